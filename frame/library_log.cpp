@@ -1,0 +1,35 @@
+#include "frame/library_log.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "frame/log_file.h"
+
+namespace norvane {
+
+namespace {
+CLogFile* g_pLog = nullptr;
+const uint8_t* g_pbMode = nullptr;
+}  // namespace
+
+void SetLibraryLog(CLogFile* pLog, const uint8_t* pbMode) {
+  g_pLog = pLog;
+  g_pbMode = pbMode;
+}
+
+void LibraryLogLine(const char* szText) {
+  if (g_pLog == nullptr || g_pbMode == nullptr || *g_pbMode == 0) return;
+  g_pLog->iWriteLine(szText, *g_pbMode);
+}
+
+void LibraryLogf(const char* szFormat, ...) {
+  if (g_pLog == nullptr || g_pbMode == nullptr || *g_pbMode == 0) return;
+  char szLine[5012];
+  va_list args;
+  va_start(args, szFormat);
+  std::vsnprintf(szLine, sizeof szLine, szFormat, args);
+  va_end(args);
+  g_pLog->iWriteLine(szLine, *g_pbMode);
+}
+
+}  // namespace norvane

@@ -1,0 +1,18 @@
+// The library log as every subsystem writes to it: one line at the mode of the Log setting.
+// Nothing is written while logging is off; a line never makes a call fail.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace norvane {
+
+class CLogFile;
+
+void LibraryLogLine(const char* szText);
+void LibraryLogf(const char* szFormat, ...) __attribute__((format(printf, 1, 2)));
+
+// The application object points these at its own log and mode.
+void SetLibraryLog(CLogFile* pLog, const uint8_t* pbMode);
+
+}  // namespace norvane

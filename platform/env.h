@@ -1,0 +1,158 @@
+// The operating system behind one interface: files, folders, clocks, random bytes, serial
+// devices and the window hook. The POSIX implementation is the default; tests install fakes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace norvane {
+
+class CSerialDevice;
+
+// Flags of CEnv::OpenFile, combined with |.
+enum : int {
+  kOpenRead = 1,
+  kOpenWrite = 2,
+  kOpenCreate = 4,
+  kOpenTruncate = 8,
+  kOpenAppend = 16,
+  kOpenExclusive = 32,
+};
+
+// Byte-level file. Positions are absolute byte offsets; no text translation happens here.
+class CRawFile {
+ public:
+  virtual ~CRawFile() = default;
+  // Both return the bytes moved, or -1 on error.
+  virtual int64_t Read(void* pData, size_t nSize) = 0;
+  virtual int64_t Write(const void* pData, size_t nSize) = 0;
+  virtual int64_t ReadAt(void* pData, size_t nSize, uint64_t qwOffset) = 0;
+  virtual int64_t WriteAt(const void* pData, size_t nSize, uint64_t qwOffset) = 0;
+  // whence as for lseek: SEEK_SET, SEEK_CUR, SEEK_END. Returns the new position or -1.
+  virtual int64_t Seek(int64_t llOffset, int iWhence) = 0;
+  virtual int64_t Size() = 0;
+  virtual bool Sync() = 0;
+  virtual bool Truncate(uint64_t qwLength) = 0;
+  virtual bool Close() = 0;
+};
+
+struct stFolderEntry {
+  std::string sName;
+  bool bIsFolder = false;
+};
+
+// What tells one state of a file from another, even when its modification time was put back.
+struct stFileIdentity {
+  int64_t llModifiedNs = 0;
+  int64_t llChangedNs = 0;
+  uint64_t qwSize = 0;
+  uint64_t qwInode = 0;
+  bool operator==(const stFileIdentity&) const = default;
+};
+
+struct stLocalTime {
+  int iYear = 0;    // four digits
+  int iMonth = 0;   // 1 to 12
+  int iDay = 0;     // 1 to 31
+  int iHour = 0;
+  int iMinute = 0;
+  int iSecond = 0;
+  int iWeekDay = 0;  // 0 Sunday
+  bool bDaylight = false;
+};
+
+enum class eCreateFolder { kCreated, kExists, kFailed };
+
+class CEnv {
+ public:
+  virtual ~CEnv() = default;
+
+  // Root folder under which the original's absolute paths live.
+  virtual std::string Root() const = 0;
+
+  // Files and folders. Every path here is a host path (already translated).
+  virtual std::unique_ptr<CRawFile> OpenFile(const std::string& sPath, int iFlags,
+                                             unsigned uMode = 0644) = 0;
+  virtual bool Exists(const std::string& sPath) = 0;
+  virtual bool IsFolder(const std::string& sPath) = 0;
+  virtual bool DeleteFile(const std::string& sPath) = 0;
+  // Replaces the destination when it exists.
+  virtual bool RenameFile(const std::string& sFrom, const std::string& sTo) = 0;
+  virtual eCreateFolder CreateFolder(const std::string& sPath, unsigned uMode = 0755) = 0;
+  virtual bool DeleteFolder(const std::string& sPath) = 0;
+  virtual bool ListFolder(const std::string& sPath, std::vector<stFolderEntry>& entries) = 0;
+  virtual bool SyncFolder(const std::string& sPath) = 0;
+  virtual bool GetIdentity(const std::string& sPath, stFileIdentity& identity) = 0;
+  virtual bool GetPermissions(const std::string& sPath, unsigned& uMode) = 0;
+  virtual bool SetPermissions(const std::string& sPath, unsigned uMode) = 0;
+
+  // Clocks. The tick is 32-bit milliseconds and wraps; durations use the monotonic clock.
+  virtual uint32_t TickCount() = 0;
+  virtual int64_t MonotonicMs() = 0;
+  virtual int64_t WallClockMs() = 0;  // milliseconds since 1970-01-01 UTC
+  virtual stLocalTime LocalTime(int64_t llUnixSeconds) = 0;  // honours TZ
+  virtual int64_t MakeLocalTime(const stLocalTime& local) = 0;  // inverse of LocalTime
+  virtual void SleepMs(uint32_t dwMs) = 0;
+
+  // Cryptographically strong random bytes from the operating system.
+  virtual bool RandomBytes(void* pData, size_t nSize) = 0;
+
+  // Serial device at a host path (a tty, a pseudo-terminal); null when it cannot be opened.
+  virtual std::unique_ptr<CSerialDevice> OpenSerial(const std::string& sPath) = 0;
+
+  // The caller's window repaint; nothing to do on Linux.
+  virtual void RepaintWindow(uintptr_t hWindow) = 0;
+
+  // Convenience: the local time now.
+  stLocalTime Now() { return LocalTime(WallClockMs() / 1000); }
+};
+
+// The environment every part of the library uses.
+CEnv* Env();
+// Installs another environment (tests); null puts the default back. Returns the previous one.
+CEnv* SetEnv(CEnv* pEnv);
+
+// The default POSIX environment. Its root comes from $NORVANE_ROOT, else
+// ${XDG_DATA_HOME:-$HOME/.local/share}/norvane; SetRoot overrides it.
+class CPosixEnv : public CEnv {
+ public:
+  CPosixEnv();
+  std::string Root() const override;
+  void SetRoot(const std::string& sRoot);
+
+  std::unique_ptr<CRawFile> OpenFile(const std::string& sPath, int iFlags,
+                                     unsigned uMode = 0644) override;
+  bool Exists(const std::string& sPath) override;
+  bool IsFolder(const std::string& sPath) override;
+  bool DeleteFile(const std::string& sPath) override;
+  bool RenameFile(const std::string& sFrom, const std::string& sTo) override;
+  eCreateFolder CreateFolder(const std::string& sPath, unsigned uMode = 0755) override;
+  bool DeleteFolder(const std::string& sPath) override;
+  bool ListFolder(const std::string& sPath, std::vector<stFolderEntry>& entries) override;
+  bool SyncFolder(const std::string& sPath) override;
+  bool GetIdentity(const std::string& sPath, stFileIdentity& identity) override;
+  bool GetPermissions(const std::string& sPath, unsigned& uMode) override;
+  bool SetPermissions(const std::string& sPath, unsigned uMode) override;
+
+  uint32_t TickCount() override;
+  int64_t MonotonicMs() override;
+  int64_t WallClockMs() override;
+  stLocalTime LocalTime(int64_t llUnixSeconds) override;
+  int64_t MakeLocalTime(const stLocalTime& local) override;
+  void SleepMs(uint32_t dwMs) override;
+
+  bool RandomBytes(void* pData, size_t nSize) override;
+  std::unique_ptr<CSerialDevice> OpenSerial(const std::string& sPath) override;
+  void RepaintWindow(uintptr_t hWindow) override;
+
+ private:
+  std::string m_sRoot;
+};
+
+// The default root folder as the environment variables give it.
+std::string DefaultRootFolder();
+
+}  // namespace norvane

@@ -1,0 +1,77 @@
+// Stream files with the original's stdio modes: "r", "w", "a", with "+", and "b" (binary) or
+// "t"/nothing (text). In text mode "\n" is written as CR LF and CR LF reads back as "\n".
+#pragma once
+
+#include <cstdarg>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/env.h"
+
+namespace norvane {
+
+class CFileStream {
+ public:
+  CFileStream() = default;
+  ~CFileStream();
+  CFileStream(const CFileStream&) = delete;
+  CFileStream& operator=(const CFileStream&) = delete;
+
+  // sPath in the original's form (translated through the root); uPerms for a file it creates.
+  bool Open(std::string_view sPath, const char* szMode, unsigned uPerms = 0644);
+  bool OpenHost(const std::string& sHostPath, const char* szMode, unsigned uPerms = 0644);
+  bool IsOpen() const { return m_pFile != nullptr; }
+  bool IsText() const { return m_bText; }
+
+  // Writes all bytes or reports failure; text mode expands "\n".
+  bool Write(const void* pData, size_t nSize);
+  bool Puts(std::string_view sText) { return Write(sText.data(), sText.size()); }
+  bool Printf(const char* szFormat, ...) __attribute__((format(printf, 2, 3)));
+  bool VPrintf(const char* szFormat, va_list args);
+
+  // Reads up to nSize bytes (after text translation); 0 at the end or on error.
+  size_t Read(void* pData, size_t nSize);
+  // fgets: at most nSize-1 bytes up to and including "\n", always terminated; null at the end.
+  char* Gets(char* szBuffer, int nSize);
+  // Reads a line without its "\n"; false at the end.
+  bool GetLine(std::string& sLine);
+  int GetChar();  // -1 at the end
+  bool AtEnd();
+
+  bool Seek(int64_t llOffset, int iWhence);
+  int64_t Tell();
+  int64_t Size();
+  bool Flush();
+  bool Sync();  // flush and make the bytes durable
+  // Closes; false when any write since the open failed.
+  bool Close();
+  bool Failed() const { return m_bFailed; }
+
+ private:
+  bool FlushWrite();
+  bool FillRead();
+
+  std::unique_ptr<CRawFile> m_pFile;
+  bool m_bText = false;
+  bool m_bAppend = false;
+  bool m_bFailed = false;
+  std::string m_sWrite;  // pending output
+  std::string m_sRead;   // raw input not yet consumed
+  size_t m_nReadPos = 0;
+  bool m_bReadEof = false;
+  int64_t m_llRawPos = 0;  // raw position of the next unbuffered byte
+};
+
+// Writes a whole file under a temporary name beside it, syncs, renames it into place and syncs
+// the folder. False (and the old file untouched) on any failure.
+bool ReplaceFileAtomically(const std::string& sHostPath, std::string_view sData,
+                           unsigned uPerms = 0644);
+// Reads a whole file (binary); false when it cannot be opened.
+bool ReadWholeFile(const std::string& sHostPath, std::string& sData, size_t nLimit = SIZE_MAX);
+
+// The folder part of a host path, without the trailing "/" ("." when none).
+std::string FolderOf(const std::string& sHostPath);
+
+}  // namespace norvane

@@ -1,0 +1,45 @@
+#include "platform/paths.h"
+
+#include <cctype>
+
+#include "platform/env.h"
+
+namespace norvane {
+
+std::string TranslatePath(std::string_view sPath, std::string_view sRoot) {
+  std::string sJoined;
+  if (!sPath.empty() && sPath[0] == '/') {
+    sJoined.assign(sPath);
+  } else {
+    std::string_view sRest = sPath;
+    std::string sDrive;
+    if (sRest.size() >= 2 && std::isalpha(static_cast<unsigned char>(sRest[0])) &&
+        sRest[1] == ':') {
+      sDrive.assign(1, sRest[0]);
+      sRest.remove_prefix(2);
+    }
+    // ".\x" had no meaning on the original platform beyond "x" under the root.
+    while (sRest.size() >= 2 && sRest[0] == '.' && (sRest[1] == '\\' || sRest[1] == '/')) {
+      sRest.remove_prefix(2);
+    }
+    sJoined.assign(sRoot);
+    sJoined += '/';
+    if (!sDrive.empty()) {
+      sJoined += sDrive;
+      sJoined += '/';
+    }
+    sJoined.append(sRest);
+  }
+  std::string sOut;
+  sOut.reserve(sJoined.size());
+  for (char c : sJoined) {
+    if (c == '\\') c = '/';
+    if (c == '/' && !sOut.empty() && sOut.back() == '/') continue;
+    sOut += c;
+  }
+  return sOut;
+}
+
+std::string HostPath(std::string_view sPath) { return TranslatePath(sPath, Env()->Root()); }
+
+}  // namespace norvane

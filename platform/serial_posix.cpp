@@ -1,0 +1,139 @@
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "platform/env.h"
+#include "platform/serial_device.h"
+
+namespace norvane {
+
+namespace {
+
+speed_t BaudConstant(uint32_t dwBaud) {
+  switch (dwBaud) {
+    case 1200: return B1200;
+    case 2400: return B2400;
+    case 4800: return B4800;
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    case 115200: return B115200;
+    default: return B0;
+  }
+}
+
+class CPosixSerialDevice : public CSerialDevice {
+ public:
+  explicit CPosixSerialDevice(int fd) : m_fd(fd) {}
+  ~CPosixSerialDevice() override { Close(); }
+
+  bool Configure(const stSerialLineSettings& settings) override {
+    termios tio{};
+    if (tcgetattr(m_fd, &tio) != 0) return false;
+    cfmakeraw(&tio);
+    speed_t speed = BaudConstant(settings.dwBaud);
+    if (speed == B0) return false;
+    cfsetispeed(&tio, speed);
+    cfsetospeed(&tio, speed);
+    tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
+    tio.c_cflag |= CLOCAL | CREAD;
+    switch (settings.iDataBits) {
+      case 5: tio.c_cflag |= CS5; break;
+      case 6: tio.c_cflag |= CS6; break;
+      case 7: tio.c_cflag |= CS7; break;
+      default: tio.c_cflag |= CS8; break;
+    }
+    switch (settings.cParity) {
+      case 'e': case 'E': tio.c_cflag |= PARENB; break;
+      case 'o': case 'O': tio.c_cflag |= PARENB | PARODD; break;
+      default: break;
+    }
+    if (settings.iStopBits == 2) tio.c_cflag |= CSTOPB;
+    tio.c_cc[VMIN] = 0;
+    tio.c_cc[VTIME] = 0;
+    return tcsetattr(m_fd, TCSANOW, &tio) == 0;
+  }
+
+  int64_t Write(const uint8_t* pData, size_t nSize) override {
+    size_t nDone = 0;
+    while (nDone < nSize) {
+      ssize_t n = ::write(m_fd, pData + nDone, nSize - nDone);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN) {
+          pollfd p{m_fd, POLLOUT, 0};
+          if (poll(&p, 1, 1000) <= 0) return static_cast<int64_t>(nDone);
+          continue;
+        }
+        return nDone > 0 ? static_cast<int64_t>(nDone) : -1;
+      }
+      nDone += static_cast<size_t>(n);
+    }
+    return static_cast<int64_t>(nDone);
+  }
+
+  int64_t ReadAvailable(uint8_t* pData, size_t nSize) override {
+    for (;;) {
+      ssize_t n = ::read(m_fd, pData, nSize);
+      if (n >= 0) return n;
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN) return 0;
+      return -1;
+    }
+  }
+
+  bool WaitReadable(int iTimeoutMs) override {
+    pollfd p{m_fd, POLLIN, 0};
+    int r;
+    do {
+      r = poll(&p, 1, iTimeoutMs);
+    } while (r < 0 && errno == EINTR);
+    return r > 0 && (p.revents & POLLIN);
+  }
+
+  bool ModemLines(bool& bCts, bool& bDsr) override {
+    int iBits = 0;
+    if (ioctl(m_fd, TIOCMGET, &iBits) != 0) {
+      // Pseudo-terminals have no modem lines: count them as on.
+      bCts = bDsr = (errno == ENOTTY || errno == EINVAL);
+      return bCts;
+    }
+    bCts = (iBits & TIOCM_CTS) != 0;
+    bDsr = (iBits & TIOCM_DSR) != 0;
+    return true;
+  }
+
+  void Purge() override {
+    if (m_fd >= 0) tcflush(m_fd, TCIOFLUSH);
+  }
+
+  void Close() override {
+    if (m_fd >= 0) {
+      ::close(m_fd);
+      m_fd = -1;
+    }
+  }
+
+ private:
+  int m_fd;
+};
+
+}  // namespace
+
+std::unique_ptr<CSerialDevice> OpenPosixSerialDevice(const std::string& sHostPath) {
+  int fd = ::open(sHostPath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  return std::make_unique<CPosixSerialDevice>(fd);
+}
+
+std::string SerialDevicePath(int iPort) {
+  std::string sMapped = Env()->Root() + "/dev/COM" + std::to_string(iPort);
+  if (Env()->Exists(sMapped)) return sMapped;
+  return "/dev/ttyS" + std::to_string(iPort - 1);
+}
+
+}  // namespace norvane

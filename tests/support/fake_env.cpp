@@ -1,0 +1,62 @@
+#include "support/fake_env.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/paths.h"
+
+namespace norvane::test {
+
+CFakeEnv::CFakeEnv() {
+  std::string sTemplate = std::filesystem::temp_directory_path().string() + "/norvane-test-XXXXXX";
+  if (mkdtemp(sTemplate.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  SetRoot(sTemplate);
+  SetLocalTime(2024, 3, 13, 9, 5, 7);
+}
+
+CFakeEnv::~CFakeEnv() {
+  std::error_code ec;
+  std::filesystem::remove_all(Root(), ec);
+}
+
+void CFakeEnv::SetLocalTime(int iYear, int iMonth, int iDay, int iHour, int iMinute,
+                            int iSecond) {
+  stLocalTime local;
+  local.iYear = iYear;
+  local.iMonth = iMonth;
+  local.iDay = iDay;
+  local.iHour = iHour;
+  local.iMinute = iMinute;
+  local.iSecond = iSecond;
+  m_llWallMs = MakeLocalTime(local) * 1000;
+}
+
+void CFakeEnv::Advance(uint32_t dwMs) {
+  m_dwTick += dwMs;  // wraps like the original's counter
+  m_llMonotonicMs += dwMs;
+  m_llWallMs += dwMs;
+}
+
+std::string CFakeEnv::Host(const std::string& sPath) const { return TranslatePath(sPath, Root()); }
+
+std::string ReadFileBytes(const std::string& sHostPath) {
+  std::ifstream in(sHostPath, std::ios::binary);
+  if (!in) return "";
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void WriteFileBytes(const std::string& sHostPath, const std::string& sData) {
+  std::filesystem::create_directories(std::filesystem::path(sHostPath).parent_path());
+  std::ofstream out(sHostPath, std::ios::binary | std::ios::trunc);
+  out << sData;
+}
+
+void MakeFolders(const std::string& sHostPath) { std::filesystem::create_directories(sHostPath); }
+
+}  // namespace norvane::test
