@@ -13,7 +13,7 @@ namespace norvane {
 namespace {
 
 constexpr size_t kCopyBlock = 1000;
-const std::string kEquals(61, '=');
+constexpr char kEquals[] = "=============================================================";
 
 std::string DayFileName(int iDay) {
   char sz[16];
@@ -81,10 +81,10 @@ int CLogFile::iWriteLine(const char* szText, uint8_t bMode) {
   CFileStream file;
   if (!file.OpenHost(sHost, "a")) return 0;
   if (!bExisted && sPath.find("temp") == std::string::npos) {
-    file.Printf("%s\nLog Ativado - Biblioteca Norvane.dll ver %s\n%s\n", kEquals.c_str(),
-                kVersionText, kEquals.c_str());
+    file.Printf("%s\nLog Ativado - Biblioteca Norvane.dll ver %s\n%s\n", kEquals,
+                kVersionText, kEquals);
     file.Printf("Arquivo criado em %2.2d/%2.2d/%4.4d \n%s\n", now.iDay, now.iMonth, now.iYear,
-                kEquals.c_str());
+                kEquals);
   }
   file.Printf("%02d:%02d:%02d  ", now.iHour, now.iMinute, now.iSecond);
   if (szText) file.Puts(szText);

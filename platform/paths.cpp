@@ -42,4 +42,14 @@ std::string TranslatePath(std::string_view sPath, std::string_view sRoot) {
 
 std::string HostPath(std::string_view sPath) { return TranslatePath(sPath, Env()->Root()); }
 
+bool EnsureHostFolder(const std::string& sHostPath) {
+  CEnv* pEnv = Env();
+  if (sHostPath.empty() || pEnv->IsFolder(sHostPath)) return !sHostPath.empty();
+  size_t nSlash = sHostPath.find_last_of('/', sHostPath.size() > 1 ? sHostPath.size() - 2 : 0);
+  if (nSlash != std::string::npos && nSlash > 0) {
+    if (!EnsureHostFolder(sHostPath.substr(0, nSlash))) return false;
+  }
+  return pEnv->CreateFolder(sHostPath) != eCreateFolder::kFailed;
+}
+
 }  // namespace norvane

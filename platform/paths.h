@@ -15,4 +15,7 @@ std::string TranslatePath(std::string_view sPath, std::string_view sRoot);
 // TranslatePath with the current environment's root.
 std::string HostPath(std::string_view sPath);
 
+// Creates a host folder and every missing parent; true when it exists afterwards.
+bool EnsureHostFolder(const std::string& sHostPath);
+
 }  // namespace norvane

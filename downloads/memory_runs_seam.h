@@ -1,0 +1,59 @@
+// What the frame and the printer operations use of the memory downloads and generation runs.
+// The base classes are what the application uses until those subsystems are built: the
+// segmented cache stays disabled (its calls do nothing and return 0, as a disabled cache does),
+// and every run fails with 1 ("not available").
+#pragma once
+
+#include <cstdint>
+
+namespace norvane {
+
+class CNorvaneApp;
+
+class IMfdSpreadCache {
+ public:
+  virtual ~IMfdSpreadCache() = default;
+  virtual void Attach(CNorvaneApp* /*pApp*/) {}
+  virtual int SetEnabled(int /*iEnabled*/) { return 0; }
+  virtual int iAdjustSpreadBinary() { return 0; }
+  virtual int iUpdateAfterDocument() { return 0; }
+  virtual int iUpdateAfterDocumentB() { return 0; }
+  virtual int iUpdateAfterCommand() { return 0; }
+  virtual int iUpdateBeforeLeituraX() { return 0; }
+  virtual int iCloseDay() { return 0; }
+  virtual int iDeleteCache() { return 0; }
+};
+
+// The memory-run entry points the exports and the Z reduction call.
+class IMemoryRuns {
+ public:
+  virtual ~IMemoryRuns() = default;
+  virtual int iObterDadosMFMFD(const char* /*szStart*/, const char* /*szEnd*/, int /*iRangeType*/,
+                               int /*iMirror*/, int /*iCotepe*/, int /*iSintegraSped*/,
+                               const char* /*szPrefix*/, char* /*szProgress*/) {
+    return 1;
+  }
+  virtual int iObterArquivoMFD(const char* /*szStart*/, const char* /*szEnd*/, int /*iKind*/,
+                               const char* /*szPrefix*/) {
+    return 1;
+  }
+  virtual int iObterDadosArquivosMFMFD(const char* /*szStart*/, const char* /*szEnd*/,
+                                       int /*iRangeType*/, int /*iMirror*/, int /*iCotepe*/,
+                                       int /*iSintegraSped*/, const char* /*szPrefix*/,
+                                       const char* /*szMfFile*/, const char* /*szMfdFile*/) {
+    return 1;
+  }
+  virtual int iObterArquivosBinarios(const char* /*szStart*/, const char* /*szEnd*/,
+                                     int /*iRangeType*/, const char* /*szMfFile*/,
+                                     const char* /*szMfdFile*/) {
+    return 1;
+  }
+  virtual int iObterEspelhoLMF(const char* const (&/*aszArgs*/)[6]) { return 1; }
+  virtual int iSalvarBinarioMF(const char* /*szFile*/) { return 1; }
+  virtual int iObterQuantidadeRegistrosMF(char* /*szOut*/) { return 1; }
+  virtual int iObterArquivoBinarioMFD(const char* /*szFile*/, char* /*szProgress*/) { return 1; }
+  virtual int iDownloadMFIncrement(const char* /*szFile*/) { return 1; }
+  virtual int iWriteReductionDataFromMirror(const char* /*szCounter*/) { return 1; }
+};
+
+}  // namespace norvane

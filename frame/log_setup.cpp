@@ -1,0 +1,33 @@
+#include <cstdio>
+#include <cstring>
+
+#include "frame/norvane_app.h"
+#include "frame/version.h"
+
+namespace norvane {
+
+int CNorvaneApp::iSetupLog(const char* szFolder, int iMode, bool bPrepareFolder,
+                           const char* szBannerName) {
+  char szPrepared[kFolderTextSize] = "";
+  if (szFolder) std::snprintf(szPrepared, 1024, "%s", szFolder);
+  if (bPrepareFolder) iPrepareLogFolder(szPrepared, sizeof szPrepared);
+  if (iMode != 0 && iMode != 1 && iMode != 2 && iMode != 1000 && iMode != 2000) return 1;
+
+  // 1000 and 2000 are 1 and 2 without the banner; the setting never keeps them.
+  bool bBanner = iMode < 1000;
+  stSettings_.cLog = static_cast<int8_t>(bBanner ? iMode : iMode / 1000);
+  if (bPrepareFolder) iSaveSetting(1);
+  log.bOpen(szPrepared);
+  if (bBanner) {
+    if (iMode != 0) {
+      std::snprintf(szLogLine, sizeof szLogLine, "Log Ativado (%d) - Biblioteca %s ver %s", iMode,
+                    szBannerName, kVersionText);
+      log.iWriteLine(szLogLine, 1);
+    }
+    if (bPrepareFolder) LogSettings();
+  }
+  SetLinkLogFolder(szPrepared, LogMode());
+  return 0;
+}
+
+}  // namespace norvane

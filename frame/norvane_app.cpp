@@ -1,0 +1,281 @@
+#include "frame/norvane_app.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "frame/folders.h"
+#include "frame/library_log.h"
+#include "frame/version.h"
+#include "platform/env.h"
+
+namespace norvane {
+
+namespace {
+
+// Constant arrays, not strings: the unload lines are written during static destruction.
+constexpr char kEquals61[] = "=============================================================";
+constexpr char kHyphens50[] = "--------------------------------------------------";
+
+CNorvaneApp* g_pApp = nullptr;
+
+}  // namespace
+
+CNorvaneApp& App() { return *g_pApp; }
+void SetAppInstance(CNorvaneApp* pApp) { g_pApp = pApp; }
+
+CNorvaneApp::CNorvaneApp()
+    : pOwnJournal(std::make_unique<IFiscalJournal>()),
+      pOwnSpreadCache(std::make_unique<IMfdSpreadCache>()),
+      pOwnMemoryRuns(std::make_unique<IMemoryRuns>()) {
+  // 1. Sub-objects: the log starts closed (logging off) and deletes other days' files.
+  pJournal = pOwnJournal.get();
+  pSpreadCache = pOwnSpreadCache.get();
+  pMemoryRuns = pOwnMemoryRuns.get();
+  SetLibraryLog(&log, reinterpret_cast<const uint8_t*>(&stSettings_.cLog));
+
+  // 2. The hook and slip-busy flags live here; the command object reads them.
+  bPostCommandHook = 0;
+  bSlipBusy = 0;
+
+  // 3.
+  stLastStatus_ = stLastStatus{};
+
+  // 4. Defaults the store may overwrite.
+  stSettings_ = stSettings{};
+  for (auto& row : stSettings_.instalments) row.bExpulsar = 1;
+  stSettings_.bTrocaTabelaPgto = 1;
+  LoadSettings(stSettings_);
+
+  // 5.
+  iCheckDataPath();
+
+  // 6. Nothing in the log or the journal reads this flag; they keep it.
+  log.SetCompressFlag(stSettings_.bNaoCompactarLog);
+  pJournal->SetAuxFlag(stSettings_.bNaoCompactarLog);
+
+  // 7.
+  pSpreadCache->Attach(this);
+
+  // 9.
+  ClearMembers();
+
+  // 10.
+  if (stSettings_.cLog == 1 || stSettings_.cLog == 2) {
+    char szFolder[kFolderTextSize] = "";
+    iPrepareLogFolder(szFolder, sizeof szFolder);
+    if (log.bOpen(szFolder)) {
+      // The banner goes to the day file itself, so that mode 2 keeps it.
+      const uint8_t bMode = 1;
+      log.iWriteLine(kEquals61, bMode);
+      std::snprintf(szLogLine, sizeof szLogLine, "Log Ativado (%d) - Biblioteca Norvane.dll ver %s",
+                    stSettings_.cLog, kVersionText);
+      log.iWriteLine(szLogLine, bMode);
+      log.iWriteLine(kEquals61, bMode);
+      LogSettings();
+      log.iWriteLine(kEquals61, bMode);
+      SetLinkLogFolder(szFolder, LogMode());
+    }
+  }
+
+  // 11.
+  std::snprintf(szQuantityDecimals, sizeof szQuantityDecimals, "3");
+  std::snprintf(szPriceDecimals, sizeof szPriceDecimals, "2");
+  bJournalPathsPending = 1;
+
+  // 12. In memory only: a freshly loaded library makes CAT52 files and no others.
+  stSettings_.bCAT52 = 1;
+  stSettings_.bPAFECF = 0;
+  stSettings_.bSINTEGRA = 0;
+  stSettings_.bRJ_SSER_16 = 0;
+}
+
+CNorvaneApp::~CNorvaneApp() {
+  uint8_t bMode = LogMode();
+  log.iWriteLine(kEquals61, bMode);
+  log.iWriteLine("DLL descarregada com sucesso.", bMode);
+  log.iWriteLine(kEquals61, bMode);
+  SetLibraryLog(nullptr, nullptr);
+}
+
+void CNorvaneApp::ClearMembers() {
+  std::memset(szLogLine, 0, sizeof szLogLine);
+  dwBeginTick = 0;
+  bFirstCommand = 1;
+  iPrinterFamily = 2;
+  iFiscalMemoryCapacity = 0;
+  iProcessState = 0;
+  bPerCommandPort = 0;
+  iSavedPort = 0;
+  iSavedSpeed = 0;
+  bStatusFixups = 0;
+  bPaperControl = 1;
+  iFirmwareBuild = -1;
+  std::snprintf(szFirmwareBuild, sizeof szFirmwareBuild, "#");
+  bFirmwareBuildValid = 0;
+  std::snprintf(szPrinterModel, sizeof szPrinterModel, "#");
+  std::snprintf(szSBVersion, sizeof szSBVersion, "#");
+  bSBLinePending = 1;
+  bDecimalsKnown = 0;
+  bDocStateChecked = 0;
+  std::snprintf(szPrinterFolder, sizeof szPrinterFolder, "#");
+  std::memset(szSintegraConfig, 0, sizeof szSintegraConfig);
+  std::memset(szPafDeveloperData, 0, sizeof szPafDeveloperData);
+  hWindow = 0;
+}
+
+// ---- Log lines ----
+
+void CNorvaneApp::LogText(const char* szText) { log.iWriteLine(szText ? szText : "", LogMode()); }
+
+void CNorvaneApp::LogCallName(const char* szCanonicalName) {
+  std::snprintf(szLogLine, sizeof szLogLine, "HLI %s", szCanonicalName ? szCanonicalName : "");
+  log.iWriteLine(szLogLine, LogMode());
+}
+
+void CNorvaneApp::VLogFormatted(const char* szFormat, va_list args) {
+  // A line that would not fit the buffer is cut there.
+  std::vsnprintf(szLogLine, sizeof szLogLine, szFormat, args);
+  log.iWriteLine(szLogLine, LogMode());
+}
+
+void CNorvaneApp::LogFormatted(const char* szFormat, ...) {
+  va_list args;
+  va_start(args, szFormat);
+  VLogFormatted(szFormat, args);
+  va_end(args);
+}
+
+// ---- Status record ----
+
+void CNorvaneApp::SetCommandStatus(int32_t iLinkResult, const stReplyWords& reply) {
+  stLastStatus_.iParamError = 0;
+  stLastStatus_.iLinkResult = iLinkResult;
+  if (iLinkResult != 0) {
+    stLastStatus_.iPrinterStatus = 0;
+    stLastStatus_.iFiscalStatus = 0;
+    stLastStatus_.iReturnCode = 0;
+  } else {
+    stLastStatus_.iPrinterStatus = reply.wPrinterStatus;
+    stLastStatus_.iFiscalStatus = reply.wFiscalStatus;
+    stLastStatus_.iReturnCode = reply.wReturnCode;
+  }
+}
+
+void CNorvaneApp::SetStatusAll(const stStatusValues& values) {
+  stLastStatus_.iParamError = values.iParamError;
+  stLastStatus_.iLinkResult = values.iLinkResult;
+  stLastStatus_.iPrinterStatus = values.iPrinterStatus;
+  stLastStatus_.iFiscalStatus = values.iFiscalStatus;
+  stLastStatus_.iReturnCode = values.iReturnCode;
+}
+
+void CNorvaneApp::SetStatusWords(const stStatusWords& words) {
+  stLastStatus_.iLinkResult = words.iLinkResult;
+  stLastStatus_.iPrinterStatus = words.iPrinterStatus;
+  stLastStatus_.iFiscalStatus = words.iFiscalStatus;
+}
+
+void CNorvaneApp::SetReturnCode(int32_t iReturnCode) { stLastStatus_.iReturnCode = iReturnCode; }
+
+void CNorvaneApp::GetStatus(int32_t& iLinkResult, int32_t& iPrinterStatus, int32_t& iFiscalStatus,
+                            int32_t& iReturnCode) const {
+  iLinkResult = stLastStatus_.iLinkResult;
+  iPrinterStatus = stLastStatus_.iPrinterStatus;
+  iFiscalStatus = stLastStatus_.iFiscalStatus;
+  iReturnCode = stLastStatus_.iReturnCode;
+}
+
+// ---- Frame ----
+
+int CNorvaneApp::iReopenPortForCommand() {
+  if (!bPerCommandPort) return 0;
+  return iOpenPort(iSavedPort, iSavedSpeed, "n", 8, 1) != 0 ? 1 : 0;
+}
+
+int CNorvaneApp::iBeginOperation(int iFull) {
+  dwBeginTick = Env()->TickCount();
+  if (iFull != 0) {
+    int32_t iRememberedReturnCode = stLastStatus_.iReturnCode;
+    int iReopen = iReopenPortForCommand();
+    if (iReopen != 0) return iReopen;
+
+    if (bFirstCommand || iPrinterFamily == 0) {
+      if (stSettings_.AnyAutomaticFile() && bJournalPathsPending) {
+        stKorvaPaths paths{};
+        int iPaths = iGetPaths(&paths);
+        if (iPaths != 0) {
+          SetReturnCode(iRememberedReturnCode);
+          return iPaths;
+        }
+        std::string sJournalFile = std::string(paths.szTempFilesKorvaPrinterPath) + "\\temp_ctp.dat";
+        pJournal->iSetPaths(paths.szKorvaPath, paths.szKorvaPrinterPath,
+                            paths.szTempFilesKorvaPrinterPath, sJournalFile.c_str());
+        bJournalPathsPending = 0;
+      }
+      iGetPrinterFamily();
+      if (iPrinterFamily == 2) {
+        iFiscalMemoryCapacity = 3000;
+      } else {
+        static const char* const kSpacing[] = {"30", "36", "38", "40"};
+        if (stSettings_.iFlagKO >= 0 && stSettings_.iFlagKO <= 3) {
+          iConfigEspacoEntreLinhas(kSpacing[stSettings_.iFlagKO], 1);
+        }
+        iFiscalMemoryCapacity = iPrinterFamily == 3 ? 3500 : 3650;
+        int iState = 0;
+        if (iObterEstadoReducaoZAutomatica(&iState) == 0 &&
+            iState != stSettings_.bRZ_Automatica) {
+          // The printer follows the setting.
+          iConfigReducaoZAutomatica(stSettings_.bRZ_Automatica);
+        }
+      }
+      iProcessState = iReadProcessState();
+      bFirstCommand = 0;
+    }
+
+    if (iProcessState != 0) {
+      int iRecovery = 1;
+      if (iProcessState == 1 || iProcessState == 2) {
+        iRecovery = iCancelarComprovante();
+      } else if (iProcessState == 3) {
+        iRecovery = iReplayProcessMarker();
+      } else {
+        iRecovery = -1;  // an unknown state has nothing to recover
+      }
+      if (iRecovery == 0) DeleteProcessMarker();
+    }
+    SetReturnCode(iRememberedReturnCode);
+  }
+  iSaveSetting(5);
+  return 0;
+}
+
+int CNorvaneApp::iEndCommand() {
+  iCheckEventLog();
+  if (bPerCommandPort) return iClosePort();
+  return 0;
+}
+
+void CNorvaneApp::LogOperationEnd(int iResult) {
+  uint32_t dwElapsed = Env()->TickCount() - dwBeginTick;  // unsigned: a wrap still gives the span
+  LogFormatted("Exec: %d.%03d seg", static_cast<int>(dwElapsed / 1000),
+               static_cast<int>(dwElapsed % 1000));
+  uint8_t bMode = LogMode();
+  if (bMode == 2) {
+    if (iResult != 0) log.KeepTemp();
+    else log.DiscardTemp();
+  }
+  if (bSBLinePending && szSBVersion[0] != '#') {
+    bSBLinePending = 0;
+    log.iWriteLine(kHyphens50, bMode);
+    LogFormatted("SB %8.8s%39s", szSBVersion, "");
+    log.iWriteLine(kHyphens50, bMode);
+    if (bMode == 2) log.KeepTemp();
+  }
+}
+
+void CNorvaneApp::RefreshWindow() {
+  if (hWindow != 0) Env()->RepaintWindow(hWindow);
+}
+
+}  // namespace norvane

@@ -1,0 +1,99 @@
+// What the frame and the printer operations use of the fiscal journal. The journal object
+// implements it; tests put a recording fake in its place. The base class itself is the
+// journal that records nothing, which the application uses until the journal is built:
+// every call does nothing and returns 0, which its callers ignore.
+#pragma once
+
+#include <cstdint>
+
+namespace norvane {
+
+class IFiscalJournal {
+ public:
+  virtual ~IFiscalJournal() = default;
+
+  // Folders and switches.
+  virtual int iSetPaths(const char* /*szDataFolder*/, const char* /*szPrinterFolder*/,
+                        const char* /*szPrinterTempFolder*/, const char* /*szJournalFile*/) {
+    return 0;
+  }
+  virtual void SetAuxFlag(uint8_t /*bFlag*/) {}
+  virtual void SetIssDiscountFlag(int32_t /*iFlag*/) {}
+  virtual void SetPrinterFamily(int32_t /*iFamily*/) {}
+  virtual int iSetPafData(const char* const (&/*aszFields*/)[8]) { return 0; }
+  virtual int iSetPafCode(const char* /*szCode*/) { return 0; }
+  virtual int iSetSintegraData(const char* const (&/*aszFields*/)[11]) { return 0; }
+
+  // Day data.
+  virtual int iSetDayDate(const char* /*szYYYYMMDD*/) { return 0; }
+  virtual int iWriteDayHeader(const char* const (&/*aszFields*/)[18]) { return 0; }
+  virtual int iWriteRzTotals(const char* /*szGrandTotal*/, const char* /*szCounters*/,
+                             const char* /*szGrossSale*/, const char* /*szReductionCounter*/) {
+    return 0;
+  }
+  virtual int iWriteCounters(const char* const (&/*aszFields*/)[13]) { return 0; }
+  virtual int iSetRzNumber(int32_t /*iNumber*/) { return 0; }
+  virtual void SetSoftwareDateTime(const char* /*szDDMMYYYY*/, const char* /*szTime*/) {}
+  virtual void SetUserDateTimes(const char* /*szDDMMYYYY*/, const char* /*szTime1*/,
+                                const char* /*szTime2*/) {}
+  virtual int iCheckDayComplete(const char* /*szYYYYMMDD*/, int /*iFlag*/, int* piOtherDay) {
+    if (piOtherDay) *piOtherDay = 0;
+    return 0;
+  }
+  virtual int iGenerateFiles(const char* /*szMfDumpPath*/, int /*bCat52*/, int /*bPafEcf*/,
+                             int /*bSintegra*/, int /*bRjSser16*/, int /*bRotate*/) {
+    return 0;
+  }
+  // Read after iGenerateFiles: 1 when the integrity tag held; the final Ato COTEPE file name.
+  virtual int iIntegrityResult() const { return 0; }
+  virtual const char* szFinalCotepeFile() const { return ""; }
+
+  // Documents, items and payments.
+  virtual int iOpenDocument(int32_t /*iCoo*/, int32_t /*iCcf*/, int32_t /*iNonFiscal*/,
+                            const char* /*szYYYYMMDD*/) {
+    return 0;
+  }
+  virtual int iSetDocSubtotal(int64_t /*llAmount*/) { return 0; }
+  virtual int iSetDocFinalValue(int64_t /*llAmount*/) { return 0; }
+  virtual int iSetConsumer(const char* /*szName*/, const char* /*szNumber*/, int32_t /*iValue*/,
+                           int32_t /*iMode*/) {
+    return 0;
+  }
+  virtual int iSetConsumer2(const char* /*szName*/, const char* /*szNumber*/, int32_t /*iValue*/,
+                            int32_t /*iMode*/) {
+    return 0;
+  }
+  virtual int iMarkCancelled() { return 0; }
+  virtual int iCheckDocIdentity(int32_t /*iCoo*/, int32_t /*iCcf*/, int32_t /*iNonFiscal*/) {
+    return 0;
+  }
+  virtual int iAddItem(int32_t /*iItemNumber*/, const char* /*szCode*/,
+                       const char* /*szDescription*/, int32_t /*iQuantity*/,
+                       const char* /*szUnit*/, int64_t /*llUnitPrice*/, const char* /*szTax*/,
+                       char /*cRounding*/, char /*cQuantityDecimals*/, char /*cPriceDecimals*/) {
+    return 0;
+  }
+  virtual int iItemDiscount(int32_t /*iItem*/, int64_t /*llAmount*/, char /*cKind*/) { return 0; }
+  virtual int iItemSurcharge(int32_t /*iItem*/, int64_t /*llAmount*/, char /*cKind*/) {
+    return 0;
+  }
+  virtual int iCancelItem(int32_t /*iItem*/, int32_t /*iQuantity*/, int32_t /*iDecimals*/) {
+    return 0;
+  }
+  virtual int iSubtotalDiscount(int64_t /*llAmount*/, char /*cKind*/) { return 0; }
+  virtual int iSubtotalSurcharge(int64_t /*llAmount*/, char /*cKind*/) { return 0; }
+  virtual int iAddPayment(const char* /*szName*/, int64_t /*llAmount*/) { return 0; }
+  virtual int iCancelPayment(const char* /*szName*/, int64_t /*llAmount*/) { return 0; }
+
+  // Totalisers and keyed totals.
+  virtual int iWriteTotaliser(const int32_t (&/*aiNumbers*/)[5], const char* /*szName*/,
+                              const char* /*szYYYYMMDD*/, const char* /*szHHMMSS*/) {
+    return 0;
+  }
+  virtual void UpsertNonFiscalTotal(int32_t /*iReductionCounter*/, const char* /*szName*/,
+                                    int64_t /*llAmount*/) {}
+  virtual void UpsertPaymentTotal(int32_t /*iReductionCounter*/, const char* /*szName*/,
+                                  int64_t /*llAmount*/) {}
+};
+
+}  // namespace norvane

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include "platform/file_stream.h"
+#include "platform/paths.h"
+#include "platform/registry.h"
+#include "support/fake_env.h"
+
+namespace norvane {
+namespace {
+
+using test::ReadFileBytes;
+using test::WriteFileBytes;
+
+class FileStreamTest : public ::testing::Test {
+ protected:
+  FileStreamTest() : scope_(&env_) {}
+  test::CFakeEnv env_;
+  test::CScopedEnv scope_;
+};
+
+TEST_F(FileStreamTest, TextModeWritesCrLfAndReadsItBackWithoutCr) {
+  CFileStream out;
+  ASSERT_TRUE(out.Open("\\t.txt", "wt"));
+  out.Puts("one\ntwo\n");
+  out.Printf("%d\n", 3);
+  ASSERT_TRUE(out.Close());
+  EXPECT_EQ(ReadFileBytes(env_.Host("\\t.txt")), "one\r\ntwo\r\n3\r\n");
+
+  CFileStream in;
+  ASSERT_TRUE(in.Open("\\t.txt", "r"));
+  char szLine[16];
+  ASSERT_NE(in.Gets(szLine, sizeof szLine), nullptr);
+  EXPECT_STREQ(szLine, "one\n");
+  std::string sLine;
+  ASSERT_TRUE(in.GetLine(sLine));
+  EXPECT_EQ(sLine, "two");
+  ASSERT_TRUE(in.GetLine(sLine));
+  EXPECT_EQ(sLine, "3");
+  EXPECT_FALSE(in.GetLine(sLine));
+}
+
+TEST_F(FileStreamTest, BinaryModeKeepsBytesAndALoneCrSurvivesTextReading) {
+  CFileStream out;
+  ASSERT_TRUE(out.Open("\\b.bin", "wb"));
+  out.Write("a\nb\rc\r\n", 7);
+  out.Close();
+  EXPECT_EQ(ReadFileBytes(env_.Host("\\b.bin")), std::string("a\nb\rc\r\n"));
+  CFileStream in;
+  ASSERT_TRUE(in.Open("\\b.bin", "rt"));
+  char buffer[16];
+  size_t n = in.Read(buffer, sizeof buffer);
+  EXPECT_EQ(std::string(buffer, n), "a\nb\rc\n");
+}
+
+TEST_F(FileStreamTest, AppendModeAddsAtTheEndAndCrLfSpansBufferBoundaries) {
+  WriteFileBytes(env_.Host("\\a.txt"), "x\r\n");
+  {
+    CFileStream out;
+    ASSERT_TRUE(out.Open("\\a.txt", "a"));
+    std::string sBig(70000, 'y');
+    sBig += '\n';
+    out.Puts(sBig);
+  }
+  CFileStream in;
+  ASSERT_TRUE(in.Open("\\a.txt", "r"));
+  std::string sLine;
+  ASSERT_TRUE(in.GetLine(sLine));
+  EXPECT_EQ(sLine, "x");
+  ASSERT_TRUE(in.GetLine(sLine));
+  EXPECT_EQ(sLine.size(), 70000u);
+  EXPECT_FALSE(in.GetLine(sLine));
+}
+
+TEST_F(FileStreamTest, ReadModeOnAMissingFileFailsAndBadModesAreRefused) {
+  CFileStream f;
+  EXPECT_FALSE(f.Open("\\missing.txt", "r"));
+  EXPECT_FALSE(f.Open("\\x.txt", "q"));
+  EXPECT_FALSE(f.Open("\\x.txt", ""));
+}
+
+TEST_F(FileStreamTest, AtomicReplaceLeavesNoTemporaryFile) {
+  std::string sPath = env_.Host("\\r.txt");
+  WriteFileBytes(sPath, "old");
+  ASSERT_TRUE(ReplaceFileAtomically(sPath, "new", 0600));
+  EXPECT_EQ(ReadFileBytes(sPath), "new");
+  unsigned uMode = 0;
+  ASSERT_TRUE(env_.GetPermissions(sPath, uMode));
+  EXPECT_EQ(uMode, 0600u);
+  EXPECT_FALSE(env_.Exists(sPath + ".tmp"));
+  // A folder that cannot take the temporary file leaves the old one alone.
+  WriteFileBytes(env_.Host("\\blocker"), "file");
+  EXPECT_FALSE(ReplaceFileAtomically(env_.Host("\\blocker\\f"), "x"));
+}
+
+TEST_F(FileStreamTest, RegistryKeyKeepsTypedValuesAcrossOpens) {
+  CRegistryKey key;
+  ASSERT_FALSE(key.Open("SOFTWARE\\KORVA\\Norvane", false));
+  ASSERT_TRUE(key.Open("SOFTWARE\\KORVA\\Norvane", true));
+  EXPECT_TRUE(key.Created());
+  ASSERT_TRUE(key.SetDword("Log", 2));
+  ASSERT_TRUE(key.SetString("Path", "\\CF\\Dados\\\nline"));
+  CRegistryKey again;
+  ASSERT_TRUE(again.Open("SOFTWARE\\KORVA\\Norvane", false));
+  EXPECT_FALSE(again.Created());
+  stRegValue value;
+  ASSERT_TRUE(again.GetValue("Log", value));
+  EXPECT_EQ(value.eType, eRegType::kDword);
+  EXPECT_EQ(value.dwValue, 2u);
+  ASSERT_TRUE(again.GetValue("Path", value));
+  EXPECT_EQ(value.eType, eRegType::kString);
+  EXPECT_EQ(value.sText, "\\CF\\Dados\\\nline");
+  EXPECT_FALSE(again.GetValue("Missing", value));
+  EXPECT_TRUE(env_.Exists(env_.Root() + "/Registry/SOFTWARE/KORVA/Norvane.reg"));
+}
+
+TEST_F(FileStreamTest, RegistryKeyPathCannotLeaveTheStore) {
+  EXPECT_EQ(CRegistryKey::KeyFile("..\\..\\etc\\x"), env_.Root() + "/Registry/_./_./etc/x.reg");
+}
+
+TEST_F(FileStreamTest, HostFoldersAreMadeWithTheirParents) {
+  std::string sDeep = env_.Root() + "/a/b/c";
+  EXPECT_TRUE(EnsureHostFolder(sDeep));
+  EXPECT_TRUE(env_.IsFolder(sDeep));
+}
+
+}  // namespace
+}  // namespace norvane

@@ -1,0 +1,18 @@
+// What the exports use of the Ato COTEPE splitter. The splitter implements it; the base class
+// is the splitter that cannot split yet: every split fails with 1.
+#pragma once
+
+namespace norvane {
+
+class ICotepeSplitter {
+ public:
+  virtual ~ICotepeSplitter() = default;
+  virtual void SetNamingMode(int iMode) { m_iNamingMode = iMode; }
+  virtual int iSplit(const char* /*szPath*/) { return 1; }
+  int iNamingMode() const { return m_iNamingMode; }
+
+ protected:
+  int m_iNamingMode = 0;
+};
+
+}  // namespace norvane
