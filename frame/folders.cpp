@@ -1,10 +1,14 @@
 #include "frame/folders.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <string>
 
+#include "frame/library_log.h"
 #include "frame/norvane_app.h"
+#include "platform/file_stream.h"
 #include "platform/env.h"
 #include "platform/paths.h"
 
@@ -48,12 +52,195 @@ int CNorvaneApp::iCheckDataPath() {
   if (iCreatePath(kDefaultDataFolder) == 0) {
     szChosen = kDefaultDataFolder;
   } else if (iCreatePath("\\") == 0) {
-    szChosen = "\\";
+    szChosen = "\\";  // the root folder, never the host's "/"
   } else {
+    LibraryLogf("Pasta de dados %s indisponivel", stSettings_.szPath);
     return 1;
   }
+  bool bNeverSet = stSettings_.szPath[0] == '\0';
+  if (!bNeverSet) {
+    // A folder that could not be made now (a card not yet mounted) stays the stored setting:
+    // the fallback serves this load only.
+    LibraryLogf("Pasta de dados %s indisponivel, usando %s nesta carga", stSettings_.szPath,
+                szChosen);
+  }
   std::snprintf(stSettings_.szPath, sizeof stSettings_.szPath, "%s", szChosen);
-  iSaveSetting(11);
+  if (bNeverSet) iSaveSetting(11);
+  return 0;
+}
+
+int CNorvaneApp::iGetDataPath(char* szOut, size_t nSize) {
+  if (szOut && nSize) std::snprintf(szOut, nSize, "%s", stSettings_.szPath);
+  return 0;
+}
+
+namespace {
+
+// The serial number names a folder: letters, digits and blanks only.
+bool SerialUsableAsFolder(const char* szSerial) {
+  if (szSerial == nullptr || szSerial[0] == '\0') return false;
+  for (const char* p = szSerial; *p; ++p) {
+    unsigned char c = static_cast<unsigned char>(*p);
+    if (!(std::isalnum(c) && c < 0x80) && c != ' ') return false;
+  }
+  return true;
+}
+
+// Folder texts are cut at 1024 characters.
+void Join(char* szDest, const char* szA, const char* szB, const char* szC = "") {
+  std::string s = std::string(szA) + szB + szC;
+  size_t n = std::min(s.size(), kPathTextSize - 1);
+  std::memcpy(szDest, s.data(), n);
+  szDest[n] = '\0';
+}
+
+constexpr char kMarkerName[] = "process.txt";
+constexpr size_t kMarkerBuffer = 1024;
+constexpr unsigned kOwnerOnlyFile = 0600;
+constexpr unsigned kOwnerOnlyFolder = 0700;
+
+}  // namespace
+
+int CNorvaneApp::iReadSerialForFolder(char* szSerial, size_t nSize) {
+  char szRead[64] = "";
+  int iResult = iObterNumeroSerie(szRead);
+  if (iResult != 0) return iResult;
+  // Trailing blanks of the fixed-width reply are not part of the name.
+  size_t n = std::strlen(szRead);
+  while (n > 0 && szRead[n - 1] == ' ') szRead[--n] = '\0';
+  if (!SerialUsableAsFolder(szRead)) {
+    LibraryLogLine("Numero de serie improprio para nome de pasta");
+    return 1;
+  }
+  std::snprintf(szSerial, nSize, "%s", szRead);
+  return 0;
+}
+
+int CNorvaneApp::iBuildPrinterPath() {
+  if (szPrinterFolder[0] != '#') return 0;
+  char szSerial[64];
+  if (iReadSerialForFolder(szSerial, sizeof szSerial) != 0) {
+    std::snprintf(szPrinterFolder, sizeof szPrinterFolder, "#");
+    return 1;
+  }
+  Join(szPrinterFolder, stSettings_.szPath, szSerial, "\\");
+  iCreatePath(szPrinterFolder);
+  Env()->SetPermissions(HostPath(szPrinterFolder), kOwnerOnlyFolder);
+  return 0;
+}
+
+int CNorvaneApp::iCreatePaths(const char* szSerial, stKorvaPaths* pstKorvaPaths) {
+  Join(pstKorvaPaths->szKorvaPath, stSettings_.szPath, "");
+  Join(pstKorvaPaths->szTempFilesKorvaPath, stSettings_.szPath, "Temp\\");
+  Join(pstKorvaPaths->szKorvaPrinterPath, stSettings_.szPath, szSerial, "\\");
+  Join(pstKorvaPaths->szTempFilesKorvaPrinterPath, pstKorvaPaths->szKorvaPrinterPath, "Temp\\");
+  const struct {
+    const char* szField;
+    const char* szFolder;
+  } steps[] = {
+      {"szTempFilesKorvaPath", pstKorvaPaths->szTempFilesKorvaPath},
+      {"szKorvaPrinterPath", pstKorvaPaths->szKorvaPrinterPath},
+      {"szTempFilesKorvaPrinterPath", pstKorvaPaths->szTempFilesKorvaPrinterPath},
+  };
+  for (const auto& step : steps) {
+    LogFormatted("EXECUTANDO A FUN\xC7\xC3O iCreatePath (pstKorvaPaths->%s), PARA O CAMINHO:",
+                 step.szField);
+    LogText(step.szFolder);
+    int iResult = iCreatePath(step.szFolder);
+    if (iResult != 0) {
+      LogText("ERRO AO EXECUTAR A FUN\xC7\xC3O - FUN\xC7\xC3O ABORTADA");
+      LogFormatted("%d", iResult);
+      return 1;
+    }
+  }
+  Env()->SetPermissions(HostPath(pstKorvaPaths->szKorvaPrinterPath), kOwnerOnlyFolder);
+  return 0;
+}
+
+int CNorvaneApp::iGetPaths(stKorvaPaths* pstKorvaPaths) {
+  char szSerial[64];
+  int iResult = iReadSerialForFolder(szSerial, sizeof szSerial);
+  if (iResult != 0) return iResult;
+  return iCreatePaths(szSerial, pstKorvaPaths);
+}
+
+int CNorvaneApp::iResolveFileName(char* szOut, size_t nSize, const char* szName, int bFlag) {
+  if (szOut == nullptr || nSize == 0) return 0;
+  const char* sz = szName ? szName : "";
+  bool bAbsolute = std::isalpha(static_cast<unsigned char>(sz[0])) && sz[0] != '\0' &&
+                   (sz[1] == ':' || (sz[1] != '\0' && sz[2] == '\\'));
+  std::string sOut = bAbsolute ? std::string(sz) : std::string(bFlag ? ".\\" : stSettings_.szPath) + sz;
+  if (sOut.size() > 1024) sOut.resize(1024);
+  std::snprintf(szOut, nSize, "%s", sOut.c_str());
+  return 0;
+}
+
+int CNorvaneApp::iWriteProcessMarker(int iState, const char* szLine) {
+  if (iProcessState != 0) return 0;
+  if (iBuildPrinterPath() != 0) return 1;
+  std::string sContent;
+  if (iState == 1) sContent = "1";
+  else if (iState == 2) sContent = std::string("23") + (szLine ? szLine : "");
+  else sContent = std::string("3") + (szLine ? szLine : "");
+  CFileStream file;
+  if (file.Open(std::string(szPrinterFolder) + kMarkerName, "wb", kOwnerOnlyFile)) {
+    file.Write(sContent.data(), sContent.size());
+    file.Sync();
+    file.Close();
+  }
+  iProcessState = iState;
+  return 0;
+}
+
+int CNorvaneApp::iReadProcessState() {
+  if (iBuildPrinterPath() != 0) return 0;
+  CFileStream file;
+  if (!file.Open(std::string(szPrinterFolder) + kMarkerName, "rb")) return 0;
+  int c = file.GetChar();
+  return (c >= '1' && c <= '3') ? c - '0' : 0;
+}
+
+int CNorvaneApp::iReplayProcessMarker() {
+  if (iBuildPrinterPath() != 0) return 1;
+  CFileStream file;
+  if (!file.Open(std::string(szPrinterFolder) + kMarkerName, "rb")) return 1;
+  char buffer[kMarkerBuffer + 1] = {};
+  size_t n = file.Read(buffer, kMarkerBuffer);
+  if (n == 0 || buffer[0] != '3') return 1;
+  std::string sLine(buffer + 1, n - 1);
+  return iImprimirLinhaEX(sLine.c_str());
+}
+
+void CNorvaneApp::DeleteProcessMarker() {
+  if (iBuildPrinterPath() == 0) {
+    Env()->DeleteFile(HostPath(std::string(szPrinterFolder) + kMarkerName));
+  }
+  iProcessState = 0;
+}
+
+int CNorvaneApp::iCheckEventLog() {
+  if (static_cast<uint32_t>(stLastStatus_.iPrinterStatus) != 0xFFFF ||
+      static_cast<uint32_t>(stLastStatus_.iFiscalStatus) != 0xFFFF) {
+    return 0;
+  }
+  return iWriteEventLog();
+}
+
+int CNorvaneApp::iWriteEventLog() {
+  std::string sLog;
+  std::string sSize;
+  int iResult = iObterLogComandos(sLog, sSize);
+  if (iResult != 0) return iResult;
+  char szPath[kPathTextSize];
+  iResolveFileName(szPath, sizeof szPath, "LogEvent.txt", 0);
+  CFileStream file;
+  if (!file.Open(szPath, "a")) return 1;
+  stLocalTime now = Env()->Now();
+  file.Printf("Log de Eventos: %4.4d/%2.2d/%2.2d - %2.2d:%2.2d:%2.2d\nTamanho: %s\n", now.iYear,
+              now.iMonth, now.iDay, now.iHour, now.iMinute, now.iSecond, sSize.c_str());
+  file.Puts(sLog);
+  file.Puts("\n");
+  file.Close();
   return 0;
 }
 

@@ -202,16 +202,11 @@ int CNorvaneApp::iBeginOperation(int iFull) {
 
     if (bFirstCommand || iPrinterFamily == 0) {
       if (stSettings_.AnyAutomaticFile() && bJournalPathsPending) {
-        stKorvaPaths paths{};
-        int iPaths = iGetPaths(&paths);
+        int iPaths = iPointJournalAtPrinterFolders();
         if (iPaths != 0) {
           SetReturnCode(iRememberedReturnCode);
           return iPaths;
         }
-        std::string sJournalFile = std::string(paths.szTempFilesKorvaPrinterPath) + "\\temp_ctp.dat";
-        pJournal->iSetPaths(paths.szKorvaPath, paths.szKorvaPrinterPath,
-                            paths.szTempFilesKorvaPrinterPath, sJournalFile.c_str());
-        bJournalPathsPending = 0;
       }
       iGetPrinterFamily();
       if (iPrinterFamily == 2) {
@@ -272,6 +267,17 @@ void CNorvaneApp::LogOperationEnd(int iResult) {
     log.iWriteLine(kHyphens50, bMode);
     if (bMode == 2) log.KeepTemp();
   }
+}
+
+int CNorvaneApp::iPointJournalAtPrinterFolders() {
+  stKorvaPaths paths{};
+  int iPaths = iGetPaths(&paths);
+  if (iPaths != 0) return iPaths;
+  std::string sJournalFile = std::string(paths.szTempFilesKorvaPrinterPath) + "\\temp_ctp.dat";
+  pJournal->iSetPaths(paths.szKorvaPath, paths.szKorvaPrinterPath,
+                      paths.szTempFilesKorvaPrinterPath, sJournalFile.c_str());
+  bJournalPathsPending = 0;
+  return 0;
 }
 
 void CNorvaneApp::RefreshWindow() {

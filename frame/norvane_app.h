@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "downloads/memory_runs_seam.h"
 #include "frame/log_file.h"
@@ -56,28 +57,61 @@ class CNorvaneApp {
 
   // ---- Settings, folders, marker and event log ----
   void LoadSettings(stSettings& settings);
+  int iReadSettingsXml(stSettings& settings);
+  void ReadSettingsRegistry(stSettings& settings);
+  // Rewrites the file's element of one item (0: every item); unchanged elements are not
+  // written, and the file is replaced atomically. 0, or 1 when the file cannot be used.
+  int WriteSettingsXml(const stSettings& settings, int iItem);
+  void WriteRegistrySetting(const stSettings& settings, int iItem);
   void LogSettings();
   int iSaveSetting(int iItem);
+  int iRegGetValue(const char* szName, char* szOut, size_t nOutSize, int iKind);
+  int iRegSetValue(const char* szName, const char* szText, int iKind);
+  int iSetSpreadDownload(int iValue);
+  int iSetSintegraAuto(int iValue);
+  int iSetEad(int iValue);
+  int iSetCat52Auto(int iValue);
+  int iSetRjSser16Auto(int iValue);
+  int iSetCupomManiaMessage(int iValue);
+  int iSetMinasLegalMessage(int iValue);
+  int iSetPafEcfAuto(int iValue);
+  int iSetEmulaCmc7(int iValue);
+  int iAdjustSpreadBinary();
+  // Points the journal at the printer's folders (working folders from the serial number);
+  // 0, or the failure that leaves it pending.
+  int iPointJournalAtPrinterFolders();
   int iCheckDataPath();
+  int iGetDataPath(char* szOut, size_t nSize);
   int iPrepareLogFolder(char* szFolder, size_t nSize);
+  int iBuildPrinterPath();
+  int iCreatePaths(const char* szSerial, stKorvaPaths* pstKorvaPaths);
   int iGetPaths(stKorvaPaths* pstKorvaPaths);
+  int iResolveFileName(char* szOut, size_t nSize, const char* szName, int bFlag);
+  int iWriteProcessMarker(int iState, const char* szLine);
   int iReadProcessState();
   int iReplayProcessMarker();
   void DeleteProcessMarker();
   int iCheckEventLog();
+  int iWriteEventLog();
   // Gives the printer link's frame log a folder and a level.
   void SetLinkLogFolder(const char* szFolder, uint8_t bMode);
   // The log set-up of the log exports; 0, or 1 for a mode other than 0, 1, 2, 1000, 2000.
   int iSetupLog(const char* szFolder, int iMode, bool bPrepareFolder, const char* szBannerName);
 
-  // ---- Printer operations the frame calls ----
-  int iOpenPort(int iPort, int iSpeed, const char* szParity, int iDataBits, int iStopBits);
-  int iClosePort();
-  int iGetPrinterFamily();
-  int iConfigEspacoEntreLinhas(const char* szSpacing, int iOption);
-  int iObterEstadoReducaoZAutomatica(int* piState);
-  int iConfigReducaoZAutomatica(int iValue);
-  int iCancelarComprovante();
+  // ---- Printer operations the frame calls (virtual: tests stand in for the printer) ----
+  virtual int iOpenPort(int iPort, int iSpeed, const char* szParity, int iDataBits,
+                        int iStopBits);
+  virtual int iClosePort();
+  virtual int iGetPrinterFamily();
+  virtual int iConfigEspacoEntreLinhas(const char* szSpacing, int iOption);
+  virtual int iObterEstadoReducaoZAutomatica(int* piState);
+  virtual int iConfigReducaoZAutomatica(int iValue);
+  virtual int iCancelarComprovante();
+  // The printer's serial number (at least 21 bytes).
+  virtual int iObterNumeroSerie(char* szSerial);
+  // The printer's command log and its size as text.
+  virtual int iObterLogComandos(std::string& sLog, std::string& sSize);
+  virtual int iImprimirLinhaEX(const char* szLine);
 
   // ---- Printer-free queries ----
   int iObterVersaoDLL(char* szVersion);
@@ -124,6 +158,8 @@ class CNorvaneApp {
 
  private:
   void ClearMembers();
+  int iSetSwitch(int iItem, int iValue);
+  int iReadSerialForFolder(char* szSerial, size_t nSize);
 
   std::unique_ptr<IFiscalJournal> pOwnJournal;
   std::unique_ptr<IMfdSpreadCache> pOwnSpreadCache;

@@ -49,7 +49,6 @@ struct stSettings {
   char szServidorSMTP[kSettingTextSize] = {};
   int32_t iMailPort = 0;
   char szUserNameLogin[kSettingTextSize] = {};
-  char szSenha[kSettingTextSize] = {};
   uint8_t bRequerAutenticacao = 0;
   char szEmailFrom[kSettingTextSize] = {};
   char szEmailTo[kSettingTextSize] = {};

@@ -19,10 +19,15 @@ class CAppFixture {
   }
 
   // Loads the library (runs the load sequence) on the fake root.
-  CNorvaneApp& Load() {
-    m_pApp = std::make_unique<CNorvaneApp>();
+  CNorvaneApp& Load() { return LoadAs<CNorvaneApp>(); }
+  // Loads a test subclass that stands in for the printer's answers.
+  template <class T>
+  T& LoadAs() {
+    auto pApp = std::make_unique<T>();
+    T& app = *pApp;
+    m_pApp = std::move(pApp);
     SetAppInstance(m_pApp.get());
-    return *m_pApp;
+    return app;
   }
   void Unload() {
     m_pApp.reset();

@@ -1,0 +1,497 @@
+// The settings store: "Norvane.xml" at the root, else the registry key. Read once at load;
+// each change saves its own item at once.
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cctype>
+#include <cstring>
+#include <string>
+
+#include <pugixml.hpp>
+
+#include "frame/norvane_app.h"
+#include "platform/env.h"
+#include "platform/file_stream.h"
+#include "platform/paths.h"
+#include "platform/registry.h"
+
+namespace norvane {
+
+namespace {
+
+constexpr char kSettingsFile[] = "\\Norvane.xml";
+constexpr char kRegistryKey[] = "SOFTWARE\\KORVA\\Norvane";
+constexpr int kCurrentVersion = 100;
+constexpr size_t kDumpMax = 2048;
+constexpr size_t kTextMax = 1024;
+
+enum class eKind { kFlag, kNumber, kLog, kText, kReset };
+
+struct stItem {
+  int iItem;
+  const char* szName;
+  eKind eKindOf;
+};
+
+// Numbered items in the order the file is written.
+constexpr stItem kItems[] = {
+    {6, "CAT52", eKind::kFlag},           {5, "EAD", eKind::kFlag},
+    {1, "Log", eKind::kLog},              {9, "MG_MinasLegal", eKind::kFlag},
+    {10, "PAFECF", eKind::kFlag},         {11, "Path", eKind::kText},
+    {8, "RJ_CupomMania", eKind::kFlag},   {7, "RJ_SSER_16", eKind::kFlag},
+    {4, "SINTEGRA", eKind::kFlag},        {3, "SpreadDownload", eKind::kFlag},
+    {16, "FlagKO", eKind::kNumber},       {2, "HorariodeVerao", eKind::kNumber},
+    {14, "Port", eKind::kNumber},         {17, "PortAuto", eKind::kFlag},
+    {12, "RZ_Automatica", eKind::kFlag},  {13, "Speed", eKind::kNumber},
+    {15, "NaoCompactarLog", eKind::kFlag}, {18, "EmulaCMC7", eKind::kFlag},
+    {19, "TrocaTabelaPgto", eKind::kFlag}, {20, "SetLocaleParcial", eKind::kFlag},
+    {21, "EfetuaReset", eKind::kReset},   {23, "DesabilitaSleepGaveta", eKind::kFlag},
+    {24, "TabelaNaoFiscal", eKind::kFlag},
+};
+
+const stItem* FindItem(int iItem) {
+  for (const auto& item : kItems) {
+    if (item.iItem == iItem) return &item;
+  }
+  return nullptr;
+}
+
+// The field of an item, as a byte flag, a 32-bit number, the log byte or the path text.
+uint8_t* FlagField(stSettings& s, int iItem) {
+  switch (iItem) {
+    case 3: return &s.bSpreadDownload;
+    case 4: return &s.bSINTEGRA;
+    case 5: return &s.bEAD;
+    case 6: return &s.bCAT52;
+    case 7: return &s.bRJ_SSER_16;
+    case 8: return &s.bRJ_CupomMania;
+    case 9: return &s.bMG_MinasLegal;
+    case 10: return &s.bPAFECF;
+    case 12: return &s.bRZ_Automatica;
+    case 15: return &s.bNaoCompactarLog;
+    case 17: return &s.bPortAuto;
+    case 18: return &s.bEmulaCMC7;
+    case 19: return &s.bTrocaTabelaPgto;
+    case 20: return &s.bSetLocaleParcial;
+    case 21: return &s.bEfetuaReset;
+    case 23: return &s.bDesabilitaSleepGaveta;
+    case 24: return &s.bTabelaNaoFiscal;
+    default: return nullptr;
+  }
+}
+
+int32_t* NumberField(stSettings& s, int iItem) {
+  switch (iItem) {
+    case 2: return &s.iHorariodeVerao;
+    case 13: return &s.iSpeed;
+    case 14: return &s.iPort;
+    case 16: return &s.iFlagKO;
+    default: return nullptr;
+  }
+}
+
+// A C text-to-int conversion: leading blanks, a sign, leading digits; saturates at 32 bits.
+int32_t TextToInt(const char* sz) {
+  errno = 0;
+  long long ll = std::strtoll(sz ? sz : "", nullptr, 10);
+  if (ll > INT32_MAX) return INT32_MAX;
+  if (ll < INT32_MIN) return INT32_MIN;
+  return static_cast<int32_t>(ll);
+}
+
+// The file's texts are single-byte: each byte is read as the code point of the same value and
+// written back the same way, so every byte of a Windows-1252 text survives the round trip.
+std::string FromXml(const char* szUtf8) {
+  std::string sOut;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(szUtf8);
+  while (*p) {
+    unsigned c = *p;
+    if (c < 0x80) {
+      sOut += static_cast<char>(c);
+      ++p;
+    } else if ((c & 0xE0) == 0xC0 && (p[1] & 0xC0) == 0x80) {
+      unsigned cp = ((c & 0x1F) << 6) | (p[1] & 0x3F);
+      sOut += cp < 0x100 ? static_cast<char>(cp) : '?';
+      p += 2;
+    } else {
+      // Beyond the single-byte range: no byte stands for it.
+      sOut += '?';
+      ++p;
+      while ((*p & 0xC0) == 0x80) ++p;
+    }
+  }
+  return sOut;
+}
+
+std::string ToXml(const char* szBytes) {
+  std::string sOut;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(szBytes); *p; ++p) {
+    if (*p < 0x80) {
+      sOut += static_cast<char>(*p);
+    } else {
+      sOut += static_cast<char>(0xC0 | (*p >> 6));
+      sOut += static_cast<char>(0x80 | (*p & 0x3F));
+    }
+  }
+  return sOut;
+}
+
+// The file is single-byte unless its declaration says UTF-8.
+pugi::xml_encoding FileEncoding(const std::string& sBytes) {
+  size_t nEnd = sBytes.find("?>");
+  if (sBytes.compare(0, 5, "<?xml") == 0 && nEnd != std::string::npos) {
+    std::string sDecl = sBytes.substr(0, nEnd);
+    for (char& c : sDecl) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (sDecl.find("utf-8") != std::string::npos || sDecl.find("utf8") != std::string::npos) {
+      return pugi::encoding_utf8;
+    }
+  }
+  return pugi::encoding_latin1;
+}
+
+struct stSettingsDoc {
+  pugi::xml_document doc;
+  pugi::xml_encoding eEncoding = pugi::encoding_latin1;
+  std::string sBytes;  // the file as read, so a rewrite keeps what lies around the root
+};
+
+bool LoadDoc(stSettingsDoc& file) {
+  std::string& sBytes = file.sBytes;
+  if (!ReadWholeFile(HostPath(kSettingsFile), sBytes, 1 << 20)) return false;
+  file.eEncoding = FileEncoding(sBytes);
+  pugi::xml_parse_result result = file.doc.load_buffer(
+      sBytes.data(), sBytes.size(), pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_ws_pcdata,
+      file.eEncoding);
+  return static_cast<bool>(result);
+}
+
+// Searches for an element among the siblings after the one found before it.
+pugi::xml_node FindAfter(pugi::xml_node parent, pugi::xml_node& cursor, const char* szName) {
+  pugi::xml_node node = cursor ? cursor.next_sibling() : parent.first_child();
+  for (; node; node = node.next_sibling()) {
+    if (node.type() == pugi::node_element && std::strcmp(node.name(), szName) == 0) {
+      cursor = node;
+      return node;
+    }
+  }
+  return pugi::xml_node();
+}
+
+void CopyText(char* szDest, size_t nSize, const std::string& s) {
+  std::snprintf(szDest, nSize, "%s", s.c_str());
+}
+
+// The text an item is written with.
+std::string ItemText(const stSettings& s, const stItem& item) {
+  stSettings& m = const_cast<stSettings&>(s);
+  switch (item.eKindOf) {
+    case eKind::kFlag: return *FlagField(m, item.iItem) ? "1" : "0";
+    case eKind::kReset: return s.bEfetuaReset ? "1" : "0";
+    case eKind::kLog: return std::to_string(static_cast<int>(s.cLog));
+    case eKind::kNumber: return std::to_string(*NumberField(m, item.iItem));
+    case eKind::kText: return s.szPath;
+  }
+  return "";
+}
+
+}  // namespace
+
+void CNorvaneApp::LoadSettings(stSettings& settings) {
+  if (iReadSettingsXml(settings) == 1) {
+    if (settings.iVersion != kCurrentVersion) WriteSettingsXml(settings, 0);
+    return;
+  }
+  if (settings.bSource == 0) ReadSettingsRegistry(settings);
+}
+
+int CNorvaneApp::iReadSettingsXml(stSettings& s) {
+  stSettingsDoc file;
+  if (!LoadDoc(file)) {
+    s.bSource = 0;
+    return 0;
+  }
+  s.bSource = 1;
+  s.bMailSection = 0;
+  s.bNetworkCopySection = 0;
+  pugi::xml_node korva = file.doc.child("KORVA");
+  pugi::xml_node fiscal = korva ? korva.child("FISCAL") : pugi::xml_node();
+  if (!fiscal) return 0;
+  auto text = [](pugi::xml_node node) {
+    std::string sValue = FromXml(node.text().get());
+    if (sValue.size() > kTextMax) sValue.resize(kTextMax);
+    return sValue;
+  };
+
+  pugi::xml_node cursor;
+  static const char* const kLoadOrder[] = {
+      "Version", "CAT52", "EAD", "Log", "MG_MinasLegal", "PAFECF", "Path", "RJ_CupomMania",
+      "RJ_SSER_16", "SINTEGRA", "SpreadDownload", "FlagKO", "HorariodeVerao", "Port", "PortAuto",
+      "RZ_Automatica", "Speed", "NaoCompactarLog", "BlockRegister", "EmulaCMC7",
+      "TrocaTabelaPgto", "SetLocaleParcial", "EfetuaReset", "DesabilitaSleepGaveta",
+      "TabelaNaoFiscal"};
+  for (const char* szName : kLoadOrder) {
+    pugi::xml_node node = FindAfter(fiscal, cursor, szName);
+    if (!node) continue;
+    std::string sValue = text(node);
+    int32_t iValue = TextToInt(sValue.c_str());
+    if (std::strcmp(szName, "Version") == 0) {
+      s.iVersion = iValue;
+    } else if (std::strcmp(szName, "BlockRegister") == 0) {
+      s.bBlockRegister = iValue != 0;
+    } else if (std::strcmp(szName, "Path") == 0) {
+      CopyText(s.szPath, sizeof s.szPath, sValue);
+    } else if (std::strcmp(szName, "Log") == 0) {
+      s.cLog = static_cast<int8_t>(static_cast<uint8_t>(iValue & 0xFF));
+    } else if (std::strcmp(szName, "EfetuaReset") == 0) {
+      s.bEfetuaReset = iValue != 0;
+      if (iValue != 0) s.iResetCount = iValue - 1;
+    } else {
+      for (const auto& item : kItems) {
+        if (std::strcmp(item.szName, szName) != 0) continue;
+        if (uint8_t* pb = FlagField(s, item.iItem)) *pb = iValue != 0;
+        if (int32_t* pi = NumberField(s, item.iItem)) *pi = iValue;
+      }
+    }
+  }
+
+  if (pugi::xml_node mail = FindAfter(fiscal, cursor, "EMAIL")) {
+    s.bMailSection = 1;
+    pugi::xml_node c;
+    if (auto n = FindAfter(mail, c, "ServidorSMTP")) CopyText(s.szServidorSMTP, sizeof s.szServidorSMTP, text(n));
+    if (auto n = FindAfter(mail, c, "Port")) s.iMailPort = TextToInt(text(n).c_str());
+    if (auto n = FindAfter(mail, c, "UserNameLogin")) CopyText(s.szUserNameLogin, sizeof s.szUserNameLogin, text(n));
+    FindAfter(mail, c, "Senha");  // the password is never kept: nothing reads it
+    if (auto n = FindAfter(mail, c, "RequerAutenticacao")) s.bRequerAutenticacao = TextToInt(text(n).c_str()) != 0;
+    if (auto n = FindAfter(mail, c, "EmailFrom")) CopyText(s.szEmailFrom, sizeof s.szEmailFrom, text(n));
+    if (auto n = FindAfter(mail, c, "EmailTo")) CopyText(s.szEmailTo, sizeof s.szEmailTo, text(n));
+  }
+  if (pugi::xml_node copy = FindAfter(fiscal, cursor, "COPIAREDE")) {
+    s.bNetworkCopySection = 1;
+    if (auto n = copy.child("CAMINHO")) CopyText(s.szCaminho, sizeof s.szCaminho, text(n));
+  }
+  if (pugi::xml_node rows = FindAfter(fiscal, cursor, "AUTENTICA_PARCELAS")) {
+    for (pugi::xml_node row = rows.child("PARCELA"); row; row = row.next_sibling("PARCELA")) {
+      pugi::xml_node c;
+      int iNumber = 1;
+      if (auto n = FindAfter(row, c, "NUMERO")) iNumber = TextToInt(text(n).c_str());
+      if (iNumber < 1) iNumber = 1;
+      if (iNumber > kInstalmentRows) continue;
+      stInstalmentRow& target = s.instalments[iNumber - 1];
+      if (auto n = FindAfter(row, c, "PAGAMENTO")) target.iPagamento = TextToInt(text(n).c_str());
+      if (auto n = FindAfter(row, c, "EXPULSAR")) {
+        std::string sValue = text(n);
+        target.bExpulsar = (sValue[0] == 'B' || sValue[0] == 'b') ? 0 : 1;
+      }
+      if (auto n = FindAfter(row, c, "ATRASO")) target.iAtraso = TextToInt(text(n).c_str());
+    }
+  }
+  return 1;
+}
+
+void CNorvaneApp::ReadSettingsRegistry(stSettings& s) {
+  CRegistryKey key;
+  if (!key.Open(kRegistryKey, true)) return;
+  static const int kReadOrder[] = {6, 5, 1, 9, 10, 11, 8, 7, 4, 3, 16, 2, 14, 17, 12, 13, 15,
+                                   -1 /* BlockRegister */, 18, 19, 20, 23, 21, 24};
+  for (int iItem : kReadOrder) {
+    stRegValue value;
+    if (iItem == -1) {
+      if (key.GetValue("BlockRegister", value) && value.eType == eRegType::kDword) {
+        s.bBlockRegister = value.dwValue != 0;
+      }
+      continue;
+    }
+    const stItem* pItem = FindItem(iItem);
+    bool bRead = key.GetValue(pItem->szName, value);
+    if (pItem->eKindOf == eKind::kText) {
+      if (bRead && value.eType == eRegType::kString) {
+        CopyText(s.szPath, sizeof s.szPath, value.sText.substr(0, kTextMax));
+      } else {
+        WriteRegistrySetting(s, iItem);
+      }
+      continue;
+    }
+    if (!bRead || value.eType != eRegType::kDword) {
+      WriteRegistrySetting(s, iItem);
+      continue;
+    }
+    int32_t iValue = static_cast<int32_t>(value.dwValue);
+    switch (pItem->eKindOf) {
+      case eKind::kLog: s.cLog = static_cast<int8_t>(static_cast<uint8_t>(iValue & 0xFF)); break;
+      case eKind::kReset:
+        s.bEfetuaReset = iValue != 0;
+        if (iValue > 0) s.iResetCount = iValue - 1;
+        break;
+      case eKind::kFlag: *FlagField(s, iItem) = iValue != 0; break;
+      case eKind::kNumber: *NumberField(s, iItem) = iValue; break;
+      case eKind::kText: break;
+    }
+  }
+}
+
+void CNorvaneApp::WriteRegistrySetting(const stSettings& s, int iItem) {
+  const stItem* pItem = FindItem(iItem);
+  if (pItem == nullptr) return;
+  CRegistryKey key;
+  if (!key.Open(kRegistryKey, true)) return;
+  if (pItem->eKindOf == eKind::kText) {
+    key.SetString(pItem->szName, s.szPath);
+  } else {
+    key.SetDword(pItem->szName, static_cast<uint32_t>(TextToInt(ItemText(s, *pItem).c_str())));
+  }
+}
+
+int CNorvaneApp::WriteSettingsXml(const stSettings& s, int iItem) {
+  stSettingsDoc file;
+  if (!LoadDoc(file)) return 1;
+  pugi::xml_node korva = file.doc.child("KORVA");
+  pugi::xml_node fiscal = korva ? korva.child("FISCAL") : pugi::xml_node();
+  if (!fiscal) return 1;
+  bool bChanged = false;
+  pugi::xml_node cursor;
+  for (const auto& item : kItems) {
+    pugi::xml_node node = FindAfter(fiscal, cursor, item.szName);
+    if (!node || (iItem != 0 && item.iItem != iItem)) continue;
+    std::string sText = ToXml(ItemText(s, item).c_str());
+    if (sText == node.text().get()) continue;
+    node.text().set(sText.c_str());
+    bChanged = true;
+  }
+  if (!bChanged) return 0;
+  struct CStringWriter : pugi::xml_writer {
+    std::string sOut;
+    void write(const void* pData, size_t nSize) override {
+      sOut.append(static_cast<const char*>(pData), nSize);
+    }
+  } writer;
+  size_t nStart = file.sBytes.find("<KORVA");
+  size_t nEnd = file.sBytes.rfind("</KORVA>");
+  std::string sOut;
+  if (nStart != std::string::npos && nEnd != std::string::npos && nEnd > nStart) {
+    korva.print(writer, "", pugi::format_raw, file.eEncoding);
+    sOut = file.sBytes.substr(0, nStart) + writer.sOut + file.sBytes.substr(nEnd + 8);
+  } else {
+    file.doc.save(writer, "", pugi::format_raw | pugi::format_no_declaration, file.eEncoding);
+    sOut = writer.sOut;
+  }
+  return ReplaceFileAtomically(HostPath(kSettingsFile), sOut) ? 0 : 1;
+}
+
+int CNorvaneApp::iSaveSetting(int iItem) {
+  if (stSettings_.bSource == 0) {
+    WriteRegistrySetting(stSettings_, iItem);
+  } else if (FindItem(iItem) != nullptr) {
+    WriteSettingsXml(stSettings_, iItem);
+  }
+  if (stSettings_.AnyAutomaticFile() && bJournalPathsPending) iPointJournalAtPrinterFolders();
+  return 0;
+}
+
+int CNorvaneApp::iRegGetValue(const char* szName, char* szOut, size_t nOutSize, int iKind) {
+  if (szName == nullptr || szOut == nullptr || nOutSize == 0) return 1;
+  CRegistryKey key;
+  stRegValue value;
+  if (!key.Open(kRegistryKey, false) || !key.GetValue(szName, value)) return 1;
+  if (iKind == 2 || iKind == 3) {
+    if (value.eType != eRegType::kDword) return 1;
+    std::snprintf(szOut, nOutSize, "%d", static_cast<int32_t>(value.dwValue));
+  } else {
+    if (value.eType != eRegType::kString) return 1;
+    std::snprintf(szOut, std::min(nOutSize, kTextMax + 1), "%s", value.sText.c_str());
+  }
+  return 0;
+}
+
+int CNorvaneApp::iRegSetValue(const char* szName, const char* szText, int iKind) {
+  if (szName == nullptr) return 0;
+  CRegistryKey key;
+  if (!key.Open(kRegistryKey, true)) return 0;
+  if (iKind == 2 || iKind == 3) {
+    key.SetDword(szName, static_cast<uint32_t>(TextToInt(szText)));
+  } else {
+    key.SetString(szName, szText ? szText : "");
+  }
+  return 0;
+}
+
+void CNorvaneApp::LogSettings() {
+  if (stSettings_.cLog == 0) return;
+  const stSettings& s = stSettings_;
+  std::string sDump = s.bSource ? "XML Values" : "Register Values";
+  char szLine[kSettingTextSize + 64];
+  auto add = [&](const char* szFormat, auto... args) {
+    std::snprintf(szLine, sizeof szLine, szFormat, args...);
+    sDump += '\n';
+    sDump.append(17, ' ');
+    sDump += szLine;
+  };
+  auto flag = [](int v) { return v != 0 ? 1 : 0; };
+  add("Version: %d", s.iVersion);
+  add("CAT52: %d", flag(s.bCAT52));
+  add("EAD: %d", flag(s.bEAD));
+  add("Log: %d", flag(s.cLog));
+  add("MG_MinasLegal: %d", flag(s.bMG_MinasLegal));
+  add("PAFECF: %d", flag(s.bPAFECF));
+  add("Path: %s", s.szPath);
+  add("RJ_CupomMania: %d", flag(s.bRJ_CupomMania));
+  add("RJ_SSER_16: %d", flag(s.bRJ_SSER_16));
+  add("SINTEGRA: %d", flag(s.bSINTEGRA));
+  add("SpreadDownload: %d", flag(s.bSpreadDownload));
+  add("FlagKO: %d", s.iFlagKO);
+  add("HorariodeVerao: %d", s.iHorariodeVerao);
+  add("Port: %d", s.iPort);
+  add("PortAuto: %d", flag(s.bPortAuto));
+  add("RZ_Automatica: %d", flag(s.bRZ_Automatica));
+  add("Speed: %d", s.iSpeed);
+  add("NaoCompactarLog: %d", flag(s.bNaoCompactarLog));
+  add("EmulaCMC7: %d", flag(s.bEmulaCMC7));
+  add("TrocaTabelaPgto: %d", flag(s.bTrocaTabelaPgto));
+  add("TabelaNaoFiscal: %d", flag(s.bTabelaNaoFiscal));
+  add("SetLocaleParcial: %d", flag(s.bSetLocaleParcial));
+  add("EfetuaReset: %d", flag(s.bEfetuaReset));
+  add("DesabilitaSleepGaveta: %d", flag(s.bDesabilitaSleepGaveta));
+  add("%s", "EMAIL:");
+  add("      ServidorSMTP: %s", s.szServidorSMTP);
+  add("      Port: %d", s.iMailPort);
+  add("      UserNameLogin: %s", s.szUserNameLogin);
+  add("%s", "      Senha: ********");
+  add("      RequerAutenticacao: %d", flag(s.bRequerAutenticacao));
+  add("      EmailFrom: %s", s.szEmailFrom);
+  add("      EmailTo: %s", s.szEmailTo);
+  add("%s", "REDE:");
+  add("      CAMINHO: %s", s.szCaminho);
+  if (sDump.size() > kDumpMax) sDump.resize(kDumpMax);
+  // Straight to the day file, also in mode 2.
+  log.iWriteLine(sDump.c_str(), 1);
+}
+
+// ---- Setting switches ----
+
+int CNorvaneApp::iSetSwitch(int iItem, int iValue) {
+  uint8_t* pb = FlagField(stSettings_, iItem);
+  if (pb == nullptr) return 0;
+  *pb = iValue != 0 ? 1 : 0;
+  iSaveSetting(iItem);
+  return 0;
+}
+
+int CNorvaneApp::iSetSpreadDownload(int iValue) {
+  pSpreadCache->SetEnabled(iValue);
+  return iSetSwitch(3, iValue);
+}
+int CNorvaneApp::iSetSintegraAuto(int iValue) { return iSetSwitch(4, iValue); }
+int CNorvaneApp::iSetEad(int iValue) { return iSetSwitch(5, iValue); }
+int CNorvaneApp::iSetCat52Auto(int iValue) { return iSetSwitch(6, iValue); }
+int CNorvaneApp::iSetRjSser16Auto(int iValue) {
+  iSetSwitch(7, iValue);
+  if (iValue != 0) iSetCat52Auto(0);
+  return 0;
+}
+int CNorvaneApp::iSetCupomManiaMessage(int iValue) { return iSetSwitch(8, iValue); }
+int CNorvaneApp::iSetMinasLegalMessage(int iValue) { return iSetSwitch(9, iValue); }
+int CNorvaneApp::iSetPafEcfAuto(int iValue) { return iSetSwitch(10, iValue); }
+int CNorvaneApp::iSetEmulaCmc7(int iValue) { return iSetSwitch(18, iValue); }
+int CNorvaneApp::iAdjustSpreadBinary() { return pSpreadCache->iAdjustSpreadBinary(); }
+
+}  // namespace norvane

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frame/folders.h"
+#include "frame/norvane_app.h"
+#include "support/app_fixture.h"
+
+namespace norvane {
+namespace {
+
+using test::CAppFixture;
+using test::ReadFileBytes;
+using test::WriteFileBytes;
+
+// Stands in for the printer's answers to the queries the folders and logs need.
+class CPrinterStandIn : public CNorvaneApp {
+ public:
+  int iObterNumeroSerie(char* szSerial) override {
+    ++iSerialQueries;
+    if (sSerial.empty()) return 1;
+    std::snprintf(szSerial, 21, "%s", sSerial.c_str());
+    return 0;
+  }
+  int iObterLogComandos(std::string& sLog, std::string& sSize) override {
+    sLog = "CMD 0001\nCMD 0002";
+    sSize = "00017";
+    return 0;
+  }
+  int iImprimirLinhaEX(const char* szLine) override {
+    printed.push_back(szLine);
+    return iPrintResult;
+  }
+  int iCancelarComprovante() override {
+    ++iCancels;
+    return 0;
+  }
+  std::string sSerial = "KV0123456789";
+  int iSerialQueries = 0;
+  std::vector<std::string> printed;
+  int iPrintResult = 0;
+  int iCancels = 0;
+};
+
+TEST(Folders, CreatePathMakesEveryLevelAndRefusesAnEmptyText) {
+  CAppFixture fx;
+  fx.Load();
+  EXPECT_EQ(iCreatePath("\\CF\\a\\b\\c\\"), 0);
+  EXPECT_TRUE(fx.Env().IsFolder(fx.Env().Host("\\CF\\a\\b\\c")));
+  EXPECT_EQ(iCreatePath("\\CF\\a\\b\\c\\"), 0) << "an existing folder is a success";
+  EXPECT_EQ(iCreatePath(""), 1);
+  WriteFileBytes(fx.Env().Host("\\CF\\file"), "x");
+  EXPECT_EQ(iCreatePath("\\CF\\file\\sub\\"), 1);
+}
+
+TEST(Folders, DataFolderFallsBackForThisLoadOnlyAndLogsIt) {
+  CAppFixture fx;
+  WriteFileBytes(fx.Env().Host("\\blocked"), "a file where a folder should be");
+  WriteFileBytes(fx.Env().Host("\\Norvane.xml"),
+                 "<KORVA><FISCAL><Version>100</Version><Log>1</Log><Path>\\blocked\\Dados\\</Path>"
+                 "</FISCAL></KORVA>");
+  CNorvaneApp& app = fx.Load();
+  EXPECT_STREQ(app.stSettings_.szPath, "\\CF\\Korva\\Norvane\\DataFiles\\");
+  EXPECT_NE(ReadFileBytes(fx.Env().Host("\\Norvane.xml")).find("<Path>\\blocked\\Dados\\</Path>"),
+            std::string::npos);
+  // With the default blocked too, the root folder serves.
+  CAppFixture fx2;
+  WriteFileBytes(fx2.Env().Host("\\CF\\Korva"), "blocks the default");
+  CNorvaneApp& app2 = fx2.Load();
+  EXPECT_STREQ(app2.stSettings_.szPath, "\\");
+}
+
+TEST(Folders, LogFolderLiesUnderCf) {
+  CAppFixture fx;
+  CNorvaneApp& app = fx.Load();
+  char szFolder[kFolderTextSize] = "Logs";
+  app.iPrepareLogFolder(szFolder, sizeof szFolder);
+  EXPECT_STREQ(szFolder, "\\CF\\Logs\\");
+  char szAlready[kFolderTextSize] = "\\CF\\x";
+  app.iPrepareLogFolder(szAlready, sizeof szAlready);
+  EXPECT_STREQ(szAlready, "\\CF\\x\\");
+}
+
+TEST(Folders, WorkingFoldersFromTheSerialNumber) {
+  CAppFixture fx;
+  auto& app = fx.LoadAs<CPrinterStandIn>();
+  stKorvaPaths paths{};
+  ASSERT_EQ(app.iGetPaths(&paths), 0);
+  EXPECT_STREQ(paths.szKorvaPath, "\\CF\\Korva\\Norvane\\DataFiles\\");
+  EXPECT_STREQ(paths.szTempFilesKorvaPath, "\\CF\\Korva\\Norvane\\DataFiles\\Temp\\");
+  EXPECT_STREQ(paths.szKorvaPrinterPath, "\\CF\\Korva\\Norvane\\DataFiles\\KV0123456789\\");
+  EXPECT_STREQ(paths.szTempFilesKorvaPrinterPath,
+               "\\CF\\Korva\\Norvane\\DataFiles\\KV0123456789\\Temp\\");
+  EXPECT_TRUE(fx.Env().IsFolder(fx.Env().Host(paths.szTempFilesKorvaPrinterPath)));
+  unsigned uMode = 0;
+  ASSERT_TRUE(fx.Env().GetPermissions(fx.Env().Host(paths.szKorvaPrinterPath), uMode));
+  EXPECT_EQ(uMode, 0700u);
+}
+
+TEST(Folders, ASerialNumberThatIsNotAFolderNameCountsAsUnreadable) {
+  for (const char* szSerial : {"../../etc", "KV\\01", "KV/01", ""}) {
+    CAppFixture fx;
+    auto& app = fx.LoadAs<CPrinterStandIn>();
+    app.sSerial = szSerial;
+    stKorvaPaths paths{};
+    EXPECT_NE(app.iGetPaths(&paths), 0) << szSerial;
+    EXPECT_EQ(app.iBuildPrinterPath(), 1) << szSerial;
+    EXPECT_STREQ(app.szPrinterFolder, "#");
+  }
+}
+
+TEST(Folders, ResolveFileName) {
+  CAppFixture fx;
+  CNorvaneApp& app = fx.Load();
+  char szOut[1100];
+  app.iResolveFileName(szOut, sizeof szOut, "C:\\x.txt", 0);
+  EXPECT_STREQ(szOut, "C:\\x.txt");
+  app.iResolveFileName(szOut, sizeof szOut, "ab\\x.txt", 0);
+  EXPECT_STREQ(szOut, "ab\\x.txt");
+  app.iResolveFileName(szOut, sizeof szOut, "\\x.txt", 0);
+  EXPECT_STREQ(szOut, "\\CF\\Korva\\Norvane\\DataFiles\\\\x.txt");
+  app.iResolveFileName(szOut, sizeof szOut, "x.txt", 1);
+  EXPECT_STREQ(szOut, ".\\x.txt");
+}
+
+struct MarkerCase {
+  const char* szContent;
+  int iState;
+};
+
+TEST(RecoveryMarker, StateComesFromTheFirstCharacter) {
+  const MarkerCase cases[] = {{"1", 1}, {"23LINHA", 2}, {"3LINHA", 3}, {"9", 0}, {"", 0}};
+  for (const auto& c : cases) {
+    CAppFixture fx;
+    auto& app = fx.LoadAs<CPrinterStandIn>();
+    WriteFileBytes(fx.Env().Host("\\CF\\Korva\\Norvane\\DataFiles\\KV0123456789\\process.txt"),
+                   c.szContent);
+    EXPECT_EQ(app.iReadProcessState(), c.iState) << c.szContent;
+  }
+}
+
+TEST(RecoveryMarker, WrittenOnceOwnerOnlyReplayedAndDeleted) {
+  CAppFixture fx;
+  auto& app = fx.LoadAs<CPrinterStandIn>();
+  std::string sMarker = fx.Env().Host("\\CF\\Korva\\Norvane\\DataFiles\\KV0123456789\\process.txt");
+  ASSERT_EQ(app.iWriteProcessMarker(2, "SANGRIA"), 0);
+  EXPECT_EQ(ReadFileBytes(sMarker), "23SANGRIA");
+  EXPECT_EQ(app.iProcessState, 2);
+  unsigned uMode = 0;
+  ASSERT_TRUE(fx.Env().GetPermissions(sMarker, uMode));
+  EXPECT_EQ(uMode, 0600u);
+  EXPECT_EQ(app.iWriteProcessMarker(1, ""), 0);
+  EXPECT_EQ(ReadFileBytes(sMarker), "23SANGRIA") << "a second marker changes nothing";
+  app.DeleteProcessMarker();
+  EXPECT_FALSE(fx.Env().Exists(sMarker));
+  EXPECT_EQ(app.iProcessState, 0);
+
+  WriteFileBytes(sMarker, "3LINHA DE TESTE" + std::string(3000, 'x'));
+  EXPECT_EQ(app.iReplayProcessMarker(), 0);
+  ASSERT_EQ(app.printed.size(), 1u);
+  EXPECT_EQ(app.printed[0], "LINHA DE TESTE" + std::string(1024 - 15, 'x'));
+  WriteFileBytes(sMarker, "1");
+  EXPECT_EQ(app.iReplayProcessMarker(), 1);
+}
+
+TEST(RecoveryMarker, BeginStepRecoversAndDeletesOnlyWhenTheRecoverySucceeds) {
+  CAppFixture fx;
+  auto& app = fx.LoadAs<CPrinterStandIn>();
+  std::string sMarker = fx.Env().Host("\\CF\\Korva\\Norvane\\DataFiles\\KV0123456789\\process.txt");
+  WriteFileBytes(sMarker, "3REIMPRIMIR");
+  app.iPrintResult = 1;
+  app.iBeginOperation(1);
+  EXPECT_EQ(app.printed.size(), 1u);
+  EXPECT_TRUE(fx.Env().Exists(sMarker)) << "a failed recovery leaves the marker";
+  app.iPrintResult = 0;
+  app.iBeginOperation(1);
+  EXPECT_EQ(app.printed.size(), 2u);
+  EXPECT_FALSE(fx.Env().Exists(sMarker));
+  EXPECT_EQ(app.iProcessState, 0);
+}
+
+TEST(EventLog, BothStatusWordsFfffAppendTheCommandLog) {
+  CAppFixture fx;
+  fx.Env().SetLocalTime(2024, 3, 13, 9, 5, 7);
+  auto& app = fx.LoadAs<CPrinterStandIn>();
+  std::string sPath = fx.Env().Host("\\CF\\Korva\\Norvane\\DataFiles\\LogEvent.txt");
+  app.SetCommandStatus(0, {.wPrinterStatus = 0xFFFF, .wFiscalStatus = 0x0000});
+  EXPECT_EQ(app.iEndCommand(), 0);
+  EXPECT_FALSE(fx.Env().Exists(sPath));
+  app.SetCommandStatus(0, {.wPrinterStatus = 0xFFFF, .wFiscalStatus = 0xFFFF});
+  app.iEndCommand();
+  EXPECT_EQ(ReadFileBytes(sPath),
+            "Log de Eventos: 2024/03/13 - 09:05:07\r\nTamanho: 00017\r\nCMD 0001\r\nCMD 0002\r\n");
+}
+
+}  // namespace
+}  // namespace norvane

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "frame/norvane_app.h"
+#include "platform/registry.h"
+#include "support/app_fixture.h"
+
+namespace norvane {
+namespace {
+
+using test::CAppFixture;
+using test::ReadFileBytes;
+using test::WriteFileBytes;
+
+std::string SettingsXml(const std::string& sFiscal, const std::string& sDecl =
+                            "<?xml version=\"1.0\" encoding=\"Windows-1252\"?>\n") {
+  return sDecl + "<KORVA>\n<FISCAL>\n" + sFiscal + "</FISCAL>\n</KORVA>\n";
+}
+
+struct FileCase {
+  const char* szName;
+  std::string sFiscal;
+  void (*check)(const stSettings&);
+};
+
+TEST(SettingsFile, ElementsAreReadByTheirRules) {
+  const FileCase cases[] = {
+      {"version, log low byte, reset 3",
+       "<Version>100</Version><Log>258</Log><EfetuaReset>3</EfetuaReset>",
+       [](const stSettings& s) {
+         EXPECT_EQ(s.iVersion, 100);
+         EXPECT_EQ(s.cLog, 2);
+         EXPECT_EQ(s.bEfetuaReset, 1);
+         EXPECT_EQ(s.iResetCount, 2);
+       }},
+      {"reset 0 leaves the count", "<Version>100</Version><EfetuaReset>0</EfetuaReset>",
+       [](const stSettings& s) {
+         EXPECT_EQ(s.bEfetuaReset, 0);
+         EXPECT_EQ(s.iResetCount, 0);
+       }},
+      {"an element out of order is not seen",
+       "<Version>100</Version><EAD>1</EAD><CAT52>1</CAT52><Log>1</Log>",
+       [](const stSettings& s) {
+         EXPECT_EQ(s.bEAD, 0);
+         EXPECT_EQ(s.cLog, 1);
+       }},
+      {"flags are any number other than 0; numbers as C reads them",
+       "<Version>100</Version><SpreadDownload>7</SpreadDownload><FlagKO>2abc</FlagKO>"
+       "<Port> 3</Port><Speed>x</Speed>",
+       [](const stSettings& s) {
+         EXPECT_EQ(s.bSpreadDownload, 1);
+         EXPECT_EQ(s.iFlagKO, 2);
+         EXPECT_EQ(s.iPort, 3);
+         EXPECT_EQ(s.iSpeed, 0);
+       }},
+      {"instalments: NUMERO 0 is row 1, 25 is ignored, EXPULSAR b",
+       "<Version>100</Version><AUTENTICA_PARCELAS>"
+       "<PARCELA><NUMERO>0</NUMERO><PAGAMENTO>11</PAGAMENTO><EXPULSAR>b</EXPULSAR><ATRASO>5</ATRASO></PARCELA>"
+       "<PARCELA><NUMERO>25</NUMERO><PAGAMENTO>99</PAGAMENTO><EXPULSAR>b</EXPULSAR></PARCELA>"
+       "<PARCELA><NUMERO>24</NUMERO><PAGAMENTO>24</PAGAMENTO><EXPULSAR>N</EXPULSAR></PARCELA>"
+       "</AUTENTICA_PARCELAS>",
+       [](const stSettings& s) {
+         EXPECT_EQ(s.instalments[0].iPagamento, 11);
+         EXPECT_EQ(s.instalments[0].iAtraso, 5);
+         EXPECT_EQ(s.instalments[0].bExpulsar, 0);
+         EXPECT_EQ(s.instalments[23].iPagamento, 24);
+         EXPECT_EQ(s.instalments[23].bExpulsar, 1);
+         EXPECT_EQ(s.instalments[1].bExpulsar, 1);
+       }},
+      {"a Windows-1252 path keeps its bytes",
+       "<Version>100</Version><Path>\\CF\\Opera\xE7\xE3o\\</Path>",
+       [](const stSettings& s) { EXPECT_STREQ(s.szPath, "\\CF\\Opera\xE7\xE3o\\"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.szName);
+    CAppFixture fx;
+    WriteFileBytes(fx.Env().Host("\\Norvane.xml"), SettingsXml(c.sFiscal));
+    CNorvaneApp& app = fx.Load();
+    EXPECT_EQ(app.stSettings_.bSource, 1);
+    c.check(app.stSettings_);
+  }
+}
+
+TEST(SettingsFile, VersionOtherThan100RewritesTheFileFromMemory) {
+  CAppFixture fx;
+  std::string sPath = fx.Env().Host("\\Norvane.xml");
+  WriteFileBytes(sPath, SettingsXml("<Version>99</Version><CAT52>7</CAT52><Log>0</Log>"));
+  fx.Load();
+  std::string sAfter = ReadFileBytes(sPath);
+  EXPECT_NE(sAfter.find("<Version>99</Version>"), std::string::npos) << sAfter;
+  EXPECT_NE(sAfter.find("<CAT52>1</CAT52>"), std::string::npos) << sAfter;
+
+  CAppFixture fx100;
+  std::string sPath100 = fx100.Env().Host("\\Norvane.xml");
+  std::string sOriginal = SettingsXml("<Version>100</Version><CAT52>7</CAT52>");
+  WriteFileBytes(sPath100, sOriginal);
+  fx100.Load();
+  EXPECT_EQ(ReadFileBytes(sPath100), sOriginal);
+}
+
+TEST(SettingsFile, ForcedValuesLiveInMemoryWhileTheFileKeepsItsOwn) {
+  CAppFixture fx;
+  std::string sPath = fx.Env().Host("\\Norvane.xml");
+  std::string sOriginal =
+      SettingsXml("<Version>100</Version><CAT52>0</CAT52><Log>1</Log><PAFECF>1</PAFECF>");
+  WriteFileBytes(sPath, sOriginal);
+  CNorvaneApp& app = fx.Load();
+  EXPECT_EQ(app.stSettings_.bCAT52, 1);
+  EXPECT_EQ(app.stSettings_.bPAFECF, 0);
+  EXPECT_EQ(ReadFileBytes(sPath), sOriginal);
+  // The dump at load shows the file's values.
+  std::string sLog = fx.DayLog("\\CF\\\\");
+  EXPECT_NE(sLog.find("XML Values\r\n                 Version: 100\r\n                 CAT52: 0\r\n"),
+            std::string::npos)
+      << sLog;
+  EXPECT_NE(sLog.find("                 PAFECF: 1\r\n"), std::string::npos);
+}
+
+TEST(SettingsFile, SavingOneItemTouchesOnlyItsElementAndSkipsAnUnchangedValue) {
+  CAppFixture fx;
+  std::string sPath = fx.Env().Host("\\Norvane.xml");
+  WriteFileBytes(sPath, SettingsXml("<Version>100</Version><CAT52>0</CAT52><EAD>0</EAD>"
+                                    "<RJ_SSER_16>0</RJ_SSER_16>"));
+  CNorvaneApp& app = fx.Load();
+  stFileIdentity before;
+  ASSERT_TRUE(fx.Env().GetIdentity(sPath, before));
+  app.iSaveSetting(5);  // EAD 0 in memory and in the file: nothing to write
+  stFileIdentity after;
+  ASSERT_TRUE(fx.Env().GetIdentity(sPath, after));
+  EXPECT_EQ(before.qwInode, after.qwInode);
+  // Switching RJ_SSER_16 on saves item 7, then item 6 with CAT52 off.
+  app.iSetRjSser16Auto(1);
+  EXPECT_EQ(app.stSettings_.bRJ_SSER_16, 1);
+  EXPECT_EQ(app.stSettings_.bCAT52, 0);
+  EXPECT_EQ(ReadFileBytes(sPath),
+            SettingsXml("<Version>100</Version><CAT52>0</CAT52><EAD>0</EAD>"
+                        "<RJ_SSER_16>1</RJ_SSER_16>"));
+}
+
+TEST(SettingsRegistry, FirstLoadCreatesEveryNumberedValueWithItsDefault) {
+  CAppFixture fx;
+  CNorvaneApp& app = fx.Load();
+  EXPECT_EQ(app.stSettings_.bSource, 0);
+  CRegistryKey key;
+  ASSERT_TRUE(key.Open("SOFTWARE\\KORVA\\Norvane", false));
+  const char* kNames[] = {"Log", "HorariodeVerao", "SpreadDownload", "SINTEGRA", "EAD", "CAT52",
+                          "RJ_SSER_16", "RJ_CupomMania", "MG_MinasLegal", "PAFECF", "Path",
+                          "RZ_Automatica", "Speed", "Port", "NaoCompactarLog", "FlagKO",
+                          "PortAuto", "EmulaCMC7", "TrocaTabelaPgto", "SetLocaleParcial",
+                          "EfetuaReset", "DesabilitaSleepGaveta", "TabelaNaoFiscal"};
+  EXPECT_EQ(key.Values().size(), std::size(kNames));
+  stRegValue value;
+  for (const char* szName : kNames) EXPECT_TRUE(key.GetValue(szName, value)) << szName;
+  ASSERT_TRUE(key.GetValue("TrocaTabelaPgto", value));
+  EXPECT_EQ(value.dwValue, 1u);
+  EXPECT_FALSE(key.GetValue("BlockRegister", value));
+  // The empty Path became the default data folder and was saved.
+  ASSERT_TRUE(key.GetValue("Path", value));
+  EXPECT_EQ(value.sText, "\\CF\\Korva\\Norvane\\DataFiles\\");
+}
+
+TEST(SettingsRegistry, ValuesAreReadBackAndSwitchesWriteTheirOwnValue) {
+  CAppFixture fx;
+  {
+    CRegistryKey key;
+    ASSERT_TRUE(key.Open("SOFTWARE\\KORVA\\Norvane", true));
+    key.SetDword("Log", 258);
+    key.SetDword("EfetuaReset", 3);
+    key.SetDword("BlockRegister", 1);
+  }
+  CNorvaneApp& app = fx.Load();
+  EXPECT_EQ(app.stSettings_.cLog, 2);
+  EXPECT_EQ(app.stSettings_.iResetCount, 2);
+  EXPECT_EQ(app.stSettings_.bBlockRegister, 1);
+  app.iSetRjSser16Auto(5);
+  char szValue[16];
+  ASSERT_EQ(app.iRegGetValue("RJ_SSER_16", szValue, sizeof szValue, 2), 0);
+  EXPECT_STREQ(szValue, "1");
+  ASSERT_EQ(app.iRegGetValue("CAT52", szValue, sizeof szValue, 3), 0);
+  EXPECT_STREQ(szValue, "0");
+  EXPECT_EQ(app.iRegSetValue("Nome", "valor", 1), 0);
+  ASSERT_EQ(app.iRegGetValue("Nome", szValue, sizeof szValue, 1), 0);
+  EXPECT_STREQ(szValue, "valor");
+  EXPECT_EQ(app.iRegGetValue("Missing", szValue, sizeof szValue, 1), 1);
+}
+
+TEST(SettingsDump, LoadWithLogOneWritesBannerDumpAndUnloadLine) {
+  CAppFixture fx;
+  WriteFileBytes(fx.Env().Host("\\Norvane.xml"),
+                 SettingsXml("<Version>100</Version><Log>1</Log><EMAIL><ServidorSMTP>smtp.x"
+                             "</ServidorSMTP><Port>25</Port><UserNameLogin>u</UserNameLogin>"
+                             "<Senha>segredo</Senha><RequerAutenticacao>1</RequerAutenticacao>"
+                             "</EMAIL>"));
+  fx.Load();
+  fx.Unload();
+  std::string sLog = fx.DayLog("\\CF\\\\");
+  std::string sEq(61, '=');
+  EXPECT_NE(sLog.find("09:05:07  " + sEq + "\r\n09:05:07  Log Ativado (1) - Biblioteca Norvane.dll "
+                      "ver 4.6.0\r\n09:05:07  " + sEq + "\r\n09:05:07  XML Values\r\n"),
+            std::string::npos)
+      << sLog;
+  EXPECT_NE(sLog.find("                 EMAIL:\r\n                       ServidorSMTP: smtp.x\r\n"
+                      "                       Port: 25\r\n"
+                      "                       UserNameLogin: u\r\n"
+                      "                       Senha: ********\r\n"
+                      "                       RequerAutenticacao: 1\r\n"),
+            std::string::npos)
+      << sLog;
+  EXPECT_EQ(sLog.find("segredo"), std::string::npos);
+  EXPECT_NE(sLog.find("09:05:07  DLL descarregada com sucesso.\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace norvane
