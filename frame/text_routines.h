@@ -24,7 +24,7 @@ void vTrimLeadingZeros(char* szText);   // keeps the last character: "000" gives
 void vKeepAlnum(char* szText);          // ASCII letters and digits
 void vKeepDigits(char* szText);
 void vKeepPrintable(char* szText);      // drops codes below 32
-// Removes every cChar among the first iLength characters, closing the gaps; the bytes freed
+// Removes every iChar among the first iLength characters, closing the gaps; the bytes freed
 // at the end of the text become zero.
 void vRemoveChar(char* szText, int iChar, int iLength);
 // vRemoveChar for ".", "-" and "/" in turn, each only while the text is longer than iLimit.

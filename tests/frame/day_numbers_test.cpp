@@ -72,5 +72,35 @@ TEST(DayNumbers, DateTextStaysInsideItsBuffer) {
   EXPECT_EQ(acOut[5], 'x');
 }
 
+// The date and time forms these routines rely on, with the examples they are known by.
+TEST(DateForms, ConvertAndCheckTheCallersForms) {
+  const struct {
+    const char* szIn;
+    int iForm;
+    int iResult;
+    const char* szOut;
+  } kDates[] = {
+      {"150398", 4, 0, "15/03/2098"}, {"31/12/1999", 1, 0, "311299"},
+      {"15032024", 2, 0, "15032024"}, {"15/03/24", 2, 0, "15032024"},
+      {"29022024", 3, 0, "29/02/24"}, {"29022023", 1, 1, ""},
+      {"300224", 2, 1, ""},           {"30022024", 1, 1, ""},
+      {"30/02/24", 2, 1, ""},         {"30/02/2024", 1, 1, ""},
+      {"15032024", 5, 1, ""},         {"15-03-2024", 2, 1, ""},
+  };
+  for (const auto& c : kDates) {
+    char szOut[16] = "";
+    EXPECT_EQ(iConvertDate(c.szIn, c.iForm, szOut, sizeof szOut), c.iResult) << c.szIn;
+    EXPECT_STREQ(szOut, c.szOut) << c.szIn;
+  }
+  const struct {
+    const char* szIn;
+    int iResult;
+  } kTimes[] = {{"00:00:00", 0}, {"235959", 0}, {"23:60:00", 1}, {"240000", 1}, {"2359", 1}};
+  for (const auto& c : kTimes) {
+    int iForm = 0;
+    EXPECT_EQ(iParseTime(c.szIn, &iForm), c.iResult) << c.szIn;
+  }
+}
+
 }  // namespace
 }  // namespace norvane
