@@ -57,6 +57,9 @@ CNorvaneApp::CNorvaneApp()
   // 7.
   pSpreadCache->Attach(this);
 
+  // 8.
+  codePage.iSetPages(1, 3);
+
   // 9.
   ClearMembers();
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "downloads/memory_runs_seam.h"
+#include "frame/code_page.h"
 #include "frame/log_file.h"
 #include "frame/param_validator.h"
 #include "frame/settings.h"
@@ -120,6 +121,7 @@ class CNorvaneApp {
   stSettings stSettings_;
   stLastStatus stLastStatus_;
   CParamValidator validator;
+  CCodePage codePage;  // caller's page to the printer's
   CLogFile log;
   char szLogLine[kLogLineSize] = {};
 

@@ -176,6 +176,8 @@ TEST(LoadSequence, FreshLibraryMakesCat52FilesOnlyAndCreatesTheDataFolder) {
   EXPECT_STREQ(app.szQuantityDecimals, "3");
   EXPECT_STREQ(app.szPriceDecimals, "2");
   EXPECT_EQ(app.bFirstCommand, 1);
+  EXPECT_EQ(app.codePage.FromPage(), 1);
+  EXPECT_EQ(app.codePage.ToPage(), 3);
 }
 
 TEST(LoadSequence, WindowRepaintGoesToThePlatformHookOnlyWithAHandle) {
