@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "mirror/mirror_writer.h"
+#include "support/fake_env.h"
+
+namespace norvane {
+namespace {
+
+using test::CFakeEnv;
+using test::CScopedEnv;
+
+constexpr const char* kPath = "\\CF\\Mirror\\RUN_ESP.txt";
+constexpr const char* kNoMovement = "-----N\xE3o existe movimento para o per\xEDodo solicitado.-----";
+
+// The data-loss banner as the file shows it.
+std::string BannerInFile() {
+  std::string sHashes = std::string(57, '#') + "\r\n";
+  std::string sBanner = sHashes + sHashes + sHashes;
+  for (const char* szLetter : {"A", "T", "E", "N", "\xC7", "\xC3", "O"}) {
+    sBanner += std::string(szLetter) + "-------------PERDA DE DADOS NO DOCUMENTO---------------" +
+               szLetter + "\r\n";
+  }
+  return sBanner + sHashes + sHashes + sHashes;
+}
+
+class MirrorFileTest : public ::testing::Test {
+ protected:
+  MirrorFileTest() : m_scoped(&m_env) {
+    m_sFolder = m_env.Host("\\CF\\Mirror");
+    test::MakeFolders(m_sFolder);
+    m_sFinal = m_env.Host(kPath);
+  }
+
+  // The folder of the file becomes a regular file, so nothing under it can be opened.
+  void TakeFolderAway() {
+    std::filesystem::remove_all(m_sFolder);
+    test::WriteFileBytes(m_sFolder, "not a folder");
+  }
+  void BringFolderBack() {
+    std::filesystem::remove(m_sFolder);
+    test::MakeFolders(m_sFolder);
+  }
+
+  CFakeEnv m_env;
+  CScopedEnv m_scoped;
+  std::string m_sFolder;
+  std::string m_sFinal;
+};
+
+TEST_F(MirrorFileTest, RunWithoutLinesLeavesOnlyTheNoMovementText) {
+  CMirrorWriter mirror;
+  ASSERT_EQ(mirror.iCreateMirrorFile(kPath), 0);
+  EXPECT_STREQ(mirror.MirrorPath(), kPath);
+  EXPECT_TRUE(std::filesystem::exists(mirror.MirrorTempHostPath()));
+  EXPECT_FALSE(std::filesystem::exists(m_sFinal));  // under its temporary name until the end
+
+  EXPECT_TRUE(mirror.FlushMirror(true));
+  EXPECT_EQ(test::ReadFileBytes(m_sFinal), kNoMovement);
+  EXPECT_EQ(test::ReadFileBytes(m_sFinal).size(), 57u);
+  EXPECT_FALSE(std::filesystem::exists(mirror.MirrorTempHostPath()));
+  EXPECT_TRUE(mirror.bMirrorComplete());
+}
+
+TEST_F(MirrorFileTest, AppendFlushesFirstOnlyPastTheThreshold) {
+  struct stCase {
+    size_t nLastLine;  // brings the buffer to 19456 or 19457 bytes
+    bool bFlushes;
+  } cases[] = {{18, false}, {19, true}};
+  for (const stCase& c : cases) {
+    CMirrorWriter mirror;
+    ASSERT_EQ(mirror.iCreateMirrorFile(kPath), 0);
+    const std::string sLine(56, 'x');
+    for (int i = 0; i < 341; ++i) mirror.AppendLine(sLine.c_str());
+    mirror.AppendLine(std::string(c.nLastLine, 'y').c_str());
+    ASSERT_EQ(mirror.MirrorLength(), 19437u + c.nLastLine + 1);
+
+    mirror.AppendLine("next");
+    std::string sFile = test::ReadFileBytes(mirror.MirrorTempHostPath());
+    if (c.bFlushes) {
+      EXPECT_EQ(mirror.MirrorLength(), 5u);
+      EXPECT_EQ(sFile.size(), 19457u + 342u);  // every line feed became CR LF
+      EXPECT_EQ(std::string(mirror.MirrorText()), "next\n");
+    } else {
+      EXPECT_EQ(mirror.MirrorLength(), 19456u + 5u);
+      EXPECT_EQ(sFile, "");
+    }
+  }
+}
+
+TEST_F(MirrorFileTest, EveryLineOfTheFileEndsInCrLf) {
+  CMirrorWriter mirror;
+  ASSERT_EQ(mirror.iCreateMirrorFile(kPath), 0);
+  std::string sExpected;
+  for (int i = 0; i < 1500; ++i) {
+    std::string sLine(static_cast<size_t>(i % 58), static_cast<char>('a' + i % 26));
+    mirror.AppendLine(sLine.c_str());
+    sExpected += sLine.substr(0, 57) + "\r\n";
+  }
+  ASSERT_TRUE(mirror.FlushMirror(true));
+  std::string sFile = test::ReadFileBytes(m_sFinal);
+  EXPECT_EQ(sFile, sExpected);
+  for (size_t i = 0; i < sFile.size(); ++i) {
+    if (sFile[i] == '\n') {
+      ASSERT_TRUE(i > 0 && sFile[i - 1] == '\r') << i;
+    }
+    if (sFile[i] == '\r') {
+      ASSERT_TRUE(i + 1 < sFile.size() && sFile[i + 1] == '\n') << i;
+    }
+  }
+  EXPECT_TRUE(mirror.bMirrorComplete());
+}
+
+TEST_F(MirrorFileTest, LinesAreCutTo57BytesWithoutReadingFurther) {
+  CMirrorWriter mirror;
+  ASSERT_EQ(mirror.iCreateMirrorFile(kPath), 0);
+  std::vector<char> unterminated(57, 'u');  // no terminator: the line ends with its buffer
+  mirror.AppendLine(unterminated.data());
+  mirror.AppendLine(std::string(300, 'v').c_str());
+  mirror.AppendLine(nullptr);
+  ASSERT_TRUE(mirror.FlushMirror(true));
+  EXPECT_EQ(test::ReadFileBytes(m_sFinal),
+            std::string(57, 'u') + "\r\n" + std::string(57, 'v') + "\r\n\r\n");
+}
+
+TEST_F(MirrorFileTest, UnreachableFileWaitsOnceThenKeepsTextBannerAndLaterLines) {
+  CMirrorWriter mirror;
+  ASSERT_EQ(mirror.iCreateMirrorFile(kPath), 0);
+  std::string sKept;
+  for (int i = 0; i < 342; ++i) {
+    std::string sLine = "kept " + std::to_string(i);
+    sLine.resize(56, '.');
+    mirror.AppendLine(sLine.c_str());
+    sKept += sLine + "\r\n";
+  }
+  ASSERT_GT(mirror.MirrorLength(), CMirrorWriter::kFlushThreshold);
+
+  TakeFolderAway();
+  mirror.AppendLine("later 1");
+  EXPECT_EQ(m_env.SleptMs(), CMirrorWriter::kOpenRetryMs);
+  for (int i = 2; i <= 5; ++i) mirror.AppendLine(("later " + std::to_string(i)).c_str());
+  EXPECT_EQ(m_env.SleptMs(), CMirrorWriter::kOpenRetryMs);  // appends no longer try the file
+
+  BringFolderBack();
+  EXPECT_TRUE(mirror.FlushMirror(true));
+  EXPECT_EQ(test::ReadFileBytes(m_sFinal),
+            sKept + BannerInFile() + "later 1\r\nlater 2\r\nlater 3\r\nlater 4\r\nlater 5\r\n");
+  EXPECT_EQ(m_env.SleptMs(), CMirrorWriter::kOpenRetryMs);
+  EXPECT_TRUE(mirror.bMirrorComplete());  // every line reached the file, behind the banner
+}
+
+TEST_F(MirrorFileTest, FurtherFailedFlushesAddNoSecondBanner) {
+  CMirrorWriter mirror;
+  ASSERT_EQ(mirror.iCreateMirrorFile(kPath), 0);
+  mirror.AppendLine("before");
+  TakeFolderAway();
+  EXPECT_FALSE(mirror.FlushMirror());
+  mirror.AppendLine("between");
+  EXPECT_FALSE(mirror.FlushMirror());  // the owner's own flush still waits, then gives up
+  EXPECT_EQ(m_env.SleptMs(), 2 * CMirrorWriter::kOpenRetryMs);
+  mirror.AppendLine("after");
+  BringFolderBack();
+  EXPECT_TRUE(mirror.FlushMirror(true));
+  EXPECT_EQ(test::ReadFileBytes(m_sFinal),
+            "before\r\n" + BannerInFile() + "between\r\nafter\r\n");
+}
+
+TEST_F(MirrorFileTest, FileThatCouldNotBeCreatedFailsAtOnce) {
+  CMirrorWriter mirror;
+  EXPECT_EQ(mirror.iCreateMirrorFile("\\CF\\Missing\\RUN_ESP.txt"), 1);
+  EXPECT_EQ(mirror.iCreateMirrorFile(nullptr), 1);
+  EXPECT_EQ(mirror.iCreateMirrorFile(""), 1);
+  EXPECT_STREQ(mirror.MirrorPath(), "");
+  const std::string sLine(56, 'x');
+  for (int i = 0; i < 400; ++i) mirror.AppendLine(sLine.c_str());
+  EXPECT_FALSE(mirror.FlushMirror(true));
+  EXPECT_EQ(m_env.Sleeps(), 0);
+  EXPECT_FALSE(mirror.bMirrorComplete());
+  EXPECT_FALSE(std::filesystem::exists(m_env.Host("\\CF\\Missing")));
+}
+
+TEST_F(MirrorFileTest, HundredThousandLinesWithoutFileStayBoundedAndReportIncomplete) {
+  CMirrorWriter mirror;
+  ASSERT_EQ(mirror.iCreateMirrorFile(kPath), 0);
+  TakeFolderAway();
+  const std::string sLine(56, 'x');
+  uint32_t uMost = 0;
+  for (int i = 0; i < 100000; ++i) {
+    mirror.AppendLine(sLine.c_str());
+    uMost = std::max(uMost, mirror.MirrorLength());
+  }
+  EXPECT_LT(uMost, CMirrorWriter::kMirrorTextSize);
+  EXPECT_FALSE(mirror.FlushMirror(true));
+  EXPECT_LE(m_env.SleptMs(), 2 * CMirrorWriter::kOpenRetryMs);
+  EXPECT_GT(mirror.DroppedLines(), 99000u);
+  EXPECT_FALSE(mirror.bMirrorComplete());
+  // The banner went into the buffer once, right after the text the first failure kept.
+  std::string sText(mirror.MirrorText());
+  EXPECT_EQ(sText.find("A-------------PERDA"), sText.rfind("A-------------PERDA"));
+  EXPECT_NE(sText.find("A-------------PERDA"), std::string::npos);
+}
+
+TEST_F(MirrorFileTest, FailedLastFlushLeavesTheFileUnderItsTemporaryName) {
+  CMirrorWriter mirror;
+  ASSERT_EQ(mirror.iCreateMirrorFile(kPath), 0);
+  mirror.AppendLine("one line");
+  // Something that cannot be replaced by a file stands where the mirror should go.
+  test::WriteFileBytes(m_sFinal + "/inside.txt", "x");
+  EXPECT_FALSE(mirror.FlushMirror(true));
+  EXPECT_EQ(test::ReadFileBytes(mirror.MirrorTempHostPath()), "one line\r\n");
+  EXPECT_FALSE(mirror.bMirrorComplete());
+  mirror.AppendLine("too late");
+  EXPECT_EQ(mirror.DroppedLines(), 1u);
+}
+
+TEST_F(MirrorFileTest, EarlierRunsMirrorIsRemovedWhenTheFileIsCreated) {
+  test::WriteFileBytes(m_sFinal, "an earlier run's mirror");
+  CMirrorWriter mirror;
+  ASSERT_EQ(mirror.iCreateMirrorFile(kPath), 0);
+  EXPECT_FALSE(std::filesystem::exists(m_sFinal));
+  mirror.AppendLine("new");
+  ASSERT_TRUE(mirror.FlushMirror(true));
+  EXPECT_EQ(test::ReadFileBytes(m_sFinal), "new\r\n");
+}
+
+TEST_F(MirrorFileTest, FileRemovedBetweenFlushesIsCreatedAgain) {
+  CMirrorWriter mirror;
+  ASSERT_EQ(mirror.iCreateMirrorFile(kPath), 0);
+  mirror.AppendLine("first");
+  ASSERT_TRUE(mirror.FlushMirror());
+  std::filesystem::remove(mirror.MirrorTempHostPath());
+  mirror.AppendLine("second");
+  ASSERT_TRUE(mirror.FlushMirror(true));
+  EXPECT_EQ(test::ReadFileBytes(m_sFinal), "second\r\n");
+  EXPECT_EQ(m_env.Sleeps(), 0);
+}
+
+TEST_F(MirrorFileTest, FreeingTheBufferDropsWhatIsStillBuffered) {
+  CMirrorWriter mirror;
+  ASSERT_EQ(mirror.iCreateMirrorFile(kPath), 0);
+  mirror.AppendLine("lost");
+  mirror.AppendLine("lost too");
+  mirror.FreeMirrorBuffer();
+  EXPECT_EQ(mirror.MirrorLength(), 0u);
+  EXPECT_STREQ(mirror.MirrorText(), "");
+  EXPECT_EQ(mirror.DroppedLines(), 2u);
+  EXPECT_TRUE(mirror.FlushMirror(true));
+  EXPECT_EQ(test::ReadFileBytes(m_sFinal), "");  // lines were rendered: no no-movement text
+  EXPECT_FALSE(mirror.bMirrorComplete());
+}
+
+}  // namespace
+}  // namespace norvane
