@@ -58,14 +58,20 @@ inline std::string Bytes(const std::string& sHex) {
 
 // A scratch folder of the test process, removed at exit.
 inline const std::string& ScratchFolder() {
-  static const std::string s = [] {
+  // Never destroyed, so the removal at exit can still read it.
+  static const std::string* s_pFolder = [] {
     std::string sTemplate = std::filesystem::temp_directory_path().string() + "/norvane-crypto-XXXXXX";
-    if (mkdtemp(sTemplate.data()) == nullptr) return std::string("/tmp");
-    std::string sFolder = sTemplate;
-    std::atexit([] { std::filesystem::remove_all(ScratchFolder()); });
-    return sFolder;
+    if (mkdtemp(sTemplate.data()) == nullptr) sTemplate = "/tmp";
+    auto* pFolder = new std::string(sTemplate);
+    if (sTemplate != "/tmp") {
+      std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(ScratchFolder(), ec);
+      });
+    }
+    return pFolder;
   }();
-  return s;
+  return *s_pFolder;
 }
 
 // Upper-case hexadecimal digests of host files by the openssl program ("md5", "sha1"), in one

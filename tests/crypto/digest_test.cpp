@@ -132,6 +132,9 @@ TEST(Digests, PiecewiseUpdatesEqualOneUpdate) {
 
 // 512 MiB and 3 bytes: the bit count passes 32 bits. Values from the openssl program.
 TEST(Digests, BitCountsPass32Bits) {
+#if defined(__SANITIZE_ADDRESS__) || !defined(__OPTIMIZE__)
+  GTEST_SKIP() << "half a gigabyte is too slow without optimisation; the optimised build runs it";
+#endif
   constexpr size_t kTotal = 536870915;
   std::string sZeros(1024 * 1024, '\0');
   stMd5Context md5;
