@@ -117,7 +117,9 @@ CMirrorWriter::stDocIdView CMirrorWriter::DocIdView(const tDocId* pId) {
   if (pId == nullptr) pId = &kEmpty;
   stDocIdView view;
   view.iCompanyLines = static_cast<int>(std::size(pId->szCompanyLine));
-  for (int i = 0; i < view.iCompanyLines; ++i) view.asCompanyLine[i] = SlotText(pId->szCompanyLine[i]);
+  for (int i = 0; i < view.iCompanyLines; ++i) {
+    view.asCompanyLine[i] = SlotText(pId->szCompanyLine[i]);
+  }
   view.sCnpj = SlotText(pId->szCnpj);
   view.sIe = SlotText(pId->szIe);
   view.sIm = SlotText(pId->szIm);
@@ -246,7 +248,9 @@ void CMirrorWriter::RenderDocHeader(const stMirrorLayout& layout, int32_t iType,
   for (int i = 0; i < layout.iHeaderBlankLines; ++i) AppendBlankLine(layout);
   for (int i = 0; i < id.iCompanyLines; ++i) {
     // Lines 1 and 3 are printed even when empty.
-    if (i == 0 || i == 2 || !id.asCompanyLine[i].empty()) AppendCentred(layout, id.asCompanyLine[i]);
+    if (i == 0 || i == 2 || !id.asCompanyLine[i].empty()) {
+      AppendCentred(layout, id.asCompanyLine[i]);
+    }
   }
   if (layout.bCentredIdLines) {
     RenderIdLinesCentred(layout, id, consumer);

@@ -124,6 +124,8 @@ std::string MirrorPercentText(int64_t llHundredths, int iWholeDigits) {
   return szPercent;
 }
 
+char MirrorMarkChar(char cMark) { return cMark == '\0' ? ' ' : cMark; }
+
 std::string MirrorMaskText(int iWidth) {
   iWidth = std::clamp(iWidth, kMaskMin, kMaskMax);
   return std::string(static_cast<size_t>(iWidth - 3), '*') + ",**";

@@ -39,6 +39,8 @@ std::string MirrorAmountText(int64_t llCents);
 // Hundredths of a percent as "10,00%", the whole part with at least iWholeDigits digits
 // ("07,00%" with 2); a negative value carries one minus sign.
 std::string MirrorPercentText(int64_t llHundredths, int iWholeDigits);
+// A mark character as printed: a zero byte shows as a blank, so none reaches the file.
+char MirrorMarkChar(char cMark);
 // The mask of a value in a reduction without movement: width - 3 asterisks, ",**" (width 3 to 31).
 std::string MirrorMaskText(int iWidth);
 

@@ -58,7 +58,8 @@ void CMirrorWriter::AllocMirrorBuffer() {
 
 void CMirrorWriter::FreeMirrorBuffer() {
   // Lines still buffered never reach the file.
-  uint32_t uLost = static_cast<uint32_t>(std::count(szMirrorText, szMirrorText + uMirrorLength, '\n'));
+  uint32_t uLost =
+      static_cast<uint32_t>(std::count(szMirrorText, szMirrorText + uMirrorLength, '\n'));
   m_uDroppedLines = uLost > UINT32_MAX - m_uDroppedLines ? UINT32_MAX : m_uDroppedLines + uLost;
   if (uLost > 0) m_bComplete = false;
   AllocMirrorBuffer();

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "frame/library_log.h"
+#include "frame/log_file.h"
 #include "mirror/mirror_writer.h"
 #include "support/fake_env.h"
 
@@ -14,7 +16,8 @@ using test::CFakeEnv;
 using test::CScopedEnv;
 
 constexpr const char* kPath = "\\CF\\Mirror\\RUN_ESP.txt";
-constexpr const char* kNoMovement = "-----N\xE3o existe movimento para o per\xEDodo solicitado.-----";
+constexpr const char* kNoMovement =
+    "-----N\xE3o existe movimento para o per\xEDodo solicitado.-----";
 
 // The data-loss banner as the file shows it.
 std::string BannerInFile() {
@@ -26,6 +29,33 @@ std::string BannerInFile() {
   }
   return sBanner + sHashes + sHashes + sHashes;
 }
+
+// The library log written to a day file under the fake root while a test runs.
+class CMirrorTestLog {
+ public:
+  explicit CMirrorTestLog(CFakeEnv& env) : m_env(env) {
+    test::MakeFolders(env.Host("\\log\\"));
+    m_log.bOpen("\\log\\");
+    SetLibraryLog(&m_log, &m_bMode);
+  }
+  ~CMirrorTestLog() { SetLibraryLog(nullptr, nullptr); }
+  CMirrorTestLog(const CMirrorTestLog&) = delete;
+  CMirrorTestLog& operator=(const CMirrorTestLog&) = delete;
+
+  int Count(const std::string& sText) const {
+    std::string sLog = test::ReadFileBytes(m_env.Host(m_log.DayFilePath()));
+    int iCount = 0;
+    for (size_t n = sLog.find(sText); n != std::string::npos; n = sLog.find(sText, n + 1)) {
+      ++iCount;
+    }
+    return iCount;
+  }
+
+ private:
+  CFakeEnv& m_env;
+  CLogFile m_log;
+  uint8_t m_bMode = 1;
+};
 
 class MirrorFileTest : public ::testing::Test {
  protected:
@@ -152,7 +182,8 @@ TEST_F(MirrorFileTest, UnreachableFileWaitsOnceThenKeepsTextBannerAndLaterLines)
   EXPECT_TRUE(mirror.bMirrorComplete());  // every line reached the file, behind the banner
 }
 
-TEST_F(MirrorFileTest, FurtherFailedFlushesAddNoSecondBanner) {
+TEST_F(MirrorFileTest, FurtherFailedFlushesAddNoSecondBannerNorLogLine) {
+  CMirrorTestLog log(m_env);
   CMirrorWriter mirror;
   ASSERT_EQ(mirror.iCreateMirrorFile(kPath), 0);
   mirror.AppendLine("before");
@@ -166,6 +197,8 @@ TEST_F(MirrorFileTest, FurtherFailedFlushesAddNoSecondBanner) {
   EXPECT_TRUE(mirror.FlushMirror(true));
   EXPECT_EQ(test::ReadFileBytes(m_sFinal),
             "before\r\n" + BannerInFile() + "between\r\nafter\r\n");
+  EXPECT_EQ(log.Count("could not be written"), 1);
+  EXPECT_EQ(log.Count("Mirror file "), 1);  // the last flush succeeded: nothing more to say
 }
 
 TEST_F(MirrorFileTest, FileThatCouldNotBeCreatedFailsAtOnce) {
@@ -183,6 +216,7 @@ TEST_F(MirrorFileTest, FileThatCouldNotBeCreatedFailsAtOnce) {
 }
 
 TEST_F(MirrorFileTest, HundredThousandLinesWithoutFileStayBoundedAndReportIncomplete) {
+  CMirrorTestLog log(m_env);
   CMirrorWriter mirror;
   ASSERT_EQ(mirror.iCreateMirrorFile(kPath), 0);
   TakeFolderAway();
@@ -201,6 +235,9 @@ TEST_F(MirrorFileTest, HundredThousandLinesWithoutFileStayBoundedAndReportIncomp
   std::string sText(mirror.MirrorText());
   EXPECT_EQ(sText.find("A-------------PERDA"), sText.rfind("A-------------PERDA"));
   EXPECT_NE(sText.find("A-------------PERDA"), std::string::npos);
+  EXPECT_EQ(log.Count("could not be written"), 1);
+  EXPECT_EQ(log.Count("left under its temporary name"), 1);
+  EXPECT_EQ(log.Count("lines that did not fit in memory"), 1);
 }
 
 TEST_F(MirrorFileTest, FailedLastFlushLeavesTheFileUnderItsTemporaryName) {

@@ -266,7 +266,8 @@ TEST(MirrorFooterC, CodeLineForEveryTypeUnchanged) {
     a.sCode = std::string(70, 'K');
     EXPECT_EQ(Footer('C', a)[1], std::string(57, 'K')) << iType;
     a.sCode = "";
-    EXPECT_EQ(Footer('C', a)[1], "MARCA:KORVA                                   MOD.:KV-100") << iType;
+    EXPECT_EQ(Footer('C', a)[1], "MARCA:KORVA                                   MOD.:KV-100")
+        << iType;
   }
 }
 

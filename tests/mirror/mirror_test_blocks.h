@@ -70,8 +70,10 @@ T MakeConsumer(bool bAllFields) {
   return consumer;
 }
 
-inline stMirrorCountersA MakeCountersA() {
-  stMirrorCountersA counters{};
+// Counters with distinct values; the slots no renderer reads hold values that would show.
+template <typename T>
+T MakeCounters() {
+  T counters{};
   counters.iCoo = 1234;
   counters.iCcf = 56;
   counters.iGnf = 78;
@@ -80,26 +82,16 @@ inline stMirrorCountersA MakeCountersA() {
   counters.iCdc = 12;
   counters.iCfc = 7;
   counters.iNfc = 8;
-  // The slots no renderer reads hold values that would show if one did.
-  counters.iReserved1 = counters.iReserved4 = counters.iReserved11 = 999;
   counters.iCrz = 555;
+  if constexpr (requires { counters.iReserved1; }) {
+    counters.iReserved1 = counters.iReserved4 = counters.iReserved11 = 999;
+  } else {
+    counters.iReserved3 = counters.iReserved7 = 999;
+  }
   return counters;
 }
-
-inline stMirrorCountersBC MakeCountersBC() {
-  stMirrorCountersBC counters{};
-  counters.iCoo = 1234;
-  counters.iCcf = 56;
-  counters.iGnf = 78;
-  counters.iGrg = 9;
-  counters.iCer = 3;
-  counters.iCdc = 12;
-  counters.iCfc = 7;
-  counters.iNfc = 8;
-  counters.iReserved3 = counters.iReserved7 = 999;
-  counters.iCrz = 555;
-  return counters;
-}
+inline stMirrorCountersA MakeCountersA() { return MakeCounters<stMirrorCountersA>(); }
+inline stMirrorCountersBC MakeCountersBC() { return MakeCounters<stMirrorCountersBC>(); }
 
 inline stMirrorFooterId MakeFooterId() {
   stMirrorFooterId id{};

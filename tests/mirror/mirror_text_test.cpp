@@ -223,6 +223,9 @@ TEST(MirrorNumberTexts, AmountsPercentagesAndMasks) {
   EXPECT_EQ(MirrorMaskText(3), ",**");
   EXPECT_EQ(MirrorMaskText(1), ",**");
   EXPECT_EQ(MirrorMaskText(99), std::string(28, '*') + ",**");
+
+  EXPECT_EQ(MirrorMarkChar('\0'), ' ');
+  EXPECT_EQ(MirrorMarkChar('A'), 'A');
 }
 
 TEST(MirrorLineBuilder, KeepsTheFirstBytesAndCountsFillsAsTheFormatsWould) {
