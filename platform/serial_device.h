@@ -1,4 +1,6 @@
 // A serial device as the link sees it: line settings, byte reads and writes, modem lines.
+// Nothing here waits on its own clock: every wait of the link runs on the platform clock, so a
+// device only ever answers "now".
 #pragma once
 
 #include <cstddef>
@@ -10,28 +12,36 @@ namespace norvane {
 
 struct stSerialLineSettings {
   uint32_t dwBaud = 9600;
-  char cParity = 'n';  // n, e, o, m, s
+  char cParity = 'n';  // n, e, o
   int iDataBits = 8;
   int iStopBits = 1;   // 1 or 2
+  // DTR raised while the port is open (the printer's handshake); RTS is always dropped.
+  bool bHandshake = true;
 };
 
 class CSerialDevice {
  public:
   virtual ~CSerialDevice() = default;
   virtual bool Configure(const stSerialLineSettings& settings) = 0;
-  // Bytes written, or -1.
+  // Bytes taken by the device, 0 when it cannot take any right now (the write is pending),
+  // -1 when the write failed.
   virtual int64_t Write(const uint8_t* pData, size_t nSize) = 0;
   // Reads what is available without waiting: bytes read, 0 when none, -1 on error.
   virtual int64_t ReadAvailable(uint8_t* pData, size_t nSize) = 0;
   // Waits at most iTimeoutMs of real time for input to arrive; true when some is there.
+  // With 0 it only tells whether input is waiting.
   virtual bool WaitReadable(int iTimeoutMs) = 0;
-  // CTS and DSR; a device without modem lines reports both on.
+  // True when line errors (framing, parity, overrun, break) happened since the last call.
+  virtual bool TakeLineErrors() = 0;
+  // CTS and DSR; a device without modem lines reports both on. False when they cannot be read.
   virtual bool ModemLines(bool& bCts, bool& bDsr) = 0;
-  virtual void Purge() = 0;
+  // Drops everything queued in both directions.
+  virtual bool Purge() = 0;
   virtual void Close() = 0;
 };
 
-// The POSIX serial device (termios, raw mode); null when the path cannot be opened.
+// The POSIX serial device (termios, raw mode), locked against a second opener; null when the
+// path cannot be opened or is already open.
 std::unique_ptr<CSerialDevice> OpenPosixSerialDevice(const std::string& sHostPath);
 
 // COM<n> is <root>/dev/COM<n> when that exists, else /dev/ttyS<n-1>.

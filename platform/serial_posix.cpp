@@ -1,6 +1,8 @@
 #include <errno.h>
 #include <fcntl.h>
+#include <linux/serial.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -26,9 +28,13 @@ speed_t BaudConstant(uint32_t dwBaud) {
   }
 }
 
+// Pseudo-terminals and some adapters have no modem lines or error counters: the ioctl
+// answers one of these.
+bool NotSupported(int iErrno) { return iErrno == ENOTTY || iErrno == EINVAL; }
+
 class CPosixSerialDevice : public CSerialDevice {
  public:
-  explicit CPosixSerialDevice(int fd) : m_fd(fd) {}
+  explicit CPosixSerialDevice(int fd) : m_fd(fd) { TakeLineErrors(); }
   ~CPosixSerialDevice() override { Close(); }
 
   bool Configure(const stSerialLineSettings& settings) override {
@@ -41,6 +47,7 @@ class CPosixSerialDevice : public CSerialDevice {
     cfsetospeed(&tio, speed);
     tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
     tio.c_cflag |= CLOCAL | CREAD;
+    tio.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK);
     switch (settings.iDataBits) {
       case 5: tio.c_cflag |= CS5; break;
       case 6: tio.c_cflag |= CS6; break;
@@ -48,32 +55,30 @@ class CPosixSerialDevice : public CSerialDevice {
       default: tio.c_cflag |= CS8; break;
     }
     switch (settings.cParity) {
-      case 'e': case 'E': tio.c_cflag |= PARENB; break;
-      case 'o': case 'O': tio.c_cflag |= PARENB | PARODD; break;
+      case 'e': case 'E': tio.c_cflag |= PARENB; tio.c_iflag |= INPCK; break;
+      case 'o': case 'O': tio.c_cflag |= PARENB | PARODD; tio.c_iflag |= INPCK; break;
       default: break;
     }
     if (settings.iStopBits == 2) tio.c_cflag |= CSTOPB;
     tio.c_cc[VMIN] = 0;
     tio.c_cc[VTIME] = 0;
-    return tcsetattr(m_fd, TCSANOW, &tio) == 0;
+    if (tcsetattr(m_fd, TCSANOW, &tio) != 0) return false;
+    // Modem outputs where the device has them; a pseudo-terminal has none.
+    int iRts = TIOCM_RTS;
+    ioctl(m_fd, TIOCMBIC, &iRts);
+    int iDtr = TIOCM_DTR;
+    if (settings.bHandshake) ioctl(m_fd, TIOCMBIS, &iDtr);
+    return true;
   }
 
   int64_t Write(const uint8_t* pData, size_t nSize) override {
-    size_t nDone = 0;
-    while (nDone < nSize) {
-      ssize_t n = ::write(m_fd, pData + nDone, nSize - nDone);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        if (errno == EAGAIN) {
-          pollfd p{m_fd, POLLOUT, 0};
-          if (poll(&p, 1, 1000) <= 0) return static_cast<int64_t>(nDone);
-          continue;
-        }
-        return nDone > 0 ? static_cast<int64_t>(nDone) : -1;
-      }
-      nDone += static_cast<size_t>(n);
+    for (;;) {
+      ssize_t n = ::write(m_fd, pData, nSize);
+      if (n >= 0) return n;
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN) return 0;
+      return -1;
     }
-    return static_cast<int64_t>(nDone);
   }
 
   int64_t ReadAvailable(uint8_t* pData, size_t nSize) override {
@@ -86,6 +91,7 @@ class CPosixSerialDevice : public CSerialDevice {
     }
   }
 
+  // poll, not FIONREAD: only poll and read see bytes a pseudo-terminal is still handing over.
   bool WaitReadable(int iTimeoutMs) override {
     pollfd p{m_fd, POLLIN, 0};
     int r;
@@ -95,31 +101,42 @@ class CPosixSerialDevice : public CSerialDevice {
     return r > 0 && (p.revents & POLLIN);
   }
 
+  bool TakeLineErrors() override {
+    serial_icounter_struct counters{};
+    if (ioctl(m_fd, TIOCGICOUNT, &counters) != 0) return false;
+    long lErrors = static_cast<long>(counters.frame) + counters.overrun + counters.parity +
+                   counters.brk + counters.buf_overrun;
+    bool bNew = m_bCounted && lErrors != m_lErrors;
+    m_lErrors = lErrors;
+    m_bCounted = true;
+    return bNew;
+  }
+
   bool ModemLines(bool& bCts, bool& bDsr) override {
     int iBits = 0;
     if (ioctl(m_fd, TIOCMGET, &iBits) != 0) {
-      // Pseudo-terminals have no modem lines: count them as on.
-      bCts = bDsr = (errno == ENOTTY || errno == EINVAL);
-      return bCts;
+      if (!NotSupported(errno)) return false;
+      bCts = bDsr = true;
+      return true;
     }
     bCts = (iBits & TIOCM_CTS) != 0;
     bDsr = (iBits & TIOCM_DSR) != 0;
     return true;
   }
 
-  void Purge() override {
-    if (m_fd >= 0) tcflush(m_fd, TCIOFLUSH);
-  }
+  bool Purge() override { return m_fd >= 0 && tcflush(m_fd, TCIOFLUSH) == 0; }
 
   void Close() override {
     if (m_fd >= 0) {
-      ::close(m_fd);
+      ::close(m_fd);  // also releases the lock
       m_fd = -1;
     }
   }
 
  private:
   int m_fd;
+  long m_lErrors = 0;
+  bool m_bCounted = false;
 };
 
 }  // namespace
@@ -127,6 +144,11 @@ class CPosixSerialDevice : public CSerialDevice {
 std::unique_ptr<CSerialDevice> OpenPosixSerialDevice(const std::string& sHostPath) {
   int fd = ::open(sHostPath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;
+  // The port is not shared: a second opener (another link, another program) is refused.
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return nullptr;
+  }
   return std::make_unique<CPosixSerialDevice>(fd);
 }
 

@@ -1,0 +1,192 @@
+#include "link/serial_link.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/env.h"
+#include "platform/serial_device.h"
+
+namespace norvane {
+
+namespace {
+
+struct stSpeedRow {
+  int32_t iSpeed;
+  int iWriteFactor;  // milliseconds per byte allowed to a frame write
+};
+
+constexpr stSpeedRow kSpeeds[] = {
+    {1200, 25}, {2400, 20}, {4800, 14}, {9600, 10},
+    {19200, 10}, {38400, 10}, {57600, 10}, {115200, 10},
+};
+
+// Parity letter to the device's form; 0 when the letter is unknown.
+char ParityFromLetter(uint16_t wLetter) {
+  switch (wLetter) {
+    case 'p': case 'P': case 'e': case 'E': return 'e';
+    case 'i': case 'I': case 'o': case 'O': return 'o';
+    case 'n': case 'N': return 'n';
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+CSerialLink::CSerialLink() {
+  std::memset(m_abFrame, 0, sizeof m_abFrame);
+  std::memset(m_abReply, 0, sizeof m_abReply);
+  std::memset(m_abSaved, 0, sizeof m_abSaved);
+}
+
+// Closed, not only purged: a library loaded again must be able to open the port again.
+CSerialLink::~CSerialLink() {
+  if (m_pDevice) {
+    m_pDevice->Purge();
+    m_pDevice->Close();
+  }
+  m_busy.bOnceArmed = false;
+  m_busy.bOnceUsed = false;
+}
+
+void CSerialLink::SetLog(const char* szFolder, uint8_t bLevel) {
+  m_bLogLevel = bLevel;
+  if (szFolder != nullptr) m_log.bOpen(szFolder);
+}
+
+void CSerialLink::LogDump(const char* szTitle, const uint8_t* pData, size_t nSize) {
+  m_log.WriteHexDump(szTitle, pData, nSize, m_bLogLevel);
+}
+
+int CSerialLink::iOpen(const stPortParams& params) {
+  char szLine[80];
+  std::snprintf(szLine, sizeof szLine, "Trying Connect COM%02d - BAUD:%d bps",
+                static_cast<int>(params.shPort), static_cast<int>(params.iSpeed));
+  m_log.iWriteLine(szLine, m_bLogLevel);
+  if (m_iState == kLinkIdle) return kLinkAlreadyOpen;
+  if (params.shPort <= 0 || params.shPort >= 256) return kLinkNoSuchPort;
+
+  std::string sPath = SerialDevicePath(params.shPort);
+  m_pDevice = Env()->OpenSerial(sPath);
+  if (!m_pDevice) return Env()->Exists(sPath) ? kLinkOpenFailed : kLinkNoSuchPort;
+  // The driver's buffer sizes and read time-outs have no counterpart here: the link bounds
+  // every wait itself.
+
+  stSerialLineSettings settings;
+  settings.cParity = ParityFromLetter(params.wParity);
+  int iResult = kLinkOk;
+  const stSpeedRow* pSpeed = std::find_if(std::begin(kSpeeds), std::end(kSpeeds),
+                                          [&](const stSpeedRow& row) {
+                                            return row.iSpeed == params.iSpeed;
+                                          });
+  if (settings.cParity == 0) {
+    iResult = kLinkBadParity;
+  } else if (params.wDataBits != 7 && params.wDataBits != 8) {
+    iResult = kLinkBadDataBits;
+  } else if (params.wStopBits != 1 && params.wStopBits != 2) {
+    iResult = kLinkBadStopBits;
+  } else if (pSpeed == std::end(kSpeeds)) {
+    iResult = kLinkBadSpeed;
+  }
+  if (iResult != kLinkOk) {
+    ClosePort();
+    return iResult;
+  }
+  m_iWriteFactor = pSpeed->iWriteFactor;
+  settings.dwBaud = static_cast<uint32_t>(params.iSpeed);
+  settings.iDataBits = params.wDataBits;
+  settings.iStopBits = params.wStopBits;
+  settings.bHandshake = m_bSimplified == 0;
+  if (!m_pDevice->Configure(settings)) {
+    ClosePort();
+    return kLinkLineSettings;
+  }
+  m_iState = kLinkIdle;
+  return kLinkOk;
+}
+
+void CSerialLink::ClosePort() {
+  if (m_pDevice) {
+    m_pDevice->Purge();
+    m_pDevice->Close();
+    m_pDevice.reset();
+  }
+  m_iState = kLinkClosed;
+}
+
+void CSerialLink::PurgePort() {
+  if (m_pDevice) m_pDevice->Purge();
+}
+
+int CSerialLink::iClose() {
+  if (m_iState == kLinkClosed) return kLinkNotOpen;
+  ClosePort();
+  return kLinkOk;
+}
+
+int CSerialLink::iCheckLine() {
+  // Without a port there is nothing to watch: the event mask cannot be set.
+  if (!m_pDevice) return kLinkEventMask;
+  if (m_pDevice->TakeLineErrors()) m_pDevice->Purge();
+  bool bCts = false;
+  bool bDsr = false;
+  if (!m_pDevice->ModemLines(bCts, bDsr)) return kLinkModemStatus;
+  if (m_bSimplified != 0 || bCts || bDsr) return kLinkOk;
+  return kLinkLineDown;
+}
+
+bool CSerialLink::bHasInput() {
+  if (!m_pDevice) return false;
+  if (m_pDevice->TakeLineErrors()) return false;
+  return m_pDevice->WaitReadable(0);
+}
+
+int CSerialLink::iReadRaw(uint8_t* pBuffer, size_t nCapacity, int* piLength) {
+  if (piLength != nullptr) *piLength = 0;
+  if (pBuffer == nullptr) nCapacity = 0;
+  if (bHasInput()) {
+    Env()->SleepMs(kRawReadWaitMs);
+    size_t nMax = std::min(nCapacity, kBufferSize);
+    size_t nRead = 0;
+    while (nRead < nMax && m_pDevice->ReadAvailable(pBuffer + nRead, 1) == 1) ++nRead;
+    if (piLength != nullptr) *piLength = static_cast<int>(nRead);
+    LogDump("LLI", pBuffer, nRead);
+  }
+  return m_pDevice && m_pDevice->Purge() ? 1 : 0;
+}
+
+bool CSerialLink::bReadByte(uint8_t& b) {
+  CEnv* pEnv = Env();
+  int64_t llStart = pEnv->MonotonicMs();
+  for (;;) {
+    // A failed read within the wait is simply tried again.
+    if (m_pDevice->ReadAvailable(&b, 1) == 1) return true;
+    int64_t llWaited = pEnv->MonotonicMs() - llStart;
+    if (llWaited >= kByteWaitMs) return false;
+    pEnv->SleepMs(static_cast<uint32_t>(std::min<int64_t>(kPollStepMs, kByteWaitMs - llWaited)));
+  }
+}
+
+int CSerialLink::iWriteBytes(const uint8_t* pData, size_t nSize, uint32_t dwLimitMs) {
+  CEnv* pEnv = Env();
+  int iMark = kLinkOk;
+  for (size_t i = 0; i < nSize; ++i) {
+    int64_t llStart = pEnv->MonotonicMs();
+    for (;;) {
+      int64_t n = m_pDevice->Write(pData + i, 1);
+      if (n == 1) break;
+      if (n < 0) {
+        // This byte is lost; the rest of the frame still goes out.
+        iMark = kLinkWriteFailed;
+        break;
+      }
+      int64_t llWaited = pEnv->MonotonicMs() - llStart;
+      // A device that cannot take a byte in time will not take the rest either.
+      if (llWaited >= dwLimitMs) return kLinkWriteTimeout;
+      pEnv->SleepMs(static_cast<uint32_t>(std::min<int64_t>(kPollStepMs, dwLimitMs - llWaited)));
+    }
+  }
+  return iMark;
+}
+
+}  // namespace norvane

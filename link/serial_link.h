@@ -1,0 +1,176 @@
+// One serial connection to the printer (or to the symbol reader): the port with its line
+// settings, the link's own frame log, and the request and reply state of the frame protocol.
+// Every wait runs on the platform clock (Env()), so a fake clock never waits for real.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "frame/log_file.h"
+
+namespace norvane {
+
+class CSerialDevice;
+
+// Link error codes: kept as the last link error or returned directly, passed on unchanged.
+enum : int {
+  kLinkOk = 0,
+  kLinkAlreadyOpen = 1,
+  kLinkOpenFailed = 2,       // also, inside: a byte wait that failed, retried
+  kLinkNotOpen = 3,
+  kLinkNoSuchPort = 4,
+  kLinkBadSpeed = 5,
+  kLinkTimeout = 6,          // no byte within the byte wait, or no STX after the printer's ACK
+  kLinkWriteFailed = 7,
+  kLinkLineDown = 8,         // CTS and DSR both off: printer off or cable out
+  kLinkOverflow = 9,
+  kLinkBadHexField = 10,
+  kLinkFieldNumber = 11,
+  kLinkFieldMissing = 12,
+  kLinkFieldType = 13,
+  kLinkNullData = 14,
+  kLinkWaitAbnormal = 15,    // inside: retried
+  kLinkBufferSizes = 16,
+  kLinkBadParity = 17,
+  kLinkBadDataBits = 18,
+  kLinkBadStopBits = 19,
+  kLinkLineSettings = 20,
+  kLinkTimeouts = 21,
+  kLinkWriteTimeout = 22,    // a write that did not complete, or an answer none of STX, ACK, NAK
+  kLinkReadFailed = 23,      // inside: retried
+  kLinkNak = 24,
+  kLinkEventMask = 25,
+  kLinkModemStatus = 26,
+  kLinkBadChecksum = 27,
+  kLinkBusy = 28,            // more busy frames than the limit allows
+  kLinkWrongSequence = 29,   // the reply answers another sequence byte
+};
+
+// Link states.
+enum : int { kLinkClosed = 0, kLinkIdle = 1, kLinkInTransaction = 2 };
+
+// Field types of CSerialLink::iAddField.
+enum : int { kFieldHex = 1, kFieldRaw = 2 };
+
+// Opening parameters, laid out as the callers pass them.
+#pragma pack(push, 1)
+struct stPortParams {
+  int16_t shPort = 0;      // 1 to 255
+  int32_t iSpeed = 0;      // bits per second
+  uint16_t wParity = 0;    // parity letter
+  uint16_t wDataBits = 0;  // 7 or 8
+  uint16_t wStopBits = 0;  // 1 or 2
+};
+#pragma pack(pop)
+static_assert(sizeof(stPortParams) == 12);
+
+// How many busy frames a reply may bring, per command class, and the one-shot use of limit 1.
+struct stBusyLimits {
+  uint8_t bEnable = 0;
+  int32_t iLimit[4] = {0, 0, 0, 0};  // limit 1 to limit 4
+  bool bOnceArmed = false;
+  bool bOnceUsed = false;  // the command in progress consumed the one-shot
+};
+
+class CSerialLink {
+ public:
+  static constexpr size_t kBufferSize = 8192;
+  static constexpr int kFieldTotalMax = 4096;
+  static constexpr uint32_t kByteWaitMs = 2500;
+  static constexpr uint32_t kDrainWaitMs = 2000;
+  static constexpr uint32_t kWriteWaitExtraMs = 1500;
+  static constexpr uint32_t kRawReadWaitMs = 100;
+  // Step of every wait: the device is polled, then the platform clock sleeps this long.
+  static constexpr uint32_t kPollStepMs = 10;
+  static constexpr int kFrameTries = 3;
+  static constexpr int kRecoveryAttempts = 3;
+  static constexpr int kSequenceResends = 3;
+
+  CSerialLink();
+  ~CSerialLink();
+  CSerialLink(const CSerialLink&) = delete;
+  CSerialLink& operator=(const CSerialLink&) = delete;
+
+  // Port (serial_link.cpp).
+  int iOpen(const stPortParams& params);
+  int iClose();
+  int iCheckLine();
+  bool bHasInput();
+  // Reads every pending byte, at most nCapacity and one buffer; *piLength gets the count.
+  // Nonzero when the final purge succeeded.
+  int iReadRaw(uint8_t* pBuffer, size_t nCapacity, int* piLength);
+  // Level of the link's log; a folder (original form) opens the log there.
+  void SetLog(const char* szFolder, uint8_t bLevel);
+  void SetSimplified(uint8_t bFlag) { m_bSimplified = bFlag; }
+  int iGetState() const { return m_iState; }
+  int iGetWriteFactor() const { return m_iWriteFactor; }
+  CLogFile& Log() { return m_log; }
+  uint8_t LogLevel() const { return m_bLogLevel; }
+
+  // Frame protocol (frame_protocol.cpp).
+  void ResetCommand();
+  int iAddField(const void* pData, int iLength, int iType, int iSeparator);
+  int iTransact();
+  int iGetLastError() const { return m_iLastError; }
+  // Field iField (from 1) of the last reply, converted by iType into pOutput, which holds
+  // nCapacity bytes; *piLength gets the bytes written.
+  int iGetReplyField(void* pOutput, int* piLength, int iField, int iType, size_t nCapacity);
+  int iCountReplyFields() const;
+  void SetBusyLimits(uint8_t bEnable, int32_t iLimit1, int32_t iLimit2, int32_t iLimit3,
+                     int32_t iLimit4);
+  void ArmBusyLimitOnce() { m_busy.bOnceArmed = true; }
+  // No limits and no one-shot, as at load.
+  void ResetBusyLimits() { m_busy = stBusyLimits(); }
+  const stBusyLimits& BusyLimits() const { return m_busy; }
+
+  // The encoded request so far and the last reply as stored (sequence byte to checksum).
+  const uint8_t* RequestData() const { return m_abFrame + 1; }
+  size_t RequestLength() const { return m_dwRequestLength; }
+  const uint8_t* ReplyData() const { return m_abReply; }
+  size_t ReplyLength() const { return m_dwReplyLength; }
+
+ private:
+  // Frame protocol steps.
+  int iExchange(bool bResend);
+  int iBuildFrame(bool bResend);
+  int iAppendChecksum();
+  int iWriteFrame();
+  int iReadReply(bool& bAnyByte);
+  bool bGetBusyLimit(int32_t& iLimit);
+  void PutOneShotBack() { m_busy.bOnceArmed = m_busy.bOnceUsed; }
+  bool bAppendRequestByte(uint8_t b, bool bEscape);
+  bool bStoreReplyByte(uint8_t b);
+  int iDrainAfterNoise();
+
+  // Port helpers.
+  void ClosePort();
+  void PurgePort();
+  // Waits for one byte on the platform clock; false when none came within the byte wait.
+  bool bReadByte(uint8_t& b);
+  // One write of the frame: every byte, each waited for at most dwLimitMs.
+  int iWriteBytes(const uint8_t* pData, size_t nSize, uint32_t dwLimitMs);
+  void LogDump(const char* szTitle, const uint8_t* pData, size_t nSize);
+
+  std::unique_ptr<CSerialDevice> m_pDevice;  // the port handle; null while closed
+  // Slot 0 is kept for the ACK in front of the frame; the request buffer proper follows.
+  uint8_t m_abFrame[1 + kBufferSize];
+  size_t m_dwRequestLength = 0;
+  bool m_bAckInFront = false;
+  uint8_t m_abReply[kBufferSize];
+  size_t m_dwReplyLength = 0;
+  uint8_t m_abSaved[kBufferSize];
+  size_t m_dwSavedLength = 0;
+  int m_iFieldTotal = 0;
+  int m_iSavedFieldTotal = 0;
+  uint8_t m_bFrameSequence = 0;  // sequence byte of the frame being exchanged
+  stBusyLimits m_busy;
+  int m_iState = kLinkClosed;
+  int m_iWriteFactor = 0;
+  int m_iLastError = 0;
+  CLogFile m_log;
+  uint8_t m_bLogLevel = 1;
+  uint8_t m_bSimplified = 0;
+};
+
+}  // namespace norvane

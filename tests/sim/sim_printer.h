@@ -1,0 +1,140 @@
+// The printer's side of the serial protocol, without any device: bytes from the host go in,
+// the printer's answer comes out. A test scripts the replies per command (command code and
+// extension word -> status words, return code, data fields), queues faults for the next
+// exchanges and reads back every request received. Thread-safe: a simulator thread feeds it
+// while the test scripts and reads.
+//
+// The wire, as the printer sees it: the host's ACK in front of a frame is skipped; a frame is
+// STX, sequence byte, payload, ETX and four checksum characters; a wrong checksum is answered
+// with NAK; a lone NAK is answered with the last reply again; a reply carries the request's
+// sequence byte and escapes every payload byte that needs it.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace norvane::test {
+
+struct stSimReply {
+  uint16_t wPrinterStatus = 0;
+  uint16_t wFiscalStatus = 0;
+  uint16_t wReturnCode = 0;
+  std::vector<std::string> data;  // data fields: reply fields 6 and on
+  // Reply fields 3 and 5, which the library does not interpret.
+  std::string sField3 = std::string(2, '\0');
+  std::string sField5 = std::string(2, '\0');
+};
+
+// What goes wrong with the answer to one reception (a request frame or a lone NAK).
+enum class eSimFault {
+  kSilence,        // no answer at all
+  kNak,            // NAK instead of the answer
+  kBadChecksum,    // the reply goes out with a wrong checksum (the copy kept for a NAK is right)
+  kWrongSequence,  // the reply answers another sequence byte
+  kGarbage,        // a byte that is none of STX, ACK and NAK comes first
+  kPartialFrame,   // only the first half of the reply
+  kBusyFrames,     // busy frames before the reply
+};
+
+enum class eSimReception {
+  kFrame,        // a request frame with a good checksum
+  kBadChecksum,  // a request frame whose checksum is wrong (answered NAK)
+  kLoneNak,      // the host asked for the last reply again
+};
+
+struct stSimRequest {
+  eSimReception eKind = eSimReception::kFrame;
+  uint8_t bSequence = 0;
+  uint16_t wCommand = 0;    // from field 1 when it holds two bytes
+  uint16_t wExtension = 0;  // from field 2 when it holds two bytes
+  std::vector<std::string> fields;  // every field, unescaped: code, extension, parameters
+  std::string sFrame;       // STX to the last checksum character, as received
+  uint32_t dwBaud = 0;      // line speed at reception
+
+  // Parameter fields (fields 3 and on).
+  std::vector<std::string> Params() const;
+};
+
+class CSimPrinter {
+ public:
+  CSimPrinter() = default;
+  virtual ~CSimPrinter() = default;
+  CSimPrinter(const CSimPrinter&) = delete;
+  CSimPrinter& operator=(const CSimPrinter&) = delete;
+
+  // ---- Script. A request is answered by the first that applies: the handler, a queued
+  // reply for its command and extension, the fixed reply for both, the fixed reply for the
+  // command with any extension, the default reply (all zero, no data).
+  void SetReply(uint16_t wCommand, uint16_t wExtension, const stSimReply& reply);
+  void SetReplyAnyExtension(uint16_t wCommand, const stSimReply& reply);
+  // Used once, before the fixed reply; several queue up in order.
+  void QueueReply(uint16_t wCommand, uint16_t wExtension, const stSimReply& reply);
+  void SetDefaultReply(const stSimReply& reply);
+  // Computes the reply of any request; nullopt leaves it to the script. It runs under the
+  // simulator's lock: it must not call the simulator.
+  void SetHandler(std::function<std::optional<stSimReply>(const stSimRequest&)> handler);
+
+  // ---- Faults, each for the next reception (a request frame or a lone NAK).
+  void QueueFault(eSimFault eKind, int iTimes = 1);
+  void QueueBusyFrames(int iFrames);
+  void ClearFaults();
+  // An ACK in front of every answer that carries a frame (on by default).
+  void SetAckBeforeReply(bool bAck);
+  // Answers only at this line speed (0: at every speed); at others it hears noise.
+  void SetOnlySpeed(uint32_t dwBaud);
+
+  // ---- What it received and sent.
+  std::vector<stSimRequest> Trace() const;     // every reception, in order
+  std::vector<stSimRequest> Requests() const;  // the good request frames only
+  std::string Received() const;                // every byte from the host
+  std::string Sent() const;                    // every byte answered
+  void ClearTrace();
+
+  // ---- The wire: host bytes at a line speed in, answer bytes appended to sAnswer.
+  void Feed(const uint8_t* pData, size_t nSize, uint32_t dwBaud, std::string& sAnswer);
+
+  // ---- Encoding, as the printer does it.
+  static std::string EncodeFrame(uint8_t bSequence, const std::vector<std::string>& fields);
+  static std::string EncodeReply(uint8_t bSequence, const stSimReply& reply);
+  static std::string BusyFrame();
+  // Four upper-case hexadecimal characters of the low 16 bits of the byte sum.
+  static std::string Checksum(const std::string& sBytes);
+
+ private:
+  struct stFault {
+    eSimFault eKind;
+    int iBusyFrames;
+  };
+  void Receive(stSimRequest request, std::string& sAnswer);
+  stSimReply ReplyFor(const stSimRequest& request);
+  static bool bDecodeFrame(const std::string& sFrame, stSimRequest& request);
+
+  mutable std::mutex m_mutex;
+  std::map<uint32_t, stSimReply> m_replies;  // command << 16 | extension
+  std::map<uint16_t, stSimReply> m_anyExtension;
+  std::map<uint32_t, std::deque<stSimReply>> m_queued;
+  stSimReply m_default;
+  std::function<std::optional<stSimReply>(const stSimRequest&)> m_handler;
+  std::deque<stFault> m_faults;
+  bool m_bAck = true;
+  uint32_t m_dwOnlySpeed = 0;
+
+  std::vector<stSimRequest> m_trace;
+  std::string m_sReceived;
+  std::string m_sSent;
+  std::string m_sLastReply;  // the last reply frame, as it should have gone out
+
+  // Frame being received.
+  enum { kIdle, kInFrame, kInChecksum } m_eParse = kIdle;
+  std::string m_sFrame;
+  bool m_bEscapeNext = false;
+  int m_iChecksumChars = 0;
+};
+
+}  // namespace norvane::test
