@@ -59,6 +59,13 @@ std::string ShortCounter(int32_t iValue) {
   return MirrorCounterText(iValue, kShortCounterDigits, kShortCounterModulus);
 }
 
+// The version label and the software version, each part in two digits.
+std::string VersionText(int8_t cMajor, int8_t cMinor, int8_t cRelease) {
+  return "VERS\xC3O:" + MirrorCounterText(cMajor, kVersionDigits, kVersionModulus) + "." +
+         MirrorCounterText(cMinor, kVersionDigits, kVersionModulus) + "." +
+         MirrorCounterText(cRelease, kVersionDigits, kVersionModulus);
+}
+
 std::string Joined(std::string_view sA, std::string_view sB) {
   std::string s(sA);
   s.append(sB);
@@ -556,13 +563,8 @@ void CMirrorWriter::RenderFooterIdA(const stMirrorLayout& layout, const stFooter
   AppendFormed();
 
   CMirrorLine version = NewLine();
-  version.Text(id.sEcfType)
-      .Text(" VERS\xC3O:")
-      .Text(MirrorCounterText(id.cVersionMajor, kVersionDigits, kVersionModulus))
-      .Text(".")
-      .Text(MirrorCounterText(id.cVersionMinor, kVersionDigits, kVersionModulus))
-      .Text(".")
-      .Text(MirrorCounterText(id.cVersionRelease, kVersionDigits, kVersionModulus));
+  version.Text(id.sEcfType).Text(" ").Text(
+      VersionText(id.cVersionMajor, id.cVersionMinor, id.cVersionRelease));
   if (!id.sEcfNumber.empty() && id.sStoreNumber.empty()) {
     version.RightAt(Joined("ECF:", id.sEcfNumber), iWidth);
   } else {
@@ -626,10 +628,7 @@ void CMirrorWriter::RenderIdentificationFlow(const stMirrorLayout& layout,
     step(sModel, !bShared);
   }
   step(id.sEcfType, false);
-  step("VERS\xC3O:" + MirrorCounterText(id.cVersionMajor, kVersionDigits, kVersionModulus) + "." +
-           MirrorCounterText(id.cVersionMinor, kVersionDigits, kVersionModulus) + "." +
-           MirrorCounterText(id.cVersionRelease, kVersionDigits, kVersionModulus),
-       false);
+  step(VersionText(id.cVersionMajor, id.cVersionMinor, id.cVersionRelease), false);
   step(Joined("ECF:", id.sEcfNumber), !bStore);
   step(bStore ? Joined("LJ:", id.sStoreNumber) : std::string(), bStore);
 
