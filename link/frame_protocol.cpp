@@ -120,7 +120,7 @@ bool CSerialLink::bAppendRequestByte(uint8_t b, bool bEscape) {
 
 int CSerialLink::iAddField(const void* pData, int iLength, int iType, int iSeparator) {
   if (pData == nullptr) return kLinkNullData;
-  if (iLength < 0 || m_iFieldTotal + iLength > kFieldTotalMax) return kLinkOverflow;
+  if (iLength < 0 || iLength > kFieldTotalMax - m_iFieldTotal) return kLinkOverflow;
   m_iFieldTotal += iLength;
   const uint8_t* pBytes = static_cast<const uint8_t*>(pData);
   size_t nBefore = m_dwRequestLength;
@@ -290,6 +290,13 @@ int CSerialLink::iDrainAfterNoise() {
   return kLinkWriteTimeout;
 }
 
+// A frame that never ends cannot pass the reply buffer: what is left of it is drained.
+int CSerialLink::iReplyOverflow() {
+  PutOneShotBack();
+  iDrainAfterNoise();
+  return kLinkOverflow;
+}
+
 bool CSerialLink::bGetBusyLimit(int32_t& iLimit) {
   if (m_busy.bEnable == 0) return false;
   // The command code is the first two bytes of the saved payload, each possibly escaped.
@@ -362,19 +369,15 @@ int CSerialLink::iReadReply(bool& bAnyByte) {
         bool bEscaped = iEscapeRun % 2 == 1;
         iEscapeRun = b == kEsc ? iEscapeRun + 1 : 0;
         if (bAfterStx) {
-          // The byte after a frame start is its sequence byte: what came before is dropped.
+          // The byte after a frame start is its sequence byte: a reply starts over from it;
+          // a busy frame is only marked, its bytes are dropped when it ends.
           bAfterStx = false;
           bBusyFrame = b == kBusySequence;
-          m_dwReplyLength = 0;
-          bStoreReplyByte(b);
+          if (!bBusyFrame) m_dwReplyLength = 0;
+          if (!bStoreReplyByte(b)) return iReplyOverflow();
           break;
         }
-        if (!bStoreReplyByte(b)) {
-          // A frame that never ends cannot pass the buffer.
-          PutOneShotBack();
-          iDrainAfterNoise();
-          return kLinkOverflow;
-        }
+        if (!bStoreReplyByte(b)) return iReplyOverflow();
         if (b == kEtx && !bEscaped) {
           iState = kChecksum;
           iChecksumChars = 0;
@@ -384,11 +387,7 @@ int CSerialLink::iReadReply(bool& bAnyByte) {
         break;
       }
       case kChecksum:
-        if (!bStoreReplyByte(b)) {
-          PutOneShotBack();
-          iDrainAfterNoise();
-          return kLinkOverflow;
-        }
+        if (!bStoreReplyByte(b)) return iReplyOverflow();
         if (++iChecksumChars < 4) break;
         if (bBusyFrame) {
           LogDump("LLI", m_abReply, m_dwReplyLength);

@@ -45,8 +45,6 @@ CSerialLink::~CSerialLink() {
     m_pDevice->Purge();
     m_pDevice->Close();
   }
-  m_busy.bOnceArmed = false;
-  m_busy.bOnceUsed = false;
 }
 
 void CSerialLink::SetLog(const char* szFolder, uint8_t bLevel) {

@@ -142,6 +142,7 @@ class CSerialLink {
   bool bAppendRequestByte(uint8_t b, bool bEscape);
   bool bStoreReplyByte(uint8_t b);
   int iDrainAfterNoise();
+  int iReplyOverflow();
 
   // Port helpers.
   void ClosePort();

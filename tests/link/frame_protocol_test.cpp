@@ -163,6 +163,7 @@ TEST(FrameRequestTest, NullDataAndUnknownTypesAreRefused) {
   EXPECT_EQ(iLinkAddField(nullptr, 2, kFieldRaw, 0), kLinkNullData);
   EXPECT_EQ(iLinkAddField("AB", 2, 3, 0), kLinkFieldType);
   EXPECT_EQ(iLinkAddField("AB", -1, kFieldRaw, 0), kLinkOverflow);
+  EXPECT_EQ(iLinkAddField("AB", INT32_MAX, kFieldRaw, 0), kLinkOverflow);
   EXPECT_EQ(PrinterLink().RequestLength(), 0u);
   ResetPrinterLink();
 }
@@ -476,10 +477,16 @@ TEST_F(FrameProtocolTest, FrameLogShowsEveryFrameWrittenAndRead) {
   MakeFolders(m_env.Host("\\LOG\\"));
   SetLinkLog("\\LOG\\", 1);
   ASSERT_EQ(OpenPrinter(), kLinkOk);
+  m_sim.QueueBusyFrames(1);
   ASSERT_EQ(SendClassic(0x0001, 0x0000), kLinkOk);
   std::string sLog = ReadFileBytes(m_env.Host("\\LOG\\kolog_13.txt"));
   EXPECT_NE(sLog.find("  Trying Connect COM01 - BAUD:9600 bps\r\n"), std::string::npos) << sLog;
   EXPECT_NE(sLog.find("  LLO\r\n\t000: 06 02 82 00 01 1C 00 00 03 30 30 41 34 "), std::string::npos)
+      << sLog;
+  // The busy frame as it was stored, behind the printer's ACK.
+  EXPECT_NE(sLog.find("  LLI\r\n\t000: 06 02 80 03 30 30 38 35 " + std::string(8 * 3, ' ') +
+                      " ....0085\r\n"),
+            std::string::npos)
       << sLog;
   // The accepted reply, with the STX the link consumed shown in front.
   EXPECT_NE(sLog.find("  LLI\r\n\t000: 02 82 00 00 1C 00 00 1C 00 00 1C 00 00 1C 00 00 "),
