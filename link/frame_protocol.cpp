@@ -84,7 +84,8 @@ void FormatChecksum(uint16_t wChecksum, uint8_t abOut[4]) {
 }
 
 uint8_t NextSequenceByte() {
-  g_bSequence = g_bSequence == kLastSequence ? kFirstSequence : static_cast<uint8_t>(g_bSequence + 1);
+  g_bSequence =
+      g_bSequence == kLastSequence ? kFirstSequence : static_cast<uint8_t>(g_bSequence + 1);
   return g_bSequence;
 }
 

@@ -19,7 +19,9 @@ constexpr uint8_t kFirstSequence = 0x81;
 constexpr uint8_t kLastSequence = 0xFF;
 
 // A field byte that goes out behind an escape byte: 02, 03, 1A to 1F.
-constexpr bool bNeedsEscape(uint8_t b) { return b == kStx || b == kEtx || (b >= 0x1A && b <= 0x1F); }
+constexpr bool bNeedsEscape(uint8_t b) {
+  return b == kStx || b == kEtx || (b >= 0x1A && b <= 0x1F);
+}
 
 // Low 16 bits of the unsigned sum of the bytes.
 uint16_t FrameChecksum(const uint8_t* pData, size_t nSize);

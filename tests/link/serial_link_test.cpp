@@ -13,18 +13,12 @@
 namespace norvane::test {
 namespace {
 
-// A simulated printer behind a fake port: every byte the link writes reaches it at once.
-void Connect(CFakeSerialPort& port, CSimPrinter& printer) {
-  port.printer = [&printer](const uint8_t* pData, size_t nSize, uint32_t dwBaud,
-                            std::string& sAnswer) { printer.Feed(pData, nSize, dwBaud, sAnswer); };
-}
-
 class SerialLinkTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetPrinterLink();
     m_env.AddFakePort(1, m_port);
-    Connect(m_port, m_printer);
+    ConnectFakePort(m_port, m_printer);
   }
   void TearDown() override { ResetPrinterLink(); }
   int Open(const stPortParams& params) { return iLinkOpen(&params); }
@@ -235,7 +229,7 @@ TEST_F(SerialLinkTest, PrinterAndScannerLinksShareOneSequenceByte) {
   CFakeSerialPort scannerPort;
   CSimPrinter scannerPrinter;
   m_env.AddFakePort(2, scannerPort);
-  Connect(scannerPort, scannerPrinter);
+  ConnectFakePort(scannerPort, scannerPrinter);
   CSerialLink scanner;
   ASSERT_EQ(Open(PortParams(1)), kLinkOk);
   ASSERT_EQ(scanner.iOpen(PortParams(2)), kLinkOk);

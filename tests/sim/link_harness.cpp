@@ -50,6 +50,11 @@ std::string ReplyText(int iField) {
   return std::string(szText, static_cast<size_t>(iLength));
 }
 
+void ConnectFakePort(CFakeSerialPort& port, CSimPrinter& printer) {
+  port.printer = [&printer](const uint8_t* pData, size_t nSize, uint32_t dwBaud,
+                            std::string& sAnswer) { printer.Feed(pData, nSize, dwBaud, sAnswer); };
+}
+
 void ResetPrinterLink() {
   iLinkClose();
   LinkResetCommand();

@@ -30,6 +30,11 @@ std::string HexBytes(const std::string& sBytes);
 // A reply field of the last reply as text (type 8), "" when it cannot be read.
 std::string ReplyText(int iField);
 
+// Puts a simulated printer behind a fake port: every byte the link writes reaches it at once,
+// and its answer waits in the port's input. For what a pseudo-terminal cannot show (modem
+// lines off, failing writes).
+void ConnectFakePort(CFakeSerialPort& port, CSimPrinter& printer);
+
 // Puts the printer link back as it is at load: closed, no limits, log closed at level 1,
 // simplified flag off, empty request, sequence byte 0x81.
 void ResetPrinterLink();
