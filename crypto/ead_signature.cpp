@@ -132,8 +132,10 @@ int iSignFileWithKey(const char* szPath, const char* szModulusHex,
     auto pFile = OpenFile(szPath, kOpenRead | kOpenWrite);
     int64_t llSize = pFile ? pFile->Size() : -1;
     uint8_t bLast = 0;
-    if (llSize < 0 || (llSize > 0 && pFile->ReadAt(&bLast, 1, static_cast<uint64_t>(llSize - 1)) != 1)) {
+    if (llSize < 0) {
       LogSignFailure(szPath, "arquivo n\xE3o pode ser aberto");
+    } else if (llSize > 0 && pFile->ReadAt(&bLast, 1, static_cast<uint64_t>(llSize - 1)) != 1) {
+      LogSignFailure(szPath, "erro de leitura do arquivo");
     } else {
       uint64_t qwKeep = static_cast<uint64_t>(llSize);
       uint64_t qwSize = qwKeep;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "crypto/digest_blocks.h"
 #include "crypto/secure_memory.h"
 
 namespace norvane {
@@ -90,26 +91,7 @@ void vMd5Init(stMd5Context& context) {
 }
 
 void vMd5Update(stMd5Context& context, const void* pData, size_t nSize) {
-  const uint8_t* pb = static_cast<const uint8_t*>(pData);
-  context.qwBits += static_cast<uint64_t>(nSize) * 8;
-  while (nSize > 0) {
-    if (context.dwUsed == 0 && nSize >= 64) {
-      ProcessBlock(context.adwState, pb);
-      pb += 64;
-      nSize -= 64;
-      continue;
-    }
-    size_t nTake = 64 - context.dwUsed;
-    if (nTake > nSize) nTake = nSize;
-    std::memcpy(context.abBlock + context.dwUsed, pb, nTake);
-    context.dwUsed += static_cast<uint32_t>(nTake);
-    pb += nTake;
-    nSize -= nTake;
-    if (context.dwUsed == 64) {
-      ProcessBlock(context.adwState, context.abBlock);
-      context.dwUsed = 0;
-    }
-  }
+  FeedDigestBlocks(context, pData, nSize, ProcessBlock);
 }
 
 void vMd5Final(stMd5Context& context, uint8_t abDigest[kMd5Size]) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "crypto/rsa.h"
 #include "crypto_test_support.h"
@@ -234,14 +235,26 @@ TEST_F(Rsa, ChineseRemainderFormHoldsWhenTheSecondPrimeIsLarger) {
   mpz_class coefficient;
   mpz_invert(coefficient.get_mpz_t(), p.get_mpz_t(), q.get_mpz_t());
   PutNumber(coefficient, swapped.abCoefficient, kRsaPrimeSize);
-  if (p > q) std::swap(key, swapped);  // "swapped" is the one whose second prime is larger
+  if (q > p) std::swap(key, swapped);  // the file's own order already has q larger
+  p = Number(swapped.aabPrime[0], kRsaPrimeSize);
+  q = Number(swapped.aabPrime[1], kRsaPrimeSize);
+  ASSERT_GT(q, p + 1);
   ASSERT_TRUE(bRsaKeyConsistent(swapped));
-  for (int i = 0; i < 40; ++i) {
-    std::string sBlock = RandomBlock();
+  // With the second prime the larger, p < q: a block that is 0 modulo p and -1 modulo q gives
+  // cP = 0 and cQ = q - 1, a distance above p.
+  mpz_class k, pInverse;
+  mpz_invert(pInverse.get_mpz_t(), p.get_mpz_t(), q.get_mpz_t());
+  k = (q - 1) * pInverse % q;
+  std::string sFar(kRsaModulusSize, '\0');
+  PutNumber(p * k, reinterpret_cast<uint8_t*>(sFar.data()), kRsaModulusSize);
+  std::vector<std::string> blocks = {sFar};
+  for (int i = 0; i < 5; ++i) blocks.push_back(RandomBlock());
+  for (const std::string& sBlock : blocks) {
     stRsaSignature crt, plain;
     ASSERT_EQ(iRsaPrivateOp(swapped, U(sBlock), sBlock.size(), crt, false), 0);
     ASSERT_EQ(iRsaPrivateOpNoCrt(swapped, U(sBlock), sBlock.size(), plain, false), 0);
-    ASSERT_EQ(Hex(Data(crt)), Hex(Data(plain))) << i;
+    EXPECT_EQ(Hex(Data(crt)), Hex(Data(plain)));
+    EXPECT_EQ(Hex(Data(crt)), Hex(test::OpenSslRaw("-decrypt", test::EadTestKey(), sBlock)));
   }
 }
 
