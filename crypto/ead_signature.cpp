@@ -55,13 +55,19 @@ int iSignOpenFile(CRawFile& file, uint64_t qwSize, uint64_t qwKeep, const stRsaP
     return 1;
   }
   stRsaSignature signature;
+  int iSigned;
   if (bCrt) {
-    iRsaPrivateOp(key, abDigest, sizeof abDigest, signature, true);
+    iSigned = iRsaPrivateOp(key, abDigest, sizeof abDigest, signature, true);
   } else {
     // The caller-key form signs the whole block, length byte included, as its data.
     uint8_t abBlock[kRsaModulusSize] = {kDigestLengthByte};
     std::memcpy(abBlock + 1, abDigest, sizeof abDigest);
-    iRsaPrivateOpNoCrt(key, abBlock, sizeof abBlock, signature, false);
+    iSigned = iRsaPrivateOpNoCrt(key, abBlock, sizeof abBlock, signature, false);
+  }
+  if (iSigned != 0) {
+    file.Truncate(qwKeep);
+    LogSignFailure(szPath, "chave recusada pela opera\xE7\xE3o RSA");
+    return 1;
   }
   char acLine[kEadLineSize];
   FormatLine(signature, acLine);
