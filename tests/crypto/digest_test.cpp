@@ -109,24 +109,24 @@ TEST(Digests, KnownValuesOfTheStandards) {
   EXPECT_EQ(Sha1Hex(""), "DA39A3EE5E6B4B0D3255BFEF95601890AFD80709");
 }
 
-TEST(Digests, PiecewiseUpdatesEqualOneUpdate) {
+TEST(Digests, ChunkedUpdatesEqualOneUpdate) {
   std::string sData = Pattern(5000);
-  const size_t pieces[] = {1, 7, 55, 63, 64, 65, 1000};
-  for (size_t nPiece : pieces) {
+  const size_t chunks[] = {1, 7, 55, 63, 64, 65, 1000};
+  for (size_t nChunk : chunks) {
     stMd5Context md5;
     stSha1Context sha1;
     vMd5Init(md5);
     vSha1Init(sha1);
-    for (size_t i = 0; i < sData.size(); i += nPiece) {
-      size_t n = std::min(nPiece, sData.size() - i);
+    for (size_t i = 0; i < sData.size(); i += nChunk) {
+      size_t n = std::min(nChunk, sData.size() - i);
       vMd5Update(md5, sData.data() + i, n);
       vSha1Update(sha1, sData.data() + i, n);
     }
     uint8_t abMd5[kMd5Size], abSha1[kSha1Size];
     vMd5Final(md5, abMd5);
     vSha1Final(sha1, abSha1);
-    EXPECT_EQ(Hex(abMd5, sizeof abMd5), Md5Hex(sData)) << nPiece;
-    EXPECT_EQ(Hex(abSha1, sizeof abSha1), Sha1Hex(sData)) << nPiece;
+    EXPECT_EQ(Hex(abMd5, sizeof abMd5), Md5Hex(sData)) << nChunk;
+    EXPECT_EQ(Hex(abSha1, sizeof abSha1), Sha1Hex(sData)) << nChunk;
   }
 }
 
