@@ -238,7 +238,7 @@ int CSerialLink::iBuildFrame(bool bResend) {
   if (m_dwRequestLength + 3 >= kBufferSize) return kLinkOverflow;
   uint8_t* pRequest = m_abFrame + 1;
   std::memmove(pRequest + 2, pRequest, m_dwRequestLength);
-  m_bFrameSequence = bResend ? CurrentSequenceByte() : NextSequenceByte();
+  if (!bResend) m_bFrameSequence = NextSequenceByte();
   pRequest[0] = kStx;
   pRequest[1] = m_bFrameSequence;
   m_dwRequestLength += 2;
