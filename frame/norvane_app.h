@@ -114,6 +114,13 @@ class CNorvaneApp {
   virtual int iObterLogComandos(std::string& sLog, std::string& sSize);
   virtual int iImprimirLinhaEX(const char* szLine);
 
+  // ---- Signatures (keys from the files the settings name) ----
+  int iSignFile(int iMode, const char* szPath);
+  int iVerifyFileSignature(int iMode, const char* szPath);
+  int iSignFileWithKey(const char* szPath, const char* szModulusHex, const char* szExponentHex);
+  // Signs the printer's DS-key block; szOut takes 1281 bytes.
+  int iSignBlock(const uint8_t* pbBlock, char* szOut, size_t nOutSize);
+
   // ---- Printer-free queries ----
   int iObterVersaoDLL(char* szVersion);
 

@@ -53,6 +53,9 @@ struct stSettings {
   char szEmailFrom[kSettingTextSize] = {};
   char szEmailTo[kSettingTextSize] = {};
   char szCaminho[kSettingTextSize] = {};
+  // Private keys live in files of their own, never in the library.
+  char szEadKeyFile[kSettingTextSize] = "\\keys\\ead_private.pem";
+  char szDsKeyFile[kSettingTextSize] = "\\keys\\ds_private.pem";
 
   bool AnyAutomaticFile() const { return bCAT52 || bPAFECF || bSINTEGRA || bRJ_SSER_16; }
 };

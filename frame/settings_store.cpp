@@ -255,6 +255,10 @@ int CNorvaneApp::iReadSettingsXml(stSettings& s) {
     }
   }
 
+  // The key files are settings of their own, looked for anywhere under FISCAL.
+  if (auto n = fiscal.child("EadKeyFile")) CopyText(s.szEadKeyFile, sizeof s.szEadKeyFile, text(n));
+  if (auto n = fiscal.child("DsKeyFile")) CopyText(s.szDsKeyFile, sizeof s.szDsKeyFile, text(n));
+
   if (pugi::xml_node mail = FindAfter(fiscal, cursor, "EMAIL")) {
     s.bMailSection = 1;
     pugi::xml_node c;
@@ -294,6 +298,13 @@ void CNorvaneApp::ReadSettingsRegistry(stSettings& s) {
   if (!key.Open(kRegistryKey, true)) return;
   static const int kReadOrder[] = {6, 5, 1, 9, 10, 11, 8, 7, 4, 3, 16, 2, 14, 17, 12, 13, 15,
                                    -1 /* BlockRegister */, 18, 19, 20, 23, 21, 24};
+  stRegValue keyValue;
+  if (key.GetValue("EadKeyFile", keyValue) && keyValue.eType == eRegType::kString) {
+    CopyText(s.szEadKeyFile, sizeof s.szEadKeyFile, keyValue.sText.substr(0, kTextMax));
+  }
+  if (key.GetValue("DsKeyFile", keyValue) && keyValue.eType == eRegType::kString) {
+    CopyText(s.szDsKeyFile, sizeof s.szDsKeyFile, keyValue.sText.substr(0, kTextMax));
+  }
   for (int iItem : kReadOrder) {
     stRegValue value;
     if (iItem == -1) {
