@@ -3,8 +3,13 @@
 
 #include "frame/norvane_app.h"
 #include "frame/version.h"
+#include "link/link_api.h"
 
 namespace norvane {
+
+void CNorvaneApp::SetLinkLogFolder(const char* szFolder, uint8_t bMode) {
+  SetLinkLog(szFolder, bMode);
+}
 
 int CNorvaneApp::iSetupLog(const char* szFolder, int iMode, bool bPrepareFolder,
                            const char* szBannerName) {

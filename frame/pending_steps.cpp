@@ -1,12 +1,11 @@
 // The printer operations that the frame, the folders, the recovery marker and the event log
-// call, and the link's log set-up, whose modules are not built yet. Each stands in here, in one place, until its module lands;
+// call, whose modules are not built yet. Each stands in here, in one place, until its module lands;
 // the printer operations fail with 1 as an unconnected printer would.
 #include "frame/folders.h"
 #include "frame/norvane_app.h"
 
 namespace norvane {
 
-void CNorvaneApp::SetLinkLogFolder(const char*, uint8_t) {}
 
 int CNorvaneApp::iOpenPort(int, int, const char*, int, int) { return 1; }
 int CNorvaneApp::iClosePort() { return 0; }

@@ -2,15 +2,23 @@
 // load and destroyed in the reverse order at unload: the printer link, the application object,
 // the Ato COTEPE splitter, the default-generation fiscal-memory store.
 #include "frame/norvane_app.h"
+#include "link/link_api.h"
 #include "writers/cotepe_splitter_seam.h"
 
 namespace norvane {
 namespace {
 
+// The printer link is built on first use: using it here builds it before the application
+// object, so it is destroyed after it.
+struct CPrinterLinkFirst {
+  CPrinterLinkFirst() { PrinterLink(); }
+};
+
 struct CAppRegistration {
   explicit CAppRegistration(CNorvaneApp* pApp) { SetAppInstance(pApp); }
 };
 
+CPrinterLinkFirst printerLinkFirst;
 CNorvaneApp theApp;
 CAppRegistration appRegistration(&theApp);
 ICotepeSplitter theCotepeSplitter;
