@@ -1,0 +1,63 @@
+#include "frame/exports/export_calls.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace norvane {
+
+namespace {
+
+constexpr int kReadingModeToBuffer = 0x08;
+constexpr unsigned kReplyLoggedWhole = 200;
+constexpr unsigned kReplyEndLogged = 100;
+
+}  // namespace
+
+int iMissingArgument(CNorvaneApp& app, int iArgument) {
+  app.SetStatusAll({.iParamError = 1 * 256 + iArgument});
+  return 1;
+}
+
+int iSintegraStoreCall(CNorvaneApp& app, stCallFlow& flow,
+                       const char* const (&aszFields)[kSintegraFieldCount]) {
+  int iOutcome = iStoreSintegraData(app, aszFields);
+  if (iOutcome == kStoreArgumentMissing) {
+    flow.bNoResultLine = true;
+    flow.bNoClosing = true;
+    return 1;
+  }
+  flow.bReturnOverride = true;
+  flow.iReturned = 0;
+  return iOutcome;
+}
+
+int iObterArquivoBinarioMFDCall(CNorvaneApp& app, const char* szFile) {
+  char szProgress[kProgressTextSize] = "";
+  return app.pMemoryRuns->iObterArquivoBinarioMFD(szFile, szProgress);
+}
+
+void LogReadingResult(CNorvaneApp& app, int iResult, int iMode, const char* szReply,
+                      const unsigned int* puLength, int iReplySize) {
+  unsigned uLength = puLength != nullptr ? *puLength : 0;
+  if ((iMode & kReadingModeToBuffer) == 0 || uLength == 0 || szReply == nullptr) {
+    app.LogFormatted("HLO {\"%d\"}", iResult);
+    return;
+  }
+  // Never past what the caller's buffer holds, whatever length was reported.
+  size_t nShown = uLength;
+  if (iReplySize > 0) nShown = std::min(nShown, static_cast<size_t>(iReplySize));
+  nShown = strnlen(szReply, nShown);
+  if (uLength <= kReplyLoggedWhole) {
+    app.LogFormatted("HLO {\"%d\", \"%.*s\", \"%d\"}", iResult, static_cast<int>(nShown), szReply,
+                     static_cast<int>(uLength));
+    return;
+  }
+  size_t nTailStart = nShown > kReplyEndLogged ? nShown - kReplyEndLogged : 0;
+  app.LogFormatted(
+      "HLO {\"%d\", \"%.*s\n.. LOG TRUNCADO. GRAVADO SOMENTE OS 100 PRIMEIROS E OS 100 ULTIMOS "
+      "BYTES DA RESPOSTA. ..\n%.*s\", \"%d\"}",
+      iResult, static_cast<int>(std::min<size_t>(nShown, kReplyEndLogged)), szReply,
+      static_cast<int>(nShown - nTailStart), szReply + nTailStart, static_cast<int>(uLength));
+}
+
+}  // namespace norvane

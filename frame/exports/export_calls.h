@@ -1,0 +1,31 @@
+// The operations as some export families call them, where the family adds a step of its own
+// around the operation (a copy, a check, what its frame logs or returns).
+#pragma once
+
+#include "frame/export_frame.h"
+#include "operations/data_stores.h"
+
+namespace norvane {
+
+// Room the registry value exports give a value: a string value holds at most 1025 bytes.
+constexpr size_t kRegistryValueSize = 1025;
+// The progress text the whole-tape download writes, when the caller gives none.
+constexpr size_t kProgressTextSize = 16;
+
+// A null output the operation would write: parameter error class 1 of that argument; 1.
+int iMissingArgument(CNorvaneApp& app, int iArgument);
+
+// The Sintegra store: a null text ends the call with 1 and no "HLO" or closing lines; else
+// the outcome shows in those lines and the call returns 0.
+int iSintegraStoreCall(CNorvaneApp& app, stCallFlow& flow,
+                       const char* const (&aszFields)[kSintegraFieldCount]);
+
+// The whole detail-tape download with a progress text of the wrapper's own.
+int iObterArquivoBinarioMFDCall(CNorvaneApp& app, const char* szFile);
+
+// The "HLO" line of the fiscal-memory reading, chosen by the mode and the reply length: the
+// reply is logged with mode bit 3 only, and a reply above 200 bytes by its first and last 100.
+void LogReadingResult(CNorvaneApp& app, int iResult, int iMode, const char* szReply,
+                      const unsigned int* puLength, int iReplySize);
+
+}  // namespace norvane

@@ -1,0 +1,60 @@
+// The exported functions: one extern "C" wrapper per family of the export table, exported
+// under every name of the family as aliases of that one function.
+#include "norvane.h"  // each alias below is declared against the public declaration
+
+#include <cstdint>
+#include <iterator>
+
+#include "frame/export_frame.h"
+#include "frame/exports/export_calls.h"
+#include "frame/exports/export_macros.h"
+#include "frame/exports/not_available.h"
+#include "frame/return_messages.h"
+#include "operations/data_stores.h"
+#include "operations/library_utilities.h"
+
+// Families whose operation is not built yet take their arguments without using them.
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+
+using namespace norvane;
+
+#define SECTION(title)
+#define NO_ARGS
+#define ARGS(format, ...) app.LogFormatted(format __VA_OPT__(, ) __VA_ARGS__);
+#define NO_RESULT
+#define RESULT(format, ...) app.LogFormatted(format, iResult __VA_OPT__(, ) __VA_ARGS__);
+#define RESULT_CALL(statement) statement;
+#define NOT_EMPTIED ()
+#define EMPTIED(...) (__VA_ARGS__, )
+#define OP(expression) (expression)
+#define PENDING(method, departure) iNotAvailable(app)
+#define NO_SIZES
+#define SIZES(text)
+
+#define NV_ALIAS(wrapper, name) \
+  extern "C" __attribute__((visibility("default"), alias(#wrapper))) decltype(wrapper) name;
+
+#define NV_WRAPPER(wrapper, names, logged, frame, params, arguments, result, emptied, operation) \
+  extern "C" int wrapper params {                                                                \
+    CNorvaneApp& app = App();                                                                    \
+    char* const apszEmptied[] = {NV_UNPACK_ emptied nullptr};                                          \
+    auto logArguments = [&]() { arguments };                                                     \
+    auto runOperation = [&](stCallFlow & flow) -> int {                                          \
+      (void)flow;                                                                                \
+      return operation;                                                                          \
+    };                                                                                           \
+    auto logResult = [&](int iResult) {                                                          \
+      (void)iResult;                                                                             \
+      result                                                                                     \
+    };                                                                                           \
+    return frame(app, stCall{logged,                                                             \
+                             {apszEmptied, std::size(apszEmptied) - 1},                          \
+                             logArguments, runOperation, logResult});                            \
+  }                                                                                              \
+  NV_FOR_EACH_NAME(NV_ALIAS, wrapper, names)
+
+#define FAMILY(names, logged, frame, params, arguments, result, emptied, operation, sizes)     \
+  NV_WRAPPER(NV_CAT(NorvaneFamily_, NV_FIRST(names)), names, logged, frame, params, arguments, \
+             result, emptied, operation)
+
+#include "frame/exports/export_table.def"

@@ -1,0 +1,366 @@
+// The frame kinds of the exported calls, each written once.
+#include "frame/export_frame.h"
+
+#include "frame/clock_routines.h"
+#include "frame/return_messages.h"
+#include "operations/report_status.h"
+#include "platform/env.h"
+
+namespace norvane {
+
+namespace {
+
+constexpr uint32_t kZPauseMs = 500;
+constexpr size_t kStatusMessageSize = kErrorMessageSize;
+
+// Every frame runs inside this: the validator's copies of the previous call are released, and
+// nothing thrown leaves the library.
+template <class Body>
+int Guarded(CNorvaneApp& app, Body body) {
+  try {
+    app.validator.ReleaseCopies();
+    return body();
+  } catch (...) {
+    try {
+      app.LogText("Falha interna");
+    } catch (...) {
+    }
+    return 1;
+  }
+}
+
+void EmptyOutputs(const stCall& call) {
+  for (char* pszOutput : call.outputs) {
+    if (pszOutput != nullptr) pszOutput[0] = '\0';
+  }
+}
+
+void LogNameAndArguments(CNorvaneApp& app, const stCall& call) {
+  app.LogCallName(call.szName);
+  call.logArguments();
+}
+
+int Returned(const stCallFlow& flow, int iResult) {
+  return flow.bReturnOverride ? flow.iReturned : iResult;
+}
+
+// The tail shared by the frames that end with the end step, the "HLO" line and the closing
+// lines, honouring what the operation asked of its frame.
+int EndResultAndClosing(CNorvaneApp& app, const stCall& call, const stCallFlow& flow,
+                        int iResult, bool bRanOperation) {
+  if (bRanOperation && flow.bClosingBeforeEnd) {
+    if (!flow.bNoResultLine) call.logResult(iResult);
+    if (!flow.bNoClosing) app.LogOperationEnd(iResult);
+    app.iEndCommand();
+    return Returned(flow, iResult);
+  }
+  if (bRanOperation) app.iEndCommand();
+  if (!flow.bNoResultLine) call.logResult(iResult);
+  if (!flow.bNoClosing) app.LogOperationEnd(iResult);
+  return Returned(flow, iResult);
+}
+
+// Name, arguments, begin with iBeginFlag, operation, end, "HLO", closing lines.
+int BeginOperationEnd(CNorvaneApp& app, const stCall& call, int iBeginFlag) {
+  EmptyOutputs(call);
+  LogNameAndArguments(app, call);
+  stCallFlow flow;
+  int iResult = app.iBeginOperation(iBeginFlag);
+  if (iResult != 0) return EndResultAndClosing(app, call, flow, iResult, false);
+  iResult = call.operation(flow);
+  return EndResultAndClosing(app, call, flow, iResult, true);
+}
+
+// The report-status adjustment of the report, Z and reading frames.
+int Adjusted(CNorvaneApp& app, int iResult) { return iAdjustReportStatus(app, iResult); }
+
+int ZFrameBody(CNorvaneApp& app, const stCall& call, bool bPause) {
+  EmptyOutputs(call);
+  LogNameAndArguments(app, call);
+  stCallFlow flow;
+  int iResult = app.iBeginOperation(1);
+  if (iResult == 0) {
+    iResult = call.operation(flow);
+    app.LogText(flow.szTrace);
+    app.iEndCommand();
+  }
+  iResult = Adjusted(app, iResult);
+  call.logResult(iResult);
+  app.LogOperationEnd(iResult);
+  if (bPause) vWaitTicks(kZPauseMs);
+  return iResult;
+}
+
+int NoBeginBody(CNorvaneApp& app, const stCall& call, bool bStampTick, bool bClosing) {
+  EmptyOutputs(call);
+  LogNameAndArguments(app, call);
+  if (bStampTick) app.dwBeginTick = Env()->TickCount();
+  stCallFlow flow;
+  int iResult = call.operation(flow);
+  if (!flow.bNoResultLine) call.logResult(iResult);
+  if (bClosing && !flow.bNoClosing) app.LogOperationEnd(iResult);
+  return Returned(flow, iResult);
+}
+
+int LateBeginBody(CNorvaneApp& app, const stCall& call, int iBeginFlag) {
+  int iResult = app.iBeginOperation(iBeginFlag);
+  if (iResult != 0) return iResult;
+  EmptyOutputs(call);
+  LogNameAndArguments(app, call);
+  stCallFlow flow;
+  iResult = call.operation(flow);
+  if (!flow.bNoResultLine) call.logResult(iResult);
+  if (!flow.bNoClosing) app.LogOperationEnd(iResult);
+  app.iEndCommand();
+  return Returned(flow, iResult);
+}
+
+// The frame log's level follows the Log setting again, in the library log's folder.
+void RestoreLinkLog(CNorvaneApp& app) {
+  app.SetLinkLogFolder(app.log.Folder().c_str(), app.LogMode());
+}
+
+}  // namespace
+
+int StandardFrame(CNorvaneApp& app, const stCall& call) {
+  return Guarded(app, [&] { return BeginOperationEnd(app, call, 1); });
+}
+
+int PrinterFreeFrame(CNorvaneApp& app, const stCall& call) {
+  return Guarded(app, [&] { return BeginOperationEnd(app, call, 0); });
+}
+
+int PrinterFreeNoEndFrame(CNorvaneApp& app, const stCall& call) {
+  return Guarded(app, [&] {
+    EmptyOutputs(call);
+    LogNameAndArguments(app, call);
+    stCallFlow flow;
+    int iResult = app.iBeginOperation(0);
+    if (iResult == 0) iResult = call.operation(flow);
+    if (!flow.bNoResultLine) call.logResult(iResult);
+    if (!flow.bNoClosing) app.LogOperationEnd(iResult);
+    return Returned(flow, iResult);
+  });
+}
+
+int ReportFrame(CNorvaneApp& app, const stCall& call) {
+  return Guarded(app, [&] {
+    EmptyOutputs(call);
+    LogNameAndArguments(app, call);
+    stCallFlow flow;
+    int iResult = app.iBeginOperation(1);
+    if (iResult == 0) {
+      iResult = call.operation(flow);
+      app.iEndCommand();
+    }
+    iResult = Adjusted(app, iResult);
+    call.logResult(iResult);
+    app.LogOperationEnd(iResult);
+    return iResult;
+  });
+}
+
+int ZFrame(CNorvaneApp& app, const stCall& call) {
+  return Guarded(app, [&] { return ZFrameBody(app, call, false); });
+}
+
+int ZPauseFrame(CNorvaneApp& app, const stCall& call) {
+  return Guarded(app, [&] { return ZFrameBody(app, call, true); });
+}
+
+int ReadingFrame(CNorvaneApp& app, const stCall& call) {
+  return Guarded(app, [&] {
+    EmptyOutputs(call);
+    LogNameAndArguments(app, call);
+    stCallFlow flow;
+    int iResult = app.iBeginOperation(1);
+    if (iResult != 0) {
+      iResult = Adjusted(app, iResult);
+      app.LogFormatted("HLO {\"%d\"}", iResult);
+      app.LogOperationEnd(iResult);
+      return iResult;
+    }
+    const int iOperationResult = call.operation(flow);
+    app.iEndCommand();
+    iResult = Adjusted(app, iOperationResult);
+    // The line shows the operation's own result, written after the end step (which changes
+    // neither the result nor the outputs the line shows).
+    call.logResult(iOperationResult);
+    app.LogOperationEnd(iResult);
+    return iResult;
+  });
+}
+
+int BufferLineFirstFrame(CNorvaneApp& app, const stCall& call) {
+  return Guarded(app, [&] {
+    const char* szBuffer = call.outputs.empty() ? nullptr : call.outputs[0];
+    app.LogFormatted("buffer {\"%s\"}", LogText(szBuffer));
+    return BeginOperationEnd(app, call, 1);
+  });
+}
+
+int BufferLineAfterFrame(CNorvaneApp& app, const stCall& call) {
+  return Guarded(app, [&] {
+    EmptyOutputs(call);
+    app.LogCallName(call.szName);
+    const char* szBuffer = call.outputs.empty() ? nullptr : call.outputs[0];
+    app.LogFormatted("buffer {\"%s\"}", LogText(szBuffer));
+    call.logArguments();
+    stCallFlow flow;
+    int iResult = app.iBeginOperation(1);
+    if (iResult != 0) return EndResultAndClosing(app, call, flow, iResult, false);
+    iResult = call.operation(flow);
+    return EndResultAndClosing(app, call, flow, iResult, true);
+  });
+}
+
+int StatusMessageFrame(CNorvaneApp& app, const stCall& call) {
+  return Guarded(app, [&] {
+    EmptyOutputs(call);
+    LogNameAndArguments(app, call);
+    stCallFlow flow;
+    int iResult = app.iBeginOperation(1);
+    if (iResult == 0) {
+      iResult = call.operation(flow);
+      app.iEndCommand();
+    }
+    // Outputs 3 and 4: the return code as read, and its message.
+    if (call.outputs.size() >= 4 && call.outputs[3] != nullptr) {
+      iGetErrorMessage(LogText(call.outputs[2]), call.outputs[3], kStatusMessageSize);
+    }
+    call.logResult(iResult);
+    app.LogOperationEnd(iResult);
+    return iResult;
+  });
+}
+
+int ReprintFrame(CNorvaneApp& app, const stCall& call) {
+  return Guarded(app, [&] {
+    EmptyOutputs(call);
+    LogNameAndArguments(app, call);
+    stCallFlow flow;
+    int iResult = app.iBeginOperation(1);
+    if (iResult == 0) {
+      iResult = call.operation(flow);
+      app.iEndCommand();
+    }
+    call.logResult(iResult);
+    if (app.LogMode() == 2) {
+      if (iResult != 0) app.log.KeepTemp();
+      else app.log.DiscardTemp();
+    }
+    app.LogOperationEnd(iResult);
+    return iResult;
+  });
+}
+
+int NoBeginFrame(CNorvaneApp& app, const stCall& call) {
+  return Guarded(app, [&] { return NoBeginBody(app, call, false, true); });
+}
+
+int NoBeginTickFrame(CNorvaneApp& app, const stCall& call) {
+  return Guarded(app, [&] { return NoBeginBody(app, call, true, true); });
+}
+
+int NoBeginNoClosingFrame(CNorvaneApp& app, const stCall& call) {
+  return Guarded(app, [&] { return NoBeginBody(app, call, false, false); });
+}
+
+int WindowFrame(CNorvaneApp& app, const stCall& call) {
+  return Guarded(app, [&] {
+    LogNameAndArguments(app, call);
+    stCallFlow flow;
+    int iResult = call.operation(flow);
+    app.LogText("HLO {}");
+    // Given the log mode, the closing lines keep these lines in mode 2 whatever the result.
+    app.LogOperationEnd(app.LogMode());
+    return iResult;
+  });
+}
+
+int SilentFrame(CNorvaneApp& app, const stCall& call) {
+  return Guarded(app, [&] {
+    EmptyOutputs(call);
+    int iResult = app.iBeginOperation(1);
+    if (iResult != 0) return iResult;
+    stCallFlow flow;
+    iResult = call.operation(flow);
+    app.iEndCommand();
+    return Returned(flow, iResult);
+  });
+}
+
+int LateBeginFrame(CNorvaneApp& app, const stCall& call) {
+  return Guarded(app, [&] { return LateBeginBody(app, call, 1); });
+}
+
+int LatePrinterFreeFrame(CNorvaneApp& app, const stCall& call) {
+  return Guarded(app, [&] { return LateBeginBody(app, call, 0); });
+}
+
+int DeleteFrame(CNorvaneApp& app, const stCall& call) {
+  return Guarded(app, [&] {
+    EmptyOutputs(call);
+    LogNameAndArguments(app, call);
+    int iResult = app.iBeginOperation(1);
+    if (iResult != 0) return iResult;
+    stCallFlow flow;
+    iResult = call.operation(flow);
+    if (!flow.bNoResultLine) call.logResult(iResult);
+    app.iEndCommand();
+    return Returned(flow, iResult);
+  });
+}
+
+int ReopenFrame(CNorvaneApp& app, const stCall& call) {
+  return Guarded(app, [&] {
+    EmptyOutputs(call);
+    LogNameAndArguments(app, call);
+    stCallFlow flow;
+    int iResult = app.iReopenPortForCommand();
+    if (iResult != 0) return EndResultAndClosing(app, call, flow, iResult, false);
+    iResult = call.operation(flow);
+    return EndResultAndClosing(app, call, flow, iResult, true);
+  });
+}
+
+int DirectFrame(CNorvaneApp& app, const stCall& call) {
+  return Guarded(app, [&] {
+    stCallFlow flow;
+    return Returned(flow, call.operation(flow));
+  });
+}
+
+int LinkLogOffSilentFrame(CNorvaneApp& app, const stCall& call) {
+  return Guarded(app, [&] {
+    EmptyOutputs(call);
+    app.SetLinkLogFolder(nullptr, 0);
+    stCallFlow flow;
+    int iResult = app.iBeginOperation(1);
+    if (iResult == 0) {
+      iResult = call.operation(flow);
+      app.iEndCommand();
+    }
+    RestoreLinkLog(app);
+    return Returned(flow, iResult);
+  });
+}
+
+int LinkLogOffFrame(CNorvaneApp& app, const stCall& call) {
+  return Guarded(app, [&] {
+    EmptyOutputs(call);
+    LogNameAndArguments(app, call);
+    app.SetLinkLogFolder(nullptr, 0);
+    stCallFlow flow;
+    int iResult = app.iBeginOperation(1);
+    if (iResult == 0) {
+      iResult = call.operation(flow);
+      app.iEndCommand();
+    }
+    RestoreLinkLog(app);
+    call.logResult(iResult);
+    return Returned(flow, iResult);
+  });
+}
+
+}  // namespace norvane

@@ -1,0 +1,159 @@
+// Every family called once through its first exported name, with harmless arguments and then
+// with every pointer null, and no printer: no crash, and each family that logs starts its call
+// with "HLI" and its logged name.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "exports/export_table_rows.h"
+#include "frame/exports/not_available.h"
+#include "support/app_fixture.h"
+
+namespace norvane::test {
+namespace {
+
+constexpr size_t kLargeBuffer = 400000;  // above the largest documented output
+
+// The arguments of one call: empty texts, zeros and large zeroed outputs, or nulls.
+class CHarmlessArguments {
+ public:
+  explicit CHarmlessArguments(bool bNulls) : m_bNulls(bNulls) {}
+
+  template <class T>
+  T Make() {
+    if constexpr (std::is_same_v<T, int>) {
+      return 0;
+    } else if constexpr (std::is_same_v<T, const char*>) {
+      return m_bNulls ? nullptr : "";
+    } else if constexpr (std::is_same_v<T, void*>) {
+      return nullptr;
+    } else {
+      static_assert(std::is_pointer_v<T>);
+      if (m_bNulls) return nullptr;
+      m_buffers.emplace_back(kLargeBuffer, '\0');
+      return reinterpret_cast<T>(m_buffers.back().data());
+    }
+  }
+
+ private:
+  bool m_bNulls;
+  std::deque<std::vector<char>> m_buffers;
+};
+
+template <class... A>
+int CallHarmlessly(int (*pfnExport)(A...), bool bNulls) {
+  CHarmlessArguments arguments(bNulls);
+  return pfnExport(arguments.Make<A>()...);
+}
+
+struct stSweepRow {
+  const char* szNames;
+  const char* szLogged;
+  const char* szFrame;
+  bool bPending;
+  int (*pfnCall)(bool bNulls);
+};
+
+#define NV_FIRST_(first, ...) first
+#define NV_FIRST(list) NV_FIRST_ list
+#define SECTION(title)
+#define FAMILY(names, logged, frame, params, arguments, result, emptied, operation, sizes) \
+  stSweepRow{#names, logged, #frame, operation,                                           \
+             [](bool bNulls) { return CallHarmlessly(&NV_FIRST(names), bNulls); }},
+#define OP(expression) false
+#define PENDING(method, departure) true
+
+const stSweepRow kSweep[] = {
+#include "frame/exports/export_table.def"
+};
+
+#undef SECTION
+#undef FAMILY
+#undef OP
+#undef PENDING
+
+// The log exports write their own lines (the caller's line, the banner) without a frame.
+bool bWritesLogItself(const std::string& sNames) {
+  return sNames.rfind("(KORVA_Log", 0) == 0 || sNames.rfind("(KORVA_OCX_Log", 0) == 0;
+}
+
+class SweepTest : public ::testing::Test {
+ protected:
+  SweepTest() {
+    m_fx.Env().SetLocalTime(2024, 3, 13, 9, 5, 7);
+    m_pApp = &m_fx.Load();
+  }
+  void LogOn() { ASSERT_EQ(m_pApp->iSetupLog("Logs", 1000, true, "x"), 0); }
+
+  // The lines the call added to the day log, without their time prefix.
+  std::vector<std::string> LinesSince(size_t nBefore) {
+    std::string sLog = m_fx.DayLog();
+    std::vector<std::string> lines;
+    size_t nPos = std::min(nBefore, sLog.size());
+    while (nPos < sLog.size()) {
+      size_t nEnd = sLog.find("\r\n", nPos);
+      if (nEnd == std::string::npos) nEnd = sLog.size();
+      lines.push_back(sLog.substr(nPos + 10, nEnd - nPos - 10));
+      nPos = nEnd + 2;
+    }
+    return lines;
+  }
+
+  void Sweep(bool bNulls) {
+    for (const stSweepRow& row : kSweep) {
+      SCOPED_TRACE(row.szNames);
+      LogOn();
+      size_t nBefore = m_fx.DayLog().size();
+      int iResult = row.pfnCall(bNulls);
+      std::vector<std::string> lines = LinesSince(nBefore);
+      std::string sFrame = row.szFrame;
+      if (row.szLogged[0] != '\0' && (sFrame.rfind("Late", 0) != 0 || m_pApp->bFirstCommand == 0)) {
+        ASSERT_FALSE(lines.empty()) << "nothing logged";
+        size_t nName = sFrame == "BufferLineFirstFrame" ? 1 : 0;
+        ASSERT_GT(lines.size(), nName);
+        EXPECT_EQ(lines[nName], std::string("HLI ") + row.szLogged);
+      } else if (!bFrameLogsName(sFrame) && !bWritesLogItself(row.szNames)) {
+        EXPECT_TRUE(lines.empty()) << lines.front();
+      }
+      if (row.bPending) {
+        EXPECT_NE(iResult, 0);
+      }
+    }
+  }
+
+  CAppFixture m_fx;
+  CNorvaneApp* m_pApp;
+};
+
+TEST_F(SweepTest, EveryFamilyTakesHarmlessArgumentsWithoutAPrinter) {
+  m_pApp->bFirstCommand = 0;  // past the printer set-up, so that every begin step passes
+  Sweep(false);
+}
+
+TEST_F(SweepTest, EveryFamilyTakesNullPointersWithoutAPrinter) {
+  m_pApp->bFirstCommand = 0;
+  Sweep(true);
+}
+
+TEST_F(SweepTest, EveryFamilySurvivesTheFirstCallFailingItsPrinterSetUp) {
+  // CAT52 is on after load and no printer answers its serial number: every full begin fails.
+  Sweep(false);
+  Sweep(true);
+}
+
+TEST_F(SweepTest, FamiliesNotAvailableRecordWhyAndReturnOne) {
+  m_pApp->bFirstCommand = 0;
+  for (const stSweepRow& row : kSweep) {
+    if (!row.bPending) continue;
+    SCOPED_TRACE(row.szNames);
+    m_pApp->SetStatusAll({});
+    EXPECT_EQ(row.pfnCall(false), 1);
+    EXPECT_EQ(m_pApp->LastStatus().iLinkResult, kLinkNotAvailable);
+  }
+}
+
+}  // namespace
+}  // namespace norvane::test
