@@ -1,6 +1,7 @@
 #include "operations/library_utilities.h"
 
 #include "frame/norvane_app.h"
+#include "link/link_api.h"
 #include "platform/env.h"
 #include "platform/paths.h"
 
@@ -34,6 +35,23 @@ int iBlockInput(int /*bBlock*/) { return 0; }
 int iSetPaperControl(CNorvaneApp& app, int iMode) {
   if (iMode == 1) app.bPaperControl = 1;
   else if (iMode == 0) app.bPaperControl = 0;
+  return 0;
+}
+
+int iSetSimplifiedConfig(int iMode) {
+  SetLinkSimplifiedConfig(static_cast<uint8_t>(iMode));
+  return 0;
+}
+
+int iSetCommTimeout(CNorvaneApp& app, int iEnable, int iLimit1, int iLimit2, int iLimit3,
+                    int iLimit4) {
+  if (iEnable == 1) {
+    app.bStatusFixups = 1;
+    SetLinkCommTimeout(1, iLimit1, iLimit2, iLimit3, iLimit4);
+  } else if (iEnable == 0) {
+    app.bStatusFixups = 0;
+    SetLinkCommTimeout(0, 0, 0, 0, 0);
+  }
   return 0;
 }
 

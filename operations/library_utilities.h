@@ -1,5 +1,5 @@
-// Exported utilities that need no printer: the file wait, the input block and the paper-control
-// switch.
+// Exported utilities that need no printer: the file wait, the input block and the link and
+// paper switches.
 #pragma once
 
 namespace norvane {
@@ -16,5 +16,13 @@ int iBlockInput(int bBlock);
 
 // Mode 1 sets the paper-control switch, mode 0 clears it, any other value leaves it; 0.
 int iSetPaperControl(CNorvaneApp& app, int iMode);
+
+// The link's simplified configuration, from the mode's low byte; 0.
+int iSetSimplifiedConfig(int iMode);
+
+// Enable 1 turns the status fix-ups on and hands the four busy-frame limits to the link;
+// enable 0 turns them off with limits of 0; any other value changes nothing. 0.
+int iSetCommTimeout(CNorvaneApp& app, int iEnable, int iLimit1, int iLimit2, int iLimit3,
+                    int iLimit4);
 
 }  // namespace norvane

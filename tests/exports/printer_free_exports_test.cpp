@@ -7,6 +7,7 @@
 #include "exports/exports_fixture.h"
 #include "frame/exports/not_available.h"
 #include "norvane.h"
+#include "link/link_api.h"
 #include "operations/data_stores.h"
 
 namespace norvane::test {
@@ -170,6 +171,30 @@ TEST_F(ExportsTest, PaperControlFollowsModesZeroAndOneOnly) {
     EXPECT_EQ(KORVA_Paper_Control(paper.iMode), 0);
     EXPECT_EQ(App().bPaperControl, paper.bExpected) << paper.iMode;
   }
+}
+
+TEST_F(ExportsTest, CommTimeoutSwitchesTheFixUpsAndTheLinkLimitsForZeroAndOneOnly) {
+  LogMode(1);
+  NewLines();
+  EXPECT_EQ(KORVA_Set_Comm_Timeout(1, 5, 6, 7, 8), 0);
+  EXPECT_EQ(App().bStatusFixups, 1);
+  EXPECT_EQ(PrinterLink().BusyLimits().bEnable, 1);
+  EXPECT_EQ(PrinterLink().BusyLimits().iLimit[3], 8);
+  EXPECT_EQ(KORVA_Serial_Configura_Comm_Timeout(2, 9, 9, 9, 9), 0);  // changes nothing
+  EXPECT_EQ(App().bStatusFixups, 1);
+  EXPECT_EQ(PrinterLink().BusyLimits().iLimit[0], 5);
+  EXPECT_EQ(KORVA_Set_Comm_Timeout(0, 5, 6, 7, 8), 0);
+  EXPECT_EQ(App().bStatusFixups, 0);
+  EXPECT_EQ(PrinterLink().BusyLimits().bEnable, 0);
+  EXPECT_EQ(PrinterLink().BusyLimits().iLimit[0], 0);
+  // Two lines each, and no elapsed time.
+  EXPECT_EQ(NewLines(), (Lines{"HLI KORVA_Serial_Configura_Comm_Timeout",
+                               "HLI {\"1\",\"5\",\"6\",\"7\",\"8\"}", "HLO {\"0\"}",
+                               "HLI KORVA_Serial_Configura_Comm_Timeout",
+                               "HLI {\"2\",\"9\",\"9\",\"9\",\"9\"}", "HLO {\"0\"}",
+                               "HLI KORVA_Serial_Configura_Comm_Timeout",
+                               "HLI {\"0\",\"5\",\"6\",\"7\",\"8\"}", "HLO {\"0\"}"}));
+  PrinterLink().ResetBusyLimits();
 }
 
 // ---- Registry values, messages, version and log ----

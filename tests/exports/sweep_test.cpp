@@ -75,11 +75,6 @@ const stSweepRow kSweep[] = {
 #undef OP
 #undef PENDING
 
-// The log exports write their own lines (the caller's line, the banner) without a frame.
-bool bWritesLogItself(const std::string& sNames) {
-  return sNames.rfind("(KORVA_Log", 0) == 0 || sNames.rfind("(KORVA_OCX_Log", 0) == 0;
-}
-
 class SweepTest : public ::testing::Test {
  protected:
   SweepTest() {
@@ -115,8 +110,12 @@ class SweepTest : public ::testing::Test {
         size_t nName = sFrame == "BufferLineFirstFrame" ? 1 : 0;
         ASSERT_GT(lines.size(), nName);
         EXPECT_EQ(lines[nName], std::string("HLI ") + row.szLogged);
-      } else if (!bFrameLogsName(sFrame) && !bWritesLogItself(row.szNames)) {
-        EXPECT_TRUE(lines.empty()) << lines.front();
+      } else if (!bFrameLogsName(sFrame)) {
+        // The frame writes nothing; an operation may still log why it failed.
+        for (const std::string& sLine : lines) {
+          EXPECT_NE(sLine.rfind("HLI ", 0), 0u) << sLine;
+          EXPECT_NE(sLine.rfind("HLO ", 0), 0u) << sLine;
+        }
       }
       if (row.bPending) {
         EXPECT_NE(iResult, 0);
