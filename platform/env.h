@@ -66,6 +66,12 @@ struct stLocalTime {
 
 enum class eCreateFolder { kCreated, kExists, kFailed };
 
+// An advisory lock on a file, held until the object is destroyed.
+class CFileLock {
+ public:
+  virtual ~CFileLock() = default;
+};
+
 class CEnv {
  public:
   virtual ~CEnv() = default;
@@ -88,6 +94,13 @@ class CEnv {
   virtual bool GetIdentity(const std::string& sPath, stFileIdentity& identity) = 0;
   virtual bool GetPermissions(const std::string& sPath, unsigned& uMode) = 0;
   virtual bool SetPermissions(const std::string& sPath, unsigned uMode) = 0;
+  // Takes an exclusive advisory lock on a file (created owner-only when missing) without
+  // waiting; null when another holder has it or the file cannot be opened. It keeps processes
+  // of the library apart, not other programs. The default grants every request: an environment
+  // that runs no other process has nothing to keep apart.
+  virtual std::unique_ptr<CFileLock> TryLockFile(const std::string& /*sPath*/) {
+    return std::make_unique<CFileLock>();
+  }
 
   // Clocks. The tick is 32-bit milliseconds and wraps; durations use the monotonic clock.
   virtual uint32_t TickCount() = 0;
@@ -136,6 +149,7 @@ class CPosixEnv : public CEnv {
   bool GetIdentity(const std::string& sPath, stFileIdentity& identity) override;
   bool GetPermissions(const std::string& sPath, unsigned& uMode) override;
   bool SetPermissions(const std::string& sPath, unsigned uMode) override;
+  std::unique_ptr<CFileLock> TryLockFile(const std::string& sPath) override;
 
   uint32_t TickCount() override;
   int64_t MonotonicMs() override;

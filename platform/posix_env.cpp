@@ -1,6 +1,7 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -84,6 +85,20 @@ class CPosixFile : public CRawFile {
     int r = ::close(m_fd);
     m_fd = -1;
     return r == 0;
+  }
+
+ private:
+  int m_fd;
+};
+
+// flock locks belong to the open file description, so two opens in one process also exclude
+// each other, and the lock goes with the descriptor when the process ends.
+class CPosixFileLock : public CFileLock {
+ public:
+  explicit CPosixFileLock(int fd) : m_fd(fd) {}
+  ~CPosixFileLock() override {
+    ::flock(m_fd, LOCK_UN);
+    ::close(m_fd);
   }
 
  private:
@@ -199,6 +214,20 @@ bool CPosixEnv::GetPermissions(const std::string& sPath, unsigned& uMode) {
 
 bool CPosixEnv::SetPermissions(const std::string& sPath, unsigned uMode) {
   return ::chmod(sPath.c_str(), static_cast<mode_t>(uMode)) == 0;
+}
+
+std::unique_ptr<CFileLock> CPosixEnv::TryLockFile(const std::string& sPath) {
+  int fd = ::open(sPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return nullptr;
+  int r;
+  do {
+    r = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (r != 0 && errno == EINTR);
+  if (r != 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  return std::make_unique<CPosixFileLock>(fd);
 }
 
 uint32_t CPosixEnv::TickCount() { return static_cast<uint32_t>(MonotonicMs()); }

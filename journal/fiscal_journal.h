@@ -1,0 +1,249 @@
+// The fiscal journal: the binary file of the fiscal day ("temp_ctp.dat" in the journal folder),
+// its integrity tag ("temp_jornal_info.dat") and the rotation into dated day files.
+//
+// Every access is a transaction between the outermost iOpenJournal and its CloseJournal; inner
+// pairs only count. A transaction holds an advisory lock ("temp_ctp.lck"), collects its writes
+// and applies them at its close behind a rollback record ("temp_ctp.rbk"), so that a power cut
+// leaves the journal as it was before the transaction or as it is after it, with its tag
+// holding. A failed write never fails the caller: the transaction is rolled back, logged and
+// the day marked inconsistent.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "crypto/sha1.h"
+#include "frame/folders.h"
+#include "journal/journal_digest.h"
+#include "journal/journal_mask.h"
+#include "journal/journal_records.h"
+#include "journal/journal_seam.h"
+#include "journal/rollback_record.h"
+#include "platform/env.h"
+
+namespace norvane {
+
+constexpr size_t kTagFileSize = 256;
+constexpr size_t kTagOffset = 150;
+constexpr char kJournalFileName[] = "temp_ctp.dat";
+constexpr char kTagFileName[] = "temp_jornal_info.dat";
+constexpr char kBadJournalName[] = "temp_ctp.ERR";
+constexpr char kGenerationLogName[] = "temp_ctp.log";
+constexpr char kRollbackFileName[] = "temp_ctp.rbk";
+constexpr char kLockFileName[] = "temp_ctp.lck";
+// How long a transaction waits for another process's lock, on the platform clock.
+constexpr int64_t kJournalLockWaitMs = 5000;
+constexpr uint32_t kJournalLockRetryMs = 50;
+// Set-aside journals kept under their time names besides "temp_ctp.ERR".
+constexpr size_t kKeptBadJournals = 10;
+
+// File offsets of the areas and the cursors that walk them.
+struct stJournalAreas {
+  int32_t iHeader;
+  int32_t iPafBlock;
+  int32_t iDocument;
+  int32_t iItemTable;
+  int32_t iPaymentTable;
+  int32_t iNonFiscalTable;
+  int32_t iPaymentMeansTable;
+  int32_t iRecordArea;
+  int32_t iItemWritePos;
+  int32_t iPaymentReadPos;
+  int32_t iPaymentWritePos;
+  int32_t iNonFiscalCursor;
+  int32_t iPaymentMeansCursor;
+  int32_t iRecordScanPos;
+  int32_t iRecordAreaEnd;
+};
+
+// The day's counters as last given, each with its terminator.
+struct stJournalCounters {
+  char szCrz[7];
+  char szCro[7];
+  char szCoo[7];
+  char szGnf[7];
+  char szCcf[7];
+  char szCounter6[7];
+  char szCounter7[7];
+  char szGrg[7];
+  char szCounter9[7];
+  char szCfd[7];
+  char szGrandTotal[19];
+  char szDate[9];
+  char szTime[7];
+};
+
+// The Sintegra company data (memory only), 212 bytes.
+struct stSintegraBlock {
+  char szCompanyName[36];
+  char szStreet[35];
+  char szNumber[6];
+  char szComplement[23];
+  char szDistrict[16];
+  char szCity[31];
+  char szState[3];
+  char szPostalCode[9];
+  char szFax[11];
+  char szPhone[13];
+  char szContact[29];
+};
+static_assert(sizeof(stSintegraBlock) == 212);
+
+class CFiscalJournal : public IFiscalJournal {
+ public:
+  CFiscalJournal();
+  ~CFiscalJournal() override;
+  CFiscalJournal(const CFiscalJournal&) = delete;
+  CFiscalJournal& operator=(const CFiscalJournal&) = delete;
+
+  // ---- Paths and switches ----
+  int iSetPaths(const char* szOutputFolder, const char* szInfoFolder, const char* szJournalFolder,
+                const char* szJournalFile) override;
+  // Makes a file the journal path and gives its serial number (szSerial: 21 bytes). A file
+  // other than the journal folder's "temp_ctp.dat" is only read.
+  int iSetJournalPath(const char* szPath, char* szSerial);
+  void SetAuxFlag(uint8_t bFlag) override { bAuxFlag = bFlag; }
+  void SetIssDiscountFlag(int32_t iFlag) override { iIssDiscount = iFlag; }
+  void SetPrinterFamily(int32_t iFamily) override { iPrinterFamily = iFamily; }
+  int iIntegrityResult() const override { return iTagResult; }
+  const char* szFinalCotepeFile() const override { return szFinalCotepeName; }
+  int iCheckDayComplete(const char* szYYYYMMDD, int iFlag, int* piOtherDay) override;
+
+  // ---- Layout and the fixed records (each its own transaction, or part of the caller's) ----
+  void ResetLayout();
+  void ReloadJournal();
+  void ReadHeader();
+  void WriteHeader();
+  void ReadDocument();
+  void WriteDocument();
+  void ReadPafBlock();
+  // Slot n (1 to 1,000); 0 is the last recorded item for a read and the item write position
+  // for a write. A slot outside the item table reads as an empty item and is never written.
+  void ReadItemSlot(int32_t iSlot);
+  bool WriteItemSlot(int32_t iSlot);
+  // At the payment write position, within the twenty slots a document may fill.
+  bool WritePaymentSlot();
+
+  // ---- Frame ----
+  int iOpenJournal();
+  int CloseJournal();
+  // Inside a transaction: bytes at an offset (zeros beyond the end), with the transaction's
+  // own writes seen. False, and nothing read, when no journal is open.
+  bool bReadAt(uint64_t qwOffset, void* pData, size_t nSize);
+  // Inside a transaction: collected and applied at the outermost close. False when the
+  // journal is not open for writing.
+  bool bWriteAt(uint64_t qwOffset, const void* pData, size_t nSize);
+  // The journal's length with the transaction's writes.
+  uint64_t qwJournalSize() const;
+
+  // ---- Integrity tag ----
+  // 1 when the file's identity differs from the one stored at the last accepted open or close.
+  int bJournalChanged(const char* szFile);
+  void StoreWriteTime(const char* szFile);
+  // Replaces the tag file atomically with the 256-byte buffer.
+  void WriteIntegrityTag(const uint8_t abBuffer[kTagFileSize]);
+  int bIntegrityTagMatches(const uint8_t abDigest[kSha1Size]);
+  void MaskDigest(uint8_t abBuffer[kSha1Size]);
+
+  // ---- Days ----
+  int iRotateDay();
+  int32_t iDateToDayNumber(const char* szDDMMYYYY);
+
+  // Tests count digests through this seam; null puts the library's digest back.
+  void SetDigest(IJournalDigest* pDigest) { m_pDigest = pDigest ? pDigest : &m_defaultDigest; }
+  // True once a failure could not be recorded in the file: the run reports the day inconsistent.
+  bool bDamaged() const { return m_bDamaged; }
+
+  // ---- Fields ----
+  stJournalAreas stAreas{};
+  char cTag = 0;
+  stJournalHeader stHeader{};
+  stJournalDocument stDocument{};
+  stJournalItem stItem{};
+  stJournalPayment stPayment{};
+  stJournalTotaliser stTotaliser{};
+  stJournalKeyedTotal stNonFiscalTotal{};
+  stJournalKeyedTotal stPaymentMeansTotal{};
+  stJournalCounters stCounters{};
+  stJournalPafBlock stPafBlock{};
+  char szPafCode[7] = {};
+  stSintegraBlock stSintegra{};
+  // Folders: up to 1,024 characters of the caller's text and the backslash appended.
+  char szOutputFolder[kPathTextSize + 1] = {};
+  char szInfoFolder[kPathTextSize + 1] = {};
+  char szJournalFolder[kPathTextSize + 1] = {};
+  char szJournalPath[kPathTextSize] = {};
+  char szSoftwareDate[9] = {};
+  char szSoftwareTime[7] = {};
+  char szUserDate[9] = {};
+  char szUserTime[7] = {};
+  char szUserCro[7] = {};
+  int32_t iValid = 0;
+  int32_t iIssDiscount = 0;
+  char szVersion[10] = {};
+  int32_t iPrinterFamily = 2;
+  uint8_t bAuxFlag = 0;
+  int32_t iTagResult = 0;
+  char szFinalCotepeName[kPathTextSize] = {};
+  char szFinalPafName[kPathTextSize] = {};
+
+ private:
+  enum class eOpenMode { kNone, kWorking, kReadOnly };
+
+  // Host paths.
+  std::string HostJournal() const;
+  std::string HostInJournalFolder(const char* szName) const;
+  std::string HostJournalFolder() const;
+  bool bIsWorkingJournal() const;
+  void ForgetFileState();
+
+  // Transactions.
+  bool bTakeLock();
+  bool bResolveRollback();
+  void RemoveLeftovers();
+  bool bCreateJournal();
+  bool bSetAsideBadJournal();
+  bool bKeepEarlierBadJournal(const std::string& sBadJournal);
+  bool bTagFileChanged();
+  void CheckTag();
+  bool bCommit();
+  bool bRollBack(const stRollbackRecord& record, CRawFile& recordFile, bool bMarked,
+                 uint64_t qwMarkOffset);
+  void RecordFailedWrite();
+  void StoreIdentities();
+  bool bWriteTagFor(const uint8_t abDigest[kSha1Size]);
+  bool bDigestOpenFile(CRawFile& file, uint8_t abDigest[kSha1Size]);
+  bool bReadTagDigest(uint8_t abDigest[kSha1Size]);
+
+  // Days.
+  void RotateUnder(const stJournalHeader& header);
+
+  int m_iDepth = 0;
+  eOpenMode m_eMode = eOpenMode::kNone;
+  std::unique_ptr<CRawFile> m_pFile;
+  std::unique_ptr<CFileLock> m_pLock;
+  uint64_t m_qwFileSize = 0;
+  std::map<uint64_t, std::string> m_pending;  // the transaction's writes, merged
+  bool m_bWritesLost = false;
+  bool m_bCommitFailed = false;
+  bool m_bRecordingFailure = false;
+
+  // Change detection and the digest of the file as last accepted.
+  bool m_bIdentityKnown = false;
+  stFileIdentity m_journalIdentity{};
+  bool m_bTagExisted = false;
+  stFileIdentity m_tagIdentity{};
+  bool m_bDigestKnown = false;
+  uint8_t m_abDigest[kSha1Size] = {};
+
+  bool m_bDamaged = false;
+  std::string m_sMismatchLogged;
+  CJournalMask m_mask;
+  IJournalDigest m_defaultDigest;
+  IJournalDigest* m_pDigest = &m_defaultDigest;
+};
+
+}  // namespace norvane

@@ -1,0 +1,543 @@
+// The transaction frame of the journal and its integrity tag.
+//
+// A transaction that wrote closes in a fixed number of syncs: the rollback record (the bytes
+// about to be replaced, the old length and digest) is written and synced with its folder; the
+// journal's new bytes are written and synced; the record gets its commit mark and is synced;
+// the tag file is replaced (temporary file, sync, rename, folder sync); the record is deleted.
+// An open that finds a record resolves it first: a record cut before it was whole never saw the
+// journal change; an uncommitted one is undone; a committed one stands, and a tag that still
+// holds the old digest is rewritten for the journal as it now is.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "crypto/random_bytes.h"
+#include "crypto/secure_memory.h"
+#include "frame/library_log.h"
+#include "journal/fiscal_journal.h"
+#include "journal/utc_time.h"
+#include "platform/file_stream.h"
+#include "platform/paths.h"
+
+namespace norvane {
+
+namespace {
+
+constexpr unsigned kOwnerOnly = 0600;
+constexpr char kNewJournalTemp[] = "temp_ctp.dat.tmp";
+// The temporary name ReplaceFileAtomically gives the tag file.
+constexpr char kTagTemp[] = "temp_jornal_info.dat.tmp";
+// A record larger than this is no record of ours.
+constexpr size_t kRollbackReadLimit = 256u << 20;
+// Offsets are int32 in the header's cursors.
+constexpr uint64_t kJournalSizeLimit = INT32_MAX;
+
+}  // namespace
+
+// ---- Opening and closing ----
+
+int CFiscalJournal::iOpenJournal() {
+  if (m_iDepth++ > 0) return 0;
+  m_eMode = eOpenMode::kNone;
+  m_pending.clear();
+  m_bWritesLost = false;
+  m_pFile.reset();
+  if (szJournalPath[0] == 0) return 0;
+  CEnv* pEnv = Env();
+  uint8_t abHeader[kJournalHeaderSize];
+
+  if (!bIsWorkingJournal()) {
+    // A saved journal is only read: it has no tag of its own, and a file that is not a journal
+    // is left as it is and reads as nothing.
+    iValid = 0;
+    auto pFile = pEnv->OpenFile(HostJournal(), kOpenRead);
+    if (!pFile || pFile->ReadAt(abHeader, sizeof abHeader, 0) != kJournalHeaderSize ||
+        !bIsCurrentJournal(abHeader, sizeof abHeader, szVersion)) {
+      return 0;
+    }
+    int64_t llSize = pFile->Size();
+    m_qwFileSize = llSize > 0 ? static_cast<uint64_t>(llSize) : 0;
+    m_pFile = std::move(pFile);
+    m_eMode = eOpenMode::kReadOnly;
+    return 0;
+  }
+
+  if (!bTakeLock()) return 0;
+  if (!bResolveRollback()) {
+    m_pLock.reset();
+    return 0;
+  }
+  RemoveLeftovers();
+  std::string sJournal = HostJournal();
+  auto pFile = pEnv->OpenFile(sJournal, kOpenRead | kOpenWrite);
+  if (pFile) {
+    int64_t n = pFile->ReadAt(abHeader, sizeof abHeader, 0);
+    if (n < 0) {
+      m_pLock.reset();
+      return 0;
+    }
+    if (!bIsCurrentJournal(abHeader, static_cast<size_t>(n), szVersion)) {
+      pFile.reset();
+      if (!bSetAsideBadJournal()) {
+        m_pLock.reset();
+        return 0;
+      }
+    }
+  }
+  bool bCreated = false;
+  if (!pFile) {
+    if (!bCreateJournal() || !(pFile = pEnv->OpenFile(sJournal, kOpenRead | kOpenWrite))) {
+      m_pLock.reset();
+      return 0;
+    }
+    bCreated = true;
+  }
+  int64_t llSize = pFile->Size();
+  m_qwFileSize = llSize > 0 ? static_cast<uint64_t>(llSize) : 0;
+  m_pFile = std::move(pFile);
+  m_eMode = eOpenMode::kWorking;
+  if (m_bDamaged) {
+    iValid = 0;
+  } else if (!bCreated && (bJournalChanged(szJournalPath) || bTagFileChanged())) {
+    CheckTag();
+  }
+  return 0;
+}
+
+int CFiscalJournal::CloseJournal() {
+  if (m_iDepth == 0) return 0;
+  if (--m_iDepth > 0) return 0;
+  bool bFailed = false;
+  if (m_eMode == eOpenMode::kWorking && !m_pending.empty()) {
+    bFailed = !bCommit();
+  } else if (m_bWritesLost) {
+    bFailed = true;
+  }
+  m_pending.clear();
+  m_bWritesLost = false;
+  m_pFile.reset();
+  m_eMode = eOpenMode::kNone;
+  m_pLock.reset();
+  m_bCommitFailed = bFailed;
+  if (bFailed) RecordFailedWrite();
+  return 0;
+}
+
+bool CFiscalJournal::bTakeLock() {
+  CEnv* pEnv = Env();
+  if (!pEnv->IsFolder(HostJournalFolder())) return false;
+  std::string sLock = HostInJournalFolder(kLockFileName);
+  const int64_t llStart = pEnv->MonotonicMs();
+  for (;;) {
+    m_pLock = pEnv->TryLockFile(sLock);
+    if (m_pLock) return true;
+    if (pEnv->MonotonicMs() - llStart >= kJournalLockWaitMs) return false;
+    pEnv->SleepMs(kJournalLockRetryMs);
+  }
+}
+
+void CFiscalJournal::RemoveLeftovers() {
+  CEnv* pEnv = Env();
+  for (const char* szName : {kNewJournalTemp, kTagTemp}) {
+    std::string s = HostInJournalFolder(szName);
+    if (pEnv->Exists(s)) pEnv->DeleteFile(s);
+  }
+}
+
+bool CFiscalJournal::bResolveRollback() {
+  CEnv* pEnv = Env();
+  std::string sRecord = HostInJournalFolder(kRollbackFileName);
+  if (!pEnv->Exists(sRecord)) return true;
+  std::string sBytes;
+  if (!ReadWholeFile(sRecord, sBytes, kRollbackReadLimit + 1)) return false;
+  stRollbackRecord record;
+  eRollbackState eState = sBytes.size() > kRollbackReadLimit
+                              ? eRollbackState::kInvalid
+                              : ParseRollbackRecord(sBytes, record);
+  std::string sJournal = HostJournal();
+  if (eState == eRollbackState::kPending) {
+    if (auto pFile = pEnv->OpenFile(sJournal, kOpenRead | kOpenWrite)) {
+      bool bOk = true;
+      for (const auto& segment : record.segments) {
+        bOk = bOk && pFile->WriteAt(segment.sBytes.data(), segment.sBytes.size(),
+                                    segment.qwOffset) ==
+                         static_cast<int64_t>(segment.sBytes.size());
+      }
+      bOk = bOk && pFile->Truncate(record.qwLength) && pFile->Sync();
+      if (!bOk) return false;
+      LibraryLogf("Jornada: transa\xE7\xE3o interrompida desfeita em %s", szJournalPath);
+    }
+  } else if (eState == eRollbackState::kCommitted && record.bTagged) {
+    uint8_t abTag[kSha1Size];
+    if (bReadTagDigest(abTag) && std::memcmp(abTag, record.abDigest, kSha1Size) == 0) {
+      uint8_t abDigest[kSha1Size];
+      auto pFile = pEnv->OpenFile(sJournal, kOpenRead);
+      if (pFile && (!bDigestOpenFile(*pFile, abDigest) || !bWriteTagFor(abDigest))) return false;
+    }
+  }
+  pEnv->DeleteFile(sRecord);
+  pEnv->SyncFolder(HostJournalFolder());
+  return true;
+}
+
+// ---- Creation and set-aside ----
+
+bool CFiscalJournal::bCreateJournal() {
+  CEnv* pEnv = Env();
+  ResetLayout();
+  std::memcpy(stHeader.szSignature, kJournalSignature, sizeof kJournalSignature);
+  std::memcpy(stHeader.szVersion, szVersion, sizeof stHeader.szVersion);
+  std::string sImage(kNewJournalSize, '\0');
+  uint8_t* pbImage = reinterpret_cast<uint8_t*>(sImage.data());
+  EncodeJournalHeader(stHeader, pbImage + kJournalHeaderOffset);
+  EncodeJournalDocument(stDocument, pbImage + kJournalDocumentOffset);
+
+  std::string sTemp = HostInJournalFolder(kNewJournalTemp);
+  auto pTemp = pEnv->OpenFile(sTemp, kOpenRead | kOpenWrite | kOpenCreate | kOpenTruncate,
+                              kOwnerOnly);
+  uint8_t abDigest[kSha1Size];
+  bool bOk = pTemp && pTemp->WriteAt(sImage.data(), sImage.size(), 0) ==
+                          static_cast<int64_t>(sImage.size());
+  bOk = bOk && pTemp->Sync() && bDigestOpenFile(*pTemp, abDigest);
+  pTemp.reset();
+  // The tag goes first: a cut before the rename leaves no journal, and the next open makes
+  // the same bytes again, which the tag already holds.
+  bool bTagged = false;
+  if (bOk && m_mask.bReady()) bOk = bTagged = bWriteTagFor(abDigest);
+  bOk = bOk && pEnv->RenameFile(sTemp, HostJournal());
+  if (!bOk) {
+    pEnv->DeleteFile(sTemp);
+    return false;
+  }
+  pEnv->SyncFolder(HostJournalFolder());
+  iValid = bTagged ? 1 : 0;
+  std::memcpy(m_abDigest, abDigest, kSha1Size);
+  m_bDigestKnown = true;
+  StoreIdentities();
+  return true;
+}
+
+bool CFiscalJournal::bSetAsideBadJournal() {
+  CEnv* pEnv = Env();
+  std::string sBad = HostInJournalFolder(kBadJournalName);
+  if (pEnv->Exists(sBad) && !bKeepEarlierBadJournal(sBad)) return false;
+  if (!pEnv->RenameFile(HostJournal(), sBad)) return false;
+  pEnv->SyncFolder(HostJournalFolder());
+  LibraryLogf("Jornada: %s n\xE3o \xE9 uma jornada desta vers\xE3o; guardado como %s",
+              szJournalPath, kBadJournalName);
+  ForgetFileState();
+  return true;
+}
+
+// An earlier set-aside journal keeps its own time as its name ("temp_ctp.<UTC>Z.ERR"); the
+// oldest beyond the last ten go.
+bool CFiscalJournal::bKeepEarlierBadJournal(const std::string& sBadJournal) {
+  CEnv* pEnv = Env();
+  stFileIdentity identity;
+  if (!pEnv->GetIdentity(sBadJournal, identity)) return false;
+  int64_t llSeconds = identity.llModifiedNs / 1000000000;
+  if (identity.llModifiedNs < 0 && identity.llModifiedNs % 1000000000 != 0) --llSeconds;
+  stUtcTime time = UtcTimeOf(llSeconds);
+  char szStamp[32];
+  std::snprintf(szStamp, sizeof szStamp, "%04lld%02d%02dT%02d%02d%02dZ",
+                static_cast<long long>(time.llYear), time.iMonth, time.iDay, time.iHour,
+                time.iMinute, time.iSecond);
+  const std::string sPrefix = "temp_ctp.";
+  const std::string sSuffix = ".ERR";
+  std::string sName = sPrefix + szStamp + sSuffix;
+  for (int i = 2; pEnv->Exists(HostInJournalFolder(sName.c_str())); ++i) {
+    sName = sPrefix + szStamp + "_" + std::to_string(i) + sSuffix;
+  }
+  if (!pEnv->RenameFile(sBadJournal, HostInJournalFolder(sName.c_str()))) return false;
+
+  std::vector<stFolderEntry> entries;
+  std::vector<std::string> kept;
+  if (pEnv->ListFolder(HostJournalFolder(), entries)) {
+    for (const auto& entry : entries) {
+      const std::string& s = entry.sName;
+      if (!entry.bIsFolder && s != kBadJournalName && s.size() > sPrefix.size() + sSuffix.size() &&
+          s.compare(0, sPrefix.size(), sPrefix) == 0 &&
+          s.compare(s.size() - sSuffix.size(), sSuffix.size(), sSuffix) == 0) {
+        kept.push_back(s);
+      }
+    }
+  }
+  std::sort(kept.begin(), kept.end());
+  for (size_t i = 0; i + kKeptBadJournals < kept.size(); ++i) {
+    pEnv->DeleteFile(HostInJournalFolder(kept[i].c_str()));
+  }
+  return true;
+}
+
+// ---- Transaction input and output ----
+
+bool CFiscalJournal::bReadAt(uint64_t qwOffset, void* pData, size_t nSize) {
+  if (!m_pFile || nSize > UINT64_MAX - qwOffset) return false;
+  uint8_t* pb = static_cast<uint8_t*>(pData);
+  std::memset(pb, 0, nSize);
+  if (qwOffset < m_qwFileSize) {
+    size_t nFromFile = static_cast<size_t>(std::min<uint64_t>(nSize, m_qwFileSize - qwOffset));
+    if (m_pFile->ReadAt(pb, nFromFile, qwOffset) < 0) return false;
+  }
+  const uint64_t qwEnd = qwOffset + nSize;
+  auto it = m_pending.upper_bound(qwOffset);
+  if (it != m_pending.begin()) --it;
+  for (; it != m_pending.end() && it->first < qwEnd; ++it) {
+    uint64_t qwFrom = std::max(qwOffset, it->first);
+    uint64_t qwTo = std::min(qwEnd, it->first + it->second.size());
+    if (qwFrom < qwTo) {
+      std::memcpy(pb + (qwFrom - qwOffset), it->second.data() + (qwFrom - it->first),
+                  static_cast<size_t>(qwTo - qwFrom));
+    }
+  }
+  return true;
+}
+
+bool CFiscalJournal::bWriteAt(uint64_t qwOffset, const void* pData, size_t nSize) {
+  if (m_iDepth == 0) return false;
+  if (m_eMode != eOpenMode::kWorking) {
+    if (m_eMode == eOpenMode::kNone && bIsWorkingJournal()) m_bWritesLost = true;
+    return false;
+  }
+  if (qwOffset > kJournalSizeLimit || nSize > kJournalSizeLimit - qwOffset) return false;
+  if (nSize == 0) return true;
+  // Merged with the writes it touches or adjoins; the new bytes win.
+  uint64_t qwStart = qwOffset;
+  uint64_t qwEnd = qwOffset + nSize;
+  std::string sMerged(static_cast<const char*>(pData), nSize);
+  auto it = m_pending.upper_bound(qwOffset);
+  if (it != m_pending.begin()) {
+    auto itBefore = std::prev(it);
+    if (itBefore->first + itBefore->second.size() >= qwOffset) it = itBefore;
+  }
+  while (it != m_pending.end() && it->first <= qwEnd) {
+    const uint64_t qwOldStart = it->first;
+    const uint64_t qwOldEnd = qwOldStart + it->second.size();
+    if (qwOldStart < qwStart) {
+      sMerged.insert(0, it->second, 0, static_cast<size_t>(qwStart - qwOldStart));
+      qwStart = qwOldStart;
+    }
+    if (qwOldEnd > qwEnd) {
+      sMerged.append(it->second, static_cast<size_t>(qwEnd - qwOldStart), std::string::npos);
+      qwEnd = qwOldEnd;
+    }
+    it = m_pending.erase(it);
+  }
+  m_pending.emplace(qwStart, std::move(sMerged));
+  return true;
+}
+
+uint64_t CFiscalJournal::qwJournalSize() const {
+  uint64_t qwSize = m_qwFileSize;
+  if (!m_pending.empty()) {
+    const auto& last = *m_pending.rbegin();
+    qwSize = std::max<uint64_t>(qwSize, last.first + last.second.size());
+  }
+  return qwSize;
+}
+
+// ---- Commit and rollback ----
+
+bool CFiscalJournal::bCommit() {
+  CEnv* pEnv = Env();
+  const std::string sRecordPath = HostInJournalFolder(kRollbackFileName);
+  const uint64_t qwNewSize = qwJournalSize();
+  stRollbackRecord record;
+  record.qwLength = m_qwFileSize;
+  record.bTagged = iValid == 1 && !m_bDamaged && m_mask.bReady();
+  if (record.bTagged && !m_bDigestKnown) {
+    m_bDigestKnown = bDigestOpenFile(*m_pFile, m_abDigest);
+    record.bTagged = m_bDigestKnown;
+  }
+  if (record.bTagged) std::memcpy(record.abDigest, m_abDigest, kSha1Size);
+  for (const auto& [qwOffset, sBytes] : m_pending) {
+    if (qwOffset >= m_qwFileSize) continue;
+    stRollbackSegment segment;
+    segment.qwOffset = qwOffset;
+    segment.sBytes.resize(static_cast<size_t>(std::min<uint64_t>(sBytes.size(), m_qwFileSize - qwOffset)));
+    if (m_pFile->ReadAt(segment.sBytes.data(), segment.sBytes.size(), qwOffset) !=
+        static_cast<int64_t>(segment.sBytes.size())) {
+      return false;
+    }
+    record.segments.push_back(std::move(segment));
+  }
+
+  const std::string sRecord = EncodeRollbackRecord(record);
+  auto pRecord = pEnv->OpenFile(sRecordPath, kOpenRead | kOpenWrite | kOpenCreate | kOpenTruncate,
+                                kOwnerOnly);
+  bool bOk = pRecord &&
+             pRecord->WriteAt(sRecord.data(), sRecord.size(), 0) ==
+                 static_cast<int64_t>(sRecord.size()) &&
+             pRecord->Sync() && pEnv->SyncFolder(HostJournalFolder());
+  if (!bOk) {
+    pRecord.reset();
+    pEnv->DeleteFile(sRecordPath);
+    return false;
+  }
+  for (const auto& [qwOffset, sBytes] : m_pending) {
+    bOk = bOk && m_pFile->WriteAt(sBytes.data(), sBytes.size(), qwOffset) ==
+                     static_cast<int64_t>(sBytes.size());
+  }
+  bOk = bOk && m_pFile->Sync();
+  const bool bMarked = bOk;
+  bOk = bOk && pRecord->WriteAt(kRollbackCommitMark, kRollbackCommitMarkSize, sRecord.size()) ==
+                   static_cast<int64_t>(kRollbackCommitMarkSize) &&
+        pRecord->Sync();
+  uint8_t abDigest[kSha1Size];
+  if (bOk && record.bTagged) bOk = bDigestOpenFile(*m_pFile, abDigest) && bWriteTagFor(abDigest);
+  if (!bOk) {
+    bRollBack(record, *pRecord, bMarked, sRecord.size());
+    return false;
+  }
+  pRecord.reset();
+  pEnv->DeleteFile(sRecordPath);
+  m_qwFileSize = qwNewSize;
+  m_bDigestKnown = record.bTagged;
+  if (record.bTagged) std::memcpy(m_abDigest, abDigest, kSha1Size);
+  StoreIdentities();
+  return true;
+}
+
+bool CFiscalJournal::bRollBack(const stRollbackRecord& record, CRawFile& recordFile, bool bMarked,
+                               uint64_t qwMarkOffset) {
+  CEnv* pEnv = Env();
+  const std::string sRecordPath = HostInJournalFolder(kRollbackFileName);
+  bool bOk = true;
+  if (bMarked) {
+    // A commit mark left behind would make the next open keep what is undone here.
+    const char acClear[kRollbackCommitMarkSize] = {};
+    bOk = recordFile.WriteAt(acClear, sizeof acClear, qwMarkOffset) ==
+              static_cast<int64_t>(sizeof acClear) &&
+          recordFile.Sync();
+    if (!bOk) bOk = pEnv->DeleteFile(sRecordPath) && pEnv->SyncFolder(HostJournalFolder());
+  }
+  for (const auto& segment : record.segments) {
+    bOk = bOk && m_pFile->WriteAt(segment.sBytes.data(), segment.sBytes.size(), segment.qwOffset) ==
+                     static_cast<int64_t>(segment.sBytes.size());
+  }
+  bOk = bOk && m_pFile->Truncate(record.qwLength) && m_pFile->Sync();
+  // Undone, the journal holds the bytes its tag holds; not undone, the record stays for the
+  // next open to finish the work.
+  if (bOk) pEnv->DeleteFile(sRecordPath);
+  m_bDigestKnown = bOk && record.bTagged;
+  if (m_bDigestKnown) std::memcpy(m_abDigest, record.abDigest, kSha1Size);
+  StoreIdentities();
+  if (!bOk) m_bIdentityKnown = false;
+  return bOk;
+}
+
+// The failed transaction is undone; the day is marked inconsistent in a transaction of its own,
+// so that the generation refuses it rather than make it with a document missing.
+void CFiscalJournal::RecordFailedWrite() {
+  if (m_bRecordingFailure) return;
+  LibraryLogf("Jornada: falha de grava\xE7\xE3o em %s; transa\xE7\xE3o desfeita e dia marcado "
+              "como inconsistente",
+              szJournalPath);
+  m_bRecordingFailure = true;
+  iOpenJournal();
+  const bool bOpen = m_eMode == eOpenMode::kWorking;
+  ReadHeader();
+  stHeader.iInconsistent = 1;
+  WriteHeader();
+  CloseJournal();
+  const bool bRecorded = bOpen && !m_bCommitFailed;
+  m_bRecordingFailure = false;
+  if (!bRecorded) {
+    // This run remembers the damage. The tag goes too, so that no later run signs the day,
+    // unless another process holds the journal: its tag is not ours to touch.
+    m_bDamaged = true;
+    iValid = 0;
+    stHeader.iInconsistent = 1;
+    if (auto pLock = Env()->TryLockFile(HostInJournalFolder(kLockFileName))) {
+      Env()->DeleteFile(HostInJournalFolder(kTagFileName));
+    }
+    LibraryLogf("Jornada: %s n\xE3o p\xF4""de ser marcada como inconsistente; fica sem etiqueta",
+                szJournalPath);
+  }
+}
+
+// ---- Integrity tag ----
+
+int CFiscalJournal::bJournalChanged(const char* szFile) {
+  stFileIdentity identity;
+  if (!m_bIdentityKnown || szFile == nullptr || !Env()->GetIdentity(HostPath(szFile), identity)) {
+    return 1;
+  }
+  return identity == m_journalIdentity ? 0 : 1;
+}
+
+void CFiscalJournal::StoreWriteTime(const char* szFile) {
+  m_bIdentityKnown = szFile != nullptr && Env()->GetIdentity(HostPath(szFile), m_journalIdentity);
+}
+
+bool CFiscalJournal::bTagFileChanged() {
+  stFileIdentity identity;
+  bool bExists = Env()->GetIdentity(HostInJournalFolder(kTagFileName), identity);
+  return bExists != m_bTagExisted || (bExists && !(identity == m_tagIdentity));
+}
+
+void CFiscalJournal::StoreIdentities() {
+  StoreWriteTime(szJournalPath);
+  m_bTagExisted = Env()->GetIdentity(HostInJournalFolder(kTagFileName), m_tagIdentity);
+}
+
+void CFiscalJournal::CheckTag() {
+  uint8_t abDigest[kSha1Size];
+  m_bDigestKnown = bDigestOpenFile(*m_pFile, abDigest);
+  iValid = m_bDigestKnown && bIntegrityTagMatches(abDigest) ? 1 : 0;
+  if (m_bDigestKnown) std::memcpy(m_abDigest, abDigest, kSha1Size);
+  if (iValid == 0 && m_sMismatchLogged != HostJournal()) {
+    m_sMismatchLogged = HostJournal();
+    LibraryLogf("Jornada: etiqueta de integridade n\xE3o confere com %s; arquivos do dia sem "
+                "assinatura",
+                szJournalPath);
+  }
+  // Remembered even when it failed: the journal stays untagged without a digest at every open.
+  StoreIdentities();
+}
+
+bool CFiscalJournal::bDigestOpenFile(CRawFile& file, uint8_t abDigest[kSha1Size]) {
+  return m_pDigest->bDigestFile(file, abDigest);
+}
+
+bool CFiscalJournal::bReadTagDigest(uint8_t abDigest[kSha1Size]) {
+  if (!m_mask.bReady()) return false;
+  auto pFile = Env()->OpenFile(HostInJournalFolder(kTagFileName), kOpenRead);
+  if (!pFile || pFile->Size() != static_cast<int64_t>(kTagFileSize) ||
+      pFile->ReadAt(abDigest, kSha1Size, kTagOffset) != static_cast<int64_t>(kSha1Size)) {
+    return false;
+  }
+  MaskDigest(abDigest);
+  return true;
+}
+
+int CFiscalJournal::bIntegrityTagMatches(const uint8_t abDigest[kSha1Size]) {
+  uint8_t abTag[kSha1Size];
+  int bMatches = bReadTagDigest(abTag) && std::memcmp(abTag, abDigest, kSha1Size) == 0 ? 1 : 0;
+  SecureWipe(abTag, sizeof abTag);
+  return bMatches;
+}
+
+void CFiscalJournal::MaskDigest(uint8_t abBuffer[kSha1Size]) { m_mask.Apply(abBuffer); }
+
+void CFiscalJournal::WriteIntegrityTag(const uint8_t abBuffer[kTagFileSize]) {
+  ReplaceFileAtomically(HostInJournalFolder(kTagFileName),
+                        std::string_view(reinterpret_cast<const char*>(abBuffer), kTagFileSize),
+                        kOwnerOnly);
+}
+
+bool CFiscalJournal::bWriteTagFor(const uint8_t abDigest[kSha1Size]) {
+  if (!m_mask.bReady()) return false;
+  uint8_t abBuffer[kTagFileSize];
+  vRandomBytes(abBuffer, kTagOffset);
+  std::memcpy(abBuffer + kTagOffset, abDigest, kSha1Size);
+  MaskDigest(abBuffer + kTagOffset);
+  vRandomBytes(abBuffer + kTagOffset + kSha1Size, kTagFileSize - kTagOffset - kSha1Size);
+  bool bOk = ReplaceFileAtomically(
+      HostInJournalFolder(kTagFileName),
+      std::string_view(reinterpret_cast<const char*>(abBuffer), kTagFileSize), kOwnerOnly);
+  SecureWipe(abBuffer, sizeof abBuffer);
+  return bOk;
+}
+
+}  // namespace norvane

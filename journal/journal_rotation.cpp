@@ -1,0 +1,126 @@
+// The rotation of a finished day into its dated day file and the day-opening check.
+#include <cstdio>
+#include <cstring>
+
+#include "frame/date_forms.h"
+#include "frame/day_numbers.h"
+#include "frame/library_log.h"
+#include "journal/fiscal_journal.h"
+#include "journal/utc_time.h"
+#include "platform/file_stream.h"
+#include "platform/paths.h"
+
+namespace norvane {
+
+namespace {
+
+constexpr unsigned kOwnerOnly = 0600;
+// Day files of the days 6 to 30 before the rotated day are deleted; the five before it stay.
+constexpr int32_t kOldestDeleted = 30;
+constexpr int32_t kNewestDeleted = 6;
+constexpr char kIncompleteDayMessage[] =
+    "Arquivo COTEPE n\xE3o gerado devido a falta de Informa\xE7\xF5" "es da Jornada Completa";
+
+// True for a YYYYMMDD text of 8 digits that names a day of the calendar.
+bool bIsRealDate(const char* szYYYYMMDD) {
+  if (strnlen(szYYYYMMDD, 9) != 8) return false;
+  for (int i = 0; i < 8; ++i) {
+    if (szYYYYMMDD[i] < '0' || szYYYYMMDD[i] > '9') return false;
+  }
+  int iYear = 0, iMonth = 0, iDay = 0;
+  std::sscanf(szYYYYMMDD, "%4d%2d%2d", &iYear, &iMonth, &iDay);
+  return iMonth >= 1 && iMonth <= 12 && iDay >= 1 && iDay <= iDaysInMonth(iMonth, iYear);
+}
+
+}  // namespace
+
+int32_t CFiscalJournal::iDateToDayNumber(const char* szDDMMYYYY) {
+  return ::norvane::iDateToDayNumber(szDDMMYYYY);
+}
+
+int CFiscalJournal::iRotateDay() {
+  // A saved journal is never moved, and a transaction in course keeps its file.
+  if (m_iDepth > 0 || !bIsWorkingJournal()) return 0;
+  if (!bTakeLock()) {
+    LibraryLogf("Jornada: %s em uso por outro processo; dia n\xE3o arquivado", szJournalPath);
+    return 0;
+  }
+  if (bResolveRollback()) {
+    auto pFile = Env()->OpenFile(HostJournal(), kOpenRead);
+    uint8_t ab[kJournalHeaderSize];
+    // A file that is not a journal is set aside by the next open instead.
+    if (pFile && pFile->ReadAt(ab, sizeof ab, 0) == kJournalHeaderSize &&
+        bIsCurrentJournal(ab, sizeof ab, szVersion)) {
+      pFile.reset();
+      stJournalHeader header;
+      DecodeJournalHeader(ab, header);
+      RotateUnder(header);
+    }
+  }
+  m_pLock.reset();
+  ForgetFileState();
+  return 0;
+}
+
+void CFiscalJournal::RotateUnder(const stJournalHeader& header) {
+  CEnv* pEnv = Env();
+  const std::string sInfo = std::string(szInfoFolder);
+  std::string sTarget;
+  if (bIsRealDate(header.szDayDate)) {
+    const char* sz = header.szDayDate;
+    char szDay[9];
+    std::snprintf(szDay, sizeof szDay, "%2.2s%2.2s%4.4s", sz + 6, sz + 4, sz);
+    const int32_t iDay = iDateToDayNumber(szDay);
+    for (int32_t k = kOldestDeleted; k >= kNewestDeleted; --k) {
+      char szOld[16];
+      vDayNumberToDate(iDay - k, szOld, sizeof szOld);
+      std::string sOld = HostPath(sInfo + szOld + ".DAT");
+      if (pEnv->Exists(sOld)) pEnv->DeleteFile(sOld);
+    }
+    sTarget = HostPath(sInfo + szDay + ".DAT");
+  } else {
+    // No day follows from the header: a name of its own that no day file can have, and no
+    // day file is deleted.
+    stUtcTime now = UtcTimeOf(pEnv->WallClockMs() / 1000);
+    char szStamp[32];
+    std::snprintf(szStamp, sizeof szStamp, "SEMDATA_%04lld%02d%02d%02d%02d%02d",
+                  static_cast<long long>(now.llYear), now.iMonth, now.iDay, now.iHour,
+                  now.iMinute, now.iSecond);
+    sTarget = HostPath(sInfo + szStamp + ".DAT");
+    for (int i = 2; pEnv->Exists(sTarget); ++i) {
+      sTarget = HostPath(sInfo + szStamp + "_" + std::to_string(i) + ".DAT");
+    }
+  }
+  // Renamed over an existing day file in one step, so the day is always whole in one place.
+  if (!pEnv->RenameFile(HostJournal(), sTarget)) {
+    LibraryLogf("Jornada: n\xE3o foi poss\xEDvel arquivar %s como %s", szJournalPath,
+                sTarget.c_str());
+    return;
+  }
+  pEnv->SyncFolder(FolderOf(sTarget));
+  pEnv->SyncFolder(HostJournalFolder());
+}
+
+int CFiscalJournal::iCheckDayComplete(const char* szYYYYMMDD, int iFlag, int* piOtherDay) {
+  ReadHeader();
+  if (piOtherDay != nullptr) *piOtherDay = 0;
+  if (stHeader.szDayDate[0] == 0) {
+    ReadDocument();
+    if (stDocument.iCoo != 0) {
+      // Documents without a day opening: the day cannot be generated; it is set aside.
+      std::string sLog = std::string(szInfoFolder) + kGenerationLogName;
+      CFileStream log;
+      if (log.Open(sLog, "at+", kOwnerOnly) || log.Open(sLog, "wt", kOwnerOnly)) {
+        log.Puts(kIncompleteDayMessage);
+        log.Close();
+      }
+      iRotateDay();
+    }
+  } else if (iFlag == 0 &&
+             std::strncmp(stHeader.szDayDate, szYYYYMMDD ? szYYYYMMDD : "", 8) != 0) {
+    if (piOtherDay != nullptr) *piOtherDay = 1;
+  }
+  return 0;
+}
+
+}  // namespace norvane
