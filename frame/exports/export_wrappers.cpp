@@ -7,11 +7,12 @@
 
 #include "frame/export_frame.h"
 #include "frame/exports/export_calls.h"
-#include "frame/exports/export_macros.h"
 #include "frame/exports/not_available.h"
 #include "frame/return_messages.h"
 #include "operations/data_stores.h"
 #include "operations/library_utilities.h"
+// Last: it defines short macro names (T, F) for the table's log lines.
+#include "frame/exports/export_macros.h"
 
 // Families whose operation is not built yet take their arguments without using them.
 #pragma GCC diagnostic ignored "-Wunused-parameter"
