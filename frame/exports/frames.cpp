@@ -115,10 +115,8 @@ int LateBeginBody(CNorvaneApp& app, const stCall& call, int iBeginFlag) {
   return Returned(flow, iResult);
 }
 
-// The frame log's level follows the Log setting again, in the library log's folder.
-void RestoreLinkLog(CNorvaneApp& app) {
-  app.SetLinkLogFolder(app.log.Folder().c_str(), app.LogMode());
-}
+// The frame log's level follows the Log setting again; its folder stays as it was.
+void RestoreLinkLog(CNorvaneApp& app) { app.SetLinkLogFolder(nullptr, app.LogMode()); }
 
 }  // namespace
 

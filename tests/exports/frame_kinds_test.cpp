@@ -9,6 +9,7 @@
 
 #include "frame/export_frame.h"
 #include "frame/exports/export_calls.h"
+#include "link/link_api.h"
 #include "operations/report_status.h"
 #include "support/fake_env.h"
 
@@ -270,6 +271,26 @@ TEST_F(FrameTest, NothingThrownLeavesTheFrame) {
   auto throws = [](stCallFlow&) -> int { throw std::runtime_error("x"); };
   EXPECT_EQ(StandardFrame(App(), stCall{"KORVA_Teste", {}, noLine, throws, noResult}), 1);
   EXPECT_EQ(DirectFrame(App(), stCall{"KORVA_Teste", {}, noLine, throws, noResult}), 1);
+}
+
+TEST_F(FrameTest, DetailTapeTransfersTurnTheFrameLogOffAroundTheirOperation) {
+  auto noLine = [] {};
+  auto noResult = [](int) {};
+  int iLevelDuring = -1;
+  auto readsLevel = [&](stCallFlow&) {
+    iLevelDuring = PrinterLink().LogLevel();
+    return 0;
+  };
+  App().bPerCommandPort = 0;
+  SetLinkLog(nullptr, 2);  // whatever it was before, it follows the Log setting afterwards
+  LinkLogOffFrame(App(), stCall{"KORVA_Teste", {}, noLine, readsLevel, noResult});
+  EXPECT_EQ(iLevelDuring, 0);
+  EXPECT_EQ(PrinterLink().LogLevel(), App().LogMode());
+  SetLinkLog(nullptr, 2);
+  iLevelDuring = -1;
+  LinkLogOffSilentFrame(App(), stCall{"KORVA_Teste", {}, noLine, readsLevel, noResult});
+  EXPECT_EQ(iLevelDuring, 0);
+  EXPECT_EQ(PrinterLink().LogLevel(), App().LogMode());
 }
 
 TEST_F(FrameTest, ZPauseFrameWaitsHalfASecondAfterItsClosingLines) {
