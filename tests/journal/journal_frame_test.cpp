@@ -96,14 +96,14 @@ TEST(JournalFile, TwoProcessesOfTheLibraryNeverShareTheJournal) {
   const int64_t llStart = env.MonotonicMs();
   RunTestTransaction(journal);
   EXPECT_GE(env.MonotonicMs() - llStart, kJournalLockWaitMs);
-  EXPECT_EQ(ReadFileBytes(env.Host(kJournalFile)), sBefore);
+  EXPECT_TRUE(ReadFileBytes(env.Host(kJournalFile)) == sBefore);
   EXPECT_TRUE(journal.bDamaged());
   journal.ReadHeader();
   EXPECT_EQ(journal.stHeader.iInconsistent, 1);
 
   pOther.reset();
   RunTestTransaction(journal);
-  EXPECT_NE(ReadFileBytes(env.Host(kJournalFile)), sBefore);
+  EXPECT_TRUE(ReadFileBytes(env.Host(kJournalFile)) != sBefore);
 }
 
 // ---- Transactions ----
@@ -124,12 +124,12 @@ TEST(JournalFrame, InnerOpensAndClosesOnlyCountAndTheOuterCloseWrites) {
   ASSERT_TRUE(journal.bReadAt(kJournalRecordAreaOffset - 1, ac, 4));
   EXPECT_EQ(std::string(ac, 4), std::string("\0TXY", 4));
   EXPECT_EQ(journal.qwJournalSize(), kJournalRecordAreaOffset + 3u);
-  EXPECT_EQ(disk.Journal(), sBefore);
+  EXPECT_TRUE(disk.Journal() == sBefore);
   journal.CloseJournal();
 
   std::string sAfter = disk.Journal();
   ASSERT_EQ(sAfter.size(), kJournalRecordAreaOffset + 3u);
-  EXPECT_EQ(sAfter.substr(0, sBefore.size()), sBefore);
+  EXPECT_TRUE(sAfter.substr(0, sBefore.size()) == sBefore);
   EXPECT_EQ(sAfter.substr(sBefore.size()), std::string(kJournalRecordAreaOffset - sBefore.size(), '\0') + "TXY");
   EXPECT_TRUE(disk.TagHolds());
   EXPECT_FALSE(journal.bWriteAt(0, "x", 1)) << "no write outside a transaction";
@@ -164,7 +164,7 @@ TEST(JournalFrame, ItemAndPaymentSlotsStayInsideTheirTables) {
   EXPECT_FALSE(journal.WriteItemSlot(0));
   journal.stAreas.iPaymentWritePos = kJournalPaymentTableOffset + 20 * 32;  // the spare slot
   EXPECT_FALSE(journal.WritePaymentSlot());
-  EXPECT_EQ(disk.Journal(), sBefore);
+  EXPECT_TRUE(disk.Journal() == sBefore);
 
   journal.stAreas.iItemWritePos = kJournalItemTableOffset + 999 * 188;
   EXPECT_TRUE(journal.WriteItemSlot(0));
@@ -370,9 +370,9 @@ TEST(JournalBadFile, AnotherVersionIsSetAsideAndTheEarlierOneKeptUnderItsTime) {
 
   CFiscalJournal journal;
   CJournalDisk::Point(journal);
-  EXPECT_EQ(disk.fs.Read(disk.InTemp("temp_ctp.ERR")), sOld);
+  EXPECT_TRUE(disk.fs.Read(disk.InTemp("temp_ctp.ERR")) == sOld);
   EXPECT_EQ(disk.fs.Read(disk.InTemp("temp_ctp.20240315T101500Z.ERR")), "earlier bad journal");
-  EXPECT_EQ(disk.Journal(), NewJournalBytes());
+  EXPECT_TRUE(disk.Journal() == NewJournalBytes());
   EXPECT_TRUE(disk.TagHolds());
   EXPECT_EQ(journal.iValid, 1);
   EXPECT_EQ(disk.LogLines("n\xE3o \xE9 uma jornada desta vers\xE3o"), 1);
@@ -430,9 +430,9 @@ TEST(JournalSavedFile, ASavedJournalIsReadAndNeverTouched) {
     EXPECT_EQ(journal.iValid, 0);
     RunTestTransaction(journal);
     journal.iRotateDay();
-    EXPECT_EQ(disk.fs.Read(disk.fs.Host(c.sFile)), sBefore);
+    EXPECT_TRUE(disk.fs.Read(disk.fs.Host(c.sFile)) == sBefore);
     EXPECT_EQ(disk.fs.Exists(disk.fs.Host(c.sFile)), bExisted);
-    EXPECT_EQ(disk.Journal(), sWorking);
+    EXPECT_TRUE(disk.Journal() == sWorking);
     EXPECT_EQ(disk.TagFile(), sWorkingTag);
   }
   EXPECT_FALSE(disk.fs.Exists(disk.InTemp("temp_ctp.ERR")));
@@ -483,7 +483,7 @@ TEST(JournalFailure, AFullDiskAtAnyWriteUndoesTheTransactionAndMarksTheDay) {
     journal.bWriteAt(kJournalRecordAreaOffset, "T", 1);
     EXPECT_EQ(journal.CloseJournal(), 0);
     ASSERT_FALSE(disk.fs.WriteFailurePending());
-    EXPECT_EQ(disk.Journal(), sExpected);
+    EXPECT_TRUE(disk.Journal() == sExpected);
     EXPECT_TRUE(disk.TagHolds());
     EXPECT_EQ(disk.LogLines("Jornada:"), 1) << disk.LogText();
     EXPECT_EQ(disk.LogLines("falha de grava\xE7\xE3o em " + std::string(kJournalFile)), 1);

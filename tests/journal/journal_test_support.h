@@ -115,25 +115,28 @@ inline const std::string& NewJournalBytes() {
   return s;
 }
 
-// The test transaction: rewrites the header, writes an item slot and appends past the end.
+// The test transaction: rewrites the header, writes an item slot and appends a record at the
+// record-area end, past the end of a new journal; each run differs from the one before.
 inline void RunTestTransaction(CFiscalJournal& journal) {
   journal.iOpenJournal();
   journal.ReadHeader();
+  const int32_t iEnd = journal.stHeader.iRecordAreaEnd;
   std::strcpy(journal.stHeader.szDayDate, "20240315");
   std::strcpy(journal.stHeader.szSerial, "KV0123456789");
-  journal.stHeader.iExpectedCrz = 42;
+  journal.stHeader.iExpectedCrz += 1;
+  journal.stHeader.iRecordAreaEnd = iEnd + 1 + static_cast<int32_t>(kJournalTotaliserSize);
   journal.WriteHeader();
   journal.stItem = stJournalItem{};
   journal.stItem.iNumber = 1;
   std::strcpy(journal.stItem.szDescription, "ARROZ TIPO 1");
-  journal.stItem.llNetTotal = 1999;
+  journal.stItem.llNetTotal = 1999 + journal.stHeader.iExpectedCrz;
   journal.WriteItemSlot(1);
   uint8_t abRecord[1 + kJournalTotaliserSize] = {'T'};
   stJournalTotaliser totaliser{};
-  totaliser.iCoo = 17;
+  totaliser.iCoo = journal.stHeader.iExpectedCrz;
   std::strcpy(totaliser.szName, "LX");
   EncodeJournalTotaliser(totaliser, abRecord + 1);
-  journal.bWriteAt(kJournalRecordAreaOffset, abRecord, sizeof abRecord);
+  journal.bWriteAt(static_cast<uint64_t>(iEnd), abRecord, sizeof abRecord);
   journal.CloseJournal();
 }
 

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "frame/day_numbers.h"
+#include "journal/fiscal_journal.h"
+#include "journal/journal_test_support.h"
+
+namespace norvane::test {
+namespace {
+
+TEST(JournalDays, DayNumbersCountFromTheFirstOf2000OnTheCivilCalendar) {
+  struct {
+    const char* szDate;
+    int32_t iDay;
+  } cases[] = {
+      {"01012000", 0},    {"29022000", 59},   {"01032000", 60},   {"31122000", 365},
+      {"01012001", 366},  {"01032001", 425},  {"15032024", 8840}, {"31122099", 36524},
+      {"28022100", 36583}, {"01032100", 36584},
+  };
+  CFiscalJournal journal;
+  for (const auto& c : cases) EXPECT_EQ(journal.iDateToDayNumber(c.szDate), c.iDay) << c.szDate;
+}
+
+// A journal of 15 March 2024 with documents, in a printer folder seeded with day files.
+class CRotationDisk : public CJournalDisk {
+ public:
+  explicit CRotationDisk(const char* szDayDate) {
+    CFiscalJournal journal;
+    Point(journal);
+    journal.ReadHeader();
+    std::strcpy(journal.stHeader.szDayDate, szDayDate);
+    journal.WriteHeader();
+    RunTestTransactionKeepingDate(journal, szDayDate);
+    for (int32_t iDay = iDateToDayNumber("01022024"); iDay <= iDateToDayNumber("16032024"); ++iDay) {
+      char szDate[9];
+      vDayNumberToDate(iDay, szDate, sizeof szDate);
+      fs.Write(InPrinter(std::string(szDate) + ".DAT"), std::string(szDate) + ".DAT");
+    }
+    fs.Write(InPrinter("temp_ctp.log"), "");
+    journalBytes = Journal();
+  }
+  static void RunTestTransactionKeepingDate(CFiscalJournal& journal, const char* szDayDate) {
+    RunTestTransaction(journal);
+    journal.ReadHeader();
+    std::strcpy(journal.stHeader.szDayDate, szDayDate);
+    journal.WriteHeader();
+  }
+  std::string journalBytes;
+};
+
+TEST(JournalRotation, ADayGoesToItsDayFileAndDaysSixToThirtyBeforeAreDeleted) {
+  CRotationDisk disk("20240315");
+  CFiscalJournal journal;
+  CJournalDisk::Point(journal);
+  journal.iRotateDay();
+
+  std::vector<std::string> kept, deleted;
+  for (int32_t iDay = iDateToDayNumber("01022024"); iDay <= iDateToDayNumber("16032024"); ++iDay) {
+    char szDate[9];
+    vDayNumberToDate(iDay, szDate, sizeof szDate);
+    std::string sName = std::string(szDate) + ".DAT";
+    (disk.fs.Exists(disk.InPrinter(sName)) ? kept : deleted).push_back(sName);
+  }
+  std::vector<std::string> expectedKept = {"01022024.DAT", "02022024.DAT", "03022024.DAT", "04022024.DAT",
+                                           "05022024.DAT", "06022024.DAT", "07022024.DAT", "08022024.DAT",
+                                           "09022024.DAT", "10022024.DAT", "11022024.DAT", "12022024.DAT",
+                                           "13022024.DAT", "10032024.DAT", "11032024.DAT", "12032024.DAT",
+                                           "13032024.DAT", "14032024.DAT", "15032024.DAT", "16032024.DAT"};
+  EXPECT_EQ(kept, expectedKept);
+  EXPECT_EQ(deleted.front(), "14022024.DAT");
+  EXPECT_EQ(deleted.back(), "09032024.DAT");
+  EXPECT_EQ(deleted.size(), 25u);
+  EXPECT_TRUE(disk.fs.Read(disk.InPrinter("15032024.DAT")) == disk.journalBytes);
+  EXPECT_EQ(disk.fs.Read(disk.InPrinter("14032024.DAT")), "14032024.DAT");
+  EXPECT_FALSE(disk.fs.Exists(disk.InTemp("temp_ctp.dat")));
+
+  journal.ReadHeader();
+  EXPECT_TRUE(disk.Journal() == NewJournalBytes());
+  EXPECT_EQ(disk.Journal().size(), 189330u);
+  EXPECT_TRUE(disk.TagHolds());
+  EXPECT_EQ(journal.iValid, 1);
+  EXPECT_EQ(journal.stAreas.iItemWritePos, kJournalItemTableOffset);
+}
+
+TEST(JournalRotation, AJournalWithoutARealDayDateGetsANameOfItsOwn) {
+  for (const char* szDate : {"", "2024031", "20241315", "20240230", "2024O315"}) {
+    SCOPED_TRACE(szDate);
+    CRotationDisk disk(szDate);
+    const std::vector<std::string> before = disk.fs.Files(disk.fs.Host(kPrinterFolder));
+    disk.fs.SetWallClockMs(1710497700000);  // 2024-03-15 10:15:00 UTC
+    disk.fs.Write(disk.InPrinter("SEMDATA_20240315101500.DAT"), "taken");
+    CFiscalJournal journal;
+    CJournalDisk::Point(journal);
+    journal.iRotateDay();
+    EXPECT_TRUE(disk.fs.Read(disk.InPrinter("SEMDATA_20240315101500_2.DAT")) == disk.journalBytes);
+    EXPECT_EQ(disk.fs.Read(disk.InPrinter("SEMDATA_20240315101500.DAT")), "taken");
+    std::vector<std::string> after = disk.fs.Files(disk.fs.Host(kPrinterFolder));
+    std::vector<std::string> expected = before;
+    expected.push_back("SEMDATA_20240315101500.DAT");
+    expected.push_back("SEMDATA_20240315101500_2.DAT");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(after, expected) << "no day file deleted";
+  }
+}
+
+TEST(JournalDayCheck, TheDayOpeningLearnsWhetherAnotherDayWaits) {
+  struct {
+    const char* szWhat;
+    const char* szDayDate;
+    int iCoo;
+    const char* szGiven;
+    int iFlag;
+    int iOut;
+    bool bRotated;
+  } cases[] = {
+      {"same date", "20240315", 0, "20240315", 0, 0, false},
+      {"another date", "20240315", 0, "20240316", 0, 1, false},
+      {"another date with the flag", "20240315", 0, "20240316", 1, 0, false},
+      {"no day and no document", "", 0, "20240316", 0, 0, false},
+      {"no day and an open document", "", 4567, "20240316", 0, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.szWhat);
+    CJournalDisk disk;
+    disk.fs.Write(disk.InPrinter("temp_ctp.log"), "earlier;");
+    {
+      CFiscalJournal journal;
+      CJournalDisk::Point(journal);
+      journal.ReadHeader();
+      std::strcpy(journal.stHeader.szDayDate, c.szDayDate);
+      journal.WriteHeader();
+      journal.stDocument.iCoo = c.iCoo;
+      journal.WriteDocument();
+    }
+    const std::string sJournal = disk.Journal();
+    const int64_t llEvents = disk.fs.Events();
+    CFiscalJournal journal;
+    CJournalDisk::Point(journal);
+    int iOut = -1;
+    EXPECT_EQ(journal.iCheckDayComplete(c.szGiven, c.iFlag, &iOut), 0);
+    EXPECT_EQ(iOut, c.iOut);
+    if (c.bRotated) {
+      EXPECT_EQ(disk.fs.Read(disk.InPrinter("temp_ctp.log")),
+                "earlier;Arquivo COTEPE n\xE3o gerado devido a falta de Informa\xE7\xF5"
+                "es da Jornada Completa");
+      EXPECT_FALSE(disk.fs.Exists(disk.InTemp("temp_ctp.dat")));
+      EXPECT_TRUE(disk.fs.Read(disk.InPrinter("SEMDATA_20240315101500.DAT")) == sJournal);
+    } else {
+      EXPECT_EQ(disk.fs.Events(), llEvents) << "no file touched";
+    }
+  }
+}
+
+TEST(JournalDayCheck, TheMessageStartsTheLogWhenThereIsNone) {
+  CJournalDisk disk;
+  {
+    CFiscalJournal journal;
+    CJournalDisk::Point(journal);
+    journal.stDocument.iCoo = 1;
+    journal.WriteDocument();
+  }
+  CFiscalJournal journal;
+  CJournalDisk::Point(journal);
+  int iOut = -1;
+  journal.iCheckDayComplete("20240315", 0, &iOut);
+  EXPECT_EQ(iOut, 0);
+  EXPECT_EQ(disk.fs.Read(disk.InPrinter("temp_ctp.log")),
+            "Arquivo COTEPE n\xE3o gerado devido a falta de Informa\xE7\xF5"
+            "es da Jornada Completa");
+}
+
+}  // namespace
+}  // namespace norvane::test
