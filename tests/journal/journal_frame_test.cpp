@@ -239,7 +239,7 @@ TEST(JournalTag, AChangeByAnotherProgramUntagsTheJournalForGood) {
   RunTestTransaction(later);
   EXPECT_EQ(disk.TagFile(), sTag);
   // One line per run, with the journal's path.
-  EXPECT_EQ(disk.LogLines("etiqueta de integridade n\xE3o confere com " + std::string(kJournalFile)), 2);
+  EXPECT_EQ(disk.LogLines("etiqueta de integridade n\xE3o confere com " + std::string(kJournalPathAsGiven)), 2);
 }
 
 TEST(JournalTag, ADeletedTagFileUntagsTheJournalForGood) {
@@ -486,7 +486,7 @@ TEST(JournalFailure, AFullDiskAtAnyWriteUndoesTheTransactionAndMarksTheDay) {
     EXPECT_TRUE(disk.Journal() == sExpected);
     EXPECT_TRUE(disk.TagHolds());
     EXPECT_EQ(disk.LogLines("Jornada:"), 1) << disk.LogText();
-    EXPECT_EQ(disk.LogLines("falha de grava\xE7\xE3o em " + std::string(kJournalFile)), 1);
+    EXPECT_EQ(disk.LogLines("falha de grava\xE7\xE3o em " + std::string(kJournalPathAsGiven)), 1);
     EXPECT_FALSE(disk.fs.Exists(disk.InTemp("temp_ctp.rbk")));
     EXPECT_FALSE(journal.bDamaged());
     CFiscalJournal later;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "journal/fiscal_journal.h"
 #include "journal/journal_test_support.h"
@@ -69,15 +70,21 @@ void RunTransactionOfANewObject() {
   RunTestTransaction(journal);
 }
 
-TEST(JournalPowerCut, ATransactionIsWholeOrNotAtAllAndStaysTagged) {
-  CJournalDisk disk;
-  RunTransactionOfANewObject();  // a journal with a day already in it
+// The journal before and after one transaction; the disk is put back as it was before.
+std::pair<std::string, std::string> JournalBeforeAndAfter(CJournalDisk& disk) {
   const std::string sBefore = disk.Journal();
   const auto pStart = disk.fs.Snapshot();
   RunTransactionOfANewObject();
-  const std::string sAfter = disk.Journal();
-  ASSERT_TRUE(sAfter != sBefore);
+  std::pair<std::string, std::string> journals(sBefore, disk.Journal());
   disk.fs.Restore(pStart);
+  return journals;
+}
+
+TEST(JournalPowerCut, ATransactionIsWholeOrNotAtAllAndStaysTagged) {
+  CJournalDisk disk;
+  RunTransactionOfANewObject();  // a journal with a day already in it
+  const auto [sBefore, sAfter] = JournalBeforeAndAfter(disk);
+  ASSERT_TRUE(sAfter != sBefore);
   ForEachCut(disk, RunTransactionOfANewObject, [&](CFiscalJournal& reopened) {
     const std::string sJournal = disk.Journal();
     EXPECT_TRUE(sJournal == sBefore || sJournal == sAfter);
@@ -89,12 +96,9 @@ TEST(JournalPowerCut, ATransactionIsWholeOrNotAtAllAndStaysTagged) {
 TEST(JournalPowerCut, ATransactionThatGrowsANewJournalIsWholeOrNotAtAll) {
   CJournalDisk disk;
   { CFiscalJournal journal; CJournalDisk::Point(journal); }
-  const std::string sBefore = disk.Journal();
-  const auto pStart = disk.fs.Snapshot();
-  RunTransactionOfANewObject();
-  const std::string sAfter = disk.Journal();
+  const auto [sBefore, sAfter] = JournalBeforeAndAfter(disk);
+  ASSERT_EQ(sBefore.size(), kNewJournalSize);
   ASSERT_GT(sAfter.size(), sBefore.size());
-  disk.fs.Restore(pStart);
   ForEachCut(disk, RunTransactionOfANewObject, [&](CFiscalJournal& reopened) {
     const std::string sJournal = disk.Journal();
     EXPECT_TRUE(sJournal == sBefore || sJournal == sAfter) << sJournal.size();
@@ -108,12 +112,8 @@ TEST(JournalPowerCut, AnUntaggedJournalStaysUntaggedWholeOrNotAtAll) {
   RunTransactionOfANewObject();
   const std::string sOutsideTag(256, '\x5C');
   disk.fs.Write(disk.InTemp("temp_jornal_info.dat"), sOutsideTag);
-  const std::string sBefore = disk.Journal();
-  const auto pStart = disk.fs.Snapshot();
-  RunTransactionOfANewObject();
-  const std::string sAfter = disk.Journal();
+  const auto [sBefore, sAfter] = JournalBeforeAndAfter(disk);
   ASSERT_TRUE(sAfter != sBefore);
-  disk.fs.Restore(pStart);
   ForEachCut(disk, RunTransactionOfANewObject, [&](CFiscalJournal& reopened) {
     const std::string sJournal = disk.Journal();
     EXPECT_TRUE(sJournal == sBefore || sJournal == sAfter);
@@ -180,6 +180,37 @@ TEST(JournalPowerCut, ARotatedDayIsWholeInExactlyOnePlace) {
         EXPECT_TRUE(disk.TagHolds());
         EXPECT_EQ(disk.fs.Read(disk.InPrinter("14032024.DAT")), "old 14032024.DAT");
       });
+}
+
+TEST(JournalPowerCut, AnInterruptedTransactionIsUndoneAndLoggedAtTheNextOpen) {
+  CJournalDisk disk;
+  RunTransactionOfANewObject();
+  const auto [sBefore, sAfter] = JournalBeforeAndAfter(disk);
+  const auto pStart = disk.fs.Snapshot();
+  const int64_t llBase = disk.fs.Events();
+  RunTransactionOfANewObject();
+  // Right after the journal's new bytes were synced, before the commit mark.
+  const std::string sTrace = disk.fs.EventTrace();
+  const size_t nLine = sTrace.rfind(": sync " + disk.InTemp("temp_ctp.dat") + "\n");
+  ASSERT_NE(nLine, std::string::npos);
+  const int64_t llSync = std::stoll(sTrace.substr(sTrace.rfind('\n', nLine) + 1));
+  ASSERT_GT(llSync, llBase);
+
+  disk.fs.Restore(pStart);
+  disk.fs.CutPowerAfter(llSync);
+  RunTransactionOfANewObject();
+  disk.fs.Restart(ePowerCut::kSyncedOnly, 1);
+  EXPECT_TRUE(disk.Journal() == sAfter) << "found as the cut left it";
+  EXPECT_TRUE(disk.fs.Exists(disk.InTemp("temp_ctp.rbk")));
+  disk.CaptureLog();
+  CFiscalJournal journal;
+  CJournalDisk::Point(journal);
+  EXPECT_TRUE(disk.Journal() == sBefore);
+  EXPECT_EQ(journal.iValid, 1);
+  EXPECT_FALSE(disk.fs.Exists(disk.InTemp("temp_ctp.rbk")));
+  EXPECT_EQ(disk.LogLines("transa\xE7\xE3o interrompida desfeita em"), 1);
+  journal.ReadHeader();
+  EXPECT_EQ(disk.LogLines("Jornada:"), 1);
 }
 
 }  // namespace

@@ -22,6 +22,9 @@ constexpr char kDataFolder[] = "\\CF\\Korva\\Norvane\\DataFiles\\";
 constexpr char kPrinterFolder[] = "\\CF\\Korva\\Norvane\\DataFiles\\KV0123456789\\";
 constexpr char kTempFolder[] = "\\CF\\Korva\\Norvane\\DataFiles\\KV0123456789\\Temp\\";
 constexpr char kJournalFile[] = "\\CF\\Korva\\Norvane\\DataFiles\\KV0123456789\\Temp\\temp_ctp.dat";
+// The journal path as the frame gives it, which the log lines show.
+constexpr char kJournalPathAsGiven[] =
+    "\\CF\\Korva\\Norvane\\DataFiles\\KV0123456789\\Temp\\\\temp_ctp.dat";
 
 // The test's mask.
 inline std::string TestMask() {
@@ -89,10 +92,10 @@ class CJournalDisk {
            sTag.substr(kTagOffset, kSha1Size) == Masked(Sha1Of(sJournal), TestMask());
   }
 
-  // A journal object pointed at the printer's folders as the frame does.
+  // A journal object pointed at the printer's folders as the frame does (its journal path
+  // has a doubled backslash, which names the same file).
   static void Point(CFiscalJournal& journal) {
-    journal.iSetPaths(kDataFolder, kPrinterFolder, kTempFolder,
-                      (std::string(kTempFolder) + "temp_ctp.dat").c_str());
+    journal.iSetPaths(kDataFolder, kPrinterFolder, kTempFolder, kJournalPathAsGiven);
   }
 
   CFakeFs fs;

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
 #include "platform/paths.h"
 
@@ -340,33 +339,10 @@ std::unique_ptr<CFileLock> CFakeFs::TryLockFile(const std::string& sPath) {
   return std::make_unique<CFakeLock>(m_pLocks, sName);
 }
 
-stLocalTime CFakeFs::LocalTime(int64_t llUnixSeconds) {
-  time_t t = static_cast<time_t>(llUnixSeconds);
-  tm parts{};
-  localtime_r(&t, &parts);
-  stLocalTime local;
-  local.iYear = parts.tm_year + 1900;
-  local.iMonth = parts.tm_mon + 1;
-  local.iDay = parts.tm_mday;
-  local.iHour = parts.tm_hour;
-  local.iMinute = parts.tm_min;
-  local.iSecond = parts.tm_sec;
-  local.iWeekDay = parts.tm_wday;
-  local.bDaylight = parts.tm_isdst > 0;
-  return local;
-}
+// Local time as the process's time zone gives it, as on the real layer.
+stLocalTime CFakeFs::LocalTime(int64_t llUnixSeconds) { return m_calendar.LocalTime(llUnixSeconds); }
 
-int64_t CFakeFs::MakeLocalTime(const stLocalTime& local) {
-  tm parts{};
-  parts.tm_year = local.iYear - 1900;
-  parts.tm_mon = local.iMonth - 1;
-  parts.tm_mday = local.iDay;
-  parts.tm_hour = local.iHour;
-  parts.tm_min = local.iMinute;
-  parts.tm_sec = local.iSecond;
-  parts.tm_isdst = -1;
-  return static_cast<int64_t>(mktime(&parts));
-}
+int64_t CFakeFs::MakeLocalTime(const stLocalTime& local) { return m_calendar.MakeLocalTime(local); }
 
 bool CFakeFs::RandomBytes(void* pData, size_t nSize) {
   uint8_t* pb = static_cast<uint8_t*>(pData);
@@ -420,10 +396,10 @@ void CFakeFs::Restart(ePowerCut eVariant, uint32_t dwSeed) {
           while (qwPos < qwEnd) {
             uint64_t qwNext = std::min<uint64_t>(qwEnd, (qwPos / kSectorSize + 1) * kSectorSize);
             if (random() & 1) {
-              stDataChange piece;
-              piece.qwOffset = qwPos;
-              piece.sBytes = change.sBytes.substr(qwPos - change.qwOffset, qwNext - qwPos);
-              ApplyData(sFound, piece, piece.sBytes.size());
+              stDataChange sector;
+              sector.qwOffset = qwPos;
+              sector.sBytes = change.sBytes.substr(qwPos - change.qwOffset, qwNext - qwPos);
+              ApplyData(sFound, sector, sector.sBytes.size());
             }
             qwPos = qwNext;
           }

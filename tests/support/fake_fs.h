@@ -156,6 +156,7 @@ class CFakeFs : public CEnv {
   int64_t m_llMonotonicMs = 1000000;
   int64_t m_llWallMs = 1710497700000;  // 2024-03-15 10:15:00 UTC
   std::mt19937 m_random{12345};
+  CPosixEnv m_calendar;  // for its time-zone conversions only
   std::shared_ptr<std::set<std::string>> m_pLocks = std::make_shared<std::set<std::string>>();
 };
 
