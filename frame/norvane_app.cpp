@@ -37,6 +37,8 @@ CNorvaneApp::CNorvaneApp()
   // 2. The hook and slip-busy flags live here; the command object reads them.
   bPostCommandHook = 0;
   bSlipBusy = 0;
+  command.SetHookFlag(&bPostCommandHook);
+  command.SetSlipBusyFlag(&bSlipBusy);
 
   // 3.
   stLastStatus_ = stLastStatus{};

@@ -14,6 +14,7 @@
 #include "frame/settings.h"
 #include "frame/status.h"
 #include "journal/journal_seam.h"
+#include "link/command.h"
 
 namespace norvane {
 
@@ -125,6 +126,8 @@ class CNorvaneApp {
   int iObterVersaoDLL(char* szVersion);
 
   // ---- Members shared by several modules ----
+  // Built first: every printer operation goes through it.
+  CCommand command;
   stSettings stSettings_;
   stLastStatus stLastStatus_;
   CParamValidator validator;

@@ -100,6 +100,7 @@ int CSerialLink::iOpen(const stPortParams& params) {
     return kLinkLineSettings;
   }
   m_iState = kLinkIdle;
+  ++m_dwPortSession;
   return kLinkOk;
 }
 
@@ -110,6 +111,7 @@ void CSerialLink::ClosePort() {
     m_pDevice.reset();
   }
   m_iState = kLinkClosed;
+  ++m_dwPortSession;
 }
 
 void CSerialLink::PurgePort() {

@@ -104,6 +104,9 @@ class CSerialLink {
   void SetLog(const char* szFolder, uint8_t bLevel);
   void SetSimplified(uint8_t bFlag) { m_bSimplified = bFlag; }
   int iGetState() const { return m_iState; }
+  // Changes at every opening and closing of the port: what was learnt from the printer under
+  // an older value may come from another printer.
+  uint32_t PortSession() const { return m_dwPortSession; }
   int iGetWriteFactor() const { return m_iWriteFactor; }
   CLogFile& Log() { return m_log; }
   uint8_t LogLevel() const { return m_bLogLevel; }
@@ -167,6 +170,7 @@ class CSerialLink {
   uint8_t m_bFrameSequence = 0;  // sequence byte of the frame being exchanged
   stBusyLimits m_busy;
   int m_iState = kLinkClosed;
+  uint32_t m_dwPortSession = 0;
   int m_iWriteFactor = 0;
   int m_iLastError = 0;
   CLogFile m_log;
