@@ -6,6 +6,7 @@
 
 #include "frame/folders.h"
 #include "frame/library_log.h"
+#include "journal/fiscal_journal.h"
 #include "frame/version.h"
 #include "platform/env.h"
 
@@ -25,7 +26,7 @@ CNorvaneApp& App() { return *g_pApp; }
 void SetAppInstance(CNorvaneApp* pApp) { g_pApp = pApp; }
 
 CNorvaneApp::CNorvaneApp()
-    : pOwnJournal(std::make_unique<IFiscalJournal>()),
+    : pOwnJournal(std::make_unique<CFiscalJournal>()),
       pOwnSpreadCache(std::make_unique<IMfdSpreadCache>()),
       pOwnMemoryRuns(std::make_unique<IMemoryRuns>()) {
   // 1. Sub-objects: the log starts closed (logging off) and deletes other days' files.
