@@ -415,7 +415,10 @@ int CNorvaneApp::iRegGetValue(const char* szName, char* szOut, size_t nOutSize, 
 }
 
 int CNorvaneApp::iRegSetValue(const char* szName, const char* szText, int iKind) {
-  if (szName == nullptr) return 0;
+  if (szName == nullptr || szName[0] == '\0') {
+    SetStatusAll({.iParamError = 6 * 256 + 1});
+    return 1;
+  }
   CRegistryKey key;
   if (!key.Open(kRegistryKey, true)) return 0;
   if (iKind == 2 || iKind == 3) {

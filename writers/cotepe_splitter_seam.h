@@ -15,4 +15,8 @@ class ICotepeSplitter {
   int m_iNamingMode = 0;
 };
 
+// The library-wide splitter.
+ICotepeSplitter& CotepeSplitter();
+void SetCotepeSplitterInstance(ICotepeSplitter* pSplitter);
+
 }  // namespace norvane

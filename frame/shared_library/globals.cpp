@@ -23,6 +23,14 @@ CNorvaneApp theApp;
 CAppRegistration appRegistration(&theApp);
 ICotepeSplitter theCotepeSplitter;
 
+struct CSplitterRegistration {
+  explicit CSplitterRegistration(ICotepeSplitter* pSplitter) {
+    SetCotepeSplitterInstance(pSplitter);
+  }
+  ~CSplitterRegistration() { SetCotepeSplitterInstance(nullptr); }
+};
+CSplitterRegistration splitterRegistration(&theCotepeSplitter);
+
 }  // namespace
 
 }  // namespace norvane

@@ -183,6 +183,8 @@ TEST(SettingsRegistry, ValuesAreReadBackAndSwitchesWriteTheirOwnValue) {
   ASSERT_EQ(app.iRegGetValue("Nome", szValue, sizeof szValue, 1), 0);
   EXPECT_STREQ(szValue, "valor");
   EXPECT_EQ(app.iRegGetValue("Missing", szValue, sizeof szValue, 1), 1);
+  EXPECT_EQ(app.iRegSetValue(nullptr, "x", 1), 1);
+  EXPECT_EQ(app.LastStatus().iParamError, 1537);
 }
 
 TEST(SettingsDump, LoadWithLogOneWritesBannerDumpAndUnloadLine) {
