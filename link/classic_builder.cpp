@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "frame/library_log.h"
 #include "link/link_api.h"
 
 namespace norvane::classic {
@@ -100,6 +101,12 @@ int CReplyReader::iField(int iField, int iType, void* pOutput, size_t nCapacity,
   return iOutcome;
 }
 
+int CReplyReader::Result() const {
+  if (m_nDataCut == 0) return m_iResult;
+  LibraryLogf("Reply data cut: the data area of %zu bytes is full", m_nDataCut);
+  return kLinkOverflow;
+}
+
 int CReplyReader::Count() const { return iLinkCountReplyFields(); }
 
 void CReplyReader::Words() {
@@ -127,7 +134,9 @@ void CReplyReader::Slot(const stSlot& slot) {
         uint8_t abField[CSerialLink::kBufferSize];
         int iLength = 0;
         if (iField(iFieldNumber, kTypeText, abField, sizeof abField, &iLength) == kLinkOk) {
-          std::memcpy(pSlot, abField, std::min(static_cast<size_t>(iLength), nSize));
+          size_t nLength = static_cast<size_t>(iLength);
+          if (nLength > nSize) m_nDataCut = nSize;
+          std::memcpy(pSlot, abField, std::min(nLength, nSize));
         }
         break;
       }

@@ -70,7 +70,7 @@ constexpr stTextList TextSlots(std::initializer_list<int> slots) {
 
 enum class eSlot : uint8_t {
   kText,        // the field's bytes cut to the slot, zero-terminated
-  kBytes,       // the field's bytes cut to the slot, no terminator
+  kBytes,       // the field's bytes, no terminator; a field longer than the slot gives 9
   kChar,        // the first byte of the field (a lone byte for an empty field: 0)
   kFlag8,       // one byte: 1 when the field begins with "S", else 0
   kFlag32,      // the same in 32 bits
@@ -228,14 +228,15 @@ class CReplyReader {
   // asks for the rest of the record; nSize is cut to what the record holds.
   uint8_t* At(size_t nOffset, size_t& nSize) const;
   size_t RecordSize() const { return m_reply.nSize; }
-  // The result so far: 0, or what the last counted field read gave.
-  int Result() const { return m_iResult; }
-  void SetResult(int iResult) { m_iResult = iResult; }
+  // The result so far: 0, or what the last counted field read gave; 9 when a data field
+  // (eSlot::kBytes) did not fit its area.
+  int Result() const;
 
  private:
   stReplyArea& m_reply;
   eResultRule m_eRule;
   int m_iResult = 0;
+  size_t m_nDataCut = 0;  // size of the area a data field did not fit, 0 when none
 };
 
 // Reads the row's reply: the words, then its slots (or its own reading) as its column says.

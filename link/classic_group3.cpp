@@ -196,7 +196,7 @@ int iBinaryMemory(const stCaseRow& row, const stParamRef& params, stReplyArea& r
   int32_t iSelector = SelectorOf(params);
   if (iSelector == 0) reader.Slots(kBinaryRecord, eRead::kAlways);
   if (iSelector == 2) reader.Slots(kBinaryClose, eRead::kAlways);
-  return kLinkOk;
+  return reader.Result();
 }
 
 // ---- The table ----

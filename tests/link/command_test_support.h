@@ -85,8 +85,7 @@ class CCommandTest : public CSimulatedPrinterTest {
     ASSERT_EQ(OpenPrinter(), kLinkOk);
   }
 
-  // Runs the command and returns its result; the record is filled with 0xEE first so that
-  // untouched bytes show.
+  // Runs the command and returns its result.
   template <class P>
   int Run(int32_t iGroup, int32_t iCase, const P* pParams, std::vector<uint8_t>& record) {
     m_sim.ClearTrace();
@@ -104,12 +103,13 @@ class CCommandTest : public CSimulatedPrinterTest {
     return requests.empty() ? std::vector<std::string>{} : requests.back().fields;
   }
 
-  // Runs every row of a group's table against the simulator.
-  void RunTable(int32_t iGroup, const std::vector<stCaseCheck>& cases) {
+  // Runs every row of a group's table against the simulator; each record starts filled with
+  // bFill (zeros where a case appends to what the record holds).
+  void RunTable(int32_t iGroup, const std::vector<stCaseCheck>& cases, uint8_t bFill = 0xEE) {
     for (const stCaseCheck& c : cases) {
       SCOPED_TRACE("group " + std::to_string(iGroup) + " case " + std::to_string(c.iCase));
       m_sim.SetDefaultReply(CannedReply(c.reply));
-      std::vector<uint8_t> record(c.record.nSize, 0xEE);
+      std::vector<uint8_t> record(c.record.nSize, bFill);
       EXPECT_EQ(Run(iGroup, c.iCase, &c.block, record), c.iResult);
       std::vector<std::string> fields = OnlyRequest();
       EXPECT_EQ(fields, c.request) << "received " << ShowFields(fields) << "\nexpected "
