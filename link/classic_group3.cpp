@@ -39,7 +39,7 @@ class CTextArea {
   void Append(std::string_view sText) {
     size_t nCopy = std::min(sText.size(), m_nCapacity - m_nLength);
     if (nCopy < sText.size()) m_bFull = true;
-    if (m_pArea == nullptr) return;
+    if (m_pArea == nullptr || nCopy == 0) return;
     std::memcpy(m_pArea + m_nLength, sText.data(), nCopy);
     m_nLength += nCopy;
     m_pArea[m_nLength] = '\0';

@@ -18,10 +18,10 @@ TEST_F(CommandGroup1Test, EveryCaseSendsItsFieldsAndFillsItsSlots) {
         [=](const stTextReply& r) { EXPECT_EQ(SLOT_TEXT(r, szText), szExpected); });
   };
   auto number = [](uint16_t wExpected) {
-    return Record<stCancelReply>([=](const stCancelReply& r) { EXPECT_EQ(r.wNumber, wExpected); });
+    return Record<stCancelReply>([=](const stCancelReply& r) { EXPECT_EQ(+r.wNumber, wExpected); });
   };
   auto flag = [](int32_t iExpected) {
-    return Record<stFlagReply>([=](const stFlagReply& r) { EXPECT_EQ(r.iFlag, iExpected); });
+    return Record<stFlagReply>([=](const stFlagReply& r) { EXPECT_EQ(+r.iFlag, iExpected); });
   };
   const std::vector<stCaseCheck> cases = {
       {1, Block(7, {"ignored"}), {W(0x0A01), W(0x0000), "", ""}, {}, {}},

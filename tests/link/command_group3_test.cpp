@@ -14,8 +14,8 @@ const std::string kBinary("\x00\x01\x1B\xFF", 4);
 TEST_F(CommandGroup3Test, EveryCaseSendsItsFieldsAndFillsItsSlots) {
   auto detailTape = [](int32_t iMore, uint16_t wLength, std::string sData) {
     return Record<stDetailTapeReply>([=](const stDetailTapeReply& r) {
-      EXPECT_EQ(r.iMoreBlocks, iMore);
-      EXPECT_EQ(r.wLength, wLength);
+      EXPECT_EQ(+r.iMoreBlocks, iMore);
+      EXPECT_EQ(+r.wLength, wLength);
       EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.abData), sData.size()), sData);
     });
   };
@@ -24,12 +24,12 @@ TEST_F(CommandGroup3Test, EveryCaseSendsItsFieldsAndFillsItsSlots) {
       {1, Block(1), {W(0x0802), W(0x0001)}, {"ABCDEFG", "S", "line one", "", "line two"},
        Record<stReportReply>([](const stReportReply& r) {
          EXPECT_EQ(SLOT_TEXT(r, szData1), "ABCD");
-         EXPECT_EQ(r.iMoreBlocks, 1);
+         EXPECT_EQ(+r.iMoreBlocks, 1);
          EXPECT_EQ(SLOT_TEXT(r, szText), "line one\n\nline two\n");
        })},
       {1, Block(3), {W(0x0802), W(0x0003)}, {"X", "N", std::string(600, 'L')},
        Record<stReportReply>([](const stReportReply& r) {
-         EXPECT_EQ(r.iMoreBlocks, 0);
+         EXPECT_EQ(+r.iMoreBlocks, 0);
          EXPECT_EQ(SLOT_TEXT(r, szText), std::string(511, 'L') + "\n") << "a line keeps 511";
        })},
       {1, Block(2), {W(0x0802), ""}, {}, {}},
@@ -43,7 +43,7 @@ TEST_F(CommandGroup3Test, EveryCaseSendsItsFieldsAndFillsItsSlots) {
        {"line a", std::string(1100, 'b'), "S"},
        Record<stMemoryReadingReply>([](const stMemoryReadingReply& r) {
          EXPECT_EQ(SLOT_TEXT(r, szText), "line a\n" + std::string(1024, 'b') + "\n");
-         EXPECT_EQ(r.iMoreBlocks, 1);
+         EXPECT_EQ(+r.iMoreBlocks, 1);
        })},
       {3, Block(13, {"a", "b"}), {W(0x0910), W(0x001D), "", "", "a", "b"}, {}, {}},
       {3, Block(21, {"a", "b"}), {W(0x0910), W(0x001E), "a", "b", "", ""}, {}, {}},
@@ -52,22 +52,22 @@ TEST_F(CommandGroup3Test, EveryCaseSendsItsFieldsAndFillsItsSlots) {
       {3, Block(-1, {"a", "b"}), {W(0x0910), ""}, {}, {}},
       {4, Block(0, {"REC"}), {W(0x0911), W(0x0000), "REC"}, {"513", "2", "70000", "4", kBinary},
        Record<stBinaryMemoryReply>([](const stBinaryMemoryReply& r) {
-         EXPECT_EQ(r.wFirst, 513);
-         EXPECT_EQ(r.wSecond, 2);
-         EXPECT_EQ(r.iThird, 70000);
-         EXPECT_EQ(r.wLength, 4);
+         EXPECT_EQ(+r.wFirst, 513);
+         EXPECT_EQ(+r.wSecond, 2);
+         EXPECT_EQ(+r.iThird, 70000);
+         EXPECT_EQ(+r.wLength, 4);
          EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.abData), 4), kBinary);
        })},
       {4, Block(2, {"REC"}), {W(0x0911), W(0x0002), "REC"}, {"3", "abc"},
        Record<stBinaryMemoryReply>([](const stBinaryMemoryReply& r) {
-         EXPECT_EQ(r.wLength, 3);
-         EXPECT_EQ(r.wFirst, 0) << "the numbers are not read";
+         EXPECT_EQ(+r.wLength, 3);
+         EXPECT_EQ(+r.wFirst, 0) << "the numbers are not read";
          EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.abData), 3), "abc");
        })},
       {4, Block(1, {"REC"}), {W(0x0911), W(0x0001), "REC"}, {"3", "abc"},
        Record<stBinaryMemoryReply>([](const stBinaryMemoryReply& r) {
-         EXPECT_EQ(r.wFirst, 0);
-         EXPECT_EQ(r.wLength, 0);
+         EXPECT_EQ(+r.wFirst, 0);
+         EXPECT_EQ(+r.wLength, 0);
        })},
       {4, Block(3, {"X"}), {W(0x0911), "X"}, {}, {}},
       {5, Block(10, {"1", "2"}), {W(0x0940), W(0x0011), "1", "2"}, {"S", "4", kBinary},
@@ -76,8 +76,8 @@ TEST_F(CommandGroup3Test, EveryCaseSendsItsFieldsAndFillsItsSlots) {
       {6, Block(8, {"01012026", "02012026"}), {W(0x0942), W(0x0031), "01012026", "02012026"},
        {"S", "2", "xy"},
        Record<stDetailTapeDayReply>([](const stDetailTapeDayReply& r) {
-         EXPECT_EQ(r.iMoreBlocks, 1);
-         EXPECT_EQ(r.wLength, 2);
+         EXPECT_EQ(+r.iMoreBlocks, 1);
+         EXPECT_EQ(+r.wLength, 2);
          EXPECT_EQ(r.abData[0], 'x');
        })},
       {6, Block(10, {"a", "b"}), {W(0x0942), W(0x0021), "a", "b"}, {}, {}},
@@ -120,7 +120,7 @@ TEST_F(CommandGroup3Test, MemoryReadingOfSixFieldsTakesFieldSixAsTheFlag) {
   EXPECT_EQ(Run(3, 3, &block, record), kLinkOk);
   const auto& r = *reinterpret_cast<const stMemoryReadingReply*>(record.data());
   EXPECT_EQ(SLOT_TEXT(r, szText), "");
-  EXPECT_EQ(r.iMoreBlocks, 1);
+  EXPECT_EQ(+r.iMoreBlocks, 1);
 }
 
 TEST_F(CommandGroup3Test, BlocksAppendToTheAreaAndNeverPassIt) {
@@ -136,7 +136,7 @@ TEST_F(CommandGroup3Test, BlocksAppendToTheAreaAndNeverPassIt) {
   r.szText[sizeof r.szText - 5] = '\0';
   EXPECT_EQ(Run(3, 1, &block, record), kLinkOverflow);
   EXPECT_EQ(SLOT_TEXT(r, szText), std::string(sizeof r.szText - 5, 'a') + "0123");
-  EXPECT_EQ(r.iMoreBlocks, 1);
+  EXPECT_EQ(+r.iMoreBlocks, 1);
 
   // Lines a simplified reading lengthens cannot pass the memory-reading area either.
   std::vector<std::string> lines(900, "LEITURA");
@@ -147,7 +147,7 @@ TEST_F(CommandGroup3Test, BlocksAppendToTheAreaAndNeverPassIt) {
   EXPECT_EQ(Run(3, 3, &block, reading), kLinkOverflow);
   const auto& m = *reinterpret_cast<const stMemoryReadingReply*>(reading.data());
   EXPECT_EQ(strnlen(m.szText, sizeof m.szText), sizeof m.szText - 1);
-  EXPECT_EQ(m.iMoreBlocks, 1);
+  EXPECT_EQ(+m.iMoreBlocks, 1);
 }
 
 TEST_F(CommandGroup3Test, DataLongerThanItsAreaIsCutAndSaysSo) {
@@ -156,7 +156,7 @@ TEST_F(CommandGroup3Test, DataLongerThanItsAreaIsCutAndSaysSo) {
   std::vector<uint8_t> record(sizeof(stDetailTapeDayReply), 0);
   EXPECT_EQ(Run(3, 6, &block, record), kLinkOverflow);
   const auto& r = *reinterpret_cast<const stDetailTapeDayReply*>(record.data());
-  EXPECT_EQ(r.wLength, 5000) << "as the printer declares it";
+  EXPECT_EQ(+r.wLength, 5000) << "as the printer declares it";
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.abData), sizeof r.abData),
             std::string(sizeof r.abData, 'd'));
 }
@@ -167,14 +167,14 @@ TEST_F(CommandGroup3Test, MissingFieldsLeaveTheResultAndClearTheFlag) {
   std::vector<uint8_t> record(sizeof(stDetailTapeReply), 0xEE);
   EXPECT_EQ(Run(3, 5, &block, record), kLinkOk);
   const auto& r = *reinterpret_cast<const stDetailTapeReply*>(record.data());
-  EXPECT_EQ(r.iMoreBlocks, 0) << "no field, no further block";
-  EXPECT_EQ(r.wLength, 0xEEEE);
+  EXPECT_EQ(+r.iMoreBlocks, 0) << "no field, no further block";
+  EXPECT_EQ(+r.wLength, 0xEEEE);
 
   m_sim.SetDefaultReply(CannedReply({"X"}));
   std::vector<uint8_t> report(sizeof(stReportReply), 0xEE);
   block = Block(1);
   EXPECT_EQ(Run(3, 1, &block, report), kLinkOk);
-  EXPECT_EQ(reinterpret_cast<const stReportReply*>(report.data())->iMoreBlocks, 0);
+  EXPECT_EQ(+reinterpret_cast<const stReportReply*>(report.data())->iMoreBlocks, 0);
 }
 
 TEST_F(CommandGroup3Test, WithoutBlockEachCaseSendsWhatItsRowSays) {

@@ -29,7 +29,7 @@ TEST_F(CommandGroup6Test, EveryCaseSendsItsFieldsAndFillsItsSlots) {
         [=](const stTextReply& r) { EXPECT_EQ(SLOT_TEXT(r, szText), szExpected); });
   };
   auto flag = [](int32_t iExpected) {
-    return Record<stFlagReply>([=](const stFlagReply& r) { EXPECT_EQ(r.iFlag, iExpected); });
+    return Record<stFlagReply>([=](const stFlagReply& r) { EXPECT_EQ(+r.iFlag, iExpected); });
   };
   std::vector<std::string> statistics = Fields(18);
   statistics[17] = "3100123";
@@ -217,7 +217,7 @@ TEST_F(CommandGroup6Test, EveryCaseSendsItsFieldsAndFillsItsSlots) {
       {30, Block(0), {W(0x0221), W(0x0000)}, {}, {}},
       {30, Block(2), {W(0x0221), ""}, {}, {}},
       {31, Block(0), {W(0x0810), W(0x0000)}, {"123456"},
-       Record<stIntegerReply>([](const stIntegerReply& r) { EXPECT_EQ(r.iValue, 123456); })},
+       Record<stIntegerReply>([](const stIntegerReply& r) { EXPECT_EQ(+r.iValue, 123456); })},
       {32, Block(1), {W(0x090C), W(0x0000)}, {"00000000012345", "00000000054321", "777"},
        Record<stGrossSaleReply>([](const stGrossSaleReply& r) {
          EXPECT_EQ(SLOT_TEXT(r, szData1), "00000000012345");

@@ -92,7 +92,7 @@ TEST_F(CommandGroups11And12Test, ImageBlockIsCutTo2048BytesWithItsLengthAndFlag)
     EXPECT_EQ(Run(12, 2, &block, record), kLinkOk);
     EXPECT_EQ(OnlyRequest(), (std::vector<std::string>{W(0x0748), W(0x0000)}));
     const auto& r = *reinterpret_cast<const stScannerImageReply*>(record.data());
-    EXPECT_EQ(r.iLength, c.iLength);
+    EXPECT_EQ(+r.iLength, c.iLength);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.abImage), c.iLength),
               sImage.substr(0, c.iLength));
     EXPECT_EQ(r.bFlag, 1);
