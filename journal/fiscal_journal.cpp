@@ -87,6 +87,8 @@ void CFiscalJournal::ForgetFileState() {
   m_bTagExisted = false;
   iValid = 0;
   if (m_bDamaged && !bIsWorkingJournal()) m_bDamaged = false;
+  m_bSavedLogged = false;
+  m_bFlushedSaved = false;
 }
 
 // ---- Layout ----
@@ -120,9 +122,7 @@ void CFiscalJournal::ReloadJournal() {
   ResetLayout();
   iOpenJournal();
   ReadHeader();
-  stAreas.iRecordAreaEnd = stHeader.iRecordAreaEnd;
-  stAreas.iItemWritePos = stHeader.iItemWritePos;
-  stAreas.iPaymentWritePos = stHeader.iPaymentWritePos;
+  CheckCursors(true);
   CloseJournal();
 }
 

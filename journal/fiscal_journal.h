@@ -104,13 +104,73 @@ class CFiscalJournal : public IFiscalJournal {
                 const char* szJournalFile) override;
   // Makes a file the journal path and gives its serial number (szSerial: 21 bytes). A file
   // other than the journal folder's "temp_ctp.dat" is only read.
-  int iSetJournalPath(const char* szPath, char* szSerial);
+  int iSetJournalPath(const char* szPath, char* szSerial) override;
   void SetAuxFlag(uint8_t bFlag) override { bAuxFlag = bFlag; }
   void SetIssDiscountFlag(int32_t iFlag) override { iIssDiscount = iFlag; }
   void SetPrinterFamily(int32_t iFamily) override { iPrinterFamily = iFamily; }
   int iIntegrityResult() const override { return iTagResult; }
   const char* szFinalCotepeFile() const override { return szFinalCotepeName; }
   int iCheckDayComplete(const char* szYYYYMMDD, int iFlag, int* piOtherDay) override;
+
+  // ---- Data kept for the generation ----
+  int iSetPafData(const char* const (&aszFields)[8]) override;
+  int iSetPafCode(const char* szCode) override;
+  int iSetSintegraData(const char* const (&aszFields)[11]) override;
+  void SetSoftwareDateTime(const char* szDDMMYYYY, const char* szHHMMSS) override;
+  void SetUserDateTimes(const char* szDDMMYYYY, const char* szHHMMSS, const char* szCro) override;
+
+  // ---- Day data ----
+  int iWriteDayHeader(const char* const (&aszFields)[18]) override;
+  int iSetDayDate(const char* szYYYYMMDD) override;
+  int iWriteRzTotals(const char* szGrandTotal, const char* szCro, const char* szGrossSales,
+                     const char* szCrz) override;
+  int iWriteCounters(const char* const (&aszFields)[13]) override;
+  int iSnapshotCounters() override;
+  int iSetRzNumber(int32_t iNumber) override;
+
+  // ---- Recording: each operation is one transaction ----
+  int iOpenDocument(int32_t iCoo, int32_t iCcf, int32_t iGnf, const char* szYYYYMMDD) override;
+  // Moves the current document with its items and payments into the record area and starts
+  // a clean one. On a saved journal nothing is written; its walk then ends with the records
+  // this flush would have written.
+  int iFlushDocument();
+  int iSetDocSubtotal(int64_t llAmount) override;
+  int iSetDocFinalValue(int64_t llAmount) override;
+  int iSetConsumer(const char* szName, const char* szNumber, int32_t iCoo,
+                   int32_t iMode) override;
+  int iSetConsumer2(const char* szName, const char* szNumber, int32_t iCoo,
+                    int32_t iMode) override;
+  int iSubtotalDiscount(int64_t llAmount, char cKind) override;
+  int iSubtotalSurcharge(int64_t llAmount, char cKind) override;
+  int iMarkCancelled() override;
+  int iCheckDocIdentity(int32_t iCoo, int32_t iCcf, int32_t iGnf) override;
+  int iAddItem(int32_t iItemNumber, const char* szCode, const char* szDescription,
+               int32_t iQuantity, const char* szUnit, int64_t llUnitPrice, const char* szTax,
+               char cRounding, char cQuantityDecimals, char cPriceDecimals) override;
+  int iItemDiscount(int32_t iItem, int64_t llAmount, char cKind) override;
+  int iItemSurcharge(int32_t iItem, int64_t llAmount, char cKind) override;
+  int iCancelItem(int32_t iItem, int32_t iQuantity, int32_t iDecimals) override;
+  int iAddPayment(const char* szName, int64_t llAmount) override;
+  int iCancelPayment(const char* szName, int64_t llAmount) override;
+  int iWriteTotaliser(const int32_t (&aiNumbers)[5], const char* szName, const char* szYYYYMMDD,
+                      const char* szHHMMSS) override;
+  void UpsertNonFiscalTotal(int32_t iCrz, const char* szName, int64_t llValue) override;
+  void UpsertPaymentTotal(int32_t iCrz, const char* szName, int64_t llValue) override;
+
+  // ---- Readers ----
+  // The record area in file order: each call fills the image of its record and returns the
+  // tag; a byte that is no tag is returned alone, for the caller to pass over; 0 at the end
+  // (a zero byte, the header's record-area end, the end of the file, or a record they cut).
+  int iFirstRecord();
+  int iNextRecord();
+  // The current document's payment slots: the first, then the next while one follows.
+  void ReadFirstPayment();
+  bool bReadNextPayment();
+  // The keyed-total tables: the tag ('E' or 'U') of each used slot in turn, then 0.
+  int iFirstNonFiscalTotal();
+  int iNextNonFiscalTotal();
+  int iFirstPaymentTotal();
+  int iNextPaymentTotal();
 
   // ---- Layout and the fixed records (each its own transaction, or part of the caller's) ----
   void ResetLayout();
@@ -220,6 +280,39 @@ class CFiscalJournal : public IFiscalJournal {
 
   // Days.
   void RotateUnder(const stJournalHeader& header);
+
+  // Recording. Inside the operation's transaction: false, and nothing to record, when the
+  // journal cannot be written (a saved journal, or none open).
+  bool bBeginRecording();
+  bool bRecordable();
+  // Takes the cursors from the header image; one that is out of its area is not used, and
+  // marks the day inconsistent (written when bMark and the journal can be written).
+  void CheckCursors(bool bMark);
+  // Logs why a record is not written and marks the day inconsistent.
+  void RefuseRecord(const char* szWhy);
+  // The item of slot iItem (0: the last recorded) when it holds a recorded item.
+  bool bReadRecordedItem(int32_t iItem);
+  bool bWriteCurrentItem();
+  // The records a flush of the current document appends; false when no document is open.
+  bool bComposeFlush(std::string& sRecords);
+  // The flush within a recording transaction; true when no document is left open.
+  bool bFlushCurrent();
+  int iNextKeyedTotal(char cKeyTag, int32_t& iCursor, int32_t iTableEnd,
+                      stJournalKeyedTotal& total);
+  void UpsertKeyedTotal(char cKeyTag, int32_t iTable, int32_t iTableEnd, int32_t& iCursor,
+                        stJournalKeyedTotal& total, int32_t iCrz, const char* szName,
+                        int64_t llValue);
+  bool bReadView(int64_t llOffset, void* pData, size_t nSize);
+
+  bool m_bEndUsable = true;
+  bool m_bItemPosUsable = true;
+  bool m_bPaymentPosUsable = true;
+  std::string m_sCursorLogged;
+  bool m_bSavedLogged = false;
+  // A saved journal's walk: the file's records up to the limit, then the flushed document.
+  bool m_bFlushedSaved = false;
+  int64_t m_llWalkLimit = 0;
+  std::string m_sWalkTail;
 
   int m_iDepth = 0;
   eOpenMode m_eMode = eOpenMode::kNone;

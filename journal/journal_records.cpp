@@ -260,6 +260,13 @@ void LoadText(const uint8_t* pb, size_t nWidth, char* szOut) {
   std::memset(szOut + n, 0, nWidth + 1 - n);
 }
 
+void CopyText(char* szField, size_t nFieldSize, const char* szText) {
+  if (nFieldSize == 0) return;
+  size_t n = szText != nullptr ? strnlen(szText, nFieldSize - 1) : 0;
+  std::memcpy(szField, szText != nullptr ? szText : "", n);
+  std::memset(szField + n, 0, nFieldSize - n);
+}
+
 void EncodeJournalHeader(const stJournalHeader& header, uint8_t* pb) {
   Encode(kHeaderFields, &header, pb, kJournalHeaderSize);
 }

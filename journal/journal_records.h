@@ -21,6 +21,10 @@ constexpr size_t kJournalKeyedSlotSize = 1 + kJournalKeyedTotalSize;  // tag byt
 constexpr int32_t kJournalItemSlots = 1000;
 constexpr int32_t kJournalPaymentSlots = 21;
 constexpr int32_t kJournalKeyedSlots = 21;
+// A document carries at most 20 payments: the slot after the twentieth stays empty.
+constexpr int32_t kJournalDocumentPayments = kJournalPaymentSlots - 1;
+// Where an item's description lies in its record: a slot whose description is empty is free.
+constexpr size_t kJournalItemDescriptionOffset = 18;
 
 // Offsets of the areas of the journal file.
 constexpr int32_t kJournalHeaderOffset = 0;
@@ -167,6 +171,9 @@ int64_t LoadLe64(const uint8_t* pb);
 void StoreText(uint8_t* pb, size_t nWidth, const char* szText);
 // Up to nWidth bytes, ending at the first zero byte; szOut holds nWidth + 1.
 void LoadText(const uint8_t* pb, size_t nWidth, char* szOut);
+// A text into an image field of nFieldSize bytes: cut to nFieldSize - 1 characters, the rest
+// zero. A null text is empty.
+void CopyText(char* szField, size_t nFieldSize, const char* szText);
 
 // Each encoder writes the record's whole span; each decoder fills the whole image.
 void EncodeJournalHeader(const stJournalHeader& header, uint8_t* pb);

@@ -8,6 +8,47 @@
 
 namespace norvane {
 
+// Positions in the texts of IFiscalJournal::iWriteDayHeader, in the day opening's order. The
+// additional fiscal-memory number and the two further texts are not stored; the last position
+// is not read.
+enum eDayHeaderField {
+  kDayHeaderSerial,
+  kDayHeaderAdditionalMf,
+  kDayHeaderEcfType,
+  kDayHeaderBrand,
+  kDayHeaderModel,
+  kDayHeaderSbVersion,
+  kDayHeaderFurther1,
+  kDayHeaderFurther2,
+  kDayHeaderEcfNumber,
+  kDayHeaderCnpj,
+  kDayHeaderIe,
+  kDayHeaderCompanyName,
+  kDayHeaderAddress,
+  kDayHeaderUserDate,
+  kDayHeaderUserTime,
+  kDayHeaderCro,
+  kDayHeaderUserNumber,
+  kDayHeaderUnused,
+};
+
+// Positions in the texts of IFiscalJournal::iWriteCounters.
+enum eCounterField {
+  kDayCounterCrz,
+  kDayCounterCro,
+  kDayCounterCoo,
+  kDayCounterGnf,
+  kDayCounterCcf,
+  kDayCounterSixth,
+  kDayCounterSeventh,
+  kDayCounterGrg,
+  kDayCounterNinth,
+  kDayCounterCfd,
+  kDayCounterGrandTotal,
+  kDayCounterDate,
+  kDayCounterTime,
+};
+
 class IFiscalJournal {
  public:
   virtual ~IFiscalJournal() = default;
@@ -34,8 +75,16 @@ class IFiscalJournal {
   virtual int iWriteCounters(const char* const (&/*aszFields*/)[13]) { return 0; }
   virtual int iSetRzNumber(int32_t /*iNumber*/) { return 0; }
   virtual void SetSoftwareDateTime(const char* /*szDDMMYYYY*/, const char* /*szTime*/) {}
-  virtual void SetUserDateTimes(const char* /*szDDMMYYYY*/, const char* /*szTime1*/,
-                                const char* /*szTime2*/) {}
+  // The user's registration: its date, its time and the CRO at registration.
+  virtual void SetUserDateTimes(const char* /*szDDMMYYYY*/, const char* /*szHHMMSS*/,
+                                const char* /*szCro*/) {}
+  // The header's counters become the counter copy (a saved journal's generation).
+  virtual int iSnapshotCounters() { return 0; }
+  // Points the journal at another journal file and gives its serial number (21 bytes).
+  virtual int iSetJournalPath(const char* /*szPath*/, char* szSerial) {
+    if (szSerial) *szSerial = 0;
+    return 0;
+  }
   virtual int iCheckDayComplete(const char* /*szYYYYMMDD*/, int /*iFlag*/, int* piOtherDay) {
     if (piOtherDay) *piOtherDay = 0;
     return 0;

@@ -7,11 +7,13 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "crypto/sha1.h"
 #include "frame/library_log.h"
 #include "frame/log_file.h"
 #include "journal/fiscal_journal.h"
+#include "journal/journal_listing.h"
 #include "support/fake_env.h"
 #include "support/fake_fs.h"
 
@@ -141,6 +143,43 @@ inline void RunTestTransaction(CFiscalJournal& journal) {
   EncodeJournalTotaliser(totaliser, abRecord + 1);
   journal.bWriteAt(static_cast<uint64_t>(iEnd), abRecord, sizeof abRecord);
   journal.CloseJournal();
+}
+
+// Records read straight from a journal's bytes (beyond the end of the file, zeros).
+inline std::string BytesAt(const std::string& sJournal, size_t nOffset, size_t nSize) {
+  std::string s(nSize, '\0');
+  if (nOffset < sJournal.size()) sJournal.copy(s.data(), nSize, nOffset);
+  return s;
+}
+template <typename T>
+T RecordAt(const std::string& sJournal, size_t nOffset, size_t nSize,
+           void (*decode)(const uint8_t*, T&)) {
+  const std::string sBytes = BytesAt(sJournal, nOffset, nSize);
+  T record;
+  decode(reinterpret_cast<const uint8_t*>(sBytes.data()), record);
+  return record;
+}
+inline stJournalHeader HeaderOf(const std::string& sJournal) {
+  return RecordAt(sJournal, kJournalHeaderOffset, kJournalHeaderSize, DecodeJournalHeader);
+}
+inline stJournalDocument DocumentOf(const std::string& sJournal) {
+  return RecordAt(sJournal, kJournalDocumentOffset, kJournalDocumentSize, DecodeJournalDocument);
+}
+// Slots are numbered from 1.
+inline stJournalItem ItemSlotOf(const std::string& sJournal, int iSlot) {
+  return RecordAt(sJournal, kJournalItemTableOffset + (iSlot - 1) * kJournalItemSize,
+                  kJournalItemSize, DecodeJournalItem);
+}
+inline stJournalPayment PaymentSlotOf(const std::string& sJournal, int iSlot) {
+  return RecordAt(sJournal, kJournalPaymentTableOffset + (iSlot - 1) * kJournalPaymentSize,
+                  kJournalPaymentSize, DecodeJournalPayment);
+}
+
+// The walk of the working journal as a journal object newly pointed at it sees it.
+inline std::vector<std::string> WalkOfJournal() {
+  CFiscalJournal journal;
+  CJournalDisk::Point(journal);
+  return WalkLines(journal);
 }
 
 }  // namespace norvane::test

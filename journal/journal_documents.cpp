@@ -1,0 +1,302 @@
+// The current document: opening and flushing it, its buyers, subtotal, net total, subtotal
+// discount and surcharge, cancellation and the identity check against the printer's counters.
+#include <cstdio>
+#include <cstring>
+
+#include "frame/library_log.h"
+#include "frame/text_routines.h"
+#include "journal/fiscal_journal.h"
+#include "journal/journal_arithmetic.h"
+
+namespace norvane {
+
+namespace {
+
+constexpr char kNoBuyerId[] = "00000000000000";
+constexpr size_t kBuyerIdDigits = 14;
+// Characters of a CPF or CNPJ text that are looked at.
+constexpr size_t kBuyerNumberCut = 20;
+// The current buyer's name keeps its terminator inside its 40 bytes.
+constexpr size_t kBuyerNameField = 40;
+
+// The CPF or CNPJ as 14 digits, from the digits of the text's first 20 characters; a number
+// that needs more than 14 digits does not fit the field and is not kept.
+void FormatBuyerId(char (&szId)[16], const char* szNumber) {
+  CopyText(szId, sizeof szId, kNoBuyerId);
+  if (szNumber == nullptr) return;
+  char szDigits[kBuyerNumberCut + 1];
+  CopyText(szDigits, sizeof szDigits, szNumber);
+  vKeepDigits(szDigits);
+  const char* pc = szDigits;
+  while (*pc == '0') ++pc;
+  const size_t n = std::strlen(pc);
+  if (n > kBuyerIdDigits) {
+    LibraryLogf("Jornada: CPF/CNPJ do comprador com mais de %zu d\xEDgitos; gravado como %s",
+                kBuyerIdDigits, kNoBuyerId);
+    return;
+  }
+  std::memcpy(szId + kBuyerIdDigits - n, pc, n);
+}
+
+void ClearBuyer(stJournalDocument& document) {
+  std::memset(document.szBuyerName, 0, sizeof document.szBuyerName);
+  CopyText(document.szBuyerId, sizeof document.szBuyerId, kNoBuyerId);
+  document.iBuyerCoo = 0;
+  document.iBuyerMode = 1;
+}
+
+// A cleared document whose current buyer is the given document's pending buyer.
+stJournalDocument WithPendingAsBuyer(const stJournalDocument& document) {
+  stJournalDocument next{};
+  CopyText(next.szBuyerName, kBuyerNameField, document.szPendingName);
+  CopyText(next.szBuyerId, sizeof next.szBuyerId, document.szPendingId);
+  next.iBuyerCoo = document.iPendingCoo;
+  next.iBuyerMode = document.iPendingMode;
+  return next;
+}
+
+}  // namespace
+
+// ---- Opening and flushing ----
+
+bool CFiscalJournal::bFlushCurrent() {
+  std::string sRecords;
+  if (!bComposeFlush(sRecords)) {
+    // No document open: the pending buyer is the next document's buyer (memory only).
+    stDocument = WithPendingAsBuyer(stDocument);
+    return true;
+  }
+  if (!m_bEndUsable) return false;
+  const int64_t llNewEnd =
+      static_cast<int64_t>(stAreas.iRecordAreaEnd) + static_cast<int64_t>(sRecords.size());
+  if (llNewEnd > INT32_MAX) {
+    RefuseRecord("documento n\xE3o cabe na \xE1rea de registros");
+    return false;
+  }
+  // bComposeFlush left the document as it was read in the image.
+  const stJournalDocument flushed = stDocument;
+  bWriteAt(static_cast<uint64_t>(stAreas.iRecordAreaEnd), sRecords.data(), sRecords.size());
+  stDocument = WithPendingAsBuyer(flushed);
+  WriteDocument();
+
+  static const uint8_t kZeros[kJournalItemSize] = {};
+  for (int32_t iSlot = 0; iSlot < kJournalItemSlots; ++iSlot) {
+    const uint64_t qwOffset =
+        kJournalItemTableOffset + static_cast<uint64_t>(iSlot) * kJournalItemSize;
+    uint8_t bFirst = 0;
+    bReadAt(qwOffset + kJournalItemDescriptionOffset, &bFirst, 1);
+    if (bFirst == 0) break;
+    bWriteAt(qwOffset, kZeros, kJournalItemSize);
+  }
+  for (int32_t iSlot = 0; iSlot < kJournalDocumentPayments; ++iSlot) {
+    const uint64_t qwOffset =
+        kJournalPaymentTableOffset + static_cast<uint64_t>(iSlot) * kJournalPaymentSize;
+    uint8_t bFirst = 0;
+    bReadAt(qwOffset, &bFirst, 1);
+    if (bFirst == 0) break;
+    bWriteAt(qwOffset, kZeros, kJournalPaymentSize);
+  }
+  stAreas.iRecordAreaEnd = static_cast<int32_t>(llNewEnd);
+  stAreas.iItemWritePos = kJournalItemTableOffset;
+  stAreas.iPaymentWritePos = kJournalPaymentTableOffset;
+  stHeader.iRecordAreaEnd = stAreas.iRecordAreaEnd;
+  stHeader.iItemWritePos = stAreas.iItemWritePos;
+  stHeader.iPaymentWritePos = stAreas.iPaymentWritePos;
+  WriteHeader();
+  m_bItemPosUsable = m_bPaymentPosUsable = true;
+  return true;
+}
+
+int CFiscalJournal::iFlushDocument() {
+  iOpenJournal();
+  if (m_eMode == eOpenMode::kReadOnly) {
+    m_bFlushedSaved = true;
+  } else if (bBeginRecording()) {
+    bFlushCurrent();
+  }
+  CloseJournal();
+  return 0;
+}
+
+int CFiscalJournal::iOpenDocument(int32_t iCoo, int32_t iCcf, int32_t iGnf,
+                                  const char* szYYYYMMDD) {
+  iOpenJournal();
+  if (bBeginRecording() && bFlushCurrent()) {
+    const stJournalDocument kept = stDocument;
+    stDocument = stJournalDocument{};
+    stDocument.iCoo = iCoo;
+    stDocument.iCcf = iCcf;
+    stDocument.iGnf = iGnf;
+    stDocument.cCancelled = 'N';
+    stDocument.cDiscountKind = ' ';
+    stDocument.cSurchargeKind = ' ';
+    stDocument.cOrder = ' ';
+    CopyText(stDocument.szDate, sizeof stDocument.szDate, szYYYYMMDD);
+    std::memcpy(stDocument.szBuyerName, kept.szBuyerName, sizeof kept.szBuyerName);
+    std::memcpy(stDocument.szBuyerId, kept.szBuyerId, sizeof kept.szBuyerId);
+    stDocument.iBuyerCoo = kept.iBuyerCoo;
+    stDocument.iBuyerMode = kept.iBuyerMode;
+    WriteDocument();
+  }
+  CloseJournal();
+  return 0;
+}
+
+// ---- Values of the document ----
+
+int CFiscalJournal::iSetDocSubtotal(int64_t llAmount) {
+  iOpenJournal();
+  if (bBeginRecording()) {
+    ReadDocument();
+    if (stDocument.llSubtotal == 0) {
+      stDocument.llSubtotal = llAmount;
+      WriteDocument();
+    }
+  }
+  CloseJournal();
+  return 0;
+}
+
+int CFiscalJournal::iSetDocFinalValue(int64_t llAmount) {
+  iOpenJournal();
+  if (bBeginRecording()) {
+    ReadDocument();
+    if (stDocument.llNetTotal == 0) {
+      stDocument.llNetTotal = llAmount;
+      WriteDocument();
+    }
+  }
+  CloseJournal();
+  return 0;
+}
+
+int CFiscalJournal::iSetConsumer(const char* szName, const char* szNumber, int32_t iCoo,
+                                 int32_t iMode) {
+  iOpenJournal();
+  if (bBeginRecording()) {
+    ReadDocument();
+    if (iMode != 1 && iMode != 4) {
+      CopyText(stDocument.szBuyerName, kBuyerNameField, szName);
+      FormatBuyerId(stDocument.szBuyerId, szNumber);
+      stDocument.iBuyerCoo = iCoo;
+      stDocument.iBuyerMode = iMode;
+      WriteDocument();
+    } else if (iMode == 1 || stDocument.iBuyerMode == 3) {
+      ClearBuyer(stDocument);
+      WriteDocument();
+    }
+  }
+  CloseJournal();
+  return 0;
+}
+
+int CFiscalJournal::iSetConsumer2(const char* szName, const char* szNumber, int32_t iCoo,
+                                  int32_t iMode) {
+  iOpenJournal();
+  if (bBeginRecording()) {
+    ReadDocument();
+    if (iMode == 1) {
+      std::memset(stDocument.szPendingName, 0, sizeof stDocument.szPendingName);
+      CopyText(stDocument.szPendingId, sizeof stDocument.szPendingId, kNoBuyerId);
+      stDocument.iPendingCoo = 0;
+      stDocument.iPendingMode = 1;
+    } else {
+      CopyText(stDocument.szPendingName, sizeof stDocument.szPendingName, szName);
+      FormatBuyerId(stDocument.szPendingId, szNumber);
+      stDocument.iPendingCoo = iCoo;
+      stDocument.iPendingMode = iMode;
+    }
+    WriteDocument();
+  }
+  CloseJournal();
+  return 0;
+}
+
+int CFiscalJournal::iSubtotalDiscount(int64_t llAmount, char cKind) {
+  iOpenJournal();
+  if (bBeginRecording()) {
+    ReadDocument();
+    if (llAmount <= 0) {
+      stDocument.llDiscount = 0;
+      stDocument.cDiscountKind = ' ';
+      if (stDocument.cOrder == 'D') stDocument.cOrder = ' ';
+    } else {
+      stDocument.llDiscount = llAmount;
+      stDocument.cDiscountKind = cKind;
+      if (stDocument.cOrder == ' ') stDocument.cOrder = 'D';
+    }
+    WriteDocument();
+  }
+  CloseJournal();
+  return 0;
+}
+
+int CFiscalJournal::iSubtotalSurcharge(int64_t llAmount, char cKind) {
+  iOpenJournal();
+  if (bBeginRecording()) {
+    ReadDocument();
+    stJournalDocument& doc = stDocument;
+    bool bFits = true;
+    if (llAmount <= 0) {
+      // The surcharge is cancelled: its value, on the subtotal less a discount applied first,
+      // joins the document's cancelled surcharges.
+      int64_t llDiscount = 0;
+      if (doc.cOrder == 'D') {
+        llDiscount = doc.llDiscount;
+        if (doc.cDiscountKind == 'P')
+          bFits = bMulDiv64(doc.llDiscount, doc.llSubtotal, 10000, llDiscount);
+      }
+      int64_t llCancelled = doc.llSurcharge;
+      int64_t llBase = 0;
+      if (bFits && doc.cSurchargeKind == 'P') {
+        bFits = bSub64(doc.llSubtotal, llDiscount, llBase) &&
+                bMulDiv64(doc.llSurcharge, llBase, 10000, llCancelled);
+      }
+      bFits = bFits && bAdd64(doc.llCancelledSurcharges, llCancelled, doc.llCancelledSurcharges);
+      if (bFits) {
+        doc.llSurcharge = 0;
+        doc.cSurchargeKind = ' ';
+        if (doc.cOrder == 'A') doc.cOrder = ' ';
+      }
+    } else {
+      doc.llSurcharge = llAmount;
+      doc.cSurchargeKind = cKind;
+      if (doc.cOrder == ' ') doc.cOrder = 'A';
+    }
+    if (bFits) {
+      WriteDocument();
+    } else {
+      RefuseRecord("acr\xE9scimo cancelado fora do alcance de 64 bits");
+    }
+  }
+  CloseJournal();
+  return 0;
+}
+
+int CFiscalJournal::iMarkCancelled() {
+  iOpenJournal();
+  if (bBeginRecording()) {
+    ReadDocument();
+    stDocument.cCancelled = 'S';
+    WriteDocument();
+  }
+  CloseJournal();
+  return 0;
+}
+
+int CFiscalJournal::iCheckDocIdentity(int32_t iCoo, int32_t iCcf, int32_t iGnf) {
+  iOpenJournal();
+  if (bBeginRecording()) {
+    ReadDocument();
+    const bool bMatches =
+        stDocument.iCoo == iCoo && (iCcf != 0 ? stDocument.iCcf == iCcf : stDocument.iGnf == iGnf);
+    if (!bMatches && stHeader.iInconsistent != 1) {
+      stHeader.iInconsistent = 1;
+      WriteHeader();
+    }
+  }
+  CloseJournal();
+  return 0;
+}
+
+}  // namespace norvane

@@ -1,0 +1,77 @@
+// What every recording operation does first inside its transaction: make sure the journal can
+// be written, read the header and check the cursors it will write through; and the one way a
+// record that cannot be kept is refused.
+#include <cstring>
+
+#include "frame/library_log.h"
+#include "journal/fiscal_journal.h"
+
+namespace norvane {
+
+bool CFiscalJournal::bRecordable() {
+  if (m_eMode == eOpenMode::kWorking) return true;
+  if (szJournalPath[0] == 0) return false;  // not pointed anywhere yet
+  if (!bIsWorkingJournal()) {
+    if (!m_bSavedLogged) {
+      m_bSavedLogged = true;
+      LibraryLogf("Jornada: %s \xE9 uma jornada guardada; nada \xE9 gravado nela", szJournalPath);
+    }
+    return false;
+  }
+  // The working journal could not be opened: what this operation would have written is lost,
+  // which the close records as a failed write.
+  m_bWritesLost = true;
+  return false;
+}
+
+bool CFiscalJournal::bBeginRecording() {
+  if (!bRecordable()) return false;
+  ReadHeader();
+  CheckCursors(true);
+  return true;
+}
+
+void CFiscalJournal::CheckCursors(bool bMark) {
+  stAreas.iRecordAreaEnd = stHeader.iRecordAreaEnd;
+  stAreas.iItemWritePos = stHeader.iItemWritePos;
+  stAreas.iPaymentWritePos = stHeader.iPaymentWritePos;
+  m_bEndUsable = m_bItemPosUsable = m_bPaymentPosUsable = true;
+  if (m_eMode == eOpenMode::kNone) return;
+
+  const int64_t llSize = static_cast<int64_t>(qwJournalSize());
+  const int64_t llEnd = stHeader.iRecordAreaEnd;
+  // A new file ends before the record area; its first record extends it.
+  m_bEndUsable =
+      llEnd >= kJournalRecordAreaOffset && (llEnd <= llSize || llEnd == kJournalRecordAreaOffset);
+  const int64_t llItem = static_cast<int64_t>(stHeader.iItemWritePos) - kJournalItemTableOffset;
+  m_bItemPosUsable = llItem >= 0 && llItem % kJournalItemSize == 0 &&
+                     llItem / static_cast<int64_t>(kJournalItemSize) <= kJournalItemSlots;
+  const int64_t llPayment =
+      static_cast<int64_t>(stHeader.iPaymentWritePos) - kJournalPaymentTableOffset;
+  m_bPaymentPosUsable =
+      llPayment >= 0 && llPayment % kJournalPaymentSize == 0 &&
+      llPayment / static_cast<int64_t>(kJournalPaymentSize) <= kJournalPaymentSlots;
+  if (m_bEndUsable && m_bItemPosUsable && m_bPaymentPosUsable) return;
+
+  if (m_sCursorLogged != szJournalPath) {
+    m_sCursorLogged = szJournalPath;
+    LibraryLogf(
+        "Jornada: cursores inv\xE1lidos em %s (fim %d, item %d, pagamento %d); nada "
+        "\xE9 gravado atrav\xE9s deles e o dia fica inconsistente",
+        szJournalPath, stHeader.iRecordAreaEnd, stHeader.iItemWritePos, stHeader.iPaymentWritePos);
+  }
+  if (bMark && m_eMode == eOpenMode::kWorking && stHeader.iInconsistent != 1) {
+    stHeader.iInconsistent = 1;
+    WriteHeader();
+  }
+}
+
+void CFiscalJournal::RefuseRecord(const char* szWhy) {
+  LibraryLogf("Jornada: %s; nada gravado em %s e dia marcado como inconsistente", szWhy,
+              szJournalPath);
+  ReadHeader();
+  stHeader.iInconsistent = 1;
+  WriteHeader();
+}
+
+}  // namespace norvane
