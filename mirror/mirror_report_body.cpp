@@ -3,7 +3,6 @@
 // computes its taxes, so its body has code of its own on the same line helpers.
 #include "mirror/mirror_report_body.h"
 
-#include <cinttypes>
 #include <iterator>
 #include <limits>
 #include <string_view>
@@ -120,7 +119,7 @@ int64_t SaturatedAmount(__int128 value) {
   constexpr __int128 kMax = std::numeric_limits<int64_t>::max();
   constexpr __int128 kMin = std::numeric_limits<int64_t>::min();
   if (value > kMax || value < kMin) {
-    LibraryLogf("Mirror report amount beyond 64 bits, printed at its limit");
+    LibraryLogLine("Mirror report amount beyond 64 bits, printed at its limit");
     return value > kMax ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
   }
   return static_cast<int64_t>(value);
@@ -284,14 +283,13 @@ void UntaxedLines(CReportBody& body, const stUntaxedRow (&rows)[N], const int64_
   }
 }
 
-// Managerial reports, in both layouts; the list ends at its first empty name.
-template <size_t N, size_t L>
-void ReportLines(CReportBody& body, const int32_t (&aiNumber)[N], const char (&aszName)[N][L],
-                 const int32_t (&aiCer)[N]) {
-  for (size_t i = 0; i < N; ++i) {
-    std::string_view sName = SlotText(aszName[i]);
+// Managerial reports; the list ends at its first empty name, as the payment forms do.
+template <typename tTotals>
+void ReportLines(CReportBody& body, const tTotals& totals) {
+  for (size_t i = 0; i < std::size(totals.aszReportName); ++i) {
+    std::string_view sName = SlotText(totals.aszReportName[i]);
     if (sName.empty()) break;
-    body.ReportLine(aiNumber[i], sName, aiCer[i]);
+    body.ReportLine(totals.aiReportNumber[i], sName, totals.aiReportCer[i]);
   }
 }
 
@@ -408,7 +406,7 @@ void RenderBodyAB(CMirrorWriter& mirror, const stMirrorLayout& layout, const tTo
 
   body.Title(kReportTitle);
   body.Heading(kReportHeading, "CER");
-  ReportLines(body, t.aiReportNumber, t.aszReportName, t.aiReportCer);
+  ReportLines(body, t);
 
   body.Title(kPaymentTitle);
   body.Heading(layout.szPaymentHeading, kHeadings.szValueTail);
@@ -419,7 +417,8 @@ void RenderBodyAB(CMirrorWriter& mirror, const stMirrorLayout& layout, const tTo
                 MirrorCounterText(t.iCcdNotIssued, kShortDigits, kShortModulus));
   body.Labelled("Tempo Emitindo Doc. Fiscal:", MirrorTimeText(t.iFiscalDocSeconds));
   body.Labelled("Tempo Operacional:", MirrorTimeText(t.iOperatingSeconds));
-  body.Labelled("Qtd. Redu\xE7\xF5" "es Restantes:", std::to_string(t.iReductionsLeft % kShortModulus));
+  body.Labelled("Qtd. Redu\xE7\xF5" "es Restantes:",
+                std::to_string(t.iReductionsLeft % kShortModulus));
   for (const auto& acSerial : t.aszMfdSerial) {
     std::string_view sSerial = SlotText(acSerial);
     if (sSerial.empty()) break;
@@ -515,14 +514,15 @@ void RenderBodyC(CMirrorWriter& mirror, const stReportTotals4& t, int iReduction
   body.Heading(kNonFiscalHeading, headings.szValueTail);
   int64_t llWithdrawals = NonFiscalLines(
       body, t, [&t](size_t i) { return bNonFiscalWithdrawal(t.allNonFiscalKind[i]); });
-  body.Labelled("Total OPNF de Sa\xED" "da", body.MaskedIfZero(llWithdrawals, masks.iNonFiscalTotal));
+  body.Labelled("Total OPNF de Sa\xED" "da",
+                body.MaskedIfZero(llWithdrawals, masks.iNonFiscalTotal));
 
   body.Title("ACR\xC9SCIMO-DESCONTO-CANCELAMENTO");
   NonFiscalAdjustments(body, t.llNonFiscalSurcharge, t.llNonFiscalDiscount, t.llNonFiscalCancel);
 
   body.Title(kReportTitle);
   body.Heading(kReportHeading, "CER");
-  ReportLines(body, t.aiReportNumber, t.aszReportName, t.aiReportCer);
+  ReportLines(body, t);
 
   body.Title(kPaymentTitle);
   body.Heading(layout.szPaymentHeading, headings.szValueTail);
@@ -535,7 +535,8 @@ void RenderBodyC(CMirrorWriter& mirror, const stReportTotals4& t, int iReduction
                 MirrorCounterText(t.iCcdNotIssued, kShortDigits, kShortModulus));
   body.Labelled("Tempo Emitindo Doc. Fiscal:", MirrorTimeText(t.iFiscalDocSeconds));
   body.Labelled("Tempo Operacional:", MirrorTimeText(t.iOperatingSeconds));
-  body.Labelled("Qtde Redu\xE7\xF5" "es Restantes:", std::to_string(t.iReductionsLeft % kShortModulus));
+  body.Labelled("Qtde Redu\xE7\xF5" "es Restantes:",
+                std::to_string(t.iReductionsLeft % kShortModulus));
   body.Labelled("Mem\xF3ria de Fita Detalhe Remanescente:",
                 MirrorPercentText(t.iMfdRemaining, kCapacityWholeDigits));
 }

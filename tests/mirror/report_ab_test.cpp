@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 #include "mirror/report_scenarios.h"
@@ -9,8 +8,8 @@ namespace norvane {
 namespace {
 
 using test::Labelled;
-using test::LineStarting;
 using test::Lines;
+using test::LineStarting;
 using test::Mask;
 using test::Put;
 
@@ -20,85 +19,45 @@ constexpr const char* kIcmsSurcharge = "ACR\xC9SCIMO ICMS:";
 constexpr const char* kIssqnSurcharge = "ACR\xC9SCIMO ISSQN:";
 constexpr const char* kNotFiscalTotal = "Total Oper N\xE3o-Fiscais";
 
-// The same record rendered in layout A or B: the two records differ only in their counters.
-stReportTotals3 AsB(const stReportTotals& a) {
-  stReportTotals3 b{};
-  std::copy_n(a.aiCounters, std::size(b.aiCounters), b.aiCounters);
-  b.iMovementDate = a.iMovementDate;
-  b.llGrandTotal = a.llGrandTotal;
-  b.llGrossSales = a.llGrossSales;
-  b.llIcmsCancel = a.llIcmsCancel;
-  b.llIcmsDiscount = a.llIcmsDiscount;
-  b.llIssqnTotal = a.llIssqnTotal;
-  b.llIssqnCancel = a.llIssqnCancel;
-  b.llIssqnDiscount = a.llIssqnDiscount;
-  b.bIssqnDiscountAllowed = a.bIssqnDiscountAllowed;
-  b.bIssqnShown = a.bIssqnShown;
-  b.llNetSales = a.llNetSales;
-  b.llIcmsSurcharge = a.llIcmsSurcharge;
-  b.llIssqnSurcharge = a.llIssqnSurcharge;
-  std::copy_n(a.aiIcmsRate, 18, b.aiIcmsRate);
-  std::copy_n(a.allIcmsBase, 18, b.allIcmsBase);
-  std::copy_n(a.allIcmsTax, 18, b.allIcmsTax);
-  std::copy_n(a.allIcmsUntaxed, 3, b.allIcmsUntaxed);
-  std::copy_n(a.aiIssqnRate, 18, b.aiIssqnRate);
-  std::copy_n(a.allIssqnBase, 18, b.allIssqnBase);
-  std::copy_n(a.allIssqnTax, 18, b.allIssqnTax);
-  std::copy_n(a.allIssqnUntaxed, 3, b.allIssqnUntaxed);
-  std::copy_n(a.aiNonFiscalNumber, 20, b.aiNonFiscalNumber);
-  std::copy_n(&a.aszNonFiscalName[0][0], sizeof a.aszNonFiscalName, &b.aszNonFiscalName[0][0]);
-  std::copy_n(a.aiNonFiscalCon, 20, b.aiNonFiscalCon);
-  std::copy_n(a.allNonFiscalValue, 20, b.allNonFiscalValue);
-  b.llNonFiscalSurcharge = a.llNonFiscalSurcharge;
-  b.llNonFiscalDiscount = a.llNonFiscalDiscount;
-  b.llNonFiscalCancel = a.llNonFiscalCancel;
-  std::copy_n(a.aiReportNumber, 20, b.aiReportNumber);
-  std::copy_n(&a.aszReportName[0][0], sizeof a.aszReportName, &b.aszReportName[0][0]);
-  std::copy_n(a.aiReportCer, 20, b.aiReportCer);
-  std::copy_n(a.aiPaymentNumber, 20, b.aiPaymentNumber);
-  std::copy_n(&a.aszPaymentName[0][0], sizeof a.aszPaymentName, &b.aszPaymentName[0][0]);
-  std::copy_n(a.aiPaymentLinked, 20, b.aiPaymentLinked);
-  std::copy_n(a.allPaymentValue, 20, b.allPaymentValue);
-  b.llChangeTotal = a.llChangeTotal;
-  b.iCcdNotIssued = a.iCcdNotIssued;
-  b.iFiscalDocSeconds = a.iFiscalDocSeconds;
-  b.iOperatingSeconds = a.iOperatingSeconds;
-  b.iReductionsLeft = a.iReductionsLeft;
-  std::copy_n(&a.aszMfdSerial[0][0], sizeof a.aszMfdSerial, &b.aszMfdSerial[0][0]);
-  return b;
-}
-
-Lines Body(char cLayout, const stReportTotals& t, int iReduction) {
+// The record of a scenario in layout A or B, changed by fChange (which takes either record),
+// rendered as a body.
+template <typename tChange>
+Lines Body(char cLayout, const test::stReportScenario& s, int iReduction, tChange fChange) {
   if (cLayout == 'A') {
+    stReportTotals t = test::BuildReportTotals(s);
+    fChange(t);
     return test::Rendered([&](CMirrorWriter& m) { RenderReportBodyA(m, t, iReduction); });
   }
-  stReportTotals3 b = AsB(t);
-  return test::Rendered([&](CMirrorWriter& m) { RenderReportBodyB(m, b, iReduction); });
+  stReportTotals3 t = test::BuildReportTotals3(s);
+  fChange(t);
+  return test::Rendered([&](CMirrorWriter& m) { RenderReportBodyB(m, t, iReduction); });
+}
+
+Lines Body(char cLayout, const test::stReportScenario& s, int iReduction) {
+  return Body(cLayout, s, iReduction, [](auto&) {});
 }
 
 // A Z reduction without movement whose other values are not 0, so that a mask shows that the
 // value was masked whatever it was.
-stReportTotals ReductionWithValues() {
+test::stReportScenario ReductionWithValues() {
   test::stReportScenario s = test::ReductionWithoutMovementScenario();
   s.llGrandTotal = 12345678;
   s.llIcmsCancel = 100;
   s.llIcmsDiscount = 200;
   s.llIssqnTotal = 300;
   s.llIssqnCancel = 400;
-  s.llIssqnDiscount = 500;
+  s.llIssqnDiscount = 500;  // net sales of -15,00
   s.llIcmsSurcharge = 600;
   s.llIssqnSurcharge = 700;
   s.taxTable = {{'T', 1800, 150000}, {'S', 500, 10000}};
   s.allIcmsUntaxed[0] = 800;
   s.allIssqnUntaxed[0] = 900;
   s.payments = {{"DINHEIRO", 0, 0}, {"CHEQUE", 0, 5000}};
-  stReportTotals t = test::BuildReportTotals(s);
-  t.llNetSales = 1000;  // what a record can hold even on a day without sales
-  return t;
+  return s;
 }
 
 TEST(MirrorReportBodyAB, ReductionWithoutMovementInLayoutA) {
-  Lines lines = test::ReductionA(ReductionWithValues());
+  Lines lines = test::ReductionA(test::BuildReportTotals(ReductionWithValues()));
   ASSERT_GT(lines.size(), 2u);
   EXPECT_EQ(lines[0], "MOVIMENTO DO DIA: 11/03/2024" + std::string(28, ' '));
   EXPECT_EQ(lines[1], "SEM MOVIMENTO FISCAL" + std::string(36, ' '));
@@ -116,22 +75,22 @@ TEST(MirrorReportBodyAB, ReductionWithoutMovementInLayoutA) {
 }
 
 TEST(MirrorReportBodyAB, GrandTotalOfLayoutBIsMaskedOnlyWhenZero) {
-  stReportTotals t = ReductionWithValues();
-  EXPECT_EQ(LineStarting(Body('B', t, 1), "TOTALIZADOR GERAL:"),
+  test::stReportScenario s = ReductionWithValues();
+  EXPECT_EQ(LineStarting(Body('B', s, 1), "TOTALIZADOR GERAL:"),
             Labelled("TOTALIZADOR GERAL:", "123456,78", 56));
-  EXPECT_EQ(LineStarting(Body('A', t, 1), "TOTALIZADOR GERAL:"),
+  EXPECT_EQ(LineStarting(Body('A', s, 1), "TOTALIZADOR GERAL:"),
             Labelled("TOTALIZADOR GERAL:", "123456,78", 56));
-  t.llGrandTotal = 0;
-  EXPECT_EQ(LineStarting(Body('B', t, 1), "TOTALIZADOR GERAL:"),
+  s.llGrandTotal = 0;
+  EXPECT_EQ(LineStarting(Body('B', s, 1), "TOTALIZADOR GERAL:"),
             Labelled("TOTALIZADOR GERAL:", Mask(19), 56));
-  EXPECT_EQ(LineStarting(Body('A', t, 1), "TOTALIZADOR GERAL:"),
+  EXPECT_EQ(LineStarting(Body('A', s, 1), "TOTALIZADOR GERAL:"),
             Labelled("TOTALIZADOR GERAL:", "0,00", 56));
 }
 
 // Widths of the masks of a reduction without movement; the value masked is never 0 here, except
 // the totals that are masked only when they are 0 (set to 0 below).
 TEST(MirrorReportBodyAB, MaskWidthsOfEachLayout) {
-  stReportTotals t = ReductionWithValues();
+  test::stReportScenario s = ReductionWithValues();
   struct stCase {
     const char* szLabel;
     int iWidthA;
@@ -156,7 +115,7 @@ TEST(MirrorReportBodyAB, MaskWidthsOfEachLayout) {
       {"TROCO", 13, 14},
   };
   for (char cLayout : {'A', 'B'}) {
-    Lines lines = Body(cLayout, t, 1);
+    Lines lines = Body(cLayout, s, 1);
     for (const stCase& c : cases) {
       int iWidth = cLayout == 'A' ? c.iWidthA : c.iWidthB;
       EXPECT_EQ(LineStarting(lines, c.szLabel), Labelled(c.szLabel, Mask(iWidth), 56))
@@ -169,8 +128,8 @@ TEST(MirrorReportBodyAB, MaskWidthsOfEachLayout) {
     for (const char* szLabel : {"T18,00%", "Total ICMS:", "S05,00%", "Total ISSQN:"}) {
       bool bTotal = szLabel[0] == 'T' && szLabel[1] == 'o';
       int iWidth = cLayout == 'A' ? 13 : (bTotal ? 15 : 14);
-      EXPECT_EQ(LineStarting(lines, szLabel).substr(static_cast<size_t>(35 - iWidth),
-                                                    static_cast<size_t>(iWidth)),
+      EXPECT_EQ(LineStarting(lines, szLabel)
+                    .substr(static_cast<size_t>(35 - iWidth), static_cast<size_t>(iWidth)),
                 Mask(iWidth))
           << cLayout << " " << szLabel;
     }
@@ -178,14 +137,14 @@ TEST(MirrorReportBodyAB, MaskWidthsOfEachLayout) {
 }
 
 TEST(MirrorReportBodyAB, ValuesMaskedWhenZeroShowWhenTheyAreNot) {
-  stReportTotals t = ReductionWithValues();
-  t.allNonFiscalValue[0] = 250;
-  t.llNonFiscalSurcharge = 1;
-  t.llNonFiscalDiscount = -2;
-  t.llNonFiscalCancel = 3;
-  t.llChangeTotal = 1000;
+  test::stReportScenario s = ReductionWithValues();
+  s.nonFiscal[0].llValue = 250;
+  s.llNonFiscalSurcharge = 1;
+  s.llNonFiscalDiscount = -2;
+  s.llNonFiscalCancel = 3;
+  s.llChangeTotal = 1000;
   for (char cLayout : {'A', 'B'}) {
-    Lines lines = Body(cLayout, t, 1);
+    Lines lines = Body(cLayout, s, 1);
     EXPECT_EQ(LineStarting(lines, " 1   SANGRIA"),
               " 1   SANGRIA                   0000" + std::string(17, ' ') + "2,50");
     EXPECT_EQ(LineStarting(lines, kNotFiscalTotal), Labelled(kNotFiscalTotal, "2,50", 56));
@@ -198,25 +157,27 @@ TEST(MirrorReportBodyAB, ValuesMaskedWhenZeroShowWhenTheyAreNot) {
 
 // Nothing is masked in a reading, nor in a reduction with gross sales.
 TEST(MirrorReportBodyAB, OnlyAReductionWithoutSalesIsMasked) {
-  stReportTotals zero = test::BuildReportTotals(test::ReductionWithoutMovementScenario());
-  stReportTotals sales = ReductionWithValues();
+  test::stReportScenario zero = test::ReductionWithoutMovementScenario();
+  test::stReportScenario sales = ReductionWithValues();
   sales.llGrossSales = 1;
   struct stCase {
     const char* szName;
-    const stReportTotals& t;
+    const test::stReportScenario& s;
     int iReduction;
   } cases[] = {{"reading, every value 0", zero, 0}, {"reduction with sales", sales, 1}};
   for (char cLayout : {'A', 'B'}) {
     for (const stCase& c : cases) {
-      Lines lines = Body(cLayout, c.t, c.iReduction);
+      Lines lines = Body(cLayout, c.s, c.iReduction);
       EXPECT_EQ(LineStarting(lines, "SEM MOVIMENTO"), "(none)") << cLayout << " " << c.szName;
       for (const std::string& sLine : lines) {
-        EXPECT_EQ(sLine.find('*'), std::string::npos) << cLayout << " " << c.szName << ": " << sLine;
+        EXPECT_EQ(sLine.find('*'), std::string::npos)
+            << cLayout << " " << c.szName << ": " << sLine;
       }
     }
     Lines lines = Body(cLayout, zero, 0);
     EXPECT_EQ(LineStarting(lines, kGross), Labelled(kGross, "0,00", 56));
-    EXPECT_EQ(LineStarting(lines, "TOTALIZADOR GERAL:"), Labelled("TOTALIZADOR GERAL:", "0,00", 56));
+    EXPECT_EQ(LineStarting(lines, "TOTALIZADOR GERAL:"),
+              Labelled("TOTALIZADOR GERAL:", "0,00", 56));
     EXPECT_EQ(LineStarting(lines, " 1   DINHEIRO"), Labelled(" 1   DINHEIRO", "0,00", 56));
     EXPECT_EQ(LineStarting(lines, "TROCO"), Labelled("TROCO", "0,00", 56));
   }
@@ -232,16 +193,17 @@ TEST(MirrorReportBodyAB, ReductionWithSalesHasTheMovementLineAndNoNotice) {
 }
 
 TEST(MirrorReportBodyAB, TaxSlotOfRateZeroIsLeftOut) {
-  stReportTotals t = test::BuildReportTotals(test::ReadingScenario());
-  t.aiIcmsRate[0] = 1800;
-  t.allIcmsBase[0] = 150000;
-  t.allIcmsTax[0] = 27000;
-  t.aiIcmsRate[1] = 0;
-  t.allIcmsBase[1] = 99999;
-  t.allIcmsTax[1] = 11111;
-  t.aiIcmsRate[2] = 700;
-  t.allIcmsBase[2] = 10000;
-  t.allIcmsTax[2] = 700;
+  auto fRateZeroBetween = [](auto& t) {
+    t.aiIcmsRate[0] = 1800;
+    t.allIcmsBase[0] = 150000;
+    t.allIcmsTax[0] = 27000;
+    t.aiIcmsRate[1] = 0;
+    t.allIcmsBase[1] = 99999;
+    t.allIcmsTax[1] = 11111;
+    t.aiIcmsRate[2] = 700;
+    t.allIcmsBase[2] = 10000;
+    t.allIcmsTax[2] = 700;
+  };
   const Lines expected = {
       "T18,00%" + std::string(21, ' ') + "1500,00" + std::string(15, ' ') + "270,00",
       "T07,00%" + std::string(22, ' ') + "100,00" + std::string(17, ' ') + "7,00",
@@ -249,7 +211,7 @@ TEST(MirrorReportBodyAB, TaxSlotOfRateZeroIsLeftOut) {
       "Total ICMS:" + std::string(17, ' ') + "1600,00" + std::string(15, ' ') + "277,00",
   };
   for (char cLayout : {'A', 'B'}) {
-    Lines lines = Body(cLayout, t, 0);
+    Lines lines = Body(cLayout, test::ReadingScenario(), 0, fRateZeroBetween);
     Lines section = test::LinesBetween(lines, "Totalizador", "N\xE3o Tributados");
     EXPECT_EQ(section, expected) << cLayout;
   }
@@ -261,19 +223,19 @@ TEST(MirrorReportBodyAB, IssqnLinesFollowTheMunicipalRegistration) {
     char cLayout;
     uint8_t bShown;
     uint8_t bDiscountAllowed;
-    bool bTotal;     // "Total de ISSQN" and "ACRÉSCIMO ISSQN"
+    bool bTotal;     // "Total de ISSQN" and "ACRESCIMO ISSQN"
     bool bCancel;    // "CANCELAMENTO ISSQN" and the ISSQN section
     bool bDiscount;  // "DESCONTO ISSQN"
   } cases[] = {
-      {'A', 0, 1, true, false, false},  {'B', 0, 1, false, false, false},
-      {'A', 1, 0, true, true, false},   {'B', 1, 0, true, true, false},
-      {'A', 1, 1, true, true, true},    {'B', 1, 1, true, true, true},
+      {'A', 0, 1, true, false, false}, {'B', 0, 1, false, false, false},
+      {'A', 1, 0, true, true, false},  {'B', 1, 0, true, true, false},
+      {'A', 1, 1, true, true, true},   {'B', 1, 1, true, true, true},
   };
-  stReportTotals t = test::BuildReportTotals(test::ReadingScenario());
+  test::stReportScenario s = test::ReadingScenario();
   for (const stCase& c : cases) {
-    t.bIssqnShown = c.bShown;
-    t.bIssqnDiscountAllowed = c.bDiscountAllowed;
-    Lines lines = Body(c.cLayout, t, 0);
+    s.sIm = c.bShown ? "12345" : "";
+    s.bIssqnDiscountAllowed = c.bDiscountAllowed != 0;
+    Lines lines = Body(c.cLayout, s, 0);
     std::string sCase = std::string(1, c.cLayout) + " shown " + std::to_string(c.bShown) +
                         " discount " + std::to_string(c.bDiscountAllowed);
     EXPECT_EQ(test::bHasLineStarting(lines, "Total de ISSQN:"), c.bTotal) << sCase;
@@ -331,20 +293,25 @@ TEST(MirrorReportBodyAB, CountersKeepTheirLastDigits) {
   t.aiCounters[kTotalsCrzA] = 12345;
   t.aiCounters[kTotalsCfcA] = -7;
   Lines lines = test::ReadingA(t);
-  EXPECT_EQ(LineStarting(lines, "Geral de Opera"), Labelled("Geral de Opera\xE7\xE3o N\xE3o-Fiscal:", "234567", 56));
-  EXPECT_EQ(LineStarting(lines, "Contador de Rein"), Labelled("Contador de Reinicio de Opera\xE7\xE3o:", "234", 56));
-  EXPECT_EQ(LineStarting(lines, "Contador de Redu"), Labelled("Contador de Redu\xE7\xE3o Z:", "2345", 56));
-  EXPECT_EQ(LineStarting(lines, "Cupom Fiscal Cancelado:"), Labelled("Cupom Fiscal Cancelado:", "0007", 56));
+  EXPECT_EQ(LineStarting(lines, "Geral de Opera"),
+            Labelled("Geral de Opera\xE7\xE3o N\xE3o-Fiscal:", "234567", 56));
+  EXPECT_EQ(LineStarting(lines, "Contador de Rein"),
+            Labelled("Contador de Reinicio de Opera\xE7\xE3o:", "234", 56));
+  EXPECT_EQ(LineStarting(lines, "Contador de Redu"),
+            Labelled("Contador de Redu\xE7\xE3o Z:", "2345", 56));
+  EXPECT_EQ(LineStarting(lines, "Cupom Fiscal Cancelado:"),
+            Labelled("Cupom Fiscal Cancelado:", "0007", 56));
 }
 
 // CER and CON keep three digits in their four columns.
 TEST(MirrorReportBodyAB, ListCountersKeepThreeDigits) {
-  stReportTotals t = test::BuildReportTotals(test::ReadingScenario());
-  t.aiReportCer[0] = 1234;
-  t.aiNonFiscalCon[0] = 1000;
+  test::stReportScenario s = test::ReadingScenario();
+  s.reports[0].iCounter = 1234;
+  s.nonFiscal[0].iCounter = 1000;
   for (char cLayout : {'A', 'B'}) {
-    Lines lines = Body(cLayout, t, 0);
-    EXPECT_EQ(LineStarting(lines, " 1   GERAL"), " 1   GERAL" + std::string(42, ' ') + "0234") << cLayout;
+    Lines lines = Body(cLayout, s, 0);
+    EXPECT_EQ(LineStarting(lines, " 1   GERAL"), " 1   GERAL" + std::string(42, ' ') + "0234")
+        << cLayout;
     EXPECT_EQ(LineStarting(lines, " 1   SANGRIA"),
               " 1   SANGRIA                   0000" + std::string(16, ' ') + "50,00")
         << cLayout;
@@ -352,12 +319,13 @@ TEST(MirrorReportBodyAB, ListCountersKeepThreeDigits) {
 }
 
 TEST(MirrorReportBodyAB, LinkedPaymentFormIsMarked) {
-  stReportTotals t = test::BuildReportTotals(test::ReadingScenario());
   for (char cLayout : {'A', 'B'}) {
-    Lines lines = Body(cLayout, t, 0);
-    EXPECT_EQ(LineStarting(lines, " 2   CARTAO"), " 2   CARTAO (V)" + std::string(35, ' ') + "378,00")
+    Lines lines = Body(cLayout, test::ReadingScenario(), 0);
+    EXPECT_EQ(LineStarting(lines, " 2   CARTAO"),
+              " 2   CARTAO (V)" + std::string(35, ' ') + "378,00")
         << cLayout;
-    EXPECT_EQ(LineStarting(lines, " 1   DINHEIRO"), " 1   DINHEIRO" + std::string(36, ' ') + "2000,00")
+    EXPECT_EQ(LineStarting(lines, " 1   DINHEIRO"),
+              " 1   DINHEIRO" + std::string(36, ' ') + "2000,00")
         << cLayout;
   }
 }
@@ -384,28 +352,31 @@ TEST(MirrorReportBodyAB, ClosingLines) {
 }
 
 TEST(MirrorReportBodyAB, NegativeAmountsCarryOneSign) {
-  stReportTotals t = test::BuildReportTotals(test::ReadingScenario());
-  t.llNetSales = -150;
-  t.allPaymentValue[0] = -5;
+  auto fNegative = [](auto& t) {
+    t.llNetSales = -150;
+    t.allPaymentValue[0] = -5;
+  };
   for (char cLayout : {'A', 'B'}) {
-    Lines lines = Body(cLayout, t, 0);
+    Lines lines = Body(cLayout, test::ReadingScenario(), 0, fNegative);
     EXPECT_EQ(LineStarting(lines, kNet), Labelled(kNet, "-1,50", 56)) << cLayout;
-    EXPECT_EQ(LineStarting(lines, " 1   DINHEIRO"), Labelled(" 1   DINHEIRO", "-0,05", 56)) << cLayout;
+    EXPECT_EQ(LineStarting(lines, " 1   DINHEIRO"), Labelled(" 1   DINHEIRO", "-0,05", 56))
+        << cLayout;
   }
 }
 
 // A list ends at its first empty name; a serial number list at its first empty slot.
 TEST(MirrorReportBodyAB, ListsEndAtTheirFirstEmptySlot) {
-  stReportTotals t = test::BuildReportTotals(test::ReadingScenario());
-  t.aszPaymentName[1][0] = '\0';
-  Put(t.aszPaymentName[2], "AFTER GAP");
-  Put(t.aszReportName[2], "AFTER GAP");
-  Put(t.aszNonFiscalName[3], "AFTER GAP");
-  t.allNonFiscalValue[3] = 999;
-  t.aszMfdSerial[0][0] = '\0';
-  Put(t.aszMfdSerial[1], "AFTER GAP");
+  auto fGaps = [](auto& t) {
+    t.aszPaymentName[1][0] = '\0';
+    Put(t.aszPaymentName[2], "AFTER GAP");
+    Put(t.aszReportName[2], "AFTER GAP");
+    Put(t.aszNonFiscalName[3], "AFTER GAP");
+    t.allNonFiscalValue[3] = 999;
+    t.aszMfdSerial[0][0] = '\0';
+    Put(t.aszMfdSerial[1], "AFTER GAP");
+  };
   for (char cLayout : {'A', 'B'}) {
-    Lines lines = Body(cLayout, t, 0);
+    Lines lines = Body(cLayout, test::ReadingScenario(), 0, fGaps);
     for (const std::string& sLine : lines) {
       EXPECT_EQ(sLine.find("AFTER GAP"), std::string::npos) << cLayout << ": " << sLine;
       EXPECT_EQ(sLine.find("CARTAO"), std::string::npos) << cLayout << ": " << sLine;

@@ -15,7 +15,8 @@ using test::Put;
 
 const std::string kNonFiscalHeading = "N\xBA   Opera\xE7\xE3o" + std::string(19, ' ') + "CON" +
                                       std::string(3, ' ') + "Valor Acumulado(R$)";
-const std::string kUntaxedHeading = "N\xE3o Tributados" + std::string(24, ' ') + "Valor Acumulado(R$)";
+const std::string kUntaxedHeading =
+    "N\xE3o Tributados" + std::string(24, ' ') + "Valor Acumulado(R$)";
 
 std::string Dashed(const std::string& sTitle) {
   size_t nLeft = 28 - (sTitle.size() + 1) / 2;
@@ -253,7 +254,8 @@ TEST(MirrorReportBodyC, NonFiscalTotalisersByKind) {
       NonFiscalLine("3", "K2", "0003", "4,00"),
       Labelled("Total OPNF de Sa\xED" "da", "5,00", 57),
   };
-  EXPECT_EQ(test::LinesBetween(lines, Dashed("ENTRADA DE VALORES"), Dashed("TOTALIZADORES N\xC3O FISCAIS")),
+  EXPECT_EQ(test::LinesBetween(lines, Dashed("ENTRADA DE VALORES"),
+                               Dashed("TOTALIZADORES N\xC3O FISCAIS")),
             entries);
   EXPECT_EQ(test::LinesBetween(lines, Dashed("SA\xCD" "DA DE VALORES"),
                                Dashed("ACR\xC9SCIMO-DESCONTO-CANCELAMENTO")),
@@ -271,7 +273,8 @@ TEST(MirrorReportBodyC, ReductionWithoutMovementMasksEmptyListTotals) {
   EXPECT_EQ(LineStarting(lines, "Total OPNF de Entrada"),
             Labelled("Total OPNF de Entrada", Mask(15), 57));
   EXPECT_EQ(LineStarting(lines, " 2   K2"), NonFiscalLine("2", "K2", "0000", "5,00"));
-  EXPECT_EQ(LineStarting(lines, "Total OPNF de Sa"), Labelled("Total OPNF de Sa\xED" "da", "5,00", 57));
+  EXPECT_EQ(LineStarting(lines, "Total OPNF de Sa"),
+            Labelled("Total OPNF de Sa\xED" "da", "5,00", 57));
 }
 
 // Mask widths of layout C in a reduction without movement, with values that are not 0 where
@@ -351,9 +354,12 @@ TEST(MirrorReportBodyC, ReportsPaymentsAndIndicators) {
   Lines lines = Body(t, 0);
   EXPECT_EQ(LineStarting(lines, " 1   GERAL"), " 1   GERAL" + std::string(43, ' ') + "0005");
   EXPECT_EQ(LineStarting(lines, "30   R"), "30   " + sLongName + std::string(17, ' ') + "0234");
-  EXPECT_EQ(LineStarting(lines, " 3   SUPRIMENTO"), NonFiscalLine("3", "SUPRIMENTO", "0000", "100,00"));
-  EXPECT_EQ(LineStarting(lines, " 2   CARTAO"), " 2   CARTAO (V)" + std::string(36, ' ') + "378,00");
-  EXPECT_EQ(LineStarting(lines, " 1   DINHEIRO"), " 1   DINHEIRO" + std::string(37, ' ') + "2000,00");
+  EXPECT_EQ(LineStarting(lines, " 3   SUPRIMENTO"),
+            NonFiscalLine("3", "SUPRIMENTO", "0000", "100,00"));
+  EXPECT_EQ(LineStarting(lines, " 2   CARTAO"),
+            " 2   CARTAO (V)" + std::string(36, ' ') + "378,00");
+  EXPECT_EQ(LineStarting(lines, " 1   DINHEIRO"),
+            " 1   DINHEIRO" + std::string(37, ' ') + "2000,00");
   const Lines indicators = {
       Labelled("TROCO", "10,00", 57),
       Dashed("INDICADORES"),

@@ -93,7 +93,8 @@ void FillCommon(tTotals& t, const stReportScenario& s, size_t nTaxWalked, size_t
   for (size_t i = 0; i < s.taxTable.size() && i < nTaxWalked; ++i) {
     const stScenarioTax& tax = s.taxTable[i];
     if (tax.cKind == 0) break;
-    int64_t llTax = static_cast<int64_t>(static_cast<__int128>(tax.llBase) * tax.iRate / kRateScale);
+    int64_t llTax =
+        static_cast<int64_t>(static_cast<__int128>(tax.llBase) * tax.iRate / kRateScale);
     if (tax.cKind == 'T' && nIcms < std::size(t.aiIcmsRate)) {
       t.aiIcmsRate[nIcms] = tax.iRate;
       t.allIcmsBase[nIcms] = tax.llBase;
