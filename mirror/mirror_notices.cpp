@@ -177,7 +177,10 @@ void RenderRegistrations(CMirrorWriter& mirror, const stMirrorLayout& layout,
   }
   if (layout.bCompactIdLine && bCompact) {
     CMirrorBodyLine line;
-    line.Form().Text(IdField("CNPJ:", id.sCnpj)).Blanks(kCompactIdGap).Text(IdField("IE  :", id.sIe));
+    line.Form()
+        .Text(IdField("CNPJ:", id.sCnpj))
+        .Blanks(kCompactIdGap)
+        .Text(IdField("IE  :", id.sIe));
     line.AppendTo(mirror);
     return;
   }
@@ -213,7 +216,7 @@ void RenderIssueLine(CMirrorWriter& mirror, const stMirrorLayout& layout,
 
 void RenderExtraCouponLines(CMirrorWriter& mirror, const stMirrorLayout& layout,
                             const stExtraCouponView& id, int32_t iDay, int32_t iSeconds,
-                            bool bSummerTime) {
+                            bool bDaylight) {
   const stMirrorNoticeLayout& nl = MirrorNoticeLayout(layout);
   const int iWidth = layout.iWidth;
   RenderRegistrations(mirror, layout, id);
@@ -232,7 +235,7 @@ void RenderExtraCouponLines(CMirrorWriter& mirror, const stMirrorLayout& layout,
   AppendBodyRule(mirror, '-', iWidth);
   std::string sDate = MirrorDateText(iDay);
   std::string sTime = MirrorTimeText(iSeconds);
-  if (bSummerTime) sTime.push_back('V');
+  if (bDaylight) sTime.push_back('V');
   CMirrorBodyLine fab;
   fab.Form().Text("FAB:").Text(id.sSerial)
       .Blanks(nl.iFabFill - static_cast<int>(id.sSerial.size() + sDate.size() + sTime.size()))
@@ -357,21 +360,21 @@ void RenderBlockedNoticeC(CMirrorWriter& mirror, int32_t iCode) {
 
 void RenderExtraCouponA(CMirrorWriter& mirror, const stMirrorDocIdA* pId,
                         const stMirrorCountersA* pCounters, int32_t iDay, int32_t iSeconds,
-                        int32_t iSummerTime, const stMirrorFooterId* pFooter) {
+                        int32_t iDaylight, const stMirrorFooterId* pFooter) {
   RenderExtraCouponLines(mirror, kMirrorLayoutA, ExtraCouponView(pId, pCounters, pFooter), iDay,
-                         iSeconds, iSummerTime != 0);
+                         iSeconds, iDaylight != 0);
 }
 void RenderExtraCouponB(CMirrorWriter& mirror, const stMirrorDocIdB* pId,
                         const stMirrorCountersBC* pCounters, int32_t iDay, int32_t iSeconds,
-                        int32_t iSummerTime, const stMirrorFooterId* pFooter) {
+                        int32_t iDaylight, const stMirrorFooterId* pFooter) {
   RenderExtraCouponLines(mirror, kMirrorLayoutB, ExtraCouponView(pId, pCounters, pFooter), iDay,
-                         iSeconds, iSummerTime != 0);
+                         iSeconds, iDaylight != 0);
 }
 void RenderExtraCouponC(CMirrorWriter& mirror, const stMirrorDocIdC* pId,
                         const stMirrorCountersBC* pCounters, int32_t iDay, int32_t iSeconds,
-                        int32_t iSummerTime, const stMirrorFooterId* pFooter) {
+                        int32_t iDaylight, const stMirrorFooterId* pFooter) {
   RenderExtraCouponLines(mirror, kMirrorLayoutC, ExtraCouponView(pId, pCounters, pFooter), iDay,
-                         iSeconds, iSummerTime != 0);
+                         iSeconds, iDaylight != 0);
 }
 
 }  // namespace norvane

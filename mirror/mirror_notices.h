@@ -21,7 +21,7 @@ namespace norvane {
 struct stMirrorNoticeLayout {
   // Hardware block.
   bool bCodedNotice;         // event type 11 prints the coded notice
-  int iEventLogWidth;        // the closing "EXECUTE O COMANDO LOG DE EVENTOS" centred on this; 0 none
+  int iEventLogWidth;        // "EXECUTE O COMANDO LOG DE EVENTOS" centred on this; 0: none
 
   // Memory running out: a rule, then the lines of each flag that is set, centred on 56.
   int iMemoryRuleWidth;
@@ -69,15 +69,15 @@ void RenderMemoryLow(CMirrorWriter& mirror, int32_t iFiscal, int32_t iDetailTape
 void RenderMemoryLowC(CMirrorWriter& mirror, int32_t iFiscal, int32_t iDetailTape);
 void RenderBlockedNoticeC(CMirrorWriter& mirror, int32_t iCode);
 
-// iSummerTime nonzero appends "V" to the time. A missing block reads as one of zeros.
+// iDaylight (summer time) nonzero appends "V" to the time. A missing block reads as one of zeros.
 void RenderExtraCouponA(CMirrorWriter& mirror, const stMirrorDocIdA* pId,
                         const stMirrorCountersA* pCounters, int32_t iDay, int32_t iSeconds,
-                        int32_t iSummerTime, const stMirrorFooterId* pFooter);
+                        int32_t iDaylight, const stMirrorFooterId* pFooter);
 void RenderExtraCouponB(CMirrorWriter& mirror, const stMirrorDocIdB* pId,
                         const stMirrorCountersBC* pCounters, int32_t iDay, int32_t iSeconds,
-                        int32_t iSummerTime, const stMirrorFooterId* pFooter);
+                        int32_t iDaylight, const stMirrorFooterId* pFooter);
 void RenderExtraCouponC(CMirrorWriter& mirror, const stMirrorDocIdC* pId,
                         const stMirrorCountersBC* pCounters, int32_t iDay, int32_t iSeconds,
-                        int32_t iSummerTime, const stMirrorFooterId* pFooter);
+                        int32_t iDaylight, const stMirrorFooterId* pFooter);
 
 }  // namespace norvane

@@ -212,8 +212,9 @@ void RenderChange(CMirrorWriter& mirror, int32_t iFiscal, int64_t llChange) {
 }
 
 void RenderSum(CMirrorWriter& mirror, int32_t iFiscal, int64_t llAmount) {
-  AppendAmountLine(mirror, kBodyWidth, bFiscalForm(iFiscal), bFiscalForm(iFiscal) ? "SOMA" : "SOMA R$",
-                   "", MirrorAmountText(llAmount), " ");
+  const bool bFiscal = bFiscalForm(iFiscal);
+  AppendAmountLine(mirror, kBodyWidth, bFiscal, bFiscal ? "SOMA" : "SOMA R$", "",
+                   MirrorAmountText(llAmount), " ");
 }
 
 void RenderSubtotalDiscount(CMirrorWriter& mirror, int32_t iFiscal, int32_t iIcms,

@@ -55,6 +55,21 @@ TEST(MirrorRecovery, FinishedAndStarted) {
                                    kStars56, "", "", "", "", ""}));
 }
 
+TEST(MirrorRecovery, StartedRecoveryEndsWithFiveEmptyLinesInTheFile) {
+  test::CFakeEnv env;
+  test::CScopedEnv scoped(&env);
+  test::MakeFolders(env.Host("\\CF\\Mirror"));
+  CMirrorWriter mirror;
+  ASSERT_EQ(mirror.iCreateMirrorFile("\\CF\\Mirror\\RECOVERY_ESP.txt"), 0);
+  RenderRecovery(mirror, 1);
+  ASSERT_TRUE(mirror.FlushMirror(true));
+  std::string sExpected;
+  for (const std::string& sLine : kRecoveryHead) sExpected += sLine + "\r\n";
+  sExpected += "***************** INICIADO COM SUCESSO *****************\r\n" + kStars56 +
+               "\r\n\r\n\r\n\r\n\r\n\r\n";
+  EXPECT_EQ(test::ReadFileBytes(env.Host("\\CF\\Mirror\\RECOVERY_ESP.txt")), sExpected);
+}
+
 // --- Hardware block ---
 
 const char* const kBlockTitle = "**************** BLOQUEIO POR HARDWARE *****************";
@@ -86,7 +101,9 @@ TEST(MirrorHardwareBlock, CauseMessagesOfLayoutA) {
       {11, Joined(kHead, {kCallTechnician})},
   };
   for (const stCase& c : cases) {
-    EXPECT_EQ(Rendered([&](CMirrorWriter& m) { RenderHardwareBlock(m, c.iType, 0x1A2B, "E001", 42); }),
+    EXPECT_EQ(Rendered([&](CMirrorWriter& m) {
+                RenderHardwareBlock(m, c.iType, 0x1A2B, "E001", 42);
+              }),
               c.expected)
         << c.iType;
   }
@@ -101,7 +118,9 @@ const Lines kCodedNotice = {
 };
 
 TEST(MirrorHardwareBlock, CodedNoticeOfLayoutsBAndC) {
-  EXPECT_EQ(Rendered([](CMirrorWriter& m) { RenderHardwareBlockCode(m, 11, 0xABCD1234, "AB1z", 7); }),
+  EXPECT_EQ(Rendered([](CMirrorWriter& m) {
+              RenderHardwareBlockCode(m, 11, 0xABCD1234, "AB1z", 7);
+            }),
             kCodedNotice);
   EXPECT_EQ(Rendered([](CMirrorWriter& m) { RenderHardwareBlockB(m, 11, 0xABCD1234, "AB1z", 7); }),
             Joined(kCodedNotice, {kEventLog56}));
@@ -200,7 +219,8 @@ const char* const kFab = "FAB:KV0123456789012345               11/03/2024 12:34:
 TEST_F(MirrorExtraCouponTest, LayoutA) {
   stMirrorDocIdA id = test::MakeDocId<stMirrorDocIdA>();
   stMirrorCountersA counters = test::MakeCountersA();
-  const Lines kTitle = {kBlank56, "                    CUPOM ADICIONAL                     ", kBlank56};
+  const Lines kTitle = {kBlank56, "                    CUPOM ADICIONAL                     ",
+                        kBlank56};
   EXPECT_EQ(Rendered([&](CMirrorWriter& m) {
               RenderExtraCouponA(m, &id, &counters, test::kDay, test::kSeconds, 0, &m_footer);
             }),
