@@ -18,17 +18,14 @@ constexpr int kNamedCancelFill = 38;       // "cancelamento item N" padded to th
 constexpr int kNamedCancelValueFill = 52;  // the name's line: blanks less name and value
 constexpr int kLegendEntryRoom = 10;       // an entry is taken while line + this < the width
 
-// Item number text: "%d", or "%3d" / "%03d" in three columns, of the number modulo 1000.
-std::string ItemNumberText(int32_t iItem, char cColumnsFill) {
+// Item number text: the number modulo 1000 with "%d".
+std::string ItemNumberText(int32_t iItem) { return std::to_string(iItem % kItemNumberModulus); }
+
+// The item number in three columns: "%3d", or "%03d" when the layout fills them with zeros.
+std::string ItemNumberColumns(int32_t iItem, char cColumnsFill) {
   char szNumber[16];
-  int iNumber = iItem % kItemNumberModulus;
-  if (cColumnsFill == '0') {
-    std::snprintf(szNumber, sizeof szNumber, "%03d", iNumber);
-  } else if (cColumnsFill == ' ') {
-    std::snprintf(szNumber, sizeof szNumber, "%3d", iNumber);
-  } else {
-    std::snprintf(szNumber, sizeof szNumber, "%d", iNumber);
-  }
+  std::snprintf(szNumber, sizeof szNumber, cColumnsFill == '0' ? "%03d" : "%3d",
+                iItem % kItemNumberModulus);
   return szNumber;
 }
 
@@ -106,7 +103,7 @@ void RenderItemLines(CMirrorWriter& mirror, const stMirrorLayout& layout,
   stItemTexts t = ItemTexts(item.szCode, item.szDescription, item.llQuantity,
                             item.iQuantityDecimals, item.szUnit, item.llPrice, item.iPriceDecimals,
                             item.szTaxCode, layout.bTrimPriceThousandths);
-  std::string sNumber = ItemNumberText(item.iItem, layout.cItemNumberFill);
+  std::string sNumber = ItemNumberColumns(item.iItem, layout.cItemNumberFill);
   std::string sTotal = MirrorAmountText(item.llTotal);
   if (Len(sTotal) < il.iTotalWidth) {
     sTotal.insert(0, static_cast<size_t>(il.iTotalWidth - Len(sTotal)), ' ');
@@ -172,7 +169,7 @@ void RenderItemCancelLines(CMirrorWriter& mirror, const stMirrorLayout& layout,
   stItemTexts t = ItemTexts(cancel.szCode, "", cancel.llQuantity, cancel.iQuantityDecimals,
                             cancel.szUnit, cancel.llPrice, cancel.iPriceDecimals,
                             cancel.szTaxCode, true);
-  std::string sNumber = ItemNumberText(cancel.iItem, '\0');
+  std::string sNumber = ItemNumberText(cancel.iItem);
   std::string sValue = MirrorAmountText(cancel.llValue);
   const char cIat = IatLetter(cancel.iIat);
   const int li = Len(sNumber), lc = Len(t.sCode), lq = Len(t.sQuantity), lu = Len(t.sUnit),
@@ -237,7 +234,7 @@ void RenderItemCancelLines(CMirrorWriter& mirror, const stMirrorLayout& layout,
 
 // One kind of adjustment line on an item, 56 columns in every layout.
 struct stItemAdjustment {
-  const char* szHead;   // after four blanks, before the item number
+  const char* szHead;   // the line up to the item number
   const char* szSign;   // before the amount
   const char* szMark;   // after the amount, inside its field
   int iEndColumn;       // where the amount field ends
@@ -258,7 +255,7 @@ constexpr stItemAdjustment kNonFiscalSurchargeCancel = {"    canc acr\xE9scimo i
 // iPercent 0 is the form without a percentage.
 void RenderItemAdjustment(CMirrorWriter& mirror, const stItemAdjustment& kind, int32_t iItem,
                           int32_t iPercent, int64_t llValue) {
-  std::string sHead = std::string(kind.szHead) + ItemNumberText(iItem, '\0');
+  std::string sHead = std::string(kind.szHead) + ItemNumberText(iItem);
   std::string sAmount = kind.szSign + MirrorAmountText(llValue) + kind.szMark;
   AppendBodyAdjustment(mirror, sHead, iPercent != 0 ? MirrorPercentText(iPercent, 1) : "",
                        sAmount, kind.iEndColumn, kind.szTail);
@@ -274,7 +271,7 @@ void RenderNonFiscalItemLine(CMirrorWriter& mirror, const stMirrorLayout& layout
   std::string sCounter = std::to_string(iCounter % kCounterModulus);
   std::string sValue = MirrorAmountText(llValue);
   CMirrorBodyLine line;
-  line.Form().Text(ItemNumberText(iItem, layout.cItemNumberFill)).Text(" ").Text(sName)
+  line.Form().Text(ItemNumberColumns(iItem, layout.cItemNumberFill)).Text(" ").Text(sName)
       .Text(" CON:").Text(sCounter);
   if (il.bDirectionLetter) {
     const char* szDirection = "";
@@ -290,7 +287,7 @@ void RenderNonFiscalItemCancelLines(CMirrorWriter& mirror, const stMirrorLayout&
                                     int32_t iItem, const char* szName, int64_t llValue) {
   const stMirrorItemLayout& il = MirrorItemLayout(layout);
   std::string_view sName = ArgumentText(szName, kLineTextMax);
-  std::string sNumber = ItemNumberText(iItem, '\0');
+  std::string sNumber = ItemNumberText(iItem);
   std::string sValue = "-" + MirrorAmountText(llValue);
   if (il.bNamedCancel && !sName.empty()) {
     CMirrorBodyLine head;
