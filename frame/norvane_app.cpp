@@ -117,14 +117,19 @@ void CNorvaneApp::ClearMembers() {
   bStatusFixups = 0;
   bPaperControl = 1;
   iFirmwareBuild = -1;
-  std::snprintf(szFirmwareBuild, sizeof szFirmwareBuild, "#");
-  bFirmwareBuildValid = 0;
-  std::snprintf(szPrinterModel, sizeof szPrinterModel, "#");
+  szFirmwareBuild.MarkUnread();
+  bDSKeySupport = 0;
+  szPrinterModel.MarkUnread();
+  szTaxRateTable.MarkUnread();
+  szPaymentTable.MarkUnread();
+  szNonFiscalTable.MarkUnread();
   std::snprintf(szSBVersion, sizeof szSBVersion, "#");
   bSBLinePending = 1;
   bDecimalsKnown = 0;
   bDocStateChecked = 0;
   std::snprintf(szPrinterFolder, sizeof szPrinterFolder, "#");
+  bPortEverOpened = 0;
+  iSavedReturnCode = 0;
   std::memset(szSintegraConfig, 0, sizeof szSintegraConfig);
   std::memset(szPafDeveloperData, 0, sizeof szPafDeveloperData);
   hWindow = 0;
@@ -214,7 +219,7 @@ int CNorvaneApp::iBeginOperation(int iFull) {
           return iPaths;
         }
       }
-      iGetPrinterFamily();
+      iGetPrinterFamily(&iPrinterFamily);
       if (iPrinterFamily == 2) {
         iFiscalMemoryCapacity = 3000;
       } else {

@@ -15,6 +15,7 @@
 #include "frame/status.h"
 #include "journal/journal_seam.h"
 #include "link/command.h"
+#include "operations/printer_cache.h"
 
 namespace norvane {
 
@@ -101,19 +102,96 @@ class CNorvaneApp {
   int iSetupLog(const char* szFolder, int iMode, bool bPrepareFolder, const char* szBannerName);
 
   // ---- Printer operations the frame calls (virtual: tests stand in for the printer) ----
+  // Opens the printer port (8 data bits, parity letter, stop bits as given); a failure is
+  // recorded and returned.
   virtual int iOpenPort(int iPort, int iSpeed, const char* szParity, int iDataBits,
                         int iStopBits);
+  // Closes it; a failure (3: not open) is recorded and returned. The numeric firmware build
+  // becomes unknown again.
   virtual int iClosePort();
-  virtual int iGetPrinterFamily();
-  virtual int iConfigEspacoEntreLinhas(const char* szSpacing, int iOption);
+  // The printer family (1 to 4) from the serial number into *piFamily; 0, or the query's
+  // failure with *piFamily left alone.
+  int iGetPrinterFamily(int32_t* piFamily);
+  // Line spacing (7/10): mode 1 sends option 0001, any other 0000.
+  virtual int iConfigEspacoEntreLinhas(const char* szSpacing, int iMode);
+  // Automatic Z-reduction state (6/40) and daylight saving (6/28): 1 when on.
   virtual int iObterEstadoReducaoZAutomatica(int* piState);
-  virtual int iConfigReducaoZAutomatica(int iValue);
+  int iObterEstadoHorarioVerao(int* piState);
+  // Automatic Z reduction on or off (3/10); saves RZ_Automatica once the printer took it.
+  virtual int iConfigReducaoZAutomatica(int iFlag);
   virtual int iCancelarComprovante();
-  // The printer's serial number (at least 21 bytes).
+  // The printer's serial number (at least 21 bytes), leading blanks removed.
   virtual int iObterNumeroSerie(char* szSerial);
   // The printer's command log and its size as text.
   virtual int iObterLogComandos(std::string& sLog, std::string& sSize);
   virtual int iImprimirLinhaEX(const char* szLine);
+
+  // ---- Connection (operations/connection.cpp) ----
+  // iClosePort, then the outcome (0 included) recorded; 1 when it was not 0.
+  int iClosePortAndRecord();
+  // The printer line: 0, or the link's code 8, 25 or 26.
+  int iGetLineState();
+  // Opens the port and sends the status command: 0 when the printer answered, else 1 (a port
+  // that opened stays open).
+  int iOpenPortAndProbe(int iSpeed, int iPort, int iDataBits, const char* szParity,
+                        int iStopBits);
+  // Full detection (the stored port and speed first, then every speed and port; the winner is
+  // saved) and quick detection (ports 1 to 6 at 115200 and 38400; nothing saved). 0 with the
+  // speed and port written as decimal text (buffers of at least 8 bytes), else 1.
+  int iAutoDetectPort(char* szSpeed, char* szPort);
+  int iAutoDetectPortQuick(char* szSpeed, char* szPort);
+  int iAutoDetectAndConnect();
+  int iAutoOpenIfEnabled();
+  // Enters the open-and-close-per-command mode (port 0xFFFF: found by detection).
+  int iSetPerCommandPort(int32_t iSpeed, uint16_t wPort);
+  // Keeps the printer's identification text after a connection; 0 or the query's failure.
+  int iCachePrinterId();
+  // Decides whether the post-command pair is needed; 0 or the failing query's result.
+  int iPostConnectCheck();
+  void SaveReturnCode() { iSavedReturnCode = stLastStatus_.iReturnCode; }
+  void RestoreReturnCode() { stLastStatus_.iReturnCode = iSavedReturnCode; }
+  // What the serial exports run around the connection operations.
+  int iSerialOpenPerCommand(int iSpeed, int iPort);
+  int iSerialOpenPort(int iSpeed, int iPort);
+  int iSerialOpenDetected(char* szSpeed, char* szPort, bool bQuick);
+
+  // ---- Identity (operations/identity.cpp) ----
+  int iObterDadosUsuario(char* szOut);
+  int iObterNumeroUsuario(char* szOut);
+  int iObterClicheUsuario(char* szOut);
+  int iObterClicheUsuarioEX(char* szOut);
+  int iObterNumeroECFLoja(char* szOut);
+  int iObterDadosImpressora(char* szOut);
+  // The three-character build (4 bytes) and the DS-key capability, read once per load.
+  int iGetFirmwareBuild(char* szBuild, int* piDsKeySupport);
+  // The signed DS-key block (1281 bytes).
+  int iGetDSKey(char* szOut);
+
+  // ---- Clock, day, currency, decimals, ISS discount (operations/clock_queries.cpp) ----
+  int iObterHoraRelogio(char* szOut);
+  int iObterDataHoraJornada(char* szOut);
+  int iObterSimboloMoeda(char* szOut);
+  int iObterCasasDecimais(char* szOut);
+  int iObterDescontoIss(char* szOut);
+  // The printer's date as YYYYMMDD (9 bytes) and time as HHMMSS (7 bytes).
+  int iGetPrinterDateTime(char* szDate, char* szTime);
+
+  // ---- Counters, status words, document state (operations/counters_status.cpp) ----
+  int iObterCasasDecimaisVenda(char* szOut);
+  int iObterContadores(char* szOut);
+  int iObterEstadoImpressora(char* szOut);
+  int iObterEstadoImpressoraEX(char* szPrinterBits, char* szFiscalBits, char* szReturnCode);
+  int iRefreshFirmwareBuild();
+  int iObterGT(char* szOut);
+  int iObterEstadoCupom(char* szOut);
+  int iCheckSerialLine(int* piPresent);
+
+  // ---- Model, generation, national code (operations/model_generation.cpp) ----
+  int iGetPrinterModel(char* szOut);
+  int iGetModelGeneration();
+  int iObterCodigoNacionalECF(char* szCode, char* szFileName);
+  int iObterTemposOperacionais(char* szOut);
+  int iObterCodigoGT(char* szOut);
 
   // ---- Signatures (keys from the files the settings name) ----
   int iSignFile(int iMode, const char* szPath);
@@ -154,16 +232,21 @@ class CNorvaneApp {
   uint8_t bStatusFixups = 0;
   uint8_t bPaperControl = 1;
   int32_t iFirmwareBuild = -1;
-  char szFirmwareBuild[4] = "#";
-  int32_t bFirmwareBuildValid = 0;
-  char szPrinterModel[21] = "#";
+  CPrinterCache<4> szFirmwareBuild;
+  int32_t bDSKeySupport = 0;
+  CPrinterCache<21> szPrinterModel;
   char szSBVersion[9] = "#";
   int32_t bSBLinePending = 1;
   char szQuantityDecimals[4] = "3";
   char szPriceDecimals[4] = "2";
   int32_t bDecimalsKnown = 0;
   int32_t bDocStateChecked = 0;
+  CPrinterCache<1000> szTaxRateTable;
+  CPrinterCache<1000> szPaymentTable;
+  CPrinterCache<1000> szNonFiscalTable;
   char szPrinterFolder[kFolderTextSize] = "#";
+  int32_t bPortEverOpened = 0;
+  int32_t iSavedReturnCode = 0;
   char szSintegraConfig[212] = {};
   char szPafDeveloperData[176] = {};
   uintptr_t hWindow = 0;

@@ -272,7 +272,8 @@ TEST_F(ExportsTest, EachFamilyLogsItsLinesInItsOwnFormat) {
   const stLineCase kCases[] = {
       {"port -1 logs as 65535",
        [] { return KORVA_Open_Serial_Port(9600, -1); },
-       {"HLI KORVA_Serial_Abrir_Porta", "HLI {\"9600\",\"65535\"}", "HLO {\"1\"}", "Exec"}},
+       {"HLI KORVA_Serial_Abrir_Porta", "HLI {\"9600\",\"65535\"}",
+        "Trying Connect COM-1 - BAUD:9600 bps", "HLO {\"1\"}", "Exec"}},
       {"end-mark flag as a digit",
        [] { return KORVA_Sell_ItemEX("1", "D", "1", 3, "UN", "100", 2, "T1", 1, 7); },
        {"HLI KORVA_Fiscal_Vender_ItemEX",

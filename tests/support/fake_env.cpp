@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/paths.h"
+#include "platform/serial_device.h"
 
 namespace norvane::test {
 
@@ -39,6 +40,11 @@ void CFakeEnv::Advance(uint32_t dwMs) {
   m_dwTick += dwMs;  // wraps like the original's counter
   m_llMonotonicMs += dwMs;
   m_llWallMs += dwMs;
+}
+
+std::unique_ptr<CSerialDevice> CFakeEnv::OpenSerial(const std::string& sPath) {
+  if (sPath.rfind(Root() + "/", 0) != 0) return nullptr;
+  return CPosixEnv::OpenSerial(sPath);
 }
 
 std::string CFakeEnv::Host(const std::string& sPath) const { return TranslatePath(sPath, Root()); }

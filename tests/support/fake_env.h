@@ -32,6 +32,9 @@ class CFakeEnv : public CPosixEnv {
     Advance(dwMs);
   }
   void RepaintWindow(uintptr_t hWindow) override { m_repainted.push_back(hWindow); }
+  // Only devices published under the root: a test never opens a serial port of the host
+  // (/dev/ttyS<n>), whatever port number the library tries.
+  std::unique_ptr<CSerialDevice> OpenSerial(const std::string& sPath) override;
 
   int64_t SleptMs() const { return m_llSleptMs; }
   int Sleeps() const { return m_iSleeps; }

@@ -1,0 +1,46 @@
+// The documented size (terminator included) of each output the printer operations write into a
+// caller's buffer: the same sizes include/norvane.h promises for the exported functions. An
+// operation never writes more than these, whatever the printer sends.
+#pragma once
+
+#include <cstddef>
+
+namespace norvane {
+
+// Identity (user data, printer data, firmware build, DS key).
+inline constexpr size_t kUserDataSize = 49;        // CNPJ 18, IE 15, IM 15
+inline constexpr size_t kUserNumberSize = 2;
+inline constexpr size_t kClicheSize = 253;         // four header lines of up to 63 characters
+inline constexpr size_t kEcfStoreNumberSize = 47;  // "%3.3s%4.43s"
+inline constexpr size_t kPrinterDataSize = 109;    // five fields of 20, one of 8
+inline constexpr size_t kSerialNumberSize = 21;
+inline constexpr size_t kFirmwareBuildSize = 4;
+inline constexpr size_t kSignedDsKeySize = 1281;
+
+// Clock, day, currency, decimals, ISS discount.
+inline constexpr size_t kDateTimeSize = 15;        // DDMMYYYY HHMMSS
+inline constexpr size_t kCurrencySymbolSize = 5;
+inline constexpr size_t kDecimalsSize = 7;         // "%03d%03d"
+inline constexpr size_t kIssDiscountSize = 2;
+inline constexpr size_t kDateSize = 9;             // YYYYMMDD
+inline constexpr size_t kTimeSize = 7;             // HHMMSS
+
+// Counters, status words, document state.
+inline constexpr size_t kCountersSize = 85;        // fourteen of 6 digits
+inline constexpr size_t kPrinterStateSize = 21;    // five of 4 hexadecimal digits
+inline constexpr size_t kStatusBitsSize = 17;      // sixteen bits
+inline constexpr size_t kReturnCodeTextSize = 5;
+inline constexpr size_t kGrandTotalSize = 19;
+inline constexpr size_t kDocumentStateSize = 57;
+
+// Model, national code, operating times, GT code.
+inline constexpr size_t kPrinterModelSize = 21;
+inline constexpr size_t kNationalCodeSize = 7;
+inline constexpr size_t kNationalFileNameSize = 33;  // code 6, serial 14, date 8, ".txt"
+inline constexpr size_t kOperatingTimesSize = 17;  // two of 8 characters
+inline constexpr size_t kGtCodeSize = 11;
+
+// Connection: the speed and port texts of the automatic detection.
+inline constexpr size_t kPortTextSize = 8;
+
+}  // namespace norvane
