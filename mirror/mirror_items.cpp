@@ -140,11 +140,11 @@ void RenderItemLines(CMirrorWriter& mirror, const stMirrorLayout& layout,
     line.AppendTo(mirror);
   }
   if (!bFits) {
-    const size_t nPiece = static_cast<size_t>(il.iContinuationWidth);
+    const size_t nChunk = static_cast<size_t>(il.iContinuationWidth);
     for (size_t nAt = static_cast<size_t>(std::max(iRoom, 0)); nAt < sDescription.size();
-         nAt += nPiece) {
+         nAt += nChunk) {
       CMirrorBodyLine line;
-      line.Form().Blanks(4).Text(sDescription.substr(nAt, nPiece)).PadTo(4 + il.iContinuationWidth)
+      line.Form().Blanks(4).Text(sDescription.substr(nAt, nChunk)).PadTo(4 + il.iContinuationWidth)
           .Text(" ");
       line.AppendTo(mirror);
     }

@@ -116,25 +116,25 @@ void RenderPromoLines(CMirrorWriter& mirror, const stMirrorLayout& layout,
 void RenderTextBlockLines(CMirrorWriter& mirror, const stMirrorLayout& layout,
                           const char* szText, bool bCentre) {
   const stMirrorTotalsLayout& tl = MirrorTotalsLayout(layout);
-  const size_t nPieceWidth = static_cast<size_t>(tl.iTextPieceWidth);
+  const size_t nTextLineWidth = static_cast<size_t>(tl.iTextLineWidth);
   std::string_view sText = ArgumentText(szText, kMirrorTextBlockMax);
   for (size_t nAt = 0; nAt <= sText.size();) {
     size_t nEnd = sText.find('\n', nAt);
     if (nEnd == std::string_view::npos) nEnd = sText.size();
-    std::string_view sPiece = sText.substr(nAt, nEnd - nAt);
+    std::string_view sTextLine = sText.substr(nAt, nEnd - nAt);
     nAt = nEnd + 1;
-    if (sPiece.empty()) continue;  // consecutive line feeds give no line
-    while (sPiece.size() > nPieceWidth) {
-      AppendBodyText(mirror, sPiece.substr(0, nPieceWidth));
-      if (tl.bTextEndsAtLongPiece) return;
-      sPiece.remove_prefix(nPieceWidth);
+    if (sTextLine.empty()) continue;  // consecutive line feeds give no line
+    while (sTextLine.size() > nTextLineWidth) {
+      AppendBodyText(mirror, sTextLine.substr(0, nTextLineWidth));
+      if (tl.bTextEndsAtLongLine) return;
+      sTextLine.remove_prefix(nTextLineWidth);
     }
     if (bCentre) {
-      AppendBodyCentred(mirror, sPiece, kTextCentreWidth, ' ');
+      AppendBodyCentred(mirror, sTextLine, kTextCentreWidth, ' ');
     } else {
       CMirrorBodyLine line;
-      line.Form().Text(sPiece);
-      if (tl.bPadTextPieces) line.Form().PadTo(tl.iTextPieceWidth);
+      line.Form().Text(sTextLine);
+      if (tl.bPadTextLines) line.Form().PadTo(tl.iTextLineWidth);
       line.AppendTo(mirror);
     }
   }
@@ -148,9 +148,9 @@ const stMirrorTotalsLayout kMirrorTotalsLayoutA = {
     .szSubtotalLabel = "SUBTOTAL R$",
     .szFiscalDiscountHead = "  DESCONTO",
     .nPaymentTextMax = 40,
-    .iTextPieceWidth = 56,
-    .bPadTextPieces = true,
-    .bTextEndsAtLongPiece = false,
+    .iTextLineWidth = 56,
+    .bPadTextLines = true,
+    .bTextEndsAtLongLine = false,
 };
 
 const stMirrorTotalsLayout kMirrorTotalsLayoutB = {
@@ -159,9 +159,9 @@ const stMirrorTotalsLayout kMirrorTotalsLayoutB = {
     .szSubtotalLabel = "SUBTOTAL R$",
     .szFiscalDiscountHead = "  DESCONTO",
     .nPaymentTextMax = 40,
-    .iTextPieceWidth = 56,
-    .bPadTextPieces = true,
-    .bTextEndsAtLongPiece = false,
+    .iTextLineWidth = 56,
+    .bPadTextLines = true,
+    .bTextEndsAtLongLine = false,
 };
 
 const stMirrorTotalsLayout kMirrorTotalsLayoutC = {
@@ -170,9 +170,9 @@ const stMirrorTotalsLayout kMirrorTotalsLayoutC = {
     .szSubtotalLabel = "Subtotal R$",
     .szFiscalDiscountHead = "  desconto",
     .nPaymentTextMax = 54,
-    .iTextPieceWidth = 57,
-    .bPadTextPieces = false,
-    .bTextEndsAtLongPiece = true,
+    .iTextLineWidth = 57,
+    .bPadTextLines = false,
+    .bTextEndsAtLongLine = true,
 };
 
 const stMirrorTotalsLayout& MirrorTotalsLayout(const stMirrorLayout& layout) {

@@ -27,9 +27,9 @@ struct stMirrorTotalsLayout {
   const char* szSubtotalLabel;
   const char* szFiscalDiscountHead;  // discount on the subtotal in the fiscal form
   size_t nPaymentTextMax;            // the first additional text of a payment is cut to this
-  int iTextPieceWidth;               // a text block's longer pieces are cut at this width
-  bool bPadTextPieces;               // a piece that is not centred is padded to its width
-  bool bTextEndsAtLongPiece;         // a cut piece ends the block
+  int iTextLineWidth;                // a text block line longer than this is cut at it
+  bool bPadTextLines;                // a line that is not centred is padded to that width
+  bool bTextEndsAtLongLine;          // a line that had to be cut ends the block
 };
 
 extern const stMirrorTotalsLayout kMirrorTotalsLayoutA;

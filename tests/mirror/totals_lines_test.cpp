@@ -227,7 +227,7 @@ TEST(MirrorMessages, LinesNineAndTenAreCutTo42) {
 
 // --- Text blocks ---
 
-TEST(MirrorTextBlocks, PiecesBetweenLineFeeds) {
+TEST(MirrorTextBlocks, LinesBetweenLineFeeds) {
   struct stCase {
     const char* szName;
     void (*pRender)(CMirrorWriter&, const char*, int32_t);
@@ -256,7 +256,7 @@ TEST(MirrorTextBlocks, PiecesBetweenLineFeeds) {
   }
 }
 
-TEST(MirrorTextBlocks, LongPiecesInLayoutsAAndC) {
+TEST(MirrorTextBlocks, LongLinesInLayoutsAAndC) {
   const std::string s120 = Cycled(120);
   EXPECT_EQ(Rendered([&](CMirrorWriter& m) { RenderTextBlock(m, s120.c_str(), 0); }),
             (Lines{
@@ -264,21 +264,21 @@ TEST(MirrorTextBlocks, LongPiecesInLayoutsAAndC) {
                 "UVWXYZ0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCD",
                 "EFGHIJKL                                                ",
             }));
-  // Only the last part of a cut piece is centred.
+  // Only what is left of a cut line is centred.
   EXPECT_EQ(Rendered([&](CMirrorWriter& m) { RenderTextBlock(m, s120.c_str(), 1); }),
             (Lines{
                 "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCDEFGHIJKLMNOPQRST",
                 "UVWXYZ0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCD",
                 "                        EFGHIJKL                        ",
             }));
-  // A piece longer than 57 ends a layout C block after its first 57 characters.
+  // A line longer than 57 ends a layout C block after its first 57 characters.
   const std::string sBlock = "PRIMEIRA\n" + Cycled(60) + "\nTERCEIRA";
   EXPECT_EQ(Rendered([&](CMirrorWriter& m) { RenderTextBlockC(m, sBlock.c_str(), 0); }),
             (Lines{
                 "PRIMEIRA",
                 "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCDEFGHIJKLMNOPQRSTU",
             }));
-  // A piece of 57 characters is the line, centred or not.
+  // A line of 57 characters stays as it is, centred or not.
   const std::string s57 = "\n" + Cycled(57) + "\n";
   EXPECT_EQ(Rendered([&](CMirrorWriter& m) { RenderTextBlockC(m, s57.c_str(), 1); }),
             Lines{"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCDEFGHIJKLMNOPQRSTU"});
