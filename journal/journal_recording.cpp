@@ -39,10 +39,7 @@ void CFiscalJournal::CheckCursors(bool bMark) {
   if (m_eMode == eOpenMode::kNone) return;
 
   const int64_t llSize = static_cast<int64_t>(qwJournalSize());
-  const int64_t llEnd = stHeader.iRecordAreaEnd;
-  // A new file ends before the record area; its first record extends it.
-  m_bEndUsable =
-      llEnd >= kJournalRecordAreaOffset && (llEnd <= llSize || llEnd == kJournalRecordAreaOffset);
+  m_bEndUsable = bRecordAreaEndInside(stHeader.iRecordAreaEnd, llSize);
   const int64_t llItem = static_cast<int64_t>(stHeader.iItemWritePos) - kJournalItemTableOffset;
   m_bItemPosUsable = llItem >= 0 && llItem % kJournalItemSize == 0 &&
                      llItem / static_cast<int64_t>(kJournalItemSize) <= kJournalItemSlots;

@@ -38,6 +38,13 @@ constexpr int32_t kJournalRecordAreaOffset = 190682;
 // A new file: the header, the current document and the item and payment tables.
 constexpr uint64_t kNewJournalSize = 189330;
 
+// A record-area end lies in the record area and in the file, or at the area's start: a new
+// file ends before the area, and its first record extends it.
+constexpr bool bRecordAreaEndInside(int64_t llEnd, int64_t llFileSize) {
+  return llEnd >= kJournalRecordAreaOffset &&
+         (llEnd <= llFileSize || llEnd == kJournalRecordAreaOffset);
+}
+
 constexpr char kJournalSignature[] = "MFD_IND";
 // Offset and length of the version text that a journal of this version carries.
 constexpr size_t kJournalVersionOffset = 451;

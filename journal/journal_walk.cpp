@@ -106,8 +106,8 @@ int CFiscalJournal::iFirstRecord() {
     m_llWalkLimit = std::max<int64_t>(kJournalRecordAreaOffset, std::min(llEnd, llSize));
     // A saved journal keeps its current document: the walk ends with it as a flush at the
     // record-area end would have written it.
-    if (m_eMode == eOpenMode::kReadOnly && m_bFlushedSaved && llEnd >= kJournalRecordAreaOffset &&
-        llEnd <= llSize) {
+    if (m_eMode == eOpenMode::kReadOnly && m_bFlushedSaved &&
+        bRecordAreaEndInside(llEnd, llSize)) {
       bComposeFlush(m_sWalkTail);
     }
   }

@@ -524,6 +524,18 @@ TEST(JournalRecording, ANewJournalsCursorsAreUsable) {
   EXPECT_EQ(disk.LogLines("Jornada:"), 0);
 }
 
+TEST(JournalRecording, ABuyerNumberThatDoesNotFitIsLoggedAndNotKept) {
+  CJournalDisk disk;
+  disk.CaptureLog();
+  CFiscalJournal journal;
+  CJournalDisk::Point(journal);
+  OpenCoupon(journal);
+  journal.iSetConsumer2("ANA", "99999999999999999999", 102, 2);
+  EXPECT_STREQ(DocumentOf(disk.Journal()).szPendingId, "00000000000000");
+  EXPECT_EQ(HeaderOf(disk.Journal()).iInconsistent, 0);
+  EXPECT_EQ(disk.LogLines("CPF/CNPJ do comprador com mais de 14 d\xEDgitos"), 1) << disk.LogText();
+}
+
 // ---- Before the journal is pointed anywhere, and when it cannot be opened ----
 
 TEST(JournalRecording, AnOperationBeforeThePathsAreSetTouchesNothing) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "crypto/sha1.h"
@@ -52,6 +53,35 @@ class CCountingDigest : public IJournalDigest {
     return IJournalDigest::bDigestFile(file, abDigest);
   }
   int iCount = 0;
+};
+
+// The library's digest, remembered by the bytes digested: a loop that meets the same few
+// journals thousands of times computes each digest once.
+class CMemoDigest : public IJournalDigest {
+ public:
+  bool bDigestFile(CRawFile& file, uint8_t abDigest[kSha1Size]) override {
+    std::string sBytes;
+    char szChunk[64 * 1024];
+    for (;;) {
+      int64_t n = file.ReadAt(szChunk, sizeof szChunk, sBytes.size());
+      if (n < 0) return false;
+      if (n == 0) break;
+      sBytes.append(szChunk, static_cast<size_t>(n));
+    }
+    auto it = m_digests.find(sBytes);
+    if (it == m_digests.end()) {
+      std::string sDigest(kSha1Size, '\0');
+      if (!IJournalDigest::bDigestFile(file, reinterpret_cast<uint8_t*>(sDigest.data()))) {
+        return false;
+      }
+      it = m_digests.emplace(std::move(sBytes), std::move(sDigest)).first;
+    }
+    std::memcpy(abDigest, it->second.data(), kSha1Size);
+    return true;
+  }
+
+ private:
+  std::unordered_map<std::string, std::string> m_digests;
 };
 
 // The in-memory disk with the printer's folders and the test's mask installed.
