@@ -6,8 +6,10 @@
 
 #include <string>
 
+#include "frame/norvane_app.h"
 #include "journal/fiscal_journal.h"
 #include "journal/journal_test_support.h"
+#include "support/app_fixture.h"
 #include "support/journal_sale_check.h"
 
 namespace norvane::test {
@@ -50,7 +52,7 @@ const stSale& Sale() {
 }
 
 // The calls of the fiscal-ticket operations for that sale, with an automatic-file setting on.
-void RecordSale(CFiscalJournal& journal) {
+void RecordSale(IFiscalJournal& journal) {
   journal.iOpenDocument(45, 31, 0, "20240313");
   journal.iSetConsumer("JOSE DA SILVA", "123.456.789-09", 45, 2);
   journal.iAddItem(1, "001", "CAFE 500G", 1000, "UN", 1299, "01T1800", 'A', '3', '2');
@@ -104,6 +106,36 @@ TEST(JournalSale, TheCheckNoticesAWrongValue) {
   otherCoupon = Sale();
   otherCoupon.iCoo = 44;
   EXPECT_FATAL_FAILURE(ExpectSaleInJournal(g_sJournalHost, otherCoupon), "no fiscal coupon");
+}
+
+// The application's journal is the journal file: the frame points it at the printer's folders
+// and what the printer operations record through the seam lands in it.
+class CSerialOnlyApp : public CNorvaneApp {
+ public:
+  int iObterNumeroSerie(char* szSerial) override {
+    std::snprintf(szSerial, 21, "%s", "KV0123456789");
+    return 0;
+  }
+};
+
+TEST(JournalSale, TheApplicationsJournalKeepsWhatThePrinterOperationsRecord) {
+  CAppFixture fixture;
+  fixture.Env().SetLocalTime(2024, 3, 13, 9, 5, 7);
+  CNorvaneApp& app = fixture.LoadAs<CSerialOnlyApp>();
+  app.stSettings_.bCAT52 = 1;
+  ASSERT_EQ(app.iPointJournalAtPrinterFolders(), 0);
+  RecordSale(*app.pJournal);
+  const std::string sJournal = AppJournalHost(app);
+  ASSERT_EQ(sJournal, fixture.Env().Host(
+                          "\\CF\\Korva\\Norvane\\DataFiles\\KV0123456789\\Temp\\temp_ctp.dat"));
+  ExpectSaleInJournal(sJournal, Sale());
+  // A new load finds it where the last one left it.
+  fixture.Unload();
+  CNorvaneApp& next = fixture.LoadAs<CSerialOnlyApp>();
+  next.stSettings_.bCAT52 = 1;
+  ASSERT_EQ(next.iPointJournalAtPrinterFolders(), 0);
+  next.pJournal->iOpenDocument(46, 32, 0, "20240313");
+  ExpectSaleInJournal(sJournal, Sale());
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/folders.h"
+#include "frame/norvane_app.h"
 #include "journal/fiscal_journal.h"
 #include "journal/journal_listing.h"
+#include "platform/paths.h"
 
 namespace norvane::test {
 
@@ -91,6 +94,12 @@ void ExpectSaleInJournal(const std::string& sJournalHost, const stSale& sale) {
     EXPECT_EQ(payment.cCancelled, want.cCancelled);
     EXPECT_EQ(payment.llCancelledAmount, want.llCancelledAmount);
   }
+}
+
+std::string AppJournalHost(CNorvaneApp& app) {
+  stKorvaPaths paths{};
+  if (app.iGetPaths(&paths) != 0) return "";
+  return HostPath(std::string(paths.szTempFilesKorvaPrinterPath) + kJournalFileName);
 }
 
 }  // namespace norvane::test

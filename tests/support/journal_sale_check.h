@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace norvane {
+class CNorvaneApp;
+}
+
 namespace norvane::test {
 
 struct stSaleItem {
@@ -51,5 +55,9 @@ struct stSale {
 // counting as flushed, followed by exactly the sale's items and payments, field by field.
 // The file is only read.
 void ExpectSaleInJournal(const std::string& sJournalHost, const stSale& sale);
+
+// The host path of the working journal that the frame points the application's journal at
+// (the printer's "Temp\" folder); "" when the printer's folders cannot be made.
+std::string AppJournalHost(CNorvaneApp& app);
 
 }  // namespace norvane::test
