@@ -211,9 +211,8 @@ int CNorvaneApp::iGetDSKey(char* szOut) {
   if (!check.bPresent(1, szOut)) return 1;
   stDsKeyReply reply{};
   // Recorded, so that a refusal shows its cause.
-  int iResult = iJudge(eResultPolicy::kFailureIsOne, iAskDsKey(*this, reply, eRecord::kRecord),
-                       ReplyWords(reply));
-  if (iResult != 0) return iResult;
+  int iLink = iAskDsKey(*this, reply, eRecord::kRecord);
+  if (int iResult = iJudge(eResultPolicy::kFailureIsOne, iLink, ReplyWords(reply))) return iResult;
   return iSignBlock(reinterpret_cast<const uint8_t*>(reply.acBlock), szOut, kSignedDsKeySize);
 }
 

@@ -1,0 +1,186 @@
+// What the printer-operation tests share: a library instance on a fake root with a printer
+// simulator on COM1, recording stand-ins for the journal, the segmented download cache and
+// the memory runs, and helpers that script the printer's replies and read back the requests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frame/norvane_app.h"
+#include "sim/link_harness.h"
+
+namespace norvane::test {
+
+// ---- Recording neighbours ----
+
+class CRecordingJournal : public IFiscalJournal {
+ public:
+  int iSetPaths(const char* szDataFolder, const char* szPrinterFolder,
+                const char* szPrinterTempFolder, const char* szJournalFile) override {
+    paths.push_back({szDataFolder, szPrinterFolder, szPrinterTempFolder, szJournalFile});
+    return 0;
+  }
+  void SetIssDiscountFlag(int32_t iFlag) override { issDiscountFlags.push_back(iFlag); }
+  std::vector<std::vector<std::string>> paths;
+  std::vector<int32_t> issDiscountFlags;
+};
+
+// Every update of the segmented cache, by name, in order.
+class CRecordingSpreadCache : public IMfdSpreadCache {
+ public:
+  int iUpdateAfterDocument() override { return Note("AfterDocument"); }
+  int iUpdateAfterDocumentB() override { return Note("AfterDocumentB"); }
+  int iUpdateAfterCommand() override { return Note("AfterCommand"); }
+  int iUpdateBeforeLeituraX() override { return Note("BeforeLeituraX"); }
+  int iCloseDay() override { return Note("CloseDay"); }
+  int iDeleteCache() override { return Note("DeleteCache"); }
+  std::vector<std::string> calls;
+
+ private:
+  int Note(const char* szName) {
+    calls.push_back(szName);
+    return 0;
+  }
+};
+
+// Every memory-run entry point called, by name; each answers iResult.
+class CRecordingMemoryRuns : public IMemoryRuns {
+ public:
+  int iObterDadosMFMFD(const char*, const char*, int, int, int, int, const char*,
+                       char*) override {
+    return Note("ObterDadosMFMFD");
+  }
+  int iObterArquivoMFD(const char*, const char*, int, const char*) override {
+    return Note("ObterArquivoMFD");
+  }
+  int iDownloadMFIncrement(const char*) override { return Note("DownloadMFIncrement"); }
+  int iWriteReductionDataFromMirror(const char*) override {
+    return Note("WriteReductionDataFromMirror");
+  }
+  std::vector<std::string> calls;
+  int iResult = 0;
+
+ private:
+  int Note(const char* szName) {
+    calls.push_back(szName);
+    return iResult;
+  }
+};
+
+// ---- Replies ----
+
+// A reply with data fields and the three words.
+inline stSimReply Reply(std::vector<std::string> data, uint16_t wReturnCode = 0,
+                        uint16_t wPrinterStatus = 0, uint16_t wFiscalStatus = 0) {
+  stSimReply reply;
+  reply.data = std::move(data);
+  reply.wReturnCode = wReturnCode;
+  reply.wPrinterStatus = wPrinterStatus;
+  reply.wFiscalStatus = wFiscalStatus;
+  return reply;
+}
+
+// The printer data (0402): serial number, model name and firmware version text.
+inline stSimReply PrinterData(const std::string& sSerial, const std::string& sModel,
+                              const std::string& sVersion = "01.00.05") {
+  return Reply({sSerial, "KORVA", "ECF-IF", sModel, "MFD", sVersion, "x7", "x8", "x9"});
+}
+
+// The statistics reply that answers the firmware build (090B): data field 18.
+inline stSimReply FirmwareBuild(const std::string& sBuild) {
+  std::vector<std::string> data(18, "0");
+  data[17] = sBuild + "0123";
+  return Reply(data);
+}
+
+// The counters (0907): the first ones given, "0" for the rest of the fourteen.
+inline stSimReply Counters(std::vector<std::string> first) {
+  first.resize(14, "0");
+  return Reply(first);
+}
+
+// A request as "CCCC/EEEE" (command and extension word in hexadecimal).
+inline std::string RequestName(const stSimRequest& request) {
+  char sz[16];
+  std::snprintf(sz, sizeof sz, "%04X/%04X", request.wCommand, request.wExtension);
+  return sz;
+}
+
+// ---- Fixture ----
+
+class COperationsTest : public CSimulatedPrinterTest {
+ protected:
+  void SetUp() override {
+    CSimulatedPrinterTest::SetUp();
+    m_env.SetLocalTime(2024, 3, 13, 9, 5, 7);
+    m_pApp = std::make_unique<CNorvaneApp>();
+    SetAppInstance(m_pApp.get());
+    m_pApp->pJournal = &m_journal;
+    m_pApp->pSpreadCache = &m_spreadCache;
+    m_pApp->pMemoryRuns = &m_memoryRuns;
+    m_pApp->bFirstCommand = 0;  // the first call's set-up has its own tests
+    // No automatic files, so no call asks the serial number for the journal's folders; the
+    // tests of the set-up switch them on.
+    m_pApp->stSettings_.bCAT52 = 0;
+    // A printer that answers every query with zeros, and one of family 1 for the folders.
+    m_sim.SetReply(0x0402, 0x0000, PrinterData("KV01000001", "RQ-P59 KX"));
+    m_sim.SetReply(0x090B, 0x0000, FirmwareBuild("311"));
+  }
+  void TearDown() override {
+    m_pApp.reset();
+    SetAppInstance(nullptr);
+    CSimulatedPrinterTest::TearDown();
+  }
+
+  CNorvaneApp& App() { return *m_pApp; }
+  // Opens the port on the simulator through the application (as the serial exports do).
+  void Connect(int iSpeed = 9600) { ASSERT_EQ(App().iOpenPort(kSimPort, iSpeed, "n", 8, 1), 0); }
+  // The requests the printer received since the last call, as "CCCC/EEEE".
+  std::vector<std::string> Requests() {
+    std::vector<std::string> names;
+    for (const stSimRequest& request : m_sim.Requests()) names.push_back(RequestName(request));
+    m_sim.ClearTrace();
+    return names;
+  }
+  // Logging on (mode 1, no banner) into "\CF\Logs\".
+  void LogOn() { ASSERT_EQ(App().iSetupLog("Logs", 1000, true, "x"), 0); }
+  // The day log's raw bytes.
+  std::string DayLog() {
+    char szName[32];
+    std::snprintf(szName, sizeof szName, "kolog_%02d.txt", m_env.Now().iDay);
+    return ReadFileBytes(m_env.Host(std::string("\\CF\\Logs\\") + szName));
+  }
+  // The day log's timed lines since the last call, without the time prefix (a new day file's
+  // header and the rows of frame dumps have none).
+  std::vector<std::string> NewLogLines() {
+    std::string sAll = DayLog();
+    std::vector<std::string> lines;
+    size_t nPos = std::min(m_nLogSeen, sAll.size());
+    while (nPos < sAll.size()) {
+      size_t nEnd = sAll.find("\r\n", nPos);
+      if (nEnd == std::string::npos) nEnd = sAll.size();
+      std::string sLine = sAll.substr(nPos, nEnd - nPos);
+      if (sLine.size() >= 10 && sLine[2] == ':' && sLine[5] == ':') {
+        lines.push_back(sLine.substr(10));
+      }
+      nPos = nEnd + 2;
+    }
+    m_nLogSeen = sAll.size();
+    return lines;
+  }
+
+  CRecordingJournal m_journal;
+  CRecordingSpreadCache m_spreadCache;
+  CRecordingMemoryRuns m_memoryRuns;
+  std::unique_ptr<CNorvaneApp> m_pApp;
+  size_t m_nLogSeen = 0;
+};
+
+}  // namespace norvane::test
