@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs the demo programs against a fresh root folder and shows what the library wrote.
+# Runs the demo programs against a fresh root folder, with a simulated printer on COM1, and
+# shows what the library wrote.
 set -euo pipefail
 build=${1:-build/release}
 root="$PWD/$build/demo-root"
@@ -7,7 +8,20 @@ rm -rf "$root"
 mkdir -p "$root"
 export NORVANE_ROOT="$root"
 echo "== Root folder: $root"
+
+# The printer: a simulator on <root>/dev/COM1, stopped whatever happens to the demo.
+"$build/tools/norvane_sim" --root "$root" --port 1 examples/demo_printer.sim &
+sim_pid=$!
+trap 'kill "$sim_pid" 2>/dev/null || true; wait "$sim_pid" 2>/dev/null || true' EXIT
+for _ in $(seq 50); do
+  [ -e "$root/dev/COM1" ] && break
+  sleep 0.1
+done
+[ -e "$root/dev/COM1" ] || { echo "the printer simulator did not start" >&2; exit 1; }
+
 "$build/examples/demo"
+echo
+"$build/examples/printer_identity"
 echo
 for f in "$root"/CF/Logs/kolog_*.txt; do
   echo "== Day log $f (CR LF line ends shown as lines):"
