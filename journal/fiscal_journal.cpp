@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "frame/version.h"
+#include "journal/apportionment.h"
 #include "platform/paths.h"
 
 namespace norvane {
@@ -226,6 +227,11 @@ bool CFiscalJournal::WritePaymentSlot() {
   bool bOk = bWriteAt(static_cast<uint64_t>(stAreas.iPaymentWritePos), ab, sizeof ab);
   CloseJournal();
   return bOk;
+}
+
+int CFiscalJournal::ApportionSubtotal(int32_t iIsDiscount, int64_t llAmount, char cKind,
+                                      stApportionBuffer& buffer) {
+  return norvane::ApportionSubtotal(iIsDiscount, llAmount, cKind, buffer, iIssDiscount);
 }
 
 }  // namespace norvane

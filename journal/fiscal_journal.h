@@ -249,6 +249,8 @@ class CFiscalJournal : public IFiscalJournal {
   int32_t iTagResult = 0;
   char szFinalCotepeName[kPathTextSize] = {};
   char szFinalPafName[kPathTextSize] = {};
+  int ApportionSubtotal(int32_t iIsDiscount, int64_t llAmount, char cKind,
+                        struct stApportionBuffer& buffer);
 
  private:
   enum class eOpenMode { kNone, kWorking, kReadOnly };
