@@ -26,7 +26,7 @@ class ClockStatusTest : public COperationsTest {
 
 TEST_F(ClockStatusTest, ClockComesAsTheDigitsCameAndReorderedForTheFiles) {
   m_sim.SetReply(0x0502, 0x0000, Reply({"31122025", "235959"}));
-  char szClock[15];
+  char szClock[15] = "";
   EXPECT_EQ(KORVA_Obter_Hora_Relogio(szClock), 0);
   EXPECT_STREQ(szClock, "31122025235959");
   char szDate[9];
@@ -76,7 +76,7 @@ TEST_F(ClockStatusTest, CountersAreFourteenFieldsOfSixDigits) {
   m_sim.SetReply(0x0907, 0x0000,
                  Counters({"123", "45", "6", "0", "1", "2", "3", "8", "9", "10", "11", "12", "13",
                            "1234567"}));
-  char szCounters[85];
+  char szCounters[85] = "";
   EXPECT_EQ(KORVA_Obter_Contadores(szCounters), 0);
   EXPECT_STREQ(szCounters,
                "000123000045000006000000000001000002000003000008000009000010000011000012000013"
@@ -88,7 +88,7 @@ TEST_F(ClockStatusTest, CountersAreFourteenFieldsOfSixDigits) {
 TEST_F(ClockStatusTest, PrinterStateShowsTheFiveValuesAndTheKeptReturnCode) {
   // A command refused with 0304, then the state: its return code stays beside fresh words.
   m_sim.SetReply(0x0907, 0x0000, Reply({}, 0x0304));
-  char szCounters[85];
+  char szCounters[85] = "";
   App().iObterContadores(szCounters);
   State(0x8041, 0x0A01);
   char szState[21];
@@ -199,14 +199,14 @@ TEST_F(ClockStatusTest, DocumentStateByTheLowBitsOfTheFiscalStatusWord) {
     SCOPED_TRACE(c.sState);
     State(0, c.wFiscalStatus);
     Requests();
-    char szState[57];
+    char szState[57] = "";
     EXPECT_EQ(KORVA_Obter_Estado_Cupom(szState), 0);
     EXPECT_EQ(std::string(szState), c.sState);
     EXPECT_EQ(Requests(), c.requests);
   }
   // The ticket information's own return code is not examined: 0 is recorded.
   State(0, 0x0001);
-  char szState[57];
+  char szState[57] = "";
   EXPECT_EQ(App().iObterEstadoCupom(szState), 0);
   EXPECT_EQ(App().LastStatus().iReturnCode, 0);
 }

@@ -160,7 +160,7 @@ TEST_F(ConnectionTest, PerCommandModeOpensAndClosesThePortAroundEachExport) {
   Requests();
   LogOn();
   NewLogLines();
-  char szCounters[85];
+  char szCounters[85] = "";
   EXPECT_EQ(KORVA_Obter_Contadores(szCounters), 0);
   EXPECT_EQ(std::string(szCounters, 12), "000012000003");
   EXPECT_EQ(Requests(), std::vector<std::string>{"0907/0000"});
