@@ -127,6 +127,8 @@ void PlanApportionment(const stApportionBuffer& buffer, int32_t iIsDiscount, int
   const mpz_class ratio = mpz_class(llAmount) * kK / divisor;
   mpz_class left = plan.total * ratio / kK;
 
+  // One cent left: the groups that take part give their whole bases and the first keeps the
+  // cent, so the parts add up to the amount.
   if (bValue && plan.total - llAmount == 1) {
     plan.bOneCent = true;
     plan.amount = llAmount;
@@ -143,6 +145,7 @@ void PlanApportionment(const stApportionBuffer& buffer, int32_t iIsDiscount, int
   }
 
   plan.amount = left;
+  // The largest group starts as the first that takes part, with a base of 0 to beat.
   int iLargest = iFirstEligible;
   mpz_class largest = 0;
   for (size_t g = 0; g < groups.size(); ++g) {
@@ -217,6 +220,7 @@ int ApportionSubtotal(int32_t iIsDiscount, int64_t llAmount, char cKind, stAppor
       } else {
         row.value += part;
       }
+      // Added, not set: a row that two codes reach keeps both parts.
       row.share += part;
       given += part;
       Recompute(row);
@@ -250,8 +254,7 @@ int ApportionSubtotal(int32_t iIsDiscount, int64_t llAmount, char cKind, stAppor
   for (const stRowWork& row : rows) {
     if (!bFits(row.value) || !bFits(row.share) || !bFits(row.icms)) {
       LibraryLogf("Jornada: %s de %" PRId64
-                  " no COO %d fora do alcance de 64 bits; itens sem "
-                  "rateio",
+                  " no COO %d fora do alcance de 64 bits; itens sem rateio",
                   KindName(bDiscount), llAmount, buffer.iCoo);
       return 0;
     }

@@ -99,7 +99,6 @@ void AppendBufferedRow(const stJournalDocument& document, const stApportionBuffe
   const stJournalItem& item = source.stItem;
   stSintegraItemRow& row = rows.emplace_back();
   FillItemFields(document, item, buffer.iDay, buffer.iCrz, iRow + 1, row);
-  row.iCoo = buffer.iCoo;
   row.llValue = source.cProcessed ? source.llApportionedValue : item.llNetTotal;
   CopyText(row.szTaxCode, sizeof row.szTaxCode, source.szSintegraCode);
   const bool bCancelled = std::strcmp(source.szSintegraCode, kCancelledCode) == 0;
@@ -109,10 +108,8 @@ void AppendBufferedRow(const stJournalDocument& document, const stApportionBuffe
   if (source.cProcessed && source.llDiscountShare > 0 &&
       !bAdd64(item.llDiscount, source.llDiscountShare, row.llDiscount)) {
     row.llDiscount = item.llDiscount;
-    LibraryLogf(
-        "Jornada: desconto do item %d do COO %d fora do alcance de 64 bits; vai sem o "
-        "rateio",
-        iRow + 1, buffer.iCoo);
+    LibraryLogf("Jornada: desconto do item %d do COO %d fora do alcance de 64 bits; sem rateio",
+                iRow + 1, buffer.iCoo);
   }
 }
 

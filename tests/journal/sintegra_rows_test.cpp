@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -227,6 +228,21 @@ TEST(SintegraRows, BufferedRowsKeepTheirCodesAndOwnDiscounts) {
   EXPECT_EQ(pBuffer->iCrz, kCrz);
   EXPECT_EQ(pBuffer->astRows[1].llIcmsOut, 13);
   EXPECT_STREQ(pBuffer->astRows[2].szUncancelledCode, "1800");
+}
+
+TEST(SintegraRows, AnItemDiscountAtTheLimitGoesWithoutItsShare) {
+  CJournalDisk disk;
+  disk.CaptureLog();
+  const int64_t llMax = std::numeric_limits<int64_t>::max();
+  const std::vector<stJournalItem> items =
+      MakeItems({{"01T1800", 700, 1000, '3', 'N', llMax}, {"02T0700", 300}});
+  auto pBuffer = std::make_unique<stApportionBuffer>();
+  std::vector<stSintegraItemRow> rows;
+  BuildCouponRows(MakeCoupon(100, 'V', 0, ' ', 'D'), items, kDay, kCrz, 0, *pBuffer, rows);
+  ExpectRows(rows, {{1000, 630, "1800", 113, llMax}, {1000, 270, "0700", 18, 30}});
+  EXPECT_EQ(disk.LogLines("Jornada: desconto do item 1 do COO 77 fora do alcance de 64 bits; sem "
+                          "rateio"),
+            1);
 }
 
 TEST(SintegraRows, ItemsBeyondTheBufferGoAsRecorded) {
