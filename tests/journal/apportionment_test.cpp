@@ -20,22 +20,22 @@
 namespace norvane::test {
 namespace {
 
-struct stRowSpec {
+struct stRowIn {
   const char* szTax;
   int64_t llNetTotal;
   char cCancelled = 'N';
 };
 
 // The rows as the generation buffers a coupon's items.
-std::unique_ptr<stApportionBuffer> MakeBuffer(const std::vector<stRowSpec>& specs) {
+std::unique_ptr<stApportionBuffer> MakeBuffer(const std::vector<stRowIn>& inputs) {
   auto pBuffer = std::make_unique<stApportionBuffer>();
   pBuffer->iCoo = 4321;
-  for (const stRowSpec& spec : specs) {
+  for (const stRowIn& input : inputs) {
     stApportionRow& row = pBuffer->astRows[pBuffer->iCount++];
     row.stItem.iNumber = pBuffer->iCount;
-    CopyText(row.stItem.szTax, sizeof row.stItem.szTax, spec.szTax);
-    row.stItem.llNetTotal = spec.llNetTotal;
-    row.stItem.cCancelled = spec.cCancelled;
+    CopyText(row.stItem.szTax, sizeof row.stItem.szTax, input.szTax);
+    row.stItem.llNetTotal = input.llNetTotal;
+    row.stItem.cCancelled = input.cCancelled;
     stSintegraTax tax;
     SintegraTaxOfItem(row.stItem, 'N', tax);
     std::memcpy(row.szSintegraCode, tax.szCode, sizeof tax.szCode);
@@ -61,7 +61,7 @@ struct stRowOut {
 
 struct stCase {
   const char* szName;
-  std::vector<stRowSpec> rows;
+  std::vector<stRowIn> rows;
   std::vector<stStep> steps;
   int32_t iIssDiscount;
   std::vector<stRowOut> expected;
@@ -221,14 +221,14 @@ TEST(Apportionment, GroupsOfTaxCodes) {
 
 TEST(Apportionment, ACouponOfTwentyFiveGroupCodes) {
   std::vector<std::string> taxes;
-  std::vector<stRowSpec> specs;
+  std::vector<stRowIn> inputs;
   for (int i = 1; i <= 25; ++i) {
     char sz[8];
     std::snprintf(sz, sizeof sz, "%02dT%04d", i, i * 100);
     taxes.emplace_back(sz);
   }
-  for (const std::string& sTax : taxes) specs.push_back({sTax.c_str(), 100});
-  auto pBuffer = MakeBuffer(specs);
+  for (const std::string& sTax : taxes) inputs.push_back({sTax.c_str(), 100});
+  auto pBuffer = MakeBuffer(inputs);
   stApportionPlan plan;
   PlanApportionment(*pBuffer, 1, 250, 'V', 0, plan);
   EXPECT_EQ(plan.groups.size(), 25u);
@@ -425,13 +425,13 @@ TEST(Apportionment, SeededRandomCouponsKeepTheirSums) {
     const int32_t iRows = iCoupon < 4 ? kApportionRows : static_cast<int32_t>(Uniform(1, 1000));
     const int iCodes = iCoupon < 4 ? 30 : static_cast<int>(Uniform(1, 30));
     const int64_t llRowMax = Uniform(0, 3) == 0 ? 5 : 200000;
-    std::vector<stRowSpec> specs;
+    std::vector<stRowIn> inputs;
     for (int32_t i = 0; i < iRows; ++i) {
       const stTaxEntry& entry = kTaxPool[i < iCodes ? i : Uniform(0, iCodes - 1)];
-      specs.push_back({entry.szTax, Uniform(0, 9) == 0 ? 0 : Uniform(1, llRowMax),
-                       Uniform(0, 19) == 0 ? 'S' : 'N'});
+      inputs.push_back({entry.szTax, Uniform(0, 9) == 0 ? 0 : Uniform(1, llRowMax),
+                        Uniform(0, 19) == 0 ? 'S' : 'N'});
     }
-    pBuffer = MakeBuffer(specs);
+    pBuffer = MakeBuffer(inputs);
     const int32_t iIss = static_cast<int32_t>(Uniform(0, 1));
     mpz_class discountable = 0;
     for (int32_t i = 0; i < pBuffer->iCount; ++i) {

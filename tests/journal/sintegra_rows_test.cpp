@@ -20,7 +20,7 @@ constexpr int32_t kDay = 8840;  // 15 March 2024
 constexpr int32_t kCrz = 43;
 constexpr int32_t kCoo = 77;
 
-struct stItemSpec {
+struct stItemIn {
   const char* szTax;
   int64_t llNetTotal;
   int32_t iQuantity = 1000;
@@ -31,30 +31,30 @@ struct stItemSpec {
   int64_t llCancelledValue = 0;
 };
 
-stJournalItem MakeItem(const stItemSpec& spec, int32_t iNumber) {
+stJournalItem MakeItem(const stItemIn& input, int32_t iNumber) {
   stJournalItem item{};
   item.iNumber = iNumber;
   std::snprintf(item.szCode, sizeof item.szCode, "78910%03d", iNumber);
   std::snprintf(item.szDescription, sizeof item.szDescription, "PRODUTO %d", iNumber);
   CopyText(item.szUnit, sizeof item.szUnit, "UN");
-  CopyText(item.szTax, sizeof item.szTax, spec.szTax);
-  item.iQuantity = spec.iQuantity;
-  item.llUnitPrice = spec.llNetTotal;
-  item.llNetTotal = spec.llNetTotal;
-  item.llDiscount = spec.llDiscount;
-  item.cCancelled = spec.cCancelled;
-  item.iCancelledQuantity = spec.iCancelledQuantity;
-  item.llCancelledValue = spec.llCancelledValue;
+  CopyText(item.szTax, sizeof item.szTax, input.szTax);
+  item.iQuantity = input.iQuantity;
+  item.llUnitPrice = input.llNetTotal;
+  item.llNetTotal = input.llNetTotal;
+  item.llDiscount = input.llDiscount;
+  item.cCancelled = input.cCancelled;
+  item.iCancelledQuantity = input.iCancelledQuantity;
+  item.llCancelledValue = input.llCancelledValue;
   item.cRounding = 'A';
-  item.cQuantityDecimals = spec.cQuantityDecimals;
+  item.cQuantityDecimals = input.cQuantityDecimals;
   item.cPriceDecimals = '2';
   return item;
 }
 
-std::vector<stJournalItem> MakeItems(const std::vector<stItemSpec>& specs) {
+std::vector<stJournalItem> MakeItems(const std::vector<stItemIn>& inputs) {
   std::vector<stJournalItem> items;
-  for (const stItemSpec& spec : specs) {
-    items.push_back(MakeItem(spec, static_cast<int32_t>(items.size() + 1)));
+  for (const stItemIn& input : inputs) {
+    items.push_back(MakeItem(input, static_cast<int32_t>(items.size() + 1)));
   }
   return items;
 }
@@ -129,10 +129,10 @@ TEST(SintegraRows, CodeAndIcmsOfAnItem) {
   for (const stCase& c : cases) {
     SCOPED_TRACE(std::string("tax \"") + c.szTax + "\" cancelled " + c.cItemCancelled +
                  c.cDocumentCancelled);
-    stItemSpec spec{c.szTax, c.llNetTotal};
-    spec.cCancelled = c.cItemCancelled;
+    stItemIn input{c.szTax, c.llNetTotal};
+    input.cCancelled = c.cItemCancelled;
     stSintegraTax tax;
-    SintegraTaxOfItem(MakeItem(spec, 1), c.cDocumentCancelled, tax);
+    SintegraTaxOfItem(MakeItem(input, 1), c.cDocumentCancelled, tax);
     EXPECT_STREQ(tax.szCode, c.szCode);
     EXPECT_EQ(tax.llIcms, c.llIcms);
     EXPECT_STREQ(tax.szUncancelledCode, c.szUncancelledCode);
