@@ -20,6 +20,7 @@
 namespace norvane {
 
 struct stKorvaPaths;
+struct stCallFlow;
 
 constexpr size_t kLogLineSize = 5012;
 constexpr size_t kFolderTextSize = 1025;
@@ -193,6 +194,94 @@ class CNorvaneApp {
   int iObterTemposOperacionais(char* szOut);
   int iObterCodigoGT(char* szOut);
 
+  // ---- Tax-rate tables and fiscal totals (operations/tax_tables.cpp) ----
+  int iObterTabelaAliquotas(char* szOut);
+  // Each output may be null: the table (533 bytes), the ICMS and ISS sums (18 bytes each).
+  int iObterTabelaAliquotasCupom(char* szTable, char* szIcms, char* szIss);
+  int iObterValoresCupom(char* szOut);
+  int iObterVendaLiquidaICMS(char* szOut);
+  int iObterVendaLiquidaISSQN(char* szOut);
+  int iObterTotalICMS(char* szOut);
+  int iObterTotalISSQN(char* szOut);
+  int iObterTotalCancelado(char* szOut);
+  int iObterTotalDescontos(char* szOut);
+  int iObterTotalAcrescimos(char* szOut);
+  int iObterTotalAliquotas(char* szOut);
+  int iObterTotalBruto(char* szOut);
+  // The cached table of the day (at least kTaxRateTableSize bytes).
+  int iGetTaxRateTable(char* szOut);
+
+  // ---- Payment, non-fiscal and report tables; day totals (operations/payment_tables.cpp) ----
+  int iObterTabelaPagamentos(char* szOut);
+  int iObterTabelaNaoFiscais(char* szOut);
+  int iObterTabelaRelatoriosGerenciais(char* szOut);
+  int iObterTotalJornada(char cLetter, const char* szReduction, char* szOut);
+  // The cached tables, names cut to their 15 characters (outputs of the tables' sizes).
+  int iGetPaymentTable(char* szOut);
+  int iGetNonFiscalTable(char* szOut);
+
+  // ---- Queries the fiscal ticket leans on (operations/sale_queries.cpp) ----
+  int iObterInformacaoUltimoDocumento(char* szOut);
+  // Outputs of 15, 15 and 14 bytes; the second and third may be null.
+  int iObterVendaBrutaNova(char* szFirst, char* szSecond, char* szThird);
+  // Two outputs of 2 bytes each.
+  int iObterArredondaTruncaFabricacao(char* szRounds, char* szSecond);
+  int iGetRoundingMode(char* szRounds, char* szSecond);
+
+  // ---- Fiscal ticket (operations/ticket_*.cpp) ----
+  int iAbrirCupom(const char* szConsumerId, const char* szName, const char* szAddress1,
+                  const char* szAddress2, int iConsumerMode);
+  int iDadosConsumidor(const char* szConsumerId, const char* szName, const char* szAddress1,
+                       const char* szAddress2, int iConsumerMode);
+  int iVenderItem(const char* szCode, const char* szDescription, const char* szQuantity,
+                  int iQuantityDecimals, const char* szUnit, const char* szUnitPrice,
+                  int iPriceDecimals, const char* szTaxCode, int iItemMode);
+  int iVenderItemAD(const char* szCode, const char* szDescription, const char* szQuantity,
+                    int iQuantityDecimals, const char* szUnit, const char* szUnitPrice,
+                    int iPriceDecimals, const char* szTaxCode, int iItemMode, int iRoundingMode,
+                    int iLastFlag);
+  int iVenderItemEX(const char* szCode, const char* szDescription, const char* szQuantity,
+                    int iQuantityDecimals, const char* szUnit, const char* szUnitPrice,
+                    int iPriceDecimals, const char* szTaxCode, int iItemMode, int bEndMark);
+  int iDescontoAcrescimoItem(const char* szAmount, int iDecimals, int bDiscount, int bPercent);
+  int iDescontoAcrescimoItemEX(const char* szItem, const char* szAmount, int iDecimals,
+                               int bDiscount, int bPercent);
+  int iDescontoAcrescimoSubtotal(const char* szAmount, int iDecimals, int bDiscount,
+                                 int bPercent);
+  int iCancelarDescontoAcrescimoItem(int bDiscount);
+  int iCancelarDescontoAcrescimoItemEX(const char* szItem, int bDiscount);
+  int iCancelarAcrescimoDescontoSubtotal(int bDiscount);
+  int iCancelarItem(const char* szItem);
+  int iCancelarItemParcial(const char* szItem, const char* szQuantity, int iQuantityDecimals);
+  int iCancelarCupom();
+  int iCancelarCupomEX();
+  int iTotalizarCupom(char* szOut);
+  // The subtotal in cents (kSubtotalSize bytes).
+  int iObterSubTotal(char* szOut);
+  int iPagamento(const char* szPayment, const char* szAmount, int iDecimals, const char* szLine1,
+                 const char* szLine2);
+  int iImprimirMensagem(const char* const (&aszLines)[8]);
+  int iImprimirMensagemEX(const char* szMessage);
+  int iConfigurarCodigoBarrasMensagem(int iLine, int iSymbology, int iParam1, int iParam2,
+                                      int iParam3, int iParam4);
+  int iFecharCupomEX(char* szTotalPaid);
+  int iFecharCupom(int bFirst, int bSecond);
+  int iMensagemAplicacao(const char* szLine1, const char* szLine2);
+  int iConfigMensagemAplicacaoAuto(const char* szLine1, const char* szLine2);
+  // What the fiscal-ticket exports run around their operations: the decimal pre-step before
+  // the sale and the discounts (0, or the result that ends the call), the end-marked sale's
+  // own path when the pre-step fails, and the firmware-build branch of the subtotal.
+  int iSaleDecimalsPreStep();
+  int iVenderItemEXCall(stCallFlow& flow, const char* szCode, const char* szDescription,
+                        const char* szQuantity, int iQuantityDecimals, const char* szUnit,
+                        const char* szUnitPrice, int iPriceDecimals, const char* szTaxCode,
+                        int iItemMode, int bEndMark);
+  int iObterSubTotalCall(stCallFlow& flow, char* szSubTotal);
+  // The non-fiscal steps the ticket cancellation leans on for a credit or debit voucher.
+  virtual int iCancelarCcd(const char* szPayment, const char* szAmount, int iDecimals,
+                           const char* szFourth, const char* szFifth);
+  virtual int iFecharComprovante(int bFlag);
+
   // ---- Signatures (keys from the files the settings name) ----
   int iSignFile(int iMode, const char* szPath);
   int iVerifyFileSignature(int iMode, const char* szPath);
@@ -241,15 +330,29 @@ class CNorvaneApp {
   char szPriceDecimals[4] = "2";
   int32_t bDecimalsKnown = 0;
   int32_t bDocStateChecked = 0;
-  CPrinterCache<1000> szTaxRateTable;
-  CPrinterCache<1000> szPaymentTable;
-  CPrinterCache<1000> szNonFiscalTable;
+  // Whatever the printer answers fits: 49 tax rates and six totalisers; 20 entries.
+  CPrinterCache<55 * 23 + 1> szTaxRateTable;
+  CPrinterCache<20 * 44 + 1> szPaymentTable;
+  CPrinterCache<20 * 34 + 1> szNonFiscalTable;
   char szPrinterFolder[kFolderTextSize] = "#";
   int32_t bPortEverOpened = 0;
   int32_t iSavedReturnCode = 0;
   char szSintegraConfig[212] = {};
   char szPafDeveloperData[176] = {};
   uintptr_t hWindow = 0;
+  // The rounding flags, asked once per load.
+  int32_t bRoundingRead = 0;
+  char acRoundingFlags[2] = {};
+  // The bar codes of the next message's lines, and the automatic application message.
+  struct stMessageBarcode {
+    int32_t bEnabled = 0;
+    int32_t iType = 0;
+    int32_t aiParam[4] = {};
+  };
+  stMessageBarcode stMessageBarcodes[8];
+  int32_t bAutoAppMessage = 0;
+  char szAutoAppMessage1[43] = {};
+  char szAutoAppMessage2[43] = {};
 
  private:
   void ClearMembers();

@@ -1,0 +1,243 @@
+// The fiscal ticket's opening, the consumer's data and the sale of items (group 1 cases 1,
+// 13, 2 and 22), each recorded in the journal while an automatic-file setting is on.
+#include <cstring>
+#include <string>
+
+#include "frame/library_log.h"
+#include "frame/text_routines.h"
+#include "link/link_api.h"
+#include "operations/output_sizes.h"
+#include "operations/ticket_sizes.h"
+#include "operations/ticket_support.h"
+
+namespace norvane {
+
+namespace {
+
+constexpr size_t kQuantityWidth = 7;
+constexpr size_t kPriceWidth = 8;
+constexpr size_t kDescriptionWidth = 255;
+constexpr size_t kCodeWidth = 20;
+constexpr size_t kUnitWidth = 3;
+constexpr size_t kEndMarkedWidth = 232;
+constexpr char kEndMark = 0x7F;
+
+// The consumer's fields: identification, name and the two address lines, with their widths.
+constexpr size_t kConsumerWidths[4] = {20, 30, 40, 39};
+
+// A copy of at most nWidth characters of a caller's text.
+std::string Head(const char* szText, size_t nWidth) {
+  return std::string(szText, strnlen(szText, nWidth));
+}
+
+// The copy translated to the printer's code page.
+std::string ToPrinter(CNorvaneApp& app, const std::string& sText) {
+  std::string sOut(sText.size() + 1, '\0');
+  CopyToPrinterPage(app, sText.c_str(), sOut.data(), sOut.size());
+  sOut.resize(std::strlen(sOut.c_str()));
+  return sOut;
+}
+
+// The unit as the sale sends it: at most three characters without blanks, "UN" when none.
+std::string SaleUnit(const char* szUnit) {
+  char szCopy[kUnitWidth + 1] = "";
+  std::memcpy(szCopy, szUnit, strnlen(szUnit, kUnitWidth));
+  vRemoveChar(szCopy, ' ', static_cast<int>(kUnitWidth));
+  return szCopy[0] != '\0' ? szCopy : "UN";
+}
+
+// The six argument checks both sales make.
+bool bSaleArguments(CNorvaneApp& app, const char* szCode, const char* szDescription,
+                    const char* szQuantity, const char* szUnit, const char* szUnitPrice,
+                    const char* szTaxCode) {
+  CArgumentCheck check(app);
+  return check.bCheck(1, szCode, kCheckNotNull) && check.bCheck(2, szDescription, kCheckNotNull) &&
+         check.bCheck(3, szQuantity, kCheckNotEmpty) && check.bCheck(5, szUnit, kCheckNotNull) &&
+         check.bCheck(6, szUnitPrice, kCheckNotEmpty) && check.bCheck(8, szTaxCode, kCheckNotNull);
+}
+
+// The journal's record of an item the printer took; the result of the sale stays 0 whatever
+// the journal does.
+void RecordItem(CNorvaneApp& app, const stTextReply& reply, const char* szCode,
+                const char* szDescription, int32_t iQuantity, const std::string& sUnit,
+                int64_t llUnitPrice, const std::string& sTaxSent, char cRounding,
+                char cQuantityDecimals, char cPriceDecimals) {
+  char szTable[kTaxRateTableSize];
+  if (app.iGetTaxRateTable(szTable) != 0) return;
+  const std::string sTax = JournalTaxText(sTaxSent, szTable);
+  app.pJournal->iAddItem(iSlotNumber(reply.szText), szCode, szDescription, iQuantity,
+                         sUnit.c_str(), llUnitPrice, sTax.c_str(), cRounding, cQuantityDecimals,
+                         cPriceDecimals);
+}
+
+}  // namespace
+
+int CNorvaneApp::iAbrirCupom(const char* szConsumerId, const char* szName, const char* szAddress1,
+                             const char* szAddress2, int iConsumerMode) {
+  if (iConsumerMode != 0) {
+    if (int iResult = iDadosConsumidor(szConsumerId, szName, szAddress1, szAddress2, iConsumerMode)) {
+      return iResult;
+    }
+  }
+  stReply reply{};
+  if (int iResult = iRunJudged(*this, 1, 1, Selector(0), reply, eResultPolicy::kBusyPassedOn)) {
+    return iResult;
+  }
+  if (bJournalOn(*this)) {
+    // The ticket is open on paper: it is recorded also when a query fails, with what is known.
+    char szDate[kDateSize] = "";
+    char szTime[kTimeSize] = "";
+    if (iGetPrinterDateTime(szDate, szTime) != 0) {
+      szDate[0] = '\0';
+      LibraryLogLine("Abertura de cupom: data da impressora nao lida");
+    }
+    stTicketCounters counters;
+    if (iReadTicketCounters(*this, counters) != 0) {
+      LibraryLogLine("Abertura de cupom: contadores nao lidos");
+    }
+    pJournal->iOpenDocument(counters.iCoo, counters.iCcf, 0, szDate);
+  }
+  return 0;
+}
+
+int CNorvaneApp::iDadosConsumidor(const char* szConsumerId, const char* szName,
+                                  const char* szAddress1, const char* szAddress2,
+                                  int iConsumerMode) {
+  CArgumentCheck check(*this);
+  if (!check.bPresent(1, szConsumerId) || !check.bPresent(2, szName) ||
+      !check.bPresent(3, szAddress1) || !check.bPresent(4, szAddress2)) {
+    return 1;
+  }
+  if (iConsumerMode < 1 || iConsumerMode > 3) return 1;
+  const char* aszGiven[4] = {szConsumerId, szName, szAddress1, szAddress2};
+  std::string asField[4];
+  for (int i = 0; i < 4; ++i) {
+    std::string sCopy = ToPrinter(*this, Head(aszGiven[i], kConsumerWidths[i]));
+    sCopy.push_back('\0');
+    vTrimRight(sCopy.data());
+    asField[i] = sCopy.c_str();
+  }
+  stReply reply{};
+  const stTextParams params =
+      SelectorAndTexts(iConsumerMode, {asField[0].c_str(), asField[1].c_str(), asField[2].c_str(),
+                                       asField[3].c_str()});
+  if (int iResult = iRunJudged(*this, 1, 13, params, reply, eResultPolicy::kBusyPassedOn)) {
+    return iResult;
+  }
+  if (bJournalOn(*this)) {
+    stTicketCounters counters;
+    if (iReadTicketCounters(*this, counters) == kLinkBusy) return kLinkBusy;
+    const int iState = iDocumentState(reply);
+    if (iState == 1 || iState == 8) {
+      pJournal->iSetConsumer(asField[1].c_str(), asField[0].c_str(), counters.iCoo, iConsumerMode);
+    } else {
+      pJournal->iSetConsumer2(asField[1].c_str(), asField[0].c_str(), counters.iCoo + 1,
+                              iConsumerMode);
+    }
+  }
+  return 0;
+}
+
+int CNorvaneApp::iVenderItem(const char* szCode, const char* szDescription,
+                             const char* szQuantity, int iQuantityDecimals, const char* szUnit,
+                             const char* szUnitPrice, int iPriceDecimals, const char* szTaxCode,
+                             int iItemMode) {
+  if (!bSaleArguments(*this, szCode, szDescription, szQuantity, szUnit, szUnitPrice, szTaxCode)) {
+    return 1;
+  }
+  // A quantity or price longer than its field would be cut into another value: refused.
+  if (std::strlen(szQuantity) > kQuantityWidth) return iRefuseArgument(*this, 3);
+  if (std::strlen(szUnitPrice) > kPriceWidth) return iRefuseArgument(*this, 6);
+  std::string sQuantity = szQuantity;
+  std::string sPrice = szUnitPrice;
+  vTrimLeadingZeros(sQuantity.data());
+  vTrimLeadingZeros(sPrice.data());
+  if (iRescale(sQuantity.c_str(), iQuantityDecimals, iNumberOf(szQuantityDecimals), sQuantity) != 0) {
+    return iRefuseArgument(*this, 4);
+  }
+  if (iRescale(sPrice.c_str(), iPriceDecimals, iNumberOf(szPriceDecimals), sPrice) != 0) {
+    return iRefuseArgument(*this, 7);
+  }
+  std::string sTax;
+  if (int iResult = iTaxCodeToSend(*this, szTaxCode, false, sTax)) return iResult;
+  std::string sDescription = ToPrinter(*this, Head(szDescription, kDescriptionWidth));
+  sDescription.push_back('\0');
+  vKeepPrintable(sDescription.data());
+  sDescription = sDescription.c_str();
+  std::string sCode = Head(szCode, kCodeWidth);
+  sCode.push_back('\0');
+  vKeepAlnum(sCode.data());
+  sCode = sCode.c_str();
+  const std::string sUnit = SaleUnit(szUnit);
+
+  stTextReply reply{};
+  const stTextParams params =
+      SelectorAndTexts(iItemMode == 1 ? 1 : 2, {sCode.c_str(), sDescription.c_str(),
+                                                 sQuantity.c_str(), sUnit.c_str(), sPrice.c_str(),
+                                                 sTax.c_str()});
+  if (int iResult = iRunJudged(*this, 1, 2, params, reply, eResultPolicy::kBusyPassedOn)) {
+    return iResult;
+  }
+  if (bJournalOn(*this)) {
+    char szRounds[2] = "";
+    char szOther[2] = "";
+    iGetRoundingMode(szRounds, szOther);
+    RecordItem(*this, reply, szCode, szDescription, iNumberOf(sQuantity), sUnit,
+               llNumberOf(sPrice), sTax, szRounds[0] == 'S' ? 'A' : 'T', szQuantityDecimals[0],
+               szPriceDecimals[0]);
+  }
+  return 0;
+}
+
+int CNorvaneApp::iVenderItemAD(const char* szCode, const char* szDescription,
+                               const char* szQuantity, int iQuantityDecimals, const char* szUnit,
+                               const char* szUnitPrice, int iPriceDecimals, const char* szTaxCode,
+                               int iItemMode, int iRoundingMode, int iLastFlag) {
+  if (!bSaleArguments(*this, szCode, szDescription, szQuantity, szUnit, szUnitPrice, szTaxCode)) {
+    return 1;
+  }
+  if (iPrinterFamily == 0) iGetPrinterFamily(&iPrinterFamily);
+  if (iPrinterFamily == 2) {
+    return iVenderItemEX(szCode, szDescription, szQuantity, iQuantityDecimals, szUnit,
+                         szUnitPrice, iPriceDecimals, szTaxCode, iItemMode, iLastFlag != 0);
+  }
+  std::string sTax;
+  if (int iResult = iTaxCodeToSend(*this, szTaxCode, true, sTax)) return iResult;
+  char szQuantityDigit[16];
+  char szPriceDigit[16];
+  std::snprintf(szQuantityDigit, sizeof szQuantityDigit, "%1.1d", iQuantityDecimals);
+  std::snprintf(szPriceDigit, sizeof szPriceDigit, "%1.1d", iPriceDecimals);
+  const std::string sDescription = ToPrinter(*this, Head(szDescription, kDescriptionWidth));
+  const std::string sUnit = SaleUnit(szUnit);
+  stTextReply reply{};
+  const stTextParams params = SelectorAndTexts(
+      iItemMode == 1 ? 1 : 2,
+      {szCode, sDescription.c_str(), szQuantity, sUnit.c_str(), szUnitPrice, sTax.c_str(),
+       szQuantityDigit, szPriceDigit, iRoundingMode == 2 ? "S" : "N", iLastFlag == 2 ? "S" : "N"});
+  if (int iResult = iRunJudged(*this, 1, 22, params, reply, eResultPolicy::kBusyPassedOn)) {
+    return iResult;
+  }
+  if (bJournalOn(*this)) {
+    RecordItem(*this, reply, szCode, szDescription, iNumberOf(szQuantity), sUnit,
+               llNumberOf(szUnitPrice), sTax, iRoundingMode == 2 ? 'A' : 'T', szQuantityDigit[0],
+               szPriceDigit[0]);
+  }
+  return 0;
+}
+
+int CNorvaneApp::iVenderItemEX(const char* szCode, const char* szDescription,
+                               const char* szQuantity, int iQuantityDecimals, const char* szUnit,
+                               const char* szUnitPrice, int iPriceDecimals, const char* szTaxCode,
+                               int iItemMode, int bEndMark) {
+  CArgumentCheck check(*this);
+  if (!check.bPresent(2, szDescription)) return 1;
+  std::string sDescription = szDescription;
+  if (bEndMark) {
+    sDescription = Head(szDescription, kEndMarkedWidth);
+    sDescription.push_back(kEndMark);
+  }
+  return iVenderItem(szCode, sDescription.c_str(), szQuantity, iQuantityDecimals, szUnit,
+                     szUnitPrice, iPriceDecimals, szTaxCode, iItemMode);
+}
+
+}  // namespace norvane

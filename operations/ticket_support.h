@@ -1,0 +1,50 @@
+// What the fiscal-ticket operations share: the automatic-file switch, the refusal of an
+// argument too long for its field, the counters and the document state they read for the
+// journal, and the lookups in the cached tax-rate and payment tables.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "operations/operation_support.h"
+
+namespace norvane {
+
+// While at least one automatic-file setting is on, the operations record in the journal.
+inline bool bJournalOn(const CNorvaneApp& app) { return app.stSettings_.AnyAutomaticFile(); }
+
+// Records the parameter error of an argument the operation cannot take (class 7); 1.
+int iRefuseArgument(CNorvaneApp& app, int iArgNumber);
+
+// The document state: the low four bits of a reply's fiscal status word.
+inline int iDocumentState(const stReply& words) { return words.wFiscalStatus & 0x000F; }
+
+// The counters the journal needs: the COO (first) and the CCF (eighth).
+struct stTicketCounters {
+  int32_t iCoo = 0;
+  int32_t iCcf = 0;
+};
+// Reads the counters: 0, or the query's result with the counters left at 0.
+int iReadTicketCounters(CNorvaneApp& app, stTicketCounters& counters);
+
+// The tax code a sale sends for the caller's code: 0 with the code in sCode, or the tax-rate
+// table's failure. The item with decimals keeps "fs" as given (bWithDecimals).
+int iTaxCodeToSend(CNorvaneApp& app, const char* szTaxCode, bool bWithDecimals,
+                   std::string& sCode);
+// The journal's tax text for the code sent, from the tax-rate table text.
+std::string JournalTaxText(std::string_view sent, std::string_view table);
+
+// The payment code sent for a payment given by code or by name: 0 with the code in sCode, or
+// the payment table's failure.
+int iPaymentCode(CNorvaneApp& app, const char* szPayment, std::string& sCode);
+// The 15-character name of a payment code in the payment table; empty when none matches.
+std::string PaymentName(std::string_view code, std::string_view table);
+
+// A digit text rescaled to iWants decimal places into sOut: 0, or 1 when it cannot be.
+int iRescale(const char* szDigits, int iHas, int iWants, std::string& sOut);
+
+// The 64-bit value of a digit text (the journal's amounts); 0 for null.
+int64_t llAmountOf(const char* szDigits);
+
+}  // namespace norvane
