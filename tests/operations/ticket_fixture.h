@@ -132,6 +132,26 @@ class CTicketTest : public COperationsTest {
     Connect();
   }
 
+  // The parameter fields of the last request with this command code (empty when none came).
+  std::vector<std::string> LastParams(uint16_t wCommand) {
+    std::vector<std::string> params;
+    for (const stSimRequest& request : m_sim.Requests()) {
+      if (request.wCommand == wCommand) params = request.Params();
+    }
+    return params;
+  }
+  // The extension words of the requests with this command code, as "%04X".
+  std::vector<std::string> Extensions(uint16_t wCommand) {
+    std::vector<std::string> words;
+    for (const stSimRequest& request : m_sim.Requests()) {
+      if (request.wCommand != wCommand) continue;
+      char sz[8];
+      std::snprintf(sz, sizeof sz, "%04X", request.wExtension);
+      words.push_back(sz);
+    }
+    return words;
+  }
+
   // The fiscal status word with document state 1: a ticket is open.
   static constexpr uint16_t kTicketOpen = 0x0001;
 

@@ -1,0 +1,164 @@
+// Opening the fiscal ticket, the consumer's data and the sale of items against the printer
+// simulator: the fields each sends and what it records.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ticket_fixture.h"
+
+namespace norvane::test {
+namespace {
+
+class TicketItemsTest : public CTicketTest {
+ protected:
+  int Sell(const char* szQuantity, int iQuantityDecimals, const char* szUnit, const char* szPrice,
+           const char* szTax, const char* szDescription = "ITEM") {
+    return App().iVenderItem("7891", szDescription, szQuantity, iQuantityDecimals, szUnit, szPrice,
+                             2, szTax, 1);
+  }
+};
+
+TEST_F(TicketItemsTest, TaxCodesAreLookedUpTranslatedOrCutAsEachSaleDoes) {
+  struct stCase {
+    const char* szGiven;
+    const char* szSale;    // sent by the sale
+    const char* szWithAD;  // sent by the sale with decimals
+  };
+  const stCase kCases[] = {
+      {"1800", "TA", "TA"}, {"700", "TB", "TB"}, {"1200", "ZZ", "ZZ"}, {"fs", "FS", "fs"},
+      {"ff", "F", "F"},     {"n", "N", "n"},     {"Ib", "I", "Ib"},    {"TB  ", "TB", "TB"},
+      {"S ", "S", "S"},
+  };
+  App().iPrinterFamily = 1;  // the sale with decimals sends its own command
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(c.szGiven);
+    EXPECT_EQ(Sell("1", 3, "UN", "100", c.szGiven), 0);
+    EXPECT_EQ(LastParams(0x0A02).at(5), c.szSale);
+    EXPECT_EQ(App().iVenderItemAD("1", "D", "1", 3, "UN", "100", 2, c.szGiven, 1, 2, 2), 0);
+    EXPECT_EQ(LastParams(0x0A12).at(5), c.szWithAD);
+  }
+  EXPECT_EQ(LastParams(0x0A12), (std::vector<std::string>{"1", "D", "1", "UN", "100", "S", "3",
+                                                          "2", "S", "S"}));
+}
+
+TEST_F(TicketItemsTest, QuantityPriceUnitCodeAndDescriptionAreShapedForThePrinter) {
+  struct stCase {
+    const char* szQuantity;
+    int iQuantityDecimals;
+    const char* szUnit;
+    const char* szPrice;
+    std::vector<std::string> fields;
+  };
+  const stCase kCases[] = {
+      {"0001", 0, "UN", "1299", {"1000", "UN", "1299"}},
+      {"1234", 4, "   ", "00099", {"123", "UN", "99"}},
+      {"5", 3, "K G", "1", {"5", "KG", "1"}},
+      {"2", 2, "LITRO", "10", {"20", "LIT", "10"}},
+  };
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(c.szQuantity);
+    EXPECT_EQ(Sell(c.szQuantity, c.iQuantityDecimals, c.szUnit, c.szPrice, "TA"), 0);
+    const std::vector<std::string> params = LastParams(0x0A02);
+    EXPECT_EQ((std::vector<std::string>{params.at(2), params.at(3), params.at(4)}), c.fields);
+  }
+  EXPECT_EQ(App().iVenderItem("12-34.ab/CD_0123456789XYZ", "Caf\xE9\tcom\nleite", "1", 3, "UN",
+                              "100", 2, "TA", 2),
+            0);
+  EXPECT_EQ(Extensions(0x0A02).back(), "0001") << "item mode other than 1";
+  const std::vector<std::string> params = LastParams(0x0A02);
+  EXPECT_EQ(params.at(0), "1234abCD01234567") << "20 characters, letters and digits kept";
+  EXPECT_EQ(params.at(1), "Caf\x82" "comleite") << "code page 850, control characters dropped";
+}
+
+TEST_F(TicketItemsTest, AQuantityOrPriceLongerThanItsFieldIsRefusedNotCut) {
+  Requests();
+  EXPECT_EQ(Sell("12345678", 3, "UN", "100", "TA"), 1);
+  EXPECT_EQ(App().LastStatus().iParamError, 0x0703);
+  EXPECT_EQ(Sell("1", 3, "UN", "123456789", "TA"), 1);
+  EXPECT_EQ(App().LastStatus().iParamError, 0x0706);
+  EXPECT_EQ(Sell("", 3, "UN", "1", "TA"), 1);
+  EXPECT_EQ(App().LastStatus().iParamError, 0x0603);
+  EXPECT_EQ(App().iVenderItem(nullptr, "D", "1", 3, "UN", "1", 2, "TA", 1), 1);
+  EXPECT_EQ(App().LastStatus().iParamError, 0x0101);
+  EXPECT_EQ(App().iVenderItem("1", "D", "1", 3, "UN", "1", 2, nullptr, 1), 1);
+  EXPECT_EQ(App().LastStatus().iParamError, 0x0108);
+  EXPECT_TRUE(Requests().empty());
+}
+
+TEST_F(TicketItemsTest, TheEndMarkedSaleCutsItsDescriptionAndEndsItWith7F) {
+  const std::string sLong(240, 'D');
+  EXPECT_EQ(App().iVenderItemEX("1", sLong.c_str(), "1", 3, "UN", "1", 2, "TA", 1, 1), 0);
+  EXPECT_EQ(LastParams(0x0A02).at(1), std::string(232, 'D') + "\x7F");
+  EXPECT_EQ(App().iVenderItemEX("1", sLong.c_str(), "1", 3, "UN", "1", 2, "TA", 1, 0), 0);
+  EXPECT_EQ(LastParams(0x0A02).at(1), sLong);
+  EXPECT_EQ(App().iVenderItemEX("1", nullptr, "1", 3, "UN", "1", 2, "TA", 1, 1), 1);
+  EXPECT_EQ(App().LastStatus().iParamError, 0x0102);
+  // Family 2 sells with decimals through the end-marked sale.
+  App().iPrinterFamily = 2;
+  Requests();
+  EXPECT_EQ(App().iVenderItemAD("1", "D", "1", 3, "UN", "1", 2, "TA", 1, 2, 1), 0);
+  EXPECT_EQ(LastParams(0x0A02).at(1), "D\x7F");
+  EXPECT_EQ(Requests(), std::vector<std::string>{"0A02/0000"});
+}
+
+TEST_F(TicketItemsTest, ConsumerDataGoesToTheTicketOrWaitsForTheNextOne) {
+  App().stSettings_.bCAT52 = 1;
+  m_sim.SetReply(0x0A20, 0x0002, Reply({}, 0, 0, kTicketOpen));
+  EXPECT_EQ(App().iDadosConsumidor("12345678000199   ", "EMPRESA LTDA", "RUA B", "", 3), 0);
+  EXPECT_EQ(LastParams(0x0A20), (std::vector<std::string>{"12345678000199", "EMPRESA LTDA",
+                                                          "RUA B", ""}));
+  EXPECT_EQ(App().iDadosConsumidor("1", "N", "", "", 1), 0);
+  EXPECT_EQ(Extensions(0x0A20), (std::vector<std::string>{"0002", "0000"}));
+  EXPECT_EQ(m_ticketJournal.Calls(),
+            (std::vector<std::string>{"SetConsumer(EMPRESA LTDA, 12345678000199, 44, 3)",
+                                      "SetConsumer2(N, 1, 46, 1)"}));
+  App().SetStatusAll({.iParamError = 0x0505});
+  for (int iMode : {0, 4}) {
+    EXPECT_EQ(App().iDadosConsumidor("1", "N", "", "", iMode), 1);
+    EXPECT_EQ(App().LastStatus().iParamError, 0x0505) << "the status record is left alone";
+  }
+}
+
+TEST_F(TicketItemsTest, OpeningSendsTheConsumerFirstAndRecordsTheDocument) {
+  App().stSettings_.bCAT52 = 1;
+  Requests();
+  EXPECT_EQ(App().iAbrirCupom("", "", "", "", 0), 0);
+  EXPECT_EQ(Requests(), (std::vector<std::string>{"0A01/0000", "0502/0000", "0907/0000"}));
+  EXPECT_EQ(m_ticketJournal.Calls(),
+            std::vector<std::string>{"OpenDocument(44, 30, 0, 20240313)"});
+  m_sim.SetReply(0x0A20, 0x0000, Reply({}, 0x0A01));
+  EXPECT_EQ(App().iAbrirCupom("1", "N", "", "", 1), 1);
+  EXPECT_EQ(Requests(), std::vector<std::string>{"0A20/0000"}) << "a refused consumer ends it";
+  m_sim.SetReply(0x0A01, 0x0000, Reply({}, 0x0A01));
+  EXPECT_EQ(App().iAbrirCupom("", "", "", "", 0), 1);
+  EXPECT_TRUE(m_ticketJournal.Calls().empty()) << "a refused opening records nothing";
+}
+
+TEST_F(TicketItemsTest, ASaleWhoseJournalStepCannotReadTheTaxTableStillSucceeds) {
+  App().stSettings_.bCAT52 = 1;
+  m_sim.SetReply(0x0542, 0x0000, Reply({}, 0x0A01));
+  m_sim.SetReply(0x0A02, 0x0000, Reply({"7"}));
+  EXPECT_EQ(Sell("1", 3, "UN", "1", "FF"), 0);
+  EXPECT_TRUE(m_ticketJournal.Calls().empty());
+  EXPECT_EQ(Sell("1", 3, "UN", "1", "1800"), 1) << "a digit code needs the table first";
+}
+
+TEST_F(TicketItemsTest, TheJournalTaxTextOfEachKindOfCode) {
+  App().stSettings_.bCAT52 = 1;
+  m_sim.SetReply(0x0A02, 0x0000, Reply({"2"}));
+  m_sim.SetReply(0x0542, 0x0000,
+                 TaxRates({"Ta", "1800", "0", "Sc", "0500", "0", "", "", ""}));
+  for (const char* szTax : {"tA", "SC", "FS", "I", "NN", "TZ"}) Sell("1", 3, "UN", "1", szTax);
+  std::vector<std::string> taxes;
+  for (const std::string& sCall : m_ticketJournal.Calls()) {
+    const size_t nEnd = sCall.rfind(", ", sCall.size() - 10);
+    const size_t nStart = sCall.rfind(", ", nEnd - 1) + 2;
+    taxes.push_back(sCall.substr(nStart, nEnd - nStart));
+  }
+  EXPECT_EQ(taxes, (std::vector<std::string>{"01T1800", "23S0500", "FS1 ", "I1 ", "N1 ",
+                                              "26T0000"}));
+}
+
+}  // namespace
+}  // namespace norvane::test
