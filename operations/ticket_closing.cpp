@@ -240,7 +240,7 @@ int CNorvaneApp::iImprimirMensagemEX(const char* szMessage) {
     if (bBreak(*p)) {
       asLines[iLines++] = sCurrent;
       sCurrent.clear();
-      if (bBreak(p[1]) && p[1] != p[0]) ++p;  // CR LF or LF CR is one break
+      if (bBreak(p[1])) ++p;  // two break characters in a row are one break
       ++p;
       continue;
     }
@@ -249,7 +249,7 @@ int CNorvaneApp::iImprimirMensagemEX(const char* szMessage) {
       asLines[iLines++] = sCurrent;
       sCurrent.clear();
       if (bBreak(*p)) {
-        if (bBreak(p[1]) && p[1] != p[0]) ++p;
+        if (bBreak(p[1])) ++p;
         ++p;
       }
     }
