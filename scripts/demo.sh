@@ -23,7 +23,13 @@ done
 echo
 "$build/examples/printer_identity"
 echo
+"$build/examples/ticket_sale"
+echo
 for f in "$root"/CF/Logs/kolog_*.txt; do
   echo "== Day log $f (CR LF line ends shown as lines):"
   tr -d '\r' < "$f"
+done
+for j in "$root"/CF/Korva/Norvane/DataFiles/*/Temp/temp_ctp.dat; do
+  echo "== Journal $j:"
+  "$build/tools/journal_print" "$j" "$root/keys/journal.mask"
 done
