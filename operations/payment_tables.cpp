@@ -48,11 +48,11 @@ std::string Row(eTable eWhich, int iEntry, const stTableEntryReply& reply, bool 
       break;
     case eTable::kNonFiscal:
       sRow += Padded13(SlotText(reply.aszField[1]));
-      std::snprintf(szNumber, sizeof szNumber, "%04d", iSlotNumber(reply.aszField[2]) % 10000);
+      COutputText(szNumber, sizeof szNumber).Number(iSlotNumber(reply.aszField[2]), 4);
       sRow += szNumber;
       break;
     case eTable::kReports:
-      std::snprintf(szNumber, sizeof szNumber, "%04d", iSlotNumber(reply.aszField[1]) % 10000);
+      COutputText(szNumber, sizeof szNumber).Number(iSlotNumber(reply.aszField[1]), 4);
       sRow += szNumber;
       break;
   }

@@ -2,6 +2,7 @@
 // ticket with the totaliser rows after it, the ICMS and ISS amounts of the open ticket, the
 // ticket's values and the day's totals, and the cached table the sale reads its tax codes
 // from.
+#include <cstdint>
 #include <string>
 
 #include "frame/text_formats.h"
@@ -88,7 +89,10 @@ int iWriteTaxSum(CNorvaneApp& app, char* szOut, char cTax) {
   int64_t llSum = 0;
   for (const stTaxRateRow& row : rates.rows) {
     if (row.szCode[0] == '\0') break;
-    if (row.szCode[0] == cTax) llSum += llSlotNumber(row.szTotal);
+    // A total too long for 64 bits arrives saturated; the sum saturates with it.
+    if (row.szCode[0] == cTax && __builtin_add_overflow(llSum, llSlotNumber(row.szTotal), &llSum)) {
+      llSum = INT64_MAX;
+    }
   }
   COutputText(szOut, kAmount13Size).Number(llSum, 13);
   return 0;

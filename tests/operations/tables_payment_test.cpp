@@ -40,10 +40,12 @@ TEST_F(PaymentTablesTest, RefusedEntriesAreSkippedAndRowsKeepTheirEntryNumbers) 
 }
 
 TEST_F(PaymentTablesTest, NonFiscalAndReportRowsEndWithTheirFourDigitNumber) {
-  Entries({{"1", {"LUZ", "250", "12"}}});
+  Entries({{"1", {"LUZ", "250", "12"}}, {"2", {"AGUA", "1", "123456"}}});
   char szTable[kNonFiscalTableSize];
   EXPECT_EQ(App().iObterTabelaNaoFiscais(szTable), 0);
-  EXPECT_STREQ(szTable, "01LUZ            00000000002500012");
+  EXPECT_STREQ(szTable, "01LUZ            00000000002500012"
+                        "02AGUA           00000000000013456")
+      << "a number too wide keeps its low-order digits";
   EXPECT_EQ(Requests(), std::vector<std::string>(20, "0902/0001"));
   Entries({{"3", {"VENDAS", "7"}}});
   char szReports[kReportTableSize];

@@ -126,6 +126,14 @@ TEST_F(TaxTablesTest, AMissingBufferOrARefusedCommandWritesNothing) {
   EXPECT_EQ(App().LastStatus().iReturnCode, 0x0A01);
 }
 
+TEST_F(TaxTablesTest, TotalsTooLongForSixtyFourBitsSaturateInsteadOfOverflowing) {
+  const std::string sHuge(37, '9');
+  m_sim.SetReply(0x0542, 0x0000, TaxRates({"TA", "1800", sHuge, "TB", "0700", sHuge, "", "", ""}));
+  char sz13[kAmount13Size];
+  EXPECT_EQ(App().iObterTotalICMS(sz13), 0);
+  EXPECT_STREQ(sz13, "2036854775807") << "the low-order digits of the largest 64-bit amount";
+}
+
 TEST_F(TaxTablesTest, TheCachedTableIsReadOnceAndAgainAfterAFailureOrAChange) {
   Totals();
   Rows(2);
