@@ -51,6 +51,34 @@ TEST_F(TicketClosingTest, PaymentLinesAreSplitOnlyBelowBuild244) {
   EXPECT_NE(sent[0], sent[1]);
 }
 
+TEST_F(TicketClosingTest, MessageAndApplicationLinesAreSplitOnlyBelowBuild244) {
+  const char* szLine = "PARC1DE DEZ VEZES SEM JUROS NO CARTAO DE CREDITO";
+  std::vector<std::string> messages;
+  std::vector<std::string> appLines;
+  for (int iBuild : {243, 244}) {
+    App().iFirmwareBuild = iBuild;
+    EXPECT_EQ(Message({szLine}), 0);
+    messages.push_back(LastParams(0x0A22).at(0));
+    EXPECT_EQ(App().iMensagemAplicacao(szLine, ""), 0);
+    appLines.push_back(LastParams(0x0A23).at(0));
+  }
+  EXPECT_EQ(messages[1], szLine);
+  EXPECT_NE(messages[0], messages[1]);
+  EXPECT_EQ(appLines[1], std::string(szLine).substr(0, 42));
+  EXPECT_NE(appLines[0], appLines[1]);
+}
+
+TEST_F(TicketClosingTest, TheCloseUpdatesTheCacheInTheFormOfItsBuild) {
+  for (int iBuild : {299, 300}) {
+    SCOPED_TRACE(iBuild);
+    App().iFirmwareBuild = iBuild;
+    m_spreadCache.calls.clear();
+    EXPECT_EQ(App().iFecharCupom(0, 0), 0);
+    EXPECT_EQ(m_spreadCache.calls,
+              std::vector<std::string>{iBuild >= 300 ? "AfterDocumentB" : "AfterDocument"});
+  }
+}
+
 TEST_F(TicketClosingTest, APaymentThatCancelledTheTicketIsRecordedAsACancellation) {
   App().stSettings_.bCAT52 = 1;
   m_sim.SetReply(0x090C, 0x0000, Reply({"0", "0", "990"}));
