@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "frame/library_log.h"
 #include "frame/number_routines.h"
 #include "frame/text_routines.h"
 #include "operations/output_sizes.h"
@@ -83,7 +84,12 @@ std::string JournalTaxText(std::string_view sent, std::string_view table) {
   char szText[32];
   if (cFirst == 'T' || cFirst == 'S') {
     cSecond = static_cast<char>(iToLower(static_cast<unsigned char>(cSecond)));
-    const int iIndex = cSecond - (cFirst == 'T' ? 96 : 76);
+    int iIndex = cSecond - (cFirst == 'T' ? 96 : 76);
+    if (cSecond < 'a' || cSecond > 'z') {
+      // Only a letter names a totaliser: anything else would not fit the two index digits.
+      LibraryLogf("Codigo de aliquota sem letra: %c%c", cFirst, cSecond ? cSecond : ' ');
+      iIndex = 0;
+    }
     // The rate of the table row with this code (letters compared in either case); a code the
     // table does not hold is recorded with the rate 0000.
     std::string sRate = "0000";

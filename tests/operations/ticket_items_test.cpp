@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "operations/ticket_support.h"
 #include "ticket_fixture.h"
 
 namespace norvane::test {
@@ -158,6 +159,12 @@ TEST_F(TicketItemsTest, TheJournalTaxTextOfEachKindOfCode) {
   }
   EXPECT_EQ(taxes, (std::vector<std::string>{"01T1800", "23S0500", "FS1 ", "I1 ", "N1 ",
                                               "26T0000"}));
+}
+
+TEST(JournalTaxText, ASecondCharacterThatIsNoLetterKeepsTheSevenCharacters) {
+  EXPECT_EQ(JournalTaxText("T1", ""), "00T0000");
+  EXPECT_EQ(JournalTaxText("S", ""), "00S0000");
+  EXPECT_EQ(JournalTaxText("Tb", "TB1200" + std::string(17, '0')), "02T1200");
 }
 
 }  // namespace
