@@ -67,8 +67,6 @@ const stMirrorLayout kMirrorLayoutA = {
     .bIdentificationFlow = false,
     .bLabelledBrand = false,
     .iFooterBlankLines = 3,
-    .szCroLabel = "Contador de Reinicio de Opera\xE7\xE3o:",
-    .szCrzLabel = "Contador de Redu\xE7\xE3o Z:",
     .szPaymentHeading = "N\xBA   Meio de Pagamento",
     .masks = kMasksA,
 };
@@ -97,8 +95,6 @@ const stMirrorLayout kMirrorLayoutB = {
     .bIdentificationFlow = true,
     .bLabelledBrand = false,
     .iFooterBlankLines = 3,
-    .szCroLabel = "Contador de Rein\xED" "cio de Opera\xE7\xE3o:",
-    .szCrzLabel = "Contador de Redu\xE7\xF5" "es Z:",
     .szPaymentHeading = "N\xBA   Meio Pagamento",
     .masks = kMasksBC,
 };
@@ -127,8 +123,6 @@ const stMirrorLayout kMirrorLayoutC = {
     .bIdentificationFlow = true,
     .bLabelledBrand = true,
     .iFooterBlankLines = 1,
-    .szCroLabel = "Contador de Rein\xED" "cio de Opera\xE7\xE3o:",
-    .szCrzLabel = "Contador de Redu\xE7\xF5" "es Z:",
     .szPaymentHeading = "N\xBA   Meio Pagamento",
     .masks = kMasksBC,
 };

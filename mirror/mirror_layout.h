@@ -67,8 +67,6 @@ struct stMirrorLayout {
   int iFooterBlankLines;        // blank lines closing the footer
 
   // Report bodies.
-  const char* szCroLabel;
-  const char* szCrzLabel;
   const char* szPaymentHeading;
   stMirrorMaskWidths masks;
 };
