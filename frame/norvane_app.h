@@ -289,6 +289,11 @@ class CNorvaneApp {
   // Signs the printer's DS-key block; szOut takes 1281 bytes.
   int iSignBlock(const uint8_t* pbBlock, char* szOut, size_t nOutSize);
 
+  // ---- Basic software (read from the fiscal memory once per load) ----
+  // Version (9 bytes), date DDMMYYYY (9) and time HHMMSS (7).
+  int iObterVersaoSWBasico(char* szVersion, char* szDate, char* szTime);
+  int iReadSoftwareVersionFromMF(char* szVersion, char* szDate, char* szTime);
+
   // ---- Printer-free queries ----
   int iObterVersaoDLL(char* szVersion);
 
@@ -324,6 +329,9 @@ class CNorvaneApp {
   CPrinterCache<4> szFirmwareBuild;
   int32_t bDSKeySupport = 0;
   CPrinterCache<21> szPrinterModel;
+  CPrinterCache<9> szSoftwareVersion;
+  CPrinterCache<9> szSoftwareDate;
+  CPrinterCache<7> szSoftwareTime;
   char szSBVersion[9] = "#";
   int32_t bSBLinePending = 1;
   char szQuantityDecimals[4] = "3";
