@@ -1,7 +1,5 @@
 // The settings store: "Norvane.xml" at the root, else the registry key. Read once at load;
 // each change saves its own item at once.
-#include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cctype>
@@ -11,6 +9,7 @@
 #include <pugixml.hpp>
 
 #include "frame/norvane_app.h"
+#include "frame/number_routines.h"
 #include "platform/env.h"
 #include "platform/file_stream.h"
 #include "platform/paths.h"
@@ -92,13 +91,7 @@ int32_t* NumberField(stSettings& s, int iItem) {
 }
 
 // A C text-to-int conversion: leading blanks, a sign, leading digits; saturates at 32 bits.
-int32_t TextToInt(const char* sz) {
-  errno = 0;
-  long long ll = std::strtoll(sz ? sz : "", nullptr, 10);
-  if (ll > INT32_MAX) return INT32_MAX;
-  if (ll < INT32_MIN) return INT32_MIN;
-  return static_cast<int32_t>(ll);
-}
+int32_t TextToInt(const char* sz) { return iTextToLong32(sz ? sz : "", nullptr, 10); }
 
 // The file's texts are single-byte: each byte is read as the code point of the same value and
 // written back the same way, so every byte of a Windows-1252 text survives the round trip.

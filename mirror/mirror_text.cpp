@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "frame/day_numbers.h"
 #include "frame/library_log.h"
 
 namespace norvane {
@@ -66,21 +67,14 @@ std::string CenteredText(std::string_view sText, int iWidth, char cFill) {
 }
 
 std::string MirrorDateText(int32_t iDay) {
-  // Civil date from a day count (proleptic Gregorian, eras of 400 years).
-  int64_t z = iDay + kDaysTo2000 + 719468;
-  int64_t llEra = (z >= 0 ? z : z - 146096) / 146097;
-  int64_t llDayOfEra = z - llEra * 146097;
-  int64_t llYearOfEra =
-      (llDayOfEra - llDayOfEra / 1460 + llDayOfEra / 36524 - llDayOfEra / 146096) / 365;
-  int64_t llDayOfYear = llDayOfEra - (365 * llYearOfEra + llYearOfEra / 4 - llYearOfEra / 100);
-  int64_t llMonthIndex = (5 * llDayOfYear + 2) / 153;
-  int64_t llDay = llDayOfYear - (153 * llMonthIndex + 2) / 5 + 1;
-  int64_t llMonth = llMonthIndex < 10 ? llMonthIndex + 3 : llMonthIndex - 9;
-  int64_t llYear = llYearOfEra + llEra * 400 + (llMonth <= 2 ? 1 : 0);
+  int64_t llYear = 0;
+  int iMonth = 0;
+  int iDayOfMonth = 0;
+  vCivilFromDays(iDay + kDaysTo2000, &llYear, &iMonth, &iDayOfMonth);
   if (llYear < 1 || llYear > 9999) return "00/00/0000";
   char szDate[40];
-  std::snprintf(szDate, sizeof szDate, "%02d/%02d/%04d", static_cast<int>(llDay),
-                static_cast<int>(llMonth), static_cast<int>(llYear));
+  std::snprintf(szDate, sizeof szDate, "%02d/%02d/%04d", iDayOfMonth, iMonth,
+                static_cast<int>(llYear));
   return szDate;
 }
 
