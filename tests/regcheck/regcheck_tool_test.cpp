@@ -1,0 +1,201 @@
+// The checker's surroundings: layout lengths, the EAD line under a key, the field-by-field
+// comparison, the regcheck tool over the samples, and the checker's independence from the writers.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+#include "crypto/crypto_test_support.h"
+#include "regcheck/regcheck_samples.h"
+#include "support/regcheck/regcheck_internal.h"
+
+namespace norvane::test {
+namespace {
+
+using regcheck::eKind;
+
+TEST(RegcheckLayouts, LineLengthsOfEveryRegister) {
+  struct {
+    const char* pszRegister;
+    int iVersion1, iVersion2;
+  } cotepe[] = {{"E01", 166, 166}, {"E02", 272, 272}, {"E03", 106, 106}, {"E04", 112, 112}, {"E05", 82, 82},
+                {"E06", 76, 76},   {"E07", 62, 62},   {"E08", 78, 78},   {"E09", 65, 65},   {"E10", 84, 90},
+                {"E11", 136, 148}, {"E12", 101, 104}, {"E13", 72, 72},   {"E14", 191, 197}, {"E15", 267, 273},
+                {"E16", 90, 99},   {"E17", 80, 80},   {"E18", 80, 80},   {"E19", 191, 197}, {"E20", 142, 148},
+                {"E21", 106, 115}, {"E22", 55, 55}};
+  for (const auto& c : cotepe) {
+    EXPECT_EQ(regcheck::LineLength(*regcheck::CotepeSpec(c.pszRegister, 0, 1), 1), c.iVersion1) << c.pszRegister;
+    EXPECT_EQ(regcheck::LineLength(*regcheck::CotepeSpec(c.pszRegister, 0, 2), 2), c.iVersion2) << c.pszRegister;
+  }
+  EXPECT_EQ(regcheck::LineLength(*regcheck::CotepeSpec("E09", 79, 2), 2), 79);
+  EXPECT_EQ(regcheck::LineLength(*regcheck::CotepeSpec("E14", 835, 1), 1), 835);
+  EXPECT_EQ(regcheck::LineLength(*regcheck::CotepeSpec("E14", 885, 2), 2), 885);
+
+  const int kPaf[] = {310, 101, 72, 191, 268, 84, 106};
+  for (size_t i = 0; i < 7; ++i) EXPECT_EQ(regcheck::LineLength(regcheck::PafSpecs()[i], 1), kPaf[i]);
+  for (const auto& spec : regcheck::SintegraSpecs()) {
+    EXPECT_EQ(regcheck::LineLength(spec, 1), 126) << spec.pszRegister;
+  }
+}
+
+class RegcheckEad : public ::testing::Test {
+ protected:
+  // The sample with an EAD line signed by the key: 0x10, the MD5 digest, zeros, raw RSA.
+  static std::string Signed(const std::string& sContent, const std::string& sKey) {
+    std::string sContentFile = ScratchFolder() + "/content";
+    WriteFileBytes(sContentFile, sContent);
+    std::string sBlock = Bytes(OpenSslDigest("md5", sContentFile));
+    sBlock = std::string(1, '\x10') + sBlock + std::string(111, '\0');
+    std::string sSignature = OpenSslRaw("-decrypt", sKey, sBlock);
+    EXPECT_EQ(sSignature.size(), 128u);
+    return sContent + "EAD" + Hex(sSignature);
+  }
+  static std::string PublicPem(const std::string& sKey) {
+    std::string sPath = sKey + ".pub";
+    RunCommand("openssl rsa -in " + Quote(sKey) + " -pubout -out " + Quote(sPath) + " 2>/dev/null");
+    return sPath;
+  }
+};
+
+TEST_F(RegcheckEad, VerifiesUnderItsKeyOnly) {
+  const std::string& sKey = EadTestKey();
+  ASSERT_FALSE(sKey.empty());
+  std::string sOther = MakeKeyFile("other.pem", 1024, eKeyForm::kPkcs1);
+  std::string sFile = Signed(samples::Cotepe(2).Bytes(), sKey);
+  std::string sTampered = sFile;
+  sTampered[100] = 'X';
+
+  struct {
+    const char* pszName;
+    std::string sBytes, sKey;
+    bool bVerified;
+  } cases[] = {{"private key file", sFile, sKey, true},
+               {"public key file", sFile, PublicPem(sKey), true},
+               {"another key", sFile, sOther, false},
+               {"content changed", sTampered, sKey, false},
+               {"no key given", sFile, "", false}};
+  for (const auto& c : cases) {
+    regcheck::stOptions options;
+    options.sPublicKeyPem = c.sKey;
+    regcheck::stCheckResult result = regcheck::CheckBytes(eKind::kCotepe, c.sBytes, options);
+    EXPECT_TRUE(result.bHasEad) << c.pszName;
+    EXPECT_EQ(result.bEadVerified, c.bVerified) << c.pszName;
+    bool bSignatureFinding = false;
+    for (const auto& finding : result.findings) {
+      bSignatureFinding = bSignatureFinding || (finding.sRegister == "EAD" && finding.iLine == 30);
+    }
+    EXPECT_EQ(bSignatureFinding, !c.bVerified && !c.sKey.empty()) << c.pszName << "\n" << result.FindingsText();
+  }
+}
+
+TEST_F(RegcheckEad, MalformedEadLines) {
+  std::string sContent = samples::Sintegra().Bytes();
+  const std::string sHex(256, 'A');
+  struct {
+    const char* pszName;
+    std::string sTail;
+    const char* pszRule;
+  } cases[] = {{"lower-case digit", "EAD" + sHex.substr(1) + "a", "hexadecimal"},
+               {"one digit short", "EAD" + sHex.substr(1), "258 characters"},
+               {"with a line end", "EAD" + sHex + "\r\n", "must be the last"}};
+  for (const auto& c : cases) {
+    regcheck::stCheckResult result = regcheck::CheckBytes(eKind::kSintegra, sContent + c.sTail);
+    ASSERT_EQ(result.findings.size(), 1u) << c.pszName << "\n" << result.FindingsText();
+    EXPECT_NE(result.findings[0].sRule.find(c.pszRule), std::string::npos) << result.FindingsText();
+  }
+  EXPECT_TRUE(regcheck::CheckBytes(eKind::kSintegra, sContent + "EAD" + sHex).bClean());
+}
+
+TEST(RegcheckCompare, NamesTheFirstDifferingField) {
+  samples::stSample expected = samples::Cotepe(2);
+  samples::stSample produced = expected;
+  produced.lines[18].replace(181, 7, "0002001");  // E15 quantity
+  EXPECT_EQ(regcheck::CompareBytes(eKind::kCotepe, expected.Bytes(), expected.Bytes()), "");
+  EXPECT_EQ(regcheck::CompareBytes(eKind::kCotepe, produced.Bytes(), expected.Bytes()),
+            "line 19 E15 field \"quantity\": produced \"0002001\", expected \"0002000\"");
+
+  samples::stSample shorter = expected;
+  shorter.lines.pop_back();
+  EXPECT_EQ(regcheck::CompareBytes(eKind::kCotepe, shorter.Bytes(), expected.Bytes()),
+            "28 records, expected 29; first missing: line 29 register \"E22\"");
+
+  samples::stSample xml = samples::Xml();
+  samples::stSample xmlChanged = xml;
+  xmlChanged.lines[15] = "<pagamento descricao=\"DINHEIRO\" valor=\"21,00\"/>";
+  EXPECT_EQ(regcheck::CompareBytes(eKind::kXml, xmlChanged.Bytes(), xml.Bytes()),
+            "line 16 pagamento field \"valor\": produced \"21,00\", expected \"20,00\"");
+
+  // Same fields, other bytes: a bare LF line end.
+  std::string sLf = samples::Sped().Bytes();
+  sLf.erase(sLf.find('\r'), 1);
+  EXPECT_EQ(regcheck::CompareBytes(eKind::kSped, sLf, samples::Sped().Bytes()),
+            "every field agrees; first byte difference at offset 38 (line 1): produced 0x0A, expected 0x0D");
+}
+
+TEST(RegcheckTool, ExitsZeroOnGoodSamplesAndOneOnFaults) {
+  const std::string sTool = std::string(NORVANE_BINARY_DIR) + "/tools/regcheck";
+  ASSERT_TRUE(std::filesystem::exists(sTool));
+  struct {
+    const char* pszKind;
+    std::string sBytes;
+    int iExit;
+  } cases[] = {{"cotepe", samples::Cotepe(1).Bytes(), 0},
+               {"cotepe", samples::Cotepe(2).Bytes(), 0},
+               {"paf", samples::Paf().Bytes(), 0},
+               {"paf", samples::kPafNoData, 0},
+               {"sintegra", samples::Sintegra().Bytes(), 0},
+               {"sped", samples::Sped().Bytes(), 0},
+               {"xml", samples::Xml().Bytes(), 0},
+               {"xml", samples::Xml().Bytes() + "\r\n", 1},
+               {"sintegra", samples::Cotepe(1).Bytes(), 1},
+               {"sped", "|C400|2D|X|Y|1|\n", 1}};
+  int i = 0;
+  for (const auto& c : cases) {
+    std::string sPath = ScratchFolder() + "/sample" + std::to_string(++i);
+    WriteFileBytes(sPath, c.sBytes);
+    std::string sOut;
+    EXPECT_EQ(RunCommand(Quote(sTool) + " --kind " + c.pszKind + " " + Quote(sPath), &sOut), c.iExit)
+        << c.pszKind << " " << i << "\n" << sOut;
+    if (c.iExit == 1) {
+      EXPECT_NE(sOut.find(sPath + ":"), std::string::npos) << sOut;
+    }
+  }
+  std::string sSplit = ScratchFolder() + "/split";
+  WriteFileBytes(sSplit, samples::CotepeSplit().Bytes());
+  EXPECT_EQ(RunCommand(Quote(sTool) + " --kind cotepe --split " + Quote(sSplit)), 0);
+  EXPECT_EQ(RunCommand(Quote(sTool) + " --kind nothing " + Quote(sSplit) + " 2>/dev/null"), 2);
+  EXPECT_EQ(RunCommand(Quote(sTool) + " --kind cotepe " + Quote(sSplit + ".missing")), 1);
+}
+
+TEST(RegcheckIndependence, CheckerIncludesNothingOfTheWriters) {
+  const std::filesystem::path root = NORVANE_SOURCE_DIR;
+  std::vector<std::filesystem::path> sources = {root / "tools/regcheck.cpp"};
+  for (const auto& entry : std::filesystem::directory_iterator(root / "tests/support/regcheck")) {
+    sources.push_back(entry.path());
+  }
+  const std::regex include(R"(#\s*include\s*[<"](writers|journal|mirror)/)");
+  size_t nRead = 0;
+  for (const auto& path : sources) {
+    if (path.extension() != ".cpp" && path.extension() != ".h") continue;
+    std::ifstream in(path);
+    std::string sLine;
+    int iLine = 0;
+    while (std::getline(in, sLine)) {
+      ++iLine;
+      EXPECT_FALSE(std::regex_search(sLine, include)) << path << ":" << iLine << ": " << sLine;
+    }
+    ++nRead;
+  }
+  EXPECT_GE(nRead, 8u);
+}
+
+TEST(RegcheckDepartures, EachHasItsReason) {
+  ASSERT_FALSE(regcheck::AcceptedDepartures().empty());
+  for (const auto& departure : regcheck::AcceptedDepartures()) {
+    EXPECT_GT(std::string(departure.pszWhy).size(), 10u) << departure.pszWhat;
+  }
+}
+
+}  // namespace
+}  // namespace norvane::test

@@ -1,0 +1,94 @@
+// Sintegra file: records of 126 characters in the order 10, 11, per day 60M, 60A, 60D, 60I, then
+// 60R in byte order of the product code, 75 and 90 (records missing as a selection allows), and
+// the counts of record 90.
+#include "support/regcheck/regcheck_internal.h"
+
+namespace norvane::regcheck {
+namespace {
+
+struct stKind {
+  const char* pszRegister;
+  int iRank;
+};
+// Ranks 2 to 5 repeat once per day.
+const stKind kKinds[] = {{"10", 0},  {"11", 1},  {"60M", 2}, {"60A", 3}, {"60D", 4},
+                         {"60I", 5}, {"60R", 6}, {"75", 7},  {"90", 8}};
+
+const stRegisterSpec* SintegraSpec(std::string_view sRegister) {
+  for (const auto& spec : SintegraSpecs()) {
+    if (sRegister == spec.pszRegister) return &spec;
+  }
+  return nullptr;
+}
+
+std::string RegisterOf(std::string_view sText) {
+  if (sText.size() >= 3 && sText.substr(0, 2) == "60") return std::string(sText.substr(0, 3));
+  return std::string(sText.substr(0, 2));
+}
+
+}  // namespace
+
+void CheckSintegra(const std::vector<stLine>& lines, CFindings& findings) {
+  stCheckResult& result = findings.Result();
+  bool bAny60M = false;
+  for (const auto& line : lines) bAny60M = bAny60M || line.sText.substr(0, 3) == "60M";
+
+  int iLastRank = -1;
+  int64_t llCount60 = 0, llCount75 = 0;
+  std::string sLastProduct;
+  bool bAny60R = false;
+  for (const auto& line : lines) {
+    std::string sName = RegisterOf(line.sText);
+    const stRegisterSpec* pSpec = SintegraSpec(sName);
+    if (pSpec == nullptr) {
+      findings.Add(line.iNumber, sName, 1, "register", "not a Sintegra record");
+      continue;
+    }
+    int iRank = 0;
+    for (const auto& kind : kKinds) {
+      if (sName == kind.pszRegister) iRank = kind.iRank;
+    }
+    stRecord record = CheckFixedLine(line, *pSpec, 1, findings);
+    if (iRank < iLastRank) {
+      // A new day starts again at 60M, or at its first record when the selection left 60M out.
+      bool bNewDay = iRank >= 2 && iRank <= 5 && iLastRank <= 5 && (iRank == 2 || !bAny60M);
+      if (!bNewDay) findings.Add(line.iNumber, sName, 1, "register", "record " + sName + " out of order");
+    } else if (iRank == iLastRank && (iRank <= 1 || iRank == 8)) {
+      findings.Add(line.iNumber, sName, 1, "register", "record " + sName + " more than once");
+    }
+    if (sName == "60A" && record.pField("value") && record.pField("value")->bNumeric &&
+        record.Value("value") == 0) {
+      findings.Add(line.iNumber, sName, 36, "value", "60A of value 0");
+    }
+    if (sName == "60R") {
+      std::string sProduct = record.Text("code");
+      if (bAny60R && sProduct <= sLastProduct) {
+        findings.Add(line.iNumber, sName, 10, "code", "60R not in ascending byte order of product code");
+      }
+      bAny60R = true;
+      sLastProduct = sProduct;
+    }
+    if (iRank >= 2 && iRank <= 6) ++llCount60;
+    if (iRank == 7) ++llCount75;
+    if (sName == "90" && record.fields.size() == pSpec->fields.size()) {
+      struct {
+        const char* pszField;
+        int iColumn;
+        int64_t llExpected;
+      } counts[] = {{"count 60", 33, llCount60},
+                    {"count 75", 43, llCount75},
+                    {"count 99", 53, llCount60 + llCount75 + 3}};
+      for (const auto& count : counts) {
+        if (record.pField(count.pszField)->bNumeric && record.Value(count.pszField) != count.llExpected) {
+          findings.Add(line.iNumber, sName, count.iColumn, count.pszField,
+                       "says " + std::to_string(record.Value(count.pszField)) + ", the file has " +
+                           std::to_string(count.llExpected));
+        }
+      }
+    }
+    if (iRank >= iLastRank || iRank >= 2) iLastRank = iRank;
+    result.records.push_back(std::move(record));
+  }
+}
+
+}  // namespace norvane::regcheck
