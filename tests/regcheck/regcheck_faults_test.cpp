@@ -171,6 +171,9 @@ const std::vector<stFault>& Faults() {
       {"zero byte in a text field",
        [] { return Edit(samples::Cotepe(1), "E02", [](std::string& s) { s[80] = '\0'; }); }, nullptr, 2, "", "",
        "zero byte"},
+      {"byte undefined in Windows-1252",
+       [] { return Edit(samples::Paf(), "R05", [](std::string& s) { s[80] = '\x81'; }); }, nullptr, 7, "", "",
+       "byte 0x81 undefined"},
   };
   return s_faults;
 }

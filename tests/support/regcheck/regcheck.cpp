@@ -160,7 +160,9 @@ std::vector<stLine> SplitLines(std::string_view sBytes, CFindings& findings, boo
         nNext = nEnd + 1;
       }
     }
-    bool bEad = sText.size() >= 3 && sText.substr(0, 3) == "EAD";
+    // A line that merely begins with the letters is not the signature unless it is last or
+    // has the signature's length.
+    bool bEad = sText.size() >= 3 && sText.substr(0, 3) == "EAD" && (bLast || sText.size() == kEadLength);
     if (bEad) {
       if (!bLast) {
         findings.Add(iNumber, "EAD", 1, "", "EAD line must be the last, without a line end");
@@ -180,6 +182,10 @@ std::vector<stLine> SplitLines(std::string_view sBytes, CFindings& findings, boo
       if (c < 0x20 || c == 0x7F) {
         findings.Add(iNumber, "", static_cast<int>(i) + 1, "",
                      c == 0 ? "zero byte" : "control byte " + ByteName(c));
+        break;
+      }
+      if (c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D) {
+        findings.Add(iNumber, "", static_cast<int>(i) + 1, "", "byte " + ByteName(c) + " undefined in Windows-1252");
         break;
       }
     }
