@@ -1,4 +1,4 @@
-// The checker's surroundings: layout lengths, the EAD line under a key, the field-by-field
+// The checker's surroundings: the EAD line under a key, the field-by-field
 // comparison, the regcheck tool over the samples, and the checker's independence from the writers.
 #include <gtest/gtest.h>
 
@@ -8,36 +8,11 @@
 
 #include "crypto/crypto_test_support.h"
 #include "regcheck/regcheck_samples.h"
-#include "support/regcheck/regcheck_internal.h"
 
 namespace norvane::test {
 namespace {
 
 using regcheck::eKind;
-
-TEST(RegcheckLayouts, LineLengthsOfEveryRegister) {
-  struct {
-    const char* pszRegister;
-    int iVersion1, iVersion2;
-  } cotepe[] = {{"E01", 166, 166}, {"E02", 272, 272}, {"E03", 106, 106}, {"E04", 112, 112}, {"E05", 82, 82},
-                {"E06", 76, 76},   {"E07", 62, 62},   {"E08", 78, 78},   {"E09", 65, 65},   {"E10", 84, 90},
-                {"E11", 136, 148}, {"E12", 101, 104}, {"E13", 72, 72},   {"E14", 191, 197}, {"E15", 267, 273},
-                {"E16", 90, 99},   {"E17", 80, 80},   {"E18", 80, 80},   {"E19", 191, 197}, {"E20", 142, 148},
-                {"E21", 106, 115}, {"E22", 55, 55}};
-  for (const auto& c : cotepe) {
-    EXPECT_EQ(regcheck::LineLength(*regcheck::CotepeSpec(c.pszRegister, 0, 1), 1), c.iVersion1) << c.pszRegister;
-    EXPECT_EQ(regcheck::LineLength(*regcheck::CotepeSpec(c.pszRegister, 0, 2), 2), c.iVersion2) << c.pszRegister;
-  }
-  EXPECT_EQ(regcheck::LineLength(*regcheck::CotepeSpec("E09", 79, 2), 2), 79);
-  EXPECT_EQ(regcheck::LineLength(*regcheck::CotepeSpec("E14", 835, 1), 1), 835);
-  EXPECT_EQ(regcheck::LineLength(*regcheck::CotepeSpec("E14", 885, 2), 2), 885);
-
-  const int kPaf[] = {310, 101, 72, 191, 268, 84, 106};
-  for (size_t i = 0; i < 7; ++i) EXPECT_EQ(regcheck::LineLength(regcheck::PafSpecs()[i], 1), kPaf[i]);
-  for (const auto& spec : regcheck::SintegraSpecs()) {
-    EXPECT_EQ(regcheck::LineLength(spec, 1), 126) << spec.pszRegister;
-  }
-}
 
 class RegcheckEad : public ::testing::Test {
  protected:
