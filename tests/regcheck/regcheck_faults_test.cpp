@@ -86,6 +86,13 @@ const std::vector<stFault>& Faults() {
        nullptr, 0, "R06", "", "no line of this register"},
       {"R06 of RZ", [] { return Edit(samples::Paf(), "R06", [](std::string& s) { Put(s, 69, "RZ"); }); }, nullptr, 9,
        "R06", "denomination", "no R06 line"},
+      {"R02 out of reduction-number order",
+       [] {
+         stSample s = samples::Paf();
+         std::swap(s.lines[1], s.lines[2]);
+         return s;
+       },
+       nullptr, 3, "R02", "CRZ", "reduction-number order"},
       {"PAF letter column", [] { return Edit(samples::Paf(), "R07", [](std::string& s) { Put(s, 24, "1"); }); },
        nullptr, 10, "R07", "MF letter", "letter not blank or A to Z"},
       {"PAF notice with a line end", [] { return samples::Paf(); },

@@ -29,6 +29,7 @@ void CheckPaf(std::string_view sBytes, CFindings& findings) {
   std::vector<stLine> lines = SplitLines(sBytes, findings, false);
   int iLast = 0;
   int aiCount[8] = {};
+  int64_t llLastR02Crz = -1, llLastR03Crz = -1;
   for (size_t i = 0; i < lines.size(); ++i) {
     const stLine& line = lines[i];
     std::string sName(line.sText.substr(0, 3));
@@ -54,6 +55,15 @@ void CheckPaf(std::string_view sBytes, CFindings& findings) {
         findings.Add(line.iNumber, sName, 69, "denomination", "R06 of \"" + sDenomination +
                                                                   "\": those documents have no R06 line");
       }
+    }
+    // R02 by reduction number, R03 grouped in the same order.
+    if ((iRegister == 2 || iRegister == 3) && record.pField("CRZ") && record.pField("CRZ")->bNumeric) {
+      int64_t llCrz = record.Value("CRZ");
+      int64_t& llLast = iRegister == 2 ? llLastR02Crz : llLastR03Crz;
+      if (llCrz < llLast || (iRegister == 2 && llCrz == llLast)) {
+        findings.Add(line.iNumber, sName, 47, "CRZ", sName + " not in reduction-number order");
+      }
+      llLast = llCrz;
     }
     if (iRegister > iLast) iLast = iRegister;
     result.records.push_back(std::move(record));
