@@ -83,6 +83,22 @@ TEST(RegcheckSamples, CotepeFieldsReadByNameInBothVersions) {
   }
 }
 
+// Departures accepted on purpose: a version-2 file with the 65-character E09 and without E22.
+TEST(RegcheckSamples, Version2WithEarlierE09AndNoE22IsAccepted) {
+  samples::stSample sample = samples::Cotepe(2);
+  sample.lines[sample.Find("E09")] = samples::Cotepe(1).lines[samples::Cotepe(1).Find("E09")];
+  sample.lines.pop_back();
+  stCheckResult result = Check(sample);
+  EXPECT_TRUE(result.bClean()) << result.FindingsText();
+  EXPECT_EQ(result.First("E09").sLine.size(), 65u);
+  EXPECT_EQ(result.First("E09").Text("indicator"), "1");
+
+  // The extended E09 stays a version-2 form.
+  samples::stSample early = samples::Cotepe(1);
+  early.lines[early.Find("E09")] = samples::Cotepe(2).lines[samples::Cotepe(2).Find("E09")];
+  EXPECT_FALSE(Check(early).bClean());
+}
+
 TEST(RegcheckSamples, SplitFileNamesOneReduction) {
   regcheck::stOptions options;
   options.bSplitFile = true;
