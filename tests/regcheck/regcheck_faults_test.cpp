@@ -145,6 +145,13 @@ const std::vector<stFault>& Faults() {
          return s;
        },
        nullptr, 16, "C470", "register", "outside a reduction"},
+      {"C470 of a cancelled coupon",
+       [] {
+         stSample s = samples::Sped();
+         s.lines.insert(s.lines.begin() + 11, s.lines[8]);
+         return s;
+       },
+       nullptr, 12, "C470", "register", "cancelled coupon"},
       {"XML raw ampersand",
        [] {
          return Edit(samples::Xml(), "<estabelecimento", [](std::string& s) { s.replace(s.find("&amp;"), 5, "&"); });

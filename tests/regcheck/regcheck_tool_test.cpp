@@ -108,6 +108,23 @@ TEST(RegcheckCompare, NamesTheFirstDifferingField) {
             "every field agrees; first byte difference at offset 38 (line 1): produced 0x0A, expected 0x0D");
 }
 
+TEST(RegcheckCompare, FilesOnDisk) {
+  std::string sExpected = ScratchFolder() + "/expected_paf";
+  std::string sProduced = ScratchFolder() + "/produced_paf";
+  samples::stSample paf = samples::Paf();
+  WriteFileBytes(sExpected, paf.Bytes());
+  paf.lines[9].replace(paf.lines[9].size() - 14, 1, "S");  // R07 reversal
+  WriteFileBytes(sProduced, paf.Bytes());
+  EXPECT_EQ(regcheck::CompareFiles(eKind::kPaf, sExpected, sExpected), "");
+  EXPECT_EQ(regcheck::CompareFiles(eKind::kPaf, sProduced, sExpected),
+            "line 10 R07 field \"reversal\": produced \"S\", expected \"N\"");
+  EXPECT_EQ(regcheck::CompareFiles(eKind::kPaf, sProduced + ".none", sExpected),
+            "produced file cannot be read: " + sProduced + ".none");
+  regcheck::stCheckResult missing = regcheck::CheckFile(eKind::kPaf, sProduced + ".none");
+  ASSERT_EQ(missing.findings.size(), 1u);
+  EXPECT_EQ(missing.findings[0].ToString(), sProduced + ".none:0: file cannot be read");
+}
+
 TEST(RegcheckTool, ExitsZeroOnGoodSamplesAndOneOnFaults) {
   const std::string sTool = std::string(NORVANE_BINARY_DIR) + "/tools/regcheck";
   ASSERT_TRUE(std::filesystem::exists(sTool));

@@ -54,11 +54,12 @@ std::string stRecord::Trimmed(std::string_view sName) const {
 }
 
 std::string stFinding::ToString() const {
+  std::string sWhere;
+  if (!sRegister.empty()) sWhere += " " + sRegister;
+  if (iColumn > 0) sWhere += " column " + std::to_string(iColumn);
+  if (!sField.empty()) sWhere += " (" + sField + ")";
   std::string s = sFile + ":" + std::to_string(iLine) + ":";
-  if (!sRegister.empty()) s += " " + sRegister;
-  if (iColumn > 0) s += " column " + std::to_string(iColumn);
-  if (!sField.empty()) s += " (" + sField + ")";
-  return s + ": " + sRule;
+  return sWhere.empty() ? s + " " + sRule : s + sWhere + ": " + sRule;
 }
 
 std::vector<const stRecord*> stCheckResult::Records(std::string_view sRegister) const {

@@ -89,6 +89,7 @@ void CheckSped(const std::vector<stLine>& lines, CFindings& findings) {
   stCheckResult& result = findings.Result();
   eState state = eState::kStart;
   std::string sPrevious;
+  std::string sCouponSituation;
   for (const auto& line : lines) {
     std::string_view sText = line.sText;
     if (sText.size() < 2 || sText.front() != '|' || sText.back() != '|') {
@@ -166,7 +167,10 @@ void CheckSped(const std::vector<stLine>& lines, CFindings& findings) {
       if (sRule.empty() && sName == "C470" && sPrevious != "C460" && sPrevious != "C470") {
         sRule = "C470 not after C460 or C470";
       }
+      // A cancelled coupon's items are dropped.
+      if (sRule.empty() && sName == "C470" && sCouponSituation == "02") sRule = "C470 of a cancelled coupon";
     }
+    if (sName == "C460") sCouponSituation = record.Text("situation");
     if (!sRule.empty()) findings.Add(line.iNumber, sName, 2, "register", sRule);
     sPrevious = sName;
     result.records.push_back(std::move(record));
