@@ -209,7 +209,8 @@ TEST(RegcheckFaults, EachSeededFaultIsFoundWhereItIs) {
   }
 }
 
-// Garbage is findings, never a crash: every prefix of a good file, random bytes, a huge line.
+// Garbage is findings, never a crash: every prefix of a good file, random bytes, single-byte
+// mutations, a huge line.
 TEST(RegcheckFaults, GarbageGivesFindingsNotACrash) {
   const samples::stSample all[] = {samples::Cotepe(2), samples::Paf(), samples::Sintegra(), samples::Sped(),
                                    samples::Xml()};
@@ -225,6 +226,16 @@ TEST(RegcheckFaults, GarbageGivesFindingsNotACrash) {
       c = static_cast<char>(uSeed >> 16);
     }
     EXPECT_FALSE(regcheck::CheckBytes(sample.kind, sNoise).bClean());
+    // Single-byte mutations anywhere: each is read to the end (the sanitizer build watches).
+    for (int i = 0; i < 300; ++i) {
+      std::string sMutated = sBytes;
+      uSeed = uSeed * 1103515245u + 12345u;
+      size_t nAt = (uSeed >> 8) % sMutated.size();
+      static const char kBytes[] = {'\0', '\r', '\n', '<', '&', '"', '|', ' ', '9', 'E', '\x81', '\xFF'};
+      sMutated[nAt] = kBytes[(uSeed >> 4) % sizeof kBytes];
+      (void)regcheck::CheckBytes(sample.kind, sMutated);
+      (void)regcheck::CompareBytes(sample.kind, sMutated, sBytes);
+    }
     regcheck::stCheckResult longLine =
         regcheck::CheckBytes(sample.kind, sample.lines[0].substr(0, 3) + std::string(10000, '9') + "\r\n");
     EXPECT_FALSE(longLine.bClean());
