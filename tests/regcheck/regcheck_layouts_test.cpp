@@ -8,9 +8,9 @@ namespace norvane::test {
 namespace {
 
 // First column of a field in a layout version, 0 when the register has no such field.
-int Column(const regcheck::stRegisterSpec& spec, const std::string& sField, int iVersion) {
+int Column(const regcheck::stRegisterLayout& layout, const std::string& sField, int iVersion) {
   int iColumn = 1;
-  for (const auto& field : spec.fields) {
+  for (const auto& field : layout.fields) {
     if (sField == field.pszName) return iColumn;
     iColumn += regcheck::FieldWidth(field, iVersion);
   }
@@ -27,17 +27,17 @@ TEST(RegcheckLayouts, LineLengthsOfEveryRegister) {
                 {"E16", 90, 99},   {"E17", 80, 80},   {"E18", 80, 80},   {"E19", 191, 197}, {"E20", 142, 148},
                 {"E21", 106, 115}, {"E22", 55, 55}};
   for (const auto& c : cotepe) {
-    EXPECT_EQ(regcheck::LineLength(*regcheck::CotepeSpec(c.pszRegister, 0, 1), 1), c.iVersion1) << c.pszRegister;
-    EXPECT_EQ(regcheck::LineLength(*regcheck::CotepeSpec(c.pszRegister, 0, 2), 2), c.iVersion2) << c.pszRegister;
+    EXPECT_EQ(regcheck::LineLength(*regcheck::CotepeLayout(c.pszRegister, 0, 1), 1), c.iVersion1) << c.pszRegister;
+    EXPECT_EQ(regcheck::LineLength(*regcheck::CotepeLayout(c.pszRegister, 0, 2), 2), c.iVersion2) << c.pszRegister;
   }
-  EXPECT_EQ(regcheck::LineLength(*regcheck::CotepeSpec("E09", 79, 2), 2), 79);
-  EXPECT_EQ(regcheck::LineLength(*regcheck::CotepeSpec("E14", 835, 1), 1), 835);
-  EXPECT_EQ(regcheck::LineLength(*regcheck::CotepeSpec("E14", 885, 2), 2), 885);
+  EXPECT_EQ(regcheck::LineLength(*regcheck::CotepeLayout("E09", 79, 2), 2), 79);
+  EXPECT_EQ(regcheck::LineLength(*regcheck::CotepeLayout("E14", 835, 1), 1), 835);
+  EXPECT_EQ(regcheck::LineLength(*regcheck::CotepeLayout("E14", 885, 2), 2), 885);
 
   const int kPaf[] = {310, 101, 72, 191, 268, 84, 106};
-  for (size_t i = 0; i < 7; ++i) EXPECT_EQ(regcheck::LineLength(regcheck::PafSpecs()[i], 1), kPaf[i]);
-  for (const auto& spec : regcheck::SintegraSpecs()) {
-    EXPECT_EQ(regcheck::LineLength(spec, 1), 126) << spec.pszRegister;
+  for (size_t i = 0; i < 7; ++i) EXPECT_EQ(regcheck::LineLength(regcheck::PafLayouts()[i], 1), kPaf[i]);
+  for (const auto& layout : regcheck::SintegraLayouts()) {
+    EXPECT_EQ(regcheck::LineLength(layout, 1), 126) << layout.pszRegister;
   }
 }
 
@@ -88,17 +88,17 @@ TEST(RegcheckLayouts, ColumnsOfTheAtoCotepeFields) {
   };
   for (const auto& c : cases) {
     for (int iVersion : {1, 2}) {
-      const regcheck::stRegisterSpec* pSpec = regcheck::CotepeSpec(c.pszRegister, 0, iVersion);
-      ASSERT_NE(pSpec, nullptr) << c.pszRegister;
-      EXPECT_EQ(Column(*pSpec, c.pszField, iVersion), iVersion == 1 ? c.iVersion1 : c.iVersion2)
+      const regcheck::stRegisterLayout* pLayout = regcheck::CotepeLayout(c.pszRegister, 0, iVersion);
+      ASSERT_NE(pLayout, nullptr) << c.pszRegister;
+      EXPECT_EQ(Column(*pLayout, c.pszField, iVersion), iVersion == 1 ? c.iVersion1 : c.iVersion2)
           << c.pszRegister << " " << c.pszField << " version " << iVersion;
     }
   }
   // The extended forms: E09's two extra fields, E14's texts (the third only in version 2).
-  EXPECT_EQ(Column(*regcheck::CotepeSpec("E09", 79, 2), "field 9", 2), 71);
-  EXPECT_EQ(Column(*regcheck::CotepeSpec("E14", 835, 1), "extended text 2", 1), 752);
-  EXPECT_EQ(Column(*regcheck::CotepeSpec("E14", 885, 2), "extended text 3", 2), 842);
-  EXPECT_EQ(Column(*regcheck::CotepeSpec("E14", 835, 1), "extended text 3", 1), 0);
+  EXPECT_EQ(Column(*regcheck::CotepeLayout("E09", 79, 2), "field 9", 2), 71);
+  EXPECT_EQ(Column(*regcheck::CotepeLayout("E14", 835, 1), "extended text 2", 1), 752);
+  EXPECT_EQ(Column(*regcheck::CotepeLayout("E14", 885, 2), "extended text 3", 2), 842);
+  EXPECT_EQ(Column(*regcheck::CotepeLayout("E14", 835, 1), "extended text 3", 1), 0);
 }
 
 TEST(RegcheckLayouts, ColumnsOfThePafAndSintegraFields) {
@@ -111,7 +111,7 @@ TEST(RegcheckLayouts, ColumnsOfThePafAndSintegraFields) {
              {4, "rounding", 265},    {4, "production", 266},  {5, "denomination", 69},
              {6, "reversed value", 94}};
   for (const auto& c : paf) {
-    EXPECT_EQ(Column(regcheck::PafSpecs()[c.nRegister], c.pszField, 1), c.iColumn) << c.pszField;
+    EXPECT_EQ(Column(regcheck::PafLayouts()[c.nRegister], c.pszField, 1), c.iColumn) << c.pszField;
   }
   struct {
     size_t nRegister;
@@ -120,7 +120,7 @@ TEST(RegcheckLayouts, ColumnsOfThePafAndSintegraFields) {
   } sintegra[] = {{0, "codes", 124}, {2, "grand total", 74}, {6, "tax code", 69}, {8, "count 99", 53},
                   {8, "count of 90", 126}};
   for (const auto& c : sintegra) {
-    EXPECT_EQ(Column(regcheck::SintegraSpecs()[c.nRegister], c.pszField, 1), c.iColumn) << c.pszField;
+    EXPECT_EQ(Column(regcheck::SintegraLayouts()[c.nRegister], c.pszField, 1), c.iColumn) << c.pszField;
   }
 }
 

@@ -41,13 +41,13 @@ void CheckCotepe(const std::vector<stLine>& lines, CFindings& findings) {
     const stLine& line = lines[i];
     int iRegister = RegisterNumber(line.sText);
     std::string sName(line.sText.substr(0, 3));
-    const stRegisterSpec* pSpec =
-        iRegister >= 1 && iRegister <= 22 ? CotepeSpec(sName, line.sText.size(), iVersion) : nullptr;
-    if (pSpec == nullptr) {
+    const stRegisterLayout* pLayout =
+        iRegister >= 1 && iRegister <= 22 ? CotepeLayout(sName, line.sText.size(), iVersion) : nullptr;
+    if (pLayout == nullptr) {
       findings.Add(line.iNumber, sName, 1, "register", "not a register E01 to E22");
       continue;
     }
-    stRecord record = CheckFixedLine(line, *pSpec, iVersion, findings);
+    stRecord record = CheckFixedLine(line, *pLayout, iVersion, findings);
 
     if (iRegister == 1) {
       if (++iE01 > 1) findings.Add(line.iNumber, sName, 1, "register", "E01 more than once");

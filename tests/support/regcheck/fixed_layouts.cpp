@@ -18,8 +18,8 @@ const char kKind[] = "VP ";
 const char kOrder[] = "DA ";
 const char kDigits[] = "0123456789";
 
-const std::vector<stRegisterSpec>& CotepeSpecs() {
-  static const std::vector<stRegisterSpec> s_specs = {
+const std::vector<stRegisterLayout>& CotepeLayouts() {
+  static const std::vector<stRegisterLayout> s_layouts = {
       {"E01",
        {{"register", 3, F::kFixed, "E01"},
         {"serial", 20, F::kText},
@@ -252,40 +252,40 @@ const std::vector<stRegisterSpec>& CotepeSpecs() {
         {"sequence number", 4, F::kDigitsText},
         {"date", 8, F::kDateYmd}}},
   };
-  return s_specs;
+  return s_layouts;
 }
 
 // The extended E14: the ordinary columns, then the three texts (the third only in version 2).
-const stRegisterSpec& CotepeE14Extended(int iVersion) {
+const stRegisterLayout& CotepeE14Extended(int iVersion) {
   static const auto s_make = [](int iV) {
-    stRegisterSpec spec = *CotepeSpec("E14", 197, iV);
-    spec.fields.push_back({"extended text 1", 560, F::kText});
-    spec.fields.push_back({"extended text 2", 84, F::kText});
-    if (iV == 2) spec.fields.push_back({"extended text 3", 44, F::kText});
-    return spec;
+    stRegisterLayout layout = *CotepeLayout("E14", 197, iV);
+    layout.fields.push_back({"extended text 1", 560, F::kText});
+    layout.fields.push_back({"extended text 2", 84, F::kText});
+    if (iV == 2) layout.fields.push_back({"extended text 3", 44, F::kText});
+    return layout;
   };
-  static const stRegisterSpec s_v1 = s_make(1);
-  static const stRegisterSpec s_v2 = s_make(2);
+  static const stRegisterLayout s_v1 = s_make(1);
+  static const stRegisterLayout s_v2 = s_make(2);
   return iVersion == 2 ? s_v2 : s_v1;
 }
 
 }  // namespace
 
-const stRegisterSpec* CotepeSpec(std::string_view sRegister, size_t nLength, int iVersion) {
+const stRegisterLayout* CotepeLayout(std::string_view sRegister, size_t nLength, int iVersion) {
   if (sRegister == "E14" && nLength > 400) return &CotepeE14Extended(iVersion);
-  const stRegisterSpec* pFound = nullptr;
-  for (const auto& spec : CotepeSpecs()) {
-    if (sRegister != spec.pszRegister) continue;
+  const stRegisterLayout* pFound = nullptr;
+  for (const auto& layout : CotepeLayouts()) {
+    if (sRegister != layout.pszRegister) continue;
     // E09 has two forms; the extended one only in version 2.
-    if (pFound == nullptr || (iVersion == 2 && nLength == static_cast<size_t>(LineLength(spec, 2)))) {
-      pFound = &spec;
+    if (pFound == nullptr || (iVersion == 2 && nLength == static_cast<size_t>(LineLength(layout, 2)))) {
+      pFound = &layout;
     }
   }
   return pFound;
 }
 
-const std::vector<stRegisterSpec>& PafSpecs() {
-  static const std::vector<stRegisterSpec> s_specs = {
+const std::vector<stRegisterLayout>& PafLayouts() {
+  static const std::vector<stRegisterLayout> s_layouts = {
       {"R01",
        {{"register", 3, F::kFixed, "R01"},
         {"serial", 20, F::kText},
@@ -405,11 +405,11 @@ const std::vector<stRegisterSpec>& PafSpecs() {
         {"reversal", 1, F::kChar, kCancel},
         {"reversed value", 13, F::kNumber}}},
   };
-  return s_specs;
+  return s_layouts;
 }
 
-const std::vector<stRegisterSpec>& SintegraSpecs() {
-  static const std::vector<stRegisterSpec> s_specs = {
+const std::vector<stRegisterLayout>& SintegraLayouts() {
+  static const std::vector<stRegisterLayout> s_layouts = {
       {"10",
        {{"register", 2, F::kFixed, "10"},
         {"CNPJ", 14, F::kNumber},
@@ -509,7 +509,7 @@ const std::vector<stRegisterSpec>& SintegraSpecs() {
         {"filler", 65, F::kBlank},
         {"count of 90", 1, F::kFixed, "1"}}},
   };
-  return s_specs;
+  return s_layouts;
 }
 
 }  // namespace norvane::regcheck

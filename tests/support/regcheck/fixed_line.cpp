@@ -51,9 +51,9 @@ bool bReadNumber(std::string_view sText, int64_t* pllValue) {
   return true;
 }
 
-int LineLength(const stRegisterSpec& spec, int iVersion) {
+int LineLength(const stRegisterLayout& layout, int iVersion) {
   int iLength = 0;
-  for (const auto& field : spec.fields) iLength += FieldWidth(field, iVersion);
+  for (const auto& field : layout.fields) iLength += FieldWidth(field, iVersion);
   return iLength;
 }
 
@@ -62,7 +62,7 @@ namespace {
 int Two(std::string_view s, size_t nAt) { return (s[nAt] - '0') * 10 + (s[nAt + 1] - '0'); }
 
 // The rule a field's text breaks, or "" when it keeps its form.
-std::string FormRule(const stFieldSpec& field, std::string_view sText) {
+std::string FormRule(const stFieldLayout& field, std::string_view sText) {
   switch (field.form) {
     case eForm::kFixed:
       return sText == field.pszArg ? "" : std::string("not the fixed text \"") + field.pszArg + "\"";
@@ -118,20 +118,20 @@ std::string FormRule(const stFieldSpec& field, std::string_view sText) {
 
 }  // namespace
 
-stRecord CheckFixedLine(const stLine& line, const stRegisterSpec& spec, int iVersion,
+stRecord CheckFixedLine(const stLine& line, const stRegisterLayout& layout, int iVersion,
                         CFindings& findings) {
   stRecord record;
-  record.sRegister = spec.pszRegister;
+  record.sRegister = layout.pszRegister;
   record.iLine = line.iNumber;
   record.sLine = std::string(line.sText);
-  int iLength = LineLength(spec, iVersion);
+  int iLength = LineLength(layout, iVersion);
   if (static_cast<int>(line.sText.size()) != iLength) {
-    findings.Add(line.iNumber, spec.pszRegister, static_cast<int>(line.sText.size()) + 1, "",
+    findings.Add(line.iNumber, layout.pszRegister, static_cast<int>(line.sText.size()) + 1, "",
                  "line of " + std::to_string(line.sText.size()) + " characters, layout has " +
                      std::to_string(iLength));
   }
   size_t nColumn = 0;
-  for (const auto& field : spec.fields) {
+  for (const auto& field : layout.fields) {
     size_t nWidth = static_cast<size_t>(FieldWidth(field, iVersion));
     if (nColumn + nWidth > line.sText.size()) break;
     std::string_view sText = line.sText.substr(nColumn, nWidth);
@@ -141,7 +141,7 @@ stRecord CheckFixedLine(const stLine& line, const stRegisterSpec& spec, int iVer
     out.iColumn = static_cast<int>(nColumn) + 1;
     out.bNumeric = bReadNumber(sText, &out.llValue);
     std::string sRule = FormRule(field, sText);
-    if (!sRule.empty()) findings.Add(line.iNumber, spec.pszRegister, out.iColumn, out.sName, sRule);
+    if (!sRule.empty()) findings.Add(line.iNumber, layout.pszRegister, out.iColumn, out.sName, sRule);
     record.fields.push_back(std::move(out));
     nColumn += nWidth;
   }

@@ -7,9 +7,9 @@ namespace {
 
 constexpr std::string_view kNoDataNotice = "N\xE3o existe jornada fiscal no intervalo solicitado.";
 
-const stRegisterSpec* PafSpec(std::string_view sRegister) {
-  for (const auto& spec : PafSpecs()) {
-    if (sRegister == spec.pszRegister) return &spec;
+const stRegisterLayout* PafLayout(std::string_view sRegister) {
+  for (const auto& layout : PafLayouts()) {
+    if (sRegister == layout.pszRegister) return &layout;
   }
   return nullptr;
 }
@@ -33,13 +33,13 @@ void CheckPaf(std::string_view sBytes, CFindings& findings) {
   for (size_t i = 0; i < lines.size(); ++i) {
     const stLine& line = lines[i];
     std::string sName(line.sText.substr(0, 3));
-    const stRegisterSpec* pSpec = PafSpec(sName);
-    if (pSpec == nullptr) {
+    const stRegisterLayout* pLayout = PafLayout(sName);
+    if (pLayout == nullptr) {
       findings.Add(line.iNumber, sName, 1, "register", "not a register R01 to R07");
       continue;
     }
     int iRegister = sName[2] - '0';
-    stRecord record = CheckFixedLine(line, *pSpec, 1, findings);
+    stRecord record = CheckFixedLine(line, *pLayout, 1, findings);
     ++aiCount[iRegister];
     if (iRegister == 1 && aiCount[1] > 1) {
       findings.Add(line.iNumber, sName, 1, "register", "R01 more than once");

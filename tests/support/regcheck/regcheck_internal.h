@@ -61,27 +61,27 @@ enum class eForm {
 // Width kCounterWidth stands for a counter that is 6 wide in layout version 1 and 9 in version 2.
 inline constexpr int kCounterWidth = -1;
 
-struct stFieldSpec {
+struct stFieldLayout {
   const char* pszName;
   int iWidth;
   eForm form;
   const char* pszArg = nullptr;
 };
 
-struct stRegisterSpec {
+struct stRegisterLayout {
   const char* pszRegister;
-  std::vector<stFieldSpec> fields;
+  std::vector<stFieldLayout> fields;
 };
 
 // Width of a field in a layout version.
-inline int FieldWidth(const stFieldSpec& field, int iVersion) {
+inline int FieldWidth(const stFieldLayout& field, int iVersion) {
   return field.iWidth == kCounterWidth ? (iVersion == 2 ? 9 : 6) : field.iWidth;
 }
-int LineLength(const stRegisterSpec& spec, int iVersion);
+int LineLength(const stRegisterLayout& layout, int iVersion);
 
 // Checks one line against a layout: its length, then every field's form. The record keeps every
 // field that fits inside the line.
-stRecord CheckFixedLine(const stLine& line, const stRegisterSpec& spec, int iVersion,
+stRecord CheckFixedLine(const stLine& line, const stRegisterLayout& layout, int iVersion,
                         CFindings& findings);
 
 // Numeric reading of a field text: digits with blank padding and an optional leading minus; a
@@ -92,9 +92,9 @@ bool bAllDigits(std::string_view s);
 bool bAllBlank(std::string_view s);
 
 // Layout tables.
-const stRegisterSpec* CotepeSpec(std::string_view sRegister, size_t nLength, int iVersion);
-const std::vector<stRegisterSpec>& PafSpecs();
-const std::vector<stRegisterSpec>& SintegraSpecs();
+const stRegisterLayout* CotepeLayout(std::string_view sRegister, size_t nLength, int iVersion);
+const std::vector<stRegisterLayout>& PafLayouts();
+const std::vector<stRegisterLayout>& SintegraLayouts();
 
 // The format checkers, on lines already split.
 void CheckCotepe(const std::vector<stLine>& lines, CFindings& findings);

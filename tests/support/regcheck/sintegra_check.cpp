@@ -14,9 +14,9 @@ struct stKind {
 const stKind kKinds[] = {{"10", 0},  {"11", 1},  {"60M", 2}, {"60A", 3}, {"60D", 4},
                          {"60I", 5}, {"60R", 6}, {"75", 7},  {"90", 8}};
 
-const stRegisterSpec* SintegraSpec(std::string_view sRegister) {
-  for (const auto& spec : SintegraSpecs()) {
-    if (sRegister == spec.pszRegister) return &spec;
+const stRegisterLayout* SintegraLayout(std::string_view sRegister) {
+  for (const auto& layout : SintegraLayouts()) {
+    if (sRegister == layout.pszRegister) return &layout;
   }
   return nullptr;
 }
@@ -39,8 +39,8 @@ void CheckSintegra(const std::vector<stLine>& lines, CFindings& findings) {
   bool bAny60R = false;
   for (const auto& line : lines) {
     std::string sName = RegisterOf(line.sText);
-    const stRegisterSpec* pSpec = SintegraSpec(sName);
-    if (pSpec == nullptr) {
+    const stRegisterLayout* pLayout = SintegraLayout(sName);
+    if (pLayout == nullptr) {
       findings.Add(line.iNumber, sName, 1, "register", "not a Sintegra record");
       continue;
     }
@@ -48,7 +48,7 @@ void CheckSintegra(const std::vector<stLine>& lines, CFindings& findings) {
     for (const auto& kind : kKinds) {
       if (sName == kind.pszRegister) iRank = kind.iRank;
     }
-    stRecord record = CheckFixedLine(line, *pSpec, 1, findings);
+    stRecord record = CheckFixedLine(line, *pLayout, 1, findings);
     if (iRank < iLastRank) {
       // A new day starts again at 60M, or at its first record when the selection left 60M out.
       bool bNewDay = iRank >= 2 && iRank <= 5 && iLastRank <= 5 && (iRank == 2 || !bAny60M);
@@ -70,7 +70,7 @@ void CheckSintegra(const std::vector<stLine>& lines, CFindings& findings) {
     }
     if (iRank >= 2 && iRank <= 6) ++llCount60;
     if (iRank == 7) ++llCount75;
-    if (sName == "90" && record.fields.size() == pSpec->fields.size()) {
+    if (sName == "90" && record.fields.size() == pLayout->fields.size()) {
       struct {
         const char* pszField;
         int iColumn;

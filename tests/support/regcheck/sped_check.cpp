@@ -15,14 +15,14 @@ struct stSpedField {
   bool bOptional = false;  // may be empty
 };
 
-struct stSpedSpec {
+struct stSpedLayout {
   const char* pszRegister;
   std::vector<stSpedField> fields;
 };
 
-const std::vector<stSpedSpec>& SpedSpecs() {
+const std::vector<stSpedLayout>& SpedLayouts() {
   using S = eSped;
-  static const std::vector<stSpedSpec> s_specs = {
+  static const std::vector<stSpedLayout> s_layouts = {
       {"C400", {{"model code", S::kFixed2D}, {"ECF model", S::kText}, {"ECF serial", S::kText},
                 {"ECF number", S::kInt}}},
       {"C405", {{"date", S::kDate}, {"CRO", S::kInt}, {"CRZ", S::kInt}, {"COO", S::kInt},
@@ -48,7 +48,7 @@ const std::vector<stSpedSpec>& SpedSpecs() {
                 {"ICMS base", S::kAmount}, {"ICMS", S::kAmount}, {"exempt value", S::kAmount},
                 {"non-taxed value", S::kAmount}, {"substitution value", S::kAmount}}},
   };
-  return s_specs;
+  return s_layouts;
 }
 
 // digits, a comma and exactly iDecimals digits, with an optional leading minus when bSigned.
@@ -104,11 +104,11 @@ void CheckSped(const std::vector<stLine>& lines, CFindings& findings) {
       nPos = nBar + 1;
     }
     std::string sName(parts[0].first);
-    const stSpedSpec* pSpec = nullptr;
-    for (const auto& spec : SpedSpecs()) {
-      if (sName == spec.pszRegister) pSpec = &spec;
+    const stSpedLayout* pLayout = nullptr;
+    for (const auto& layout : SpedLayouts()) {
+      if (sName == layout.pszRegister) pLayout = &layout;
     }
-    if (pSpec == nullptr) {
+    if (pLayout == nullptr) {
       findings.Add(line.iNumber, sName, 2, "register", "not a register C400 to C495");
       continue;
     }
@@ -117,17 +117,17 @@ void CheckSped(const std::vector<stLine>& lines, CFindings& findings) {
     record.iLine = line.iNumber;
     record.sLine = std::string(sText);
     size_t nFields = parts.size() - 1;
-    if (nFields != pSpec->fields.size()) {
+    if (nFields != pLayout->fields.size()) {
       findings.Add(line.iNumber, sName, parts.back().second, "",
                    std::to_string(nFields) + " fields, the register has " +
-                       std::to_string(pSpec->fields.size()));
+                       std::to_string(pLayout->fields.size()));
     }
     bool bShortC460 = sName == "C460" && nFields >= 4 && parts[4].first.empty();
-    for (size_t i = 0; i < pSpec->fields.size() && i + 1 < parts.size(); ++i) {
-      const stSpedField& spec = pSpec->fields[i];
+    for (size_t i = 0; i < pLayout->fields.size() && i + 1 < parts.size(); ++i) {
+      const stSpedField& layout = pLayout->fields[i];
       auto [sField, iColumn] = parts[i + 1];
       stField field;
-      field.sName = spec.pszName;
+      field.sName = layout.pszName;
       field.sText = std::string(sField);
       field.iColumn = iColumn;
       field.bNumeric = !sField.empty() && bReadNumber(sField, &field.llValue);
@@ -135,11 +135,11 @@ void CheckSped(const std::vector<stLine>& lines, CFindings& findings) {
       if (bShortC460 && i >= 3) {
         if (!sField.empty()) sRule = "short C460: fields 4 to 9 must be empty";
       } else if (sField.empty()) {
-        if (!spec.bOptional || (sName == "C460" && i < 7)) sRule = "empty";
+        if (!layout.bOptional || (sName == "C460" && i < 7)) sRule = "empty";
       } else {
-        sRule = SpedRule(spec.form, sField);
+        sRule = SpedRule(layout.form, sField);
       }
-      if (!sRule.empty()) findings.Add(line.iNumber, sName, iColumn, spec.pszName, sRule);
+      if (!sRule.empty()) findings.Add(line.iNumber, sName, iColumn, layout.pszName, sRule);
       record.fields.push_back(std::move(field));
     }
 

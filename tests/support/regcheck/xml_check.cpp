@@ -184,19 +184,19 @@ bool bDateTime(std::string_view s) {
 
 enum class eValue { kText, kBool, kInt, kDmy, kDateTime, kCents, kThousandths, kUnitPrice, kKind };
 
-struct stAttrSpec {
+struct stAttrLayout {
   const char* pszName;
   eValue form;
 };
 
-struct stElementSpec {
+struct stElementLayout {
   const char* pszName;
-  std::vector<stAttrSpec> attributes;
+  std::vector<stAttrLayout> attributes;
 };
 
-const std::vector<stElementSpec>& ElementSpecs() {
+const std::vector<stElementLayout>& ElementLayouts() {
   using V = eValue;
-  static const std::vector<stElementSpec> s_specs = {
+  static const std::vector<stElementLayout> s_layouts = {
       {"mfd", {}},
       {"cupomFiscal", {{"cancelado", V::kBool}, {"dataHoraEmissao", V::kDateTime}, {"ccf", V::kInt},
                        {"coo", V::kInt}, {"dataMovimento", V::kDmy}, {"ecf", V::kText}, {"loja", V::kText}}},
@@ -213,7 +213,7 @@ const std::vector<stElementSpec>& ElementSpecs() {
       {"pagamento", {{"descricao", V::kText}, {"valor", V::kCents}}},
       {"mensagemPromocional", {}},
   };
-  return s_specs;
+  return s_layouts;
 }
 
 std::string ValueRule(eValue form, std::string_view s) {
@@ -232,13 +232,13 @@ std::string ValueRule(eValue form, std::string_view s) {
 }
 
 void CheckAttributes(const stToken& token, CFindings& findings) {
-  const stElementSpec* pSpec = nullptr;
-  for (const auto& spec : ElementSpecs()) {
-    if (token.sName == spec.pszName) pSpec = &spec;
+  const stElementLayout* pLayout = nullptr;
+  for (const auto& layout : ElementLayouts()) {
+    if (token.sName == layout.pszName) pLayout = &layout;
   }
-  if (pSpec == nullptr) return;
-  for (size_t i = 0; i < pSpec->attributes.size(); ++i) {
-    const stAttrSpec& want = pSpec->attributes[i];
+  if (pLayout == nullptr) return;
+  for (size_t i = 0; i < pLayout->attributes.size(); ++i) {
+    const stAttrLayout& want = pLayout->attributes[i];
     const stAttribute* pHave = nullptr;
     for (const auto& attribute : token.attributes) {
       if (attribute.sName == want.pszName) pHave = &attribute;
@@ -255,7 +255,7 @@ void CheckAttributes(const stToken& token, CFindings& findings) {
   }
   for (const auto& attribute : token.attributes) {
     bool bKnown = false;
-    for (const auto& want : pSpec->attributes) bKnown = bKnown || attribute.sName == want.pszName;
+    for (const auto& want : pLayout->attributes) bKnown = bKnown || attribute.sName == want.pszName;
     if (!bKnown) findings.Add(token.iLine, token.sName, attribute.iColumn, attribute.sName, "unexpected attribute");
   }
 }
