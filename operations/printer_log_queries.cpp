@@ -35,6 +35,7 @@ int CNorvaneApp::iObterDadosJornada(char* szOut) {
       .Right(SlotText(reply.szOpeningTime), 6)
       .Right(SlotText(reply.szData3), 8)
       .Right(SlotText(reply.aszData4to10[0]), 6);
+  // Data fields 5 to 10 as numbers.
   for (int i = 1; i < 7; ++i) out.Number(iSlotNumber(reply.aszData4to10[i]), kDayCounterWidth);
   for (uint8_t bFlag : reply.abFlag11to13) out.Add("%c", bFlag != 0 ? '1' : '0');
   return 0;

@@ -41,14 +41,6 @@ class QueryExportsTest : public CTicketTest {
     LogOn();
     NewLogLines();
   }
-  // The "HLI" and "HLO" lines of the last call.
-  std::vector<std::string> CallLines() {
-    std::vector<std::string> lines;
-    for (const std::string& sLine : NewLogLines()) {
-      if (sLine.rfind("HLI", 0) == 0 || sLine.rfind("HLO", 0) == 0) lines.push_back(sLine);
-    }
-    return lines;
-  }
 };
 
 TEST_F(QueryExportsTest, EachFamilyGivesItsOutputsAndLogsThem) {
