@@ -8,6 +8,7 @@
 
 #include "frame/library_log.h"
 #include "frame/norvane_app.h"
+#include "operations/output_sizes.h"
 #include "platform/file_stream.h"
 #include "platform/env.h"
 #include "platform/paths.h"
@@ -227,9 +228,13 @@ int CNorvaneApp::iCheckEventLog() {
 }
 
 int CNorvaneApp::iWriteEventLog() {
-  std::string sLog;
-  std::string sSize;
-  int iResult = iObterLogComandos(sLog, sSize);
+  char szLog[kCommandLogSize] = "";
+  char szSize[kCommandLogLengthSize] = "";
+  // The query records its own outcome: the status of the call it follows is put back, so
+  // that a caller reads why that call failed.
+  const stLastStatus kept = stLastStatus_;
+  int iResult = iObterLogComandos(szLog, szSize);
+  stLastStatus_ = kept;
   if (iResult != 0) return iResult;
   char szPath[kPathTextSize];
   iResolveFileName(szPath, sizeof szPath, "LogEvent.txt", 0);
@@ -237,8 +242,8 @@ int CNorvaneApp::iWriteEventLog() {
   if (!file.Open(szPath, "a")) return 1;
   stLocalTime now = Env()->Now();
   file.Printf("Log de Eventos: %4.4d/%2.2d/%2.2d - %2.2d:%2.2d:%2.2d\nTamanho: %s\n", now.iYear,
-              now.iMonth, now.iDay, now.iHour, now.iMinute, now.iSecond, sSize.c_str());
-  file.Puts(sLog);
+              now.iMonth, now.iDay, now.iHour, now.iMinute, now.iSecond, szSize);
+  file.Puts(szLog);
   file.Puts("\n");
   file.Close();
   return 0;

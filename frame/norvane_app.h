@@ -118,13 +118,15 @@ class CNorvaneApp {
   // Automatic Z-reduction state (6/40) and daylight saving (6/28): 1 when on.
   virtual int iObterEstadoReducaoZAutomatica(int* piState);
   int iObterEstadoHorarioVerao(int* piState);
+  // Paper cut after each document (6/27): 1 when on.
+  int iObterEstadoCortePapel(int* piState);
   // Automatic Z reduction on or off (3/10); saves RZ_Automatica once the printer took it.
   virtual int iConfigReducaoZAutomatica(int iFlag);
   virtual int iCancelarComprovante();
   // The printer's serial number (at least 21 bytes), leading blanks removed.
   virtual int iObterNumeroSerie(char* szSerial);
-  // The printer's command log and its size as text.
-  virtual int iObterLogComandos(std::string& sLog, std::string& sSize);
+  // The printer's command log (271 bytes) and its size as three digits (4 bytes).
+  virtual int iObterLogComandos(char* szLog, char* szSize);
   virtual int iImprimirLinhaEX(const char* szLine);
 
   // ---- Connection (operations/connection.cpp) ----
@@ -227,6 +229,38 @@ class CNorvaneApp {
   // Two outputs of 2 bytes each.
   int iObterArredondaTruncaFabricacao(char* szRounds, char* szSecond);
   int iGetRoundingMode(char* szRounds, char* szSecond);
+
+  // ---- Printed lines and memory states (operations/statistics_queries.cpp) ----
+  // Counts of 10 bytes, memory states of 19, the microswitch character in 2.
+  int iObterLinhasImpressas(char* szOut);
+  int iObterLinhasImpressasVendas(char* szOut);
+  int iObterLinhasImpressasRG(char* szOut);
+  int iObterLinhasImpressasCCD(char* szOut);
+  int iObterLinhasImpressasPagamentos(char* szOut);
+  int iObterTotalItensVendidos(char* szOut);
+  int iObterTotalLeiturasXImpressas(char* szOut);
+  int iObterEstadoMemoriaFiscal(char* szOut);
+  int iObterEstadoMFD(char* szOut);
+  int iObterEstadoMicrochaves(char* szOut);
+
+  // ---- Day data, operator, logs, newer dump (operations/printer_log_queries.cpp) ----
+  int iObterDadosJornada(char* szOut);
+  int iObterCaracteresLinha(char* szOut);
+  int iObterOperador(char* szOut);
+  // One block of the printer log into 1024 bytes; *piMore 1 when more blocks follow.
+  int iObterBlocoLog(char* pBlock, int32_t iSelector, int* piMore);
+  // The newer memory dump: the printer's answer for a capacity text; and the cached decision.
+  int iQueryDumpSupport(char* szOut, const char* szCapacity);
+  int iHasNewDumpSupport(int* piSupported);
+
+  // ---- Items, last document, day totals (operations/item_document_queries.cpp) ----
+  int iObterNumeroUltimoItem(char* szOut);
+  int iObterInformacaoItem(const char* szItem, char* szOut);
+  // Date YYYYMMDD (9 bytes) and time HHMMSS (7 bytes) of the last document.
+  int iObterDataHoraUltimoDocumento(char* szDate, char* szTime);
+  // The day's gross sale (24 bytes) and change total (14 bytes) from the day totals.
+  int iObterVendaBruta(char* szOut);
+  int iObterTotalTroco(char* szOut);
 
   // ---- Fiscal ticket (operations/ticket_*.cpp) ----
   int iAbrirCupom(const char* szConsumerId, const char* szName, const char* szAddress1,
@@ -338,6 +372,8 @@ class CNorvaneApp {
   char szPriceDecimals[4] = "2";
   int32_t bDecimalsKnown = 0;
   int32_t bDocStateChecked = 0;
+  // "T" or "F" once decided for this load.
+  CPrinterCache<2> cNewDumpSupport;
   // Whatever the printer answers fits: 49 tax rates and six totalisers; 20 entries.
   CPrinterCache<55 * 23 + 1> szTaxRateTable;
   CPrinterCache<20 * 44 + 1> szPaymentTable;

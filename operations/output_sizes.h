@@ -43,4 +43,19 @@ inline constexpr size_t kGtCodeSize = 11;
 // Connection: the speed and port texts of the automatic detection.
 inline constexpr size_t kPortTextSize = 8;
 
+// Printed lines and memory states, day data, operator, logs, items, last document, totals.
+inline constexpr size_t kCountSize = 10;           // "%09d"
+inline constexpr size_t kMemoryStateSize = 19;     // "%09d%09d"
+inline constexpr size_t kSwitchStateSize = 2;      // one character
+inline constexpr size_t kDayDataSize = 68;
+inline constexpr size_t kCharsPerLineSize = 4;     // "%03d"
+inline constexpr size_t kOperatorSize = 21;
+inline constexpr size_t kCommandLogSize = 271;
+inline constexpr size_t kCommandLogLengthSize = 4;  // three digits
+inline constexpr size_t kLastItemSize = 4;         // "%03d"
+inline constexpr size_t kItemInfoSize = 76;
+inline constexpr size_t kDayGrossSaleSize = 24;
+inline constexpr size_t kChangeTotalSize = 14;
+inline constexpr size_t kLogBlockSize = 1024;
+
 }  // namespace norvane

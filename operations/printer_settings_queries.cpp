@@ -1,5 +1,5 @@
-// Printer settings read as one flag each: daylight saving (6/28) and automatic Z reduction
-// (6/40). The builders store 1 when the printer's answer begins with "S".
+// Printer settings read as one flag each: paper cut (6/27), daylight saving (6/28) and
+// automatic Z reduction (6/40). The builders store 1 when the printer's answer begins with "S".
 #include "operations/operation_support.h"
 
 namespace norvane {
@@ -17,6 +17,10 @@ int iReadSettingFlag(CNorvaneApp& app, int32_t iCase, int* piState) {
 }
 
 }  // namespace
+
+int CNorvaneApp::iObterEstadoCortePapel(int* piState) {
+  return iReadSettingFlag(*this, 27, piState);
+}
 
 int CNorvaneApp::iObterEstadoHorarioVerao(int* piState) {
   return iReadSettingFlag(*this, 28, piState);

@@ -1,6 +1,6 @@
 // The queries the fiscal ticket leans on besides the counters and the state: the last
 // document's information (6/26), the gross sale of newer firmware (6/32) whose third field is
-// the open ticket's subtotal, and the printer's rounding flags (6/39), asked once per load.
+// the open ticket's subtotal, and the printer's rounding flags (6/39), kept once answered.
 #include "link/link_api.h"
 #include "operations/operation_support.h"
 #include "operations/ticket_sizes.h"
@@ -62,12 +62,15 @@ int CNorvaneApp::iObterArredondaTruncaFabricacao(char* szRounds, char* szSecond)
 
 int CNorvaneApp::iGetRoundingMode(char* szRounds, char* szSecond) {
   if (!bRoundingRead) {
-    bRoundingRead = 1;
     char szFirst[kFlagSize] = "";
     char szOther[kFlagSize] = "";
     int iResult = iObterArredondaTruncaFabricacao(szFirst, szOther);
-    acRoundingFlags[0] = szFirst[0];
-    acRoundingFlags[1] = szOther[0];
+    // Only an answer is kept: after a failure (a busy printer) the next sale asks again.
+    if (iResult == 0) {
+      bRoundingRead = 1;
+      acRoundingFlags[0] = szFirst[0];
+      acRoundingFlags[1] = szOther[0];
+    }
     COutputText(szRounds, kFlagSize).Add("%.1s", szFirst);
     COutputText(szSecond, kFlagSize).Add("%.1s", szOther);
     return iResult;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "frame/text_formats.h"
+#include "operations/fiscal_totals.h"
 #include "operations/operation_support.h"
 #include "operations/ticket_sizes.h"
 
@@ -58,11 +59,6 @@ int iReadTable(CNorvaneApp& app, int32_t iSelector, std::string& sTable) {
     sTable.append(PaddedTotal(SlotText(totals.aszTotal[row.iDataField - 1])));
   }
   return 0;
-}
-
-// 6/15 with selector 1 (the day) or 2 (the open ticket); 0, else 1 (28 included).
-int iReadTotals(CNorvaneApp& app, int32_t iSelector, stTotalsReply& totals) {
-  return iRunJudged(app, 6, 15, Selector(iSelector), totals, eResultPolicy::kFailureIsOne);
 }
 
 int64_t llField(const stTotalsReply& totals, int iDataField) {

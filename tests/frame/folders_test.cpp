@@ -23,9 +23,9 @@ class CPrinterStandIn : public CNorvaneApp {
     std::snprintf(szSerial, 21, "%s", sSerial.c_str());
     return 0;
   }
-  int iObterLogComandos(std::string& sLog, std::string& sSize) override {
-    sLog = "CMD 0001\nCMD 0002";
-    sSize = "00017";
+  int iObterLogComandos(char* szLog, char* szSize) override {
+    std::snprintf(szLog, 271, "CMD 0001\nCMD 0002");
+    std::snprintf(szSize, 4, "017");
     return 0;
   }
   int iImprimirLinhaEX(const char* szLine) override {
@@ -191,7 +191,7 @@ TEST(EventLog, BothStatusWordsFfffAppendTheCommandLog) {
   app.SetCommandStatus(0, {.wPrinterStatus = 0xFFFF, .wFiscalStatus = 0xFFFF});
   app.iEndCommand();
   EXPECT_EQ(ReadFileBytes(sPath),
-            "Log de Eventos: 2024/03/13 - 09:05:07\r\nTamanho: 00017\r\nCMD 0001\r\nCMD 0002\r\n");
+            "Log de Eventos: 2024/03/13 - 09:05:07\r\nTamanho: 017\r\nCMD 0001\r\nCMD 0002\r\n");
 }
 
 }  // namespace

@@ -175,6 +175,14 @@ class COperationsTest : public CSimulatedPrinterTest {
     m_nLogSeen = sAll.size();
     return lines;
   }
+  // The "HLI" and "HLO" lines among them (the call's own lines, without the closing timing).
+  std::vector<std::string> CallLines() {
+    std::vector<std::string> lines;
+    for (const std::string& sLine : NewLogLines()) {
+      if (sLine.rfind("HLI", 0) == 0 || sLine.rfind("HLO", 0) == 0) lines.push_back(sLine);
+    }
+    return lines;
+  }
 
   CRecordingJournal m_journal;
   CRecordingSpreadCache m_spreadCache;

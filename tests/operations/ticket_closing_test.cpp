@@ -233,14 +233,6 @@ class TicketExportsTest : public CTicketTest {
     LogOn();
     NewLogLines();
   }
-  // The log lines of the last call without the closing line's timing.
-  std::vector<std::string> CallLines() {
-    std::vector<std::string> lines;
-    for (const std::string& sLine : NewLogLines()) {
-      if (sLine.rfind("HLI", 0) == 0 || sLine.rfind("HLO", 0) == 0) lines.push_back(sLine);
-    }
-    return lines;
-  }
 };
 
 TEST_F(TicketExportsTest, AFailedDecimalPreStepEndsTheSaleBeforeItsCommand) {
