@@ -77,6 +77,12 @@ TEST_F(QrtGroup8Test, RequestsOfTheGroup) {
   // The all-empty request byte for byte: 67 00 1C 1C 1C between sequence byte and ETX.
   std::string sFrame = m_sim.Requests().back().sFrame;
   EXPECT_EQ(HexBytes(sFrame.substr(2, sFrame.size() - 7)), "67 00 1C 1C 1C");
+  // Without a reply record every command but 8/8 is still sent; only the result comes back.
+  for (const stCase& c : cases) {
+    if (c.iCode == 8) continue;
+    EXPECT_EQ(RunRecord(8, c.iCode, &c.params, nullptr, 0), kLinkOk) << c.iCode;
+    EXPECT_EQ(OnlyRequest().bQrtCode, c.bCode);
+  }
 }
 
 TEST_F(QrtGroup8Test, InformationQueryJoinsItsFields) {
