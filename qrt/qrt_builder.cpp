@@ -55,7 +55,7 @@ void ReadBlock(stReplyArea& reply, int iField) {
   size_t nCopy = pArea != nullptr ? std::min(nLength, nArea) : 0;
   if (nCopy < nLength) LogFieldCut(iField, nLength, nCopy);
   if (nCopy > 0) std::memcpy(pArea, abField, nCopy);
-  if (nCopy < nArea && pArea != nullptr) pArea[nCopy] = 0;
+  if (pArea != nullptr && nCopy < nArea) pArea[nCopy] = 0;  // in place of the dropped byte
   Put(reader, offsetof(stQrtReply, iDataLength), static_cast<int32_t>(nCopy));
   Put(reader, offsetof(stQrtReply, cMoreBlocks), MoreBlocksChar());
 }
@@ -86,6 +86,7 @@ int iReadRawBlock(stReplyArea& reply) {
     nCopy = pArea != nullptr ? std::min(nLength, nArea) : 0;
     if (nCopy < nLength) LogFieldCut(kFieldBlock, nLength, nCopy);
     if (nCopy > 0) std::memcpy(pArea, abField, nCopy);
+    if (pArea != nullptr && nCopy < nArea) pArea[nCopy] = 0;  // in place of the dropped byte
   } else if (pArea != nullptr) {
     std::memset(pArea, kNoDataByte, nArea);
   }

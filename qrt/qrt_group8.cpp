@@ -107,6 +107,7 @@ int iQrtExecCompactDownload(int32_t iCode, const stParamRef& params, stReplyArea
   size_t nCopy = pArea != nullptr ? std::min(nLength, nArea) : 0;
   if (nCopy < nLength) qrt::LogFieldCut(qrt::kFieldBlock, nLength, nCopy);
   if (nCopy > 0) std::memcpy(pArea, abField, nCopy);
+  if (pArea != nullptr && nCopy < nArea) pArea[nCopy] = 0;
   auto put = [&](size_t nOffset, int32_t iValue) {
     size_t nSize = sizeof iValue;
     uint8_t* p = reader.At(nOffset, nSize);

@@ -240,7 +240,7 @@ TEST_F(QrtGroup8Test, RawBlock) {
 
   // Field 9 with data, nine fields: read whatever the count.
   m_sim.SetQrtReply(0xFF, Block("\x01\x02", false));
-  reply = Full();
+  reply = Full(0xEE);
   EXPECT_EQ(Run(8, 8, &params, reply.get()), kLinkOk);
   EXPECT_EQ(Data(*reply), "\x01\x02");
   EXPECT_EQ(reply->abData[2], 0);
