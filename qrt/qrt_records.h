@@ -1,8 +1,8 @@
-// Reply and parameter records of the newer command set (QRT/ECF). Every reply record begins
-// with the eight-word head: five words read from the reply and the three classic words mapped
-// from them. The per-command records add text slots (fields 10 and on, each cut to its slot and
-// zero-terminated); the full form adds the data area of the block commands and of the
-// information query.
+// Reply and parameter records of the newer command set (QRT/ECF), in natural layout. Every
+// reply record begins with the eight-word head: five words read from the reply and the three
+// classic words mapped from them. The per-command records add text slots (fields 10 and on,
+// each cut to its slot and zero-terminated); the full form adds the data area of the block
+// commands and of the information query.
 #pragma once
 
 #include <cstddef>
@@ -11,8 +11,6 @@
 #include "link/classic_params.h"
 
 namespace norvane {
-
-#pragma pack(push, 1)
 
 struct stQrtHead {
   uint16_t wReplyType = 0;   // field 3
@@ -38,6 +36,8 @@ struct stQrtReply {
   char cMoreBlocks = 0;      // 'S' while a further block waits, 'N' after the last
   int32_t iDataLength = 0;  // bytes of the last block in abData
 };
+static_assert(offsetof(stQrtReply, cMoreBlocks) == 16 + kQrtDataSize);
+static_assert(offsetof(stQrtReply, iDataLength) == 16 + kQrtDataSize + 1);
 
 // 8/6, the version of the command set: fields 10 and 11.
 struct stQrtVersionReply {
@@ -54,8 +54,6 @@ struct stQrtCompactReply {
   int32_t iDataLength = 0;
   int32_t iMoreBlocks = 0;  // 1 while a further block waits
 };
-
-#pragma pack(pop)
 
 // The pieces of a text cut at a separator (iSplitArgs).
 struct stQrtSplitTable {
