@@ -18,6 +18,8 @@ enum class eParamKind : uint8_t {
   kLogo,          // stLogoParams
   kBytes,         // stByteParams
   kCommandLine,   // stCommandLineParams
+  kQrtFields,     // stQrtParams (qrt/qrt_params.h)
+  kQrtCompact,    // stQrtCompactParams (qrt/qrt_params.h)
 };
 
 // Selector and texts: "slot n" of a case is apszText[n - 1]. A text a case sends must not be

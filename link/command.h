@@ -132,6 +132,13 @@ class CCommand {
   int32_t Group() const { return m_iGroup; }
   int32_t Code() const { return m_iCode; }
 
+  // The newer command set (QRT/ECF; qrt/qrt_dispatch.cpp): keeps iOperand as the operation
+  // class when it is 0 or more (-1 keeps the one stored), then runs the command once with the
+  // group's QRT/ECF executor: its result, or 1 for a group without one (nothing sent).
+  int iExecuteQrt(int32_t iOperand);
+  // The operation class of the last QRT/ECF command that set one; 0 after construction.
+  int32_t QrtOperand() const { return m_iQrtOperand; }
+
   // The reply cache of group 6 cases 2, 6 and 16.
   int iGetCachedReply(int32_t iCase, void* pRecord, size_t nSize) {
     return m_cache.iGet(iCase, pRecord, nSize);
@@ -164,11 +171,12 @@ class CCommand {
   size_t m_nReplySize = 0;
   uint8_t* m_pbHookFlag = nullptr;
   uint8_t* m_pbSlipBusy = nullptr;
+  int32_t m_iQrtOperand = 0;
   CReplyCache m_cache;
 };
 
 // The command set the printer link drives: the classic one (1) unless the link says it speaks
-// the newer QRT/ECF set, which it does not.
+// the newer QRT/ECF set, which only a transport installed by a test can make it say.
 int iIsQrtProtocol();
 int iIsClassicProtocol();
 

@@ -1,5 +1,7 @@
 #include "link/link_api.h"
 
+#include "link/qrt_transport.h"
+
 namespace norvane {
 
 CSerialLink& PrinterLink() {
@@ -32,7 +34,10 @@ int iLinkAddField(const void* pData, int iLength, int iType, int iSeparator) {
   return PrinterLink().iAddField(pData, iLength, iType, iSeparator);
 }
 
-int iLinkTransact() { return PrinterLink().iTransact(); }
+int iLinkTransact() {
+  if (CQrtTransport* pTransport = InstalledQrtTransport()) pTransport->NewRequest();
+  return PrinterLink().iTransact();
+}
 
 int iLinkGetLastError() { return PrinterLink().iGetLastError(); }
 
@@ -51,12 +56,22 @@ void SetLinkCommTimeout(uint8_t bEnable, int32_t iLimit1, int32_t iLimit2, int32
 
 void ArmLinkCommTimeoutOnce() { PrinterLink().ArmBusyLimitOnce(); }
 
-int iLinkReceiveNextBlock() { return 0; }
+// Without a transport of the newer set: no further block, and the classic set.
+int iLinkReceiveNextBlock() {
+  CQrtTransport* pTransport = InstalledQrtTransport();
+  return pTransport != nullptr ? pTransport->iReceiveNextBlock(PrinterLink()) : kLinkOk;
+}
 
-bool bLinkHasMoreBlocks() { return false; }
+bool bLinkHasMoreBlocks() {
+  CQrtTransport* pTransport = InstalledQrtTransport();
+  return pTransport != nullptr && pTransport->bHasMoreBlocks();
+}
 
 void SetLinkQrtMode(uint8_t) {}
 
-int iLinkIsQrtProtocol() { return 0; }
+int iLinkIsQrtProtocol() {
+  CQrtTransport* pTransport = InstalledQrtTransport();
+  return pTransport != nullptr ? pTransport->iIsQrtProtocol() : 0;
+}
 
 }  // namespace norvane

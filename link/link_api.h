@@ -40,7 +40,8 @@ void SetLinkCommTimeout(uint8_t bEnable, int32_t iLimit1, int32_t iLimit2, int32
                         int32_t iLimit4);
 void ArmLinkCommTimeoutOnce();
 
-// Transport hooks of the newer command set; the classic link has nothing behind them.
+// Transport hooks of the newer command set, answered by the installed transport
+// (link/qrt_transport.h); the library installs none: 0, false and 0. SetLinkQrtMode does nothing.
 int iLinkReceiveNextBlock();
 bool bLinkHasMoreBlocks();
 void SetLinkQrtMode(uint8_t bFlag);

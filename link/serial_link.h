@@ -133,6 +133,12 @@ class CSerialLink {
   const uint8_t* ReplyData() const { return m_abReply; }
   size_t ReplyLength() const { return m_dwReplyLength; }
 
+  // For a replacement transport of the newer command set (link/qrt_transport.h): stores a
+  // reply that arrived without a request exactly as a received one is stored (sequence byte to
+  // the last checksum character, then a zero byte) and makes it the outcome of the last
+  // exchange. 9 when it cannot fit the reply buffer, 14 for null bytes.
+  int iStoreReceivedReply(const uint8_t* pReply, size_t nSize);
+
  private:
   // Frame protocol steps.
   int iExchange(bool bResend);

@@ -64,6 +64,27 @@ std::string CSimPrinter::EncodeReply(uint8_t bSequence, const stSimReply& reply)
   return EncodeFrame(bSequence, fields);
 }
 
+std::vector<std::string> CSimPrinter::QrtReplyFields(const stSimQrtReply& reply) {
+  if (reply.rawFields) return *reply.rawFields;
+  std::string sData;
+  if (reply.data) sData = *reply.data + stSimQrtReply::kExtraByte;
+  std::vector<std::string> fields{std::string(2, '\0'),
+                                  std::string(2, '\0'),
+                                  Word(reply.wReplyType),
+                                  Word(reply.wDetail),
+                                  Word(reply.wThirdWord),
+                                  std::to_string(reply.wFourthWord),
+                                  std::to_string(reply.wStateFlags),
+                                  "",
+                                  sData};
+  fields.insert(fields.end(), reply.texts.begin(), reply.texts.end());
+  return fields;
+}
+
+std::string CSimPrinter::EncodeQrtReply(uint8_t bSequence, const stSimQrtReply& reply) {
+  return EncodeFrame(bSequence, QrtReplyFields(reply));
+}
+
 std::string CSimPrinter::BusyFrame() {
   std::string sFrame{kStx, static_cast<char>(kBusySequence), kEtx};
   return sFrame + Checksum(sFrame);
@@ -93,6 +114,32 @@ void CSimPrinter::SetHandler(
     std::function<std::optional<stSimReply>(const stSimRequest&)> handler) {
   std::lock_guard lock(m_mutex);
   m_handler = std::move(handler);
+}
+
+void CSimPrinter::SetQrtMode(bool bQrt) {
+  std::lock_guard lock(m_mutex);
+  m_bQrt = bQrt;
+}
+
+void CSimPrinter::SetQrtReply(uint8_t bCode, const stSimQrtReply& reply) {
+  std::lock_guard lock(m_mutex);
+  m_qrtReplies[bCode] = reply;
+}
+
+void CSimPrinter::QueueQrtReply(uint8_t bCode, const stSimQrtReply& reply) {
+  std::lock_guard lock(m_mutex);
+  m_qrtQueued[bCode].push_back(reply);
+}
+
+void CSimPrinter::SetQrtDefaultReply(const stSimQrtReply& reply) {
+  std::lock_guard lock(m_mutex);
+  m_qrtDefault = reply;
+}
+
+void CSimPrinter::SetQrtHandler(
+    std::function<std::optional<stSimQrtReply>(const stSimRequest&)> handler) {
+  std::lock_guard lock(m_mutex);
+  m_qrtHandler = std::move(handler);
 }
 
 void CSimPrinter::QueueFault(eSimFault eKind, int iTimes) {
@@ -176,6 +223,44 @@ bool CSimPrinter::bDecodeFrame(const std::string& sFrame, stSimRequest& request)
   return Checksum(sFrame.substr(0, nEtx + 1)) == sFrame.substr(nEtx + 1);
 }
 
+void CSimPrinter::DecodeQrtPayload(stSimRequest& request) {
+  // The frame is STX, sequence, payload, ETX and four checksum characters.
+  const std::string& sFrame = request.sFrame;
+  size_t nEtx = sFrame.size() - 5;
+  request.bQrt = true;
+  int iHeadBytes = 0;
+  std::string sField;
+  for (size_t i = 2; i < nEtx; ++i) {
+    char c = sFrame[i];
+    bool bLiteral = c == kEsc && i + 1 < nEtx;
+    if (bLiteral) c = sFrame[++i];
+    if (iHeadBytes < 2) {
+      (iHeadBytes == 0 ? request.bQrtCode : request.bQrtOption) = static_cast<uint8_t>(c);
+      ++iHeadBytes;
+    } else if (c == kFs && !bLiteral) {
+      request.qrtFields.push_back(sField);
+      sField.clear();
+    } else {
+      sField += c;
+    }
+  }
+  request.sUnterminated = sField;
+}
+
+stSimQrtReply CSimPrinter::QrtReplyFor(const stSimRequest& request) {
+  if (m_qrtHandler) {
+    if (std::optional<stSimQrtReply> reply = m_qrtHandler(request)) return *reply;
+  }
+  if (auto it = m_qrtQueued.find(request.bQrtCode);
+      it != m_qrtQueued.end() && !it->second.empty()) {
+    stSimQrtReply reply = it->second.front();
+    it->second.pop_front();
+    return reply;
+  }
+  if (auto it = m_qrtReplies.find(request.bQrtCode); it != m_qrtReplies.end()) return it->second;
+  return m_qrtDefault;
+}
+
 stSimReply CSimPrinter::ReplyFor(const stSimRequest& request) {
   if (m_handler) {
     if (std::optional<stSimReply> reply = m_handler(request)) return *reply;
@@ -197,7 +282,11 @@ void CSimPrinter::Receive(stSimRequest request, std::string& sAnswer) {
   std::string sAck = m_bAck ? std::string(1, kAck) : std::string();
   std::string sFrame;  // the reply frame this answer carries, if any
   std::string sOut;
-  if (request.eKind == eSimReception::kFrame) {
+  if (request.eKind == eSimReception::kFrame && m_bQrt) {
+    DecodeQrtPayload(request);
+    sFrame = EncodeQrtReply(request.bSequence, QrtReplyFor(request));
+    m_sLastReply = sFrame;
+  } else if (request.eKind == eSimReception::kFrame) {
     sFrame = EncodeReply(request.bSequence, ReplyFor(request));
     m_sLastReply = sFrame;
   } else if (request.eKind == eSimReception::kLoneNak) {

@@ -31,6 +31,23 @@ struct stSimReply {
   std::string sField5 = std::string(2, '\0');
 };
 
+// A reply of the newer command set (QRT/ECF mode). On the wire: fields 1 and 2 two zero bytes
+// each, 3 to 5 the reply type, detail and third word (big-endian), 6 and 7 the fourth word and
+// the state flags as decimal text, 8 empty, 9 the data followed by one extra byte (the byte
+// the library drops; no data: an empty field), 10 and on the texts.
+struct stSimQrtReply {
+  static constexpr char kExtraByte = '~';
+  uint16_t wReplyType = 0;
+  uint16_t wDetail = 0;
+  uint16_t wThirdWord = 0;
+  uint16_t wFourthWord = 0;
+  uint16_t wStateFlags = 0;
+  std::optional<std::string> data;  // field 9
+  std::vector<std::string> texts;   // fields 10 and on
+  // Exactly these fields instead (fields 1 and on), for a reply no printer should send.
+  std::optional<std::vector<std::string>> rawFields;
+};
+
 // What goes wrong with the answer to one reception (a request frame or a lone NAK).
 enum class eSimFault {
   kSilence,        // no answer at all
@@ -56,6 +73,13 @@ struct stSimRequest {
   std::vector<std::string> fields;  // every field, unescaped: code, extension, parameters
   std::string sFrame;       // STX to the last checksum character, as received
   uint32_t dwBaud = 0;      // line speed at reception
+  // QRT/ECF mode: the payload as code byte, option byte and fields each ended by FS; bytes
+  // after the last FS (none in a well-formed request) in sUnterminated.
+  bool bQrt = false;
+  uint8_t bQrtCode = 0;
+  uint8_t bQrtOption = 0;
+  std::vector<std::string> qrtFields;
+  std::string sUnterminated;
 
   // Parameter fields (fields 3 and on).
   std::vector<std::string> Params() const;
@@ -80,6 +104,14 @@ class CSimPrinter {
   // simulator's lock: it must not call the simulator.
   void SetHandler(std::function<std::optional<stSimReply>(const stSimRequest&)> handler);
 
+  // ---- QRT/ECF mode: requests are read as the newer set's payload and answered from the
+  // QRT/ECF script (handler, queued reply for the code, fixed reply for the code, default).
+  void SetQrtMode(bool bQrt);
+  void SetQrtReply(uint8_t bCode, const stSimQrtReply& reply);
+  void QueueQrtReply(uint8_t bCode, const stSimQrtReply& reply);
+  void SetQrtDefaultReply(const stSimQrtReply& reply);
+  void SetQrtHandler(std::function<std::optional<stSimQrtReply>(const stSimRequest&)> handler);
+
   // ---- Faults, each for the next reception (a request frame or a lone NAK).
   void QueueFault(eSimFault eKind, int iTimes = 1);
   void QueueBusyFrames(int iFrames);
@@ -103,6 +135,8 @@ class CSimPrinter {
   static std::string EncodeFrame(uint8_t bSequence, const std::vector<std::string>& fields);
   static std::string EncodeReply(uint8_t bSequence, const stSimReply& reply);
   static std::string BusyFrame();
+  static std::string EncodeQrtReply(uint8_t bSequence, const stSimQrtReply& reply);
+  static std::vector<std::string> QrtReplyFields(const stSimQrtReply& reply);
   // Four upper-case hexadecimal characters of the low 16 bits of the byte sum.
   static std::string Checksum(const std::string& sBytes);
 
@@ -114,6 +148,8 @@ class CSimPrinter {
   void Receive(stSimRequest request, std::string& sAnswer);
   stSimReply ReplyFor(const stSimRequest& request);
   static bool bDecodeFrame(const std::string& sFrame, stSimRequest& request);
+  static void DecodeQrtPayload(stSimRequest& request);
+  stSimQrtReply QrtReplyFor(const stSimRequest& request);
 
   mutable std::mutex m_mutex;
   std::map<uint32_t, stSimReply> m_replies;  // command << 16 | extension
@@ -124,6 +160,11 @@ class CSimPrinter {
   std::deque<stFault> m_faults;
   bool m_bAck = true;
   uint32_t m_dwOnlySpeed = 0;
+  bool m_bQrt = false;
+  std::map<uint8_t, stSimQrtReply> m_qrtReplies;
+  std::map<uint8_t, std::deque<stSimQrtReply>> m_qrtQueued;
+  stSimQrtReply m_qrtDefault;
+  std::function<std::optional<stSimQrtReply>(const stSimRequest&)> m_qrtHandler;
 
   std::vector<stSimRequest> m_trace;
   std::string m_sReceived;

@@ -1,0 +1,38 @@
+// Text routines of the QRT/ECF command set: number fields as the printer takes them, the
+// closing message's line ends, and the cutting of a bar-separated answer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "qrt/qrt_records.h"
+
+namespace norvane {
+
+// The value's decimal digits without leading zeros into szDest (nSize bytes, cut to fit) when
+// the value is 0 or more; a negative value leaves szDest as it is, so a number field prepared
+// in a cleared buffer travels empty.
+void vIntToText(int32_t iValue, char* szDest, size_t nSize);
+template <size_t N>
+void vIntToText(int32_t iValue, char (&szDest)[N]) {
+  vIntToText(iValue, szDest, N);
+}
+
+// Clears the first four bytes of szDest and, for a value of 0 or more, writes it as at least
+// four lower-case hexadecimal digits (cut to nSize bytes with the terminator).
+void vIntToHex4(int32_t iValue, char* szDest, size_t nSize);
+template <size_t N>
+void vIntToHex4(int32_t iValue, char (&szDest)[N]) {
+  vIntToHex4(iValue, szDest, N);
+}
+
+// Turns every CR LF and every LF CR within the first iLength bytes into one LF, moving the rest
+// forward and zeroing the bytes freed at the end; the number of pairs replaced.
+int iCollapseCrLf(char* szText, int iLength);
+
+// Cuts szText at cSeparator as strtok does (runs of separators count as one, no empty piece)
+// into pTable. 1, with pTable unwritten, when a piece is longer than 32 characters or there
+// are more than 101 pieces (or an argument is null); else 0.
+int iSplitArgs(const char* szText, char cSeparator, stQrtSplitTable* pTable);
+
+}  // namespace norvane
