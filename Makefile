@@ -1,10 +1,13 @@
-# One-word commands: `make test` builds and runs every test, `make demo` runs the library's main job.
+# One-word commands: `make test` builds and runs every test, `make demo` runs the library's main job,
+# `make install` installs the library and its programs, `make package` makes the Debian packages.
 BUILD      ?= build/release
 ASAN_BUILD ?= build/asan
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
+PREFIX     ?= /usr/local
+DESTDIR    ?=
 
-.PHONY: deps build test asan asan-test demo bench clean
+.PHONY: deps build test asan asan-test demo bench install package clean
 
 deps:
 	@scripts/setup-deps.sh
@@ -33,6 +36,16 @@ demo: build
 
 bench: build
 	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && "$$b"; done
+
+# Only what is installed is built; DESTDIR stages the files for a package of one's own.
+install: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target norvane_installed
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# libnorvane4, libnorvane-dev and norvane-tools, in $(BUILD)/packages.
+package: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target norvane_installed
+	cd $(BUILD) && cpack --config CPackConfig.cmake -B packages
 
 clean:
 	rm -rf build

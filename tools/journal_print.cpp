@@ -21,11 +21,23 @@ std::string Absolute(const char* szPath) {
   return std::string(szCwd) + "/" + sPath;
 }
 
+constexpr const char kUsage[] =
+    "usage: journal_print <journal file> [<mask file>]\n"
+    "Prints a fiscal journal of the library (temp_ctp.dat in a printer's Temp folder): its\n"
+    "header, its current document, its records in walk order and its keyed totals. Given the\n"
+    "mask file (<root>/keys/journal.mask), also whether the tag file beside the journal holds.\n"
+    "The files are only read. Exit status 1 when the journal cannot be read.\n"
+    "  --help   shows this text\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--help") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: %s <journal file> [<mask file>]\n", argv[0]);
+    std::fputs(kUsage, stderr);
     return 2;
   }
   const std::string sListing =

@@ -14,13 +14,25 @@
 
 namespace {
 
+constexpr const char kUsage[] =
+    "usage: norvane_sim [--root DIR] [--port N] [--speed BAUD] SCRIPT\n"
+    "Answers as a Korva fiscal printer on a pseudo-terminal published as <root>/dev/COM<N>,\n"
+    "where the library opens COM<N>, until it is interrupted (SIGINT or SIGTERM).\n"
+    "  --root   root folder of the library (default: $NORVANE_ROOT, else\n"
+    "           ${XDG_DATA_HOME:-$HOME/.local/share}/norvane)\n"
+    "  --port   publishes the printer as <root>/dev/COM<N> (default 1)\n"
+    "  --speed  answers only at this line speed (default: every speed)\n"
+    "  --help   shows this text\n"
+    "SCRIPT holds one reply per line (a sample comes with the programs, in\n"
+    "share/doc/norvane-tools/demo_printer.sim under their install prefix):\n"
+    "  # comment\n"
+    "  <command> <extension> <printer status> <fiscal status> <return code> [\"field\" ...]\n"
+    "  default <printer status> <fiscal status> <return code> [\"field\" ...]\n"
+    "Command, extension and the three words are four hexadecimal digits; the extension may be\n"
+    "\"*\" for any extension. Fields are double-quoted texts with the escapes \\xHH, \\\\ and \\\".\n";
+
 int Usage() {
-  std::fprintf(stderr,
-               "usage: norvane_sim [--root DIR] [--port N] [--speed BAUD] SCRIPT\n"
-               "  --root   root folder of the library (default: $NORVANE_ROOT, else\n"
-               "           ${XDG_DATA_HOME:-$HOME/.local/share}/norvane)\n"
-               "  --port   publishes the printer as <root>/dev/COM<N> (default 1)\n"
-               "  --speed  answers only at this line speed (default: every speed)\n");
+  std::fputs(kUsage, stderr);
   return 2;
 }
 
@@ -34,7 +46,10 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string sArg = argv[i];
     bool bHasValue = i + 1 < argc;
-    if (sArg == "--root" && bHasValue) {
+    if (sArg == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (sArg == "--root" && bHasValue) {
       sRoot = argv[++i];
     } else if (sArg == "--port" && bHasValue) {
       iPort = std::atoi(argv[++i]);

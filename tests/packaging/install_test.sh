@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch DESTDIR, builds printer_identity against the installed files
+# alone (once with pkg-config, once with find_package(norvane)) and runs both against the
+# installed printer simulator. Arguments: see common.sh.
+source "$(dirname "$0")/common.sh"
+
+prefix=/opt/norvane
+stage=$work/stage
+installed=$stage$prefix
+install_into "$stage" "$prefix"
+
+# Exactly the library, its links, the development files and the programs, all under the
+# prefix: no static library, no test helper.
+diff <(expected_files "$prefix") <(files_under "$stage") ||
+  fail "the installed files differ from the expected list (< expected, > installed)"
+lib=$installed/$libdir
+[ "$(readlink "$lib/libnorvane.so")" = "libnorvane.so.$major" ] || fail "libnorvane.so link"
+[ "$(readlink "$lib/libnorvane.so.$major")" = "libnorvane.so.$version" ] || fail "SONAME link"
+soname=$(objdump -p "$lib/libnorvane.so.$version" | awk '$1 == "SONAME" { print $2 }')
+[ "$soname" = "libnorvane.so.$major" ] || fail "SONAME is '$soname'"
+
+# The examples are copied out of the source tree, so that only installed headers can serve.
+cp "$source/examples/printer_identity.c" "$source/examples/demo.c" "$work/"
+
+# pkg-config: the staged norvane.pc, its paths taken inside the DESTDIR.
+export PKG_CONFIG_PATH=$lib/pkgconfig PKG_CONFIG_SYSROOT_DIR=$stage
+pc_version=$(pkg-config --modversion norvane) || fail "pkg-config does not find norvane"
+[ "$pc_version" = "$version" ] || fail "norvane.pc says version $pc_version"
+read -r -a pc_flags <<<"$(pkg-config --cflags --libs norvane)"
+[[ " ${pc_flags[*]} " == *" -I$installed/$includedir "* ]] || fail "cflags: ${pc_flags[*]}"
+[[ " ${pc_flags[*]} " == *" -L$lib "* ]] || fail "libs: ${pc_flags[*]}"
+for example in printer_identity demo; do
+  quiet "$cc" -Wall -Wextra -Werror "${sanitize[@]}" -o "$work/${example}_pc" \
+    "$work/$example.c" "${pc_flags[@]}"
+done
+
+# find_package(norvane) in a project of its own, finding nothing but the staged package.
+quiet cmake -S "$source/tests/packaging/consumer" -B "$work/consumer" -G "$generator" \
+  -DCMAKE_C_COMPILER="$cc" -DCMAKE_C_FLAGS="${sanitize[*]}" \
+  -DCMAKE_EXE_LINKER_FLAGS="${sanitize[*]}" -DCMAKE_PREFIX_PATH="$installed" \
+  -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF -DCMAKE_FIND_USE_SYSTEM_PACKAGE_REGISTRY=OFF \
+  -DNORVANE_VERSION="$version" -DNORVANE_VERSION_MAJOR="$major" \
+  -DNORVANE_EXAMPLE="$work/printer_identity.c"
+grep -qx "norvane_DIR:PATH=$lib/cmake/norvane" "$work/consumer/CMakeCache.txt" ||
+  fail "find_package(norvane) took $(grep '^norvane_DIR' "$work/consumer/CMakeCache.txt")"
+quiet cmake --build "$work/consumer"
+
+# Every program loads the installed library, none the build's.
+export LD_LIBRARY_PATH=$lib
+for program in "$work/printer_identity_pc" "$work/demo_pc" "$work/consumer/printer_identity"; do
+  ldd "$program" | grep -q "libnorvane.so.$major => $lib/libnorvane.so.$major" ||
+    fail "$program does not load the installed library: $(ldd "$program" | grep norvane)"
+done
+
+# The installed programs explain themselves.
+for program in norvane_sim journal_print; do
+  "$installed/$bindir/$program" --help >"$work/help.txt" || fail "$program --help fails"
+  grep -q "^usage: $program " "$work/help.txt" || fail "$program --help: $(cat "$work/help.txt")"
+done
+
+# The demo printer of the installed simulator on COM1 of a scratch root.
+root=$work/root
+mkdir -p "$root"
+export NORVANE_ROOT=$root
+"$installed/$bindir/norvane_sim" --root "$root" --port 1 \
+  "$installed/$datadir/doc/norvane-tools/demo_printer.sim" >"$work/sim.log" 2>&1 &
+sim_pid=$!
+cleanups+=("kill $sim_pid 2>/dev/null; wait $sim_pid 2>/dev/null")
+for _ in $(seq 100); do
+  [ -e "$root/dev/COM1" ] && break
+  kill -0 "$sim_pid" 2>/dev/null || break
+  sleep 0.1
+done
+[ -e "$root/dev/COM1" ] || fail "the simulator did not start: $(cat "$work/sim.log")"
+
+"$work/demo_pc" >"$work/demo.out" || fail "demo: $(cat "$work/demo.out")"
+grep -qx "KORVA_Obter_Versao_DLL -> 0, version \"$version\"" "$work/demo.out" ||
+  fail "the library reports another version: $(cat "$work/demo.out")"
+
+# Both builds of printer_identity read the demo printer as the build's own example does.
+"$work/printer_identity_pc" >"$work/identity_pc.out" ||
+  fail "printer_identity (pkg-config): $(cat "$work/identity_pc.out")"
+"$work/consumer/printer_identity" >"$work/identity_cmake.out" ||
+  fail "printer_identity (find_package): $(cat "$work/identity_cmake.out")"
+env -u LD_LIBRARY_PATH "$build/examples/printer_identity" >"$work/identity_build.out" ||
+  fail "the build's printer_identity: $(cat "$work/identity_build.out")"
+for line in "KORVA_Serial_Abrir_Porta(9600, COM1) -> 0" "  serial number  KV07051234567" \
+            "  model          RQ-P59 RIDI" "KORVA_Serial_Fechar_Porta -> 0"; do
+  grep -qxF "$line" "$work/identity_pc.out" || fail "no '$line' in: $(cat "$work/identity_pc.out")"
+done
+diff "$work/identity_pc.out" "$work/identity_cmake.out" || fail "pkg-config and CMake builds differ"
+diff "$work/identity_build.out" "$work/identity_pc.out" || fail "installed and build differ"
+
+kill "$sim_pid"
+wait "$sim_pid" || fail "the simulator ended with status $?: $(cat "$work/sim.log")"
+cleanups=()
+
+# The programs wrote under their root only, never under the prefix.
+diff <(expected_files "$prefix") <(files_under "$stage") || fail "files appeared under the prefix"
+[ -n "$(ls "$root/CF/Logs")" ] || fail "no day log under the root"
+echo "installed under $prefix: $(expected_files "$prefix" | wc -l) files; examples built and run"
