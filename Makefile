@@ -3,8 +3,10 @@ BUILD      ?= build/release
 ASAN_BUILD ?= build/asan
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
+FUZZ_BUILD ?= build/fuzz
+FUZZ_SECONDS ?= 60
 
-.PHONY: deps build test asan asan-test demo bench clean
+.PHONY: deps build test asan asan-test demo bench fuzz clean
 
 deps:
 	@scripts/setup-deps.sh
@@ -33,6 +35,12 @@ demo: build
 
 bench: build
 	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && "$$b"; done
+
+# Builds the fuzz targets with clang (installed when missing) and runs each for FUZZ_SECONDS.
+fuzz: deps
+	@scripts/setup-deps.sh --fuzz
+	BUILD=$(FUZZ_BUILD) FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) CMAKE_FLAGS="$(CMAKE_FLAGS)" \
+	  scripts/fuzz.sh
 
 clean:
 	rm -rf build
