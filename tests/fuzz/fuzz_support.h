@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "support/fake_serial.h"
@@ -34,7 +36,16 @@ struct stFuzzWorld {
   }
 };
 inline stFuzzWorld& World() {
-  static stFuzzWorld* pWorld = new stFuzzWorld;  // never destroyed: the root outlives the run
+  // Never destroyed, so the environment outlives every object that may use it at exit; only
+  // its folder goes then.
+  static stFuzzWorld* pWorld = [] {
+    auto* p = new stFuzzWorld;
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(World().env.Root(), ec);
+    });
+    return p;
+  }();
   return *pWorld;
 }
 
