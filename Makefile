@@ -6,8 +6,10 @@ JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 PREFIX     ?= /usr/local
 DESTDIR    ?=
+FUZZ_BUILD ?= build/fuzz
+FUZZ_SECONDS ?= 60
 
-.PHONY: deps build test asan asan-test demo bench install package clean
+.PHONY: deps build test asan asan-test demo bench install package fuzz clean
 
 deps:
 	@scripts/setup-deps.sh
@@ -46,6 +48,12 @@ install: deps $(BUILD)/CMakeCache.txt
 package: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target norvane_installed
 	cd $(BUILD) && cpack --config CPackConfig.cmake -B packages
+
+# Builds the fuzz targets with clang (installed when missing) and runs each for FUZZ_SECONDS.
+fuzz: deps
+	@scripts/setup-deps.sh --fuzz
+	BUILD=$(FUZZ_BUILD) FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) CMAKE_FLAGS="$(CMAKE_FLAGS)" \
+	  scripts/fuzz.sh
 
 clean:
 	rm -rf build

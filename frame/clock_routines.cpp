@@ -64,7 +64,8 @@ void vCheckClockDrift(char* szDate, size_t nDateSize, char* szTime, size_t nTime
   if (!bReadMoment(szDate, szTime, &given) || !bReadMoment(szRefDate, szRefTime, &reference)) {
     return;
   }
-  const int64_t llWindow = kDriftWindowSeconds - iMarginSeconds;
+  // In 64 bits: any margin a caller passes, however extreme, moves the window without overflow.
+  const int64_t llWindow = int64_t{kDriftWindowSeconds} - iMarginSeconds;
   int64_t llGiven = MomentOf(given);
   const int64_t llReference = MomentOf(reference);
   if (llReference - llGiven > llWindow) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <span>
+#include <string>
 #include <type_traits>
 #include <utility>
 
@@ -19,6 +20,11 @@ namespace norvane {
 
 // A text argument or output: a null pointer logs as empty.
 inline const char* LogText(const char* sz) { return sz ? sz : ""; }
+// An output the call may leave as the caller gave it (documented as at least nSize bytes, so
+// perhaps unterminated): its text up to a zero byte within those bytes.
+inline std::string LogTextWithin(const char* sz, size_t nSize) {
+  return sz != nullptr ? std::string(sz, strnlen(sz, nSize)) : std::string();
+}
 // A yes/no flag: T or F.
 inline char LogFlag(int b) { return b ? 'T' : 'F'; }
 // A flag the operation writes through a pointer: T when it holds non-zero, F also for null.

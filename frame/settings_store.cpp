@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -130,8 +131,10 @@ std::string ToXml(const char* szBytes) {
   return sOut;
 }
 
-// The file is single-byte unless its declaration says UTF-8.
+// The file is single-byte unless it begins with the UTF-8 byte-order mark or its declaration
+// says UTF-8.
 pugi::xml_encoding FileEncoding(const std::string& sBytes) {
+  if (sBytes.compare(0, 3, "\xEF\xBB\xBF") == 0) return pugi::encoding_utf8;
   size_t nEnd = sBytes.find("?>");
   if (sBytes.compare(0, 5, "<?xml") == 0 && nEnd != std::string::npos) {
     std::string sDecl = sBytes.substr(0, nEnd);
@@ -186,6 +189,89 @@ std::string ItemText(const stSettings& s, const stItem& item) {
     case eKind::kText: return s.szPath;
   }
   return "";
+}
+
+// The parse whose offsets locate the items in the file: every kind of node is kept so that
+// an item holding anything but its text is seen as such.
+constexpr unsigned kRawParse = pugi::parse_default | pugi::parse_declaration |
+                               pugi::parse_ws_pcdata | pugi::parse_comments | pugi::parse_pi |
+                               pugi::parse_doctype;
+
+// One replacement of the file's bytes [nStart, nEnd).
+struct stEdit {
+  size_t nStart = 0;
+  size_t nEnd = 0;
+  std::string sReplacement;
+};
+
+// The text as character data: the markup characters as entities.
+std::string EscapedText(const std::string& sText) {
+  std::string sOut;
+  for (char c : sText) {
+    if (c == '&') sOut += "&amp;";
+    else if (c == '<') sOut += "&lt;";
+    else if (c == '>') sOut += "&gt;";
+    else sOut += c;
+  }
+  return sOut;
+}
+
+// The end of the start tag whose name begins at nName: the offset of its ">" ("/>" for an
+// empty element), quotes skipped; npos when the tag does not end.
+size_t StartTagEnd(const std::string& sBytes, size_t nName) {
+  char cQuote = 0;
+  for (size_t i = nName; i < sBytes.size(); ++i) {
+    char c = sBytes[i];
+    if (cQuote != 0) {
+      if (c == cQuote) cQuote = 0;
+    } else if (c == '"' || c == '\'') {
+      cQuote = c;
+    } else if (c == '>') {
+      return i;
+    }
+  }
+  return std::string::npos;
+}
+
+// The edit that gives the element the text: its one character-data or CDATA child replaced,
+// or the text put into an element that holds nothing. False for any other shape (comments,
+// instructions or elements inside it) or an offset that does not match the bytes.
+bool bContentEdit(const std::string& sBytes, pugi::xml_node node, const std::string& sText,
+                  stEdit& edit) {
+  pugi::xml_node child = node.first_child();
+  if (child && child.next_sibling()) return false;
+  if (!child) {
+    ptrdiff_t nOffset = node.offset_debug();
+    const size_t nNameLength = std::strlen(node.name());
+    if (nOffset <= 0 ||
+        sBytes.compare(static_cast<size_t>(nOffset), nNameLength, node.name()) != 0) {
+      return false;
+    }
+    size_t nClose = StartTagEnd(sBytes, static_cast<size_t>(nOffset) + nNameLength);
+    if (nClose == std::string::npos) return false;
+    if (sBytes[nClose - 1] == '/') {
+      edit.nStart = nClose - 1;
+      edit.nEnd = nClose + 1;
+      edit.sReplacement = ">" + EscapedText(sText) + "</" + node.name() + ">";
+    } else {
+      edit.nStart = edit.nEnd = nClose + 1;
+      edit.sReplacement = EscapedText(sText);
+    }
+    return true;
+  }
+  ptrdiff_t nOffset = child.offset_debug();
+  if (nOffset <= 0 || static_cast<size_t>(nOffset) >= sBytes.size()) return false;
+  edit.nStart = static_cast<size_t>(nOffset);
+  if (child.type() == pugi::node_pcdata) {
+    edit.nEnd = sBytes.find('<', edit.nStart);
+    edit.sReplacement = EscapedText(sText);
+  } else if (child.type() == pugi::node_cdata && sText.find("]]>") == std::string::npos) {
+    edit.nEnd = sBytes.find("]]>", edit.nStart);
+    edit.sReplacement = sText;
+  } else {
+    return false;
+  }
+  return edit.nEnd != std::string::npos;
 }
 
 }  // namespace
@@ -349,35 +435,43 @@ void CNorvaneApp::WriteRegistrySetting(const stSettings& s, int iItem) {
 int CNorvaneApp::WriteSettingsXml(const stSettings& s, int iItem) {
   stSettingsDoc file;
   if (!LoadDoc(file)) return 1;
-  pugi::xml_node korva = file.doc.child("KORVA");
-  pugi::xml_node fiscal = korva ? korva.child("FISCAL") : pugi::xml_node();
+  // The same bytes parsed once more without conversion, so that node offsets are offsets in
+  // the file: only the changed items' contents are replaced, every other byte stays.
+  pugi::xml_document raw;
+  if (!raw.load_buffer(file.sBytes.data(), file.sBytes.size(), kRawParse, pugi::encoding_utf8)) {
+    return 1;
+  }
+  pugi::xml_node fiscal = raw.child("KORVA").child("FISCAL");
   if (!fiscal) return 1;
-  bool bChanged = false;
+  const bool bUtf8 = file.eEncoding == pugi::encoding_utf8;
+  std::vector<stEdit> edits;
   pugi::xml_node cursor;
   for (const auto& item : kItems) {
     pugi::xml_node node = FindAfter(fiscal, cursor, item.szName);
     if (!node || (iItem != 0 && item.iItem != iItem)) continue;
-    std::string sText = ToXml(ItemText(s, item).c_str());
+    std::string sText = ItemText(s, item);
+    if (bUtf8) sText = ToXml(sText.c_str());
     if (sText == node.text().get()) continue;
-    node.text().set(sText.c_str());
-    bChanged = true;
-  }
-  if (!bChanged) return 0;
-  struct CStringWriter : pugi::xml_writer {
-    std::string sOut;
-    void write(const void* pData, size_t nSize) override {
-      sOut.append(static_cast<const char*>(pData), nSize);
+    stEdit edit;
+    if (!bContentEdit(file.sBytes, node, sText, edit)) {
+      LogFormatted("Norvane.xml nao regravado: elemento %s em forma inesperada", item.szName);
+      return 1;
     }
-  } writer;
-  size_t nStart = file.sBytes.find("<KORVA");
-  size_t nEnd = file.sBytes.rfind("</KORVA>");
+    edits.push_back(std::move(edit));
+  }
+  if (edits.empty()) return 0;
   std::string sOut;
-  if (nStart != std::string::npos && nEnd != std::string::npos && nEnd > nStart) {
-    korva.print(writer, "", pugi::format_raw, file.eEncoding);
-    sOut = file.sBytes.substr(0, nStart) + writer.sOut + file.sBytes.substr(nEnd + 8);
-  } else {
-    file.doc.save(writer, "", pugi::format_raw | pugi::format_no_declaration, file.eEncoding);
-    sOut = writer.sOut;
+  size_t nCopied = 0;
+  for (const stEdit& edit : edits) {  // in the file's order, as FindAfter walks it
+    sOut.append(file.sBytes, nCopied, edit.nStart - nCopied);
+    sOut += edit.sReplacement;
+    nCopied = edit.nEnd;
+  }
+  sOut.append(file.sBytes, nCopied, std::string::npos);
+  pugi::xml_document check;
+  if (!check.load_buffer(sOut.data(), sOut.size(), kRawParse, pugi::encoding_utf8)) {
+    LogText("Norvane.xml nao regravado: o resultado nao seria legivel");
+    return 1;
   }
   return ReplaceFileAtomically(HostPath(kSettingsFile), sOut) ? 0 : 1;
 }

@@ -125,9 +125,11 @@ int CSerialLink::iAddField(const void* pData, int iLength, int iType, int iSepar
   m_iFieldTotal += iLength;
   const uint8_t* pBytes = static_cast<const uint8_t*>(pData);
   size_t nBefore = m_dwRequestLength;
+  // A refused field leaves nothing behind: neither its bytes nor its share of the total.
   auto restore = [&](int iCode) {
     std::memset(m_abFrame + 1 + nBefore, 0, m_dwRequestLength - nBefore);
     m_dwRequestLength = nBefore;
+    m_iFieldTotal -= iLength;
     return iCode;
   };
   if (iType == kFieldHex) {
@@ -138,22 +140,19 @@ int CSerialLink::iAddField(const void* pData, int iLength, int iType, int iSepar
       int iLow = HexDigitValue(pBytes[i + 1]);
       if (iHigh < 0 || iLow < 0) return restore(kLinkBadHexField);
       if (!bAppendRequestByte(static_cast<uint8_t>(iHigh << 4 | iLow), true)) {
-        m_iFieldTotal -= iLength;
         return restore(kLinkOverflow);
       }
     }
   } else if (iType == kFieldRaw) {
     for (int i = 0; i < iLength; ++i) {
       if (!bAppendRequestByte(pBytes[i], true)) {
-        m_iFieldTotal -= iLength;
         return restore(kLinkOverflow);
       }
     }
   } else {
-    return kLinkFieldType;
+    return restore(kLinkFieldType);
   }
   if (iSeparator != 0 && !bAppendRequestByte(kFs, false)) {
-    m_iFieldTotal -= iLength;
     return restore(kLinkOverflow);
   }
   return kLinkOk;

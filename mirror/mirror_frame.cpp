@@ -30,7 +30,6 @@ constexpr int kCodeGroups = 6;
 constexpr size_t kGroupedMin = 4;     // shorter codes of layout B are printed as they are
 constexpr size_t kPairsMax = 37;      // up to here layout B cuts a code into pairs
 constexpr size_t kGrandTotalMax = 18;
-constexpr size_t kArgumentMax = 1024;  // the most read of a caller's text
 
 constexpr size_t kBrandModelColumns = 24;  // layout B: brand and model share a line up to this
 constexpr size_t kShortOperatorMax = 12;   // a longer operator takes a line of its own

@@ -27,7 +27,7 @@ constexpr int kIssueCounterDigits = 6;
 constexpr const char* kBlockCauses[] = {
     " ERRO NA MEM\xD3RIA FISCAL ",
     " MEM\xD3RIA FISCAL CHEIA ",
-    " LIMITE DE INTERVEN\xC7\xD5" "ES ATINGIDO ",
+    (" LIMITE DE INTERVEN\xC7\xD5" "ES ATINGIDO "),
     " ERRO NA MEM\xD3RIA DE FITA-DETALHE ",
     " MEM\xD3RIA DE FITA-DETALHE CHEIA ",
     " ERRO INTERNO EM SE\xC7\xC3O CR\xCDTICA ",

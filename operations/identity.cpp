@@ -23,7 +23,6 @@ constexpr int kClicheWidth = 40;
 constexpr int kClicheWidthEX = 56;
 constexpr int kHeaderLines = 4;
 constexpr size_t kPrinterDataField = 20;
-constexpr size_t kVersionOffset = 5 * kPrinterDataField;
 
 // The user or printer data: from the reply cache when it holds a reply of less than ten
 // seconds (the status record then stays as it was), else from the printer, stored for the next

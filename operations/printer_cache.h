@@ -34,7 +34,7 @@ class CPrinterCache {
   }
 
  private:
-  char m_szText[nSize] = "#";
+  char m_szText[nSize] = {'#'};
   bool m_bRead = false;
 };
 

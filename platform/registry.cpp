@@ -9,11 +9,13 @@ namespace norvane {
 
 namespace {
 
-// Values may hold any byte but the line end: escape "\" and line feeds.
+// Names and values may hold any byte: "\", the line ends and "=" (which ends a name) are
+// escaped.
 std::string Escape(const std::string& s) {
   std::string out;
   for (char c : s) {
     if (c == '\\') out += "\\\\";
+    else if (c == '=') out += "\\=";
     else if (c == '\n') out += "\\n";
     else if (c == '\r') out += "\\r";
     else out += c;
@@ -32,6 +34,15 @@ std::string Unescape(const std::string& s) {
     }
   }
   return out;
+}
+
+// The "=" that ends a line's name: the first one not escaped.
+size_t NameEnd(const std::string& sLine) {
+  for (size_t i = 0; i < sLine.size(); ++i) {
+    if (sLine[i] == '\\') ++i;
+    else if (sLine[i] == '=') return i;
+  }
+  return std::string::npos;
 }
 
 bool CreateFolders(const std::string& sHostFolder) {
@@ -78,7 +89,7 @@ bool CRegistryKey::Open(const std::string& sKeyPath, bool bCreate) {
     if (nEnd == std::string::npos) nEnd = sData.size();
     std::string sLine = sData.substr(nPos, nEnd - nPos);
     nPos = nEnd + 1;
-    size_t nEq = sLine.find('=');
+    size_t nEq = NameEnd(sLine);
     if (nEq == std::string::npos || nEq + 2 > sLine.size()) continue;
     size_t nColon = sLine.find(':', nEq);
     if (nColon == std::string::npos) continue;
@@ -131,7 +142,6 @@ bool CRegistryKey::Save() const {
   std::string sData;
   for (const auto& [sName, value] : m_values) {
     std::string sNameEsc = Escape(sName);
-    // "=" inside a name would split wrong; names of this store never carry one.
     if (value.eType == eRegType::kDword) {
       sData += sNameEsc + "=dword:" + std::to_string(value.dwValue) + "\n";
     } else {

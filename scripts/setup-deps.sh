@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, only those missing.
+# Installs the Debian packages the build and the tests need, only those missing. With --fuzz,
+# clang and its libFuzzer runtime as well, when no clang++ is on the path.
 set -euo pipefail
 # dpkg-dev and file: `make package` (and its test) compute the packages' dependencies.
 packages=(g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libpugixml-dev libgmp-dev openssl dpkg-dev file)
+if [ "${1:-}" = "--fuzz" ]; then
+  packages=()
+  if ! command -v clang++ >/dev/null 2>&1; then packages=(clang libclang-rt-dev); fi
+fi
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

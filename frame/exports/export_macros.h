@@ -29,6 +29,7 @@
 
 // The values of the table's log lines.
 #define T(text) ::norvane::LogText(text)
+#define T_WITHIN(text, size) ::norvane::LogTextWithin(text, size).c_str()
 #define F(flag) ::norvane::LogFlag(flag)
 #define FLAG_TEXT(flag) ((flag) ? "T" : "F")
 #define BIT(flag) ((flag) ? 1 : 0)

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <iterator>
 
 #include "exports/exports_fixture.h"
 #include "frame/exports/not_available.h"
@@ -217,6 +218,21 @@ TEST_F(ExportsTest, RegistryValueSetIsReadBackWithoutAPrinter) {
                    "HLI KORVA_Obter_Valor_Registro", "HLI {\"Caixa\", \"3\"}", "HLO {\"0\", \"77\"}",
                    "Exec", "HLI KORVA_Obter_Valor_Registro", "HLI {\"Ausente\"}", "HLO {\"1\", \"\"}",
                    "Exec"}));
+}
+
+TEST_F(ExportsTest, RegistryNamesWithTheSeparatorOrTheEscapeReadBackExactly) {
+  // Each name is set to its own number; none may shadow another when the store is read back.
+  const char* const kNames[] = {"Caixa",          "Caixa=dword:0", "=dword:5", "Caixa=",
+                                "Caixa\\=dword:1", "Caixa\\",       "a=b=c",    "\\="};
+  for (size_t i = 0; i < std::size(kNames); ++i) {
+    EXPECT_EQ(KORVA_Config_Valor_Registro(kNames[i], std::to_string(10 + i).c_str()), 0)
+        << kNames[i];
+  }
+  for (size_t i = 0; i < std::size(kNames); ++i) {
+    char szValue[1025] = "";
+    EXPECT_EQ(KORVA_Obter_Valor_Registro(kNames[i], szValue), 0) << kNames[i];
+    EXPECT_EQ(std::string(szValue), std::to_string(10 + i)) << kNames[i];
+  }
 }
 
 TEST_F(ExportsTest, ReturnCodeMessageTouchesNeitherTheLogNorTheStatus) {

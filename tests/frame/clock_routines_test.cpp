@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <time.h>
 
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -138,6 +139,21 @@ TEST(ClockDrift, LeavesTextsThatAreNotValidMomentsAlone) {
   vCheckClockDrift(szDate, sizeof szDate, szTime, sizeof szTime, nullptr, 5);
   vCheckClockDrift(szDate, 8, szTime, sizeof szTime, "01012024130000", 5);  // no room for 9
   EXPECT_STREQ(szTime, "120000");
+}
+
+TEST(ClockDrift, ExtremeMarginsNeitherOverflowNorMoveAReadingInsideTheirWindow) {
+  CScopedTimeZone zone(kUtc);
+  for (int iMargin : {INT32_MIN, INT32_MIN + 1, INT32_MIN + 300, -2147483347}) {
+    char szDate[9] = "01012024", szTime[7] = "120000";
+    vCheckClockDrift(szDate, sizeof szDate, szTime, sizeof szTime, "01012024130000", iMargin);
+    EXPECT_STREQ(szDate, "01012024") << iMargin;
+    EXPECT_STREQ(szTime, "120000") << iMargin;
+  }
+  // The largest margin moves a reading an hour behind by that many seconds.
+  char szDate[9] = "01012024", szTime[7] = "120000";
+  vCheckClockDrift(szDate, sizeof szDate, szTime, sizeof szTime, "01012024130000", INT32_MAX);
+  EXPECT_STREQ(szDate, "19012092");
+  EXPECT_STREQ(szTime, "151407");
 }
 
 // A clock whose pauses come back early, as a real sleep may.

@@ -168,6 +168,30 @@ TEST(FrameRequestTest, NullDataAndUnknownTypesAreRefused) {
   ResetPrinterLink();
 }
 
+TEST(FrameRequestTest, RefusedFieldsDoNotCountTowardTheTotal) {
+  struct stRefused {
+    const char* szName;
+    std::string sField;
+    int iType;
+    int iExpected;
+  };
+  const stRefused refused[] = {
+      {"bad hexadecimal", std::string(4000, 'G'), kFieldHex, kLinkBadHexField},
+      {"odd hexadecimal", std::string(3999, '0'), kFieldHex, kLinkBadHexField},
+      {"unknown type", std::string(4000, 'A'), 3, kLinkFieldType},
+  };
+  for (const stRefused& r : refused) {
+    ResetPrinterLink();
+    EXPECT_EQ(iLinkAddField(r.sField.data(), static_cast<int>(r.sField.size()), r.iType, 1),
+              r.iExpected)
+        << r.szName;
+    std::string sGood(4096, 'A');
+    EXPECT_EQ(iLinkAddField(sGood.data(), 4096, kFieldRaw, 0), kLinkOk) << r.szName;
+    EXPECT_EQ(PrinterLink().RequestLength(), 4096u) << r.szName;
+  }
+  ResetPrinterLink();
+}
+
 TEST(FrameRequestTest, EncodedFieldThatWouldPassTheBufferIsRefusedWhole) {
   ResetPrinterLink();
   // 4096 escape bytes encode to 8192; the separator would be the 8193rd.

@@ -28,7 +28,7 @@ class CFakeEnv : public CPosixEnv {
   int64_t WallClockMs() override { return m_llWallMs; }
   void SleepMs(uint32_t dwMs) override {
     m_llSleptMs += dwMs;
-    ++m_iSleeps;
+    ++m_llSleeps;
     Advance(dwMs);
   }
   void RepaintWindow(uintptr_t hWindow) override { m_repainted.push_back(hWindow); }
@@ -37,7 +37,7 @@ class CFakeEnv : public CPosixEnv {
   std::unique_ptr<CSerialDevice> OpenSerial(const std::string& sPath) override;
 
   int64_t SleptMs() const { return m_llSleptMs; }
-  int Sleeps() const { return m_iSleeps; }
+  int64_t Sleeps() const { return m_llSleeps; }
   const std::vector<uintptr_t>& Repainted() const { return m_repainted; }
 
   // Host path under the root of a path given in the original's form.
@@ -48,7 +48,7 @@ class CFakeEnv : public CPosixEnv {
   int64_t m_llMonotonicMs = 1000000;
   int64_t m_llWallMs = 0;
   int64_t m_llSleptMs = 0;
-  int m_iSleeps = 0;
+  int64_t m_llSleeps = 0;
   std::vector<uintptr_t> m_repainted;
 };
 

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets of tests/fuzz with clang (libFuzzer, AddressSanitizer, UBSan) in
+# $BUILD and runs each for $FUZZ_SECONDS seconds on a working copy of its seeds and
+# regressions. A crash, a leak, a hang or a failed property stops that target; its input is
+# kept in $BUILD/artifacts/<target>/. Exits non-zero when any target found something.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD=${BUILD:-build/fuzz}
+FUZZ_SECONDS=${FUZZ_SECONDS:-60}
+JOBS=${JOBS:-$(nproc)}
+CC=${FUZZ_CC:-clang} CXX=${FUZZ_CXX:-clang++} \
+  cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORVANE_FUZZ=ON ${CMAKE_FLAGS:-}
+cmake --build "$BUILD" -j "$JOBS" --target fuzzers
+
+failed=()
+while read -r name; do
+  [ -n "$name" ] || continue
+  corpus="$BUILD/corpus/$name"
+  artifacts="$BUILD/artifacts/$name"
+  mkdir -p "$corpus" "$artifacts"
+  for folder in "tests/fuzz/seeds/$name" "tests/fuzz/regressions/$name"; do
+    if [ -d "$folder" ]; then cp -n "$folder"/* "$corpus"/ 2>/dev/null || true; fi
+  done
+  echo "== $name: ${FUZZ_SECONDS}s"
+  if ! "$BUILD/tests/fuzz/${name}_fuzz" "$corpus" -max_total_time="$FUZZ_SECONDS" \
+      -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+      -artifact_prefix="$artifacts/" 2>"$BUILD/${name}.log"; then
+    failed+=("$name")
+    tail -n 40 "$BUILD/${name}.log"
+  fi
+  grep -E "^(stat::number_of_executed_units|stat::peak_rss_mb|#[0-9]+ +DONE)" "$BUILD/${name}.log" || true
+done < "$BUILD/fuzz_targets.txt"
+
+if [ ${#failed[@]} -ne 0 ]; then
+  echo "Found faults in: ${failed[*]} (inputs in $BUILD/artifacts/)"
+  exit 1
+fi
+echo "Every target ran ${FUZZ_SECONDS}s clean."

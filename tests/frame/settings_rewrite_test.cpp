@@ -1,0 +1,226 @@
+// Saving a setting into Norvane.xml: only the item's content changes, whatever else the file
+// holds around or inside the block (comments, instructions, CDATA, attributes, declarations).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "frame/norvane_app.h"
+#include "support/app_fixture.h"
+
+namespace norvane {
+namespace {
+
+using test::CAppFixture;
+using test::ReadFileBytes;
+using test::WriteFileBytes;
+
+// Every numbered item in the order the file holds them, with the value it is saved with.
+struct stSavedItem {
+  int iItem;
+  const char* szName;
+  std::string sBefore;  // in the file at load
+  std::string sAfter;   // in memory when the item is saved
+  std::function<void(stSettings&)> set;
+};
+
+std::vector<stSavedItem> SavedItems() {
+  auto flag = [](uint8_t stSettings::*pm) { return [pm](stSettings& s) { s.*pm = 1; }; };
+  return {
+      {6, "CAT52", "0", "1", flag(&stSettings::bCAT52)},
+      {5, "EAD", "0", "1", flag(&stSettings::bEAD)},
+      {1, "Log", "0", "3", [](stSettings& s) { s.cLog = 3; }},
+      {9, "MG_MinasLegal", "0", "1", flag(&stSettings::bMG_MinasLegal)},
+      {10, "PAFECF", "0", "1", flag(&stSettings::bPAFECF)},
+      {11, "Path", "\\CF\\Opera\xE7\xE3o & <Dados>\\", "\\CF\\A&B<\xE7]>\\",
+       [](stSettings& s) { std::snprintf(s.szPath, sizeof s.szPath, "\\CF\\A&B<\xE7]>\\"); }},
+      {8, "RJ_CupomMania", "0", "1", flag(&stSettings::bRJ_CupomMania)},
+      {7, "RJ_SSER_16", "0", "1", flag(&stSettings::bRJ_SSER_16)},
+      {4, "SINTEGRA", "0", "1", flag(&stSettings::bSINTEGRA)},
+      {3, "SpreadDownload", "0", "1", flag(&stSettings::bSpreadDownload)},
+      {16, "FlagKO", "0", "42", [](stSettings& s) { s.iFlagKO = 42; }},
+      {2, "HorariodeVerao", "0", "-1", [](stSettings& s) { s.iHorariodeVerao = -1; }},
+      {14, "Port", "0", "7", [](stSettings& s) { s.iPort = 7; }},
+      {17, "PortAuto", "0", "1", flag(&stSettings::bPortAuto)},
+      {12, "RZ_Automatica", "0", "1", flag(&stSettings::bRZ_Automatica)},
+      {13, "Speed", "0", "115200", [](stSettings& s) { s.iSpeed = 115200; }},
+      {15, "NaoCompactarLog", "0", "1", flag(&stSettings::bNaoCompactarLog)},
+      {18, "EmulaCMC7", "0", "1", flag(&stSettings::bEmulaCMC7)},
+      {19, "TrocaTabelaPgto", "0", "1", flag(&stSettings::bTrocaTabelaPgto)},
+      {20, "SetLocaleParcial", "0", "1", flag(&stSettings::bSetLocaleParcial)},
+      {21, "EfetuaReset", "0", "1", flag(&stSettings::bEfetuaReset)},
+      {23, "DesabilitaSleepGaveta", "0", "1", flag(&stSettings::bDesabilitaSleepGaveta)},
+      {24, "TabelaNaoFiscal", "0", "1", flag(&stSettings::bTabelaNaoFiscal)},
+  };
+}
+
+// A settings file as a template. In an item's form "{N}" is the value as character data,
+// "{!N}" the value as it is (inside CDATA), "{/N}" ends the start tag: "/>" while the value is
+// empty, else ">value</N>". An item without a form is "<N>{N}</N>".
+struct stFileCase {
+  const char* szName;
+  std::string sProlog;     // up to the root
+  std::string sRootOpen;   // "<KORVA>" with whatever it carries
+  std::string sFiscalOpen;
+  std::string sBetween;    // between the items
+  std::map<std::string, std::string> forms;
+  std::string sEpilog;     // after the root
+  bool bUtf8 = false;      // values are written as UTF-8
+  std::map<std::string, std::string> before;  // values other than the item's sBefore
+};
+
+std::string Utf8(const std::string& s) {
+  std::string sOut;
+  for (unsigned char c : s) {
+    if (c < 0x80) {
+      sOut += static_cast<char>(c);
+    } else {
+      sOut += static_cast<char>(0xC0 | (c >> 6));
+      sOut += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return sOut;
+}
+
+std::string Escaped(const std::string& s) {
+  std::string sOut;
+  for (char c : s) {
+    sOut += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
+  }
+  return sOut;
+}
+
+std::string Render(const stFileCase& c, const std::map<std::string, std::string>& values) {
+  std::string sOut = c.sProlog + c.sRootOpen + c.sFiscalOpen + c.sBetween +
+                     "<Version>100</Version>";
+  for (const stSavedItem& item : SavedItems()) {
+    const std::string sName = item.szName;
+    auto form = c.forms.find(sName);
+    std::string sForm = form != c.forms.end() ? form->second : "<" + sName + ">{" + sName + "}</" +
+                                                                   sName + ">";
+    std::string sValue = values.at(sName);
+    if (c.bUtf8) sValue = Utf8(sValue);
+    auto replace = [&](const std::string& sToken, const std::string& sWith) {
+      size_t nAt = sForm.find(sToken);
+      if (nAt != std::string::npos) sForm.replace(nAt, sToken.size(), sWith);
+    };
+    replace("{" + sName + "}", Escaped(sValue));
+    replace("{!" + sName + "}", sValue);
+    replace("{/" + sName + "}", sValue.empty() ? "/>" : ">" + Escaped(sValue) + "</" + sName + ">");
+    sOut += c.sBetween + sForm;
+  }
+  return sOut + c.sBetween + "</FISCAL>" + c.sBetween + "</KORVA>" + c.sEpilog;
+}
+
+const char kDecl1252[] = "<?xml version=\"1.0\" encoding=\"Windows-1252\"?>\r\n";
+
+std::vector<stFileCase> FileCases() {
+  return {
+      {"comments naming the block",
+       std::string(kDecl1252) +
+           "<!-- antigo: <KORVA><FISCAL><CAT52>1</CAT52></FISCAL></KORVA> -->\r\n",
+       "<KORVA>", "<!-- <FISCAL><CAT52>9</CAT52></FISCAL> --><FISCAL>", "\r\n  ",
+       {{"EAD", "<!-- <EAD>1</EAD> --><EAD>{EAD}</EAD>"}},
+       "\r\n<!-- fim do </KORVA> -->\r\n", false, {}},
+      {"instructions naming the block",
+       "<?xml version=\"1.0\"?>\n<?norvane </KORVA> <KORVA> ?>\n", "<KORVA>",
+       "<?x </FISCAL> <FISCAL> ?><FISCAL>", "\n",
+       {{"Log", "<?y <Log>9</Log> ?><Log>{Log}</Log>"}},
+       "\n<?z <KORVA></KORVA> ?>\n", false, {}},
+      {"CDATA",
+       kDecl1252, "<KORVA>", "<FISCAL>", "\r\n",
+       {{"Path", "<Path><![CDATA[{!Path}]]></Path>"},
+        {"Port", "<Nota><![CDATA[</KORVA> <Port>]]></Nota><Port><![CDATA[{!Port}]]></Port>"}},
+       "\r\n", false,
+       {{"Path", "\\CF\\Dados\\"}}},
+      {"attributes",
+       kDecl1252, "<KORVA versao=\"2 > 1\" nome='</KORVA>'>", "<FISCAL tipo='a>b'>", " ",
+       {{"EAD", "<EAD tipo=\"x/>y\"{/EAD}"},
+        {"Log", "<Log a='>'>{Log}</Log>"},
+        {"Speed", "<Speed{/Speed}"},
+        {"CAT52", "<CAT52 b=\"'\" c='\"'>{CAT52}</CAT52>"}},
+       "", false,
+       {{"EAD", ""}, {"Log", ""}, {"Speed", ""}}},
+      {"UTF-8 declaration and byte-order mark",
+       "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n", "<KORVA>", "<FISCAL>",
+       "\r\n\t", {}, "\r\n", true, {}},
+      {"ISO-8859-1 declaration and document type",
+       "<?xml version='1.0' encoding='ISO-8859-1'?>\n"
+       "<!DOCTYPE KORVA [\n<!ELEMENT KORVA ANY>\n<!-- </KORVA> -->\n]>\n",
+       "<KORVA>", "<FISCAL>", "\n    ", {{"FlagKO", "<FlagKO >{FlagKO}</FlagKO >"}}, "\n", false, {}},
+  };
+}
+
+bool bParses(const std::string& sBytes) {
+  pugi::xml_document doc;
+  return static_cast<bool>(doc.load_buffer(sBytes.data(), sBytes.size()));
+}
+
+TEST(SettingsRewrite, EverySavedItemChangesOnlyItsOwnContent) {
+  for (const stFileCase& c : FileCases()) {
+    SCOPED_TRACE(c.szName);
+    std::map<std::string, std::string> values;
+    for (const stSavedItem& item : SavedItems()) values[item.szName] = item.sBefore;
+    for (const auto& [sName, sValue] : c.before) values[sName] = sValue;
+    CAppFixture fx;
+    std::string sPath = fx.Env().Host("\\Norvane.xml");
+    std::string sFile = Render(c, values);
+    ASSERT_TRUE(bParses(sFile)) << sFile;
+    WriteFileBytes(sPath, sFile);
+    CNorvaneApp& app = fx.Load();
+    ASSERT_EQ(app.stSettings_.bSource, 1);
+    ASSERT_EQ(ReadFileBytes(sPath), sFile) << "nothing to write at load";
+    for (const stSavedItem& item : SavedItems()) {
+      item.set(app.stSettings_);
+      app.iSaveSetting(item.iItem);
+      values[item.szName] = item.sAfter;
+      std::string sAfter = ReadFileBytes(sPath);
+      ASSERT_TRUE(bParses(sAfter)) << item.szName << "\n" << sAfter;
+      ASSERT_EQ(sAfter, Render(c, values)) << item.szName;
+    }
+    CAppFixture reread;
+    WriteFileBytes(reread.Env().Host("\\Norvane.xml"), ReadFileBytes(sPath));
+    const stSettings& s = reread.Load().stSettings_;
+    EXPECT_EQ(s.bSource, 1);
+    EXPECT_STREQ(s.szPath, "\\CF\\A&B<\xE7]>\\");
+    EXPECT_EQ(s.iPort, 7);
+    EXPECT_EQ(s.iSpeed, 115200);
+    EXPECT_EQ(s.iFlagKO, 42);
+    EXPECT_EQ(s.iHorariodeVerao, -1);
+    EXPECT_EQ(s.bEfetuaReset, 1);
+  }
+}
+
+TEST(SettingsRewrite, AnItemHoldingMoreThanItsTextLeavesTheFileUntouchedAndSaysSo) {
+  const char* const kShapes[] = {
+      "<CAT52><!-- nota -->0</CAT52>",
+      "<CAT52>0<?x y?></CAT52>",
+      "<CAT52><Valor>0</Valor></CAT52>",
+      "<CAT52>0<![CDATA[]]></CAT52>",
+  };
+  for (const char* szShape : kShapes) {
+    SCOPED_TRACE(szShape);
+    CAppFixture fx;
+    std::string sPath = fx.Env().Host("\\Norvane.xml");
+    std::string sFile = std::string(kDecl1252) + "<KORVA><FISCAL><Version>100</Version>" +
+                        szShape + "<Log>0</Log></FISCAL></KORVA>\r\n";
+    WriteFileBytes(sPath, sFile);
+    CNorvaneApp& app = fx.Load();
+    ASSERT_EQ(app.iSetupLog("Logs", 1000, true, "x"), 0);  // saves Log, which is plain
+    const std::string sBefore = ReadFileBytes(sPath);
+    app.stSettings_.bCAT52 = 1;
+    app.iSaveSetting(6);
+    EXPECT_EQ(ReadFileBytes(sPath), sBefore);
+    EXPECT_NE(fx.DayLog().find("Norvane.xml nao regravado: elemento CAT52 em forma inesperada"),
+              std::string::npos)
+        << fx.DayLog();
+  }
+}
+
+}  // namespace
+}  // namespace norvane
