@@ -47,18 +47,7 @@ int iFiscalizeWith(CNorvaneApp& app, const char* const (&aszTexts)[6], bool bAsk
                      apszTexts[5]});
 }
 
-// An even number of hexadecimal digits: the link would leave anything else out of the
-// request and still send the command.
-bool bHexBytes(const char* szDigits) {
-  size_t nLength = 0;
-  for (; szDigits[nLength] != '\0'; ++nLength) {
-    const char c = szDigits[nLength];
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) {
-      return false;
-    }
-  }
-  return nLength % 2 == 0;
-}
+bool bHexKey(const char* szKey) { return bHexPairs(szKey, std::strlen(szKey)); }
 
 // Outputs 1 to N of the reply's data fields, each right-aligned and cut to its width.
 template <size_t N>
@@ -106,7 +95,7 @@ int CNorvaneApp::iEnableFiscalize(const char* szText) { return iSendOneText(*thi
 int CNorvaneApp::iSetDSKey(const char* szKey) {
   CArgumentCheck check(*this);
   if (!check.bCheck(1, szKey, kCheckNotNull)) return 1;
-  if (!bHexBytes(szKey)) return iRefuseArgument(*this, 1);
+  if (!bHexKey(szKey)) return iRefuseArgument(*this, 1);
   stDsKeySetReply reply{};
   return iRunJudged(*this, 7, 22, SelectorAndTexts(0, {szKey}), reply,
                     eResultPolicy::kFailureIsOne);
@@ -115,7 +104,7 @@ int CNorvaneApp::iSetDSKey(const char* szKey) {
 int CNorvaneApp::iSetDSKeyEX(const char* szKey, char* const (&apszOut)[5]) {
   CArgumentCheck check(*this);
   if (!check.bCheck(1, szKey, kCheckNotNull) || !bOutputsPresent(check, apszOut, 2)) return 1;
-  if (!bHexBytes(szKey)) return iRefuseArgument(*this, 1);
+  if (!bHexKey(szKey)) return iRefuseArgument(*this, 1);
   stDsKeySetReply reply{};
   if (iRunJudged(*this, 7, 22, SelectorAndTexts(0, {szKey}), reply,
                  eResultPolicy::kFailureIsOne) != 0) {

@@ -42,10 +42,6 @@ int iSendSelector(CNorvaneApp& app, int32_t iCase, int32_t iSelector) {
   return iRunJudged(app, 7, iCase, Selector(iSelector), reply, eResultPolicy::kFailureIsOne);
 }
 
-bool bHexDigit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
 }  // namespace
 
 int CNorvaneApp::iAjustarRelogio(const char* szDate, const char* szTime, int iFlag) {
@@ -102,14 +98,12 @@ int CNorvaneApp::iConfigLogotipo(const char* szLogo, int iCount, const char* szT
   if (!check.bCheck(1, szLogo, kCheckNotNull) || !check.bCheck(3, szText, kCheckNotNull)) {
     return 1;
   }
-  // The link would leave a malformed picture out and still send the command: refused here.
+  // A count the picture cannot fill, or a picture that is no bytes, is refused.
   if (iCount < 0 || iCount % 2 != 0 ||
       strnlen(szLogo, static_cast<size_t>(iCount)) < static_cast<size_t>(iCount)) {
     return iRefuseArgument(*this, 2);
   }
-  for (int i = 0; i < iCount; ++i) {
-    if (!bHexDigit(szLogo[i])) return iRefuseArgument(*this, 1);
-  }
+  if (!bHexPairs(szLogo, static_cast<size_t>(iCount))) return iRefuseArgument(*this, 1);
   stLogoParams params;
   params.pszHex = szLogo;
   params.iHexCount = iCount;
