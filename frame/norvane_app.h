@@ -316,6 +316,55 @@ class CNorvaneApp {
                            const char* szFourth, const char* szFifth);
   virtual int iFecharComprovante(int bFlag);
 
+  // ---- Table entries added and deleted (operations/table_configuration.cpp) ----
+  // The four additions return a link error as it is, 1 for a refusal.
+  int iConfigAliquota(const char* szRate, int bIss);
+  int iConfigFormaPagamento(int bFlag, const char* szCode, const char* szName);
+  int iConfigFormaPagamentoEX(int bFlag, const char* szName);
+  int iConfigRelatorioGerencial(const char* szName);
+  int iConfigTotalizadorNaoFiscal(const char* szName, int* piNumber);
+  int iDeleteVat(const char* szRate);
+  int iDeleteManagerReport(const char* szReport);
+  int iDeletePayment(const char* szPaymentForm);
+  int iDeleteNonFiscal(const char* szTotaliser);
+
+  // ---- Clock, spacing, logo, user and operator (operations/printer_setup.cpp) ----
+  int iAjustarRelogio(const char* szDate, const char* szTime, int iFlag);
+  // Saves HorariodeVerao as the printer then reports it.
+  int iConfigHorarioVerao();
+  int iConfigEspacoEntreDocumentos(const char* szLines);
+  int iConfigurarUsuario(const char* const (&aszTexts)[7]);
+  int iConfigLogotipo(const char* szLogo, int iCount, const char* szText);
+  int iConfigHabilitaLogotipo(int bOn);
+  int iConfigHabilitaLogotipoEX(int iMode);
+  int iConfigOperador(const char* szName, int bCompare);
+  int iConfigurarDescontoISS(int iMode);
+  // Changes the printer's speed only: the library's port keeps its own.
+  int iConfigSerialImpressora(const char* szSpeed);
+  int iConfigCortePapel(int bOn);
+
+  // ---- Fiscalization, DS key, currency, MFD, IM, decimals, rounding
+  //      (operations/fiscal_setup.cpp) ----
+  int iFiscalize(const char* const (&aszTexts)[6]);
+  int iFiscalizeEX(const char* const (&aszTexts)[6]);
+  int iConfirmFiscalize();
+  // Outputs of 33, 21, 21, 11, 9 and 9 bytes.
+  int iConfirmFiscalizeEX(char* const (&apszOut)[6]);
+  int iEnableFiscalize(const char* szText);
+  int iSetDSKey(const char* szKey);
+  // Outputs of 33, 21, 21, 11 and 9 bytes, written by a generation 3 printer only.
+  int iSetDSKeyEX(const char* szKey, char* const (&apszOut)[5]);
+  int iEnableDSKey(const char* szText);
+  int iSetCurrencySymbol(const char* szSymbol);
+  int iSetNewMFD();
+  int iConfigIM(const char* szRegistration);
+  int iConfigDecimalPlaces(const char* szQuantityDecimals, const char* szPriceDecimals);
+  int iConfigRoundTruncManufact(const char* szMode, const char* szText);
+
+  // ---- Renaming of an Ato COTEPE file (operations/cotepe_rename.cpp) ----
+  // Never replaces an existing file.
+  int iConfigRenomeiaAtoCotepe(const char* szFile, int iFileKind, int iNameForm);
+
   // ---- Signatures (keys from the files the settings name) ----
   int iSignFile(int iMode, const char* szPath);
   int iVerifyFileSignature(int iMode, const char* szPath);

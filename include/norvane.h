@@ -821,6 +821,7 @@ int KORVA_Config_OperadorEX(const char* szName, int iCompare);
 int KORVA_Config_OperatorEX(const char* szName, int iCompare);
 int KORVA_Configurar_OperadorEX(const char* szName, int iCompare);
 
+/* Only the printer changes its speed: the library's port keeps its own, so once this returns 0 close the port and open it again at the new speed. */
 int KORVA_Config_Serial_Impressora(const char* szSpeed);
 int KORVA_Config_Serial_Port(const char* szSpeed);
 int KORVA_Configurar_Porta_Serial(const char* szSpeed);

@@ -34,12 +34,12 @@ void CRequest::Add(const void* pData, int iLength, int iType) {
   m_aFields[m_iFields++] = {pData, iLength, iType};
 }
 
-void CRequest::Text(const char* szText) {
+void CRequest::Text(const char* szText, bool bSecret) {
   if (szText == nullptr) {
     m_bRefused = true;
     return;
   }
-  Add(szText, static_cast<int>(std::strlen(szText)), kFieldRaw);
+  Add(szText, static_cast<int>(std::strlen(szText)), kFieldRaw | (bSecret ? kFieldSecret : 0));
 }
 
 void CRequest::Raw(const void* pData, int iLength) {
@@ -50,12 +50,12 @@ void CRequest::Raw(const void* pData, int iLength) {
   Add(pData, iLength, kFieldRaw);
 }
 
-void CRequest::Hex(const char* szDigits, int iLength) {
+void CRequest::Hex(const char* szDigits, int iLength, bool bSecret) {
   if (szDigits == nullptr || iLength < 0) {
     m_bRefused = true;
     return;
   }
-  Add(szDigits, iLength, kFieldHex);
+  Add(szDigits, iLength, kFieldHex | (bSecret ? kFieldSecret : 0));
 }
 
 int CRequest::iSend() const {
@@ -231,7 +231,7 @@ int iLayOutRow(const stCaseRow& row, const stParamRef& params, CRequest& request
   request.Word(row.pfnWord != nullptr ? row.pfnWord(pBlock->iSelector)
                                       : row.words.Select(pBlock->iSelector));
   for (int i = 0; i < row.texts.iCount; ++i) {
-    request.Text(pBlock->apszText[row.texts.abSlot[i] - 1]);
+    request.Text(pBlock->apszText[row.texts.abSlot[i] - 1], row.bSecretTexts);
   }
   for (int i = 0; i < row.iEmptyFields; ++i) request.Empty();
   return kLinkOk;

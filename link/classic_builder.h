@@ -145,6 +145,7 @@ struct stCaseRow {
   PfnCase pfnCase = nullptr;  // the case's own function, for what the columns cannot say
   PfnWord pfnWord = nullptr;  // the case's own selector rule, in place of words
   PfnRead pfnRead = nullptr;  // the case's own reading of the data fields, in place of slots
+  bool bSecretTexts = false;  // the texts are secrets: the frame dump shows their length only
 };
 
 // How a group turns field reads into its result.
@@ -176,9 +177,10 @@ class CRequest {
   CRequest& operator=(const CRequest&) = delete;
 
   void Word(int32_t iWord) { m_iWord = iWord; }  // kNoWord: none
-  void Text(const char* szText);
+  // bSecret: the frame dump shows the field's length in place of its bytes.
+  void Text(const char* szText, bool bSecret = false);
   void Raw(const void* pData, int iLength);
-  void Hex(const char* szDigits, int iLength);
+  void Hex(const char* szDigits, int iLength, bool bSecret = false);
   void Empty() { Raw("", 0); }
   int Fields() const { return m_iFields; }
 
@@ -190,7 +192,7 @@ class CRequest {
   struct stField {
     const void* pData;
     int iLength;
-    int iType;
+    int iType;  // kFieldSecret included
   };
   void Add(const void* pData, int iLength, int iType);
 

@@ -48,7 +48,7 @@ int iLogo(const stCaseRow& row, const stParamRef& params, stReplyArea& reply) {
   return iReadRow(row, params, reply, eResultRule::kLastFieldRead);
 }
 
-// DS key: the key text as a hexadecimal field of its own length.
+// DS key: the key text as a hexadecimal field of its own length, kept out of the frame dump.
 int iDsKey(const stCaseRow& row, const stParamRef& params, stReplyArea& reply) {
   const stTextParams* pBlock = params.As<stTextParams>();
   if (pBlock == nullptr) return kNeedsBlock;
@@ -56,7 +56,7 @@ int iDsKey(const stCaseRow& row, const stParamRef& params, stReplyArea& reply) {
   if (szKey == nullptr) return kLinkNullData;
   CRequest request(row.wCode);
   request.Word(row.words.iDefault);
-  request.Hex(szKey, static_cast<int>(std::strlen(szKey)));
+  request.Hex(szKey, static_cast<int>(std::strlen(szKey)), true);
   int iResult = request.iSend();
   if (iResult != kLinkOk) return iResult;
   return iReadRow(row, params, reply, eResultRule::kLastFieldRead);
@@ -127,9 +127,10 @@ constexpr stCaseRow kConfigCases[] = {
                      {Data(4), eSlot::kText, NV_SLOT(stDsKeySetReply, szData4)},
                      {Data(5), eSlot::kText, NV_SLOT(stDsKeySetReply, szData5)}}),
      .pfnCase = iDsKey},
-    // DS key enabling.
+    // DS key enabling: the enable text is a secret.
     {.iCase = 23, .wCode = 0x0525, .words = Always(0x0000),
-     .eWithoutBlock = eNoBlock::kRefuse, .iNoBlockWord = kNeedsBlock, .texts = Texts(1)},
+     .eWithoutBlock = eNoBlock::kRefuse, .iNoBlockWord = kNeedsBlock, .texts = Texts(1),
+     .bSecretTexts = true},
     // New detail-tape memory.
     {.iCase = 24, .wCode = 0x0412, .words = Always(0x0000),
      .eWithoutBlock = eNoBlock::kWord, .iNoBlockWord = 0x0000},
@@ -142,8 +143,9 @@ constexpr stCaseRow kConfigCases[] = {
                      {Data(4), eSlot::kText, NV_SLOT(stFiscalizeReply, szData4)},
                      {Data(5), eSlot::kText, NV_SLOT(stFiscalizeReply, szData5)},
                      {Data(6), eSlot::kText, NV_SLOT(stFiscalizeReply, szData6)}})},
-    // Fiscalization enabling, municipal registration.
-    OneText(26, 0x0506),
+    // Fiscalization enabling (its text a secret), municipal registration.
+    {.iCase = 26, .wCode = 0x0506, .words = Always(0x0000), .eWithoutBlock = eNoBlock::kNothing,
+     .texts = Texts(1), .bSecretTexts = true},
     OneText(27, 0x050A),
     // Decimal places: quantity, unit price.
     {.iCase = 28, .wCode = 0x0508, .words = Always(0x0000),

@@ -1,7 +1,9 @@
 #include "link/frame_protocol.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "link/serial_link.h"
 #include "platform/env.h"
@@ -108,6 +110,8 @@ void CSerialLink::ResetCommand() {
   m_dwRequestLength = 0;
   m_bAckInFront = false;
   m_iFieldTotal = 0;
+  m_iSecretFields = 0;
+  m_bSecretUntracked = false;
 }
 
 bool CSerialLink::bAppendRequestByte(uint8_t b, bool bEscape) {
@@ -120,6 +124,8 @@ bool CSerialLink::bAppendRequestByte(uint8_t b, bool bEscape) {
 }
 
 int CSerialLink::iAddField(const void* pData, int iLength, int iType, int iSeparator) {
+  const bool bSecret = (iType & kFieldSecret) != 0;
+  iType &= ~kFieldSecret;
   if (pData == nullptr) return kLinkNullData;
   if (iLength < 0 || iLength > kFieldTotalMax - m_iFieldTotal) return kLinkOverflow;
   m_iFieldTotal += iLength;
@@ -152,7 +158,17 @@ int CSerialLink::iAddField(const void* pData, int iLength, int iType, int iSepar
   } else {
     return restore(kLinkFieldType);
   }
+  bool bTracked = false;
+  if (bSecret) {
+    if (m_iSecretFields < kMaxSecretFields) {
+      m_aSecret[m_iSecretFields++] = {nBefore, m_dwRequestLength - nBefore, iLength};
+      bTracked = true;
+    } else {
+      m_bSecretUntracked = true;
+    }
+  }
   if (iSeparator != 0 && !bAppendRequestByte(kFs, false)) {
+    if (bTracked) --m_iSecretFields;
     return restore(kLinkOverflow);
   }
   return kLinkOk;
@@ -262,13 +278,48 @@ int CSerialLink::iWriteFrame() {
   }
   const uint8_t* pFrame = m_bAckInFront ? m_abFrame : m_abFrame + 1;
   size_t nFrame = m_dwRequestLength + (m_bAckInFront ? 1 : 0);
-  LogDump("LLO", pFrame, nFrame);
+  LogRequestDump(pFrame, nFrame);
 
   if (m_pDevice->TakeLineErrors()) m_pDevice->Purge();
   if (iCheckLine() != kLinkOk) return kLinkLineDown;
   uint32_t dwLimitMs = static_cast<uint32_t>(m_iWriteFactor) * static_cast<uint32_t>(nFrame) +
                        kWriteWaitExtraMs;
   return iWriteBytes(pFrame, nFrame, dwLimitMs);
+}
+
+void CSerialLink::LogRequestDump(const uint8_t* pFrame, size_t nFrame) {
+  const size_t nHead = (m_bAckInFront ? 1 : 0) + 2;  // [ACK] STX and the sequence byte
+  const size_t nTail = 1 + 4;                         // ETX and the checksum
+  const bool bFramed = nFrame >= nHead + nTail && pFrame[nHead - 2] == kStx;
+  if ((m_iSecretFields == 0 && !m_bSecretUntracked) || !bFramed) {
+    LogDump("LLO", pFrame, nFrame);
+    return;
+  }
+  std::string sShown(reinterpret_cast<const char*>(pFrame), nHead);
+  size_t nAt = nHead;
+  const size_t nEnd = nFrame - nTail;
+  char szLength[40];
+  bool bHideRest = m_bSecretUntracked;
+  for (int i = 0; i < m_iSecretFields && !bHideRest; ++i) {
+    const size_t nFrom = nHead + m_aSecret[i].nFrom;
+    if (nFrom < nAt || nFrom + m_aSecret[i].nSize > nEnd) {
+      bHideRest = true;
+      break;
+    }
+    sShown.append(reinterpret_cast<const char*>(pFrame + nAt), nFrom - nAt);
+    std::snprintf(szLength, sizeof szLength, "(%d caracteres)", m_aSecret[i].iLength);
+    sShown += szLength;
+    nAt = nFrom + m_aSecret[i].nSize;
+  }
+  if (bHideRest) {
+    sShown += "(campos ocultos)";
+  } else {
+    sShown.append(reinterpret_cast<const char*>(pFrame + nAt), nEnd - nAt);
+  }
+  // The checksum is a sum over the secret bytes too.
+  sShown += static_cast<char>(kEtx);
+  sShown += "????";
+  LogDump("LLO", reinterpret_cast<const uint8_t*>(sShown.data()), sShown.size());
 }
 
 // ---- The reply ----

@@ -50,8 +50,9 @@ enum : int {
 // Link states.
 enum : int { kLinkClosed = 0, kLinkIdle = 1, kLinkInTransaction = 2 };
 
-// Field types of CSerialLink::iAddField.
-enum : int { kFieldHex = 1, kFieldRaw = 2 };
+// Field types of CSerialLink::iAddField. kFieldSecret, added to a type, keeps the field's
+// bytes out of the frame dump: it shows the field's length instead.
+enum : int { kFieldHex = 1, kFieldRaw = 2, kFieldSecret = 0x100 };
 
 // Opening parameters, laid out as the callers pass them.
 #pragma pack(push, 1)
@@ -161,6 +162,8 @@ class CSerialLink {
   // One write of the frame: every byte, each waited for at most dwLimitMs.
   int iWriteBytes(const uint8_t* pData, size_t nSize, uint32_t dwLimitMs);
   void LogDump(const char* szTitle, const uint8_t* pData, size_t nSize);
+  // The "LLO" dump of a frame, its secret fields shown by their length.
+  void LogRequestDump(const uint8_t* pFrame, size_t nFrame);
 
   std::unique_ptr<CSerialDevice> m_pDevice;  // the port handle; null while closed
   // Slot 0 is kept for the ACK in front of the frame; the request buffer proper follows.
@@ -172,6 +175,17 @@ class CSerialLink {
   uint8_t m_abSaved[kBufferSize];
   size_t m_dwSavedLength = 0;
   int m_iFieldTotal = 0;
+  // Where the secret fields of the request lie: bytes [nFrom, nFrom + nSize) of the request
+  // before it is framed, and the field's length as given.
+  struct stSecretField {
+    size_t nFrom;
+    size_t nSize;
+    int iLength;
+  };
+  static constexpr int kMaxSecretFields = 4;
+  stSecretField m_aSecret[kMaxSecretFields] = {};
+  int m_iSecretFields = 0;
+  bool m_bSecretUntracked = false;  // more secrets than slots: the dump shows no field at all
   int m_iSavedFieldTotal = 0;
   uint8_t m_bFrameSequence = 0;  // sequence byte of the frame being exchanged
   stBusyLimits m_busy;

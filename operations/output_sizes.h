@@ -40,6 +40,9 @@ inline constexpr size_t kNationalFileNameSize = 33;  // code 6, serial 14, date 
 inline constexpr size_t kOperatingTimesSize = 17;  // two of 8 characters
 inline constexpr size_t kGtCodeSize = 11;
 
+// Configuration: the fiscalization confirmation (six) and the DS-key setting (the first five).
+inline constexpr size_t kFiscalizeOutSizes[6] = {33, 21, 21, 11, 9, 9};
+
 // Connection: the speed and port texts of the automatic detection.
 inline constexpr size_t kPortTextSize = 8;
 

@@ -87,6 +87,8 @@ class CEnv {
   virtual bool DeleteFile(const std::string& sPath) = 0;
   // Replaces the destination when it exists.
   virtual bool RenameFile(const std::string& sFrom, const std::string& sTo) = 0;
+  // Fails, both files left as they were, when the destination exists.
+  virtual bool RenameFileNoReplace(const std::string& sFrom, const std::string& sTo) = 0;
   virtual eCreateFolder CreateFolder(const std::string& sPath, unsigned uMode = 0755) = 0;
   virtual bool DeleteFolder(const std::string& sPath) = 0;
   virtual bool ListFolder(const std::string& sPath, std::vector<stFolderEntry>& entries) = 0;
@@ -142,6 +144,7 @@ class CPosixEnv : public CEnv {
   bool IsFolder(const std::string& sPath) override;
   bool DeleteFile(const std::string& sPath) override;
   bool RenameFile(const std::string& sFrom, const std::string& sTo) override;
+  bool RenameFileNoReplace(const std::string& sFrom, const std::string& sTo) override;
   eCreateFolder CreateFolder(const std::string& sPath, unsigned uMode = 0755) override;
   bool DeleteFolder(const std::string& sPath) override;
   bool ListFolder(const std::string& sPath, std::vector<stFolderEntry>& entries) override;

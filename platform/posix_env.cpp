@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -159,6 +160,18 @@ bool CPosixEnv::DeleteFile(const std::string& sPath) { return ::unlink(sPath.c_s
 
 bool CPosixEnv::RenameFile(const std::string& sFrom, const std::string& sTo) {
   return ::rename(sFrom.c_str(), sTo.c_str()) == 0;
+}
+
+bool CPosixEnv::RenameFileNoReplace(const std::string& sFrom, const std::string& sTo) {
+  if (::renameat2(AT_FDCWD, sFrom.c_str(), AT_FDCWD, sTo.c_str(), RENAME_NOREPLACE) == 0) {
+    return true;
+  }
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without the flag: a new link fails on an existing name just the same.
+  if (::link(sFrom.c_str(), sTo.c_str()) != 0) return false;
+  if (::unlink(sFrom.c_str()) == 0) return true;
+  ::unlink(sTo.c_str());
+  return false;
 }
 
 eCreateFolder CPosixEnv::CreateFolder(const std::string& sPath, unsigned uMode) {

@@ -31,6 +31,22 @@ int iSintegraStoreCall(CNorvaneApp& app, stCallFlow& flow,
   return iOutcome;
 }
 
+int iConfigHorarioVeraoCall(CNorvaneApp& app) {
+  int iResult = app.iConfigHorarioVerao();
+  if (iResult == 0) app.iPostConnectCheck();
+  return iResult;
+}
+
+int iConfigOperadorEXCall(CNorvaneApp& app, stCallFlow& flow, const char* szName, int iCompare) {
+  constexpr int32_t kLastBuildWithoutCompare = 243;
+  if (app.iFirmwareBuild == -1 && app.iRefreshFirmwareBuild() == 1) {
+    flow.bNoResultLine = true;
+    flow.bNoClosing = true;
+    return 1;
+  }
+  return app.iConfigOperador(szName, app.iFirmwareBuild > kLastBuildWithoutCompare ? iCompare : 0);
+}
+
 int iObterArquivoBinarioMFDCall(CNorvaneApp& app, const char* szFile) {
   char szProgress[kProgressTextSize] = "";
   return app.pMemoryRuns->iObterArquivoBinarioMFD(szFile, szProgress);

@@ -20,6 +20,14 @@ int iMissingArgument(CNorvaneApp& app, int iArgument);
 int iSintegraStoreCall(CNorvaneApp& app, stCallFlow& flow,
                        const char* const (&aszFields)[kSintegraFieldCount]);
 
+// The daylight-saving change, followed on success by the post-connect check (its result
+// ignored) before the end step.
+int iConfigHorarioVeraoCall(CNorvaneApp& app);
+
+// The operator with the compare flag from firmware build 244 on (0 before, and while the build
+// cannot be read); a refresh that gives 1 ends the call with 1 and no "HLO" or closing lines.
+int iConfigOperadorEXCall(CNorvaneApp& app, stCallFlow& flow, const char* szName, int iCompare);
+
 // The whole detail-tape download with a progress text of the wrapper's own.
 int iObterArquivoBinarioMFDCall(CNorvaneApp& app, const char* szFile);
 

@@ -524,6 +524,36 @@ TEST_F(FrameProtocolTest, FrameLogShowsEveryFrameWrittenAndRead) {
   EXPECT_EQ(ReadFileBytes(m_env.Host("\\LOG\\kolog_13.txt")), "") << "level 0 writes nothing";
 }
 
+TEST_F(FrameProtocolTest, ASecretFieldShowsItsLengthInEveryDumpOfItsFrame) {
+  MakeFolders(m_env.Host("\\LOG\\"));
+  SetLinkLog("\\LOG\\", 1);
+  ASSERT_EQ(OpenPrinter(), kLinkOk);
+  m_sim.QueueFault(eSimFault::kWrongSequence);  // the frame goes out twice
+  LinkResetCommand();
+  iLinkAddField("0521", 4, kFieldHex, 1);
+  iLinkAddField("0000", 4, kFieldHex, 1);
+  iLinkAddField("1B02AA", 6, kFieldHex | kFieldSecret, 1);  // two of its bytes escaped
+  iLinkAddField("ok", 2, kFieldRaw, 0);
+  ASSERT_EQ(iLinkTransact(), kLinkOk);
+  ASSERT_EQ(iLinkGetLastError(), kLinkOk);
+  std::vector<stSimRequest> requests = m_sim.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[1].Params(), (std::vector<std::string>{"\x1B\x02\xAA", "ok"}));
+
+  const std::string sLog = ReadFileBytes(m_env.Host("\\LOG\\kolog_13.txt"));
+  auto count = [&](const std::string& sText) {
+    size_t n = 0;
+    for (size_t i = sLog.find(sText); i != std::string::npos; i = sLog.find(sText, i + 1)) ++n;
+    return n;
+  };
+  // "(6 caracteres)" between the separators, the next field as it is, the checksum hidden.
+  EXPECT_EQ(count("05 21 1C 00 00 1C 28 36 20 63 61 72 61"), 2u) << sLog;
+  EXPECT_EQ(count("63 74 65 72 65 73 29 1C 6F 6B 03 3F 3F 3F 3F"), 2u) << sLog;
+  EXPECT_EQ(count("1B 1B"), 0u) << sLog;
+  EXPECT_EQ(count("AA "), 0u) << sLog;
+  SetLinkLog("\\LOG\\", 0);
+}
+
 TEST_F(FrameProtocolTest, AnswersOnlyAtItsSpeed) {
   m_sim.SetOnlySpeed(115200);
   ASSERT_EQ(OpenPrinter(9600), kLinkOk);

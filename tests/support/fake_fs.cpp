@@ -248,6 +248,11 @@ bool CFakeFs::RenameFile(const std::string& sFrom, const std::string& sTo) {
   return true;
 }
 
+bool CFakeFs::RenameFileNoReplace(const std::string& sFrom, const std::string& sTo) {
+  if (m_state.names.count(Normal(sTo)) != 0) return false;
+  return RenameFile(sFrom, sTo);
+}
+
 eCreateFolder CFakeFs::CreateFolder(const std::string& sPath, unsigned) {
   std::string sName = Normal(sPath);
   if (bFolderExists(sName)) return eCreateFolder::kExists;

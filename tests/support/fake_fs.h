@@ -39,6 +39,7 @@ class CFakeFs : public CEnv {
   bool IsFolder(const std::string& sPath) override;
   bool DeleteFile(const std::string& sPath) override;
   bool RenameFile(const std::string& sFrom, const std::string& sTo) override;
+  bool RenameFileNoReplace(const std::string& sFrom, const std::string& sTo) override;
   eCreateFolder CreateFolder(const std::string& sPath, unsigned uMode = 0755) override;
   bool DeleteFolder(const std::string& sPath) override;
   bool ListFolder(const std::string& sPath, std::vector<stFolderEntry>& entries) override;

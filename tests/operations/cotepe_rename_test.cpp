@@ -1,0 +1,95 @@
+// The renaming of an Ato COTEPE file: the two name forms from the printer's serial number and
+// clock, the file's own folder, and every refusal leaving the files as they were.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "operations_fixture.h"
+
+namespace norvane::test {
+namespace {
+
+class CotepeRenameTest : public COperationsTest {
+ protected:
+  void SetUp() override {
+    COperationsTest::SetUp();
+    m_sim.SetReply(0x0402, 0x0000, PrinterData("KV0123456789", "RQ-P59 KX"));
+    Connect();
+  }
+  void Clock(const std::string& sDate, const std::string& sTime) {
+    m_sim.SetReply(0x0502, 0x0000, Reply({sDate, sTime}));
+  }
+  // Writes a file given in the library's path form.
+  void Make(const std::string& sPath, const std::string& sData = "ato") {
+    const std::string sHost = m_env.Host(sPath);
+    MakeFolders(sHost.substr(0, sHost.find_last_of('/')));
+    WriteFileBytes(sHost, sData);
+  }
+  std::string Read(const std::string& sPath) { return ReadFileBytes(m_env.Host(sPath)); }
+  bool bExists(const std::string& sPath) { return m_env.Exists(m_env.Host(sPath)); }
+};
+
+TEST_F(CotepeRenameTest, TheNewNameFollowsTheFormInTheFilesOwnFolder) {
+  struct stCase {
+    const char* szFile;
+    int iKind;
+    int iForm;
+    const char* szDate;
+    const char* szExpected;
+  };
+  const stCase kCases[] = {
+      {"\\CF\\out\\a.txt", 2, 0, "25122026", "\\CF\\out\\MFD456789_20261225_101500.txt"},
+      {"\\CF\\out\\b.txt", 1, 0, "25122026", "\\CF\\out\\MF456789_20261225_101500.txt"},
+      {"\\CF\\out\\c.txt", 3, 0, "25122026", "\\CF\\out\\TDM456789_20261225_101500.txt"},
+      {"CF/slash/d.txt", 4, 0, "25122026", "CF/slash/456789_20261225_101500.txt"},
+      {"bare.txt", 2, 1, "25122026", "KO056789.PCQ"},
+      {"\\CF\\out\\e.txt", 2, 1, "05032026", "\\CF\\out\\KO056789.53Q"},
+      {"\\CF\\out\\f.txt", 2, 1, "31102035", "\\CF\\out\\KO056789.VAZ"},
+  };
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(c.szFile);
+    Clock(c.szDate, "101500");
+    Make(c.szFile, c.szFile);
+    EXPECT_EQ(App().iConfigRenomeiaAtoCotepe(c.szFile, c.iKind, c.iForm), 0);
+    EXPECT_FALSE(bExists(c.szFile));
+    EXPECT_EQ(Read(c.szExpected), c.szFile);
+  }
+  EXPECT_EQ(Requests().back(), "0502/0000") << "the clock read at each call";
+}
+
+TEST_F(CotepeRenameTest, ARefusedRenamingLeavesEveryFileAsItWas) {
+  Clock("25122026", "101500");
+  Make("\\CF\\out\\g.txt", "mine");
+  EXPECT_EQ(App().iConfigRenomeiaAtoCotepe("\\CF\\out\\g.txt", 2, 2), 1) << "form 2";
+  Make("\\CF\\out\\MFD456789_20261225_101500.txt", "theirs");
+  EXPECT_EQ(App().iConfigRenomeiaAtoCotepe("\\CF\\out\\g.txt", 2, 0), 1) << "existing target";
+  EXPECT_EQ(Read("\\CF\\out\\MFD456789_20261225_101500.txt"), "theirs");
+  Clock("01012036", "101500");
+  EXPECT_EQ(App().iConfigRenomeiaAtoCotepe("\\CF\\out\\g.txt", 2, 1), 1)
+      << "2036 has no letter in form 1";
+  EXPECT_EQ(App().iConfigRenomeiaAtoCotepe("\\CF\\out\\missing.txt", 2, 0), 1);
+  EXPECT_EQ(Read("\\CF\\out\\g.txt"), "mine");
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(m_env.Host("\\CF\\out"))) {
+    files.push_back(entry.path().filename().string());
+  }
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"MFD456789_20261225_101500.txt", "g.txt"}));
+
+  // A clock or printer data that cannot be read, or a serial that is no letters and digits.
+  m_sim.SetReply(0x0502, 0x0000, Reply({}, 0x0A01));
+  EXPECT_EQ(App().iConfigRenomeiaAtoCotepe("\\CF\\out\\g.txt", 2, 0), 1);
+  Clock("25122026", "1015");
+  EXPECT_EQ(App().iConfigRenomeiaAtoCotepe("\\CF\\out\\g.txt", 2, 0), 1) << "a short time";
+  Clock("25122026", "101500");
+  m_env.Advance(60000);  // past the reuse of the printer data
+  m_sim.SetReply(0x0402, 0x0000, PrinterData("KV01234/6789", "RQ-P59 KX"));
+  EXPECT_EQ(App().iConfigRenomeiaAtoCotepe("\\CF\\out\\g.txt", 2, 0), 1);
+  EXPECT_EQ(Read("\\CF\\out\\g.txt"), "mine");
+}
+
+}  // namespace
+}  // namespace norvane::test
