@@ -1,0 +1,502 @@
+// The detail-tape dump builder against byte tables typed from the format, and its ledger
+// against a day worked out by hand.
+#include "support/mfd_dump_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace norvane::test {
+namespace {
+
+Bytes B(std::initializer_list<int> bytes) {
+  Bytes s;
+  for (int b : bytes) s.push_back(static_cast<char>(b));
+  return s;
+}
+
+std::string Hex(const Bytes& s) {
+  std::string out;
+  char buf[4];
+  for (unsigned char c : s) { std::snprintf(buf, sizeof buf, "%02X ", c); out += buf; }
+  return out;
+}
+
+uint16_t At16(const Bytes& s, size_t off) {
+  return static_cast<uint16_t>(static_cast<unsigned char>(s[off]) | (static_cast<unsigned char>(s[off + 1]) << 8));
+}
+
+stMfdItem SmallItem() {
+  stMfdItem it;
+  it.sCode = "1";
+  it.sDescription = "X";
+  it.sTax = "Ta";
+  return it;
+}
+
+// --- File forms ---
+
+TEST(MfdDumpBuilderBytes, HeaderFormsPutTheFirstTemplateAtTheirOffset) {
+  struct stCase { char cPrefix; int iVersion; char cRange; int iFrom, iTo; const char* szBytes; };
+  const stCase cases[] = {
+      {'M', 0, 'D', 20240102, 20240131, "MFD000DATA2024010220240131"},
+      {'S', 1, 'R', 1, 9, "SFD001RZ00010009"},
+      {'M', 1, 'C', 1, 9, "MFD001COO000001000009"},
+      {'M', 2, 'C', 1, 9, "MFD002COO00000010000009"},
+  };
+  const size_t offsets[] = {26, 16, 21, 23};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const stCase& c = cases[i];
+    CMfdDumpBuilder b(eMfdGeneration::Default);
+    b.FileHeader(c.cPrefix, c.iVersion, c.cRange, c.iFrom, c.iTo).Template(8);
+    EXPECT_EQ(b.Data().substr(0, offsets[i]), c.szBytes) << c.szBytes;
+    EXPECT_EQ(At16(b.Data(), offsets[i]), 8) << c.szBytes;
+  }
+  CMfdDumpBuilder g(eMfdGeneration::Gen3);
+  g.Gen3Header('3').Template(8);
+  EXPECT_EQ(g.Data().substr(0, 5), "QVVVB");
+  EXPECT_EQ(g.Data()[107], '3');
+  EXPECT_EQ(At16(g.Data(), 108), 8);
+  CMfdDumpBuilder sf(eMfdGeneration::Gen3);
+  sf.Gen3CacheHeader('1');
+  EXPECT_EQ(sf.Data().substr(0, 2), "SF");
+  EXPECT_EQ(sf.Size(), 108u);
+  EXPECT_EQ(sf.Data()[107], '1');
+}
+
+TEST(MfdDumpBuilderBytes, EndMarkersAndDayTrailer) {
+  CMfdDumpBuilder b(eMfdGeneration::Default);
+  b.EndKO().EndZeros().EndErased();
+  EXPECT_EQ(b.Data(), B({'K', 'O', 0, 0, 0xFF, 0xFF}));
+  const Bytes trailer = MfdDayTrailer(12345, 123);
+  EXPECT_EQ(trailer.size(), 134u);
+  EXPECT_EQ(trailer, "GT000000000000012345COUNTERS000123" + std::string(78, '0') + "DATETIME" +
+                         std::string(14, '0'));
+}
+
+TEST(MfdDumpBuilderBytes, WrongDayTrailerNamesAnotherLastCoo) {
+  CMfdDumpBuilder b(eMfdGeneration::Default);
+  b.FileHeader('S', 1, 'C', 1, 2);
+  b.DayOpening({100, 3600}, {100, 3601});
+  const size_t n = b.Size();
+  b.DayTrailer(true).DayTrailer(false);
+  EXPECT_EQ(b.Data().substr(n + 28, 6), "000001");
+  EXPECT_EQ(b.Data().substr(n + 134 + 28, 6), "000002");
+}
+
+TEST(MfdDumpBuilderBytes, Gen3TextTablesWithBothTablesShortTextsAndDuplicateKeys) {
+  CMfdDumpBuilder b(eMfdGeneration::Gen3);
+  const std::string s57(57, 'x');
+  b.TextTables({{0x0101, "AB"}}, {{0x0002, s57}, {0x0002, "DUP"}}, false);
+  const Bytes expected = B({0x01, 0x01, 'A', 'B', 0}) + B({5, 0, 0, 0}) + B({0, 0}) +
+                         B({0x02, 0x00}) + s57 + B({0}) + B({0x02, 0x00, 'D', 'U', 'P', 0}) +
+                         B({66, 0, 0, 0});
+  EXPECT_EQ(Hex(b.Data()), Hex(expected));
+}
+
+TEST(MfdDumpBuilderBytes, LayoutThreeFileEndsWithLongTableAndItsTrailer) {
+  stMfdConfig cfg;
+  cfg.ucTrailerByte = 1;
+  CMfdDumpBuilder b(eMfdGeneration::Gen3, cfg);
+  b.Gen3Header('3').EndErased();
+  b.TextTables({{7, "LONG TEXT\r\r"}}, {}, true).Gen3Trailer(true);
+  const Bytes& d = b.Data();
+  ASSERT_EQ(d.size(), 108u + 2 + 14 + 4 + 674);
+  const size_t lenAt = d.size() - 674 - 4;
+  EXPECT_EQ(d.substr(lenAt, 4), B({14, 0, 0, 0}));
+  EXPECT_EQ(d.substr(lenAt - 14, 14), B({7, 0}) + "LONG TEXT\r\r" + B({0}));
+}
+
+// --- Encoders ---
+
+TEST(MfdDumpBuilderBytes, NumbersTimesAndCounters) {
+  EXPECT_EQ(MfdLe(0x0102030405060708ULL, 8), B({8, 7, 6, 5, 4, 3, 2, 1}));
+  EXPECT_EQ(MfdLe(0x1234, 1), B({0x34}));
+  EXPECT_EQ(MfdDayNumber(2000, 1, 1), 0);
+  EXPECT_EQ(MfdDayNumber(2001, 1, 1), 366);
+  int y, m, d;
+  MfdCivilDate(MfdDayNumber(2099, 12, 31), y, m, d);
+  EXPECT_EQ(y * 10000 + m * 100 + d, 20991231);
+
+  uint8_t flags = 0;
+  EXPECT_EQ(MfdShortTime(3600, flags), B({0x10, 0x0E}));
+  EXPECT_EQ(flags, 0);
+  EXPECT_EQ(MfdShortTime(3600 + 43200, flags), B({0x10, 0x0E}));
+  EXPECT_EQ(flags, 0x80);
+
+  const std::pair<uint32_t, Bytes> counters[] = {
+      {0, B({0x40})}, {0x3F, B({0x7F})}, {0x40, B({0x80, 0x40})}, {0x0312, B({0x83, 0x12})},
+      {0x12345, B({0xC1, 0x23, 0x45})}, {999999, B({0xCF, 0x42, 0x3F})}};
+  for (const auto& [v, bytes] : counters) EXPECT_EQ(Hex(MfdWidthCounter(v)), Hex(bytes)) << v;
+  EXPECT_EQ(MfdCp850("N\xC3O \xC7"), B({'N', 0xC7, 'O', ' ', 0x80}));
+}
+
+TEST(MfdDumpBuilderBytes, ProductCodeEncodings) {
+  EXPECT_EQ(Hex(Mfd789Code("1032547698")), Hex(B({0xEF, 0xCD, 0xAB, 0x89, 0x67, 0x1B})));
+  EXPECT_EQ(Hex(MfdPackedCode("123")), Hex(B({0xED, 0x1C, 0xFC, 0x1B})));
+  EXPECT_EQ(Hex(MfdPlainCode("AB1")), Hex(B({'A', 'B', '1', 0x1B})));
+  // An item with the prefixed form: flags bits 4 and 3 clear, the code right after the tax bytes.
+  CMfdDumpBuilder b(eMfdGeneration::Default);
+  stMfdItem it = SmallItem();
+  it.eForm = eCodeForm::Packed789;
+  it.sCode = "7891032547698";
+  b.BeginCupom({0, 0}).Item(it);
+  const Bytes& d = b.Data();
+  EXPECT_EQ(Hex(d.substr(7, 10)), Hex(B({0x02, 'a', 0x01, 0xEF, 0xCD, 0xAB, 0x89, 0x67, 0x1B, 'X'})));
+}
+
+TEST(MfdDumpBuilderBytes, ItemTemplateByPriceWidthAndQuantityForm) {
+  struct stCase { int64_t llPrice, llQuantity; uint16_t usTemplate; Bytes tail; };
+  const stCase cases[] = {
+      {5, 1000, 575, B({0x05})},                   // one-byte price, one unit
+      {5, 200, 655, B({0x05, 0xC8})},               // one-byte price, one-byte quantity
+      {0x1234, 3000, 584, B({0x34, 0x12})},         // two-byte price, three units
+      {0x0102030405, 0x01000000, 766, B({5, 4, 3, 2, 1, 0, 0, 0, 1})},  // five and four bytes
+      {0x0102030405, 20000, 671 + 19 * 4 + 3, B({5, 4, 3, 2, 1})},      // five bytes, 20 units
+  };
+  for (const auto& c : cases) {
+    CMfdDumpBuilder b(eMfdGeneration::Default);
+    stMfdItem it = SmallItem();
+    it.llUnitPrice = c.llPrice;
+    it.llQuantity = c.llQuantity;
+    b.BeginCupom({0, 0});
+    const size_t n = b.Size();
+    b.Item(it);
+    const Bytes d = b.Data().substr(n);
+    EXPECT_EQ(At16(d, 0), c.usTemplate) << c.llPrice;
+    EXPECT_EQ(Hex(d.substr(2, 7)), Hex(B({0x12, 'a', 0x01, '1', 0x1B, 'X', 0}))) << c.llPrice;
+    EXPECT_EQ(Hex(d.substr(9)), Hex(c.tail)) << c.llPrice;
+  }
+}
+
+TEST(MfdDumpBuilderBytes, TaxCodeBytesOfItems) {
+  struct stCase { const char* szTax; Bytes bytes; };  // flags, then the tax bytes
+  const stCase cases[] = {{"F1", B({0x11, 0x21})}, {"N1", B({0x11, 0x23})}, {"FS1", B({0x11, 0x24})},
+                          {"IS1", B({0x11, 0x25})}, {"NS1", B({0x11, 0x26})}, {"I1", B({0x11, 0x40})},
+                          {"Ta", B({0x12, 'a', 0x01})}, {"Sb", B({0x12, 'B', 0x01})}};
+  for (const auto& c : cases) {
+    CMfdDumpBuilder b(eMfdGeneration::Default);
+    stMfdItem it = SmallItem();
+    it.sTax = c.szTax;
+    b.BeginCupom({0, 0});
+    const size_t n = b.Size();
+    b.Item(it);
+    EXPECT_EQ(Hex(b.Data().substr(n + 2, c.bytes.size())), Hex(c.bytes)) << c.szTax;
+  }
+}
+
+TEST(MfdDumpBuilderBytes, UnitsOneLineMarkAndStamps) {
+  CMfdDumpBuilder b(eMfdGeneration::Default);
+  b.DayOpening({100, 3600}, {100, 3601});
+  const size_t n = b.Size();
+  stMfdItem it = SmallItem();
+  it.sUnit = "UN";
+  it.bOneLine = true;
+  b.BeginCupom({102, 46800}).Item(it);
+  // Template 1, flags with the afternoon bit and a day offset of 2, 01:00 in the half day.
+  EXPECT_EQ(Hex(b.Data().substr(n, 5)), Hex(B({1, 0, 0xC0, 0x10, 0x0E})));
+  EXPECT_EQ(Hex(b.Data().substr(n + 7, 10)), Hex(B({0x92, 'a', 0x01, ' ', 'U', 'N', '1', 0x1B, 'X' | 0x80, 0})));
+  // Beyond the day offsets the stamp carries its date (template 21).
+  const size_t m = b.Size();
+  b.BeginCupom({110, 100});
+  EXPECT_EQ(Hex(b.Data().substr(m)), Hex(B({21, 0, 0x00, 110, 0, 100, 0})));
+}
+
+TEST(MfdDumpBuilderBytes, DefaultConfigurationCountersCarryThisDocumentsCoo) {
+  CMfdDumpBuilder b(eMfdGeneration::Default);
+  b.FileHeader('M', 2, 'D');
+  b.DayOpening({100, 3600}, {100, 3601});
+  const Bytes& d = b.Data();
+  const size_t at = d.find(B({0x46, 0x07}));  // 1862
+  ASSERT_NE(at, Bytes::npos);
+  // Layout digit, COO 1 (this day opening), no reduction made, CRO 1, then zeros.
+  EXPECT_EQ(Hex(d.substr(at + 2, 8)), Hex(B({'1', 0x41, 0x40, 0x41, 0x40, 0x40, 0x40, 0x40})));
+}
+
+// Field widths of the generation 3 configuration sub-templates: fixed bytes, then texts.
+const std::map<uint16_t, std::pair<int, int>> kGen3Widths = {
+    {1722, {3, 20}}, {1725, {1, 0}}, {1726, {5, 20}}, {1728, {0, 20}}, {1861, {10, 0}},
+    {1862, {26, 0}}, {1863, {180, 0}}, {1877, {9, 0}}, {1878, {4, 0}}, {1880, {0, 1}},
+    {1883, {0, 1}}, {1894, {1, 0}}, {1897, {1, 0}}, {1900, {1, 0}}, {1901, {1, 0}},
+    {1919, {108, 0}}, {1920, {120, 0}}, {1921, {160, 0}}, {1922, {40, 0}}, {1947, {1, 0}},
+    {1948, {0, 1}}, {1949, {6, 0}}, {2147, {1, 0}}};
+
+TEST(MfdDumpBuilderBytes, Gen3ConfigurationBlockWalksByItsFieldWidths) {
+  stMfdConfig cfg;
+  cfg.bIssDiscount = true;  // brings 1948 in
+  CMfdDumpBuilder b(eMfdGeneration::Gen3, cfg);
+  b.ConfigurationEvent(1924);
+  const Bytes& d = b.Data();
+  ASSERT_EQ(At16(d, 0), 1923);
+  size_t pos = 2;
+  std::map<uint16_t, int> seen;
+  while (pos + 2 <= d.size()) {
+    const uint16_t t = At16(d, pos);
+    pos += 2;
+    if (t == 1924) break;
+    if (t == 1882) {  // four texts, the flag byte, three texts
+      for (int i = 0; i < 4; ++i) pos = d.find('\0', pos) + 1;
+      pos += 1;
+      for (int i = 0; i < 3; ++i) pos = d.find('\0', pos) + 1;
+      ++seen[t];
+      continue;
+    }
+    auto it = kGen3Widths.find(t);
+    ASSERT_NE(it, kGen3Widths.end()) << "unknown sub-template " << t << " at " << pos - 2;
+    pos += static_cast<size_t>(it->second.first);
+    for (int i = 0; i < it->second.second; ++i) pos = d.find('\0', pos) + 1;
+    ++seen[t];
+  }
+  EXPECT_EQ(pos, d.size());
+  for (uint16_t t : {1863, 1919, 1920, 1921, 1922, 1948, 1949, 2147, 1882}) EXPECT_EQ(seen[t], 1) << t;
+}
+
+TEST(MfdDumpBuilderBytes, RawInsertionWritesHostileCasesAsGiven) {
+  CMfdDumpBuilder b(eMfdGeneration::Default);
+  b.Template(28).Le(255, 1).Raw("NONUL");
+  b.BeginCupom({0, 0});
+  const size_t n = b.Size();
+  b.CancelItem(65535, 2);
+  EXPECT_EQ(Hex(b.Data().substr(0, 8)), Hex(B({28, 0, 0xFF, 'N', 'O', 'N', 'U', 'L'})));
+  EXPECT_EQ(Hex(b.Data().substr(n)), Hex(B({0x84, 0x07, 0xFF, 0xFF})));
+  b.Override(0, B({0x39, 0x30}));
+  EXPECT_EQ(At16(b.Data(), 0), 12345);
+}
+
+// --- Ledger ---
+
+// A short day worked out by hand: ICMS rate Ta 18.00 %, ISSQN rate Sb 5.00 %, discounts on
+// ISSQN off. Coupon 1: 2 x 10.00 (Ta), 5.00 (Sb), 3.00 (Ta) cancelled by number, a value
+// discount of 1.00 and a 10.00 % discount, paid 25.00 (change 3.00). Coupon 2: 1.00 (Ta) paid
+// with the linked means and cancelled. Voucher: 10.00 on totalizer 3 paid 15.00 (change 5.00).
+// Reversal of 10.00 from means 1 to 2. Then the X and the Z.
+struct stDayExpect {
+  eMfdGeneration eGen;
+  int64_t llDt, llTa, llNet;
+};
+
+class MfdLedgerDay : public ::testing::TestWithParam<stDayExpect> {};
+
+TEST_P(MfdLedgerDay, HandComputedCountersAndTotals) {
+  const stDayExpect& x = GetParam();
+  stMfdConfig cfg;
+  cfg.rates = {{'a', 1800}, {'B', 500}};
+  CMfdDumpBuilder b(x.eGen, cfg);
+  const int day = 9000;
+  b.DayOpening({day, 28800}, {day, 28801});
+  b.BeginCupom({day, 29000});
+  stMfdItem a = SmallItem();
+  a.llUnitPrice = 1000; a.llQuantity = 2000;
+  stMfdItem s = SmallItem();
+  s.sTax = "Sb"; s.llUnitPrice = 500;
+  stMfdItem c = SmallItem();
+  c.llUnitPrice = 300;
+  b.Item(a).Item(s).Item(c).CancelItem(3, 1);
+  b.SubtotalAdjustment(false, false, 100).SubtotalAdjustment(false, true, 1000);
+  EXPECT_EQ(b.Subtotal(), 2200);
+  b.Payment(1, 2500).EndCupom({day, 29010});
+  stMfdItem one = SmallItem();
+  one.llUnitPrice = 100;
+  b.BeginCupom({day, 29100}).Item(one).Payment(3, 100).CancelCupom().EndCupom({day, 29110});
+  b.BeginNaoFiscal({day, 29200}).NfItem(3, 1000).Payment(1, 1500).EndNaoFiscal({day, 29210});
+  b.PaymentReversal({day, 29300}, {day, 29310}, 1, 2, 1000);
+  b.LeituraX({day, 29400}, {day, 29410});
+  b.ReducaoZ({day, 29500}, {day, 29510});
+
+  const stMfdLedger& l = b.Ledger();
+  ASSERT_EQ(l.documents.size(), 7u);
+  const int kinds[] = {kDocAbertura, kDocCupom, kDocCupom, kDocNaoFiscal, kDocCancelamento, kDocLeituraX, kDocReducaoZ};
+  for (size_t i = 0; i < 7; ++i) {
+    EXPECT_EQ(l.documents[i].iKind, kinds[i]) << i;
+    EXPECT_EQ(l.documents[i].counters.iCoo, static_cast<int>(i) + 1) << i;
+  }
+  EXPECT_EQ(l.documents[1].counters.iCcf, 1);
+  EXPECT_EQ(l.documents[2].counters.iCcf, 2);
+  EXPECT_TRUE(l.documents[2].bCancelled);
+  EXPECT_EQ(l.documents[1].llTotal, 2200);
+  EXPECT_EQ(l.documents[1].llChange, 300);
+  EXPECT_TRUE(l.documents[1].items[2].bCancelled);
+  EXPECT_EQ(l.documents[3].counters.iGnf, 1);
+  EXPECT_EQ(l.documents[4].counters.iGnf, 2);
+  EXPECT_EQ(l.documents[4].counters.iNcn, 0);
+
+  ASSERT_EQ(l.readings.size(), 2u);
+  for (const auto& r : l.readings) {
+    const stLedgerTotals& t = r.totals;
+    EXPECT_EQ(t.llGt, 2900);
+    EXPECT_EQ(t.llGross, 2900);
+    EXPECT_EQ(t.llCanT, 400);
+    EXPECT_EQ(t.llCanS, 0);
+    EXPECT_EQ(t.llDt, x.llDt);
+    EXPECT_EQ(t.llDs, 0);
+    EXPECT_EQ(t.llIss, 500);
+    EXPECT_EQ(t.llNet, x.llNet);
+    EXPECT_EQ(t.running[0], x.llTa);
+    EXPECT_EQ(t.running[1], 500);
+    EXPECT_EQ(t.rateCodes[1], "Sb");
+    EXPECT_EQ(t.means[0], 3000);
+    EXPECT_EQ(t.means[1], 1000);
+    EXPECT_EQ(t.means[2], 0);
+    EXPECT_EQ(t.totalizers[2], 1000);
+    EXPECT_EQ(t.totalizerUses[2], 1);
+    EXPECT_EQ(t.llChange, 800);
+    EXPECT_EQ(t.counters.iCfc, 1);
+  }
+  EXPECT_EQ(l.readings[0].iKind, kDocLeituraX);
+  EXPECT_EQ(l.readings[0].iReduction, 0);
+  EXPECT_EQ(l.readings[1].iKind, kDocReducaoZ);
+  EXPECT_EQ(l.readings[1].iReduction, 1);
+  EXPECT_EQ(l.readings[1].totals.counters.iCoo, 7);
+  // After the Z: the next day's first COO, and the day totals cleared.
+  EXPECT_EQ(b.Counters().iFirstCoo, 8);
+  EXPECT_EQ(b.Counters().iCrz, 2);
+  EXPECT_EQ(b.Counters().iCfc, 0);
+  EXPECT_EQ(b.Totals().llGross, 0);
+  EXPECT_EQ(b.Totals().llGt, 2900);
+}
+
+// The value discount with discounts on ISSQN off: the default generation spreads it over the
+// ICMS rates; generation 3 books nothing when the ICMS bases differ from the subtotal given.
+INSTANTIATE_TEST_SUITE_P(Generations, MfdLedgerDay,
+                         ::testing::Values(stDayExpect{eMfdGeneration::Default, 300, 1700, 1700},
+                                           stDayExpect{eMfdGeneration::Gen3, 200, 1800, 1800}));
+
+TEST(MfdLedger, ItemAdjustmentsAndPartialCancellation) {
+  stMfdConfig cfg;
+  cfg.rates = {{'a', 1800}, {'B', 500}};
+  CMfdDumpBuilder b(eMfdGeneration::Default, cfg);
+  b.DayOpening({10, 100}, {10, 101});
+  stMfdItem a = SmallItem();
+  a.llUnitPrice = 1999;
+  stMfdItem s = SmallItem();
+  s.sTax = "Sb"; s.llUnitPrice = 199; s.llQuantity = 1500;  // 298.5 truncated to 298
+  b.BeginCupom({10, 200}).Item(a).ItemAdjustment(false, true, 1000);  // 199 off
+  b.Item(s).ItemAdjustment(true, false, 2).CancelItemPart(2, 500);    // 0.5 x 1.99 = 99
+  b.Payment(1, 5000).EndCupom({10, 300});
+  const stLedgerDocument& d = b.Ledger().documents.back();
+  EXPECT_EQ(d.items[0].llDiscount, 199);
+  EXPECT_EQ(d.items[0].llNet, 1800);
+  EXPECT_EQ(d.items[1].llNet, 298 + 2 - 99);
+  EXPECT_EQ(d.items[1].llQuantity, 1000);
+  EXPECT_EQ(d.llTotal, 1800 + 201);
+  const stLedgerTotals& t = b.Totals();
+  EXPECT_EQ(t.llDt, 199);
+  EXPECT_EQ(t.llAs, 2 - 2);  // the partial cancellation takes the item's surcharge out of AS
+  EXPECT_EQ(t.llCanS, 99);
+  EXPECT_EQ(t.llIss, 298 + 2 - 99);
+  EXPECT_EQ(t.llGt, 1999 + 298 + 2);
+  EXPECT_EQ(t.llChange, 5000 - 2001);
+}
+
+// --- Seeded days ---
+
+// Sales net of cancellations and discounts equal the ICMS rates' totals; the ISSQN total equals
+// the ISSQN rates' totals; and every document with a header takes the next COO.
+void ExpectCoherentLedger(const stMfdLedger& l) {
+  for (const auto& r : l.readings) {
+    int64_t llIcms = 0, llIss = 0;
+    for (int i = 0; i < 26; ++i) {
+      const std::string& c = r.totals.rateCodes[i];
+      if (c.empty()) continue;
+      const bool bIss = c[0] != 'T' && !(c.size() > 1 && c[1] >= '0' && c[1] <= '9');
+      (bIss ? llIss : llIcms) += r.totals.running[i];
+    }
+    EXPECT_EQ(r.totals.llNet, llIcms);
+    EXPECT_EQ(r.totals.llIss, llIss);
+  }
+  int iLast = -1;
+  for (const auto& d : l.documents) {
+    if (d.iKind == kDocEcfId || d.iKind == kDocUserId) continue;
+    if (iLast >= 0) {
+      EXPECT_EQ(d.counters.iCoo, iLast % 999999 + 1) << "kind " << d.iKind;
+    }
+    iLast = d.counters.iCoo;
+  }
+}
+
+TEST(MfdSeededDump, SameSeedSameBytesAndACoherentLedger) {
+  for (auto eGen : {eMfdGeneration::Default, eMfdGeneration::Gen3}) {
+    CMfdDumpBuilder one(eGen), two(eGen), other(eGen);
+    MfdRandomDump(one, 42, 3);
+    MfdRandomDump(two, 42, 3);
+    MfdRandomDump(other, 43, 3);
+    EXPECT_EQ(one.Data(), two.Data());
+    EXPECT_NE(one.Data(), other.Data());
+    EXPECT_EQ(one.Ledger().readings.back().iKind, kDocReducaoZ);
+    int iZ = 0;
+    for (const auto& r : one.Ledger().readings) iZ += r.iKind == kDocReducaoZ;
+    EXPECT_EQ(iZ, 3);
+    ExpectCoherentLedger(one.Ledger());
+  }
+}
+
+TEST(MfdSeededDump, ManyRandomDaysKeepTheLedgerCoherent) {
+  for (uint64_t seed = 1; seed <= 20; ++seed) {
+    for (auto eGen : {eMfdGeneration::Default, eMfdGeneration::Gen3}) {
+      CMfdDumpBuilder b(eGen);
+      MfdRandomDump(b, seed, 2);
+      ExpectCoherentLedger(b.Ledger());
+    }
+  }
+}
+
+TEST(MfdSeededDump, StreamingIntoAFileWritesTheSameBytes) {
+  const std::string path = (std::filesystem::temp_directory_path() / "mfd_builder_stream_test.bin").string();
+  CMfdDumpBuilder mem(eMfdGeneration::Default), file(eMfdGeneration::Default, path);
+  MfdRandomDump(mem, 7, 2);
+  MfdRandomDump(file, 7, 2);
+  ASSERT_TRUE(file.Finish());
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  EXPECT_EQ(ss.str(), mem.Data());
+  std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace norvane::test
+
+namespace norvane::test {
+namespace {
+
+std::string ReadAll(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+TEST(MfdSynthTool, OneSeedGivesByteIdenticalDumpsAndWritesTheSeedCorpora) {
+  const std::filesystem::path tool = std::filesystem::path(NORVANE_BINARY_DIR) / "tools" / "mfd_synth";
+  ASSERT_TRUE(std::filesystem::exists(tool));
+  const auto dir = std::filesystem::temp_directory_path() / "mfd_synth_tool_test";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  for (const char* gen : {"default", "3"}) {
+    for (const char* name : {"a.bin", "b.bin"}) {
+      const std::string cmd = tool.string() + " --gen " + gen + " --seed 9 --days 2 --out " +
+                              (dir / name).string() + " > /dev/null";
+      ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    }
+    const std::string a = ReadAll(dir / "a.bin");
+    EXPECT_GT(a.size(), 200u);
+    EXPECT_EQ(a, ReadAll(dir / "b.bin")) << gen;
+    CMfdDumpBuilder mem(std::string(gen) == "3" ? eMfdGeneration::Gen3 : eMfdGeneration::Default);
+    MfdRandomDump(mem, 9, 2);
+    EXPECT_EQ(a, mem.Data()) << gen;
+  }
+  const std::string cmd = tool.string() + " --seeds " + (dir / "seeds").string() + " > /dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  for (const char* name : {"d_cupom_items.bin", "g3_cupom_items.bin", "d_sf_day.bin", "g3_tables_layout3_trailer.bin",
+                           "g3_config_event_block.bin", "d_day.bin", "g3_day.bin"}) {
+    EXPECT_TRUE(std::filesystem::exists(dir / "seeds" / name)) << name;
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace norvane::test
