@@ -267,6 +267,46 @@ TEST(MfdDumpBuilderBytes, RawInsertionWritesHostileCasesAsGiven) {
   EXPECT_EQ(At16(b.Data(), 0), 12345);
 }
 
+TEST(MfdDumpBuilderBytes, Gen3ItemsInlineOrByKeyWithTheirReferences) {
+  CMfdDumpBuilder b(eMfdGeneration::Gen3);
+  b.BeginCupom({0, 0});
+  ASSERT_EQ(b.Size(), 9u);  // template, flags, date, long time
+  stMfdItem inl = SmallItem();
+  inl.llUnitPrice = 123;
+  stMfdItem key = inl;
+  key.iKey = 0x0203;
+  b.Item(inl).Item(key).ItemAdjustment(false, false, 100).CancelItemPart(1, 500);
+  const Bytes expected =
+      B({0x3F, 0x02, 0xFF, 0xFF, 0x12, 'a', 0x01, '1', 0x1B, 'X', 0, 123}) +  // 575, inline block
+      B({0x3F, 0x02, 0x03, 0x02, 123}) +                                       // 575, key, price
+      B({0xC2, 0x06, 0x00, 100, 0x72, 0x07, 2, 'a', 0}) +                      // 1730, then 1906
+      B({0x5D, 0x07, 0x10, 1, 0xF4, 0x01, 0x60, 0x07, 0, 0, 0, 123});          // 1885, then 1888
+  EXPECT_EQ(Hex(b.Data().substr(9)), Hex(expected));
+  const size_t n = b.Size();
+  b.KeyedTextTables(true);
+  EXPECT_EQ(Hex(b.Data().substr(n)), Hex(B({0x03, 0x02, 0x12, 'a', 0x01, '1', 0x1B, 'X', 0, 9, 0, 0, 0})));
+}
+
+TEST(MfdLedger, Gen3RoundsNetValuesToEvenWhenAsked) {
+  stMfdConfig cfg;
+  cfg.bRounding = true;
+  CMfdDumpBuilder b(eMfdGeneration::Gen3, cfg);
+  // Half a cent goes to the even cent: 1.845 gives 1.84 and 1.905 gives 1.90, while 1.875
+  // gives 1.88.
+  const std::pair<int64_t, int64_t> cases[] = {{123, 184}, {125, 188}, {124, 186}, {127, 190}};
+  b.BeginCupom({0, 0});
+  for (auto [price, net] : cases) {
+    stMfdItem it = SmallItem();
+    it.llUnitPrice = price;
+    it.llQuantity = 1500;
+    b.Item(it);
+  }
+  b.EndCupom({0, 10});
+  const auto& items = b.Ledger().documents.back().items;
+  ASSERT_EQ(items.size(), std::size(cases));
+  for (size_t i = 0; i < items.size(); ++i) EXPECT_EQ(items[i].llNet, cases[i].second) << cases[i].first;
+}
+
 // --- Ledger ---
 
 // A short day worked out by hand: ICMS rate Ta 18.00 %, ISSQN rate Sb 5.00 %, discounts on

@@ -268,7 +268,8 @@ class CMfdDumpBuilder {
   CMfdDumpBuilder& ReducaoZ(stMfdStamp start, stMfdStamp end, stReadingValues values = {});
   CMfdDumpBuilder& LeituraMemoriaFiscal(stMfdStamp start, stMfdStamp end);
 
-  // --- Device events (lead-in: 0 none, 1 a repeated 1902, 2 the value 1 and 1902) ---
+  // --- Device events (lead-in: 0 none, 1 a repeated 1902, 2 the value 1 and 1902, 3 the
+  // value 0 and 1902, which only the default generation skips) ---
   CMfdDumpBuilder& PowerFailure(int iDay, int iSeconds, int iLeadIn = 0);
   CMfdDumpBuilder& HardwareBlock(uint8_t ucCause, uint32_t uCode, std::string_view sText4,
                                  uint32_t uValue);

@@ -413,15 +413,18 @@ CMfdDumpBuilder& CMfdDumpBuilder::LeituraMemoriaFiscal(stMfdStamp start, stMfdSt
 // --- Events ---
 
 CMfdDumpBuilder& CMfdDumpBuilder::PowerFailure(int iDay, int iSeconds, int iLeadIn) {
+  if (m_bInDoc) CouponHeaderIfDue();
   Template(kPowerFail);
   if (iLeadIn == 1) Template(kPowerFail);
   if (iLeadIn == 2) Le(1, 2).Template(kPowerFail);
+  if (iLeadIn == 3) Le(0, 2).Template(kPowerFail);
   Le(static_cast<uint16_t>(iDay), 2).Le(static_cast<uint32_t>(iSeconds), 4).Le(0, 1);
   return *this;
 }
 
 CMfdDumpBuilder& CMfdDumpBuilder::HardwareBlock(uint8_t ucCause, uint32_t uCode, std::string_view sText4,
                                                 uint32_t uValue) {
+  if (m_bInDoc) CouponHeaderIfDue();
   Bytes text(sText4.substr(0, 4));
   text.resize(4, '\0');
   Template(kHardware).Le(ucCause, 1).Le(uCode, 4).Raw(text).Le(uValue, 4);
@@ -429,6 +432,7 @@ CMfdDumpBuilder& CMfdDumpBuilder::HardwareBlock(uint8_t ucCause, uint32_t uCode,
 }
 
 CMfdDumpBuilder& CMfdDumpBuilder::Recovery(uint8_t ucState) {
+  if (m_bInDoc) CouponHeaderIfDue();
   Template(kRecovery).Le(ucState, 1);
   return *this;
 }
@@ -477,6 +481,12 @@ Bytes CMfdDumpBuilder::ItemBlock(const stMfdItem& item) const {
     case eCodeForm::Plain: flags |= 0x10; code = MfdPlainCode(item.sCode); break;
     case eCodeForm::Packed: flags |= 0x08; code = MfdPackedCode(item.sCode); break;
     case eCodeForm::Packed789: code = Mfd789Code(item.sCode.substr(3)); break;
+  }
+  if (Gen3() && item.iKey >= 0 && flags == 0x0A) {
+    // A keyed block is a table text, which never holds a line feed: use the letter form
+    // with two further bytes instead.
+    flags = 0x0B;
+    tax.push_back('\x01');
   }
   Bytes desc = MfdText(item.sDescription);
   if (item.bOneLine && desc.size() > 1) desc[0] = static_cast<char>(desc[0] | 0x80);
@@ -760,7 +770,6 @@ CMfdDumpBuilder& CMfdDumpBuilder::Payment(int iMeans, int64_t llAmount) {
   const int iGroup = std::clamp(iMeans, 1, 20) - 1;
   Template(static_cast<uint16_t>(kPayment + iGroup * 6 + w - 1)).Le(iMeans, 1).Le(static_cast<uint64_t>(llAmount), w);
   AddPayment(iMeans, llAmount);
-  m_doc.textLines.clear();
   return *this;
 }
 
