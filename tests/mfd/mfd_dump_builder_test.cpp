@@ -432,6 +432,40 @@ TEST(MfdLedger, ItemAdjustmentsAndPartialCancellation) {
   EXPECT_EQ(t.llChange, 5000 - 2001);
 }
 
+TEST(MfdLedger, CancellationDocumentsTakeTheLastDocumentBack) {
+  CMfdDumpBuilder b(eMfdGeneration::Default);
+  b.DayOpening({10, 100}, {10, 101});
+  stMfdItem a = SmallItem();
+  a.llUnitPrice = 1100;
+  // The value discount of 1.00 leaves the rate a base of 10.00 and a discount of 1.00.
+  b.BeginCupom({10, 200}).Item(a).SubtotalAdjustment(false, false, 100).Payment(1, 1000).EndCupom({10, 210});
+  EXPECT_EQ(b.Totals().llDt, 100);
+  EXPECT_EQ(b.Totals().running[0], 1000);
+  EXPECT_EQ(b.Totals().llChange, 0);
+  b.CancelLastCupom({10, 300}, {10, 310});
+  EXPECT_EQ(b.Totals().running[0], 0);
+  EXPECT_EQ(b.Totals().llDt, 0);
+  EXPECT_EQ(b.Totals().llCanT, 1100);
+  EXPECT_EQ(b.Totals().means[0], 0);
+  EXPECT_EQ(b.Counters().iCfc, 1);
+  EXPECT_TRUE(b.Ledger().documents[1].bCancelled);
+
+  // Voucher slots of 10.00 and 5.00 share a discount of 1.00 as 0.67 and 0.33.
+  b.BeginNaoFiscal({10, 400}).NfItem(3, 1000).NfItem(2, 500).SubtotalAdjustment(false, false, 100);
+  EXPECT_EQ(b.Totals().totalizers[2], 933);
+  EXPECT_EQ(b.Totals().totalizers[1], 467);
+  b.Payment(1, 1400).EndNaoFiscal({10, 410});
+  EXPECT_EQ(b.Totals().llNfDiscounts, 100);
+  b.CancelLastNaoFiscal({10, 500}, {10, 510});
+  EXPECT_EQ(b.Totals().totalizers[2], 0);
+  EXPECT_EQ(b.Totals().totalizers[1], 0);
+  EXPECT_EQ(b.Totals().llNfCancellations, 1500);
+  EXPECT_EQ(b.Totals().llNfDiscounts, 0);
+  EXPECT_EQ(b.Totals().means[0], 0);
+  EXPECT_EQ(b.Counters().iNcn, 1);
+  EXPECT_EQ(b.Counters().iCoo, 5);
+}
+
 // --- Seeded days ---
 
 // Sales net of cancellations and discounts equal the ICMS rates' totals; the ISSQN total equals
