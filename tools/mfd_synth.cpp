@@ -83,6 +83,11 @@ void CupomItems(CMfdDumpBuilder& b) {
       ++i;
     }
   }
+  if (b.Generation() == eMfdGeneration::Gen3) {
+    stMfdItem it = Item("Ta", 1234, 1500);
+    it.iDecimalsByte = 7;  // three quantity and price decimals, rounding
+    b.Item(it).RepeatItem();
+  }
   b.Payment(1, 900000000000LL).EndCupom(T(4100));
 }
 
@@ -133,6 +138,8 @@ void Gerencial(CMfdDumpBuilder& b) {
   b.Gerencial(T(4200), T(4210), 2, {}, {1725, "", 0, 1});
   b.Gerencial(T(4300), T(4310), 1, {}, {1727, "Pagamento", 5, 0});
   b.Gerencial(T(4400), T(4410), 2, std::vector<std::string>(20, "LINHA"), {1729, "Vendas", 3, 0});
+  b.Gerencial(T(4500), T(4510), 1, {"D"}, {1883, "OPERADOR 7", 0, 0});
+  b.Gerencial(T(4600), T(4610), 1, {"E"}, {1901, "", 0, 1});
 }
 
 void Cancelamentos(CMfdDumpBuilder& b) {

@@ -466,6 +466,25 @@ TEST(MfdLedger, CancellationDocumentsTakeTheLastDocumentBack) {
   EXPECT_EQ(b.Counters().iCoo, 5);
 }
 
+TEST(MfdLedger, Gen3ItemDecimalsAndRepetitions) {
+  CMfdDumpBuilder b(eMfdGeneration::Gen3);  // quantity decimals 3, price decimals 2
+  stMfdItem it = SmallItem();
+  it.llUnitPrice = 1234;   // 1.234 with three price decimals
+  it.llQuantity = 2000;    // two units
+  it.iDecimalsByte = 3;    // quantity and price decimals 3
+  b.BeginCupom({0, 0});
+  const size_t n = b.Size();
+  b.Item(it).RepeatItem();
+  EXPECT_EQ(Hex(b.Data().substr(n + 13)), Hex(B({0x9B, 0x07, 3, 0x97, 0x07, 0})));  // 1947 3, 1943
+  b.EndCupom({0, 1});
+  const auto& items = b.Ledger().documents.back().items;
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].llNet, 246);  // 2 x 1.234 = 2.468
+  EXPECT_EQ(items[0].iPriceDecimals, 3);
+  EXPECT_EQ(items[1].llNet, 2468);  // the configuration's two price decimals again
+  EXPECT_EQ(b.Totals().llGross, 246 + 2468);
+}
+
 // --- Seeded days ---
 
 // Sales net of cancellations and discounts equal the ICMS rates' totals; the ISSQN total equals

@@ -59,6 +59,7 @@ struct stMfdItem {
   bool bOneLine = false;           // the description's one-line mark
   bool bForceQuantityField = false;
   int iKey = -1;                   // generation 3: -1 inline block, else the long-table key
+  int iDecimalsByte = -1;          // generation 3: the byte of a 1947 right after the item
 };
 
 // Everything the configuration block carries, kept as the printer's own state.
@@ -178,7 +179,8 @@ struct stReadingValues {
   uint16_t usNotIssued = 0, usReductionsLeft = 2000;
 };
 // A programming report inside a Relatório Gerencial: 1723 means (iValue: linked), 1724 rate
-// (iNumber 1: ICMS, iValue: rate), 1725 summer time (iValue), 1727 totalizer, 1729 report.
+// (iNumber 1: ICMS, iValue: rate), 1725 summer time (iValue), 1727 totalizer, 1729 report,
+// 1883 operator (sName), 1901 user logo (generation 3: iValue).
 struct stProgramming {
   uint16_t usTemplate = 0;
   std::string sName;
@@ -278,6 +280,8 @@ class CMfdDumpBuilder {
   // --- Cupom Fiscal ---
   CMfdDumpBuilder& BeginCupom(stMfdStamp start);
   CMfdDumpBuilder& Item(const stMfdItem& item);
+  // Generation 3: the last item sold again (1943), booked like it.
+  CMfdDumpBuilder& RepeatItem();
   // Item adjustment of the last item (generation 3: names the item by number).
   CMfdDumpBuilder& ItemAdjustment(bool bSurcharge, bool bPercent, int64_t llValue,
                                   int iItem = 0);
@@ -357,6 +361,8 @@ class CMfdDumpBuilder {
   void VoucherHeaderIfDue();
   void WriteItemReference(int iFirstTemplate, int iItem);
   Bytes ItemBlock(const stMfdItem& item) const;
+  void BookItemSale(const stLedgerItem& item);
+  int64_t NetValue(int64_t p, int64_t q, int qd, int pd, bool bRounding) const;
 
   eMfdGeneration m_eGen;
   stMfdConfig m_config;

@@ -17,7 +17,8 @@ constexpr uint16_t kItemAdjust = 1730, kPayment = 1736, kConsumer = 1857, kCance
                    kPartial = 1884, kPartialPlus = 1888, kPartialWide = 1920, kMemory = 1900,
                    kCancelWide = 1924, kCancelWide3 = 1918, kItemRef = 1906, kCancelRef = 1925,
                    kAdjustCancel = 1937, kTextLine = 1993, kCopy = 1160, kPowerFail = 1902,
-                   kHardware = 1903, kRecovery = 1904, kKeyInline = 0xFFFF;
+                   kHardware = 1903, kRecovery = 1904, kKeyInline = 0xFFFF, kItemDecimals = 1947,
+                   kRepeatItem = 1943;
 constexpr int kMaxPayments = 51, kReversedPayments = 50, kApportionSlots = 199;
 constexpr int64_t kScale15 = 1000000000000000LL;  // proportions are scaled by 10^15
 
@@ -496,7 +497,7 @@ Bytes CMfdDumpBuilder::ItemBlock(const stMfdItem& item) const {
 CMfdDumpBuilder& CMfdDumpBuilder::Item(const stMfdItem& item) {
   CouponHeaderIfDue();
   const int qd = m_config.iQuantityDecimals, pd = m_config.iPriceDecimals;
-  const int64_t qs = Pow10(qd), ps = Pow10(pd);
+  const int64_t qs = Pow10(qd);
   const uint64_t p = static_cast<uint64_t>(item.llUnitPrice), q = static_cast<uint64_t>(item.llQuantity);
   const int wp = std::clamp(std::max(BytesFor(p), item.iPriceBytes), 1, 5);
   const bool bImplied = item.iQuantityBytes == 0 && !item.bForceQuantityField && q % qs == 0 &&
@@ -526,16 +527,22 @@ CMfdDumpBuilder& CMfdDumpBuilder::Item(const stMfdItem& item) {
   Le(p, wp);
   if (!bImplied) Le(q, wq);
 
-  int64_t llNet;
-  if (Gen3() && m_config.bRounding) {
-    const int64_t D = (qd == 2 ? 100 : 1000) * (pd == 3 ? 10 : 1);
-    int64_t P = static_cast<int64_t>(q * p);
-    const int64_t R = P % D, d = R / (D / 10);
-    const bool bOdd = ((P % (10 * D)) / D) % 2 == 1;
-    if (d > 5 || (d == 5 && R % (D / 10) != 0) || (d == 5 && R % (D / 10) == 0 && bOdd)) P += D;
-    llNet = P / D;
-  } else {
-    llNet = static_cast<int64_t>(static_cast<__int128>(p) * q * 100 / (ps * qs));
+  // Generation 3 may change the decimals of this item alone (1947 right after it).
+  int iQd = qd, iPd = pd;
+  bool bRounding = Gen3() && m_config.bRounding;
+  int64_t llQ = static_cast<int64_t>(q);
+  if (Gen3() && item.iDecimalsByte >= 0) {
+    const int g = item.iDecimalsByte;
+    Template(kItemDecimals).Le(static_cast<uint8_t>(g), 1);
+    if (g & 1) {
+      if (qs != 1000) llQ *= 10;
+      iQd = 3;
+    } else {
+      iQd = 2;
+      if (bImplied) llQ /= 10;
+    }
+    iPd = (g & 2) ? 3 : 2;
+    bRounding = (g & 4) != 0;
   }
 
   stLedgerItem li;
@@ -545,19 +552,52 @@ CMfdDumpBuilder& CMfdDumpBuilder::Item(const stMfdItem& item) {
   li.sUnit = item.sUnit.substr(0, 3);
   li.sUnit.erase(0, li.sUnit.find_first_not_of(' ') == std::string::npos ? li.sUnit.size() : li.sUnit.find_first_not_of(' '));
   li.sTax = item.sTax;
-  li.llQuantity = item.llQuantity;
+  li.llQuantity = llQ;
   li.llUnitPrice = item.llUnitPrice;
-  li.iQuantityDecimals = qd;
-  li.iPriceDecimals = pd;
-  li.llNet = llNet;
-  m_doc.items.push_back(li);
+  li.iQuantityDecimals = iQd;
+  li.iPriceDecimals = iPd;
+  li.llNet = NetValue(item.llUnitPrice, llQ, iQd, iPd, bRounding);
+  BookItemSale(li);
+  return *this;
+}
 
+int64_t CMfdDumpBuilder::NetValue(int64_t p, int64_t q, int qd, int pd, bool bRounding) const {
+  if (bRounding) {
+    // Half a cent goes to the even cent.
+    const int64_t D = (qd == 2 ? 100 : 1000) * (pd == 3 ? 10 : 1);
+    int64_t P = q * p;
+    const int64_t R = P % D, d = R / (D / 10);
+    const bool bOdd = ((P % (10 * D)) / D) % 2 == 1;
+    if (d > 5 || (d == 5 && R % (D / 10) != 0) || (d == 5 && R % (D / 10) == 0 && bOdd)) P += D;
+    return P / D;
+  }
+  return static_cast<int64_t>(static_cast<__int128>(p) * q * 100 / (Pow10(pd) * Pow10(qd)));
+}
+
+void CMfdDumpBuilder::BookItemSale(const stLedgerItem& li) {
+  m_doc.items.push_back(li);
+  const int64_t llNet = li.llNet;
   m_llSubtotal += llNet;
   m_totals.llGt += llNet;
   m_totals.llGross += llNet;
-  if (IsIss(item.sTax)) m_totals.llIss += llNet;
-  const int r = RateIndex(item.sTax);
+  if (IsIss(li.sTax)) m_totals.llIss += llNet;
+  const int r = RateIndex(li.sTax);
   if (r >= 0) { m_totals.running[r] += llNet; m_rates[r].llDocBase += llNet; }
+}
+
+CMfdDumpBuilder& CMfdDumpBuilder::RepeatItem() {
+  CouponHeaderIfDue();
+  Template(kRepeatItem).Le(0, 1);
+  if (m_doc.items.empty()) return *this;
+  stLedgerItem li = m_doc.items.back();
+  li.iNumber = static_cast<int>(m_doc.items.size()) + 1;
+  // The decimals and the rounding mark come from the configuration again.
+  li.iQuantityDecimals = m_config.iQuantityDecimals;
+  li.iPriceDecimals = m_config.iPriceDecimals;
+  li.llNet = NetValue(li.llUnitPrice, li.llQuantity, li.iQuantityDecimals, li.iPriceDecimals, m_config.bRounding);
+  li.llDiscount = li.llSurcharge = li.llCancelledAmount = 0;
+  li.bCancelled = false;
+  BookItemSale(li);
   return *this;
 }
 
@@ -1088,6 +1128,14 @@ CMfdDumpBuilder& CMfdDumpBuilder::Gerencial(stMfdStamp start, stMfdStamp end, in
         m_config.totalizers[n] = prog.sName;
         m_totals.totalizers[n] = 0;
         m_totals.totalizerUses[n] = 0;
+        break;
+      case 1883:
+        Text(prog.sName);
+        m_config.sOperator = prog.sName;
+        m_doc.sOperator = prog.sName;
+        break;
+      case 1901:
+        if (Gen3()) Le(static_cast<uint8_t>(prog.iValue), 1);
         break;
       case 1729:
         Le(static_cast<uint8_t>(prog.iNumber), 1).Text(prog.sName);

@@ -68,6 +68,10 @@ void RandomCupom(CMfdDumpBuilder& b, CSeededRandom& rnd, int iDay, int& t, const
   for (int i = 1; i <= nItems; ++i) {
     stMfdItem it = CatalogItem(b, static_cast<int>(rnd.In(0, kCatalog - 1)), rnd);
     b.Item(it);
+    if (b.Generation() == eMfdGeneration::Gen3 && rnd.Chance(5)) {
+      b.RepeatItem();
+      ++i;
+    }
     if (rnd.Chance(10)) b.ItemAdjustment(rnd.Chance(30), rnd.Chance(50), rnd.Chance(50) ? rnd.In(100, 1000) : rnd.In(1, 50));
     if (rnd.Chance(3)) b.CancelItemAdjustment(false);
     if (rnd.Chance(5) && it.llQuantity > 1) b.CancelItemPart(i, rnd.In(1, it.llQuantity - 1));
