@@ -215,6 +215,64 @@ TEST(MfdDumpBuilderBytes, DefaultConfigurationCountersCarryThisDocumentsCoo) {
   ASSERT_NE(at, Bytes::npos);
   // Layout digit, COO 1 (this day opening), no reduction made, CRO 1, then zeros.
   EXPECT_EQ(Hex(d.substr(at + 2, 8)), Hex(B({'1', 0x41, 0x40, 0x41, 0x40, 0x40, 0x40, 0x40})));
+
+  // Layout digit 0: the COO takes three bytes without width bits.
+  stMfdConfig cfg;
+  cfg.iLayoutDigit = 0;
+  CMfdDumpBuilder z(eMfdGeneration::Default, cfg);
+  z.FileHeader('M', 2, 'D');
+  z.DayOpening({100, 3600}, {100, 3601});
+  const size_t at0 = z.Data().find(B({0x46, 0x07}));
+  ASSERT_NE(at0, Bytes::npos);
+  EXPECT_EQ(Hex(z.Data().substr(at0 + 2, 6)), Hex(B({'0', 0, 0, 1, 0x40, 0x41})));
+
+  // Below header version 2 there is no layout digit.
+  CMfdDumpBuilder v1(eMfdGeneration::Default);
+  v1.FileHeader('M', 1, 'D');
+  v1.DayOpening({100, 3600}, {100, 3601});
+  const size_t at1 = v1.Data().find(B({0x46, 0x07}));
+  ASSERT_NE(at1, Bytes::npos);
+  EXPECT_EQ(Hex(v1.Data().substr(at1 + 2, 2)), Hex(B({0x41, 0x40})));
+}
+
+TEST(MfdDumpBuilderBytes, Gen3ConfigurationCountersCarryThePreviousCoo) {
+  CMfdDumpBuilder b(eMfdGeneration::Gen3);
+  stLedgerCounters k;
+  k.iCoo = 0x012345;
+  k.iCrz = 8;  // seven reductions made
+  k.iGnf = 3;
+  b.SetCounters(k);
+  b.DayOpening({100, 3600}, {100, 3601});
+  const size_t at = b.Data().find(B({0x46, 0x07}));
+  ASSERT_NE(at, Bytes::npos);
+  EXPECT_EQ(Hex(b.Data().substr(at + 2, 26)),
+            Hex(B({0x45, 0x23, 0x01, 7, 0, 0, 1, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})));
+  EXPECT_EQ(b.Counters().iCoo, 0x012346);
+}
+
+TEST(MfdLedger, HeadersStepCountersUpToTheirLimits) {
+  struct stCase { eMfdGeneration eGen; int iCoo, iCdc, iCrz; int iWantCoo, iWantCdc, iWantCrz; };
+  const stCase cases[] = {
+      {eMfdGeneration::Default, 999998, 9999, 3001, 2, 1, 1},
+      {eMfdGeneration::Default, 10, 9998, 3000, 13, 9999, 3001},
+      {eMfdGeneration::Gen3, 999998, 9999, 3001, 2, 1, 3002},
+  };
+  for (const auto& c : cases) {
+    CMfdDumpBuilder b(c.eGen);
+    stLedgerCounters k;
+    k.iCoo = c.iCoo;
+    k.iCdc = c.iCdc;
+    k.iCrz = c.iCrz;
+    b.SetCounters(k);
+    // A coupon paid with the linked means, its credit voucher, then the Z.
+    stMfdItem it = SmallItem();
+    b.BeginCupom({0, 10}).Item(it).Payment(3, 100).EndCupom({0, 11});
+    b.CreditVoucher({0, 20}, {0, 21}, 1, 1, {"X"});
+    EXPECT_EQ(b.Counters().iCdc, c.iWantCdc);
+    b.ReducaoZ({0, 30}, {0, 31});
+    EXPECT_EQ(b.Counters().iCoo, c.iWantCoo);
+    EXPECT_EQ(b.Counters().iCrz, c.iWantCrz);
+  }
 }
 
 // Field widths of the generation 3 configuration sub-templates: fixed bytes, then texts.

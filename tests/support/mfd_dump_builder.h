@@ -219,6 +219,9 @@ class CMfdDumpBuilder {
   // The linked payments of the last coupon or voucher (what its credit vouchers refer to).
   const std::vector<stLedgerPayment>& LastLinkedPayments() const { return m_lastLinkedList; }
   const stLedgerCounters& Counters() const { return m_counters; }
+  // Starts from a printer's counters (CRZ is the reduction the day will close); the next
+  // configuration block carries them.
+  void SetCounters(const stLedgerCounters& counters) { m_counters = counters; }
   const stLedgerTotals& Totals();
   int MovementDay() const { return m_iMovementDay; }
   eMfdGeneration Generation() const { return m_eGen; }
