@@ -45,8 +45,8 @@ stMfdStamp T(int iSeconds) { return {kDay, iSeconds, false}; }
 
 // The start every small dump shares: header, identification, day opening.
 void Open(CMfdDumpBuilder& b) {
-  if (b.Generation() == eMfdGeneration::Gen3) b.Gen3Header('1');
-  else b.FileHeader('M', 2, 'D', 20240102, 20240102);
+  if (b.Generation() == eMfdGeneration::Gen3) b.Gen3Header('4');
+  else b.FileHeader('M', 2, 'D', 2012024, 2012024);
   b.EcfIdentification(T(100)).UserIdentification(T(110));
   if (b.Generation() == eMfdGeneration::Gen3) b.ConfigurationEvent();
   b.DayOpening(T(3600), T(3601));
@@ -204,7 +204,7 @@ int WriteSeeds(const std::string& sDir) {
     save(bRight ? "d_sf_day.bin" : "d_sf_day_wrong_trailer.bin", b.Data());
   }
   // Generation 3 tables in each layout, with and without the trailer.
-  for (char cLayout : {'1', '3'}) {
+  for (char cLayout : {'4', '3'}) {
     for (bool bTrailer : {false, true}) {
       stMfdConfig cfg;
       cfg.ucTrailerByte = bTrailer ? 1 : 0;

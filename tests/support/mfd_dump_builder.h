@@ -87,7 +87,7 @@ struct stMfdConfig {
   bool bRounding = false;           // generation 3, bit 2 of 1947
   std::string sMfdSerial = "MFD0000000001";
   char cMfdLetter = 'A';
-  std::string sSerial = "KO0000000000000000001";  // 20 characters are used
+  std::string sSerial = "KO000000000000000001";  // 20 characters
   std::string sModel = "RQ-P59 KX";
   std::string sBrand = "KORVA";
   std::string sType = "ECF-IF";

@@ -154,10 +154,26 @@ void MfdRandomDay(CMfdDumpBuilder& b, uint64_t llSeed, int iDay, stMfdDayOptions
   b.ReducaoZ(At(iDay, t, rnd), At(iDay, t, rnd, 3));
 }
 
+namespace {
+// The dump's own header: a whole detail-tape dump (type digit 4) in generation 3, a range of
+// dates (day, month, year) in the default generation.
+void DumpHeader(CMfdDumpBuilder& b, int iFirstDay, int iLastDay) {
+  if (b.Generation() == eMfdGeneration::Gen3) {
+    b.Gen3Header('4');
+    return;
+  }
+  auto ddmmyyyy = [](int iDay) {
+    int y, m, d;
+    MfdCivilDate(iDay, y, m, d);
+    return d * 1000000 + m * 10000 + y;
+  };
+  b.FileHeader('M', 2, 'D', ddmmyyyy(iFirstDay), ddmmyyyy(iLastDay));
+}
+}  // namespace
+
 void MfdRandomDump(CMfdDumpBuilder& b, uint64_t llSeed, int iDays) {
   const int iFirstDay = MfdDayNumber(2024, 1, 2) + static_cast<int>(llSeed % 365);
-  if (b.Generation() == eMfdGeneration::Gen3) b.Gen3Header('1');
-  else b.FileHeader('M', 2, 'D', 1, 1);
+  DumpHeader(b, iFirstDay, iFirstDay + iDays - 1);
   b.EcfIdentification({iFirstDay, 8 * 3600});
   b.UserIdentification({iFirstDay, 8 * 3600 + 60});
   for (int d = 0; d < iDays; ++d) MfdRandomDay(b, llSeed * 1000003 + static_cast<uint64_t>(d), iFirstDay + d);
@@ -172,8 +188,7 @@ void MfdRandomDump(CMfdDumpBuilder& b, uint64_t llSeed, int iDays) {
 void MfdRandomDumpOfSize(CMfdDumpBuilder& b, uint64_t llSeed, uint64_t llTargetBytes) {
   b.KeepLedger(false);
   const int iFirstDay = MfdDayNumber(2024, 1, 2);
-  if (b.Generation() == eMfdGeneration::Gen3) b.Gen3Header('1');
-  else b.FileHeader('M', 2, 'D', 1, 1);
+  DumpHeader(b, iFirstDay, iFirstDay);
   b.EcfIdentification({iFirstDay, 8 * 3600});
   b.UserIdentification({iFirstDay, 8 * 3600 + 60});
   const uint64_t llTail = 8192;  // room kept for the end marker and the text tables
