@@ -543,6 +543,38 @@ TEST(MfdLedger, Gen3ItemDecimalsAndRepetitions) {
   EXPECT_EQ(b.Totals().llGross, 246 + 2468);
 }
 
+TEST(MfdDumpBuilderBytes, Gen3FileOfAnotherLayoutLoadsItsTablesBeforeTheFirstSale) {
+  for (char cLayout : {'4', '3'}) {
+    CMfdDumpBuilder b(eMfdGeneration::Gen3);
+    b.Gen3Header(cLayout);
+    stMfdItem it = SmallItem();
+    it.iKey = 5;
+    b.BeginCupom({0, 0});
+    EXPECT_EQ(At16(b.Data(), 108) == 1923, cLayout != '3') << cLayout;
+    b.Item(it).Payment(1, 100).EndCupom({0, 1});
+    const size_t before = b.Size();
+    b.BeginCupom({0, 2});
+    EXPECT_EQ(At16(b.Data(), before), 1) << "one configuration event per file";
+  }
+}
+
+TEST(MfdSeededDump, CacheDayFileEndsWithTheTrailerOfItsLastDocument) {
+  CMfdDumpBuilder b(eMfdGeneration::Default);
+  b.FileHeader('S', 1, 'C', 1, 99);
+  MfdRandomDay(b, 11, 9000);
+  b.EndZeros().DayTrailer(true);
+  const Bytes& d = b.Data();
+  ASSERT_GT(d.size(), 136u);
+  const Bytes trailer = d.substr(d.size() - 134);
+  EXPECT_EQ(d.substr(d.size() - 136, 2), B({0, 0}));
+  char gt[32], coo[16];
+  std::snprintf(gt, sizeof gt, "%018lld", static_cast<long long>(b.Ledger().readings.back().totals.llGt));
+  std::snprintf(coo, sizeof coo, "%06d", b.Ledger().documents.back().counters.iCoo);
+  EXPECT_EQ(trailer.substr(0, 20), std::string("GT") + gt);
+  EXPECT_EQ(trailer.substr(20, 14), std::string("COUNTERS") + coo);
+  EXPECT_EQ(trailer.substr(112, 8), "DATETIME");
+}
+
 // --- Seeded days ---
 
 // Sales net of cancellations and discounts equal the ICMS rates' totals; the ISSQN total equals
