@@ -245,7 +245,7 @@ int main(int argc, char** argv) {
   uint64_t llSeed = 1, llSize = 0;
   int iDays = 0;
   std::string sOut, sSeeds;
-  for (int i = 1; i < argc; ++i) {
+  for (int i = 1; i < argc; i += 2) {
     const std::string a = argv[i];
     const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
     if (v == nullptr) return Usage();
@@ -266,7 +266,6 @@ int main(int argc, char** argv) {
     } else {
       return Usage();
     }
-    ++i;
   }
   if (!sSeeds.empty()) return WriteSeeds(sSeeds);
   if (sOut.empty() || (iDays == 0) == (llSize == 0)) return Usage();

@@ -417,6 +417,8 @@ TEST_P(MfdLedgerDay, HandComputedCountersAndTotals) {
   EXPECT_TRUE(l.documents[2].bCancelled);
   EXPECT_EQ(l.documents[1].llTotal, 2200);
   EXPECT_EQ(l.documents[1].llChange, 300);
+  EXPECT_EQ(l.documents[1].rateDiscountShares[0], x.llDt);  // all of it on Ta
+  EXPECT_EQ(l.documents[1].rateDiscountShares[1], 0);
   EXPECT_TRUE(l.documents[1].items[2].bCancelled);
   EXPECT_EQ(l.documents[3].counters.iGnf, 1);
   EXPECT_EQ(l.documents[4].counters.iGnf, 2);

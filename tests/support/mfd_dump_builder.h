@@ -137,6 +137,9 @@ struct stLedgerDocument {
   bool bCancelled = false;
   int iCancelOperation = -1;       // cancellation document: 0 coupon, 8 voucher, 24 reversal
   int iReport = 0;                 // management report number
+  // Coupon: each tax rate's share of the subtotal discount and surcharge (rates in the order of
+  // stLedgerTotals::rateCodes) as the coupon ended.
+  std::array<int64_t, 26> rateDiscountShares{}, rateSurchargeShares{};
 };
 
 struct stLedgerTotals {

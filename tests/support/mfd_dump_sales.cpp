@@ -442,6 +442,10 @@ CMfdDumpBuilder& CMfdDumpBuilder::EndCupom(stMfdStamp end, bool bExtraCoupon) {
   } else {
     EndStamp(kDocCupom, end, bExtraCoupon ? 1 : 0);
   }
+  for (size_t i = 0; i < m_rates.size(); ++i) {
+    m_doc.rateDiscountShares[i] = m_rates[i].llShareDisc;
+    m_doc.rateSurchargeShares[i] = m_rates[i].llShareSurch;
+  }
   if (m_doc.bCancelled) {
     Step(m_counters.iCfc, kCooLimit);
     ReverseRates();
