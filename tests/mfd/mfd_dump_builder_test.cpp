@@ -543,6 +543,47 @@ TEST(MfdLedger, Gen3ItemDecimalsAndRepetitions) {
   EXPECT_EQ(items[0].iPriceDecimals, 3);
   EXPECT_EQ(items[1].llNet, 2468);  // the configuration's two price decimals again
   EXPECT_EQ(b.Totals().llGross, 246 + 2468);
+  EXPECT_EQ(items[0].llQuantity, 2000);
+  EXPECT_EQ(items[1].llQuantity, 2000);  // the repetition copies the record
+}
+
+TEST(MfdLedger, Gen3KeepsQuantitiesInThousandths) {
+  // Price 1.00; the ledger's quantity is in thousandths whatever the decimals written, while
+  // the net value follows the quantity as written.
+  struct stCase { int iConfigDecimals; int64_t llWritten; int iDecimalsByte; int64_t llStored, llNet; };
+  const stCase cases[] = {
+      {3, 1500, -1, 1500, 150},
+      {2, 150, -1, 1500, 150},   // 1.50 in a quantity field
+      {2, 200, -1, 2000, 200},   // two units, implied
+      {3, 2000, 0, 2000, 200},   // implied two units, then two decimals: 200
+      {2, 150, 1, 1500, 150},    // then three decimals: 1500
+  };
+  for (const stCase& c : cases) {
+    stMfdConfig cfg;
+    cfg.iQuantityDecimals = c.iConfigDecimals;
+    CMfdDumpBuilder b(eMfdGeneration::Gen3, cfg);
+    stMfdItem it = SmallItem();
+    it.llQuantity = c.llWritten;
+    it.iDecimalsByte = c.iDecimalsByte;
+    b.BeginCupom({0, 0}).Item(it).EndCupom({0, 1});
+    const stLedgerItem& li = b.Ledger().documents.back().items.at(0);
+    EXPECT_EQ(li.llQuantity, c.llStored) << c.iConfigDecimals << " " << c.llWritten << " " << c.iDecimalsByte;
+    EXPECT_EQ(li.llNet, c.llNet) << c.iConfigDecimals << " " << c.llWritten << " " << c.iDecimalsByte;
+  }
+
+  // A partial cancellation of 0.50 written in two decimals takes 500 thousandths off.
+  stMfdConfig cfg;
+  cfg.iQuantityDecimals = 2;
+  CMfdDumpBuilder b(eMfdGeneration::Gen3, cfg);
+  stMfdItem it = SmallItem();
+  it.llQuantity = 150;
+  b.BeginCupom({0, 0}).Item(it);
+  const size_t n = b.Size();
+  b.CancelItemPart(1, 50).EndCupom({0, 1});
+  EXPECT_EQ(Hex(b.Data().substr(n, 5)), Hex(B({0x5C, 0x07, 0x00, 1, 50})));  // 1884, two decimals
+  const stLedgerItem& li = b.Ledger().documents.back().items.at(0);
+  EXPECT_EQ(li.llQuantity, 1000);
+  EXPECT_EQ(li.llNet, 100);
 }
 
 TEST(MfdDumpBuilderBytes, Gen3FileOfAnotherLayoutLoadsItsTablesBeforeTheFirstSale) {

@@ -101,6 +101,8 @@ struct stMfdConfig {
 struct stLedgerItem {
   int iNumber = 0;
   std::string sCode, sDescription, sUnit, sTax;  // description in Windows-1252
+  // Quantity in units of the quantity decimals; generation 3 in thousandths whatever the
+  // decimals (two-decimal quantities times 10), as its parsers keep it.
   int64_t llQuantity = 0, llUnitPrice = 0;
   int iQuantityDecimals = 0, iPriceDecimals = 0;
   int64_t llNet = 0, llDiscount = 0, llSurcharge = 0, llCancelledAmount = 0;
@@ -393,6 +395,7 @@ class CMfdDumpBuilder {
   std::vector<stLedgerPayment> m_payList, m_linkedList;
   std::vector<stSlot> m_slots;  // slot 0 unused
   int m_iNextItem = 1;
+  int64_t m_llLastItemQuantity = 0;  // the last item's quantity as written, for a repetition
   // The last coupon or voucher, for cancellations and credit vouchers.
   int m_iLastKind = 0;
   int64_t m_llLastTotal = 0, m_llLastChange = 0;

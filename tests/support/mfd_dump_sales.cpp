@@ -122,11 +122,13 @@ CMfdDumpBuilder& CMfdDumpBuilder::Item(const stMfdItem& item) {
   li.sUnit = item.sUnit.substr(0, 3);
   li.sUnit.erase(0, li.sUnit.find_first_not_of(' ') == std::string::npos ? li.sUnit.size() : li.sUnit.find_first_not_of(' '));
   li.sTax = item.sTax;
-  li.llQuantity = llQ;
+  // Generation 3 keeps item quantities in thousandths whatever the decimals written.
+  li.llQuantity = Gen3() && iQd == 2 ? llQ * 10 : llQ;
   li.llUnitPrice = item.llUnitPrice;
   li.iQuantityDecimals = iQd;
   li.iPriceDecimals = iPd;
   li.llNet = NetValue(item.llUnitPrice, llQ, iQd, iPd, bRounding);
+  m_llLastItemQuantity = llQ;
   BookItemSale(li);
   return *this;
 }
@@ -161,10 +163,11 @@ CMfdDumpBuilder& CMfdDumpBuilder::RepeatItem() {
   if (m_doc.items.empty()) return *this;
   stLedgerItem li = m_doc.items.back();
   li.iNumber = static_cast<int>(m_doc.items.size()) + 1;
-  // The decimals and the rounding mark come from the configuration again.
+  // The decimals and the rounding mark come from the configuration again; the net value comes
+  // from the price and quantity as the repeated item was written (the record keeps thousandths).
   li.iQuantityDecimals = m_config.iQuantityDecimals;
   li.iPriceDecimals = m_config.iPriceDecimals;
-  li.llNet = NetValue(li.llUnitPrice, li.llQuantity, li.iQuantityDecimals, li.iPriceDecimals, m_config.bRounding);
+  li.llNet = NetValue(li.llUnitPrice, m_llLastItemQuantity, li.iQuantityDecimals, li.iPriceDecimals, m_config.bRounding);
   li.llDiscount = li.llSurcharge = li.llCancelledAmount = 0;
   li.bCancelled = false;
   BookItemSale(li);
@@ -270,10 +273,13 @@ CMfdDumpBuilder& CMfdDumpBuilder::CancelItemPart(int iItem, int64_t llQuantity) 
     else Template(static_cast<uint16_t>(kPartialWide + w - 1)).Le(iItem, 2);
     Le(static_cast<uint64_t>(llQuantity), w);
   } else {
+    // The decimals are the item's own, so that the cancelled amount follows its sale.
+    const int iQd = pIt != nullptr ? pIt->iQuantityDecimals : m_config.iQuantityDecimals;
+    const int iPd = pIt != nullptr ? pIt->iPriceDecimals : m_config.iPriceDecimals;
     uint8_t flags = static_cast<uint8_t>(((iItem >> 8) & 1) | (((iItem >> 9) & 1) << 1));
     if (m_config.bRounding) flags |= 0x40;
-    if (m_config.iPriceDecimals == 3) flags |= 0x20;
-    if (m_config.iQuantityDecimals == 3) flags |= 0x10;
+    if (iPd == 3) flags |= 0x20;
+    if (iQd == 3) flags |= 0x10;
     Template(static_cast<uint16_t>(kPartial + w - 1)).Le(flags, 1).Le(iItem & 0xFF, 1)
         .Le(static_cast<uint64_t>(llQuantity), w);
     const uint64_t p = pIt != nullptr ? static_cast<uint64_t>(pIt->llUnitPrice) : 0;
@@ -284,7 +290,7 @@ CMfdDumpBuilder& CMfdDumpBuilder::CancelItemPart(int iItem, int64_t llQuantity) 
   const int64_t a = static_cast<int64_t>(static_cast<__int128>(pIt->llUnitPrice) * llQuantity * 100 /
                                          (Pow10(pIt->iQuantityDecimals) * Pow10(pIt->iPriceDecimals)));
   pIt->llCancelledAmount += a;
-  pIt->llQuantity -= llQuantity;
+  pIt->llQuantity -= Gen3() && pIt->iQuantityDecimals == 2 ? llQuantity * 10 : llQuantity;
   pIt->llNet -= a;
   stLedgerTotals& t = m_totals;
   if (IsIss(pIt->sTax)) { t.llCanS += a; t.llIss -= a; t.llAs -= pIt->llSurcharge; } else { t.llCanT += a; }
