@@ -586,6 +586,56 @@ TEST(MfdLedger, Gen3KeepsQuantitiesInThousandths) {
   EXPECT_EQ(li.llNet, 100);
 }
 
+TEST(MfdLedger, Gen3TextLinesExpandTheirShortTextReferences) {
+  CMfdDumpBuilder b(eMfdGeneration::Gen3);
+  b.AddShortText(0x0102, "abc");
+  b.AddShortText(0x0102, "DUP");              // a later duplicate key is never found
+  b.AddShortText(0x0203, "AB\r\r");          // read back with a single carriage return
+  b.AddShortText(0x0304, std::string(57, 's'));
+  b.AddShortText(0x0405, "x" + MfdShortTextRef(0x0102));
+  b.AddShortText(0x0506, "END\r");
+  b.AddShortText(3, "three");
+  const Bytes abc = MfdShortTextRef(0x0102);
+  struct stCase { std::string sWritten, sRead; };
+  const stCase cases[] = {
+      {"X" + abc + "Y", "XabcY"},
+      {"X" + abc, "Xabc"},
+      {"X" + MfdShortTextRef(0x0506) + "Y", "XEND\rY"},
+      {"X" + MfdShortTextRef(0x0506), "XEND"},       // the reference ends the line
+      {MfdShortTextRef(0x0203) + "-", "AB\r-"},
+      {MfdShortTextRef(0x0304), std::string(56, 's')},
+      {"A" + MfdShortTextRef(0x0999) + "B", "AB"},   // unknown key: the reference goes
+      {MfdShortTextRef(0x0405) + "Z", "x" + abc + "Z"},  // an inserted text is not scanned
+      {abc + abc, "abcabc"},
+      {"Q" + MfdShortTextRef(3), "Qthree"},         // the key's zero byte ends the line
+      {"Q" + MfdShortTextRef(3) + "lost", "Qthree"},
+      {"\xC7" + abc, "\xC7" "abc"},               // Windows-1252 around the reference
+  };
+  b.BeginCupom({0, 0});
+  const size_t n = b.Size();
+  for (const stCase& c : cases) b.TextLine(c.sWritten);
+  b.EndCupom({0, 1});
+  EXPECT_EQ(Hex(b.Data().substr(n, 8)), Hex(B({0xC9, 0x07, 'X', 0x1E, 0x02, 0x01, 'Y', 0})));
+  const auto& lines = b.Ledger().documents.back().textLines;
+  ASSERT_EQ(lines.size(), std::size(cases));
+  for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(Hex(lines[i]), Hex(cases[i].sRead)) << i;
+
+  // No short table in a layout "3" file, nor before a configuration event has loaded the
+  // tables of another layout: the reference is only removed. The default generation has no
+  // references.
+  struct stFile { eMfdGeneration eGen; char cLayout; const char* szRead; };
+  const stFile files[] = {{eMfdGeneration::Gen3, '3', "XY"},
+                          {eMfdGeneration::Gen3, '4', "XY"},
+                          {eMfdGeneration::Default, 0, nullptr}};
+  for (const stFile& f : files) {
+    CMfdDumpBuilder g(f.eGen);
+    if (f.cLayout != 0) g.Gen3Header(f.cLayout);
+    g.AddShortText(0x0102, "abc");
+    g.Gerencial({0, 0}, {0, 1}, 1, {"X" + abc + "Y"});
+    EXPECT_EQ(g.Ledger().documents.back().textLines.at(0), f.szRead ? f.szRead : "X" + abc + "Y") << f.cLayout;
+  }
+}
+
 TEST(MfdDumpBuilderBytes, Gen3FileOfAnotherLayoutLoadsItsTablesBeforeTheFirstSale) {
   for (char cLayout : {'4', '3'}) {
     CMfdDumpBuilder b(eMfdGeneration::Gen3);

@@ -54,11 +54,12 @@ void MfdCivilDate(int iDayNumber, int& iYear, int& iMonth, int& iDay) {
 }
 
 namespace {
-// Code page 850 byte of each Windows-1252 byte, made once with iconv; '?' where none exists.
-struct stCp850Table {
+// The byte of each single byte in another code page, made once with iconv; '?' where none
+// exists.
+struct stByteTable {
   char map[256];
-  stCp850Table() {
-    iconv_t cd = iconv_open("CP850", "WINDOWS-1252");
+  stByteTable(const char* szTo, const char* szFrom) {
+    iconv_t cd = iconv_open(szTo, szFrom);
     for (int i = 0; i < 256; ++i) {
       map[i] = '?';
       if (cd == reinterpret_cast<iconv_t>(-1)) { map[i] = static_cast<char>(i); continue; }
@@ -73,15 +74,25 @@ struct stCp850Table {
     }
     if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
   }
+  std::string Convert(std::string_view s) const {
+    std::string out(s.size(), '\0');
+    for (size_t i = 0; i < s.size(); ++i) out[i] = map[static_cast<unsigned char>(s[i])];
+    return out;
+  }
 };
 }  // namespace
 
 Bytes MfdCp850(std::string_view sWin1252) {
-  static const stCp850Table table;
-  Bytes out(sWin1252.size(), '\0');
-  for (size_t i = 0; i < sWin1252.size(); ++i) out[i] = table.map[static_cast<unsigned char>(sWin1252[i])];
-  return out;
+  static const stByteTable table("CP850", "WINDOWS-1252");
+  return table.Convert(sWin1252);
 }
+
+std::string MfdWin1252(std::string_view sCp850) {
+  static const stByteTable table("WINDOWS-1252", "CP850");
+  return table.Convert(sCp850);
+}
+
+Bytes MfdShortTextRef(uint16_t usKey) { return Bytes(1, '\x1E') + MfdLe(usKey, 2); }
 
 Bytes MfdText(std::string_view sWin1252) {
   Bytes s = MfdCp850(sWin1252);

@@ -29,6 +29,10 @@ void MfdCivilDate(int iDayNumber, int& iYear, int& iMonth, int& iDay);
 Bytes MfdCp850(std::string_view sWin1252);
 // NUL-terminated code page 850 text.
 Bytes MfdText(std::string_view sWin1252);
+// Code page 850 text back to Windows-1252 (glibc iconv); unmappable characters become '?'.
+std::string MfdWin1252(std::string_view sCp850);
+// A generation 3 reference to a short text inside a text line: 0x1E and the 2-byte key.
+Bytes MfdShortTextRef(uint16_t usKey);
 // Short time: 2 bytes of seconds within the half day; sets bit 7 of flags in the afternoon.
 Bytes MfdShortTime(int iSeconds, uint8_t& ucFlags);
 // A counter of the default-generation counter block: top two bits of the first byte hold the
@@ -304,6 +308,9 @@ class CMfdDumpBuilder {
   CMfdDumpBuilder& Payment(int iMeans, int64_t llAmount);
   CMfdDumpBuilder& Consumer(const std::array<std::string, 4>& lines, uint8_t ucPositionMark = 1);
   CMfdDumpBuilder& Operator(std::string_view sText);
+  // A text line (Windows-1252). Generation 3: each MfdShortTextRef in it is written as given
+  // and the ledger records the line with its references replaced by the short texts added so
+  // far, as the reader expands them (none in a layout "3" file or before the tables are loaded).
   CMfdDumpBuilder& TextLine(std::string_view sText);
   CMfdDumpBuilder& CancelCupom();   // 1858 sub-code 8; then EndCupom
   CMfdDumpBuilder& EndCupom(stMfdStamp end, bool bExtraCoupon = false);
@@ -368,6 +375,9 @@ class CMfdDumpBuilder {
   void CouponHeaderIfDue();
   void VoucherHeaderIfDue();
   void WriteItemReference(int iFirstTemplate, int iItem);
+  // A text line template, with its count byte when iCount >= 0, booked in the ledger.
+  void WriteTextLine(std::string_view sText, int iCount);
+  std::string ExpandShortTexts(Bytes sLine) const;
   Bytes ItemBlock(const stMfdItem& item) const;
   void BookItemSale(const stLedgerItem& item);
   int64_t NetValue(int64_t p, int64_t q, int qd, int pd, bool bRounding) const;

@@ -192,10 +192,7 @@ CMfdDumpBuilder& CMfdDumpBuilder::CreditVoucher(stMfdStamp start, stMfdStamp end
     m_doc.payments.push_back(p);
     m_voucherCoos[p.iMeans - 1].push_back(m_counters.iCoo);
   }
-  for (const auto& l : lines) {
-    Template(kTextLine).Le(0, 1).Text(l);  // no blank line before the text
-    m_doc.textLines.push_back(l);
-  }
+  for (const auto& l : lines) WriteTextLine(l, 0);  // no blank line before the text
   EndStamp(kDocCredito, end);
   for (int i = 0; i < iCopies; ++i) {
     if (Gen3()) {
@@ -223,6 +220,62 @@ CMfdDumpBuilder& CMfdDumpBuilder::CreditVoucherReversal(stMfdStamp start, stMfdS
   EndStamp(kDocCredito, end);
   CloseDocument(end);
   return *this;
+}
+
+// --- Text lines ---
+
+void CMfdDumpBuilder::WriteTextLine(std::string_view sText, int iCount) {
+  Template(kTextLine);
+  if (iCount >= 0) Le(static_cast<uint8_t>(iCount), 1);
+  if (!Gen3()) {
+    Text(sText);
+    m_doc.textLines.emplace_back(sText);
+    return;
+  }
+  // The text around each short-text reference is converted; the reference goes as given.
+  Bytes line;
+  size_t i = 0;
+  while (i < sText.size()) {
+    const size_t r = sText.find('\x1E', i);
+    line += MfdCp850(sText.substr(i, r == std::string_view::npos ? std::string_view::npos : r - i));
+    if (r == std::string_view::npos) break;
+    line += Bytes(sText.substr(r, 3));
+    i = r + 3;
+  }
+  Raw(line).Le(0, 1);
+  m_doc.textLines.push_back(ExpandShortTexts(line.substr(0, line.find('\0'))));
+}
+
+// The line as the generation 3 reader gives it: each reference (0x1E and a 2-byte key, a key
+// byte past the line's end being its NUL) replaced by the first short text of its key, or
+// removed; an inserted text is not scanned again; a reference that ends the line drops a
+// carriage return that then ends it.
+std::string CMfdDumpBuilder::ExpandShortTexts(Bytes sLine) const {
+  const bool bLoaded = m_cLayout != '3' && !m_bTablesNeedEvent;
+  size_t i = 0;
+  while ((i = sLine.find('\x1E', i)) != Bytes::npos) {
+    auto keyByte = [&](size_t k) { return k < sLine.size() ? static_cast<uint8_t>(sLine[k]) : 0; };
+    const int iKey = keyByte(i + 1) | (keyByte(i + 2) << 8);
+    Bytes sShort;
+    bool bFound = false;
+    for (const auto& e : m_shortTexts) {
+      if (!bLoaded || bFound || e.usKey != iKey) continue;
+      bFound = true;
+      sShort = e.sText.substr(0, std::min(e.sText.find('\0'), size_t{57}));
+      if (sShort.size() == 57) sShort.resize(56);  // the reader keeps 56 of 57 characters
+      if (sShort.size() > 2 && sShort.ends_with("\r\r")) sShort.pop_back();
+    }
+    Bytes sNew = sLine.substr(0, i) + sShort;
+    if (i + 3 < sLine.size()) {
+      sLine = sNew + sLine.substr(i + 3);
+      i += sShort.size();
+    } else {
+      if (!sNew.empty() && sNew.back() == '\r') sNew.pop_back();
+      sLine = sNew;
+      break;
+    }
+  }
+  return MfdWin1252(sLine);
 }
 
 // --- Relatório Gerencial ---
@@ -293,10 +346,7 @@ CMfdDumpBuilder& CMfdDumpBuilder::Gerencial(stMfdStamp start, stMfdStamp end, in
       default: break;
     }
   }
-  for (const auto& l : lines) {
-    Template(kTextLine).Le(1, 1).Text(l);
-    m_doc.textLines.push_back(l);
-  }
+  for (const auto& l : lines) WriteTextLine(l, 1);
   EndStamp(kDocGerencial, end);
   CloseDocument(end);
   return *this;

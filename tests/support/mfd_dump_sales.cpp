@@ -420,8 +420,7 @@ CMfdDumpBuilder& CMfdDumpBuilder::Operator(std::string_view sText) {
 
 CMfdDumpBuilder& CMfdDumpBuilder::TextLine(std::string_view sText) {
   CouponHeaderIfDue();
-  Template(kTextLine).Text(sText);
-  m_doc.textLines.emplace_back(sText);
+  WriteTextLine(sText, -1);
   return *this;
 }
 
