@@ -492,6 +492,58 @@ TEST(MfdLedger, ItemAdjustmentsAndPartialCancellation) {
   EXPECT_EQ(t.llChange, 5000 - 2001);
 }
 
+TEST(MfdLedger, SubtotalAdjustmentsSpreadOverTheItemsOfEachRate) {
+  // Rates Ta, Tb (ICMS) and Sc (ISSQN), discounts on ISSQN off.
+  struct stSale { const char* szTax; int64_t llPrice; };
+  struct stCase {
+    const char* szName;
+    eMfdGeneration eGen;
+    std::vector<stSale> sales;
+    bool bSurcharge;
+    int64_t llValue;
+    std::vector<int64_t> shares;  // each item's apportioned amount
+  };
+  const stCase cases[] = {
+      {"surcharge: first item takes the rest", eMfdGeneration::Default, {{"Ta", 600}, {"Ta", 400}}, true, 100, {67, 33}},
+      {"discount: rest in item order", eMfdGeneration::Default, {{"Ta", 333}, {"Ta", 333}, {"Ta", 334}}, false, 100, {34, 33, 33}},
+      {"discount over two rates", eMfdGeneration::Default, {{"Ta", 600}, {"Tb", 400}}, false, 100, {60, 40}},
+      {"one cent back to the first item's rate", eMfdGeneration::Default, {{"Ta", 500}, {"Tb", 500}}, false, 999, {499, 500}},
+      {"ISSQN item left out", eMfdGeneration::Default, {{"Ta", 1000}, {"Sc", 500}}, false, 100, {100, 0}},
+      {"generation 3 with ISSQN: nothing", eMfdGeneration::Gen3, {{"Ta", 1000}, {"Sc", 500}}, false, 100, {0, 0}},
+      {"generation 3 ICMS only", eMfdGeneration::Gen3, {{"Ta", 600}, {"Ta", 400}}, true, 100, {67, 33}},
+  };
+  for (const stCase& c : cases) {
+    CMfdDumpBuilder b(c.eGen);
+    b.BeginCupom({0, 0});
+    for (const stSale& sale : c.sales) {
+      stMfdItem it = SmallItem();
+      it.sTax = sale.szTax;
+      it.llUnitPrice = sale.llPrice;
+      b.Item(it);
+    }
+    b.SubtotalAdjustment(c.bSurcharge, false, c.llValue).EndCupom({0, 1});
+    const auto& items = b.Ledger().documents.back().items;
+    ASSERT_EQ(items.size(), c.shares.size()) << c.szName;
+    for (size_t i = 0; i < items.size(); ++i) {
+      const stLedgerItem& it = items[i];
+      const int64_t llShare = c.bSurcharge ? it.llApportionedSurcharge : it.llApportionedDiscount;
+      EXPECT_EQ(llShare, c.shares[i]) << c.szName << " item " << i + 1;
+      EXPECT_EQ(it.bWorkingValueSet, c.eGen == eMfdGeneration::Default || c.shares[0] != 0) << c.szName;
+      if (it.bWorkingValueSet) {
+        EXPECT_EQ(it.llWorkingValue, it.llNet + (c.bSurcharge ? llShare : -llShare)) << c.szName;
+      }
+    }
+  }
+
+  // A cancelled subtotal adjustment clears every item's working-value mark.
+  CMfdDumpBuilder b(eMfdGeneration::Default);
+  stMfdItem it = SmallItem();
+  it.llUnitPrice = 1000;
+  b.BeginCupom({0, 0}).Item(it).SubtotalAdjustment(false, false, 100);
+  b.CancelSubtotalAdjustment(false).EndCupom({0, 1});
+  EXPECT_FALSE(b.Ledger().documents.back().items.at(0).bWorkingValueSet);
+}
+
 TEST(MfdLedger, CancellationDocumentsTakeTheLastDocumentBack) {
   CMfdDumpBuilder b(eMfdGeneration::Default);
   b.DayOpening({10, 100}, {10, 101});

@@ -111,6 +111,10 @@ struct stLedgerItem {
   int iQuantityDecimals = 0, iPriceDecimals = 0;
   int64_t llNet = 0, llDiscount = 0, llSurcharge = 0, llCancelledAmount = 0;
   bool bCancelled = false;
+  // The item's shares of subtotal adjustments: the working value (net value after the shares)
+  // counts once its mark is set; a cancelled subtotal adjustment clears the mark.
+  int64_t llWorkingValue = 0, llApportionedDiscount = 0, llApportionedSurcharge = 0;
+  bool bWorkingValueSet = false;
 };
 
 struct stLedgerPayment { int iMeans = 0; int64_t llAmount = 0; };  // means 1-based
@@ -348,6 +352,7 @@ class CMfdDumpBuilder {
     std::string sCode;
     int iRate = 0;
     int64_t llDocBase = 0, llDocDisc = 0, llDocSurch = 0, llShareDisc = 0, llShareSurch = 0;
+    int64_t llSpreadDisc = 0, llSpreadSurch = 0;  // what is still to spread over the items
   };
   struct stSlot {
     int iTotalizer = 0;  // 0-based
@@ -367,6 +372,7 @@ class CMfdDumpBuilder {
   void ApportionCoupon(int64_t llAmount, int64_t llBase, int iKind, int64_t llPercent);
   void ApportionVoucher(int64_t llAmount, int64_t llBase, int iKind, int64_t llPercent);
   void BookRateShare(stRate& rate, int64_t llShare, int iKind);
+  void SpreadOverItems(int iKind);
   void ReverseRates();
   void ClearDocumentRates();
   void AddPayment(int iMeans, int64_t llAmount);

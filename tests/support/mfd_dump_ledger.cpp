@@ -36,7 +36,10 @@ int CMfdDumpBuilder::RateIndex(const std::string& sCode) const {
 }
 
 void CMfdDumpBuilder::ClearDocumentRates() {
-  for (auto& r : m_rates) r.llDocBase = r.llDocDisc = r.llDocSurch = r.llShareDisc = r.llShareSurch = 0;
+  for (auto& r : m_rates) {
+    r.llDocBase = r.llDocDisc = r.llDocSurch = r.llShareDisc = r.llShareSurch = 0;
+    r.llSpreadDisc = r.llSpreadSurch = 0;
+  }
 }
 
 const stLedgerTotals& CMfdDumpBuilder::Totals() {
@@ -52,11 +55,11 @@ void CMfdDumpBuilder::BookRateShare(stRate& r, int64_t s, int iKind) {
   const bool bIss = IsIss(r.sCode);
   if (iKind == 0) {
     if (bIss) { t.llDs += s; t.llIss -= s; } else { t.llDt += s; }
-    r.llDocDisc += s; r.llShareDisc += s; r.llDocBase -= s;
+    r.llDocDisc += s; r.llShareDisc += s; r.llSpreadDisc += s; r.llDocBase -= s;
     m_totals.running[&r - m_rates.data()] -= s;
   } else {
     if (bIss) { t.llAs += s; t.llIss += s; } else { t.llAt += s; }
-    r.llDocSurch += s; r.llShareSurch += s; r.llDocBase += s;
+    r.llDocSurch += s; r.llShareSurch += s; r.llSpreadSurch += s; r.llDocBase += s;
     m_totals.running[&r - m_rates.data()] += s;
   }
 }
@@ -80,6 +83,7 @@ void CMfdDumpBuilder::ApportionCoupon(int64_t llAmount, int64_t llBase, int iKin
       }
       break;
     }
+    SpreadOverItems(iKind);
     return;
   }
   const int64_t llQ = Proportion(llAmount, llBase, llPercent);
@@ -94,6 +98,44 @@ void CMfdDumpBuilder::ApportionCoupon(int64_t llAmount, int64_t llBase, int iKin
     BookRateShare(r, s, iKind);
   }
   if (llLeft != 0) BookRateShare(m_rates[nLargest], llLeft, iKind);
+  SpreadOverItems(iKind);
+}
+
+// Each rate's amount to spread goes over the items of its code in proportion to their
+// working values. A discount's proportion is taken against the rate's base before it; a
+// surcharge's against the base that already holds it plus the surcharge once more (so the
+// shares fall short and the first item takes the rest). What the shares leave over goes, for a
+// discount, to the items in order as far as each working value allows; for a surcharge, all
+// to the first item of the rate.
+void CMfdDumpBuilder::SpreadOverItems(int iKind) {
+  for (auto& it : m_doc.items) {
+    if (it.bWorkingValueSet) continue;
+    it.llWorkingValue = it.llNet;
+    it.bWorkingValueSet = true;
+  }
+  for (const stRate& r : m_rates) {
+    const int64_t llSpread = iKind == 0 ? r.llSpreadDisc : r.llSpreadSurch;
+    if (llSpread == 0) continue;
+    const int64_t llQ = Proportion(llSpread, r.llDocBase + llSpread, 0);
+    int64_t llSum = 0;
+    for (auto& it : m_doc.items) {
+      if (it.sTax != r.sCode) continue;
+      const int64_t s = FloorShare(it.llWorkingValue, llQ);
+      if (iKind == 0) { it.llWorkingValue -= s; it.llApportionedDiscount += s; }
+      else { it.llWorkingValue += s; it.llApportionedSurcharge += s; }
+      llSum += s;
+    }
+    int64_t llLeft = llSpread - llSum;
+    for (auto& it : m_doc.items) {
+      if (llLeft <= 0) break;
+      if (it.sTax != r.sCode) continue;
+      if (iKind == 1) { it.llWorkingValue += llLeft; it.llApportionedSurcharge += llLeft; break; }
+      const int64_t llTaken = std::clamp<int64_t>(it.llWorkingValue, 0, llLeft);
+      it.llWorkingValue -= llTaken;
+      it.llApportionedDiscount += llTaken;
+      llLeft -= llTaken;
+    }
+  }
 }
 
 void CMfdDumpBuilder::ApportionVoucher(int64_t llAmount, int64_t llBase, int iKind, int64_t llPercent) {

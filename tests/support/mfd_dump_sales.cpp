@@ -368,6 +368,7 @@ CMfdDumpBuilder& CMfdDumpBuilder::CancelSubtotalAdjustment(bool bSurcharge) {
       t.running[i] += h; r.llDocDisc -= h; r.llDocBase += h;
       if (bIss) { t.llDs -= h; t.llIss += h; } else { t.llDt -= h; }
       r.llShareDisc = 0;
+      if (Gen3()) r.llSpreadDisc = 0;  // the default generation keeps it for the next discount
     } else {
       const int64_t g = r.llShareSurch;
       t.running[i] -= g; r.llDocSurch -= g; r.llDocBase -= g;
@@ -375,6 +376,7 @@ CMfdDumpBuilder& CMfdDumpBuilder::CancelSubtotalAdjustment(bool bSurcharge) {
       r.llShareSurch = 0;
     }
   }
+  for (auto& it : m_doc.items) it.bWorkingValueSet = false;
   if (!bSurcharge) { m_llSubtotal += m_doc.llSubtotalDiscount; m_doc.llSubtotalDiscount = 0; }
   else { m_llSubtotal -= m_doc.llSubtotalSurcharge; m_doc.llSubtotalSurcharge = 0; }
   return *this;
