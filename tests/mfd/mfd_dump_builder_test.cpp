@@ -578,6 +578,47 @@ TEST(MfdLedger, CancellationDocumentsTakeTheLastDocumentBack) {
   EXPECT_EQ(b.Counters().iCoo, 5);
 }
 
+TEST(MfdLedger, PaymentReversalRewritesTheLinkedPayments) {
+  // Means 3 and 4 carry the linked-voucher mark, 1 and 2 do not.
+  stMfdConfig cfg;
+  cfg.means = {"Dinheiro", "Cheque", "Cartao Credito", "Cartao Debito"};
+  cfg.meansLinked = {false, false, true, true};
+  struct stCase {
+    const char* szName;
+    std::vector<stLedgerPayment> paid;
+    int iFrom, iTo;
+    int64_t llAmount;
+    std::vector<std::pair<int, int64_t>> linked;  // (means, amount) after the reversal
+  };
+  const stCase cases[] = {
+      {"both linked", {{3, 1000}, {4, 500}}, 3, 4, 1000, {{4, 1000}, {4, 500}}},
+      {"target linked", {{1, 1000}}, 1, 3, 1000, {{3, 1000}}},
+      {"source linked", {{3, 1000}, {1, 200}}, 3, 1, 1000, {{0, 0}}},
+      {"source linked, another amount", {{3, 1000}}, 3, 1, 400, {{3, 1000}}},
+      {"whole amount of the source", {{3, 700}}, 3, 4, -1, {{4, 700}}},
+      {"whole amount of two entries", {{3, 300}, {3, 400}}, 3, 4, -1, {{3, 300}, {3, 400}}},
+      {"neither linked", {{1, 1000}}, 1, 2, 1000, {}},
+  };
+  for (const stCase& c : cases) {
+    CMfdDumpBuilder b(eMfdGeneration::Default, cfg);
+    stMfdItem it = SmallItem();
+    it.llUnitPrice = 1000;
+    b.BeginCupom({0, 0}).Item(it);
+    for (const auto& p : c.paid) b.Payment(p.iMeans, p.llAmount);
+    b.EndCupom({0, 1}).PaymentReversal({0, 2}, {0, 3}, c.iFrom, c.iTo, c.llAmount);
+    std::vector<std::pair<int, int64_t>> linked;
+    for (const auto& p : b.LastLinkedPayments()) linked.emplace_back(p.iMeans, p.llAmount);
+    EXPECT_EQ(linked, c.linked) << c.szName;
+    // A voucher for an entry taken out of the linked means books no voucher of any means.
+    b.CreditVoucher({0, 4}, {0, 5}, 1, 1, {"VIA"});
+    const auto& d = b.Ledger().documents.back();
+    if (!c.linked.empty()) {
+      ASSERT_EQ(d.payments.size(), 1u) << c.szName;
+      EXPECT_EQ(d.payments[0].iMeans, c.linked[0].first) << c.szName;
+    }
+  }
+}
+
 TEST(MfdLedger, Gen3ItemDecimalsAndRepetitions) {
   CMfdDumpBuilder b(eMfdGeneration::Gen3);  // quantity decimals 3, price decimals 2
   stMfdItem it = SmallItem();

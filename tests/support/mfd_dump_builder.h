@@ -229,7 +229,8 @@ class CMfdDumpBuilder {
   const stMfdConfig& Config() const { return m_config; }
   // The running total of the coupon or voucher being written.
   int64_t Subtotal() const { return m_llSubtotal; }
-  // The linked payments of the last coupon or voucher (what its credit vouchers refer to).
+  // The linked payments of the last coupon or voucher (what its credit vouchers refer to), as
+  // payment reversals leave them (means 0: an entry a reversal took out of the linked means).
   const std::vector<stLedgerPayment>& LastLinkedPayments() const { return m_lastLinkedList; }
   const stLedgerCounters& Counters() const { return m_counters; }
   // Starts from a printer's counters (CRZ is the reduction the day will close); the next

@@ -190,7 +190,8 @@ CMfdDumpBuilder& CMfdDumpBuilder::CreditVoucher(stMfdStamp start, stMfdStamp end
   if (iLinked >= 1 && iLinked <= static_cast<int>(m_lastLinkedList.size())) {
     const stLedgerPayment& p = m_lastLinkedList[iLinked - 1];
     m_doc.payments.push_back(p);
-    m_voucherCoos[p.iMeans - 1].push_back(m_counters.iCoo);
+    // An entry a payment reversal took away has no means (0).
+    if (p.iMeans >= 1 && p.iMeans <= 20) m_voucherCoos[p.iMeans - 1].push_back(m_counters.iCoo);
   }
   for (const auto& l : lines) WriteTextLine(l, 0);  // no blank line before the text
   EndStamp(kDocCredito, end);
@@ -440,6 +441,24 @@ CMfdDumpBuilder& CMfdDumpBuilder::PaymentReversal(stMfdStamp start, stMfdStamp e
         iT = static_cast<int>(nAfter);
       }
       if (iS >= 0) { m_lastPayList[iS].llAmount -= a; m_lastPayList[iT].llAmount += a; }
+    }
+    // The linked payments follow the means' linked-voucher marks: the first entry of the source
+    // with this amount moves to the target, or leaves the list's means (0) when the target is
+    // not linked; a linked target alone gets a new entry.
+    auto linked = [&](int iMeans) {
+      const size_t m = static_cast<size_t>(iMeans - 1);
+      return m < m_config.meansLinked.size() && m_config.meansLinked[m];
+    };
+    auto firstOfSource = [&]() -> stLedgerPayment* {
+      for (auto& p : m_lastLinkedList) if (p.iMeans == iFrom && p.llAmount == a) return &p;
+      return nullptr;
+    };
+    if (linked(iFrom) && linked(iTo)) {
+      if (stLedgerPayment* p = firstOfSource()) p->iMeans = iTo;
+    } else if (linked(iTo)) {
+      if (static_cast<int>(m_lastLinkedList.size()) < kReversedPayments) m_lastLinkedList.push_back({iTo, a});
+    } else if (linked(iFrom)) {
+      if (stLedgerPayment* p = firstOfSource()) *p = {0, 0};
     }
   }
   CloseDocument(end);
