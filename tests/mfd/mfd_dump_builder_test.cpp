@@ -619,6 +619,34 @@ TEST(MfdLedger, PaymentReversalRewritesTheLinkedPayments) {
   }
 }
 
+TEST(MfdLedger, DefaultGenerationSkipsAVoucherThatDoesNotFollowTheLastOne) {
+  // Vouchers (and a reversal) by start time; the default generation reads one only when it is
+  // later than the newest read, generation 3 reads them all.
+  struct stVoucher { int iSeconds; bool bReversal; bool bSkippedDefault; };
+  const stVoucher vouchers[] = {
+      {100, false, false}, {100, false, true},  // the same instant again
+      {50, false, true},                        // earlier
+      {101, false, false}, {101, true, true},   // a reversal at the same instant
+      {102, true, false},
+  };
+  for (eMfdGeneration eGen : {eMfdGeneration::Default, eMfdGeneration::Gen3}) {
+    CMfdDumpBuilder b(eGen);
+    stMfdItem it = SmallItem();
+    b.BeginCupom({0, 0}).Item(it).Payment(3, 100).EndCupom({0, 1});
+    int iCoo = b.Counters().iCoo, iCdc = b.Counters().iCdc;
+    for (const stVoucher& v : vouchers) {
+      if (v.bReversal) b.CreditVoucherReversal({0, v.iSeconds}, {0, v.iSeconds}, 1, 1);
+      else b.CreditVoucher({0, v.iSeconds}, {0, v.iSeconds}, 1, 1, {"VIA"});
+      const bool bSkipped = eGen == eMfdGeneration::Default && v.bSkippedDefault;
+      const stLedgerDocument& d = b.Ledger().documents.back();
+      EXPECT_EQ(d.bSkipped, bSkipped) << v.iSeconds << (eGen == eMfdGeneration::Gen3 ? " gen3" : "");
+      if (!bSkipped) { ++iCoo; ++iCdc; }
+      EXPECT_EQ(d.counters.iCoo, iCoo) << v.iSeconds;
+      EXPECT_EQ(b.Counters().iCdc, iCdc) << v.iSeconds;
+    }
+  }
+}
+
 TEST(MfdLedger, Gen3ItemDecimalsAndRepetitions) {
   CMfdDumpBuilder b(eMfdGeneration::Gen3);  // quantity decimals 3, price decimals 2
   stMfdItem it = SmallItem();

@@ -147,6 +147,9 @@ struct stLedgerDocument {
   bool bCancelled = false;
   int iCancelOperation = -1;       // cancellation document: 0 coupon, 8 voucher, 24 reversal
   int iReport = 0;                 // management report number
+  // Default generation: a credit voucher the reader skips as already read, its head date and
+  // time not following the newest voucher's; it steps no counter and books nothing.
+  bool bSkipped = false;
   // Coupon: each tax rate's share of the subtotal discount and surcharge (rates in the order of
   // stLedgerTotals::rateCodes) as the coupon ended.
   std::array<int64_t, 26> rateDiscountShares{}, rateSurchargeShares{};
@@ -331,6 +334,8 @@ class CMfdDumpBuilder {
   // Payments, subtotal adjustments, consumer, operator and text lines: the Cupom methods.
 
   // --- Credit or debit voucher of the last document's linked payment iLinked (1-based) ---
+  // Written whatever its time; in the default generation one whose start does not follow the
+  // newest voucher's is recorded as skipped (stLedgerDocument::bSkipped).
   CMfdDumpBuilder& CreditVoucher(stMfdStamp start, stMfdStamp end, int iLinked, int iInstalments,
                                  const std::vector<std::string>& lines, int iCopies = 0);
   // Reversal of the voucher that is iDistance documents back.
@@ -382,6 +387,7 @@ class CMfdDumpBuilder {
   void CouponHeaderIfDue();
   void VoucherHeaderIfDue();
   void WriteItemReference(int iFirstTemplate, int iItem);
+  bool VoucherRead(const stMfdStamp& head, int iHeadKind);
   // A text line template, with its count byte when iCount >= 0, booked in the ledger.
   void WriteTextLine(std::string_view sText, int iCount);
   std::string ExpandShortTexts(Bytes sLine) const;
@@ -420,6 +426,9 @@ class CMfdDumpBuilder {
   std::vector<stSlot> m_lastSlots;
   int m_iLastDocCoo = 0;
   std::array<std::vector<int>, 20> m_voucherCoos;
+  // The newest credit voucher read (default generation), for the whole dump.
+  int m_iLastVoucherDay = -1, m_iLastVoucherSeconds = -1;
+  bool m_bSameTimeCopy = false;
   std::vector<stTextEntry> m_longTexts, m_shortTexts;
   char m_cLayout = '0';
 };

@@ -179,6 +179,25 @@ CMfdDumpBuilder& CMfdDumpBuilder::Recovery(uint8_t ucState) {
 
 // --- Credit or debit vouchers ---
 
+// Default generation: a voucher whose head date and time do not follow the newest one read is
+// taken for one already read and skipped, unless it is of head kind 1 (a copy) and the first
+// of that kind at that very instant. Generation 3 reads every voucher.
+bool CMfdDumpBuilder::VoucherRead(const stMfdStamp& head, int iHeadKind) {
+  if (Gen3()) return true;
+  const std::pair<int, int> at{head.iDay, head.iSeconds}, last{m_iLastVoucherDay, m_iLastVoucherSeconds};
+  if (at > last) {
+    m_iLastVoucherDay = head.iDay;
+    m_iLastVoucherSeconds = head.iSeconds;
+    m_bSameTimeCopy = false;
+    return true;
+  }
+  if (at == last && iHeadKind == 1 && !m_bSameTimeCopy) {
+    m_bSameTimeCopy = true;
+    return true;
+  }
+  return false;
+}
+
 CMfdDumpBuilder& CMfdDumpBuilder::CreditVoucher(stMfdStamp start, stMfdStamp end, int iLinked, int iInstalments,
                                                 const std::vector<std::string>& lines, int iCopies) {
   NewDocument(kDocCredito, start);
@@ -186,16 +205,18 @@ CMfdDumpBuilder& CMfdDumpBuilder::CreditVoucher(stMfdStamp start, stMfdStamp end
   if (Gen3()) Le(0, 1);
   Le(static_cast<uint16_t>(iLinked), 2).Le(static_cast<uint8_t>(iInstalments), 1);
   if (Gen3()) Le(0, 4);
-  StepHeader(4);
+  m_doc.bSkipped = !VoucherRead(start, 0);
+  if (!m_doc.bSkipped) StepHeader(4);
   if (iLinked >= 1 && iLinked <= static_cast<int>(m_lastLinkedList.size())) {
     const stLedgerPayment& p = m_lastLinkedList[iLinked - 1];
     m_doc.payments.push_back(p);
     // An entry a payment reversal took away has no means (0).
-    if (p.iMeans >= 1 && p.iMeans <= 20) m_voucherCoos[p.iMeans - 1].push_back(m_counters.iCoo);
+    if (p.iMeans >= 1 && p.iMeans <= 20 && !m_doc.bSkipped) m_voucherCoos[p.iMeans - 1].push_back(m_counters.iCoo);
   }
   for (const auto& l : lines) WriteTextLine(l, 0);  // no blank line before the text
   EndStamp(kDocCredito, end);
   for (int i = 0; i < iCopies; ++i) {
+    if (!Gen3()) VoucherRead(start, 1);  // a copy of head kind 1 at the voucher's own time
     if (Gen3()) {
       Template(kCopy).Le(0, 1).Le(static_cast<uint16_t>(start.iDay), 2).Le(static_cast<uint32_t>(start.iSeconds), 4)
           .Le(static_cast<uint16_t>(end.iDay), 2).Le(static_cast<uint32_t>(end.iSeconds), 4).Le(3, 1);
@@ -216,7 +237,8 @@ CMfdDumpBuilder& CMfdDumpBuilder::CreditVoucherReversal(stMfdStamp start, stMfdS
   const int iReversedCoo = m_counters.iCoo + 1 - iDistance;
   if (Gen3()) Le(static_cast<uint32_t>(iReversedCoo), 4);
   else Le(static_cast<uint16_t>(iDistance), 2);
-  StepHeader(4);
+  m_doc.bSkipped = !VoucherRead(start, 4);
+  if (!m_doc.bSkipped) StepHeader(4);
   m_doc.iCancelOperation = 4;
   EndStamp(kDocCredito, end);
   CloseDocument(end);
