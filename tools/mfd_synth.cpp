@@ -129,6 +129,7 @@ void Credito(CMfdDumpBuilder& b) {
   b.BeginCupom(T(4000)).Item(Item("Ta", 3000, 1000)).Payment(3, 1000).Payment(3, 2000).EndCupom(T(4010));
   b.CreditVoucher(T(4100), T(4110), 1, 1, {"CARTAO", "VIA LOJA"}, 2);
   b.CreditVoucher(T(4200), T(4210), 2, 3, {"CARTAO"});
+  b.CreditVoucherAgain(T(4250), T(4260), 2, 3, {"NOVA VIA"});
   b.CreditVoucherReversal(T(4300), T(4310), 2, 1);
 }
 

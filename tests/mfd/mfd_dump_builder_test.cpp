@@ -647,6 +647,39 @@ TEST(MfdLedger, DefaultGenerationSkipsAVoucherThatDoesNotFollowTheLastOne) {
   }
 }
 
+TEST(MfdLedger, Gen3NewVoucherForTheSamePaymentPrintsTheKeptLinesAgain) {
+  for (eMfdGeneration eGen : {eMfdGeneration::Gen3, eMfdGeneration::Default}) {
+    const bool g3 = eGen == eMfdGeneration::Gen3;
+    CMfdDumpBuilder b(eGen);
+    stMfdItem it = SmallItem();
+    it.llUnitPrice = 500;
+    b.BeginCupom({0, 0}).Item(it).Payment(3, 500).EndCupom({0, 1});
+    b.CreditVoucher({0, 10}, {0, 11}, 1, 1, {"A", "B"});
+    const int iCoo = b.Counters().iCoo, iCdc = b.Counters().iCdc;
+    const size_t n = b.Size();
+    b.CreditVoucherAgain({0, 20}, {0, 21}, 1, 1, {"C"});
+    if (g3) {
+      EXPECT_EQ(static_cast<int>(b.Data()[n + 9]), 2);  // the voucher kind after the head
+    }
+    const stLedgerDocument& d = b.Ledger().documents.back();
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(d.textLines, g3 ? Lines({"A", "B", "C"}) : Lines({"C"}));
+    ASSERT_EQ(d.payments.size(), 1u);
+    EXPECT_EQ(d.payments[0].iMeans, 3);
+    EXPECT_EQ(d.payments[0].llAmount, 500);
+    EXPECT_EQ(d.counters.iCoo, iCoo + 1);
+    EXPECT_EQ(b.Counters().iCdc, iCdc + 1);
+    b.CreditVoucherAgain({0, 30}, {0, 31}, 1, 1, {"D"});
+    EXPECT_EQ(b.Ledger().documents.back().textLines, g3 ? Lines({"A", "B", "C", "D"}) : Lines({"D"}));
+    // A reversal and a new coupon start the kept lines afresh.
+    b.CreditVoucherReversal({0, 40}, {0, 41}, 1, 1).CreditVoucherAgain({0, 50}, {0, 51}, 1, 1, {"E"});
+    EXPECT_EQ(b.Ledger().documents.back().textLines, Lines({"E"}));
+    b.BeginCupom({0, 60}).Item(it).Payment(3, 500).EndCupom({0, 61});
+    b.CreditVoucherAgain({0, 70}, {0, 71}, 1, 1, {"F"});
+    EXPECT_EQ(b.Ledger().documents.back().textLines, Lines({"F"}));
+  }
+}
+
 TEST(MfdLedger, Gen3ItemDecimalsAndRepetitions) {
   CMfdDumpBuilder b(eMfdGeneration::Gen3);  // quantity decimals 3, price decimals 2
   stMfdItem it = SmallItem();

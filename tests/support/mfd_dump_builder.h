@@ -338,6 +338,11 @@ class CMfdDumpBuilder {
   // newest voucher's is recorded as skipped (stLedgerDocument::bSkipped).
   CMfdDumpBuilder& CreditVoucher(stMfdStamp start, stMfdStamp end, int iLinked, int iInstalments,
                                  const std::vector<std::string>& lines, int iCopies = 0);
+  // Generation 3: a new voucher for the same payment (kind 2), which prints the lines of the
+  // vouchers since the coupon again before its own. The default generation has no such kind
+  // and writes a plain voucher.
+  CMfdDumpBuilder& CreditVoucherAgain(stMfdStamp start, stMfdStamp end, int iLinked, int iInstalments,
+                                      const std::vector<std::string>& lines);
   // Reversal of the voucher that is iDistance documents back.
   CMfdDumpBuilder& CreditVoucherReversal(stMfdStamp start, stMfdStamp end, int iLinked,
                                          int iDistance);
@@ -388,6 +393,8 @@ class CMfdDumpBuilder {
   void VoucherHeaderIfDue();
   void WriteItemReference(int iFirstTemplate, int iItem);
   bool VoucherRead(const stMfdStamp& head, int iHeadKind);
+  CMfdDumpBuilder& WriteCreditVoucher(stMfdStamp start, stMfdStamp end, int iLinked, int iInstalments,
+                                      const std::vector<std::string>& lines, int iCopies, bool bAgain);
   // A text line template, with its count byte when iCount >= 0, booked in the ledger.
   void WriteTextLine(std::string_view sText, int iCount);
   std::string ExpandShortTexts(Bytes sLine) const;
@@ -426,6 +433,7 @@ class CMfdDumpBuilder {
   std::vector<stSlot> m_lastSlots;
   int m_iLastDocCoo = 0;
   std::array<std::vector<int>, 20> m_voucherCoos;
+  std::vector<std::string> m_voucherLines;  // the lines a new voucher for the same payment reprints
   // The newest credit voucher read (default generation), for the whole dump.
   int m_iLastVoucherDay = -1, m_iLastVoucherSeconds = -1;
   bool m_bSameTimeCopy = false;

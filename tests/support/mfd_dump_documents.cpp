@@ -200,9 +200,20 @@ bool CMfdDumpBuilder::VoucherRead(const stMfdStamp& head, int iHeadKind) {
 
 CMfdDumpBuilder& CMfdDumpBuilder::CreditVoucher(stMfdStamp start, stMfdStamp end, int iLinked, int iInstalments,
                                                 const std::vector<std::string>& lines, int iCopies) {
+  return WriteCreditVoucher(start, end, iLinked, iInstalments, lines, iCopies, false);
+}
+
+CMfdDumpBuilder& CMfdDumpBuilder::CreditVoucherAgain(stMfdStamp start, stMfdStamp end, int iLinked,
+                                                     int iInstalments, const std::vector<std::string>& lines) {
+  return WriteCreditVoucher(start, end, iLinked, iInstalments, lines, 0, Gen3());
+}
+
+CMfdDumpBuilder& CMfdDumpBuilder::WriteCreditVoucher(stMfdStamp start, stMfdStamp end, int iLinked,
+                                                     int iInstalments, const std::vector<std::string>& lines,
+                                                     int iCopies, bool bAgain) {
   NewDocument(kDocCredito, start);
   WriteStart(*this, Gen3(), kDocCredito, start, m_iMovementDay, 0);
-  if (Gen3()) Le(0, 1);
+  if (Gen3()) Le(bAgain ? 2 : 0, 1);  // voucher kind: 2 a new voucher for the same payment
   Le(static_cast<uint16_t>(iLinked), 2).Le(static_cast<uint8_t>(iInstalments), 1);
   if (Gen3()) Le(0, 4);
   m_doc.bSkipped = !VoucherRead(start, 0);
@@ -213,7 +224,11 @@ CMfdDumpBuilder& CMfdDumpBuilder::CreditVoucher(stMfdStamp start, stMfdStamp end
     // An entry a payment reversal took away has no means (0).
     if (p.iMeans >= 1 && p.iMeans <= 20 && !m_doc.bSkipped) m_voucherCoos[p.iMeans - 1].push_back(m_counters.iCoo);
   }
+  // A new voucher for the same payment prints the lines kept from the vouchers before it again,
+  // then its own, and keeps them all.
+  if (bAgain) m_doc.textLines = m_voucherLines;
   for (const auto& l : lines) WriteTextLine(l, 0);  // no blank line before the text
+  m_voucherLines = m_doc.textLines;
   EndStamp(kDocCredito, end);
   for (int i = 0; i < iCopies; ++i) {
     if (!Gen3()) VoucherRead(start, 1);  // a copy of head kind 1 at the voucher's own time
@@ -238,6 +253,7 @@ CMfdDumpBuilder& CMfdDumpBuilder::CreditVoucherReversal(stMfdStamp start, stMfdS
   if (Gen3()) Le(static_cast<uint32_t>(iReversedCoo), 4);
   else Le(static_cast<uint16_t>(iDistance), 2);
   m_doc.bSkipped = !VoucherRead(start, 4);
+  m_voucherLines.clear();
   if (!m_doc.bSkipped) StepHeader(4);
   m_doc.iCancelOperation = 4;
   EndStamp(kDocCredito, end);

@@ -18,6 +18,7 @@ CMfdDumpBuilder& CMfdDumpBuilder::BeginCupom(stMfdStamp start) {
   m_payList.clear();
   m_linkedList.clear();
   m_voucherCoos = {};
+  m_voucherLines.clear();
   NewDocument(kDocCupom, start);
   WriteStart(*this, Gen3(), kDocCupom, start, m_iMovementDay, 0);
   m_bHeaderDue = true;
