@@ -1,0 +1,286 @@
+// mfd_synth: writes synthetic detail-tape dumps from a seed, and the seed corpora of the
+// detail-tape fuzz targets.
+//
+//   mfd_synth [--gen default|3] [--seed N] --days N --out FILE
+//   mfd_synth [--gen default|3] [--seed N] --size 128M --out FILE
+//   mfd_synth --seeds DIR
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+
+#include "support/mfd_dump_builder.h"
+
+using namespace norvane::test;
+
+namespace {
+
+constexpr int kDay = 8767;  // 2024-01-02
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: mfd_synth [--gen default|3] [--seed N] (--days N | --size N[K|M|G]) --out FILE\n"
+               "       mfd_synth --seeds DIR\n");
+  return 2;
+}
+
+bool ParseSize(const char* sz, uint64_t& llOut) {
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long long v = std::strtoull(sz, &end, 10);
+  if (errno != 0 || end == sz) return false;
+  uint64_t mult = 1;
+  if (*end == 'K' || *end == 'k') mult = 1ULL << 10, ++end;
+  else if (*end == 'M' || *end == 'm') mult = 1ULL << 20, ++end;
+  else if (*end == 'G' || *end == 'g') mult = 1ULL << 30, ++end;
+  if (*end != '\0') return false;
+  llOut = v * mult;
+  return true;
+}
+
+stMfdStamp T(int iSeconds) { return {kDay, iSeconds, false}; }
+
+// The start every small dump shares: header, identification, day opening.
+void Open(CMfdDumpBuilder& b) {
+  if (b.Generation() == eMfdGeneration::Gen3) b.Gen3Header('4');
+  else b.FileHeader('M', 2, 'D', 2012024, 2012024);
+  b.EcfIdentification(T(100)).UserIdentification(T(110));
+  if (b.Generation() == eMfdGeneration::Gen3) b.ConfigurationEvent();
+  b.DayOpening(T(3600), T(3601));
+}
+
+void Close(CMfdDumpBuilder& b) {
+  if (b.Generation() == eMfdGeneration::Gen3) b.EndErased().KeyedTextTables(false);
+  else b.EndKO();
+}
+
+stMfdItem Item(const char* szTax, int64_t llPrice, int64_t llQuantity) {
+  stMfdItem it;
+  it.sTax = szTax;
+  it.llUnitPrice = llPrice;
+  it.llQuantity = llQuantity;
+  it.sDescription = "ITEM " + std::string(szTax);
+  return it;
+}
+
+void CupomItems(CMfdDumpBuilder& b) {
+  b.BeginCupom(T(4000));
+  const char* taxes[] = {"Ta", "Tb", "Sc", "F1", "I1", "N1", "FS1", "IS1", "NS1"};
+  int i = 0;
+  for (int64_t price : {5LL, 0x1234LL, 0x123456LL, 0x12345678LL, 0x123456789ALL}) {
+    for (int64_t qty : {1000LL, 20000LL, 200LL, 0x1234LL, 0x123456LL, 0x1234567LL}) {
+      stMfdItem it = Item(taxes[i % 9], price, qty);
+      it.eForm = static_cast<eCodeForm>(i % 3);
+      it.sCode = it.eForm == eCodeForm::Plain ? "ABC" + std::to_string(i)
+                 : it.eForm == eCodeForm::Packed ? std::to_string(12345 + i) : "7891032547698";
+      it.sUnit = i % 2 ? "UN" : "";
+      it.bOneLine = i % 4 == 0;
+      if (b.Generation() == eMfdGeneration::Gen3 && i % 2) it.iKey = 200 + i;
+      b.Item(it);
+      ++i;
+    }
+  }
+  if (b.Generation() == eMfdGeneration::Gen3) {
+    stMfdItem it = Item("Ta", 1234, 1500);
+    it.iDecimalsByte = 7;  // three quantity and price decimals, rounding
+    b.Item(it).RepeatItem();
+  }
+  b.Payment(1, 900000000000LL).EndCupom(T(4100));
+}
+
+void CupomAdjustments(CMfdDumpBuilder& b) {
+  b.BeginCupom(T(4000)).Item(Item("Ta", 1000, 1000)).ItemAdjustment(false, false, 100)
+      .CancelItemAdjustment(false).ItemAdjustment(true, true, 500).CancelItemAdjustment(true)
+      .Item(Item("Sc", 2000, 1000)).ItemAdjustment(false, true, 1000)
+      .SubtotalAdjustment(false, false, 50).CancelSubtotalAdjustment(false)
+      .SubtotalAdjustment(true, true, 200).CancelSubtotalAdjustment(true)
+      .SubtotalAdjustment(false, true, 1000).Payment(1, 5000).EndCupom(T(4100));
+}
+
+void CupomCancellations(CMfdDumpBuilder& b) {
+  b.BeginCupom(T(4000));
+  for (int i = 0; i < 520; ++i) b.Item(Item(i % 2 ? "Ta" : "Sc", 100 + i, 1000));
+  b.CancelItem(0, 0).CancelItem(3, 1).CancelItem(300, 1).CancelItem(515, 2);
+  b.CancelItemPart(1, 500).CancelItemPart(400, 100).CancelItemPart(518, 0x123);
+  b.Payment(1, 1000000).EndCupom(T(4100));
+}
+
+void CupomPayments(CMfdDumpBuilder& b) {
+  b.BeginCupom(T(4000)).Consumer({"12345678909", "FULANO", "RUA X", "BAIRRO"}).Operator("CAIXA 2")
+      .Item(Item("Ta", 1000, 1000)).Consumer({"98765432100", "BELTRANO", "", ""})
+      .TextLine("LINHA ANTES DO PAGAMENTO");
+  for (int m = 1; m <= 3; ++m) b.Payment(m, 500);
+  b.TextLine("OBRIGADO").PowerFailure(kDay, 4050, 1).Recovery(0).EndCupom(T(4100), true);
+  b.BeginCupom(T(4200)).Item(Item("Tb", 300, 1000)).Payment(1, 300).CancelCupom().EndCupom(T(4300));
+}
+
+void NaoFiscal(CMfdDumpBuilder& b) {
+  b.BeginNaoFiscal(T(4000)).NfItem(3, 1000).NfItemAdjustment(false, true, 1000).NfCancelItemAdjustment(false)
+      .NfItem(1, 500).NfItemAdjustment(true, false, 20).NfCancelItemAdjustment(true).NfItem(2, 700).NfCancelItem(0)
+      .NfItem(3, 100).NfCancelItem(1).SubtotalAdjustment(false, true, 1000).Payment(1, 2000)
+      .TextLine("RECIBO").EndNaoFiscal(T(4100));
+  b.BeginNaoFiscal(T(4200)).NfItem(3, 100).Payment(2, 100).CancelNaoFiscal().EndNaoFiscal(T(4300));
+}
+
+void Credito(CMfdDumpBuilder& b) {
+  b.BeginCupom(T(4000)).Item(Item("Ta", 3000, 1000)).Payment(3, 1000).Payment(3, 2000).EndCupom(T(4010));
+  b.CreditVoucher(T(4100), T(4110), 1, 1, {"CARTAO", "VIA LOJA"}, 2);
+  b.CreditVoucher(T(4200), T(4210), 2, 3, {"CARTAO"});
+  b.CreditVoucherAgain(T(4250), T(4260), 2, 3, {"NOVA VIA"});
+  b.CreditVoucherReversal(T(4300), T(4310), 2, 1);
+}
+
+void Gerencial(CMfdDumpBuilder& b) {
+  b.Gerencial(T(4000), T(4010), 1, {"A", "B"}, {1723, "Ticket", 4, 1});
+  b.Gerencial(T(4100), T(4110), 1, {"C"}, {1724, "", 1, 1700});
+  b.Gerencial(T(4200), T(4210), 2, {}, {1725, "", 0, 1});
+  b.Gerencial(T(4300), T(4310), 1, {}, {1727, "Pagamento", 5, 0});
+  b.Gerencial(T(4400), T(4410), 2, std::vector<std::string>(20, "LINHA"), {1729, "Vendas", 3, 0});
+  b.Gerencial(T(4500), T(4510), 1, {"D"}, {1883, "OPERADOR 7", 0, 0});
+  b.Gerencial(T(4600), T(4610), 1, {"E"}, {1901, "", 0, 1});
+}
+
+void Cancelamentos(CMfdDumpBuilder& b) {
+  b.BeginCupom(T(4000)).Item(Item("Ta", 1000, 1000)).SubtotalAdjustment(false, false, 100).Payment(1, 900)
+      .EndCupom(T(4010));
+  b.CancelLastCupom(T(4100), T(4110));
+  b.BeginNaoFiscal(T(4200)).NfItem(3, 1000).Payment(1, 1000).EndNaoFiscal(T(4210));
+  b.CancelLastNaoFiscal(T(4300), T(4310));
+  b.BeginCupom(T(4400)).Item(Item("Ta", 3000, 1000)).Payment(1, 3000).EndCupom(T(4410));
+  b.PaymentReversal(T(4500), T(4510), 1, 3, 1000).PaymentReversal(T(4600), T(4610), 1, 2, -1);
+}
+
+void Readings(CMfdDumpBuilder& b) {
+  b.LeituraX(T(4000), T(4010), {400000, 10, 1, 100}).LeituraMemoriaFiscal(T(4100), T(4110));
+  b.InterventionEntry(T(4200), T(4210)).InterventionExit(T(4300), T(4310));
+  b.ReducaoZ(T(4400), {kDay + 1, 100, true});
+}
+
+void Events(CMfdDumpBuilder& b) {
+  b.BeginCupom(T(4000)).Item(Item("Ta", 100, 1000)).PowerFailure(kDay, 4001, 0).PowerFailure(kDay, 4002, 2)
+      .HardwareBlock(1, 0xDEADBEEF, "ERRO", 7).Recovery(0).Recovery(2).Payment(1, 100).EndCupom(T(4100));
+  if (b.Generation() == eMfdGeneration::Gen3) b.PowerFailure(kDay, 4200, 1).Recovery(1);
+}
+
+bool WriteFile(const std::string& sPath, const Bytes& data) {
+  std::FILE* f = std::fopen(sPath.c_str(), "wb");
+  if (f == nullptr) return false;
+  const bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+int WriteSeeds(const std::string& sDir) {
+  ::mkdir(sDir.c_str(), 0755);
+  struct stSeed { const char* szName; std::function<void(CMfdDumpBuilder&)> body; };
+  const stSeed docs[] = {{"cupom_items", CupomItems}, {"cupom_adjustments", CupomAdjustments},
+                         {"cupom_cancellations", CupomCancellations}, {"cupom_payments", CupomPayments},
+                         {"naofiscal", NaoFiscal}, {"credito", Credito}, {"gerencial", Gerencial},
+                         {"cancelamentos", Cancelamentos}, {"readings", Readings}, {"events", Events}};
+  int iWritten = 0, iFailed = 0;
+  auto save = [&](const std::string& sName, const Bytes& data) {
+    if (WriteFile(sDir + "/" + sName, data)) ++iWritten; else ++iFailed;
+  };
+  for (auto eGen : {eMfdGeneration::Default, eMfdGeneration::Gen3}) {
+    const std::string sGen = eGen == eMfdGeneration::Gen3 ? "g3_" : "d_";
+    for (const auto& s : docs) {
+      CMfdDumpBuilder b(eGen);
+      Open(b);
+      s.body(b);
+      Close(b);
+      save(sGen + s.szName + ".bin", b.Data());
+    }
+    CMfdDumpBuilder day(eGen);
+    MfdRandomDump(day, 1, 1);
+    save(sGen + "day.bin", day.Data());
+  }
+  // A cache day file with its trailer, right and wrong.
+  for (bool bRight : {true, false}) {
+    CMfdDumpBuilder b(eMfdGeneration::Default);
+    b.FileHeader('S', 1, 'C', 1, 50);
+    MfdRandomDay(b, 5, kDay);
+    b.EndZeros().DayTrailer(bRight);
+    save(bRight ? "d_sf_day.bin" : "d_sf_day_wrong_trailer.bin", b.Data());
+  }
+  // Generation 3 tables in each layout, with and without the trailer.
+  for (char cLayout : {'4', '3'}) {
+    for (bool bTrailer : {false, true}) {
+      stMfdConfig cfg;
+      cfg.ucTrailerByte = bTrailer ? 1 : 0;
+      CMfdDumpBuilder b(eMfdGeneration::Gen3, cfg);
+      b.Gen3Header(cLayout);
+      b.EcfIdentification(T(100)).UserIdentification(T(110));
+      if (cLayout != '3') b.ConfigurationEvent();
+      b.DayOpening(T(3600), T(3601));
+      stMfdItem it = Item("Ta", 100, 1000);
+      it.iKey = 7;
+      b.BeginCupom(T(4000)).Item(it).Item(it).TextLine("X\x1E\x02\x01Y").Payment(1, 200)
+          .EndCupom(T(4100));
+      b.AddShortText(0x0102, std::string(57, 's'));
+      b.AddShortText(0x0102, "DUPLICATE");
+      b.AddShortText(3, "AB\r\r");
+      b.EndErased().KeyedTextTables(cLayout == '3');
+      if (bTrailer) b.Gen3Trailer(cLayout == '3');
+      save(std::string("g3_tables_layout") + cLayout + (bTrailer ? "_trailer" : "") + ".bin", b.Data());
+    }
+  }
+  // Bare configuration blocks, as the range download hands them to the date patch.
+  {
+    CMfdDumpBuilder b(eMfdGeneration::Gen3);
+    b.ConfigurationEvent();
+    save("g3_config_event_block.bin", b.Data());
+    CMfdDumpBuilder e(eMfdGeneration::Gen3);
+    e.InterventionExit(T(3600), T(3601));
+    save("g3_config_exit_block.bin", e.Data());
+  }
+  std::printf("%d seed files written to %s\n", iWritten, sDir.c_str());
+  return iFailed == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  eMfdGeneration eGen = eMfdGeneration::Default;
+  uint64_t llSeed = 1, llSize = 0;
+  int iDays = 0;
+  std::string sOut, sSeeds;
+  for (int i = 1; i < argc; i += 2) {
+    const std::string a = argv[i];
+    const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
+    if (v == nullptr) return Usage();
+    if (a == "--gen") {
+      if (std::strcmp(v, "3") == 0) eGen = eMfdGeneration::Gen3;
+      else if (std::strcmp(v, "default") != 0) return Usage();
+    } else if (a == "--seed") {
+      llSeed = std::strtoull(v, nullptr, 10);
+    } else if (a == "--days") {
+      iDays = std::atoi(v);
+      if (iDays <= 0) return Usage();
+    } else if (a == "--size") {
+      if (!ParseSize(v, llSize) || llSize == 0) return Usage();
+    } else if (a == "--out") {
+      sOut = v;
+    } else if (a == "--seeds") {
+      sSeeds = v;
+    } else {
+      return Usage();
+    }
+  }
+  if (!sSeeds.empty()) return WriteSeeds(sSeeds);
+  if (sOut.empty() || (iDays == 0) == (llSize == 0)) return Usage();
+  CMfdDumpBuilder b(eGen, sOut);
+  if (iDays > 0) {
+    b.KeepLedger(false);
+    MfdRandomDump(b, llSeed, iDays);
+  } else {
+    MfdRandomDumpOfSize(b, llSeed, llSize);
+  }
+  if (!b.Finish()) {
+    std::fprintf(stderr, "mfd_synth: cannot write %s\n", sOut.c_str());
+    return 1;
+  }
+  std::printf("%s: %llu bytes\n", sOut.c_str(), static_cast<unsigned long long>(b.Size()));
+  return 0;
+}
