@@ -16,11 +16,13 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: norvane_sim [--root DIR] [--port N] [--speed BAUD] SCRIPT\n"
+               "usage: norvane_sim [--root DIR] [--port N] [--speed BAUD] [--pace] SCRIPT\n"
                "  --root   root folder of the library (default: $NORVANE_ROOT, else\n"
                "           ${XDG_DATA_HOME:-$HOME/.local/share}/norvane)\n"
                "  --port   publishes the printer as <root>/dev/COM<N> (default 1)\n"
-               "  --speed  answers only at this line speed (default: every speed)\n");
+               "  --speed  answers only at this line speed (default: every speed)\n"
+               "  --pace   takes and sends every byte at the byte time of the line speed\n"
+               "           (ten bits a byte), as a printer on a real wire does\n");
   return 2;
 }
 
@@ -30,6 +32,7 @@ int main(int argc, char** argv) {
   std::string sRoot = norvane::DefaultRootFolder();
   int iPort = 1;
   unsigned long ulSpeed = 0;
+  bool bPace = false;
   std::string sScript;
   for (int i = 1; i < argc; ++i) {
     std::string sArg = argv[i];
@@ -41,6 +44,8 @@ int main(int argc, char** argv) {
       if (iPort < 1 || iPort > 255) return Usage();
     } else if (sArg == "--speed" && bHasValue) {
       ulSpeed = std::strtoul(argv[++i], nullptr, 10);
+    } else if (sArg == "--pace") {
+      bPace = true;
     } else if (!sArg.empty() && sArg[0] != '-' && sScript.empty()) {
       sScript = sArg;
     } else {
@@ -56,6 +61,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   sim.SetOnlySpeed(static_cast<uint32_t>(ulSpeed));
+  sim.SetPace(bPace);
 
   // The signals are taken by sigwait below, never by the simulator's thread.
   sigset_t signals;
