@@ -7,6 +7,7 @@
 // machine. The journal lives in a temporary root folder, removed at the end.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -204,6 +205,12 @@ BENCHMARK(BM_CouponAsTheJournalGrows)
     ->Iterations(kCouponsPerStep)
     ->Unit(benchmark::kMillisecond);
 
+double ThreadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
 // `openssl speed sha1` of this machine in bytes per second, 0 when it cannot be run.
 double OpensslSha1BytesPerSecond() {
   FILE* pPipe = popen("openssl speed -seconds 1 -bytes 65536 sha1 2>/dev/null", "r");
@@ -229,18 +236,20 @@ void BM_JournalDigest(benchmark::State& state) {
   const int64_t llSize = pFile->Size();
   norvane::IJournalDigest digest;
   uint8_t abDigest[norvane::kSha1Size];
-  const auto start = std::chrono::steady_clock::now();
+  // Processor time, as openssl speed counts it: the machine's load does not stretch it.
+  const double dStart = ThreadCpuSeconds();
   for (auto _ : state) {
     if (!digest.bDigestFile(*pFile, abDigest)) state.SkipWithError("read failed");
   }
-  const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+  const double dSpent = ThreadCpuSeconds() - dStart;
   const double dBytes = static_cast<double>(state.iterations()) * static_cast<double>(llSize);
   state.SetBytesProcessed(static_cast<int64_t>(dBytes));
   state.counters["journal MB"] = static_cast<double>(llSize) / 1e6;
   static const double dOpenssl = OpensslSha1BytesPerSecond();
-  if (spent.count() > 0 && dOpenssl > 0) {
+  if (dSpent > 0 && dOpenssl > 0) {
+    state.counters["library sha1 MB/s"] = dBytes / dSpent / 1e6;
     state.counters["openssl sha1 MB/s"] = dOpenssl / 1e6;
-    state.counters["x openssl speed"] = dBytes / spent.count() / dOpenssl;
+    state.counters["x openssl speed"] = dBytes / dSpent / dOpenssl;
   }
 }
 BENCHMARK(BM_JournalDigest)->Unit(benchmark::kMillisecond);

@@ -14,11 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "frame/norvane_app.h"
 #include "link/link_api.h"
 #include "link/serial_link.h"
 #include "norvane.h"
 #include "platform/env.h"
 #include "sim/pty_simulator.h"
+#include "sim/sim_script.h"
 
 namespace {
 
@@ -51,6 +53,9 @@ class CBenchPrinters {
     m_root = szRoot != nullptr ? szRoot : "";
     setenv("NORVANE_ROOT", m_root.c_str(), 1);
     static_cast<norvane::CPosixEnv*>(norvane::Env())->SetRoot(m_root.string());
+    // The application object the shared library builds at load.
+    m_pApp = std::make_unique<norvane::CNorvaneApp>();
+    norvane::SetAppInstance(m_pApp.get());
     for (CPrinterSimulator* pSim : {&m_unpaced, &m_paced}) Script(*pSim);
     m_paced.SetPace(true);
     m_bStarted = m_unpaced.Start(m_root.string(), kUnpacedPort) &&
@@ -59,6 +64,9 @@ class CBenchPrinters {
                                   m_paced.Error().c_str());
   }
   ~CBenchPrinters() {
+    norvane::iLinkClose();
+    norvane::SetAppInstance(nullptr);
+    m_pApp.reset();
     m_unpaced.Stop();
     m_paced.Stop();
     std::error_code error;
@@ -68,7 +76,13 @@ class CBenchPrinters {
   CPrinterSimulator& Sim(int iPort) { return iPort == kPacedPort ? m_paced : m_unpaced; }
 
  private:
+  // The demo's printer (who it is, its clock, its counters), with an item and a memory block.
   static void Script(CPrinterSimulator& sim) {
+    std::string sError;
+    if (!norvane::test::LoadSimScriptFile(NORVANE_SOURCE_DIR "/examples/demo_printer.sim", sim,
+                                          sError)) {
+      std::fprintf(stderr, "demo_printer.sim: %s\n", sError.c_str());
+    }
     stSimReply clock;
     clock.data = {"13032024", "090507"};
     sim.SetReply(0x0502, 0x0000, clock);
@@ -87,6 +101,7 @@ class CBenchPrinters {
   }
 
   std::filesystem::path m_root;
+  std::unique_ptr<norvane::CNorvaneApp> m_pApp;
   CPrinterSimulator m_unpaced;
   CPrinterSimulator m_paced;
   bool m_bStarted = false;

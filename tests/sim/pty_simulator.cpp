@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <string.h>
 #include <termios.h>
 #include <unistd.h>
@@ -175,6 +176,9 @@ CPrinterSimulator::Clock::time_point CPrinterSimulator::PacedPump() {
 }
 
 void CPrinterSimulator::Run() {
+  // Paced, a byte is due every few tens of microseconds at the higher speeds: the default
+  // timer slack would stretch each wait by as much.
+  if (m_bPace) prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
   while (m_bPace && !m_bStop) {
     Clock::time_point tNext = PacedPump();
     Clock::time_point now = Clock::now();
