@@ -1,17 +1,23 @@
-// A day of 300 coupons of 10 items recorded in the journal on the real file layer (every
-// operation one transaction: rollback record, syncs, tag), measured in steps as the journal
-// grows: the time per coupon and, as counters, the mean time of each recording operation.
-// The journal lives in a temporary root folder, removed at the end.
+// Coupons of 10 items recorded in the journal on the real file layer (every operation one
+// transaction: rollback record, syncs, tag), measured with 10 and with 2000 coupons already in
+// the journal: the time per coupon and, as counters, the mean time and the flushes (file and
+// folder syncs) of each recording operation, and the cost of an item beside its cost at 10
+// coupons. The tag's digest reads the whole journal once per transaction: a last benchmark
+// gives the library's SHA-1 over a sequential read beside `openssl speed sha1` on the same
+// machine. The journal lives in a temporary root folder, removed at the end.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "journal/fiscal_journal.h"
+#include "journal/journal_digest.h"
 #include "platform/env.h"
 
 namespace {
@@ -20,6 +26,54 @@ using norvane::CFiscalJournal;
 
 constexpr int kItemsPerCoupon = 10;
 constexpr int kCouponsPerStep = 10;
+// Coupons recorded before the measured ones go in transactions of this many.
+constexpr int kFillerCouponsPerTransaction = 50;
+
+// A file that counts its syncs.
+class CCountedFile : public norvane::CRawFile {
+ public:
+  CCountedFile(std::unique_ptr<norvane::CRawFile> pFile, int64_t& llSyncs)
+      : m_pFile(std::move(pFile)), m_llSyncs(llSyncs) {}
+  int64_t Read(void* pData, size_t nSize) override { return m_pFile->Read(pData, nSize); }
+  int64_t Write(const void* pData, size_t nSize) override { return m_pFile->Write(pData, nSize); }
+  int64_t ReadAt(void* pData, size_t nSize, uint64_t qwOffset) override {
+    return m_pFile->ReadAt(pData, nSize, qwOffset);
+  }
+  int64_t WriteAt(const void* pData, size_t nSize, uint64_t qwOffset) override {
+    return m_pFile->WriteAt(pData, nSize, qwOffset);
+  }
+  int64_t Seek(int64_t llOffset, int iWhence) override { return m_pFile->Seek(llOffset, iWhence); }
+  int64_t Size() override { return m_pFile->Size(); }
+  bool Sync() override {
+    ++m_llSyncs;
+    return m_pFile->Sync();
+  }
+  bool Truncate(uint64_t qwLength) override { return m_pFile->Truncate(qwLength); }
+  bool Close() override { return m_pFile->Close(); }
+
+ private:
+  std::unique_ptr<norvane::CRawFile> m_pFile;
+  int64_t& m_llSyncs;
+};
+
+// The POSIX environment, counting every flush to the disk.
+class CCountingEnv : public norvane::CPosixEnv {
+ public:
+  std::unique_ptr<norvane::CRawFile> OpenFile(const std::string& sPath, int iFlags,
+                                              unsigned uMode) override {
+    auto pFile = CPosixEnv::OpenFile(sPath, iFlags, uMode);
+    if (!pFile) return nullptr;
+    return std::make_unique<CCountedFile>(std::move(pFile), m_llSyncs);
+  }
+  bool SyncFolder(const std::string& sPath) override {
+    ++m_llSyncs;
+    return CPosixEnv::SyncFolder(sPath);
+  }
+  int64_t Syncs() const { return m_llSyncs; }
+
+ private:
+  int64_t m_llSyncs = 0;
+};
 constexpr char kTempFolder[] = "\\CF\\Korva\\Norvane\\DataFiles\\KV0123456789\\Temp\\";
 
 class CBenchDay {
@@ -42,6 +96,21 @@ class CBenchDay {
   }
 
   int Coupons() const { return m_iCoupons; }
+
+  // Records coupons up to iCoupons, several to a transaction.
+  void FillTo(int iCoupons) {
+    while (m_iCoupons < iCoupons) {
+      m_journal.iOpenJournal();
+      for (int i = 0; i < kFillerCouponsPerTransaction && m_iCoupons < iCoupons; ++i) {
+        RecordCoupon(false);
+      }
+      m_journal.CloseJournal();
+    }
+  }
+  CFiscalJournal& Journal() { return m_journal; }
+  std::string HostJournal() const {
+    return (m_root / "CF/Korva/Norvane/DataFiles/KV0123456789/Temp/temp_ctp.dat").string();
+  }
 
   // Records one coupon, adding each operation's time to its mean when bTimed.
   void RecordCoupon(bool bTimed) {
@@ -75,15 +144,29 @@ class CBenchDay {
     for (const auto& [sName, mean] : m_means) {
       state.counters[sName + " us"] = mean.first / static_cast<double>(mean.second);
     }
+    for (const auto& [sName, syncs] : m_syncs) {
+      state.counters[sName + " flushes"] =
+          static_cast<double>(syncs.first) / static_cast<double>(syncs.second);
+    }
+    if (auto it = m_means.find("iAddItem"); it != m_means.end()) {
+      const double dItemUs = it->second.first / static_cast<double>(it->second.second);
+      if (m_iCoupons <= 2 * kCouponsPerStep) m_dItemUsAtStart = dItemUs;
+      if (m_dItemUsAtStart > 0) state.counters["iAddItem x cost at 10 coupons"] = dItemUs / m_dItemUsAtStart;
+    }
     m_means.clear();
+    m_syncs.clear();
   }
 
  private:
   template <typename F>
   void Timed(bool bTimed, const std::string& sName, F operation) {
+    const int64_t llSyncs = m_env.Syncs();
     const auto start = std::chrono::steady_clock::now();
     operation();
     if (!bTimed) return;
+    auto& syncs = m_syncs[sName];
+    syncs.first += m_env.Syncs() - llSyncs;
+    ++syncs.second;
     const std::chrono::duration<double, std::micro> spent =
         std::chrono::steady_clock::now() - start;
     auto& mean = m_means[sName];
@@ -92,11 +175,13 @@ class CBenchDay {
   }
 
   std::filesystem::path m_root;
-  norvane::CPosixEnv m_env;
+  CCountingEnv m_env;
   norvane::CEnv* m_pPrevious = nullptr;
   CFiscalJournal m_journal;
   int m_iCoupons = 0;
   std::map<std::string, std::pair<double, int>> m_means;
+  std::map<std::string, std::pair<int64_t, int>> m_syncs;
+  double m_dItemUsAtStart = 0;
 };
 
 CBenchDay& Day() {
@@ -107,17 +192,67 @@ CBenchDay& Day() {
 // Arg: the coupons already in the journal; each step records the next ten.
 void BM_CouponAsTheJournalGrows(benchmark::State& state) {
   CBenchDay& day = Day();
-  while (day.Coupons() < state.range(0)) day.RecordCoupon(false);
+  day.FillTo(static_cast<int>(state.range(0)));
   for (auto _ : state) day.RecordCoupon(true);
   day.UpdateRz(true);
   day.ReportTo(state);
   state.counters["coupons in the journal"] = day.Coupons();
 }
 BENCHMARK(BM_CouponAsTheJournalGrows)
-    ->DenseRange(0, 300 - kCouponsPerStep, 50)
-    ->Arg(300 - kCouponsPerStep)
+    ->Arg(kCouponsPerStep)
+    ->Arg(300)
+    ->Arg(2000)
     ->Iterations(kCouponsPerStep)
     ->Unit(benchmark::kMillisecond);
+
+double ThreadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+// `openssl speed sha1` of this machine in bytes per second, 0 when it cannot be run.
+double OpensslSha1BytesPerSecond() {
+  FILE* pPipe = popen("openssl speed -seconds 1 -bytes 65536 sha1 2>/dev/null", "r");
+  if (pPipe == nullptr) return 0;
+  char szLine[256];
+  double dKilobytes = 0;
+  while (std::fgets(szLine, sizeof szLine, pPipe) != nullptr) {
+    if (std::sscanf(szLine, "sha1 %lfk", &dKilobytes) == 1) break;
+  }
+  pclose(pPipe);
+  return dKilobytes * 1000.0;
+}
+
+// The library's SHA-1 over the journal file read in sequence, as every commit does.
+void BM_JournalDigest(benchmark::State& state) {
+  CBenchDay& day = Day();
+  day.FillTo(2000 + kCouponsPerStep);
+  auto pFile = norvane::Env()->OpenFile(day.HostJournal(), norvane::kOpenRead);
+  if (!pFile) {
+    state.SkipWithError("no journal");
+    return;
+  }
+  const int64_t llSize = pFile->Size();
+  norvane::IJournalDigest digest;
+  uint8_t abDigest[norvane::kSha1Size];
+  // Processor time, as openssl speed counts it: the machine's load does not stretch it.
+  const double dStart = ThreadCpuSeconds();
+  for (auto _ : state) {
+    if (!digest.bDigestFile(*pFile, abDigest)) state.SkipWithError("read failed");
+  }
+  const double dSpent = ThreadCpuSeconds() - dStart;
+  const double dBytes = static_cast<double>(state.iterations()) * static_cast<double>(llSize);
+  state.SetBytesProcessed(static_cast<int64_t>(dBytes));
+  state.counters["journal MB"] = static_cast<double>(llSize) / 1e6;
+  static const double dOpenssl = OpensslSha1BytesPerSecond();
+  if (dSpent > 0 && dOpenssl > 0) {
+    state.counters["library sha1 MB/s"] = dBytes / dSpent / 1e6;
+    state.counters["openssl sha1 MB/s"] = dOpenssl / 1e6;
+    state.counters["x openssl speed"] = dBytes / dSpent / dOpenssl;
+  }
+}
+BENCHMARK(BM_JournalDigest)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

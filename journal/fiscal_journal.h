@@ -272,11 +272,11 @@ class CFiscalJournal : public IFiscalJournal {
   bool bTagFileChanged();
   void CheckTag();
   bool bCommit();
-  bool bRollBack(const stRollbackRecord& record, CRawFile& recordFile, bool bMarked,
-                 uint64_t qwMarkOffset);
+  bool bRollBack(const stRollbackRecord& record);
   void RecordFailedWrite();
   void StoreIdentities();
   bool bWriteTagFor(const uint8_t abDigest[kSha1Size]);
+  bool bWriteTagInPlace(const uint8_t abDigest[kSha1Size]);
   bool bDigestOpenFile(CRawFile& file, uint8_t abDigest[kSha1Size]);
   bool bReadTagDigest(uint8_t abDigest[kSha1Size]);
 

@@ -1,12 +1,13 @@
 // The transaction frame of the journal and its integrity tag.
 //
-// A transaction that wrote closes in a fixed number of syncs: the rollback record (the bytes
-// about to be replaced, the old length and digest) is written and synced with its folder; the
-// journal's new bytes are written and synced; the record gets its commit mark and is synced;
-// the tag file is replaced (temporary file, sync, rename, folder sync); the record is deleted.
-// An open that finds a record resolves it first: a record cut before it was whole never saw the
-// journal change; an uncommitted one is undone; a committed one stands, and a tag that still
-// holds the old digest is rewritten for the journal as it now is.
+// A transaction that wrote closes in four syncs: the rollback record (the bytes about to be
+// replaced, the old length and digest, the digest of the journal as it will be) is written and
+// synced with its folder; the journal's new bytes are written and synced; the tag is rewritten
+// in place and synced, which commits; the record is deleted. The digest is taken once, over the
+// final bytes, before anything is written. An open that finds a whole record resolves it first:
+// a tag that already holds the new digest (or a commit mark) keeps the transaction; a tag that
+// still holds the old one undoes it; a tag cut in the middle of its rewrite leaves it to the
+// journal's own digest. A record cut before it was whole never saw the journal change.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -31,6 +32,30 @@ constexpr char kTagTemp[] = "temp_jornal_info.dat.tmp";
 constexpr size_t kRollbackReadLimit = 256u << 20;
 // Offsets are int32 in the header's cursors.
 constexpr uint64_t kJournalSizeLimit = INT32_MAX;
+
+// The journal as a transaction leaves it (the file with the pending writes over it), read
+// only, for its digest before anything is written.
+class CFinalJournalView : public CRawFile {
+ public:
+  CFinalJournalView(CFiscalJournal& journal, uint64_t qwSize) : m_journal(journal), m_qwSize(qwSize) {}
+  int64_t ReadAt(void* pData, size_t nSize, uint64_t qwOffset) override {
+    if (qwOffset >= m_qwSize) return 0;
+    nSize = static_cast<size_t>(std::min<uint64_t>(nSize, m_qwSize - qwOffset));
+    return m_journal.bReadAt(qwOffset, pData, nSize) ? static_cast<int64_t>(nSize) : -1;
+  }
+  int64_t Read(void*, size_t) override { return -1; }
+  int64_t Write(const void*, size_t) override { return -1; }
+  int64_t WriteAt(const void*, size_t, uint64_t) override { return -1; }
+  int64_t Seek(int64_t, int) override { return -1; }
+  int64_t Size() override { return static_cast<int64_t>(m_qwSize); }
+  bool Sync() override { return false; }
+  bool Truncate(uint64_t) override { return false; }
+  bool Close() override { return true; }
+
+ private:
+  CFiscalJournal& m_journal;
+  uint64_t m_qwSize;
+};
 
 }  // namespace
 
@@ -155,8 +180,23 @@ bool CFiscalJournal::bResolveRollback() {
                               ? eRollbackState::kInvalid
                               : ParseRollbackRecord(sBytes, record);
   std::string sJournal = HostJournal();
-  if (eState == eRollbackState::kPending) {
-    if (auto pFile = pEnv->OpenFile(sJournal, kOpenRead | kOpenWrite)) {
+  auto pFile = eState == eRollbackState::kInvalid ? nullptr
+                                                   : pEnv->OpenFile(sJournal, kOpenRead | kOpenWrite);
+  if (pFile) {
+    uint8_t abTag[kSha1Size];
+    const bool bTagRead = record.bTagged && bReadTagDigest(abTag);
+    const bool bTagNew = bTagRead && std::memcmp(abTag, record.abNewDigest, kSha1Size) == 0;
+    const bool bTagOld = bTagRead && std::memcmp(abTag, record.abDigest, kSha1Size) == 0;
+    bool bStands = eState == eRollbackState::kCommitted || bTagNew;
+    bool bUnchanged = false;
+    if (!bStands && !bTagOld) {
+      // No tag says which side of the commit the cut fell on: the journal's digest does.
+      uint8_t abDigest[kSha1Size];
+      if (!bDigestOpenFile(*pFile, abDigest)) return false;
+      bStands = std::memcmp(abDigest, record.abNewDigest, kSha1Size) == 0;
+      bUnchanged = record.bTagged && std::memcmp(abDigest, record.abDigest, kSha1Size) == 0;
+    }
+    if (!bStands && !bUnchanged) {
       bool bOk = true;
       for (const auto& segment : record.segments) {
         bOk = bOk && pFile->WriteAt(segment.sBytes.data(), segment.sBytes.size(),
@@ -167,12 +207,10 @@ bool CFiscalJournal::bResolveRollback() {
       if (!bOk) return false;
       LibraryLogf("Jornada: transa\xE7\xE3o interrompida desfeita em %s", szJournalPath);
     }
-  } else if (eState == eRollbackState::kCommitted && record.bTagged) {
-    uint8_t abTag[kSha1Size];
-    if (bReadTagDigest(abTag) && std::memcmp(abTag, record.abDigest, kSha1Size) == 0) {
-      uint8_t abDigest[kSha1Size];
-      auto pFile = pEnv->OpenFile(sJournal, kOpenRead);
-      if (pFile && (!bDigestOpenFile(*pFile, abDigest) || !bWriteTagFor(abDigest))) return false;
+    // The tag follows the side the journal is on, when it was ours to keep.
+    if (record.bTagged && !(bStands ? bTagNew : bTagOld) &&
+        !bWriteTagFor(bStands ? record.abNewDigest : record.abDigest)) {
+      return false;
     }
   }
   pEnv->DeleteFile(sRecord);
@@ -361,6 +399,9 @@ bool CFiscalJournal::bCommit() {
     }
     record.segments.push_back(std::move(segment));
   }
+  // The one digest of the transaction, over the bytes it leaves.
+  CFinalJournalView finalBytes(*this, qwNewSize);
+  if (!bDigestOpenFile(finalBytes, record.abNewDigest)) return false;
 
   const std::string sRecord = EncodeRollbackRecord(record);
   auto pRecord = pEnv->OpenFile(sRecordPath, kOpenRead | kOpenWrite | kOpenCreate | kOpenTruncate,
@@ -369,8 +410,8 @@ bool CFiscalJournal::bCommit() {
              pRecord->WriteAt(sRecord.data(), sRecord.size(), 0) ==
                  static_cast<int64_t>(sRecord.size()) &&
              pRecord->Sync() && pEnv->SyncFolder(HostJournalFolder());
+  pRecord.reset();
   if (!bOk) {
-    pRecord.reset();
     pEnv->DeleteFile(sRecordPath);
     return false;
   }
@@ -379,43 +420,36 @@ bool CFiscalJournal::bCommit() {
                      static_cast<int64_t>(sBytes.size());
   }
   bOk = bOk && m_pFile->Sync();
-  const bool bMarked = bOk;
-  bOk = bOk && pRecord->WriteAt(kRollbackCommitMark, kRollbackCommitMarkSize, sRecord.size()) ==
-                   static_cast<int64_t>(kRollbackCommitMarkSize) &&
-        pRecord->Sync();
-  uint8_t abDigest[kSha1Size];
-  if (bOk && record.bTagged) bOk = bDigestOpenFile(*m_pFile, abDigest) && bWriteTagFor(abDigest);
+  // The tag's sync commits: from here on an open keeps the transaction.
+  if (bOk && record.bTagged) bOk = bWriteTagInPlace(record.abNewDigest);
   if (!bOk) {
-    bRollBack(record, *pRecord, bMarked, sRecord.size());
+    bRollBack(record);
     return false;
   }
-  pRecord.reset();
   pEnv->DeleteFile(sRecordPath);
   m_qwFileSize = qwNewSize;
   m_bDigestKnown = record.bTagged;
-  if (record.bTagged) std::memcpy(m_abDigest, abDigest, kSha1Size);
+  if (record.bTagged) std::memcpy(m_abDigest, record.abNewDigest, kSha1Size);
   StoreIdentities();
   return true;
 }
 
-bool CFiscalJournal::bRollBack(const stRollbackRecord& record, CRawFile& recordFile, bool bMarked,
-                               uint64_t qwMarkOffset) {
+bool CFiscalJournal::bRollBack(const stRollbackRecord& record) {
   CEnv* pEnv = Env();
   const std::string sRecordPath = HostInJournalFolder(kRollbackFileName);
   bool bOk = true;
-  if (bMarked) {
-    // A commit mark left behind would make the next open keep what is undone here.
-    const char acClear[kRollbackCommitMarkSize] = {};
-    bOk = recordFile.WriteAt(acClear, sizeof acClear, qwMarkOffset) ==
-              static_cast<int64_t>(sizeof acClear) &&
-          recordFile.Sync();
-    if (!bOk) bOk = pEnv->DeleteFile(sRecordPath) && pEnv->SyncFolder(HostJournalFolder());
-  }
   for (const auto& segment : record.segments) {
     bOk = bOk && m_pFile->WriteAt(segment.sBytes.data(), segment.sBytes.size(), segment.qwOffset) ==
                      static_cast<int64_t>(segment.sBytes.size());
   }
   bOk = bOk && m_pFile->Truncate(record.qwLength) && m_pFile->Sync();
+  // A tag rewrite that failed half-way is put back as well.
+  if (bOk && record.bTagged) {
+    uint8_t abTag[kSha1Size];
+    if (!bReadTagDigest(abTag) || std::memcmp(abTag, record.abDigest, kSha1Size) != 0) {
+      bOk = bWriteTagFor(record.abDigest);
+    }
+  }
   // Undone, the journal holds the bytes its tag holds; not undone, the record stays for the
   // next open to finish the work.
   if (bOk) pEnv->DeleteFile(sRecordPath);
@@ -524,6 +558,23 @@ void CFiscalJournal::WriteIntegrityTag(const uint8_t abBuffer[kTagFileSize]) {
   ReplaceFileAtomically(HostInJournalFolder(kTagFileName),
                         std::string_view(reinterpret_cast<const char*>(abBuffer), kTagFileSize),
                         kOwnerOnly);
+}
+
+// Within a transaction the record keeps both digests, so the tag is rewritten where it is:
+// one write and one sync, no temporary file and no rename.
+bool CFiscalJournal::bWriteTagInPlace(const uint8_t abDigest[kSha1Size]) {
+  if (!m_mask.bReady()) return false;
+  uint8_t abBuffer[kTagFileSize];
+  vRandomBytes(abBuffer, kTagOffset);
+  std::memcpy(abBuffer + kTagOffset, abDigest, kSha1Size);
+  MaskDigest(abBuffer + kTagOffset);
+  vRandomBytes(abBuffer + kTagOffset + kSha1Size, kTagFileSize - kTagOffset - kSha1Size);
+  auto pTag = Env()->OpenFile(HostInJournalFolder(kTagFileName), kOpenWrite);
+  bool bOk = pTag &&
+             pTag->WriteAt(abBuffer, kTagFileSize, 0) == static_cast<int64_t>(kTagFileSize) &&
+             pTag->Sync();
+  SecureWipe(abBuffer, sizeof abBuffer);
+  return bOk;
 }
 
 bool CFiscalJournal::bWriteTagFor(const uint8_t abDigest[kSha1Size]) {

@@ -6,7 +6,7 @@ namespace norvane {
 
 namespace {
 
-constexpr char kMagic[] = "NVJRBK01";
+constexpr char kMagic[] = "NVJRBK02";
 constexpr size_t kMagicSize = sizeof kMagic - 1;
 // Magic, flags, length, digest and segment count.
 constexpr size_t kFixedSize = kMagicSize + 1 + 8 + kSha1Size + 4;
@@ -35,6 +35,7 @@ std::string EncodeRollbackRecord(const stRollbackRecord& record) {
     AppendLe(s, segment.sBytes.size(), 4);
     s += segment.sBytes;
   }
+  s.append(reinterpret_cast<const char*>(record.abNewDigest), kSha1Size);
   uint8_t abChecksum[kSha1Size];
   vSha1OfMemory(s.data(), s.size(), abChecksum);
   s.append(reinterpret_cast<const char*>(abChecksum), kSha1Size);
@@ -63,7 +64,9 @@ eRollbackState ParseRollbackRecord(const std::string& sBytes, stRollbackRecord& 
     nPos += qwSize;
     record.segments.push_back(std::move(segment));
   }
-  if (sBytes.size() - nPos < kSha1Size) return eRollbackState::kInvalid;
+  if (sBytes.size() - nPos < 2 * kSha1Size) return eRollbackState::kInvalid;
+  std::memcpy(record.abNewDigest, sBytes.data() + nPos, kSha1Size);
+  nPos += kSha1Size;
   uint8_t abChecksum[kSha1Size];
   vSha1OfMemory(sBytes.data(), nPos, abChecksum);
   if (std::memcmp(abChecksum, sBytes.data() + nPos, kSha1Size) != 0) {

@@ -1,6 +1,7 @@
 // The rollback record of a journal transaction ("temp_ctp.rbk"): the bytes a transaction is
-// about to replace, the journal's length and digest before it, and a checksum; a commit mark is
-// appended once the journal's new bytes are synced.
+// about to replace, the journal's length and digest before it, its digest after it, and a
+// checksum. A commit mark appended to a whole record makes the transaction stand whatever the
+// tag holds.
 #pragma once
 
 #include <cstdint>
@@ -21,11 +22,12 @@ struct stRollbackRecord {
   uint64_t qwLength = 0;  // the journal's length before the transaction
   uint8_t abDigest[kSha1Size] = {};
   std::vector<stRollbackSegment> segments;
+  uint8_t abNewDigest[kSha1Size] = {};  // the journal's digest once the transaction is whole
 };
 
 enum class eRollbackState {
   kInvalid,    // no record, or cut before it was whole: the journal never changed
-  kPending,    // whole but not committed: the journal must be put back
+  kPending,    // whole: the journal is whole after the transaction, or must be put back
   kCommitted,  // the transaction stands
 };
 

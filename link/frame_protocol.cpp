@@ -280,7 +280,7 @@ int CSerialLink::iWriteFrame() {
   size_t nFrame = m_dwRequestLength + (m_bAckInFront ? 1 : 0);
   LogRequestDump(pFrame, nFrame);
 
-  if (m_pDevice->TakeLineErrors()) m_pDevice->Purge();
+  if (m_pDevice->TakeLineErrors()) PurgePort();
   if (iCheckLine() != kLinkOk) return kLinkLineDown;
   uint32_t dwLimitMs = static_cast<uint32_t>(m_iWriteFactor) * static_cast<uint32_t>(nFrame) +
                        kWriteWaitExtraMs;
@@ -334,8 +334,11 @@ bool CSerialLink::bStoreReplyByte(uint8_t b) {
 int CSerialLink::iDrainAfterNoise() {
   Env()->SleepMs(kDrainWaitMs);
   // A line that never falls silent is still left after a bounded number of bytes.
-  uint8_t b;
-  for (size_t n = 0; n < 8 * kBufferSize && m_pDevice->ReadAvailable(&b, 1) == 1; ++n) {
+  DropInput();
+  for (size_t n = 0; n < 8 * kBufferSize;) {
+    int64_t nRead = m_pDevice->ReadAvailable(m_abInput, sizeof m_abInput);
+    if (nRead <= 0) break;
+    n += static_cast<size_t>(nRead);
   }
   PurgePort();
   return kLinkWriteTimeout;

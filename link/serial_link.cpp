@@ -105,6 +105,7 @@ int CSerialLink::iOpen(const stPortParams& params) {
 }
 
 void CSerialLink::ClosePort() {
+  DropInput();
   if (m_pDevice) {
     m_pDevice->Purge();
     m_pDevice->Close();
@@ -115,6 +116,7 @@ void CSerialLink::ClosePort() {
 }
 
 void CSerialLink::PurgePort() {
+  DropInput();
   if (m_pDevice) m_pDevice->Purge();
 }
 
@@ -127,7 +129,7 @@ int CSerialLink::iClose() {
 int CSerialLink::iCheckLine() {
   // Without a port there is nothing to watch: the event mask cannot be set.
   if (!m_pDevice) return kLinkEventMask;
-  if (m_pDevice->TakeLineErrors()) m_pDevice->Purge();
+  if (m_pDevice->TakeLineErrors()) PurgePort();
   bool bCts = false;
   bool bDsr = false;
   if (!m_pDevice->ModemLines(bCts, bDsr)) return kLinkModemStatus;
@@ -138,7 +140,7 @@ int CSerialLink::iCheckLine() {
 bool CSerialLink::bHasInput() {
   if (!m_pDevice) return false;
   if (m_pDevice->TakeLineErrors()) return false;
-  return m_pDevice->WaitReadable(0);
+  return m_nInputStart < m_nInputEnd || m_pDevice->WaitReadable(0);
 }
 
 int CSerialLink::iReadRaw(uint8_t* pBuffer, size_t nCapacity, int* piLength) {
@@ -147,44 +149,81 @@ int CSerialLink::iReadRaw(uint8_t* pBuffer, size_t nCapacity, int* piLength) {
   if (bHasInput()) {
     Env()->SleepMs(kRawReadWaitMs);
     size_t nMax = std::min(nCapacity, kBufferSize);
-    size_t nRead = 0;
-    while (nRead < nMax && m_pDevice->ReadAvailable(pBuffer + nRead, 1) == 1) ++nRead;
+    size_t nRead = std::min(nMax, m_nInputEnd - m_nInputStart);
+    std::memcpy(pBuffer, m_abInput + m_nInputStart, nRead);
+    m_nInputStart += nRead;
+    while (nRead < nMax) {
+      int64_t n = m_pDevice->ReadAvailable(pBuffer + nRead, nMax - nRead);
+      if (n <= 0) break;
+      nRead += static_cast<size_t>(n);
+    }
     if (piLength != nullptr) *piLength = static_cast<int>(nRead);
     LogDump("LLI", pBuffer, nRead);
   }
+  DropInput();
   return m_pDevice && m_pDevice->Purge() ? 1 : 0;
 }
 
 bool CSerialLink::bReadByte(uint8_t& b) {
+  if (m_nInputStart < m_nInputEnd) {
+    b = m_abInput[m_nInputStart++];
+    return true;
+  }
   CEnv* pEnv = Env();
-  int64_t llStart = pEnv->MonotonicMs();
+  const int64_t llStart = pEnv->MonotonicMs();
+  bool bPause = false;
   for (;;) {
-    // A failed read within the wait is simply tried again.
-    if (m_pDevice->ReadAvailable(&b, 1) == 1) return true;
-    int64_t llWaited = pEnv->MonotonicMs() - llStart;
+    int64_t n = m_pDevice->ReadAvailable(m_abInput, sizeof m_abInput);
+    if (n > 0) {
+      m_nInputStart = 1;
+      m_nInputEnd = static_cast<size_t>(n);
+      b = m_abInput[0];
+      return true;
+    }
+    const int64_t llWaited = pEnv->MonotonicMs() - llStart;
     if (llWaited >= kByteWaitMs) return false;
-    pEnv->SleepMs(static_cast<uint32_t>(std::min<int64_t>(kPollStepMs, kByteWaitMs - llWaited)));
+    const uint32_t dwLeft = static_cast<uint32_t>(kByteWaitMs - llWaited);
+    if (n < 0 || bPause) {
+      // A failed read within the wait is simply tried again.
+      pEnv->SleepMs(std::min(kRetryPauseMs, dwLeft));
+      bPause = false;
+      continue;
+    }
+    const int64_t llBefore = pEnv->MonotonicMs();
+    // Ready with nothing to read, or back at once without waiting: pause before the next try.
+    bPause = m_pDevice->WaitReadable(static_cast<int>(dwLeft)) || pEnv->MonotonicMs() == llBefore;
   }
 }
 
-int CSerialLink::iWriteBytes(const uint8_t* pData, size_t nSize, uint32_t dwLimitMs) {
+int CSerialLink::iWriteBytes(const uint8_t* pData, size_t nSize, uint32_t dwStallMs) {
   CEnv* pEnv = Env();
   int iMark = kLinkOk;
-  for (size_t i = 0; i < nSize; ++i) {
-    int64_t llStart = pEnv->MonotonicMs();
-    for (;;) {
-      int64_t n = m_pDevice->Write(pData + i, 1);
-      if (n == 1) break;
-      if (n < 0) {
-        // This byte is lost; the rest of the frame still goes out.
-        iMark = kLinkWriteFailed;
-        break;
-      }
-      int64_t llWaited = pEnv->MonotonicMs() - llStart;
-      // A device that cannot take a byte in time will not take the rest either.
-      if (llWaited >= dwLimitMs) return kLinkWriteTimeout;
-      pEnv->SleepMs(static_cast<uint32_t>(std::min<int64_t>(kPollStepMs, dwLimitMs - llWaited)));
+  const int64_t llStart = pEnv->MonotonicMs();
+  const int64_t llFrameLimitMs = static_cast<int64_t>(dwStallMs) * static_cast<int64_t>(nSize);
+  int64_t llProgress = llStart;  // when the device last took a byte
+  bool bPause = false;
+  size_t nDone = 0;
+  while (nDone < nSize) {
+    const int64_t n = m_pDevice->Write(pData + nDone, nSize - nDone);
+    const int64_t llNow = pEnv->MonotonicMs();
+    if (n != 0) {
+      // A byte the device refuses is lost; the rest of the frame still goes out.
+      if (n < 0) iMark = kLinkWriteFailed;
+      nDone += n < 0 ? 1 : static_cast<size_t>(n);
+      llProgress = llNow;
+      continue;
     }
+    const int64_t llStalled = llNow - llProgress;
+    const int64_t llTotal = llNow - llStart;
+    // A device that cannot take a byte in time will not take the rest either.
+    if (llStalled >= dwStallMs || llTotal >= llFrameLimitMs) return kLinkWriteTimeout;
+    const int64_t llLeft = std::min<int64_t>(dwStallMs - llStalled, llFrameLimitMs - llTotal);
+    if (bPause) {
+      pEnv->SleepMs(static_cast<uint32_t>(std::min<int64_t>(kRetryPauseMs, llLeft)));
+      bPause = false;
+      continue;
+    }
+    bPause = m_pDevice->WaitWritable(static_cast<int>(llLeft)) || pEnv->MonotonicMs() == llNow;
   }
   return iMark;
 }

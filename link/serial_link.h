@@ -1,6 +1,7 @@
 // One serial connection to the printer (or to the symbol reader): the port with its line
 // settings, the link's own frame log, and the request and reply state of the frame protocol.
-// Every wait runs on the platform clock (Env()), so a fake clock never waits for real.
+// Time limits are measured on the platform clock (Env()); the waits themselves block on the
+// device until it is ready, so a fake device never waits for real.
 #pragma once
 
 #include <cstddef>
@@ -82,8 +83,9 @@ class CSerialLink {
   static constexpr uint32_t kDrainWaitMs = 2000;
   static constexpr uint32_t kWriteWaitExtraMs = 1500;
   static constexpr uint32_t kRawReadWaitMs = 100;
-  // Step of every wait: the device is polled, then the platform clock sleeps this long.
-  static constexpr uint32_t kPollStepMs = 10;
+  // Pause before a read or write that the device failed, or that brought nothing after it
+  // said it was ready, is tried again: a device in error never makes a busy loop.
+  static constexpr uint32_t kRetryPauseMs = 10;
   static constexpr int kFrameTries = 3;
   static constexpr int kRecoveryAttempts = 3;
   static constexpr int kSequenceResends = 3;
@@ -157,10 +159,14 @@ class CSerialLink {
   // Port helpers.
   void ClosePort();
   void PurgePort();
-  // Waits for one byte on the platform clock; false when none came within the byte wait.
+  // The next received byte, from the link's input buffer, refilled from the device with
+  // whatever has arrived; false when none came within the byte wait.
   bool bReadByte(uint8_t& b);
-  // One write of the frame: every byte, each waited for at most dwLimitMs.
-  int iWriteBytes(const uint8_t* pData, size_t nSize, uint32_t dwLimitMs);
+  // Drops what the input buffer holds (the port's queues are purged with it).
+  void DropInput() { m_nInputStart = m_nInputEnd = 0; }
+  // Writes the frame in as few writes as the device takes; a device that takes nothing for
+  // dwStallMs ends it with 22, as does the whole frame passing dwStallMs for each byte.
+  int iWriteBytes(const uint8_t* pData, size_t nSize, uint32_t dwStallMs);
   void LogDump(const char* szTitle, const uint8_t* pData, size_t nSize);
   // The "LLO" dump of a frame, its secret fields shown by their length.
   void LogRequestDump(const uint8_t* pFrame, size_t nFrame);
@@ -174,6 +180,10 @@ class CSerialLink {
   size_t m_dwReplyLength = 0;
   uint8_t m_abSaved[kBufferSize];
   size_t m_dwSavedLength = 0;
+  // Bytes read from the device and not yet taken by the frame reader.
+  uint8_t m_abInput[kBufferSize];
+  size_t m_nInputStart = 0;
+  size_t m_nInputEnd = 0;
   int m_iFieldTotal = 0;
   // Where the secret fields of the request lie: bytes [nFrom, nFrom + nSize) of the request
   // before it is framed, and the field's length as given.

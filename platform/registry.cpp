@@ -120,6 +120,12 @@ bool CRegistryKey::GetValue(const std::string& sName, stRegValue& value) const {
 
 bool CRegistryKey::SetValue(const std::string& sName, const stRegValue& value) {
   if (!m_bOpen) return false;
+  // The key as read holds this value already: rewriting the same bytes would only cost flushes.
+  auto it = m_values.find(sName);
+  if (it != m_values.end() && it->second.eType == value.eType &&
+      it->second.dwValue == value.dwValue && it->second.sText == value.sText) {
+    return true;
+  }
   m_values[sName] = value;
   return Save();
 }

@@ -1,6 +1,7 @@
-// A serial device as the link sees it: line settings, byte reads and writes, modem lines.
-// Nothing here waits on its own clock: every wait of the link runs on the platform clock, so a
-// device only ever answers "now".
+// A serial device as the link sees it: line settings, block reads and writes, modem lines.
+// Reads and writes never block; the two waits block on the device itself (poll on the
+// descriptor) until it is ready or the time given has passed, so an idle wait costs no
+// processor time. The link measures its time limits on the platform clock around them.
 #pragma once
 
 #include <cstddef>
@@ -28,9 +29,11 @@ class CSerialDevice {
   virtual int64_t Write(const uint8_t* pData, size_t nSize) = 0;
   // Reads what is available without waiting: bytes read, 0 when none, -1 on error.
   virtual int64_t ReadAvailable(uint8_t* pData, size_t nSize) = 0;
-  // Waits at most iTimeoutMs of real time for input to arrive; true when some is there.
-  // With 0 it only tells whether input is waiting.
+  // Waits at most iTimeoutMs for input to arrive; true when some is there (or a read would
+  // report an error at once). With 0 it only tells whether input is waiting.
   virtual bool WaitReadable(int iTimeoutMs) = 0;
+  // Waits at most iTimeoutMs until the device takes more bytes; true when it would.
+  virtual bool WaitWritable(int iTimeoutMs) = 0;
   // True when line errors (framing, parity, overrun, break) happened since the last call.
   virtual bool TakeLineErrors() = 0;
   // CTS and DSR; a device without modem lines reports both on. False when they cannot be read.

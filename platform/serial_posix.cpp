@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "platform/env.h"
@@ -92,14 +93,8 @@ class CPosixSerialDevice : public CSerialDevice {
   }
 
   // poll, not FIONREAD: only poll and read see bytes a pseudo-terminal is still handing over.
-  bool WaitReadable(int iTimeoutMs) override {
-    pollfd p{m_fd, POLLIN, 0};
-    int r;
-    do {
-      r = poll(&p, 1, iTimeoutMs);
-    } while (r < 0 && errno == EINTR);
-    return r > 0 && (p.revents & POLLIN);
-  }
+  bool WaitReadable(int iTimeoutMs) override { return bPoll(POLLIN, iTimeoutMs); }
+  bool WaitWritable(int iTimeoutMs) override { return bPoll(POLLOUT, iTimeoutMs); }
 
   bool TakeLineErrors() override {
     serial_icounter_struct counters{};
@@ -134,6 +129,25 @@ class CPosixSerialDevice : public CSerialDevice {
   }
 
  private:
+  // True when the descriptor is ready for the event, or in a state (hang-up, error) that the
+  // next read or write reports at once. A signal does not stretch the wait.
+  bool bPoll(short shEvent, int iTimeoutMs) {
+    timespec start{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    int iLeft = iTimeoutMs;
+    for (;;) {
+      pollfd p{m_fd, shEvent, 0};
+      int r = poll(&p, 1, iLeft);
+      if (r > 0) return true;
+      if (r == 0 || errno != EINTR) return false;
+      timespec now{};
+      clock_gettime(CLOCK_MONOTONIC, &now);
+      int64_t llSpent = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+      if (llSpent >= iTimeoutMs) return false;
+      iLeft = iTimeoutMs - static_cast<int>(llSpent);
+    }
+  }
+
   int m_fd;
   long m_lErrors = 0;
   bool m_bCounted = false;

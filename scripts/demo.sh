@@ -9,8 +9,9 @@ mkdir -p "$root"
 export NORVANE_ROOT="$root"
 echo "== Root folder: $root"
 
-# The printer: a simulator on <root>/dev/COM1, stopped whatever happens to the demo.
-"$build/tools/norvane_sim" --root "$root" --port 1 examples/demo_printer.sim &
+# The printer: a simulator on <root>/dev/COM1 that answers at the pace of a real wire,
+# stopped whatever happens to the demo.
+"$build/tools/norvane_sim" --root "$root" --port 1 --pace examples/demo_printer.sim &
 sim_pid=$!
 trap 'kill "$sim_pid" 2>/dev/null || true; wait "$sim_pid" 2>/dev/null || true' EXIT
 for _ in $(seq 50); do

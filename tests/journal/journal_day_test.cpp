@@ -180,6 +180,24 @@ TEST(JournalDay, EveryRecordingCallIsOneTransaction) {
   }
 }
 
+// The record with its folder, the journal, and the tag, which commits: every flush a call
+// that writes pays, whatever the journal already holds; a call that only reads pays none.
+TEST(JournalDay, ACallThatWritesFlushesFourTimesAndOneThatOnlyReadsNever) {
+  CJournalDisk disk;
+  CJournalDayBuilder day(disk.fs, disk.InTemp("temp_ctp.dat"), CJournalDisk::Point);
+  AddFiscalDay(day);
+  day.Record();
+  for (size_t n = 0; n < day.Calls(); ++n) {
+    SCOPED_TRACE(day.Name(n));
+    const int64_t llBefore = day.EventsBefore(n);
+    const int iFlushes = disk.fs.CountEvents("sync ", llBefore) -
+                         disk.fs.CountEvents("sync ", llBefore + day.EventsOf(n));
+    const bool bChanged =
+        day.JournalAfter(n) != (n == 0 ? day.JournalAtStart() : day.JournalAfter(n - 1));
+    EXPECT_EQ(iFlushes, bChanged ? 4 : 0);
+  }
+}
+
 // ---- The walk over record areas the recording does not leave ----
 
 // A saved copy of a journal with the given record area, its header's end set to iEnd.

@@ -107,6 +107,24 @@ TEST(JournalPowerCut, ATransactionThatGrowsANewJournalIsWholeOrNotAtAll) {
   });
 }
 
+TEST(JournalPowerCut, ATransactionThatReturnedOutlivesThePowerCutThatFollows) {
+  for (ePowerCut eVariant :
+       {ePowerCut::kTornLastWrite, ePowerCut::kSyncedOnly, ePowerCut::kRandomUnsynced}) {
+    SCOPED_TRACE(VariantName(eVariant));
+    CJournalDisk disk;
+    RunTransactionOfANewObject();
+    RunTransactionOfANewObject();
+    const std::string sAfter = disk.Journal();
+    disk.fs.Restart(eVariant, 1);
+    CFiscalJournal reopened;
+    CJournalDisk::Point(reopened);
+    EXPECT_TRUE(disk.Journal() == sAfter);
+    EXPECT_EQ(reopened.iValid, 1);
+    EXPECT_TRUE(disk.TagHolds());
+    EXPECT_FALSE(disk.fs.Exists(disk.InTemp("temp_ctp.rbk")));
+  }
+}
+
 TEST(JournalPowerCut, AnUntaggedJournalStaysUntaggedWholeOrNotAtAll) {
   CJournalDisk disk;
   RunTransactionOfANewObject();

@@ -172,6 +172,36 @@ TEST_F(SerialLinkTest, ByteThatCannotBeWrittenFailsTheFrameButTheRestGoesOut) {
   EXPECT_EQ(HexBytes(m_port.sOutput), "06 02 82 01 1C 00 00 03 30 30 41 34");
 }
 
+TEST_F(SerialLinkTest, FrameGoesOutInOneWriteAndAWaitingReplyCostsNoTime) {
+  ASSERT_EQ(Open(PortParams(1, 115200)), kLinkOk);
+  const int64_t llSlept = m_env.SleptMs();
+  EXPECT_EQ(SendClassic(0x0001, 0x0000), kLinkOk);
+  EXPECT_EQ(m_port.iWrites, 1);
+  EXPECT_EQ(m_env.SleptMs(), llSlept);
+}
+
+TEST_F(SerialLinkTest, DeviceTakingAByteAtATimeStillGetsTheWholeFrame) {
+  ASSERT_EQ(Open(PortParams(1)), kLinkOk);
+  m_port.nTakeAtMost = 1;
+  EXPECT_EQ(SendClassic(0x0001, 0x0000), kLinkOk);
+  EXPECT_EQ(m_port.iWrites, 13);
+  EXPECT_EQ(HexBytes(m_port.sOutput), "06 02 82 00 01 1C 00 00 03 30 30 41 34");
+}
+
+TEST_F(SerialLinkTest, BytesReadBehindARefusedReplyGoWithThePurgeBeforeTheRecoveryNak) {
+  ASSERT_EQ(Open(PortParams(1)), kLinkOk);
+  // The bad reply and the noise behind it arrive together and are read as one block.
+  std::string sGood = CSimPrinter::EncodeReply(0x82, stSimReply{});
+  std::string sBad = sGood;
+  sBad.back() = sBad.back() == '0' ? '1' : '0';
+  m_port.printer = [&](const uint8_t* pData, size_t, uint32_t, std::string& sAnswer) {
+    if (pData[0] == kAck) sAnswer = sBad + "noise";
+    if (pData[0] == kNak) sAnswer = sGood;
+  };
+  EXPECT_EQ(SendClassic(0x0001, 0x0000), kLinkOk);
+  EXPECT_EQ(HexBytes(m_port.sOutput.substr(13)), "15");
+}
+
 TEST_F(SerialLinkTest, StalledWriteRunsOutAfterTheWriteWait) {
   ASSERT_EQ(Open(PortParams(1, 2400)), kLinkOk);
   m_port.bWriteStalls = true;

@@ -184,5 +184,23 @@ TEST_F(TicketSaleTest, TheApplicationsJournalKeepsTheSale) {
   ExpectSaleInJournal(AppJournalHost(App()), sale);
 }
 
+// Each item is one transaction of the application's journal, whose flushes are the record with
+// its folder, the journal and the tag.
+TEST_F(TicketSaleTest, EachItemOfALongSaleCostsTheJournalFourFlushes) {
+  ReloadWithOwnJournal();
+  App().stSettings_.bCAT52 = 1;
+  constexpr int kItems = 22;
+  m_sim.QueueReply(0x0A20, 0x0001, Reply({}));
+  for (int i = 1; i <= kItems; ++i) {
+    m_sim.QueueReply(0x0A02, 0x0000, Reply({std::to_string(i)}, 0, 0, kTicketOpen));
+  }
+  ASSERT_EQ(KORVA_Fiscal_Abrir_Cupom("", "", "", "", 1), 0);
+  for (int i = 1; i <= kItems; ++i) {
+    const int64_t llBefore = m_env.Flushes();
+    ASSERT_EQ(KORVA_Fiscal_Vender_Item("001", "CAFE 500G", "1", 0, "UN", "1299", 2, "1800", 1), 0);
+    EXPECT_EQ(m_env.Flushes() - llBefore, 4) << "item " << i;
+  }
+}
+
 }  // namespace
 }  // namespace norvane::test

@@ -113,6 +113,22 @@ TEST_F(FileStreamTest, RegistryKeyKeepsTypedValuesAcrossOpens) {
   EXPECT_TRUE(env_.Exists(env_.Root() + "/Registry/SOFTWARE/KORVA/Norvane.reg"));
 }
 
+TEST_F(FileStreamTest, RegistryValueSetAgainUnchangedCostsNoRewrite) {
+  CRegistryKey key;
+  ASSERT_TRUE(key.Open("SOFTWARE\\KORVA\\Norvane", true));
+  ASSERT_TRUE(key.SetDword("Log", 2));
+  const int64_t llFlushes = env_.Flushes();
+  CRegistryKey again;
+  ASSERT_TRUE(again.Open("SOFTWARE\\KORVA\\Norvane", false));
+  EXPECT_TRUE(again.SetDword("Log", 2));
+  EXPECT_EQ(env_.Flushes(), llFlushes);
+  EXPECT_TRUE(again.SetString("Log", "2")) << "another type is another value";
+  EXPECT_GT(env_.Flushes(), llFlushes);
+  stRegValue value;
+  ASSERT_TRUE(again.GetValue("Log", value));
+  EXPECT_EQ(value.eType, eRegType::kString);
+}
+
 TEST_F(FileStreamTest, RegistryKeyPathCannotLeaveTheStore) {
   EXPECT_EQ(CRegistryKey::KeyFile("..\\..\\etc\\x"), env_.Root() + "/Registry/_./_./etc/x.reg");
 }

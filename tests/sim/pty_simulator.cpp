@@ -4,10 +4,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <string.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "support/fake_serial.h"
@@ -136,8 +138,66 @@ void CPrinterSimulator::Settle() {
   if (m_fdMaster >= 0) Pump();
 }
 
+CPrinterSimulator::Clock::time_point CPrinterSimulator::PacedPump() {
+  std::lock_guard lock(m_stepMutex);
+  const uint32_t dwBaud = LineSpeed();
+  const Clock::duration byteTime =
+      std::chrono::nanoseconds(dwBaud != 0 ? 10'000'000'000LL / dwBaud : 0);
+  Clock::time_point now = Clock::now();
+  uint8_t abBuffer[4096];
+  for (;;) {
+    ssize_t n = read(m_fdMaster, abBuffer, sizeof abBuffer);
+    if (n <= 0) break;
+    m_tLineFree = std::max(now, m_tLineFree) + byteTime * n;
+    m_heard.emplace_back(m_tLineFree, std::string(reinterpret_cast<char*>(abBuffer),
+                                                  static_cast<size_t>(n)));
+  }
+  while (!m_heard.empty() && m_heard.front().first <= now) {
+    const auto& [tHeard, sBytes] = m_heard.front();
+    std::string sAnswer;
+    Feed(reinterpret_cast<const uint8_t*>(sBytes.data()), sBytes.size(), dwBaud, sAnswer);
+    Clock::time_point t = std::max(tHeard, m_tLineFree);
+    for (char c : sAnswer) m_paced.emplace_back(t += byteTime, c);
+    m_tLineFree = t;
+    m_heard.pop_front();
+  }
+  std::string sDue;
+  for (size_t i = 0; i < m_paced.size() && m_paced[i].first <= now; ++i) {
+    sDue += m_paced[i].second;
+  }
+  if (!sDue.empty()) {
+    ssize_t n = write(m_fdMaster, sDue.data(), sDue.size());
+    for (ssize_t i = 0; i < n; ++i) m_paced.pop_front();
+  }
+  Clock::time_point tNext = Clock::time_point::max();
+  if (!m_heard.empty()) tNext = m_heard.front().first;
+  if (!m_paced.empty()) tNext = std::min(tNext, std::max(m_paced.front().first, now));
+  return tNext;
+}
+
 void CPrinterSimulator::Run() {
-  while (!m_bStop) {
+  // Paced, a byte is due every few tens of microseconds at the higher speeds: the default
+  // timer slack would stretch each wait by as much.
+  if (m_bPace) prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+  while (m_bPace && !m_bStop) {
+    Clock::time_point tNext = PacedPump();
+    Clock::time_point now = Clock::now();
+    // Bytes already due wait for the line to take them; otherwise until the next is due.
+    const bool bBlocked = tNext <= now;
+    pollfd fds[2] = {{m_fdMaster, static_cast<short>(POLLIN | (bBlocked ? POLLOUT : 0)), 0},
+                     {m_afdWake[0], POLLIN, 0}};
+    Clock::duration wait = std::chrono::milliseconds(100);
+    if (!bBlocked && tNext != Clock::time_point::max()) wait = std::min(wait, tNext - now);
+    timespec ts{};
+    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(wait).count();
+    ts.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
+    ts.tv_nsec = static_cast<long>(ns % 1'000'000'000);
+    int r = ppoll(fds, 2, &ts, nullptr);
+    if (m_bStop) break;
+    if (r < 0 && errno != EINTR) break;
+    if (fds[0].revents & (POLLHUP | POLLERR)) usleep(1000);  // no slave open: wait for one
+  }
+  while (!m_bPace && !m_bStop) {
     bool bPending;
     {
       std::lock_guard lock(m_stepMutex);

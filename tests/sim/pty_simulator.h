@@ -10,6 +10,8 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -32,6 +34,11 @@ class CPrinterSimulator : public CSimPrinter {
   bool Start(CSerialTestEnv& env, int iPort);
   // Stops answering, removes the published link and closes the pseudo-terminal.
   void Stop();
+  // Paced, the line costs what a real wire does at the host's line speed (ten bits a byte):
+  // a request is heard only once its bytes have crossed the line, and each reply byte reaches
+  // the host a byte time after the one before. Set before Start; for the program, not for
+  // tests on the fake clock.
+  void SetPace(bool bPace) { m_bPace = bPace; }
 
   // Waits, at most two seconds of real time, until every byte the host wrote has been read
   // and answered.
@@ -47,6 +54,9 @@ class CPrinterSimulator : public CSimPrinter {
   void Run();
   bool bFail(const std::string& sWhat);
   void Pump();
+  // The paced pump; returns when it next has something to do (or max() when it waits for
+  // the host only).
+  std::chrono::steady_clock::time_point PacedPump();
 
   int m_fdMaster = -1;
   int m_fdSlave = -1;
@@ -59,6 +69,12 @@ class CPrinterSimulator : public CSimPrinter {
   std::mutex m_stepMutex;   // held while input is read and answered
   std::string m_sPending;   // answer bytes the line has not taken yet
   CSerialTestEnv* m_pEnv = nullptr;
+
+  using Clock = std::chrono::steady_clock;
+  bool m_bPace = false;
+  Clock::time_point m_tLineFree{};                       // end of everything on the line
+  std::deque<std::pair<Clock::time_point, std::string>> m_heard;  // host bytes, when heard
+  std::deque<std::pair<Clock::time_point, char>> m_paced;         // reply bytes, when due
   int m_iSleepHook = 0;
 };
 

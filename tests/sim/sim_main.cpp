@@ -15,13 +15,15 @@
 namespace {
 
 constexpr const char kUsage[] =
-    "usage: norvane_sim [--root DIR] [--port N] [--speed BAUD] SCRIPT\n"
+    "usage: norvane_sim [--root DIR] [--port N] [--speed BAUD] [--pace] SCRIPT\n"
     "Answers as a Korva fiscal printer on a pseudo-terminal published as <root>/dev/COM<N>,\n"
     "where the library opens COM<N>, until it is interrupted (SIGINT or SIGTERM).\n"
     "  --root   root folder of the library (default: $NORVANE_ROOT, else\n"
     "           ${XDG_DATA_HOME:-$HOME/.local/share}/norvane)\n"
     "  --port   publishes the printer as <root>/dev/COM<N> (default 1)\n"
     "  --speed  answers only at this line speed (default: every speed)\n"
+    "  --pace   takes and sends every byte at the byte time of the line speed\n"
+    "           (ten bits a byte), as a printer on a real wire does\n"
     "  --help   shows this text\n"
     "SCRIPT holds one reply per line (a sample comes with the programs, in\n"
     "share/doc/norvane-tools/demo_printer.sim under their install prefix):\n"
@@ -42,6 +44,7 @@ int main(int argc, char** argv) {
   std::string sRoot = norvane::DefaultRootFolder();
   int iPort = 1;
   unsigned long ulSpeed = 0;
+  bool bPace = false;
   std::string sScript;
   for (int i = 1; i < argc; ++i) {
     std::string sArg = argv[i];
@@ -56,6 +59,8 @@ int main(int argc, char** argv) {
       if (iPort < 1 || iPort > 255) return Usage();
     } else if (sArg == "--speed" && bHasValue) {
       ulSpeed = std::strtoul(argv[++i], nullptr, 10);
+    } else if (sArg == "--pace") {
+      bPace = true;
     } else if (!sArg.empty() && sArg[0] != '-' && sScript.empty()) {
       sScript = sArg;
     } else {
@@ -71,6 +76,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   sim.SetOnlySpeed(static_cast<uint32_t>(ulSpeed));
+  sim.SetPace(bPace);
 
   // The signals are taken by sigwait below, never by the simulator's thread.
   sigset_t signals;

@@ -32,6 +32,11 @@ class CFakeEnv : public CPosixEnv {
     Advance(dwMs);
   }
   void RepaintWindow(uintptr_t hWindow) override { m_repainted.push_back(hWindow); }
+  // Files whose syncs are counted, with the folder syncs, as flushes.
+  std::unique_ptr<CRawFile> OpenFile(const std::string& sPath, int iFlags,
+                                     unsigned uMode = 0644) override;
+  bool SyncFolder(const std::string& sPath) override;
+  int64_t Flushes() const { return m_llFlushes; }
   // Only devices published under the root: a test never opens a serial port of the host
   // (/dev/ttyS<n>), whatever port number the library tries.
   std::unique_ptr<CSerialDevice> OpenSerial(const std::string& sPath) override;
@@ -49,6 +54,7 @@ class CFakeEnv : public CPosixEnv {
   int64_t m_llWallMs = 0;
   int64_t m_llSleptMs = 0;
   int64_t m_llSleeps = 0;
+  int64_t m_llFlushes = 0;
   std::vector<uintptr_t> m_repainted;
 };
 

@@ -7,6 +7,47 @@ namespace norvane::test {
 
 namespace {
 
+// A device's wait under the test environment: the far end settles first (the sleep hooks) and
+// whatever it answered is there at once; when nothing is ready the whole time passes on the
+// fake clock, as a sleep of the library would.
+bool WaitOnFakeClock(const std::function<bool()>& bReady, int iTimeoutMs) {
+  if (bReady()) return true;
+  if (iTimeoutMs <= 0) return false;
+  auto* pEnv = dynamic_cast<CSerialTestEnv*>(Env());
+  if (pEnv != nullptr) {
+    pEnv->RunSleepHooks();
+    if (bReady()) return true;
+  }
+  Env()->SleepMs(static_cast<uint32_t>(iTimeoutMs));
+  return bReady();
+}
+
+// A device of the host (a pseudo-terminal) whose waits run on the fake clock.
+class CFakeClockDevice : public CSerialDevice {
+ public:
+  explicit CFakeClockDevice(std::unique_ptr<CSerialDevice> pDevice) : m_pDevice(std::move(pDevice)) {}
+  bool Configure(const stSerialLineSettings& settings) override {
+    return m_pDevice->Configure(settings);
+  }
+  int64_t Write(const uint8_t* pData, size_t nSize) override { return m_pDevice->Write(pData, nSize); }
+  int64_t ReadAvailable(uint8_t* pData, size_t nSize) override {
+    return m_pDevice->ReadAvailable(pData, nSize);
+  }
+  bool WaitReadable(int iTimeoutMs) override {
+    return WaitOnFakeClock([this] { return m_pDevice->WaitReadable(0); }, iTimeoutMs);
+  }
+  bool WaitWritable(int iTimeoutMs) override {
+    return WaitOnFakeClock([this] { return m_pDevice->WaitWritable(0); }, iTimeoutMs);
+  }
+  bool TakeLineErrors() override { return m_pDevice->TakeLineErrors(); }
+  bool ModemLines(bool& bCts, bool& bDsr) override { return m_pDevice->ModemLines(bCts, bDsr); }
+  bool Purge() override { return m_pDevice->Purge(); }
+  void Close() override { m_pDevice->Close(); }
+
+ private:
+  std::unique_ptr<CSerialDevice> m_pDevice;
+};
+
 class CFakeSerialDevice : public CSerialDevice {
  public:
   explicit CFakeSerialDevice(CFakeSerialPort& port) : m_port(port) {
@@ -24,19 +65,28 @@ class CFakeSerialDevice : public CSerialDevice {
 
   int64_t Write(const uint8_t* pData, size_t nSize) override {
     if (nSize == 0) return 0;
-    if (m_port.llFailWriteAt == static_cast<int64_t>(m_port.sOutput.size())) {
+    const int64_t llAt = static_cast<int64_t>(m_port.sOutput.size());
+    if (m_port.llFailWriteAt == llAt) {
       m_port.llFailWriteAt = -1;
       return -1;
     }
     if (m_port.bWriteStalls) return 0;
-    // One byte per call, so a failure can hit any single byte.
-    m_port.sOutput.push_back(static_cast<char>(pData[0]));
-    if (m_port.printer) {
-      std::string sAnswer;
-      m_port.printer(pData, 1, m_port.settings.dwBaud, sAnswer);
-      m_port.sInput += sAnswer;
+    if (m_port.nTakeAtMost > 0) nSize = std::min(nSize, m_port.nTakeAtMost);
+    // A byte that is to fail ends the block in front of it, so that it is met on its own.
+    if (m_port.llFailWriteAt > llAt && m_port.llFailWriteAt < llAt + static_cast<int64_t>(nSize)) {
+      nSize = static_cast<size_t>(m_port.llFailWriteAt - llAt);
     }
-    return 1;
+    // The far end gets the bytes one after another, as the line carries them.
+    for (size_t i = 0; i < nSize; ++i) {
+      m_port.sOutput.push_back(static_cast<char>(pData[i]));
+      if (m_port.printer) {
+        std::string sAnswer;
+        m_port.printer(pData + i, 1, m_port.settings.dwBaud, sAnswer);
+        m_port.sInput += sAnswer;
+      }
+    }
+    ++m_port.iWrites;
+    return static_cast<int64_t>(nSize);
   }
 
   int64_t ReadAvailable(uint8_t* pData, size_t nSize) override {
@@ -46,7 +96,12 @@ class CFakeSerialDevice : public CSerialDevice {
     return static_cast<int64_t>(n);
   }
 
-  bool WaitReadable(int) override { return !m_port.sInput.empty(); }
+  bool WaitReadable(int iTimeoutMs) override {
+    return WaitOnFakeClock([this] { return !m_port.sInput.empty(); }, iTimeoutMs);
+  }
+  bool WaitWritable(int iTimeoutMs) override {
+    return WaitOnFakeClock([this] { return !m_port.bWriteStalls; }, iTimeoutMs);
+  }
 
   bool TakeLineErrors() override {
     bool bErrors = m_port.bLineErrors;
@@ -105,11 +160,17 @@ void CSerialTestEnv::RemoveSleepHook(int iId) { m_hooks.erase(iId); }
 std::unique_ptr<CSerialDevice> CSerialTestEnv::OpenSerial(const std::string& sPath) {
   auto it = m_ports.find(sPath);
   if (it != m_ports.end()) return OpenFakeSerialDevice(*it->second);
-  return CFakeEnv::OpenSerial(sPath);
+  auto pDevice = CFakeEnv::OpenSerial(sPath);
+  if (!pDevice) return nullptr;
+  return std::make_unique<CFakeClockDevice>(std::move(pDevice));
+}
+
+void CSerialTestEnv::RunSleepHooks() {
+  for (auto& [iId, hook] : m_hooks) hook();
 }
 
 void CSerialTestEnv::SleepMs(uint32_t dwMs) {
-  for (auto& [iId, hook] : m_hooks) hook();
+  RunSleepHooks();
   CFakeEnv::SleepMs(dwMs);
 }
 

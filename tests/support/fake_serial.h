@@ -1,7 +1,8 @@
 // A serial line under the test's control (modem lines that can be switched off, failing
 // writes, line errors, a device that will not open), and the test environment that hands it
 // to the library as COM<n>. The same environment lets a printer simulator on a
-// pseudo-terminal answer before the fake clock moves on.
+// pseudo-terminal answer before the fake clock moves on: the waits of every device it opens
+// run on the fake clock.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,7 @@ struct CFakeSerialPort {
   bool bConfigureFails = false;
   bool bLineErrors = false;      // reported once, at the next check
   bool bWriteStalls = false;     // every write stays pending
+  size_t nTakeAtMost = 0;        // bytes a write takes at most (0: all it is given)
   int64_t llFailWriteAt = -1;    // index (in sOutput) of a byte whose write fails
 
   // Traffic.
@@ -42,6 +44,7 @@ struct CFakeSerialPort {
   int iOpens = 0;
   int iCloses = 0;
   int iPurges = 0;
+  int iWrites = 0;  // writes that took bytes
 };
 
 // A device over a CFakeSerialPort (the port must outlive it).
@@ -51,9 +54,11 @@ class CSerialTestEnv : public CFakeEnv {
  public:
   // COM<n> opens the fake port: <root>/dev/COM<n> is created so the port maps there.
   void AddFakePort(int iPort, CFakeSerialPort& port);
-  // Runs before the fake clock moves on every sleep of the library; returns its id.
+  // Runs before the fake clock moves on every sleep of the library, and before a device's
+  // wait lets it move; returns its id.
   int AddSleepHook(std::function<void()> hook);
   void RemoveSleepHook(int iId);
+  void RunSleepHooks();
 
   std::unique_ptr<CSerialDevice> OpenSerial(const std::string& sPath) override;
   void SleepMs(uint32_t dwMs) override;
