@@ -92,7 +92,7 @@ TEST_F(CotepeWriterTest, Mode4MarksTheLinesOfCancelledDocumentsAndVoidedPayments
   w.Reset(0, 0, 0);
   w.Open(kOut, kTemp);
   w.AddRemoteDoc(101);
-  w.AddChangePaymentVoid(102, "CARTAO CREDITO VISA");  // 19 characters: 15 are kept
+  w.AddChangePaymentVoid(102, "CARTAO CREDITO VISAS");  // 20 characters: 15 are kept
   w.WriteLine(Line(14, 197, 56, "000000101") + "\n", 14);
   w.WriteLine(Line(14, 197, 56, "000000102") + "\n", 14);
   w.WriteLine(Line(15, 242, 47, "000000101") + "\n", 15);
