@@ -201,10 +201,11 @@ bool CCotepeWriter::CopyMarked(int iIndex, int iRegister, CWriterOutput& out) {
     if (sLine.size() > kLongestLine) {
       LibraryLogf("E%02d line of %zu characters copied unchanged", iRegister, sLine.size());
     } else if (pMark != nullptr && sLine.size() >= pMark->nMarkColumn &&
-               sLine.size() >= pMark->nCooColumn - 1 + kCooWidth) {
+               sLine.size() >= pMark->nCooColumn - 1 + kCooWidth &&
+               (iRegister != 21 || sLine.size() >= kE21ReversedColumn - 1 + kE21ValueWidth)) {
       std::string sKey = sLine.substr(pMark->nCooColumn - 1, kCooWidth);
       bool bCancelled = m_pLists->remoteDocs.count(sKey) != 0;
-      if (iRegister == 21 && sLine.size() >= kE21ReversedColumn - 1 + kE21ValueWidth) {
+      if (iRegister == 21) {
         bCancelled = bCancelled ||
                      m_pLists->changePayments.count(
                          sKey + sLine.substr(kE21MeansColumn - 1, kMeansWidth)) != 0;
