@@ -49,6 +49,19 @@ stCtpReductionRecord Reduction(const char* szCrz, const char* szSerial, const ch
   return r;
 }
 
+// Emits the registers of the finish, closes the writer and reads its file back.
+regcheck::stCheckResult FinishRun(CCotepeWriter& w, test::CWriterDisk& disk, const char* szStart = "",
+                                  const char* szEnd = "") {
+  w.EmitE01(szStart, szEnd);
+  w.EmitE02();
+  w.EmitE12();
+  w.EmitE13();
+  w.Close();
+  EXPECT_FALSE(w.Status().bFailed()) << w.Status().FirstFailure();
+  EXPECT_TRUE(disk.fs.Files(disk.fs.Host("\\tmp")).empty());
+  return regcheck::CheckBytes(eKind::kCotepe, disk.fs.Read(disk.fs.Host(kOut)));
+}
+
 class CotepeRegistersTest : public ::testing::Test {
  protected:
   // Opens a writer for the capacity; Finish emits E01, E02, E12 and E13, closes it and reads
@@ -60,16 +73,7 @@ class CotepeRegistersTest : public ::testing::Test {
     m_pWriter->Open(kOut, "\\tmp\\");
     return *m_pWriter;
   }
-  regcheck::stCheckResult Finish(const char* szStart = "", const char* szEnd = "") {
-    m_pWriter->EmitE01(szStart, szEnd);
-    m_pWriter->EmitE02();
-    m_pWriter->EmitE12();
-    m_pWriter->EmitE13();
-    m_pWriter->Close();
-    EXPECT_FALSE(m_pWriter->Status().bFailed()) << m_pWriter->Status().FirstFailure();
-    EXPECT_TRUE(disk.fs.Files(disk.fs.Host("\\tmp")).empty());
-    return regcheck::CheckBytes(eKind::kCotepe, disk.fs.Read(disk.fs.Host(kOut)));
-  }
+  regcheck::stCheckResult Finish() { return FinishRun(*m_pWriter, disk); }
   static std::string Columns(const regcheck::stRecord& r, int iFirst, int iLast) {
     return r.sLine.substr(iFirst - 1, iLast - iFirst + 1);
   }
@@ -97,10 +101,7 @@ TEST_F(CotepeRegistersTest, IdentificationsMerge) {
     w.Reset(0, 0, 0);
     w.Open(kOut, "\\tmp\\");
     for (const auto& ident : c.idents) w.SetEcfIdentification(ident);
-    w.EmitE01("", "");
-    w.EmitE02();
-    w.Close();
-    auto r = regcheck::CheckBytes(eKind::kCotepe, run.fs.Read(run.fs.Host(kOut)));
+    auto r = FinishRun(w, run);
     const auto& e01 = r.First("E01");
     EXPECT_EQ(e01.Text("source"), c.szSource);
     EXPECT_EQ(e01.Trimmed("serial"), c.szSerial);
@@ -137,10 +138,7 @@ TEST_F(CotepeRegistersTest, PeriodOfE01) {
       w.TrackPeriod("", 0);
       w.TrackPeriod("20240201", 13);
     }
-    w.EmitE01(c.szStart, c.szEnd);
-    w.EmitE02();
-    w.Close();
-    auto r = regcheck::CheckBytes(eKind::kCotepe, run.fs.Read(run.fs.Host(kOut)));
+    auto r = FinishRun(w, run, c.szStart, c.szEnd);
     EXPECT_EQ(Columns(r.First("E01"), 116, 127), c.szNumbers) << c.szStart;
     EXPECT_EQ(Columns(r.First("E01"), 128, 143), c.szDates) << c.szStart;
   }
@@ -154,9 +152,7 @@ TEST_F(CotepeRegistersTest, ResetPeriodKeepsTheNumbersOnlyInMode4WithFlag1) {
     w.Open(kOut, "\\tmp\\");
     w.TrackPeriod("20240131", 12);
     w.ResetPeriod(1);
-    w.EmitE01("", "");
-    w.Close();
-    auto r = regcheck::CheckBytes(eKind::kCotepe, run.fs.Read(run.fs.Host(kOut)));
+    auto r = FinishRun(w, run);
     EXPECT_EQ(Columns(r.First("E01"), 116, 143),
               iCapacity == 3650 ? "000012000012                " : "000000000000                ");
   }
@@ -194,10 +190,7 @@ TEST_F(CotepeRegistersTest, TaxpayerOfE02) {
       SetSlot(t.szUserNumber, c.szUserNumber);
       w.SetTaxpayer(t);
     }
-    w.EmitE01("", "");
-    w.EmitE02();
-    w.Close();
-    auto r = regcheck::CheckBytes(eKind::kCotepe, run.fs.Read(run.fs.Host(kOut)));
+    auto r = FinishRun(w, run);
     const auto& e02 = r.First("E02");
     EXPECT_EQ(e02.Trimmed("IE"), c.szStoredIe) << c.szIe;
     EXPECT_EQ(e02.Text("grand total"), c.szTotal) << c.szIe;
@@ -243,10 +236,7 @@ TEST_F(CotepeRegistersTest, FiscalMemoryRegistersKeepTheirColumnsInBothLayouts) 
     SetSlot(k.szDate, "20240131");
     SetSlot(k.szTime, "235959");
     w.WriteE11(k);
-    w.EmitE01("", "");
-    w.EmitE02();
-    w.Close();
-    auto r = regcheck::CheckBytes(eKind::kCotepe, run.fs.Read(run.fs.Host(kOut)));
+    auto r = FinishRun(w, run);
     EXPECT_TRUE(r.bClean()) << r.FindingsText();
     EXPECT_EQ(r.iLayoutVersion, bLater ? 2 : 1);
     EXPECT_EQ(Columns(r.First("E04"), 75, 88), "123456789     ");
@@ -320,12 +310,7 @@ TEST_F(CotepeRegistersTest, ReductionsAndTheirTotalisersFollowTheSelectionRules)
       w.StoreTotaliser(red.szCrz, "01T1800", "0000000001000");
       w.StoreTotaliser(red.szCrz, "F1", "0000000000500");
     }
-    w.EmitE01("", "");
-    w.EmitE02();
-    w.EmitE12();
-    w.EmitE13();
-    w.Close();
-    auto r = regcheck::CheckBytes(eKind::kCotepe, run.fs.Read(run.fs.Host(kOut)));
+    auto r = FinishRun(w, run);
     EXPECT_TRUE(r.bClean()) << c.szName << r.FindingsText();
     std::vector<std::string> e12, e13;
     for (const auto* p : r.Records("E12")) e12.push_back(p->Text("CRZ"));
@@ -366,12 +351,7 @@ TEST_F(CotepeRegistersTest, TotaliserSlotsEndAtTheCapacitysLimitAndRestartForARe
     for (int i = 0; i < c.iGiven; ++i) {
       w.StoreTotaliser("000005", ("T" + std::to_string(i)).c_str(), "0000000000001");
     }
-    w.EmitE01("", "");
-    w.EmitE02();
-    w.EmitE12();
-    w.EmitE13();
-    w.Close();
-    auto r = regcheck::CheckBytes(eKind::kCotepe, run.fs.Read(run.fs.Host(kOut)));
+    auto r = FinishRun(w, run);
     EXPECT_EQ(r.Count("E13"), c.nWritten) << c.iCapacity;
     EXPECT_EQ(run.LogLines("totalisers beyond"), c.iGiven > static_cast<int>(c.nWritten) ? 1 : 0);
   }
