@@ -285,6 +285,12 @@ TEST_F(CotepeRegistersTest, ReductionsAndTheirTotalisersFollowTheSelectionRules)
        {Reduction("000012", "SER1", "000103", ""), Reduction("000014", "SER1", "000150", "20240202")},
        {"000014"},
        {"000014", "000014"}},
+      {"MF and a taxpayer name keep the reductions with a movement date", "MF",
+       "LOJA",
+       {Reduction("000012", "SER1", "000103", ""), Reduction("000014", "SER1", "000150", "20240202"),
+        Reduction("000015", "SER1", "000160", " 0240203")},
+       {"000014"},
+       {"000014", "000014"}},
       {"RZ writes neither", "RZ ", "", {Reduction("000012", "SER1", "000103", "20240131")}, {}, {}},
   };
   for (const auto& c : cases) {
