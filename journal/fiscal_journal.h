@@ -275,6 +275,7 @@ class CFiscalJournal : public IFiscalJournal {
   bool bRollBack(const stRollbackRecord& record);
   void RecordFailedWrite();
   void StoreIdentities();
+  void BuildTagFile(const uint8_t abDigest[kSha1Size], uint8_t abBuffer[kTagFileSize]);
   bool bWriteTagFor(const uint8_t abDigest[kSha1Size]);
   bool bWriteTagInPlace(const uint8_t abDigest[kSha1Size]);
   bool bDigestOpenFile(CRawFile& file, uint8_t abDigest[kSha1Size]);

@@ -560,15 +560,21 @@ void CFiscalJournal::WriteIntegrityTag(const uint8_t abBuffer[kTagFileSize]) {
                         kOwnerOnly);
 }
 
+// The masked digest sits at its offset between random bytes.
+void CFiscalJournal::BuildTagFile(const uint8_t abDigest[kSha1Size],
+                                  uint8_t abBuffer[kTagFileSize]) {
+  vRandomBytes(abBuffer, kTagOffset);
+  std::memcpy(abBuffer + kTagOffset, abDigest, kSha1Size);
+  MaskDigest(abBuffer + kTagOffset);
+  vRandomBytes(abBuffer + kTagOffset + kSha1Size, kTagFileSize - kTagOffset - kSha1Size);
+}
+
 // Within a transaction the record keeps both digests, so the tag is rewritten where it is:
 // one write and one sync, no temporary file and no rename.
 bool CFiscalJournal::bWriteTagInPlace(const uint8_t abDigest[kSha1Size]) {
   if (!m_mask.bReady()) return false;
   uint8_t abBuffer[kTagFileSize];
-  vRandomBytes(abBuffer, kTagOffset);
-  std::memcpy(abBuffer + kTagOffset, abDigest, kSha1Size);
-  MaskDigest(abBuffer + kTagOffset);
-  vRandomBytes(abBuffer + kTagOffset + kSha1Size, kTagFileSize - kTagOffset - kSha1Size);
+  BuildTagFile(abDigest, abBuffer);
   auto pTag = Env()->OpenFile(HostInJournalFolder(kTagFileName), kOpenWrite);
   bool bOk = pTag &&
              pTag->WriteAt(abBuffer, kTagFileSize, 0) == static_cast<int64_t>(kTagFileSize) &&
@@ -580,10 +586,7 @@ bool CFiscalJournal::bWriteTagInPlace(const uint8_t abDigest[kSha1Size]) {
 bool CFiscalJournal::bWriteTagFor(const uint8_t abDigest[kSha1Size]) {
   if (!m_mask.bReady()) return false;
   uint8_t abBuffer[kTagFileSize];
-  vRandomBytes(abBuffer, kTagOffset);
-  std::memcpy(abBuffer + kTagOffset, abDigest, kSha1Size);
-  MaskDigest(abBuffer + kTagOffset);
-  vRandomBytes(abBuffer + kTagOffset + kSha1Size, kTagFileSize - kTagOffset - kSha1Size);
+  BuildTagFile(abDigest, abBuffer);
   bool bOk = ReplaceFileAtomically(
       HostInJournalFolder(kTagFileName),
       std::string_view(reinterpret_cast<const char*>(abBuffer), kTagFileSize), kOwnerOnly);
