@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "frame/day_numbers.h"
+#include "journal/sintegra_rows.h"
 #include "support/regcheck/regcheck.h"
 #include "writers/writer_test_support.h"
 
@@ -346,6 +349,90 @@ TEST_F(SintegraWriterTest, AbandonedRunLeavesNothing) {
     EXPECT_EQ(Leftovers().size(), 2u);
   }
   EXPECT_TRUE(Leftovers().empty());
+}
+
+// The journal's rows of a coupon with a 10 % subtotal discount, copied field by field into item
+// records, give 60I and 60D values equal to the apportioned rows.
+TEST_F(SintegraWriterTest, JournalRowsOfADiscountedCouponGoThrough) {
+  struct {
+    const char* szTax;
+    int64_t llNet;
+    int32_t iQuantity;
+    char cDecimals;
+  } inputs[] = {{"01T1800", 700, 1000, '3'}, {"02T0700", 300, 200, '2'}};
+  std::vector<stJournalItem> items;
+  for (const auto& in : inputs) {
+    stJournalItem item{};
+    item.iNumber = static_cast<int32_t>(items.size() + 1);
+    snprintf(item.szCode, sizeof item.szCode, "78910%03d", item.iNumber);
+    snprintf(item.szDescription, sizeof item.szDescription, "PRODUTO %d", item.iNumber);
+    snprintf(item.szUnit, sizeof item.szUnit, "UN");
+    snprintf(item.szTax, sizeof item.szTax, "%s", in.szTax);
+    item.iQuantity = in.iQuantity;
+    item.llUnitPrice = in.llNet;
+    item.llNetTotal = in.llNet;
+    item.cCancelled = 'N';
+    item.cRounding = 'A';
+    item.cQuantityDecimals = in.cDecimals;
+    item.cPriceDecimals = '2';
+    items.push_back(item);
+  }
+  stJournalDocument coupon{};
+  coupon.iCcf = 5;
+  coupon.iCoo = 77;
+  coupon.llDiscount = 1000;
+  coupon.cDiscountKind = 'P';
+  coupon.cSurchargeKind = ' ';
+  coupon.cOrder = ' ';
+  coupon.cCancelled = 'N';
+  auto pBuffer = std::make_unique<stApportionBuffer>();
+  std::vector<stSintegraItemRow> rows;
+  BuildCouponRows(coupon, items, kJan31, 12, 0, *pBuffer, rows);
+  ASSERT_EQ(rows.size(), 2u);
+
+  CSintegraWriter w;
+  Start(w);
+  for (const stSintegraItemRow& row : rows) {
+    stSinItemRecord r{};
+    r.iDay = row.iDay;
+    r.iCoo = row.iCoo;
+    r.iCrz = row.iCrz;
+    r.iSequence = row.iSequence;
+    SetSlot(r.szProductCode, SlotText(row.szProductCode));
+    r.llQuantity = row.llQuantity;
+    SetSlot(r.szDescription, SlotText(row.szDescription));
+    SetSlot(r.szUnit, SlotText(row.szUnit));
+    r.llValue = row.llValue;
+    SetSlot(r.szTaxCode, SlotText(row.szTaxCode));
+    r.llIcms = row.llIcms;
+    r.llDiscount = row.llDiscount;
+    r.llCancelledValue = row.llCancelledValue;
+    w.AddDocument(r);
+  }
+  CloseDay(w);
+  stCheckResult r = Finish(w);
+  ASSERT_TRUE(r.bClean()) << r.FindingsText();
+  for (const stSintegraItemRow& row : rows) {
+    SCOPED_TRACE(row.szProductCode);
+    ASSERT_GT(row.llDiscount, 0);
+    auto i = ByCode(r, "60I", row.szProductCode);
+    ASSERT_EQ(i.size(), 2u);
+    EXPECT_EQ(i[0]->Value("COO"), row.iCoo);
+    EXPECT_EQ(i[0]->Value("item number"), row.iSequence);
+    EXPECT_EQ(i[0]->Value("quantity"), row.llQuantity);
+    EXPECT_EQ(i[0]->Value("unit value"), row.llValue * 1000 / row.llQuantity);
+    EXPECT_EQ(i[0]->Value("base"), row.llValue);
+    EXPECT_EQ(i[0]->Trimmed("tax code"), row.szTaxCode);
+    EXPECT_EQ(i[0]->Value("ICMS"), row.llIcms);
+    EXPECT_EQ(i[1]->Value("unit value"), row.llDiscount);
+    auto d = ByCode(r, "60D", row.szProductCode);
+    ASSERT_EQ(d.size(), 2u);
+    EXPECT_EQ(d[0]->Value("quantity"), row.llQuantity);
+    EXPECT_EQ(d[0]->Value("value"), row.llValue);
+    EXPECT_EQ(d[0]->Value("ICMS"), row.llIcms);
+    EXPECT_EQ(d[1]->Trimmed("tax code"), "DESC");
+    EXPECT_EQ(d[1]->Value("value"), row.llDiscount);
+  }
 }
 
 }  // namespace
