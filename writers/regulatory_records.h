@@ -191,4 +191,22 @@ struct stCtpCounters {
   char szTime[7];
 };
 
+// One item of a document for the Sintegra file (the journal's stSintegraItemRow, copied field by
+// field). "CANC" as the tax code marks a cancellation.
+struct stSinItemRecord {
+  int32_t iDay;  // day number
+  int32_t iCoo;
+  int32_t iCrz;       // for the generation's range test only
+  int32_t iSequence;  // the item number
+  char szProductCode[15];
+  int64_t llQuantity;  // thousandths
+  char szDescription[234];  // a last byte 0x7F marks own production
+  char szUnit[4];
+  int64_t llValue;  // the item's total
+  char szTaxCode[5];  // four rate digits, "F", "I", "N", ... or "CANC"
+  int64_t llIcms;
+  int64_t llDiscount;
+  int64_t llCancelledValue;
+};
+
 }  // namespace norvane
