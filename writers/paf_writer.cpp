@@ -60,17 +60,6 @@ const stFixedField kR06[] = {
 
 std::string_view Text(const char* sz) { return sz ? std::string_view(sz) : std::string_view(); }
 
-// The letter of an additional-MF code: "A" for 1 ... "Z" for 26, zero (a blank) for none. A
-// larger code would print a byte that is no letter, so it is logged and printed as none.
-char cLetterOf(uint8_t bCode) {
-  if (bCode == 0) return 0;
-  if (bCode > 26) {
-    LibraryLogf("PAF-ECF: additional-MF letter code %u is no letter, printed blank", bCode);
-    return 0;
-  }
-  return static_cast<char>(64 + bCode);
-}
-
 template <size_t N>
 void SetIfGiven(char (&szSlot)[N], std::string_view sText) {
   if (!sText.empty()) SetSlot(szSlot, sText);
@@ -105,10 +94,23 @@ std::string VersionText(std::string_view sVersion) {
 
 }  // namespace
 
+// "A" for 1 ... "Z" for 26. A larger code would print a byte that is no letter, so it is logged
+// and printed as none.
+char CPafWriter::cLetterOf(uint8_t bCode) {
+  if (bCode == 0) return 0;
+  if (bCode > 26) {
+    LibraryLogf("PAF-ECF: additional-MF letter code %u is no letter, printed blank", bCode);
+    return 0;
+  }
+  return static_cast<char>(64 + bCode);
+}
+
 CPafWriter::CPafWriter(int32_t iCapacity) : m_iCapacity(iCapacity < 0 ? 0 : iCapacity) {
   size_t nSlots = static_cast<size_t>(m_iCapacity) + 1;
   m_pReductions = std::make_unique<stPafReduction[]>(nSlots);
   m_pTotalisers = std::make_unique<stPafTotaliser[]>(nSlots * kTotaliserSlots);
+  m_pItems = std::make_unique<stPafItem[]>(kItemSlots);
+  m_pPayments = std::make_unique<stPafPayment[]>(kPaymentSlots);
 }
 
 CPafWriter::~CPafWriter() {
@@ -119,6 +121,10 @@ CPafWriter::~CPafWriter() {
 void CPafWriter::Reset(int32_t, int32_t, int32_t) {
   m_ident = {};
   m_ident.cLetter = ' ';
+  m_coupon = {};
+  for (int i = 0; i < kPaymentSlots; ++i) m_pPayments[i] = {};
+  m_iPaymentCount = 0;
+  for (int i = 0; i < kItemSlots; ++i) m_pItems[i].bPending = false;
   m_cR06Letter = ' ';
   m_bDefaultLetter = 0;
 }
@@ -294,6 +300,24 @@ void CPafWriter::WriteR03() {
                          false),
                 3);
     }
+  }
+}
+
+void CPafWriter::FillReductionRegisters() {
+  std::string_view sSerial = SlotText(m_szFillerSerial);
+  std::string_view sModel = SlotText(m_szFillerModel);
+  char cLetter = cLetterOf(m_bDefaultLetter);
+  if (!bWritten(2)) {
+    WriteLine(FormLine(kR02,
+                       {"R02", sSerial, Chr(cLetter), sModel, "00", "000000", "000000", "000000",
+                        "", "", "", "00000000000000", ""},
+                       false),
+              2);
+  }
+  if (!bWritten(3)) {
+    WriteLine(FormLine(kR03, {"R03", sSerial, Chr(cLetter), sModel, "00", "000000", "", "0000000000000"},
+                       false),
+              3);
   }
 }
 

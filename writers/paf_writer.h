@@ -85,11 +85,77 @@ struct stPafTotaliser {
   char szValue[14];
 };
 
+// The staged coupon of R04; amounts are kept as numbers and formed when the line is written.
+struct stPafCoupon {
+  char szSerial[21];  // empty = nothing staged
+  char cLetter;
+  char szModel[21];
+  int32_t iCcf;
+  int32_t iCoo;
+  char szDate[9];
+  int64_t llSubtotal;
+  int64_t llDiscount;
+  char cDiscountKind;
+  int64_t llSurcharge;
+  char cSurchargeKind;
+  int64_t llNetTotal;
+  char cCancel;
+  int64_t llCancelledSurcharge;
+  char cOrder;
+  char szBuyerName[31];
+  char szBuyerDocument[15];  // 14 digits
+};
+
+// One item slot of R05.
+struct stPafItem {
+  bool bHeld;     // staged at least once since the slots were cleared
+  bool bPending;  // staged since the previous flush
+  char szSerial[21];
+  char cLetter;
+  char szModel[21];
+  int64_t llCoo;
+  int64_t llCcf;
+  int32_t iNumber;
+  char szProductCode[15];
+  char szDescription[101];
+  int64_t llQuantity;
+  char szUnit[4];
+  int64_t llUnitPrice;
+  int64_t llDiscount;
+  int64_t llSurcharge;
+  int64_t llNetTotal;
+  char szTaxCode[8];
+  char cCancel;
+  int64_t llCancelledQuantity;
+  int64_t llCancelledValue;
+  int64_t llCancelledSurcharge;
+  char cProduction;  // 'P' own production, 'T' otherwise
+  char cQuantityDecimals;
+  char cPriceDecimals;
+};
+
+// One payment of R07.
+struct stPafPayment {
+  char szSerial[21];
+  char cLetter;
+  char szModel[21];
+  int32_t iCoo;
+  int32_t iCcf;
+  int32_t iGnf;
+  char szMeans[16];
+  int64_t llValue;
+  char cReversal;
+  int64_t llReversed;
+};
+
 class CPafWriter {
  public:
   static constexpr int kRegisters = 7;
   static constexpr int kTotaliserSlots = 40;
   static constexpr size_t kPathLimit = 1023;
+  static constexpr int kItemSlots = 1001;
+  static constexpr int kPaymentSlots = 51;
+  static constexpr int kReversalSlots = 50;
 
   explicit CPafWriter(int32_t iCapacity);
   // A writer destroyed before Close deletes its temporary files and leaves no output.
@@ -123,6 +189,32 @@ class CPafWriter {
                      int32_t iGnf, int32_t iGrg, int32_t iCdc, const char* szDenomination,
                      const char* szDate, const char* szTime, int32_t iDayNumber);
 
+  // ---- Coupons, items and payments (R04, R05, R07) ----
+  // A record without serial or model takes the default ones.
+  void StageCoupon(const stCtpCouponRecord& coupon);
+  void MarkCouponCancelled();
+  void FlushCoupon();
+  // An item number outside 0 to 999 stages nothing.
+  void StageItem(const stCtpItemRecord& item);
+  // Adjustments of the item of that number (1 to 999); an amount of 0 cancels the adjustment.
+  void ItemSurcharge(int64_t llAmount, int32_t iItemNumber);
+  void ItemDiscount(int64_t llAmount, int32_t iItemNumber);
+  // cIndicator 'S' whole, 'P' partial (the quantity and value cancelled).
+  void ItemCancel(char cIndicator, int32_t iQuantity, int64_t llValue, int32_t iItemNumber);
+  // Writes the items staged since the previous flush, by item number.
+  void FlushItems();
+  void CancelAllItems();
+  void ClearItems();
+  void UncancelAllItems();
+  void StagePayment(const stCtpPaymentRecord& payment);
+  // Spreads a reversed amount over the payments of that means.
+  void ReversePayment(char cIndicator, const char* szMeans, int64_t llAmount);
+  // Every staged payment is written unreversed ("N", zero) at the flush.
+  void CancelPayments();
+  void FlushPayments();
+  // A filler line for every register R02 to R07 that has no line yet.
+  void FillMissingRegisters(char cUnused);
+
   // ---- State ----
   const CWriterStatus& Status() const { return m_status; }
   bool bReductionSeen() const { return m_bReductionSeen != 0; }
@@ -133,10 +225,15 @@ class CPafWriter {
  private:
   void WriteLine(std::string_view sLine, int iRegister);
   void NoteReductionDay(int32_t iDayNumber);
+  // The filler lines of R02 and R03 when they have none.
+  void FillReductionRegisters();
   void CloseTempFiles();
   bool CopyWhole(int iIndex, CWriterOutput& out);
   bool bPresent(const stPafReduction& slot) const;
   void LogIgnored();
+  // The letter of an additional-MF code; zero (a blank) for none.
+  static char cLetterOf(uint8_t bCode);
+  static bool bValidItem(int32_t iItemNumber) { return iItemNumber >= 1 && iItemNumber <= 999; }
 
   stPafIdentification m_ident{};
   std::unique_ptr<stPafReduction[]> m_pReductions;
@@ -154,6 +251,10 @@ class CPafWriter {
   char m_szFillerSerial[21] = {};
   char m_szFillerModel[21] = {};
   char m_cR06Letter = ' ';
+  stPafCoupon m_coupon{};
+  std::unique_ptr<stPafItem[]> m_pItems;
+  std::unique_ptr<stPafPayment[]> m_pPayments;
+  int32_t m_iPaymentCount = 0;
   int32_t m_abWritten[kRegisters] = {};
   CFileStream m_temp[kRegisters];
   bool m_abTempFailed[kRegisters] = {};
