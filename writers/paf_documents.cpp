@@ -151,7 +151,7 @@ void CPafWriter::StageItem(const stCtpItemRecord& r) {
   s.llQuantity = r.llQuantity;
   std::string_view sUnit = SlotText(r.szUnit);
   size_t nUnit = sUnit.find_first_not_of(' ');
-  SetSlot(s.szUnit, nUnit == std::string_view::npos ? std::string_view() : sUnit.substr(nUnit));
+  SetSlot(s.szUnit, nUnit == std::string_view::npos ? std::string_view("") : sUnit.substr(nUnit));
   s.llUnitPrice = r.llUnitPrice;
   s.llDiscount = llLast13(r.llDiscount);
   s.llSurcharge = llLast13(r.llSurcharge);

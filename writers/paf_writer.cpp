@@ -58,7 +58,7 @@ const stFixedField kR06[] = {
     {"date", 8, F::kLeft},        {"time", 6, F::kLeft},
 };
 
-std::string_view Text(const char* sz) { return sz ? std::string_view(sz) : std::string_view(); }
+std::string_view Text(const char* sz) { return std::string_view(sz ? sz : ""); }
 
 template <size_t N>
 void SetIfGiven(char (&szSlot)[N], std::string_view sText) {
