@@ -1,0 +1,430 @@
+#include "writers/sped_writer.h"
+
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+#include "frame/day_numbers.h"
+#include "frame/library_log.h"
+#include "platform/env.h"
+#include "platform/paths.h"
+
+namespace norvane {
+namespace {
+
+const char* const kTableNames[] = {"partial totalisers", "item rows", "analytic keys", "item summaries",
+                                   "month items"};
+
+std::string Amount(int64_t llCents) { return SpedDecimalText(llCents, 2); }
+std::string Quantity(int64_t llThousandths) { return SpedDecimalText(llThousandths, 3); }
+
+std::string DayText(int32_t iDay) {
+  char szDate[9] = {};
+  vDayNumberToDate(iDay, szDate, sizeof szDate);
+  return szDate;
+}
+
+// value × rate / 10000, truncated; a product beyond 64 bits saturates instead of wrapping.
+int64_t llPerTenThousand(int64_t llValue, int64_t llRate) {
+  __int128 q = static_cast<__int128>(llValue) * llRate / 10000;
+  if (q > std::numeric_limits<int64_t>::max()) return std::numeric_limits<int64_t>::max();
+  if (q < std::numeric_limits<int64_t>::min()) return std::numeric_limits<int64_t>::min();
+  return static_cast<int64_t>(q);
+}
+
+std::string Cut(std::string_view s, size_t nWidth) { return std::string(s.substr(0, nWidth)); }
+
+std::string Number(const char* szFormat, int32_t iValue) {
+  char szText[16];
+  std::snprintf(szText, sizeof szText, szFormat, iValue);
+  return szText;
+}
+
+}  // namespace
+
+std::string SpedDecimalText(int64_t llValue, int iDecimals) {
+  uint64_t ullDivisor = iDecimals == 3 ? 1000 : 100;
+  uint64_t ullMagnitude = llValue < 0 ? 0 - static_cast<uint64_t>(llValue) : static_cast<uint64_t>(llValue);
+  char szText[32];
+  std::snprintf(szText, sizeof szText, "%s%llu,%0*llu", llValue < 0 ? "-" : "",
+                static_cast<unsigned long long>(ullMagnitude / ullDivisor), iDecimals,
+                static_cast<unsigned long long>(ullMagnitude % ullDivisor));
+  return szText;
+}
+
+CSpedWriter::CSpedWriter(const stSpedTableSizes& sizes) {
+  const int aiSizes[kTables] = {sizes.iTotalisers, sizes.iItemRows, sizes.iAnalytics,
+                                sizes.iItemSummaries, sizes.iMonthItems};
+  for (int i = 0; i < kTables; ++i) m_aiLimit[i] = aiSizes[i] > 1 ? aiSizes[i] - 1 : 0;
+}
+
+CSpedWriter::~CSpedWriter() {
+  m_output.Abandon();
+  RemovePending();
+}
+
+void CSpedWriter::SetConfig(int32_t iCfop, int32_t iPisRate, int32_t iCofinsRate, int32_t iUnused,
+                            int32_t bC495) {
+  m_iCfop = iCfop;
+  m_iPisRate = iPisRate;
+  m_iCofinsRate = iCofinsRate;
+  m_iUnused = iUnused;
+  m_bC495 = bC495 != 0;
+}
+
+void CSpedWriter::Open(const char* szOutputPath) {
+  m_output.Abandon();
+  RemovePending();
+  m_status.Clear();
+  m_sOutputPath = Cut(szOutputPath ? szOutputPath : "", 1023);
+  m_totalisers.clear();
+  m_itemRows.clear();
+  m_analytics.clear();
+  ClearItemSummaries();
+  ClearMonthItems();
+  for (int& iDropped : m_aiDropped) iDropped = 0;
+  m_iCoo = 0;
+  m_iCouponDay = 0;
+  m_llCouponTotal = 0;
+  m_sBuyerDocument.clear();
+  m_sBuyerName.clear();
+  m_bCouponCancelled = false;
+  m_llCouponPis = m_llCouponCofins = m_llReductionPis = m_llReductionCofins = 0;
+  m_bCouponDaySeen = false;
+  m_iLastCouponDay = 0;
+  m_bC400Written = false;
+  m_bCancelledCouponSeen = false;
+  m_bOpen = true;
+  m_output.Open(m_sOutputPath);
+  OpenPending();
+}
+
+void CSpedWriter::OpenPending() {
+  std::string sName = PendingName(m_sOutputPath);
+  if (!m_pending.OpenHost(HostPath(sName), "w+t")) m_status.Fail("Pending file not created:", sName);
+}
+
+void CSpedWriter::RemovePending() {
+  if (!m_pending.IsOpen()) return;
+  m_pending.Close();
+  Env()->DeleteFile(HostPath(PendingName(m_sOutputPath)));
+}
+
+// A text field as the line may hold it: cut to its width, and a bar or a line break, which would
+// break the line's fields, becomes a blank.
+std::string CSpedWriter::Field(const char* szText, size_t nWidth, const char* szWhat) {
+  std::string s = Cut(szText ? std::string_view(szText) : std::string_view(), nWidth);
+  bool bReplaced = false;
+  for (char& c : s) {
+    if (c == '|' || c == '\r' || c == '\n') {
+      c = ' ';
+      bReplaced = true;
+    }
+  }
+  if (bReplaced) LibraryLogf("SPED: bar or line break in the %s \"%s\" written as a blank", szWhat, s.c_str());
+  return s;
+}
+
+bool CSpedWriter::bRoom(eTable table, size_t nHeld) {
+  if (nHeld < static_cast<size_t>(m_aiLimit[table])) return true;
+  ++m_aiDropped[table];
+  return false;
+}
+
+void CSpedWriter::WriteOutput(const std::string& sLine) {
+  if (m_output.IsOpen()) m_output.Write(sLine);
+}
+
+void CSpedWriter::WritePending(const std::string& sLine) {
+  if (!m_pending.IsOpen()) return;
+  if (!m_pending.Puts(sLine)) {
+    m_status.Fail("Write failed:", PendingName(m_sOutputPath));
+    RemovePending();
+  }
+}
+
+void CSpedWriter::WriteC400(const char* szModel, const char* szSerial, int32_t iEcfNumber) {
+  if (m_bC400Written) return;
+  m_bC400Written = true;
+  WriteOutput("|C400|2D|" + Field(szModel, 20, "ECF model") + "|" + Field(szSerial, 20, "ECF serial") +
+              "|" + std::to_string(iEcfNumber % 1000) + "|\n");
+}
+
+void CSpedWriter::StageCoupon(int32_t iCoo, int32_t iDay, int64_t llTotal, const char* szBuyerDocument,
+                              const char* szBuyerName) {
+  // Month and year: January of two years are two months.
+  if (m_bCouponDaySeen && DayText(iDay).substr(2) != DayText(m_iLastCouponDay).substr(2)) FlushMonth();
+  m_bCouponDaySeen = true;
+  m_iLastCouponDay = iDay;
+  m_bCouponCancelled = false;
+  m_iCoo = iCoo;
+  m_iCouponDay = iDay;
+  m_llCouponTotal = llTotal;
+  m_sBuyerDocument = Field(szBuyerDocument, 60, "buyer document");
+  m_sBuyerName = Field(szBuyerName, 60, "buyer name");
+}
+
+int CSpedWriter::StoreDocument(const char* szProduct, int64_t llQuantity, int64_t llCancelledQuantity,
+                               const char* szUnit, int64_t llValue, int64_t llDiscount,
+                               int64_t llCancelledValue, int64_t llSurcharge, int32_t iRate,
+                               const char* /*szDescription*/, const char* szTaxCode) {
+  if (llValue == 0) return 1;
+  std::string_view sTax = szTaxCode ? std::string_view(szTaxCode) : std::string_view();
+  bool bTaxed = sTax.size() >= 3 && sTax[2] == 'T';
+  int32_t iCst = 90;
+  int32_t iCfop = m_iCfop;
+  if (bTaxed) {
+    iCst = 0;
+  } else if (!sTax.empty() && sTax[0] == 'I' && sTax.size() <= 2) {
+    iCst = 40;
+  } else if (!sTax.empty() && sTax[0] == 'N') {
+    iCst = 41;
+  } else if (!sTax.empty() && sTax[0] == 'F') {
+    iCst = 60;
+    iCfop = 5405;
+  }
+  int64_t llPis = llPerTenThousand(llValue, m_iPisRate);
+  int64_t llCofins = llPerTenThousand(llValue, m_iCofinsRate);
+  std::string sProduct = Field(szProduct, 14, "product code");
+  std::string sUnit = Field(szUnit, 3, "unit");
+
+  if (bRoom(kItemRows, m_itemRows.size())) {
+    m_itemRows.push_back({sProduct, llQuantity, llCancelledQuantity, sUnit, llValue, iCst, iCfop, iRate,
+                          llPis, llCofins});
+  }
+  m_llCouponPis += llPis;
+  m_llCouponCofins += llCofins;
+  m_llReductionPis += llPis;
+  m_llReductionCofins += llCofins;
+
+  int64_t llBase = iCst == 0 ? llValue : 0;
+  int64_t llIcms = llPerTenThousand(llBase, iRate);
+  int64_t llExempt = iCst == 40 ? llValue : 0;
+  int64_t llNonTaxed = iCst == 41 ? llValue : 0;
+  int64_t llSubstitution = iCst == 30 ? llValue : 0;
+
+  if (bTaxed || sTax.size() <= 2) {
+    auto it = m_itemSummaryIndex.find(sProduct);
+    stSpedItemSummary* pSummary = nullptr;
+    if (it != m_itemSummaryIndex.end()) {
+      pSummary = &m_itemSummaries[it->second];
+    } else if (bRoom(kItemSummaries, m_itemSummaries.size())) {
+      m_itemSummaryIndex.emplace(sProduct, m_itemSummaries.size());
+      pSummary = &m_itemSummaries.emplace_back();
+      pSummary->sProduct = sProduct;
+      pSummary->sTaxCode = Field(szTaxCode, 7, "tax code");
+      pSummary->sUnit = sUnit;
+    }
+    if (pSummary) {
+      pSummary->llQuantity += llQuantity;
+      pSummary->llValue += llValue;
+      pSummary->llPis += llPis;
+      pSummary->llCofins += llCofins;
+    }
+  }
+
+  stSpedAnalytic* pAnalytic = nullptr;
+  for (stSpedAnalytic& a : m_analytics) {
+    if (a.iCst == iCst && a.iCfop == iCfop && a.iRate == iRate) pAnalytic = &a;
+  }
+  if (!pAnalytic && bRoom(kAnalytics, m_analytics.size())) {
+    pAnalytic = &m_analytics.emplace_back();
+    pAnalytic->iCst = iCst;
+    pAnalytic->iCfop = iCfop;
+    pAnalytic->iRate = iRate;
+  }
+  if (pAnalytic) {
+    pAnalytic->llValue += llValue;
+    pAnalytic->llIcmsBase += llBase;
+    pAnalytic->llIcms += llIcms;
+  }
+
+  auto it = m_monthItemIndex.find(sProduct);
+  stSpedMonthItem* pItem = nullptr;
+  if (it != m_monthItemIndex.end()) {
+    pItem = &m_monthItems[it->second];
+  } else if (bRoom(kMonthItems, m_monthItems.size())) {
+    m_monthItemIndex.emplace(sProduct, m_monthItems.size());
+    pItem = &m_monthItems.emplace_back();
+    pItem->llRate = iRate;
+    pItem->sProduct = sProduct;
+    pItem->sUnit = sUnit;
+  }
+  if (pItem) {
+    pItem->llQuantity += llQuantity;
+    pItem->llCancelledQuantity += llCancelledQuantity;
+    pItem->llValue += llValue;
+    pItem->llDiscount += llDiscount;
+    pItem->llCancelledValue += llCancelledValue;
+    pItem->llSurcharge += llSurcharge;
+    pItem->llIcmsBase += llBase;
+    pItem->llIcms += llIcms;
+    pItem->llExempt += llExempt;
+    pItem->llNonTaxed += llNonTaxed;
+    pItem->llSubstitution += llSubstitution;
+  }
+  return 0;
+}
+
+void CSpedWriter::WriteC460() {
+  if (m_iCoo == 0) return;
+  if (m_bCouponCancelled || m_llCouponTotal == 0) {
+    if (m_bCouponCancelled) m_bCancelledCouponSeen = true;
+    WritePending("|C460|2D|" + std::string(m_bCouponCancelled ? "02" : "00") + "|" +
+                 std::to_string(m_iCoo) + "|||||||\n");
+  } else {
+    WritePending("|C460|2D|00|" + std::to_string(m_iCoo) + "|" + DayText(m_iCouponDay) + "|" +
+                 Amount(m_llCouponTotal) + "|" + Amount(m_llCouponPis) + "|" + Amount(m_llCouponCofins) +
+                 "|" + Cut(m_sBuyerDocument, 14) + "|" + m_sBuyerName + "|\n");
+  }
+  if (!m_bCouponCancelled) {
+    for (const stSpedItemRow& row : m_itemRows) {
+      WritePending("|C470|" + row.sProduct + "|" + Quantity(row.llQuantity) + "|" +
+                   Quantity(row.llCancelledQuantity) + "|" + row.sUnit + "|" + Amount(row.llValue) + "|" +
+                   Number("%03d", row.iCst) + "|" + Number("%04d", row.iCfop) + "|" + Amount(row.iRate) +
+                   "|" + Amount(row.llPis) + "|" + Amount(row.llCofins) + "|\n");
+    }
+  }
+  m_itemRows.clear();
+  m_iCoo = 0;
+  m_llCouponPis = m_llCouponCofins = 0;
+}
+
+void CSpedWriter::DropCoupon() {
+  m_iCoo = 0;
+  m_itemRows.clear();
+  m_llCouponPis = m_llCouponCofins = 0;
+}
+
+void CSpedWriter::WriteC405(int32_t iDay, int32_t iCro, int32_t iCrz, int32_t iCoo, int64_t llGrandTotal,
+                            int64_t llGrossSales) {
+  WriteOutput("|C405|" + DayText(iDay) + "|" + std::to_string(iCro) + "|" + std::to_string(iCrz) + "|" +
+              std::to_string(iCoo) + "|" + Amount(llGrandTotal) + "|" + Amount(llGrossSales) + "|\n");
+}
+
+void CSpedWriter::WriteC410() {
+  WriteOutput("|C410|" + Amount(m_llReductionPis) + "|" + Amount(m_llReductionCofins) + "|\n");
+  m_llReductionPis = m_llReductionCofins = 0;
+}
+
+void CSpedWriter::AddTotaliser(const char* szCode, int64_t llValue, int32_t iNumber, int32_t /*iUnused*/) {
+  if (!bRoom(kTotalisers, m_totalisers.size())) return;
+  m_totalisers.push_back({Field(szCode, 7, "totaliser code"), llValue, iNumber});
+}
+
+void CSpedWriter::C420Line(const stSpedTotaliser& totaliser) {
+  std::string sNumber = totaliser.iNumber == 0 ? "" : std::to_string(totaliser.iNumber);
+  WriteOutput("|C420|" + totaliser.sCode + "|" + Amount(totaliser.llValue) + "|" + sNumber + "||\n");
+}
+
+void CSpedWriter::WriteC420() {
+  for (const stSpedTotaliser& t : m_totalisers) {
+    if (t.llValue == 0) continue;
+    C420Line(t);
+    if (t.sCode.starts_with("Can-T") && t.llValue > 0) m_bCancelledCouponSeen = false;
+  }
+  if (m_bCancelledCouponSeen) C420Line({"Can-T", 0, 0});
+  m_totalisers.clear();
+}
+
+void CSpedWriter::WriteC425() {
+  for (const stSpedTotaliser& t : m_totalisers) {
+    if (t.llValue == 0) continue;
+    C420Line(t);
+    if (!(t.sCode.size() >= 3 && t.sCode[2] == 'T') && t.sCode.size() > 2) continue;
+    for (const stSpedItemSummary& s : m_itemSummaries) {
+      if (s.sTaxCode != t.sCode) continue;
+      WriteOutput("|C425|" + s.sProduct + "|" + Quantity(s.llQuantity) + "|" + s.sUnit + "|" +
+                  Amount(s.llValue) + "|" + Amount(s.llPis) + "|" + Amount(s.llCofins) + "|\n");
+    }
+  }
+  m_totalisers.clear();
+  ClearItemSummaries();
+}
+
+void CSpedWriter::ClearItemSummaries() {
+  m_itemSummaries.clear();
+  m_itemSummaryIndex.clear();
+}
+
+void CSpedWriter::WriteC490() {
+  FlushPending();
+  for (const stSpedAnalytic& a : m_analytics) {
+    int64_t llIcms = a.llIcmsBase > 0 ? llPerTenThousand(a.llIcmsBase, a.iRate) : 0;
+    WriteOutput("|C490|" + Number("%03d", a.iCst) + "|" + Number("%04d", a.iCfop) + "|" + Amount(a.iRate) +
+                "|" + Amount(a.llValue) + "|" + Amount(a.llIcmsBase) + "|" + Amount(llIcms) + "||\n");
+  }
+  m_analytics.clear();
+  m_bCancelledCouponSeen = false;
+}
+
+void CSpedWriter::FlushMonth() {
+  FlushPending();
+  if (m_bC495) {
+    for (const stSpedMonthItem& m : m_monthItems) {
+      std::string sLine = "|C495|" + Amount(m.llRate) + "|" + m.sProduct + "|" + Quantity(m.llQuantity) + "|" +
+                          Quantity(m.llCancelledQuantity) + "|" + m.sUnit + "|";
+      for (int64_t llAmount : {m.llValue, m.llDiscount, m.llCancelledValue, m.llSurcharge, m.llIcmsBase,
+                               m.llIcms, m.llExempt, m.llNonTaxed, m.llSubstitution}) {
+        sLine += Amount(llAmount) + "|";
+      }
+      WriteOutput(sLine + "\n");
+    }
+  }
+  ClearMonthItems();
+}
+
+void CSpedWriter::ClearMonthItems() {
+  m_monthItems.clear();
+  m_monthItemIndex.clear();
+}
+
+// The pending lines go into the output whole, and the pending file starts again empty.
+void CSpedWriter::FlushPending() {
+  if (!m_pending.IsOpen()) return;
+  std::string sName = PendingName(m_sOutputPath);
+  if (!m_pending.Flush()) {
+    m_status.Fail("Write failed:", sName);
+    RemovePending();
+    return;
+  }
+  if (!m_pending.Seek(0, SEEK_SET)) {
+    m_status.Fail("Pending file not read:", sName);
+    RemovePending();
+    return;
+  }
+  std::string sLine;
+  while (m_pending.GetLine(sLine)) WriteOutput(sLine + "\n");
+  m_pending.Close();
+  OpenPending();
+}
+
+void CSpedWriter::LogDropped() {
+  for (int i = 0; i < kTables; ++i) {
+    if (m_aiDropped[i] > 0) {
+      LibraryLogf("SPED: %d %s beyond the limit of %d dropped (%s)", m_aiDropped[i], kTableNames[i],
+                  m_aiLimit[i], m_sOutputPath.c_str());
+    }
+  }
+}
+
+void CSpedWriter::Close() {
+  if (!m_bOpen) return;
+  m_bOpen = false;
+  FlushPending();
+  LogDropped();
+  if (m_status.bFailed()) {
+    LibraryLogf("SPED file not written after a failure: %s", m_sOutputPath.c_str());
+    m_output.Abandon();
+  } else if (!m_output.Commit()) {
+    m_output.Abandon();
+  }
+  RemovePending();
+  m_totalisers.clear();
+  m_itemRows.clear();
+  m_analytics.clear();
+  ClearItemSummaries();
+  ClearMonthItems();
+}
+
+}  // namespace norvane
