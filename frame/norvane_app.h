@@ -377,6 +377,49 @@ class CNorvaneApp {
   int iObterVersaoSWBasico(char* szVersion, char* szDate, char* szTime);
   int iReadSoftwareVersionFromMF(char* szVersion, char* szDate, char* szTime);
 
+  // ---- Cash drawer and paper (operations/drawer_paper.cpp) ----
+  int iAbrirGaveta();
+  // Stores 1 in *piOpen when the drawer is open, else 0.
+  int iObterEstadoGaveta(int* piOpen);
+  int iImpressoraCortarPapel();
+  int iImpressoraAvancarPapel(int iLines);
+
+  // ---- Command lines from a command file (operations/command_files.cpp) ----
+  int iSendFromFile(const char* szLine);
+  int iSendFromFileBin(const char* szLine);
+  // The reply's fields are appended to szReply (kCommandLineReplyMax bytes).
+  int iSendFromFileEX(const char* szLine, char* szReply);
+  // szStatus takes 21 bytes: five groups of four hexadecimal digits.
+  int iSendFromFileEXX(const char* szLine, char* szStatus, char* szReply);
+
+  // ---- Customer display (operations/customer_display.cpp) ----
+  int iDisplayEnviarTexto(const char* szText);
+  int iDisplayCursor(int iPosition, int iFirst, int iSecond);
+  int iDisplayApagarTexto(int iMode);
+  int iDisplayConfigurar(int iValue0, int iValue1, int iValue2);
+  int iDisplayInicializar(int iMode);
+
+  // ---- Firmware download (operations/firmware_download.cpp) ----
+  // pbData takes the byte count the printer names, at most 36863 bytes.
+  int iDownloadFirmware(const char* szRequest, unsigned char* pbData);
+  int iIniciaDownloadFirmwareDS();
+  int iDownloadFirmwareDS(unsigned char* pbData);
+
+  // ---- Image scanner (operations/image_scanner.cpp) ----
+  int iScannerIniciar(int iMode, int* piValue1, int* piValue2, int* piValue3, int* piValue4,
+                      int* piValue5, int* piValue6, int* piValue7, int* piValue8, int* piValue9,
+                      int* piValue10, int* piValue11);
+  // pbImage takes 2048 bytes.
+  int iScannerContinuar(unsigned char* pbImage, int* piFlag);
+  int iScannerEnd();
+  int iScannerCancelar();
+  int iScannerPreScan(int* piFirst, int* piSecond);
+  int iScannerConfigArea(int iA, int iB, int iC, int iD);
+  int iScannerGetArea(int* piA, int* piB, int* piC, int* piD);
+  int iScannerConfigRecorte(int iA, int iB, int iC, int iD, int iE);
+  int iScannerGetCrop(int iCrop, int* piA, int* piB, int* piC, int* piD);
+  int iScannerApagarRecorte(int iCrop);
+
   // ---- Printer-free queries ----
   int iObterVersaoDLL(char* szVersion);
 

@@ -16,11 +16,12 @@ namespace norvane {
 
 int iJudge(eResultPolicy ePolicy, int iLinkResult, const stReply& words) {
   if (iLinkResult == kLinkOk && words.wReturnCode == 0) return 0;
-  if (iLinkResult == kLinkOk) return 1;
+  if (iLinkResult == kLinkOk) return ePolicy == eResultPolicy::kLinkFailureOnly ? 0 : 1;
   switch (ePolicy) {
     case eResultPolicy::kBusyPassedOn: return iLinkResult == kLinkBusy ? kLinkBusy : 1;
     case eResultPolicy::kLinkErrorAsIs: return iLinkResult;
-    case eResultPolicy::kFailureIsOne: break;
+    case eResultPolicy::kFailureIsOne:
+    case eResultPolicy::kLinkFailureOnly: break;
   }
   return 1;
 }

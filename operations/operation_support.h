@@ -32,6 +32,7 @@ enum class eResultPolicy : uint8_t {
   kFailureIsOne,   // any link error (28 included) or a return code other than 0: 1
   kBusyPassedOn,   // a link result of 28 passed on as 28; any other failure 1
   kLinkErrorAsIs,  // a link error passed on as it is; a return code other than 0: 1
+  kLinkFailureOnly,  // 1 only for a link error; the return code stays in the status record
 };
 
 // 0 when the link result and the return code are 0, else the policy's failure result.

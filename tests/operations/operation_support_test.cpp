@@ -68,6 +68,8 @@ TEST(ResultPolicy, EachPolicyTurnsTheOutcomeIntoItsResult) {
       {eResultPolicy::kBusyPassedOn, 28, 0, 28},   {eResultPolicy::kBusyPassedOn, 6, 0, 1},
       {eResultPolicy::kBusyPassedOn, 0, 0x0101, 1}, {eResultPolicy::kLinkErrorAsIs, 6, 0, 6},
       {eResultPolicy::kLinkErrorAsIs, 28, 0, 28},  {eResultPolicy::kLinkErrorAsIs, 0, 0x0A01, 1},
+      {eResultPolicy::kLinkFailureOnly, 0, 0x0001, 0}, {eResultPolicy::kLinkFailureOnly, 28, 0, 1},
+      {eResultPolicy::kLinkFailureOnly, 6, 0x0A01, 1},
   };
   for (const stCase& c : kCases) {
     SCOPED_TRACE(std::to_string(c.iLink) + " " + std::to_string(c.wReturnCode));
