@@ -117,6 +117,7 @@ void CNorvaneApp::ClearMembers() {
   bStatusFixups = 0;
   bPaperControl = 1;
   iFirmwareBuild = -1;
+  iNonFiscalSubtotal = 0;
   szFirmwareBuild.MarkUnread();
   bDSKeySupport = 0;
   szPrinterModel.MarkUnread();

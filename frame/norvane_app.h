@@ -316,6 +316,24 @@ class CNorvaneApp {
                            const char* szFourth, const char* szFifth);
   virtual int iFecharComprovante(int bFlag);
 
+  // ---- Non-fiscal voucher (operations/voucher_*.cpp) ----
+  // Arguments 6 and 7 must be present and carry nothing.
+  int iAbrirComprovante(const char* szConsumerId, const char* szName, const char* szAddress1,
+                        const char* szAddress2, int iConsumerMode, const char* szSixth,
+                        const char* szSeventh);
+  int iVenderItemNaoFiscal(const char* szTotaliser, const char* szValue, int iDecimals);
+  // The voucher subtotal in cents (kSubtotalSize bytes): from the printer, and by sum.
+  int iObterSubTotalNaoFiscal(char* szOut);
+  int iObterSubTotalNaoFiscalSoma(char* szOut);
+  // The voucher subtotal of this firmware build (the printer's from build 244 on, the sum
+  // below) into llSubtotal: 0, or the query's result.
+  int iReadVoucherSubtotal(int64_t& llSubtotal);
+  // The subtotal export's firmware-build branch (a failed refresh ends without result line).
+  int iObterSubTotalNaoFiscalCall(stCallFlow& flow, char* szSubTotal);
+  // Withdrawal (totaliser "01") and change float ("02"): an amount of at most 11 characters.
+  int iSangria(const char* szAmount, int iDecimals);
+  int iFundoTroco(const char* szAmount, int iDecimals);
+
   // ---- Table entries added and deleted (operations/table_configuration.cpp) ----
   // The four additions return a link error as it is, 1 for a refusal.
   int iConfigAliquota(const char* szRate, int bIss);
@@ -464,6 +482,9 @@ class CNorvaneApp {
   char szPriceDecimals[4] = "2";
   int32_t bDecimalsKnown = 0;
   int32_t bDocStateChecked = 0;
+  // The subtotal the printer answered after the last subtotal adjustment of the voucher in
+  // progress (0 when none, and again when a voucher opens, closes or is cancelled).
+  int64_t iNonFiscalSubtotal = 0;
   // "T" or "F" once decided for this load.
   CPrinterCache<2> cNewDumpSupport;
   // Whatever the printer answers fits: 49 tax rates and six totalisers; 20 entries.

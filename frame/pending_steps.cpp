@@ -5,9 +5,7 @@
 
 namespace norvane {
 
-int CNorvaneApp::iCancelarComprovante() { return 1; }
 int CNorvaneApp::iImprimirLinhaEX(const char*) { return 1; }
 int CNorvaneApp::iCancelarCcd(const char*, const char*, int, const char*, const char*) { return 1; }
-int CNorvaneApp::iFecharComprovante(int) { return 1; }
 
 }  // namespace norvane

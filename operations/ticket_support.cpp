@@ -42,6 +42,9 @@ int iReadTicketCounters(CNorvaneApp& app, stTicketCounters& counters) {
   std::string_view text(szCounters);
   counters.iCoo = iNumberOf(Piece(text, 0, kCounterWidth));
   counters.iCcf = iNumberOf(Piece(text, kCcfFrom, kCounterWidth));
+  counters.iNonFiscal = iNumberOf(Piece(text, 3 * kCounterWidth, kCounterWidth));
+  counters.iFifth = iNumberOf(Piece(text, 4 * kCounterWidth, kCounterWidth));
+  counters.iSeventh = iNumberOf(Piece(text, 6 * kCounterWidth, kCounterWidth));
   return 0;
 }
 

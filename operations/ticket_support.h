@@ -20,10 +20,14 @@ int iRefuseArgument(CNorvaneApp& app, int iArgNumber);
 // The document state: the low four bits of a reply's fiscal status word.
 inline int iDocumentState(const stReply& words) { return words.wFiscalStatus & 0x000F; }
 
-// The counters the journal needs: the COO (first) and the CCF (eighth).
+// The counters the journal needs: the COO (first), the non-fiscal number (fourth), the fifth
+// and seventh (credit or debit vouchers, managerial reports) and the CCF (eighth).
 struct stTicketCounters {
   int32_t iCoo = 0;
   int32_t iCcf = 0;
+  int32_t iNonFiscal = 0;
+  int32_t iFifth = 0;
+  int32_t iSeventh = 0;
 };
 // Reads the counters: 0, or the query's result with the counters left at 0.
 int iReadTicketCounters(CNorvaneApp& app, stTicketCounters& counters);

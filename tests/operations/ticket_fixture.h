@@ -56,6 +56,14 @@ class CTicketJournal : public CRecordingJournal {
   int iAddPayment(const char* szName, int64_t ll) override {
     return Note("AddPayment(%s, %" PRId64 ")", T(szName), ll);
   }
+  int iCancelPayment(const char* szName, int64_t ll) override {
+    return Note("CancelPayment(%s, %" PRId64 ")", T(szName), ll);
+  }
+  int iWriteTotaliser(const int32_t (&aiNumbers)[5], const char* szName, const char* szDate,
+                      const char* szTime) override {
+    return Note("WriteTotaliser(%d, %d, %d, %d, %d, %s, %s, %s)", aiNumbers[0], aiNumbers[1],
+                aiNumbers[2], aiNumbers[3], aiNumbers[4], T(szName), T(szDate), T(szTime));
+  }
 
   // The calls since the last look.
   std::vector<std::string> Calls() {

@@ -1,0 +1,108 @@
+// The close of a non-fiscal document and the cancellation of the open or last voucher (group 2
+// cases 3 and 8), each recorded in the journal while an automatic-file setting is on, after
+// which the segmented detail-tape cache catches up.
+#include <cstring>
+
+#include "link/link_api.h"
+#include "operations/output_sizes.h"
+#include "operations/ticket_sizes.h"
+#include "operations/ticket_support.h"
+
+namespace norvane {
+
+namespace {
+
+constexpr int kSpreadUpdateBFromBuild = 300;
+constexpr int32_t kCloseWithFlag = 2;
+constexpr int32_t kCloseWithoutFlag = 1;
+constexpr int32_t kCancelVoucher = 6;
+
+// The last document's date, time and information, for the journal: 0, or 28.
+struct stLastDocument {
+  char szDate[kDateSize] = "";
+  char szTime[kTimeSize] = "";
+  char szInfo[kLastDocumentSize] = "";
+  bool bType(const char* szType) const { return std::strncmp(szInfo, szType, 2) == 0; }
+};
+
+void UpdateSpreadCache(CNorvaneApp& app) {
+  if (app.iFirmwareBuild >= kSpreadUpdateBFromBuild) {
+    app.pSpreadCache->iUpdateAfterDocumentB();
+  } else {
+    app.pSpreadCache->iUpdateAfterDocument();
+  }
+}
+
+void WriteTotaliser(CNorvaneApp& app, const stTicketCounters& counters, int32_t iFirst,
+                    int32_t iSecond, const char* szName, const stLastDocument& last) {
+  const int32_t aiNumbers[5] = {counters.iCoo, counters.iNonFiscal, iFirst, iSecond, 0};
+  app.pJournal->iWriteTotaliser(aiNumbers, szName, last.szDate, last.szTime);
+}
+
+}  // namespace
+
+int CNorvaneApp::iFecharComprovante(int bFlag) {
+  if (int iResult = iKnowFirmwareBuild(*this)) return iResult;
+  if (bAutoAppMessage) {
+    if (iMensagemAplicacao(szAutoAppMessage1, szAutoAppMessage2) == kLinkBusy) return kLinkBusy;
+  }
+  int64_t llSubtotal = 0;
+  if (bJournalOn(*this)) {
+    if (iReadVoucherSubtotal(llSubtotal) == kLinkBusy) return kLinkBusy;
+  }
+  stReply reply{};
+  if (int iResult = iRunJudged(*this, 2, 3, Selector(bFlag != 0 ? kCloseWithFlag : kCloseWithoutFlag),
+                               reply, eResultPolicy::kBusyPassedOn)) {
+    return iResult;
+  }
+  iNonFiscalSubtotal = 0;
+  if (bJournalOn(*this)) {
+    stLastDocument last;
+    if (iObterDataHoraUltimoDocumento(last.szDate, last.szTime) == kLinkBusy) return kLinkBusy;
+    if (iObterInformacaoUltimoDocumento(last.szInfo) == kLinkBusy) return kLinkBusy;
+    if (last.bType("24")) {
+      pJournal->iSetDocFinalValue(llSubtotal);
+      pJournal->iSetDocSubtotal(llSubtotal);
+    }
+    stTicketCounters counters;
+    if (iReadTicketCounters(*this, counters) == kLinkBusy) return kLinkBusy;
+    if (last.bType("27") || last.bType("28")) {
+      WriteTotaliser(*this, counters, 0, counters.iFifth, "CC", last);
+    } else if (last.bType("29")) {
+      WriteTotaliser(*this, counters, counters.iSeventh, 0, "RG", last);
+    } else {
+      WriteTotaliser(*this, counters, 0, 0, "CN", last);
+    }
+  }
+  UpdateSpreadCache(*this);
+  return 0;
+}
+
+int CNorvaneApp::iCancelarComprovante() {
+  if (int iResult = iKnowFirmwareBuild(*this)) return iResult;
+  int64_t llSubtotal = 0;
+  const bool bSubtotalRead = bJournalOn(*this) && iReadVoucherSubtotal(llSubtotal) == 0;
+  stReply reply{};
+  if (int iResult = iRunJudged(*this, 2, 8, SelectorAndTexts(kCancelVoucher, {"01"}), reply,
+                               eResultPolicy::kBusyPassedOn)) {
+    return iResult;
+  }
+  iNonFiscalSubtotal = 0;
+  if (bJournalOn(*this)) {
+    stLastDocument last;
+    if (iObterDataHoraUltimoDocumento(last.szDate, last.szTime) == kLinkBusy) return kLinkBusy;
+    stTicketCounters counters;
+    if (iReadTicketCounters(*this, counters) == kLinkBusy) return kLinkBusy;
+    pJournal->iMarkCancelled();
+    if (bSubtotalRead) {
+      pJournal->iSetDocSubtotal(llSubtotal);
+      pJournal->iSetDocFinalValue(llSubtotal);
+    }
+    if (iObterInformacaoUltimoDocumento(last.szInfo) == kLinkBusy) return kLinkBusy;
+    WriteTotaliser(*this, counters, 0, 0, last.bType("24") ? "CN" : "NC", last);
+  }
+  UpdateSpreadCache(*this);
+  return 0;
+}
+
+}  // namespace norvane

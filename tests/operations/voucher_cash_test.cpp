@@ -1,0 +1,141 @@
+// The withdrawal and the change float against the printer simulator, with the recovery marker
+// that guards them and its recovery by the first call after a load.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "operations_fixture.h"
+
+namespace norvane::test {
+namespace {
+
+const char* const kMarker = "\\CF\\Korva\\Norvane\\DataFiles\\KV01000001\\process.txt";
+
+class VoucherCashTest : public COperationsTest {
+ protected:
+  void SetUp() override {
+    COperationsTest::SetUp();
+    Connect();
+    App().bDecimalsKnown = 1;
+    App().iFirmwareBuild = 311;
+    ASSERT_EQ(App().iBuildPrinterPath(), 0);
+    // What the marker holds whenever the value command arrives.
+    m_sim.SetHandler([this](const stSimRequest& request) -> std::optional<stSimReply> {
+      if (request.wCommand == 0x0E15) m_markerAtValue = Marker();
+      return std::nullopt;
+    });
+    Requests();
+  }
+  std::optional<std::string> Marker() {
+    const std::string sPath = m_env.Host(kMarker);
+    if (!std::filesystem::exists(sPath)) return std::nullopt;
+    return ReadFileBytes(sPath);
+  }
+  std::optional<std::string> m_markerAtValue;
+};
+
+TEST_F(VoucherCashTest, AWithdrawalIsOneVoucherOnTotaliser01GuardedByTheMarker) {
+  EXPECT_EQ(App().iSangria("1250", 2), 0);
+  EXPECT_EQ(Requests(), (std::vector<std::string>{"0A20/0000", "0585/0000", "0E01/0000",
+                                                  "0E15/0000", "0E06/0001"}));
+  EXPECT_EQ(m_markerAtValue, std::optional<std::string>("23"));
+  EXPECT_EQ(Marker(), std::nullopt) << "deleted after the close";
+  EXPECT_EQ(App().iProcessState, 0);
+}
+
+TEST_F(VoucherCashTest, AChangeFloatUsesTotaliser02AndMarkerState1) {
+  EXPECT_EQ(App().iFundoTroco("7", 0), 0);
+  EXPECT_EQ(m_markerAtValue, std::optional<std::string>("1"));
+  EXPECT_EQ(Marker(), std::nullopt);
+}
+
+TEST_F(VoucherCashTest, TheValueSentIsTheTotaliserAndTheAmountInTwoDecimals) {
+  struct stCase {
+    const char* szAmount;
+    int iDecimals;
+    std::vector<std::string> params;
+  };
+  const stCase kCases[] = {{"1250", 2, {"01", "1250"}},
+                           {"12345678901", 2, {"01", "12345678901"}},
+                           {"0015", 0, {"01", "1500"}}};
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(c.szAmount);
+    m_sim.ClearTrace();
+    EXPECT_EQ(App().iSangria(c.szAmount, c.iDecimals), 0);
+    std::vector<std::string> params;
+    for (const stSimRequest& request : m_sim.Requests()) {
+      if (request.wCommand == 0x0E15) params = request.Params();
+    }
+    EXPECT_EQ(params, c.params);
+  }
+}
+
+TEST_F(VoucherCashTest, AnAmountOfTwelveCharactersIsRefusedWithNothingSent) {
+  App().SetStatusAll({.iParamError = 0x0103, .iReturnCode = 0x0E0A});
+  for (int bFloat : {0, 1}) {
+    EXPECT_EQ(bFloat ? App().iFundoTroco("123456789012", 2) : App().iSangria("123456789012", 2), 1);
+    EXPECT_EQ(App().LastStatus().iFiscalStatus, 0x0210);
+    EXPECT_EQ(App().LastStatus().iLinkResult, 0);
+    EXPECT_EQ(App().LastStatus().iPrinterStatus, 0);
+    EXPECT_EQ(App().LastStatus().iParamError, 0x0103) << "kept";
+    EXPECT_EQ(App().LastStatus().iReturnCode, 0x0E0A) << "kept";
+  }
+  EXPECT_TRUE(Requests().empty());
+  EXPECT_EQ(Marker(), std::nullopt);
+}
+
+TEST_F(VoucherCashTest, ARefusedValueIsCancelledAndLeavesThePrintersReasonAndNoMarker) {
+  m_sim.SetReply(0x0E15, 0x0000, Reply({}, 0x0E0A));
+  EXPECT_EQ(App().iSangria("1250", 2), 1);
+  const std::vector<std::string> sent = Requests();
+  EXPECT_EQ(sent.back(), "0E18/0008");
+  EXPECT_EQ(App().LastStatus().iReturnCode, 0x0E0A);
+  EXPECT_EQ(Marker(), std::nullopt);
+  EXPECT_EQ(App().iProcessState, 0);
+
+  // An absent amount passes the length check and ends at the value's own check.
+  EXPECT_EQ(App().iFundoTroco(nullptr, 2), 1);
+  EXPECT_EQ(Requests(), (std::vector<std::string>{"0A20/0000", "0585/0000", "0E01/0000",
+                                                  "0E18/0008"}));
+  EXPECT_EQ(Marker(), std::nullopt);
+}
+
+TEST_F(VoucherCashTest, ACancelThatFailsTooKeepsTheMarkerForTheRecovery) {
+  m_sim.SetReply(0x0E06, 0x0001, Reply({}, 0x0E03));
+  m_sim.SetReply(0x0E18, 0x0008, Reply({}, 0x0E07));
+  EXPECT_EQ(App().iSangria("1250", 2), 1);
+  EXPECT_EQ(App().LastStatus().iReturnCode, 0x0E03) << "the close's reason, not the cancel's";
+  EXPECT_EQ(Marker(), std::optional<std::string>("23"));
+  EXPECT_EQ(App().iProcessState, 2);
+}
+
+TEST_F(VoucherCashTest, TheFirstCallAfterALoadCancelsAnInterruptedVoucher) {
+  WriteFileBytes(m_env.Host(kMarker), "23");
+  m_sim.SetReply(0x0E18, 0x0008, Reply({}, 0x0E07));
+  for (int iCall = 0; iCall < 2; ++iCall) {
+    SCOPED_TRACE(iCall);
+    App().bFirstCommand = iCall == 0 ? 1 : 0;
+    App().SetStatusAll({.iReturnCode = 0x0101});
+    m_sim.ClearTrace();
+    EXPECT_EQ(App().iBeginOperation(1), 0);
+    std::vector<std::string> params;
+    for (const stSimRequest& request : m_sim.Requests()) {
+      if (request.wCommand == 0x0E18) params = request.Params();
+    }
+    EXPECT_EQ(params, std::vector<std::string>{"01"});
+    EXPECT_EQ(Marker(), std::optional<std::string>("23")) << "a failed cancel keeps it";
+    EXPECT_EQ(App().LastStatus().iReturnCode, 0x0101);
+  }
+  m_sim.SetReply(0x0E18, 0x0008, Reply({}));
+  EXPECT_EQ(App().iBeginOperation(1), 0);
+  EXPECT_EQ(Marker(), std::nullopt);
+  m_sim.ClearTrace();
+  EXPECT_EQ(App().iBeginOperation(1), 0);
+  EXPECT_TRUE(m_sim.Requests().empty()) << "nothing left to recover";
+}
+
+}  // namespace
+}  // namespace norvane::test

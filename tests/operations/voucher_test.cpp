@@ -1,0 +1,309 @@
+// The non-fiscal voucher against the printer simulator: its opening, values and subtotals, and
+// the close and cancellation of a non-fiscal document with what the journal records of them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "norvane.h"
+#include "operations/output_sizes.h"
+#include "operations/ticket_sizes.h"
+#include "ticket_fixture.h"
+
+namespace norvane::test {
+namespace {
+
+constexpr uint16_t kVoucherOpen = 0x0008;
+
+class VoucherTest : public CTicketTest {
+ protected:
+  void SetUp() override {
+    CTicketTest::SetUp();
+    App().stSettings_.bCAT52 = 1;
+    App().bJournalPathsPending = 0;
+    App().iFirmwareBuild = 311;
+    // The non-fiscal totalisers: 01 SANGRIA and 02 SUPRIMENTO; the payment forms as the
+    // ticket's.
+    m_sim.SetHandler([](const stSimRequest& request) -> std::optional<stSimReply> {
+      if (request.wCommand != 0x0902) return std::nullopt;
+      const std::vector<std::string> params = request.Params();
+      const std::string sEntry = params.empty() ? "" : params[0];
+      const bool bNonFiscal = request.wExtension == 0x0001;
+      if (sEntry == "1") return PaymentEntry(bNonFiscal ? "SANGRIA" : "DINHEIRO");
+      if (sEntry == "2") return PaymentEntry(bNonFiscal ? "SUPRIMENTO" : "CARTAO");
+      return Reply({}, 0x0908);
+    });
+    // Counters: COO 45, non-fiscal number 12, fifth 3, seventh 9.
+    m_sim.SetReply(0x0907, 0x0000, Counters({"45", "0", "0", "12", "3", "0", "9", "31"}));
+    char szCounters[kCountersSize];
+    App().iObterContadores(szCounters);  // takes the ticket's queued counters
+    // The last document: a voucher, issued 13/03/2024 at 09:05:07.
+    LastDocument("24");
+    m_sim.SetReply(0x0E03, 0x0000, Reply({"1250"}));
+    m_ticketJournal.Calls();
+    Requests();
+  }
+  void LastDocument(const std::string& sType) {
+    m_sim.SetReply(0x0908, 0x0000, Reply({sType, "13032024", "090507", "1250"}));
+  }
+  int Open(int iMode = 0) { return App().iAbrirComprovante("", "", "", "", iMode, "", ""); }
+};
+
+TEST_F(VoucherTest, OpeningAsksTheDecimalsOpensOnTotaliser01AndStartsTheJournalDocument) {
+  EXPECT_EQ(Open(), 0);
+  EXPECT_EQ(LastParams(0x0E01), std::vector<std::string>{"01"});
+  EXPECT_EQ(Requests(), (std::vector<std::string>{"0585/0000", "0E01/0000", "0502/0000",
+                                                  "0907/0000"}));
+  EXPECT_EQ(m_ticketJournal.Calls(),
+            std::vector<std::string>{"OpenDocument(45, 0, 12, 20240313)"});
+
+  EXPECT_EQ(Open(1), 0) << "a consumer mode sends the consumer's data first";
+  EXPECT_EQ(Requests().front(), "0A20/0000");
+}
+
+TEST_F(VoucherTest, OpeningRefusals) {
+  EXPECT_EQ(App().iAbrirComprovante("", "", "", "", 0, "", nullptr), 1);
+  EXPECT_EQ(App().LastStatus().iParamError, 0x0107);
+  EXPECT_EQ(App().iAbrirComprovante("", "", "", "", 0, nullptr, ""), 1);
+  EXPECT_EQ(App().LastStatus().iParamError, 0x0106);
+  EXPECT_TRUE(Requests().empty());
+
+  // The decimals' return code does not matter; the voucher's own does.
+  m_sim.SetReply(0x0585, 0x0000, Reply({"3", "2"}, 0x0101));
+  m_sim.SetReply(0x0E01, 0x0000, Reply({}, 0x0E05));
+  EXPECT_EQ(Open(), 1);
+  EXPECT_EQ(Requests(), (std::vector<std::string>{"0585/0000", "0E01/0000"}));
+  EXPECT_EQ(App().LastStatus().iReturnCode, 0x0E05);
+  EXPECT_TRUE(m_ticketJournal.Calls().empty()) << "a refused command leaves the journal alone";
+}
+
+TEST_F(VoucherTest, AValueIsSentWithoutLeadingZerosInTwoDecimalsAndRecordedUnderItsName) {
+  struct stCase {
+    const char* szTotaliser;
+    const char* szValue;
+    int iDecimals;
+    const char* szSent;
+    const char* szJournal;
+  };
+  const stCase kCases[] = {
+      {"01", "0001250", 2, "1250", "AddItem(0, , SANGRIA        , 0, , 1250, , T, 0, 0)"},
+      {"2", "7", 0, "700", "AddItem(0, , SUPRIMENTO     , 0, , 700, , T, 0, 0)"},
+      {"09", "123456789012345", 2, "123456789012345", "AddItem(0, , , 0, , 123456789012345, , T, 0, 0)"},
+  };
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(c.szValue);
+    EXPECT_EQ(App().iVenderItemNaoFiscal(c.szTotaliser, c.szValue, c.iDecimals), 0);
+    EXPECT_EQ(LastParams(0x0E15), (std::vector<std::string>{c.szTotaliser, c.szSent}));
+    EXPECT_EQ(m_ticketJournal.Calls(), std::vector<std::string>{c.szJournal});
+  }
+}
+
+TEST_F(VoucherTest, AValueThatCannotBeTakenIsRefusedWithNothingSent) {
+  struct stCase {
+    const char* szTotaliser;
+    const char* szValue;
+    int32_t iParamError;
+  };
+  const stCase kCases[] = {
+      {nullptr, "100", 0x0601}, {"", "100", 0x0601}, {"01", nullptr, 0x0602},
+      {"01", "", 0x0602},       {"01", "1234567890123456", 0x0702},
+  };
+  for (const stCase& c : kCases) {
+    EXPECT_EQ(App().iVenderItemNaoFiscal(c.szTotaliser, c.szValue, 2), 1);
+    EXPECT_EQ(App().LastStatus().iParamError, c.iParamError);
+  }
+  EXPECT_TRUE(Requests().empty());
+  EXPECT_TRUE(m_ticketJournal.Calls().empty());
+}
+
+TEST_F(VoucherTest, ThePrinterSubtotalAnswersFieldSixOrZero) {
+  char szOut[kSubtotalSize] = "";
+  EXPECT_EQ(App().iObterSubTotalNaoFiscal(szOut), 0);
+  EXPECT_STREQ(szOut, "1250");
+  m_sim.SetReply(0x0E03, 0x0000, Reply({"1250"}, 0x0E01));
+  EXPECT_EQ(App().iObterSubTotalNaoFiscal(szOut), 1);
+  EXPECT_STREQ(szOut, "0");
+  EXPECT_EQ(App().iObterSubTotalNaoFiscal(nullptr), 1);
+  EXPECT_EQ(App().LastStatus().iParamError, 0x0101);
+  EXPECT_EQ(App().iObterSubTotalNaoFiscalSoma(nullptr), 1);
+  EXPECT_EQ(App().LastStatus().iParamError, 0x0101);
+}
+
+TEST_F(VoucherTest, BelowBuild244TheSubtotalIsTheSumOfTheItemsAndBelongsToTheVoucher) {
+  App().iFirmwareBuild = 243;
+  m_sim.SetReply(0x0001, 0x0000, Reply({}, 0, 0, kVoucherOpen));
+  m_sim.SetReply(0x0E0B, 0x0000, Reply({"45", "100", "0", "1", "0", "0", "1", "2", "3"}, 0, 0,
+                                       kVoucherOpen));
+  m_sim.SetReply(0x0903, 0x0000, Reply({"3"}));
+  for (const char* szValue : {"2000000000", "250", "1000000000"}) {
+    m_sim.QueueReply(0x0904, 0x0000,
+                     Reply({"", "0", "", "0", "", szValue, "0", szValue, "x"}, 0, 0, kVoucherOpen));
+  }
+  App().iNonFiscalSubtotal = 777;  // left by the last voucher's subtotal adjustment
+  EXPECT_EQ(Open(), 0);
+  Requests();
+  char szOut[kSubtotalSize] = "";
+  EXPECT_EQ(App().iObterSubTotalNaoFiscalSoma(szOut), 0);
+  EXPECT_STREQ(szOut, "3000000250") << "summed in 64 bits, the new voucher's own items";
+  EXPECT_EQ(LastParams(0x0904), std::vector<std::string>{"1"}) << "from the last item down";
+  EXPECT_EQ(Requests(), (std::vector<std::string>{"0903/0000", "0001/0000", "0E0B/0000",
+                                                  "0904/0000", "0904/0000", "0904/0000"}));
+
+  App().iNonFiscalSubtotal = 4321;
+  EXPECT_EQ(App().iObterSubTotalNaoFiscalSoma(szOut), 0);
+  EXPECT_STREQ(szOut, "4321");
+  EXPECT_TRUE(Requests().empty());
+}
+
+TEST_F(VoucherTest, TheCloseRecordsTheTotaliserOfTheLastDocumentType) {
+  struct stCase {
+    const char* szType;
+    std::vector<std::string> calls;
+  };
+  const stCase kCases[] = {
+      {"24",
+       {"SetDocFinalValue(1250)", "SetDocSubtotal(1250)",
+        "WriteTotaliser(45, 12, 0, 0, 0, CN, 20240313, 090507)"}},
+      {"27", {"WriteTotaliser(45, 12, 0, 3, 0, CC, 20240313, 090507)"}},
+      {"28", {"WriteTotaliser(45, 12, 0, 3, 0, CC, 20240313, 090507)"}},
+      {"29", {"WriteTotaliser(45, 12, 9, 0, 0, RG, 20240313, 090507)"}},
+      {"1", {"WriteTotaliser(45, 12, 0, 0, 0, CN, 20240313, 090507)"}},
+  };
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(c.szType);
+    LastDocument(c.szType);
+    EXPECT_EQ(App().iFecharComprovante(1), 0);
+    EXPECT_EQ(Requests(), (std::vector<std::string>{"0E03/0000", "0E06/0001", "0908/0000",
+                                                    "0908/0000", "0907/0000"}));
+    EXPECT_EQ(m_ticketJournal.Calls(), c.calls);
+  }
+}
+
+TEST_F(VoucherTest, TheCloseFlagChoosesTheWordAndTheBuildTheCacheUpdate) {
+  App().stSettings_.bCAT52 = 0;
+  struct stCase {
+    int iBuild;
+    int bFlag;
+    const char* szClose;
+    const char* szUpdate;
+  };
+  const stCase kCases[] = {{299, 0, "0E06/0000", "AfterDocument"},
+                           {300, 1, "0E06/0001", "AfterDocumentB"}};
+  for (const stCase& c : kCases) {
+    App().iFirmwareBuild = c.iBuild;
+    m_spreadCache.calls.clear();
+    EXPECT_EQ(App().iFecharComprovante(c.bFlag), 0);
+    EXPECT_EQ(Requests(), std::vector<std::string>{c.szClose});
+    EXPECT_EQ(m_spreadCache.calls, std::vector<std::string>{c.szUpdate});
+  }
+  m_sim.SetReply(0x0E06, 0x0001, Reply({}, 0x0E03));
+  m_spreadCache.calls.clear();
+  EXPECT_EQ(App().iFecharComprovante(1), 1);
+  EXPECT_EQ(App().LastStatus().iReturnCode, 0x0E03);
+  EXPECT_TRUE(m_spreadCache.calls.empty());
+}
+
+TEST_F(VoucherTest, TheCancelSends01OnWord0008AndRecordsCNOrNC) {
+  struct stCase {
+    const char* szType;
+    const char* szTotaliser;
+  };
+  for (const stCase& c : {stCase{"24", "CN"}, stCase{"29", "NC"}}) {
+    SCOPED_TRACE(c.szType);
+    LastDocument(c.szType);
+    App().iNonFiscalSubtotal = 55;
+    EXPECT_EQ(App().iCancelarComprovante(), 0);
+    EXPECT_EQ(LastParams(0x0E18), std::vector<std::string>{"01"});
+    EXPECT_EQ(Requests(), (std::vector<std::string>{"0E03/0000", "0E18/0008", "0908/0000",
+                                                    "0907/0000", "0908/0000"}));
+    EXPECT_EQ(m_ticketJournal.Calls(),
+              (std::vector<std::string>{
+                  "MarkCancelled()", "SetDocSubtotal(1250)", "SetDocFinalValue(1250)",
+                  std::string("WriteTotaliser(45, 12, 0, 0, 0, ") + c.szTotaliser +
+                      ", 20240313, 090507)"}));
+    EXPECT_EQ(App().iNonFiscalSubtotal, 0);
+  }
+  EXPECT_EQ(m_spreadCache.calls, (std::vector<std::string>{"AfterDocumentB", "AfterDocumentB"}));
+
+  // An unread subtotal leaves the document's values out; a refusal leaves the journal alone.
+  m_sim.SetReply(0x0E03, 0x0000, Reply({}, 0x0E01));
+  EXPECT_EQ(App().iCancelarComprovante(), 0);
+  EXPECT_EQ(m_ticketJournal.Calls().size(), 2u);
+  m_sim.SetReply(0x0E18, 0x0008, Reply({}, 0x0E07));
+  EXPECT_EQ(App().iCancelarComprovante(), 1);
+  EXPECT_EQ(App().LastStatus().iReturnCode, 0x0E07);
+  EXPECT_TRUE(m_ticketJournal.Calls().empty());
+}
+
+class VoucherExportsTest : public VoucherTest {
+ protected:
+  void SetUp() override {
+    VoucherTest::SetUp();
+    LogOn();
+    NewLogLines();
+  }
+};
+
+TEST_F(VoucherExportsTest, AVoucherIssuedThroughTheExportsUnderTheirAliases) {
+  App().bDecimalsKnown = 1;
+  m_sim.SetReply(0x0E03, 0x0000, Reply({"2500"}));
+  char szSubtotal[25] = "x";
+  EXPECT_EQ(KORVA_NFiscalAbrirComprovante("", "", "", "", 0), 0);
+  EXPECT_EQ(KORVA_NonFiscal_Sell_Item("02", "25", 0), 0);
+  EXPECT_EQ(KORVA_NonFiscal_Subtotal(szSubtotal), 0);
+  EXPECT_STREQ(szSubtotal, "2500");
+  EXPECT_EQ(KORVA_NFiscalFecharComprovante(1), 0);
+  std::vector<std::string> expected = {"0585/0000", "0E01/0000", "0502/0000", "0907/0000",
+                                       "0E15/0000"};
+  expected.insert(expected.end(), 20, "0902/0001");  // the totaliser table, read once
+  expected.insert(expected.end(), {"0E03/0000", "0E03/0000", "0E06/0001", "0908/0000",
+                                   "0908/0000", "0907/0000"});
+  EXPECT_EQ(Requests(), expected);
+  EXPECT_EQ(m_ticketJournal.Calls(),
+            (std::vector<std::string>{"OpenDocument(45, 0, 12, 20240313)",
+                                      "AddItem(0, , SUPRIMENTO     , 0, , 2500, , T, 0, 0)",
+                                      "SetDocFinalValue(2500)", "SetDocSubtotal(2500)",
+                                      "WriteTotaliser(45, 12, 0, 0, 0, CN, 20240313, 090507)"}));
+  EXPECT_EQ(CallLines(),
+            (std::vector<std::string>{
+                "HLI KORVA_NaoFiscal_Abrir_Comprovante", "HLI {\"\", \"\", \"\", \"\", \"0\"}",
+                "HLO {\"0\"}", "HLI KORVA_NaoFiscal_Vender_Item", "HLI {\"02\", \"25\", \"0\"}",
+                "HLO {\"0\"}", "HLI KORVA_NaoFiscal_Obter_SubTotal", "HLO {\"0\", \"2500\"}",
+                "HLI KORVA_NaoFiscal_Fechar_Comprovante", "HLI {\"T\"}", "HLO {\"0\"}"}));
+}
+
+TEST_F(VoucherExportsTest, TheSubtotalExportFollowsTheFirmwareBuild) {
+  App().iNonFiscalSubtotal = 990;
+  char szSubtotal[25] = "x";
+  App().iFirmwareBuild = 243;
+  EXPECT_EQ(KORVA_NaoFiscal_Obter_SubTotal(szSubtotal), 0);
+  EXPECT_STREQ(szSubtotal, "990");
+  App().iFirmwareBuild = 244;
+  EXPECT_EQ(KORVA_NaoFiscal_Obter_SubTotal(szSubtotal), 0);
+  EXPECT_STREQ(szSubtotal, "1250");
+  EXPECT_EQ(Requests(), std::vector<std::string>{"0E03/0000"});
+  CallLines();
+  // A build that cannot be read ends the call with no HLO line.
+  App().iFirmwareBuild = -1;
+  m_sim.SetReply(0x090B, 0x0000, Reply({}, 0x0A01));
+  EXPECT_EQ(KORVA_NaoFiscal_Obter_SubTotal(szSubtotal), 1);
+  EXPECT_EQ(CallLines(), std::vector<std::string>{"HLI KORVA_NaoFiscal_Obter_SubTotal"});
+}
+
+TEST_F(VoucherExportsTest, AWithdrawalAndAChangeFloatThroughTheExports) {
+  App().bDecimalsKnown = 1;
+  App().stSettings_.bCAT52 = 0;
+  EXPECT_EQ(KORVA_NonFiscal_Pick_Up("500", 2), 0);
+  EXPECT_EQ(KORVA_NaoFiscal_Fundo_Troco("123456789012", 2), 1);
+  EXPECT_EQ(App().LastStatus().iFiscalStatus, 0x0210);
+  // The serial number names the folder of the marker.
+  EXPECT_EQ(Requests(), (std::vector<std::string>{"0402/0000", "0A20/0000", "0585/0000",
+                                                  "0E01/0000", "0E15/0000", "0E06/0001"}));
+  EXPECT_EQ(CallLines(), (std::vector<std::string>{
+                             "HLI KORVA_NaoFiscal_Sangria", "HLI {\"500\", \"2\"}",
+                             "HLO {\"0\"}", "HLI KORVA_NaoFiscal_Fundo_Troco",
+                             "HLI {\"123456789012\", \"2\"}", "HLO {\"1\"}"}));
+}
+
+}  // namespace
+}  // namespace norvane::test
