@@ -379,6 +379,35 @@ class CNorvaneApp {
   int iConfigDecimalPlaces(const char* szQuantityDecimals, const char* szPriceDecimals);
   int iConfigRoundTruncManufact(const char* szMode, const char* szText);
 
+  // ---- Slip station: model check, cancel, authentication (operations/slip_authentication.cpp) ----
+  // 0 on a printer with a slip station; 0x0307 recorded and 1 on any other model.
+  int iCheckSlipModel();
+  // 10/7, sent when the printer status nibble reads 6.
+  void iSlipStatusFixup();
+  int iChequeCancelarImpressao();
+  int iAutenticarImprimir(const char* szText);
+  int iAutenticarImprimirEX(const char* szText);
+  int iAutenticarReimprimir();
+  int iAutenticarReimprimirEX();
+  int iConfigAutBitmap(int bEnable, const char* szBitmap, const char* szValue);
+
+  // ---- Slip station: endorsement (operations/slip_endorsement.cpp) ----
+  int iChequePrepararEndosso();
+  // Station 0 or 1; the two texts go unchanged.
+  int iChequeEndossoEstacao(const char* szText1, const char* szText2, int iStation);
+  int iChequeImprimirEndosso(const char* szLine);
+  int iChequeEjetarEndosso();
+  int iChequeExpulsarEndosso();
+  int iChequeEndossoEstacaoEX(const char* szText1, const char* szText2, int iStation,
+                              const char* szLine);
+  // szLine2 may be null; sets bSlipBusy after a complete endorsement.
+  int iChequeEndossoEstacaoCFG(const char* szText1, const char* szText2, int iStation,
+                               const char* szLine1, const char* szLine2, int bEject);
+  // The endorsement of an instalment: its text and eject flag from the settings' row; numbers
+  // above the table's 24 rows are refused.
+  int iAutenticarImprimirParcela(const char* szLine1, const char* szLine2, int iInstalment,
+                                 int iLate);
+
   // ---- Renaming of an Ato COTEPE file (operations/cotepe_rename.cpp) ----
   // Never replaces an existing file.
   int iConfigRenomeiaAtoCotepe(const char* szFile, int iFileKind, int iNameForm);

@@ -155,6 +155,9 @@ class CCommand {
     StoreCachedReply(iCase, pRecord, sizeof(R));
   }
   void ClearCachedReplies() { m_cache.Clear(); }
+  // The pair 6/34 (selector 3 with an empty text, then selector 1 with "0"), each through the
+  // dispatcher; nothing of their replies is used.
+  void SendPostCommandPair();
 
  private:
   // The dispatcher on explicit values, so that the post-command pair leaves the command set in
@@ -162,7 +165,6 @@ class CCommand {
   int iRun(int32_t iGroup, int32_t iCode, const stParamRef& params, void* pRecord, size_t nSize);
   static int iRunExecutor(int32_t iGroup, int32_t iCode, const stParamRef& params,
                           stReplyArea& reply);
-  void SendPostCommandPair();
 
   int32_t m_iGroup = 0;
   int32_t m_iCode = 0;
