@@ -4,6 +4,7 @@
 
 #include "frame/library_log.h"
 #include "frame/log_file.h"
+#include "mf/mf_records.h"
 #include "mf/mf_splitter.h"
 #include "support/fake_env.h"
 #include "support/fake_fs.h"
@@ -78,7 +79,8 @@ TEST_F(MfSplitterTest, HeaderAndMarkerOnlyGiveEmptyFilesAndACountOfZero) {
     BGen eGen;
     int iFiles;
   };
-  for (const auto& c : {stCase{BGen::Default, 11}, stCase{BGen::Gen3, 13}, stCase{BGen::Gen4, 16}}) {
+  for (const auto& c :
+       {stCase{BGen::Default, 11}, stCase{BGen::Gen3, 13}, stCase{BGen::Gen4, 16}}) {
     ASSERT_EQ(Split(c.eGen, CMfStreamWriter(c.eGen).Marker().Dump()), 0);
     EXPECT_EQ(Outcome(c.eGen), eMfSplitOutcome::Whole);
     EXPECT_EQ(RecordFiles(), Names(c.iFiles));
@@ -254,8 +256,8 @@ TEST_F(MfSplitterTest, AreasRecordedDependOnTheGeneration) {
     for (const std::string& s : Names(16)) m_fs.DeleteFile(m_fs.Root() + "/mf/" + s);
   }
   // The default area-33 record keeps the counted numbers' bytes as they stand.
-  Split(BGen::Default,
-        CMfStreamWriter(BGen::Default).Block(33, 0, 0, MfCountedNumber(5, 2) + MfCountedNumber(6, 1)).Dump());
+  const Bytes pair = MfCountedNumber(5, 2) + MfCountedNumber(6, 1);
+  Split(BGen::Default, CMfStreamWriter(BGen::Default).Block(33, 0, 0, pair).Dump());
   EXPECT_EQ(File("mf10.tmp").substr(6), MfCountedNumber(5, 2) + Bytes(2, '\0') +
                                             MfCountedNumber(6, 1) + Bytes(3, '\0'));
 }
@@ -319,6 +321,59 @@ TEST_F(MfSplitterTest, MoreBlocksThanAnyDumpHoldsIsTooLarge) {
   EXPECT_EQ(Split(BGen::Default, w.Dump()), 1);
   EXPECT_EQ(Outcome(BGen::Default), eMfSplitOutcome::TooLarge);
   EXPECT_EQ(RecordFiles(), std::vector<std::string>{});
+}
+
+TEST_F(MfSplitterTest, HostileDumpsEndWithTheirOutcomeAndWholeRecords) {
+  struct stCase {
+    const char* szWhat;
+    BGen eGen;
+    Bytes dump;
+    eMfSplitOutcome eOutcome;
+  };
+  const Bytes b24 = MfBlock(24, 0, 0, "abcd");
+  Bytes k127 = MfCountedNumber(1, 1) + MfCountedNumber(2, 1) + MfCountedNumber(3, 1) +
+               MfPackedAmount(4) + Bytes(1, '\x7F');  // 127 entries announced, none there
+  std::vector<stCase> cases = {
+      {"negative length", BGen::Default, b24 + MfRawBlock(29, 0, 0, -300, "x"),
+       eMfSplitOutcome::DamagedTail},
+      {"length past the file", BGen::Gen3, b24 + MfRawBlock(29, 0, 0, 30000, "x"),
+       eMfSplitOutcome::DamagedTail},
+      {"k = 127 in a short payload", BGen::Default, MfBlock(29, 0, 0, k127),
+       eMfSplitOutcome::Whole},
+      {"k = 127, generation 4", BGen::Gen4, MfBlock(29, 0, 0, k127), eMfSplitOutcome::Whole},
+      {"text of 300 characters", BGen::Default, MfBlock(32, 0, 0, MfText(Bytes(300, 'T'))),
+       eMfSplitOutcome::Whole},
+      {"text without NUL", BGen::Gen4, MfBlock(28, 0, 0, Bytes(50, 'T')),
+       eMfSplitOutcome::Whole},
+      {"area-36 payload of 9 bytes", BGen::Default, MfBlock(36, 0, 0, Bytes(9, '\x01')),
+       eMfSplitOutcome::Whole},
+      {"garbage after the header", BGen::Gen4, MfHeader(BGen::Gen4) + Bytes(40, '\xEE'),
+       eMfSplitOutcome::DamagedTail},
+      {"three trailing bytes", BGen::Gen3, MfHeader(BGen::Gen3) + b24 + "KOM",
+       eMfSplitOutcome::DamagedTail},
+  };
+  // A one-byte payload for every area of every generation.
+  for (BGen eGen : {BGen::Default, BGen::Gen3, BGen::Gen4}) {
+    CMfStreamWriter w(eGen);
+    for (uint32_t a : {23, 24, 26, 27, 28, 29, 30, 31, 32, 33, 36, 39, 40, 47, 48, 56}) {
+      w.Block(a, 0, 0, "\xFF");
+    }
+    cases.push_back({"one-byte payloads", eGen, w.Dump(), eMfSplitOutcome::Whole});
+  }
+  for (const auto& c : cases) {
+    ASSERT_EQ(Split(c.eGen, c.dump), 0) << c.szWhat;
+    EXPECT_EQ(Outcome(c.eGen), c.eOutcome) << c.szWhat;
+    const stMfGeneration& gen = MfGeneration(static_cast<::norvane::eMfGeneration>(c.eGen));
+    for (int i = 0; i < gen.iFiles; ++i) {
+      const std::string s = File(MfFileName(i).c_str());
+      if (gen.recordSizes[i] == 0) {
+        EXPECT_TRUE(s.empty()) << c.szWhat;
+      } else {
+        EXPECT_EQ(s.size() % gen.recordSizes[i], 0u) << c.szWhat << " " << MfFileName(i);
+      }
+    }
+    EXPECT_EQ(File("mf11.tmp").size(), 4u) << c.szWhat;
+  }
 }
 
 }  // namespace
