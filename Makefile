@@ -52,7 +52,7 @@ package: deps $(BUILD)/CMakeCache.txt
 # Builds the fuzz targets with clang (installed when missing) and runs each for FUZZ_SECONDS.
 fuzz: deps
 	@scripts/setup-deps.sh --fuzz
-	BUILD=$(FUZZ_BUILD) FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) CMAKE_FLAGS="$(CMAKE_FLAGS)" \
+	BUILD=$(FUZZ_BUILD) FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_TARGET=$(FUZZ_TARGET) JOBS=$(JOBS) CMAKE_FLAGS="$(CMAKE_FLAGS)" \
 	  scripts/fuzz.sh
 
 clean:

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets of tests/fuzz with clang (libFuzzer, AddressSanitizer, UBSan) in
 # $BUILD and runs each for $FUZZ_SECONDS seconds on a working copy of its seeds and
-# regressions. A crash, a leak, a hang or a failed property stops that target; its input is
+# regressions (FUZZ_TARGET=<name> runs that target alone). A crash, a leak, a hang or a failed property stops that target; its input is
 # kept in $BUILD/artifacts/<target>/. Exits non-zero when any target found something.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,6 +15,7 @@ cmake --build "$BUILD" -j "$JOBS" --target fuzzers
 failed=()
 while read -r name; do
   [ -n "$name" ] || continue
+  [ -z "${FUZZ_TARGET:-}" ] || [ "$name" = "$FUZZ_TARGET" ] || continue
   corpus="$BUILD/corpus/$name"
   artifacts="$BUILD/artifacts/$name"
   mkdir -p "$corpus" "$artifacts"
