@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "frame/library_log.h"
+#include "frame/log_file.h"
 #include "platform/env.h"
 #include "support/fake_env.h"
 #include "support/mfd_dump_builder.h"
@@ -199,6 +201,28 @@ TEST_F(MfdParserFrameTest, Gen3HeaderMetAgainFurtherOnNeverSendsTheReadingBack) 
   EXPECT_EQ(status.eResult, eMfdRunResult::kUnreadableTemplate);
   EXPECT_EQ(status.llOffset, 216);
   EXPECT_EQ(status.wTemplate, 28);
+}
+
+TEST_F(MfdParserFrameTest, ARunThatDidNotCompleteLeavesOneLogLine) {
+  MakeFolders(m_env.Host("\\log\\"));
+  CLogFile log;
+  ASSERT_TRUE(log.bOpen("\\log\\"));
+  const uint8_t bMode = 1;
+  SetLibraryLog(&log, &bMode);
+  CMfdDumpBuilder good(eMfdGeneration::Default);
+  good.FileHeader('M', 2, 'D').EndKO();
+  Run(eMfdGeneration::Default, good.Data());
+  CMfdDumpBuilder bad(eMfdGeneration::Default);
+  bad.FileHeader('M', 2, 'D').Template(28);
+  Run(eMfdGeneration::Default, bad.Data());
+  CMfdReader3::iRun(&m_fanOut, "\\dumps\\missing.bin", 1);
+  SetLibraryLog(nullptr, nullptr);
+  const std::string sLog = ReadFileBytes(m_env.Host(log.DayFilePath()));
+  EXPECT_NE(sLog.find("\\dumps\\mfd.bin stopped at offset 0x0000001A, template 0x001C"), std::string::npos) << sLog;
+  EXPECT_NE(sLog.find("\\dumps\\missing.bin not opened"), std::string::npos) << sLog;
+  size_t nLines = 0;
+  for (size_t n = sLog.find("MFD: "); n != std::string::npos; n = sLog.find("MFD: ", n + 1)) ++nLines;
+  EXPECT_EQ(nLines, 2u) << sLog;
 }
 
 TEST(MfdDispatchTableTest, RowsOfEachGeneration) {
