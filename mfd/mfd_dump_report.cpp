@@ -1,0 +1,63 @@
+#include "mfd/mfd_dump_report.h"
+
+#include <algorithm>
+
+#include "mfd/mfd_cursor.h"
+#include "platform/env.h"
+#include "platform/file_stream.h"
+
+namespace norvane {
+
+namespace {
+
+constexpr const char* kReportName = "dump_mfd.txt";
+constexpr const char* kWeekDays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// "Www Mmm dd hh:mm:ss yyyy", the day of the month padded with a blank: 24 characters.
+bool PrintLocalTime(CFileStream& report) {
+  stLocalTime now = Env()->Now();
+  const char* szDay = kWeekDays[std::clamp(now.iWeekDay, 0, 6)];
+  const char* szMonth = kMonths[std::clamp(now.iMonth, 1, 12) - 1];
+  return report.Printf("%.3s %.3s%3d %.2d:%.2d:%.2d %d", szDay, szMonth, now.iDay, now.iHour,
+                       now.iMinute, now.iSecond, now.iYear);
+}
+
+}  // namespace
+
+std::string MfdDumpFolder(std::string_view sDumpPath) {
+  size_t nCut = sDumpPath.find_last_of("\\/");
+  if (nCut == std::string_view::npos) return "";
+  return std::string(sDumpPath.substr(0, nCut + 1));
+}
+
+bool CMfdDumpReport::WriteDumpReport(const CMfdCursor& cursor, int64_t llCursor, uint16_t wTemplate) {
+  if (m_iAsked >= kMaxReports) {
+    ++m_iUnwritten;
+    return false;
+  }
+  ++m_iAsked;
+  CFileStream report;
+  if (!report.Open(m_sFolder + kReportName, "a+")) return false;
+  bool bOk = report.Puts("Derail information\n") && report.Puts("Date/Time:") && PrintLocalTime(report) &&
+             report.Puts("\n") &&
+             report.Printf("Address:0x%08X\n", static_cast<unsigned>(cursor.FileOffset(llCursor))) &&
+             report.Printf("Template:0x%04X\n", wTemplate) && report.Puts("Dump:\n");
+  // The bytes shown are the window's own, from 56 before the template to the window's end at
+  // most; a cursor past the window shows none.
+  const int64_t llStart = std::max<int64_t>(0, llCursor - kBytesBefore);
+  const int64_t llEnd = std::min<int64_t>(llStart + kDumpBytes, CMfdCursor::kWindowSize);
+  const uint8_t* pWindow = cursor.Window();
+  for (int64_t llLine = llStart; bOk && llLine < llEnd; llLine += kBytesPerLine) {
+    bOk = report.Printf("0x%08X   ", static_cast<unsigned>(cursor.FileOffset(llLine)));
+    for (int64_t i = llLine; bOk && i < std::min(llLine + kBytesPerLine, llEnd); ++i) {
+      bOk = report.Printf("%02X ", pWindow[i]);
+    }
+    bOk = bOk && report.Puts("\n");
+  }
+  bOk = bOk && report.Puts("\n\n\n");
+  return report.Close() && bOk;
+}
+
+}  // namespace norvane

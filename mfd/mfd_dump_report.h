@@ -1,0 +1,42 @@
+// The report of an unreadable detail-tape template: "dump_mfd.txt" in the dump's folder, one
+// block per template the parser could not read, with the bytes around it. A run writes at most
+// kMaxReports blocks and counts the rest, so a hostile dump cannot grow the file without end.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace norvane {
+
+class CMfdCursor;
+
+// The dump's path up to and including its last "\" or "/", whichever comes later; empty when
+// it has neither.
+std::string MfdDumpFolder(std::string_view sDumpPath);
+
+class CMfdDumpReport {
+ public:
+  static constexpr int kMaxReports = 64;
+  static constexpr int kDumpBytes = 112;    // bytes shown around the template
+  static constexpr int kBytesBefore = 56;   // of them, before it
+  static constexpr int kBytesPerLine = 16;
+
+  explicit CMfdDumpReport(std::string sDumpFolder) : m_sFolder(std::move(sDumpFolder)) {}
+
+  // Appends the report of wTemplate found at window position llCursor. A report that cannot
+  // be written is dropped silently; past kMaxReports nothing is written and the report is
+  // counted. True when the block was written.
+  bool WriteDumpReport(const CMfdCursor& cursor, int64_t llCursor, uint16_t wTemplate);
+
+  const std::string& Folder() const { return m_sFolder; }
+  // Reports asked for beyond kMaxReports.
+  int iUnwritten() const { return m_iUnwritten; }
+
+ private:
+  std::string m_sFolder;
+  int m_iAsked = 0;
+  int m_iUnwritten = 0;
+};
+
+}  // namespace norvane

@@ -1,0 +1,272 @@
+#include "mfd/mfd_parser.h"
+
+#include <iterator>
+
+#include "frame/library_log.h"
+#include "platform/env.h"
+#include "platform/paths.h"
+
+namespace norvane {
+
+namespace {
+
+using A = eMfdAction;
+
+// Between documents, template by template. Rows keep their handler null until the document's
+// handler is built; such a row reads as an unknown template.
+constexpr stMfdDispatchRow kDefaultRows[] = {
+    {1, A::kDocument, 1, nullptr, true},    // Cupom Fiscal
+    {2, A::kDocument, 2, nullptr, true},    // Comprovante Não-Fiscal
+    {3, A::kDocument, 3, nullptr, false},   // Redução Z
+    {4, A::kDocument, 4, nullptr, false},   // Leitura da Memória Fiscal
+    {5, A::kDocument, 5, nullptr, true},    // Leitura X
+    {6, A::kDocument, 6, nullptr, true},    // Comprovante de Crédito ou Débito
+    {7, A::kDocument, 7, nullptr, true},    // Relatório Gerencial
+    {8, A::kDocument, 8, nullptr, true},    // day opening
+    {9, A::kDocument, 9, nullptr, false},   // cancellation
+    {10, A::kDocument, 10, nullptr, false}, // entry of intervention
+    {11, A::kDocument, 11, nullptr, true},  // exit of intervention
+    {12, A::kDocument, 12, nullptr, false}, // ECF identification
+    {13, A::kDocument, 13, nullptr, false}, // user identification
+    // The same documents with an explicit date in their start stamp (28 is not one).
+    {21, A::kDocument, 1, nullptr, true},
+    {22, A::kDocument, 2, nullptr, true},
+    {23, A::kDocument, 3, nullptr, false},
+    {24, A::kDocument, 4, nullptr, false},
+    {25, A::kDocument, 5, nullptr, true},
+    {26, A::kDocument, 6, nullptr, true},
+    {27, A::kDocument, 7, nullptr, true},
+    {29, A::kDocument, 9, nullptr, false},
+    {30, A::kDocument, 10, nullptr, false},
+    {kMfdTemplateMF, A::kHeaderMF, 0, nullptr, true},
+    {kMfdTemplateSF, A::kHeaderSF, 0, nullptr, true},
+    {kMfdTemplateKO, A::kEndMarker, 0, nullptr, true},
+};
+
+constexpr stMfdDispatchRow kGen3Rows[] = {
+    {1, A::kDocument, 1, nullptr, true},
+    {2, A::kDocument, 2, nullptr, true},
+    {3, A::kDocument, 3, nullptr, false},
+    {4, A::kDocument, 4, nullptr, false},
+    {5, A::kDocument, 5, nullptr, true},
+    {6, A::kDocument, 6, nullptr, true},
+    {7, A::kDocument, 7, nullptr, true},
+    {8, A::kDocument, 8, nullptr, true},
+    {9, A::kDocument, 9, nullptr, false},
+    {10, A::kDocument, 10, nullptr, false},
+    {11, A::kDocument, 11, nullptr, true},
+    {12, A::kDocument, 12, nullptr, false},
+    {13, A::kDocument, 13, nullptr, false},
+    {1902, A::kEvent, 0, nullptr, false},  // power failure and return
+    {1903, A::kEvent, 0, nullptr, false},  // hardware block
+    {1904, A::kEvent, 0, nullptr, false},  // memory recovery
+    {1923, A::kConfigEvent, 0, nullptr, true},
+    {kMfdTemplateSF, A::kHeaderSF, 0, nullptr, true},
+    {kMfdTemplateQV, A::kHeaderQV, 0, nullptr, true},
+    {kMfdTemplateKO, A::kEndMarker, 0, nullptr, true},
+    {kMfdTemplateErased, A::kErased, 0, nullptr, true},
+};
+
+constexpr stMfdGeneration kDefaultGeneration = {"default", kDefaultRows,
+                                                static_cast<int>(std::size(kDefaultRows))};
+constexpr stMfdGeneration kGeneration3 = {"generation 3", kGen3Rows, static_cast<int>(std::size(kGen3Rows))};
+
+// The "MF"/"SF" header: "D", three version digits, the range letter, the range text.
+constexpr int kHeaderVersionAt = 3;
+constexpr int kHeaderLetterAt = 6;
+constexpr int kHeaderDates = 26;
+constexpr int kHeaderReductions = 16;
+constexpr int kHeaderDocumentsShort = 21;  // versions below 2: 6-digit document numbers
+constexpr int kHeaderDocumentsLong = 23;   // from version 2 on: 7 digits
+constexpr int kLongDocumentRangeVersion = 2;
+// Generation 3: byte 107 of the header says how the text tables end the file; templates at 108.
+constexpr int kGen3LayoutByteAt = 107;
+constexpr int kGen3FirstTemplate = 108;
+
+}  // namespace
+
+const stMfdGeneration& MfdDefaultGeneration() { return kDefaultGeneration; }
+const stMfdGeneration& MfdGeneration3() { return kGeneration3; }
+
+const stMfdDispatchRow* MfdFindRow(const stMfdGeneration& generation, int iTemplate) {
+  for (int i = 0; i < generation.iRows; ++i) {
+    if (generation.pRows[i].iTemplate == iTemplate) return &generation.pRows[i];
+  }
+  return nullptr;
+}
+
+CMfdParserCore::CMfdParserCore(IMfdFanOut* pFanOut, const stMfdGeneration& generation)
+    : m_pFanOut(pFanOut), m_generation(generation) {}
+
+CMfdParserCore::~CMfdParserCore() = default;
+
+CMfdParser::CMfdParser(IMfdFanOut* pFanOut) : CMfdParserCore(pFanOut, kDefaultGeneration) {}
+
+CMfdParser3::CMfdParser3(IMfdFanOut* pFanOut) : CMfdParserCore(pFanOut, kGeneration3) {}
+
+stMfdRunStatus CMfdParserCore::ParseFile(const char* szPath, int iFlag) {
+  m_status = stMfdRunStatus{};
+  iSetPages(kCodePagePrinter, kCodePageCaller);  // dump texts are in code page 850
+  m_iReductionCounter = 1;
+  m_bCarriesCoo = iFlag != 0;
+  const std::string sPath = szPath ? szPath : "";
+  m_pReport = std::make_unique<CMfdDumpReport>(MfdDumpFolder(sPath));
+  std::unique_ptr<CRawFile> pFile = sPath.empty() ? nullptr : Env()->OpenFile(HostPath(sPath), kOpenRead);
+  if (!pFile) {
+    m_status.eResult = eMfdRunResult::kNotOpened;
+    return m_status;
+  }
+  CMfdCursor cursor(*pFile);
+  m_pCursor = &cursor;
+  ParseStream();
+  m_pCursor = nullptr;
+  pFile->Close();
+  m_status.iUnwrittenReports = m_pReport->iUnwritten();
+  m_status.bReadFailed = cursor.bReadFailed();
+  return m_status;
+}
+
+void CMfdParserCore::ReadHeaderMF(CMfdCursor& cursor) {
+  const int64_t llHeader = cursor.Cursor() - 2;
+  m_iHeaderVersion = 0;
+  for (int i = 0; i < 3; ++i) {
+    uint8_t bDigit = cursor.bByteAt(llHeader + kHeaderVersionAt + i);
+    if (bDigit < '0' || bDigit > '9') break;
+    m_iHeaderVersion = m_iHeaderVersion * 10 + (bDigit - '0');
+  }
+  switch (cursor.bByteAt(llHeader + kHeaderLetterAt)) {
+    case 'D':
+      cursor.SetCursor(llHeader + kHeaderDates);
+      break;
+    case 'R':
+      cursor.SetCursor(llHeader + kHeaderReductions);
+      break;
+    case 'C':
+      cursor.SetCursor(llHeader + (m_iHeaderVersion < kLongDocumentRangeVersion ? kHeaderDocumentsShort
+                                                                                : kHeaderDocumentsLong));
+      break;
+    default:
+      break;  // an unknown letter: the reading goes on just after the two marker bytes
+  }
+}
+
+void CMfdParserCore::ReadHeaderQV(CMfdCursor& cursor) {
+  // Counted from where the header was met, not from the window's start: a "QV" further on
+  // would otherwise send the reading back to it again and again.
+  const int64_t llHeader = cursor.Cursor() - 2;
+  if (cursor.bByteAt(llHeader + kGen3LayoutByteAt) == '3') m_bTableLayout = true;
+  cursor.SetCursor(llHeader + kGen3FirstTemplate);
+}
+
+void CMfdParserCore::ParseStream() {
+  CMfdCursor& cursor = *m_pCursor;
+  m_bSf = false;
+  cursor.Restart();
+  int iTemplate;
+  do {
+    iTemplate = cursor.iNextTemplate();
+    int iResult = 0;
+    const stMfdDispatchRow* pRow = iTemplate == 0 ? nullptr : MfdFindRow(m_generation, iTemplate);
+    if (iTemplate != 0 && pRow == nullptr) iResult = 1;
+    if (pRow != nullptr) {
+      switch (pRow->eAction) {
+        case eMfdAction::kDocument:
+        case eMfdAction::kEvent:
+        case eMfdAction::kConfigEvent:
+          if (pRow->handler == nullptr) {
+            iResult = 1;
+          } else {
+            int iHandled = (this->*pRow->handler)(cursor, iTemplate);
+            if (pRow->bKeepResult) iResult = iHandled;
+          }
+          break;
+        case eMfdAction::kHeaderSF:
+          m_bSf = true;
+          m_pFanOut->SuspendOutput();
+          if (&m_generation == &kGeneration3) {
+            ReadHeaderQV(cursor);
+          } else {
+            ReadHeaderMF(cursor);
+          }
+          break;
+        case eMfdAction::kHeaderMF:
+          ReadHeaderMF(cursor);
+          break;
+        case eMfdAction::kHeaderQV:
+          ReadHeaderQV(cursor);
+          break;
+        case eMfdAction::kEndMarker:
+          cursor.Skip(-2);
+          iTemplate = 0;
+          break;
+        case eMfdAction::kErased:
+          iTemplate = 0;
+          break;
+      }
+    }
+    if (iResult == 1) {
+      cursor.Skip(-2);
+      uint32_t dwShown = 0;
+      cursor.iGetLeInt(cursor.Cursor(), 2, dwShown);
+      m_status.eResult = eMfdRunResult::kUnreadableTemplate;
+      m_status.llOffset = cursor.FileOffset(cursor.Cursor());
+      m_status.wTemplate = static_cast<uint16_t>(dwShown);
+      m_pReport->WriteDumpReport(cursor, cursor.Cursor(), static_cast<uint16_t>(dwShown));
+      iTemplate = 0;
+    }
+  } while (iTemplate != 0);
+  Close();
+}
+
+void CMfdParserCore::Close() {
+  // What was read reaches the outputs, also when the loop stopped early.
+  m_pFanOut->CtpFlushCoupon();
+  m_pFanOut->CtpFlushItems();
+  m_pFanOut->CtpFlushVoucher();
+  m_pFanOut->CtpFlushVoucherItems();
+  m_pFanOut->CtpFlushPayments();
+  m_pFanOut->SpedC460(m_iMovementDate, m_iReductionCounter);
+  m_pFanOut->PafFlushCoupon();
+  m_pFanOut->PafFlushItems();
+  m_pFanOut->PafFlushPayments();
+}
+
+namespace {
+
+template <class Parser>
+int iRunParser(IMfdFanOut* pFanOut, const char* szPath, uint8_t bFlag, stMfdRunStatus* pStatus) {
+  IMfdFanOut none;
+  auto pParser = std::make_unique<Parser>(pFanOut ? pFanOut : &none);
+  stMfdRunStatus status = pParser->ParseFile(szPath, bFlag);
+  pParser.reset();
+  if (pStatus) *pStatus = status;
+  switch (status.eResult) {
+    case eMfdRunResult::kCompleted:
+      if (!status.bReadFailed) return 0;
+      LibraryLogf("MFD: dump %s could not be read whole", szPath ? szPath : "");
+      break;
+    case eMfdRunResult::kNotOpened:
+      LibraryLogf("MFD: dump %s not opened", szPath ? szPath : "");
+      break;
+    case eMfdRunResult::kUnreadableTemplate:
+      LibraryLogf("MFD: dump %s stopped at offset 0x%08llX, template 0x%04X", szPath ? szPath : "",
+                  static_cast<unsigned long long>(status.llOffset), status.wTemplate);
+      break;
+    case eMfdRunResult::kDayTrailerMismatch:
+      LibraryLogf("MFD: dump %s day trailer does not match", szPath ? szPath : "");
+      break;
+  }
+  return 1;
+}
+
+}  // namespace
+
+int CMfdReader::iRun(IMfdFanOut* pFanOut, const char* szPath, uint8_t bFlag, stMfdRunStatus* pStatus) {
+  return iRunParser<CMfdParser>(pFanOut, szPath, bFlag, pStatus);
+}
+
+int CMfdReader3::iRun(IMfdFanOut* pFanOut, const char* szPath, uint8_t bFlag, stMfdRunStatus* pStatus) {
+  return iRunParser<CMfdParser3>(pFanOut, szPath, bFlag, pStatus);
+}
+
+}  // namespace norvane

@@ -1,0 +1,64 @@
+// The body of the detail-tape run targets: the first input byte is the counter choice, the rest
+// the dump, parsed by one generation's run into the recording fan-out. After every input the
+// status is a documented one and agrees with the run's result; an unreadable template is named
+// with the bytes at its offset inside the dump; the closing flushes end the calls in their
+// order; and the report file holds at most one run's limit of blocks.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "fuzz/fuzz_support.h"
+#include "mfd/mfd_dump_report.h"
+#include "mfd/mfd_parser.h"
+#include "support/fake_env.h"
+#include "support/recording_mfd_fan_out.h"
+
+namespace norvane::fuzz {
+
+inline void RunMfdInput(const uint8_t* pData, size_t nSize, bool bGeneration3) {
+  stFuzzWorld& world = World();
+  CInput input(pData, nSize);
+  const uint8_t bFlag = input.Byte();
+  const std::string sDump = input.Rest();
+  const std::string sFolder = world.env.Root() + "/mfd_fuzz";
+  test::MakeFolders(sFolder);
+  const std::string sPath = sFolder + "/dump.bin";
+  const std::string sReport = sFolder + "/dump_mfd.txt";
+  test::WriteFileBytes(sPath, sDump);
+  Env()->DeleteFile(sReport);
+
+  test::CRecordingMfdFanOut fanOut;
+  stMfdRunStatus status;
+  const int iResult = bGeneration3 ? CMfdReader3::iRun(&fanOut, sPath.c_str(), bFlag, &status)
+                                   : CMfdReader::iRun(&fanOut, sPath.c_str(), bFlag, &status);
+  Check(status.eResult == eMfdRunResult::kCompleted || status.eResult == eMfdRunResult::kUnreadableTemplate ||
+            status.eResult == eMfdRunResult::kDayTrailerMismatch,
+        "an opened dump gives a documented status");
+  Check((iResult == 0) == (status.eResult == eMfdRunResult::kCompleted && !status.bReadFailed),
+        "the run answers 0 only when it completed");
+  if (status.eResult == eMfdRunResult::kUnreadableTemplate) {
+    Check(status.llOffset >= 0 && static_cast<size_t>(status.llOffset) < sDump.size(),
+          "an unreadable template lies inside the dump");
+    const size_t n = static_cast<size_t>(status.llOffset);
+    const uint8_t bLow = static_cast<uint8_t>(sDump[n]);
+    const uint8_t bHigh = n + 1 < sDump.size() ? static_cast<uint8_t>(sDump[n + 1]) : 0;
+    Check(status.wTemplate == (bLow | bHigh << 8), "the status names the bytes at its offset");
+  }
+  static const std::vector<std::string> kClosing = {
+      "CtpFlushCoupon()", "CtpFlushItems()",  "CtpFlushVoucher()", "CtpFlushVoucherItems()", "CtpFlushPayments()",
+      "SpedC460(0, 1)",   "PafFlushCoupon()", "PafFlushItems()",   "PafFlushPayments()"};
+  const std::vector<std::string>& calls = fanOut.Calls();
+  Check(calls.size() >= kClosing.size() &&
+            std::equal(kClosing.begin(), kClosing.end(), calls.end() - static_cast<long>(kClosing.size())),
+        "the closing flushes end the run in their order");
+  const std::string sReportText = test::ReadFileBytes(sReport);
+  size_t nBlocks = 0;
+  for (size_t n = sReportText.find("Derail information"); n != std::string::npos;
+       n = sReportText.find("Derail information", n + 1)) {
+    ++nBlocks;
+  }
+  Check(nBlocks <= static_cast<size_t>(CMfdDumpReport::kMaxReports), "a run writes at most its limit of reports");
+}
+
+}  // namespace norvane::fuzz

@@ -1,0 +1,8 @@
+// A detail-tape dump of the default generation through CMfdReader::iRun (see mfd_fuzz_support.h
+// for what is checked).
+#include "fuzz/mfd_fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
+  norvane::fuzz::RunMfdInput(pData, nSize, false);
+  return 0;
+}

@@ -1,0 +1,277 @@
+// The frame of the detail-tape parsers on builder dumps: headers, end markers, the dispatch
+// table, unreadable templates and the closing sequence, seen through the recording fan-out.
+#include "mfd/mfd_parser.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frame/library_log.h"
+#include "frame/log_file.h"
+#include "platform/env.h"
+#include "support/fake_env.h"
+#include "support/mfd_dump_builder.h"
+#include "support/recording_mfd_fan_out.h"
+
+namespace norvane::test {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+const Calls kClosing = {"CtpFlushCoupon()", "CtpFlushItems()",   "CtpFlushVoucher()",
+                        "CtpFlushVoucherItems()", "CtpFlushPayments()", "SpedC460(0, 1)",
+                        "PafFlushCoupon()", "PafFlushItems()",   "PafFlushPayments()"};
+
+Calls Then(Calls first, const Calls& rest) {
+  first.insert(first.end(), rest.begin(), rest.end());
+  return first;
+}
+
+class MfdParserFrameTest : public ::testing::Test {
+ protected:
+  MfdParserFrameTest() {
+    m_env.SetLocalTime(2024, 3, 5, 9, 7, 3);
+    MakeFolders(m_env.Host("\\dumps"));
+  }
+
+  stMfdRunStatus Run(eMfdGeneration eGen, const Bytes& dump, int* piResult = nullptr) {
+    WriteFileBytes(m_env.Host("\\dumps\\mfd.bin"), dump);
+    stMfdRunStatus status;
+    int iResult = eGen == eMfdGeneration::Default ? CMfdReader::iRun(&m_fanOut, "\\dumps\\mfd.bin", 1, &status)
+                                                  : CMfdReader3::iRun(&m_fanOut, "\\dumps\\mfd.bin", 1, &status);
+    if (piResult) *piResult = iResult;
+    EXPECT_EQ(iResult, status.eResult == eMfdRunResult::kCompleted ? 0 : 1);
+    return status;
+  }
+  std::string Report() { return ReadFileBytes(m_env.Host("\\dumps\\dump_mfd.txt")); }
+
+  CFakeEnv m_env;
+  CScopedEnv m_scope{&m_env};
+  CRecordingMfdFanOut m_fanOut;
+};
+
+TEST_F(MfdParserFrameTest, EmptyFileSendsOnlyTheClosingSequence) {
+  for (eMfdGeneration eGen : {eMfdGeneration::Default, eMfdGeneration::Gen3}) {
+    m_fanOut = CRecordingMfdFanOut();
+    stMfdRunStatus status = Run(eGen, "");
+    EXPECT_EQ(status.eResult, eMfdRunResult::kCompleted);
+    EXPECT_EQ(m_fanOut.Calls(), kClosing);
+  }
+}
+
+TEST_F(MfdParserFrameTest, UnopenableDumpSendsNothing) {
+  stMfdRunStatus status;
+  EXPECT_EQ(CMfdReader::iRun(&m_fanOut, "\\dumps\\missing.bin", 1, &status), 1);
+  EXPECT_EQ(status.eResult, eMfdRunResult::kNotOpened);
+  EXPECT_EQ(CMfdReader3::iRun(&m_fanOut, "", 0, &status), 1);
+  EXPECT_EQ(status.eResult, eMfdRunResult::kNotOpened);
+  EXPECT_TRUE(m_fanOut.Calls().empty());
+  EXPECT_EQ(Report(), "");
+}
+
+TEST_F(MfdParserFrameTest, HeadersPutTheFirstTemplateWhereTheirRangeEnds) {
+  struct stCase {
+    char cPrefix;
+    int iVersion;
+    char cRange;
+    int64_t llFirstTemplate;
+  };
+  for (stCase c : {stCase{'M', 0, 'D', 26}, stCase{'M', 1, 'R', 16}, stCase{'M', 1, 'C', 21},
+                   stCase{'M', 2, 'C', 23}, stCase{'S', 2, 'C', 23}, stCase{'M', 0, 'C', 21}}) {
+    SCOPED_TRACE(std::string(1, c.cPrefix) + " " + std::to_string(c.iVersion) + " " + c.cRange);
+    CMfdDumpBuilder b(eMfdGeneration::Default);
+    b.FileHeader(c.cPrefix, c.iVersion, c.cRange, 1, 2).Template(28);  // 28 is never a document
+    ASSERT_EQ(b.Size(), static_cast<uint64_t>(c.llFirstTemplate) + 2);
+    stMfdRunStatus status = Run(eMfdGeneration::Default, b.Data());
+    EXPECT_EQ(status.eResult, eMfdRunResult::kUnreadableTemplate);
+    EXPECT_EQ(status.llOffset, c.llFirstTemplate);
+    EXPECT_EQ(status.wTemplate, 28);
+  }
+}
+
+TEST_F(MfdParserFrameTest, HeaderlessStreamIsReadFromItsFirstByte) {
+  CMfdDumpBuilder b(eMfdGeneration::Default);
+  b.Template(28);
+  stMfdRunStatus status = Run(eMfdGeneration::Default, b.Data());
+  EXPECT_EQ(status.eResult, eMfdRunResult::kUnreadableTemplate);
+  EXPECT_EQ(status.llOffset, 0);
+}
+
+TEST_F(MfdParserFrameTest, UnknownRangeLetterReadsOnAfterTheMarker) {
+  CMfdDumpBuilder b(eMfdGeneration::Default);
+  b.FileHeader('M', 2, 'X');  // "MFD002X": the next template is "D0" at offset 2
+  stMfdRunStatus status = Run(eMfdGeneration::Default, b.Data());
+  EXPECT_EQ(status.eResult, eMfdRunResult::kUnreadableTemplate);
+  EXPECT_EQ(status.llOffset, 2);
+  EXPECT_EQ(status.wTemplate, 'D' | ('0' << 8));
+}
+
+TEST_F(MfdParserFrameTest, EndMarkersEndTheStreamAsCompleted) {
+  struct stCase {
+    const char* szName;
+    eMfdGeneration eGen;
+    bool bKO;
+  };
+  for (stCase c : {stCase{"default KO", eMfdGeneration::Default, true},
+                   stCase{"gen3 KO", eMfdGeneration::Gen3, true},
+                   stCase{"gen3 erased", eMfdGeneration::Gen3, false}}) {
+    SCOPED_TRACE(c.szName);
+    m_fanOut = CRecordingMfdFanOut();
+    CMfdDumpBuilder b(c.eGen);
+    if (c.eGen == eMfdGeneration::Default) {
+      b.FileHeader('M', 2, 'D');
+    } else {
+      b.Gen3Header('4');
+    }
+    if (c.bKO) {
+      b.EndKO();
+    } else {
+      b.EndErased();
+    }
+    b.Template(28);  // never read: the stream ended before it
+    EXPECT_EQ(Run(c.eGen, b.Data()).eResult, eMfdRunResult::kCompleted);
+    EXPECT_EQ(m_fanOut.Calls(), kClosing);
+  }
+  EXPECT_EQ(Report(), "");
+}
+
+TEST_F(MfdParserFrameTest, SfHeaderSuspendsTheOutputFirst) {
+  CMfdDumpBuilder b(eMfdGeneration::Default);
+  b.FileHeader('S', 2, 'C').EndZeros();
+  EXPECT_EQ(Run(eMfdGeneration::Default, b.Data()).eResult, eMfdRunResult::kCompleted);
+  EXPECT_EQ(m_fanOut.Calls(), Then({"SuspendOutput()"}, kClosing));
+
+  m_fanOut = CRecordingMfdFanOut();
+  CMfdDumpBuilder g(eMfdGeneration::Gen3);
+  g.Gen3CacheHeader('3').Template(28);  // templates start at 108
+  stMfdRunStatus status = Run(eMfdGeneration::Gen3, g.Data());
+  EXPECT_EQ(status.llOffset, 108);
+  EXPECT_EQ(m_fanOut.Calls(), Then({"SuspendOutput()"}, kClosing));
+}
+
+TEST_F(MfdParserFrameTest, TemplatesOfTheOtherGenerationStopTheRunWithAReport) {
+  struct stCase {
+    eMfdGeneration eGen;
+    uint16_t wTemplate;
+  };
+  for (stCase c : {stCase{eMfdGeneration::Default, 28}, stCase{eMfdGeneration::Default, kMfdTemplateQV},
+                   stCase{eMfdGeneration::Default, 1923}, stCase{eMfdGeneration::Default, 1902},
+                   stCase{eMfdGeneration::Default, 0xFFFF}, stCase{eMfdGeneration::Gen3, kMfdTemplateMF},
+                   stCase{eMfdGeneration::Gen3, 21}}) {
+    SCOPED_TRACE(c.wTemplate);
+    m_fanOut = CRecordingMfdFanOut();
+    CMfdDumpBuilder b(c.eGen);
+    if (c.eGen == eMfdGeneration::Default) {
+      b.FileHeader('M', 2, 'R');
+    } else {
+      b.Gen3Header('4');
+    }
+    const uint64_t qwAt = b.Size();
+    b.Template(c.wTemplate).EndKO();
+    stMfdRunStatus status = Run(c.eGen, b.Data());
+    EXPECT_EQ(status.eResult, eMfdRunResult::kUnreadableTemplate);
+    EXPECT_EQ(status.llOffset, static_cast<int64_t>(qwAt));
+    EXPECT_EQ(status.wTemplate, c.wTemplate);
+    EXPECT_EQ(m_fanOut.Calls(), kClosing);  // what was read still reaches the outputs
+    char szTemplate[32];
+    std::snprintf(szTemplate, sizeof szTemplate, "Template:0x%04X\r\n", c.wTemplate);
+    EXPECT_NE(Report().find(szTemplate), std::string::npos);
+  }
+}
+
+TEST_F(MfdParserFrameTest, Gen3HeaderReadsTheLayoutByte) {
+  for (char cLayout : {'3', '4'}) {
+    CMfdDumpBuilder b(eMfdGeneration::Gen3);
+    b.Gen3Header(cLayout).EndKO();
+    WriteFileBytes(m_env.Host("\\dumps\\mfd.bin"), b.Data());
+    CMfdParser3 parser(&m_fanOut);
+    EXPECT_EQ(parser.ParseFile("\\dumps\\mfd.bin", 0).eResult, eMfdRunResult::kCompleted);
+    EXPECT_EQ(parser.bTableLayout(), cLayout == '3');
+    EXPECT_FALSE(parser.bCarriesCoo());
+  }
+}
+
+TEST_F(MfdParserFrameTest, Gen3HeaderMetAgainFurtherOnNeverSendsTheReadingBack) {
+  // A second "QV" right at 108: measured from the window's start its templates would begin at
+  // 108 again, the same "QV", for ever; measured from where it was met they begin at 216.
+  CMfdDumpBuilder b(eMfdGeneration::Gen3);
+  b.Gen3Header('4').Raw("QV").Raw(Bytes(106, '\x01')).Template(28);
+  stMfdRunStatus status = Run(eMfdGeneration::Gen3, b.Data());
+  EXPECT_EQ(status.eResult, eMfdRunResult::kUnreadableTemplate);
+  EXPECT_EQ(status.llOffset, 216);
+  EXPECT_EQ(status.wTemplate, 28);
+}
+
+TEST_F(MfdParserFrameTest, ARunThatDidNotCompleteLeavesOneLogLine) {
+  MakeFolders(m_env.Host("\\log\\"));
+  CLogFile log;
+  ASSERT_TRUE(log.bOpen("\\log\\"));
+  const uint8_t bMode = 1;
+  SetLibraryLog(&log, &bMode);
+  CMfdDumpBuilder good(eMfdGeneration::Default);
+  good.FileHeader('M', 2, 'D').EndKO();
+  Run(eMfdGeneration::Default, good.Data());
+  CMfdDumpBuilder bad(eMfdGeneration::Default);
+  bad.FileHeader('M', 2, 'D').Template(28);
+  Run(eMfdGeneration::Default, bad.Data());
+  CMfdReader3::iRun(&m_fanOut, "\\dumps\\missing.bin", 1);
+  SetLibraryLog(nullptr, nullptr);
+  const std::string sLog = ReadFileBytes(m_env.Host(log.DayFilePath()));
+  EXPECT_NE(sLog.find("\\dumps\\mfd.bin stopped at offset 0x0000001A, template 0x001C"), std::string::npos) << sLog;
+  EXPECT_NE(sLog.find("\\dumps\\missing.bin not opened"), std::string::npos) << sLog;
+  size_t nLines = 0;
+  for (size_t n = sLog.find("MFD: "); n != std::string::npos; n = sLog.find("MFD: ", n + 1)) ++nLines;
+  EXPECT_EQ(nLines, 2u) << sLog;
+}
+
+TEST(MfdDispatchTableTest, RowsOfEachGeneration) {
+  struct stRow {
+    int iTemplate;
+    eMfdAction eAction;
+    int iDocument;
+    bool bKeep;
+  };
+  using A = eMfdAction;
+  const std::vector<stRow> defaultRows = {
+      {1, A::kDocument, 1, true},    {2, A::kDocument, 2, true},    {3, A::kDocument, 3, false},
+      {4, A::kDocument, 4, false},   {5, A::kDocument, 5, true},    {6, A::kDocument, 6, true},
+      {7, A::kDocument, 7, true},    {8, A::kDocument, 8, true},    {9, A::kDocument, 9, false},
+      {10, A::kDocument, 10, false}, {11, A::kDocument, 11, true},  {12, A::kDocument, 12, false},
+      {13, A::kDocument, 13, false}, {21, A::kDocument, 1, true},   {22, A::kDocument, 2, true},
+      {23, A::kDocument, 3, false},  {24, A::kDocument, 4, false},  {25, A::kDocument, 5, true},
+      {26, A::kDocument, 6, true},   {27, A::kDocument, 7, true},   {29, A::kDocument, 9, false},
+      {30, A::kDocument, 10, false}, {kMfdTemplateMF, A::kHeaderMF, 0, true},
+      {kMfdTemplateSF, A::kHeaderSF, 0, true}, {kMfdTemplateKO, A::kEndMarker, 0, true},
+  };
+  const std::vector<stRow> gen3Rows = {
+      {1, A::kDocument, 1, true},    {2, A::kDocument, 2, true},    {3, A::kDocument, 3, false},
+      {4, A::kDocument, 4, false},   {5, A::kDocument, 5, true},    {6, A::kDocument, 6, true},
+      {7, A::kDocument, 7, true},    {8, A::kDocument, 8, true},    {9, A::kDocument, 9, false},
+      {10, A::kDocument, 10, false}, {11, A::kDocument, 11, true},  {12, A::kDocument, 12, false},
+      {13, A::kDocument, 13, false}, {1902, A::kEvent, 0, false},   {1903, A::kEvent, 0, false},
+      {1904, A::kEvent, 0, false},   {1923, A::kConfigEvent, 0, true},
+      {kMfdTemplateSF, A::kHeaderSF, 0, true}, {kMfdTemplateQV, A::kHeaderQV, 0, true},
+      {kMfdTemplateKO, A::kEndMarker, 0, true}, {kMfdTemplateErased, A::kErased, 0, true},
+  };
+  struct stGen {
+    const stMfdGeneration& generation;
+    const std::vector<stRow>& rows;
+  };
+  for (stGen g : {stGen{MfdDefaultGeneration(), defaultRows}, stGen{MfdGeneration3(), gen3Rows}}) {
+    SCOPED_TRACE(g.generation.szName);
+    ASSERT_EQ(g.generation.iRows, static_cast<int>(g.rows.size()));
+    for (const stRow& row : g.rows) {
+      const stMfdDispatchRow* pRow = MfdFindRow(g.generation, row.iTemplate);
+      ASSERT_NE(pRow, nullptr) << row.iTemplate;
+      EXPECT_EQ(pRow->eAction, row.eAction) << row.iTemplate;
+      EXPECT_EQ(pRow->iDocument, row.iDocument) << row.iTemplate;
+      EXPECT_EQ(pRow->bKeepResult, row.bKeep) << row.iTemplate;
+    }
+  }
+  EXPECT_EQ(MfdFindRow(MfdDefaultGeneration(), 28), nullptr);
+  EXPECT_EQ(MfdFindRow(MfdGeneration3(), 21), nullptr);
+}
+
+}  // namespace
+}  // namespace norvane::test

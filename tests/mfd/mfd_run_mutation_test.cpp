@@ -1,0 +1,82 @@
+// Builder dumps with bytes flipped, cut, repeated and spliced between them, through both runs:
+// every run ends with a documented status that names the bytes it stopped at, and the closing
+// flushes still run. Seeded, so a failure repeats; the fuzz targets go further under `make fuzz`.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "mfd/mfd_parser.h"
+#include "platform/env.h"
+#include "support/fake_env.h"
+#include "support/mfd_dump_builder.h"
+#include "support/recording_mfd_fan_out.h"
+
+namespace norvane::test {
+namespace {
+
+Bytes Mutate(std::mt19937& random, const Bytes& a, const Bytes& b) {
+  Bytes out = a;
+  auto pick = [&](size_t n) { return n == 0 ? size_t{0} : static_cast<size_t>(random() % n); };
+  switch (random() % 4) {
+    case 0:  // flip a few bytes
+      for (int i = 0; i < 4 && !out.empty(); ++i) out[pick(out.size())] ^= static_cast<char>(1 + random() % 255);
+      break;
+    case 1:  // cut
+      out.resize(pick(out.size() + 1));
+      break;
+    case 2: {  // repeat a piece in place
+      size_t nAt = pick(out.size());
+      size_t nLen = std::min<size_t>(out.size() - nAt, 1 + pick(64));
+      out.insert(nAt, out.substr(nAt, nLen));
+      break;
+    }
+    default: {  // splice the head of one dump onto the tail of another
+      size_t nCut = pick(out.size() + 1);
+      out = out.substr(0, nCut) + b.substr(pick(b.size() + 1));
+      break;
+    }
+  }
+  return out;
+}
+
+TEST(MfdRunMutationTest, MutatedBuilderDumpsEndWithADocumentedStatus) {
+  CFakeEnv env;
+  CScopedEnv scope(&env);
+  MakeFolders(env.Host("\\dumps"));
+  std::mt19937 random(4711);
+  for (eMfdGeneration eGen : {eMfdGeneration::Default, eMfdGeneration::Gen3}) {
+    std::vector<Bytes> dumps;
+    for (uint32_t dwSeed : {1u, 2u, 3u}) {
+      CMfdDumpBuilder b(eGen);
+      MfdRandomDump(b, dwSeed, 1);
+      dumps.push_back(b.Data());
+    }
+    for (int i = 0; i < 150; ++i) {
+      const Bytes dump = Mutate(random, dumps[random() % dumps.size()], dumps[random() % dumps.size()]);
+      SCOPED_TRACE("generation " + std::to_string(static_cast<int>(eGen)) + ", mutation " + std::to_string(i));
+      WriteFileBytes(env.Host("\\dumps\\mfd.bin"), dump);
+      CRecordingMfdFanOut fanOut;
+      stMfdRunStatus status;
+      const int iResult = eGen == eMfdGeneration::Default
+                              ? CMfdReader::iRun(&fanOut, "\\dumps\\mfd.bin", 1, &status)
+                              : CMfdReader3::iRun(&fanOut, "\\dumps\\mfd.bin", 1, &status);
+      ASSERT_NE(status.eResult, eMfdRunResult::kNotOpened);
+      ASSERT_EQ(iResult == 0, status.eResult == eMfdRunResult::kCompleted);
+      if (status.eResult == eMfdRunResult::kUnreadableTemplate) {
+        ASSERT_GE(status.llOffset, 0);
+        ASSERT_LT(static_cast<size_t>(status.llOffset), dump.size());
+        const size_t n = static_cast<size_t>(status.llOffset);
+        const int iBytes = static_cast<uint8_t>(dump[n]) |
+                           (n + 1 < dump.size() ? static_cast<uint8_t>(dump[n + 1]) << 8 : 0);
+        ASSERT_EQ(status.wTemplate, iBytes);
+      }
+      ASSERT_GE(fanOut.Calls().size(), 9u);
+      ASSERT_EQ(fanOut.Calls().back(), "PafFlushPayments()");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace norvane::test
