@@ -76,6 +76,8 @@ void vCheckClockDrift(char* szDate, size_t nDateSize, char* szTime, size_t nTime
     return;
   }
   const stLocalTime moved = Env()->LocalTime(llGiven);
+  // A margin of centuries has no four-digit year to land on: the reading stays as it was.
+  if (moved.iYear < 0 || moved.iYear > 9999) return;
   std::snprintf(szDate, nDateSize, "%02d%02d%04d", moved.iDay, moved.iMonth, moved.iYear);
   std::snprintf(szTime, nTimeSize, "%02d%02d%02d", moved.iHour, moved.iMinute, moved.iSecond);
 }

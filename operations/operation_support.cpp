@@ -101,7 +101,8 @@ void COutputText::Append(std::string_view text) {
   size_t nRoom = m_nSize - 1 - m_nLength;
   size_t n = text.size() <= nRoom ? text.size() : nRoom;
   if (n < text.size()) m_bCut = true;
-  std::memcpy(m_szOut + m_nLength, text.data(), n);
+  // An empty view may carry no pointer at all.
+  if (n > 0) std::memcpy(m_szOut + m_nLength, text.data(), n);
   m_nLength += n;
   m_szOut[m_nLength] = '\0';
 }
