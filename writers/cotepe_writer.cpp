@@ -19,7 +19,6 @@ struct stCtpCancelLists {
 
 namespace {
 
-constexpr size_t kBlockSize = 2048;
 constexpr size_t kCooWidth = 9;
 constexpr size_t kMeansWidth = 15;
 constexpr size_t kChangeRecordWidth = kCooWidth + kMeansWidth;
@@ -170,15 +169,6 @@ void CCotepeWriter::CloseTempFiles() {
   m_bOpen = false;
 }
 
-bool CCotepeWriter::CopyWhole(int iIndex, CWriterOutput& out) {
-  char abBlock[kBlockSize];
-  size_t n = 0;
-  while ((n = m_temp[iIndex].Read(abBlock, sizeof abBlock)) > 0) {
-    if (!out.Write(std::string_view(abBlock, n))) return false;
-  }
-  return true;
-}
-
 void CCotepeWriter::LoadLists() {
   m_pLists = std::make_unique<stCtpCancelLists>();
   CFileStream& remote = m_temp[iTempIndex(kRemoteDocList)];
@@ -244,7 +234,8 @@ void CCotepeWriter::Close() {
       if (iRegister == 22 && m_iMode != 4) break;  // no E22 outside mode 4, whatever the layout
       bool bMarked = bMarks && (iRegister == 14 || iRegister == 15 || iRegister >= 19) &&
                      iRegister <= 21;
-      bOk = bMarked ? CopyMarked(iRegister - 1, iRegister, out) : CopyWhole(iRegister - 1, out);
+      bOk = bMarked ? CopyMarked(iRegister - 1, iRegister, out)
+                    : out.CopyFrom(m_temp[iRegister - 1]);
     }
     m_pLists.reset();
     if (bOk) bOk = out.Commit();

@@ -253,7 +253,6 @@ class CCotepeWriter {
   static const char* TempFileName(int iIndex);
   void MarkWritten(int iRegister) { m_abWritten[iRegister - 1] = 1; }
   void CloseTempFiles();
-  bool CopyWhole(int iIndex, CWriterOutput& out);
   bool CopyMarked(int iIndex, int iRegister, CWriterOutput& out);
   void LoadLists();
   int iTotaliserSlots() const { return m_iCapacity == 3650 ? 86 : 40; }

@@ -14,7 +14,6 @@ namespace {
 
 using F = eFieldForm;
 
-constexpr size_t kBlockSize = 2048;
 constexpr char kNoDataNotice[] = "N\xE3o existe jornada fiscal no intervalo solicitado.";
 
 const char* const kTempNames[CPafWriter::kRegisters] = {
@@ -362,15 +361,6 @@ void CPafWriter::CloseTempFiles() {
   m_bOpen = false;
 }
 
-bool CPafWriter::CopyWhole(int iIndex, CWriterOutput& out) {
-  char abBlock[kBlockSize];
-  size_t n = 0;
-  while ((n = m_temp[iIndex].Read(abBlock, sizeof abBlock)) > 0) {
-    if (!out.Write(std::string_view(abBlock, n))) return false;
-  }
-  return true;
-}
-
 void CPafWriter::LogIgnored() {
   if (m_iIgnoredReductions > 0 || m_iIgnoredTotalisers > 0) {
     LibraryLogf("PAF-ECF: %d reductions outside 0 to %d and %d totalisers beyond %d slots ignored",
@@ -395,7 +385,7 @@ void CPafWriter::Close() {
   } else {
     CWriterOutput out(m_status);
     bool bOk = out.Open(m_sOutputPath);
-    for (int i = 0; bOk && i < kRegisters; ++i) bOk = CopyWhole(i, out);
+    for (int i = 0; bOk && i < kRegisters; ++i) bOk = out.CopyFrom(m_temp[i]);
     if (bOk) bOk = out.Commit();
     if (!bOk) out.Abandon();
   }

@@ -228,7 +228,6 @@ class CPafWriter {
   // The filler lines of R02 and R03 when they have none.
   void FillReductionRegisters();
   void CloseTempFiles();
-  bool CopyWhole(int iIndex, CWriterOutput& out);
   bool bPresent(const stPafReduction& slot) const;
   void LogIgnored();
   // The letter of an additional-MF code; zero (a blank) for none.

@@ -6,6 +6,10 @@
 
 namespace norvane {
 
+namespace {
+constexpr size_t kCopyBlockSize = 2048;
+}  // namespace
+
 void CWriterStatus::Fail(std::string_view sWhat, std::string_view sPath) {
   std::string sFailure = std::string(sWhat) + " " + std::string(sPath);
   LibraryLogf("%s", sFailure.c_str());
@@ -23,6 +27,15 @@ bool CWriterOutput::Open(std::string_view sPath) {
     m_status.Fail("Output file not created:", m_sPath);
     m_sHostTemp.clear();
     return false;
+  }
+  return true;
+}
+
+bool CWriterOutput::CopyFrom(CFileStream& in) {
+  char abBlock[kCopyBlockSize];
+  size_t n = 0;
+  while ((n = in.Read(abBlock, sizeof abBlock)) > 0) {
+    if (!Write(std::string_view(abBlock, n))) return false;
   }
   return true;
 }

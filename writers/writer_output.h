@@ -41,6 +41,8 @@ class CWriterOutput {
   bool IsOpen() const { return m_stream.IsOpen(); }
   // False once any write of this output failed.
   bool Write(std::string_view sText);
+  // Copies what is left of a working file, block by block; false once a write failed.
+  bool CopyFrom(CFileStream& in);
   // Flushes, syncs, closes and renames into place. On any failure the temporary file is removed,
   // the final name is left as it was and the failure is kept.
   bool Commit();
