@@ -88,6 +88,9 @@ void CCotepeWriter::Reset(int32_t, int32_t, int32_t) {
   for (int i = 0; i < kPaymentSlots; ++i) m_pPayments[i] = {};
   m_iItemNumber = 0;
   m_iVoucherItemNumber = 0;
+  // The item table stays, but nothing in it is pending any more.
+  for (bool& b : m_abItemStaged) b = false;
+  for (bool& b : m_abVoucherItemStaged) b = false;
   m_iPaymentCount = 0;
   m_iVoucherCount = 0;
   m_bFillerLetter = 0;

@@ -239,6 +239,59 @@ class CCotepeWriter {
   void EmitE12();
   void EmitE13();
 
+  // ---- Registers E14 to E22 ----
+  // Coupons, vouchers, their items and payments are staged and written when flushed, since a
+  // later document may cancel them; E16, E17, E18 and E22 are written at once. An empty serial
+  // or model in a record takes the default one.
+  void StageCoupon(const stCtpCouponRecord& coupon);
+  // Also keeps the three texts of the extended E14 (cut to 560, 84 and 44 characters).
+  void StageCouponExt(const stCtpCouponRecord& coupon, const char* szText1, const char* szText2,
+                      const char* szText3);
+  void MarkCouponCancelled() { m_coupon.cCancel = 'S'; }
+  // A placeholder flush (iPlaceholder not 0) writes blank kinds and sets the user number to
+  // "00"; the fill step gives the kept one back.
+  void FlushCoupon(int32_t iPlaceholder);
+  void FlushCouponExt(int32_t iPlaceholder);
+  // Item numbers outside 0 to 999 stage nothing and are ignored by the item operations.
+  void StageItem(const stCtpItemRecord& item);
+  void ItemSurcharge(int64_t llAmount, int32_t iItem);  // 0 cancels the surcharge
+  void ItemDiscount(int64_t llAmount, int32_t iItem);   // 0 cancels the discount
+  void ItemCancel(char cIndicator, int64_t llQuantity, int64_t llValue, int32_t iItem);
+  // The two walk the items staged since the last flush.
+  void CancelAllItems();
+  void UncancelAllItems();
+  void ClearItems();
+  // Writes, in item-number order from 1, exactly the items staged since the previous flush.
+  void FlushItems();
+  void OtherDocument(const stCtpOtherDocRecord& document);
+  void WriteE17(const char* szSerial, uint8_t bLetter, const char* szModel, const char* szCrz,
+                const char* szTotaliser, const char* szValue);
+  void WriteE18(const char* szSerial, uint8_t bLetter, const char* szModel, const char* szCrz,
+                const char* szMeans, const char* szValue);
+  // The record's CCF is the voucher's GNF.
+  void StageVoucher(const stCtpCouponRecord& voucher);
+  void MarkVoucherCancelled() { m_voucher.cCancel = 'S'; }
+  // Writes the staged voucher once per StageVoucher since the last flush (normally once).
+  void FlushVoucher(int32_t iPlaceholder);
+  // Voucher item numbers outside 0 to 200 stage nothing and are ignored.
+  void StageVoucherItem(const stCtpVoucherItemRecord& item);
+  void VoucherItemSurcharge(int64_t llAmount, int32_t iItem);
+  void VoucherItemDiscount(int64_t llAmount, int32_t iItem);
+  void CancelVoucherItem(int32_t iItem);
+  void CancelAllVoucherItems();
+  void FlushVoucherItems();
+  // A payment beyond the 50th before a flush is ignored and logged.
+  void StagePayment(const stCtpPaymentRecord& payment);
+  void ReversePayment(char cIndicator, const char* szMeans, int64_t llAmount);
+  void CancelPayments();
+  void CancelPaymentsOnCancellation() { CancelPayments(); }
+  void FlushPayments();
+  void WriteE22(const char* szSerial, const char* szModel, const char* szSequenceNumber,
+                const char* szDate);
+  // Writes a placeholder for every register of the letter's groups ('F' fiscal memory, 'M' and
+  // 'Z' detail tape, 'T' both) that received no line, then clears the written flags.
+  void FillMissingRegisters(char cLetter);
+
   // ---- State ----
   const CWriterStatus& Status() const { return m_status; }
   int32_t iMode() const { return m_iMode; }
@@ -261,6 +314,24 @@ class CCotepeWriter {
   void PutE12(const stCtpReduction& slot);
   void PutE13(const stCtpReduction& slot, const stCtpTotaliser& totaliser);
   bool bSelected(const stCtpReduction& slot) const;
+  void PutE14(const stCtpCouponStage& coupon);
+  void PutE14Ext(const stCtpCouponStage& coupon);
+  void PutE15(const stCtpItem& item);
+  void PutE16(const stCtpOtherDocRecord& document);
+  void PutE17(const char* szSerial, const char* szModel, const char* szCrz, const char* szTotaliser,
+              const char* szValue);
+  void PutE18(const char* szSerial, const char* szModel, const char* szCrz, const char* szMeans,
+              const char* szValue);
+  void PutE19(const stCtpVoucherStage& voucher);
+  void PutE20(const stCtpVoucherItem& item);
+  void PutE21(const stCtpPayment& payment);
+  void PutE22(const char* szSerial, const char* szModel, const char* szSequenceNumber,
+              const char* szDate);
+  template <typename TStage>
+  void StageDocument(TStage& stage, const stCtpCouponRecord& record);
+  void FlushCouponAs(int32_t iPlaceholder, bool bExtended);
+  void FillFiscalMemory();
+  void FillDetailTape();
   void LogIgnored();
 
   stCtpEcfIdent m_ident{};
@@ -282,6 +353,9 @@ class CCotepeWriter {
   int32_t m_iVoucherItemNumber = 0;
   int32_t m_iPaymentCount = 0;
   int32_t m_iVoucherCount = 0;
+  // The item and voucher item slots staged since the last flush.
+  bool m_abItemStaged[kItemSlots] = {};
+  bool m_abVoucherItemStaged[kVoucherItemSlots] = {};
   int32_t m_iCapacity;
   char m_szDefaultSerial[21] = {};
   char m_szDefaultModel[21] = {};
