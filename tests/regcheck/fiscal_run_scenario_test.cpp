@@ -171,6 +171,7 @@ void ExpectRunConsistent(const stFiscalRun& run, const std::string& sName) {
 
 TEST(FiscalRunScenario, StockRunsAreConsistentInThemselves) {
   ExpectRunConsistent(CanonicalDay(), "canonical");
+  ExpectRunConsistent(CanonicalDayWithVoids(), "canonical with voids");
   ExpectRunConsistent(TwoDaysTwoMonths(), "two days");
   ExpectRunConsistent(GeneratedMonths(7, 2, 3, 12), "generated");
 }

@@ -219,6 +219,39 @@ stFiscalRun CanonicalDay() {
   return run;
 }
 
+stFiscalRun CanonicalDayWithVoids() {
+  stFiscalRun run = StockRun();
+  stRunDay day = Canonical();
+  std::vector<stRunDocument> documents;
+  for (auto& document : day.documents) {
+    if (auto* p = std::get_if<stRunCoupon>(&document); p && p->iCoo == 100) {
+      p->payments = {{"DINHEIRO", 350, 350, true}, {"CARTAO", 350, 0}};
+    }
+    if (auto* p = std::get_if<stRunVoucher>(&document)) p->items[1].surcharge = {30, 0, true};
+    if (auto* p = std::get_if<stRunOtherDocument>(&document); p && p->sDenomination == "RG") {
+      stRunCoupon open;
+      open.iCcf = 59;
+      open.iCoo = 106;
+      open.sTime = "143000";
+      open.items = {Item(1, "20", "LEITE INTEGRAL 1L", 1000, 450, "UN", "F1", 450, 450)};
+      open.llSubtotal = open.llTotal = 450;
+      open.payments = {{"DINHEIRO", 450, 0}};
+      open.cancel = eRunCancel::kWhileOpen;
+      documents.push_back(open);
+    }
+    if (auto* p = std::get_if<stRunOtherDocument>(&document); p && p->iCoo >= 106) ++p->iCoo;
+    documents.push_back(document);
+  }
+  day.documents = documents;
+  day.iLastCoo = 108;
+  day.llGrossSales += 450;
+  day.llGrandTotal += 450;
+  day.totalisers = {{"01T1800", 3300}, {"F1", 450}, {"Can-T", 1750}, {"DT", 250}, {"AT", 100}};
+  day.paymentMeans = {{"DINHEIRO", 3900}, {"CARTAO", 1350}};
+  run.days.push_back(std::move(day));
+  return run;
+}
+
 stFiscalRun TwoDaysTwoMonths() {
   stFiscalRun run = StockRun();
   run.days.push_back(Canonical());

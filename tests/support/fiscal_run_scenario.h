@@ -62,6 +62,9 @@ struct stRunPayment {
   std::string sMeans;
   int64_t llValue = 0;
   int64_t llReversed = 0;
+  // Voided by a later change of payment means: reversed in full (llReversed = llValue) by that
+  // change, not on the document itself.
+  bool bVoided = false;
 };
 
 enum class eRunCancel { kNone, kWhileOpen, kLater };
@@ -195,6 +198,11 @@ struct stFiscalRun {
 // adjustments, a partial and a whole item cancellation, a payment reversal and one coupon
 // cancelled by a later cancellation, a voucher of two items, a management report, the Z reduction.
 stFiscalRun CanonicalDay();
+// The canonical day with what the document registers also need: a surcharge cancelled on the
+// voucher's second item, the cash payment of COO 100 voided by a change to a card, and a coupon
+// cancelled while open (COO 106, CCF 59); the management report and the Z reduction take COO
+// 107 and 108.
+stFiscalRun CanonicalDayWithVoids();
 // The canonical day and CRZ 13 on 2024-02-01.
 stFiscalRun TwoDaysTwoMonths();
 // Days from 2024-01-01, iDaysPerMonth a month, each of iCouponsPerDay coupons of one to four

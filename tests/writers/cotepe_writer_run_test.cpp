@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/cotepe_documents_feed.h"
 #include "support/fiscal_run_scenario.h"
 #include "support/regcheck/regcheck.h"
 #include "support/regulatory_records_builder.h"
@@ -156,6 +157,169 @@ TEST(CotepeWriterRun, AFedRunPassesTheCheckerAndHoldsTheScenarioFieldByField) {
         e13Found.push_back(p->Text("CRZ") + " " + p->Trimmed("totaliser") + " " + p->Text("value"));
       }
       EXPECT_EQ(e13Found, e13Expected);
+    }
+  }
+}
+
+// What a payment's E21 shows after its document's marks and reversals.
+std::string PaymentMarks(const test::stRunPayment& p, bool bDocumentCancelled, bool bMode4) {
+  if (bDocumentCancelled || (p.bVoided && bMode4)) return "S " + std::to_string(p.llValue);
+  if (p.bVoided || p.llReversed == 0) return "N 0";
+  return (p.llReversed == p.llValue ? "S " : "P ") + std::to_string(p.llReversed);
+}
+
+TEST(CotepeWriterRun, TheDaysDocumentsReachE14ToE22FieldByFieldWithTheirCancellations) {
+  const test::stFiscalRun run = test::CanonicalDayWithVoids();
+  const test::stRunDay& day = run.days[0];
+  for (int32_t iCapacity : {3000, 3650}) {
+    SCOPED_TRACE(iCapacity);
+    bool bMode4 = iCapacity == 3650;
+    test::CWriterDisk disk;
+    CCotepeWriter w(iCapacity);
+    w.Reset(0, 0, 0);
+    w.Open(kOut, "\\tmp\\");
+    Feed(w, run);
+    if (bMode4) {
+      w.WriteE22(run.ecf.sSerial.c_str(), run.ecf.sModel.c_str(), "0001",
+                 run.ecf.sInstallationDate.c_str());
+    }
+    test::FeedCotepeDocuments(w, run);
+    w.EmitE01("", "");
+    w.EmitE02();
+    w.EmitE12();
+    w.EmitE13();
+    w.FillMissingRegisters('T');
+    w.Close();
+    ASSERT_FALSE(w.Status().bFailed()) << w.Status().FirstFailure();
+    auto r = regcheck::CheckBytes(eKind::kCotepe, disk.fs.Read(disk.fs.Host(kOut)));
+    ASSERT_TRUE(r.bClean()) << r.FindingsText();
+
+    std::vector<std::string> e14, e15, e16, e19, e20, e21;
+    std::vector<std::string> e14Found, e15Found, e16Found, e19Found, e20Found, e21Found;
+    for (const auto& document : day.documents) {
+      if (const auto* c = std::get_if<test::stRunCoupon>(&document)) {
+        bool bCancelled = c->cancel != test::eRunCancel::kNone;
+        auto Kind = [](const test::stRunAdjustment& a) {
+          return a.llEffective() != 0 && a.iPercent != 0 ? "P" : "V";
+        };
+        e14.push_back(std::to_string(c->iCoo) + " " + std::to_string(c->iCcf) + " " + day.sMovementDate +
+                      " " + std::to_string(c->llSubtotal) + " " +
+                      std::to_string(c->discount.llEffective()) + Kind(c->discount) + " " +
+                      std::to_string(c->surcharge.llEffective()) + Kind(c->surcharge) + " " +
+                      std::to_string(c->llTotal) + " " + (bCancelled ? "S" : "N") + " " +
+                      (c->cOrder == ' ' ? 'D' : c->cOrder) + " [" + c->sBuyerName + "] " +
+                      std::to_string(c->sBuyerDocument.empty() ? 0 : std::stoll(c->sBuyerDocument)));
+        for (const auto& item : c->items) {
+          const char* szCancel = bCancelled || item.bCancelled ? "S" : item.llCancelledValue ? "P" : "N";
+          e15.push_back(std::to_string(c->iCoo) + " " + std::to_string(c->iCcf) + " " +
+                        Digits(item.iNumber, 3) + " " + item.sCode + " [" + item.sDescription + "] " +
+                        std::to_string(item.llQuantity) + " " + item.sUnit + " " +
+                        std::to_string(item.llUnitPrice) + " " +
+                        std::to_string(item.discount.llEffective()) + " " +
+                        std::to_string(item.surcharge.llEffective()) + " " + std::to_string(item.llNet) +
+                        " " + item.sTaxCode + " " + szCancel + " " +
+                        std::to_string(item.llCancelledQuantity) + " " +
+                        std::to_string(item.llCancelledValue) + " " +
+                        std::to_string(item.surcharge.bCancelled ? item.surcharge.llAmount : 0) + " T " +
+                        std::to_string(item.iQuantityDecimals) + std::to_string(item.iPriceDecimals));
+        }
+        for (const auto& p : c->payments) {
+          e21.push_back(std::to_string(c->iCoo) + " " + std::to_string(c->iCcf) + " 0 " + p.sMeans + " " +
+                        std::to_string(p.llValue) + " " + PaymentMarks(p, bCancelled, bMode4));
+        }
+      } else if (const auto* v = std::get_if<test::stRunVoucher>(&document)) {
+        e19.push_back(std::to_string(v->iCoo) + " " + std::to_string(v->iGnf) + " " +
+                      std::to_string(v->llSubtotal) + " " + std::to_string(v->llTotal) + " " +
+                      (v->bCancelled ? "S" : "N"));
+        for (const auto& item : v->items) {
+          e20.push_back(std::to_string(v->iCoo) + " " + Digits(item.iNumber, 3) + " " + item.sTotaliser +
+                        " " + std::to_string(item.llValue) + " " +
+                        std::to_string(item.discount.llEffective()) + " " +
+                        std::to_string(item.surcharge.llEffective()) + " " + std::to_string(item.llNet) +
+                        " " + (v->bCancelled || item.bCancelled ? "S" : "N") + " " +
+                        std::to_string(item.surcharge.bCancelled ? item.surcharge.llAmount : 0));
+        }
+        for (const auto& p : v->payments) {
+          e21.push_back(std::to_string(v->iCoo) + " 0 " + std::to_string(v->iGnf) + " " + p.sMeans + " " +
+                        std::to_string(p.llValue) + " " + PaymentMarks(p, v->bCancelled, bMode4));
+        }
+      } else if (const auto* x = std::get_if<test::stRunCancellation>(&document)) {
+        e16.push_back("CN " + std::to_string(x->iCoo) + " 0 0 0 " + day.sMovementDate + " " + x->sTime);
+      } else {
+        const auto& o = std::get<test::stRunOtherDocument>(document);
+        e16.push_back(o.sDenomination + " " + std::to_string(o.iCoo) + " " + std::to_string(o.iGnf) + " " +
+                      std::to_string(o.iGrg) + " " + std::to_string(o.sDenomination == "RZ" ? day.iCrz : 0) +
+                      " " + day.sMovementDate + " " + o.sTime);
+      }
+    }
+    for (const auto* p : r.Records("E14")) {
+      e14Found.push_back(std::to_string(p->Value("COO")) + " " + std::to_string(p->Value("CCF")) + " " +
+                         p->Text("date") + " " + std::to_string(p->Value("subtotal")) + " " +
+                         std::to_string(p->Value("discount")) + p->Text("discount kind") + " " +
+                         std::to_string(p->Value("surcharge")) + p->Text("surcharge kind") + " " +
+                         std::to_string(p->Value("net total")) + " " + p->Text("cancel") + " " +
+                         p->Text("order") + " [" + p->Trimmed("buyer name") + "] " +
+                         std::to_string(p->Value("buyer document")));
+      EXPECT_EQ(p->Text("user number"), run.ecf.sUserNumber);
+      EXPECT_EQ(p->Value("cancelled surcharge"), 0);
+    }
+    for (const auto* p : r.Records("E15")) {
+      e15Found.push_back(std::to_string(p->Value("COO")) + " " + std::to_string(p->Value("CCF")) + " " +
+                         p->Text("item number") + " " + p->Trimmed("code") + " [" + p->Trimmed("description") +
+                         "] " + std::to_string(p->Value("quantity")) + " " + p->Trimmed("unit") + " " +
+                         std::to_string(p->Value("unit price")) + " " + std::to_string(p->Value("discount")) +
+                         " " + std::to_string(p->Value("surcharge")) + " " +
+                         std::to_string(p->Value("net total")) + " " + p->Trimmed("totaliser") + " " +
+                         p->Text("cancel") + " " + std::to_string(p->Value("cancelled quantity")) + " " +
+                         std::to_string(p->Value("cancelled value")) + " " +
+                         std::to_string(p->Value("cancelled surcharge")) + " " + p->Text("rounding") + " " +
+                         p->Text("quantity decimals") + p->Text("price decimals"));
+    }
+    for (const auto* p : r.Records("E16")) {
+      e16Found.push_back(p->Trimmed("denomination") + " " + std::to_string(p->Value("COO")) + " " +
+                         std::to_string(p->Value("GNF")) + " " + std::to_string(p->Value("GRG")) + " " +
+                         std::to_string(p->Value("CRZ")) + " " + p->Text("date") + " " + p->Text("time"));
+    }
+    for (const auto* p : r.Records("E19")) {
+      e19Found.push_back(std::to_string(p->Value("COO")) + " " + std::to_string(p->Value("GNF")) + " " +
+                         std::to_string(p->Value("subtotal")) + " " + std::to_string(p->Value("net total")) +
+                         " " + p->Text("cancel"));
+    }
+    for (const auto* p : r.Records("E20")) {
+      e20Found.push_back(std::to_string(p->Value("COO")) + " " + p->Text("item number") + " " +
+                         p->Trimmed("totaliser") + " " + std::to_string(p->Value("value")) + " " +
+                         std::to_string(p->Value("discount")) + " " + std::to_string(p->Value("surcharge")) +
+                         " " + std::to_string(p->Value("net total")) + " " + p->Text("cancel") + " " +
+                         std::to_string(p->Value("cancelled surcharge")));
+    }
+    for (const auto* p : r.Records("E21")) {
+      e21Found.push_back(std::to_string(p->Value("COO")) + " " + std::to_string(p->Value("CCF")) + " " +
+                         std::to_string(p->Value("GNF")) + " " + p->Trimmed("payment means") + " " +
+                         std::to_string(p->Value("value")) + " " + p->Text("reversal") + " " +
+                         std::to_string(p->Value("reversed value")));
+    }
+    EXPECT_EQ(e14Found, e14);
+    EXPECT_EQ(e15Found, e15);
+    EXPECT_EQ(e16Found, e16);
+    EXPECT_EQ(e19Found, e19);
+    EXPECT_EQ(e20Found, e20);
+    EXPECT_EQ(e21Found, e21);
+
+    std::vector<std::string> e17, e18, e17Found, e18Found;
+    for (const auto& t : day.nonFiscal) e17.push_back("000012 " + t.sName + " " + Digits(t.llValue, 13));
+    for (const auto& t : day.paymentMeans) e18.push_back("000012 " + t.sName + " " + Digits(t.llValue, 13));
+    for (const auto* p : r.Records("E17")) {
+      e17Found.push_back(p->Text("CRZ") + " " + p->Trimmed("totaliser") + " " + p->Text("value"));
+    }
+    for (const auto* p : r.Records("E18")) {
+      e18Found.push_back(p->Text("CRZ") + " " + p->Trimmed("payment means") + " " + p->Text("value"));
+    }
+    EXPECT_EQ(e17Found, e17);
+    EXPECT_EQ(e18Found, e18);
+    ASSERT_EQ(r.Count("E22"), bMode4 ? 1u : 0u);
+    if (bMode4) {
+      EXPECT_EQ(r.First("E22").Text("sequence number"), "0001");
+      EXPECT_EQ(r.First("E22").Text("date"), run.ecf.sInstallationDate);
     }
   }
 }
