@@ -126,6 +126,16 @@ void SetPadded(char (&szSlot)[N], std::string_view sText, int iWidth, bool bRigh
   SetSlot(szSlot, sPadded);
 }
 
+// Serial and model of a staged document or item: a given serial left-aligned in 20, else the
+// default serial right-aligned; a given model, else the default one, left-aligned.
+template <size_t N>
+void StageSerialModel(char (&szSerial)[N], char (&szModel)[N], std::string_view sSerial,
+                      std::string_view sModel, std::string_view sDefaultSerial,
+                      std::string_view sDefaultModel) {
+  SetPadded(szSerial, sSerial.empty() ? sDefaultSerial : sSerial, 20, sSerial.empty());
+  SetPadded(szModel, sModel.empty() ? sDefaultModel : sModel, 20, false);
+}
+
 // A staged digit text read back; blanks (a value never given) read as 0.
 template <size_t N>
 int64_t llStaged(const char (&szSlot)[N]) {
@@ -198,13 +208,8 @@ template <typename TStage>
 void CCotepeWriter::StageDocument(TStage& d, const stCtpCouponRecord& r) {
   const char* szRegister = std::is_same_v<TStage, stCtpCouponStage> ? "E14" : "E19";
   d = {};
-  std::string_view sSerial = SlotText(r.szSerial), sModel = SlotText(r.szModel);
-  if (sSerial.empty()) {
-    SetPadded(d.szSerial, SlotText(m_szDefaultSerial), 20, true);
-  } else {
-    SetPadded(d.szSerial, sSerial, 20, false);
-  }
-  SetPadded(d.szModel, sModel.empty() ? SlotText(m_szDefaultModel) : sModel, 20, false);
+  StageSerialModel(d.szSerial, d.szModel, SlotText(r.szSerial), SlotText(r.szModel),
+                   SlotText(m_szDefaultSerial), SlotText(m_szDefaultModel));
   FirstCounter(d) = r.iCcf;
   d.iCoo = r.iCoo;
   std::string_view sDate = SlotText(r.szDate);
@@ -255,27 +260,22 @@ void CCotepeWriter::FlushCouponAs(int32_t iPlaceholder, bool bExtended) {
 }
 
 void CCotepeWriter::PutE14(const stCtpCouponStage& d) {
-  WriteLine(FormLine(kE14,
-                     {"E14", SlotText(d.szSerial), "", SlotText(d.szModel), SlotText(m_szUserNumber),
-                      d.iCcf, d.iCoo, SlotText(d.szDate), SlotText(d.szSubtotal),
-                      SlotText(d.szDiscount), Chr(d.cDiscountKind), SlotText(d.szSurcharge),
-                      Chr(d.cSurchargeKind), SlotText(d.szNetTotal), Chr(d.cCancel),
-                      SlotText(d.szCancelledSurcharge), Chr(d.cOrder), SlotText(d.szBuyerName),
-                      SlotText(d.szBuyerDocument)},
-                     bLater()) + "\n",
-            14);
+  WriteLine(E14Line(d) + "\n", 14);
   MarkWritten(14);
 }
 
+std::string CCotepeWriter::E14Line(const stCtpCouponStage& d) const {
+  return FormLine(kE14,
+                  {"E14", SlotText(d.szSerial), "", SlotText(d.szModel), SlotText(m_szUserNumber),
+                   d.iCcf, d.iCoo, SlotText(d.szDate), SlotText(d.szSubtotal), SlotText(d.szDiscount),
+                   Chr(d.cDiscountKind), SlotText(d.szSurcharge), Chr(d.cSurchargeKind),
+                   SlotText(d.szNetTotal), Chr(d.cCancel), SlotText(d.szCancelledSurcharge),
+                   Chr(d.cOrder), SlotText(d.szBuyerName), SlotText(d.szBuyerDocument)},
+                  bLater());
+}
+
 void CCotepeWriter::PutE14Ext(const stCtpCouponStage& d) {
-  std::string sLine =
-      FormLine(kE14,
-               {"E14", SlotText(d.szSerial), "", SlotText(d.szModel), SlotText(m_szUserNumber),
-                d.iCcf, d.iCoo, SlotText(d.szDate), SlotText(d.szSubtotal), SlotText(d.szDiscount),
-                Chr(d.cDiscountKind), SlotText(d.szSurcharge), Chr(d.cSurchargeKind),
-                SlotText(d.szNetTotal), Chr(d.cCancel), SlotText(d.szCancelledSurcharge),
-                Chr(d.cOrder), SlotText(d.szBuyerName), SlotText(d.szBuyerDocument)},
-               bLater());
+  std::string sLine = E14Line(d);
   // The two long texts lose their line breaks; the third keeps its place with blanks.
   char szText1[sizeof d.szExtended1];
   char szText2[sizeof d.szExtended2];
@@ -339,13 +339,8 @@ void CCotepeWriter::StageItem(const stCtpItemRecord& r) {
   m_iItemNumber = iItem;
   stCtpItem& s = m_pItems[iItem];
   s = {};
-  std::string_view sSerial = SlotText(r.szSerial), sModel = SlotText(r.szModel);
-  if (sSerial.empty()) {
-    SetPadded(s.szSerial, SlotText(m_szDefaultSerial), 20, true);
-  } else {
-    SetPadded(s.szSerial, sSerial, 20, false);
-  }
-  SetPadded(s.szModel, sModel.empty() ? SlotText(m_szDefaultModel) : sModel, 20, false);
+  StageSerialModel(s.szSerial, s.szModel, SlotText(r.szSerial), SlotText(r.szModel),
+                   SlotText(m_szDefaultSerial), SlotText(m_szDefaultModel));
   int iCounter = bLater() ? 9 : 6;
   SetDigits(s.szCoo, llDigitsToInt64(SlotText(r.szCoo)), iCounter, "E15", "COO");
   SetDigits(s.szCcf, llDigitsToInt64(SlotText(r.szCcf)), iCounter, "E15", "CCF");
@@ -527,13 +522,8 @@ void CCotepeWriter::StageVoucherItem(const stCtpVoucherItemRecord& r) {
   m_iVoucherItemNumber = iItem;
   stCtpVoucherItem& s = m_pVoucherItems[iItem];
   s = {};
-  std::string_view sSerial = SlotText(r.szSerial), sModel = SlotText(r.szModel);
-  if (sSerial.empty()) {
-    SetPadded(s.szSerial, SlotText(m_szDefaultSerial), 20, true);
-  } else {
-    SetPadded(s.szSerial, sSerial, 20, false);
-  }
-  SetPadded(s.szModel, sModel.empty() ? SlotText(m_szDefaultModel) : sModel, 20, false);
+  StageSerialModel(s.szSerial, s.szModel, SlotText(r.szSerial), SlotText(r.szModel),
+                   SlotText(m_szDefaultSerial), SlotText(m_szDefaultModel));
   int iCounter = bLater() ? 9 : 6;
   SetDigits(s.szCoo, llDigitsToInt64(SlotText(r.szFirstCounter)), iCounter, "E20", "COO");
   SetDigits(s.szGnf, llDigitsToInt64(SlotText(r.szSecondCounter)), iCounter, "E20", "GNF");

@@ -242,7 +242,7 @@ class CCotepeWriter {
   // ---- Registers E14 to E22 ----
   // Coupons, vouchers, their items and payments are staged and written when flushed, since a
   // later document may cancel them; E16, E17, E18 and E22 are written at once. An empty serial
-  // or model in a record takes the default one.
+  // or model in a document or item record takes the default one (payments carry their own).
   void StageCoupon(const stCtpCouponRecord& coupon);
   // Also keeps the three texts of the extended E14 (cut to 560, 84 and 44 characters).
   void StageCouponExt(const stCtpCouponRecord& coupon, const char* szText1, const char* szText2,
@@ -316,6 +316,7 @@ class CCotepeWriter {
   bool bSelected(const stCtpReduction& slot) const;
   void PutE14(const stCtpCouponStage& coupon);
   void PutE14Ext(const stCtpCouponStage& coupon);
+  std::string E14Line(const stCtpCouponStage& coupon) const;
   void PutE15(const stCtpItem& item);
   void PutE16(const stCtpOtherDocRecord& document);
   void PutE17(const char* szSerial, const char* szModel, const char* szCrz, const char* szTotaliser,
