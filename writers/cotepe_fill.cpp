@@ -22,6 +22,14 @@ constexpr const char* kZeros13 = "0000000000000";
 constexpr const char* kZeros14 = "00000000000000";
 constexpr const char* kZeros18 = "000000000000000000";
 
+// Serial, letter and model of a placeholder record.
+template <typename TRecord>
+void FillerHead(TRecord& record, const char (&szSerial)[21], uint8_t bLetter, const char (&szModel)[21]) {
+  SetSlot(record.szSerial, SlotText(szSerial));
+  record.bLetter = bLetter;
+  SetSlot(record.szModel, SlotText(szModel));
+}
+
 }  // namespace
 
 void CCotepeWriter::FillMissingRegisters(char cLetter) {
@@ -86,9 +94,7 @@ void CCotepeWriter::FillFiscalMemory() {
 void CCotepeWriter::FillDetailTape() {
   // The placeholder document of E14 and E19: counters and amounts 0, indicators blank.
   stCtpCouponRecord document{};
-  SetSlot(document.szSerial, SlotText(m_szFillerSerial));
-  document.bLetter = m_bFillerLetter;
-  SetSlot(document.szModel, SlotText(m_szFillerModel));
+  FillerHead(document, m_szFillerSerial, m_bFillerLetter, m_szFillerModel);
   SetSlot(document.szDate, kBlanks8);
   document.cDiscountKind = document.cSurchargeKind = document.cCancel = document.cOrder = ' ';
 
@@ -104,9 +110,7 @@ void CCotepeWriter::FillDetailTape() {
   if (!bWritten(15) && !m_bSummaryOnly) {
     for (bool& b : m_abItemStaged) b = false;  // one placeholder line, nothing left pending
     stCtpItemRecord item{};
-    SetSlot(item.szSerial, SlotText(m_szFillerSerial));
-    item.bLetter = m_bFillerLetter;
-    SetSlot(item.szModel, SlotText(m_szFillerModel));
+    FillerHead(item, m_szFillerSerial, m_bFillerLetter, m_szFillerModel);
     SetSlot(item.szCoo, "0");
     SetSlot(item.szCcf, "0");
     SetSlot(item.szItemNumber, "001");
@@ -126,9 +130,7 @@ void CCotepeWriter::FillDetailTape() {
   }
   if (!bWritten(16) && !m_bSummaryOnly) {
     stCtpOtherDocRecord other{};
-    SetSlot(other.szSerial, SlotText(m_szFillerSerial));
-    other.bLetter = m_bFillerLetter;
-    SetSlot(other.szModel, SlotText(m_szFillerModel));
+    FillerHead(other, m_szFillerSerial, m_bFillerLetter, m_szFillerModel);
     SetSlot(other.szDenomination, "  ");
     SetSlot(other.szDate, kBlanks8);
     SetSlot(other.szTime, kBlanks6);
@@ -149,9 +151,7 @@ void CCotepeWriter::FillDetailTape() {
     for (bool& b : m_abVoucherItemStaged) b = false;
     m_iVoucherItemNumber = 1;
     stCtpVoucherItemRecord item{};
-    SetSlot(item.szSerial, SlotText(m_szFillerSerial));
-    item.bLetter = m_bFillerLetter;
-    SetSlot(item.szModel, SlotText(m_szFillerModel));
+    FillerHead(item, m_szFillerSerial, m_bFillerLetter, m_szFillerModel);
     SetSlot(item.szFirstCounter, "0");
     SetSlot(item.szSecondCounter, "0");
     SetSlot(item.szItemNumber, "1");
@@ -162,9 +162,7 @@ void CCotepeWriter::FillDetailTape() {
   }
   if (!bWritten(21)) {
     stCtpPaymentRecord payment{};
-    SetSlot(payment.szSerial, SlotText(m_szFillerSerial));
-    payment.bLetter = m_bFillerLetter;
-    SetSlot(payment.szModel, SlotText(m_szFillerModel));
+    FillerHead(payment, m_szFillerSerial, m_bFillerLetter, m_szFillerModel);
     SetSlot(payment.szMeans, " ");
     payment.cReversal = ' ';
     StagePayment(payment);

@@ -495,6 +495,52 @@ TEST_F(CotepeDocumentsTest, OtherDocumentsReductionTotalsAndE22KeepTheirColumns)
   }
 }
 
+TEST_F(CotepeDocumentsTest, AFlushedDocumentCancelledLaterIsMarkedFromTheListsInMode4Only) {
+  for (int32_t iCapacity : {3650, 3000}) {
+    SCOPED_TRACE(iCapacity);
+    CCotepeWriter& w = Writer(iCapacity, true);  // the later layout in both modes: the same columns
+    for (int32_t iCoo : {101, 102}) {
+      w.StageItem(Item(iCoo, "1", 350));
+      w.StageItem(Item(iCoo, "2", 650));
+      w.StageCoupon(Coupon(iCoo));
+      w.StagePayment(Payment(iCoo, "DINHEIRO", 400));
+      w.StagePayment(Payment(iCoo, "CARTAO", 600));
+      w.FlushCoupon(0);
+      w.FlushItems();
+      w.FlushPayments();
+    }
+    stCtpCouponRecord voucher = Coupon(103);
+    w.StageVoucher(voucher);
+    w.StageVoucherItem(VoucherItem(103, "1", 1000));
+    w.FlushVoucher(0);
+    w.FlushVoucherItems();
+    w.AddRemoteDoc(101);  // long after their flush
+    w.AddRemoteDoc(103);
+    w.AddChangePaymentVoid(102, "CARTAO");
+    auto result = Finish();
+    ASSERT_TRUE(result.bClean()) << result.FindingsText();
+    std::string sMarked = iCapacity == 3650 ? "S" : "N";
+    std::vector<std::string> found;
+    for (const char* szRegister : {"E14", "E15", "E19", "E20", "E21"}) {
+      for (const auto* p : result.Records(szRegister)) {
+        std::string sMark = p->pField("cancel") ? p->Text("cancel")
+                                                 : p->Text("reversal") + std::to_string(p->Value("reversed value"));
+        found.push_back(std::string(szRegister) + " " + std::to_string(p->Value("COO")) + " " + sMark);
+      }
+    }
+    std::vector<std::string> expected = {
+        "E14 101 " + sMarked,       "E14 102 N",
+        "E15 101 " + sMarked,       "E15 101 " + sMarked,
+        "E15 102 N",                "E15 102 N",
+        "E19 103 " + sMarked,       "E20 103 " + sMarked,
+        "E21 101 " + sMarked + (iCapacity == 3650 ? "400" : "0"),
+        "E21 101 " + sMarked + (iCapacity == 3650 ? "600" : "0"),
+        "E21 102 N0",
+        "E21 102 " + sMarked + (iCapacity == 3650 ? "600" : "0")};
+    EXPECT_EQ(found, expected);
+  }
+}
+
 // Registers of a file, as the two-digit numbers of its lines, in order and without repeats;
 // pSkip names a line left out.
 std::string RegistersOf(const regcheck::stCheckResult& r, const regcheck::stRecord* pSkip = nullptr) {
