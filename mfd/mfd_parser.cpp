@@ -5,6 +5,7 @@
 #include "frame/library_log.h"
 #include "platform/env.h"
 #include "platform/paths.h"
+#include "writers/regulatory_records.h"
 
 namespace norvane {
 
@@ -67,9 +68,23 @@ constexpr stMfdDispatchRow kGen3Rows[] = {
     {kMfdTemplateErased, A::kErased, 0, nullptr, true},
 };
 
-constexpr stMfdGeneration kDefaultGeneration = {"default", kDefaultRows,
-                                                static_cast<int>(std::size(kDefaultRows))};
-constexpr stMfdGeneration kGeneration3 = {"generation 3", kGen3Rows, static_cast<int>(std::size(kGen3Rows))};
+// Counter positions, in the order of eMfdCounter.
+constexpr stMfdCounterLayout kDefaultCounters = {34, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 32, 33}};
+// Generation 3 has no layout digit and keeps its slots 11 to 30 at zero (its report counters
+// live in the report table).
+constexpr stMfdCounterLayout kGen3Counters = {33, {-1, 0, 1, 2, 3, 7, 8, 5, 4, 9, 6, 10, -1, 31, 32}};
+
+constexpr stMfdGeneration kDefaultGeneration = {
+    "default", kDefaultRows, static_cast<int>(std::size(kDefaultRows)),
+    {kDefaultCounters, 1000, 48, 1, nullptr, nullptr, nullptr, nullptr}};
+constexpr stMfdGeneration kGeneration3 = {
+    "generation 3", kGen3Rows, static_cast<int>(std::size(kGen3Rows)),
+    {kGen3Counters, 1001, 57, 2, "Dinheiro", "Sangria", "Fundo de Troco", "Configura\xE7\xE3o"}};
+
+// Company texts until a configuration block gives them (Windows-1252).
+constexpr const char* kDefaultCompanyLine1 = "RAZ\xC3O SOCIAL N\xC3O DEFINIDA";
+constexpr const char* kDefaultCompanyLine = "NAO DEFINIDO";
+constexpr const char* kDefaultEcfNumber = "001";
 
 // The "MF"/"SF" header: "D", three version digits, the range letter, the range text.
 constexpr int kHeaderVersionAt = 3;
@@ -107,7 +122,15 @@ CMfdParser3::CMfdParser3(IMfdFanOut* pFanOut) : CMfdParserCore(pFanOut, kGenerat
 stMfdRunStatus CMfdParserCore::ParseFile(const char* szPath, int iFlag) {
   m_status = stMfdRunStatus{};
   iSetPages(kCodePagePrinter, kCodePageCaller);  // dump texts are in code page 850
-  m_iReductionCounter = 1;
+  // The day's accumulators and the counters start afresh; the names stay.
+  for (stMfdPaymentMeans& means : m_names.aPayment) means.llAmount = 0;
+  for (stMfdNonFiscalTotaliser& totaliser : m_names.aNonFiscal) {
+    totaliser.iCount = 0;
+    totaliser.llAmount = 0;
+  }
+  m_counters = stMfdCounters{};
+  SetCounter(eMfdCounter::kCrz, 1);
+  SetCounter(eMfdCounter::kFirstCoo, 1);
   m_bCarriesCoo = iFlag != 0;
   const std::string sPath = szPath ? szPath : "";
   m_pReport = std::make_unique<CMfdDumpReport>(MfdDumpFolder(sPath));
@@ -124,6 +147,28 @@ stMfdRunStatus CMfdParserCore::ParseFile(const char* szPath, int iFlag) {
   m_status.iUnwrittenReports = m_pReport->iUnwritten();
   m_status.bReadFailed = cursor.bReadFailed();
   return m_status;
+}
+
+int32_t CMfdParserCore::iCounter(eMfdCounter eCounter) const {
+  const int iAt = m_generation.data.counters.aiPosition[static_cast<int>(eCounter)];
+  return iAt < 0 ? 0 : m_counters.ai[iAt];
+}
+
+void CMfdParserCore::SetCounter(eMfdCounter eCounter, int32_t iValue) {
+  const int iAt = m_generation.data.counters.aiPosition[static_cast<int>(eCounter)];
+  if (iAt >= 0) m_counters.ai[iAt] = iValue;
+}
+
+void CMfdParserCore::SetLoopDefaults() {
+  const stMfdGenerationData& data = m_generation.data;
+  m_company = stMfdCompanyTexts{};
+  SetSlot(m_company.aszLine[0], kDefaultCompanyLine1);
+  for (int i = 1; i < kMfdCompanyLines; ++i) SetSlot(m_company.aszLine[i], kDefaultCompanyLine);
+  SetSlot(m_company.szEcfNumber, kDefaultEcfNumber);
+  if (data.szPaymentMeans1) SetSlot(m_names.aPayment[0].szName, data.szPaymentMeans1);
+  if (data.szNonFiscal1) SetSlot(m_names.aNonFiscal[0].szName, data.szNonFiscal1);
+  if (data.szNonFiscal2) SetSlot(m_names.aNonFiscal[1].szName, data.szNonFiscal2);
+  if (data.szReport1) SetSlot(m_names.aReport[0].szName, data.szReport1);
 }
 
 void CMfdParserCore::ReadHeaderMF(CMfdCursor& cursor) {
@@ -161,6 +206,7 @@ void CMfdParserCore::ReadHeaderQV(CMfdCursor& cursor) {
 void CMfdParserCore::ParseStream() {
   CMfdCursor& cursor = *m_pCursor;
   m_bSf = false;
+  SetLoopDefaults();
   cursor.Restart();
   int iTemplate;
   do {
@@ -225,7 +271,7 @@ void CMfdParserCore::Close() {
   m_pFanOut->CtpFlushVoucher();
   m_pFanOut->CtpFlushVoucherItems();
   m_pFanOut->CtpFlushPayments();
-  m_pFanOut->SpedC460(m_iMovementDate, m_iReductionCounter);
+  m_pFanOut->SpedC460(m_iMovementDate, iCounter(eMfdCounter::kCrz));
   m_pFanOut->PafFlushCoupon();
   m_pFanOut->PafFlushItems();
   m_pFanOut->PafFlushPayments();

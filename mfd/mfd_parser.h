@@ -11,6 +11,7 @@
 #include "frame/code_page.h"
 #include "mfd/mfd_cursor.h"
 #include "mfd/mfd_dump_report.h"
+#include "mfd/mfd_parser_state.h"
 #include "writers/mfd_fan_out_seam.h"
 
 namespace norvane {
@@ -69,6 +70,7 @@ struct stMfdGeneration {
   const char* szName;
   const stMfdDispatchRow* pRows;
   int iRows;
+  stMfdGenerationData data;
 };
 
 const stMfdGeneration& MfdDefaultGeneration();
@@ -92,12 +94,22 @@ class CMfdParserCore : public CCodePage {
   bool bSfFile() const { return m_bSf; }
   bool bTableLayout() const { return m_bTableLayout; }
   bool bCarriesCoo() const { return m_bCarriesCoo; }
+  const stMfdGeneration& Generation() const { return m_generation; }
+
+  // A counter by meaning; 0 for one the generation does not keep.
+  int32_t iCounter(eMfdCounter eCounter) const;
+  void SetCounter(eMfdCounter eCounter, int32_t iValue);
+  const stMfdCounters& Counters() const { return m_counters; }
+  const stMfdCompanyTexts& Company() const { return m_company; }
+  const stMfdNameTables& Names() const { return m_names; }
 
  protected:
   void ParseStream();
   // The "MF" header at the cursor (just after its two marker bytes).
   void ReadHeaderMF(CMfdCursor& cursor);
   void ReadHeaderQV(CMfdCursor& cursor);
+  // The defaults the template loop starts from.
+  void SetLoopDefaults();
   void Close();
 
   IMfdFanOut* m_pFanOut;
@@ -110,7 +122,9 @@ class CMfdParserCore : public CCodePage {
   bool m_bTableLayout = false;
   int m_iHeaderVersion = 0;
   int32_t m_iMovementDate = 0;
-  int32_t m_iReductionCounter = 1;
+  stMfdCounters m_counters{};
+  stMfdCompanyTexts m_company{};
+  stMfdNameTables m_names{};
 };
 
 class CMfdParser : public CMfdParserCore {

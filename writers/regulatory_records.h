@@ -4,7 +4,8 @@
 //
 // Texts are zero-terminated in slots one byte wider than their field; an empty slot is "none"
 // (the writer then uses its default). A record comes from outside, so a reader bounds every text
-// by its slot (SlotText). Amounts are cents, quantities units of their decimals; the letter code
+// by its slot (SlotText of mirror/mirror_text.h: at most the slot's size less one, also when the
+// terminator is missing). Amounts are cents, quantities units of their decimals; the letter code
 // is 0 for no additional fiscal memory, else 1, 2, 3 ... for "A", "B", "C" ...
 #pragma once
 
@@ -12,13 +13,9 @@
 #include <cstring>
 #include <string_view>
 
-namespace norvane {
+#include "mirror/mirror_text.h"
 
-// The text of a slot, never past its end even when the terminator is missing.
-template <size_t N>
-std::string_view SlotText(const char (&szSlot)[N]) {
-  return std::string_view(szSlot, strnlen(szSlot, N));
-}
+namespace norvane {
 
 // Fills a slot, cut to its width and terminated.
 template <size_t N>

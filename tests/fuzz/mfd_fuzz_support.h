@@ -28,7 +28,9 @@ inline void RunMfdInput(const uint8_t* pData, size_t nSize, bool bGeneration3) {
   test::WriteFileBytes(sPath, sDump);
   Env()->DeleteFile(sReport);
 
-  test::CRecordingMfdFanOut fanOut;
+  // Every call is held to its operation's contract: a call outside it aborts the input.
+  test::CRecordingMfdFanOut fanOut(test::CRecordingMfdFanOut::kCheck,
+                                   (bGeneration3 ? MfdGeneration3() : MfdDefaultGeneration()).data.iItemTable);
   stMfdRunStatus status;
   const int iResult = bGeneration3 ? CMfdReader3::iRun(&fanOut, sPath.c_str(), bFlag, &status)
                                    : CMfdReader::iRun(&fanOut, sPath.c_str(), bFlag, &status);

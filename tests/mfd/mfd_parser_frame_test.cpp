@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "support/fake_env.h"
 #include "support/mfd_dump_builder.h"
 #include "support/recording_mfd_fan_out.h"
+#include "writers/report_totals.h"
 
 namespace norvane::test {
 namespace {
@@ -223,6 +226,88 @@ TEST_F(MfdParserFrameTest, ARunThatDidNotCompleteLeavesOneLogLine) {
   size_t nLines = 0;
   for (size_t n = sLog.find("MFD: "); n != std::string::npos; n = sLog.find("MFD: ", n + 1)) ++nLines;
   EXPECT_EQ(nLines, 2u) << sLog;
+}
+
+TEST_F(MfdParserFrameTest, EachRunStartsFromTheDefaultsOfItsGeneration) {
+  struct stCase {
+    eMfdGeneration eGen;
+    int iCrzSlot, iFirstCooSlot;
+    const char *szMeans1, *szNonFiscal1, *szNonFiscal2, *szReport1;
+  };
+  for (stCase c : {stCase{eMfdGeneration::Default, 2, 32, "", "", "", ""},
+                   stCase{eMfdGeneration::Gen3, 1, 31, "Dinheiro", "Sangria", "Fundo de Troco",
+                          "Configura\xE7\xE3o"}}) {
+    SCOPED_TRACE(c.eGen == eMfdGeneration::Default ? "default" : "gen3");
+    CMfdDumpBuilder b(c.eGen);
+    WriteFileBytes(m_env.Host("\\dumps\\mfd.bin"), b.EndKO().Data());
+    std::unique_ptr<CMfdParserCore> pParser;
+    if (c.eGen == eMfdGeneration::Default) {
+      pParser = std::make_unique<CMfdParser>(&m_fanOut);
+    } else {
+      pParser = std::make_unique<CMfdParser3>(&m_fanOut);
+    }
+    // A second run over the same parser starts afresh too.
+    for (int iRun = 0; iRun < 2; ++iRun) {
+      ASSERT_EQ(pParser->ParseFile("\\dumps\\mfd.bin", 1).eResult, eMfdRunResult::kCompleted);
+      for (int i = 0; i < kMfdCounterSlots; ++i) {
+        EXPECT_EQ(pParser->Counters().ai[i], i == c.iCrzSlot || i == c.iFirstCooSlot ? 1 : 0) << i;
+      }
+      EXPECT_EQ(pParser->iCounter(eMfdCounter::kCrz), 1);
+      const stMfdCompanyTexts& company = pParser->Company();
+      EXPECT_STREQ(company.aszLine[0], "RAZ\xC3O SOCIAL N\xC3O DEFINIDA");
+      for (int i = 1; i < kMfdCompanyLines; ++i) EXPECT_STREQ(company.aszLine[i], "NAO DEFINIDO");
+      EXPECT_STREQ(company.szEcfNumber, "001");
+      EXPECT_STREQ(company.aszFurther[0], "");
+      EXPECT_STREQ(company.szOperator, "");
+      const stMfdNameTables& names = pParser->Names();
+      EXPECT_STREQ(names.aPayment[0].szName, c.szMeans1);
+      EXPECT_STREQ(names.aNonFiscal[0].szName, c.szNonFiscal1);
+      EXPECT_STREQ(names.aNonFiscal[1].szName, c.szNonFiscal2);
+      EXPECT_STREQ(names.aReport[0].szName, c.szReport1);
+      EXPECT_STREQ(names.aPayment[1].szName, "");
+      pParser->SetCounter(eMfdCounter::kCoo, 77);
+      pParser->SetCounter(eMfdCounter::kCrz, 9);
+    }
+  }
+}
+
+TEST(MfdGenerationDataTest, CounterPositionsAreThoseTheMirrorAndTheReportsRead) {
+  // The header hands the block to the mirror as its counters block, and the reports copy it
+  // into their totals record: each counter must stand where those read it.
+  struct stRow {
+    eMfdCounter eCounter;
+    int iDefault, iGen3;
+  };
+  const stRow kRows[] = {
+      {eMfdCounter::kLayoutDigit, 0, -1},
+      {eMfdCounter::kCoo, kTotalsCooA, kTotalsCooBC},
+      {eMfdCounter::kCrz, kTotalsCrzA, kTotalsCrzBC},
+      {eMfdCounter::kCro, kTotalsCroA, kTotalsCroBC},
+      {eMfdCounter::kGnf, kTotalsGnfA, kTotalsGnfBC},
+      {eMfdCounter::kCdc, kTotalsCdcA, kTotalsCdcBC},
+      {eMfdCounter::kNcn, kTotalsNfcA, kTotalsNfcBC},
+      {eMfdCounter::kGrg, kTotalsGrgA, kTotalsGrgBC},
+      {eMfdCounter::kCcf, kTotalsCcfA, kTotalsCcfBC},
+      {eMfdCounter::kCfc, kTotalsCfcA, kTotalsCfcBC},
+      {eMfdCounter::kCfd, kTotalsCfdA, kTotalsCfdBC},
+      {eMfdCounter::kCurrentCer, kTotalsCerA, kTotalsCerBC},
+      {eMfdCounter::kReportCer, kTotalsReportCerA, -1},
+      {eMfdCounter::kFirstCoo, kTotalsNextCooA, kTotalsNextCooBC},
+      {eMfdCounter::kLastDocumentCoo, kTotalsLastFiscalCooA, kTotalsLastFiscalCooBC},
+  };
+  const stMfdCounterLayout& a = MfdDefaultGeneration().data.counters;
+  const stMfdCounterLayout& b = MfdGeneration3().data.counters;
+  EXPECT_EQ(a.iSlots, 34);
+  EXPECT_EQ(b.iSlots, 33);
+  ASSERT_EQ(std::size(kRows), static_cast<size_t>(eMfdCounter::kCount));
+  for (const stRow& row : kRows) {
+    EXPECT_EQ(a.aiPosition[static_cast<int>(row.eCounter)], row.iDefault) << static_cast<int>(row.eCounter);
+    EXPECT_EQ(b.aiPosition[static_cast<int>(row.eCounter)], row.iGen3) << static_cast<int>(row.eCounter);
+  }
+  EXPECT_EQ(a.aiPosition[static_cast<int>(eMfdCounter::kReportCer)] + kMfdReportCers,
+            a.aiPosition[static_cast<int>(eMfdCounter::kFirstCoo)]);
+  EXPECT_EQ(MfdDefaultGeneration().data.iItemTable, 1000);
+  EXPECT_EQ(MfdGeneration3().data.iItemTable, 1001);
 }
 
 TEST(MfdDispatchTableTest, RowsOfEachGeneration) {

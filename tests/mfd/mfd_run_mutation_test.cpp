@@ -57,7 +57,9 @@ TEST(MfdRunMutationTest, MutatedBuilderDumpsEndWithADocumentedStatus) {
       const Bytes dump = Mutate(random, dumps[random() % dumps.size()], dumps[random() % dumps.size()]);
       SCOPED_TRACE("generation " + std::to_string(static_cast<int>(eGen)) + ", mutation " + std::to_string(i));
       WriteFileBytes(env.Host("\\dumps\\mfd.bin"), dump);
-      CRecordingMfdFanOut fanOut;
+      CRecordingMfdFanOut fanOut(CRecordingMfdFanOut::kCheck,
+                                 (eGen == eMfdGeneration::Default ? MfdDefaultGeneration() : MfdGeneration3())
+                                     .data.iItemTable);
       stMfdRunStatus status;
       const int iResult = eGen == eMfdGeneration::Default
                               ? CMfdReader::iRun(&fanOut, "\\dumps\\mfd.bin", 1, &status)

@@ -1,6 +1,55 @@
 #include "support/recording_mfd_fan_out.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+
 namespace norvane::test {
+
+namespace {
+
+// Bits of the document kinds 0 to 8.
+constexpr int32_t kDocumentBits[] = {8, 1, 64, 16, 32, 2, 1, 128, 4};
+
+bool bDocumentBit(int32_t iBit) {
+  for (int32_t iKnown : kDocumentBits) {
+    if (iBit == iKnown) return true;
+  }
+  return false;
+}
+
+void AppendQuoted(std::string& sOut, const char* pText, size_t nLength) {
+  sOut += '"';
+  for (size_t i = 0; i < nLength; ++i) {
+    const unsigned char c = static_cast<unsigned char>(pText[i]);
+    if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
+      sOut += static_cast<char>(c);
+    } else {
+      char szHex[8];
+      std::snprintf(szHex, sizeof szHex, "\\x%02X", c);
+      sOut += szHex;
+    }
+  }
+  sOut += '"';
+}
+
+// A list that ends at its first empty entry: no entry after it may hold anything.
+template <class IsEmpty>
+bool bPacked(size_t nEntries, IsEmpty bIsEmpty) {
+  size_t i = 0;
+  while (i < nEntries && !bIsEmpty(i)) ++i;
+  for (; i < nEntries; ++i) {
+    if (!bIsEmpty(i)) return false;
+  }
+  return true;
+}
+
+template <size_t N>
+bool bEmptySlot(const char (&acSlot)[N]) {
+  return acSlot[0] == '\0';
+}
+
+}  // namespace
 
 int CRecordingMfdFanOut::iGetRange(int32_t& iStart, int32_t& iEnd, int32_t& iKind) {
   iStart = iRangeStart;
@@ -9,13 +58,211 @@ int CRecordingMfdFanOut::iGetRange(int32_t& iStart, int32_t& iEnd, int32_t& iKin
   return 0;
 }
 
-void CRecordingMfdFanOut::SpedC460(int32_t iDate, int32_t iCrz) {
-  Record("SpedC460(" + std::to_string(iDate) + ", " + std::to_string(iCrz) + ")");
+void CRecordingMfdFanOut::SpedC460(int32_t iDay, int32_t iCrz) {
+  Begin("SpedC460");
+  Int(iDay);
+  Int(iCrz);
+  End();
 }
 
-void CRecordingMfdFanOut::Record(std::string sLine) {
+void CRecordingMfdFanOut::Begin(const char* szName) {
+  m_szCall = szName;
+  m_bFirstArg = true;
+  if (bKeeping()) m_sLine = std::string(szName) + "(";
+}
+
+void CRecordingMfdFanOut::Arg(const std::string& sText) {
+  if (!bKeeping()) return;
+  if (!m_bFirstArg) m_sLine += ", ";
+  m_sLine += sText;
+  m_bFirstArg = false;
+}
+
+void CRecordingMfdFanOut::Int(long long llValue) { Arg(std::to_string(llValue)); }
+
+void CRecordingMfdFanOut::Char(char c) {
+  const unsigned char b = static_cast<unsigned char>(c);
+  if (b == 0) {
+    Arg("0");
+  } else if (b >= 0x20 && b < 0x7F && c != '\'' && c != '\\') {
+    Arg(std::string("'") + c + "'");
+  } else {
+    char szHex[16];
+    std::snprintf(szHex, sizeof szHex, "'\\x%02X'", b);
+    Arg(szHex);
+  }
+}
+
+void CRecordingMfdFanOut::Bit(int32_t iBit) {
+  Int(iBit);
+  if (!bDocumentBit(iBit)) Fail("document bit " + std::to_string(iBit) + " is not a document kind's");
+}
+
+void CRecordingMfdFanOut::ItemNumber(int32_t iItem) {
+  Int(iItem);
+  if (iItem < 1 || iItem >= m_iItemTable) {
+    Fail("item " + std::to_string(iItem) + " outside the item table of " + std::to_string(m_iItemTable));
+  }
+}
+
+void CRecordingMfdFanOut::Text(const char* szText, size_t nMax) {
+  if (szText == nullptr) {
+    Arg("null");
+    return;
+  }
+  // Never read past one byte over the field: a longer text is a fault either way.
+  const size_t nLength = strnlen(szText, nMax + 1);
+  if (bKeeping()) {
+    std::string sQuoted;
+    AppendQuoted(sQuoted, szText, nLength);
+    Arg(sQuoted);
+  }
+  if (nLength > nMax) Fail("text longer than " + std::to_string(nMax));
+}
+
+void CRecordingMfdFanOut::Slot(const char* pSlot, size_t nSize) {
+  const void* pEnd = std::memchr(pSlot, 0, nSize);
+  const size_t nLength = pEnd ? static_cast<size_t>(static_cast<const char*>(pEnd) - pSlot) : nSize;
+  if (bKeeping()) {
+    std::string sQuoted;
+    AppendQuoted(sQuoted, pSlot, nLength);
+    Arg(sQuoted);
+  }
+  if (!pEnd) Fail("a text without terminator in its slot of " + std::to_string(nSize));
+}
+
+void CRecordingMfdFanOut::OpenRecord() {
+  Arg("{");
+  m_bFirstArg = true;
+}
+
+void CRecordingMfdFanOut::CloseRecord() {
+  if (bKeeping()) m_sLine += "}";
+  m_bFirstArg = false;
+}
+
+void CRecordingMfdFanOut::End() {
   ++m_llCount;
-  if (!m_bCountOnly) m_calls.push_back(std::move(sLine));
+  if (bKeeping()) m_calls.push_back(m_sLine + ")");
+}
+
+void CRecordingMfdFanOut::Fail(const std::string& sWhy) {
+  if (m_eMode != kCheck) return;
+  std::fprintf(stderr, "recording fan-out: %s: %s\n", m_szCall, sWhy.c_str());
+  std::abort();
+}
+
+void CRecordingMfdFanOut::CheckSlot(const char* pSlot, size_t nSize, const char* szField) {
+  if (!std::memchr(pSlot, 0, nSize)) Fail(std::string(szField) + " has no terminator in its slot");
+}
+
+void CRecordingMfdFanOut::CheckBlockType(size_t n, const char* szType, size_t nSize) const {
+  if (n >= m_blocks.size() || m_blocks[n].sType != szType || m_blocks[n].bytes.size() * 8 < nSize) {
+    std::fprintf(stderr, "recording fan-out: block %zu is not a %s\n", n, szType);
+    std::abort();
+  }
+}
+
+void CRecordingMfdFanOut::Block(const stMirrorDocIdA& b) {
+  for (const auto& line : b.szCompanyLine) CheckSlot(line, "company line");
+  CheckSlot(b.szCnpj, "CNPJ");
+  CheckSlot(b.szIe, "IE");
+  CheckSlot(b.szIm, "IM");
+  CheckSlot(b.szEcfNumber, "ECF number");
+  CheckSlot(b.szStoreNumber, "store number");
+  KeepBlock(b);
+}
+
+void CRecordingMfdFanOut::Block(const stMirrorDocIdB& b) {
+  for (const auto& line : b.szCompanyLine) CheckSlot(line, "company line");
+  CheckSlot(b.szCnpj, "CNPJ");
+  CheckSlot(b.szIe, "IE");
+  CheckSlot(b.szIm, "IM");
+  CheckSlot(b.szEcfNumber, "ECF number");
+  CheckSlot(b.szStoreNumber, "store number");
+  KeepBlock(b);
+}
+
+void CRecordingMfdFanOut::Block(const stMirrorConsumer& b) {
+  CheckSlot(b.szConsumerId, "consumer id");
+  CheckSlot(b.szConsumerName, "consumer name");
+  CheckSlot(b.szConsumerAddress, "consumer address");
+  CheckSlot(b.szConsumerAddress2, "consumer address 2");
+  KeepBlock(b);
+}
+
+void CRecordingMfdFanOut::Block(const stMirrorCountersA& b) { KeepBlock(b); }
+
+void CRecordingMfdFanOut::Block(const stMirrorCountersBC& b) { KeepBlock(b); }
+
+void CRecordingMfdFanOut::Block(const stMirrorFooterId& b) {
+  CheckSlot(b.szModel, "model");
+  CheckSlot(b.szBrand, "brand");
+  CheckSlot(b.szEcfType, "ECF type");
+  CheckSlot(b.szEcfNumber, "ECF number");
+  CheckSlot(b.szStoreNumber, "store number");
+  CheckSlot(b.szSerial, "serial");
+  KeepBlock(b);
+}
+
+template <class T>
+void CRecordingMfdFanOut::CheckTotals(const T& t) {
+  auto bTaxEmpty = [](const auto& aiRate, const auto& allBase, const auto& allTax) {
+    return [&](size_t i) { return aiRate[i] == 0 && allBase[i] == 0 && allTax[i] == 0; };
+  };
+  if (!bPacked(std::size(t.aiIcmsRate), bTaxEmpty(t.aiIcmsRate, t.allIcmsBase, t.allIcmsTax))) {
+    Fail("ICMS list not packed");
+  }
+  if (!bPacked(std::size(t.aiIssqnRate), bTaxEmpty(t.aiIssqnRate, t.allIssqnBase, t.allIssqnTax))) {
+    Fail("ISSQN list not packed");
+  }
+  // A numbered list: numbers within the printer's table, a name in its slot, packed.
+  auto numbered = [&](const char* szList, const auto& aiNumber, const auto& aszName, size_t nTable,
+                      auto bEntryEmpty) {
+    for (size_t i = 0; i < std::size(aiNumber); ++i) {
+      CheckSlot(aszName[i], szList);
+      if (aiNumber[i] < 0 || static_cast<size_t>(aiNumber[i]) > nTable) {
+        Fail(std::string(szList) + " number " + std::to_string(aiNumber[i]) + " outside its table");
+      }
+    }
+    if (!bPacked(std::size(aiNumber), bEntryEmpty)) Fail(std::string(szList) + " list not packed");
+  };
+  numbered("non-fiscal", t.aiNonFiscalNumber, t.aszNonFiscalName, std::size(t.aiNonFiscalNumber),
+           [&](size_t i) {
+             return t.aiNonFiscalNumber[i] == 0 && bEmptySlot(t.aszNonFiscalName[i]) &&
+                    t.aiNonFiscalCon[i] == 0 && t.allNonFiscalValue[i] == 0;
+           });
+  numbered("report", t.aiReportNumber, t.aszReportName, std::size(t.aiReportNumber), [&](size_t i) {
+    return t.aiReportNumber[i] == 0 && bEmptySlot(t.aszReportName[i]) && t.aiReportCer[i] == 0;
+  });
+  numbered("payment", t.aiPaymentNumber, t.aszPaymentName, std::size(t.aiPaymentNumber), [&](size_t i) {
+    return t.aiPaymentNumber[i] == 0 && bEmptySlot(t.aszPaymentName[i]) && t.aiPaymentLinked[i] == 0 &&
+           t.allPaymentValue[i] == 0;
+  });
+  for (const auto& serial : t.aszMfdSerial) CheckSlot(serial, "MFD serial");
+  if constexpr (std::is_same_v<T, stReportTotals4>) {
+    if (t.iIcmsCount < 0 || static_cast<size_t>(t.iIcmsCount) > std::size(t.aiIcmsRate)) {
+      Fail("ICMS count passes its slots");
+    }
+    if (t.iIssqnCount < 0 || static_cast<size_t>(t.iIssqnCount) > std::size(t.aiIssqnRate)) {
+      Fail("ISSQN count passes its slots");
+    }
+  }
+}
+
+void CRecordingMfdFanOut::Block(const stReportTotals& b) {
+  CheckTotals(b);
+  KeepBlock(b);
+}
+
+void CRecordingMfdFanOut::Block(const stReportTotals3& b) {
+  CheckTotals(b);
+  KeepBlock(b);
+}
+
+void CRecordingMfdFanOut::Block(const stReportTotals4& b) {
+  CheckTotals(b);
+  KeepBlock(b);
 }
 
 }  // namespace norvane::test
