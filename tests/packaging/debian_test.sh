@@ -41,8 +41,8 @@ depends=$(field "$dev" Depends)
 [[ $depends == *"libnorvane$major (= $version)"* && $depends == *libgmp-dev* &&
    $depends == *libpugixml-dev* ]] || fail "libnorvane-dev depends on: $depends"
 # Other packages' dependencies on the library come from its shlibs entry.
-dpkg-deb --info "$runtime" shlibs | grep -qx "libnorvane $major libnorvane$major (>= $version)" ||
-  fail "shlibs: $(dpkg-deb --info "$runtime" shlibs)"
+shlibs=$(dpkg-deb --info "$runtime" shlibs)
+grep -qx "libnorvane $major libnorvane$major (>= $version)" <<<"$shlibs" || fail "shlibs: $shlibs"
 
 # The packaged norvane.pc names the packages' prefix.
 dpkg-deb --fsys-tarfile "$dev" | tar -xOf - "./usr/$libdir/pkgconfig/norvane.pc" >"$work/norvane.pc"

@@ -48,8 +48,10 @@ quiet cmake --build "$work/consumer"
 # Every program loads the installed library, none the build's.
 export LD_LIBRARY_PATH=$lib
 for program in "$work/printer_identity_pc" "$work/demo_pc" "$work/consumer/printer_identity"; do
-  ldd "$program" | grep -q "libnorvane.so.$major => $lib/libnorvane.so.$major" ||
-    fail "$program does not load the installed library: $(ldd "$program" | grep norvane)"
+  # Whole output first: grep -q stops reading early and, under pipefail, ldd's broken pipe failed the check.
+  loaded=$(ldd "$program")
+  grep -q "libnorvane.so.$major => $lib/libnorvane.so.$major" <<<"$loaded" ||
+    fail "$program does not load the installed library: $(grep norvane <<<"$loaded")"
 done
 
 # The installed programs explain themselves.
