@@ -1,6 +1,7 @@
-// The record files a split must make of a scenario, computed from its ledger: the builder's own
-// copy of the record layouts (offsets typed from the layout tables), the running counts and the
-// COO limit. It never decodes a payload: every field comes from the logical record.
+// A scenario and its ledger, and the record files a split must make of it, computed from the
+// ledger: the builder's own copy of the record layouts (offsets typed from the layout tables),
+// the running counts and the COO limit. It never decodes a payload: every field comes from the
+// logical record.
 #include <algorithm>
 
 #include "support/mf_dump_builder.h"
