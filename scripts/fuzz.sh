@@ -10,7 +10,10 @@ FUZZ_SECONDS=${FUZZ_SECONDS:-60}
 JOBS=${JOBS:-$(nproc)}
 CC=${FUZZ_CC:-clang} CXX=${FUZZ_CXX:-clang++} \
   cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORVANE_FUZZ=ON ${CMAKE_FLAGS:-}
-cmake --build "$BUILD" -j "$JOBS" --target fuzzers
+cmake --build "$BUILD" -j "$JOBS" --target fuzzers mf_synth
+# The seeds the fiscal-memory dump builder writes, every generation (into corpus/mf_split/ ...).
+mkdir -p "$BUILD/corpus"
+"$BUILD/tools/mf_synth" --seeds "$BUILD/corpus"
 
 failed=()
 while read -r name; do

@@ -13,12 +13,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
   using namespace norvane;
   using namespace norvane::fuzz;
-  static test::CFakeFs fs;
-  static const bool bFolders = [] {
-    fs.MakeFolders(fs.Root() + "/in");
-    return true;
-  }();
-  (void)bFolders;
+  // A fresh file layer per input: the fake keeps every change of a run in memory.
+  test::CFakeFs fs;
+  fs.MakeFolders(fs.Root() + "/in");
   test::CScopedEnv scope(&fs);
   CInput input(pData, nSize);
   const auto eGen = static_cast<eMfGeneration>(input.Byte() % 3);

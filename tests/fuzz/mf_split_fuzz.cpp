@@ -15,13 +15,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
   using namespace norvane;
   using namespace norvane::fuzz;
-  static test::CFakeFs fs;
-  static const bool bFolders = [] {
-    fs.MakeFolders(fs.Root() + "/in");
-    fs.MakeFolders(fs.Root() + "/mf");
-    return true;
-  }();
-  (void)bFolders;
+  // A fresh file layer per input: the fake keeps every change of a run in memory.
+  test::CFakeFs fs;
+  fs.MakeFolders(fs.Root() + "/in");
+  fs.MakeFolders(fs.Root() + "/mf");
   test::CScopedEnv scope(&fs);
   CInput input(pData, nSize);
   const auto eGen = static_cast<eMfGeneration>(input.Byte() % 3);
@@ -63,6 +60,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
   Check(fs.Files(fs.Root() + "/in") == std::vector<std::string>{"dump.bin"},
         "nothing written beside the dump");
   Check(fs.Files(fs.Root()).empty(), "nothing written in the root");
-  for (int i = 0; i < gen.iFiles; ++i) fs.DeleteFile(fs.Root() + "/mf/" + MfFileName(i));
   return 0;
 }

@@ -139,5 +139,74 @@ TEST(MfDumpBuilder, CutLastBlockLeavesAFragmentAndRefusesAWholeKeep) {
   EXPECT_THROW(m.CutLastBlock(3), std::invalid_argument);  // the marker follows it
 }
 
+TEST(MfDumpBuilder, Generation4ReductionPayloadIsWrittenInReadingOrder) {
+  stMfReduction r;
+  r.iCrzWidth = 0;  // nothing; the COO's three-byte form follows with its top bits clear
+  r.uCoo = 0x012345;
+  r.iCooWidth = 0;
+  r.uCro = 5;
+  r.numbers = {1, 0, 0, 0, 0, 0x3FFFFF};
+  r.numberWidths = {1, 0, 1, 1, 1, 3};
+  r.llGross = 7;
+  r.bFlag = true;
+  r.rates = {stMfRate{'T', true, 1800, 9, 0}};
+  r.uMask = (1u << 21) | (1u << 24) | (1u << 27);  // bit 27 has no totalizer
+  r.totals[21] = 21;
+  r.totals[24] = 24;
+  r.uMovementDay = 0x2345;
+  r.uPresence = 0x0801;
+  EXPECT_EQ(MfPayload(eMfGeneration::Gen4, r),
+            Hex({0x01, 0x23, 0x45, 0x45, 0x41, 0x00, 0x00, 0x00, 0x40, 0x40, 0x40, 0xFF, 0xFF, 0xFF,
+                 0x07, 0x81, 'T', 0x87, 0x08, 0x09, 0x00, 0x00, 0x20, 0x09, 24, 21, 0x45, 0x23,
+                 0x01, 0x08}));
+  // Above the COO limit the COO goes as three whole bytes; after a CRZ of width 0 their top
+  // bits must be clear, since the reader finds the CRZ's width in them.
+  r.uCoo = 0xFFFFFF;
+  EXPECT_THROW(MfPayload(eMfGeneration::Gen4, r, true), std::invalid_argument);
+  r.iCrzWidth = 1;
+  EXPECT_EQ(MfPayload(eMfGeneration::Gen4, r, true).substr(0, 4), Hex({0x40, 0xFF, 0xFF, 0xFF}));
+}
+
+TEST(MfDumpBuilder, PayloadWriterRefusesWhatNoReaderCouldFrame) {
+  // Width 0 is seen in the next byte's top bits: a counted number of width 1 cannot follow.
+  EXPECT_THROW(MfPayload(eMfGeneration::Default, stMfArea33{0, 0, 5, 1}), std::invalid_argument);
+  EXPECT_EQ(MfPayload(eMfGeneration::Default, stMfArea33{0, 0, 0, 0}), "");
+  stMfReduction r;
+  r.iCroWidth = 0;
+  r.llGross = 1u << 21;  // four bytes, first byte 0x40
+  EXPECT_THROW(MfPayload(eMfGeneration::Gen3, r), std::invalid_argument);
+  // The default and generation 3 restarts have room for a two-byte CRO only.
+  EXPECT_THROW(MfPayload(eMfGeneration::Default, stMfRestart{false, 0, 0, 0x10000}),
+               std::invalid_argument);
+}
+
+TEST(MfDumpBuilder, ExpectedFilesTakeTheCountsAndLimitOfTheirPlace) {
+  stMfReduction r;
+  r.uCrz = 7;
+  r.uCoo = 0x3ABCDE;
+  r.iCooWidth = 3;
+  CMfScenario s(eMfGeneration::Default);
+  s.Add(stMfRestart{false, 1, 0, 0x0102}, 5, 6).Add(stMfTapeInUse{})
+      .Add(stMfUser{"CNPJ", "IE", "IM", "", "", "GTWORD", 0, 0x32, 0xFF}).Add(stMfTapeInUse{})
+      .Add(r).Add(stMfCooLimit{Hex({7})}).Add(r).Marker().Add(stMfTapeInUse{});
+  EXPECT_FALSE(s.Ledger()[4].bWholeCoo);
+  EXPECT_TRUE(s.Ledger()[6].bWholeCoo);
+  EXPECT_FALSE(s.Ledger()[7].bRead);  // after the marker
+  const std::map<std::string, Bytes> f = s.ExpectedFiles();
+  EXPECT_EQ(f.size(), 11u);
+  EXPECT_EQ(f.at("mf04.tmp"), Hex({6, 0, 0, 0, 5, 0, 1, 0, 0x02, 0x01, 0, 0}));
+  const Bytes& user = f.at("mf05.tmp");
+  ASSERT_EQ(user.size(), 88u);
+  EXPECT_EQ(user.substr(6, 5), Bytes("CNPJ\0", 5));
+  EXPECT_EQ(user.substr(69, 10), Bytes("GTWORD\0\0\0\0", 10));
+  EXPECT_EQ(user.substr(79, 9), Hex({0x32, 0xFF, 0xFF, 0xFF, 0xFF, 2, 0, 0, 0}));
+  const Bytes& z = f.at("mf06.tmp");
+  ASSERT_EQ(z.size(), 2 * 287u);
+  EXPECT_EQ(z.substr(10, 4), MfLe(0x3ABCDE % 1000000, 4));
+  EXPECT_EQ(z.substr(283, 4), MfLe(1, 4));  // the user number
+  EXPECT_EQ(f.at("mf11.tmp"), MfLe(1, 4));  // one area-26 block after the user
+  EXPECT_EQ(f.at("mf10.tmp"), "");
+}
+
 }  // namespace
 }  // namespace norvane::test

@@ -1,13 +1,18 @@
 // Synthetic fiscal-memory (MF) record-stream dumps of the three printer generations: the payload
-// encodings, the blocks, the header and the end markers, written byte by byte. The fiscal-memory
-// splitters are proven against these dumps, so this code is written from the format alone and
-// shares nothing with them (it includes no header of mf/).
+// encodings, the payload of each area, the blocks, the header and the end markers, written byte
+// by byte; scenarios of logical records with their ledger, and the record files a split must make
+// of them. The fiscal-memory splitters are proven against these dumps, so this code is written
+// from the format alone and shares nothing with them (it includes no header of mf/).
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 namespace norvane::test {
 
@@ -69,5 +74,196 @@ class CMfStreamWriter {
   size_t m_nLastBlockEnd = 0;
   size_t m_nBlocks = 0;
 };
+
+// --- Logical records, one kind per area ---
+// Widths of counted numbers are 0 to 3 bytes; width 0 writes nothing and stands for 0, except in
+// the generation 4 reduction, where it writes the three-byte form (the CRZ excepted). A reader
+// learns width 0 from the top bits of the byte after it, so the payload writer refuses a width 0
+// followed by a byte whose top two bits are set. Packed amounts of 0 bytes take the smallest
+// length that holds them.
+
+struct stMfIdentification {  // area 23
+  Bytes fixed;               // payload bytes 0 to 118 (zero-filled when shorter)
+  std::string sSerial;
+  uint8_t ucAdditional = 0;  // MF-additional number
+  std::string sModel, sType, sBrand;
+};
+
+struct stMfVersion {  // area 24
+  uint8_t ucFlag = 0, ucMajor = 0, ucMinor = 0, ucBuild = 0;
+};
+
+struct stMfTapeInUse {  // area 26
+  uint32_t uCfd = 0;
+  uint8_t ucFlag = 0;
+  uint32_t uFirstCoo = 0, uLastCoo = 0;
+  std::string sCnpj;
+};
+
+// Area 27 (restart or intervention); area 48 (technical intervention, generation 4) when
+// bTechnical. The default and generation 3 payloads carry two bytes of the CRO and nothing after.
+struct stMfRestart {
+  bool bTechnical = false;
+  uint8_t ucFlag = 0, ucDataLoss = 0;
+  uint32_t uCro = 0, uCoo = 0, uCrz = 0;
+  char cType = 0;
+};
+
+struct stMfUser {  // area 28
+  std::string sCnpj, sIe, sIm;
+  std::string sText4, sText5;  // generation 4 only
+  Bytes gtWord;                // 10 bytes (zero-filled when shorter)
+  uint8_t ucExtra = 0;         // generation 4: the byte after the GT coding word
+  uint8_t ucDecimals = 0;      // quantity decimals in the high nibble, unit-price in the low
+  uint8_t ucFlag = 0;          // stored sign-extended
+};
+
+struct stMfRate {
+  uint8_t ucType = 0;  // generation 4: the entry's type byte
+  bool bService = false;
+  int iHundredths = 0;
+  uint64_t llAmount = 0;
+  int iAmountBytes = 0;
+};
+
+struct stMfReduction {  // area 29
+  uint32_t uCrz = 0;
+  int iCrzWidth = 1;
+  uint32_t uCoo = 0;  // taken as three whole bytes when the CRZ is at or above the COO limit
+  int iCooWidth = 1;
+  uint32_t uCro = 0;
+  int iCroWidth = 1;
+  std::array<uint32_t, 6> numbers{};  // generation 4: counted numbers 4 to 9
+  std::array<int, 6> numberWidths{1, 1, 1, 1, 1, 1};
+  uint64_t llGross = 0;
+  int iGrossBytes = 0;
+  bool bFlag = false;  // bit 7 of the entry byte (generation 3's flag, generation 4's flag 1)
+  // k is the number of entries; generation 4 reads bit 6 of k as flag 2.
+  std::vector<stMfRate> rates;
+  uint32_t uMask = 0;  // 16 bits in the default generation and generation 3, 32 in generation 4
+  std::array<uint64_t, 32> totals{};  // by mask bit; written only for the set bits read
+  std::array<uint8_t, 32> totalBytes{};
+  uint16_t uMovementDay = 0;  // generation 4
+  uint16_t uPresence = 0;     // generation 4; bits 0 to 11 are kept
+};
+
+struct stMfGt {  // area 30
+  uint64_t llGt = 0;
+};
+
+struct stMfCurrency {  // area 31
+  uint8_t ucFlag = 0;
+  std::string sSymbol;
+};
+
+struct stMfTapeIdentification {  // area 32
+  std::string sSerial;
+  uint8_t ucState = 0;
+};
+
+struct stMfArea33 {  // area 33: two counted numbers
+  uint32_t uFirst = 0;
+  int iFirstWidth = 1;
+  uint32_t uSecond = 0;
+  int iSecondWidth = 1;
+};
+
+struct stMfCooLimit {  // area 36: the limit is the little-endian value of the first four bytes
+  Bytes payload;
+};
+
+struct stMfDecimals {  // area 39
+  uint8_t ucBits = 0;
+};
+
+struct stMfMunicipal {  // area 40
+  std::string sIm;
+};
+
+struct stMfReplaceAttempt {  // area 47
+  uint8_t ucFlag = 0;
+  uint32_t uCro = 0;
+};
+
+struct stMfCounters {  // area 56; each number is written in its piece's width
+  uint32_t uGnf = 0, uCro = 0, uCoo = 0, uCrz = 0, uCcf = 0, uCfd = 0, uPiece19 = 0, uGrg = 0,
+           uPiece25 = 0, uPiece27 = 0, uCancelled = 0, uAttempts = 0;
+  std::string sGt;
+};
+
+struct stMfOther {  // an area without a record (25, 34, 35, ...): its payload as it stands
+  uint32_t uArea = 25;
+  Bytes payload;
+};
+
+using MfRecord = std::variant<stMfIdentification, stMfVersion, stMfTapeInUse, stMfRestart,
+                              stMfUser, stMfReduction, stMfGt, stMfCurrency,
+                              stMfTapeIdentification, stMfArea33, stMfCooLimit, stMfDecimals,
+                              stMfMunicipal, stMfReplaceAttempt, stMfCounters, stMfOther>;
+
+uint32_t MfArea(const MfRecord& record);
+// The block payload of a record in a generation. bWholeCoo: the reduction's COO is written as
+// three whole bytes (its CRZ is at or above the COO limit).
+Bytes MfPayload(eMfGeneration eGen, const MfRecord& record, bool bWholeCoo = false);
+
+// One block of a scenario, as written.
+struct stMfLedgerEntry {
+  MfRecord record;
+  uint32_t uDay = 0, uTime = 0;
+  bool bEmpty = false;      // written with a payload of length 0
+  bool bWholeCoo = false;   // a reduction whose COO went as three whole bytes
+  bool bRead = true;        // before the end marker, and whole
+  size_t nOffset = 0;       // where the block begins in the dump
+};
+
+// A dump made of logical records, with its ledger and the record files a split must make of it.
+class CMfScenario {
+ public:
+  explicit CMfScenario(eMfGeneration eGen, bool bHeader = true);
+
+  CMfScenario& Add(const MfRecord& record, uint32_t uDay = 0, uint32_t uTime = 0);
+  // A block of the record's area with an empty payload: its record is the zero record.
+  CMfScenario& AddEmpty(const MfRecord& record, uint32_t uDay = 0, uint32_t uTime = 0);
+  // The generation's end marker; what follows is not read.
+  CMfScenario& Marker();
+  // Bytes outside any block (garbage after the marker, a tail); blocks after them are not read.
+  CMfScenario& Raw(std::string_view bytes);
+  // Cuts the last block to its first nKeep bytes (at least one): it is dropped from the records.
+  CMfScenario& CutLastBlock(size_t nKeep);
+
+  eMfGeneration Generation() const { return m_eGen; }
+  const Bytes& Dump() const { return m_writer.Dump(); }
+  const std::vector<stMfLedgerEntry>& Ledger() const { return m_ledger; }
+  // Offset where the blocks read end; whether the last block was cut short.
+  size_t ReadEnd() const { return m_nReadEnd; }
+  bool CutShort() const { return m_bCut; }
+  // Every record file of the generation ("mf01.tmp" ...) as a split must leave it.
+  std::map<std::string, Bytes> ExpectedFiles() const;
+
+ private:
+  CMfScenario& Append(const MfRecord& record, uint32_t uDay, uint32_t uTime, bool bEmpty);
+
+  eMfGeneration m_eGen;
+  CMfStreamWriter m_writer;
+  std::vector<stMfLedgerEntry> m_ledger;
+  int32_t m_lCooLimit;  // as it stands after the blocks read so far
+  bool m_bEnded = false;
+  bool m_bCut = false;
+  size_t m_nReadEnd;
+};
+
+// The record file names and record sizes of a generation (0: the file is not created).
+std::string MfRecordFileName(int iFile);  // 0 gives "mf01.tmp"
+int MfRecordFiles(eMfGeneration eGen);
+size_t MfRecordSize(eMfGeneration eGen, int iFile);
+
+// --- Scenarios ---
+// 4,000 blocks: ten users, each with its detail-tape memories, restarts and GT, and reductions
+// with the most rates the generation stores (and more) and every totalizer; every area of the
+// generation; an area-36 block half-way; the end marker.
+CMfScenario MfMaximalScenario(eMfGeneration eGen);
+// A random mix of records, widths, texts, empty payloads, skipped areas and COO limits; the end
+// marker, none, or a last block cut short. The same seed gives the same dump.
+CMfScenario MfRandomScenario(eMfGeneration eGen, uint64_t llSeed, int iBlocks);
 
 }  // namespace norvane::test

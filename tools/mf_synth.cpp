@@ -1,0 +1,130 @@
+// mf_synth: writes synthetic fiscal-memory record-stream dumps, and the seed corpora of the
+// fiscal-memory fuzz targets (the first byte of a seed picks the generation: 0 default, 1
+// generation 3, 2 generation 4; the rest is the dump).
+//
+//   mf_synth [--gen default|3|4] --maximal --out FILE
+//   mf_synth [--gen default|3|4] [--seed N] --blocks N --out FILE
+//   mf_synth --seeds DIR      (writes DIR/mf_split/ and DIR/mf_count_blocks/)
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "support/mf_dump_builder.h"
+
+using namespace norvane::test;
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: mf_synth [--gen default|3|4] (--maximal | [--seed N] --blocks N) --out FILE\n"
+               "       mf_synth --seeds DIR\n");
+  return 2;
+}
+
+bool WriteFile(const std::string& sPath, const Bytes& data) {
+  std::FILE* f = std::fopen(sPath.c_str(), "wb");
+  if (f == nullptr) return false;
+  const bool bOk = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+  return std::fclose(f) == 0 && bOk;
+}
+
+const char* GenTag(eMfGeneration eGen) {
+  return eGen == eMfGeneration::Default ? "d" : eGen == eMfGeneration::Gen3 ? "g3" : "g4";
+}
+
+// Valid dumps that reach every area, the ends of a stream and the hostile framings.
+int WriteSeeds(const std::string& sDir) {
+  int iWritten = 0, iFailed = 0;
+  for (const char* szTarget : {"mf_split", "mf_count_blocks"}) {
+    const std::string sTarget = sDir + "/" + szTarget;
+    ::mkdir(sDir.c_str(), 0755);
+    ::mkdir(sTarget.c_str(), 0755);
+    auto save = [&](eMfGeneration eGen, const std::string& sName, const Bytes& dump) {
+      const Bytes seed = Bytes(1, static_cast<char>(eGen)) + dump;
+      if (WriteFile(sTarget + "/" + GenTag(eGen) + "_" + sName, seed)) {
+        ++iWritten;
+      } else {
+        ++iFailed;
+      }
+    };
+    for (eMfGeneration eGen :
+         {eMfGeneration::Default, eMfGeneration::Gen3, eMfGeneration::Gen4}) {
+      save(eGen, "marker_only", CMfScenario(eGen).Marker().Dump());
+      for (uint64_t llSeed = 1; llSeed <= 8; ++llSeed) {
+        save(eGen, "random_" + std::to_string(llSeed), MfRandomScenario(eGen, llSeed, 12).Dump());
+      }
+      save(eGen, "random_long", MfRandomScenario(eGen, 99, 120).Dump());
+      CMfScenario cut(eGen);
+      cut.Add(stMfVersion{1, 2, 3, 4}).Add(stMfGt{77}).CutLastBlock(9);
+      save(eGen, "cut_tail", cut.Dump());
+      if (eGen != eMfGeneration::Default) {
+        save(eGen, "headerless", CMfScenario(eGen, false).Add(stMfGt{5}).Marker().Dump());
+      }
+      CMfStreamWriter hostile(eGen);
+      hostile.Block(24, 0, 0, "abcd").Raw(MfRawBlock(29, 0, 0, -2, "xy"));
+      save(eGen, "negative_length", hostile.Dump());
+      CMfStreamWriter wide(eGen);
+      wide.Block(24, 0, 0, "abcd").Block(29, 0, 0, Bytes(513, '\x40')).Marker();
+      save(eGen, "length_513", wide.Dump());
+      CMfStreamWriter first25(eGen);
+      first25.Block(25, 0, 0, "z").Block(24, 0, 0, "abcd").Marker();
+      save(eGen, "area_25_first", first25.Dump());
+    }
+  }
+  std::printf("%d seed files written to %s\n", iWritten, sDir.c_str());
+  return iFailed == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  eMfGeneration eGen = eMfGeneration::Default;
+  uint64_t llSeed = 1;
+  int iBlocks = -1;
+  bool bMaximal = false;
+  std::string sOut, sSeeds;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--maximal") {
+      bMaximal = true;
+      continue;
+    }
+    if (i + 1 >= argc) return Usage();
+    const char* v = argv[++i];
+    if (a == "--gen") {
+      if (std::strcmp(v, "default") == 0) {
+        eGen = eMfGeneration::Default;
+      } else if (std::strcmp(v, "3") == 0) {
+        eGen = eMfGeneration::Gen3;
+      } else if (std::strcmp(v, "4") == 0) {
+        eGen = eMfGeneration::Gen4;
+      } else {
+        return Usage();
+      }
+    } else if (a == "--seed") {
+      llSeed = std::strtoull(v, nullptr, 10);
+    } else if (a == "--blocks") {
+      iBlocks = std::atoi(v);
+    } else if (a == "--out") {
+      sOut = v;
+    } else if (a == "--seeds") {
+      sSeeds = v;
+    } else {
+      return Usage();
+    }
+  }
+  if (!sSeeds.empty()) return WriteSeeds(sSeeds);
+  if (sOut.empty() || (!bMaximal && iBlocks < 0)) return Usage();
+  const CMfScenario s = bMaximal ? MfMaximalScenario(eGen) : MfRandomScenario(eGen, llSeed, iBlocks);
+  if (!WriteFile(sOut, s.Dump())) {
+    std::fprintf(stderr, "mf_synth: cannot write %s\n", sOut.c_str());
+    return 1;
+  }
+  std::printf("%zu blocks, %zu bytes written to %s\n", s.Ledger().size(), s.Dump().size(),
+              sOut.c_str());
+  return 0;
+}
