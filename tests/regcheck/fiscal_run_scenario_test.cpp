@@ -172,6 +172,7 @@ void ExpectRunConsistent(const stFiscalRun& run, const std::string& sName) {
 TEST(FiscalRunScenario, StockRunsAreConsistentInThemselves) {
   ExpectRunConsistent(CanonicalDay(), "canonical");
   ExpectRunConsistent(TwoDaysTwoMonths(), "two days");
+  ExpectRunConsistent(TwoDaysTwoMonthsEveryCase(), "every case");
   ExpectRunConsistent(GeneratedMonths(7, 2, 3, 12), "generated");
 }
 
