@@ -245,6 +245,48 @@ stRunDay SecondDayEveryCase(const std::string& sLongDescription) {
   return day;
 }
 
+// CRZ 14; see ThreeDaysEveryDocument.
+stRunDay ThirdDay() {
+  stRunDay day;
+  day.sMovementDate = "20240202";
+  day.iCrz = 14;
+  day.iCro = 1;
+  day.iFirstCoo = 114;
+  day.iLastCoo = 117;
+  day.llGrossSales = 2000;
+  day.llGrandTotal = 123456789 + 5200 + 5800 + 2000;
+  day.totalisers = {{"01T1800", 1475}, {"Can-T", 450}, {"DT", 75}};
+  day.paymentMeans = {{"DINHEIRO", 1475}};
+
+  day.documents.push_back(Other("MF", 114, 0, 0, "080000"));
+
+  stRunCoupon c115;
+  c115.iCcf = 64;
+  c115.iCoo = 115;
+  c115.sTime = "090000";
+  c115.items = {Item(1, "7891234567890", "ARROZ TIPO 1 5KG", 1000, 750, "UN", "01T1800", 750, 675),
+                Item(2, "10", "FEIJAO PRETO", 1000, 800, "KG", "01T1800", 800, 800)};
+  c115.items[0].discount = {75, 1000, false};   // 10 %
+  c115.items[0].surcharge = {150, 2000, true};  // 20 %, cancelled
+  c115.llSubtotal = c115.llTotal = 1475;
+  c115.payments = {{"DINHEIRO", 1500, 0}};
+  c115.llChange = 25;
+  day.documents.push_back(c115);
+
+  stRunCoupon c116;
+  c116.iCcf = 65;
+  c116.iCoo = 116;
+  c116.sTime = "093000";
+  c116.items = {Item(1, "20", "LEITE INTEGRAL 1L", 1000, 450, "UN", "F1", 450, 450)};
+  c116.llSubtotal = c116.llTotal = 450;
+  c116.payments = {{"CARTAO", 300, 0}, {"DINHEIRO", 200, 50}};
+  c116.cancel = eRunCancel::kWhileOpen;
+  day.documents.push_back(c116);
+
+  day.documents.push_back(Other("RZ", 117, 0, 0, "220000"));
+  return day;
+}
+
 struct stProduct {
   const char* pszCode;
   const char* pszDescription;
@@ -286,6 +328,12 @@ stFiscalRun TwoDaysTwoMonthsEveryCase() {
   run.days.push_back(Canonical());
   std::get<stRunCoupon>(run.days[0].documents[1]).items[0].sDescription = sLong;
   run.days.push_back(SecondDayEveryCase(sLong));
+  return run;
+}
+
+stFiscalRun ThreeDaysEveryDocument() {
+  stFiscalRun run = TwoDaysTwoMonthsEveryCase();
+  run.days.push_back(ThirdDay());
   return run;
 }
 
