@@ -68,8 +68,9 @@ std::vector<stSin60AData> Totals(const stRunDay& day) {
       llCanc += t.llValue;
     } else if (t.sName == "DT" || t.sName == "DS") {
       llDesc += t.llValue;
-    } else if (bService(t.sName)) {
-      llIss += t.llValue;
+    } else if ((t.sName.size() >= 7 && t.sName[2] == 'S') || t.sName == "FS1" || t.sName == "IS1" ||
+               t.sName == "NS1") {
+      llIss += t.llValue;  // the service rates and FS1, IS1, NS1; "AS" is a surcharge
     }
   }
   for (const stSin60AData& t : std::vector<stSin60AData>{
