@@ -173,6 +173,8 @@ TEST(FiscalRunScenario, StockRunsAreConsistentInThemselves) {
   ExpectRunConsistent(CanonicalDay(), "canonical");
   ExpectRunConsistent(CanonicalDayWithVoids(), "canonical with voids");
   ExpectRunConsistent(TwoDaysTwoMonths(), "two days");
+  ExpectRunConsistent(TwoDaysTwoMonthsEveryCase(), "every case");
+  ExpectRunConsistent(ThreeDaysEveryDocument(), "every document");
   ExpectRunConsistent(GeneratedMonths(7, 2, 3, 12), "generated");
 }
 

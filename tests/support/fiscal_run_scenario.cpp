@@ -191,6 +191,102 @@ stRunDay SecondDay() {
   return day;
 }
 
+// The second day, widened; see TwoDaysTwoMonthsEveryCase.
+stRunDay SecondDayEveryCase(const std::string& sLongDescription) {
+  stRunDay day = SecondDay();
+  day.documents.pop_back();  // its "RZ" comes after the new coupons
+  day.iLastCoo = 113;
+  day.llGrossSales = 5800;
+  day.llGrandTotal = 123456789 + 5200 + 5800;
+  day.totalisers = {{"01T1800", 2687}, {"02T1200", 400}, {"F1", 900}, {"I1", 500}, {"N1", 300},
+                    {"IS1", 500},      {"NS1", 100},     {"DT", 450},  {"AT", 37}};
+  day.paymentMeans = {{"DINHEIRO", 4087}, {"CARTAO", 1300}};
+
+  stRunCoupon c110;
+  c110.iCcf = 61;
+  c110.iCoo = 110;
+  c110.sTime = "120000";
+  c110.items = {Item(1, "7891000100103", sLongDescription.c_str(), 2000, 350, "UN", "01T1800", 700, 700),
+                Item(2, "2", "CAFE DA CASA 250G", 1000, 400, "UN", "01T1800", 400, 400),
+                Item(3, "10", "FEIJAO PRETO", 1000, 800, "KG", "01T1800", 800, 800),
+                Item(4, "30", "PAO FRANCES", 500, 1000, "KG", "I1", 500, 500),
+                Item(5, "50", "JORNAL DO DIA", 1000, 300, "UN", "N1", 300, 300),
+                Item(6, "70", "SERVICO DE ENTREGA", 1000, 500, "UN", "IS1", 500, 500),
+                Item(7, "80", "TAXA DE EMBALAGEM", 1000, 100, "UN", "NS1", 100, 100),
+                Item(8, "90", "BRINDE SURPRESA", 0, 250, "UN", "01T1800", 0, 0),
+                Item(9, "91", "SACOLA PLASTICA", 1000, 0, "UN", "01T1800", 0, 0)};
+  c110.items[1].bOwnProduction = true;
+  c110.llSubtotal = c110.llTotal = 3300;
+  c110.payments = {{"DINHEIRO", 3500, 0}};
+  c110.llChange = 200;
+  day.documents.push_back(c110);
+
+  stRunCoupon c111;
+  c111.iCcf = 62;
+  c111.iCoo = 111;
+  c111.sTime = "130000";
+  c111.items = {Item(1, "20", "LEITE INTEGRAL 1L", 1000, 450, "UN", "F1", 450, 450)};
+  c111.llSubtotal = 450;
+  c111.discount = {450, 10000, false};  // 100 %
+  c111.cOrder = 'D';
+  c111.llTotal = 0;
+  day.documents.push_back(c111);
+
+  stRunCoupon c112;
+  c112.iCcf = 63;
+  c112.iCoo = 112;
+  c112.sTime = "140000";
+  c112.items = {Item(1, "10", "FEIJAO PRETO", 500, 800, "KG", "02T1200", 400, 400)};
+  c112.llSubtotal = c112.llTotal = 400;
+  c112.payments = {{"CARTAO", 400, 0}};
+  day.documents.push_back(c112);
+
+  day.documents.push_back(Other("RZ", 113, 0, 0, "220000"));
+  return day;
+}
+
+// CRZ 14; see ThreeDaysEveryDocument.
+stRunDay ThirdDay() {
+  stRunDay day;
+  day.sMovementDate = "20240202";
+  day.iCrz = 14;
+  day.iCro = 1;
+  day.iFirstCoo = 114;
+  day.iLastCoo = 117;
+  day.llGrossSales = 2000;
+  day.llGrandTotal = 123456789 + 5200 + 5800 + 2000;
+  day.totalisers = {{"01T1800", 1475}, {"Can-T", 450}, {"DT", 75}};
+  day.paymentMeans = {{"DINHEIRO", 1475}};
+
+  day.documents.push_back(Other("MF", 114, 0, 0, "080000"));
+
+  stRunCoupon c115;
+  c115.iCcf = 64;
+  c115.iCoo = 115;
+  c115.sTime = "090000";
+  c115.items = {Item(1, "7891234567890", "ARROZ TIPO 1 5KG", 1000, 750, "UN", "01T1800", 750, 675),
+                Item(2, "10", "FEIJAO PRETO", 1000, 800, "KG", "01T1800", 800, 800)};
+  c115.items[0].discount = {75, 1000, false};   // 10 %
+  c115.items[0].surcharge = {150, 2000, true};  // 20 %, cancelled
+  c115.llSubtotal = c115.llTotal = 1475;
+  c115.payments = {{"DINHEIRO", 1500, 0}};
+  c115.llChange = 25;
+  day.documents.push_back(c115);
+
+  stRunCoupon c116;
+  c116.iCcf = 65;
+  c116.iCoo = 116;
+  c116.sTime = "093000";
+  c116.items = {Item(1, "20", "LEITE INTEGRAL 1L", 1000, 450, "UN", "F1", 450, 450)};
+  c116.llSubtotal = c116.llTotal = 450;
+  c116.payments = {{"CARTAO", 300, 0}, {"DINHEIRO", 200, 50}};
+  c116.cancel = eRunCancel::kWhileOpen;
+  day.documents.push_back(c116);
+
+  day.documents.push_back(Other("RZ", 117, 0, 0, "220000"));
+  return day;
+}
+
 struct stProduct {
   const char* pszCode;
   const char* pszDescription;
@@ -256,6 +352,21 @@ stFiscalRun TwoDaysTwoMonths() {
   stFiscalRun run = StockRun();
   run.days.push_back(Canonical());
   run.days.push_back(SecondDay());
+  return run;
+}
+
+stFiscalRun TwoDaysTwoMonthsEveryCase() {
+  const std::string sLong = "CHOCOLATE AO LEITE COM AMENDOAS E FLOCOS CROCANTES TABLETE 1";  // 60
+  stFiscalRun run = StockRun();
+  run.days.push_back(Canonical());
+  std::get<stRunCoupon>(run.days[0].documents[1]).items[0].sDescription = sLong;
+  run.days.push_back(SecondDayEveryCase(sLong));
+  return run;
+}
+
+stFiscalRun ThreeDaysEveryDocument() {
+  stFiscalRun run = TwoDaysTwoMonthsEveryCase();
+  run.days.push_back(ThirdDay());
   return run;
 }
 

@@ -205,6 +205,16 @@ stFiscalRun CanonicalDay();
 stFiscalRun CanonicalDayWithVoids();
 // The canonical day and CRZ 13 on 2024-02-01.
 stFiscalRun TwoDaysTwoMonths();
+// The two days with what the Sintegra and SPED runs need on top: the canonical day's COO 100
+// sells a product under a 60-character description, and CRZ 13 on 2024-02-01 goes on after
+// COO 109 with COO 110 (that product again, the own-production item again, "I1", "N1", "IS1"
+// and "NS1" items, items of quantity 0 and of price 0), COO 111 (a coupon of total 0, its
+// subtotal discounted whole) and COO 112 (product "10" under a second rate, "02T1200").
+stFiscalRun TwoDaysTwoMonthsEveryCase();
+// Those two days and CRZ 14 on 2024-02-02: a fiscal-memory reading, a coupon whose item has a
+// discount and a surcharge cancelled later, and a coupon cancelled while open whose payment
+// had been partly reversed.
+stFiscalRun ThreeDaysEveryDocument();
 // Days from 2024-01-01, iDaysPerMonth a month, each of iCouponsPerDay coupons of one to four
 // items, some with discounts, some cancelled later; the same seed gives the same run.
 stFiscalRun GeneratedMonths(uint32_t uSeed, int iMonths, int iDaysPerMonth, int iCouponsPerDay);

@@ -311,6 +311,16 @@ TEST_F(PafWriterTest, ARunWithoutAReductionIsExactlyTheNotice) {
   w.SetEcfIdentification(test::PafIdentRecord(test::CanonicalDay()));
   w.OtherDocument("SER", 0, "MOD", 101, 1, 0, 0, "CN", "20240131", "101010", 8796);
   w.OtherDocument("SER", 0, "MOD", 102, 0, 0, 0, "LX", "20240131", "101010", 8796);
+  // Coupon, item and payment lines written before the finish change nothing.
+  test::stFiscalRun run = test::CanonicalDay();
+  const auto& coupon = std::get<test::stRunCoupon>(run.days[0].documents[1]);
+  w.StageCoupon(test::CouponRecord(run, run.days[0], coupon));
+  for (const auto& item : test::ItemRecords(run, coupon)) w.StageItem(item);
+  for (const auto& payment : test::PaymentRecords(run, coupon)) w.StagePayment(payment);
+  w.FlushCoupon();
+  w.FlushItems();
+  w.FlushPayments();
+  ASSERT_TRUE(w.bWritten(4) && w.bWritten(5) && w.bWritten(7));
   EXPECT_EQ(Finish(w), kNotice);
   EXPECT_FALSE(w.Status().bFailed());
   EXPECT_TRUE(regcheck::CheckBytes(eKind::kPaf, kNotice).bNoDataNotice);

@@ -12,6 +12,7 @@
 #include "frame/day_numbers.h"
 #include "journal/sintegra_rows.h"
 #include "support/regcheck/regcheck.h"
+#include "support/sintegra_records_builder.h"
 #include "writers/writer_test_support.h"
 
 namespace norvane {
@@ -433,6 +434,203 @@ TEST_F(SintegraWriterTest, JournalRowsOfADiscountedCouponGoThrough) {
     EXPECT_EQ(d[1]->Trimmed("tax code"), "DESC");
     EXPECT_EQ(d[1]->Value("value"), row.llDiscount);
   }
+}
+
+}  // namespace
+}  // namespace norvane
+
+namespace norvane {
+namespace {
+
+// The scenario's two days in two months, sent as the parsers send them, read back field by field.
+TEST_F(SintegraWriterTest, ScenarioRunReadsBackAsTheScenario) {
+  const test::stFiscalRun run = test::TwoDaysTwoMonthsEveryCase();
+  const test::stSinRunData data = test::SintegraRecords(run);
+  CSintegraWriter w;
+  w.Open(kOut);
+  test::FeedSintegra(w, data);
+  w.Close();
+  ASSERT_FALSE(w.Status().bFailed()) << w.Status().FirstFailure();
+  const std::string sFile = disk.fs.Read(disk.fs.Host(kOut));
+  stCheckResult r = regcheck::CheckBytes(eKind::kSintegra, sFile);
+  ASSERT_TRUE(r.bClean()) << r.FindingsText() << sFile;
+  EXPECT_TRUE(Leftovers() == std::vector<std::string>{"run_SIN.txt"});
+
+  const stRecord& r10 = r.First("10");
+  EXPECT_EQ(r10.Value("CNPJ"), std::stoll(run.ecf.sCnpj));
+  EXPECT_EQ(r10.Trimmed("IE"), run.ecf.sIe);
+  EXPECT_EQ(r10.Trimmed("company name"), run.ecf.sCompanyName);
+  EXPECT_EQ(r10.Trimmed("city"), run.company.sCity);
+  EXPECT_EQ(r10.Trimmed("state"), run.company.sState);
+  EXPECT_EQ(r10.Value("fax"), std::stoll(run.company.sFax));
+  EXPECT_EQ(r10.Text("period start"), run.days.front().sMovementDate);
+  EXPECT_EQ(r10.Text("period end"), run.days.back().sMovementDate);
+  const stRecord& r11 = r.First("11");
+  EXPECT_EQ(r11.Trimmed("street"), run.company.sStreet);
+  EXPECT_EQ(r11.Value("number"), std::stoll(run.company.sNumber));
+  EXPECT_EQ(r11.Value("postal code"), std::stoll(run.company.sPostalCode));
+  EXPECT_EQ(r11.Value("telephone"), std::stoll(run.company.sTelephone));
+  EXPECT_EQ(r11.Trimmed("contact"), run.company.sContact);
+
+  auto m = r.Records("60M");
+  ASSERT_EQ(m.size(), run.days.size());
+  for (size_t d = 0; d < run.days.size(); ++d) {
+    const test::stRunDay& day = run.days[d];
+    SCOPED_TRACE(day.sMovementDate);
+    EXPECT_EQ(m[d]->Text("date"), day.sMovementDate);
+    EXPECT_EQ(m[d]->Text("serial"), run.ecf.sSerial);
+    EXPECT_EQ(m[d]->Value("ECF number"), run.ecf.iEcfNumber);
+    EXPECT_EQ(m[d]->Value("first COO"), day.iFirstCoo);
+    EXPECT_EQ(m[d]->Value("last COO"), day.iLastCoo);
+    EXPECT_EQ(m[d]->Value("CRZ"), day.iCrz);
+    EXPECT_EQ(m[d]->Value("CRO"), day.iCro);
+    EXPECT_EQ(m[d]->Value("gross sales"), day.llGrossSales);
+    EXPECT_EQ(m[d]->Value("grand total"), day.llGrandTotal);
+  }
+
+  // 60A: the reduction's sums but the zeros ("I", "N" and "ISS" of the first day, "CANC" of
+  // the second).
+  std::vector<std::string> a;
+  for (const stRecord* p : r.Records("60A")) {
+    a.push_back(p->Text("date") + " " + p->Trimmed("tax code") + " " + std::to_string(p->Value("value")));
+  }
+  EXPECT_EQ(a, (std::vector<std::string>{"20240131 1800 3300", "20240131 F 450", "20240131 CANC 1300",
+                                          "20240131 DESC 250", "20240201 1800 2687", "20240201 1200 400",
+                                          "20240201 F 900", "20240201 I 500", "20240201 N 300",
+                                          "20240201 ISS 600", "20240201 DESC 450"}));
+
+  // 60I: per item a sale line when quantity and value are above 0 (unit value = value x 1000 /
+  // quantity, base under a rate), a "DESC" line for a discount, a "CANC" line for a cancelled
+  // value; the items of quantity 0 ("90") and of value 0 ("91") write none.
+  struct stLine {
+    std::string sDate, sCode, sTax;
+    int64_t llCoo, llNumber, llQuantity, llUnit, llBase, llIcms;
+    bool operator==(const stLine&) const = default;
+  };
+  std::vector<stLine> expected60I, got60I;
+  for (size_t d = 0; d < data.days.size(); ++d) {
+    std::vector<stSinItemRecord> items = data.days[d].earlierItems;
+    items.insert(items.end(), data.days[d].lastItems.begin(), data.days[d].lastItems.end());
+    const std::string& sDate = run.days[d].sMovementDate;
+    for (const stSinItemRecord& i : items) {
+      bool bDigit = i.szTaxCode[0] >= '0' && i.szTaxCode[0] <= '9';
+      if (i.llQuantity > 0 && i.llValue > 0) {
+        expected60I.push_back({sDate, i.szProductCode, i.szTaxCode, i.iCoo, i.iSequence, i.llQuantity,
+                               i.llValue * 1000 / i.llQuantity, bDigit ? i.llValue : 0, i.llIcms});
+      }
+      if (i.llDiscount > 0) {
+        expected60I.push_back({sDate, i.szProductCode, "DESC", i.iCoo, i.iSequence, i.llQuantity, i.llDiscount,
+                               bDigit ? i.llDiscount : 0, 0});
+      }
+      if (i.llCancelledValue > 0) {
+        expected60I.push_back({sDate, i.szProductCode, "CANC", i.iCoo, i.iSequence, i.llQuantity,
+                               i.llCancelledValue, bDigit ? i.llCancelledValue : 0, 0});
+      }
+    }
+  }
+  for (const stRecord* p : r.Records("60I")) {
+    EXPECT_EQ(p->Text("serial"), run.ecf.sSerial);
+    got60I.push_back({p->Text("date"), p->Trimmed("code"), p->Trimmed("tax code"), p->Value("COO"),
+                      p->Value("item number"), p->Value("quantity"), p->Value("unit value"), p->Value("base"),
+                      p->Value("ICMS")});
+  }
+  EXPECT_EQ(got60I.size(), 20u);
+  EXPECT_TRUE(got60I == expected60I);
+  EXPECT_TRUE(ByCode(r, "60I", "90").empty());
+  EXPECT_TRUE(ByCode(r, "60I", "91").empty());
+
+  // 60D of each day in order of first sale: a cancellation before any sale of its product ("30"
+  // and "40" on the first day) prints under its own product; "10" sold under two rates on the
+  // second day is one entry under the rate named last; the partial cancellation and the
+  // discount of the first day; value 0 still totalled, quantity 0 and value 0 gives no line.
+  struct stDayLine {
+    std::string sDate, sCode, sTax;
+    int64_t llQuantity, llValue, llBase, llIcms;
+    bool operator==(const stDayLine&) const = default;
+  };
+  const std::vector<stDayLine> expected60D = {
+      {"20240131", "7891000100103", "1800", 1000, 350, 350, 63},
+      {"20240131", "7891234567890", "1800", 2000, 1350, 1350, 243},
+      {"20240131", "7891234567890", "DESC", 2000, 150, 150, 0},
+      {"20240131", "10", "1800", 1000, 850, 850, 153},
+      {"20240131", "2", "1800", 2000, 800, 800, 144},
+      {"20240131", "2", "CANC", 2000, 400, 400, 0},
+      {"20240131", "20", "F", 1000, 450, 0, 0},
+      {"20240131", "30", "CANC", 500, 500, 0, 0},
+      {"20240131", "40", "CANC", 2000, 400, 0, 0},
+      {"20240201", "7891234567890", "1800", 1000, 750, 750, 135},
+      {"20240201", "20", "F", 3000, 1350, 0, 0},
+      {"20240201", "7891000100103", "1800", 2000, 700, 700, 126},
+      {"20240201", "2", "1800", 1000, 400, 400, 72},
+      {"20240201", "10", "1200", 1500, 1200, 1200, 192},
+      {"20240201", "30", "I", 500, 500, 0, 0},
+      {"20240201", "50", "N", 1000, 300, 0, 0},
+      {"20240201", "70", "ISS", 1000, 500, 0, 0},
+      {"20240201", "80", "ISS", 1000, 100, 0, 0},
+      {"20240201", "91", "1800", 1000, 0, 0, 0}};
+  std::vector<stDayLine> got60D;
+  for (const stRecord* p : r.Records("60D")) {
+    got60D.push_back({p->Text("date"), p->Trimmed("code"), p->Trimmed("tax code"), p->Value("quantity"),
+                      p->Value("value"), p->Value("base"), p->Value("ICMS")});
+  }
+  EXPECT_TRUE(got60D == expected60D);
+  EXPECT_EQ(got60D.size(), expected60D.size());
+
+  // 60R: one entry per code over the run, in byte order of the codes, under the first month;
+  // "40", only ever cancelled, has none.
+  const std::vector<stDayLine> expected60R = {
+      {"012024", "10", "1200", 2500, 2050, 2050, 0},   {"012024", "2", "1800", 3000, 1200, 1200, 0},
+      {"012024", "20", "F", 4000, 1800, 1800, 0},      {"012024", "30", "I", 500, 500, 500, 0},
+      {"012024", "50", "N", 1000, 300, 300, 0},        {"012024", "70", "ISS", 1000, 500, 0, 0},
+      {"012024", "7891000100103", "1800", 3000, 1050, 1050, 0},
+      {"012024", "7891234567890", "1800", 3000, 2100, 2100, 0},
+      {"012024", "80", "ISS", 1000, 100, 0, 0},        {"012024", "90", "1800", 0, 0, 0, 0},
+      {"012024", "91", "1800", 1000, 0, 0, 0}};
+  std::vector<stDayLine> got60R;
+  for (const stRecord* p : r.Records("60R")) {
+    got60R.push_back({p->Text("month"), p->Trimmed("code"), p->Trimmed("tax code"), p->Value("quantity"),
+                      p->Value("value"), p->Value("base"), 0});
+  }
+  EXPECT_TRUE(got60R == expected60R);
+  EXPECT_EQ(got60R.size(), expected60R.size());
+
+  // 75: one per product listed by 60R. "10" shows the slot of its second rate (its dates and
+  // rate); the long description keeps one slot for both days; the own-production mark is a
+  // blank; "30", cancelled on the first day, is taken over by its sale on the second.
+  ASSERT_EQ(r.Count("75"), expected60R.size());
+  EXPECT_TRUE(ByCode(r, "75", "40").empty());
+  struct {
+    const char* szCode;
+    const char* szFirst;
+    const char* szLast;
+    std::string sDescription;
+    int64_t llRate, llSubstitution;
+  } lines75[] = {{"10", "20240201", "20240201", "FEIJAO PRETO", 1200, 0},
+                 {"7891000100103", "20240131", "20240201",
+                  std::get<test::stRunCoupon>(run.days[0].documents[1]).items[0].sDescription.substr(0, 53), 1800, 0},
+                 {"2", "20240131", "20240201", "CAFE DA CASA 250G", 1800, 0},
+                 {"20", "20240131", "20240201", "LEITE INTEGRAL 1L", 0, 1800},
+                 {"30", "20240201", "20240201", "PAO FRANCES", 0, 0},
+                 {"90", "20240201", "20240201", "BRINDE SURPRESA", 1800, 0}};
+  for (const auto& e : lines75) {
+    SCOPED_TRACE(e.szCode);
+    auto p = ByCode(r, "75", e.szCode);
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(p[0]->Text("first date"), e.szFirst);
+    EXPECT_EQ(p[0]->Text("last date"), e.szLast);
+    EXPECT_EQ(p[0]->Trimmed("description"), e.sDescription);
+    EXPECT_EQ(p[0]->Value("ICMS rate"), e.llRate);
+    EXPECT_EQ(p[0]->Value("substitution base"), e.llSubstitution);
+  }
+
+  const stRecord& r90 = r.First("90");
+  const int64_t ll60 = 2 + 11 + 19 + 20 + 11;
+  EXPECT_EQ(static_cast<size_t>(ll60),
+            r.Count("60M") + r.Count("60A") + r.Count("60D") + r.Count("60I") + r.Count("60R"));
+  EXPECT_EQ(r90.Value("count 60"), ll60);
+  EXPECT_EQ(r90.Value("count 75"), 11);
+  EXPECT_EQ(r90.Value("count 99"), ll60 + 11 + 3);
+  EXPECT_EQ(r90.Value("CNPJ"), std::stoll(run.ecf.sCnpj));
 }
 
 }  // namespace

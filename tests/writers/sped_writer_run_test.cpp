@@ -16,8 +16,10 @@ namespace {
 
 const char* const kOut = "\\out\\run_SPED.txt";
 
+// Coupons with items under a rate, "I1", "IS1", "N1", "NS1" and "F1", a coupon of total 0, a
+// cancelled coupon and "Can-T", the C495 flag on.
 TEST(SpedWriterRun, TwoReductionsInTwoMonthsThroughC420AndThroughC425) {
-  const test::stFiscalRun scenario = test::TwoDaysTwoMonths();
+  const test::stFiscalRun scenario = test::TwoDaysTwoMonthsEveryCase();
   const test::stSpedRunData data = test::SpedRecords(scenario);
   ASSERT_EQ(data.reductions.size(), 2u);
   for (bool bC425 : {false, true}) {
@@ -108,6 +110,55 @@ TEST(SpedWriterRun, TwoReductionsInTwoMonthsThroughC420AndThroughC425) {
     }
     std::vector<int64_t> expectedGroups = {monthValues["012024"], monthValues["022024"]};
     EXPECT_EQ(groups, expectedGroups);
+
+    // The cancelled coupon (COO 103) is the short form with situation 02 and no C470 lines; the
+    // coupon of total 0 (COO 111) the short form with situation 00 followed by its item.
+    size_t n103 = 0, n111 = 0;
+    for (size_t n = 0; n < check.records.size(); ++n) {
+      if (check.records[n].sRegister != "C460") continue;
+      if (check.records[n].Value("COO") == 103) n103 = n;
+      if (check.records[n].Value("COO") == 111) n111 = n;
+    }
+    ASSERT_TRUE(n103 > 0 && n111 > 0);
+    EXPECT_EQ(check.records[n103].Text("situation"), "02");
+    EXPECT_EQ(check.records[n103].Text("date"), "");
+    EXPECT_NE(check.records[n103 + 1].sRegister, "C470");
+    EXPECT_EQ(check.records[n111].Text("situation"), "00");
+    EXPECT_EQ(check.records[n111].Text("date"), "");
+    ASSERT_EQ(check.records[n111 + 1].sRegister, "C470");
+    EXPECT_EQ(check.records[n111 + 1].Text("code"), "20");
+    EXPECT_EQ(check.records[n111 + 1].Value("value"), 450);
+    EXPECT_NE(check.records[n111 + 2].sRegister, "C470");
+
+    // Situation and CFOP of the second day's items by tax code; PIS and COFINS at the rates.
+    struct {
+      const char* szCode;
+      const char* szCst;
+      int64_t llCfop, llRate;
+    } items[] = {{"7891000100103", "000", 5102, 1800}, {"30", "040", 5102, 0}, {"50", "041", 5102, 0},
+                 {"70", "090", 5102, 0},              {"80", "041", 5102, 0}, {"20", "060", 5405, 0}};
+    for (const auto& e : items) {
+      SCOPED_TRACE(e.szCode);
+      const regcheck::stRecord* pLast = nullptr;
+      for (const auto* r : check.Records("C470")) {
+        if (r->Text("code") == e.szCode) pLast = r;
+      }
+      ASSERT_NE(pLast, nullptr);
+      EXPECT_EQ(pLast->Text("CST"), e.szCst);
+      EXPECT_EQ(pLast->Value("CFOP"), e.llCfop);
+      EXPECT_EQ(pLast->Value("rate"), e.llRate);
+      EXPECT_EQ(pLast->Value("PIS"), pLast->Value("value") * scenario.sped.iPisRate / 10000);
+      EXPECT_EQ(pLast->Value("COFINS"), pLast->Value("value") * scenario.sped.iCofinsRate / 10000);
+    }
+    // Items of quantity 0 or price 0 store nothing.
+    for (const auto* r : check.Records("C470")) EXPECT_TRUE(r->Text("code") != "90" && r->Text("code") != "91");
+
+    // "Can-T" of the first day is its positive totaliser, with no further line of 0,00.
+    std::vector<std::string> canT;
+    for (const auto* r : check.Records("C420")) {
+      if (r->Text("totaliser") == "Can-T") canT.push_back(r->Text("value"));
+    }
+    EXPECT_EQ(canT, std::vector<std::string>{"13,00"});
   }
 }
 

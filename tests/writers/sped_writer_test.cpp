@@ -260,18 +260,68 @@ TEST(SpedWriter, MonthsCloseOnMonthOrYearChangeAndAClearFlagWritesNoC495) {
   EXPECT_EQ(cleared.check.Count("C460"), 1u);
 }
 
+// A bar, a carriage return or a line feed in any text field (buyer document and name, product
+// code, unit) becomes a blank, one log line per field.
 TEST(SpedWriter, ABarOrLineBreakInATextFieldKeepsTheFieldsAndIsLogged) {
-  test::CWriterDisk disk;
-  stRun run = WriteRun(disk, [](CSpedWriter& w) {
-    w.StageCoupon(5, Day(2024, 3, 1), 100, "1|2", "Jo|ao\r\nSilva");
-    w.StoreDocument("A|B", 1000, 0, "U|", 100, 0, 0, 0, 0, "", "I1");
-    w.WriteC460();
-    Reduction(w, Day(2024, 3, 1), 1, false, {});
+  struct {
+    const char *szDocument, *szName, *szCode, *szUnit;
+    const char *szWantDocument, *szWantName, *szWantCode, *szWantUnit;
+    int iLogged;
+  } cases[] = {
+      {"1|2", "Jo|ao\r\nSilva", "A|B", "U|", "1 2", "Jo ao  Silva", "A B", "U", 4},
+      {"1\n2", "Joao", "A\rB", "K\nG", "1 2", "Joao", "A B", "K G", 3},
+      {"12345678909", "Ana", "C\n", "\rL", "12345678909", "Ana", "C", "L", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.szCode);
+    test::CWriterDisk disk;
+    stRun run = WriteRun(disk, [&](CSpedWriter& w) {
+      w.SetConfig(5102, 500, 1000, 0, 1);
+      w.StageCoupon(5, Day(2024, 3, 1), 100, c.szDocument, c.szName);
+      w.StoreDocument(c.szCode, 1000, 0, c.szUnit, 100, 0, 0, 0, 0, "", "I1");
+      w.WriteC460();
+      Reduction(w, Day(2024, 3, 1), 1, true, {{"I1", 100, 0}});
+      w.FlushMonth();
+    });
+    ASSERT_EQ(run.check.Count("C470"), 1u) << run.sFile;
+    EXPECT_EQ(run.check.First("C460").Text("buyer document"), c.szWantDocument);
+    EXPECT_EQ(run.check.First("C460").Text("buyer name"), c.szWantName);
+    EXPECT_EQ(run.check.First("C470").Trimmed("code"), c.szWantCode);
+    EXPECT_EQ(run.check.First("C470").Trimmed("unit"), c.szWantUnit);
+    EXPECT_EQ(run.check.First("C425").Trimmed("code"), c.szWantCode);
+    EXPECT_EQ(run.check.First("C425").Trimmed("unit"), c.szWantUnit);
+    EXPECT_EQ(run.check.First("C495").Trimmed("code"), c.szWantCode);
+    EXPECT_EQ(disk.LogLines("written as a blank"), c.iLogged) << disk.LogText();
+  }
+}
+
+// Day numbers print as DDMMYYYY by civil dates: day 0, a leap day, both sides of the end of
+// 32-bit seconds (2038-01-19) and a year 2100 that is not leap.
+TEST(SpedWriter, DatesAreCivilDatesBeyond2038) {
+  struct {
+    int iYear, iMonth, iDay;
+    const char* szWant;
+  } cases[] = {{2000, 1, 1, "01012000"},  {2024, 2, 29, "29022024"}, {2038, 1, 19, "19012038"},
+               {2038, 1, 20, "20012038"}, {2100, 2, 28, "28022100"}, {2100, 3, 1, "01032100"},
+               {2150, 12, 31, "31122150"}};
+  stRun run = WriteRun([&](CSpedWriter& w) {
+    int32_t iCoo = 1;
+    for (const auto& c : cases) {
+      w.StageCoupon(iCoo++, Day(c.iYear, c.iMonth, c.iDay), 100, "", "");
+      Item(w, "P", 100, "01T1800");
+      w.WriteC460();
+      Reduction(w, Day(c.iYear, c.iMonth, c.iDay), iCoo, false, {{"01T1800", 100, 1}});
+    }
   });
-  EXPECT_EQ(run.check.First("C460").Text("buyer name"), "Jo ao  Silva");
-  EXPECT_EQ(run.check.First("C460").Text("buyer document"), "1 2");
-  EXPECT_EQ(run.check.First("C470").Text("code"), "A B");
-  EXPECT_EQ(disk.LogLines("written as a blank"), 4) << disk.LogText();
+  auto c405 = run.check.Records("C405");
+  auto c460 = run.check.Records("C460");
+  ASSERT_EQ(c405.size(), std::size(cases));
+  ASSERT_EQ(c460.size(), std::size(cases));
+  for (size_t n = 0; n < std::size(cases); ++n) {
+    SCOPED_TRACE(cases[n].szWant);
+    EXPECT_EQ(c405[n]->Text("date"), cases[n].szWant);
+    EXPECT_EQ(c460[n]->Text("date"), cases[n].szWant);
+  }
 }
 
 // The first key beyond each table's limit is not written and is logged; held keys go on adding.
