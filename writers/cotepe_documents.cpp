@@ -156,9 +156,11 @@ int64_t llDifference(int64_t llA, int64_t llB) {
 }
 
 // An item number as the feeders send it, read with its sign so that "-1" is out of range;
-// none is 0.
+// none is 0. A slot without its terminator held more digits than the field: out of range too,
+// rather than its first digits read as another item.
 template <size_t N>
 int32_t iItemNumberOf(const char (&szSlot)[N]) {
+  if (memchr(szSlot, 0, N) == nullptr) return -1;
   std::string sText(SlotText(szSlot));
   return iTextToLong32(sText.c_str(), nullptr, 10);
 }

@@ -5,8 +5,6 @@
 #include <string>
 
 #include "frame/library_log.h"
-#include "platform/env.h"
-#include "platform/paths.h"
 #include "writers/fixed_fields.h"
 
 namespace norvane {
@@ -67,7 +65,8 @@ int32_t iModeOfCapacity(int32_t iCapacity) {
 }  // namespace
 
 CCotepeWriter::CCotepeWriter(int32_t iCapacity)
-    : m_iCapacity(iCapacity < 0 ? 0 : iCapacity), m_iMode(iModeOfCapacity(iCapacity)) {
+    : m_iCapacity(iCapacity < 0 ? 0 : iCapacity), m_iMode(iModeOfCapacity(iCapacity)),
+      m_files(m_status, kTempNames, kTempFiles) {
   m_pReductions = std::make_unique<stCtpReduction[]>(static_cast<size_t>(m_iCapacity) + 1);
   m_pTotalisers = std::make_unique<stCtpTotaliser[]>((static_cast<size_t>(m_iCapacity) + 1) *
                                                      static_cast<size_t>(iTotaliserSlots()));
@@ -76,7 +75,7 @@ CCotepeWriter::CCotepeWriter(int32_t iCapacity)
   m_pPayments = std::make_unique<stCtpPayment[]>(kPaymentSlots);
 }
 
-CCotepeWriter::~CCotepeWriter() { CloseTempFiles(); }
+CCotepeWriter::~CCotepeWriter() = default;
 
 void CCotepeWriter::Reset(int32_t, int32_t, int32_t) {
   m_ident = {};
@@ -106,7 +105,8 @@ int CCotepeWriter::iTempIndex(int32_t iRegister) {
 const char* CCotepeWriter::TempFileName(int iIndex) { return kTempNames[iIndex]; }
 
 void CCotepeWriter::Open(const char* szOutputPath, const char* szTempFolder) {
-  CloseTempFiles();
+  m_files.CloseAll();
+  m_bOpen = false;
   std::string_view sOutput = szOutputPath ? szOutputPath : "";
   std::string_view sFolder = szTempFolder ? szTempFolder : "";
   if (sOutput.size() > kPathLimit || sFolder.size() > kPathLimit) {
@@ -114,13 +114,8 @@ void CCotepeWriter::Open(const char* szOutputPath, const char* szTempFolder) {
     return;
   }
   m_sOutputPath = std::string(sOutput);
-  m_sTempFolder = std::string(sFolder);
   m_bOpen = true;
-  for (int i = 0; i < kTempFiles; ++i) {
-    std::string sPath = m_sTempFolder + kTempNames[i];
-    m_abTempFailed[i] = !m_temp[i].Open(sPath, "w+t");
-    if (m_abTempFailed[i]) m_status.Fail("Temporary file not created:", sPath);
-  }
+  m_files.OpenAll(sFolder);
 }
 
 void CCotepeWriter::SetUserNumber(const char* szUserNumber) {
@@ -138,12 +133,7 @@ void CCotepeWriter::SetEcfSerial(const char* szSerial, uint8_t bLetter, const ch
 }
 
 void CCotepeWriter::WriteLine(std::string_view sLine, int32_t iRegister) {
-  int iIndex = iTempIndex(iRegister);
-  if (iIndex < 0 || !m_temp[iIndex].IsOpen() || m_abTempFailed[iIndex]) return;
-  if (!m_temp[iIndex].Puts(sLine)) {
-    m_abTempFailed[iIndex] = true;
-    m_status.Fail("Write failed:", m_sTempFolder + kTempNames[iIndex]);
-  }
+  m_files.Write(iTempIndex(iRegister), sLine);
 }
 
 void CCotepeWriter::AddRemoteDoc(int32_t iCoo) {
@@ -159,25 +149,12 @@ void CCotepeWriter::AddChangePaymentVoid(int32_t iCoo, const char* szMeans) {
   WriteLine(sRecord, kChangePaymentList);
 }
 
-void CCotepeWriter::CloseTempFiles() {
-  if (!m_bOpen) return;
-  for (int i = 0; i < kTempFiles; ++i) {
-    bool bWasOpen = m_temp[i].IsOpen();
-    if (bWasOpen && !m_temp[i].Close() && !m_abTempFailed[i]) {
-      m_abTempFailed[i] = true;
-      m_status.Fail("Close failed:", m_sTempFolder + kTempNames[i]);
-    }
-    if (bWasOpen) Env()->DeleteFile(HostPath(m_sTempFolder + kTempNames[i]));
-  }
-  m_bOpen = false;
-}
-
 void CCotepeWriter::LoadLists() {
   m_pLists = std::make_unique<stCtpCancelLists>();
-  CFileStream& remote = m_temp[iTempIndex(kRemoteDocList)];
+  CFileStream& remote = m_files.File(iTempIndex(kRemoteDocList));
   std::string sLine;
   while (remote.GetLine(sLine)) m_pLists->remoteDocs.insert(sLine);
-  CFileStream& change = m_temp[iTempIndex(kChangePaymentList)];
+  CFileStream& change = m_files.File(iTempIndex(kChangePaymentList));
   char abRecord[kChangeRecordWidth];
   while (change.Read(abRecord, sizeof abRecord) == sizeof abRecord) {
     m_pLists->changePayments.insert(std::string(abRecord, sizeof abRecord));
@@ -190,7 +167,7 @@ bool CCotepeWriter::CopyMarked(int iIndex, int iRegister, CWriterOutput& out) {
     if (mark.iRegister == iRegister) pMark = &mark;
   }
   std::string sLine;
-  while (m_temp[iIndex].GetLine(sLine)) {
+  while (m_files.File(iIndex).GetLine(sLine)) {
     if (sLine.size() > kLongestLine) {
       LibraryLogf("E%02d line of %zu characters copied unchanged", iRegister, sLine.size());
     } else if (pMark != nullptr && sLine.size() >= pMark->nMarkColumn &&
@@ -220,12 +197,7 @@ void CCotepeWriter::Close() {
     return;
   }
   LogIgnored();
-  for (int i = 0; i < kTempFiles; ++i) {
-    if (m_temp[i].IsOpen() && !m_abTempFailed[i] && !m_temp[i].Seek(0, SEEK_SET)) {
-      m_abTempFailed[i] = true;
-      m_status.Fail("Flush failed:", m_sTempFolder + kTempNames[i]);
-    }
-  }
+  m_files.RewindAll();
   if (m_status.bFailed()) {
     LibraryLogf("Ato COTEPE file not written after a failure: %s", m_sOutputPath.c_str());
   } else {
@@ -238,13 +210,14 @@ void CCotepeWriter::Close() {
       bool bMarked = bMarks && (iRegister == 14 || iRegister == 15 || iRegister >= 19) &&
                      iRegister <= 21;
       bOk = bMarked ? CopyMarked(iRegister - 1, iRegister, out)
-                    : out.CopyFrom(m_temp[iRegister - 1]);
+                    : out.CopyFrom(m_files.File(iRegister - 1));
     }
     m_pLists.reset();
     if (bOk) bOk = out.Commit();
     if (!bOk) out.Abandon();
   }
-  CloseTempFiles();
+  m_files.CloseAll();
+  m_bOpen = false;
 }
 
 void CCotepeWriter::LogIgnored() {

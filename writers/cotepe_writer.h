@@ -305,7 +305,6 @@ class CCotepeWriter {
   static int iTempIndex(int32_t iRegister);
   static const char* TempFileName(int iIndex);
   void MarkWritten(int iRegister) { m_abWritten[iRegister - 1] = 1; }
-  void CloseTempFiles();
   bool CopyMarked(int iIndex, int iRegister, CWriterOutput& out);
   void LoadLists();
   int iTotaliserSlots() const { return m_iCapacity == 3650 ? 86 : 40; }
@@ -361,15 +360,13 @@ class CCotepeWriter {
   char m_szDefaultSerial[21] = {};
   char m_szDefaultModel[21] = {};
   int32_t m_abWritten[kRegisters] = {};
-  CFileStream m_temp[kTempFiles];
-  bool m_abTempFailed[kTempFiles] = {};
   std::string m_sOutputPath;
-  std::string m_sTempFolder;
   int32_t m_bSummaryOnly = 0;
   int32_t m_iMode;
   int32_t m_bLaterLayout = 0;
   bool m_bOpen = false;
   CWriterStatus m_status;
+  CWorkingFiles m_files;  // after the status it reports to
   // Records the tables could not take, counted for one log line at the finish.
   int32_t m_iIgnoredReductions = 0;
   int32_t m_iIgnoredTotalisers = 0;

@@ -104,7 +104,8 @@ char CPafWriter::cLetterOf(uint8_t bCode) {
   return static_cast<char>(64 + bCode);
 }
 
-CPafWriter::CPafWriter(int32_t iCapacity) : m_iCapacity(iCapacity < 0 ? 0 : iCapacity) {
+CPafWriter::CPafWriter(int32_t iCapacity)
+    : m_iCapacity(iCapacity < 0 ? 0 : iCapacity), m_files(m_status, kTempNames, kRegisters) {
   size_t nSlots = static_cast<size_t>(m_iCapacity) + 1;
   m_pReductions = std::make_unique<stPafReduction[]>(nSlots);
   m_pTotalisers = std::make_unique<stPafTotaliser[]>(nSlots * kTotaliserSlots);
@@ -114,7 +115,6 @@ CPafWriter::CPafWriter(int32_t iCapacity) : m_iCapacity(iCapacity < 0 ? 0 : iCap
 
 CPafWriter::~CPafWriter() {
   if (m_bOpen) LibraryLogf("PAF-ECF file abandoned before it was complete: %s", m_sOutputPath.c_str());
-  CloseTempFiles();
 }
 
 void CPafWriter::Reset(int32_t, int32_t, int32_t) {
@@ -129,7 +129,8 @@ void CPafWriter::Reset(int32_t, int32_t, int32_t) {
 }
 
 void CPafWriter::Open(const char* szOutputPath, const char* szTempFolder) {
-  CloseTempFiles();
+  m_files.CloseAll();
+  m_bOpen = false;
   std::string_view sOutput = Text(szOutputPath);
   std::string_view sFolder = Text(szTempFolder);
   if (sOutput.size() > kPathLimit || sFolder.size() > kPathLimit) {
@@ -137,14 +138,9 @@ void CPafWriter::Open(const char* szOutputPath, const char* szTempFolder) {
     return;
   }
   m_sOutputPath = std::string(sOutput);
-  m_sTempFolder = std::string(sFolder);
   m_bOpen = true;
   m_bClosed = false;
-  for (int i = 0; i < kRegisters; ++i) {
-    std::string sPath = m_sTempFolder + kTempNames[i];
-    m_abTempFailed[i] = !m_temp[i].Open(sPath, "w+t");
-    if (m_abTempFailed[i]) m_status.Fail("Temporary file not created:", sPath);
-  }
+  m_files.OpenAll(sFolder);
 }
 
 void CPafWriter::SetUserNumber(const char* szUserNumber) {
@@ -246,11 +242,7 @@ bool CPafWriter::bPresent(const stPafReduction& slot) const {
 void CPafWriter::WriteLine(std::string_view sLine, int iRegister) {
   int iIndex = iRegister - 1;
   m_abWritten[iIndex] = 1;
-  if (!m_temp[iIndex].IsOpen() || m_abTempFailed[iIndex]) return;
-  if (!m_temp[iIndex].Puts(sLine) || !m_temp[iIndex].Puts("\n")) {
-    m_abTempFailed[iIndex] = true;
-    m_status.Fail("Write failed:", m_sTempFolder + kTempNames[iIndex]);
-  }
+  m_files.Write(iIndex, sLine, "\n");
 }
 
 void CPafWriter::WriteR01() {
@@ -349,18 +341,6 @@ void CPafWriter::OtherDocument(const char* szSerial, uint8_t bLetter, const char
             6);
 }
 
-void CPafWriter::CloseTempFiles() {
-  for (int i = 0; i < kRegisters; ++i) {
-    bool bWasOpen = m_temp[i].IsOpen();
-    if (bWasOpen && !m_temp[i].Close() && !m_abTempFailed[i]) {
-      m_abTempFailed[i] = true;
-      m_status.Fail("Close failed:", m_sTempFolder + kTempNames[i]);
-    }
-    if (m_bOpen) Env()->DeleteFile(HostPath(m_sTempFolder + kTempNames[i]));
-  }
-  m_bOpen = false;
-}
-
 void CPafWriter::LogIgnored() {
   if (m_iIgnoredReductions > 0 || m_iIgnoredTotalisers > 0) {
     LibraryLogf("PAF-ECF: %d reductions outside 0 to %d and %d totalisers beyond %d slots ignored",
@@ -374,22 +354,18 @@ void CPafWriter::Close() {
     return;
   }
   LogIgnored();
-  for (int i = 0; i < kRegisters; ++i) {
-    if (m_temp[i].IsOpen() && !m_abTempFailed[i] && !m_temp[i].Seek(0, SEEK_SET)) {
-      m_abTempFailed[i] = true;
-      m_status.Fail("Flush failed:", m_sTempFolder + kTempNames[i]);
-    }
-  }
+  m_files.RewindAll();
   if (m_status.bFailed()) {
     LibraryLogf("PAF-ECF file not written after a failure: %s", m_sOutputPath.c_str());
   } else {
     CWriterOutput out(m_status);
     bool bOk = out.Open(m_sOutputPath);
-    for (int i = 0; bOk && i < kRegisters; ++i) bOk = out.CopyFrom(m_temp[i]);
+    for (int i = 0; bOk && i < kRegisters; ++i) bOk = out.CopyFrom(m_files.File(i));
     if (bOk) bOk = out.Commit();
     if (!bOk) out.Abandon();
   }
-  CloseTempFiles();
+  m_files.CloseAll();
+  m_bOpen = false;
   m_bClosed = true;
 }
 

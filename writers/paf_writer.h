@@ -227,7 +227,6 @@ class CPafWriter {
   void NoteReductionDay(int32_t iDayNumber);
   // The filler lines of R02 and R03 when they have none.
   void FillReductionRegisters();
-  void CloseTempFiles();
   bool bPresent(const stPafReduction& slot) const;
   void LogIgnored();
   // The letter of an additional-MF code; zero (a blank) for none.
@@ -255,13 +254,11 @@ class CPafWriter {
   std::unique_ptr<stPafPayment[]> m_pPayments;
   int32_t m_iPaymentCount = 0;
   int32_t m_abWritten[kRegisters] = {};
-  CFileStream m_temp[kRegisters];
-  bool m_abTempFailed[kRegisters] = {};
   std::string m_sOutputPath;
-  std::string m_sTempFolder;
   bool m_bOpen = false;
   bool m_bClosed = false;
   CWriterStatus m_status;
+  CWorkingFiles m_files;  // after the status it reports to
   // Records the tables could not take, counted for one log line at the finish.
   int32_t m_iIgnoredReductions = 0;
   int32_t m_iIgnoredTotalisers = 0;

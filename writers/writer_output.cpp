@@ -1,5 +1,7 @@
 #include "writers/writer_output.h"
 
+#include <cstdio>
+
 #include "frame/library_log.h"
 #include "platform/env.h"
 #include "platform/paths.h"
@@ -81,6 +83,50 @@ void CWriterOutput::Abandon() {
   if (m_stream.IsOpen()) m_stream.Close();
   if (!m_sHostTemp.empty()) Env()->DeleteFile(m_sHostTemp);
   m_sHostTemp.clear();
+}
+
+CWorkingFiles::CWorkingFiles(CWriterStatus& status, const char* const* ppszNames, int iCount)
+    : m_status(status), m_ppszNames(ppszNames), m_iCount(iCount),
+      m_pFiles(std::make_unique<CFileStream[]>(iCount)), m_pbFailed(std::make_unique<bool[]>(iCount)) {}
+
+void CWorkingFiles::OpenAll(std::string_view sFolder) {
+  CloseAll();
+  m_sFolder = std::string(sFolder);
+  m_bOpen = true;
+  for (int i = 0; i < m_iCount; ++i) {
+    m_pbFailed[i] = !m_pFiles[i].Open(PathOf(i), "w+t");
+    if (m_pbFailed[i]) m_status.Fail("Temporary file not created:", PathOf(i));
+  }
+}
+
+void CWorkingFiles::Write(int iIndex, std::string_view sText, std::string_view sMore) {
+  if (iIndex < 0 || iIndex >= m_iCount || !m_pFiles[iIndex].IsOpen() || m_pbFailed[iIndex]) return;
+  if (!m_pFiles[iIndex].Puts(sText) || (!sMore.empty() && !m_pFiles[iIndex].Puts(sMore))) {
+    m_pbFailed[iIndex] = true;
+    m_status.Fail("Write failed:", PathOf(iIndex));
+  }
+}
+
+void CWorkingFiles::RewindAll() {
+  for (int i = 0; i < m_iCount; ++i) {
+    if (m_pFiles[i].IsOpen() && !m_pbFailed[i] && !m_pFiles[i].Seek(0, SEEK_SET)) {
+      m_pbFailed[i] = true;
+      m_status.Fail("Flush failed:", PathOf(i));
+    }
+  }
+}
+
+void CWorkingFiles::CloseAll() {
+  if (!m_bOpen) return;
+  for (int i = 0; i < m_iCount; ++i) {
+    if (m_pFiles[i].IsOpen() && !m_pFiles[i].Close() && !m_pbFailed[i]) {
+      m_pbFailed[i] = true;
+      m_status.Fail("Close failed:", PathOf(i));
+    }
+    // Also a file whose creation failed half-way.
+    Env()->DeleteFile(HostPath(PathOf(i)));
+  }
+  m_bOpen = false;
 }
 
 }  // namespace norvane

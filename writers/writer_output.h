@@ -5,6 +5,7 @@
 // file, and its caller turns that state into the run's result.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -55,6 +56,38 @@ class CWriterOutput {
   std::string m_sPath;      // the final name, as given
   std::string m_sHostTemp;  // the temporary file
   bool m_bWriteFailed = false;
+};
+
+// The working files of a writer, one per register (or list), in one temporary folder: created
+// together, written line by line, rewound for the assembly, then closed and removed. A file that
+// failed is left alone from then on; every failure reaches the writer's status with its path.
+class CWorkingFiles {
+ public:
+  CWorkingFiles(CWriterStatus& status, const char* const* ppszNames, int iCount);
+  ~CWorkingFiles() { CloseAll(); }
+  CWorkingFiles(const CWorkingFiles&) = delete;
+  CWorkingFiles& operator=(const CWorkingFiles&) = delete;
+
+  // Creates every file in sFolder (a prefix: it ends with its separator, or is empty).
+  void OpenAll(std::string_view sFolder);
+  // Appends sText and then sMore to file iIndex; nothing once that file failed.
+  void Write(int iIndex, std::string_view sText, std::string_view sMore = {});
+  // Back to the start of every file still sound, for the assembly.
+  void RewindAll();
+  // Closes and removes every file; a no-op when none is open.
+  void CloseAll();
+  CFileStream& File(int iIndex) { return m_pFiles[iIndex]; }
+
+ private:
+  std::string PathOf(int iIndex) const { return m_sFolder + m_ppszNames[iIndex]; }
+
+  CWriterStatus& m_status;
+  const char* const* m_ppszNames;
+  int m_iCount;
+  std::unique_ptr<CFileStream[]> m_pFiles;
+  std::unique_ptr<bool[]> m_pbFailed;
+  std::string m_sFolder;
+  bool m_bOpen = false;
 };
 
 }  // namespace norvane
