@@ -10,10 +10,17 @@ FUZZ_SECONDS=${FUZZ_SECONDS:-60}
 JOBS=${JOBS:-$(nproc)}
 CC=${FUZZ_CC:-clang} CXX=${FUZZ_CXX:-clang++} \
   cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORVANE_FUZZ=ON ${CMAKE_FLAGS:-}
-cmake --build "$BUILD" -j "$JOBS" --target fuzzers mf_synth
+cmake --build "$BUILD" -j "$JOBS" --target fuzzers mf_synth mfd_synth
 # The seeds the fiscal-memory dump builder writes, every generation (into corpus/mf_split/ ...).
 mkdir -p "$BUILD/corpus"
 "$BUILD/tools/mf_synth" --seeds "$BUILD/corpus"
+# The detail-tape dump builder's seeds, written afresh so a change of the builder reaches them.
+mfd_seeds="$BUILD/mfd_seeds"
+rm -rf "$mfd_seeds"
+"$BUILD/tools/mfd_synth" --seeds "$mfd_seeds" >/dev/null
+mkdir -p "$BUILD/corpus/mfd_run" "$BUILD/corpus/mfd3_run"
+cp "$mfd_seeds"/d_* "$BUILD/corpus/mfd_run/"
+cp "$mfd_seeds"/g3_* "$BUILD/corpus/mfd3_run/"
 
 failed=()
 while read -r name; do
