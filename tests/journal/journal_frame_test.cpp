@@ -135,6 +135,28 @@ TEST(JournalFrame, InnerOpensAndClosesOnlyCountAndTheOuterCloseWrites) {
   EXPECT_FALSE(journal.bWriteAt(0, "x", 1)) << "no write outside a transaction";
 }
 
+// The rollback record file is made with the journal and stays; a journal left without one
+// (an earlier build's) pays its folder a sync once, at the commit that makes it.
+TEST(JournalFrame, OnlyTheCommitThatMakesTheRecordFileSyncsItsFolder) {
+  CJournalDisk disk;
+  auto transaction = [] {
+    CFiscalJournal journal;
+    CJournalDisk::Point(journal);
+    RunTestTransaction(journal);
+  };
+  transaction();
+  ASSERT_TRUE(disk.fs.Exists(disk.InTemp("temp_ctp.rbk")));
+  disk.fs.DeleteFile(disk.InTemp("temp_ctp.rbk"));
+  for (int iFolderSyncs : {1, 0, 0}) {
+    const int64_t llFrom = disk.fs.Events();
+    transaction();
+    EXPECT_EQ(disk.fs.CountEvents("sync folder ", llFrom), iFolderSyncs);
+    EXPECT_EQ(disk.fs.CountEvents("sync ", llFrom), 3 + iFolderSyncs);
+    EXPECT_FALSE(disk.bTransactionPending());
+    EXPECT_TRUE(disk.TagHolds());
+  }
+}
+
 TEST(JournalFrame, OverlappingWritesOfOneTransactionKeepTheLastBytes) {
   CJournalDisk disk;
   CFiscalJournal journal;
@@ -487,7 +509,7 @@ TEST(JournalFailure, AFullDiskAtAnyWriteUndoesTheTransactionAndMarksTheDay) {
     EXPECT_TRUE(disk.TagHolds());
     EXPECT_EQ(disk.LogLines("Jornada:"), 1) << disk.LogText();
     EXPECT_EQ(disk.LogLines("falha de grava\xE7\xE3o em " + std::string(kJournalPathAsGiven)), 1);
-    EXPECT_FALSE(disk.fs.Exists(disk.InTemp("temp_ctp.rbk")));
+    EXPECT_FALSE(disk.bTransactionPending());
     EXPECT_FALSE(journal.bDamaged());
     CFiscalJournal later;
     CJournalDisk::Point(later);
