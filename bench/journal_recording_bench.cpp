@@ -4,7 +4,7 @@
 // folder syncs) of each recording operation, and the cost of an item beside its cost at 10
 // coupons. The tag's digest reads the whole journal once per transaction: a last benchmark
 // gives the library's SHA-1 over a sequential read beside `openssl speed sha1` on the same
-// machine. The journal lives in a temporary root folder, removed at the end.
+// machine, and each form of its compression (portable, SHA extensions) over memory. The journal lives in a temporary root folder, removed at the end.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <time.h>
@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "crypto/sha1_blocks.h"
 #include "journal/fiscal_journal.h"
 #include "journal/journal_digest.h"
 #include "platform/env.h"
@@ -253,6 +254,38 @@ void BM_JournalDigest(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_JournalDigest)->Unit(benchmark::kMillisecond);
+
+// Each form of the compression over 1 MiB in memory, beside openssl. Arg: 0 the portable form,
+// 1 the processor's SHA extensions (the one the library takes where the processor has them).
+void BM_Sha1Form(benchmark::State& state) {
+  const bool bExtensions = state.range(0) != 0;
+  if (bExtensions && !norvane::bSha1ShaExtensionsUsable()) {
+    state.SkipWithError("this processor has no SHA extensions");
+    return;
+  }
+  std::string sData(1 << 20, '\0');
+  for (size_t i = 0; i < sData.size(); ++i) sData[i] = static_cast<char>(i * 131 + (i >> 9));
+  const auto* pb = reinterpret_cast<const uint8_t*>(sData.data());
+  uint32_t adwState[5] = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476, 0xc3d2e1f0};
+  const double dStart = ThreadCpuSeconds();
+  for (auto _ : state) {
+    if (bExtensions) {
+      norvane::Sha1BlocksShaExtensions(adwState, pb, sData.size() / 64);
+    } else {
+      norvane::Sha1BlocksPortable(adwState, pb, sData.size() / 64);
+    }
+    benchmark::DoNotOptimize(adwState);
+  }
+  const double dSpent = ThreadCpuSeconds() - dStart;
+  const double dBytes = static_cast<double>(state.iterations()) * static_cast<double>(sData.size());
+  state.SetBytesProcessed(static_cast<int64_t>(dBytes));
+  static const double dOpenssl = OpensslSha1BytesPerSecond();
+  if (dSpent > 0 && dOpenssl > 0) {
+    state.counters["sha1 MB/s"] = dBytes / dSpent / 1e6;
+    state.counters["x openssl speed"] = dBytes / dSpent / dOpenssl;
+  }
+}
+BENCHMARK(BM_Sha1Form)->ArgName("extensions")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -140,6 +140,36 @@ void Report(benchmark::State& state, double dWireMs, double dSpentMs) {
   state.counters["call % of wire"] = 100.0 * dSpentMs / dWireMs;
 }
 
+// Paced, where the time beyond the wire goes, in microseconds per call: from the call's start
+// until the simulator read the request (the library's frame and write, then the simulator's
+// wake-up), how late the simulator handed over its reply's last byte, and from then until the
+// call returned (the pseudo-terminal's hand-over, the library's wake-up and its reading of the
+// reply). Each is a wake-up on a machine whose load delays it; none is a time the schedule adds.
+class CPaceSplit {
+ public:
+  using Clock = std::chrono::steady_clock;
+  void Add(Clock::time_point callStart, Clock::time_point callEnd,
+           const CPrinterSimulator::stPaceTimes& times) {
+    m_dHeard += Us(times.tHostBytesRead - callStart);
+    m_dLastByteLate += Us(times.tLastByteSent - times.tLastByteDue);
+    m_dReturned += Us(callEnd - times.tLastByteSent);
+    ++m_iCalls;
+  }
+  void ReportTo(benchmark::State& state) const {
+    if (m_iCalls == 0) return;
+    state.counters["request read after us"] = m_dHeard / m_iCalls;
+    state.counters["last byte late us"] = m_dLastByteLate / m_iCalls;
+    state.counters["returned after last byte us"] = m_dReturned / m_iCalls;
+  }
+
+ private:
+  static double Us(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+  double m_dHeard = 0;
+  double m_dLastByteLate = 0;
+  double m_dReturned = 0;
+  int m_iCalls = 0;
+};
+
 // Arg: 1 when the simulator is paced (the library's share is then what is left of the wire).
 void RunExchange(benchmark::State& state, const stExchange& exchange) {
   CBenchPrinters& printers = Printers();
@@ -159,17 +189,21 @@ void RunExchange(benchmark::State& state, const stExchange& exchange) {
   }
   const size_t nReceived = sim.Received().size();
   const size_t nSent = sim.Sent().size();
+  CPaceSplit split;
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
+    const auto callStart = std::chrono::steady_clock::now();
     if (Transact(exchange) != 0) {
       state.SkipWithError("exchange failed");
       break;
     }
+    if (iPort == kPacedPort) split.Add(callStart, std::chrono::steady_clock::now(), sim.PaceTimes());
   }
   const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
   const int64_t llCalls = static_cast<int64_t>(state.iterations());
   if (llCalls > 0) {
     Report(state, WireMs(sim, nReceived, nSent, llCalls), spent.count() / static_cast<double>(llCalls));
+    if (iPort == kPacedPort) split.ReportTo(state);
   }
   norvane::iLinkClose();
 }

@@ -265,6 +265,8 @@ class CFiscalJournal : public IFiscalJournal {
   // Transactions.
   bool bTakeLock();
   bool bResolveRollback();
+  bool bEmptyRollbackRecord();
+  void MakeRollbackRecordFile();
   void RemoveLeftovers();
   bool bCreateJournal();
   bool bSetAsideBadJournal();

@@ -1,13 +1,16 @@
 // The transaction frame of the journal and its integrity tag.
 //
-// A transaction that wrote closes in four syncs: the rollback record (the bytes about to be
-// replaced, the old length and digest, the digest of the journal as it will be) is written and
-// synced with its folder; the journal's new bytes are written and synced; the tag is rewritten
-// in place and synced, which commits; the record is deleted. The digest is taken once, over the
-// final bytes, before anything is written. An open that finds a whole record resolves it first:
-// a tag that already holds the new digest (or a commit mark) keeps the transaction; a tag that
-// still holds the old one undoes it; a tag cut in the middle of its rewrite leaves it to the
-// journal's own digest. A record cut before it was whole never saw the journal change.
+// A transaction that wrote closes in three syncs: the rollback record (the bytes about to be
+// replaced, the old length and digest, the digest of the journal as it will be) is written
+// over the record file and synced; the journal's new bytes are written and synced; the tag is
+// rewritten in place and synced, which commits. The record file stays, emptied, from one
+// transaction to the next: its name is made durable once, when it is created (with the journal
+// or at the first commit that misses it), so no commit pays a folder sync for it. The digest
+// is taken once, over the final bytes, before anything is written. An open that finds a whole
+// record resolves it first: a tag that already holds the new digest (or a commit mark) keeps
+// the transaction; a tag that still holds the old one undoes it; a tag cut in the middle of its
+// rewrite leaves it to the journal's own digest. A record cut before it was whole never saw the
+// journal change. An empty record is no transaction.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -175,6 +178,7 @@ bool CFiscalJournal::bResolveRollback() {
   if (!pEnv->Exists(sRecord)) return true;
   std::string sBytes;
   if (!ReadWholeFile(sRecord, sBytes, kRollbackReadLimit + 1)) return false;
+  if (sBytes.empty()) return true;
   stRollbackRecord record;
   eRollbackState eState = sBytes.size() > kRollbackReadLimit
                               ? eRollbackState::kInvalid
@@ -187,6 +191,13 @@ bool CFiscalJournal::bResolveRollback() {
     const bool bTagRead = record.bTagged && bReadTagDigest(abTag);
     const bool bTagNew = bTagRead && std::memcmp(abTag, record.abNewDigest, kSha1Size) == 0;
     const bool bTagOld = bTagRead && std::memcmp(abTag, record.abDigest, kSha1Size) == 0;
+    // Our own rewrite cut in the middle leaves each byte old or new; any other tag was put
+    // there since (the record may be one that a commit emptied without a sync): not ours to
+    // rewrite.
+    bool bTagOurs = bTagRead;
+    for (size_t i = 0; bTagOurs && i < kSha1Size; ++i) {
+      bTagOurs = abTag[i] == record.abDigest[i] || abTag[i] == record.abNewDigest[i];
+    }
     bool bStands = eState == eRollbackState::kCommitted || bTagNew;
     bool bUnchanged = false;
     if (!bStands && !bTagOld) {
@@ -208,14 +219,28 @@ bool CFiscalJournal::bResolveRollback() {
       LibraryLogf("Jornada: transa\xE7\xE3o interrompida desfeita em %s", szJournalPath);
     }
     // The tag follows the side the journal is on, when it was ours to keep.
-    if (record.bTagged && !(bStands ? bTagNew : bTagOld) &&
+    if (record.bTagged && bTagOurs && !(bStands ? bTagNew : bTagOld) &&
         !bWriteTagFor(bStands ? record.abNewDigest : record.abDigest)) {
       return false;
     }
   }
-  pEnv->DeleteFile(sRecord);
-  pEnv->SyncFolder(HostJournalFolder());
+  // Left whole when it cannot be emptied, it is resolved the same way again at the next open.
+  bEmptyRollbackRecord();
   return true;
+}
+
+// Emptied and synced: a resolved record is not resolved again at the next open.
+bool CFiscalJournal::bEmptyRollbackRecord() {
+  auto pRecord = Env()->OpenFile(HostInJournalFolder(kRollbackFileName), kOpenWrite);
+  return pRecord && pRecord->Truncate(0) && pRecord->Sync();
+}
+
+// The record file is made with the journal, so that its name is durable before the first
+// commit needs it.
+void CFiscalJournal::MakeRollbackRecordFile() {
+  CEnv* pEnv = Env();
+  const std::string sRecord = HostInJournalFolder(kRollbackFileName);
+  if (!pEnv->Exists(sRecord)) pEnv->OpenFile(sRecord, kOpenWrite | kOpenCreate, kOwnerOnly);
 }
 
 // ---- Creation and set-aside ----
@@ -247,6 +272,7 @@ bool CFiscalJournal::bCreateJournal() {
     pEnv->DeleteFile(sTemp);
     return false;
   }
+  MakeRollbackRecordFile();
   pEnv->SyncFolder(HostJournalFolder());
   iValid = bTagged ? 1 : 0;
   std::memcpy(m_abDigest, abDigest, kSha1Size);
@@ -404,15 +430,19 @@ bool CFiscalJournal::bCommit() {
   if (!bDigestOpenFile(finalBytes, record.abNewDigest)) return false;
 
   const std::string sRecord = EncodeRollbackRecord(record);
-  auto pRecord = pEnv->OpenFile(sRecordPath, kOpenRead | kOpenWrite | kOpenCreate | kOpenTruncate,
-                                kOwnerOnly);
+  // Written over the record file that is there; only a record file made now costs its folder
+  // a sync. The bytes go before the cut to length: a record cut short fails its checksum.
+  auto pRecord = pEnv->OpenFile(sRecordPath, kOpenWrite);
+  const bool bNewName = !pRecord;
+  if (bNewName) pRecord = pEnv->OpenFile(sRecordPath, kOpenWrite | kOpenCreate, kOwnerOnly);
   bool bOk = pRecord &&
              pRecord->WriteAt(sRecord.data(), sRecord.size(), 0) ==
                  static_cast<int64_t>(sRecord.size()) &&
-             pRecord->Sync() && pEnv->SyncFolder(HostJournalFolder());
-  pRecord.reset();
+             pRecord->Truncate(sRecord.size()) && pRecord->Sync() &&
+             (!bNewName || pEnv->SyncFolder(HostJournalFolder()));
   if (!bOk) {
-    pEnv->DeleteFile(sRecordPath);
+    // The journal has not changed: the record holds no transaction.
+    if (pRecord) pRecord->Truncate(0);
     return false;
   }
   for (const auto& [qwOffset, sBytes] : m_pending) {
@@ -423,10 +453,14 @@ bool CFiscalJournal::bCommit() {
   // The tag's sync commits: from here on an open keeps the transaction.
   if (bOk && record.bTagged) bOk = bWriteTagInPlace(record.abNewDigest);
   if (!bOk) {
+    pRecord.reset();
     bRollBack(record);
     return false;
   }
-  pEnv->DeleteFile(sRecordPath);
+  // Committed: emptied without a sync, the record found after a cut still resolves to this
+  // transaction.
+  pRecord->Truncate(0);
+  pRecord.reset();
   m_qwFileSize = qwNewSize;
   m_bDigestKnown = record.bTagged;
   if (record.bTagged) std::memcpy(m_abDigest, record.abNewDigest, kSha1Size);
@@ -435,8 +469,6 @@ bool CFiscalJournal::bCommit() {
 }
 
 bool CFiscalJournal::bRollBack(const stRollbackRecord& record) {
-  CEnv* pEnv = Env();
-  const std::string sRecordPath = HostInJournalFolder(kRollbackFileName);
   bool bOk = true;
   for (const auto& segment : record.segments) {
     bOk = bOk && m_pFile->WriteAt(segment.sBytes.data(), segment.sBytes.size(), segment.qwOffset) ==
@@ -452,7 +484,7 @@ bool CFiscalJournal::bRollBack(const stRollbackRecord& record) {
   }
   // Undone, the journal holds the bytes its tag holds; not undone, the record stays for the
   // next open to finish the work.
-  if (bOk) pEnv->DeleteFile(sRecordPath);
+  if (bOk) bEmptyRollbackRecord();
   m_bDigestKnown = bOk && record.bTagged;
   if (m_bDigestKnown) std::memcpy(m_abDigest, record.abDigest, kSha1Size);
   StoreIdentities();

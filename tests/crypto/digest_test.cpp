@@ -7,6 +7,7 @@
 #include "crypto/file_digests.h"
 #include "crypto/md5.h"
 #include "crypto/sha1.h"
+#include "crypto/sha1_blocks.h"
 #include "crypto_test_support.h"
 #include "platform/file_stream.h"
 
@@ -107,6 +108,74 @@ TEST(Digests, KnownValuesOfTheStandards) {
   EXPECT_EQ(Md5Hex("abc"), "900150983CD24FB0D6963F7D28E17F72");
   EXPECT_EQ(Sha1Hex("abc"), "A9993E364706816ABA3E25717850C26C9CD0D89D");
   EXPECT_EQ(Sha1Hex(""), "DA39A3EE5E6B4B0D3255BFEF95601890AFD80709");
+}
+
+// ---- The two forms of the SHA-1 compression ----
+
+using Sha1Blocks = void (*)(uint32_t adwState[5], const uint8_t* pbBlocks, size_t nBlocks);
+
+struct stSha1Form {
+  const char* szName;
+  Sha1Blocks pBlocks;
+  bool bUsable;
+};
+
+std::vector<stSha1Form> Sha1Forms() {
+  return {{"portable", Sha1BlocksPortable, true},
+          {"SHA extensions", Sha1BlocksShaExtensions, bSha1ShaExtensionsUsable()}};
+}
+
+// FIPS 180-1 digest of a message through one form, the message's blocks in one call.
+std::string StandardSha1Hex(Sha1Blocks pBlocks, const std::string& sMessage) {
+  std::string sPadded = sMessage + '\x80';
+  while (sPadded.size() % 64 != 56) sPadded += '\0';
+  const uint64_t qwBits = static_cast<uint64_t>(sMessage.size()) * 8;
+  for (int i = 7; i >= 0; --i) sPadded += static_cast<char>(qwBits >> (8 * i));
+  uint32_t adwState[5] = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476, 0xc3d2e1f0};
+  pBlocks(adwState, reinterpret_cast<const uint8_t*>(sPadded.data()), sPadded.size() / 64);
+  uint8_t abDigest[kSha1Size];
+  for (int i = 0; i < 20; ++i) abDigest[i] = static_cast<uint8_t>(adwState[i / 4] >> (24 - 8 * (i % 4)));
+  return Hex(abDigest, sizeof abDigest);
+}
+
+TEST(Sha1Forms, EachFormGivesTheStandardsDigests) {
+  struct stCase {
+    std::string sMessage;
+    const char* szDigest;
+  };
+  const stCase cases[] = {
+      {"", "DA39A3EE5E6B4B0D3255BFEF95601890AFD80709"},
+      {"abc", "A9993E364706816ABA3E25717850C26C9CD0D89D"},
+      {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+       "84983E441C3BD26EBAAE4AA1F95129E5E54670F1"},
+      {std::string(1000000, 'a'), "34AA973CD4C4DAA4F61EEB2BDBAD27316534016F"},
+  };
+  for (const stSha1Form& form : Sha1Forms()) {
+    SCOPED_TRACE(form.szName);
+    if (!form.bUsable) continue;
+    for (const auto& c : cases) {
+      EXPECT_EQ(StandardSha1Hex(form.pBlocks, c.sMessage), c.szDigest) << c.sMessage.size();
+    }
+  }
+}
+
+// From any state, over any run of blocks, the two forms agree word for word.
+TEST(Sha1Forms, TheFormsAgreeFromAnyStateOverAnyRunOfBlocks) {
+  if (!bSha1ShaExtensionsUsable()) GTEST_SKIP() << "this processor has no SHA extensions";
+  uint32_t dwSeed = 20240315;
+  auto next = [&] { return dwSeed = dwSeed * 1664525u + 1013904223u; };
+  for (size_t nBlocks : {1u, 2u, 3u, 17u, 64u}) {
+    std::string sBlocks(nBlocks * 64, '\0');
+    for (char& c : sBlocks) c = static_cast<char>(next() >> 24);
+    uint32_t adwPortable[5], adwExtensions[5];
+    for (int i = 0; i < 5; ++i) adwPortable[i] = adwExtensions[i] = next();
+    const auto* pb = reinterpret_cast<const uint8_t*>(sBlocks.data());
+    Sha1BlocksPortable(adwPortable, pb, nBlocks);
+    Sha1BlocksShaExtensions(adwExtensions, pb, nBlocks);
+    EXPECT_EQ(std::vector<uint32_t>(adwPortable, adwPortable + 5),
+              std::vector<uint32_t>(adwExtensions, adwExtensions + 5))
+        << nBlocks;
+  }
 }
 
 TEST(Digests, ChunkedUpdatesEqualOneUpdate) {

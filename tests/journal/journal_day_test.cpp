@@ -180,9 +180,10 @@ TEST(JournalDay, EveryRecordingCallIsOneTransaction) {
   }
 }
 
-// The record with its folder, the journal, and the tag, which commits: every flush a call
-// that writes pays, whatever the journal already holds; a call that only reads pays none.
-TEST(JournalDay, ACallThatWritesFlushesFourTimesAndOneThatOnlyReadsNever) {
+// The record, the journal, and the tag, which commits: every flush a call that writes pays,
+// whatever the journal already holds (the record file's name was made durable with the
+// journal); a call that only reads pays none.
+TEST(JournalDay, ACallThatWritesFlushesThreeTimesAndOneThatOnlyReadsNever) {
   CJournalDisk disk;
   CJournalDayBuilder day(disk.fs, disk.InTemp("temp_ctp.dat"), CJournalDisk::Point);
   AddFiscalDay(day);
@@ -194,7 +195,7 @@ TEST(JournalDay, ACallThatWritesFlushesFourTimesAndOneThatOnlyReadsNever) {
                          disk.fs.CountEvents("sync ", llBefore + day.EventsOf(n));
     const bool bChanged =
         day.JournalAfter(n) != (n == 0 ? day.JournalAtStart() : day.JournalAfter(n - 1));
-    EXPECT_EQ(iFlushes, bChanged ? 4 : 0);
+    EXPECT_EQ(iFlushes, bChanged ? 3 : 0);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "crypto/crypto_test_support.h"
 #include "journal/fiscal_journal.h"
 #include "journal/journal_test_support.h"
+#include "journal/rollback_record.h"
 
 namespace norvane::test {
 namespace {
@@ -135,6 +136,28 @@ TEST(JournalFrame, InnerOpensAndClosesOnlyCountAndTheOuterCloseWrites) {
   EXPECT_FALSE(journal.bWriteAt(0, "x", 1)) << "no write outside a transaction";
 }
 
+// The rollback record file is made with the journal and stays; a journal left without one
+// (an earlier build's) pays its folder a sync once, at the commit that makes it.
+TEST(JournalFrame, OnlyTheCommitThatMakesTheRecordFileSyncsItsFolder) {
+  CJournalDisk disk;
+  auto transaction = [] {
+    CFiscalJournal journal;
+    CJournalDisk::Point(journal);
+    RunTestTransaction(journal);
+  };
+  transaction();
+  ASSERT_TRUE(disk.fs.Exists(disk.InTemp("temp_ctp.rbk")));
+  disk.fs.DeleteFile(disk.InTemp("temp_ctp.rbk"));
+  for (int iFolderSyncs : {1, 0, 0}) {
+    const int64_t llFrom = disk.fs.Events();
+    transaction();
+    EXPECT_EQ(disk.fs.CountEvents("sync folder ", llFrom), iFolderSyncs);
+    EXPECT_EQ(disk.fs.CountEvents("sync ", llFrom), 3 + iFolderSyncs);
+    EXPECT_FALSE(disk.bTransactionPending());
+    EXPECT_TRUE(disk.TagHolds());
+  }
+}
+
 TEST(JournalFrame, OverlappingWritesOfOneTransactionKeepTheLastBytes) {
   CJournalDisk disk;
   CFiscalJournal journal;
@@ -240,6 +263,52 @@ TEST(JournalTag, AChangeByAnotherProgramUntagsTheJournalForGood) {
   EXPECT_EQ(disk.TagFile(), sTag);
   // One line per run, with the journal's path.
   EXPECT_EQ(disk.LogLines("etiqueta de integridade n\xE3o confere com " + std::string(kJournalPathAsGiven)), 2);
+}
+
+// A whole record found at an open, the journal already on its new side: the tag is rewritten
+// only when it is our own rewrite cut in the middle (each digest byte old or new). A tag put
+// there since, or removed since, stays as it is: the record may be an emptied one come back
+// after a cut.
+TEST(JournalTag, AFoundRecordRewritesOnlyATagCutInItsOwnRewrite) {
+  enum class eTag { kTorn, kOutside, kMissing };
+  for (eTag e : {eTag::kTorn, eTag::kOutside, eTag::kMissing}) {
+    SCOPED_TRACE(static_cast<int>(e));
+    CJournalDisk disk;
+    { CFiscalJournal journal; CJournalDisk::Point(journal); }
+    const std::string sJournal = disk.Journal();
+    stRollbackRecord record;
+    record.bTagged = true;
+    record.qwLength = sJournal.size();
+    const std::string sOld = Sha1Of("the journal before");
+    const std::string sNew = Sha1Of(sJournal);
+    std::memcpy(record.abDigest, sOld.data(), kSha1Size);
+    std::memcpy(record.abNewDigest, sNew.data(), kSha1Size);
+    disk.fs.Write(disk.InTemp("temp_ctp.rbk"), EncodeRollbackRecord(record));
+    std::string sTag = disk.TagFile();
+    if (e == eTag::kTorn) {
+      const std::string sTorn = sNew.substr(0, 9) + sOld.substr(9);
+      sTag.replace(kTagOffset, kSha1Size, Masked(sTorn, TestMask()));
+      disk.fs.Write(disk.InTemp("temp_jornal_info.dat"), sTag);
+    } else if (e == eTag::kOutside) {
+      sTag.assign(kTagFileSize, '\x5C');
+      disk.fs.Write(disk.InTemp("temp_jornal_info.dat"), sTag);
+    } else {
+      disk.fs.DeleteFile(disk.InTemp("temp_jornal_info.dat"));
+    }
+
+    CFiscalJournal reopened;
+    CJournalDisk::Point(reopened);
+    EXPECT_TRUE(disk.Journal() == sJournal);
+    EXPECT_FALSE(disk.bTransactionPending());
+    EXPECT_EQ(reopened.iValid, e == eTag::kTorn ? 1 : 0);
+    if (e == eTag::kTorn) {
+      EXPECT_TRUE(disk.TagHolds());
+    } else if (e == eTag::kOutside) {
+      EXPECT_EQ(disk.TagFile(), sTag);
+    } else {
+      EXPECT_FALSE(disk.fs.Exists(disk.InTemp("temp_jornal_info.dat")));
+    }
+  }
 }
 
 TEST(JournalTag, ADeletedTagFileUntagsTheJournalForGood) {
@@ -487,7 +556,7 @@ TEST(JournalFailure, AFullDiskAtAnyWriteUndoesTheTransactionAndMarksTheDay) {
     EXPECT_TRUE(disk.TagHolds());
     EXPECT_EQ(disk.LogLines("Jornada:"), 1) << disk.LogText();
     EXPECT_EQ(disk.LogLines("falha de grava\xE7\xE3o em " + std::string(kJournalPathAsGiven)), 1);
-    EXPECT_FALSE(disk.fs.Exists(disk.InTemp("temp_ctp.rbk")));
+    EXPECT_FALSE(disk.bTransactionPending());
     EXPECT_FALSE(journal.bDamaged());
     CFiscalJournal later;
     CJournalDisk::Point(later);

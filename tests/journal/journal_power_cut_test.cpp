@@ -55,7 +55,8 @@ void ForEachCut(CJournalDisk& disk, const std::function<void()>& operation,
         CFiscalJournal reopened;
         CJournalDisk::Point(reopened);
         check(reopened);
-        for (const char* szLeft : {"temp_ctp.rbk", "temp_ctp.dat.tmp", "temp_jornal_info.dat.tmp"}) {
+        EXPECT_FALSE(disk.bTransactionPending());
+        for (const char* szLeft : {"temp_ctp.dat.tmp", "temp_jornal_info.dat.tmp"}) {
           EXPECT_FALSE(disk.fs.Exists(disk.InTemp(szLeft))) << szLeft;
         }
         if (::testing::Test::HasFailure()) return;
@@ -121,7 +122,7 @@ TEST(JournalPowerCut, ATransactionThatReturnedOutlivesThePowerCutThatFollows) {
     EXPECT_TRUE(disk.Journal() == sAfter);
     EXPECT_EQ(reopened.iValid, 1);
     EXPECT_TRUE(disk.TagHolds());
-    EXPECT_FALSE(disk.fs.Exists(disk.InTemp("temp_ctp.rbk")));
+    EXPECT_FALSE(disk.bTransactionPending());
   }
 }
 
@@ -219,13 +220,13 @@ TEST(JournalPowerCut, AnInterruptedTransactionIsUndoneAndLoggedAtTheNextOpen) {
   RunTransactionOfANewObject();
   disk.fs.Restart(ePowerCut::kSyncedOnly, 1);
   EXPECT_TRUE(disk.Journal() == sAfter) << "found as the cut left it";
-  EXPECT_TRUE(disk.fs.Exists(disk.InTemp("temp_ctp.rbk")));
+  EXPECT_TRUE(disk.bTransactionPending());
   disk.CaptureLog();
   CFiscalJournal journal;
   CJournalDisk::Point(journal);
   EXPECT_TRUE(disk.Journal() == sBefore);
   EXPECT_EQ(journal.iValid, 1);
-  EXPECT_FALSE(disk.fs.Exists(disk.InTemp("temp_ctp.rbk")));
+  EXPECT_FALSE(disk.bTransactionPending());
   EXPECT_EQ(disk.LogLines("transa\xE7\xE3o interrompida desfeita em"), 1);
   journal.ReadHeader();
   EXPECT_EQ(disk.LogLines("Jornada:"), 1);

@@ -77,7 +77,8 @@ class JournalRecordingPowerCut : public ::testing::Test {
     EXPECT_TRUE(bAfter || sJournal == JournalBefore(nCall)) << sJournal.size();
     EXPECT_EQ(reopened.iValid, 1);
     EXPECT_EQ(HeaderOf(sJournal).iInconsistent, 0);
-    for (const char* szLeft : {"temp_ctp.rbk", "temp_ctp.dat.tmp", "temp_jornal_info.dat.tmp"}) {
+    EXPECT_FALSE(m_disk.bTransactionPending());
+    for (const char* szLeft : {"temp_ctp.dat.tmp", "temp_jornal_info.dat.tmp"}) {
       EXPECT_FALSE(m_disk.fs.Exists(m_disk.InTemp(szLeft))) << szLeft;
     }
     return bAfter;

@@ -116,6 +116,8 @@ class CJournalDisk {
   std::string InPrinter(const std::string& sName) const { return fs.Host(kPrinterFolder + sName); }
   std::string Journal() const { return fs.Read(InTemp("temp_ctp.dat")); }
   std::string TagFile() const { return fs.Read(InTemp("temp_jornal_info.dat")); }
+  // The rollback record file stays from one transaction to the next; empty, it holds none.
+  bool bTransactionPending() const { return !fs.Read(InTemp("temp_ctp.rbk")).empty(); }
   // True when the tag file holds the journal's digest under the test's mask.
   bool TagHolds() const { return TagHolds(Journal()); }
   bool TagHolds(const std::string& sJournal) const {

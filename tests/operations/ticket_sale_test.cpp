@@ -184,9 +184,9 @@ TEST_F(TicketSaleTest, TheApplicationsJournalKeepsTheSale) {
   ExpectSaleInJournal(AppJournalHost(App()), sale);
 }
 
-// Each item is one transaction of the application's journal, whose flushes are the record with
-// its folder, the journal and the tag.
-TEST_F(TicketSaleTest, EachItemOfALongSaleCostsTheJournalFourFlushes) {
+// Each item is one transaction of the application's journal, whose flushes are the record, the
+// journal and the tag.
+TEST_F(TicketSaleTest, EachItemOfALongSaleCostsTheJournalThreeFlushes) {
   ReloadWithOwnJournal();
   App().stSettings_.bCAT52 = 1;
   constexpr int kItems = 22;
@@ -198,7 +198,7 @@ TEST_F(TicketSaleTest, EachItemOfALongSaleCostsTheJournalFourFlushes) {
   for (int i = 1; i <= kItems; ++i) {
     const int64_t llBefore = m_env.Flushes();
     ASSERT_EQ(KORVA_Fiscal_Vender_Item("001", "CAFE 500G", "1", 0, "UN", "1299", 2, "1800", 1), 0);
-    EXPECT_EQ(m_env.Flushes() - llBefore, 4) << "item " << i;
+    EXPECT_EQ(m_env.Flushes() - llBefore, 3) << "item " << i;
   }
 }
 

@@ -138,6 +138,11 @@ void CPrinterSimulator::Settle() {
   if (m_fdMaster >= 0) Pump();
 }
 
+CPrinterSimulator::stPaceTimes CPrinterSimulator::PaceTimes() {
+  std::lock_guard lock(m_stepMutex);
+  return m_paceTimes;
+}
+
 CPrinterSimulator::Clock::time_point CPrinterSimulator::PacedPump() {
   std::lock_guard lock(m_stepMutex);
   const uint32_t dwBaud = LineSpeed();
@@ -148,6 +153,7 @@ CPrinterSimulator::Clock::time_point CPrinterSimulator::PacedPump() {
   for (;;) {
     ssize_t n = read(m_fdMaster, abBuffer, sizeof abBuffer);
     if (n <= 0) break;
+    m_paceTimes.tHostBytesRead = now;
     m_tLineFree = std::max(now, m_tLineFree) + byteTime * n;
     m_heard.emplace_back(m_tLineFree, std::string(reinterpret_cast<char*>(abBuffer),
                                                   static_cast<size_t>(n)));
@@ -167,6 +173,10 @@ CPrinterSimulator::Clock::time_point CPrinterSimulator::PacedPump() {
   }
   if (!sDue.empty()) {
     ssize_t n = write(m_fdMaster, sDue.data(), sDue.size());
+    if (n > 0 && static_cast<size_t>(n) == m_paced.size()) {
+      m_paceTimes.tLastByteDue = m_paced.back().first;
+      m_paceTimes.tLastByteSent = Clock::now();
+    }
     for (ssize_t i = 0; i < n; ++i) m_paced.pop_front();
   }
   Clock::time_point tNext = Clock::time_point::max();

@@ -44,6 +44,15 @@ class CPrinterSimulator : public CSimPrinter {
   // and answered.
   void Settle();
 
+  // Paced, where an exchange's time beyond the wire goes: when the simulator last read bytes
+  // of the host, and when the last byte of its last reply was due and when it was handed over.
+  struct stPaceTimes {
+    std::chrono::steady_clock::time_point tHostBytesRead;
+    std::chrono::steady_clock::time_point tLastByteDue;
+    std::chrono::steady_clock::time_point tLastByteSent;
+  };
+  stPaceTimes PaceTimes();
+
   const std::string& SlavePath() const { return m_sSlavePath; }
   const std::string& PublishedPath() const { return m_sPublished; }
   const std::string& Error() const { return m_sError; }
@@ -75,6 +84,7 @@ class CPrinterSimulator : public CSimPrinter {
   Clock::time_point m_tLineFree{};                       // end of everything on the line
   std::deque<std::pair<Clock::time_point, std::string>> m_heard;  // host bytes, when heard
   std::deque<std::pair<Clock::time_point, char>> m_paced;         // reply bytes, when due
+  stPaceTimes m_paceTimes;
   int m_iSleepHook = 0;
 };
 
