@@ -14,6 +14,13 @@ namespace norvane {
 // While at least one automatic-file setting is on, the operations record in the journal.
 inline bool bJournalOn(const CNorvaneApp& app) { return app.stSettings_.AnyAutomaticFile(); }
 
+// The cancellation of the last ticket or voucher: the printer asks first for the credit or
+// debit vouchers to be cancelled (one per pass, at most this many passes), and refuses the
+// last document when it is of another kind.
+inline constexpr uint16_t kVoucherCancelNeeded = 0x0A15;
+inline constexpr uint16_t kLastTicketNotCancelled = 0x0A12;
+inline constexpr int kVoucherCancelPasses = 20;
+
 // Records the parameter error of an argument the operation cannot take (class 7); 1.
 int iRefuseArgument(CNorvaneApp& app, int iArgNumber);
 
