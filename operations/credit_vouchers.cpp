@@ -174,7 +174,7 @@ int CNorvaneApp::iAbrirRelatorioGerencialCall(stCallFlow& flow, const char* szRe
     const int32_t iMonth = iNumberOf(Piece(clock, 2, 2));
     const int32_t iYear = iNumberOf(Piece(clock, 4, 4));
     const int32_t iTime = iNumberOf(Piece(clock, 8, 6));
-    if (iDay == iDaysInMonth(iMonth, iYear) && iTime >= kMonthEndFrom) {
+    if (iDay >= 1 && iDay == iDaysInMonth(iMonth, iYear) && iTime >= kMonthEndFrom) {
       SetReturnCode(kInvalidForState);
       return 0;
     }

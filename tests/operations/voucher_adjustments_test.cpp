@@ -187,7 +187,8 @@ TEST_F(VoucherAdjustmentsTest, APaymentSendsOnlyLinesThatBeginWithANumberAboveZe
   }
   std::vector<std::string> expected = {"0E03/0000", "0E1A/0000"};
   expected.insert(expected.end(), 20, "0902/0000");  // the payment table, read once
-  EXPECT_EQ(Requests().size(), 4 * 2 + 20u);
+  for (int i = 0; i < 3; ++i) expected.insert(expected.end(), {"0E03/0000", "0E1A/0000"});
+  EXPECT_EQ(Requests(), expected);
   EXPECT_EQ(m_ticketJournal.Calls().back(), "AddPayment(DINHEIRO       , 1500)");
 }
 
