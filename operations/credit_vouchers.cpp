@@ -16,9 +16,7 @@ namespace norvane {
 
 namespace {
 
-constexpr int kAmountDecimals = 2;
 constexpr int kPaperControlFromBuild = 301;
-constexpr int kSpreadUpdateBFromBuild = 300;
 constexpr int kCommandUpdateBelowBuild = 300;
 constexpr int kMonthEndCheckBelowBuild = 244;
 constexpr int32_t kMonthEndFrom = 235700;  // HHMMSS: the printer is about to change day
@@ -54,14 +52,6 @@ int iCcdCommand(CNorvaneApp& app, stCcdSelectors selectors, const char* szCode,
                     reply, eResultPolicy::kBusyPassedOn);
 }
 
-void UpdateSpreadCache(CNorvaneApp& app) {
-  if (app.iFirmwareBuild >= kSpreadUpdateBFromBuild) {
-    app.pSpreadCache->iUpdateAfterDocumentB();
-  } else {
-    app.pSpreadCache->iUpdateAfterDocument();
-  }
-}
-
 // A new credit or debit voucher: the recovery marker has nothing left to guard and the run of
 // blank lines starts over.
 void StartNewDocument(CNorvaneApp& app) {
@@ -93,7 +83,7 @@ int iCcdFollowUp(CNorvaneApp& app, stCcdSelectors selectors,
     const int32_t aiNumbers[5] = {counters.iCoo, counters.iNonFiscal, 0, counters.iFifth, 0};
     app.pJournal->iWriteTotaliser(aiNumbers, "CC", szDate, szTime);
   }
-  UpdateSpreadCache(app);
+  UpdateSpreadCacheAfterDocument(app);
   return 0;
 }
 
@@ -107,9 +97,7 @@ int CNorvaneApp::iAbrirCcd(const char* szPayment, const char* szAmount, int iDec
     return 1;
   }
   std::string sAmount;
-  if (iRescale(szAmount, iDecimals, kAmountDecimals, sAmount) != 0) {
-    return iRefuseArgument(*this, 3);
-  }
+  if (!bAmountInCents(*this, szAmount, iDecimals, 3, sAmount)) return 1;
   StartNewDocument(*this);
   std::string sCode;
   if (int iResult = iPaymentCode(*this, szPayment, sCode)) return iResult;
@@ -122,9 +110,7 @@ int CNorvaneApp::iCancelarCcd(const char* szPayment, const char* szAmount, int i
   std::string sAmount;
   if (szPayment != nullptr && szPayment[0] != '\0' && szAmount != nullptr &&
       szAmount[0] != '\0') {
-    if (iRescale(szAmount, iDecimals, kAmountDecimals, sAmount) != 0) {
-      return iRefuseArgument(*this, 3);
-    }
+    if (!bAmountInCents(*this, szAmount, iDecimals, 3, sAmount)) return 1;
     if (int iResult = iPaymentCode(*this, szPayment, sCode)) return iResult;
   }
   return iCcdCommand(*this, kCancel, sCode.c_str(), sAmount.c_str(),
@@ -191,9 +177,7 @@ int CNorvaneApp::iCancelarPagamento(const char* szCancelled, const char* szRepla
   }
   if (int iResult = iKnowFirmwareBuild(*this)) return iResult;
   std::string sAmount;
-  if (iRescale(szAmount, iDecimals, kAmountDecimals, sAmount) != 0) {
-    return iRefuseArgument(*this, 4);
-  }
+  if (!bAmountInCents(*this, szAmount, iDecimals, 4, sAmount)) return 1;
   std::string sCancelledCode;
   if (int iResult = iPaymentCode(*this, szCancelled, sCancelledCode)) return iResult;
   std::string sReplacingCode;
@@ -218,7 +202,7 @@ int CNorvaneApp::iCancelarPagamento(const char* szCancelled, const char* szRepla
       pJournal->iWriteTotaliser(aiNumbers, "CN", szDate, szTime);
     }
   }
-  UpdateSpreadCache(*this);
+  UpdateSpreadCacheAfterDocument(*this);
   return 0;
 }
 

@@ -54,6 +54,17 @@ std::string PaymentName(std::string_view code, std::string_view table);
 
 // A digit text rescaled to iWants decimal places into sOut: 0, or 1 when it cannot be.
 int iRescale(const char* szDigits, int iHas, int iWants, std::string& sOut);
+// An amount rescaled to two decimals into sOut: false, with argument iArg refused (class 7),
+// when it cannot be.
+bool bAmountInCents(CNorvaneApp& app, const char* szAmount, int iDecimals, int iArg,
+                    std::string& sOut);
+
+// The counters read after the work while the status fix-ups are on: 0, or the query's failure.
+int iStatusFixupCounters(CNorvaneApp& app);
+
+// The segmented detail-tape cache catching up after a document: the newer update from firmware
+// build 300 on.
+void UpdateSpreadCacheAfterDocument(CNorvaneApp& app);
 
 // The 64-bit value of a digit text (the journal's amounts); 0 for null.
 int64_t llAmountOf(const char* szDigits);

@@ -15,26 +15,12 @@ namespace norvane {
 
 namespace {
 
-constexpr int kAmountDecimals = 2;
+constexpr int kPercentDecimals = 2;  // a percentage comes with two decimals already
 constexpr int kSplitBelowBuild = 244;
 constexpr size_t kPaymentLineWidth = 40;
 constexpr int32_t kPaymentSelector = 1;
 constexpr int32_t kCancelItemSelector = 5;
 constexpr int32_t kCancelSubtotalDiscount = 3;
-
-// The amount rescaled to two decimals: false, with argument iArg refused, when it cannot be.
-bool bAmount(CNorvaneApp& app, const char* szAmount, int iDecimals, int iArg, std::string& sOut) {
-  if (iRescale(szAmount, iDecimals, kAmountDecimals, sOut) == 0) return true;
-  iRefuseArgument(app, iArg);
-  return false;
-}
-
-// The counters after the work while the status fix-ups are on: 0, or the query's failure.
-int iFixupCounters(CNorvaneApp& app) {
-  if (!app.bStatusFixups) return 0;
-  stTicketCounters counters;
-  return iReadTicketCounters(app, counters);
-}
 
 void ItemAdjustment(CNorvaneApp& app, int32_t iItem, int64_t llAmount, char cKind, int bDiscount) {
   if (bDiscount) {
@@ -98,7 +84,7 @@ int CNorvaneApp::iDescontoAcrescimoItemNaoFiscal(const char* szAmount, int iDeci
   CArgumentCheck check(*this);
   if (!check.bCheck(1, szAmount, kCheckNotEmpty)) return 1;
   std::string sAmount;
-  if (!bAmount(*this, szAmount, iDecimals, 2, sAmount)) return 1;
+  if (!bAmountInCents(*this, szAmount, iDecimals, 2, sAmount)) return 1;
   const int32_t iSelector = bDiscount ? (bPercent ? 1 : 5) : (bPercent ? 2 : 6);
   stTextReply reply{};
   if (int iResult = iRunJudged(*this, 2, 6, SelectorAndTexts(iSelector, {sAmount.c_str()}), reply,
@@ -117,9 +103,10 @@ int CNorvaneApp::iDescontoAcrescimoItemNaoFiscalEX(const char* szItem, const cha
   if (!check.bCheck(2, szAmount, kCheckNotEmpty) || !check.bCheck(1, szItem, kCheckNotEmpty)) {
     return 1;
   }
-  // A percentage comes with two decimals already.
   std::string sAmount;
-  if (!bAmount(*this, szAmount, bPercent ? kAmountDecimals : iDecimals, 3, sAmount)) return 1;
+  if (!bAmountInCents(*this, szAmount, bPercent ? kPercentDecimals : iDecimals, 3, sAmount)) {
+    return 1;
+  }
   const int32_t iSelector = bDiscount ? (bPercent ? 1 : 3) : (bPercent ? 2 : 4);
   stTextReply reply{};
   // The block holds the amount first; the command sends the item number first.
@@ -131,7 +118,7 @@ int CNorvaneApp::iDescontoAcrescimoItemNaoFiscalEX(const char* szItem, const cha
     ItemAdjustment(*this, iNumberOf(szItem), llNumberOf(sAmount), bPercent ? '%' : '$',
                    bDiscount);
   }
-  return iFixupCounters(*this);
+  return iStatusFixupCounters(*this);
 }
 
 int CNorvaneApp::iDescontoAcrescimoSubtotalNaoFiscal(const char* szAmount, int iDecimals,
@@ -139,7 +126,7 @@ int CNorvaneApp::iDescontoAcrescimoSubtotalNaoFiscal(const char* szAmount, int i
   CArgumentCheck check(*this);
   if (!check.bCheck(1, szAmount, kCheckNotEmpty)) return 1;
   std::string sAmount;
-  if (!bAmount(*this, szAmount, iDecimals, 2, sAmount)) return 1;
+  if (!bAmountInCents(*this, szAmount, iDecimals, 2, sAmount)) return 1;
   int64_t llSubtotal = 0;
   if (bJournalOn(*this)) {
     if (int iResult = iKnowFirmwareBuild(*this)) return iResult;
@@ -168,7 +155,7 @@ int CNorvaneApp::iPagamentoNaoFiscal(const char* szPayment, const char* szAmount
     return 1;
   }
   std::string sAmount;
-  if (!bAmount(*this, szAmount, iDecimals, 3, sAmount)) return 1;
+  if (!bAmountInCents(*this, szAmount, iDecimals, 3, sAmount)) return 1;
   if (int iResult = iKnowFirmwareBuild(*this)) return iResult;
   const std::string sPrinted1 = PrinterLine(*this, sLine1);
   const std::string sPrinted2 = PrinterLine(*this, sLine2);

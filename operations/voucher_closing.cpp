@@ -14,7 +14,6 @@ namespace norvane {
 
 namespace {
 
-constexpr int kSpreadUpdateBFromBuild = 300;
 constexpr int32_t kCloseWithFlag = 2;
 constexpr int32_t kCloseWithoutFlag = 1;
 constexpr int32_t kCancelVoucher = 6;
@@ -26,14 +25,6 @@ struct stLastDocument {
   char szInfo[kLastDocumentSize] = "";
   bool bType(const char* szType) const { return std::strncmp(szInfo, szType, 2) == 0; }
 };
-
-void UpdateSpreadCache(CNorvaneApp& app) {
-  if (app.iFirmwareBuild >= kSpreadUpdateBFromBuild) {
-    app.pSpreadCache->iUpdateAfterDocumentB();
-  } else {
-    app.pSpreadCache->iUpdateAfterDocument();
-  }
-}
 
 void WriteTotaliser(CNorvaneApp& app, const stTicketCounters& counters, int32_t iFirst,
                     int32_t iSecond, const char* szName, const stLastDocument& last) {
@@ -76,7 +67,7 @@ int CNorvaneApp::iFecharComprovante(int bFlag) {
       WriteTotaliser(*this, counters, 0, 0, "CN", last);
     }
   }
-  UpdateSpreadCache(*this);
+  UpdateSpreadCacheAfterDocument(*this);
   return 0;
 }
 
@@ -103,7 +94,7 @@ int CNorvaneApp::iCancelarComprovante() {
     if (iObterInformacaoUltimoDocumento(last.szInfo) == kLinkBusy) return kLinkBusy;
     WriteTotaliser(*this, counters, 0, 0, last.bType("24") ? "CN" : "NC", last);
   }
-  UpdateSpreadCache(*this);
+  UpdateSpreadCacheAfterDocument(*this);
   return 0;
 }
 
@@ -156,7 +147,7 @@ int CNorvaneApp::iCancelarComprovanteEX() {
     counters.iCoo = iCoo;
     WriteTotaliser(*this, counters, 0, 0, last.bType("24") ? "CN" : "NC", last);
   }
-  UpdateSpreadCache(*this);
+  UpdateSpreadCacheAfterDocument(*this);
   return 0;
 }
 
