@@ -62,8 +62,11 @@ int CNorvaneApp::iImprimirLinha(const char* szLine, int bConverted) {
   CArgumentCheck check(*this);
   if (!check.bPresent(1, szLine)) return 1;
   char szOut[kLineWidth + 1] = "";
-  PutSlot(szOut, sizeof szOut, std::string_view(szLine, strnlen(szLine, kLineWidth)));
-  if (szOut[0] != '\0' && !bConverted) codePage.iConvert(szOut);
+  if (bConverted) {
+    PutSlot(szOut, sizeof szOut, std::string_view(szLine, strnlen(szLine, kLineWidth)));
+  } else {
+    CopyToPrinterPage(*this, szLine, szOut, sizeof szOut);
+  }
   vLimitBlankLines(szOut);
   iApplyTextTags(szOut, sizeof szOut, 0);
   stReply reply{};

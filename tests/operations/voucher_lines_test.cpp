@@ -166,6 +166,23 @@ TEST_F(VoucherLinesTest, ALineIsCutTo150CharactersAndConvertedUnlessSaid) {
   EXPECT_EQ(App().LastStatus().iReturnCode, 0x0E20);
 }
 
+TEST_F(VoucherLinesTest, LinesGoInThePrintersCodePageOnCopiesUnlessAlreadyConverted) {
+  const std::string sPrinter(1, static_cast<char>(App().codePage.ConvertByte(0xE7)));
+  ASSERT_NE(sPrinter, "\xE7");
+  char szCaller[] = "A\xE7";
+  EXPECT_EQ(App().iImprimirLinha(szCaller, 0), 0);
+  EXPECT_EQ(LastParams(0x0E02), std::vector<std::string>{"A" + sPrinter});
+  EXPECT_STREQ(szCaller, "A\xE7") << "the caller's text is left as it was";
+  EXPECT_EQ(App().iImprimirLinha(szCaller, 1), 0);
+  EXPECT_EQ(LastParams(0x0E02), std::vector<std::string>{"A\xE7"});
+  // A long text is translated once, before its lines are cut.
+  EXPECT_EQ(App().iImprimirLinhaEX("A\xE7\r\nB\xE7"), 0);
+  EXPECT_EQ(LastParams(0x0E32), Block({"A" + sPrinter, "B" + sPrinter}));
+  const char* aszLines[15] = {"\xE7", "", "", "", "", "", "", "", "", "", "", "", "", "", ""};
+  EXPECT_EQ(App().iImprimir15Linhas(aszLines, 0), 0);
+  EXPECT_EQ(LastParams(0x0E32), Block({sPrinter}));
+}
+
 TEST_F(VoucherLinesTest, RawBarCodesAreSentWithTheirCountOrRefused) {
   const uint8_t abData[] = {0x1B, 0x80, 0x00, 0x41};
   EXPECT_EQ(App().iImprimirCodigoBarras(abData, 4), 0);
