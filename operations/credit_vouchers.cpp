@@ -2,6 +2,7 @@
 // reprint), the managerial report's opening (case 1) and the cancellation of a payment
 // (case 9), with the month-end check the report's export runs first.
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,9 @@ constexpr int kCommandUpdateBelowBuild = 300;
 constexpr int kMonthEndCheckBelowBuild = 244;
 constexpr int32_t kMonthEndFrom = 235700;  // HHMMSS: the printer is about to change day
 constexpr uint16_t kInvalidForState = 0x0101;
+constexpr uint16_t kNoNewInstalment = 0x0E0E;  // "Nao foi possivel imprimir nova parcela"
+constexpr uint16_t kNoNewCopy = 0x0E0C;        // "Nao foi possivel imprimir nova via"
+constexpr uint16_t kNoReprint = 0x0E0D;        // "Nao foi possivel realizar reimpressao"
 constexpr int32_t kReportSelector = 4;
 constexpr int32_t kPaymentCancelSelector = 2;
 
@@ -118,15 +122,15 @@ int CNorvaneApp::iCancelarCcd(const char* szPayment, const char* szAmount, int i
 }
 
 int CNorvaneApp::iNovaParcelaCcd() {
-  return iCcdFollowUp(*this, kInstalment, {"27"}, 0x0E0E, true);
+  return iCcdFollowUp(*this, kInstalment, {"27"}, kNoNewInstalment, true);
 }
 
 int CNorvaneApp::iNovaViaCcd() {
-  return iCcdFollowUp(*this, kCopy, {"27", "28"}, 0x0E0C, false);
+  return iCcdFollowUp(*this, kCopy, {"27", "28"}, kNoNewCopy, false);
 }
 
 int CNorvaneApp::iReimprimirCcd() {
-  return iCcdFollowUp(*this, kReprint, {"27", "28"}, 0x0E0D, false);
+  return iCcdFollowUp(*this, kReprint, {"27", "28"}, kNoReprint, false);
 }
 
 int CNorvaneApp::iAbrirRelatorioGerencial(const char* szReport) {
