@@ -110,6 +110,7 @@ TEST_F(VoucherLinesTest, FifteenLinesGoAsABlockOnlyWhereTheFirmwareTakesIt) {
       {250, false, {"0E02/0000", "0E02/0000", "0E02/0000"}},
       {250, true, {"0E32/0000"}},
       {243, true, std::vector<std::string>(15, "0E02/0000")},
+      {268, false, {"0E02/0000", "0E02/0000", "0E02/0000"}},
       {269, false, {"0E32/0000"}},
   };
   for (const stCase& c : kCases) {
