@@ -118,6 +118,7 @@ void CNorvaneApp::ClearMembers() {
   bPaperControl = 1;
   iFirmwareBuild = -1;
   iNonFiscalSubtotal = 0;
+  iBlankLineRun = 0;
   szFirmwareBuild.MarkUnread();
   bDSKeySupport = 0;
   szPrinterModel.MarkUnread();

@@ -330,9 +330,51 @@ class CNorvaneApp {
   int iReadVoucherSubtotal(int64_t& llSubtotal);
   // The subtotal export's firmware-build branch (a failed refresh ends without result line).
   int iObterSubTotalNaoFiscalCall(stCallFlow& flow, char* szSubTotal);
+  // Discounts and surcharges (item, given item, subtotal) and their cancellations.
+  int iDescontoAcrescimoItemNaoFiscal(const char* szAmount, int iDecimals, int bDiscount,
+                                      int bPercent);
+  int iDescontoAcrescimoItemNaoFiscalEX(const char* szItem, const char* szAmount, int iDecimals,
+                                        int bDiscount, int bPercent);
+  int iDescontoAcrescimoSubtotalNaoFiscal(const char* szAmount, int iDecimals, int bDiscount,
+                                          int bPercent);
+  int iCancelarDescontoAcrescimoItemNaoFiscal(int bDiscount);
+  int iCancelarDescontoAcrescimoItemNaoFiscalEX(const char* szItem, int bDiscount);
+  int iCancelarDescontoAcrescimoSubtotalNaoFiscal(int bDiscount);
+  // A payment with two text lines, each sent only when it begins with a number above 0.
+  int iPagamentoNaoFiscal(const char* szPayment, const char* szAmount, int iDecimals,
+                          const char* szLine1, const char* szLine2);
+  int iCancelarItemNaoFiscal(const char* szItem);
+  // Cancels the open or the last voucher, cancelling first the credit or debit vouchers the
+  // printer asks for.
+  int iCancelarComprovanteEX();
   // Withdrawal (totaliser "01") and change float ("02"): an amount of at most 11 characters.
   int iSangria(const char* szAmount, int iDecimals);
   int iFundoTroco(const char* szAmount, int iDecimals);
+
+  // ---- Credit and debit vouchers, managerial reports (operations/credit_vouchers.cpp) ----
+  int iAbrirCcd(const char* szPayment, const char* szAmount, int iDecimals, const char* szFourth,
+                const char* szFifth);
+  int iNovaParcelaCcd();
+  int iNovaViaCcd();
+  int iReimprimirCcd();
+  int iAbrirRelatorioGerencial(const char* szReport);
+  int iCancelarPagamento(const char* szCancelled, const char* szReplacing, const char* szAmount,
+                         int iDecimals);
+  // The report export's month-end check below build 244 (a clock that cannot be read ends
+  // the call without result line).
+  int iAbrirRelatorioGerencialCall(stCallFlow& flow, const char* szReport);
+
+  // ---- Printed lines and bar codes (operations/voucher_lines.cpp) ----
+  // Every 20th line of blanks in a row becomes "." below build 298.
+  void vLimitBlankLines(char* szLine);
+  // bConverted: the text is in the printer's code page already.
+  int iImprimirLinha(const char* szLine, int bConverted);
+  int iImprimir15Linhas(const char* const (&aszLines)[15], int bConverted);
+  int iImprimirLinhaCodigoBarras(const char* szLine);
+  int iImprimirCodigoBarras(const uint8_t* pbData, int iCount);
+  // The bar-code export: the command built from the five values and the data.
+  int iImprimirCodigoBarrasCall(int iSymbology, int iParam1, int iParam2, int iPosition,
+                                int iFont, const char* szData);
 
   // ---- Table entries added and deleted (operations/table_configuration.cpp) ----
   // The four additions return a link error as it is, 1 for a refusal.
@@ -514,6 +556,9 @@ class CNorvaneApp {
   // The subtotal the printer answered after the last subtotal adjustment of the voucher in
   // progress (0 when none, and again when a voucher opens, closes or is cancelled).
   int64_t iNonFiscalSubtotal = 0;
+  // Lines of blanks printed in a row (back to 0 when a credit or debit voucher or a managerial
+  // report opens).
+  int32_t iBlankLineRun = 0;
   // "T" or "F" once decided for this load.
   CPrinterCache<2> cNewDumpSupport;
   // Whatever the printer answers fits: 49 tax rates and six totalisers; 20 entries.

@@ -16,11 +16,6 @@ namespace norvane {
 namespace {
 
 constexpr int kAmountDecimals = 2;
-constexpr uint16_t kVoucherCancelNeeded = 0x0A15;
-constexpr uint16_t kLastTicketNotCancelled = 0x0A12;
-// Each pass of the cancel-and-retry loop cancels one voucher; a printer that keeps asking
-// is not followed further.
-constexpr int kVoucherCancelPasses = 20;
 constexpr int32_t kCancelSubtotalDiscount = 3;
 constexpr int32_t kCancelTicket = 6;
 constexpr int32_t kCancelItem = 5;

@@ -21,6 +21,8 @@ constexpr size_t kPaymentNameWidth = 15;
 constexpr size_t kCounterWidth = 6;
 constexpr size_t kCcfFrom = 7 * kCounterWidth;
 constexpr size_t kRescaledSize = 51;  // 50 characters
+constexpr int kCentsDecimals = 2;
+constexpr int kSpreadUpdateBFromBuild = 300;
 
 bool bIsFin(char c) {
   const char cUpper = static_cast<char>(iToUpper(static_cast<unsigned char>(c)));
@@ -152,6 +154,27 @@ int iRescale(const char* szDigits, int iHas, int iWants, std::string& sOut) {
   if (iAdjustDecimals(szDigits, szOut, sizeof szOut, iHas, iWants) != 0) return 1;
   sOut = szOut;
   return 0;
+}
+
+bool bAmountInCents(CNorvaneApp& app, const char* szAmount, int iDecimals, int iArg,
+                    std::string& sOut) {
+  if (iRescale(szAmount, iDecimals, kCentsDecimals, sOut) == 0) return true;
+  iRefuseArgument(app, iArg);
+  return false;
+}
+
+int iStatusFixupCounters(CNorvaneApp& app) {
+  if (!app.bStatusFixups) return 0;
+  stTicketCounters counters;
+  return iReadTicketCounters(app, counters);
+}
+
+void UpdateSpreadCacheAfterDocument(CNorvaneApp& app) {
+  if (app.iFirmwareBuild >= kSpreadUpdateBFromBuild) {
+    app.pSpreadCache->iUpdateAfterDocumentB();
+  } else {
+    app.pSpreadCache->iUpdateAfterDocument();
+  }
 }
 
 int64_t llAmountOf(const char* szDigits) {

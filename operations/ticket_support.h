@@ -14,6 +14,13 @@ namespace norvane {
 // While at least one automatic-file setting is on, the operations record in the journal.
 inline bool bJournalOn(const CNorvaneApp& app) { return app.stSettings_.AnyAutomaticFile(); }
 
+// The cancellation of the last ticket or voucher: the printer asks first for the credit or
+// debit vouchers to be cancelled (one per pass, at most this many passes), and refuses the
+// last document when it is of another kind.
+inline constexpr uint16_t kVoucherCancelNeeded = 0x0A15;
+inline constexpr uint16_t kLastTicketNotCancelled = 0x0A12;
+inline constexpr int kVoucherCancelPasses = 20;
+
 // Records the parameter error of an argument the operation cannot take (class 7); 1.
 int iRefuseArgument(CNorvaneApp& app, int iArgNumber);
 
@@ -47,6 +54,17 @@ std::string PaymentName(std::string_view code, std::string_view table);
 
 // A digit text rescaled to iWants decimal places into sOut: 0, or 1 when it cannot be.
 int iRescale(const char* szDigits, int iHas, int iWants, std::string& sOut);
+// An amount rescaled to two decimals into sOut: false, with argument iArg refused (class 7),
+// when it cannot be.
+bool bAmountInCents(CNorvaneApp& app, const char* szAmount, int iDecimals, int iArg,
+                    std::string& sOut);
+
+// The counters read after the work while the status fix-ups are on: 0, or the query's failure.
+int iStatusFixupCounters(CNorvaneApp& app);
+
+// The segmented detail-tape cache catching up after a document: the newer update from firmware
+// build 300 on.
+void UpdateSpreadCacheAfterDocument(CNorvaneApp& app);
 
 // The 64-bit value of a digit text (the journal's amounts); 0 for null.
 int64_t llAmountOf(const char* szDigits);

@@ -1,8 +1,10 @@
-// The close of a non-fiscal document and the cancellation of the open or last voucher (group 2
+// The close of a non-fiscal document and the cancellations of the open or last voucher (group 2
 // cases 3 and 8), each recorded in the journal while an automatic-file setting is on, after
 // which the segmented detail-tape cache catches up.
+#include <cstdio>
 #include <cstring>
 
+#include "frame/library_log.h"
 #include "link/link_api.h"
 #include "operations/output_sizes.h"
 #include "operations/ticket_sizes.h"
@@ -12,7 +14,6 @@ namespace norvane {
 
 namespace {
 
-constexpr int kSpreadUpdateBFromBuild = 300;
 constexpr int32_t kCloseWithFlag = 2;
 constexpr int32_t kCloseWithoutFlag = 1;
 constexpr int32_t kCancelVoucher = 6;
@@ -24,14 +25,6 @@ struct stLastDocument {
   char szInfo[kLastDocumentSize] = "";
   bool bType(const char* szType) const { return std::strncmp(szInfo, szType, 2) == 0; }
 };
-
-void UpdateSpreadCache(CNorvaneApp& app) {
-  if (app.iFirmwareBuild >= kSpreadUpdateBFromBuild) {
-    app.pSpreadCache->iUpdateAfterDocumentB();
-  } else {
-    app.pSpreadCache->iUpdateAfterDocument();
-  }
-}
 
 void WriteTotaliser(CNorvaneApp& app, const stTicketCounters& counters, int32_t iFirst,
                     int32_t iSecond, const char* szName, const stLastDocument& last) {
@@ -74,7 +67,7 @@ int CNorvaneApp::iFecharComprovante(int bFlag) {
       WriteTotaliser(*this, counters, 0, 0, "CN", last);
     }
   }
-  UpdateSpreadCache(*this);
+  UpdateSpreadCacheAfterDocument(*this);
   return 0;
 }
 
@@ -101,7 +94,60 @@ int CNorvaneApp::iCancelarComprovante() {
     if (iObterInformacaoUltimoDocumento(last.szInfo) == kLinkBusy) return kLinkBusy;
     WriteTotaliser(*this, counters, 0, 0, last.bType("24") ? "CN" : "NC", last);
   }
-  UpdateSpreadCache(*this);
+  UpdateSpreadCacheAfterDocument(*this);
+  return 0;
+}
+
+int CNorvaneApp::iCancelarComprovanteEX() {
+  const auto iOneOrBusy = [](int iResult) { return iResult == kLinkBusy ? kLinkBusy : 1; };
+  stTicketCounters counters;
+  if (int iResult = iReadTicketCounters(*this, counters)) return iOneOrBusy(iResult);
+  char szState[kDocumentStateSize] = "";
+  if (int iResult = iObterEstadoCupom(szState)) return iOneOrBusy(iResult);
+  stLastDocument last;
+  if (std::strncmp(szState, "00", 2) == 0) {
+    if (int iResult = iObterInformacaoUltimoDocumento(last.szInfo)) return iOneOrBusy(iResult);
+    if (last.bType("28")) return iCancelarComprovante();
+    if (!last.bType("24") && !last.bType("27")) {
+      SetReturnCode(kLastTicketNotCancelled);
+      return 1;
+    }
+  }
+  int32_t iCoo = counters.iCoo;
+  if (int iResult = iKnowFirmwareBuild(*this)) return iResult;
+  int64_t llSubtotal = 0;
+  const bool bSubtotalRead = bJournalOn(*this) && iReadVoucherSubtotal(llSubtotal) == 0;
+
+  int iLink = kLinkOk;
+  stReply reply{};
+  for (int iPass = 0;; ++iPass) {
+    reply = {};
+    iLink = iRunCommand(*this, 2, 8, SelectorAndTexts(kCancelVoucher, {"01"}), reply);
+    if (iLink != kLinkOk || reply.wReturnCode != kVoucherCancelNeeded) break;
+    if (iPass + 1 >= kVoucherCancelPasses) {
+      LibraryLogLine("Cancelamento de comprovante: CCDs demais a cancelar");
+      return 1;
+    }
+    char szCoo[16];
+    std::snprintf(szCoo, sizeof szCoo, "%06d", iCoo);
+    if (iCancelarCcd("", "", 0, "", szCoo) == kLinkBusy) return kLinkBusy;
+    const int iClosed = iFecharComprovante(1);
+    --iCoo;
+    if (iClosed != 0) return iClosed == kLinkBusy ? kLinkBusy : 1;
+  }
+  if (int iResult = iJudge(eResultPolicy::kBusyPassedOn, iLink, reply)) return iResult;
+  iNonFiscalSubtotal = 0;
+  if (bJournalOn(*this)) {
+    iObterDataHoraUltimoDocumento(last.szDate, last.szTime);
+    pJournal->iMarkCancelled();
+    if (bSubtotalRead) {
+      pJournal->iSetDocSubtotal(llSubtotal);
+      pJournal->iSetDocFinalValue(llSubtotal);
+    }
+    counters.iCoo = iCoo;
+    WriteTotaliser(*this, counters, 0, 0, last.bType("24") ? "CN" : "NC", last);
+  }
+  UpdateSpreadCacheAfterDocument(*this);
   return 0;
 }
 

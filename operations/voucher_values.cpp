@@ -37,13 +37,6 @@ std::string TotaliserName(std::string_view code, std::string_view table) {
   return {};
 }
 
-// What the operations that say so run after their work while bStatusFixups is set.
-int iCountersFixup(CNorvaneApp& app) {
-  if (!app.bStatusFixups) return 0;
-  stTicketCounters counters;
-  return iReadTicketCounters(app, counters);
-}
-
 }  // namespace
 
 int CNorvaneApp::iAbrirComprovante(const char* szConsumerId, const char* szName,
@@ -107,7 +100,7 @@ int CNorvaneApp::iVenderItemNaoFiscal(const char* szTotaliser, const char* szVal
       pJournal->iAddItem(0, "", sName.c_str(), 0, "", llNumberOf(sValue), "", 'T', '0', '0');
     }
   }
-  return iCountersFixup(*this);
+  return iStatusFixupCounters(*this);
 }
 
 int CNorvaneApp::iObterSubTotalNaoFiscal(char* szOut) {

@@ -2,52 +2,17 @@
 // the close and cancellation of a non-fiscal document with what the journal records of them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "norvane.h"
 #include "operations/output_sizes.h"
 #include "operations/ticket_sizes.h"
-#include "ticket_fixture.h"
+#include "voucher_fixture.h"
 
 namespace norvane::test {
 namespace {
-
-constexpr uint16_t kVoucherOpen = 0x0008;
-
-class VoucherTest : public CTicketTest {
- protected:
-  void SetUp() override {
-    CTicketTest::SetUp();
-    App().stSettings_.bCAT52 = 1;
-    App().bJournalPathsPending = 0;
-    App().iFirmwareBuild = 311;
-    // The non-fiscal totalisers: 01 SANGRIA and 02 SUPRIMENTO; the payment forms as the
-    // ticket's.
-    m_sim.SetHandler([](const stSimRequest& request) -> std::optional<stSimReply> {
-      if (request.wCommand != 0x0902) return std::nullopt;
-      const std::vector<std::string> params = request.Params();
-      const std::string sEntry = params.empty() ? "" : params[0];
-      const bool bNonFiscal = request.wExtension == 0x0001;
-      if (sEntry == "1") return PaymentEntry(bNonFiscal ? "SANGRIA" : "DINHEIRO");
-      if (sEntry == "2") return PaymentEntry(bNonFiscal ? "SUPRIMENTO" : "CARTAO");
-      return Reply({}, 0x0908);
-    });
-    // Counters: COO 45, non-fiscal number 12, fifth 3, seventh 9.
-    m_sim.SetReply(0x0907, 0x0000, Counters({"45", "0", "0", "12", "3", "0", "9", "31"}));
-    char szCounters[kCountersSize];
-    App().iObterContadores(szCounters);  // takes the ticket's queued counters
-    // The last document: a voucher, issued 13/03/2024 at 09:05:07.
-    LastDocument("24");
-    m_sim.SetReply(0x0E03, 0x0000, Reply({"1250"}));
-    m_ticketJournal.Calls();
-    Requests();
-  }
-  void LastDocument(const std::string& sType) {
-    m_sim.SetReply(0x0908, 0x0000, Reply({sType, "13032024", "090507", "1250"}));
-  }
-  int Open(int iMode = 0) { return App().iAbrirComprovante("", "", "", "", iMode, "", ""); }
-};
 
 TEST_F(VoucherTest, OpeningAsksTheDecimalsOpensOnTotaliser01AndStartsTheJournalDocument) {
   EXPECT_EQ(Open(), 0);
@@ -303,6 +268,93 @@ TEST_F(VoucherExportsTest, AWithdrawalAndAChangeFloatThroughTheExports) {
                              "HLI KORVA_NaoFiscal_Sangria", "HLI {\"500\", \"2\"}",
                              "HLO {\"0\"}", "HLI KORVA_NaoFiscal_Fundo_Troco",
                              "HLI {\"123456789012\", \"2\"}", "HLO {\"1\"}"}));
+}
+
+TEST_F(VoucherExportsTest, AVoucherACreditVoucherAndAReportThroughTheExports) {
+  App().bDecimalsKnown = 1;
+  m_sim.SetReply(0x0E1A, 0x0000, Reply({}, 0, 0, kVoucherOpen));
+  // The voucher: a value, a discount on it, a payment by name and the close.
+  EXPECT_EQ(KORVA_NonFiscal_Open_Ticket("", "", "", "", 0), 0);
+  EXPECT_EQ(KORVA_NaoFiscal_Vender_Item("01", "1000", 2), 0);
+  EXPECT_EQ(KORVA_NFiscalDescAcreItem("100", 2, 1, 0), 0);
+  EXPECT_EQ(KORVA_NonFiscal_Payment_Process("DINHEIRO", "900", 2, "", ""), 0);
+  EXPECT_EQ(KORVA_NonFiscal_Close_Ticket(1), 0);
+  std::vector<std::string> expected = {"0585/0000", "0E01/0000", "0502/0000", "0907/0000",
+                                       "0E15/0000"};
+  expected.insert(expected.end(), 20, "0902/0001");  // the totaliser table
+  expected.insert(expected.end(), {"0E16/0004", "0E03/0000"});
+  expected.insert(expected.end(), 20, "0902/0000");  // the payment table
+  expected.insert(expected.end(), {"0E1A/0000", "0E03/0000", "0E06/0001", "0908/0000",
+                                   "0908/0000", "0907/0000"});
+  EXPECT_EQ(Requests(), expected);
+  EXPECT_EQ(m_ticketJournal.Calls(),
+            (std::vector<std::string>{"OpenDocument(45, 0, 12, 20240313)",
+                                      "AddItem(0, , SANGRIA        , 0, , 1000, , T, 0, 0)",
+                                      "ItemDiscount(0, 100, $)", "SetDocSubtotal(1250)",
+                                      "AddPayment(DINHEIRO       , 900)", "SetDocFinalValue(1250)",
+                                      "SetDocSubtotal(1250)",
+                                      "WriteTotaliser(45, 12, 0, 0, 0, CN, 20240313, 090507)"}));
+
+  // The credit voucher: opened with "0" as its fifth text, an instalment, the close.
+  LastDocument("27");
+  EXPECT_EQ(KORVA_NonFiscal_Open_Credit_Debit_Ticket("CARTAO", "900", 2, "X"), 0);
+  EXPECT_EQ(LastParams(0x0E30), (std::vector<std::string>{"02", "900", "X", "0"}));
+  EXPECT_EQ(KORVA_NaoFiscal_Nova_Parcela_CCD(), 0);
+  EXPECT_EQ(KORVA_NonFiscal_Close_Credit_Debit_Ticket(1), 0);
+  EXPECT_EQ(Requests(), (std::vector<std::string>{"0E30/0010", "0908/0000", "0E30/0018",
+                                                  "0908/0000", "0907/0000", "0E03/0000",
+                                                  "0E06/0001", "0908/0000", "0908/0000",
+                                                  "0907/0000"}));
+  EXPECT_EQ(m_ticketJournal.Calls(),
+            (std::vector<std::string>{"WriteTotaliser(45, 12, 0, 3, 0, CC, 20240313, 090507)",
+                                      "WriteTotaliser(45, 12, 0, 3, 0, CC, 20240313, 090507)"}));
+
+  // The report: a line, the close; then the cancel of the last document, not a voucher.
+  LastDocument("29");
+  EXPECT_EQ(KORVA_NFiscalAbrirRelatGerenc("01"), 0);
+  EXPECT_EQ(KORVA_NonFiscal_Print_Line("LINHA"), 0);
+  EXPECT_EQ(KORVA_NFiscalFecharRelatGerenc(1), 0);
+  EXPECT_EQ(KORVA_NonFiscal_Void_Ticket(), 0);
+  EXPECT_EQ(Requests(), (std::vector<std::string>{"0E01/0004", "0E02/0000", "0E03/0000",
+                                                  "0E06/0001", "0908/0000", "0908/0000",
+                                                  "0907/0000", "0E03/0000", "0E18/0008",
+                                                  "0908/0000", "0907/0000", "0908/0000"}));
+  EXPECT_EQ(m_ticketJournal.Calls(),
+            (std::vector<std::string>{"WriteTotaliser(45, 12, 9, 0, 0, RG, 20240313, 090507)",
+                                      "MarkCancelled()", "SetDocSubtotal(1250)",
+                                      "SetDocFinalValue(1250)",
+                                      "WriteTotaliser(45, 12, 0, 0, 0, NC, 20240313, 090507)"}));
+  const std::vector<std::string> lines = CallLines();
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3),
+            (std::vector<std::string>{"HLI KORVA_NaoFiscal_Abrir_Comprovante",
+                                      "HLI {\"\", \"\", \"\", \"\", \"0\"}", "HLO {\"0\"}"}));
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
+            (std::vector<std::string>{"HLI KORVA_NaoFiscal_Cancelar_Comprovante", "HLO {\"0\"}"}));
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "HLO {\"0\"}"), 12) << "one per call";
+}
+
+TEST_F(VoucherExportsTest, TheLastItemIsCancelledAsItem0) {
+  EXPECT_EQ(KORVA_NFiscalCancUltimoItem(), 0);
+  EXPECT_EQ(LastParams(0x0E18), std::vector<std::string>{"0"});
+  EXPECT_EQ(Requests(), std::vector<std::string>{"0E18/0004"});
+  EXPECT_EQ(m_ticketJournal.Calls(), std::vector<std::string>{"CancelItem(0, 0, 0)"});
+  EXPECT_EQ(CallLines(), (std::vector<std::string>{"HLI KORVA_NaoFiscal_Cancelar_Ultimo_Item",
+                                                   "HLO {\"0\"}"}));
+}
+
+TEST_F(VoucherExportsTest, ASilentPrinterEndsTheSubtotalWithoutResultLineAndClosesThePort) {
+  App().iClosePort();
+  App().bPerCommandPort = 1;
+  App().iSavedPort = kSimPort;
+  App().iSavedSpeed = 9600;
+  App().iFirmwareBuild = -1;
+  m_sim.QueueFault(eSimFault::kSilence, 20);
+  char szSubtotal[25] = "x";
+  EXPECT_EQ(KORVA_NonFiscal_Subtotal(szSubtotal), 1);
+  m_sim.ClearFaults();
+  EXPECT_STREQ(szSubtotal, "");
+  EXPECT_EQ(CallLines(), std::vector<std::string>{"HLI KORVA_NaoFiscal_Obter_SubTotal"});
+  EXPECT_EQ(App().iClosePort(), 3) << "the end step closed it";
 }
 
 }  // namespace
