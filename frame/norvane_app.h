@@ -450,6 +450,22 @@ class CNorvaneApp {
   int iAutenticarImprimirParcela(const char* szLine1, const char* szLine2, int iInstalment,
                                  int iLate);
 
+  // ---- Cheques (operations/cheque_printing.cpp, cheque_layout.cpp, cheque_micr.cpp) ----
+  int iChequeConfigurarMoeda(const char* szSingular, const char* szPlural);
+  int iChequeConfigurarParametros1(const char* szBank, const char* const (&aszValues)[6]);
+  int iChequeConfigurarParametros2(const char* szBank, const char* const (&aszValues)[9]);
+  // A value text of at most 18 digits, read in 64 bits.
+  int iChequeImprimir(const char* szBank, const char* szValue, int iDecimals,
+                      const char* szPayee, const char* szCity, const char* szDate,
+                      const char* szMessage);
+  // The layout of the bank from "poscheque.dat", loaded into and printed from bank slot "01".
+  int iChequeImprimirEX(const char* szBank, const char* szValue, int iDecimals,
+                        const char* szPayee, const char* szCity, const char* szDate,
+                        const char* szMessage);
+  // szOut takes 256 bytes: at most 255 characters and the terminator.
+  int iChequeLerMICR(char* szOut);
+  int iChequeSetPath(const char* szFolder);
+
   // ---- Renaming of an Ato COTEPE file (operations/cotepe_rename.cpp) ----
   // Never replaces an existing file.
   int iConfigRenomeiaAtoCotepe(const char* szFile, int iFileKind, int iNameForm);
@@ -538,6 +554,8 @@ class CNorvaneApp {
   int32_t iSavedSpeed = 0;
   uint8_t bPostCommandHook = 0;
   uint8_t bSlipBusy = 0;
+  // The folder of the cheque layout file (empty: the root folder, then the data folder).
+  char szChequeFolder[1025] = {};
   uint8_t bStatusFixups = 0;
   uint8_t bPaperControl = 1;
   int32_t iFirmwareBuild = -1;

@@ -21,6 +21,10 @@ enum class eSlipPauses : uint8_t { kAround, kNone };
 // printing and recording the last poll with 0x3009 when the bit stayed set.
 int iWaitForSlipDocument(CNorvaneApp& app, eSlipPauses ePauses);
 
+// The state query before a cheque command, cancelling a pending slip printing: 0, or the
+// failing step's result. The status words the query read are given back.
+int iClearPendingSlip(CNorvaneApp& app, int32_t& iPrinterStatus, int32_t& iFiscalStatus);
+
 // The printer status nibble (bits 4 to 7) that asks for the slip status fix-up.
 inline bool bSlipNeedsFixup(int32_t iPrinterStatus) { return ((iPrinterStatus >> 4) & 0xF) == 6; }
 

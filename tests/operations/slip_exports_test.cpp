@@ -92,5 +92,54 @@ TEST_F(SlipExportsTest, BitmapFamilyLogsTheFlagAsText) {
   EXPECT_EQ(Sent(0xEE1C).size(), 1u);
 }
 
+TEST_F(SlipExportsTest, ReprintsKeepTheirLinesInLogMode2OnlyWhenTheyFail) {
+  ASSERT_EQ(App().iSetupLog("Logs", 2000, true, "x"), 0);
+  NewLogLines();
+  EXPECT_EQ(KORVA_Autenticar_Reimprimir(), 0);
+  EXPECT_EQ(KORVA_ReAuthenticateEX(), 0);
+  EXPECT_EQ(CallLines(), std::vector<std::string>{});
+
+  m_sim.SetReply(0xEE11, 0x0001, Reply({}, 0x0A01));
+  EXPECT_EQ(KORVA_Autenticar_Reimprimir(), 1);
+  EXPECT_EQ(KORVA_Reimprimir_AutenticacaoEX(), 1);
+  EXPECT_EQ(CallLines(), (std::vector<std::string>{"HLI KORVA_Autenticar_Reimprimir",
+                                                   "HLO {\"1\"}",
+                                                   "HLI KORVA_Autenticar_ReimprimirEX",
+                                                   "HLO {\"1\"}"}));
+}
+
+TEST_F(SlipExportsTest, ChequeFamiliesReachTheirOperations) {
+  // A failed decimal pre-step: its result, and no slip command.
+  m_sim.SetReply(0x0585, 0x0000, Reply({}, 0x0A01));
+  EXPECT_EQ(KORVA_Cheque_Imprimir("341", "100", 2, "p", "c", "d", "m"), 1);
+  EXPECT_EQ(KORVA_Print_CheckEX("341", "100", 2, "p", "c", "d", "m"), 1);
+  EXPECT_TRUE(Sent(0x0001).empty());
+  EXPECT_TRUE(Sent(0xEE10).empty());
+  EXPECT_EQ(CallLines().back(), "HLO {\"1\"}");
+
+  m_sim.SetReply(0x0585, 0x0000, Reply({"3", "2"}));
+  WriteFileBytes(m_env.Host("\\Cheques\\poscheque.dat"),
+                 "341,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15\r\n");
+  EXPECT_EQ(KORVA_Check_Set_Path("\\Cheques\\"), 0);
+  EXPECT_EQ(KORVA_Cheque_ImprimirEX("341", "100", 2, "p", std::string(30, 'c').c_str(), "d",
+                                    "m"),
+            0);
+  EXPECT_EQ(FieldsOf(0xEE18), (std::vector<std::string>{"01", "010", "011", "012", "013", "014",
+                                                        "015"}));
+  EXPECT_EQ(FieldsOf(0xEE10).at(1), "100");
+  std::vector<std::string> lines = CallLines();
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[0], "HLI KORVA_Cheque_Set_Path");
+  EXPECT_EQ(lines[3], "HLI KORVA_Cheque_ImprimirEX");
+
+  // A failed reading logs an empty output, whatever the caller's buffer held.
+  m_sim.SetReply(0x0724, 0x0000, Reply({"123"}, 0x0A01));
+  char szMicr[256] = "old text";
+  EXPECT_EQ(KORVA_Check_Read_MICR(szMicr), 1);
+  EXPECT_EQ(std::string(szMicr), "");
+  EXPECT_EQ(CallLines(), (std::vector<std::string>{"HLI KORVA_Cheque_Ler_MICR",
+                                                   "HLO {\"1\", \"\"}"}));
+}
+
 }  // namespace
 }  // namespace norvane::test
