@@ -13,8 +13,10 @@
 #include "frame/param_validator.h"
 #include "frame/settings.h"
 #include "frame/status.h"
+#include "frame/symbol_state.h"
 #include "journal/journal_seam.h"
 #include "link/command.h"
+#include "link/serial_link.h"
 #include "operations/printer_cache.h"
 
 namespace norvane {
@@ -525,6 +527,26 @@ class CNorvaneApp {
   int iScannerGetCrop(int iCrop, int* piA, int* piB, int* piC, int* piD);
   int iScannerApagarRecorte(int iCrop);
 
+  // ---- Two-dimensional symbol reader on the second port (operations/symbol_reader.cpp) ----
+  // The last four arguments as 16-bit values; the port needs no printer.
+  int iOpenScannerPort(int iSpeed, int iPort, int iDataBits, int iParity, int iStopBits);
+  int iCloseScannerPort();
+  int iIsScannerDataAvailable();
+  // One frame of the frame size; 0 with link result 3 when the port is closed, 0 with link
+  // result 6 when the reader sends nothing for 30 s, or stops for 5 s within a frame.
+  int iReadAztecSymbol();
+  // 0 when the frame's header is the next symbol missing; piIndex may be null.
+  int iDecodeSymbol(int* piIndex);
+  int iUpdateOutputBuffer();
+  int iIsReadCompleted();
+  // pbData takes 309136 bytes; either output may be null. Returns the byte count.
+  int iGetOutputBuffer(unsigned char* pbData, int* piCount);
+  int iInitializeAztecInterface();
+  int iResetSymbolsRead();
+  int iEmptySymbolReadBuffer();
+  // 1: 512-byte frames, 2: 363-byte frames; any other type changes nothing.
+  void iSetPrinterType(int iType);
+
   // ---- Printer-free queries ----
   int iObterVersaoDLL(char* szVersion);
 
@@ -536,6 +558,9 @@ class CNorvaneApp {
   CParamValidator validator;
   CCodePage codePage;  // caller's page to the printer's
   CLogFile log;
+  // The second serial port, for the symbol reader, and what it has read.
+  CSerialLink scannerLink;
+  stSymbolState symbols;
   char szLogLine[kLogLineSize] = {};
 
   // Neighbours behind their seams: the null versions until those modules are built.
