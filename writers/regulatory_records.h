@@ -21,7 +21,7 @@ namespace norvane {
 template <size_t N>
 void SetSlot(char (&szSlot)[N], std::string_view sText) {
   size_t n = sText.size() < N - 1 ? sText.size() : N - 1;
-  memcpy(szSlot, sText.data(), n);
+  if (n != 0) memcpy(szSlot, sText.data(), n);  // an empty view may carry no pointer at all
   memset(szSlot + n, 0, N - n);
 }
 
