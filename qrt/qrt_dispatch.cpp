@@ -11,22 +11,12 @@ namespace {
 
 // The groups' code ranges. Their command rows come with the builders of each group; until a
 // code has its row, it gives 1 and sends nothing.
-constexpr qrt::stCodeRange kNaoFiscalRange{1, 13, 0};
 constexpr qrt::stCodeRange kConfigRange{1, 26, 0};
-constexpr qrt::stCodeRange kImpressoraRange{1, 4, 1};
 
 }  // namespace
 
-int iQrtExecNaoFiscal(int32_t iCode, const stParamRef& params, stReplyArea& reply) {
-  return qrt::iRunGroup(kNaoFiscalRange, {}, iCode, params, reply);
-}
-
 int iQrtExecConfig(int32_t iCode, const stParamRef& params, stReplyArea& reply) {
   return qrt::iRunGroup(kConfigRange, {}, iCode, params, reply);
-}
-
-int iQrtExecImpressora(int32_t iCode, const stParamRef& params, stReplyArea& reply) {
-  return qrt::iRunGroup(kImpressoraRange, {}, iCode, params, reply);
 }
 
 int CCommand::iExecuteQrt(int32_t iOperand) {
