@@ -94,6 +94,12 @@ int iReadRawBlock(stReplyArea& reply) {
   return iHead;
 }
 
+}  // namespace
+
+void LogFieldCut(int iField, size_t nField, size_t nKept) {
+  LibraryLogf("Reply field %d cut to %zu of its %zu bytes", iField, nKept, nField);
+}
+
 int iReadSlots(const stRow& row, classic::CReplyReader& reader) {
   size_t nOffset = sizeof(stQrtHead);
   for (int i = 0; i < row.slots.iCount; ++i) {
@@ -107,10 +113,64 @@ int iReadSlots(const stRow& row, classic::CReplyReader& reader) {
   return reader.Result();
 }
 
-}  // namespace
+// The closing commands' lists: entry widths and where each list lies in stQrtClosingReply.
+constexpr int kFirstListField = 13;
+constexpr int kLists = 4;
+constexpr size_t kEntryWidth[kLists] = {3, 3, 14, 3};
+constexpr size_t kListOffset[kLists] = {
+    offsetof(stQrtClosingReply, szList1), offsetof(stQrtClosingReply, szList2),
+    offsetof(stQrtClosingReply, szList3), offsetof(stQrtClosingReply, szList4)};
+constexpr size_t kListSize[kLists] = {
+    sizeof(stQrtClosingReply::szList1), sizeof(stQrtClosingReply::szList2),
+    sizeof(stQrtClosingReply::szList3), sizeof(stQrtClosingReply::szList4)};
 
-void LogFieldCut(int iField, size_t nField, size_t nKept) {
-  LibraryLogf("Reply field %d cut to %zu of its %zu bytes", iField, nKept, nField);
+int iReadClosingLists(const stRow& row, const stParamRef&, classic::CReplyReader& reader) {
+  iReadSlots(row, reader);
+  uint8_t* apList[kLists] = {};
+  size_t anRoom[kLists] = {};  // bytes for entries and bars, the terminator left out
+  size_t anUsed[kLists] = {};
+  for (int i = 0; i < kLists; ++i) {
+    size_t nSize = kListSize[i];
+    apList[i] = reader.At(kListOffset[i], nSize);
+    if (apList[i] == nullptr || nSize == 0) {
+      apList[i] = nullptr;
+      continue;
+    }
+    apList[i][0] = 0;
+    anRoom[i] = nSize - 1;
+  }
+  int iCount = reader.Count();
+  // A group the reply ends inside is still read, so its missing field gives the result; it is
+  // not added to the lists.
+  int iGroups = iCount >= kFirstListField ? (iCount - kFirstListField + kLists) / kLists : 0;
+  bool bFull = false;
+  for (int k = 0; k < iGroups; ++k) {
+    uint8_t aabEntry[kLists][16];
+    size_t anEntry[kLists] = {};
+    for (int i = 0; i < kLists; ++i) {
+      iReadBytes(reader, kFirstListField + kLists * k + i, aabEntry[i], kEntryWidth[i] + 1, true,
+                 &anEntry[i]);
+    }
+    if (kFirstListField + kLists * k + kLists - 1 > iCount || bFull) continue;
+    bool bFits = true;
+    for (int i = 0; i < kLists; ++i) {
+      if (apList[i] != nullptr && anUsed[i] + anEntry[i] + 1 > anRoom[i]) bFits = false;
+    }
+    if (!bFits) {
+      // The lists stay aligned entry by entry: the group goes into none of them.
+      LibraryLogf("Closing lists full: reply groups from %d on left out", k + 1);
+      bFull = true;
+      continue;
+    }
+    for (int i = 0; i < kLists; ++i) {
+      if (apList[i] == nullptr) continue;
+      std::memcpy(apList[i] + anUsed[i], aabEntry[i], anEntry[i]);
+      anUsed[i] += anEntry[i];
+      apList[i][anUsed[i]++] = static_cast<uint8_t>(kJoinBar);
+      apList[i][anUsed[i]] = 0;
+    }
+  }
+  return reader.Result();
 }
 
 // ---- Request ----

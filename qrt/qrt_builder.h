@@ -124,6 +124,11 @@ int iReadBytes(classic::CReplyReader& reader, int iField, uint8_t* pDest, size_t
 // field is read as a decimal 16-bit number and written as four hexadecimal digits ("0000" for
 // a field that is not decimal). The outcome of the last field read.
 int iReadJoined(classic::CReplyReader& reader, bool bHexWords);
+// The row's text slots from field 10 on, each cut to its size; the outcome of the last read.
+int iReadSlots(const stRow& row, classic::CReplyReader& reader);
+// 1/5 and 2/10: the row's slots (fields 10 to 12), then the further fields four at a time
+// into the four lists of stQrtClosingReply. The outcome of the last read.
+int iReadClosingLists(const stRow& row, const stParamRef& params, classic::CReplyReader& reader);
 // Logs a reply field cut to the room it had.
 void LogFieldCut(int iField, size_t nField, size_t nKept);
 // The first-request flag of the record; false without one.

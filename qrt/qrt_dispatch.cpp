@@ -1,43 +1,7 @@
-// The QRT/ECF dispatcher on the command object and the executors whose commands are built
-// with their groups.
-#include <span>
-
-#include "qrt/qrt_builder.h"
+// The QRT/ECF dispatcher on the command object; each group's executor lives with its rows.
 #include "qrt/qrt_command.h"
 
 namespace norvane {
-
-namespace {
-
-// The groups' code ranges. Their command rows come with the builders of each group; until a
-// code has its row, it gives 1 and sends nothing.
-constexpr qrt::stCodeRange kFiscalRange{1, 14, 0};
-constexpr qrt::stCodeRange kNaoFiscalRange{1, 13, 0};
-constexpr qrt::stCodeRange kRelatorioRange{1, 5, 0};
-constexpr qrt::stCodeRange kConfigRange{1, 26, 0};
-constexpr qrt::stCodeRange kImpressoraRange{1, 4, 1};
-
-}  // namespace
-
-int iQrtExecFiscal(int32_t iCode, const stParamRef& params, stReplyArea& reply) {
-  return qrt::iRunGroup(kFiscalRange, {}, iCode, params, reply);
-}
-
-int iQrtExecNaoFiscal(int32_t iCode, const stParamRef& params, stReplyArea& reply) {
-  return qrt::iRunGroup(kNaoFiscalRange, {}, iCode, params, reply);
-}
-
-int iQrtExecRelatorio(int32_t iCode, const stParamRef& params, stReplyArea& reply) {
-  return qrt::iRunGroup(kRelatorioRange, {}, iCode, params, reply);
-}
-
-int iQrtExecConfig(int32_t iCode, const stParamRef& params, stReplyArea& reply) {
-  return qrt::iRunGroup(kConfigRange, {}, iCode, params, reply);
-}
-
-int iQrtExecImpressora(int32_t iCode, const stParamRef& params, stReplyArea& reply) {
-  return qrt::iRunGroup(kImpressoraRange, {}, iCode, params, reply);
-}
 
 int CCommand::iExecuteQrt(int32_t iOperand) {
   if (iOperand >= 0) m_iQrtOperand = iOperand;

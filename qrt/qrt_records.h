@@ -46,6 +46,88 @@ struct stQrtVersionReply {
   char szBuild[3] = {};
 };
 
+// Per-command replies of groups 1, 2 and 3: the head, then one text slot per reply field from
+// 10 on, each cut to its size and zero-terminated.
+// 1/1, 2/4, 2/8 and 2/12 (2/3 fills the first three slots).
+struct stQrtDocumentReply {
+  stQrtHead head;
+  char szField10[10] = {};
+  char szField11[16] = {};
+  char szField12[15] = {};
+  char szField13[21] = {};
+};
+// 1/2 and 1/14.
+struct stQrtItemReply {
+  stQrtHead head;
+  char szField10[4] = {};
+  char szField11[9] = {};
+  char szField12[14] = {};
+};
+// 1/3, 1/4, 1/9 and 1/10 (one slot); 1/7, 1/8 and 1/12 (two).
+struct stQrtAmountReply {
+  stQrtHead head;
+  char szField10[14] = {};
+  char szField11[14] = {};
+};
+// 1/5 and 2/10: three slots, then four lists of the reply's further fields taken four at a
+// time, each entry followed by "|".
+struct stQrtClosingReply {
+  stQrtHead head;
+  char szField10[10] = {};
+  char szField11[16] = {};
+  char szField12[15] = {};
+  char szList1[41] = {};
+  char szList2[41] = {};
+  char szList3[261] = {};
+  char szList4[41] = {};
+};
+static_assert(offsetof(stQrtClosingReply, szList4) + 41 == 441);
+// 2/1 (seven slots) and 2/5 (the first six).
+struct stQrtVoucherReply {
+  stQrtHead head;
+  char szField10[10] = {};
+  char szField11[16] = {};
+  char szField12[15] = {};
+  char szField13[21] = {};
+  char szField14[3] = {};
+  char szField15[3] = {};
+  char szField16[3] = {};
+};
+// 2/9.
+struct stQrtNonFiscalItemReply {
+  stQrtHead head;
+  char szField10[4] = {};
+  char szField11[14] = {};
+};
+// 2/11.
+struct stQrtPaymentCancelReply {
+  stQrtHead head;
+  char szField10[10] = {};
+  char szField11[16] = {};
+  char szField12[15] = {};
+  char szField13[21] = {};
+  char szField14[41] = {};
+  char szField15[41] = {};
+  char szField16[261] = {};
+  char szField17[41] = {};
+};
+static_assert(sizeof(stQrtPaymentCancelReply) == 462);
+// 3/2.
+struct stQrtReductionReply {
+  stQrtHead head;
+  char szField10[9] = {};
+};
+
+// The raw command line 6/4: the caller's destination text and its capacity (terminator
+// included), the head, and the more-blocks character. The destination receives the five raw
+// words as "%d|" each, then the bytes of reply field 9, cut to fit.
+struct stQrtRawReply {
+  char* pszDest = nullptr;
+  size_t nDestSize = 0;
+  stQrtHead head;
+  char cMoreBlocks = 0;
+};
+
 // The compact download variant: the five raw words only, a smaller data area and a 32-bit flag.
 inline constexpr size_t kQrtCompactDataSize = 5120;
 struct stQrtCompactReply {

@@ -11,6 +11,22 @@ void vIntToText(int32_t iValue, char* szDest, size_t nSize) {
   std::snprintf(szDest, nSize, "%" PRId32, iValue);
 }
 
+int iStripNullMarkers(const char* szSource, char* pDest, size_t nSize) {
+  static constexpr char kMarker[] = "[NULL]";
+  static constexpr size_t kMarkerLength = sizeof kMarker - 1;
+  if (szSource == nullptr || pDest == nullptr) return 0;
+  size_t nOut = 0;
+  for (const char* p = szSource; *p != 0 && nOut < nSize;) {
+    if (std::strncmp(p, kMarker, kMarkerLength) == 0) {
+      pDest[nOut++] = 0;
+      p += kMarkerLength;
+    } else {
+      pDest[nOut++] = *p++;
+    }
+  }
+  return static_cast<int>(nOut);
+}
+
 void vIntToHex4(int32_t iValue, char* szDest, size_t nSize) {
   if (szDest == nullptr || nSize == 0) return;
   std::memset(szDest, 0, nSize < 4 ? nSize : 4);

@@ -30,6 +30,10 @@ void vIntToHex4(int32_t iValue, char (&szDest)[N]) {
 // forward and zeroing the bytes freed at the end; the number of pairs replaced.
 int iCollapseCrLf(char* szText, int iLength);
 
+// A field of the raw command line as it goes out: szSource with every "[NULL]" turned into one
+// zero byte, written into pDest (nSize bytes, no terminator added, cut to fit); the length.
+int iStripNullMarkers(const char* szSource, char* pDest, size_t nSize);
+
 // Cuts szText at cSeparator as strtok does (runs of separators count as one, no empty piece)
 // into pTable. 1, with pTable unwritten, when a piece is longer than 32 characters or there
 // are more than 101 pieces (or an argument is null); else 0.

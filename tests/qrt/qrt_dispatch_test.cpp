@@ -26,8 +26,6 @@ TEST_F(QrtDispatchTest, GroupsAndCodesWithoutABuilderSendNothing) {
       // Codes outside a group's range: 0, the record untouched; group 6: 1.
       {1, 0, 0}, {1, 15, 0}, {2, 0, 0}, {2, 14, 0}, {3, 0, 0}, {3, 6, 0},
       {5, 0, 0}, {5, 27, 0}, {6, 0, 1}, {6, 5, 1}, {8, 0, 0}, {8, 9, 0}, {8, -3, 0},
-      // A code in range whose command is not built in its group yet.
-      {1, 1, 1}, {5, 26, 1}, {6, 4, 1},
   };
   stQrtParams params = QrtParams({"1", "1", "1"});
   for (const stCase& c : cases) {

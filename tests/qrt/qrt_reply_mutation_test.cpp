@@ -1,9 +1,10 @@
-// Replies of the newer set are outside input: whatever fields a printer sends, every builder of
-// group 8 and the compact download end with a link code and write only inside the record they
+// Replies of the newer set are outside input: whatever fields a printer sends, every builder
+// and the compact download end with a link code and write only inside the record they
 // are given (records are allocated to their exact size, so the sanitizer run catches a write
 // past one).
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <random>
 #include <set>
@@ -92,6 +93,77 @@ TEST(QrtReplyMutationTest, RandomRepliesEndWithALinkCodeInsideTheirRecords) {
   for (int iCode : {kLinkOk, kLinkFieldNumber, kLinkFieldType}) {
     EXPECT_TRUE(seen.count(iCode)) << iCode;
   }
+  ResetPrinterLink();
+}
+
+TEST(QrtReplyMutationTest, EveryGroupWritesOnlyInsideItsRecord) {
+  ResetPrinterLink();
+  CSerialTestEnv env;
+  CScopedEnv scoped(&env);
+  CFakeSerialPort port;
+  env.AddFakePort(1, port);
+  CSimPrinter printer;
+  printer.SetQrtMode(true);
+  ConnectFakePort(port, printer);
+  stPortParams portParams = PortParams(1);
+  ASSERT_EQ(iLinkOpen(&portParams), kLinkOk);
+  CQrtBlockFake fake;
+  CScopedQrtTransport installed(&fake);
+
+  std::mt19937 random(20261215);
+  stSimQrtReply answer;
+  printer.SetQrtHandler([&answer](const stSimRequest&) { return answer; });
+  const std::set<int> kCodes = {kLinkOk, kLinkFieldNumber, kLinkFieldMissing, kLinkFieldType,
+                                kLinkTimeout};
+  const std::pair<int32_t, int32_t> kGroups[] = {{1, 14}, {2, 13}, {3, 5}, {5, 26}, {6, 4}};
+  // The largest record of the groups, records of other commands, and records too small.
+  const size_t kSizes[] = {sizeof(stQrtReply), sizeof(stQrtPaymentCancelReply), 441,
+                           sizeof(stQrtDocumentReply), sizeof(stQrtHead), sizeof(stQrtHead) + 5,
+                           7};
+  CCommand command;
+  std::set<int> seen;
+  for (int iRound = 0; iRound < 400; ++iRound) {
+    answer = RandomReply(random);
+    fake.QueueFurtherBlocks({RandomReply(random)});
+    auto [iGroup, iLast] = kGroups[random() % std::size(kGroups)];
+    int32_t iCode = 1 + static_cast<int32_t>(random() % static_cast<uint32_t>(iLast));
+    bool bFirst = random() % 3 != 0;
+    const char* szText = "01";
+    stQrtParams params;
+    params.bFirstRequest = bFirst ? 1 : 0;
+    for (stQrtField& field : params.aField) field = {szText, 2};
+    std::unique_ptr<uint8_t[]> pRecord;
+    size_t nSize = 0;
+    std::unique_ptr<char[]> pDest;
+    stQrtRawReply raw;
+    if (iGroup == 6 && iCode == 4) {
+      params.aField[0] = {"1A|99|2|", 0};
+      size_t nDest = 1 + random() % 40;
+      pDest = std::make_unique<char[]>(nDest);
+      raw.pszDest = pDest.get();
+      raw.nDestSize = nDest;
+    } else {
+      nSize = kSizes[random() % std::size(kSizes)];
+      pRecord = std::make_unique<uint8_t[]>(nSize);
+    }
+    command.SetGroup(iGroup);
+    command.SetCode(iCode);
+    command.SetParams(&params);
+    if (pDest) {
+      command.SetReply(&raw, sizeof raw);
+    } else {
+      command.SetReply(pRecord.get(), nSize);
+    }
+    int iResult = command.iExecuteQrt(0);
+    ASSERT_TRUE(kCodes.count(iResult)) << "round " << iRound << " command " << iGroup << "/"
+                                       << iCode << " gave " << iResult;
+    if (pDest) {
+      ASSERT_EQ(raw.pszDest, pDest.get());
+      ASSERT_LT(strnlen(pDest.get(), raw.nDestSize), raw.nDestSize) << "terminated inside";
+    }
+    seen.insert(iResult);
+  }
+  for (int iCode : {kLinkOk, kLinkFieldNumber}) EXPECT_TRUE(seen.count(iCode)) << iCode;
   ResetPrinterLink();
 }
 

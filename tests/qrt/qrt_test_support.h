@@ -57,9 +57,36 @@ class CQrtCommandTest : public CSimulatedPrinterTest {
     return requests.empty() ? stSimRequest{} : requests.back();
   }
 
+  // The payload of a request as the wire carries it (escapes included): the bytes between the
+  // sequence byte and the end byte.
+  static std::string WirePayload(const stSimRequest& request) {
+    const std::string& s = request.sFrame;
+    return s.size() < 7 ? std::string() : HexBytes(s.substr(2, s.size() - 7));
+  }
+
   CQrtBlockFake m_fake;
   CScopedQrtTransport m_installed{&m_fake};
   CCommand m_command;
+};
+
+// A record of nSize bytes followed by a guard, filled with bFill: a test reads the slots at their
+// offsets and checks that nothing was written past nSize.
+struct stGuardedRecord {
+  static constexpr size_t kGuard = 16;
+  std::vector<uint8_t> bytes;
+  size_t nSize;
+  explicit stGuardedRecord(size_t n, uint8_t bFill = 0) : bytes(n + kGuard, bFill), nSize(n) {}
+  void* Data() { return bytes.data(); }
+  std::string Text(size_t nOffset) const {
+    const char* p = reinterpret_cast<const char*>(bytes.data() + nOffset);
+    return std::string(p, strnlen(p, nSize - nOffset));
+  }
+  bool bGuardIntact(uint8_t bFill = 0) const {
+    for (size_t i = nSize; i < bytes.size(); ++i) {
+      if (bytes[i] != bFill) return false;
+    }
+    return true;
+  }
 };
 
 inline std::string DataText(const stQrtReply& reply) {

@@ -107,5 +107,34 @@ TEST(QrtTextTest, SplitArgsSkipsEmptyPiecesAndRefusesWhatDoesNotFit) {
   EXPECT_EQ(iSplitArgs("a", '|', nullptr), 1);
 }
 
+TEST(QrtTextTest, NullMarkersBecomeZeroBytes) {
+  struct stCase {
+    const char* szSource;
+    std::string sOut;
+  };
+  const stCase cases[] = {
+      {"A[NULL]B", std::string("A\0B", 3)},
+      {"[NULL]", std::string(1, '\0')},
+      {"[NULL][NULL]]", std::string("\0\0]", 3)},
+      {"abc", "abc"},
+      {"", ""},
+      {"[NULL", "[NULL"},
+      {"[NUL]L]x", "[NUL]L]x"},
+      {"[[NULL]", std::string("[\0", 2)},
+  };
+  for (const stCase& c : cases) {
+    char abOut[16];
+    std::memset(abOut, 'x', sizeof abOut);
+    int iLength = iStripNullMarkers(c.szSource, abOut, sizeof abOut);
+    EXPECT_EQ(std::string(abOut, static_cast<size_t>(iLength)), c.sOut) << c.szSource;
+  }
+  // A destination of the field's size takes a marker-free field whole, and nothing past it.
+  char abOut[4] = {'x', 'x', 'x', 'x'};
+  EXPECT_EQ(iStripNullMarkers("abc", abOut, 3), 3);
+  EXPECT_EQ(abOut[3], 'x');
+  EXPECT_EQ(iStripNullMarkers("abcdef", abOut, 3), 3);
+  EXPECT_EQ(std::string(abOut, 4), "abcx");
+}
+
 }  // namespace
 }  // namespace norvane
