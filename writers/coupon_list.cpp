@@ -12,7 +12,8 @@ namespace {
 
 template <size_t N>
 void CopyIn(char (&szField)[N], const char* szText) {
-  SetSlot(szField, ArgumentText(szText, N - 1));
+  std::string_view sText = ArgumentText(szText, N - 1);
+  SetSlot(szField, sText.empty() ? std::string_view("") : sText);  // a null text has no bytes to copy
 }
 
 template <size_t N>

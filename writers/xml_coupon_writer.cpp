@@ -24,6 +24,12 @@ namespace {
 constexpr int32_t kDocFiscalCoupon = kMirrorDocCoupon;
 constexpr char kDel = '\x7F';
 
+// A record's text, bounded; a null text is empty.
+std::string RecordText(const char* szText, size_t nMax) {
+  std::string_view sText = ArgumentText(szText, nMax);
+  return sText.empty() ? std::string() : std::string(sText);
+}
+
 std::string Amount(int64_t llCents) { return SpedDecimalText(llCents, 2); }
 std::string Thousandths(int64_t llValue) { return SpedDecimalText(llValue, 3); }
 
@@ -184,11 +190,11 @@ void CXmlCouponWriter::OnDocHeaderB(int32_t iType, const stMirrorDocIdB& id, con
 }
 
 void CXmlCouponWriter::AddItem(int32_t iCoo, const stMirrorItem& item, const char* szUnitPrice) {
-  std::string sDescription(ArgumentText(item.szDescription, kMirrorDescriptionMax));
+  std::string sDescription = RecordText(item.szDescription, kMirrorDescriptionMax);
   if (!sDescription.empty() && sDescription.back() == kDel) sDescription.back() = ' ';
-  std::string sUnit(ArgumentText(item.szUnit, kMirrorUnitMax));
-  std::string sCode(ArgumentText(item.szCode, kCouponItemCodeSize - 1));
-  std::string sTax(ArgumentText(item.szTaxCode, kCouponTaxCodeSize - 1));
+  std::string sUnit = RecordText(item.szUnit, kMirrorUnitMax);
+  std::string sCode = RecordText(item.szCode, kCouponItemCodeSize - 1);
+  std::string sTax = RecordText(item.szTaxCode, kCouponTaxCodeSize - 1);
   int64_t llTotal = llCentsToThousandths(item.llTotal);
   CouponList.iAddItem(iCoo, 0, item.iItem, sCode.c_str(), sDescription.c_str(),
                       llToThousandths(item.llQuantity, item.iQuantityDecimals), sUnit.c_str(), szUnitPrice,

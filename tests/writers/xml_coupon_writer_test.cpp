@@ -395,6 +395,7 @@ TEST(XmlCouponWriter, MarkupInTextsIsEscapedAndPaymentsAreNumberedPerCoupon) {
   ASSERT_EQ(std::distance(mfd.children().begin(), mfd.children().end()), 1);
   pugi::xml_node coupon = mfd.child("cupomFiscal");
   EXPECT_STREQ(coupon.attribute("cancelado").value(), "false");
+  EXPECT_EQ(std::distance(coupon.attributes_begin(), coupon.attributes_end()), 7);
   EXPECT_STREQ(coupon.child("estabelecimento").attribute("razaoSocial").value(), kCompany);
   pugi::xml_node item = coupon.child("itens").child("item");
   EXPECT_STREQ(item.attribute("descricao").value(), kDescription);
@@ -410,14 +411,20 @@ TEST(XmlCouponWriter, MarkupInTextsIsEscapedAndPaymentsAreNumberedPerCoupon) {
 }
 
 TEST(XmlCouponWriter, ControlBytesBecomeBlanksWhileTheTabAndAnInnerDelStay) {
-  stRun run = Produce([](CRecords& r, CXmlCouponWriter&) {
+  stRun run = Produce([](CRecords& r, CXmlCouponWriter& w) {
     r.Header(100, 55);
     r.Item(100, 1, "TAB\tAND\nLINE\r\x01");
     r.Item(100, 2, "A\x7F" "B");
     r.Promo(100, {"NEW\nLINE"});
+    stMirrorItem bare{};  // every text null
+    bare.iItem = 3;
+    w.OnItem(100, bare);
+    w.OnPayment(100, 1, nullptr, nullptr, nullptr, 5);
   });
   ASSERT_EQ(run.iResult, 0);
   EXPECT_NE(run.sFile.find("descricao=\"TAB\tAND LINE  \""), std::string::npos);
+  EXPECT_NE(run.sFile.find("seq=\"3\" codigo=\"\" descricao=\"\""), std::string::npos);
+  EXPECT_NE(run.sFile.find("<pagamento descricao=\"\" valor=\"0,05\"/>"), std::string::npos);
   EXPECT_NE(run.sFile.find("descricao=\"A\x7F" "B\""), std::string::npos);
   EXPECT_NE(run.sFile.find("\r\nNEW LINE\r\n"), std::string::npos);
   pugi::xml_document doc;
