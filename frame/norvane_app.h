@@ -484,6 +484,48 @@ class CNorvaneApp {
   int iObterVersaoSWBasico(char* szVersion, char* szDate, char* szTime);
   int iReadSoftwareVersionFromMF(char* szVersion, char* szDate, char* szTime);
 
+  // ---- Fiscal-memory and detail-tape readings (operations/memory_readings.cpp,
+  //      operations/detail_tape_readings.cpp, operations/memory_users.cpp) ----
+  // Mode bits: 0 dates, 1 simplified, 2 printed, 3 text into szReply (iReplySize bytes, its
+  // length into *puLength), 4 text into the file szFile.
+  int iLeituraMF(const char* szFirst, const char* szSecond, int iMode, char* szReply,
+                 const char* szFile, unsigned int* puLength, int iReplySize);
+  // The reading returned into "<printer folder>LMF/<COO>.txt"; modes 4 to 7 only.
+  int iReadMFToLmfFile(const char* szFirst, const char* szSecond, int iMode);
+  // One detail-tape block per call; mode 0 printed, 1 hexadecimal text file, 2 buffer, 3 both,
+  // 4 and 6 buffer with other first-block words.
+  int iReadMFD(const char* szFirst, const char* szSecond, int iMode, int bFirstRequest,
+               const char* szFile, unsigned char* pbData, int* piLength, int* piMoreBlocks);
+  int iReadMFDEx(const char* szFirst, const char* szSecond, int iMode, int bFirstRequest,
+                 const char* szFile, unsigned char* pbData, int* piLength, int* piMoreBlocks,
+                 const char* szThird);
+  int iLeituraMFDData(const char* szFirstDate, const char* szSecondDate, int iMode,
+                      int bFirstRequest, const char* szFile, unsigned char* pbData,
+                      int* piLength, int* piMoreBlocks);
+  int iLeituraMFDCRZ(const char* szFirstCounter, const char* szSecondCounter, int iMode,
+                     int bFirstRequest, const char* szFile, unsigned char* pbData, int* piLength,
+                     int* piMoreBlocks);
+  // One record of the binary reading: the three numbers, the data length and the data
+  // (at least 36863 bytes). Kind 1 opens the reading, 2 closes it, any other reads a record.
+  int iReadMFBinary(const char* szRecord, int* piFirst, int* piSecond, int* piThird,
+                    unsigned short* pwLength, unsigned char* pbData);
+  int iReadMFBinaryEx(const char* szRecord, int* piFirst, int* piSecond, int* piThird,
+                      unsigned short* pwLength, unsigned char* pbData, int16_t iKind);
+  // The memory downloads' hook that does nothing.
+  int iNoOpMFDHook(const void*, const void*, const void*, const void*, const void*, const void*,
+                   const void*) {
+    return 0;
+  }
+  // The user's registration: date DDMMYYYY (9 bytes), time HHMMSS (7) and "000" with the
+  // registration CRO (7).
+  int iLerMemoriaFiscalUsuarios(char* szDate, char* szTime, char* szUser);
+  // Merges the saved reading texts into a text mirror (operations/reading_merge.cpp).
+  int iDisplayAntiga3(const char* szMirrorFile);
+  // The last reduction's gross sale in cents (24 bytes), and the gross-sale export's
+  // firmware-build branch (operations/gross_sale.cpp).
+  int iObterVendaBrutaMemoria(char* szOut);
+  int iObterVendaBrutaCall(stCallFlow& flow, char* szDayGrossSale, char* szLastReductionGrossSale);
+
   // ---- Cash drawer and paper (operations/drawer_paper.cpp) ----
   int iAbrirGaveta();
   // Stores 1 in *piOpen when the drawer is open, else 0.

@@ -181,6 +181,11 @@ void CopyToPrinterPage(CNorvaneApp& app, const char* szText, char* szOut, size_t
   app.codePage.iConvertCopy(szText, szOut, nSize);
 }
 
+bool bIsSixDigitCounter(std::string_view text) {
+  return text.size() == 6 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // ---- Firmware build ----
 
 int iKnowFirmwareBuild(CNorvaneApp& app) {

@@ -124,6 +124,9 @@ int64_t llSlotNumber(const char (&acSlot)[N]) {
   return llNumberOf(SlotText(acSlot));
 }
 
+// A document counter that may name a file: exactly six decimal digits.
+bool bIsSixDigitCounter(std::string_view text);
+
 // ---- Outputs ----
 
 // Writes the pieces of a fixed-width output one after the other into a caller's buffer of the

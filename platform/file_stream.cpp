@@ -54,6 +54,7 @@ bool CFileStream::OpenHost(const std::string& sHostPath, const char* szMode, uns
   m_sRead.clear();
   m_nReadPos = 0;
   m_bReadEof = false;
+  m_bReadFailed = false;
   m_llRawPos = 0;
   if (m_pFile && m_bAppend) m_llRawPos = m_pFile->Size();
   return m_pFile != nullptr;
@@ -132,6 +133,7 @@ bool CFileStream::FillRead() {
   if (n <= 0) {
     m_sRead.resize(nOld);
     m_bReadEof = true;
+    if (n < 0) m_bReadFailed = true;
     return false;
   }
   m_sRead.resize(nOld + static_cast<size_t>(n));

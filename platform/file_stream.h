@@ -48,6 +48,8 @@ class CFileStream {
   // Closes; false when any write since the open failed.
   bool Close();
   bool Failed() const { return m_bFailed; }
+  // True once a read failed (as opposed to reaching the end).
+  bool ReadFailed() const { return m_bReadFailed; }
 
  private:
   bool FlushWrite();
@@ -61,6 +63,7 @@ class CFileStream {
   std::string m_sRead;   // raw input not yet consumed
   size_t m_nReadPos = 0;
   bool m_bReadEof = false;
+  bool m_bReadFailed = false;
   int64_t m_llRawPos = 0;  // raw position of the next unbuffered byte
 };
 

@@ -52,7 +52,7 @@ bool CWriterOutput::Write(std::string_view sText) {
   return true;
 }
 
-bool CWriterOutput::Commit() {
+bool CWriterOutput::Finish() {
   if (!m_stream.IsOpen()) return false;
   if (m_bWriteFailed) {
     Abandon();
@@ -64,13 +64,16 @@ bool CWriterOutput::Commit() {
     bOk = false;
     m_status.Fail("Close failed:", m_sPath);
   }
-  if (bOk && !Env()->RenameFile(m_sHostTemp, HostPath(m_sPath))) {
-    bOk = false;
+  if (!bOk) Abandon();
+  return bOk;
+}
+
+bool CWriterOutput::Commit() {
+  if (m_stream.IsOpen() && !Finish()) return false;
+  if (m_sHostTemp.empty()) return false;
+  if (!Env()->RenameFile(m_sHostTemp, HostPath(m_sPath))) {
     m_status.Fail("Rename failed:", m_sPath);
-  }
-  if (!bOk) {
-    Env()->DeleteFile(m_sHostTemp);
-    m_sHostTemp.clear();
+    Abandon();
     return false;
   }
   m_sHostTemp.clear();

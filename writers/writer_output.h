@@ -44,8 +44,13 @@ class CWriterOutput {
   bool Write(std::string_view sText);
   // Copies what is left of a working file, block by block; false once a write failed.
   bool CopyFrom(CFileStream& in);
-  // Flushes, syncs, closes and renames into place. On any failure the temporary file is removed,
-  // the final name is left as it was and the failure is kept.
+  // Flushes, syncs and closes the temporary file, which keeps its temporary name (to be signed,
+  // say) until Commit. On any failure it is removed and the failure kept.
+  bool Finish();
+  // The temporary file while the output is open or finished; empty otherwise.
+  const std::string& TempHostPath() const { return m_sHostTemp; }
+  // Finishes (when not done yet) and renames into place. On any failure the temporary file is
+  // removed, the final name is left as it was and the failure is kept.
   bool Commit();
   // Closes and removes the temporary file; the final name is left as it was.
   void Abandon();

@@ -339,6 +339,8 @@ void CSimPrinter::Receive(stSimRequest request, std::string& sAnswer) {
           sOut = sAck + sBusy + sFrame;
         }
         break;
+      case eSimFault::kNone:
+        break;
     }
   }
   m_trace.push_back(std::move(request));

@@ -57,6 +57,7 @@ enum class eSimFault {
   kGarbage,        // a byte that is none of STX, ACK and NAK comes first
   kPartialFrame,   // only the first half of the reply
   kBusyFrames,     // busy frames before the reply
+  kNone,           // answered as scripted, so that the faults queued after it hit later ones
 };
 
 enum class eSimReception {

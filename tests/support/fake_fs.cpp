@@ -31,6 +31,7 @@ class CFakeFile : public CRawFile {
   int64_t ReadAt(void* pData, size_t nSize, uint64_t qwOffset) override {
     CFakeFs::stInode* pInode = Inode();
     if (pInode == nullptr || !(m_iFlags & kOpenRead)) return -1;
+    if (m_fs.bTakeReadFailure()) return -1;
     if (qwOffset >= pInode->sData.size()) return 0;
     size_t n = std::min<uint64_t>(nSize, pInode->sData.size() - qwOffset);
     std::memcpy(pData, pInode->sData.data() + qwOffset, n);
@@ -154,6 +155,11 @@ bool CFakeFs::bEvent(const std::string& sWhat) {
   return true;
 }
 
+bool CFakeFs::bTakeReadFailure() {
+  if (m_iReadsToFailure <= 0) return false;
+  return --m_iReadsToFailure == 0;
+}
+
 bool CFakeFs::bTakeWriteFailure() {
   if (m_iWritesToFailure <= 0) return false;
   return --m_iWritesToFailure == 0;
@@ -241,6 +247,10 @@ bool CFakeFs::RenameFile(const std::string& sFrom, const std::string& sTo) {
     return false;
   }
   if (sOld == sNew) return true;
+  if (m_bFailRename) {
+    m_bFailRename = false;
+    return false;
+  }
   if (!bEvent("rename " + sOld + " to " + sNew)) return false;
   uint64_t qwInode = it->second;
   AddNameChange({eNameChange::kRename, sOld, sNew, qwInode});
@@ -422,6 +432,8 @@ void CFakeFs::Restart(ePowerCut eVariant, uint32_t dwSeed) {
   m_bCut = false;
   m_llCutAfter = -1;
   m_iWritesToFailure = 0;
+  m_iReadsToFailure = 0;
+  m_bFailRename = false;
   ++m_qwGeneration;
   m_pLocks = std::make_shared<std::set<std::string>>();
 }
@@ -435,6 +447,8 @@ void CFakeFs::Restore(const std::shared_ptr<const stState>& pState) {
   m_bCut = false;
   m_llCutAfter = -1;
   m_iWritesToFailure = 0;
+  m_iReadsToFailure = 0;
+  m_bFailRename = false;
   ++m_qwGeneration;
   m_pLocks = std::make_shared<std::set<std::string>>();
 }

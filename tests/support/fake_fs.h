@@ -83,6 +83,10 @@ class CFakeFs : public CEnv {
   // The n-th write from now (1 = the next) fails as on a full disk; once.
   void FailWriteAfter(int iWrites) { m_iWritesToFailure = iWrites; }
   bool WriteFailurePending() const { return m_iWritesToFailure > 0; }
+  // The n-th read from now fails as on a bad sector; once.
+  void FailReadAfter(int iReads) { m_iReadsToFailure = iReads; }
+  // The next rename fails, nothing renamed; once.
+  void FailNextRename() { m_bFailRename = true; }
 
   // ---- For the tests (host paths) ----
   std::string Host(const std::string& sPath) const;
@@ -136,6 +140,7 @@ class CFakeFs : public CEnv {
   // Counts an event; false when the power is off (the change must not happen).
   bool bEvent(const std::string& sWhat);
   bool bTakeWriteFailure();
+  bool bTakeReadFailure();
   int64_t NowNs() const { return m_llWallMs * 1000000; }
   stInode* FindInode(uint64_t qwInode);
   uint64_t Generation() const { return m_qwGeneration; }
@@ -153,6 +158,8 @@ class CFakeFs : public CEnv {
   int64_t m_llCutAfter = -1;
   bool m_bCut = false;
   int m_iWritesToFailure = 0;
+  int m_iReadsToFailure = 0;
+  bool m_bFailRename = false;
   uint64_t m_qwGeneration = 0;
   int64_t m_llMonotonicMs = 1000000;
   int64_t m_llWallMs = 1710497700000;  // 2024-03-15 10:15:00 UTC

@@ -1,0 +1,127 @@
+// The merge of saved fiscal-memory reading texts into a text mirror, on the in-memory file
+// layer: which title is replaced by which text, what is dropped, and a failed read, write or
+// rename leaving the given file as it was.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frame/norvane_app.h"
+#include "support/fake_env.h"
+#include "support/fake_fs.h"
+
+namespace norvane::test {
+namespace {
+
+constexpr const char* kPrinterFolder = "\\CF\\Korva\\Norvane\\DataFiles\\KV01000001\\";
+
+// A 56-column line.
+std::string Col56(const std::string& s) { return s + std::string(56 - s.size(), ' '); }
+std::string CooLine(const std::string& sCoo) { return Col56(std::string(46, ' ') + "COO:" + sCoo); }
+// The title with the accent of either code page at column 28.
+std::string Title(char cAccent) {
+  return std::string("                 LEITURA MEM") + cAccent + "RIA FISCAL                 ";
+}
+const std::string kSeparator(56, '-');
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const std::string& line : lines) s += line + "\r\n";
+  return s;
+}
+
+class ReadingMergeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_pApp = std::make_unique<CNorvaneApp>();
+    SetAppInstance(m_pApp.get());
+    std::snprintf(m_pApp->szPrinterFolder, sizeof m_pApp->szPrinterFolder, "%s", kPrinterFolder);
+    m_fs.MakeFolders(m_fs.Host(std::string(kPrinterFolder) + "LMF"));
+    // A saved reading: one separator before its title, the third one ends what is taken.
+    m_fs.Write(Lmf("001234.txt"), Lines({"CABECALHO", kSeparator, Title('\xD3'), "LINHA A",
+                                          kSeparator, "LINHA B", kSeparator, "DEPOIS",
+                                          "EAD0123456789"}));
+  }
+  void TearDown() override {
+    m_pApp.reset();
+    SetAppInstance(nullptr);
+  }
+  std::string Lmf(const std::string& sName) {
+    return m_fs.Host(std::string(kPrinterFolder) + "LMF\\" + sName);
+  }
+
+  CFakeFs m_fs;
+  CScopedEnv m_scope{&m_fs};
+  std::unique_ptr<CNorvaneApp> m_pApp;
+  const std::string kMirror = "\\espelho.txt";
+};
+
+TEST_F(ReadingMergeTest, TitleAfterACooLineIsReplacedByThatReadingUpToItsThirdSeparator) {
+  m_fs.Write(m_fs.Host(kMirror),
+             Lines({Col56("CUPOM"), CooLine("001234"), Title('\xE0'), Col56("RODAPE"),
+                    "EAD9999", Col56("APOS")}));
+  ASSERT_EQ(m_pApp->iDisplayAntiga3(kMirror.c_str()), 0);
+  EXPECT_EQ(m_fs.Read(m_fs.Host(kMirror)),
+            Lines({Col56("CUPOM"), CooLine("001234"), Title('\xD3'), "LINHA A", kSeparator,
+                   "LINHA B", Col56("RODAPE")}));
+  EXPECT_EQ(m_fs.Files(m_fs.Host(std::string(kPrinterFolder) + "LMF")),
+            std::vector<std::string>{"001234.txt"})
+      << "no work file left";
+}
+
+TEST_F(ReadingMergeTest, TitlesWithoutAUsableReadingStay) {
+  m_fs.Write(Lmf("12 34 .txt"), Lines({Title('\xD3'), "NAO"}));
+  struct stCase {
+    const char* szWhat;
+    std::vector<std::string> mirror;
+  };
+  const stCase kCases[] = {
+      {"no title", {Col56("CUPOM"), CooLine("001234"), Col56("RODAPE")}},
+      {"no COO yet", {Title('\xE0'), CooLine("001234")}},
+      {"no reading text", {CooLine("009999"), Title('\xE0'), Col56("RODAPE")}},
+      {"COO not six digits", {CooLine("12 34 "), Title('\xE0')}},
+      {"path in the COO", {CooLine("../../"), Title('\xE0')}},
+  };
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(c.szWhat);
+    m_fs.Write(m_fs.Host(kMirror), Lines(c.mirror));
+    ASSERT_EQ(m_pApp->iDisplayAntiga3(kMirror.c_str()), 0);
+    EXPECT_EQ(m_fs.Read(m_fs.Host(kMirror)), Lines(c.mirror));
+  }
+}
+
+TEST_F(ReadingMergeTest, AFailedReadWriteOrRenameLeavesTheGivenFileAsItWas) {
+  const std::string kBefore = Lines({CooLine("001234"), Title('\xE0'), "EAD1"});
+  struct stCase {
+    const char* szWhat;
+    void (CFakeFs::*pfnFault)(int);
+    int iAfter;
+  };
+  const stCase kCases[] = {
+      {"mirror read", &CFakeFs::FailReadAfter, 1},
+      {"reading text read", &CFakeFs::FailReadAfter, 2},
+      {"work file write", &CFakeFs::FailWriteAfter, 1},
+  };
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(c.szWhat);
+    m_fs.Write(m_fs.Host(kMirror), kBefore);
+    (m_fs.*c.pfnFault)(c.iAfter);
+    EXPECT_EQ(m_pApp->iDisplayAntiga3(kMirror.c_str()), 1);
+    EXPECT_EQ(m_fs.Read(m_fs.Host(kMirror)), kBefore);
+    EXPECT_EQ(m_fs.Files(m_fs.Host(std::string(kPrinterFolder) + "LMF")).size(), 1u);
+  }
+  m_fs.FailNextRename();
+  EXPECT_EQ(m_pApp->iDisplayAntiga3(kMirror.c_str()), 1);
+  EXPECT_EQ(m_fs.Read(m_fs.Host(kMirror)), kBefore);
+  EXPECT_EQ(m_fs.Files(m_fs.Host(std::string(kPrinterFolder) + "LMF")).size(), 1u);
+}
+
+TEST_F(ReadingMergeTest, MissingMirrorOrLmfFolderFails) {
+  EXPECT_EQ(m_pApp->iDisplayAntiga3("\\nenhum.txt"), 1);
+  EXPECT_EQ(m_pApp->iDisplayAntiga3(nullptr), 1);
+  EXPECT_EQ(m_pApp->LastStatus().iParamError, 0x0101);
+}
+
+}  // namespace
+}  // namespace norvane::test
