@@ -196,6 +196,10 @@ CMfImage::CMfImage(const CMfScenario& scenario, const stMfImageOptions& options)
   for (size_t i = 0; i < pieces.size(); ++i) {
     size_t nTarget = std::max(nData, nEnd + i * nStride);
     if (options.bCompact) nTarget = nData;
+    // The last entry past the last threshold, so that every threshold lies between two entries.
+    if (!options.bCompact && i + 1 == pieces.size() && i > 0) {
+      nTarget = std::max(nTarget, static_cast<size_t>(MfImageAddress(kThresholdOffsets[2])));
+    }
     uint32_t o = MfImageOffsetFor(nTarget);
     for (uint32_t uThreshold : kThresholdOffsets) {
       if (!options.bCompact && uLastOffset < uThreshold && o > uThreshold &&
