@@ -1,7 +1,8 @@
 // The fiscal-memory splitters on the real file layer under a temporary root: a full chip image
-// of each generation in MB/s (goal: 50 MB/s or more); the maximal dump of each generation (4,000 blocks, ten users, reductions with every rate and
-// totalizer) split in MB/s (goal: 50 MB/s or more), and the split's peak heap over dumps of
-// growing size (goal: flat, it must not grow with the dump).
+// of each generation in MB/s (goal: 50 MB/s or more); the maximal dump of each generation
+// (4,000 blocks, ten users, reductions with every rate and totalizer) split in MB/s (same goal),
+// and the split's peak heap over dumps of growing size (goal: flat, it must not grow with the
+// dump).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 

@@ -125,7 +125,8 @@ bool IsMfChipImage(eMfGeneration eGen, std::string_view sDumpPath) {
   uint8_t first[4];
   if (dump.Read(first, 4) != 4) return false;
   const std::string_view s(reinterpret_cast<const char*>(first), 4);
-  return s == std::string_view("\xFF\xFF\xFF\xFF", 4) || s == std::string_view("\x01\x02\x04\x08", 4);
+  return s == std::string_view("\xFF\xFF\xFF\xFF", 4) ||
+         s == std::string_view("\x01\x02\x04\x08", 4);
 }
 
 }  // namespace norvane

@@ -345,7 +345,8 @@ void BuildMfImageRecord(const stMfGeneration& gen, int iFile, uint32_t uDay, uin
       // Copied whole from offset 6, never past the record's end.
       sRecord.assign(gen.recordSizes[iFile], '\0');
       Prefix(sRecord, uDay, uTime);
-      sRecord.replace(6, std::min(data.size(), sRecord.size() - 6), data.substr(0, sRecord.size() - 6));
+      const std::string_view copied = data.substr(0, sRecord.size() - 6);
+      sRecord.replace(6, copied.size(), copied);
       return;
     }
     case 4: {

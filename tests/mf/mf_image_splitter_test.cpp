@@ -1,12 +1,13 @@
 // The chip-image splitter: the image layout (entries, escaping, the address mapping), the hand-off
 // from the record-stream splitters, the image's differences from a stream of the same records,
 // hostile images and the failing file layer.
+#include "mf/mf_image_splitter.h"
+
 #include <gtest/gtest.h>
 
 #include "frame/library_log.h"
 #include "frame/log_file.h"
 #include "mf/mf_image.h"
-#include "mf/mf_image_splitter.h"
 #include "mf/mf_splitter.h"
 #include "support/fake_env.h"
 #include "support/fake_fs.h"
@@ -35,11 +36,12 @@ TEST(MfImageLayout, UnescapingAddressesAndEscapedEntries) {
   struct stUnescape {
     Bytes in, out;
   };
-  for (const stUnescape& c : {stUnescape{"\xFE\xFE\x41\xFE\xFD", "\xFF\x41\xFE"},
-                              stUnescape{"\xFE\xFE\xFE", "\xFF\xFE"},  // a lone FE at the end stays
-                              stUnescape{"\xFE\x41\xFE", "\xFE\x41\xFE"},
-                              stUnescape{"\xFE\xFD\xFD", "\xFE\xFD"},  // a produced FE not read again
-                              stUnescape{"", ""}}) {
+  for (const stUnescape& c :
+       {stUnescape{"\xFE\xFE\x41\xFE\xFD", "\xFF\x41\xFE"},
+        stUnescape{"\xFE\xFE\xFE", "\xFF\xFE"},  // a lone FE at the end stays
+        stUnescape{"\xFE\x41\xFE", "\xFE\x41\xFE"},
+        stUnescape{"\xFE\xFD\xFD", "\xFE\xFD"},  // a produced FE not read again
+        stUnescape{"", ""}}) {
     Bytes s = c.in;
     s.resize(UnescapeMfImageData(reinterpret_cast<uint8_t*>(s.data()), s.size()));
     EXPECT_EQ(s, c.out);
@@ -48,10 +50,10 @@ TEST(MfImageLayout, UnescapingAddressesAndEscapedEntries) {
   struct stAddress {
     uint32_t uOffset, uAddress;
   };
-  for (const stAddress& c : {stAddress{0, 16}, stAddress{174735, 174751}, stAddress{174736, 174768},
-                             stAddress{349487, 349519}, stAddress{349488, 349536},
-                             stAddress{524223, 524271}, stAddress{524224, 524288},
-                             stAddress{0x7FFFF, 0x7FFFF + 64}}) {
+  for (const stAddress& c :
+       {stAddress{0, 16}, stAddress{174735, 174751}, stAddress{174736, 174768},
+        stAddress{349487, 349519}, stAddress{349488, 349536}, stAddress{524223, 524271},
+        stAddress{524224, 524288}, stAddress{0x7FFFF, 0x7FFFF + 64}}) {
     EXPECT_EQ(MfImageDataAddress(c.uOffset), c.uAddress) << c.uOffset;
     EXPECT_EQ(MfImageAddress(c.uOffset), c.uAddress) << c.uOffset;  // the builder's own mapping
   }
@@ -94,9 +96,15 @@ class MfImageSplitterTest : public ::testing::Test {
   int Split(BGen eGen, const Bytes& dump) {
     m_fs.Write(m_fs.Root() + "/mf/dump.bin", dump);
     switch (eGen) {
-      case BGen::Default: m_pSplit = &m_split; break;
-      case BGen::Gen3: m_pSplit = &m_split3; break;
-      case BGen::Gen4: m_pSplit = &m_split4; break;
+      case BGen::Default:
+        m_pSplit = &m_split;
+        break;
+      case BGen::Gen3:
+        m_pSplit = &m_split3;
+        break;
+      case BGen::Gen4:
+        m_pSplit = &m_split4;
+        break;
     }
     return m_pSplit->iSplit("\\mf\\dump.bin", "\\mf\\");
   }
@@ -275,7 +283,8 @@ TEST_F(MfImageSplitterTest, ImageDiffersFromItsStreamOnlyWhereItMust) {
         .Marker();
     ASSERT_EQ(Split(eGen, s.Dump()), 0);
     std::map<std::string, std::string> stream;
-    for (int i = 0; i < MfRecordFiles(eGen); ++i) stream[MfRecordFileName(i)] = File(MfRecordFileName(i));
+    for (int i = 0; i < MfRecordFiles(eGen); ++i)
+      stream[MfRecordFileName(i)] = File(MfRecordFileName(i));
     ASSERT_EQ(Split(eGen, CMfImage(s).Image()), 0);
     ASSERT_TRUE(m_pSplit->WasImage());
     for (const auto& [sName, want] : stream) {
@@ -285,7 +294,8 @@ TEST_F(MfImageSplitterTest, ImageDiffersFromItsStreamOnlyWhereItMust) {
       for (size_t i = 0; i < got.size(); ++i) {
         if (got[i] != want[i]) sDiffers += sName + "@" + std::to_string(i) + " ";
       }
-      const std::string sWant = sName == "mf05.tmp"   ? "mf05.tmp@80 mf05.tmp@81 mf05.tmp@82 mf05.tmp@83 "
+      const std::string sWant = sName == "mf05.tmp"
+                                    ? "mf05.tmp@80 mf05.tmp@81 mf05.tmp@82 mf05.tmp@83 "
                                 : sName == "mf06.tmp" ? "mf06.tmp@3 "
                                 : sName == "mf09.tmp" ? "mf09.tmp@27 "
                                                       : "";
@@ -295,8 +305,8 @@ TEST_F(MfImageSplitterTest, ImageDiffersFromItsStreamOnlyWhereItMust) {
     EXPECT_EQ(Le(File("mf06.tmp"), 0, 4), 0x10u);
   }
   // Data longer than the stream's fields: the image copies it whole, up to the record's end.
-  Bytes image = ImageWith(BGen::Gen3, {MfImageEntry(27, 0, 1, 2, 50000, 12),
-                                       MfImageEntry(24, 0, 1, 2, 50000, 6)});
+  Bytes image = ImageWith(
+      BGen::Gen3, {MfImageEntry(27, 0, 1, 2, 50000, 12), MfImageEntry(24, 0, 1, 2, 50000, 6)});
   Place(image, 50000, "ABCDEFGHIJKL");
   CMfImageSplitter split(norvane::eMfGeneration::Gen3);
   ASSERT_EQ(SplitImage(image, split), 0);
@@ -316,14 +326,16 @@ TEST_F(MfImageSplitterTest, HostileImagesEndWithWholeRecords) {
       {"length 4,095 for every area",
        [](BGen e) {
          std::vector<Bytes> entries;
-         for (uint8_t a = 23; a <= 56; ++a) entries.push_back(MfImageEntry(a, 0, 1, 1, 45000, 4095));
+         for (uint8_t a = 23; a <= 56; ++a)
+           entries.push_back(MfImageEntry(a, 0, 1, 1, 45000, 4095));
          return ImageWith(e, entries);
        },
        34},
       {"escaped, length 4,095 for every area, data all FE",
        [](BGen e) {
          std::vector<Bytes> entries;
-         for (uint8_t a = 23; a <= 56; ++a) entries.push_back(MfEscapedImageEntry(a, 1, 1, 45000, 4095));
+         for (uint8_t a = 23; a <= 56; ++a)
+           entries.push_back(MfEscapedImageEntry(a, 1, 1, 45000, 4095));
          Bytes image = ImageWith(e, entries);
          Place(image, 45000, Bytes(4095, '\xFE'));
          return image;
@@ -332,21 +344,23 @@ TEST_F(MfImageSplitterTest, HostileImagesEndWithWholeRecords) {
       {"offsets into the directory and the header",
        [](BGen e) {
          std::vector<Bytes> entries;
-         for (uint8_t a = 23; a <= 40; ++a) entries.push_back(MfImageEntry(a, 2, 1, 1, a * 13, 300));
+         for (uint8_t a = 23; a <= 40; ++a)
+           entries.push_back(MfImageEntry(a, 2, 1, 1, a * 13, 300));
          return ImageWith(e, entries);
        },
        18},
       {"offsets past the file",
        [](BGen e) {
          std::vector<Bytes> entries;
-         for (uint8_t a = 23; a <= 40; ++a) entries.push_back(MfImageEntry(a, 0, 1, 1, 0x7FF00 + a, 500));
+         for (uint8_t a = 23; a <= 40; ++a)
+           entries.push_back(MfImageEntry(a, 0, 1, 1, 0x7FF00 + a, 500));
          return ImageWith(e, entries);
        },
        18},
       {"escaped data ending in a lone FE",
        [](BGen e) {
-         Bytes image = ImageWith(e, {MfEscapedImageEntry(29, 1, 1, 50000, 3),
-                                     MfEscapedImageEntry(23, 1, 1, 50000, 1)});
+         Bytes image = ImageWith(
+             e, {MfEscapedImageEntry(29, 1, 1, 50000, 3), MfEscapedImageEntry(23, 1, 1, 50000, 1)});
          Place(image, 50000, "\x41\x41\xFE");
          return image;
        },
@@ -365,7 +379,8 @@ TEST_F(MfImageSplitterTest, HostileImagesEndWithWholeRecords) {
        34},
       {"a directory entry cut by the end of the file",
        [](BGen e) {
-         Bytes image = ImageWith(e, {MfImageEntry(30, 0, 1, 1, 100, 8), MfImageEntry(24, 0, 1, 1, 100, 4)});
+         Bytes image =
+             ImageWith(e, {MfImageEntry(30, 0, 1, 1, 100, 8), MfImageEntry(24, 0, 1, 1, 100, 4)});
          image.resize(MfImageDirectoryStart(e) + 13 + 7);
          return image;
        },
@@ -373,7 +388,8 @@ TEST_F(MfImageSplitterTest, HostileImagesEndWithWholeRecords) {
   };
   for (BGen eGen : kGenerations) {
     for (const stCase& c : kCases) {
-      SCOPED_TRACE(std::string(c.szWhat) + ", generation " + std::to_string(static_cast<int>(eGen)));
+      SCOPED_TRACE(std::string(c.szWhat) + ", generation " +
+                   std::to_string(static_cast<int>(eGen)));
       Clear();
       CMfImageSplitter split(Lib(eGen));
       ASSERT_EQ(SplitImage(c.make(eGen), split), 0);
