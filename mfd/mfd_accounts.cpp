@@ -59,6 +59,12 @@ int CMfdParserCore::iFindRate(const char* szCode) const {
   return -1;
 }
 
+bool CMfdParserCore::bIssqnRate(int iEntry) const {
+  if (iEntry < 0 || iEntry >= kMfdTaxRates) return false;
+  const char* szCode = m_accounts.aTax[iEntry].szCode;
+  return szCode[0] != 'T' && !(szCode[0] != 0 && szCode[1] >= '0' && szCode[1] <= '9');
+}
+
 void CMfdParserCore::AccumulateTaxTotal(char cOp, const char* szCode, int64_t llUnitPrice, int64_t llQuantity,
                                         int64_t llQuantityScale) {
   const int iEntry = iFindRate(szCode);

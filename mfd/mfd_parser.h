@@ -146,6 +146,9 @@ class CMfdParserCore : public CCodePage {
   void SetDayTotal(eMfdDayTotal eTotal, int64_t llValue);
   // The entry of a tax code (compared as a whole text), or -1.
   int iFindRate(const char* szCode) const;
+  // An ISSQN entry: its code does not begin with "T" and its second character is not a digit
+  // ("S" codes, FS1, IS1, NS1); the others ("T" codes, F1, I1, N1) are ICMS entries.
+  bool bIssqnRate(int iEntry) const;
   // An item ('+': unit price x quantity x 100 / (price scale x quantity scale), truncated) or
   // an item taken back ('-', and '*' in generation 3: the amount as given) on its rate.
   void AccumulateTaxTotal(char cOp, const char* szCode, int64_t llUnitPrice, int64_t llQuantity,

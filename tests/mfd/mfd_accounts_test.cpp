@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "frame/library_log.h"
+#include "frame/log_file.h"
 #include "mfd/mfd_parser.h"
+#include "support/fake_env.h"
 #include "support/recording_mfd_fan_out.h"
 #include "support/report_totals_builder.h"
 #include "writers/regulatory_records.h"
@@ -73,6 +76,17 @@ TEST_P(MfdAccountsTest, ItemsAndTheirCancellationOnTheirRate) {
   // The non-taxed totalisers stand at 20 to 25 in both generations.
   m_pParser->AccumulateTaxTotal('+', "NS1", 250, 1, 1);
   EXPECT_EQ(Rate(25).llTotal, 250);
+}
+
+TEST_P(MfdAccountsTest, IcmsAndIssqnEntries) {
+  Program(2, "Tc", 1200);
+  Program(3, "Sd", 200);
+  const struct {
+    int iEntry;
+    bool bIssqn;
+  } kCases[] = {{0, false}, {1, true}, {2, false}, {3, true}, {20, false}, {21, false},
+                {22, false}, {23, true}, {24, true}, {25, true}, {-1, false}, {26, false}};
+  for (const auto& c : kCases) EXPECT_EQ(m_pParser->bIssqnRate(c.iEntry), c.bIssqn) << c.iEntry;
 }
 
 TEST_P(MfdAccountsTest, ProductsPastSixtyFourBitsSaturate) {
@@ -430,6 +444,43 @@ TEST_P(MfdAccountsTest, RecordEqualsTheBuildersWithEveryListFull) {
     EXPECT_STREQ(totals.aszPaymentName[4], "Um nome de trin");
   }
   EXPECT_EQ(pParser->llDayTotal(D::kNetSales), 500000 - 1500 - 700 - 25000 - 120 - 80);
+}
+
+// Each kind of damage a run can meet again and again is told once.
+TEST(MfdAccountsLog, OneLineARunForEachKindOfDamage) {
+  CFakeEnv env;
+  CScopedEnv scope{&env};
+  MakeFolders(env.Host("\\log\\"));
+  CLogFile log;
+  ASSERT_TRUE(log.bOpen("\\log\\"));
+  const uint8_t bMode = 1;
+  SetLibraryLog(&log, &bMode);
+  CRecordingMfdFanOut fanOut;
+  CMfdParser parser(&fanOut);
+  stMfdAccounts& accounts = parser.Accounts();
+  for (int i = 0; i < kMfdProgrammedRates; ++i) {
+    const char szCode[] = {'T', static_cast<char>('a' + i), 0};
+    SetSlot(accounts.aTax[i].szCode, szCode);
+  }
+  SetSlot(parser.Identification().szGtWord, "ABC");
+  for (int iRound = 0; iRound < 2; ++iRound) {
+    char szGt[19];
+    parser.FormatCodedGt(szGt);
+    for (int i = 0; i < kMfdProgrammedRates; ++i) parser.AddToLegend(i);
+    accounts.iLegendCount = 0;
+    std::memset(accounts.abInLegend, 0, sizeof accounts.abInLegend);
+    parser.AccumulateTaxTotal('+', "Ta", INT64_MAX, 2, 1);
+    stReportTotals totals;
+    parser.BuildReportTotals(totals, 0, 0, 0, 0);
+  }
+  SetLibraryLog(nullptr, nullptr);
+  const std::string sLog = ReadFileBytes(env.Host(log.DayFilePath()));
+  for (const char* szLine : {"cannot be coded", "tax legend holds 18", "no room in the report record",
+                             "passed the 64-bit range"}) {
+    size_t nLines = 0;
+    for (size_t n = sLog.find(szLine); n != std::string::npos; n = sLog.find(szLine, n + 1)) ++nLines;
+    EXPECT_EQ(nLines, 1u) << szLine << "\n" << sLog;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothGenerations, MfdAccountsTest, ::testing::Bool());

@@ -286,7 +286,9 @@ TEST(MfdDocumentCode, SeededRandomBaseTextsNeverLeaveTheArea) {
     for (char& c : sBase) c = static_cast<char>(byte(random) % 3 == 0 ? '0' + byte(random) % 10 : byte(random));
     std::string sSerial(static_cast<size_t>(length(random) % 24), ' ');
     for (char& c : sSerial) c = static_cast<char>(byte(random));
-    const int64_t llAmount = static_cast<int64_t>(random()) * (iRound % 2 ? -1 : 1) * (iRound % 7 ? 1 : 4000000000LL);
+    // Amounts of every size, of both signs.
+    const uint64_t qwHigh = iRound % 7 ? (iRound % 2 ? ~uint64_t{0} : 0) : uint64_t{random()} << 32;
+    const int64_t llAmount = static_cast<int64_t>(qwHigh | random());
 
     // The default generator into an area the size of its text.
     CGuardedBuffer text(sBase.size() + 1);
