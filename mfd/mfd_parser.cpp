@@ -74,12 +74,19 @@ constexpr stMfdCounterLayout kDefaultCounters = {34, {0, 1, 2, 3, 4, 5, 6, 7, 8,
 // live in the report table).
 constexpr stMfdCounterLayout kGen3Counters = {33, {-1, 0, 1, 2, 3, 7, 8, 5, 4, 9, 6, 10, -1, 31, 32}};
 
+// Day total positions, in the order of eMfdDayTotal.
+constexpr stMfdDayTotalLayout kDefaultDayTotals = {
+    13, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, -1, -1, -1, -1, -1, -1}};
+constexpr stMfdDayTotalLayout kGen3DayTotals = {
+    19, {0, 1, 2, 4, 5, 6, 18, 3, 7, 8, 10, 9, 17, 11, 12, 13, 14, 15, 16}};
+
 constexpr stMfdGeneration kDefaultGeneration = {
     "default", kDefaultRows, static_cast<int>(std::size(kDefaultRows)),
-    {kDefaultCounters, 1000, 48, 1, nullptr, nullptr, nullptr, nullptr}};
+    {kDefaultCounters, false, 2940, kDefaultDayTotals, 1000, 48, 1, nullptr, nullptr, nullptr, nullptr}};
 constexpr stMfdGeneration kGeneration3 = {
     "generation 3", kGen3Rows, static_cast<int>(std::size(kGen3Rows)),
-    {kGen3Counters, 1001, 57, 2, "Dinheiro", "Sangria", "Fundo de Troco", "Configura\xE7\xE3o"}};
+    {kGen3Counters, true, 3441, kGen3DayTotals, 1001, 57, 2, "Dinheiro", "Sangria", "Fundo de Troco",
+     "Configura\xE7\xE3o"}};
 
 // Company texts until a configuration block gives them (Windows-1252).
 constexpr const char* kDefaultCompanyLine1 = "RAZ\xC3O SOCIAL N\xC3O DEFINIDA";
@@ -111,7 +118,14 @@ const stMfdDispatchRow* MfdFindRow(const stMfdGeneration& generation, int iTempl
 }
 
 CMfdParserCore::CMfdParserCore(IMfdFanOut* pFanOut, const stMfdGeneration& generation)
-    : m_pFanOut(pFanOut), m_generation(generation) {}
+    : m_pFanOut(pFanOut), m_generation(generation) {
+  // The non-taxed totalisers stand after the programmed rates in every generation.
+  static constexpr const char* kUntaxedCodes[] = {"F1", "I1", "N1", "FS1", "IS1", "NS1"};
+  for (int i = 0; i < kMfdTaxRates - kMfdProgrammedRates; ++i) {
+    SetSlot(m_accounts.aTax[kMfdProgrammedRates + i].szCode, kUntaxedCodes[i]);
+  }
+  m_accounts.llPriceScale = 1;
+}
 
 CMfdParserCore::~CMfdParserCore() = default;
 
@@ -122,16 +136,13 @@ CMfdParser3::CMfdParser3(IMfdFanOut* pFanOut) : CMfdParserCore(pFanOut, kGenerat
 stMfdRunStatus CMfdParserCore::ParseFile(const char* szPath, int iFlag) {
   m_status = stMfdRunStatus{};
   iSetPages(kCodePagePrinter, kCodePageCaller);  // dump texts are in code page 850
-  // The day's accumulators and the counters start afresh; the names stay.
-  for (stMfdPaymentMeans& means : m_names.aPayment) means.llAmount = 0;
-  for (stMfdNonFiscalTotaliser& totaliser : m_names.aNonFiscal) {
-    totaliser.iCount = 0;
-    totaliser.llAmount = 0;
-  }
+  // The day's accumulators and the counters start afresh; the names, codes and rates stay.
   m_counters = stMfdCounters{};
+  ClearTotalizers();
   SetCounter(eMfdCounter::kCrz, 1);
   SetCounter(eMfdCounter::kFirstCoo, 1);
   m_bCarriesCoo = iFlag != 0;
+  m_bGtLogged = m_bRatesLogged = m_bLegendLogged = m_bSaturationLogged = false;
   const std::string sPath = szPath ? szPath : "";
   m_pReport = std::make_unique<CMfdDumpReport>(MfdDumpFolder(sPath));
   std::unique_ptr<CRawFile> pFile = sPath.empty() ? nullptr : Env()->OpenFile(HostPath(sPath), kOpenRead);

@@ -10,9 +10,11 @@
 
 #include "frame/code_page.h"
 #include "mfd/mfd_cursor.h"
+#include "mfd/mfd_document_code.h"
 #include "mfd/mfd_dump_report.h"
 #include "mfd/mfd_parser_state.h"
 #include "writers/mfd_fan_out_seam.h"
+#include "writers/report_totals.h"
 
 namespace norvane {
 
@@ -100,8 +102,74 @@ class CMfdParserCore : public CCodePage {
   int32_t iCounter(eMfdCounter eCounter) const;
   void SetCounter(eMfdCounter eCounter, int32_t iValue);
   const stMfdCounters& Counters() const { return m_counters; }
+  // The whole block, as the configuration loads it.
+  stMfdCounters& CounterBlock() { return m_counters; }
   const stMfdCompanyTexts& Company() const { return m_company; }
   const stMfdNameTables& Names() const { return m_names; }
+  // What the configuration and the document handlers set for the headers, footers and codes.
+  stMfdCompanyTexts& CompanyTexts() { return m_company; }
+  stMfdIdentification& Identification() { return m_ident; }
+  stMfdDocumentState& DocumentState() { return m_document; }
+  int32_t iMovementDate() const { return m_iMovementDate; }
+  void SetMovementDate(int32_t iDay) { m_iMovementDate = iDay; }
+  void SetCarriesCoo(bool bCoo) { m_bCarriesCoo = bCoo; }
+
+  // ---- Counters, document headers and footers ----
+  // Adds 1; past the limit the counter starts again at 1.
+  static void StepCounter(int32_t& iCounter, int32_t iLimit);
+  // Modulo 1,000,000 (the COO the generation 3 configuration loads).
+  static void ReduceCounter(int32_t& iCounter);
+  // The COO, then the counters of the document kind (0 to 8).
+  void StepDocumentCounters(int iKind);
+  // Steps the counters and sends the header to the mirror and XML outputs. iConfigured is
+  // generation 3's value of sub-template 1901; the default generation has none.
+  void EmitDocumentHeader(int iKind, int32_t iStartDay, int32_t iStartSeconds, const char* szTitle,
+                          int32_t iConfigured = 0);
+  // Builds the document code and sends the footer; steps nothing.
+  void EmitDocumentTrailer(int iKind, int32_t iStartDay, int32_t iStartSeconds, int32_t iEndDay,
+                           int32_t iEndSeconds, int bWithConsumer);
+  // The memory-near-full notice, with the X reading's document bit.
+  void EmitMemoryNotice();
+  // The grand total written through the coding word into szOut (19 bytes); eighteen "?" and one
+  // log line a run when it cannot be coded.
+  void FormatCodedGt(char* szOut);
+  // The document bit of a kind (0 for a kind no document has) and the number its records
+  // carry: the COO or, by the run's counter choice, the CRZ (less one for a Z reduction).
+  static int32_t iDocumentBit(int iKind);
+  int32_t iDocumentNumber(int iKind) const;
+
+  // ---- The day's accounts ----
+  stMfdAccounts& Accounts() { return m_accounts; }
+  stMfdNameTables& NameTables() { return m_names; }
+  // A day total by meaning; 0 for one the generation does not keep.
+  int64_t llDayTotal(eMfdDayTotal eTotal) const;
+  void SetDayTotal(eMfdDayTotal eTotal, int64_t llValue);
+  // The entry of a tax code (compared as a whole text), or -1.
+  int iFindRate(const char* szCode) const;
+  // An ISSQN entry: its code does not begin with "T" and its second character is not a digit
+  // ("S" codes, FS1, IS1, NS1); the others ("T" codes, F1, I1, N1) are ICMS entries.
+  bool bIssqnRate(int iEntry) const;
+  // An item ('+': unit price x quantity x 100 / (price scale x quantity scale), truncated) or
+  // an item taken back ('-', and '*' in generation 3: the amount as given) on its rate.
+  void AccumulateTaxTotal(char cOp, const char* szCode, int64_t llUnitPrice, int64_t llQuantity,
+                          int64_t llQuantityScale);
+  // Kind 0 stages a discount, 1 a surcharge; 2 and 3 take a discount back, 4 a surcharge.
+  void AccumulateTaxKind(const char* szCode, int iKind, int64_t llAmount);
+  // Books every staged adjustment on its rate and clears the stage.
+  void ApplyApportionedAmounts();
+  void ClearDocumentTaxFields();
+  // The day's accumulators, and the counters a Z reduction starts again (CDC, NCN, CFC and, in
+  // the default generation, the report CERs). Names, codes and rates stay.
+  void ClearTotalizers();
+  // Adds the rate of entry iEntry to the coupon's legend once; past 18 texts it is dropped.
+  void AddToLegend(int iEntry);
+  void EmitAliquotaLegend();
+  // The report totals record of the parser's state (the default generation's record, or
+  // generation 3's); stores the net sales into the day totals.
+  void BuildReportTotals(stReportTotals& totals, int32_t iVouchersNotIssued, int32_t iOperatingSeconds,
+                         int32_t iFiscalDocumentSeconds, int32_t iReductionsRemaining);
+  void BuildReportTotals(stReportTotals3& totals, int32_t iVouchersNotIssued, int32_t iOperatingSeconds,
+                         int32_t iFiscalDocumentSeconds, int32_t iReductionsRemaining);
 
  protected:
   void ParseStream();
@@ -125,16 +193,39 @@ class CMfdParserCore : public CCodePage {
   stMfdCounters m_counters{};
   stMfdCompanyTexts m_company{};
   stMfdNameTables m_names{};
+  stMfdIdentification m_ident{};
+  stMfdDocumentState m_document{};
+  stMfdAccounts m_accounts{};
+  // One log line a run for each: a grand total that cannot be coded, a tax rate or legend text
+  // past its record's room, an amount past 64 bits.
+  bool m_bGtLogged = false;
+  bool m_bRatesLogged = false;
+  bool m_bLegendLogged = false;
+  bool m_bSaturationLogged = false;
+
+ private:
+  int64_t llSaturated(__int128 llValue);
+  void Add(int64_t& llTo, __int128 llValue) { llTo = llSaturated(llTo + llValue); }
+  template <typename tTotals>
+  void FillReportTotals(tTotals& totals, int32_t iVouchersNotIssued, int32_t iOperatingSeconds,
+                        int32_t iFiscalDocumentSeconds, int32_t iReductionsRemaining);
 };
 
 class CMfdParser : public CMfdParserCore {
  public:
   explicit CMfdParser(IMfdFanOut* pFanOut);
+  static void BuildDocumentCode(char* szText, size_t nTextSize, const char* szAlphabet) {
+    ::norvane::BuildDocumentCode(szText, nTextSize, szAlphabet);
+  }
 };
 
 class CMfdParser3 : public CMfdParserCore {
  public:
   explicit CMfdParser3(IMfdFanOut* pFanOut);
+  static void BuildDocumentCode(char* szText, size_t nTextSize, int64_t llAmount, const char* szSerial,
+                                int bNoAmount) {
+    BuildDocumentCode3(szText, nTextSize, llAmount, szSerial, bNoAmount);
+  }
 };
 
 // The run operations: 0 when the run completed, else 1; the status goes to pStatus when given.

@@ -85,9 +85,116 @@ struct stMfdNameTables {
   stMfdReportName aReport[kMfdReports];
 };
 
+// The printer's and the user's identification (templates 12 and 13) as the footers, the codes
+// and the report records read them.
+constexpr int kMfdIdentSlot = 32;
+constexpr int kMfdUserTextSlot = 21;
+struct stMfdIdentification {
+  char szModel[kMfdIdentSlot];
+  char szBrand[kMfdIdentSlot];
+  char szEcfType[kMfdIdentSlot];
+  char szSerial[kMfdIdentSlot];     // the ECF serial number, 20 characters
+  char szMfdSerial[kMfdIdentSlot];  // the detail-tape memory's serial number
+  uint8_t abVersion[3];
+  char szCnpj[kMfdUserTextSlot];
+  char szIe[kMfdUserTextSlot];
+  char szIm[kMfdUserTextSlot];
+  char szGtWord[kMfdIdTextSlot];    // the coding word of the grand total, ten characters
+  int64_t llGrandTotal;
+};
+
+constexpr int kMfdConsumerLines = 4;
+constexpr int kMfdConsumerLineSlot = 60;
+
+// What the document handlers leave for the header and the footer of the current document.
+struct stMfdDocumentState {
+  char aszConsumer[kMfdConsumerLines][kMfdConsumerLineSlot];  // CNPJ or CPF, name, two addresses
+  uint8_t bConsumerInHeader;  // generation 3: 1 when the consumer belongs to the header
+  uint8_t bDaylight;          // 1 while summer time is on
+  uint8_t bMemoryNotice;
+  int64_t llCouponTotal;      // generation 3 codes: the coupon's and the voucher's totals
+  int64_t llVoucherTotal;
+};
+
+// ---- The day's accounts ----
+
+constexpr int kMfdTaxRates = 26;
+constexpr int kMfdProgrammedRates = 20;  // entries 20 to 25 are F1, I1, N1, FS1, IS1, NS1
+constexpr int kMfdTaxCodeSlot = 4;
+
+// One tax rate: its code ("T" or "S" and a letter, or a non-taxed code), its rate in hundredths
+// of a percent and what the movement and the current document booked on it, in cents.
+struct stTaxRateEntry {
+  char szCode[kMfdTaxCodeSlot];
+  int32_t iRate;
+  int64_t llTotal;              // the movement's taxable amount
+  int64_t llDocumentBase;
+  int64_t llDocumentDiscounts;
+  int64_t llDocumentSurcharges;
+  int64_t llDiscountToSpread;   // apportionment working values
+  int64_t llSurchargeToSpread;
+  int64_t llSubtotalSurchargeShare;
+  int64_t llSubtotalDiscountShare;
+};
+
+// An item discount or surcharge staged on a rate until it is booked.
+struct stStagedAdjustment {
+  int64_t llDiscount;
+  int64_t llSurcharge;
+};
+
+// The day totals, by meaning; their positions differ by generation.
+enum class eMfdDayTotal : int {
+  kGrossSales,
+  kIcmsCancel,     // Can-T
+  kIcmsDiscount,   // DT
+  kIssqnTotal,
+  kIssqnCancel,    // Can-S
+  kIssqnDiscount,  // DS
+  kNetSales,
+  kIcmsSurcharge,  // AT
+  kIssqnSurcharge, // AS
+  kNonFiscalCancel,
+  kNonFiscalSurcharge,
+  kNonFiscalDiscount,
+  kChange,
+  kConfiguredF1,   // generation 3: the configuration's totals of the non-taxed codes
+  kConfiguredI1,
+  kConfiguredN1,
+  kConfiguredFS1,
+  kConfiguredIS1,
+  kConfiguredNS1,
+  kCount,
+};
+
+constexpr int kMfdDayTotalSlots = 19;
+
+struct stMfdDayTotalLayout {
+  int iSlots;
+  int aiPosition[static_cast<int>(eMfdDayTotal::kCount)];  // -1 where the generation keeps none
+};
+
+constexpr int kMfdLegendTexts = 18;
+constexpr int kMfdLegendTextSlot = 10;
+
+struct stMfdAccounts {
+  stTaxRateEntry aTax[kMfdTaxRates];
+  stStagedAdjustment aStaged[kMfdTaxRates];
+  int64_t allDay[kMfdDayTotalSlots];
+  // The current coupon's tax legend: "code=rr,rr%" texts and which rates it holds.
+  char aszLegend[kMfdLegendTexts][kMfdLegendTextSlot];
+  int32_t iLegendCount;
+  uint8_t abInLegend[kMfdTaxRates];
+  uint8_t bIssqnDiscountAllowed;  // discounts may fall on ISSQN rates
+  int64_t llPriceScale;           // 10 to the price decimals of the user's configuration
+};
+
 // The data of a generation that is not the dispatch table.
 struct stMfdGenerationData {
   stMfdCounterLayout counters;
+  bool bGeneration3;
+  int iNearFullCrz;      // a CRZ above it makes the memory notice say the memory is nearly full
+  stMfdDayTotalLayout dayTotals;
   int iItemTable;        // entries of the coupon's item table
   int iCompanyLineSize;  // bytes of a company line with its terminator
   int iFurtherTexts;     // further identification texts of the company sub-template

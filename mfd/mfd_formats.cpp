@@ -1,0 +1,141 @@
+#include "mfd/mfd_formats.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+#include "frame/day_numbers.h"
+
+namespace norvane {
+
+namespace {
+
+constexpr int64_t kDaysTo2000 = 10957;  // 1970-01-01 to 2000-01-01
+constexpr int kPowerMax = 18;
+constexpr int kCodingWordMin = 10;
+
+// Writes through a wide area first, so an odd value cuts the text instead of overrunning.
+template <typename... tArgs>
+void WriteCut(char* szOut, const char* szFormat, tArgs... args) {
+  char acWide[64];
+  std::snprintf(acWide, sizeof acWide, szFormat, args...);
+  const size_t n = std::min(std::strlen(acWide), kMfdDateTextSize - 1);
+  std::memcpy(szOut, acWide, n);
+  szOut[n] = 0;
+}
+
+void Civil(int32_t iDay, long long& llYear, int& iMonth, int& iDayOfMonth) {
+  int64_t llY = 0;
+  vCivilFromDays(kDaysTo2000 + iDay, &llY, &iMonth, &iDayOfMonth);
+  llYear = llY;
+}
+
+void Clock(int32_t iSeconds, int& iHours, int& iMinutes, int& iRest) {
+  iHours = iSeconds / 3600;
+  iMinutes = iSeconds % 3600 / 60;
+  iRest = iSeconds % 60;
+}
+
+constexpr std::array<uint8_t, 256> MakeCrc8Table() {
+  std::array<uint8_t, 256> table{};
+  for (int i = 0; i < 256; ++i) {
+    uint8_t b = static_cast<uint8_t>(i);
+    for (int bit = 0; bit < 8; ++bit) {
+      b = (b & 1) ? static_cast<uint8_t>((b >> 1) ^ 0x8C) : static_cast<uint8_t>(b >> 1);
+    }
+    table[i] = b;
+  }
+  return table;
+}
+constexpr std::array<uint8_t, 256> kCrc8Table = MakeCrc8Table();
+
+int IndexFrom(int iTemplate, int iBase, int& iOut) {
+  iOut = (iTemplate - iBase) % 6 + 1;
+  return 1;
+}
+
+}  // namespace
+
+void FormatTime(int32_t iSeconds, char* szOut) {
+  int iH, iM, iS;
+  Clock(iSeconds, iH, iM, iS);
+  WriteCut(szOut, "%02d:%02d:%02d", iH, iM, iS);
+}
+
+void FormatTimeCompact(int32_t iSeconds, char* szOut) {
+  int iH, iM, iS;
+  Clock(iSeconds, iH, iM, iS);
+  WriteCut(szOut, "%02d%02d%02d", iH, iM, iS);
+}
+
+void FormatDate(int32_t iDay, char* szOut) {
+  long long llYear;
+  int iMonth, iDayOfMonth;
+  Civil(iDay, llYear, iMonth, iDayOfMonth);
+  WriteCut(szOut, "%02d/%02d/%04lld", iDayOfMonth, iMonth, llYear);
+}
+
+void FormatDateCompact(int32_t iDay, char* szOut) {
+  long long llYear;
+  int iMonth, iDayOfMonth;
+  Civil(iDay, llYear, iMonth, iDayOfMonth);
+  WriteCut(szOut, "%04lld%02d%02d", llYear, iMonth, iDayOfMonth);
+}
+
+bool FormatCodedGt(int64_t llGrandTotal, const char* szWord, char* szOut) {
+  const bool bCodable = llGrandTotal >= 0 && llGrandTotal < llPowerOfTen(kPowerMax) && szWord != nullptr &&
+                        strnlen(szWord, kCodingWordMin) >= static_cast<size_t>(kCodingWordMin);
+  for (int i = kMfdCodedGtDigits - 1; i >= 0; --i) {
+    const int64_t llDigit = llGrandTotal / llPowerOfTen(i) % 10;
+    szOut[kMfdCodedGtDigits - 1 - i] = bCodable ? szWord[llDigit] : '?';
+  }
+  szOut[kMfdCodedGtDigits] = 0;
+  return bCodable;
+}
+
+int64_t llPowerOfTen(int n) {
+  int64_t ll = 1;
+  for (int i = 0; i < std::min(n, kPowerMax); ++i) ll *= 10;
+  return ll;
+}
+
+int MapItemTemplate(int iTemplate, int& iPriceBytes, int& iQuantityBytes, int64_t& llImpliedQuantity,
+                    int64_t llQuantityScale) {
+  struct stRange {
+    int iFirst, iLast, iPriceMin;
+    bool bQuantityField;
+  };
+  static constexpr stRange kRanges[] = {
+      {575, 654, 1, false}, {655, 670, 1, true}, {671, 750, 2, false}, {751, 766, 2, true}};
+  for (const stRange& range : kRanges) {
+    if (iTemplate < range.iFirst || iTemplate > range.iLast) continue;
+    const int iOffset = iTemplate - range.iFirst;
+    iPriceBytes = iOffset % 4 + range.iPriceMin;
+    iQuantityBytes = range.bQuantityField ? iOffset / 4 + 1 : 0;
+    llImpliedQuantity = range.bQuantityField ? 0 : (iOffset / 4 + 1) * llQuantityScale;
+    break;
+  }
+  return 1;
+}
+
+int iIndexFrom1730(int iTemplate, int& iOut) { return IndexFrom(iTemplate, 1730, iOut); }
+int iIndexFrom1736(int iTemplate, int& iOut) { return IndexFrom(iTemplate, 1736, iOut); }
+int iIndexFrom1867(int iTemplate, int& iOut) { return IndexFrom(iTemplate, 1867, iOut); }
+
+void ReverseBytes(uint8_t* pBuffer, int n) {
+  if (pBuffer == nullptr || n < 0 || n > kMfdReverseMax) return;
+  std::reverse(pBuffer, pBuffer + n);
+}
+
+void NormalizeEndFlags(uint8_t& bFlags) {
+  if ((bFlags & 0x0C) == 0x0C) bFlags = static_cast<uint8_t>(bFlags & ~0x0C);
+}
+
+uint8_t ucCrc8(const uint8_t* pBytes, uint16_t wCount) {
+  uint8_t bCrc = 0;
+  for (uint16_t i = 0; i < wCount; ++i) bCrc = kCrc8Table[bCrc ^ pBytes[i]];
+  return bCrc;
+}
+
+}  // namespace norvane

@@ -1,0 +1,54 @@
+// Small conversions of the detail-tape parsers: date and time texts of day numbers and seconds,
+// the grand total written through the user's coding word, powers of ten for the decimals bytes,
+// the lengths an item template stands for, the amount-length formulas, the byte order of the
+// configuration counters, the end-flag byte and the CRC-8 of the generation 3 document code.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace norvane {
+
+constexpr size_t kMfdDateTextSize = 12;  // what the four date and time writers need at most
+constexpr size_t kMfdCodedGtSize = 19;   // 18 characters and the terminator
+constexpr int kMfdCodedGtDigits = 18;
+
+// "%02d:%02d:%02d", "%02d/%02d/%04d" (day 0 is 01/01/2000), "%02d%02d%02d" and "%04d%02d%02d",
+// cut to kMfdDateTextSize bytes. Seconds past midnight are taken as given (a handler may have
+// added twelve hours).
+void FormatTime(int32_t iSeconds, char* szOut);
+void FormatDate(int32_t iDay, char* szOut);
+void FormatTimeCompact(int32_t iSeconds, char* szOut);
+void FormatDateCompact(int32_t iDay, char* szOut);
+
+// The 18 digits of llGrandTotal, most significant first, each digit d written as the coding
+// word's character d (0-based). False, with eighteen "?", for a total below 0 or of 10^18 or
+// more or for a word shorter than ten characters.
+bool FormatCodedGt(int64_t llGrandTotal, const char* szWord, char* szOut);
+
+// 10^n; 1 for n below 1 and 10^18 for n of 18 or more, so that no scale is 0 or overflows.
+int64_t llPowerOfTen(int n);
+
+// Item templates 575 to 766: the unit price's bytes, the quantity's bytes (0: none in the
+// stream) and the implied quantity (0 when the stream carries one). Another template leaves the
+// outputs as they are. Returns 1.
+int MapItemTemplate(int iTemplate, int& iPriceBytes, int& iQuantityBytes, int64_t& llImpliedQuantity,
+                    int64_t llQuantityScale);
+
+// The amount length, 1 to 6 bytes, of a member of the amount families starting at 1730, 1736 and
+// 1867: (template - base) mod 6 + 1 with a truncating remainder. Return 1.
+int iIndexFrom1730(int iTemplate, int& iOut);
+int iIndexFrom1736(int iTemplate, int& iOut);
+int iIndexFrom1867(int iTemplate, int& iOut);
+
+constexpr int kMfdReverseMax = 1024;
+// Reverses the first n bytes in place; n outside 0 to 1,024 changes nothing.
+void ReverseBytes(uint8_t* pBuffer, int n);
+
+// Bits 2 and 3 set together mean neither.
+void NormalizeEndFlags(uint8_t& bFlags);
+
+// CRC-8/MAXIM (reflected polynomial 0x31, initial 0, no final exclusive-or).
+uint8_t ucCrc8(const uint8_t* pBytes, uint16_t wCount);
+
+}  // namespace norvane
