@@ -509,6 +509,20 @@ class CNorvaneApp {
   int iScannerGetCrop(int iCrop, int* piA, int* piB, int* piC, int* piD);
   int iScannerApagarRecorte(int iCrop);
 
+  // ---- QRT/ECF information query and return-code translation (qrt/qrt_information.cpp) ----
+  // The answer of a type (0 to 99) and an index (at most 128 characters) as bar-separated text
+  // in the caller's code page; types 5 and 11 rebuilt as a rate table. Records the link result
+  // and the status words only. The forms with nCapacity cut the answer to it.
+  int iQrtObterDados(int32_t iType, const char* szIndex, char* szOut);
+  int iQrtObterDados(int32_t iType, const char* szIndex, char* szOut, size_t nCapacity);
+  // Type 99 with the index "a&b" (at most 16 characters); records the full status and keeps a
+  // trailing bar.
+  int iQrtObterDadosPar(int32_t iFirst, int32_t iSecond, char* szOut);
+  int iQrtObterDadosPar(int32_t iFirst, int32_t iSecond, char* szOut, size_t nCapacity);
+  // After a printer-state query in QRT/ECF mode: the return code in its classic meaning for the
+  // operation class stored in the command object.
+  void TranslateQrtReturnCode(int32_t iOperationClass);
+
   // ---- Printer-free queries ----
   int iObterVersaoDLL(char* szVersion);
 
