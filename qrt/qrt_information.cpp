@@ -239,4 +239,16 @@ void CNorvaneApp::TranslateQrtReturnCode(int32_t iOperationClass) {
   if (flag == "1" || flag == "S") SetReturnCode(kDayMustClose);
 }
 
+int CNorvaneApp::iQrtObterNumeroSerie(char* szSerial) {
+  constexpr size_t kSerialWidth = 20;
+  char szAnswer[kMaxIndex + 1] = {};
+  if (int iResult = iQrtObterDados(15, "04", szAnswer, sizeof szAnswer)) return iResult;
+  std::string_view serial(szAnswer);
+  serial = serial.substr(0, kSerialWidth);
+  while (!serial.empty() && serial.back() == ' ') serial.remove_suffix(1);
+  std::memcpy(szSerial, serial.data(), serial.size());
+  szSerial[serial.size()] = '\0';
+  return serial.empty() ? 1 : 0;
+}
+
 }  // namespace norvane
