@@ -40,6 +40,93 @@ struct stImage {
   }
 };
 
+// The test environment with one fault in its file layer: writes stop half-way, or renames
+// fail. Everything else goes to the environment underneath.
+class CFailingFileEnv : public CEnv {
+ public:
+  enum class eFault { kNone, kWriteHalfWay, kRename };
+  explicit CFailingFileEnv(CEnv& base) : m_base(base) {}
+  eFault m_eFault = eFault::kNone;
+
+  class CHalfFile : public CRawFile {
+   public:
+    explicit CHalfFile(std::unique_ptr<CRawFile> p) : m_p(std::move(p)) {}
+    int64_t Read(void* pData, size_t nSize) override { return m_p->Read(pData, nSize); }
+    int64_t Write(const void* pData, size_t nSize) override {
+      m_p->Write(pData, nSize / 2);
+      return -1;
+    }
+    int64_t ReadAt(void* pData, size_t nSize, uint64_t qwOffset) override {
+      return m_p->ReadAt(pData, nSize, qwOffset);
+    }
+    int64_t WriteAt(const void* pData, size_t nSize, uint64_t qwOffset) override {
+      m_p->WriteAt(pData, nSize / 2, qwOffset);
+      return -1;
+    }
+    int64_t Seek(int64_t llOffset, int iWhence) override { return m_p->Seek(llOffset, iWhence); }
+    int64_t Size() override { return m_p->Size(); }
+    bool Sync() override { return m_p->Sync(); }
+    bool Truncate(uint64_t qwLength) override { return m_p->Truncate(qwLength); }
+    bool Close() override { return m_p->Close(); }
+
+   private:
+    std::unique_ptr<CRawFile> m_p;
+  };
+
+  std::string Root() const override { return m_base.Root(); }
+  std::unique_ptr<CRawFile> OpenFile(const std::string& sPath, int iFlags,
+                                     unsigned uMode = 0644) override {
+    auto p = m_base.OpenFile(sPath, iFlags, uMode);
+    if (p && m_eFault == eFault::kWriteHalfWay && (iFlags & kOpenWrite) != 0) {
+      return std::make_unique<CHalfFile>(std::move(p));
+    }
+    return p;
+  }
+  bool Exists(const std::string& sPath) override { return m_base.Exists(sPath); }
+  bool IsFolder(const std::string& sPath) override { return m_base.IsFolder(sPath); }
+  bool DeleteFile(const std::string& sPath) override { return m_base.DeleteFile(sPath); }
+  bool RenameFile(const std::string& sFrom, const std::string& sTo) override {
+    return m_eFault != eFault::kRename && m_base.RenameFile(sFrom, sTo);
+  }
+  bool RenameFileNoReplace(const std::string& sFrom, const std::string& sTo) override {
+    return m_eFault != eFault::kRename && m_base.RenameFileNoReplace(sFrom, sTo);
+  }
+  eCreateFolder CreateFolder(const std::string& sPath, unsigned uMode = 0755) override {
+    return m_base.CreateFolder(sPath, uMode);
+  }
+  bool DeleteFolder(const std::string& sPath) override { return m_base.DeleteFolder(sPath); }
+  bool ListFolder(const std::string& sPath, std::vector<stFolderEntry>& entries) override {
+    return m_base.ListFolder(sPath, entries);
+  }
+  bool SyncFolder(const std::string& sPath) override { return m_base.SyncFolder(sPath); }
+  bool GetIdentity(const std::string& sPath, stFileIdentity& identity) override {
+    return m_base.GetIdentity(sPath, identity);
+  }
+  bool GetPermissions(const std::string& sPath, unsigned& uMode) override {
+    return m_base.GetPermissions(sPath, uMode);
+  }
+  bool SetPermissions(const std::string& sPath, unsigned uMode) override {
+    return m_base.SetPermissions(sPath, uMode);
+  }
+  std::unique_ptr<CFileLock> TryLockFile(const std::string& sPath) override {
+    return m_base.TryLockFile(sPath);
+  }
+  uint32_t TickCount() override { return m_base.TickCount(); }
+  int64_t MonotonicMs() override { return m_base.MonotonicMs(); }
+  int64_t WallClockMs() override { return m_base.WallClockMs(); }
+  stLocalTime LocalTime(int64_t llSeconds) override { return m_base.LocalTime(llSeconds); }
+  int64_t MakeLocalTime(const stLocalTime& local) override { return m_base.MakeLocalTime(local); }
+  void SleepMs(uint32_t dwMs) override { m_base.SleepMs(dwMs); }
+  bool RandomBytes(void* pData, size_t nSize) override { return m_base.RandomBytes(pData, nSize); }
+  std::unique_ptr<CSerialDevice> OpenSerial(const std::string& sPath) override {
+    return m_base.OpenSerial(sPath);
+  }
+  void RepaintWindow(uintptr_t hWindow) override { m_base.RepaintWindow(hWindow); }
+
+ private:
+  CEnv& m_base;
+};
+
 class PaymentTableTest : public CQrtAppTest {
  protected:
   void SetUp() override {
@@ -244,6 +331,38 @@ TEST_F(PaymentTableTest, SerialUnusableAsFolderName) {
   m_sSerial = "KV01000001          tail";
   EXPECT_EQ(App().iPtableInit(1), 0);
   EXPECT_EQ(File(), stImage().Document("1").s);
+}
+
+TEST_F(PaymentTableTest, FailedWritesLeaveThePreviousFile) {
+  using eFault = CFailingFileEnv::eFault;
+  CFailingFileEnv failing(m_env);
+  CScopedEnv scoped(&failing);
+  ASSERT_EQ(App().iPtableInit(7), 0);
+  ASSERT_EQ(App().iPtableAddPayment(1, 100), 0);
+  const std::string sBefore = File();
+  ASSERT_EQ(sBefore, stImage().Entry(0, 1, 1, 1, 100, 0).Last(1).Count(1).Document("7").s);
+  for (eFault eKind : {eFault::kWriteHalfWay, eFault::kRename}) {
+    SCOPED_TRACE(eKind == eFault::kRename ? "rename" : "write half-way");
+    failing.m_eFault = eKind;
+    EXPECT_EQ(App().iPtableAddPayment(1, 200), 1);
+    EXPECT_EQ(File(), sBefore);
+    // The take answers 1 with nothing given out: the payment stays free for a later take.
+    int32_t iOut = -1;
+    EXPECT_EQ(App().iPtableTakePayment(1, 100, &iOut, 0), 1);
+    EXPECT_EQ(iOut, -1);
+    EXPECT_EQ(File(), sBefore);
+    EXPECT_EQ(App().iPtableInit(8), 1);
+    EXPECT_EQ(File(), sBefore);
+    // No temporary file is left beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(
+                                std::filesystem::path(FilePath()).parent_path()),
+                            std::filesystem::directory_iterator()),
+              1);
+    failing.m_eFault = eFault::kNone;
+  }
+  int32_t iOut = -1;
+  EXPECT_EQ(App().iPtableTakePayment(1, 100, &iOut, 0), 0);
+  EXPECT_EQ(iOut, 1);
 }
 
 }  // namespace
