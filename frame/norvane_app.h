@@ -22,6 +22,7 @@
 namespace norvane {
 
 struct stKorvaPaths;
+struct stPaymentTableFile;
 struct stCallFlow;
 
 constexpr size_t kLogLineSize = 5012;
@@ -588,6 +589,37 @@ class CNorvaneApp {
   int iEmptySymbolReadBuffer();
   // 1: 512-byte frames, 2: 363-byte frames; any other type changes nothing.
   void iSetPrinterType(int iType);
+
+  // ---- QRT/ECF information query and return-code translation (qrt/qrt_information.cpp) ----
+  // The answer of a type (0 to 99) and an index (at most 128 characters) as bar-separated text
+  // in the caller's code page; types 5 and 11 rebuilt as a rate table. Records the link result
+  // and the status words only. The forms with nCapacity cut the answer to it.
+  int iQrtObterDados(int32_t iType, const char* szIndex, char* szOut);
+  int iQrtObterDados(int32_t iType, const char* szIndex, char* szOut, size_t nCapacity);
+  // Type 99 with the index "a&b" (at most 16 characters); records the full status and keeps a
+  // trailing bar.
+  int iQrtObterDadosPar(int32_t iFirst, int32_t iSecond, char* szOut);
+  int iQrtObterDadosPar(int32_t iFirst, int32_t iSecond, char* szOut, size_t nCapacity);
+  // After a printer-state query in QRT/ECF mode: the return code in its classic meaning for the
+  // operation class stored in the command object.
+  void TranslateQrtReturnCode(int32_t iOperationClass);
+
+  // ---- Payment table file "ptable.bin" (qrt/payment_table.cpp); 0 on success, 1 on failure ----
+  int iPtableRead(stPaymentTableFile& table);
+  int iPtableWrite(const stPaymentTableFile& table);
+  int iPtableInit(int32_t iDocument);
+  // A payment of the open document: a new sequence number, and an entry when its form is
+  // entered for vouchers (1 when the table is full). Amounts beyond 32 bits stand at the limit.
+  int iPtableAddPayment(int32_t iForm, int64_t llAmount);
+  // 0 when the printer's payment-form entry marks the form (0 to 99) as entered.
+  int iPtableAcceptsPayment(int32_t iForm);
+  int iPtableSequenceToPosition(int32_t iSequence, int32_t* piPosition);
+  int iPtablePositionToSequence(int32_t iPosition, int32_t* piSequence);
+  // The first free entry of the form and amount, marked taken: its sequence number (selector
+  // 1) or position into *piOut.
+  int iPtableTakePayment(int32_t iForm, int64_t llAmount, int32_t* piOut, uint8_t bSelector);
+  // The serial number in QRT/ECF mode (type 15, index "04"), at most 20 characters.
+  int iQrtObterNumeroSerie(char* szSerial);
 
   // ---- Printer-free queries ----
   int iObterVersaoDLL(char* szVersion);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "link/command.h"
 #include "link/link_api.h"
 #include "operations/operation_support.h"
 #include "operations/output_sizes.h"
@@ -158,6 +159,7 @@ int CNorvaneApp::iObterDadosImpressora(char* szOut) {
 int CNorvaneApp::iObterNumeroSerie(char* szSerial) {
   CArgumentCheck check(*this);
   if (!check.bPresent(1, szSerial)) return 1;
+  if (iIsQrtProtocol() != 0) return iQrtObterNumeroSerie(szSerial);
   char szData[kPrinterDataSize];
   int iResult = iObterDadosImpressora(szData);
   if (iResult != 0) return iResult;
