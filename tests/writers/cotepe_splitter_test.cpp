@@ -444,5 +444,22 @@ TEST_F(CotepeSplitterTest, MutatedInputsEndWithZeroOrOneAndNoWorkingFile) {
   }
 }
 
+
+// A disk whose renames fail: the split fails, and no working file nor split file is left.
+class CRenameFailingFs : public test::CFakeFs {
+ public:
+  bool RenameFile(const std::string&, const std::string&) override { return false; }
+};
+
+TEST(CotepeSplitterRename, ARenameFailingLeavesNoWorkingFileAndNoSplitFile) {
+  CRenameFailingFs fs;
+  test::CScopedEnv scope(&fs);
+  fs.MakeFolders(fs.Host("\\out"));
+  fs.Write(fs.Host("\\out\\in.txt"), Join({E01("TDM", 1), E02(), E12(1, 10, "20240101")}));
+  CCotepeSplitter splitter;
+  EXPECT_EQ(splitter.iSplit("\\out\\in.txt"), 1);
+  EXPECT_EQ(fs.Files(fs.Host("\\out")), std::vector<std::string>{"in.txt"});
+}
+
 }  // namespace
 }  // namespace norvane
