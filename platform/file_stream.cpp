@@ -24,7 +24,9 @@ bool ParseMode(const char* szMode, int& iFlags, bool& bText, bool& bAppend) {
       iFlags = kOpenRead | (bPlus ? kOpenWrite : 0);
       break;
     case 'w':
-      iFlags = kOpenWrite | kOpenCreate | kOpenTruncate | (bPlus ? kOpenRead : 0);
+      // "x" creates the file or fails: it never replaces a file nor follows a symbolic link.
+      iFlags = kOpenWrite | kOpenCreate | (bPlus ? kOpenRead : 0) |
+               (std::strchr(szMode, 'x') != nullptr ? kOpenExclusive : kOpenTruncate);
       break;
     case 'a':
       iFlags = kOpenWrite | kOpenCreate | kOpenAppend | (bPlus ? kOpenRead : 0);

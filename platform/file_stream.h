@@ -1,5 +1,5 @@
 // Stream files with the original's stdio modes: "r", "w", "a", with "+", and "b" (binary) or
-// "t"/nothing (text). In text mode "\n" is written as CR LF and CR LF reads back as "\n".
+// "t"/nothing (text); "x" with "w" creates a new file only (fails when the name exists). In text mode "\n" is written as CR LF and CR LF reads back as "\n".
 #pragma once
 
 #include <cstdarg>

@@ -26,6 +26,8 @@ echo
 echo
 "$build/examples/ticket_sale"
 echo
+"$build/examples/split_cotepe"
+echo
 for f in "$root"/CF/Logs/kolog_*.txt; do
   echo "== Day log $f (CR LF line ends shown as lines):"
   tr -d '\r' < "$f"

@@ -9,6 +9,11 @@ class ICotepeSplitter {
   virtual ~ICotepeSplitter() = default;
   virtual void SetNamingMode(int iMode) { m_iNamingMode = iMode; }
   virtual int iSplit(const char* /*szPath*/) { return 1; }
+  // Sets the naming mode and splits as one step (the splitter serves the whole process).
+  virtual int iSplitWithMode(int iMode, const char* szPath) {
+    SetNamingMode(iMode);
+    return iSplit(szPath);
+  }
   int iNamingMode() const { return m_iNamingMode; }
 
  protected:

@@ -11,6 +11,7 @@
 #include "frame/return_messages.h"
 #include "operations/data_stores.h"
 #include "operations/library_utilities.h"
+#include "writers/cotepe_splitter_seam.h"
 // Last: it defines short macro names (T, F) for the table's log lines.
 #include "frame/exports/export_macros.h"
 

@@ -3,7 +3,7 @@
 // the Ato COTEPE splitter, the default-generation fiscal-memory store.
 #include "frame/norvane_app.h"
 #include "link/link_api.h"
-#include "writers/cotepe_splitter_seam.h"
+#include "writers/cotepe_splitter.h"
 
 namespace norvane {
 namespace {
@@ -21,7 +21,7 @@ struct CAppRegistration {
 CPrinterLinkFirst printerLinkFirst;
 CNorvaneApp theApp;
 CAppRegistration appRegistration(&theApp);
-ICotepeSplitter theCotepeSplitter;
+CCotepeSplitter theCotepeSplitter;
 
 struct CSplitterRegistration {
   explicit CSplitterRegistration(ICotepeSplitter* pSplitter) {

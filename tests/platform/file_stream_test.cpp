@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "platform/file_stream.h"
 #include "platform/paths.h"
@@ -76,6 +77,26 @@ TEST_F(FileStreamTest, ReadModeOnAMissingFileFailsAndBadModesAreRefused) {
   EXPECT_FALSE(f.Open("\\missing.txt", "r"));
   EXPECT_FALSE(f.Open("\\x.txt", "q"));
   EXPECT_FALSE(f.Open("\\x.txt", ""));
+}
+
+TEST_F(FileStreamTest, ExclusiveCreateNeverReplacesAFileNorFollowsALink) {
+  WriteFileBytes(env_.Host("\\old.txt"), "kept");
+  ASSERT_EQ(::symlink(env_.Host("\\target.txt").c_str(), env_.Host("\\link.txt").c_str()), 0);
+  CFileStream out;
+  EXPECT_FALSE(out.Open("\\old.txt", "wx"));
+  EXPECT_FALSE(out.Open("\\link.txt", "wx"));
+  EXPECT_EQ(ReadFileBytes(env_.Host("\\old.txt")), "kept");
+  EXPECT_FALSE(env_.Exists(env_.Host("\\target.txt")));
+
+  // A new name is created, readable and writable with "+".
+  ASSERT_TRUE(out.Open("\\new.txt", "w+x"));
+  ASSERT_TRUE(out.Puts("a\n"));
+  ASSERT_TRUE(out.Seek(0, SEEK_SET));
+  std::string sLine;
+  ASSERT_TRUE(out.GetLine(sLine));
+  EXPECT_EQ(sLine, "a");
+  ASSERT_TRUE(out.Close());
+  EXPECT_EQ(ReadFileBytes(env_.Host("\\new.txt")), "a\r\n");
 }
 
 TEST_F(FileStreamTest, AtomicReplaceLeavesNoTemporaryFile) {

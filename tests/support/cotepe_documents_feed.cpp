@@ -168,4 +168,47 @@ void FeedCotepeDocuments(CCotepeWriter& w, const stFiscalRun& run) {
   for (const auto& day : run.days) feed.Day(day);
 }
 
+// Feeds the writer as a run of type 3 does: the fiscal memory, then the detail tape.
+void FeedCotepeRun(CCotepeWriter& w, const stFiscalRun& run) {
+  const stRunEcf& ecf = run.ecf;
+  uint8_t bLetter = LetterCode(ecf);
+  const char* szSerial = ecf.sSerial.c_str();
+  const char* szModel = ecf.sModel.c_str();
+  w.SetUserNumber(ecf.sUserNumber.c_str());
+  w.SetEcfIdentification(IdentRecord(run, eRecordSource::kFiscalMemory));
+  stCtpTaxpayerRecord taxpayer = TaxpayerRecord(run);
+  w.WriteE04(szSerial, bLetter, szModel, ecf.sUserNumber.c_str(), ecf.sRegistrationDate.c_str(),
+             ecf.sRegistrationTime.c_str(), ecf.sCnpj.c_str(), ("      " + ecf.sIe).c_str(),
+             taxpayer.szCro, taxpayer.szGrandTotal);
+  w.WriteE06(szSerial, bLetter, szModel, ecf.sCnpj.c_str(), ecf.sRegistrationDate.c_str(),
+             ecf.sRegistrationTime.c_str(), "R$");
+  w.WriteE07(szSerial, bLetter, szModel, ecf.sBasicSoftwareVersion.c_str(),
+             ecf.sInstallationDate.c_str());
+  if (w.bIsExtendedLayout()) {
+    w.WriteE09Ext(szSerial, bLetter, szModel, "000001", ecf.sInstallationDate.c_str(),
+                  ecf.sInstallationTime.c_str(), 'A', ' ', "0000", "000000000");
+  } else {
+    w.WriteE09(szSerial, bLetter, szModel, "000001", ecf.sInstallationDate.c_str(),
+               ecf.sInstallationTime.c_str(), 'A');
+  }
+  for (const auto& day : run.days) {
+    w.WriteE10(szSerial, bLetter, szModel, "000001", day.sMovementDate.c_str(),
+               std::to_string(day.iFirstCoo).c_str(), std::to_string(day.iLastCoo).c_str(),
+               ecf.sCnpj.c_str());
+    w.StoreReduction(FiscalMemoryReduction(run, day));
+    for (const auto& t : TotaliserRecords(day)) {
+      w.StoreTotaliser(t.sCrz.c_str(), t.sCode.c_str(), t.sValue.c_str());
+    }
+    w.TrackPeriod(day.sMovementDate.c_str(), day.iCrz);
+  }
+  w.WriteE11(CountersRecord(run));
+  w.ResetPeriod(0);
+  w.SetEcfIdentification(IdentRecord(run, eRecordSource::kDetailTape));
+  for (const auto& day : run.days) {
+    w.StoreReduction(DetailTapeReduction(day));
+    w.TrackPeriod(day.sMovementDate.c_str(), day.iCrz);
+  }
+  w.SetTaxpayer(taxpayer);
+}
+
 }  // namespace norvane::test

@@ -12,6 +12,9 @@
 
 namespace norvane::test {
 
+// The header registers and the reductions of a run of type 3: the fiscal memory, then the
+// detail tape.
+void FeedCotepeRun(CCotepeWriter& w, const stFiscalRun& run);
 void FeedCotepeDocuments(CCotepeWriter& w, const stFiscalRun& run);
 
 }  // namespace norvane::test

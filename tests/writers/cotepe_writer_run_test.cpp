@@ -17,7 +17,6 @@ namespace norvane {
 namespace {
 
 using regcheck::eKind;
-using test::eRecordSource;
 
 const char kOut[] = "\\out\\run_CTP.txt";
 
@@ -25,49 +24,6 @@ std::string Digits(int64_t llValue, int iWidth) {
   char sz[32];
   snprintf(sz, sizeof sz, "%0*" PRId64, iWidth, llValue);
   return sz;
-}
-
-// Feeds the writer as a run of type 3 does: the fiscal memory, then the detail tape.
-void Feed(CCotepeWriter& w, const test::stFiscalRun& run) {
-  const test::stRunEcf& ecf = run.ecf;
-  uint8_t bLetter = test::LetterCode(ecf);
-  const char* szSerial = ecf.sSerial.c_str();
-  const char* szModel = ecf.sModel.c_str();
-  w.SetUserNumber(ecf.sUserNumber.c_str());
-  w.SetEcfIdentification(test::IdentRecord(run, eRecordSource::kFiscalMemory));
-  stCtpTaxpayerRecord taxpayer = test::TaxpayerRecord(run);
-  w.WriteE04(szSerial, bLetter, szModel, ecf.sUserNumber.c_str(), ecf.sRegistrationDate.c_str(),
-             ecf.sRegistrationTime.c_str(), ecf.sCnpj.c_str(), ("      " + ecf.sIe).c_str(),
-             taxpayer.szCro, taxpayer.szGrandTotal);
-  w.WriteE06(szSerial, bLetter, szModel, ecf.sCnpj.c_str(), ecf.sRegistrationDate.c_str(),
-             ecf.sRegistrationTime.c_str(), "R$");
-  w.WriteE07(szSerial, bLetter, szModel, ecf.sBasicSoftwareVersion.c_str(),
-             ecf.sInstallationDate.c_str());
-  if (w.bIsExtendedLayout()) {
-    w.WriteE09Ext(szSerial, bLetter, szModel, "000001", ecf.sInstallationDate.c_str(),
-                  ecf.sInstallationTime.c_str(), 'A', ' ', "0000", "000000000");
-  } else {
-    w.WriteE09(szSerial, bLetter, szModel, "000001", ecf.sInstallationDate.c_str(),
-               ecf.sInstallationTime.c_str(), 'A');
-  }
-  for (const auto& day : run.days) {
-    w.WriteE10(szSerial, bLetter, szModel, "000001", day.sMovementDate.c_str(),
-               std::to_string(day.iFirstCoo).c_str(), std::to_string(day.iLastCoo).c_str(),
-               ecf.sCnpj.c_str());
-    w.StoreReduction(test::FiscalMemoryReduction(run, day));
-    for (const auto& t : test::TotaliserRecords(day)) {
-      w.StoreTotaliser(t.sCrz.c_str(), t.sCode.c_str(), t.sValue.c_str());
-    }
-    w.TrackPeriod(day.sMovementDate.c_str(), day.iCrz);
-  }
-  w.WriteE11(test::CountersRecord(run));
-  w.ResetPeriod(0);
-  w.SetEcfIdentification(test::IdentRecord(run, eRecordSource::kDetailTape));
-  for (const auto& day : run.days) {
-    w.StoreReduction(test::DetailTapeReduction(day));
-    w.TrackPeriod(day.sMovementDate.c_str(), day.iCrz);
-  }
-  w.SetTaxpayer(taxpayer);
 }
 
 TEST(CotepeWriterRun, AFedRunPassesTheCheckerAndHoldsTheScenarioFieldByField) {
@@ -85,7 +41,7 @@ TEST(CotepeWriterRun, AFedRunPassesTheCheckerAndHoldsTheScenarioFieldByField) {
       w.Reset(0, 0, 0);
       w.SetExtendedLayout(m.bLaterFlag);
       w.Open(kOut, "\\tmp\\");
-      Feed(w, run);
+      test::FeedCotepeRun(w, run);
       w.EmitE01("", "");
       w.EmitE02();
       w.EmitE12();
@@ -178,7 +134,7 @@ TEST(CotepeWriterRun, TheDaysDocumentsReachE14ToE22FieldByFieldWithTheirCancella
     CCotepeWriter w(iCapacity);
     w.Reset(0, 0, 0);
     w.Open(kOut, "\\tmp\\");
-    Feed(w, run);
+    test::FeedCotepeRun(w, run);
     if (bMode4) {
       w.WriteE22(run.ecf.sSerial.c_str(), run.ecf.sModel.c_str(), "0001",
                  run.ecf.sInstallationDate.c_str());

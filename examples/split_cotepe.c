@@ -1,0 +1,67 @@
+/* Cutting an Ato COTEPE file into one file per Z reduction through the split export: writes a
+ * small file of two reductions under the root, splits it and lists the files it made. */
+#include <dirent.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+
+#include "norvane.h"
+
+/* A register line of iLength characters: "Enn", then zeros. */
+static void Register(char* szLine, int iType, int iLength) {
+  snprintf(szLine, 4, "E%02d", iType);
+  memset(szLine + 3, '0', (size_t)(iLength - 3));
+  szLine[iLength] = '\0';
+}
+
+static void Put(char* szLine, int iFrom, const char* szText) {
+  memcpy(szLine + iFrom - 1, szText, strlen(szText));
+}
+
+int main(void) {
+  const char* szRoot = getenv("NORVANE_ROOT");
+  char szFolder[1024];
+  char szPath[1100];
+  char szLine[256];
+  FILE* pFile;
+  DIR* pDir;
+  struct dirent* pEntry;
+  int iResult;
+
+  if (szRoot == NULL) szRoot = ".";
+  snprintf(szFolder, sizeof szFolder, "%s/demo", szRoot);
+  mkdir(szFolder, 0755);
+  snprintf(szPath, sizeof szPath, "%s/sample_CTP.txt", szFolder);
+  pFile = fopen(szPath, "wb");
+  if (pFile == NULL) return 1;
+  Register(szLine, 1, 175);
+  Put(szLine, 113, "TDM");
+  Put(szLine, 152, "AC1704 01.00.00");
+  fprintf(pFile, "%s\r\n", szLine);
+  Register(szLine, 2, 200);
+  fprintf(pFile, "%s\r\n", szLine);
+  Register(szLine, 12, 101);
+  Put(szLine, 47, "000012000040");
+  Put(szLine, 65, "20240301");
+  fprintf(pFile, "%s\r\n", szLine);
+  Register(szLine, 12, 101);
+  Put(szLine, 47, "000013000080");
+  Put(szLine, 65, "20240302");
+  fprintf(pFile, "%s\r\n", szLine);
+  Register(szLine, 14, 191);
+  Put(szLine, 53, "000060");
+  fprintf(pFile, "%s\r\n", szLine);
+  fclose(pFile);
+
+  KORVA_Log("Logs", 1);
+  iResult = KORVA_Separar_AtoCOTEPE("\\demo\\sample_CTP.txt");
+  printf("KORVA_Separar_AtoCOTEPE(\\demo\\sample_CTP.txt) -> %d\n", iResult);
+  pDir = opendir(szFolder);
+  if (pDir == NULL) return 1;
+  while ((pEntry = readdir(pDir)) != NULL) {
+    if (pEntry->d_name[0] != '.') printf("  %s\n", pEntry->d_name);
+  }
+  closedir(pDir);
+  return iResult;
+}
