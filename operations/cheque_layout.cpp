@@ -22,7 +22,6 @@ constexpr int kLayoutFields = 15;
 constexpr int kLineChars = 999;
 constexpr int kCityColumns = 30;
 constexpr int kDefaultBank = 1;
-constexpr size_t kValueChars = 18;
 constexpr char kLayoutSlot[] = "01";
 
 // One bank's layout: fifteen fields of at most three characters.
@@ -164,14 +163,8 @@ int iNoLayout(CNorvaneApp& app) {
 int CNorvaneApp::iChequeImprimirEX(const char* szBank, const char* szValue, int iDecimals,
                                    const char* szPayee, const char* szCity, const char* szDate,
                                    const char* szMessage) {
-  CArgumentCheck check(*this);
-  if (!check.bCheck(1, szBank, kCheckNotEmpty) || !check.bCheck(2, szValue, kCheckNotEmpty) ||
-      !check.bCheck(4, szPayee, kCheckNotNull) || !check.bCheck(5, szCity, kCheckNotNull) ||
-      !check.bCheck(6, szDate, kCheckNotNull) || !check.bCheck(7, szMessage, kCheckNotNull)) {
-    return 1;
-  }
-  // Refused before the layout is loaded, as the print itself would refuse it.
-  if (std::strlen(szValue) > kValueChars) return iRefuseArgument(*this, 2);
+  // The value is refused before the layout is loaded, as the print itself would refuse it.
+  if (iCheckChequeArguments(*this, szBank, szValue, szPayee, szCity, szDate, szMessage) != 0) return 1;
   int32_t iPrinterStatus = 0;
   int32_t iFiscalStatus = 0;
   if (int iResult = iClearPendingSlip(*this, iPrinterStatus, iFiscalStatus)) return iResult;

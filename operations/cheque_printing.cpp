@@ -34,6 +34,19 @@ int iSendLayoutTable(CNorvaneApp& app, int32_t iCase, int32_t iSelector,
 
 }  // namespace
 
+int iCheckChequeArguments(CNorvaneApp& app, const char* szBank, const char* szValue,
+                          const char* szPayee, const char* szCity, const char* szDate,
+                          const char* szMessage) {
+  CArgumentCheck check(app);
+  if (!check.bCheck(1, szBank, kCheckNotEmpty) || !check.bCheck(2, szValue, kCheckNotEmpty) ||
+      !check.bCheck(4, szPayee, kCheckNotNull) || !check.bCheck(5, szCity, kCheckNotNull) ||
+      !check.bCheck(6, szDate, kCheckNotNull) || !check.bCheck(7, szMessage, kCheckNotNull)) {
+    return 1;
+  }
+  if (std::strlen(szValue) > kValueChars) return iRefuseArgument(app, 2);
+  return 0;
+}
+
 int iClearPendingSlip(CNorvaneApp& app, int32_t& iPrinterStatus, int32_t& iFiscalStatus) {
   char szState[kPrinterStateSize] = "";
   if (int iResult = app.iObterEstadoImpressora(szState)) return iResult;
@@ -94,13 +107,7 @@ int CNorvaneApp::iChequeImprimir(const char* szBank, const char* szValue, int iD
                                  const char* szPayee, const char* szCity, const char* szDate,
                                  const char* szMessage) {
   if (int iResult = iCheckSlipModel()) return iResult;
-  CArgumentCheck check(*this);
-  if (!check.bCheck(1, szBank, kCheckNotEmpty) || !check.bCheck(2, szValue, kCheckNotEmpty) ||
-      !check.bCheck(4, szPayee, kCheckNotNull) || !check.bCheck(5, szCity, kCheckNotNull) ||
-      !check.bCheck(6, szDate, kCheckNotNull) || !check.bCheck(7, szMessage, kCheckNotNull)) {
-    return 1;
-  }
-  if (std::strlen(szValue) > kValueChars) return iRefuseArgument(*this, 2);
+  if (iCheckChequeArguments(*this, szBank, szValue, szPayee, szCity, szDate, szMessage) != 0) return 1;
   int32_t iPrinterStatus = 0;
   int32_t iFiscalStatus = 0;
   if (int iResult = iClearPendingSlip(*this, iPrinterStatus, iFiscalStatus)) return iResult;

@@ -21,6 +21,13 @@ enum class eSlipPauses : uint8_t { kAround, kNone };
 // printing and recording the last poll with 0x3009 when the bit stayed set.
 int iWaitForSlipDocument(CNorvaneApp& app, eSlipPauses ePauses);
 
+// The arguments both cheque prints take: bank and value given, the other texts not null, the
+// value at most 18 characters (more digits than a 64-bit value holds). 0, or 1 with the
+// refusal recorded.
+int iCheckChequeArguments(CNorvaneApp& app, const char* szBank, const char* szValue,
+                          const char* szPayee, const char* szCity, const char* szDate,
+                          const char* szMessage);
+
 // The state query before a cheque command, cancelling a pending slip printing: 0, or the
 // failing step's result. The status words the query read are given back.
 int iClearPendingSlip(CNorvaneApp& app, int32_t& iPrinterStatus, int32_t& iFiscalStatus);
