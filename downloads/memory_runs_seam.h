@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "operations/reduction_data.h"
+
 namespace norvane {
 
 class CNorvaneApp;
@@ -54,6 +56,8 @@ class IMemoryRuns {
   virtual int iObterArquivoBinarioMFD(const char* /*szFile*/, char* /*szProgress*/) { return 1; }
   virtual int iDownloadMFIncrement(const char* /*szFile*/) { return 1; }
   virtual int iWriteReductionDataFromMirror(const char* /*szCounter*/) { return 1; }
+  // The after-reduction run (journal record and the day's files), given the reduction's record.
+  virtual int iGenerateFilesAfterReducaoZ(stReductionData /*record*/) { return 1; }
 };
 
 }  // namespace norvane

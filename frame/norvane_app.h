@@ -246,6 +246,14 @@ class CNorvaneApp {
   int iObterEstadoMFD(char* szOut);
   int iObterEstadoMicrochaves(char* szOut);
 
+  // ---- Z-reduction data record (operations/reduction_data.cpp) ----
+  // Writes the record's line into "LReductionData.dat" of the printer folder; 0, or 1 when the
+  // serial number cannot be read or the file cannot be written (the old file is then kept).
+  int iWriteReductionData(stReductionData record);
+  // The last reduction's data (operations/last_reduction.cpp): 1167 characters, or with
+  // iExtended nonzero the whole 1487 of the file's line.
+  int iObterDadosUltimaRZ(char* szOut, int iExtended);
+
   // ---- Day data, operator, logs, newer dump (operations/printer_log_queries.cpp) ----
   int iObterDadosJornada(char* szOut);
   int iObterCaracteresLinha(char* szOut);

@@ -64,6 +64,11 @@ class CRecordingMemoryRuns : public IMemoryRuns {
   int iWriteReductionDataFromMirror(const char*) override {
     return Note("WriteReductionDataFromMirror");
   }
+  int iGenerateFilesAfterReducaoZ(stReductionData record) override {
+    generated.push_back(record);
+    return Note("GenerateFilesAfterReducaoZ");
+  }
+  std::vector<stReductionData> generated;  // the records handed to the after-reduction run
   std::vector<std::string> calls;
   int iResult = 0;
 
