@@ -1,7 +1,8 @@
-// The fiscal-memory record-stream splitters on the real file layer under a temporary root:
-// the maximal dump of each generation (4,000 blocks, ten users, reductions with every rate and
-// totalizer) split in MB/s (goal: 50 MB/s or more), and the split's peak heap over dumps of
-// growing size (goal: flat, it must not grow with the dump).
+// The fiscal-memory splitters on the real file layer under a temporary root: a full chip image
+// of each generation in MB/s (goal: 50 MB/s or more); the maximal dump of each generation
+// (4,000 blocks, ten users, reductions with every rate and totalizer) split in MB/s (same goal),
+// and the split's peak heap over dumps of growing size (goal: flat, it must not grow with the
+// dump).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -72,10 +73,11 @@ class CBenchRoot {
     if (!m_root.empty()) std::filesystem::remove_all(m_root, error);
   }
   // Writes the dump as "\mf\dump.bin"; its size.
-  size_t WriteDump(const CMfScenario& s) {
+  size_t WriteDump(const CMfScenario& s) { return WriteBytes(s.Dump()); }
+  size_t WriteBytes(const std::string& sDump) {
     std::ofstream out(m_root / "mf" / "dump.bin", std::ios::binary | std::ios::trunc);
-    out.write(s.Dump().data(), static_cast<std::streamsize>(s.Dump().size()));
-    return s.Dump().size();
+    out.write(sDump.data(), static_cast<std::streamsize>(sDump.size()));
+    return sDump.size();
   }
 
  private:
@@ -113,6 +115,54 @@ void BM_SplitMaximalDump(benchmark::State& state) {
                  " KB, goal 50 MB/s");
 }
 BENCHMARK(BM_SplitMaximalDump)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// A full chip image of each generation: a directory of 3,780 entries (a third of them escaped)
+// whose data is spread over the half-megabyte chip, split through the generation's splitter on
+// the real file layer; MB/s of image (goal: 50 MB/s or more).
+void BM_SplitFullImage(benchmark::State& state) {
+  using namespace norvane::test;
+  const auto eGen = static_cast<BGen>(state.range(0));
+  CBenchRoot root;
+  size_t nBytes = 0;
+  {
+    CMfScenario s(eGen);
+    stMfReduction reduction;
+    reduction.uCrz = 5;
+    reduction.uCoo = 40;
+    reduction.uCro = 1;
+    reduction.llGross = 150000;
+    reduction.rates = {stMfRate{0, false, 1800, 90000, 0}, stMfRate{0, true, 500, 60000, 4}};
+    reduction.uMask = 0x0201;
+    reduction.totals[0] = 111;
+    reduction.totals[9] = 222;
+    stMfUser user;
+    user.sCnpj = "12345678000199";
+    user.sIe = "111.222.333";
+    user.gtWord = "0123456789";
+    for (uint32_t i = 0; i < 3780; ++i) {
+      const uint32_t uDay = 9000 + i / 4, uTime = 3600 + i;
+      switch (i % 6) {
+        case 0: s.Add(reduction, uDay, uTime); break;
+        case 1: s.Add(stMfGt{0xFFFEFF00u + i}, uDay, uTime); break;
+        case 2: s.Add(stMfTapeInUse{i, 1, i, i + 9, "12345678000199"}, uDay, uTime); break;
+        case 3: s.Add(stMfVersion{1, 2, 3, 4}, uDay, uTime); break;
+        case 4: s.Add(stMfCurrency{1, "R$"}, uDay, uTime); break;
+        default: s.Add(i % 60 == 5 ? MfRecord(user) : MfRecord(stMfTapeIdentification{"MFD", 1}),
+                       uDay, uTime);
+      }
+    }
+    const CMfImage image(s);
+    if (image.Ledger().size() != 3780) state.SkipWithError("entries left out of the image");
+    nBytes = root.WriteBytes(image.Image());
+  }
+  for (auto _ : state) {
+    if (Split(eGen) != 0) state.SkipWithError("split failed");
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * nBytes));
+  state.SetLabel(std::string(Name(eGen)) + " image, " + std::to_string(nBytes / 1024) +
+                 " KB, goal 50 MB/s");
+}
+BENCHMARK(BM_SplitFullImage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // Peak heap of one split above what was live before it, over dumps of growing size: the maximal
 // dump's blocks written once, four and sixteen times (up to 64,000 blocks). The split holds the

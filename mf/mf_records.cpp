@@ -213,6 +213,36 @@ void Counters(std::string_view payload, std::string& s) {
   p.Text(At(s, 54), 19);
 }
 
+// "mf06.tmp" of a generation 4 chip image: data of the older layout (default and generation 3
+// order and rules) written into the generation 4 record.
+void ReductionOlderInto4(CMfPayload& p, const stMfSplitCounts& counts, std::string& s) {
+  constexpr size_t kMaxRates = 91;
+  ReductionCounters(p, counts, false, s, 8);
+  PutLe(s, 16, p.CountedNumber(), 4);
+  PutLe(s, 20, p.PackedAmount(), kAmountBytes);
+  const uint8_t ucEntry = p.Byte();
+  if (ucEntry & 0x80) PutLe(s, 6, 0xFFFF, 2);
+  const size_t k = ucEntry & 0x7F;
+  s[26] = static_cast<char>(std::min(k, kMaxRates));
+  for (size_t i = 0; i < k; ++i) {
+    uint8_t code[2];
+    p.Copy(code, 2);
+    const uint64_t llAmount = p.PackedAmount();
+    if (i >= kMaxRates) continue;
+    s[209 + 3 * i] = static_cast<char>(code[0]);
+    s[210 + 3 * i] = static_cast<char>(code[1]);
+    PutLe(s, 482 + kAmountBytes * i, llAmount, kAmountBytes);
+  }
+  const uint32_t uMask = static_cast<uint32_t>(p.Byte()) | static_cast<uint32_t>(p.Byte()) << 8;
+  PutLe(s, 1028, uMask, 2);
+  // Bits 0-5 in the first six slots at 1032; 6-8, 12-14, 9-11 and 15 from 1146 on.
+  constexpr std::array<int, 29> kOrder = {0,  1,  2,  3,  4,  5,  -1, -1, -1, -1,
+                                          -1, -1, -1, -1, -1, -1, -1, -1, -1, 6,
+                                          7,  8,  12, 13, 14, 9,  10, 11, 15};
+  Totalizers(p, uMask, kOrder, s, 1032);
+  PutLe(s, 1212, static_cast<uint32_t>(counts.lArea28), 4);
+}
+
 }  // namespace
 
 eMfAreaAction MfAreaAction(const stMfGeneration& gen, uint32_t uArea, int& iFile) {
@@ -281,6 +311,70 @@ std::string MfFileName(int iFile) {
   char sz[24];
   std::snprintf(sz, sizeof sz, "mf%02d.tmp", iFile + 1);
   return sz;
+}
+
+}  // namespace norvane
+
+namespace norvane {
+
+size_t MfImageDataRoom(const stMfGeneration& gen, uint32_t uArea) {
+  switch (uArea) {
+    case 23: return 204;
+    case 24: return static_cast<size_t>(gen.recordSizes[1]) - 6;
+    case 26: return 36;
+    case 27: return static_cast<size_t>(gen.recordSizes[3]) - 6;
+    case 28: return 81;
+    case 29: return 276;
+    case 30: return static_cast<size_t>(gen.recordSizes[6]) - 6;
+    case 31: return 7;
+    case 32: return 23;
+    case 33: return 16;
+    case 36: return 5;
+    case 39: return 7;
+    case 40: return 30;
+    default: return 0;
+  }
+}
+
+void BuildMfImageRecord(const stMfGeneration& gen, int iFile, uint32_t uDay, uint32_t uTime,
+                        std::string_view data, const stMfSplitCounts& counts,
+                        std::string& sRecord) {
+  const bool bGen4 = gen.eGen == eMfGeneration::Gen4;
+  switch (iFile) {
+    case 1: case 3: case 6: {
+      // Copied whole from offset 6, never past the record's end.
+      sRecord.assign(gen.recordSizes[iFile], '\0');
+      Prefix(sRecord, uDay, uTime);
+      const std::string_view copied = data.substr(0, sRecord.size() - 6);
+      sRecord.replace(6, copied.size(), copied);
+      return;
+    }
+    case 4: {
+      // The older user layout in every generation; generation 4 keeps its record size.
+      BuildMfRecord(bGen4 ? MfGeneration(eMfGeneration::Default) : gen, iFile, uDay, uTime, data,
+                    counts, sRecord);
+      sRecord.resize(gen.recordSizes[iFile], '\0');
+      if (sRecord[80] || sRecord[81] || sRecord[82] || sRecord[83]) PutLe(sRecord, 80, 1, 4);
+      return;
+    }
+    case 5: {
+      if (bGen4) {
+        sRecord.assign(gen.recordSizes[iFile], '\0');
+        Prefix(sRecord, uDay, uTime);
+        CMfPayload p(data);
+        ReductionOlderInto4(p, counts, sRecord);
+      } else {
+        BuildMfRecord(gen, iFile, uDay, uTime, data, counts, sRecord);
+      }
+      PutLe(sRecord, 0, uTime & 0xFFFFFF, 4);
+      return;
+    }
+    default:
+      BuildMfRecord(gen, iFile, uDay, uTime, data, counts, sRecord);
+      if (iFile == 7 && bGen4) sRecord[11] = '\0';
+      if (iFile == 8) sRecord[27] = static_cast<char>(data.size() > 21 ? data[21] : '\0');
+      return;
+  }
 }
 
 }  // namespace norvane

@@ -2,6 +2,7 @@
 // area, laid out by generation. Shared by the record-stream splitters and the chip-image splitter.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -34,6 +35,17 @@ void BuildMfRecord(const stMfGeneration& gen, int iFile, uint32_t uDay, uint32_t
 
 // Applies a block of an area to the running counts (areas 26, 27, 28 and 36).
 void ApplyMfArea(uint32_t uArea, std::string_view payload, stMfSplitCounts& counts);
+
+// The bytes of an entry's data a chip image holds room for, by area (0 for an area without one).
+size_t MfImageDataRoom(const stMfGeneration& gen, uint32_t uArea);
+
+// Builds the record of a chip-image entry from its (unescaped) data: the stream record with the
+// image's differences (raw copies into "mf02.tmp", "mf04.tmp" and "mf07.tmp", the user flag of
+// "mf05.tmp" as 0 or 1, "mf09.tmp" offset 27 from data byte 21, the reduction's time cut to 24
+// bits, and generation 4's records filled from data of the older layout).
+void BuildMfImageRecord(const stMfGeneration& gen, int iFile, uint32_t uDay, uint32_t uTime,
+                        std::string_view data, const stMfSplitCounts& counts,
+                        std::string& sRecord);
 
 // The file name of record file iFile: "mf01.tmp" ...
 std::string MfFileName(int iFile);

@@ -6,6 +6,7 @@
 
 #include "frame/library_log.h"
 #include "mf/mf_block_reader.h"
+#include "mf/mf_image_splitter.h"
 #include "mf/mf_records.h"
 #include "platform/env.h"
 #include "platform/file_stream.h"
@@ -13,49 +14,27 @@
 
 namespace norvane {
 
-namespace {
-
-const char* OutcomeText(eMfSplitOutcome e) {
-  switch (e) {
-    case eMfSplitOutcome::Whole: return "whole";
-    case eMfSplitOutcome::DamagedTail: return "damaged tail";
-    case eMfSplitOutcome::TooLarge: return "too large";
-    case eMfSplitOutcome::DumpMissing: return "dump missing or unreadable";
-    case eMfSplitOutcome::NotCreatable: return "record files not creatable";
-    case eMfSplitOutcome::WriteFailed: return "write failed";
-  }
-  return "?";
-}
-
-// The default generation's folder: the path cut after its last separator of either kind.
-std::string DefaultFolder(std::string_view sPath) {
-  const size_t n = sPath.find_last_of("\\/");
-  return std::string(n == std::string_view::npos ? sPath : sPath.substr(0, n + 1));
-}
-
-void RemoveRecordFiles(const stMfGeneration& gen, const std::string& sFolder) {
-  for (int i = 0; i < gen.iFiles; ++i) {
-    const std::string sHost = HostPath(sFolder + MfFileName(i));
-    if (Env()->Exists(sHost)) Env()->DeleteFile(sHost);
-  }
-}
-
-}  // namespace
-
 int CMfSplitterBase::iSplit(std::string_view sDumpPath, std::string_view sFolderPath) {
-  const std::string sFolder = m_gen.eGen == eMfGeneration::Default ? DefaultFolder(sFolderPath)
+  const std::string sFolder = m_gen.eGen == eMfGeneration::Default ? MfSplitFolder(sFolderPath)
                                                                    : std::string(sFolderPath);
   m_llWholeEnd = 0;
+  m_bImage = IsMfChipImage(m_gen.eGen, sDumpPath);
+  if (m_bImage) {
+    CMfImageSplitter image(m_gen.eGen);
+    const int iResult = image.iSplit(sDumpPath, sFolderPath);
+    m_eOutcome = image.Outcome();
+    return iResult;
+  }
   m_eOutcome = Split(sDumpPath, sFolder);
   if (m_eOutcome != eMfSplitOutcome::Whole) {
     LibraryLogf("MF split of %.*s: %s at offset %lld", static_cast<int>(sDumpPath.size()),
-                sDumpPath.data(), OutcomeText(m_eOutcome),
+                sDumpPath.data(), MfSplitOutcomeText(m_eOutcome),
                 static_cast<long long>(m_llWholeEnd));
   }
   if (m_eOutcome == eMfSplitOutcome::Whole || m_eOutcome == eMfSplitOutcome::DamagedTail) {
     return 0;
   }
-  RemoveRecordFiles(m_gen, sFolder);
+  RemoveMfRecordFiles(m_gen, sFolder);
   return 1;
 }
 
@@ -97,12 +76,7 @@ eMfSplitOutcome CMfSplitterBase::Split(std::string_view sDumpPath, const std::st
   }
   m_llWholeEnd = reader.WholeEnd();
 
-  const uint32_t uCount = static_cast<uint32_t>(counts.lArea26);
-  const unsigned char count[4] = {static_cast<unsigned char>(uCount),
-                                  static_cast<unsigned char>(uCount >> 8),
-                                  static_cast<unsigned char>(uCount >> 16),
-                                  static_cast<unsigned char>(uCount >> 24)};
-  bool bWritten = files[kMfCountFile]->Write(count, sizeof count);
+  bool bWritten = WriteMfCountRecord(*files[kMfCountFile], counts.lArea26);
   for (int i = 0; i < m_gen.iFiles; ++i) bWritten = files[i]->Close() && bWritten;
   return bWritten ? eOutcome : eMfSplitOutcome::WriteFailed;
 }

@@ -7,17 +7,9 @@
 #include <string_view>
 
 #include "mf/mf_generation.h"
+#include "mf/mf_split_files.h"
 
 namespace norvane {
-
-enum class eMfSplitOutcome {
-  Whole,          // read to the end marker or to the end of the file
-  DamagedTail,    // a block cut short or of negative length ended it; the records before it stand
-  TooLarge,       // more blocks than any dump holds
-  DumpMissing,    // no dump path, or the dump cannot be opened
-  NotCreatable,   // a record file cannot be created
-  WriteFailed,    // writing or closing a record file failed
-};
 
 class CMfSplitterBase {
  public:
@@ -28,6 +20,8 @@ class CMfSplitterBase {
   int iCountBlocks(std::string_view sDumpPath);
 
   eMfSplitOutcome Outcome() const { return m_eOutcome; }
+  // Whether the last split found a chip image and handed it to the chip-image splitter.
+  bool WasImage() const { return m_bImage; }
   // Where the whole blocks end after a damaged tail (or after a count).
   int64_t DamagedOffset() const { return m_llWholeEnd; }
 
@@ -42,6 +36,7 @@ class CMfSplitterBase {
   const stMfGeneration& m_gen;
   eMfSplitOutcome m_eOutcome = eMfSplitOutcome::Whole;
   int64_t m_llWholeEnd = 0;
+  bool m_bImage = false;
 };
 
 class CMfSplitter : public CMfSplitterBase {

@@ -4,13 +4,14 @@
 //
 //   mf_synth [--gen default|3|4] --maximal --out FILE
 //   mf_synth [--gen default|3|4] [--seed N] --blocks N --out FILE
-//   mf_synth --seeds DIR      (writes DIR/mf_split/ and DIR/mf_count_blocks/)
+//   mf_synth --seeds DIR      (writes DIR/mf_split/, DIR/mf_count_blocks/, DIR/mf_image_split/)
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "support/mf_dump_builder.h"
 
@@ -34,6 +35,57 @@ bool WriteFile(const std::string& sPath, const Bytes& data) {
 
 const char* GenTag(eMfGeneration eGen) {
   return eGen == eMfGeneration::Default ? "d" : eGen == eMfGeneration::Gen3 ? "g3" : "g4";
+}
+
+// Compact chip images of the three generations (random records, every entry escaped or none,
+// the other first word) and the hostile rows: lengths of 4,095, offsets into the directory and
+// past the file, escaped data ending in a lone FE, every flag set, an entry cut by the end.
+int WriteImageSeeds(const std::string& sDir, int& iWritten) {
+  const std::string sTarget = sDir + "/mf_image_split";
+  ::mkdir(sTarget.c_str(), 0755);
+  int iFailed = 0;
+  auto save = [&](eMfGeneration eGen, const std::string& sName, const Bytes& image) {
+    const Bytes seed = Bytes(1, static_cast<char>(eGen)) + image;
+    if (WriteFile(sTarget + "/" + GenTag(eGen) + "_" + sName, seed)) {
+      ++iWritten;
+    } else {
+      ++iFailed;
+    }
+  };
+  for (eMfGeneration eGen : {eMfGeneration::Default, eMfGeneration::Gen3, eMfGeneration::Gen4}) {
+    for (uint64_t llSeed = 1; llSeed <= 6; ++llSeed) {
+      const int iEscape = static_cast<int>(llSeed % 3);  // none, every one, every other
+      save(eGen, "random_" + std::to_string(llSeed),
+           CMfImage(MfRandomScenario(eGen, llSeed, 16),
+                    stMfImageOptions{true, iEscape, llSeed % 2 == 0})
+               .Image());
+    }
+    const size_t nStart = MfImageDirectoryStart(eGen);
+    auto with = [&](const std::vector<Bytes>& entries, size_t nBytes) {
+      Bytes image = MfBlankImage(eGen, nBytes);
+      for (size_t i = 0; i < entries.size(); ++i) image.replace(nStart + 13 * i, 13, entries[i]);
+      return image;
+    };
+    const size_t nAfter = nStart + 13 * 40;
+    std::vector<Bytes> longest, inside, past, flags;
+    for (uint8_t a = 23; a <= 40; ++a) {
+      longest.push_back(MfImageEntry(a, a % 2 ? 2 : 0, 1, 1, static_cast<uint32_t>(nAfter), 4095));
+      inside.push_back(MfImageEntry(a, 2, 1, 1, a * 13u, 300));
+      past.push_back(MfImageEntry(a, 0, 1, 1, 0x7FF00u + a, 500));
+      flags.push_back(Bytes(1, static_cast<char>(a)) + Bytes("\x02\0\0\xFF\xFF\0\0\0\0\0\0\0", 12));
+    }
+    Bytes image = with(longest, nAfter + 200);
+    image.replace(nAfter, 200, Bytes(200, '\xFE'));
+    save(eGen, "length_4095", image);
+    save(eGen, "offsets_inside", with(inside, nAfter));
+    save(eGen, "offsets_past", with(past, nAfter));
+    save(eGen, "every_flag", with(flags, nAfter));
+    image = with({MfEscapedImageEntry(29, 1, 1, static_cast<uint32_t>(nAfter), 3)}, nAfter + 19);
+    image.replace(MfImageAddress(static_cast<uint32_t>(nAfter)), 3, "\x41\x41\xFE");
+    save(eGen, "lone_fe", image);
+    save(eGen, "entry_cut", with({MfImageEntry(30, 0, 1, 1, 0, 8)}, nStart + 20).substr(0, nStart + 20));
+  }
+  return iFailed;
 }
 
 // Valid dumps that reach every area, the ends of a stream and the hostile framings.
@@ -75,6 +127,7 @@ int WriteSeeds(const std::string& sDir) {
       save(eGen, "area_25_first", first25.Dump());
     }
   }
+  iFailed += WriteImageSeeds(sDir, iWritten);
   std::printf("%d seed files written to %s\n", iWritten, sDir.c_str());
   return iFailed == 0 ? 0 : 1;
 }

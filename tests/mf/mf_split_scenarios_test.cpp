@@ -45,25 +45,45 @@ class MfSplitScenarioTest : public ::testing::Test {
   // Splits the scenario's dump and checks the result, the outcome and every record file.
   void SplitAndCompare(const CMfScenario& s, const std::string& sWhat,
                        const std::string& sFolder = "\\mf\\") {
-    SCOPED_TRACE(sWhat + ", " + GenName(s.Generation()));
+    Compare(s.Generation(), s.Dump(), s.ExpectedFiles(), s.CutShort(), s.ReadEnd(), false,
+            sWhat, sFolder);
+  }
+  // The same records as a chip image of each form: full and compact, no entry escaped, every
+  // third, every one.
+  void SplitImagesAndCompare(const CMfScenario& s, const std::string& sWhat) {
+    for (bool bCompact : {false, true}) {
+      for (int iEscape : {0, 3, 1}) {
+        const CMfImage image(s, stMfImageOptions{bCompact, iEscape, iEscape == 1});
+        Compare(s.Generation(), image.Image(), image.ExpectedFiles(), false, 0, true,
+                sWhat + (bCompact ? ", compact image" : ", full image") + ", escaping " +
+                    std::to_string(iEscape),
+                "\\mf\\");
+      }
+    }
+  }
+
+  void Compare(BGen eGen, const Bytes& dump, const std::map<std::string, Bytes>& expected,
+               bool bCutShort, size_t nReadEnd, bool bImage, const std::string& sWhat,
+               const std::string& sFolder) {
+    SCOPED_TRACE(sWhat + ", " + GenName(eGen));
     for (const std::string& sName : m_fs.Files(m_fs.Root() + "/mf")) {
       m_fs.DeleteFile(m_fs.Root() + "/mf/" + sName);
     }
-    m_fs.Write(m_fs.Root() + "/mf/dump.bin", s.Dump());
+    m_fs.Write(m_fs.Root() + "/mf/dump.bin", dump);
     CMfSplitter split;
     CMfSplitter3 split3;
     CMfSplitter4 split4;
-    CMfSplitterBase& splitter = s.Generation() == BGen::Default ? static_cast<CMfSplitterBase&>(split)
-                                : s.Generation() == BGen::Gen3  ? static_cast<CMfSplitterBase&>(split3)
-                                                                : static_cast<CMfSplitterBase&>(split4);
+    CMfSplitterBase& splitter = eGen == BGen::Default ? static_cast<CMfSplitterBase&>(split)
+                                : eGen == BGen::Gen3  ? static_cast<CMfSplitterBase&>(split3)
+                                                      : static_cast<CMfSplitterBase&>(split4);
     ASSERT_EQ(splitter.iSplit("\\mf\\dump.bin", sFolder), 0);
-    if (s.CutShort()) {
+    EXPECT_EQ(splitter.WasImage(), bImage);
+    if (bCutShort) {
       EXPECT_EQ(splitter.Outcome(), eMfSplitOutcome::DamagedTail);
-      EXPECT_EQ(splitter.DamagedOffset(), static_cast<int64_t>(s.ReadEnd()));
+      EXPECT_EQ(splitter.DamagedOffset(), static_cast<int64_t>(nReadEnd));
     } else {
       EXPECT_EQ(splitter.Outcome(), eMfSplitOutcome::Whole);
     }
-    const std::map<std::string, Bytes> expected = s.ExpectedFiles();
     std::vector<std::string> names;
     for (const auto& [sName, bytes] : expected) names.push_back(sName);
     names.push_back("dump.bin");
@@ -71,10 +91,10 @@ class MfSplitScenarioTest : public ::testing::Test {
     std::vector<std::string> present = m_fs.Files(m_fs.Root() + "/mf");
     std::sort(present.begin(), present.end());
     EXPECT_EQ(present, names);
-    for (int i = 0; i < MfRecordFiles(s.Generation()); ++i) {
+    for (int i = 0; i < MfRecordFiles(eGen); ++i) {
       const std::string sName = MfRecordFileName(i);
       EXPECT_EQ(FirstDifference(sName, m_fs.Read(m_fs.Root() + "/mf/" + sName), expected.at(sName),
-                                MfRecordSize(s.Generation(), i)),
+                                MfRecordSize(eGen, i)),
                 "");
     }
   }
@@ -292,6 +312,15 @@ const std::vector<stScenarioCase>& Cases() {
 TEST_F(MfSplitScenarioTest, EveryGenerationSplitsTheBuildersScenariosByteForByte) {
   for (BGen eGen : kGenerations) {
     for (const stScenarioCase& c : Cases()) SplitAndCompare(c.make(eGen), c.szWhat);
+  }
+}
+
+TEST_F(MfSplitScenarioTest, EveryGenerationSplitsTheScenariosAsImagesByteForByte) {
+  for (BGen eGen : kGenerations) {
+    for (const stScenarioCase& c : Cases()) SplitImagesAndCompare(c.make(eGen), c.szWhat);
+    for (uint64_t llSeed = 1; llSeed <= 10; ++llSeed) {
+      SplitImagesAndCompare(MfRandomScenario(eGen, llSeed, 60), "seed " + std::to_string(llSeed));
+    }
   }
 }
 

@@ -252,6 +252,73 @@ class CMfScenario {
   size_t m_nReadEnd;
 };
 
+// The record files a split of these blocks (in this order, all read) must leave. bImage: the
+// blocks came as the entries of a chip image, with the image's differences (the user flag as 0 or
+// 1, "mf09.tmp" offset 27 from data byte 21, the reduction's time cut to 24 bits; generation 4's
+// users and reductions of the older layout, its currency without flag, its areas 47, 48 and 56
+// without records).
+std::map<std::string, Bytes> MfExpectedFiles(eMfGeneration eGen,
+                                             const std::vector<stMfLedgerEntry>& entries,
+                                             bool bImage);
+
+// --- Chip images ---
+constexpr size_t kMfImageEntry = 13;
+constexpr size_t kMfImageFullBytes = 524352;  // the chip, as a full image holds it
+// Directory start and end of a generation's image.
+size_t MfImageDirectoryStart(eMfGeneration eGen);
+size_t MfImageDirectoryEnd(eMfGeneration eGen);
+// The file offset of the data of a location offset (19 bits).
+uint32_t MfImageAddress(uint32_t uOffset);
+// The smallest location offset whose data lies at or after file offset nAddress.
+uint32_t MfImageOffsetFor(size_t nAddress);
+// A directory entry as it stands (subtype as given, nothing escaped).
+Bytes MfImageEntry(uint8_t ucType, uint8_t ucSubtype, uint32_t uTime, uint16_t usDay,
+                   uint32_t uOffset, uint32_t uLength);
+// An escaped entry (subtype 2): bytes 2, 3, 6 to 11 that are 0xFF are flagged in the top bits of
+// bytes 4 and 5 and written as 0. Throws when the time's bytes 2 and 3 use their top four bits.
+Bytes MfEscapedImageEntry(uint8_t ucType, uint32_t uTime, uint16_t usDay, uint32_t uOffset,
+                          uint32_t uLength);
+// Escaped data: FF as FE FE, FE as FE FD.
+Bytes MfEscapeImageData(std::string_view data);
+// The room an area's data has in an image (0: the splitter reads none).
+size_t MfImageRoom(eMfGeneration eGen, uint32_t uArea);
+// An image of nBytes 0xFF bytes with the generation's head: the first word FF FF FF FF (or
+// 01 02 04 08 with bOtherWord) in the default generation and generation 3, the header with the
+// type digit "6" in generation 4.
+Bytes MfBlankImage(eMfGeneration eGen, size_t nBytes, bool bOtherWord = false);
+
+struct stMfImageOptions {
+  bool bCompact = false;    // the data right after the directory's end mark; the file ends after it
+  int iEscapeEvery = 3;     // every n-th entry escaped where it can be (0: none, 1: every one)
+  bool bOtherWord = false;  // first word 01 02 04 08
+};
+
+// A scenario's records read by its split written as a chip image: a directory of entries in
+// ledger order, the data spread over the chip through the address mapping (crossing each of its
+// thresholds), escaped entries with escaped data, unused bytes 0xFF. Records whose data does not
+// fit their area's room (or 4,095 bytes) are left out of the image and of its ledger, area 36
+// excepted (its limit lies in the first four bytes, which the room holds).
+class CMfImage {
+ public:
+  explicit CMfImage(const CMfScenario& scenario, const stMfImageOptions& options = {});
+
+  const Bytes& Image() const { return m_sImage; }
+  const std::vector<stMfLedgerEntry>& Ledger() const { return m_ledger; }
+  size_t Escaped() const { return m_nEscaped; }
+  // Location offsets of the entries, in directory order.
+  const std::vector<uint32_t>& Offsets() const { return m_offsets; }
+  std::map<std::string, Bytes> ExpectedFiles() const {
+    return MfExpectedFiles(m_eGen, m_ledger, true);
+  }
+
+ private:
+  eMfGeneration m_eGen;
+  Bytes m_sImage;
+  std::vector<stMfLedgerEntry> m_ledger;
+  std::vector<uint32_t> m_offsets;
+  size_t m_nEscaped = 0;
+};
+
 // The record file names and record sizes of a generation (0: the file is not created).
 std::string MfRecordFileName(int iFile);  // 0 gives "mf01.tmp"
 int MfRecordFiles(eMfGeneration eGen);

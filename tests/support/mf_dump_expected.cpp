@@ -109,6 +109,7 @@ struct stRecordMaker {
   const stMfLedgerEntry& entry;
   const stCounts& counts;
   size_t nSize;
+  bool bImage = false;
 
   CRecord Start() const {
     CRecord r(nSize);
@@ -160,6 +161,16 @@ struct stRecordMaker {
     return r.Get();
   }
   Bytes operator()(const stMfUser& v) const {
+    if (bImage) {
+      // The older layout in every generation; the flag as 0 or 1.
+      stMfUser older = v;
+      older.sText4.clear();
+      older.sText5.clear();
+      older.ucExtra = 0;
+      Bytes s = stRecordMaker{eMfGeneration::Default, entry, counts, nSize}(older);
+      s.replace(80, 4, MfLe(v.ucFlag != 0 ? 1 : 0, 4));
+      return s;
+    }
     CRecord r = Start();
     r.Text(6, 21, v.sCnpj);
     r.Text(27, 21, v.sIe);
@@ -176,6 +187,38 @@ struct stRecordMaker {
     return r.Get();
   }
   Bytes operator()(const stMfReduction& v) const {
+    Bytes s = bImage && eGen == eMfGeneration::Gen4 ? OlderReductionIn4(v) : Reduction(v);
+    if (bImage) s.replace(0, 4, MfLe(entry.uTime & 0xFFFFFF, 4));
+    return s;
+  }
+  // Generation 4's reduction record filled from data of the older layout.
+  Bytes OlderReductionIn4(const stMfReduction& v) const {
+    CRecord r = Start();
+    const size_t k = std::min<size_t>(v.rates.size(), 91);
+    r.Le(6, v.bFlag ? 0xFFFF : 0, 2);
+    r.Le(8, v.uCrz, 4);
+    r.Le(12, v.uCoo % 1000000, 4);
+    r.Le(16, v.uCro, 4);
+    r.Le(20, v.llGross, 6);
+    r.Le(26, k, 1);
+    for (size_t i = 0; i < k; ++i) {
+      r.Put(209 + 3 * i, MfTaxCode(v.rates[i].bService, v.rates[i].iHundredths));
+      r.Le(482 + 6 * i, v.rates[i].llAmount, 6);
+    }
+    r.Le(1028, v.uMask & 0xFFFF, 2);
+    for (int iBit = 0; iBit < 16; ++iBit) {
+      if (!(v.uMask & (1u << iBit))) continue;
+      const size_t nOffset = iBit <= 5    ? 1032 + 6 * iBit
+                             : iBit <= 8  ? 1146 + 6 * (iBit - 6)
+                             : iBit <= 11 ? 1182 + 6 * (iBit - 9)
+                             : iBit <= 14 ? 1164 + 6 * (iBit - 12)
+                                          : 1200;
+      r.Le(nOffset, v.totals[iBit], 6);
+    }
+    r.Le(1212, static_cast<uint32_t>(counts.lArea28), 4);
+    return r.Get();
+  }
+  Bytes Reduction(const stMfReduction& v) const {
     CRecord r = Start();
     const bool b4 = eGen == eMfGeneration::Gen4;
     const size_t nShift = eGen == eMfGeneration::Default ? 0 : 2;
@@ -224,13 +267,19 @@ struct stRecordMaker {
   Bytes operator()(const stMfCurrency& v) const {
     CRecord r = Start();
     r.Text(6, 5, v.sSymbol);
-    if (eGen == eMfGeneration::Gen4) r.Le(11, v.ucFlag, 1);
+    if (eGen == eMfGeneration::Gen4 && !bImage) r.Le(11, v.ucFlag, 1);
     return r.Get();
   }
   Bytes operator()(const stMfTapeIdentification& v) const {
     CRecord r = Start();
     r.Text(6, 21, v.sSerial);
-    r.Le(27, v.ucState, 1);
+    if (bImage) {
+      // Data byte 21, whatever the length of the text.
+      const Bytes data = entry.bEmpty ? Bytes() : MfPayload(eGen, v);
+      r.Le(27, data.size() > 21 ? static_cast<uint8_t>(data[21]) : 0, 1);
+    } else {
+      r.Le(27, v.ucState, 1);
+    }
     return r.Get();
   }
   Bytes operator()(const stMfArea33& v) const {
@@ -307,17 +356,24 @@ int MfRecordFiles(eMfGeneration eGen) { return Sizes(eGen).iFiles; }
 size_t MfRecordSize(eMfGeneration eGen, int iFile) { return Sizes(eGen).sizes.at(iFile); }
 
 std::map<std::string, Bytes> CMfScenario::ExpectedFiles() const {
+  return MfExpectedFiles(m_eGen, m_ledger, false);
+}
+
+std::map<std::string, Bytes> MfExpectedFiles(eMfGeneration eGen,
+                                             const std::vector<stMfLedgerEntry>& entries,
+                                             bool bImage) {
   std::map<std::string, Bytes> files;
-  for (int i = 0; i < MfRecordFiles(m_eGen); ++i) files[MfRecordFileName(i)];
+  for (int i = 0; i < MfRecordFiles(eGen); ++i) files[MfRecordFileName(i)];
   stCounts counts;
-  for (const stMfLedgerEntry& entry : m_ledger) {
+  for (const stMfLedgerEntry& entry : entries) {
     if (!entry.bRead) continue;
     const uint32_t uArea = MfArea(entry.record);
     const MfRecord record = entry.bEmpty ? Zeroed(entry.record) : entry.record;
-    const int iFile = FileOf(m_eGen, uArea);
+    int iFile = FileOf(eGen, uArea);
+    if (bImage && iFile >= 13) iFile = -1;  // generation 4's areas 47, 48 and 56
     if (iFile >= 0) {
       files[MfRecordFileName(iFile)] += std::visit(
-          stRecordMaker{m_eGen, entry, counts, MfRecordSize(m_eGen, iFile)}, record);
+          stRecordMaker{eGen, entry, counts, MfRecordSize(eGen, iFile), bImage}, record);
     }
     switch (uArea) {
       case 26: ++counts.lArea26; break;

@@ -322,7 +322,13 @@ MfRecord RandomRecord(eMfGeneration eGen, CRandom& rnd) {
 
 CMfScenario MfRandomScenario(eMfGeneration eGen, uint64_t llSeed, int iBlocks) {
   CRandom rnd(llSeed);
-  CMfScenario s(eGen, eGen == eMfGeneration::Default || !rnd.Chance(15));
+  const bool bHeader = eGen == eMfGeneration::Default || !rnd.Chance(15);
+  CMfScenario s(eGen, bHeader);
+  if (eGen == eMfGeneration::Gen4 && !bHeader) {
+    // Byte 107 of a generation 4 dump "6" marks a chip image: a first block of zeros keeps a
+    // headerless stream from holding it by chance.
+    s.Add(stMfOther{25, Bytes(100, '\0')});
+  }
   for (int i = 0; i < iBlocks; ++i) {
     const MfRecord record = RandomRecord(eGen, rnd);
     const uint32_t uDay = static_cast<uint32_t>(rnd.Below(rnd.Chance(5) ? 1ull << 32 : 12000));

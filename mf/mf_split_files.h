@@ -1,0 +1,36 @@
+// What the record-stream and chip-image splitters share around their record files: the outcome
+// of a split, the folder the files go to, the count record and the removal of a failed split's
+// files.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "mf/mf_generation.h"
+
+namespace norvane {
+
+class CFileStream;
+
+enum class eMfSplitOutcome {
+  Whole,          // read to the end marker or to the end of the file
+  DamagedTail,    // a block cut short or of negative length ended it; the records before it stand
+  TooLarge,       // more blocks than any dump holds
+  DumpMissing,    // no dump path, or the dump cannot be opened
+  NotCreatable,   // a record file cannot be created
+  WriteFailed,    // writing or closing a record file failed
+};
+
+const char* MfSplitOutcomeText(eMfSplitOutcome e);
+
+// The folder path cut after its last separator of either kind (the whole text when it has none).
+std::string MfSplitFolder(std::string_view sPath);
+
+// Removes every record file of the generation from the folder, stale ones included.
+void RemoveMfRecordFiles(const stMfGeneration& gen, const std::string& sFolder);
+
+// Writes the area-26 count as the count record.
+bool WriteMfCountRecord(CFileStream& file, int32_t lCount);
+
+}  // namespace norvane
