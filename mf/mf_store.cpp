@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 
+#include "frame/day_numbers.h"
 #include "frame/library_log.h"
 #include "mf/mf_records.h"
 #include "platform/env.h"
@@ -31,6 +33,13 @@ int FileOfArea(int iArea) {
     if (a.iArea == iArea) return a.iFile;
   }
   return kNoFile;
+}
+
+// Copies at most nMax characters of szFrom and the terminator.
+void CopyCut(const char* szFrom, size_t nMax, char* szTo) {
+  const size_t n = std::min(std::strlen(szFrom), nMax);
+  std::memcpy(szTo, szFrom, n);
+  szTo[n] = '\0';
 }
 
 }  // namespace
@@ -154,6 +163,118 @@ std::span<char> CMfStoreBase::Current(int iArea) {
 
 void CMfStoreBase::ClearCurrentRecords() {
   for (std::string& s : m_current) std::fill(s.begin(), s.end(), '\0');
+}
+
+int CMfStoreBase::iSetRange(int32_t lDay, int32_t lCrz) {
+  m_bRangeSet = true;
+  m_lRangeDay = lDay;
+  m_lRangeCrz = lCrz;
+  return 0;
+}
+
+int CMfStoreBase::iAddName(const char* szName) {
+  if (szName == nullptr) szName = "";
+  for (auto& entry : m_names) {
+    if (entry[0] == '\0') {
+      std::snprintf(entry.data(), entry.size(), "%s", szName);
+      return 1;
+    }
+    if (std::strcmp(entry.data(), szName) == 0) return 0;
+  }
+  // The list is full: the name still counts as new, so its device is not dropped.
+  return 1;
+}
+
+template <typename Stop>
+bool CMfStoreBase::WalkReductions(Stop bStop) {
+  if (iOpenFiles() != 0) return false;
+  std::string record(RecordSize(29), '\0');
+  const int nCrz = m_gen.eGen == eMfGeneration::Default ? 6 : 8;
+  for (int iMode = kMfReadLast; iRead(29, iMode, record.data(), record.size()) == 0;
+       iMode = kMfReadPrevious) {
+    uint64_t llDay = 0, llCrz = 0, llCoo = 0;
+    GetLeInt64(record.data() + 4, 2, llDay);
+    GetLeInt64(record.data() + nCrz, 4, llCrz);
+    GetLeInt64(record.data() + nCrz + 4, 4, llCoo);
+    // Day numbers are signed 16-bit: 0xFFFF is the day before day 0.
+    const int32_t lDay = static_cast<int16_t>(static_cast<uint16_t>(llDay));
+    if (bStop(lDay, static_cast<uint32_t>(llCrz), static_cast<uint32_t>(llCoo))) break;
+  }
+  iCloseFiles();
+  return true;
+}
+
+void CMfStoreBase::FindFirstReducaoZ(int32_t lDay, uint32_t& uCoo, uint32_t& uCrz) {
+  uint32_t uFoundCoo = 1, uFoundCrz = 0;
+  if (!WalkReductions([&](int32_t lAt, uint32_t uAtCrz, uint32_t uAtCoo) {
+        if (lAt >= lDay) return false;
+        uFoundCoo = uAtCoo;
+        uFoundCrz = uAtCrz;
+        return true;
+      })) {
+    return;
+  }
+  uCoo = uFoundCoo;
+  uCrz = uFoundCrz;
+}
+
+void CMfStoreBase::FindLastReducaoZ(int32_t lDay, uint32_t& uCoo, uint32_t& uCrz) {
+  uint32_t uFoundCoo = 1, uFoundCrz = 0;
+  if (!WalkReductions([&](int32_t lAt, uint32_t uAtCrz, uint32_t uAtCoo) {
+        if (lAt > lDay) return false;
+        uFoundCoo = uAtCoo;
+        uFoundCrz = uAtCrz;
+        return true;
+      })) {
+    return;
+  }
+  uCoo = uFoundCoo;
+  uCrz = uFoundCrz;
+}
+
+void CMfStoreBase::iCooOfCrz(uint32_t uCrz, uint32_t& uCoo) {
+  uint32_t uFoundCoo = kMfCooOfAbsentCrz;
+  if (!WalkReductions([&](int32_t, uint32_t uAtCrz, uint32_t uAtCoo) {
+        if (uAtCrz != uCrz) return false;
+        uFoundCoo = uAtCoo;
+        return true;
+      })) {
+    return;
+  }
+  uCoo = uFoundCoo;
+}
+
+void CMfStoreBase::FormatDateCompact(int32_t lDay, char* szText) {
+  int64_t llYear = 0;
+  int iMonth = 0, iDay = 0;
+  vCivilFromDays(llDaysFromCivil(2000, 1, 1) + lDay, &llYear, &iMonth, &iDay);
+  char sz[48];
+  std::snprintf(sz, sizeof sz, "%04lld%02d%02d", static_cast<long long>(llYear), iMonth, iDay);
+  CopyCut(sz, 8, szText);
+}
+
+void CMfStoreBase::FormatTimeCompact(uint32_t uSeconds, char* szText) {
+  const uint32_t uHours = uSeconds / 3600;
+  if (uHours >= 100 && !m_bTimeLogged) {
+    m_bTimeLogged = true;
+    LibraryLogf("MF record time of %u seconds cut to six digits", uSeconds);
+  }
+  char sz[32];
+  std::snprintf(sz, sizeof sz, "%02u%02u%02u", uHours, uSeconds % 3600 / 60, uSeconds % 60);
+  CopyCut(sz, 6, szText);
+}
+
+int CMfStoreBase::iGetBeInt(const void* pBytes, int n, uint32_t& uValue) {
+  const auto* p = static_cast<const uint8_t*>(pBytes);
+  uValue = 0;
+  for (int i = 0; i < std::min(n, 4); ++i) uValue = uValue << 8 | p[i];
+  return 1;
+}
+
+void CMfStoreBase::GetLeInt64(const void* pBytes, int n, uint64_t& llValue) {
+  const auto* p = static_cast<const uint8_t*>(pBytes);
+  llValue = 0;
+  for (int i = std::min(n, 8) - 1; i >= 0; --i) llValue = llValue << 8 | p[i];
 }
 
 }  // namespace norvane

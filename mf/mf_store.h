@@ -19,6 +19,8 @@ class CFileStream;
 
 // Modes of iRead.
 constexpr int kMfReadFirst = 0, kMfReadLast = 1, kMfReadNext = 2, kMfReadPrevious = 3;
+constexpr uint32_t kMfCooOfAbsentCrz = 999999;
+constexpr size_t kMfNames = 20, kMfNameBytes = 21;
 
 class CMfStoreBase {
  public:
@@ -54,12 +56,43 @@ class CMfStoreBase {
 
   eMfGeneration Generation() const { return m_gen.eGen; }
 
+  // The reduction of interest: the pair (day number, CRZ) whose totals go to the 60A writer.
+  int iSetRange(int32_t lDay, int32_t lCrz);
+  bool RangeSet() const { return m_bRangeSet; }
+  int32_t RangeDay() const { return m_lRangeDay; }
+  int32_t RangeCrz() const { return m_lRangeCrz; }
+
+  // 0 when the name was reported before, 1 when it is new (stored cut to 20 characters; with the
+  // list full it is not stored and still counts as new).
+  int iAddName(const char* szName);
+
+  // The Z-reduction queries, newest reduction first; the outputs stay as given when the record
+  // files cannot be opened. The reduction before the day (or the day's own, for the last): COO 1
+  // and CRZ 0 when none; the COO of a CRZ: 999,999 when absent.
+  void FindFirstReducaoZ(int32_t lDay, uint32_t& uCoo, uint32_t& uCrz);
+  void FindLastReducaoZ(int32_t lDay, uint32_t& uCoo, uint32_t& uCrz);
+  void iCooOfCrz(uint32_t uCrz, uint32_t& uCoo);
+
+  // "aaaammdd" of a day number into szText (9 bytes).
+  static void FormatDateCompact(int32_t lDay, char* szText);
+  // "hhmmss" into szText (7 bytes); hours do not wrap at 24, and 100 hours or more (a damaged
+  // record) is cut to six characters and logged once per store.
+  void FormatTimeCompact(uint32_t uSeconds, char* szText);
+  // The unsigned big-endian value of n bytes (1 to 4; more are not read); result 1.
+  static int iGetBeInt(const void* pBytes, int n, uint32_t& uValue);
+  // The unsigned little-endian value of n bytes (1 to 8; more are not read).
+  static void GetLeInt64(const void* pBytes, int n, uint64_t& llValue);
+
  protected:
   explicit CMfStoreBase(eMfGeneration eGen);
 
  private:
   enum class eReader { None, Plain, FourWay, OneBased };
   eReader ReaderOf(int iArea, int& iFile) const;
+  // Walks area 29 newest first until bStop(day, CRZ, COO) holds; false when the files cannot be
+  // opened. The files are closed again, not deleted.
+  template <typename Stop>
+  bool WalkReductions(Stop bStop);
 
   const stMfGeneration& m_gen;
   std::string m_sFolder;
@@ -67,6 +100,11 @@ class CMfStoreBase {
   std::array<int32_t, kMfRecordFiles> m_counts{};
   std::array<int32_t, kMfRecordFiles> m_cursors{};
   std::array<std::string, kMfRecordFiles> m_current;
+  std::array<std::array<char, kMfNameBytes>, kMfNames> m_names{};
+  bool m_bRangeSet = false;
+  int32_t m_lRangeDay = 0;
+  int32_t m_lRangeCrz = 0;
+  bool m_bTimeLogged = false;
 };
 
 class CMfStore : public CMfStoreBase {

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <map>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "mf/mf_splitter.h"
 #include "mf/mf_store.h"
@@ -283,6 +286,147 @@ TEST_F(MfStoreTest, DeletingLeavesOtherFilesAndSkipsMissingOnes) {
   EXPECT_EQ(store.iDeleteFiles(), 0);
   EXPECT_EQ(m_fs.Files(Folder()), (std::vector<std::string>{"dump.bin", "mf14.tmp", "mf15.tmp",
                                                              "mf16.tmp", "mf17.tmp"}));
+}
+
+// An area-29 file of reductions (day number, CRZ, COO), oldest first, in the generation's layout.
+Bytes Reductions(BGen eGen, const std::vector<std::array<uint32_t, 3>>& rows) {
+  const size_t nRecord = MfRecordSize(eGen, 5);
+  const size_t nCrz = eGen == BGen::Default ? 6 : 8;
+  Bytes bytes;
+  for (const auto& row : rows) {
+    Bytes record(nRecord, '\xAA');
+    record.replace(4, 2, MfLe(row[0], 2));
+    record.replace(nCrz, 4, MfLe(row[1], 4));
+    record.replace(nCrz + 4, 4, MfLe(row[2], 4));
+    bytes += record;
+  }
+  return bytes;
+}
+
+// The three queries over the same reductions, newest first, in every generation's layout.
+TEST_F(MfStoreTest, ZReductionQueries) {
+  struct stCase {
+    const char* szQuery;
+    int32_t lArg;
+    uint32_t uCoo, uCrz;
+  } const cases[] = {
+      {"first", 100, 40, 3},      // a reduction's day gives the one before it
+      {"last", 100, 60, 4},       // and the day's own
+      {"first", 101, 60, 4},      //
+      {"last", 99, 40, 3},        // the day between two reductions
+      {"first", 10, 10, 1},       // only the day 0xFFFF (-1) one lies before
+      {"first", -1, 1, 0},        // none before
+      {"last", -1, 10, 1},        //
+      {"last", -2, 1, 0},         //
+      {"coo", 3, 40, 0},          // COO of CRZ 3
+      {"coo", 5, 999999, 0},      // absent
+  };
+  for (BGen eGen : kGenerations) {
+    WriteFiles(eGen, 0);
+    m_fs.Write(HostFile("mf06.tmp"),
+               Reductions(eGen, {{0xFFFF, 1, 10}, {50, 2, 20}, {99, 3, 40}, {100, 4, 60}}));
+    auto pStore = Store(eGen);
+    for (const stCase& c : cases) {
+      SCOPED_TRACE(std::string(GenName(eGen)) + ", " + c.szQuery + " " + std::to_string(c.lArg));
+      uint32_t uCoo = 77, uCrz = 88;
+      if (c.szQuery[0] == 'f') pStore->FindFirstReducaoZ(c.lArg, uCoo, uCrz);
+      if (c.szQuery[0] == 'l') pStore->FindLastReducaoZ(c.lArg, uCoo, uCrz);
+      if (c.szQuery[0] == 'c') {
+        pStore->iCooOfCrz(static_cast<uint32_t>(c.lArg), uCoo);
+        uCrz = 0;
+      }
+      EXPECT_EQ(uCoo, c.uCoo);
+      EXPECT_EQ(uCrz, c.uCrz);
+    }
+    // The queries close the files they opened and leave them on disk.
+    std::string buffer(1300, '\0');
+    EXPECT_EQ(pStore->iRead(29, kMfReadFirst, buffer.data(), buffer.size()), 1);
+    EXPECT_EQ(m_fs.Read(HostFile("mf06.tmp")).size(), 4 * MfRecordSize(eGen, 5));
+    pStore->iDeleteFiles();
+  }
+}
+
+TEST_F(MfStoreTest, ZReductionQueriesWithoutReductionsOrFiles) {
+  WriteFiles(BGen::Default, 0);
+  CMfStore store;
+  store.SetFolder("\\mf\\");
+  uint32_t uCoo = 77, uCrz = 88;
+  store.FindFirstReducaoZ(100, uCoo, uCrz);
+  EXPECT_EQ(uCoo, 1u);
+  EXPECT_EQ(uCrz, 0u);
+  uCoo = 77, uCrz = 88;
+  store.FindLastReducaoZ(100, uCoo, uCrz);
+  EXPECT_EQ(uCoo, 1u);
+  EXPECT_EQ(uCrz, 0u);
+  store.iCooOfCrz(1, uCoo);
+  EXPECT_EQ(uCoo, 999999u);
+
+  m_fs.DeleteFile(HostFile("mf01.tmp"));
+  uCoo = 77, uCrz = 88;
+  store.FindFirstReducaoZ(100, uCoo, uCrz);
+  store.FindLastReducaoZ(100, uCoo, uCrz);
+  store.iCooOfCrz(1, uCoo);
+  EXPECT_EQ(uCoo, 77u);
+  EXPECT_EQ(uCrz, 88u);
+}
+
+TEST(MfStoreTextTest, DatesAndTimes) {
+  struct stDate {
+    int32_t lDay;
+    const char* szText;
+  } const dates[] = {{0, "20000101"}, {59, "20000229"}, {36524, "20991231"}, {-1, "19991231"},
+                     {366, "20010101"}};
+  for (const stDate& d : dates) {
+    char sz[9];
+    CMfStoreBase::FormatDateCompact(d.lDay, sz);
+    EXPECT_STREQ(sz, d.szText) << d.lDay;
+  }
+  CMfStore store;
+  struct stTime {
+    uint32_t uSeconds;
+    const char* szText;
+  } const times[] = {{0, "000000"},       {3661, "010101"},  {86399, "235959"},
+                     {90000, "250000"},   {359999, "995959"}, {360000, "100000"},
+                     {0xFFFFFFFF, "119304"}};
+  for (const stTime& t : times) {
+    char sz[8];
+    std::memset(sz, '#', sizeof sz);
+    store.FormatTimeCompact(t.uSeconds, sz);
+    EXPECT_STREQ(sz, t.szText) << t.uSeconds;
+    EXPECT_EQ(sz[7], '#');
+  }
+}
+
+TEST(MfStoreTextTest, ByteOrderReaders) {
+  const unsigned char be[] = {0x01, 0x02, 0xFF, 0x80, 0x55};
+  uint32_t uValue = 9;
+  EXPECT_EQ(CMfStoreBase::iGetBeInt(be, 2, uValue), 1);
+  EXPECT_EQ(uValue, 258u);
+  CMfStoreBase::iGetBeInt(be, 4, uValue);
+  EXPECT_EQ(uValue, 0x0102FF80u);
+  CMfStoreBase::iGetBeInt(be, 5, uValue);  // more than four bytes are not read
+  EXPECT_EQ(uValue, 0x0102FF80u);
+  const unsigned char le[] = {0x01, 0x02, 0, 0, 0, 0, 0xFF, 0x80, 0x77};
+  uint64_t llValue = 9;
+  CMfStoreBase::GetLeInt64(le, 6, llValue);
+  EXPECT_EQ(llValue, 513u);
+  CMfStoreBase::GetLeInt64(le, 9, llValue);
+  EXPECT_EQ(llValue, 0x80FF000000000201u);
+}
+
+TEST(MfStoreNamesTest, NamesAreNewOnceAndAFullListStillReportsNewNames) {
+  CMfStore store;
+  EXPECT_EQ(store.iAddName("BE0508756000"), 1);
+  EXPECT_EQ(store.iAddName("BE0508756000"), 0);
+  const std::string sLong(21, 'L');
+  EXPECT_EQ(store.iAddName(sLong.c_str()), 1);
+  EXPECT_EQ(store.iAddName(sLong.c_str()), 1);  // never equals its cut copy
+  EXPECT_EQ(store.iAddName(sLong.substr(0, 20).c_str()), 0);
+  for (int i = 0; i < 17; ++i) EXPECT_EQ(store.iAddName(("N" + std::to_string(i)).c_str()), 1);
+  // 20 entries in use now.
+  EXPECT_EQ(store.iAddName("N0"), 0);
+  EXPECT_EQ(store.iAddName("TWENTY-FIRST"), 1);
+  EXPECT_EQ(store.iAddName("TWENTY-FIRST"), 1);
 }
 
 }  // namespace
