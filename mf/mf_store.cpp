@@ -1,0 +1,280 @@
+#include "mf/mf_store.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+#include "frame/day_numbers.h"
+#include "frame/library_log.h"
+#include "mf/mf_records.h"
+#include "platform/env.h"
+#include "platform/file_stream.h"
+#include "platform/paths.h"
+
+namespace norvane {
+
+namespace {
+
+constexpr int kNoFile = -1;
+
+// The record file of each area iRead may accept, by file index ("mf01.tmp" is 0).
+struct stAreaFile {
+  int iArea;
+  int iFile;
+};
+constexpr stAreaFile kAreaFiles[] = {
+    {23, 0}, {24, 1}, {26, 2},  {27, 3},  {28, 4},  {29, 5},  {30, 6},  {31, 7},
+    {32, 8}, {33, 9}, {39, 11}, {40, 12}, {47, 13}, {48, 14}, {56, 15},
+};
+
+int FileOfArea(int iArea) {
+  for (const stAreaFile& a : kAreaFiles) {
+    if (a.iArea == iArea) return a.iFile;
+  }
+  return kNoFile;
+}
+
+// Copies at most nMax characters of szFrom and the terminator.
+void CopyCut(const char* szFrom, size_t nMax, char* szTo) {
+  const size_t n = std::min(std::strlen(szFrom), nMax);
+  std::memcpy(szTo, szFrom, n);
+  szTo[n] = '\0';
+}
+
+}  // namespace
+
+CMfStoreBase::CMfStoreBase(eMfGeneration eGen) : m_gen(MfGeneration(eGen)) {
+  for (int i = 0; i < kMfRecordFiles; ++i) m_current[i].assign(m_gen.recordSizes[i], '\0');
+}
+
+CMfStoreBase::~CMfStoreBase() { iCloseFiles(); }
+
+CMfStoreBase::eReader CMfStoreBase::ReaderOf(int iArea, int& iFile) const {
+  iFile = FileOfArea(iArea);
+  if (iFile == kNoFile || iFile >= m_gen.iFiles) return eReader::None;
+  // Generations 3 and 4 keep "mf10.tmp" as a file but serve no area-33 records.
+  if (iArea == 33 && m_gen.eGen != eMfGeneration::Default) return eReader::None;
+  if (iArea == 28) return eReader::FourWay;
+  if (iArea == 29) return eReader::OneBased;
+  return eReader::Plain;
+}
+
+int CMfStoreBase::iOpenFiles() {
+  iCloseFiles();
+  const bool bAllRequired = m_gen.eGen == eMfGeneration::Default;
+  for (int i = 0; i < m_gen.iFiles; ++i) {
+    m_counts[i] = 0;
+    auto pFile = std::make_unique<CFileStream>();
+    if (!pFile->Open(m_sFolder + MfFileName(i), "rb")) {
+      if (bAllRequired || i == 0) {
+        iCloseFiles();
+        return 1;
+      }
+      continue;
+    }
+    if (i != kMfCountFile && m_gen.recordSizes[i] != 0) {
+      const int64_t llSize = pFile->Size();
+      const int64_t llCount = llSize > 0 ? llSize / m_gen.recordSizes[i] : 0;
+      m_counts[i] = llCount > INT32_MAX ? INT32_MAX : static_cast<int32_t>(llCount);
+    }
+    m_files[i] = std::move(pFile);
+  }
+  return 0;
+}
+
+int CMfStoreBase::iRead(int iArea, int iMode, void* pBuffer, size_t nSize) {
+  int iFile = kNoFile;
+  const eReader eKind = ReaderOf(iArea, iFile);
+  if (eKind == eReader::None || !m_files[iFile]) return 1;
+  const size_t nRecord = m_gen.recordSizes[iFile];
+  if (pBuffer == nullptr || nSize < nRecord) return 1;
+
+  int32_t& lCursor = m_cursors[iFile];
+  const int32_t lCount = m_counts[iFile];
+  const int32_t lBase = eKind == eReader::OneBased ? 1 : 0;
+  switch (iMode) {
+    case kMfReadFirst: lCursor = lBase; break;
+    case kMfReadLast: lCursor = lCount - 1 + lBase; break;
+    case kMfReadNext:
+      if (lCursor < INT32_MAX) ++lCursor;
+      break;
+    case kMfReadPrevious:
+      if (eKind != eReader::Plain && lCursor > INT32_MIN) --lCursor;
+      break;
+    default: break;
+  }
+  if (lCursor < lBase || lCursor > lCount - 1 + lBase) return 1;
+
+  CFileStream& file = *m_files[iFile];
+  const int64_t llAt = static_cast<int64_t>(lCursor - lBase) * static_cast<int64_t>(nRecord);
+  if (!file.Seek(llAt, SEEK_SET)) return eKind == eReader::OneBased ? 1 : 0;
+  const size_t nRead = file.Read(pBuffer, nRecord);
+  // Only a reduction cut short counts as missing; the record files were counted at the open.
+  return eKind == eReader::OneBased && nRead < nRecord ? 1 : 0;
+}
+
+uint32_t CMfStoreBase::iReadMf11Count() {
+  if (m_gen.iFiles <= kMfCountFile || !m_files[kMfCountFile]) return 0;
+  CFileStream& file = *m_files[kMfCountFile];
+  unsigned char bytes[4] = {};
+  if (!file.Seek(0, SEEK_SET) || file.Read(bytes, sizeof bytes) < sizeof bytes) return 0;
+  return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+         static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+}
+
+int CMfStoreBase::iCloseFiles() {
+  for (auto& pFile : m_files) {
+    if (pFile) pFile->Close();
+    pFile.reset();
+  }
+  return 0;
+}
+
+int CMfStoreBase::iDeleteFiles() {
+  for (int i = 0; i < m_gen.iFiles; ++i) {
+    const std::string sHost = HostPath(m_sFolder + MfFileName(i));
+    if (!Env()->Exists(sHost)) continue;
+    if (!Env()->DeleteFile(sHost)) LibraryLogf("MF record file %s not deleted", sHost.c_str());
+  }
+  return 0;
+}
+
+int CMfStoreBase::iCloseAndDeleteFiles() {
+  iCloseFiles();
+  return iDeleteFiles();
+}
+
+int32_t CMfStoreBase::Count(int iArea) const {
+  int iFile = kNoFile;
+  return ReaderOf(iArea, iFile) == eReader::None ? 0 : m_counts[iFile];
+}
+
+size_t CMfStoreBase::RecordSize(int iArea) const {
+  int iFile = kNoFile;
+  return ReaderOf(iArea, iFile) == eReader::None ? 0 : m_gen.recordSizes[iFile];
+}
+
+std::span<char> CMfStoreBase::Current(int iArea) {
+  int iFile = kNoFile;
+  if (ReaderOf(iArea, iFile) == eReader::None) return {};
+  return m_current[iFile];
+}
+
+void CMfStoreBase::ClearCurrentRecords() {
+  for (std::string& s : m_current) std::fill(s.begin(), s.end(), '\0');
+}
+
+int CMfStoreBase::iSetRange(int32_t lDay, int32_t lCrz) {
+  m_bRangeSet = true;
+  m_lRangeDay = lDay;
+  m_lRangeCrz = lCrz;
+  return 0;
+}
+
+int CMfStoreBase::iAddName(const char* szName) {
+  if (szName == nullptr) szName = "";
+  for (auto& entry : m_names) {
+    if (entry[0] == '\0') {
+      std::snprintf(entry.data(), entry.size(), "%s", szName);
+      return 1;
+    }
+    if (std::strcmp(entry.data(), szName) == 0) return 0;
+  }
+  // The list is full: the name still counts as new, so its device is not dropped.
+  return 1;
+}
+
+template <typename Stop>
+bool CMfStoreBase::WalkReductions(Stop bStop) {
+  if (iOpenFiles() != 0) return false;
+  std::string record(RecordSize(29), '\0');
+  const int nCrz = m_gen.eGen == eMfGeneration::Default ? 6 : 8;
+  for (int iMode = kMfReadLast; iRead(29, iMode, record.data(), record.size()) == 0;
+       iMode = kMfReadPrevious) {
+    uint64_t llDay = 0, llCrz = 0, llCoo = 0;
+    GetLeInt64(record.data() + 4, 2, llDay);
+    GetLeInt64(record.data() + nCrz, 4, llCrz);
+    GetLeInt64(record.data() + nCrz + 4, 4, llCoo);
+    // Day numbers are signed 16-bit: 0xFFFF is the day before day 0.
+    const int32_t lDay = static_cast<int16_t>(static_cast<uint16_t>(llDay));
+    if (bStop(lDay, static_cast<uint32_t>(llCrz), static_cast<uint32_t>(llCoo))) break;
+  }
+  iCloseFiles();
+  return true;
+}
+
+void CMfStoreBase::FindFirstReducaoZ(int32_t lDay, uint32_t& uCoo, uint32_t& uCrz) {
+  uint32_t uFoundCoo = 1, uFoundCrz = 0;
+  if (!WalkReductions([&](int32_t lAt, uint32_t uAtCrz, uint32_t uAtCoo) {
+        if (lAt >= lDay) return false;
+        uFoundCoo = uAtCoo;
+        uFoundCrz = uAtCrz;
+        return true;
+      })) {
+    return;
+  }
+  uCoo = uFoundCoo;
+  uCrz = uFoundCrz;
+}
+
+void CMfStoreBase::FindLastReducaoZ(int32_t lDay, uint32_t& uCoo, uint32_t& uCrz) {
+  uint32_t uFoundCoo = 1, uFoundCrz = 0;
+  if (!WalkReductions([&](int32_t lAt, uint32_t uAtCrz, uint32_t uAtCoo) {
+        if (lAt > lDay) return false;
+        uFoundCoo = uAtCoo;
+        uFoundCrz = uAtCrz;
+        return true;
+      })) {
+    return;
+  }
+  uCoo = uFoundCoo;
+  uCrz = uFoundCrz;
+}
+
+void CMfStoreBase::iCooOfCrz(uint32_t uCrz, uint32_t& uCoo) {
+  uint32_t uFoundCoo = kMfCooOfAbsentCrz;
+  if (!WalkReductions([&](int32_t, uint32_t uAtCrz, uint32_t uAtCoo) {
+        if (uAtCrz != uCrz) return false;
+        uFoundCoo = uAtCoo;
+        return true;
+      })) {
+    return;
+  }
+  uCoo = uFoundCoo;
+}
+
+void CMfStoreBase::FormatDateCompact(int32_t lDay, char* szText) {
+  int64_t llYear = 0;
+  int iMonth = 0, iDay = 0;
+  vCivilFromDays(llDaysFromCivil(2000, 1, 1) + lDay, &llYear, &iMonth, &iDay);
+  char sz[48];
+  std::snprintf(sz, sizeof sz, "%04lld%02d%02d", static_cast<long long>(llYear), iMonth, iDay);
+  CopyCut(sz, 8, szText);
+}
+
+void CMfStoreBase::FormatTimeCompact(uint32_t uSeconds, char* szText) {
+  const uint32_t uHours = uSeconds / 3600;
+  if (uHours >= 100 && !m_bTimeLogged) {
+    m_bTimeLogged = true;
+    LibraryLogf("MF record time of %u seconds cut to six digits", uSeconds);
+  }
+  char sz[32];
+  std::snprintf(sz, sizeof sz, "%02u%02u%02u", uHours, uSeconds % 3600 / 60, uSeconds % 60);
+  CopyCut(sz, 6, szText);
+}
+
+int CMfStoreBase::iGetBeInt(const void* pBytes, int n, uint32_t& uValue) {
+  const auto* p = static_cast<const uint8_t*>(pBytes);
+  uValue = 0;
+  for (int i = 0; i < std::min(n, 4); ++i) uValue = uValue << 8 | p[i];
+  return 1;
+}
+
+void CMfStoreBase::GetLeInt64(const void* pBytes, int n, uint64_t& llValue) {
+  const auto* p = static_cast<const uint8_t*>(pBytes);
+  llValue = 0;
+  for (int i = std::min(n, 8) - 1; i >= 0; --i) llValue = llValue << 8 | p[i];
+}
+
+}  // namespace norvane

@@ -1,0 +1,125 @@
+// The record store of the three printer generations: reads back the record files a split left in
+// a folder ("mf01.tmp" ...), area by area and record by record. One implementation driven by the
+// generation table; the records are served as they stand and nothing in them is trusted here.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "mf/mf_generation.h"
+
+namespace norvane {
+
+class CFileStream;
+
+// Modes of iRead.
+constexpr int kMfReadFirst = 0, kMfReadLast = 1, kMfReadNext = 2, kMfReadPrevious = 3;
+constexpr uint32_t kMfCooOfAbsentCrz = 999999;
+constexpr size_t kMfNames = 20, kMfNameBytes = 21;
+
+class CMfStoreBase {
+ public:
+  CMfStoreBase(const CMfStoreBase&) = delete;
+  CMfStoreBase& operator=(const CMfStoreBase&) = delete;
+  virtual ~CMfStoreBase();
+
+  // The folder, ending with a path separator; a file's path is the folder text and its name.
+  void SetFolder(std::string_view sFolder) { m_sFolder = sFolder; }
+  const std::string& Folder() const { return m_sFolder; }
+
+  // Opens and counts the generation's record files: 0, or 1 (nothing left open) when a file the
+  // generation needs cannot be opened.
+  int iOpenFiles();
+  // One record of an area into pBuffer (nSize bytes): 0 when read; 1 for no such record, an area
+  // not accepted or not open, or a buffer smaller than the area's record (nothing read then).
+  int iRead(int iArea, int iMode, void* pBuffer, size_t nSize);
+  // The area-26 count held in "mf11.tmp"; 0 when it is empty or missing.
+  uint32_t iReadMf11Count();
+  int iCloseFiles();
+  // Deletes every record file of the generation from the folder, also those never opened.
+  int iDeleteFiles();
+  int iCloseAndDeleteFiles();
+
+  // Records counted in an area's file at the last open (0 for an area not accepted).
+  int32_t Count(int iArea) const;
+  // The record size of an area in this generation (0 for an area not accepted).
+  size_t RecordSize(int iArea) const;
+  // The current-record buffer of an area, of its record size (empty for an area not accepted);
+  // a run clears them all before it opens the files.
+  std::span<char> Current(int iArea);
+  void ClearCurrentRecords();
+
+  eMfGeneration Generation() const { return m_gen.eGen; }
+
+  // The reduction of interest: the pair (day number, CRZ) whose totals go to the 60A writer.
+  int iSetRange(int32_t lDay, int32_t lCrz);
+  bool RangeSet() const { return m_bRangeSet; }
+  int32_t RangeDay() const { return m_lRangeDay; }
+  int32_t RangeCrz() const { return m_lRangeCrz; }
+
+  // 0 when the name was reported before, 1 when it is new (stored cut to 20 characters; with the
+  // list full it is not stored and still counts as new).
+  int iAddName(const char* szName);
+
+  // The Z-reduction queries, newest reduction first; the outputs stay as given when the record
+  // files cannot be opened. The reduction before the day (or the day's own, for the last): COO 1
+  // and CRZ 0 when none; the COO of a CRZ: 999,999 when absent.
+  void FindFirstReducaoZ(int32_t lDay, uint32_t& uCoo, uint32_t& uCrz);
+  void FindLastReducaoZ(int32_t lDay, uint32_t& uCoo, uint32_t& uCrz);
+  void iCooOfCrz(uint32_t uCrz, uint32_t& uCoo);
+
+  // "aaaammdd" of a day number into szText (9 bytes).
+  static void FormatDateCompact(int32_t lDay, char* szText);
+  // "hhmmss" into szText (7 bytes); hours do not wrap at 24, and 100 hours or more (a damaged
+  // record) is cut to six characters and logged once per store.
+  void FormatTimeCompact(uint32_t uSeconds, char* szText);
+  // The unsigned big-endian value of n bytes (1 to 4; more are not read); result 1.
+  static int iGetBeInt(const void* pBytes, int n, uint32_t& uValue);
+  // The unsigned little-endian value of n bytes (1 to 8; more are not read).
+  static void GetLeInt64(const void* pBytes, int n, uint64_t& llValue);
+
+ protected:
+  explicit CMfStoreBase(eMfGeneration eGen);
+
+ private:
+  enum class eReader { None, Plain, FourWay, OneBased };
+  eReader ReaderOf(int iArea, int& iFile) const;
+  // Walks area 29 newest first until bStop(day, CRZ, COO) holds; false when the files cannot be
+  // opened. The files are closed again, not deleted.
+  template <typename Stop>
+  bool WalkReductions(Stop bStop);
+
+  const stMfGeneration& m_gen;
+  std::string m_sFolder;
+  std::array<std::unique_ptr<CFileStream>, kMfRecordFiles> m_files;
+  std::array<int32_t, kMfRecordFiles> m_counts{};
+  std::array<int32_t, kMfRecordFiles> m_cursors{};
+  std::array<std::string, kMfRecordFiles> m_current;
+  std::array<std::array<char, kMfNameBytes>, kMfNames> m_names{};
+  bool m_bRangeSet = false;
+  int32_t m_lRangeDay = 0;
+  int32_t m_lRangeCrz = 0;
+  bool m_bTimeLogged = false;
+};
+
+class CMfStore : public CMfStoreBase {
+ public:
+  CMfStore() : CMfStoreBase(eMfGeneration::Default) {}
+};
+
+class CMfStore3 : public CMfStoreBase {
+ public:
+  CMfStore3() : CMfStoreBase(eMfGeneration::Gen3) {}
+};
+
+class CMfStore4 : public CMfStoreBase {
+ public:
+  CMfStore4() : CMfStoreBase(eMfGeneration::Gen4) {}
+};
+
+}  // namespace norvane
