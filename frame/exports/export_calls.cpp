@@ -59,9 +59,9 @@ void LogReadingResult(CNorvaneApp& app, int iResult, int iMode, const char* szRe
     app.LogFormatted("HLO {\"%d\"}", iResult);
     return;
   }
-  // Never past what the caller's buffer holds, whatever length was reported.
-  size_t nShown = uLength;
-  if (iReplySize > 0) nShown = std::min(nShown, static_cast<size_t>(iReplySize));
+  // Never past what the caller's buffer holds, whatever length was reported: a buffer of no
+  // size received nothing and shows nothing.
+  size_t nShown = std::min<size_t>(uLength, iReplySize > 0 ? static_cast<size_t>(iReplySize) : 0);
   nShown = strnlen(szReply, nShown);
   if (uLength <= kReplyLoggedWhole) {
     app.LogFormatted("HLO {\"%d\", \"%.*s\", \"%d\"}", iResult, static_cast<int>(nShown), szReply,

@@ -394,6 +394,12 @@ TEST_F(FrameTest, ReadingResultLineFollowsModeAndReplyLength) {
   LogReadingResult(App(), 0, 0x08, "short", &uLength, 6);
   sLog = DayLog();
   EXPECT_NE(sLog.find("short\r\n.. LOG TRUNCADO"), std::string::npos);
+  // A buffer of no size shows nothing of it, whatever length was reported.
+  uLength = 7;
+  LogReadingResult(App(), 0, 0x08, "unread", &uLength, 0);
+  sLog = DayLog();
+  EXPECT_NE(sLog.find("HLO {\"0\", \"\", \"7\"}"), std::string::npos);
+  EXPECT_EQ(sLog.find("unread"), std::string::npos);
 }
 
 }  // namespace
