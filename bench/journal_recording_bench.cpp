@@ -20,6 +20,7 @@
 #include "journal/fiscal_journal.h"
 #include "journal/journal_digest.h"
 #include "platform/env.h"
+#include "support/flush_counting_file.h"
 
 namespace {
 
@@ -30,33 +31,6 @@ constexpr int kCouponsPerStep = 10;
 // Coupons recorded before the measured ones go in transactions of this many.
 constexpr int kFillerCouponsPerTransaction = 50;
 
-// A file that counts its syncs.
-class CCountedFile : public norvane::CRawFile {
- public:
-  CCountedFile(std::unique_ptr<norvane::CRawFile> pFile, int64_t& llSyncs)
-      : m_pFile(std::move(pFile)), m_llSyncs(llSyncs) {}
-  int64_t Read(void* pData, size_t nSize) override { return m_pFile->Read(pData, nSize); }
-  int64_t Write(const void* pData, size_t nSize) override { return m_pFile->Write(pData, nSize); }
-  int64_t ReadAt(void* pData, size_t nSize, uint64_t qwOffset) override {
-    return m_pFile->ReadAt(pData, nSize, qwOffset);
-  }
-  int64_t WriteAt(const void* pData, size_t nSize, uint64_t qwOffset) override {
-    return m_pFile->WriteAt(pData, nSize, qwOffset);
-  }
-  int64_t Seek(int64_t llOffset, int iWhence) override { return m_pFile->Seek(llOffset, iWhence); }
-  int64_t Size() override { return m_pFile->Size(); }
-  bool Sync() override {
-    ++m_llSyncs;
-    return m_pFile->Sync();
-  }
-  bool Truncate(uint64_t qwLength) override { return m_pFile->Truncate(qwLength); }
-  bool Close() override { return m_pFile->Close(); }
-
- private:
-  std::unique_ptr<norvane::CRawFile> m_pFile;
-  int64_t& m_llSyncs;
-};
-
 // The POSIX environment, counting every flush to the disk.
 class CCountingEnv : public norvane::CPosixEnv {
  public:
@@ -64,7 +38,7 @@ class CCountingEnv : public norvane::CPosixEnv {
                                               unsigned uMode) override {
     auto pFile = CPosixEnv::OpenFile(sPath, iFlags, uMode);
     if (!pFile) return nullptr;
-    return std::make_unique<CCountedFile>(std::move(pFile), m_llSyncs);
+    return std::make_unique<norvane::test::CFlushCountingFile>(std::move(pFile), m_llSyncs);
   }
   bool SyncFolder(const std::string& sPath) override {
     ++m_llSyncs;
