@@ -2,6 +2,7 @@
 // finding the disk after a cut keeps.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 #include "support/fake_fs.h"
@@ -136,6 +137,27 @@ TEST_F(CFakeFsTest, AFullDiskFailsOneWriteWithoutChangingAnything) {
   EXPECT_FALSE(fs.WriteFailurePending());
   EXPECT_EQ(pFile->WriteAt("Z", 1, 2), 1);
   EXPECT_EQ(fs.Read("/fake/a/f"), "XbZ");
+}
+
+TEST_F(CFakeFsTest, AFolderRefusingCreatesStillOpensTheFilesItHolds) {
+  fs.Write("/fake/a/f", "abc");
+  fs.FailCreateIn("/fake/a/", 1);
+  EXPECT_TRUE(fs.OpenFile("/fake/a/g", kOpenWrite | kOpenCreate)) << "the one create allowed";
+  for (int iFlags : {kOpenWrite | kOpenCreate, kOpenWrite | kOpenCreate | kOpenExclusive}) {
+    errno = 0;
+    EXPECT_FALSE(fs.OpenFile("/fake/a/h", iFlags));
+    EXPECT_EQ(errno, EACCES);
+  }
+  EXPECT_FALSE(fs.Exists("/fake/a/h"));
+  auto pOld = fs.OpenFile("/fake/a/f", kOpenRead | kOpenWrite | kOpenCreate);
+  ASSERT_TRUE(pOld);
+  EXPECT_EQ(pOld->WriteAt("X", 1, 0), 1);
+  EXPECT_EQ(fs.Read("/fake/a/f"), "Xbc");
+  fs.MakeFolders("/fake/a/sub");
+  EXPECT_TRUE(fs.OpenFile("/fake/a/sub/h", kOpenWrite | kOpenCreate));
+  EXPECT_TRUE(fs.OpenFile("/fake/b/h", kOpenWrite | kOpenCreate));
+  fs.FailCreateIn("");
+  EXPECT_TRUE(fs.OpenFile("/fake/a/h", kOpenWrite | kOpenCreate));
 }
 
 TEST_F(CFakeFsTest, ALockIsHeldByOneHolderAtATime) {

@@ -1,5 +1,6 @@
 #include "support/fake_fs.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -215,7 +216,15 @@ std::unique_ptr<CRawFile> CFakeFs::OpenFile(const std::string& sPath, int iFlags
       AddDataChange(qwInode, std::move(change));
     }
   } else {
-    if (!(iFlags & kOpenCreate) || !bEvent("create " + sName)) return nullptr;
+    if (!(iFlags & kOpenCreate)) return nullptr;
+    if (!m_sNoCreateFolder.empty() && FolderPart(sName) == m_sNoCreateFolder) {
+      if (m_iCreatesAllowed <= 0) {
+        errno = EACCES;
+        return nullptr;
+      }
+      --m_iCreatesAllowed;
+    }
+    if (!bEvent("create " + sName)) return nullptr;
     qwInode = m_state.qwNextInode++;
     stInode& inode = m_state.inodes[qwInode];
     inode.uMode = uMode & 07777;
@@ -434,6 +443,7 @@ void CFakeFs::Restart(ePowerCut eVariant, uint32_t dwSeed) {
   m_iWritesToFailure = 0;
   m_iReadsToFailure = 0;
   m_bFailRename = false;
+  m_sNoCreateFolder.clear();
   ++m_qwGeneration;
   m_pLocks = std::make_shared<std::set<std::string>>();
 }
@@ -449,6 +459,7 @@ void CFakeFs::Restore(const std::shared_ptr<const stState>& pState) {
   m_iWritesToFailure = 0;
   m_iReadsToFailure = 0;
   m_bFailRename = false;
+  m_sNoCreateFolder.clear();
   ++m_qwGeneration;
   m_pLocks = std::make_shared<std::set<std::string>>();
 }

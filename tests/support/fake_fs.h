@@ -85,8 +85,16 @@ class CFakeFs : public CEnv {
   bool WriteFailurePending() const { return m_iWritesToFailure > 0; }
   // The n-th read from now fails as on a bad sector; once.
   void FailReadAfter(int iReads) { m_iReadsToFailure = iReads; }
+  bool ReadFailurePending() const { return m_iReadsToFailure > 0; }
   // The next rename fails, nothing renamed; once.
   void FailNextRename() { m_bFailRename = true; }
+  // Creating a file in that folder (not in its subfolders) fails with EACCES, as in a folder the
+  // process may not write, once iAllowed more creates there have succeeded; its files still open.
+  // "" lifts it.
+  void FailCreateIn(const std::string& sHostFolder, int iAllowed = 0) {
+    m_sNoCreateFolder = sHostFolder.empty() ? std::string() : Normal(sHostFolder);
+    m_iCreatesAllowed = iAllowed;
+  }
 
   // ---- For the tests (host paths) ----
   std::string Host(const std::string& sPath) const;
@@ -160,6 +168,8 @@ class CFakeFs : public CEnv {
   int m_iWritesToFailure = 0;
   int m_iReadsToFailure = 0;
   bool m_bFailRename = false;
+  std::string m_sNoCreateFolder;
+  int m_iCreatesAllowed = 0;
   uint64_t m_qwGeneration = 0;
   int64_t m_llMonotonicMs = 1000000;
   int64_t m_llWallMs = 1710497700000;  // 2024-03-15 10:15:00 UTC
