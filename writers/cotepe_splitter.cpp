@@ -230,6 +230,10 @@ bool CCotepeSplitter::bRun(const std::string& sPath) {
     }
     if (!bDispatch(sLine, iType, iLineNo)) return false;
   }
+  if (m_pInput->ReadFailed()) {
+    LibraryLogf("Ato COTEPE split: input not read past line %d %s", iLineNo, sPath.c_str());
+    return false;
+  }
   m_pInput->Close();
   return bFinish();
 }
@@ -382,6 +386,10 @@ bool CCotepeSplitter::bPreScanMfd() {
     m_astCrz[iCrz].iFirstCoo = m_astCrz[iCrz - 1].iLastCoo + 1;
     m_astCrz[iCrz].iLastCoo = iCoo;
   }
+  if (in.ReadFailed()) {
+    LibraryLogf("Ato COTEPE split: input not read %s", m_sInputPath.c_str());
+    return false;
+  }
   return true;
 }
 
@@ -424,6 +432,10 @@ bool CCotepeSplitter::bFindMfdDates() {
       if (bCoupon && entry.sDate.empty()) entry.sDate = sDate;
       if (bReading && asFromLx[iCrz].empty()) asFromLx[iCrz] = sDate;
     }
+  }
+  if (in.ReadFailed()) {
+    LibraryLogf("Ato COTEPE split: input not read %s", m_sInputPath.c_str());
+    return false;
   }
   for (int iCrz : aiCrz) {
     if (m_astCrz[iCrz].sDate.empty()) m_astCrz[iCrz].sDate = asFromLx[iCrz];
@@ -514,11 +526,18 @@ bool CCotepeSplitter::bCreateCrzFile(int iCrz, const std::string& sSerial) {
   CFileStream& out = entry.pWork->stream;
   bool bOk = out.Puts(sE01);
   CFileStream& header = m_pHeader->stream;
-  bOk = bOk && header.Flush() && header.Seek(0, SEEK_SET);
+  if (!header.Flush() || !header.Seek(0, SEEK_SET)) {
+    LibraryLogf("Ato COTEPE split: write failed %s", m_pHeader->sHost.c_str());
+    return false;
+  }
   char ab[kCopyBlock];
   size_t n = 0;
   while (bOk && (n = header.Read(ab, sizeof ab)) > 0) bOk = out.Write(ab, n);
-  bOk = bOk && header.Seek(0, SEEK_END);
+  if (header.ReadFailed() || !header.Seek(0, SEEK_END)) {
+    LibraryLogf("Ato COTEPE split: header working file not read back %s",
+                m_pHeader->sHost.c_str());
+    return false;
+  }
   if (!bOk) {
     LibraryLogf("Ato COTEPE split: write failed %s", entry.pWork->sHost.c_str());
     return false;
@@ -642,6 +661,10 @@ bool CCotepeSplitter::bFillAndPublish(int iCrz) {
     sOut += '\n';
     bOk = filled.stream.Puts(sOut);
   }
+  if (in.ReadFailed()) {
+    LibraryLogf("Ato COTEPE split: working file not read back %s", entry.pWork->sHost.c_str());
+    return false;
+  }
   sOut.clear();
   if (iLast < kLastFillerType) WriteFillers(sOut, iLast + 1, kLastFillerType);
   bOk = bOk && filled.stream.Puts(sOut);
@@ -655,7 +678,7 @@ bool CCotepeSplitter::bFillAndPublish(int iCrz) {
     char ab[kCopyBlock];
     size_t n = 0;
     while (bOk && (n = e22.Read(ab, sizeof ab)) > 0) bOk = filled.stream.Write(ab, n);
-    if (!bOk) {
+    if (!bOk || e22.ReadFailed()) {
       LibraryLogf("Ato COTEPE split: E22 lines not appended %s", sFinal.c_str());
       return false;
     }

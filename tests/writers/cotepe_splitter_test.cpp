@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,13 +14,17 @@
 #include "support/fiscal_run_scenario.h"
 #include "support/regcheck/regcheck.h"
 #include "support/regulatory_records_builder.h"
+#include "writers/cotepe_split_lines.h"
 #include "writers/cotepe_writer.h"
 #include "writers/writer_test_support.h"
 
 namespace norvane {
 namespace {
 
-// A register line of nLen characters, zeros after "Enn", with fields put in by position.
+using namespace test::split_lines;
+
+// A malformed register line of nLen characters, zeros after "Enn", with text put in by
+// position.
 struct CLine {
   std::string s;
   CLine(int iType, size_t nLen) {
@@ -31,45 +36,7 @@ struct CLine {
     s.replace(iFrom - 1, sText.size(), sText);
     return *this;
   }
-  CLine& Num(size_t iFrom, size_t iTo, long long ll) {
-    std::string sDigits = std::to_string(ll);
-    return Put(iFrom, std::string(iTo - iFrom + 1 - sDigits.size(), '0') + sDigits);
-  }
 };
-
-const char kSerial[] = "KV0102030405123ABCDE";  // characters 16 to 20: "ABCDE"
-
-std::string E01(const char* szType, int iVersion) {
-  CLine l(1, 175);
-  l.Put(4, kSerial).Put(113, szType).Num(116, 121, 1).Num(122, 127, 99);
-  l.Put(128, "2024010120241231");
-  l.Put(152, iVersion == 2 ? "AC1704 02.00.00" : "AC1704 01.00.00");
-  return l.s;
-}
-std::string E02() { return CLine(2, 200).Put(4, kSerial).Put(24, "A").Put(25, "MODEL-X").s; }
-std::string E12(int iCrz, int iCoo, const char* szDate, int iVersion = 1) {
-  CLine l(12, iVersion == 2 ? 104 : 101);
-  l.Put(4, kSerial).Num(47, 52, iCrz);
-  if (iVersion == 2) return l.Num(53, 61, iCoo).Put(68, szDate).s;
-  return l.Num(53, 58, iCoo).Put(65, szDate).s;
-}
-std::string ByCrz(int iType, int iCrz) { return CLine(iType, 75).Num(47, 52, iCrz).s; }
-std::string E14(int iCoo, const char* szDate = "20240101", int iVersion = 1) {
-  if (iVersion == 2) return CLine(14, 197).Num(56, 64, iCoo).Put(65, szDate).s;
-  return CLine(14, 191).Num(53, 58, iCoo).Put(59, szDate).s;
-}
-std::string ByCoo(int iType, int iCoo, int iVersion = 1) {
-  return CLine(iType, 120).Num(47, iVersion == 2 ? 55 : 52, iCoo).s;
-}
-std::string E16(int iCoo, const char* szKind, int iCrz = 0, const char* szDate = "20240101") {
-  return CLine(16, 90).Num(47, 52, iCoo).Num(69, 74, iCrz).Put(75, szKind).Put(77, szDate).s;
-}
-
-std::string Join(const std::vector<std::string>& lines) {
-  std::string s;
-  for (const auto& l : lines) s += l + "\r\n";
-  return s;
-}
 
 // The register types of a file's lines ("AD" for the signature).
 std::vector<std::string> Types(const std::string& sFile) {
@@ -105,12 +72,12 @@ TEST_F(CotepeSplitterTest, ReductionsGetTheirOwnDocumentsFillersAndARewrittenE01
   const std::string e13 = ByCrz(13, 13), e17 = ByCrz(17, 14), e14Before = E14(50),
                     e14In13 = E14(150), e14After = E14(350), e16Z = E16(100, "RZ"),
                     e16In14 = E16(250, "LX"), e19 = ByCoo(19, 260);
-  std::string e04 = CLine(4, 111).s;
-  disk.fs.Write(Host("\\out\\ABC_CTP.txt"),
-                Join({E01("TDM", 1), E02(), e04, E12(12, 100, "20240110"),
-                      E12(13, 200, "20240111"), E12(14, 300, "20240112"), e13, e14Before, e14In13,
-                      e14After, e16Z, e16In14, e17, e19}) +
-                    "EAD0123456789");
+  const std::string e04 = E04();
+  const std::string sInput =
+      Join({E01("TDM", 1), E02(), e04, E12(12, 100, "20240110"), E12(13, 200, "20240111"),
+            E12(14, 300, "20240112"), e13, e14Before, e14In13, e14After, e16Z, e16In14, e17, e19});
+  ASSERT_EQ(Findings(sInput, false), "");
+  disk.fs.Write(Host("\\out\\ABC_CTP.txt"), sInput + "EAD0123456789");
   ASSERT_EQ(splitter.iSplit("\\out\\ABC_CTP.txt"), 0) << disk.LogText();
   EXPECT_EQ(OutFiles(), (std::vector<std::string>{"ABC_CTP._0012.txt", "ABC_CTP._0013.txt",
                                                   "ABC_CTP._0014.txt", "ABC_CTP.txt"}));
@@ -132,6 +99,7 @@ TEST_F(CotepeSplitterTest, ReductionsGetTheirOwnDocumentsFillersAndARewrittenE01
   for (const auto& e : expected) {
     SCOPED_TRACE(e.szName);
     std::string sFile = Read(e.szName);
+    EXPECT_EQ(Findings(sFile, true), "");
     EXPECT_EQ(Types(sFile), e.types);
     char szCrz[8];
     std::snprintf(szCrz, sizeof szCrz, "%06d", e.iCrz);
@@ -159,13 +127,13 @@ TEST_F(CotepeSplitterTest, ReductionsGetTheirOwnDocumentsFillersAndARewrittenE01
 }
 
 TEST_F(CotepeSplitterTest, Version2ReadsItsOwnColumnsAndEndsWithTheE22Lines) {
-  std::string e22 = CLine(22, 60).Put(4, kSerial).s;
-  std::string e15 = ByCoo(15, 1234567, 2);
+  const std::string e22 = E22(), e15 = ByCoo(15, 1234567, 2);
   disk.fs.Write(Host("\\out\\v2.txt"),
                 Join({E01("TDM", 2), E02(), E12(3, 1234570, "20300102", 2),
                       E14(1234560, "20300102", 2), e22, e15}));
   ASSERT_EQ(splitter.iSplit("\\out\\v2.txt"), 0) << disk.LogText();
   std::string sFile = Read("\\out\\v2._0003.txt");
+  EXPECT_EQ(Findings(sFile, true), "");
   EXPECT_EQ(Types(sFile), Range({"01", "02"}, 5, 22));
   EXPECT_NE(sFile.find(e15), std::string::npos);
   EXPECT_EQ(sFile.substr(sFile.size() - e22.size() - 2), e22 + "\r\n");
@@ -177,24 +145,37 @@ TEST_F(CotepeSplitterTest, Version2ReadsItsOwnColumnsAndEndsWithTheE22Lines) {
 
 TEST_F(CotepeSplitterTest, ADetailTapeFileIsCutByItsZReductionDocuments) {
   // Reduction 7 closes at COO 20, 8 at 30, 9 at 40: dates from a coupon, an X reading, none.
-  disk.fs.Write(Host("\\out\\tape.txt"),
-                Join({E01("MFD", 1), E02(), E14(5, "20240301"), E16(20, "RZ", 7),
-                      E16(25, "LX", 0, "20240302"), E16(30, "RZ", 8), E16(40, "RZ", 9)}));
+  const std::string e14 = E14(5, "20240301"), e16Z7 = E16(20, "RZ", 7),
+                    e16X = E16(25, "LX", 0, "20240302"), e16Z8 = E16(30, "RZ", 8),
+                    e16Z9 = E16(40, "RZ", 9);
+  const std::string sInput = Join({E01("MFD", 1), E02(), e14, e16Z7, e16X, e16Z8, e16Z9});
+  ASSERT_EQ(Findings(sInput, false), "");
+  disk.fs.Write(Host("\\out\\tape.txt"), sInput);
   ASSERT_EQ(splitter.iSplit("\\out\\tape.txt"), 0) << disk.LogText();
   struct {
     const char* szName;
     std::string sDates;
+    std::vector<std::string> lines;  // beyond E01 and E02, in order
     std::vector<std::string> types;
   } expected[] = {
-      {"\\out\\tape._0007.txt", "2024030120240301", Range({"01", "02", "14"}, 15, 21)},
-      {"\\out\\tape._0008.txt", "2024030220240302", Range({"01", "02", "15", "16", "16"}, 17, 21)},
-      {"\\out\\tape._0009.txt", std::string(16, ' '), Range({"01", "02", "15", "16"}, 17, 21)},
+      {"\\out\\tape._0007.txt", "2024030120240301", {e14, e16Z7},
+       Range({"01", "02", "14"}, 15, 21)},
+      {"\\out\\tape._0008.txt", "2024030220240302", {e16X, e16Z8},
+       Range({"01", "02", "15", "16", "16"}, 17, 21)},
+      {"\\out\\tape._0009.txt", std::string(16, ' '), {e16Z9},
+       Range({"01", "02", "15", "16"}, 17, 21)},
   };
   for (const auto& e : expected) {
     SCOPED_TRACE(e.szName);
     std::string sFile = Read(e.szName);
+    EXPECT_EQ(Findings(sFile, true), "");
     EXPECT_EQ(sFile.substr(127, 16), e.sDates);
     EXPECT_EQ(Types(sFile), e.types);
+    size_t nPos = 0;
+    for (const auto& l : e.lines) {
+      nPos = sFile.find("\r\n" + l + "\r\n", nPos);
+      EXPECT_NE(nPos, std::string::npos) << l.substr(0, 3);
+    }
   }
 }
 
@@ -209,6 +190,9 @@ TEST_F(CotepeSplitterTest, ModeOneNamesCarryARepeatCountAcrossSplits) {
   EXPECT_EQ(OutFiles(), (std::vector<std::string>{"KO0ABCDE.VCZ", "KO0ABCDE.VCZ_01",
                                                   "KO0ABCDE.VCZ_02", "KO0ABCDE.VCZ_03", "a.txt",
                                                   "b.txt"}));
+  for (const char* szName : {"KO0ABCDE.VCZ", "KO0ABCDE.VCZ_01", "KO0ABCDE.VCZ_02"}) {
+    EXPECT_EQ(Findings(Read(std::string("\\out\\") + szName), true), "") << szName;
+  }
   EXPECT_EQ(Read("\\out\\KO0ABCDE.VCZ_03").substr(115, 12), "000004000004");
 }
 
@@ -231,15 +215,13 @@ TEST_F(CotepeSplitterTest, OutputsLandBesideTheInputWhateverItsSeparators) {
     std::string sPath = c.szPath[0] == '/' ? Host("\\data\\w") : c.szPath;
     ASSERT_EQ(splitter.iSplit(sPath.c_str()), 0) << disk.LogText();
     std::string sOut = c.szOutput[0] == '/' ? Host("\\data\\w_0012.txt") : Host(c.szOutput);
-    EXPECT_EQ(disk.fs.Read(sOut).substr(0, 3), "E01");
+    EXPECT_EQ(Findings(disk.fs.Read(sOut), true), "");
   }
 }
 
 // Every failure: result 1, a log line, no working file, no split file under its final name.
 TEST_F(CotepeSplitterTest, MalformedOrRefusedInputsFailCleanly) {
   const std::string sHead = E01("TDM", 1) + "\r\n" + E02() + "\r\n";
-  CLine slash(12, 101);
-  slash.Put(4, "KV0102030405123AB/DE").Num(47, 52, 1).Num(53, 58, 5).Put(65, "20240101");
   struct {
     const char* szWhat;
     int iMode;
@@ -251,7 +233,7 @@ TEST_F(CotepeSplitterTest, MalformedOrRefusedInputsFailCleanly) {
       {"detail-tape file, mode 1", 1, Join({E01("MFD", 1), E02()}), "naming mode 0"},
       {"type 0", 0, sHead + Join({E12(1, 5, "20240101"), CLine(0, 50).s}), "register type"},
       {"type 23", 0, sHead + Join({CLine(23, 50).s}), "register type"},
-      {"a slash in the serial, mode 1", 1, sHead + Join({slash.s}), "serial number"},
+      {"a slash in the serial, mode 1", 1, sHead + Join({E12(1, 5, "20240101", 1, "KV0102030405123AB/DE")}), "serial number"},
       {"a 2036 date, mode 1", 1, sHead + Join({E12(1, 5, "20360101")}), "cannot be written"},
       {"CRZ 5000", 0, sHead + Join({E12(5000, 5, "20240101")}), "above 4999"},
       {"E17 naming CRZ 5000", 0, sHead + Join({E12(1, 5, "20240101"), ByCrz(17, 5000)}),
@@ -284,37 +266,77 @@ TEST_F(CotepeSplitterTest, MalformedOrRefusedInputsFailCleanly) {
   }
 }
 
-// A write failing anywhere in the split: 1, and every working file gone.
-TEST_F(CotepeSplitterTest, AWriteFailingAnywhereLeavesNoWorkingFileAndNoPartialOutput) {
-  const std::string sInput =
+// A write, a read or the creation of a file failing anywhere in the split (the output folder
+// refusing new files from the first working file on, or from any later one), in a version-2 file
+// and in a detail-tape file with its pre-scan and date search: 1 with a log line, the input as it
+// was, every working file gone and only whole split files left. Once the fault lies past every
+// file the split touches, the split succeeds with the same files as without it.
+TEST_F(CotepeSplitterTest, AFaultAnywhereLeavesTheInputNoWorkingFileAndNoPartialOutput) {
+  const std::string inputs[] = {
       Join({E01("TDM", 2), E02(), E12(1, 10, "20240101", 2), E12(2, 20, "20240102", 2),
-            E14(15, "20240102", 2), CLine(22, 60).s});
-  disk.fs.Write(Host("\\out\\in.txt"), sInput);
-  ASSERT_EQ(splitter.iSplit("\\out\\in.txt"), 0);
-  const std::string sGood1 = Read("\\out\\in._0001.txt"), sGood2 = Read("\\out\\in._0002.txt");
-  for (int iWrite = 1;; ++iWrite) {
-    SCOPED_TRACE(iWrite);
-    test::CWriterDisk own;
-    CCotepeSplitter s;
-    own.fs.Write(own.fs.Host("\\out\\in.txt"), sInput);
-    own.fs.FailWriteAfter(iWrite);
-    int iResult = s.iSplit("\\out\\in.txt");
-    bool bFailed = !own.fs.WriteFailurePending();
-    if (!bFailed) {
-      own.fs.FailWriteAfter(0);
-      EXPECT_EQ(iResult, 0);
-      EXPECT_GT(iWrite, 3);
-      break;
+            E14(15, "20240102", 2), E22()}),
+      Join({E01("MFD", 1), E02(), E14(5, "20240301"), E16(20, "RZ", 1),
+            E16(25, "LX", 0, "20240302"), E16(30, "RZ", 2)}),
+  };
+  enum class eFault { kWrite, kRead, kCreate };
+  for (const std::string& sInput : inputs) {
+    // The files of a split without faults, each passing the checker.
+    std::map<std::string, std::string> good;
+    {
+      test::CWriterDisk own;
+      CCotepeSplitter s;
+      own.fs.Write(own.fs.Host("\\out\\in.txt"), sInput);
+      ASSERT_EQ(s.iSplit("\\out\\in.txt"), 0) << own.LogText();
+      for (const auto& sName : own.fs.Files(own.fs.Host("\\out"))) {
+        good[sName] = own.fs.Read(own.fs.Host("\\out\\" + sName));
+        if (sName != "in.txt") {
+          EXPECT_EQ(Findings(good[sName], true), "") << sName;
+        }
+      }
+      ASSERT_EQ(good.size(), 3u);
     }
-    EXPECT_EQ(iResult, 1);
-    for (const auto& sName : own.fs.Files(own.fs.Host("\\out"))) {
-      EXPECT_TRUE(sName == "in.txt" || sName == "in._0001.txt" || sName == "in._0002.txt")
-          << sName;
-      std::string sBytes = own.fs.Read(own.fs.Host("\\out\\" + sName));
-      if (sName == "in._0001.txt") {
-        EXPECT_EQ(sBytes, sGood1);
-      } else if (sName == "in._0002.txt") {
-        EXPECT_EQ(sBytes, sGood2);
+    for (eFault fault : {eFault::kWrite, eFault::kRead, eFault::kCreate}) {
+      for (int iAfter = fault == eFault::kCreate ? 0 : 1;; ++iAfter) {
+        SCOPED_TRACE(sInput.substr(112, 3) + " fault " + std::to_string(static_cast<int>(fault)) +
+                     " after " + std::to_string(iAfter));
+        test::CWriterDisk own;
+        CCotepeSplitter s;
+        own.fs.Write(own.fs.Host("\\out\\in.txt"), sInput);
+        if (fault == eFault::kWrite) own.fs.FailWriteAfter(iAfter);
+        if (fault == eFault::kRead) own.fs.FailReadAfter(iAfter);
+        if (fault == eFault::kCreate) own.fs.FailCreateIn(own.fs.Host("\\out"), iAfter);
+        int iResult = s.iSplit("\\out\\in.txt");
+        bool bNotHit = (fault == eFault::kWrite && own.fs.WriteFailurePending()) ||
+                       (fault == eFault::kRead && own.fs.ReadFailurePending()) ||
+                       (fault == eFault::kCreate && iResult == 0);
+        std::map<std::string, std::string> found;
+        for (const auto& sName : own.fs.Files(own.fs.Host("\\out"))) {
+          found[sName] = own.fs.Read(own.fs.Host("\\out\\" + sName));
+        }
+        EXPECT_EQ(found["in.txt"], sInput);
+        if (bNotHit) {
+          EXPECT_EQ(iResult, 0) << own.LogText();
+          EXPECT_EQ(found, good);
+          // Header, E22, two split files and their two filled forms at least.
+          EXPECT_GT(iAfter, fault == eFault::kCreate ? 5 : 3);
+          break;
+        }
+        EXPECT_EQ(iResult, 1);
+        EXPECT_GE(own.LogLines("Ato COTEPE split: "), 1) << own.LogText();
+        if (fault == eFault::kCreate) {
+          EXPECT_EQ(own.LogLines(" not created in \\out\\"), 1) << own.LogText();
+        }
+        if (fault == eFault::kCreate && iAfter == 0) {
+          EXPECT_EQ(found.size(), 1u);
+        }
+        for (const auto& [sName, sBytes] : found) {
+          ASSERT_EQ(good.count(sName), 1u) << sName;
+          EXPECT_EQ(sBytes, good[sName]) << sName;
+        }
+        if (iAfter > 200) {
+          ADD_FAILURE() << "the fault never stops the split";
+          break;
+        }
       }
     }
   }
@@ -336,6 +358,7 @@ TEST_F(CotepeSplitterTest, TwoThousandReductionsAndTwoThreadsAtOnce) {
   EXPECT_EQ(OutFiles().size(), 2002u + 1u);
   std::string s1999 = Read("\\out\\big._1999.txt");
   EXPECT_NE(s1999.find(E14(19985)), std::string::npos);
+  EXPECT_EQ(Findings(s1999, true), "");
   EXPECT_EQ(Types(s1999), Range({"01", "02"}, 5, 21));
   EXPECT_EQ(Read("\\out\\small._0007.txt").substr(115, 6), "000007");
 }
@@ -404,9 +427,12 @@ TEST_F(CotepeSplitterTest, TheWritersCanonicalDaySplitsIntoCheckedFiles) {
 // Changed bytes, lines cut short, repeated or dropped: 0 or 1, never a working file left.
 TEST_F(CotepeSplitterTest, MutatedInputsEndWithZeroOrOneAndNoWorkingFile) {
   const std::vector<std::string> base = {
-      E01("TDM", 2),          E02(),          CLine(4, 111).s,   E12(12, 100, "20240110", 2),
-      E12(13, 200, "20240111", 2), ByCrz(13, 13), E14(50, "20240110", 2), ByCoo(15, 150, 2),
-      E16(100, "RZ"),         ByCrz(17, 14),  CLine(22, 60).s,   "EAD0123"};
+      E01("TDM", 2),    E02(),
+      E04(),            E12(12, 100, "20240110", 2),
+      E12(13, 200, "20240111", 2), ByCrz(13, 13),
+      E14(50, "20240110", 2),      ByCoo(15, 150, 2),
+      E16(100, "RZ", 0, "20240110", 2), ByCrz(17, 14),
+      E22(),            "EAD0123"};
   const std::vector<std::string> tape = {E01("MFD", 1), E02(), E14(5), E16(20, "RZ", 7),
                                          E16(25, "LX", 0), E16(30, "RZ", 8)};
   uint32_t dwSeed = 12345;
