@@ -4,6 +4,7 @@
 
 #include "exports/exports_fixture.h"
 #include "norvane.h"
+#include "writers/cotepe_split_lines.h"
 #include "writers/cotepe_splitter.h"
 
 namespace norvane::test {
@@ -11,15 +12,8 @@ namespace {
 
 // E01, E02 and one E12 of reduction 5 (serial characters 16 to 20 "ABCDE", 2 March 2024).
 std::string SampleFile() {
-  std::string e01 = "E01" + std::string(172, '0');
-  e01.replace(112, 3, "TDM");
-  e01.replace(151, 15, "AC1704 01.00.00");
-  std::string e02 = "E02" + std::string(197, '0');
-  std::string e12 = "E12KV0102030405123ABCDE" + std::string(78, '0');
-  e12.replace(46, 6, "000005");
-  e12.replace(52, 6, "000040");
-  e12.replace(64, 8, "20240302");
-  return e01 + "\r\n" + e02 + "\r\n" + e12 + "\r\n";
+  using namespace split_lines;
+  return Join({E01("TDM", 1), E02(), E12(5, 40, "20240302")});
 }
 
 class SplitExportsTest : public ExportsTest {

@@ -69,13 +69,15 @@ class CotepeSplitterTest : public ::testing::Test {
 };
 
 TEST_F(CotepeSplitterTest, ReductionsGetTheirOwnDocumentsFillersAndARewrittenE01) {
-  const std::string e13 = ByCrz(13, 13), e17 = ByCrz(17, 14), e14Before = E14(50),
-                    e14In13 = E14(150), e14After = E14(350), e16Z = E16(100, "RZ"),
-                    e16In14 = E16(250, "LX"), e19 = ByCoo(19, 260);
-  const std::string e04 = E04();
+  // E13 and E17 name reduction 13, E18 names 12 although it comes after 14's documents.
+  const std::string e12 = E12(12, 100, "20240110"), e12b = E12(13, 200, "20240111"),
+                    e12c = E12(14, 300, "20240112"), e13 = ByCrz(13, 13), e17 = ByCrz(17, 13),
+                    e18 = ByCrz(18, 12), e14Before = E14(50), e14In13 = E14(150),
+                    e14After = E14(350), e16Z = E16(100, "RZ"), e16In14 = E16(250, "LX"),
+                    e19 = ByCoo(19, 260);
   const std::string sInput =
-      Join({E01("TDM", 1), E02(), e04, E12(12, 100, "20240110"), E12(13, 200, "20240111"),
-            E12(14, 300, "20240112"), e13, e14Before, e14In13, e14After, e16Z, e16In14, e17, e19});
+      Join({E01("TDM", 1), E02(), E04(), e12, e12b, e12c, e13, e14Before, e14In13, e14After, e16Z,
+            e16In14, e17, e18, e19});
   ASSERT_EQ(Findings(sInput, false), "");
   disk.fs.Write(Host("\\out\\ABC_CTP.txt"), sInput + "EAD0123456789");
   ASSERT_EQ(splitter.iSplit("\\out\\ABC_CTP.txt"), 0) << disk.LogText();
@@ -87,20 +89,16 @@ TEST_F(CotepeSplitterTest, ReductionsGetTheirOwnDocumentsFillersAndARewrittenE01
     int iCrz;
     const char* szDate;
     std::vector<std::string> lines;  // beyond E01, E02 and E04, in order
-    std::vector<std::string> types;
   } expected[] = {
-      {"\\out\\ABC_CTP._0012.txt", 12, "20240110", {e14Before, e16Z},
-       Range({"01", "02", "04"}, 5, 21)},
-      {"\\out\\ABC_CTP._0013.txt", 13, "20240111", {e13, e14In13},
-       Range({"01", "02", "04"}, 5, 21)},
-      {"\\out\\ABC_CTP._0014.txt", 14, "20240112", {e16In14, e17, e19},
-       Range({"01", "02", "04"}, 5, 21)},
+      {"\\out\\ABC_CTP._0012.txt", 12, "20240110", {e12, e14Before, e16Z, e18}},
+      {"\\out\\ABC_CTP._0013.txt", 13, "20240111", {e12b, e13, e14In13, e17}},
+      {"\\out\\ABC_CTP._0014.txt", 14, "20240112", {e12c, e16In14, e19}},
   };
   for (const auto& e : expected) {
     SCOPED_TRACE(e.szName);
     std::string sFile = Read(e.szName);
     EXPECT_EQ(Findings(sFile, true), "");
-    EXPECT_EQ(Types(sFile), e.types);
+    EXPECT_EQ(Types(sFile), Range({"01", "02", "04"}, 5, 21));
     char szCrz[8];
     std::snprintf(szCrz, sizeof szCrz, "%06d", e.iCrz);
     std::string sE01 = E01("TDM", 1);
@@ -115,13 +113,14 @@ TEST_F(CotepeSplitterTest, ReductionsGetTheirOwnDocumentsFillersAndARewrittenE01
     EXPECT_EQ(sFile.find(e14After), std::string::npos);
     EXPECT_EQ(sFile.find("EAD"), std::string::npos);
     EXPECT_EQ(sFile.substr(sFile.size() - 2), "\r\n");
-    // A filler is "Enn", the E02's characters 4 to 44 and the type's zeros and blanks.
-    std::string sE17 = "E17" + E02().substr(3, 41) + std::string(8, '0') + std::string(15, ' ') +
-                       std::string(13, '0') + "\r\n";
-    if (e.iCrz == 12) {
-      EXPECT_NE(sFile.find("\r\n" + sE17), std::string::npos);
-    }
   }
+  // From E16 to E19: an E17 and an E18 filler, "Enn", the E02's characters 4 to 44 and the
+  // type's zeros and blanks.
+  const std::string sTail = std::string(8, '0') + std::string(15, ' ') + std::string(13, '0');
+  EXPECT_NE(Read("\\out\\ABC_CTP._0014.txt")
+                .find("\r\n" + e16In14 + "\r\nE17" + Head() + sTail + "\r\nE18" + Head() + sTail +
+                      "\r\n" + e19 + "\r\n"),
+            std::string::npos);
   // Nothing but the outputs and the input is left behind.
   EXPECT_EQ(disk.fs.Files(Host("\\out")).size(), 4u);
 }
