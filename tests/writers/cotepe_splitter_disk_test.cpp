@@ -54,6 +54,7 @@ TEST_F(CotepeSplitterDiskTest, TwoThousandReductionsSplitUnderALimitOf1024Descri
   EXPECT_EQ(iResult, 0);
   std::string sLast = test::ReadFileBytes(env_.Host("\\out\\big._2000.txt"));
   EXPECT_NE(sLast.find(E14(19995)), std::string::npos);
+  EXPECT_EQ(Findings(sLast, true), "");
   std::vector<stFolderEntry> entries;
   ASSERT_TRUE(env_.ListFolder(env_.Host("\\out"), entries));
   EXPECT_EQ(entries.size(), 2001u);

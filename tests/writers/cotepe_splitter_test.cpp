@@ -189,7 +189,8 @@ TEST_F(CotepeSplitterTest, ModeOneNamesCarryARepeatCountAcrossSplits) {
   EXPECT_EQ(OutFiles(), (std::vector<std::string>{"KO0ABCDE.VCZ", "KO0ABCDE.VCZ_01",
                                                   "KO0ABCDE.VCZ_02", "KO0ABCDE.VCZ_03", "a.txt",
                                                   "b.txt"}));
-  for (const char* szName : {"KO0ABCDE.VCZ", "KO0ABCDE.VCZ_01", "KO0ABCDE.VCZ_02"}) {
+  for (const char* szName :
+       {"KO0ABCDE.VCZ", "KO0ABCDE.VCZ_01", "KO0ABCDE.VCZ_02", "KO0ABCDE.VCZ_03"}) {
     EXPECT_EQ(Findings(Read(std::string("\\out\\") + szName), true), "") << szName;
   }
   EXPECT_EQ(Read("\\out\\KO0ABCDE.VCZ_03").substr(115, 12), "000004000004");
