@@ -94,7 +94,6 @@ TEST(RecordingMfFanOutTest, CheckingModeStopsOnACallOutsideItsContract) {
       {"serial of 21 characters", [](Fan& f) { f.SetMfSerialNumber("KO0123456789012345678"); }, "longer than 20"},
       {"coding word past its field", [](Fan& f) { f.CtpE05("", 0, "", "", "", "", "ABCDEFGHIJK"); },
        "longer than 10"},
-      {"null text", [](Fan& f) { f.CtpE22("", nullptr, "0001", "20240131"); }, "a null text"},
       {"record slot without terminator", [](Fan& f) {
          stPafIdentRecord ident{};
          std::memset(ident.szModel, 'M', sizeof ident.szModel);

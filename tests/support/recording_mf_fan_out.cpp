@@ -1,8 +1,5 @@
 #include "support/recording_mf_fan_out.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "writers/paf_writer.h"
 #include "writers/regulatory_records.h"
 
@@ -13,137 +10,14 @@ namespace {
 // Widest texts a feeder can build: a 21-byte record text, an int32 or an int64 in decimal.
 constexpr size_t kRecordText = 20, kInt32Text = 11, kInt64Text = 20;
 
-void AppendQuoted(std::string& sOut, const char* pText, size_t nLength) {
-  sOut += '"';
-  for (size_t i = 0; i < nLength; ++i) {
-    const unsigned char c = static_cast<unsigned char>(pText[i]);
-    if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
-      sOut += static_cast<char>(c);
-    } else {
-      char szHex[8];
-      std::snprintf(szHex, sizeof szHex, "\\x%02X", c);
-      sOut += szHex;
-    }
-  }
-  sOut += '"';
-}
-
 }  // namespace
-
-void CRecordingMfFanOut::Begin(const char* szName) {
-  m_szCall = szName;
-  m_bFirstArg = true;
-  m_sLine = std::string(szName) + "(";
-}
-
-void CRecordingMfFanOut::Arg(const std::string& sText) {
-  if (!m_bFirstArg) m_sLine += ", ";
-  m_sLine += sText;
-  m_bFirstArg = false;
-}
-
-void CRecordingMfFanOut::Int(long long llValue) { Arg(std::to_string(llValue)); }
-
-void CRecordingMfFanOut::Char(char c) {
-  const unsigned char b = static_cast<unsigned char>(c);
-  if (b == 0) {
-    Arg("0");
-  } else if (b >= 0x20 && b < 0x7F && c != '\'' && c != '\\') {
-    Arg(std::string("'") + c + "'");
-  } else {
-    char szHex[16];
-    std::snprintf(szHex, sizeof szHex, "'\\x%02X'", b);
-    Arg(szHex);
-  }
-}
 
 void CRecordingMfFanOut::Kind(int32_t iKind) {
   Int(iKind);
   if (iKind != 4) Fail("document kind " + std::to_string(iKind) + " is not the reading's");
 }
 
-void CRecordingMfFanOut::Text(const char* szText, size_t nMax) {
-  if (szText == nullptr) {
-    Arg("null");
-    Fail("a null text");
-    return;
-  }
-  // Never read past one byte over the field: a longer text is a fault either way.
-  const size_t nLength = strnlen(szText, nMax + 1);
-  std::string sQuoted;
-  AppendQuoted(sQuoted, szText, nLength);
-  Arg(sQuoted);
-  if (nLength > nMax) Fail("text longer than " + std::to_string(nMax));
-}
-
-void CRecordingMfFanOut::Slot(const char* pSlot, size_t nSize) {
-  const void* pEnd = std::memchr(pSlot, 0, nSize);
-  const size_t nLength = pEnd ? static_cast<size_t>(static_cast<const char*>(pEnd) - pSlot) : nSize;
-  std::string sQuoted;
-  AppendQuoted(sQuoted, pSlot, nLength);
-  Arg(sQuoted);
-  if (!pEnd) Fail("a text without terminator in its slot of " + std::to_string(nSize));
-}
-
-void CRecordingMfFanOut::OpenRecord() {
-  Arg("{");
-  m_bFirstArg = true;
-}
-
-void CRecordingMfFanOut::CloseRecord() {
-  m_sLine += "}";
-  m_bFirstArg = false;
-}
-
-void CRecordingMfFanOut::End() { m_calls.push_back(m_sLine + ")"); }
-
-void CRecordingMfFanOut::Fail(const std::string& sWhy) {
-  if (m_eMode != kCheck) return;
-  std::fprintf(stderr, "recording fan-out: %s: %s\n", m_szCall, sWhy.c_str());
-  std::abort();
-}
-
-void CRecordingMfFanOut::CheckBlockType(size_t n, const char* szType, size_t nSize) const {
-  if (n >= m_blocks.size() || m_blocks[n].sType != szType || m_blocks[n].bytes.size() * 8 < nSize) {
-    std::fprintf(stderr, "recording fan-out: block %zu is not a %s\n", n, szType);
-    std::abort();
-  }
-}
-
 // ---- Named records ----
-
-void CRecordingMfFanOut::Record(const stCtpIdentRecord& r) {
-  OpenRecord();
-  Slot(r.szSerial);
-  Int(r.bLetter);
-  Slot(r.szEcfType);
-  Slot(r.szBrand);
-  Slot(r.szModel);
-  Slot(r.szSoftwareVersion);
-  Slot(r.szInstallationDate);
-  Slot(r.szInstallationTime);
-  Slot(r.szSequenceNumber);
-  Slot(r.szUserCnpj);
-  Slot(r.szSource);
-  CloseRecord();
-}
-
-void CRecordingMfFanOut::Record(const stCtpTaxpayerRecord& r) {
-  OpenRecord();
-  Slot(r.szSerial);
-  Int(r.bLetter);
-  Slot(r.szModel);
-  Slot(r.szCnpj);
-  Slot(r.szIe);
-  Slot(r.szName);
-  Slot(r.szAddress);
-  Slot(r.szRegistrationDate);
-  Slot(r.szRegistrationTime);
-  Slot(r.szCro);
-  Slot(r.szGrandTotal);
-  Slot(r.szUserNumber);
-  CloseRecord();
-}
 
 void CRecordingMfFanOut::Record(const stCtpReductionRecord& r) {
   OpenRecord();
@@ -177,22 +51,6 @@ void CRecordingMfFanOut::Record(const stCtpCounters& r) {
   Slot(r.szGrandTotal);
   Slot(r.szDate);
   Slot(r.szTime);
-  CloseRecord();
-}
-
-void CRecordingMfFanOut::Record(const stPafIdentRecord& r) {
-  OpenRecord();
-  Slot(r.szSerial);
-  Int(r.bLetter);
-  Slot(r.szEcfType);
-  Slot(r.szBrand);
-  Slot(r.szModel);
-  Slot(r.szSoftwareVersion);
-  Slot(r.szInstallationDate);
-  Slot(r.szInstallationTime);
-  Slot(r.szSequenceNumber);
-  Slot(r.szUserCnpj);
-  Slot(r.szUserIe);
   CloseRecord();
 }
 

@@ -1,29 +1,23 @@
 // A fiscal-memory fan-out that records every call as one line ("CtpSetUserNumber(\"01\")",
-// "Sin60A(100, 4, \"1800\", 1250)"), for expectation tables in the store and feeder tests and for
-// the fuzz targets. Texts print quoted, bytes outside printable ASCII as \xNN; a named record
-// prints its fields in order between braces; a section record of the reading prints as #n and
-// its copy is kept for Block<T>(n).
-//
-// Modes: kRecord keeps the lines; kCheck keeps them and aborts on a call outside its
-// operation's contract (a text longer than its field, a record slot without terminator, a
-// reading section whose document kind is not 4).
+// "Sin60A(100, 4, \"1800\", 1250)", support/call_recorder.h), for expectation tables in the
+// store and feeder tests and for the fuzz targets; a section record of the reading prints as #n
+// and its copy is kept for Block<T>(n). In kCheck mode a call outside its operation's contract
+// aborts: a text longer than its field, a record slot without terminator, a reading section whose
+// document kind is not 4.
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <string>
-#include <typeinfo>
-#include <vector>
 
+#include "support/call_recorder.h"
 #include "writers/mf_fan_out_seam.h"
 
 namespace norvane::test {
 
-class CRecordingMfFanOut : public IMfFanOut {
+class CRecordingMfFanOut : public IMfFanOut, public CCallRecorder {
  public:
-  enum eMode { kRecord, kCheck };
-  explicit CRecordingMfFanOut(eMode eMode = kRecord) : m_eMode(eMode) {}
+  explicit CRecordingMfFanOut(eMode eMode = kRecord) : CCallRecorder(eMode) {}
 
   void SetMfSerialNumber(const char* szSerial) override;
   int bMirrorAccepts(int32_t iDay, int32_t iNumber, int32_t iBit) override {
@@ -94,69 +88,18 @@ class CRecordingMfFanOut : public IMfFanOut {
   void XmlLmfPeriodTotal(int32_t iKind, const stLmfPeriodTotal& total) override;
   void XmlLmfPeriodTotal(int32_t iKind, const stLmfPeriodTotalC& total) override;
 
-  // Every call so far, one line each, in order.
-  const std::vector<std::string>& Calls() const { return m_calls; }
-  void Clear() {
-    m_calls.clear();
-    m_blocks.clear();
-  }
-  // The copy of section record #n; aborts when it is not a T.
-  template <class T>
-  const T& Block(size_t n) const {
-    CheckBlockType(n, typeid(T).name(), sizeof(T));
-    return *reinterpret_cast<const T*>(m_blocks[n].bytes.data());
-  }
-  size_t BlockCount() const { return m_blocks.size(); }
-
   // The serial number last set, as the generator keeps it (at most 20 characters).
   const std::string& MfSerialNumber() const { return m_sSerial; }
   // What bMirrorAccepts answers; unset: every record.
   std::function<int(int32_t, int32_t, int32_t)> mirrorAccepts;
 
  private:
-  struct stBlock {
-    std::string sType;
-    std::vector<uint64_t> bytes;  // 8-byte units keep the copy aligned for any record
-  };
-
-  void Begin(const char* szName);
-  void Arg(const std::string& sText);
-  void Int(long long llValue);
-  void Char(char c);
   // The reading's document kind, which is always 4.
   void Kind(int32_t iKind);
-  void Text(const char* szText, size_t nMax);
-  void End();
-  void Fail(const std::string& sWhy);
-
-  void Record(const stCtpIdentRecord& r);
-  void Record(const stCtpTaxpayerRecord& r);
+  using CCallRecorder::Record;
   void Record(const stCtpReductionRecord& r);
   void Record(const stCtpCounters& r);
-  void Record(const stPafIdentRecord& r);
-  void Slot(const char* pSlot, size_t nSize);
-  template <size_t N>
-  void Slot(const char (&acSlot)[N]) {
-    Slot(acSlot, N);
-  }
-  void OpenRecord();
-  void CloseRecord();
 
-  template <class T>
-  void KeepBlock(const T& b) {
-    stBlock block{typeid(T).name(), std::vector<uint64_t>((sizeof(T) + 7) / 8)};
-    std::memcpy(block.bytes.data(), &b, sizeof(T));
-    Arg("#" + std::to_string(m_blocks.size()));
-    m_blocks.push_back(std::move(block));
-  }
-  void CheckBlockType(size_t n, const char* szType, size_t nSize) const;
-
-  eMode m_eMode;
-  const char* m_szCall = "";
-  std::string m_sLine;
-  bool m_bFirstArg = true;
-  std::vector<std::string> m_calls;
-  std::vector<stBlock> m_blocks;
   std::string m_sSerial;
 };
 
