@@ -1,5 +1,7 @@
 #include "mf/mf_image.h"
 
+#include "platform/file_stream.h"
+
 namespace norvane {
 
 namespace {
@@ -76,6 +78,18 @@ size_t UnescapeMfImageData(uint8_t* pData, size_t nLength) {
     }
   }
   return nOut;
+}
+
+bool ReadMfImage(CFileStream& dump, std::string& sImage) {
+  sImage.resize(kMfImageReach);
+  size_t nHave = 0;
+  while (nHave < sImage.size()) {
+    const size_t n = dump.Read(sImage.data() + nHave, sImage.size() - nHave);
+    if (n == 0) break;
+    nHave += n;
+  }
+  sImage.resize(nHave);
+  return !dump.Failed();
 }
 
 }  // namespace norvane

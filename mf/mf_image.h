@@ -6,11 +6,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "mf/mf_generation.h"
 
 namespace norvane {
+
+class CFileStream;
 
 constexpr size_t kMfImageEntryBytes = 13;
 constexpr uint8_t kMfImageEndType = 0xFF;
@@ -52,5 +55,8 @@ size_t UnescapeMfImageData(uint8_t* pData, size_t nLength);
 // The furthest byte of an image any entry can reach: the highest data address plus the longest
 // length. Bytes beyond it are never read.
 constexpr size_t kMfImageReach = 524351 + kMfImageMaxLength + 1;
+
+// Reads the part of an open dump an image can reach into sImage; false when the read fails.
+bool ReadMfImage(CFileStream& dump, std::string& sImage);
 
 }  // namespace norvane

@@ -16,19 +16,6 @@ namespace {
 
 constexpr uint32_t kAreaCooLimit = 36;
 
-// Reads the part of the dump an image can reach; what lies beyond it is never addressed.
-bool ReadImage(CFileStream& dump, std::string& sImage) {
-  sImage.resize(kMfImageReach);
-  size_t nHave = 0;
-  while (nHave < sImage.size()) {
-    const size_t n = dump.Read(sImage.data() + nHave, sImage.size() - nHave);
-    if (n == 0) break;
-    nHave += n;
-  }
-  sImage.resize(nHave);
-  return !dump.Failed();
-}
-
 }  // namespace
 
 int CMfImageSplitter::iSplit(std::string_view sDumpPath, std::string_view sFolderPath) {
@@ -52,7 +39,7 @@ int CMfImageSplitter::iSplit(std::string_view sDumpPath, std::string_view sFolde
 eMfSplitOutcome CMfImageSplitter::Split(std::string_view sDumpPath, const std::string& sFolder) {
   CFileStream dump;
   std::string sImage;
-  if (sDumpPath.empty() || !dump.Open(sDumpPath, "rb") || !ReadImage(dump, sImage)) {
+  if (sDumpPath.empty() || !dump.Open(sDumpPath, "rb") || !ReadMfImage(dump, sImage)) {
     return eMfSplitOutcome::DumpMissing;
   }
   dump.Close();

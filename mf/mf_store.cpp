@@ -11,12 +11,20 @@
 #include "platform/env.h"
 #include "platform/file_stream.h"
 #include "platform/paths.h"
+#include "writers/mf_fan_out_seam.h"
 
 namespace norvane {
 
 namespace {
 
 constexpr int kNoFile = -1;
+constexpr size_t kSerialAt = 127, kSerialField = 21;  // area-23 record of the default generation
+
+// The fan-out of a store given none: it takes nothing.
+IMfFanOut& NoFanOut() {
+  static IMfFanOut none;
+  return none;
+}
 
 // The record file of each area iRead may accept, by file index ("mf01.tmp" is 0).
 struct stAreaFile {
@@ -44,7 +52,8 @@ void CopyCut(const char* szFrom, size_t nMax, char* szTo) {
 
 }  // namespace
 
-CMfStoreBase::CMfStoreBase(eMfGeneration eGen) : m_gen(MfGeneration(eGen)) {
+CMfStoreBase::CMfStoreBase(eMfGeneration eGen, IMfFanOut* pFanOut)
+    : m_gen(MfGeneration(eGen)), m_fanOut(pFanOut ? *pFanOut : NoFanOut()) {
   for (int i = 0; i < kMfRecordFiles; ++i) m_current[i].assign(m_gen.recordSizes[i], '\0');
 }
 
@@ -111,7 +120,17 @@ int CMfStoreBase::iRead(int iArea, int iMode, void* pBuffer, size_t nSize) {
   if (!file.Seek(llAt, SEEK_SET)) return eKind == eReader::OneBased ? 1 : 0;
   const size_t nRead = file.Read(pBuffer, nRecord);
   // Only a reduction cut short counts as missing; the record files were counted at the open.
-  return eKind == eReader::OneBased && nRead < nRecord ? 1 : 0;
+  if (eKind == eReader::OneBased && nRead < nRecord) return 1;
+  if (iArea == 23 && m_gen.eGen == eMfGeneration::Default) {
+    // The serial's field may lack its terminator: at most 20 characters go over.
+    char szSerial[kSerialField];
+    const char* pField = static_cast<const char*>(pBuffer) + kSerialAt;
+    const size_t n = strnlen(pField, kSerialField - 1);
+    std::memcpy(szSerial, pField, n);
+    szSerial[n] = '\0';
+    m_fanOut.SetMfSerialNumber(szSerial);
+  }
+  return 0;
 }
 
 uint32_t CMfStoreBase::iReadMf11Count() {
@@ -262,6 +281,16 @@ void CMfStoreBase::FormatTimeCompact(uint32_t uSeconds, char* szText) {
   char sz[32];
   std::snprintf(sz, sizeof sz, "%02u%02u%02u", uHours, uSeconds % 3600 / 60, uSeconds % 60);
   CopyCut(sz, 6, szText);
+}
+
+void CMfStore4::SetFileDateTime(std::string_view sDumpPath) {
+  std::memset(m_szFileDate, 0, sizeof m_szFileDate);
+  std::memset(m_szFileTime, 0, sizeof m_szFileTime);
+  constexpr size_t kFromEnd = 19;  // "_aaaammdd_hhmmss.MF"
+  if (sDumpPath.size() <= 20 || sDumpPath[sDumpPath.size() - kFromEnd] != '_') return;
+  const size_t nAt = sDumpPath.size() - kFromEnd;
+  sDumpPath.copy(m_szFileDate, 8, nAt + 1);
+  sDumpPath.copy(m_szFileTime, 6, nAt + 10);
 }
 
 int CMfStoreBase::iGetBeInt(const void* pBytes, int n, uint32_t& uValue) {

@@ -16,6 +16,7 @@
 namespace norvane {
 
 class CFileStream;
+class IMfFanOut;
 
 // Modes of iRead.
 constexpr int kMfReadFirst = 0, kMfReadLast = 1, kMfReadNext = 2, kMfReadPrevious = 3;
@@ -55,6 +56,8 @@ class CMfStoreBase {
   void ClearCurrentRecords();
 
   eMfGeneration Generation() const { return m_gen.eGen; }
+  // The run's fan-out (not owned); the one that takes nothing when the store was given none.
+  IMfFanOut& FanOut() { return m_fanOut; }
 
   // The reduction of interest: the pair (day number, CRZ) whose totals go to the 60A writer.
   int iSetRange(int32_t lDay, int32_t lCrz);
@@ -84,7 +87,7 @@ class CMfStoreBase {
   static void GetLeInt64(const void* pBytes, int n, uint64_t& llValue);
 
  protected:
-  explicit CMfStoreBase(eMfGeneration eGen);
+  CMfStoreBase(eMfGeneration eGen, IMfFanOut* pFanOut);
 
  private:
   enum class eReader { None, Plain, FourWay, OneBased };
@@ -95,6 +98,7 @@ class CMfStoreBase {
   bool WalkReductions(Stop bStop);
 
   const stMfGeneration& m_gen;
+  IMfFanOut& m_fanOut;
   std::string m_sFolder;
   std::array<std::unique_ptr<CFileStream>, kMfRecordFiles> m_files;
   std::array<int32_t, kMfRecordFiles> m_counts{};
@@ -107,19 +111,38 @@ class CMfStoreBase {
   bool m_bTimeLogged = false;
 };
 
+// The default generation's store also hands the serial number of every identification record it
+// reads to its fan-out.
 class CMfStore : public CMfStoreBase {
  public:
-  CMfStore() : CMfStoreBase(eMfGeneration::Default) {}
+  explicit CMfStore(IMfFanOut* pFanOut = nullptr) : CMfStoreBase(eMfGeneration::Default, pFanOut) {}
+
+  // The ECF serial number (20 characters, padded on the left) and the model (at most 20) of a
+  // default-generation dump, record stream or chip image, from its first identification record.
+  // 1, with both outputs unchanged, when the dump cannot be opened or holds none.
+  static int iReadSerial(std::string_view sDumpPath, char (&szSerial)[21], char (&szModel)[21]);
 };
 
 class CMfStore3 : public CMfStoreBase {
  public:
-  CMfStore3() : CMfStoreBase(eMfGeneration::Gen3) {}
+  explicit CMfStore3(IMfFanOut* pFanOut = nullptr) : CMfStoreBase(eMfGeneration::Gen3, pFanOut) {}
 };
 
 class CMfStore4 : public CMfStoreBase {
  public:
-  CMfStore4() : CMfStoreBase(eMfGeneration::Gen4) {}
+  explicit CMfStore4(IMfFanOut* pFanOut = nullptr) : CMfStoreBase(eMfGeneration::Gen4, pFanOut) {}
+
+  // Takes the date and time of a dump named "..._aaaammdd_hhmmss.MF": both are cleared, then,
+  // when the path is longer than 20 characters and holds "_" 19 characters before its end, the
+  // 8 characters after it and the 6 starting 10 after it. Nothing else of the name is examined.
+  void SetFileDateTime(std::string_view sDumpPath);
+  // "aaaammdd" and "hhmmss" of the dump's name, empty when it gave none.
+  const char* FileDate() const { return m_szFileDate; }
+  const char* FileTime() const { return m_szFileTime; }
+
+ private:
+  char m_szFileDate[9] = {};
+  char m_szFileTime[7] = {};
 };
 
 }  // namespace norvane

@@ -3,6 +3,8 @@
 // the Ato COTEPE splitter, the default-generation fiscal-memory store.
 #include "frame/norvane_app.h"
 #include "link/link_api.h"
+#include "mf/mf_reader.h"
+#include "mf/mf_store.h"
 #include "writers/cotepe_splitter.h"
 
 namespace norvane {
@@ -30,6 +32,15 @@ struct CSplitterRegistration {
   ~CSplitterRegistration() { SetCotepeSplitterInstance(nullptr); }
 };
 CSplitterRegistration splitterRegistration(&theCotepeSplitter);
+
+// The incremental dumps' store: no fan-out, its folder kept between calls.
+CMfStore theMfStore;
+
+struct CMfStoreRegistration {
+  explicit CMfStoreRegistration(CMfStore* pStore) { SetMfGlobalStoreInstance(pStore); }
+  ~CMfStoreRegistration() { SetMfGlobalStoreInstance(nullptr); }
+};
+CMfStoreRegistration mfStoreRegistration(&theMfStore);
 
 }  // namespace
 

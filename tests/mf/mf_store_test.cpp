@@ -10,11 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "frame/log_file.h"
+#include "frame/library_log.h"
 #include "mf/mf_splitter.h"
 #include "mf/mf_store.h"
 #include "support/fake_env.h"
 #include "support/fake_fs.h"
 #include "support/mf_dump_builder.h"
+#include "support/recording_mf_fan_out.h"
 
 namespace norvane::test {
 namespace {
@@ -368,6 +371,102 @@ TEST_F(MfStoreTest, ZReductionQueriesWithoutReductionsOrFiles) {
   store.iCooOfCrz(1, uCoo);
   EXPECT_EQ(uCoo, 77u);
   EXPECT_EQ(uCrz, 88u);
+}
+
+// The default store hands the serial of every identification record it reads to its fan-out, at
+// most 20 characters of its field; generations 3 and 4 hand nothing.
+TEST_F(MfStoreTest, IdentificationReadsHandTheSerialToTheFanOut) {
+  auto identification = [](std::string_view sSerialField) {
+    Bytes record(212, 'i');
+    record.replace(127, 21, Bytes(21, '\0'));
+    record.replace(127, sSerialField.size(), sSerialField);
+    return record;
+  };
+  const std::string sFull(21, 'F');  // no terminator in the field
+  for (BGen eGen : kGenerations) {
+    SCOPED_TRACE(GenName(eGen));
+    WriteFiles(eGen, 0);
+    m_fs.Write(HostFile("mf01.tmp"), identification("BE0508756000") + identification(sFull));
+    CRecordingMfFanOut fanOut(CRecordingMfFanOut::kCheck);
+    std::unique_ptr<CMfStoreBase> pStore;
+    if (eGen == BGen::Default) pStore = std::make_unique<CMfStore>(&fanOut);
+    if (eGen == BGen::Gen3) pStore = std::make_unique<CMfStore3>(&fanOut);
+    if (eGen == BGen::Gen4) pStore = std::make_unique<CMfStore4>(&fanOut);
+    pStore->SetFolder("\\mf\\");
+    ASSERT_EQ(pStore->iOpenFiles(), 0);
+    std::string buffer(212, '\0');
+    ASSERT_EQ(pStore->iRead(23, kMfReadFirst, buffer.data(), buffer.size()), 0);
+    ASSERT_EQ(pStore->iRead(23, kMfReadNext, buffer.data(), buffer.size()), 0);
+    EXPECT_EQ(pStore->iRead(23, kMfReadNext, buffer.data(), buffer.size()), 1);
+    if (eGen == BGen::Default) {
+      EXPECT_EQ(fanOut.Calls(), (std::vector<std::string>{"SetMfSerialNumber(\"BE0508756000\")",
+                                                          "SetMfSerialNumber(\"" + sFull.substr(0, 20) + "\")"}));
+      EXPECT_EQ(fanOut.MfSerialNumber(), sFull.substr(0, 20));
+    } else {
+      EXPECT_TRUE(fanOut.Calls().empty());
+    }
+    pStore->iCloseAndDeleteFiles();
+  }
+  // A store without a fan-out reads the same record.
+  WriteFiles(BGen::Default, 1);
+  CMfStore store;
+  store.SetFolder("\\mf\\");
+  ASSERT_EQ(store.iOpenFiles(), 0);
+  std::string buffer(212, '\0');
+  EXPECT_EQ(store.iRead(23, kMfReadFirst, buffer.data(), buffer.size()), 0);
+  store.iCloseAndDeleteFiles();
+}
+
+TEST(MfStoreFileNameTest, Generation4TakesDateAndTimeFromTheDumpName) {
+  struct stCase {
+    const char* szPath;
+    const char* szDate;
+    const char* szTime;
+  } const cases[] = {
+      {"\\dumps\\MF_20240131_235959.MF", "20240131", "235959"},
+      {"X_20240131_235959.MF", "", ""},          // 20 characters
+      {"XY_20240131_235959.MF", "20240131", "235959"},  // 21
+      {"\\dumps\\MF-20240131_235959.MF", "", ""},  // no "_" 19 from the end
+      {"\\dumps\\MF_2024013X_23595Z.MF", "2024013X", "23595Z"},  // taken as it stands
+      {"", "", ""},
+  };
+  CMfStore4 store;
+  for (const stCase& c : cases) {
+    SCOPED_TRACE(c.szPath);
+    store.SetFileDateTime("\\dumps\\MF_19991231_000000.MF");
+    store.SetFileDateTime(c.szPath);
+    EXPECT_STREQ(store.FileDate(), c.szDate);
+    EXPECT_STREQ(store.FileTime(), c.szTime);
+  }
+}
+
+// A time of 100 hours or more is logged once per store, however often it comes.
+TEST_F(MfStoreTest, DamagedTimeIsLoggedOncePerStore) {
+  m_fs.MakeFolders(m_fs.Root() + "/log");
+  CLogFile log;
+  ASSERT_TRUE(log.bOpen("\\log\\"));
+  uint8_t bMode = 1;
+  SetLibraryLog(&log, &bMode);
+  auto logLines = [&] {
+    const std::string sText = m_fs.Read(m_fs.Host(log.DayFilePath()));
+    size_t n = 0;
+    for (size_t at = sText.find("cut to six digits"); at != std::string::npos;
+         at = sText.find("cut to six digits", at + 1)) {
+      ++n;
+    }
+    return n;
+  };
+  char sz[7];
+  CMfStore store;
+  store.FormatTimeCompact(359999, sz);  // 99 hours: no line
+  EXPECT_EQ(logLines(), 0u);
+  store.FormatTimeCompact(360000, sz);
+  store.FormatTimeCompact(0xFFFFFFFF, sz);
+  EXPECT_EQ(logLines(), 1u);
+  CMfStore other;
+  other.FormatTimeCompact(0xFFFFFFFF, sz);
+  EXPECT_EQ(logLines(), 2u);
+  SetLibraryLog(nullptr, nullptr);
 }
 
 TEST(MfStoreTextTest, DatesAndTimes) {

@@ -18,21 +18,6 @@ bool bDocumentBit(int32_t iBit) {
   return false;
 }
 
-void AppendQuoted(std::string& sOut, const char* pText, size_t nLength) {
-  sOut += '"';
-  for (size_t i = 0; i < nLength; ++i) {
-    const unsigned char c = static_cast<unsigned char>(pText[i]);
-    if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
-      sOut += static_cast<char>(c);
-    } else {
-      char szHex[8];
-      std::snprintf(szHex, sizeof szHex, "\\x%02X", c);
-      sOut += szHex;
-    }
-  }
-  sOut += '"';
-}
-
 // A list that ends at its first empty entry: no entry after it may hold anything.
 template <class IsEmpty>
 bool bPacked(size_t nEntries, IsEmpty bIsEmpty) {
@@ -65,34 +50,6 @@ void CRecordingMfdFanOut::SpedC460(int32_t iDay, int32_t iCrz) {
   End();
 }
 
-void CRecordingMfdFanOut::Begin(const char* szName) {
-  m_szCall = szName;
-  m_bFirstArg = true;
-  if (bKeeping()) m_sLine = std::string(szName) + "(";
-}
-
-void CRecordingMfdFanOut::Arg(const std::string& sText) {
-  if (!bKeeping()) return;
-  if (!m_bFirstArg) m_sLine += ", ";
-  m_sLine += sText;
-  m_bFirstArg = false;
-}
-
-void CRecordingMfdFanOut::Int(long long llValue) { Arg(std::to_string(llValue)); }
-
-void CRecordingMfdFanOut::Char(char c) {
-  const unsigned char b = static_cast<unsigned char>(c);
-  if (b == 0) {
-    Arg("0");
-  } else if (b >= 0x20 && b < 0x7F && c != '\'' && c != '\\') {
-    Arg(std::string("'") + c + "'");
-  } else {
-    char szHex[16];
-    std::snprintf(szHex, sizeof szHex, "'\\x%02X'", b);
-    Arg(szHex);
-  }
-}
-
 void CRecordingMfdFanOut::Bit(int32_t iBit) {
   Int(iBit);
   if (!bDocumentBit(iBit)) Fail("document bit " + std::to_string(iBit) + " is not a document kind's");
@@ -105,62 +62,8 @@ void CRecordingMfdFanOut::ItemNumber(int32_t iItem) {
   }
 }
 
-void CRecordingMfdFanOut::Text(const char* szText, size_t nMax) {
-  if (szText == nullptr) {
-    Arg("null");
-    return;
-  }
-  // Never read past one byte over the field: a longer text is a fault either way.
-  const size_t nLength = strnlen(szText, nMax + 1);
-  if (bKeeping()) {
-    std::string sQuoted;
-    AppendQuoted(sQuoted, szText, nLength);
-    Arg(sQuoted);
-  }
-  if (nLength > nMax) Fail("text longer than " + std::to_string(nMax));
-}
-
-void CRecordingMfdFanOut::Slot(const char* pSlot, size_t nSize) {
-  const void* pEnd = std::memchr(pSlot, 0, nSize);
-  const size_t nLength = pEnd ? static_cast<size_t>(static_cast<const char*>(pEnd) - pSlot) : nSize;
-  if (bKeeping()) {
-    std::string sQuoted;
-    AppendQuoted(sQuoted, pSlot, nLength);
-    Arg(sQuoted);
-  }
-  if (!pEnd) Fail("a text without terminator in its slot of " + std::to_string(nSize));
-}
-
-void CRecordingMfdFanOut::OpenRecord() {
-  Arg("{");
-  m_bFirstArg = true;
-}
-
-void CRecordingMfdFanOut::CloseRecord() {
-  if (bKeeping()) m_sLine += "}";
-  m_bFirstArg = false;
-}
-
-void CRecordingMfdFanOut::End() {
-  ++m_llCount;
-  if (bKeeping()) m_calls.push_back(m_sLine + ")");
-}
-
-void CRecordingMfdFanOut::Fail(const std::string& sWhy) {
-  if (m_eMode != kCheck) return;
-  std::fprintf(stderr, "recording fan-out: %s: %s\n", m_szCall, sWhy.c_str());
-  std::abort();
-}
-
 void CRecordingMfdFanOut::CheckSlot(const char* pSlot, size_t nSize, const char* szField) {
   if (!std::memchr(pSlot, 0, nSize)) Fail(std::string(szField) + " has no terminator in its slot");
-}
-
-void CRecordingMfdFanOut::CheckBlockType(size_t n, const char* szType, size_t nSize) const {
-  if (n >= m_blocks.size() || m_blocks[n].sType != szType || m_blocks[n].bytes.size() * 8 < nSize) {
-    std::fprintf(stderr, "recording fan-out: block %zu is not a %s\n", n, szType);
-    std::abort();
-  }
 }
 
 void CRecordingMfdFanOut::Block(const stMirrorDocIdA& b) {

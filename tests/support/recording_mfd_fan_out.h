@@ -12,23 +12,20 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <string>
-#include <type_traits>
-#include <typeinfo>
 #include <vector>
 
+#include "support/call_recorder.h"
 #include "writers/mfd_fan_out_seam.h"
 
 namespace norvane::test {
 
-class CRecordingMfdFanOut : public IMfdFanOut {
+class CRecordingMfdFanOut : public IMfdFanOut, public CCallRecorder {
  public:
-  enum eMode { kRecord, kCheck, kCount };
   // iItemTable: entries of the parser generation's item table (1000 default, 1001 generation 3);
   // item numbers run from 1 to one less.
   explicit CRecordingMfdFanOut(eMode eMode = kRecord, int iItemTable = 1000)
-      : m_eMode(eMode), m_iItemTable(iItemTable) {}
+      : CCallRecorder(eMode), m_iItemTable(iItemTable) {}
 
   int iGetRange(int32_t& iStart, int32_t& iEnd, int32_t& iKind) override;
   int bCtpIsExtendedLayout() override { return m_bExtended; }
@@ -289,16 +286,7 @@ class CRecordingMfdFanOut : public IMfdFanOut {
   void XmlReduction(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals4& totals) override;
   void XmlMemoryLow(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, int32_t iDetailTape) override;
 
-  const std::vector<std::string>& Calls() const { return m_calls; }
-  long long CallCount() const { return m_llCount; }
-  // The copy of argument block n (in the order of the calls), read as the type it was given as.
-  template <class T>
-  const T& Block(size_t n) const {
-    static_assert(std::is_trivially_copyable_v<T>);
-    CheckBlockType(n, typeid(T).name(), sizeof(T));
-    return *reinterpret_cast<const T*>(m_blocks[n].bytes.data());
-  }
-  size_t BlockCount() const { return m_blocks.size(); }
+  using CCallRecorder::Block;
 
   // What the run's fan-out answers.
   int32_t iRangeStart = 0, iRangeEnd = 0, iRangeKind = 0;
@@ -306,50 +294,25 @@ class CRecordingMfdFanOut : public IMfdFanOut {
   std::string m_sSerial;
 
  private:
-  struct stBlock {
-    std::string sType;
-    std::vector<uint64_t> bytes;  // 8-byte units keep the copy aligned for any record
-  };
-
   void Simple(const char* szName) {
     Begin(szName);
     End();
   }
-  void Begin(const char* szName);
-  // One argument's text, after a separator when it is not the first.
-  void Arg(const std::string& sText);
-  void Int(long long llValue);
-  void Char(char c);
   void Bit(int32_t iBit);
   void ItemNumber(int32_t iItem);
-  void Text(const char* szText, size_t nMax);
-  void End();
-  // Breaks the operation's contract: aborts in kCheck mode.
-  void Fail(const std::string& sWhy);
-  bool bKeeping() const { return m_eMode != kCount; }
 
   // Named records (recording_mfd_fan_out_records.cpp, mirror ones in _mirror.cpp).
-  void Record(const stCtpIdentRecord& r);
-  void Record(const stCtpTaxpayerRecord& r);
+  using CCallRecorder::Record;
   void Record(const stCtpCouponRecord& r);
   void Record(const stCtpItemRecord& r);
   void Record(const stCtpVoucherItemRecord& r);
   void Record(const stCtpPaymentRecord& r);
   void Record(const stCtpOtherDocRecord& r);
-  void Record(const stPafIdentRecord& r);
   void Record(const stSinItemRecord& r);
   void Record(const stMirrorItem& r);
   void Record(const stMirrorItemCancel& r);
   void Record(const MfdLegend& aszLegend);
   void Record(MfdPromoLines& aszLines);
-  // A text slot of a record: printed, and checked for its terminator.
-  void Slot(const char* pSlot, size_t nSize);
-  template <size_t N>
-  void Slot(const char (&acSlot)[N]) {
-    Slot(acSlot, N);
-  }
-  void OpenRecord();
-  void CloseRecord();
 
   // Argument blocks: checked, copied and printed as #n.
   void Block(const stMirrorDocIdA& b);
@@ -361,14 +324,6 @@ class CRecordingMfdFanOut : public IMfdFanOut {
   void Block(const stReportTotals& b);
   void Block(const stReportTotals3& b);
   void Block(const stReportTotals4& b);
-  template <class T>
-  void KeepBlock(const T& b) {
-    if (!bKeeping()) return;
-    stBlock block{typeid(T).name(), std::vector<uint64_t>((sizeof(T) + 7) / 8)};
-    std::memcpy(block.bytes.data(), &b, sizeof(T));
-    Arg("#" + std::to_string(m_blocks.size()));
-    m_blocks.push_back(std::move(block));
-  }
   // A slot that must hold its terminator.
   void CheckSlot(const char* pSlot, size_t nSize, const char* szField);
   template <size_t N>
@@ -377,16 +332,8 @@ class CRecordingMfdFanOut : public IMfdFanOut {
   }
   template <class T>
   void CheckTotals(const T& totals);
-  void CheckBlockType(size_t n, const char* szType, size_t nSize) const;
 
-  eMode m_eMode;
   int m_iItemTable;
-  const char* m_szCall = "";
-  std::string m_sLine;
-  bool m_bFirstArg = true;
-  std::vector<std::string> m_calls;
-  std::vector<stBlock> m_blocks;
-  long long m_llCount = 0;
 };
 
 }  // namespace norvane::test

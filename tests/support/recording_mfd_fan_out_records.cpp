@@ -8,39 +8,6 @@
 
 namespace norvane::test {
 
-void CRecordingMfdFanOut::Record(const stCtpIdentRecord& r) {
-  OpenRecord();
-  Slot(r.szSerial);
-  Int(r.bLetter);
-  Slot(r.szEcfType);
-  Slot(r.szBrand);
-  Slot(r.szModel);
-  Slot(r.szSoftwareVersion);
-  Slot(r.szInstallationDate);
-  Slot(r.szInstallationTime);
-  Slot(r.szSequenceNumber);
-  Slot(r.szUserCnpj);
-  Slot(r.szSource);
-  CloseRecord();
-}
-
-void CRecordingMfdFanOut::Record(const stCtpTaxpayerRecord& r) {
-  OpenRecord();
-  Slot(r.szSerial);
-  Int(r.bLetter);
-  Slot(r.szModel);
-  Slot(r.szCnpj);
-  Slot(r.szIe);
-  Slot(r.szName);
-  Slot(r.szAddress);
-  Slot(r.szRegistrationDate);
-  Slot(r.szRegistrationTime);
-  Slot(r.szCro);
-  Slot(r.szGrandTotal);
-  Slot(r.szUserNumber);
-  CloseRecord();
-}
-
 void CRecordingMfdFanOut::Record(const stCtpCouponRecord& r) {
   OpenRecord();
   Slot(r.szSerial);
@@ -143,22 +110,6 @@ void CRecordingMfdFanOut::Record(const stCtpOtherDocRecord& r) {
   Slot(r.szDenomination);
   Slot(r.szDate);
   Slot(r.szTime);
-  CloseRecord();
-}
-
-void CRecordingMfdFanOut::Record(const stPafIdentRecord& r) {
-  OpenRecord();
-  Slot(r.szSerial);
-  Int(r.bLetter);
-  Slot(r.szEcfType);
-  Slot(r.szBrand);
-  Slot(r.szModel);
-  Slot(r.szSoftwareVersion);
-  Slot(r.szInstallationDate);
-  Slot(r.szInstallationTime);
-  Slot(r.szSequenceNumber);
-  Slot(r.szUserCnpj);
-  Slot(r.szUserIe);
   CloseRecord();
 }
 
