@@ -321,6 +321,8 @@ class CRecordingMfdFanOut : public IMfdFanOut {
   void Int(long long llValue);
   void Char(char c);
   void Bit(int32_t iBit);
+  // A device event's bit: a document kind's, or 0 between documents.
+  void EventBit(int32_t iBit);
   void ItemNumber(int32_t iItem);
   void Text(const char* szText, size_t nMax);
   void End();
