@@ -78,6 +78,53 @@ TEST_F(MfdTextTablesTest, ReadingAfterEachConfigurationEventGivesTheSameLookUpsA
   }
 }
 
+// Counts the bytes read through it.
+class CReadCountingFile : public CRawFile {
+ public:
+  explicit CReadCountingFile(CRawFile& file) : m_file(file) {}
+  int64_t Read(void* pData, size_t nSize) override { return Count(m_file.Read(pData, nSize)); }
+  int64_t Write(const void* pData, size_t nSize) override { return m_file.Write(pData, nSize); }
+  int64_t ReadAt(void* pData, size_t nSize, uint64_t qwOffset) override {
+    return Count(m_file.ReadAt(pData, nSize, qwOffset));
+  }
+  int64_t WriteAt(const void* pData, size_t nSize, uint64_t qwOffset) override {
+    return m_file.WriteAt(pData, nSize, qwOffset);
+  }
+  int64_t Seek(int64_t llOffset, int iWhence) override { return m_file.Seek(llOffset, iWhence); }
+  int64_t Size() override { return m_file.Size(); }
+  bool Sync() override { return m_file.Sync(); }
+  bool Truncate(uint64_t qwLength) override { return m_file.Truncate(qwLength); }
+  bool Close() override { return m_file.Close(); }
+  int64_t llRead = 0;
+
+ private:
+  int64_t Count(int64_t llGot) {
+    if (llGot > 0) llRead += llGot;
+    return llGot;
+  }
+  CRawFile& m_file;
+};
+
+TEST_F(MfdTextTablesTest, ReadingTheSameTablesAgainReadsOnlyTheirLengths) {
+  Bytes sLong, sShort;
+  for (uint16_t i = 0; i < 500; ++i) {
+    sLong += Entry(i, "LONG TEXT " + std::to_string(i));
+    sShort += Entry(i, "S" + std::to_string(i));
+  }
+  auto pFile = Open("DOCUMENTS" + Tables(sLong, sShort));
+  CReadCountingFile counting(*pFile);
+  m_parser.LoadTextTables(counting);
+  EXPECT_GT(counting.llRead, static_cast<int64_t>(sLong.size() + sShort.size()));
+  for (int iEvent = 0; iEvent < 10; ++iEvent) {
+    counting.llRead = 0;
+    m_parser.LoadTextTables(counting);
+    EXPECT_EQ(counting.llRead, 8) << iEvent;  // the two length fields
+  }
+  EXPECT_EQ(Shorts(), 500u);
+  EXPECT_EQ(Longs(), 500u);
+  EXPECT_EQ(Long(499), "LONG TEXT 499");
+}
+
 TEST_F(MfdTextTablesTest, AnnouncedTrailerIsSteppedOver) {
   CMfdDumpBuilder b(eMfdGeneration::Gen3);
   b.Raw("DOCUMENTS").TextTables({{10, "LONG"}}, {{1, "ONE"}}, false).Gen3Trailer(false);
