@@ -145,8 +145,6 @@ stMfdRunStatus CMfdParserCore::ParseFile(const char* szPath, int iFlag) {
   m_bGtLogged = m_bRatesLogged = m_bLegendLogged = m_bSaturationLogged = false;
   // A run's texts are its own dump's.
   m_texts.Clear();
-  m_tablesRead.clear();
-  m_pTablesFile = nullptr;
   m_iTrailerByte = 0;
   const std::string sPath = szPath ? szPath : "";
   m_pReport = std::make_unique<CMfdDumpReport>(MfdDumpFolder(sPath));

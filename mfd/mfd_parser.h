@@ -212,7 +212,7 @@ class CMfdParserCore : public CCodePage {
   // Both tables ending at the length field at llField (the short one only while the table
   // layout is not "3"); a table already read from this file is not read again.
   void ReadTextTables(CRawFile& file, int64_t llField);
-  bool bTableAlreadyRead(const CRawFile& file, int64_t llField, bool bLong);
+  bool bTableAlreadyRead(CRawFile& file, int64_t llField, bool bLong);
   // The defaults the template loop starts from.
   void SetLoopDefaults();
   void Close();
@@ -236,8 +236,12 @@ class CMfdParserCore : public CCodePage {
   CTextList m_texts;
   int32_t m_iTrailerByte = 0;
   CRawFile* m_pFile = nullptr;  // the run's open dump
-  // Table positions already read from m_pTablesFile (a second reading adds nothing).
+  // Table positions already read from m_pTablesFile into the text list as it stood after
+  // m_dwTablesClears clears, the file being m_llTablesFileSize bytes: reading them again would
+  // add nothing.
   const CRawFile* m_pTablesFile = nullptr;
+  int64_t m_llTablesFileSize = -1;
+  uint32_t m_dwTablesClears = 0;
   std::vector<int64_t> m_tablesRead;
   // One log line a run for each: a grand total that cannot be coded, a tax rate or legend text
   // past its record's room, an amount past 64 bits.

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <vector>
 
-#include "frame/code_page.h"
 #include "mfd/mfd_parser.h"
 #include "platform/env.h"
 
@@ -140,9 +139,12 @@ void CMfdParserCore::LoadTextTablesAtHeader() {
   ReadTextTables(file, llField);
 }
 
-bool CMfdParserCore::bTableAlreadyRead(const CRawFile& file, int64_t llField, bool bLong) {
-  if (&file != m_pTablesFile) {
+bool CMfdParserCore::bTableAlreadyRead(CRawFile& file, int64_t llField, bool bLong) {
+  const int64_t llSize = file.Size();
+  if (&file != m_pTablesFile || llSize != m_llTablesFileSize || m_texts.Clears() != m_dwTablesClears) {
     m_pTablesFile = &file;
+    m_llTablesFileSize = llSize;
+    m_dwTablesClears = m_texts.Clears();
     m_tablesRead.clear();
   }
   const int64_t llMark = llField * 2 + (bLong ? 1 : 0);

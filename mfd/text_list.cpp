@@ -53,6 +53,7 @@ void CTextList::FreeList(tNode*& pHead, tNode*& pTail, std::unordered_map<int32_
 }
 
 void CTextList::Clear() {
+  ++m_dwClears;
   FreeList(m_pLongHead, m_pLongTail, m_longIndex);
   FreeList(m_pShortHead, m_pShortTail, m_shortIndex);
 }

@@ -37,6 +37,8 @@ class CTextList {
 
   size_t LongCount() const { return m_longIndex.size(); }
   size_t ShortCount() const { return m_shortIndex.size(); }
+  // Counts the calls of Clear: what a reader remembers of the lists holds only while it stays.
+  uint32_t Clears() const { return m_dwClears; }
 
  private:
   struct stLongNode {
@@ -62,6 +64,7 @@ class CTextList {
   stShortNode* m_pShortTail = nullptr;
   std::unordered_map<int32_t, stLongNode*> m_longIndex;
   std::unordered_map<int32_t, stShortNode*> m_shortIndex;
+  uint32_t m_dwClears = 0;
 };
 
 }  // namespace norvane

@@ -123,6 +123,11 @@ TEST_F(MfdTextTablesTest, ReadingTheSameTablesAgainReadsOnlyTheirLengths) {
   EXPECT_EQ(Shorts(), 500u);
   EXPECT_EQ(Longs(), 500u);
   EXPECT_EQ(Long(499), "LONG TEXT 499");
+  // A cleared list is filled again.
+  m_parser.TextList().Clear();
+  m_parser.LoadTextTables(counting);
+  EXPECT_EQ(Shorts(), 500u);
+  EXPECT_EQ(Longs(), 500u);
 }
 
 TEST_F(MfdTextTablesTest, AnnouncedTrailerIsSteppedOver) {
