@@ -25,7 +25,7 @@ constexpr uint8_t kReferenceMark = 0x1E;
 constexpr size_t kReferenceBytes = 3;
 constexpr size_t kExpandArea = 257;
 
-// A table's bytes, read from the file piece by piece as the walk moves on.
+// A table's bytes, read from the file a chunk at a time as the walk moves on.
 class CTableBytes {
  public:
   CTableBytes(CRawFile& file, int64_t llStart, int64_t llEnd)
