@@ -58,9 +58,9 @@ constexpr stMfdDispatchRow kGen3Rows[] = {
     {11, A::kDocument, 11, nullptr, true},
     {12, A::kDocument, 12, nullptr, false},
     {13, A::kDocument, 13, nullptr, false},
-    {1902, A::kEvent, 0, nullptr, false},  // power failure and return
-    {1903, A::kEvent, 0, nullptr, false},  // hardware block
-    {1904, A::kEvent, 0, nullptr, false},  // memory recovery
+    {1902, A::kEvent, 0, &CMfdParserCore::iParseEventBetweenDocuments, false},  // power failure and return
+    {1903, A::kEvent, 0, &CMfdParserCore::iParseEventBetweenDocuments, false},  // hardware block
+    {1904, A::kEvent, 0, &CMfdParserCore::iParseEventBetweenDocuments, false},  // memory recovery
     {1923, A::kConfigEvent, 0, nullptr, true},
     {kMfdTemplateSF, A::kHeaderSF, 0, nullptr, true},
     {kMfdTemplateQV, A::kHeaderQV, 0, nullptr, true},
@@ -143,6 +143,9 @@ stMfdRunStatus CMfdParserCore::ParseFile(const char* szPath, int iFlag) {
   SetCounter(eMfdCounter::kFirstCoo, 1);
   m_bCarriesCoo = iFlag != 0;
   m_bGtLogged = m_bRatesLogged = m_bLegendLogged = m_bSaturationLogged = false;
+  // A run's texts are its own dump's.
+  m_texts.Clear();
+  m_iTrailerByte = 0;
   const std::string sPath = szPath ? szPath : "";
   m_pReport = std::make_unique<CMfdDumpReport>(MfdDumpFolder(sPath));
   std::unique_ptr<CRawFile> pFile = sPath.empty() ? nullptr : Env()->OpenFile(HostPath(sPath), kOpenRead);
@@ -152,7 +155,9 @@ stMfdRunStatus CMfdParserCore::ParseFile(const char* szPath, int iFlag) {
   }
   CMfdCursor cursor(*pFile);
   m_pCursor = &cursor;
+  m_pFile = pFile.get();
   ParseStream();
+  m_pFile = nullptr;
   m_pCursor = nullptr;
   pFile->Close();
   m_status.iUnwrittenReports = m_pReport->iUnwritten();
@@ -210,7 +215,10 @@ void CMfdParserCore::ReadHeaderQV(CMfdCursor& cursor) {
   // Counted from where the header was met, not from the window's start: a "QV" further on
   // would otherwise send the reading back to it again and again.
   const int64_t llHeader = cursor.Cursor() - 2;
-  if (cursor.bByteAt(llHeader + kGen3LayoutByteAt) == '3') m_bTableLayout = true;
+  if (cursor.bByteAt(llHeader + kGen3LayoutByteAt) == '3') {
+    m_bTableLayout = true;
+    LoadTextTablesAtHeader();
+  }
   cursor.SetCursor(llHeader + kGen3FirstTemplate);
 }
 

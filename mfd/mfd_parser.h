@@ -7,16 +7,20 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "frame/code_page.h"
 #include "mfd/mfd_cursor.h"
 #include "mfd/mfd_document_code.h"
 #include "mfd/mfd_dump_report.h"
 #include "mfd/mfd_parser_state.h"
+#include "mfd/text_list.h"
 #include "writers/mfd_fan_out_seam.h"
 #include "writers/report_totals.h"
 
 namespace norvane {
+
+class CRawFile;
 
 // What a run did. Only kCompleted means every byte up to the end of the data was read.
 enum class eMfdRunResult {
@@ -171,11 +175,44 @@ class CMfdParserCore : public CCodePage {
   void BuildReportTotals(stReportTotals3& totals, int32_t iVouchersNotIssued, int32_t iOperatingSeconds,
                          int32_t iFiscalDocumentSeconds, int32_t iReductionsRemaining);
 
+  // ---- Generation 3 text tables (mfd_text_tables.cpp) ----
+  // The keyed texts the tables at the end of the dump give; the generation 4 parser shares the
+  // list type.
+  CTextList& TextList() { return m_texts; }
+  // The trailer byte of configuration sub-template 2147 (a signed byte): above 0, a whole dump
+  // ends with its 404-byte (table layout "3": 674-byte) trailer after the tables.
+  int32_t iTrailerByte() const { return m_iTrailerByte; }
+  void SetTrailerByte(int32_t iByte) { m_iTrailerByte = iByte; }
+  // Adds the entries of the dump's tables (the run's open dump, or the file given) to the text
+  // list, as the trailer byte places them. Reads only the file's bytes; reports nothing.
+  void LoadTextTables();
+  void LoadTextTables(CRawFile& file);
+  // Replaces every short-text reference (0x1E and a 2-byte little-endian key) of the text line
+  // in szLine (nLineSize bytes) by its text, then translates the line from code page 850. The
+  // line keeps at most kMfdTextLineSize - 1 characters.
+  static constexpr size_t kMfdTextLineSize = 64;
+  void ExpandTextReferences(char* szLine, size_t nLineSize);
+
+  // ---- Device events (mfd_events.cpp) ----
+  // Reads the event of iTemplate (1902 to 1904) at the cursor and sends its mirror and XML
+  // records with the selection bit of the document it occurred in; another template reads and
+  // sends nothing.
+  void ParseEvent(int iTemplate, CMfdCursor& cursor, int32_t iBit);
+  // An event between documents (generation 3): selection bit 0. Always 0.
+  int iParseEventBetweenDocuments(CMfdCursor& cursor, int iTemplate);
+
  protected:
   void ParseStream();
   // The "MF" header at the cursor (just after its two marker bytes).
   void ReadHeaderMF(CMfdCursor& cursor);
   void ReadHeaderQV(CMfdCursor& cursor);
+  // The first reading of a layout "3" file, at its header, before any configuration can have
+  // announced the trailer.
+  void LoadTextTablesAtHeader();
+  // Both tables ending at the length field at llField (the short one only while the table
+  // layout is not "3"); a table already read from this file is not read again.
+  void ReadTextTables(CRawFile& file, int64_t llField);
+  bool bTableAlreadyRead(CRawFile& file, int64_t llField, bool bLong);
   // The defaults the template loop starts from.
   void SetLoopDefaults();
   void Close();
@@ -196,6 +233,16 @@ class CMfdParserCore : public CCodePage {
   stMfdIdentification m_ident{};
   stMfdDocumentState m_document{};
   stMfdAccounts m_accounts{};
+  CTextList m_texts;
+  int32_t m_iTrailerByte = 0;
+  CRawFile* m_pFile = nullptr;  // the run's open dump
+  // Table positions already read from m_pTablesFile into the text list as it stood after
+  // m_dwTablesClears clears, the file being m_llTablesFileSize bytes: reading them again would
+  // add nothing.
+  const CRawFile* m_pTablesFile = nullptr;
+  int64_t m_llTablesFileSize = -1;
+  uint32_t m_dwTablesClears = 0;
+  std::vector<int64_t> m_tablesRead;
   // One log line a run for each: a grand total that cannot be coded, a tax rate or legend text
   // past its record's room, an amount past 64 bits.
   bool m_bGtLogged = false;
@@ -214,6 +261,13 @@ class CMfdParserCore : public CCodePage {
 class CMfdParser : public CMfdParserCore {
  public:
   explicit CMfdParser(IMfdFanOut* pFanOut);
+  // The ECF serial number of the dump's first ECF identification, into szSerial (nSerialSize
+  // bytes, at least 21): 0 with at most 20 characters (none when the stream ends before a
+  // template 12), or 1 when the dump cannot be opened or the first template after its header
+  // is neither 12 nor the end, which also writes the report of an unreadable template.
+  int iReadSerialNumber(const char* szPath, char* szSerial, size_t nSerialSize);
+  // Template 12 up to and including the serial number, into the identification; 0.
+  int iParseSerialHeader(CMfdCursor& cursor);
   static void BuildDocumentCode(char* szText, size_t nTextSize, const char* szAlphabet) {
     ::norvane::BuildDocumentCode(szText, nTextSize, szAlphabet);
   }
@@ -232,6 +286,8 @@ class CMfdParser3 : public CMfdParserCore {
 // A run that did not complete leaves one line in the library log.
 struct CMfdReader {
   static int iRun(IMfdFanOut* pFanOut, const char* szPath, uint8_t bFlag, stMfdRunStatus* pStatus = nullptr);
+  // The serial-number probe of a default-generation dump, on a fan-out that takes nothing.
+  static int iReadSerial(const char* szPath, char* szSerial, size_t nSerialSize);
 };
 struct CMfdReader3 {
   static int iRun(IMfdFanOut* pFanOut, const char* szPath, uint8_t bFlag, stMfdRunStatus* pStatus = nullptr);

@@ -224,6 +224,18 @@ int WriteSeeds(const std::string& sDir) {
       b.EndErased().KeyedTextTables(cLayout == '3');
       if (bTrailer) b.Gen3Trailer(cLayout == '3');
       save(std::string("g3_tables_layout") + cLayout + (bTrailer ? "_trailer" : "") + ".bin", b.Data());
+      // The same file for the text-table target: flags (layout "3", trailer announced, readings
+      // by configuration events), the file's length (high byte first), the file, text lines.
+      const uint8_t bFlags = static_cast<uint8_t>((cLayout == '3' ? 1 : 0) | (bTrailer ? 2 : 0) |
+                                                  ((cLayout == '3' ? 1 : 3) << 2));
+      const Bytes& file = b.Data();
+      Bytes input = Bytes(1, static_cast<char>(bFlags)) + static_cast<char>(file.size() >> 8) +
+                    static_cast<char>(file.size() & 0xFF) + file;
+      input += "X" + MfdShortTextRef(0x0102) + "Y\n" + "Q" + MfdShortTextRef(3) + "\n" + MfdShortTextRef(0x0102) +
+               MfdShortTextRef(0x0102) + "Z\n" + "\x87" + MfdShortTextRef(9999);
+      if (file.size() <= 0xFFFF) {
+        save(std::string("tables_layout") + cLayout + (bTrailer ? "_trailer" : "") + ".bin", input);
+      }
     }
   }
   // Bare configuration blocks, as the range download hands them to the date patch.
@@ -234,6 +246,13 @@ int WriteSeeds(const std::string& sDir) {
     CMfdDumpBuilder e(eMfdGeneration::Gen3);
     e.InterventionExit(T(3600), T(3601));
     save("g3_config_exit_block.bin", e.Data());
+    // The same blocks for the date-patch target: an even first byte, then the start day
+    // (high byte first), then the block.
+    const Bytes sStart = Bytes(1, '\0') + static_cast<char>(kDay >> 8) + static_cast<char>(kDay & 0xFF);
+    save("patch_config_event_block.bin", sStart + b.Data());
+    save("patch_config_exit_block.bin", sStart + e.Data());
+    // An odd first byte: the start date as a text.
+    save("patch_config_event_text_date.bin", "\x01" "02012024" + b.Data());
   }
   std::printf("%d seed files written to %s\n", iWritten, sDir.c_str());
   return iFailed == 0 ? 0 : 1;

@@ -101,6 +101,8 @@ TEST(RecordingMfdFanOutTest, CheckingModeStopsOnACallOutsideItsContract) {
   const std::vector<stCase> kCases = {
       {"bit of no document kind", [](Fan& f) { f.MirrorCouponCancelled(0, 1, 3); }, "document bit 3"},
       {"bit 0", [](Fan& f) { f.XmlSum(0, 1, 0, 0, 100); }, "document bit 0"},
+      // An event takes bit 0 (between documents) but no other bit outside the kinds.
+      {"event bit of no document kind", [](Fan& f) { f.XmlRecovery(0, 1, 3, 1); }, "event bit 3"},
       {"item 0", [](Fan& f) { f.CtpItemDiscount(0, 1, 50, 0); }, "item 0 outside"},
       {"item past the default table", [](Fan& f) { f.PafItemCancel('S', 0, 0, 1000); }, "item 1000 outside"},
       {"mirror item past the table",

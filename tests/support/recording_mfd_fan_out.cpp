@@ -55,6 +55,11 @@ void CRecordingMfdFanOut::Bit(int32_t iBit) {
   if (!bDocumentBit(iBit)) Fail("document bit " + std::to_string(iBit) + " is not a document kind's");
 }
 
+void CRecordingMfdFanOut::EventBit(int32_t iBit) {
+  Int(iBit);
+  if (iBit != 0 && !bDocumentBit(iBit)) Fail("event bit " + std::to_string(iBit) + " is not a document kind's");
+}
+
 void CRecordingMfdFanOut::ItemNumber(int32_t iItem) {
   Int(iItem);
   if (iItem < 1 || iItem >= m_iItemTable) {

@@ -299,6 +299,8 @@ class CRecordingMfdFanOut : public IMfdFanOut, public CCallRecorder {
     End();
   }
   void Bit(int32_t iBit);
+  // A device event's bit: a document kind's, or 0 between documents.
+  void EventBit(int32_t iBit);
   void ItemNumber(int32_t iItem);
 
   // Named records (recording_mfd_fan_out_records.cpp, mirror ones in _mirror.cpp).

@@ -510,7 +510,7 @@ void CRecordingMfdFanOut::MirrorPowerFail(int32_t iDay, int32_t iNumber, int32_t
   Begin("MirrorPowerFail");
   Int(iDay);
   Int(iNumber);
-  Bit(iBit);
+  EventBit(iBit);
   Int(iEventDay);
   Int(iEventSeconds);
   End();
@@ -520,7 +520,7 @@ void CRecordingMfdFanOut::MirrorRecovery(int32_t iDay, int32_t iNumber, int32_t 
   Begin("MirrorRecovery");
   Int(iDay);
   Int(iNumber);
-  Bit(iBit);
+  EventBit(iBit);
   Int(iStarted);
   End();
 }
@@ -530,7 +530,7 @@ void CRecordingMfdFanOut::MirrorHardwareBlock(int32_t iDay, int32_t iNumber, int
   Begin("MirrorHardwareBlock");
   Int(iDay);
   Int(iNumber);
-  Bit(iBit);
+  EventBit(iBit);
   Int(iType);
   Int(dwCode);
   Text(szText, 4);
@@ -543,7 +543,7 @@ void CRecordingMfdFanOut::MirrorHardwareBlockB(int32_t iDay, int32_t iNumber, in
   Begin("MirrorHardwareBlockB");
   Int(iDay);
   Int(iNumber);
-  Bit(iBit);
+  EventBit(iBit);
   Int(iType);
   Int(dwCode);
   Text(szText, 4);
@@ -1101,7 +1101,7 @@ void CRecordingMfdFanOut::XmlPowerFail(int32_t iDay, int32_t iNumber, int32_t iB
   Begin("XmlPowerFail");
   Int(iDay);
   Int(iNumber);
-  Bit(iBit);
+  EventBit(iBit);
   Int(iEventDay);
   Int(iEventSeconds);
   End();
@@ -1111,7 +1111,7 @@ void CRecordingMfdFanOut::XmlRecovery(int32_t iDay, int32_t iNumber, int32_t iBi
   Begin("XmlRecovery");
   Int(iDay);
   Int(iNumber);
-  Bit(iBit);
+  EventBit(iBit);
   Int(iStarted);
   End();
 }
@@ -1121,7 +1121,7 @@ void CRecordingMfdFanOut::XmlHardwareBlock(int32_t iDay, int32_t iNumber, int32_
   Begin("XmlHardwareBlock");
   Int(iDay);
   Int(iNumber);
-  Bit(iBit);
+  EventBit(iBit);
   Int(iType);
   Int(dwCode);
   Text(szText, 4);

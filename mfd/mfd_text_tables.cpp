@@ -1,0 +1,221 @@
+// The text tables at the end of a generation 3 detail-tape file and the short-text references
+// of its text lines. Every read stays inside the file and inside the table being read.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "mfd/mfd_parser.h"
+#include "platform/env.h"
+
+namespace norvane {
+
+namespace {
+
+constexpr int64_t kTrailer = 404;
+constexpr int64_t kTrailerLongOnly = 674;  // table layout "3"
+constexpr int64_t kLengthField = 4;
+// The long table's length field lies this far before the first short entry (its 4 bytes and
+// 2 bytes that are not read).
+constexpr int64_t kLongFieldBeforeShort = 6;
+constexpr size_t kEntryOverhead = 3;       // the 2-byte key and the NUL
+constexpr size_t kShortTextMax = 57;       // characters a short entry is read with
+constexpr size_t kLongTextMax = 254;
+constexpr size_t kChunk = 64 * 1024;
+constexpr uint8_t kReferenceMark = 0x1E;
+constexpr size_t kReferenceBytes = 3;
+constexpr size_t kExpandArea = 257;
+
+// A table's bytes, read from the file a chunk at a time as the walk moves on.
+class CTableBytes {
+ public:
+  CTableBytes(CRawFile& file, int64_t llStart, int64_t llEnd)
+      : m_file(file), m_llEnd(llEnd), m_llBufStart(llStart), m_abBuf(kChunk) {}
+
+  // The bytes from llPos on, at most nWanted of them and none past the table's end; nAvail
+  // says how many there are.
+  const uint8_t* At(int64_t llPos, size_t nWanted, size_t& nAvail) {
+    nAvail = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(nWanted), m_llEnd - llPos));
+    if (llPos < m_llBufStart || llPos + static_cast<int64_t>(nAvail) > m_llBufStart + static_cast<int64_t>(m_nBuf)) {
+      Fill(llPos);
+    }
+    nAvail = std::min(nAvail, static_cast<size_t>(m_llBufStart + static_cast<int64_t>(m_nBuf) - llPos));
+    return m_abBuf.data() + (llPos - m_llBufStart);
+  }
+
+ private:
+  void Fill(int64_t llPos) {
+    m_llBufStart = llPos;
+    m_nBuf = 0;
+    const size_t nWant = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(kChunk), m_llEnd - llPos));
+    while (m_nBuf < nWant) {
+      const int64_t llGot = m_file.ReadAt(m_abBuf.data() + m_nBuf, nWant - m_nBuf,
+                                          static_cast<uint64_t>(llPos) + m_nBuf);
+      if (llGot <= 0) break;  // an error or the end: what is missing counts as past the table
+      m_nBuf += static_cast<size_t>(llGot);
+    }
+  }
+
+  CRawFile& m_file;
+  int64_t m_llEnd;
+  int64_t m_llBufStart;
+  size_t m_nBuf = 0;
+  std::vector<uint8_t> m_abBuf;
+};
+
+// Walks the entries of the table of llLength bytes that ends at llEnd: a 2-byte key, a text of
+// at most nTextMax characters up to its NUL, the next entry text length + 3 bytes on. A text
+// without its NUL ends at the table's end. Calls add(key, text, length) for each entry; true
+// when the entries end exactly at llEnd, every text with its NUL.
+template <typename tAdd>
+bool bWalkTable(CRawFile& file, int64_t llEnd, int64_t llLength, size_t nTextMax, tAdd&& add) {
+  const int64_t llStart = llEnd - llLength;
+  CTableBytes bytes(file, llStart, llEnd);
+  int64_t llConsumed = 0;
+  bool bWhole = true;
+  while (llConsumed < llLength) {
+    size_t nAvail = 0;
+    const uint8_t* p = bytes.At(llStart + llConsumed, 2 + nTextMax + 1, nAvail);
+    if (nAvail < 2) {
+      bWhole = false;  // a key cut by the table's end
+      break;
+    }
+    const int32_t iKey = p[0] | (p[1] << 8);
+    const size_t nRoom = std::min(nAvail - 2, nTextMax);
+    const void* pNul = std::memchr(p + 2, 0, nRoom);
+    const size_t nText = pNul ? static_cast<size_t>(static_cast<const uint8_t*>(pNul) - (p + 2)) : nRoom;
+    if (pNul == nullptr && !(nAvail > 2 + nText && p[2 + nText] == 0)) bWhole = false;
+    add(iKey, reinterpret_cast<const char*>(p + 2), nText);
+    llConsumed += static_cast<int64_t>(nText + kEntryOverhead);
+  }
+  return bWhole && llConsumed == llLength;
+}
+
+// The signed 32-bit length field at llAt; false when it cannot be read whole.
+bool bReadLength(CRawFile& file, int64_t llAt, int32_t& iLength) {
+  if (llAt < 0) return false;
+  uint8_t ab[kLengthField] = {};
+  size_t nDone = 0;
+  while (nDone < sizeof ab) {
+    const int64_t llGot = file.ReadAt(ab + nDone, sizeof ab - nDone, static_cast<uint64_t>(llAt) + nDone);
+    if (llGot <= 0) return false;
+    nDone += static_cast<size_t>(llGot);
+  }
+  iLength = static_cast<int32_t>(static_cast<uint32_t>(ab[0]) | static_cast<uint32_t>(ab[1]) << 8 |
+                                 static_cast<uint32_t>(ab[2]) << 16 | static_cast<uint32_t>(ab[3]) << 24);
+  return true;
+}
+
+// A long table whose length field is at llField and whose entries end exactly at it.
+bool bWholeLongTable(CRawFile& file, int64_t llField) {
+  int32_t iLength = 0;
+  if (!bReadLength(file, llField, iLength) || iLength <= 0 || llField - iLength < 0) return false;
+  return bWalkTable(file, llField, iLength, kLongTextMax, [](int32_t, const char*, size_t) {});
+}
+
+}  // namespace
+
+void CMfdParserCore::LoadTextTables() {
+  if (m_pFile != nullptr) LoadTextTables(*m_pFile);
+}
+
+void CMfdParserCore::LoadTextTables(CRawFile& file) {
+  int64_t llField = file.Size();
+  if (llField < 0) return;
+  if (m_iTrailerByte > 0) llField -= m_bTableLayout ? kTrailerLongOnly : kTrailer;
+  ReadTextTables(file, llField - kLengthField);
+}
+
+void CMfdParserCore::LoadTextTablesAtHeader() {
+  if (m_pFile == nullptr) return;
+  CRawFile& file = *m_pFile;
+  const int64_t llSize = file.Size();
+  if (llSize < 0) return;
+  // No configuration has announced a trailer yet: the table that ends exactly at the last four
+  // bytes, else the one a trailer would leave, else the last four bytes as they are.
+  const int64_t llPlain = llSize - kLengthField;
+  const int64_t llAfterTrailer = llSize - kTrailerLongOnly - kLengthField;
+  int64_t llField = llPlain;
+  if (!bWholeLongTable(file, llPlain) && bWholeLongTable(file, llAfterTrailer)) llField = llAfterTrailer;
+  ReadTextTables(file, llField);
+}
+
+bool CMfdParserCore::bTableAlreadyRead(CRawFile& file, int64_t llField, bool bLong) {
+  const int64_t llSize = file.Size();
+  if (&file != m_pTablesFile || llSize != m_llTablesFileSize || m_texts.Clears() != m_dwTablesClears) {
+    m_pTablesFile = &file;
+    m_llTablesFileSize = llSize;
+    m_dwTablesClears = m_texts.Clears();
+    m_tablesRead.clear();
+  }
+  const int64_t llMark = llField * 2 + (bLong ? 1 : 0);
+  if (std::find(m_tablesRead.begin(), m_tablesRead.end(), llMark) != m_tablesRead.end()) return true;
+  m_tablesRead.push_back(llMark);
+  return false;
+}
+
+void CMfdParserCore::ReadTextTables(CRawFile& file, int64_t llField) {
+  if (llField < 0) return;
+  char acText[kLongTextMax + 1];
+  if (!m_bTableLayout) {
+    int32_t iShort = 0;
+    if (!bReadLength(file, llField, iShort)) return;
+    if (iShort > 0) {
+      if (llField - iShort < 0) return;  // before the start of the file: no more tables
+      if (!bTableAlreadyRead(file, llField, false)) {
+        bWalkTable(file, llField, iShort, kShortTextMax, [&](int32_t iKey, const char* pText, size_t nText) {
+          // A 57-character text keeps 56, as the list's node does.
+          std::memcpy(acText, pText, nText);
+          acText[nText] = '\0';
+          m_texts.bAddShort(iKey, acText);
+        });
+      }
+    }
+    // An empty (or negative) length moves nothing but the fixed bytes.
+    llField -= std::max<int32_t>(iShort, 0) + kLongFieldBeforeShort;
+    if (llField < 0) return;
+  }
+  int32_t iLong = 0;
+  if (!bReadLength(file, llField, iLong) || iLong <= 0 || llField - iLong < 0) return;
+  if (bTableAlreadyRead(file, llField, true)) return;
+  bWalkTable(file, llField, iLong, kLongTextMax, [&](int32_t iKey, const char* pText, size_t nText) {
+    std::memcpy(acText, pText, nText);
+    acText[nText] = '\0';
+    m_texts.bAddLong(iKey, acText);
+  });
+}
+
+void CMfdParserCore::ExpandTextReferences(char* szLine, size_t nLineSize) {
+  if (szLine == nullptr || nLineSize == 0) return;
+  const size_t nIn = strnlen(szLine, nLineSize);
+  char acArea[kExpandArea];
+  size_t nOut = 0;
+  auto put = [&](char c) {
+    if (nOut < kExpandArea - 1) acArea[nOut++] = c;
+  };
+  auto byteAt = [&](size_t n) { return n < nIn ? static_cast<uint8_t>(szLine[n]) : uint8_t{0}; };
+  for (size_t i = 0; i < nIn;) {
+    if (static_cast<uint8_t>(szLine[i]) != kReferenceMark) {
+      put(szLine[i++]);
+      continue;
+    }
+    const int32_t iKey = byteAt(i + 1) | (byteAt(i + 2) << 8);
+    char acShort[CTextList::kShortText];
+    // The inserted text goes straight out: it is not scanned again.
+    if (m_texts.bFindShort(iKey, acShort, sizeof acShort)) {
+      for (const char* p = acShort; *p != '\0'; ++p) put(*p);
+    }
+    if (i + kReferenceBytes < nIn) {
+      i += kReferenceBytes;
+      continue;
+    }
+    // The reference ends the line: so does a carriage return that now ends it.
+    if (nOut > 0 && acArea[nOut - 1] == '\r') --nOut;
+    break;
+  }
+  nOut = std::min(nOut, std::min(nLineSize, kMfdTextLineSize) - 1);
+  std::memcpy(szLine, acArea, nOut);
+  szLine[nOut] = '\0';
+  iConvert(szLine);
+}
+
+}  // namespace norvane
