@@ -922,7 +922,8 @@ TEST(MfdSynthTool, OneSeedGivesByteIdenticalDumpsAndWritesTheSeedCorpora) {
   const std::string cmd = tool.string() + " --seeds " + (dir / "seeds").string() + " > /dev/null";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   for (const char* name : {"d_cupom_items.bin", "g3_cupom_items.bin", "d_sf_day.bin", "g3_tables_layout3_trailer.bin",
-                           "g3_config_event_block.bin", "d_day.bin", "g3_day.bin"}) {
+                           "g3_config_event_block.bin", "d_day.bin", "g3_day.bin", "tables_layout4_trailer.bin",
+                           "patch_config_exit_block.bin"}) {
     EXPECT_TRUE(std::filesystem::exists(dir / "seeds" / name)) << name;
   }
   std::filesystem::remove_all(dir);
