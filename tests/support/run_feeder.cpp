@@ -108,7 +108,11 @@ void CRunFeed::DetailTape() {
     m_g.SpedC400(RunDayNumber(first.sMovementDate), first.iCrz, m_sped.sModel.c_str(), m_sped.sSerial.c_str(),
                  m_sped.iEcfNumber);
   }
-  for (size_t i = 0; i < m_run.days.size(); ++i) Day(m_run.days[i], i);
+  if (m_options.daysStart) m_options.daysStart();
+  for (size_t i = 0; i < m_run.days.size(); ++i) {
+    Day(m_run.days[i], i);
+    if (m_options.dayFed) m_options.dayFed(i);
+  }
   CtpFlush();
   PafFlush();
 }

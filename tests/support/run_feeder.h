@@ -15,6 +15,7 @@
 // taxpayer comes last, as the memory run gives it.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "support/fiscal_run_scenario.h"
@@ -26,6 +27,10 @@ struct stRunFeedOptions {
   bool bFiscalMemory = true;
   bool bDetailTape = true;
   std::string sState = "SP";  // the state given to SpedSetConfig; "BA" asks for C495
+  // Called before the detail tape's first day and after each day with its index (for the
+  // benchmark's timing).
+  std::function<void()> daysStart;
+  std::function<void(size_t)> dayFed;
 };
 
 // What the memory run sets before the outputs are opened: the Ato COTEPE layout and summary
