@@ -184,6 +184,12 @@ TEST(FiscalFileGeneratorRun, EverySelectionGivesCleanFilesHoldingTheScenarioByNa
       if (iSintegra == 0x7F) expected.insert({"10", "11", "60R", "75", "90"});
       EXPECT_EQ(Registers(sin), expected);
       EXPECT_EQ(Values(sin, "60M", "CRZ"), docs.crzs);
+      if (iSintegra == 0x7F) {  // each month's sales under its own month
+        std::set<std::string> months, expectedMonths;
+        for (const auto* p : sin.Records("60R")) months.insert(p->Text("month"));
+        for (const auto& day : run.days) expectedMonths.insert(day.sMovementDate.substr(4, 2) + day.sMovementDate.substr(0, 4));
+        EXPECT_EQ(months, expectedMonths);
+      }
       for (size_t i = 0; i < run.days.size(); ++i) {
         const auto* p = sin.Records("60M")[i];
         EXPECT_EQ(p->Text("date"), run.days[i].sMovementDate);
