@@ -72,7 +72,7 @@ CFiscalFileGenerator::CFiscalFileGenerator(int32_t iGenerationCode)
 CFiscalFileGenerator::~CFiscalFileGenerator() {
   // The writers remove their own working and temporary files; the mirror keeps its file under
   // its temporary name until the last flush, so a run abandoned mid-way removes it here.
-  if (m_bOpen && bSelected(kOutMirror)) RemoveFile(m_mirror.MirrorTempHostPath());
+  if (m_bOpen) RemoveFile(m_mirror.MirrorTempHostPath());
   m_mirror.FreeMirrorBuffer();
 }
 
@@ -176,14 +176,14 @@ int CFiscalFileGenerator::iOpenOutputs(const char* szPrefix, const char* szTempF
       return 1;
     }
   }
-  std::string sTemp(ArgumentText(szTempFolder, kNameLimit));
+  // Read one past the limit: the writers refuse a folder too long rather than work in a cut one.
+  std::string sTemp(ArgumentText(szTempFolder, kNameLimit + 1));
   if (bSelected(kOutCotepe)) pCotepeWriter->Open(asNames[kOutCotepe].c_str(), sTemp.c_str());
   if (bSelected(kOutPaf)) pPafWriter->Open(asNames[kOutPaf].c_str(), sTemp.c_str());
   if (bSelected(kOutMirror)) m_mirror.iCreateMirrorFile(asNames[kOutMirror].c_str());
   if (bSelected(kOutXml)) objXmlWriter.Open(asNames[kOutXml].c_str());
   if (bSelected(kOutSintegra)) objSintegraWriter.Open(asNames[kOutSintegra]);
   if (bSelected(kOutSped)) pSpedWriter->Open(asNames[kOutSped].c_str());
-  m_sPrefix = std::string(ArgumentText(szPrefix, kNameLimit));
   m_bOpen = true;
   return 0;
 }
@@ -231,6 +231,13 @@ bool CFiscalFileGenerator::bFinishSped() {
 }
 
 int CFiscalFileGenerator::iCloseOutputs(const char* szPrefix, const char* szFirst, const char* szLast) {
+  bool bAnySelected = false;
+  for (int i = 0; i < kOutputs; ++i) bAnySelected = bAnySelected || bSelected(static_cast<eOutput>(i));
+  if (!m_bOpen) {
+    // Nothing was created, so nothing can be finished: not a success when a file was wanted.
+    if (bAnySelected) LibraryLogLine("File generator: the outputs were not open; no file finished");
+    return bAnySelected ? 1 : 0;
+  }
   bool abFailed[kOutputs] = {};
   if (bSelected(kOutCotepe)) abFailed[kOutCotepe] = !bFinishCotepe(szFirst, szLast);
   if (bSelected(kOutPaf)) abFailed[kOutPaf] = !bFinishPaf();

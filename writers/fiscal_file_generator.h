@@ -96,7 +96,8 @@ class CFiscalFileGenerator : public IMfdFanOut {
   // close.
   int iOpenOutputs(const char* szPrefix, const char* szTempFolder);
   // Finishes every selected output (szFirst and szLast are the period of E01), then deletes them
-  // when asked. 1 when any selected output failed, each one logged; the others are complete.
+  // when asked. 1 when any selected output failed, each one logged; the others are complete. 1
+  // also when outputs are selected but were not opened.
   int iCloseOutputs(const char* szPrefix, const char* szFirst, const char* szLast);
   // Removes the selected outputs of that prefix and the run's temporary files; missing ones are
   // passed over.
@@ -361,9 +362,8 @@ class CFiscalFileGenerator : public IMfdFanOut {
   int32_t m_bDeleteOnClose = 0;
   int32_t m_bSuspended = 0;
   char szMfSerialNumber[21] = {};
-  // The run's outputs between iOpenOutputs and iCloseOutputs, for a generator destroyed mid-run.
+  // Between iOpenOutputs and iCloseOutputs: a generator destroyed then leaves no file behind.
   bool m_bOpen = false;
-  std::string m_sPrefix;
 };
 
 }  // namespace norvane

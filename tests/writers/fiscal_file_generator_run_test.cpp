@@ -401,7 +401,22 @@ TEST(FiscalFileGeneratorRun, AnOverLongPrefixCreatesNothingAndFailsTheOpen) {
   EXPECT_EQ(disk.fs.Files(disk.fs.Host("\\tmp")), std::vector<std::string>{});
   // Nothing was opened, so nothing can be finished.
   EXPECT_EQ(g.iCloseOutputs(sPrefix.c_str(), "", ""), 1);
+  EXPECT_EQ(disk.LogLines("the outputs were not open"), 1);
   EXPECT_EQ(disk.fs.Files(disk.fs.Host("\\out")), std::vector<std::string>{});
+}
+
+TEST(FiscalFileGeneratorRun, AnOverLongTemporaryFolderFailsTheTwoOutputsThatUseIt) {
+  test::CWriterDisk disk;
+  CFiscalFileGenerator g(2);
+  Configure(g, test::CanonicalDay(), kEverything);
+  const std::string sTemp = "\\tmp\\" + std::string(1100, 't') + "\\";
+  EXPECT_EQ(g.iOpenOutputs(kPrefix, sTemp.c_str()), 0);
+  test::FeedRun(g, test::CanonicalDay());
+  EXPECT_EQ(g.iCloseOutputs(kPrefix, "", ""), 1);
+  EXPECT_EQ(disk.LogLines("File generator: the Ato COTEPE file"), 1);
+  EXPECT_EQ(disk.LogLines("File generator: the PAF-ECF file"), 1);
+  EXPECT_EQ(disk.LogLines("File generator:"), 2);
+  EXPECT_EQ(disk.fs.Files(disk.fs.Host("\\tmp")), std::vector<std::string>{});
 }
 
 TEST(FiscalFileGeneratorRun, AGeneratorDestroyedMidRunLeavesNoFile) {
