@@ -27,8 +27,8 @@ constexpr stMfdDispatchRow kDefaultRows[] = {
     {9, A::kDocument, 9, nullptr, false},   // cancellation
     {10, A::kDocument, 10, nullptr, false}, // entry of intervention
     {11, A::kDocument, 11, nullptr, true},  // exit of intervention
-    {12, A::kDocument, 12, nullptr, false}, // ECF identification
-    {13, A::kDocument, 13, nullptr, false}, // user identification
+    {12, A::kDocument, 12, &CMfdParserCore::iParseEcfIdentification, false},
+    {13, A::kDocument, 13, &CMfdParserCore::iParseUserIdentification, false},
     // The same documents with an explicit date in their start stamp (28 is not one).
     {21, A::kDocument, 1, nullptr, true},
     {22, A::kDocument, 2, nullptr, true},
@@ -56,8 +56,8 @@ constexpr stMfdDispatchRow kGen3Rows[] = {
     {9, A::kDocument, 9, nullptr, false},
     {10, A::kDocument, 10, nullptr, false},
     {11, A::kDocument, 11, nullptr, true},
-    {12, A::kDocument, 12, nullptr, false},
-    {13, A::kDocument, 13, nullptr, false},
+    {12, A::kDocument, 12, &CMfdParserCore::iParseEcfIdentification, false},
+    {13, A::kDocument, 13, &CMfdParserCore::iParseUserIdentification, false},
     {1902, A::kEvent, 0, nullptr, false},  // power failure and return
     {1903, A::kEvent, 0, nullptr, false},  // hardware block
     {1904, A::kEvent, 0, nullptr, false},  // memory recovery

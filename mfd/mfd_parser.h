@@ -171,6 +171,30 @@ class CMfdParserCore : public CCodePage {
   void BuildReportTotals(stReportTotals3& totals, int32_t iVouchersNotIssued, int32_t iOperatingSeconds,
                          int32_t iFiscalDocumentSeconds, int32_t iReductionsRemaining);
 
+  // ---- Identification and configuration ----
+  // Templates 12 and 13: never fail, and read only within the data.
+  int iParseEcfIdentification(CMfdCursor& cursor, int iTemplate);
+  int iParseUserIdentification(CMfdCursor& cursor, int iTemplate);
+  // The configuration block up to its end template, which is left unread: 0, or 1 at the first
+  // sub-template the generation does not know (the cursor then stands just after it).
+  int iParseConfiguration(CMfdCursor& cursor);
+  const stMfdSetup& Setup() const { return m_setup; }
+
+  // ---- Day opening, interventions and the configuration event ----
+  int iParseAberturaDia(CMfdCursor& cursor, int iTemplate);
+  int iParseEntradaIntervencao(CMfdCursor& cursor, int iTemplate);
+  int iParseSaidaIntervencao(CMfdCursor& cursor, int iTemplate);
+  int ParseConfigurationEvent(CMfdCursor& cursor, int iTemplate);
+
+  // ---- The closing records and the day trailer ----
+  static constexpr int kDayTrailerSize = 134;
+  // True when the 134 bytes are a well-formed day trailer whose COO and grand total are the
+  // parser's.
+  bool bCheckDayTrailer(const uint8_t* pTrailer) const;
+  void EmitCotepeIdentification();
+  void EmitOwnerAndGt();
+  void EmitPafIdentification();
+
  protected:
   void ParseStream();
   // The "MF" header at the cursor (just after its two marker bytes).
@@ -196,6 +220,9 @@ class CMfdParserCore : public CCodePage {
   stMfdIdentification m_ident{};
   stMfdDocumentState m_document{};
   stMfdAccounts m_accounts{};
+  stMfdSetup m_setup{};
+  bool m_bSintegraSent = false;  // the Sintegra company records went out (once a run)
+  int64_t m_llDumpSize = 0;
   // One log line a run for each: a grand total that cannot be coded, a tax rate or legend text
   // past its record's room, an amount past 64 bits.
   bool m_bGtLogged = false;
@@ -204,6 +231,12 @@ class CMfdParserCore : public CCodePage {
   bool m_bSaturationLogged = false;
 
  private:
+  friend class CMfdConfigurationReader;
+  // The reading-type documents (day opening, interventions): their end and their records.
+  int iFinishReadingDocument(CMfdCursor& cursor, int iDocument, int32_t iStartDay, int32_t iStartSeconds,
+                             const char* szTitle);
+  // The check of an "SF" file's day trailer where the loop stopped.
+  void CheckDayTrailerAt(CMfdCursor& cursor);
   int64_t llSaturated(__int128 llValue);
   void Add(int64_t& llTo, __int128 llValue) { llTo = llSaturated(llTo + llValue); }
   template <typename tTotals>

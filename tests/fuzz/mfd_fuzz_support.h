@@ -5,6 +5,7 @@
 // order; and the report file holds at most one run's limit of blocks.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -47,12 +48,14 @@ inline void RunMfdInput(const uint8_t* pData, size_t nSize, bool bGeneration3) {
     const uint8_t bHigh = n + 1 < sDump.size() ? static_cast<uint8_t>(sDump[n + 1]) : 0;
     Check(status.wTemplate == (bLow | bHigh << 8), "the status names the bytes at its offset");
   }
+  // The closing sequence, each call named by the beginning of its line.
   static const std::vector<std::string> kClosing = {
       "CtpFlushCoupon()", "CtpFlushItems()",  "CtpFlushVoucher()", "CtpFlushVoucherItems()", "CtpFlushPayments()",
-      "SpedC460(0, 1)",   "PafFlushCoupon()", "PafFlushItems()",   "PafFlushPayments()"};
+      "SpedC460(",        "PafFlushCoupon()", "PafFlushItems()",   "PafFlushPayments()"};
   const std::vector<std::string>& calls = fanOut.Calls();
   Check(calls.size() >= kClosing.size() &&
-            std::equal(kClosing.begin(), kClosing.end(), calls.end() - static_cast<long>(kClosing.size())),
+            std::equal(kClosing.begin(), kClosing.end(), calls.end() - static_cast<long>(kClosing.size()),
+                       [](const std::string& sStart, const std::string& sCall) { return sCall.rfind(sStart, 0) == 0; }),
         "the closing flushes end the run in their order");
   const std::string sReportText = test::ReadFileBytes(sReport);
   size_t nBlocks = 0;
