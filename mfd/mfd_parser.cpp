@@ -23,10 +23,10 @@ constexpr stMfdDispatchRow kDefaultRows[] = {
     {5, A::kDocument, 5, nullptr, true},    // Leitura X
     {6, A::kDocument, 6, nullptr, true},    // Comprovante de Crédito ou Débito
     {7, A::kDocument, 7, nullptr, true},    // Relatório Gerencial
-    {8, A::kDocument, 8, nullptr, true},    // day opening
+    {8, A::kDocument, 8, &CMfdParserCore::iParseAberturaDia, true},
     {9, A::kDocument, 9, nullptr, false},   // cancellation
-    {10, A::kDocument, 10, nullptr, false}, // entry of intervention
-    {11, A::kDocument, 11, nullptr, true},  // exit of intervention
+    {10, A::kDocument, 10, &CMfdParserCore::iParseEntradaIntervencao, false},
+    {11, A::kDocument, 11, &CMfdParserCore::iParseSaidaIntervencao, true},
     {12, A::kDocument, 12, &CMfdParserCore::iParseEcfIdentification, false},
     {13, A::kDocument, 13, &CMfdParserCore::iParseUserIdentification, false},
     // The same documents with an explicit date in their start stamp (28 is not one).
@@ -38,7 +38,7 @@ constexpr stMfdDispatchRow kDefaultRows[] = {
     {26, A::kDocument, 6, nullptr, true},
     {27, A::kDocument, 7, nullptr, true},
     {29, A::kDocument, 9, nullptr, false},
-    {30, A::kDocument, 10, nullptr, false},
+    {30, A::kDocument, 10, &CMfdParserCore::iParseEntradaIntervencao, false},
     {kMfdTemplateMF, A::kHeaderMF, 0, nullptr, true},
     {kMfdTemplateSF, A::kHeaderSF, 0, nullptr, true},
     {kMfdTemplateKO, A::kEndMarker, 0, nullptr, true},
@@ -52,16 +52,16 @@ constexpr stMfdDispatchRow kGen3Rows[] = {
     {5, A::kDocument, 5, nullptr, true},
     {6, A::kDocument, 6, nullptr, true},
     {7, A::kDocument, 7, nullptr, true},
-    {8, A::kDocument, 8, nullptr, true},
+    {8, A::kDocument, 8, &CMfdParserCore::iParseAberturaDia, true},
     {9, A::kDocument, 9, nullptr, false},
-    {10, A::kDocument, 10, nullptr, false},
-    {11, A::kDocument, 11, nullptr, true},
+    {10, A::kDocument, 10, &CMfdParserCore::iParseEntradaIntervencao, false},
+    {11, A::kDocument, 11, &CMfdParserCore::iParseSaidaIntervencao, true},
     {12, A::kDocument, 12, &CMfdParserCore::iParseEcfIdentification, false},
     {13, A::kDocument, 13, &CMfdParserCore::iParseUserIdentification, false},
     {1902, A::kEvent, 0, nullptr, false},  // power failure and return
     {1903, A::kEvent, 0, nullptr, false},  // hardware block
     {1904, A::kEvent, 0, nullptr, false},  // memory recovery
-    {1923, A::kConfigEvent, 0, nullptr, true},
+    {1923, A::kConfigEvent, 0, &CMfdParserCore::ParseConfigurationEvent, false},
     {kMfdTemplateSF, A::kHeaderSF, 0, nullptr, true},
     {kMfdTemplateQV, A::kHeaderQV, 0, nullptr, true},
     {kMfdTemplateKO, A::kEndMarker, 0, nullptr, true},
@@ -142,6 +142,7 @@ stMfdRunStatus CMfdParserCore::ParseFile(const char* szPath, int iFlag) {
   SetCounter(eMfdCounter::kCrz, 1);
   SetCounter(eMfdCounter::kFirstCoo, 1);
   m_bCarriesCoo = iFlag != 0;
+  m_bSintegraSent = false;
   m_bGtLogged = m_bRatesLogged = m_bLegendLogged = m_bSaturationLogged = false;
   const std::string sPath = szPath ? szPath : "";
   m_pReport = std::make_unique<CMfdDumpReport>(MfdDumpFolder(sPath));

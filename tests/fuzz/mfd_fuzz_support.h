@@ -41,10 +41,11 @@ inline void RunMfdInput(const uint8_t* pData, size_t nSize, bool bGeneration3) {
   Check((iResult == 0) == (status.eResult == eMfdRunResult::kCompleted && !status.bReadFailed),
         "the run answers 0 only when it completed");
   if (status.eResult == eMfdRunResult::kUnreadableTemplate) {
-    Check(status.llOffset >= 0 && static_cast<size_t>(status.llOffset) < sDump.size(),
-          "an unreadable template lies inside the dump");
+    // Inside the dump, or past its end for a document the data ends inside (its configuration
+    // block reads the end of the data as template 0).
+    Check(status.llOffset >= 0, "an unreadable template has an offset");
     const size_t n = static_cast<size_t>(status.llOffset);
-    const uint8_t bLow = static_cast<uint8_t>(sDump[n]);
+    const uint8_t bLow = n < sDump.size() ? static_cast<uint8_t>(sDump[n]) : 0;
     const uint8_t bHigh = n + 1 < sDump.size() ? static_cast<uint8_t>(sDump[n + 1]) : 0;
     Check(status.wTemplate == (bLow | bHigh << 8), "the status names the bytes at its offset");
   }

@@ -335,7 +335,7 @@ TEST(MfdDispatchTableTest, RowsOfEachGeneration) {
       {7, A::kDocument, 7, true},    {8, A::kDocument, 8, true},    {9, A::kDocument, 9, false},
       {10, A::kDocument, 10, false}, {11, A::kDocument, 11, true},  {12, A::kDocument, 12, false},
       {13, A::kDocument, 13, false}, {1902, A::kEvent, 0, false},   {1903, A::kEvent, 0, false},
-      {1904, A::kEvent, 0, false},   {1923, A::kConfigEvent, 0, true},
+      {1904, A::kEvent, 0, false},   {1923, A::kConfigEvent, 0, false},
       {kMfdTemplateSF, A::kHeaderSF, 0, true}, {kMfdTemplateQV, A::kHeaderQV, 0, true},
       {kMfdTemplateKO, A::kEndMarker, 0, true}, {kMfdTemplateErased, A::kErased, 0, true},
   };
