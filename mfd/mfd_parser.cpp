@@ -151,6 +151,7 @@ stMfdRunStatus CMfdParserCore::ParseFile(const char* szPath, int iFlag) {
     m_status.eResult = eMfdRunResult::kNotOpened;
     return m_status;
   }
+  m_llDumpSize = pFile->Size();
   CMfdCursor cursor(*pFile);
   m_pCursor = &cursor;
   ParseStream();
@@ -278,15 +279,19 @@ void CMfdParserCore::ParseStream() {
 
 void CMfdParserCore::Close() {
   // What was read reaches the outputs, also when the loop stopped early.
+  EmitCotepeIdentification();
+  EmitOwnerAndGt();
   m_pFanOut->CtpFlushCoupon();
   m_pFanOut->CtpFlushItems();
   m_pFanOut->CtpFlushVoucher();
   m_pFanOut->CtpFlushVoucherItems();
   m_pFanOut->CtpFlushPayments();
   m_pFanOut->SpedC460(m_iMovementDate, iCounter(eMfdCounter::kCrz));
+  EmitPafIdentification();
   m_pFanOut->PafFlushCoupon();
   m_pFanOut->PafFlushItems();
   m_pFanOut->PafFlushPayments();
+  if (m_bSf) CheckDayTrailerAt(*m_pCursor);
 }
 
 namespace {

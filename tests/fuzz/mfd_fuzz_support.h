@@ -51,9 +51,15 @@ inline void RunMfdInput(const uint8_t* pData, size_t nSize, bool bGeneration3) {
   }
   // The closing sequence, each call named by the beginning of its line.
   static const std::vector<std::string> kClosing = {
-      "CtpFlushCoupon()", "CtpFlushItems()",  "CtpFlushVoucher()", "CtpFlushVoucherItems()", "CtpFlushPayments()",
-      "SpedC460(",        "PafFlushCoupon()", "PafFlushItems()",   "PafFlushPayments()"};
-  const std::vector<std::string>& calls = fanOut.Calls();
+      "CtpSetEcfIdentification(", "CtpSetTaxpayer(",  "CtpFlushCoupon()",         "CtpFlushItems()",
+      "CtpFlushVoucher()",        "CtpFlushVoucherItems()", "CtpFlushPayments()", "SpedC460(",
+      "PafSetEcfIdentification(", "PafFlushCoupon()", "PafFlushItems()",          "PafFlushPayments()"};
+  std::vector<std::string> calls = fanOut.Calls();
+  // A cached day file whose trailer does not match has its outputs deleted, last.
+  if (status.eResult == eMfdRunResult::kDayTrailerMismatch) {
+    Check(!calls.empty() && calls.back() == "SetDeleteOnClose()", "a mismatching day trailer deletes the outputs");
+  }
+  if (!calls.empty() && calls.back() == "SetDeleteOnClose()") calls.pop_back();
   Check(calls.size() >= kClosing.size() &&
             std::equal(kClosing.begin(), kClosing.end(), calls.end() - static_cast<long>(kClosing.size()),
                        [](const std::string& sStart, const std::string& sCall) { return sCall.rfind(sStart, 0) == 0; }),

@@ -84,7 +84,7 @@ class MfdDayOpeningTest : public ::testing::Test {
   Names CallNames() const {
     Names names;
     for (const std::string& sCall : m_fanOut.Calls()) {
-      if (NameOf(sCall) == "CtpFlushCoupon") break;
+      if (NameOf(sCall) == "CtpSetEcfIdentification") break;
       names.push_back(NameOf(sCall));
     }
     return names;
