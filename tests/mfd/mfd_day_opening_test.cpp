@@ -318,3 +318,27 @@ TEST_F(MfdDayOpeningTest, CachedDayFileProducesNothingBeforeItsDayOpening) {
 
 }  // namespace
 }  // namespace norvane::test
+
+namespace norvane::test {
+namespace {
+
+TEST_F(MfdDayOpeningTest, BlockRunningToTheEndOfTheData) {
+  for (eMfdGeneration eGen : {eMfdGeneration::Default, eMfdGeneration::Gen3}) {
+    SCOPED_TRACE(eGen == eMfdGeneration::Default ? "default" : "gen3");
+    CMfdDumpBuilder b(eGen);
+    b.EcfIdentification({100, 100}).UserIdentification({100, 200});
+    b.Template(8);
+    if (eGen == eMfdGeneration::Gen3) b.Le(0, 1);
+    b.Le(101, 2).Le(28800, 4).ConfigurationBlock();  // and no end
+    const stMfdRunStatus status = Run(eGen, b.Data());
+    // The block reads the end of the data as template 0: the day opening stops the run there.
+    EXPECT_EQ(status.eResult, eMfdRunResult::kUnreadableTemplate);
+    EXPECT_EQ(status.llOffset, static_cast<int64_t>(b.Size()));
+    EXPECT_EQ(status.wTemplate, 0);
+    EXPECT_TRUE(Lines("MirrorReading").empty());
+    EXPECT_EQ(m_fanOut.Calls().back(), "PafFlushPayments()");
+  }
+}
+
+}  // namespace
+}  // namespace norvane::test

@@ -503,3 +503,64 @@ TEST_F(MfdIdentificationTest, GrandTotalIsFormedPastSixtyFourBits) {
 
 }  // namespace
 }  // namespace norvane::test
+
+namespace norvane::test {
+namespace {
+
+TEST_F(MfdIdentificationTest, FiveThousandByteTextsAreCutToTheirMembers) {
+  const std::string sLong(5000, 'X');
+  for (eMfdGeneration eGen : {eMfdGeneration::Default, eMfdGeneration::Gen3}) {
+    const bool bGen3 = eGen == eMfdGeneration::Gen3;
+    SCOPED_TRACE(bGen3 ? "gen3" : "default");
+    m_fanOut = CRecordingMfdFanOut(CRecordingMfdFanOut::kCheck);
+    stMfdConfig config;
+    config.sModel = config.sBrand = config.sType = config.sMfdSerial = sLong;
+    config.sCnpj = config.sIe = config.sIm = config.sGtWord = sLong;
+    config.means = {sLong, sLong};
+    config.totalizers = {sLong};
+    config.reports = {sLong};
+    config.company = {sLong, sLong, sLong, sLong};
+    config.sEcfNumber = config.sStoreNumber = config.sThirdText = config.sOperator = sLong;
+    config.bIssDiscount = true;
+    CMfdDumpBuilder b(eGen, config);
+    if (bGen3) b.Gen3Header('4'); else b.FileHeader('M', 2, 'D');
+    b.EcfIdentification({100, 100});
+    if (!bGen3) {
+      // A serial of 5,000 characters too (the builder writes 20 at most).
+      b.Template(12).Text(sLong).Raw("L").Template(1160).Le(0, 3).Le(100, 2).Le(100, 4).Text(sLong);
+      b.Text(sLong).Text(sLong).Text(sLong).Le(1, 1).Le(7, 1).Le(1, 1).Le(100, 2).Le(100, 4);
+      b.Template(1160).Le(0, 3).Template(1160).Le(0, 3);
+    }
+    b.UserIdentification({100, 200}).DayOpening({101, 28800}, {101, 28860});
+    if (!bGen3) b.InterventionEntry({101, 30000}, {101, 30100});
+    b.EndKO();
+    stMfdRunStatus status;
+    auto pParser = bGen3 ? std::unique_ptr<CMfdParserCore>(Run<CMfdParser3>(b.Data(), &status))
+                         : std::unique_ptr<CMfdParserCore>(Run<CMfdParser>(b.Data(), &status));
+    EXPECT_EQ(status.eResult, eMfdRunResult::kCompleted);
+    const stMfdIdentification& id = pParser->Identification();
+    if (!bGen3) {
+      EXPECT_EQ(std::string(id.szSerial), std::string(31, 'X'));
+    }
+    EXPECT_EQ(std::string(id.szModel), std::string(31, 'X'));
+    EXPECT_EQ(std::string(id.szEcfType), std::string(31, 'X'));
+    EXPECT_EQ(std::string(id.szMfdSerial), std::string(40, 'X'));  // 1880 replaces text and letter
+    EXPECT_EQ(std::string(id.szCnpj), std::string(31, 'X'));
+    EXPECT_EQ(std::string(id.szIm), std::string(31, 'X'));
+    EXPECT_EQ(std::string(id.szGtWord), std::string(15, 'X'));
+    EXPECT_EQ(std::string(pParser->Names().aPayment[1].szName), std::string(31, 'X'));
+    EXPECT_EQ(std::string(pParser->Names().aReport[0].szName), std::string(31, 'X'));
+    const stMfdCompanyTexts& company = pParser->Company();
+    EXPECT_EQ(std::string(company.aszLine[3]), std::string(bGen3 ? 56 : 47, 'X'));
+    EXPECT_EQ(std::string(company.szEcfNumber), std::string(47, 'X'));
+    EXPECT_EQ(std::string(company.aszFurther[bGen3 ? 1 : 0]), std::string(47, 'X'));
+    EXPECT_EQ(std::string(company.szOperator), std::string(21, 'X'));
+    // Every record went out whole: the checking fan-out holds each text to its field.
+    size_t nReadings = 0;
+    for (const std::string& sCall : m_fanOut.Calls()) nReadings += sCall.rfind("MirrorReading(", 0) == 0;
+    EXPECT_EQ(nReadings, bGen3 ? 1u : 2u);
+  }
+}
+
+}  // namespace
+}  // namespace norvane::test
