@@ -88,12 +88,22 @@ class MfdClosingRunTest : public ::testing::Test {
 TEST_F(MfdClosingRunTest, CachedDayFileCheckedAgainstItsTrailer) {
   struct stCase {
     const char* szName;
-    int iEnd;  // 0 zeros and the right trailer, 1 a wrong COO, 2 "KO" instead of the zeros, 3 a cut trailer
+    // 0 zeros and the right trailer, 1 a wrong COO, 2 "KO" instead of the zeros, 3 a cut trailer,
+    // 4 the bytes of sTrailer (for the COO 122 and the grand total 0 of the day)
+    int iEnd;
     bool bMatch;
+    Bytes sTrailer;
   };
+  Bytes lowerGt = MfdDayTrailer(0, 122);
+  lowerGt.replace(0, 2, "gt");
+  Bytes letterCoo = MfdDayTrailer(0, 122);
+  letterCoo.replace(28, 6, "00012X");
   for (eMfdGeneration eGen : {eMfdGeneration::Default, eMfdGeneration::Gen3}) {
-    for (const stCase& c : {stCase{"matching", 0, true}, stCase{"another COO", 1, false},
-                            stCase{"ended by KO", 2, false}, stCase{"cut 100 bytes into its trailer", 3, false}}) {
+    for (const stCase& c : {stCase{"matching", 0, true, ""}, stCase{"another COO", 1, false, ""},
+                            stCase{"ended by KO", 2, false, ""}, stCase{"cut 100 bytes into its trailer", 3, false, ""},
+                            stCase{"COO 000122 written by hand", 4, true, MfdDayTrailer(0, 122)},
+                            stCase{"grand total one cent off", 4, false, MfdDayTrailer(1, 122)},
+                            stCase{"gt", 4, false, lowerGt}, stCase{"a letter in the COO", 4, false, letterCoo}}) {
       SCOPED_TRACE(std::string(c.szName) + (eGen == eMfdGeneration::Gen3 ? " gen3" : " default"));
       CMfdDumpBuilder b(eGen);
       if (eGen == eMfdGeneration::Default) b.FileHeader('S', 2, 'D'); else b.Gen3CacheHeader('4');
@@ -103,7 +113,7 @@ TEST_F(MfdClosingRunTest, CachedDayFileCheckedAgainstItsTrailer) {
       b.EcfIdentification({100, 100}).UserIdentification({100, 200}).DayOpening({101, 28800}, {101, 28860});
       ASSERT_EQ(b.Counters().iCoo, 122);
       if (c.iEnd == 2) b.EndKO(); else b.EndZeros();
-      b.DayTrailer(c.iEnd != 1);
+      if (c.iEnd == 4) b.Raw(c.sTrailer); else b.DayTrailer(c.iEnd != 1);
       Bytes dump = b.Data();
       if (c.iEnd == 3) dump.resize(dump.size() - CMfdParserCore::kDayTrailerSize + 100);
       int iResult = 0;

@@ -322,6 +322,22 @@ TEST_F(MfdDayOpeningTest, CachedDayFileProducesNothingBeforeItsDayOpening) {
 namespace norvane::test {
 namespace {
 
+TEST_F(MfdDayOpeningTest, InterventionsMoveTheMovementDateOnlyInTheDefaultGeneration) {
+  // Generation 3 takes it from the block's 1949 (the day opening's day, as the builder writes it).
+  for (eMfdGeneration eGen : {eMfdGeneration::Default, eMfdGeneration::Gen3}) {
+    const bool bGen3 = eGen == eMfdGeneration::Gen3;
+    SCOPED_TRACE(bGen3 ? "gen3" : "default");
+    CMfdDumpBuilder b(eGen);
+    b.EcfIdentification({100, 100}).UserIdentification({100, 200}).DayOpening({101, 28800}, {101, 28860});
+    b.InterventionExit({103, 40000}, {103, 40100}).EndKO();
+    ASSERT_EQ(Run(eGen, b.Data()).eResult, eMfdRunResult::kCompleted);
+    const std::vector<std::string> readings = Lines("XmlReading");
+    ASSERT_EQ(readings.size(), 2u);
+    EXPECT_EQ(readings[1].rfind(bGen3 ? "XmlReading(101, " : "XmlReading(103, ", 0), 0u) << readings[1];
+    EXPECT_NE(Lines("CtpOtherDocument")[1].find("\"" + Compact(103, 0, false) + "\""), std::string::npos);
+  }
+}
+
 TEST_F(MfdDayOpeningTest, BlockRunningToTheEndOfTheData) {
   for (eMfdGeneration eGen : {eMfdGeneration::Default, eMfdGeneration::Gen3}) {
     SCOPED_TRACE(eGen == eMfdGeneration::Default ? "default" : "gen3");
