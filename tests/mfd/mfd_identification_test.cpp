@@ -387,7 +387,7 @@ TEST_F(MfdIdentificationTest, TaxRateSymbolsAndTheirBounds) {
     for (int i = 0; i < 18; ++i) g.Le(static_cast<uint64_t>(100 + i), 2);
     g.Le(0, 4);
     for (int i = 0; i < 18; ++i) g.Le(static_cast<uint64_t>(1000 + i), 6);
-    g.Le(0, 12).Template(1919);
+    g.Raw(Bytes(12, '\0')).Template(1919);
     for (int i = 0; i < 18; ++i) g.Le(static_cast<uint64_t>(50 + i), 6);
     g.Template(1924);
     ASSERT_EQ(ReadBlock(g3, g.Data()), 0);
