@@ -216,6 +216,9 @@ void CMfdParserCore::FillReportTotals(tTotals& t, int32_t iVouchersNotIssued, in
     const stTaxRateEntry& rate = m_accounts.aTax[i];
     const bool bIcms = rate.szCode[0] == 'T';
     if (!bIcms && rate.szCode[0] != 'S') continue;
+    // A rate of 0 with nothing booked would read as the end of its list and hide the rates
+    // after it: it has nothing to report.
+    if (rate.iRate == 0 && rate.llTotal == 0) continue;
     int& n = bIcms ? nIcms : nIssqn;
     if (n >= static_cast<int>(std::size(t.aiIcmsRate))) {
       if (!m_bRatesLogged) {

@@ -23,12 +23,12 @@ constexpr stMfdDispatchRow kDefaultRows[] = {
     {5, A::kDocument, 5, nullptr, true},    // Leitura X
     {6, A::kDocument, 6, nullptr, true},    // Comprovante de Crédito ou Débito
     {7, A::kDocument, 7, nullptr, true},    // Relatório Gerencial
-    {8, A::kDocument, 8, nullptr, true},    // day opening
+    {8, A::kDocument, 8, &CMfdParserCore::iParseAberturaDia, true},
     {9, A::kDocument, 9, nullptr, false},   // cancellation
-    {10, A::kDocument, 10, nullptr, false}, // entry of intervention
-    {11, A::kDocument, 11, nullptr, true},  // exit of intervention
-    {12, A::kDocument, 12, nullptr, false}, // ECF identification
-    {13, A::kDocument, 13, nullptr, false}, // user identification
+    {10, A::kDocument, 10, &CMfdParserCore::iParseEntradaIntervencao, false},
+    {11, A::kDocument, 11, &CMfdParserCore::iParseSaidaIntervencao, true},
+    {12, A::kDocument, 12, &CMfdParserCore::iParseEcfIdentification, false},
+    {13, A::kDocument, 13, &CMfdParserCore::iParseUserIdentification, false},
     // The same documents with an explicit date in their start stamp (28 is not one).
     {21, A::kDocument, 1, nullptr, true},
     {22, A::kDocument, 2, nullptr, true},
@@ -38,7 +38,7 @@ constexpr stMfdDispatchRow kDefaultRows[] = {
     {26, A::kDocument, 6, nullptr, true},
     {27, A::kDocument, 7, nullptr, true},
     {29, A::kDocument, 9, nullptr, false},
-    {30, A::kDocument, 10, nullptr, false},
+    {30, A::kDocument, 10, &CMfdParserCore::iParseEntradaIntervencao, false},
     {kMfdTemplateMF, A::kHeaderMF, 0, nullptr, true},
     {kMfdTemplateSF, A::kHeaderSF, 0, nullptr, true},
     {kMfdTemplateKO, A::kEndMarker, 0, nullptr, true},
@@ -52,16 +52,16 @@ constexpr stMfdDispatchRow kGen3Rows[] = {
     {5, A::kDocument, 5, nullptr, true},
     {6, A::kDocument, 6, nullptr, true},
     {7, A::kDocument, 7, nullptr, true},
-    {8, A::kDocument, 8, nullptr, true},
+    {8, A::kDocument, 8, &CMfdParserCore::iParseAberturaDia, true},
     {9, A::kDocument, 9, nullptr, false},
-    {10, A::kDocument, 10, nullptr, false},
-    {11, A::kDocument, 11, nullptr, true},
-    {12, A::kDocument, 12, nullptr, false},
-    {13, A::kDocument, 13, nullptr, false},
+    {10, A::kDocument, 10, &CMfdParserCore::iParseEntradaIntervencao, false},
+    {11, A::kDocument, 11, &CMfdParserCore::iParseSaidaIntervencao, true},
+    {12, A::kDocument, 12, &CMfdParserCore::iParseEcfIdentification, false},
+    {13, A::kDocument, 13, &CMfdParserCore::iParseUserIdentification, false},
     {1902, A::kEvent, 0, &CMfdParserCore::iParseEventBetweenDocuments, false},  // power failure and return
     {1903, A::kEvent, 0, &CMfdParserCore::iParseEventBetweenDocuments, false},  // hardware block
     {1904, A::kEvent, 0, &CMfdParserCore::iParseEventBetweenDocuments, false},  // memory recovery
-    {1923, A::kConfigEvent, 0, nullptr, true},
+    {1923, A::kConfigEvent, 0, &CMfdParserCore::ParseConfigurationEvent, false},
     {kMfdTemplateSF, A::kHeaderSF, 0, nullptr, true},
     {kMfdTemplateQV, A::kHeaderQV, 0, nullptr, true},
     {kMfdTemplateKO, A::kEndMarker, 0, nullptr, true},
@@ -142,10 +142,11 @@ stMfdRunStatus CMfdParserCore::ParseFile(const char* szPath, int iFlag) {
   SetCounter(eMfdCounter::kCrz, 1);
   SetCounter(eMfdCounter::kFirstCoo, 1);
   m_bCarriesCoo = iFlag != 0;
+  m_bSintegraSent = false;
   m_bGtLogged = m_bRatesLogged = m_bLegendLogged = m_bSaturationLogged = false;
   // A run's texts are its own dump's.
   m_texts.Clear();
-  m_iTrailerByte = 0;
+  m_setup.iTrailerByte = 0;
   const std::string sPath = szPath ? szPath : "";
   m_pReport = std::make_unique<CMfdDumpReport>(MfdDumpFolder(sPath));
   std::unique_ptr<CRawFile> pFile = sPath.empty() ? nullptr : Env()->OpenFile(HostPath(sPath), kOpenRead);
@@ -153,6 +154,7 @@ stMfdRunStatus CMfdParserCore::ParseFile(const char* szPath, int iFlag) {
     m_status.eResult = eMfdRunResult::kNotOpened;
     return m_status;
   }
+  m_llDumpSize = pFile->Size();
   CMfdCursor cursor(*pFile);
   m_pCursor = &cursor;
   m_pFile = pFile.get();
@@ -243,6 +245,8 @@ void CMfdParserCore::ParseStream() {
           } else {
             int iHandled = (this->*pRow->handler)(cursor, iTemplate);
             if (pRow->bKeepResult) iResult = iHandled;
+            // A configuration event may have changed the texts its documents refer to.
+            if (pRow->eAction == eMfdAction::kConfigEvent) LoadTextTables();
           }
           break;
         case eMfdAction::kHeaderSF:
@@ -285,15 +289,19 @@ void CMfdParserCore::ParseStream() {
 
 void CMfdParserCore::Close() {
   // What was read reaches the outputs, also when the loop stopped early.
+  EmitCotepeIdentification();
+  EmitOwnerAndGt();
   m_pFanOut->CtpFlushCoupon();
   m_pFanOut->CtpFlushItems();
   m_pFanOut->CtpFlushVoucher();
   m_pFanOut->CtpFlushVoucherItems();
   m_pFanOut->CtpFlushPayments();
   m_pFanOut->SpedC460(m_iMovementDate, iCounter(eMfdCounter::kCrz));
+  EmitPafIdentification();
   m_pFanOut->PafFlushCoupon();
   m_pFanOut->PafFlushItems();
   m_pFanOut->PafFlushPayments();
+  if (m_bSf) CheckDayTrailerAt(*m_pCursor);
 }
 
 namespace {

@@ -181,8 +181,8 @@ class CMfdParserCore : public CCodePage {
   CTextList& TextList() { return m_texts; }
   // The trailer byte of configuration sub-template 2147 (a signed byte): above 0, a whole dump
   // ends with its 404-byte (table layout "3": 674-byte) trailer after the tables.
-  int32_t iTrailerByte() const { return m_iTrailerByte; }
-  void SetTrailerByte(int32_t iByte) { m_iTrailerByte = iByte; }
+  int32_t iTrailerByte() const { return m_setup.iTrailerByte; }
+  void SetTrailerByte(int32_t iByte) { m_setup.iTrailerByte = iByte; }
   // Adds the entries of the dump's tables (the run's open dump, or the file given) to the text
   // list, as the trailer byte places them. Reads only the file's bytes; reports nothing.
   void LoadTextTables();
@@ -200,6 +200,30 @@ class CMfdParserCore : public CCodePage {
   void ParseEvent(int iTemplate, CMfdCursor& cursor, int32_t iBit);
   // An event between documents (generation 3): selection bit 0. Always 0.
   int iParseEventBetweenDocuments(CMfdCursor& cursor, int iTemplate);
+
+  // ---- Identification and configuration ----
+  // Templates 12 and 13: never fail, and read only within the data.
+  int iParseEcfIdentification(CMfdCursor& cursor, int iTemplate);
+  int iParseUserIdentification(CMfdCursor& cursor, int iTemplate);
+  // The configuration block up to its end template, which is left unread: 0, or 1 at the first
+  // sub-template the generation does not know (the cursor then stands just after it).
+  int iParseConfiguration(CMfdCursor& cursor);
+  const stMfdSetup& Setup() const { return m_setup; }
+
+  // ---- Day opening, interventions and the configuration event ----
+  int iParseAberturaDia(CMfdCursor& cursor, int iTemplate);
+  int iParseEntradaIntervencao(CMfdCursor& cursor, int iTemplate);
+  int iParseSaidaIntervencao(CMfdCursor& cursor, int iTemplate);
+  int ParseConfigurationEvent(CMfdCursor& cursor, int iTemplate);
+
+  // ---- The closing records and the day trailer ----
+  static constexpr int kDayTrailerSize = 134;
+  // True when the 134 bytes are a well-formed day trailer whose COO and grand total are the
+  // parser's.
+  bool bCheckDayTrailer(const uint8_t* pTrailer) const;
+  void EmitCotepeIdentification();
+  void EmitOwnerAndGt();
+  void EmitPafIdentification();
 
  protected:
   void ParseStream();
@@ -234,7 +258,6 @@ class CMfdParserCore : public CCodePage {
   stMfdDocumentState m_document{};
   stMfdAccounts m_accounts{};
   CTextList m_texts;
-  int32_t m_iTrailerByte = 0;
   CRawFile* m_pFile = nullptr;  // the run's open dump
   // Table positions already read from m_pTablesFile into the text list as it stood after
   // m_dwTablesClears clears, the file being m_llTablesFileSize bytes: reading them again would
@@ -243,6 +266,10 @@ class CMfdParserCore : public CCodePage {
   int64_t m_llTablesFileSize = -1;
   uint32_t m_dwTablesClears = 0;
   std::vector<int64_t> m_tablesRead;
+
+  stMfdSetup m_setup{};
+  bool m_bSintegraSent = false;  // the Sintegra company records went out (once a run)
+  int64_t m_llDumpSize = 0;
   // One log line a run for each: a grand total that cannot be coded, a tax rate or legend text
   // past its record's room, an amount past 64 bits.
   bool m_bGtLogged = false;
@@ -251,6 +278,12 @@ class CMfdParserCore : public CCodePage {
   bool m_bSaturationLogged = false;
 
  private:
+  friend class CMfdConfigurationReader;
+  // The reading-type documents (day opening, interventions): their end and their records.
+  int iFinishReadingDocument(CMfdCursor& cursor, int iDocument, int32_t iStartDay, int32_t iStartSeconds,
+                             const char* szTitle);
+  // The check of an "SF" file's day trailer where the loop stopped.
+  void CheckDayTrailerAt(CMfdCursor& cursor);
   int64_t llSaturated(__int128 llValue);
   void Add(int64_t& llTo, __int128 llValue) { llTo = llSaturated(llTo + llValue); }
   template <typename tTotals>

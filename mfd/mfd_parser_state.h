@@ -85,22 +85,40 @@ struct stMfdNameTables {
   stMfdReportName aReport[kMfdReports];
 };
 
-// The printer's and the user's identification (templates 12 and 13) as the footers, the codes
-// and the report records read them.
+// The printer's and the user's identification (templates 12 and 13) as the footers, the codes,
+// the report records and the closing identification records read them. Texts are cut to their
+// slots as they are read.
 constexpr int kMfdIdentSlot = 32;
-constexpr int kMfdUserTextSlot = 21;
+constexpr int kMfdMfdSerialSlot = 41;  // a text of up to 39 characters and its letter
+constexpr int kMfdUserTextSlot = 32;
+constexpr int kMfdGtWordSlot = 16;
+constexpr int kMfdUserNumberSlot = 7;  // "%6.6d"
 struct stMfdIdentification {
   char szModel[kMfdIdentSlot];
   char szBrand[kMfdIdentSlot];
   char szEcfType[kMfdIdentSlot];
   char szSerial[kMfdIdentSlot];     // the ECF serial number, 20 characters
-  char szMfdSerial[kMfdIdentSlot];  // the detail-tape memory's serial number
+  char szMfdSerial[kMfdMfdSerialSlot];  // the detail-tape memory's serial number
   uint8_t abVersion[3];
   char szCnpj[kMfdUserTextSlot];
   char szIe[kMfdUserTextSlot];
   char szIm[kMfdUserTextSlot];
-  char szGtWord[kMfdIdTextSlot];    // the coding word of the grand total, ten characters
+  char szGtWord[kMfdGtWordSlot];    // the coding word of the grand total, ten characters
   int64_t llGrandTotal;
+  int32_t iIdentDay, iIdentSeconds;              // template 12
+  int32_t iInstallDay, iInstallSeconds;          // of the software version
+  uint8_t bAdditionalMf;                         // the additional fiscal memory's letter
+  int32_t iUserDay, iUserSeconds;                // template 13
+  int32_t iQuantityDecimals, iPriceDecimals;
+  char szUserNumber[kMfdUserNumberSlot];         // default generation: six digits or empty
+  int32_t iUserNumber;                           // generation 3
+};
+
+// Values of the configuration block that only generation 3 carries.
+struct stMfdSetup {
+  int32_t iConfigured;        // sub-template 1901, carried by the document headers
+  int32_t iItemCalculation;   // bit 2 of 1947
+  int32_t iTrailerByte;       // 2147: nonzero announces the trailer of a whole dump
 };
 
 constexpr int kMfdConsumerLines = 4;

@@ -121,7 +121,7 @@ void CMfdParserCore::LoadTextTables() {
 void CMfdParserCore::LoadTextTables(CRawFile& file) {
   int64_t llField = file.Size();
   if (llField < 0) return;
-  if (m_iTrailerByte > 0) llField -= m_bTableLayout ? kTrailerLongOnly : kTrailer;
+  if (iTrailerByte() > 0) llField -= m_bTableLayout ? kTrailerLongOnly : kTrailer;
   ReadTextTables(file, llField - kLengthField);
 }
 

@@ -5,6 +5,7 @@
 // order; and the report file holds at most one run's limit of blocks.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -40,19 +41,28 @@ inline void RunMfdInput(const uint8_t* pData, size_t nSize, bool bGeneration3) {
   Check((iResult == 0) == (status.eResult == eMfdRunResult::kCompleted && !status.bReadFailed),
         "the run answers 0 only when it completed");
   if (status.eResult == eMfdRunResult::kUnreadableTemplate) {
-    Check(status.llOffset >= 0 && static_cast<size_t>(status.llOffset) < sDump.size(),
-          "an unreadable template lies inside the dump");
+    // Inside the dump, or past its end for a document the data ends inside (its configuration
+    // block reads the end of the data as template 0).
+    Check(status.llOffset >= 0, "an unreadable template has an offset");
     const size_t n = static_cast<size_t>(status.llOffset);
-    const uint8_t bLow = static_cast<uint8_t>(sDump[n]);
+    const uint8_t bLow = n < sDump.size() ? static_cast<uint8_t>(sDump[n]) : 0;
     const uint8_t bHigh = n + 1 < sDump.size() ? static_cast<uint8_t>(sDump[n + 1]) : 0;
     Check(status.wTemplate == (bLow | bHigh << 8), "the status names the bytes at its offset");
   }
+  // The closing sequence, each call named by the beginning of its line.
   static const std::vector<std::string> kClosing = {
-      "CtpFlushCoupon()", "CtpFlushItems()",  "CtpFlushVoucher()", "CtpFlushVoucherItems()", "CtpFlushPayments()",
-      "SpedC460(0, 1)",   "PafFlushCoupon()", "PafFlushItems()",   "PafFlushPayments()"};
-  const std::vector<std::string>& calls = fanOut.Calls();
+      "CtpSetEcfIdentification(", "CtpSetTaxpayer(",  "CtpFlushCoupon()",         "CtpFlushItems()",
+      "CtpFlushVoucher()",        "CtpFlushVoucherItems()", "CtpFlushPayments()", "SpedC460(",
+      "PafSetEcfIdentification(", "PafFlushCoupon()", "PafFlushItems()",          "PafFlushPayments()"};
+  std::vector<std::string> calls = fanOut.Calls();
+  // A cached day file whose trailer does not match has its outputs deleted, last.
+  if (status.eResult == eMfdRunResult::kDayTrailerMismatch) {
+    Check(!calls.empty() && calls.back() == "SetDeleteOnClose()", "a mismatching day trailer deletes the outputs");
+  }
+  if (!calls.empty() && calls.back() == "SetDeleteOnClose()") calls.pop_back();
   Check(calls.size() >= kClosing.size() &&
-            std::equal(kClosing.begin(), kClosing.end(), calls.end() - static_cast<long>(kClosing.size())),
+            std::equal(kClosing.begin(), kClosing.end(), calls.end() - static_cast<long>(kClosing.size()),
+                       [](const std::string& sStart, const std::string& sCall) { return sCall.rfind(sStart, 0) == 0; }),
         "the closing flushes end the run in their order");
   const std::string sReportText = test::ReadFileBytes(sReport);
   size_t nBlocks = 0;

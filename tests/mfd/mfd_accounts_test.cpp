@@ -461,6 +461,7 @@ TEST(MfdAccountsLog, OneLineARunForEachKindOfDamage) {
   for (int i = 0; i < kMfdProgrammedRates; ++i) {
     const char szCode[] = {'T', static_cast<char>('a' + i), 0};
     SetSlot(accounts.aTax[i].szCode, szCode);
+    accounts.aTax[i].iRate = 100 + i;  // a rate of 0 with nothing booked is not reported at all
   }
   SetSlot(parser.Identification().szGtWord, "ABC");
   for (int iRound = 0; iRound < 2; ++iRound) {
@@ -484,6 +485,37 @@ TEST(MfdAccountsLog, OneLineARunForEachKindOfDamage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothGenerations, MfdAccountsTest, ::testing::Bool());
+
+}  // namespace
+}  // namespace norvane::test
+
+namespace norvane::test {
+namespace {
+
+TEST_P(MfdAccountsTest, ARateOfZeroWithNothingBookedLeavesTheListPacked) {
+  Program(1, "Tb", 0);
+  Program(2, "Tc", 1200);
+  Rate(2).llTotal = 500;
+  Program(3, "Td", 0);
+  Rate(3).llTotal = 40;  // booked: reported, with no tax
+  auto check = [](const auto& totals) {
+    EXPECT_EQ(totals.aiIcmsRate[0], 1800);
+    EXPECT_EQ(totals.aiIcmsRate[1], 1200);
+    EXPECT_EQ(totals.allIcmsBase[1], 500);
+    EXPECT_EQ(totals.aiIcmsRate[2], 0);
+    EXPECT_EQ(totals.allIcmsBase[2], 40);
+    EXPECT_EQ(totals.allIcmsBase[3], 0);
+  };
+  if (bGen3()) {
+    stReportTotals3 totals;
+    m_pParser->BuildReportTotals(totals, 0, 0, 0, 0);
+    check(totals);
+  } else {
+    stReportTotals totals;
+    m_pParser->BuildReportTotals(totals, 0, 0, 0, 0);
+    check(totals);
+  }
+}
 
 }  // namespace
 }  // namespace norvane::test

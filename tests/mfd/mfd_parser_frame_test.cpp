@@ -22,9 +22,23 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-const Calls kClosing = {"CtpFlushCoupon()", "CtpFlushItems()",   "CtpFlushVoucher()",
-                        "CtpFlushVoucherItems()", "CtpFlushPayments()", "SpedC460(0, 1)",
-                        "PafFlushCoupon()", "PafFlushItems()",   "PafFlushPayments()"};
+// The closing sequence with its identification records named only (their fields are checked
+// by the closing records' own tests).
+const Calls kClosing = {"CtpSetEcfIdentification", "CtpSetTaxpayer", "CtpFlushCoupon()", "CtpFlushItems()",
+                        "CtpFlushVoucher()", "CtpFlushVoucherItems()", "CtpFlushPayments()", "SpedC460(0, 1)",
+                        "PafSetEcfIdentification", "PafFlushCoupon()", "PafFlushItems()", "PafFlushPayments()"};
+
+// The calls, the records of the identification by their names.
+Calls Named(const Calls& calls) {
+  Calls named;
+  for (const std::string& sCall : calls) {
+    const std::string sName = sCall.substr(0, sCall.find('('));
+    const bool bRecord = sName == "CtpSetEcfIdentification" || sName == "CtpSetTaxpayer" ||
+                         sName == "PafSetEcfIdentification";
+    named.push_back(bRecord ? sName : sCall);
+  }
+  return named;
+}
 
 Calls Then(Calls first, const Calls& rest) {
   first.insert(first.end(), rest.begin(), rest.end());
@@ -59,7 +73,7 @@ TEST_F(MfdParserFrameTest, EmptyFileSendsOnlyTheClosingSequence) {
     m_fanOut = CRecordingMfdFanOut();
     stMfdRunStatus status = Run(eGen, "");
     EXPECT_EQ(status.eResult, eMfdRunResult::kCompleted);
-    EXPECT_EQ(m_fanOut.Calls(), kClosing);
+    EXPECT_EQ(Named(m_fanOut.Calls()), kClosing);
   }
 }
 
@@ -134,23 +148,24 @@ TEST_F(MfdParserFrameTest, EndMarkersEndTheStreamAsCompleted) {
     }
     b.Template(28);  // never read: the stream ended before it
     EXPECT_EQ(Run(c.eGen, b.Data()).eResult, eMfdRunResult::kCompleted);
-    EXPECT_EQ(m_fanOut.Calls(), kClosing);
+    EXPECT_EQ(Named(m_fanOut.Calls()), kClosing);
   }
   EXPECT_EQ(Report(), "");
 }
 
 TEST_F(MfdParserFrameTest, SfHeaderSuspendsTheOutputFirst) {
   CMfdDumpBuilder b(eMfdGeneration::Default);
-  b.FileHeader('S', 2, 'C').EndZeros();
+  b.FileHeader('S', 2, 'C').EndZeros().DayTrailer();
   EXPECT_EQ(Run(eMfdGeneration::Default, b.Data()).eResult, eMfdRunResult::kCompleted);
-  EXPECT_EQ(m_fanOut.Calls(), Then({"SuspendOutput()"}, kClosing));
+  EXPECT_EQ(Named(m_fanOut.Calls()), Then({"SuspendOutput()"}, kClosing));
 
   m_fanOut = CRecordingMfdFanOut();
   CMfdDumpBuilder g(eMfdGeneration::Gen3);
   g.Gen3CacheHeader('3').Template(28);  // templates start at 108
   stMfdRunStatus status = Run(eMfdGeneration::Gen3, g.Data());
   EXPECT_EQ(status.llOffset, 108);
-  EXPECT_EQ(m_fanOut.Calls(), Then({"SuspendOutput()"}, kClosing));
+  // The loop stopped short of any day trailer: the outputs go when they are closed.
+  EXPECT_EQ(Named(m_fanOut.Calls()), Then(Then({"SuspendOutput()"}, kClosing), {"SetDeleteOnClose()"}));
 }
 
 TEST_F(MfdParserFrameTest, TemplatesOfTheOtherGenerationStopTheRunWithAReport) {
@@ -176,7 +191,7 @@ TEST_F(MfdParserFrameTest, TemplatesOfTheOtherGenerationStopTheRunWithAReport) {
     EXPECT_EQ(status.eResult, eMfdRunResult::kUnreadableTemplate);
     EXPECT_EQ(status.llOffset, static_cast<int64_t>(qwAt));
     EXPECT_EQ(status.wTemplate, c.wTemplate);
-    EXPECT_EQ(m_fanOut.Calls(), kClosing);  // what was read still reaches the outputs
+    EXPECT_EQ(Named(m_fanOut.Calls()), kClosing);  // what was read still reaches the outputs
     char szTemplate[32];
     std::snprintf(szTemplate, sizeof szTemplate, "Template:0x%04X\r\n", c.wTemplate);
     EXPECT_NE(Report().find(szTemplate), std::string::npos);
@@ -335,7 +350,7 @@ TEST(MfdDispatchTableTest, RowsOfEachGeneration) {
       {7, A::kDocument, 7, true},    {8, A::kDocument, 8, true},    {9, A::kDocument, 9, false},
       {10, A::kDocument, 10, false}, {11, A::kDocument, 11, true},  {12, A::kDocument, 12, false},
       {13, A::kDocument, 13, false}, {1902, A::kEvent, 0, false},   {1903, A::kEvent, 0, false},
-      {1904, A::kEvent, 0, false},   {1923, A::kConfigEvent, 0, true},
+      {1904, A::kEvent, 0, false},   {1923, A::kConfigEvent, 0, false},
       {kMfdTemplateSF, A::kHeaderSF, 0, true}, {kMfdTemplateQV, A::kHeaderQV, 0, true},
       {kMfdTemplateKO, A::kEndMarker, 0, true}, {kMfdTemplateErased, A::kErased, 0, true},
   };

@@ -68,10 +68,12 @@ TEST(MfdRunMutationTest, MutatedBuilderDumpsEndWithADocumentedStatus) {
       ASSERT_EQ(iResult == 0, status.eResult == eMfdRunResult::kCompleted);
       if (status.eResult == eMfdRunResult::kUnreadableTemplate) {
         ASSERT_GE(status.llOffset, 0);
-        ASSERT_LT(static_cast<size_t>(status.llOffset), dump.size());
         const size_t n = static_cast<size_t>(status.llOffset);
-        const int iBytes = static_cast<uint8_t>(dump[n]) |
-                           (n + 1 < dump.size() ? static_cast<uint8_t>(dump[n + 1]) << 8 : 0);
+        // A document the data ends inside (its configuration block meets the end) is told by
+        // the template 0 it read there.
+        const int iBytes = n >= dump.size() ? 0
+                                            : static_cast<uint8_t>(dump[n]) |
+                                                  (n + 1 < dump.size() ? static_cast<uint8_t>(dump[n + 1]) << 8 : 0);
         ASSERT_EQ(status.wTemplate, iBytes);
       }
       ASSERT_GE(fanOut.Calls().size(), 9u);

@@ -93,6 +93,11 @@ void FillCommon(tTotals& t, const stReportScenario& s, size_t nTaxWalked, size_t
   for (size_t i = 0; i < s.taxTable.size() && i < nTaxWalked; ++i) {
     const stScenarioTax& tax = s.taxTable[i];
     if (tax.cKind == 0) break;
+    // The default and generation 3 parsers leave out a rate of 0 with nothing booked, which
+    // would read as the end of its list.
+    if constexpr (!std::is_same_v<tTotals, stReportTotals4>) {
+      if (tax.iRate == 0 && tax.llBase == 0) continue;
+    }
     int64_t llTax =
         static_cast<int64_t>(static_cast<__int128>(tax.llBase) * tax.iRate / kRateScale);
     if (tax.cKind == 'T' && nIcms < std::size(t.aiIcmsRate)) {

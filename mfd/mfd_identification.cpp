@@ -1,0 +1,133 @@
+// The ECF identification (template 12) and the user identification (template 13) of both
+// generations: who the printer and its owner are, as every later record carries it. Neither can
+// fail; a malformed one leaves the cursor where its fields end.
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "mfd/mfd_formats.h"
+#include "mfd/mfd_parser.h"
+#include "writers/regulatory_records.h"
+
+namespace norvane {
+
+namespace {
+
+constexpr int kMfdSerialTextMax = 39;   // characters of the MFD serial text before its letter
+constexpr int kLongStampFrom = 1169;    // stamp templates from here carry 5 bytes, below 3
+constexpr int kLongStampBytes = 5;
+constexpr int kShortStampBytes = 3;
+constexpr int kSerialCompared = 18;     // characters compared with the fiscal memory's serial
+constexpr int kMfSerialArea = 21;       // the fan-out's serial with its terminator
+constexpr int kMfSerialMax = 20;
+constexpr int kUserNumberFromVersion = 170;  // versions above it (or 0) carry the user number
+constexpr int kResyncPositions = 10;
+constexpr int kFirstDocument = 1;
+constexpr int kLastDocument = 30;
+
+// A stamp template of the default generation and the bytes its form carries.
+void SkipStamp(CMfdCursor& cursor) {
+  const uint32_t dwStamp = cursor.dwReadLe(2);
+  cursor.Skip(dwStamp >= kLongStampFrom ? kLongStampBytes : kShortStampBytes);
+}
+
+// The MFD serial text and its letter, as one text.
+void ReadMfdSerial(CMfdCursor& cursor, stMfdIdentification& ident) {
+  char szText[kMfdSerialTextMax + 1];
+  cursor.nReadText(szText, sizeof szText);
+  const size_t n = strnlen(szText, sizeof szText);
+  std::memcpy(ident.szMfdSerial, szText, n);
+  ident.szMfdSerial[n] = static_cast<char>(cursor.bReadByte());
+  ident.szMfdSerial[n + 1] = 0;
+  static_assert(kMfdSerialTextMax + 2 <= kMfdMfdSerialSlot);
+}
+
+void ReadModelTexts(CMfdCursor& cursor, stMfdIdentification& ident) {
+  cursor.nReadText(ident.szModel, sizeof ident.szModel);
+  cursor.nReadText(ident.szBrand, sizeof ident.szBrand);
+  cursor.nReadText(ident.szEcfType, sizeof ident.szEcfType);
+}
+
+void ReadVersion(CMfdCursor& cursor, stMfdIdentification& ident) {
+  for (uint8_t& bDigit : ident.abVersion) bDigit = cursor.bReadByte();
+  ident.iInstallDay = static_cast<int32_t>(cursor.dwReadLe(2));
+  ident.iInstallSeconds = static_cast<int32_t>(cursor.dwReadLe(4));
+}
+
+// A serial number of two other characters followed by the first 18 of the fiscal memory's is
+// that serial number written by an older firmware: the fiscal memory's one is taken.
+void ReplaceSerial(char (&szSerial)[kMfdIdentSlot], const char* szMfSerial) {
+  const size_t n = strnlen(szSerial, sizeof szSerial);
+  if (n < 3 || szSerial[0] == 'K' || szSerial[0] == 'O' || szMfSerial == nullptr) return;
+  size_t nMf = strnlen(szMfSerial, kMfSerialArea);
+  if (nMf > kMfSerialMax) nMf = kMfSerialMax;
+  const std::string_view sTail(szSerial + 2, n - 2 < kSerialCompared ? n - 2 : kSerialCompared);
+  const std::string_view sMf(szMfSerial, nMf < kSerialCompared ? nMf : kSerialCompared);
+  if (sTail == sMf) SetSlot(szSerial, std::string_view(szMfSerial, nMf));
+}
+
+}  // namespace
+
+int CMfdParserCore::iParseEcfIdentification(CMfdCursor& cursor, int /*iTemplate*/) {
+  stMfdIdentification& ident = m_ident;
+  if (m_generation.data.bGeneration3) {
+    ident.iIdentDay = static_cast<int32_t>(cursor.dwReadLe(2));
+    ident.iIdentSeconds = static_cast<int32_t>(cursor.dwReadLe(4));
+    ReadMfdSerial(cursor, ident);
+    cursor.nReadText(ident.szSerial, sizeof ident.szSerial);
+    ReadModelTexts(cursor, ident);
+    ReadVersion(cursor, ident);
+    return 0;
+  }
+  ReadMfdSerial(cursor, ident);
+  SkipStamp(cursor);
+  ident.iIdentDay = static_cast<int32_t>(cursor.dwReadLe(2));
+  ident.iIdentSeconds = static_cast<int32_t>(cursor.dwReadLe(4));
+  m_iMovementDate = ident.iIdentDay;
+  cursor.nReadText(ident.szSerial, sizeof ident.szSerial);
+  ReplaceSerial(ident.szSerial, m_pFanOut->MfSerialNumber());
+  ReadModelTexts(cursor, ident);
+  ReadVersion(cursor, ident);
+  SkipStamp(cursor);
+  SkipStamp(cursor);
+  return 0;
+}
+
+int CMfdParserCore::iParseUserIdentification(CMfdCursor& cursor, int /*iTemplate*/) {
+  stMfdIdentification& ident = m_ident;
+  ident.iUserDay = static_cast<int32_t>(cursor.dwReadLe(2));
+  ident.iUserSeconds = static_cast<int32_t>(cursor.dwReadLe(4));
+  m_iMovementDate = ident.iUserDay;
+  cursor.nReadText(ident.szCnpj, sizeof ident.szCnpj);
+  cursor.nReadText(ident.szIe, sizeof ident.szIe);
+  cursor.nReadText(ident.szIm, sizeof ident.szIm);
+  cursor.nReadText(ident.szGtWord, sizeof ident.szGtWord);
+  ident.iQuantityDecimals = cursor.bReadByte();
+  ident.iPriceDecimals = cursor.bReadByte();
+  m_accounts.llPriceScale = llPowerOfTen(ident.iPriceDecimals);
+  if (m_generation.data.bGeneration3) {
+    ident.iUserNumber = static_cast<int32_t>(cursor.dwReadLe(2));
+    return 0;
+  }
+  const int iVersion = 100 * ident.abVersion[0] + 10 * ident.abVersion[1] + ident.abVersion[2];
+  if (iVersion > kUserNumberFromVersion || iVersion == 0) {
+    std::snprintf(ident.szUserNumber, sizeof ident.szUserNumber, "%6.6d", static_cast<int>(cursor.dwReadLe(2)));
+  } else {
+    ident.szUserNumber[0] = 0;
+  }
+  SkipStamp(cursor);
+  // Some firmwares leave bytes before the next document: look for one a few bytes on.
+  const int64_t llFrom = cursor.Cursor();
+  for (int i = 0; i < kResyncPositions; ++i) {
+    uint32_t dwTemplate = 0;
+    cursor.iGetLeInt(llFrom + i, 2, dwTemplate);
+    if (dwTemplate >= kFirstDocument && dwTemplate <= kLastDocument) {
+      cursor.SetCursor(llFrom + i);
+      return 0;
+    }
+  }
+  cursor.SetCursor(llFrom + kResyncPositions - 1);
+  return 0;
+}
+
+}  // namespace norvane
