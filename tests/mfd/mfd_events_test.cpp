@@ -141,7 +141,14 @@ TEST_F(MfdEventsTest, Generation3EventsBetweenDocumentsCarryBitZero) {
                          "XmlRecovery(0, 1, 0, 0)"};
   ASSERT_GE(fanOut.Calls().size(), kEvents.size());
   EXPECT_EQ(Calls(fanOut.Calls().begin(), fanOut.Calls().begin() + static_cast<long>(kEvents.size())), kEvents);
-  EXPECT_EQ(fanOut.Calls().size(), kEvents.size() + 9);  // then only the closing sequence
+  // Then only what the same dump without its events sends: the closing sequence.
+  CMfdDumpBuilder plain(eMfdGeneration::Gen3);
+  plain.Gen3Header('4').EndKO();
+  WriteFileBytes(m_env.Host("\\dumps\\plain.bin"), plain.Data());
+  CRecordingMfdFanOut plainFanOut(CRecordingMfdFanOut::kCheck);
+  EXPECT_EQ(CMfdReader3::iRun(&plainFanOut, "\\dumps\\plain.bin", 0, &status), 0);
+  EXPECT_EQ(Calls(fanOut.Calls().begin() + static_cast<long>(kEvents.size()), fanOut.Calls().end()),
+            plainFanOut.Calls());
 }
 
 }  // namespace

@@ -227,6 +227,17 @@ TEST_F(MfdTextTablesTest, OtherLayoutsLoadNothingAtTheHeader) {
   EXPECT_EQ(Longs() + Shorts(), 0u);
 }
 
+// A configuration event may change the texts its documents refer to: the run reads the tables
+// again after it.
+TEST_F(MfdTextTablesTest, AConfigurationEventInTheStreamLoadsTheTables) {
+  CMfdDumpBuilder b(eMfdGeneration::Gen3);
+  b.Gen3Header('4').ConfigurationEvent().EndErased().TextTables({{10, "LONG"}}, {{1, "ONE"}}, false);
+  WriteFileBytes(m_env.Host("\\dumps\\mfd.bin"), b.Data());
+  EXPECT_EQ(m_parser.ParseFile("\\dumps\\mfd.bin", 1).eResult, eMfdRunResult::kCompleted);
+  EXPECT_EQ(Long(10), "LONG");
+  EXPECT_EQ(Short(1), "ONE");
+}
+
 std::string Ref(uint16_t usKey) { return MfdShortTextRef(usKey); }
 
 TEST_F(MfdTextTablesTest, ReferencesAreReplacedByTheirShortTexts) {
