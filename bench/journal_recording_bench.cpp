@@ -167,7 +167,9 @@ class CBenchDay {
         m_dItemUsAtStart = dItemUs;
         m_dItemCpuUsAtStart = dItemCpuUs;
       }
-      if (m_dItemUsAtStart > 0) state.counters["iAddItem x cost at 10 coupons"] = dItemUs / m_dItemUsAtStart;
+      if (m_dItemUsAtStart > 0) {
+        state.counters["iAddItem x cost at 10 coupons"] = dItemUs / m_dItemUsAtStart;
+      }
       if (m_dItemCpuUsAtStart > 0) {
         state.counters["iAddItem x cpu at 10 coupons"] = dItemCpuUs / m_dItemCpuUsAtStart;
       }
@@ -316,7 +318,10 @@ void BM_WhereOperationsChangeTheJournal(benchmark::State& state) {
   day.TraceChanges(false);
   day.ReportChangesTo(state);
 }
-BENCHMARK(BM_WhereOperationsChangeTheJournal)->Arg(2000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WhereOperationsChangeTheJournal)
+    ->Arg(2000)
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
 
 // Each form of the compression over 1 MiB in memory, beside openssl. Arg: 0 the portable form,
 // 1 the processor's SHA extensions (the one the library takes where the processor has them).
