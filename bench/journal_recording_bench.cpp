@@ -4,9 +4,10 @@
 // (file and folder syncs) of each recording operation, and the cost of an item beside its cost
 // at 10 coupons. The tag's digest reads the whole journal once per transaction: another
 // benchmark shows where each operation changes the journal (so where a digest of the new bytes
-// must start), and the last ones give the library's SHA-1 over a sequential read beside
-// `openssl speed sha1` on the same machine, and each form of its compression (portable, SHA
-// extensions) over memory. The journal lives in a temporary root folder, removed at the end.
+// must start), another the walk of the whole record area, and the last ones give the
+// library's SHA-1 over a sequential read beside `openssl speed sha1` on the same machine, and
+// each form of its compression (portable, SHA extensions) over memory. The journal lives in a
+// temporary root folder, removed at the end.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <time.h>
@@ -322,6 +323,23 @@ BENCHMARK(BM_WhereOperationsChangeTheJournal)
     ->Arg(2000)
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
+
+// The walk of the whole record area inside one transaction, as the day's first "RZ" makes it
+// when it looks for an earlier one, at 2000 coupons.
+void BM_RecordAreaWalk(benchmark::State& state) {
+  CBenchDay& day = Day();
+  day.FillTo(2000);
+  CFiscalJournal& journal = day.Journal();
+  int iRecords = 0;
+  for (auto _ : state) {
+    journal.iOpenJournal();
+    iRecords = 0;
+    for (int iTag = journal.iFirstRecord(); iTag != 0; iTag = journal.iNextRecord()) ++iRecords;
+    journal.CloseJournal();
+  }
+  state.counters["records"] = iRecords;
+}
+BENCHMARK(BM_RecordAreaWalk)->Unit(benchmark::kMillisecond);
 
 // Each form of the compression over 1 MiB in memory, beside openssl. Arg: 0 the portable form,
 // 1 the processor's SHA extensions (the one the library takes where the processor has them).
