@@ -1,17 +1,23 @@
 // Coupons of 10 items recorded in the journal on the real file layer (every operation one
 // transaction: rollback record, syncs, tag), measured with 10 and with 2000 coupons already in
-// the journal: the time per coupon and, as counters, the mean time and the flushes (file and
-// folder syncs) of each recording operation, and the cost of an item beside its cost at 10
-// coupons. The tag's digest reads the whole journal once per transaction: a last benchmark
-// gives the library's SHA-1 over a sequential read beside `openssl speed sha1` on the same
-// machine, and each form of its compression (portable, SHA extensions) over memory. The journal lives in a temporary root folder, removed at the end.
+// the journal: the time per coupon and, as counters, the mean time, processor time and flushes
+// (file and folder syncs) of each recording operation, and the cost of an item beside its cost
+// at 10 coupons. The tag's digest reads the whole journal once per transaction: another
+// benchmark shows where each operation changes the journal (so where a digest of the new bytes
+// must start), another the walk of the whole record area, and the last ones give the
+// library's SHA-1 over a sequential read beside `openssl speed sha1` on the same machine, and
+// each form of its compression (portable, SHA extensions) over memory. The journal lives in a
+// temporary root folder, removed at the end.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,6 +36,12 @@ constexpr int kItemsPerCoupon = 10;
 constexpr int kCouponsPerStep = 10;
 // Coupons recorded before the measured ones go in transactions of this many.
 constexpr int kFillerCouponsPerTransaction = 50;
+
+double ThreadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
 
 // The POSIX environment, counting every flush to the disk.
 class CCountingEnv : public norvane::CPosixEnv {
@@ -115,6 +127,27 @@ class CBenchDay {
           [&] { m_journal.iWriteTotaliser(aiNumbers, "RZ", "20240315", "220000"); });
   }
 
+  // An X reading's record, appended.
+  void AppendTotaliser(bool bTimed) {
+    const int32_t aiNumbers[5] = {1000 + m_iCoupons, 0, 0, 0, 0};
+    Timed(bTimed, "iWriteTotaliser LX",
+          [&] { m_journal.iWriteTotaliser(aiNumbers, "LX", "20240315", "120000"); });
+  }
+
+  // While on, every operation notes where it changed the journal (read whole before and after
+  // it, which the timed runs never do).
+  void TraceChanges(bool bOn) { m_bTraceChanges = bOn; }
+  void ReportChangesTo(benchmark::State& state) {
+    for (const auto& [sName, nLowest] : m_lowestChange) {
+      state.counters[sName + " lowest byte changed"] = static_cast<double>(nLowest);
+    }
+    state.counters["operations that changed the journal"] = m_iChanged;
+    state.counters["of them, nothing before the old length's last 64-byte boundary"] =
+        m_iResumable;
+    m_lowestChange.clear();
+    m_iChanged = m_iResumable = 0;
+  }
+
   void ReportTo(benchmark::State& state) {
     for (const auto& [sName, mean] : m_means) {
       state.counters[sName + " us"] = mean.first / static_cast<double>(mean.second);
@@ -123,30 +156,72 @@ class CBenchDay {
       state.counters[sName + " flushes"] =
           static_cast<double>(syncs.first) / static_cast<double>(syncs.second);
     }
+    for (const auto& [sName, cpu] : m_cpu) {
+      state.counters[sName + " cpu us"] = cpu.first / static_cast<double>(cpu.second);
+    }
+    // Beside the time, the processor time: the flushes' waits on a shared disk do not stretch it.
     if (auto it = m_means.find("iAddItem"); it != m_means.end()) {
       const double dItemUs = it->second.first / static_cast<double>(it->second.second);
-      if (m_iCoupons <= 2 * kCouponsPerStep) m_dItemUsAtStart = dItemUs;
-      if (m_dItemUsAtStart > 0) state.counters["iAddItem x cost at 10 coupons"] = dItemUs / m_dItemUsAtStart;
+      const auto& cpu = m_cpu["iAddItem"];
+      const double dItemCpuUs = cpu.first / static_cast<double>(cpu.second);
+      if (m_iCoupons <= 2 * kCouponsPerStep) {
+        m_dItemUsAtStart = dItemUs;
+        m_dItemCpuUsAtStart = dItemCpuUs;
+      }
+      if (m_dItemUsAtStart > 0) {
+        state.counters["iAddItem x cost at 10 coupons"] = dItemUs / m_dItemUsAtStart;
+      }
+      if (m_dItemCpuUsAtStart > 0) {
+        state.counters["iAddItem x cpu at 10 coupons"] = dItemCpuUs / m_dItemCpuUsAtStart;
+      }
     }
     m_means.clear();
+    m_cpu.clear();
     m_syncs.clear();
   }
 
  private:
   template <typename F>
   void Timed(bool bTimed, const std::string& sName, F operation) {
+    std::string sBefore;
+    if (m_bTraceChanges) sBefore = ReadJournal();
     const int64_t llSyncs = m_env.Syncs();
+    const double dCpuStart = ThreadCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     operation();
+    const std::chrono::duration<double, std::micro> spent =
+        std::chrono::steady_clock::now() - start;
+    const double dCpuUs = (ThreadCpuSeconds() - dCpuStart) * 1e6;
+    if (m_bTraceChanges) NoteChange(sName, sBefore, ReadJournal());
     if (!bTimed) return;
     auto& syncs = m_syncs[sName];
     syncs.first += m_env.Syncs() - llSyncs;
     ++syncs.second;
-    const std::chrono::duration<double, std::micro> spent =
-        std::chrono::steady_clock::now() - start;
     auto& mean = m_means[sName];
     mean.first += spent.count();
     ++mean.second;
+    auto& cpu = m_cpu[sName];
+    cpu.first += dCpuUs;
+    ++cpu.second;
+  }
+
+  std::string ReadJournal() const {
+    std::ifstream file(HostJournal(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+
+  void NoteChange(const std::string& sName, const std::string& sBefore, const std::string& sAfter) {
+    const size_t nCommon = std::min(sBefore.size(), sAfter.size());
+    const size_t nFirst = static_cast<size_t>(
+        std::mismatch(sBefore.begin(), sBefore.begin() + static_cast<std::ptrdiff_t>(nCommon),
+                      sAfter.begin())
+            .first -
+        sBefore.begin());
+    if (nFirst == nCommon && sBefore.size() == sAfter.size()) return;
+    ++m_iChanged;
+    if (nFirst >= sBefore.size() / 64 * 64) ++m_iResumable;
+    auto it = m_lowestChange.find(sName);
+    if (it == m_lowestChange.end() || nFirst < it->second) m_lowestChange[sName] = nFirst;
   }
 
   std::filesystem::path m_root;
@@ -155,8 +230,14 @@ class CBenchDay {
   CFiscalJournal m_journal;
   int m_iCoupons = 0;
   std::map<std::string, std::pair<double, int>> m_means;
+  std::map<std::string, std::pair<double, int>> m_cpu;
   std::map<std::string, std::pair<int64_t, int>> m_syncs;
   double m_dItemUsAtStart = 0;
+  double m_dItemCpuUsAtStart = 0;
+  bool m_bTraceChanges = false;
+  std::map<std::string, size_t> m_lowestChange;
+  int m_iChanged = 0;
+  int m_iResumable = 0;
 };
 
 CBenchDay& Day() {
@@ -179,12 +260,6 @@ BENCHMARK(BM_CouponAsTheJournalGrows)
     ->Arg(2000)
     ->Iterations(kCouponsPerStep)
     ->Unit(benchmark::kMillisecond);
-
-double ThreadCpuSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
-}
 
 // `openssl speed sha1` of this machine in bytes per second, 0 when it cannot be run.
 double OpensslSha1BytesPerSecond() {
@@ -228,6 +303,43 @@ void BM_JournalDigest(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_JournalDigest)->Unit(benchmark::kMillisecond);
+
+// Where the writing operations change the journal, at 2000 coupons: the lowest changed offset
+// of each. The tag is the SHA-1 of the whole file, so a commit's digest can start from a saved
+// state of the unchanged prefix only when nothing before the old length changed; every
+// operation rewrites a cursor of the header (offsets 439 to 451) or a slot of the fixed tables,
+// and the digest is redone from there.
+void BM_WhereOperationsChangeTheJournal(benchmark::State& state) {
+  CBenchDay& day = Day();
+  day.FillTo(static_cast<int>(state.range(0)));
+  day.TraceChanges(true);
+  for (auto _ : state) day.RecordCoupon(false);
+  day.AppendTotaliser(false);
+  day.UpdateRz(false);
+  day.TraceChanges(false);
+  day.ReportChangesTo(state);
+}
+BENCHMARK(BM_WhereOperationsChangeTheJournal)
+    ->Arg(2000)
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+
+// The walk of the whole record area inside one transaction, as the day's first "RZ" makes it
+// when it looks for an earlier one, at 2000 coupons.
+void BM_RecordAreaWalk(benchmark::State& state) {
+  CBenchDay& day = Day();
+  day.FillTo(2000);
+  CFiscalJournal& journal = day.Journal();
+  int iRecords = 0;
+  for (auto _ : state) {
+    journal.iOpenJournal();
+    iRecords = 0;
+    for (int iTag = journal.iFirstRecord(); iTag != 0; iTag = journal.iNextRecord()) ++iRecords;
+    journal.CloseJournal();
+  }
+  state.counters["records"] = iRecords;
+}
+BENCHMARK(BM_RecordAreaWalk)->Unit(benchmark::kMillisecond);
 
 // Each form of the compression over 1 MiB in memory, beside openssl. Arg: 0 the portable form,
 // 1 the processor's SHA extensions (the one the library takes where the processor has them).

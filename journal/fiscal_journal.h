@@ -308,6 +308,12 @@ class CFiscalJournal : public IFiscalJournal {
                         stJournalKeyedTotal& total, int32_t iCrz, const char* szName,
                         int64_t llValue);
   bool bReadView(int64_t llOffset, void* pData, size_t nSize);
+  // The walk's window holds the bytes as the transaction sees them: any write, and the
+  // outermost open and close, drop it.
+  void DropWalkWindow() {
+    m_llWindowStart = -1;
+    m_sWindow.clear();
+  }
 
   bool m_bEndUsable = true;
   bool m_bItemPosUsable = true;
@@ -318,6 +324,8 @@ class CFiscalJournal : public IFiscalJournal {
   bool m_bFlushedSaved = false;
   int64_t m_llWalkLimit = 0;
   std::string m_sWalkTail;
+  int64_t m_llWindowStart = -1;
+  std::string m_sWindow;
 
   int m_iDepth = 0;
   eOpenMode m_eMode = eOpenMode::kNone;

@@ -66,6 +66,7 @@ class CFinalJournalView : public CRawFile {
 
 int CFiscalJournal::iOpenJournal() {
   if (m_iDepth++ > 0) return 0;
+  DropWalkWindow();
   m_eMode = eOpenMode::kNone;
   m_pending.clear();
   m_bWritesLost = false;
@@ -135,6 +136,7 @@ int CFiscalJournal::iOpenJournal() {
 int CFiscalJournal::CloseJournal() {
   if (m_iDepth == 0) return 0;
   if (--m_iDepth > 0) return 0;
+  DropWalkWindow();
   bool bFailed = false;
   if (m_eMode == eOpenMode::kWorking && !m_pending.empty()) {
     bFailed = !bCommit();
@@ -358,6 +360,7 @@ bool CFiscalJournal::bReadAt(uint64_t qwOffset, void* pData, size_t nSize) {
 }
 
 bool CFiscalJournal::bWriteAt(uint64_t qwOffset, const void* pData, size_t nSize) {
+  DropWalkWindow();
   if (m_iDepth == 0) return false;
   if (m_eMode != eOpenMode::kWorking) {
     if (m_eMode == eOpenMode::kNone && bIsWorkingJournal()) m_bWritesLost = true;

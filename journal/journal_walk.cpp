@@ -32,6 +32,8 @@ size_t BodySize(uint8_t bTag) {
 }
 
 constexpr char kNoBuyerId[] = "00000000000000";
+// The walk reads the file's part of the record area this much at a time.
+constexpr int64_t kWalkWindowSize = 64 * 1024;
 constexpr int32_t kPaymentTableEnd =
     kJournalPaymentTableOffset + kJournalPaymentSlots * static_cast<int32_t>(kJournalPaymentSize);
 
@@ -84,7 +86,23 @@ bool CFiscalJournal::bComposeFlush(std::string& sRecords) {
 
 bool CFiscalJournal::bReadView(int64_t llOffset, void* pData, size_t nSize) {
   const int64_t llEnd = llOffset + static_cast<int64_t>(nSize);
-  if (llEnd <= m_llWalkLimit) return bReadAt(static_cast<uint64_t>(llOffset), pData, nSize);
+  if (llEnd <= m_llWalkLimit) {
+    // Through a window of the file's part: a walk reads every record, two reads each.
+    const int64_t llWindowEnd = m_llWindowStart + static_cast<int64_t>(m_sWindow.size());
+    if (m_llWindowStart < 0 || llOffset < m_llWindowStart || llEnd > llWindowEnd) {
+      const size_t nWindow = static_cast<size_t>(
+          std::max<int64_t>(static_cast<int64_t>(nSize),
+                            std::min<int64_t>(kWalkWindowSize, m_llWalkLimit - llOffset)));
+      m_sWindow.resize(nWindow);
+      m_llWindowStart = llOffset;
+      if (!bReadAt(static_cast<uint64_t>(llOffset), m_sWindow.data(), nWindow)) {
+        DropWalkWindow();
+        return false;
+      }
+    }
+    std::memcpy(pData, m_sWindow.data() + (llOffset - m_llWindowStart), nSize);
+    return true;
+  }
   if (llOffset < m_llWalkLimit ||
       llEnd - m_llWalkLimit > static_cast<int64_t>(m_sWalkTail.size())) {
     return false;
@@ -98,6 +116,7 @@ int CFiscalJournal::iFirstRecord() {
   ReadHeader();
   stAreas.iRecordAreaEnd = stHeader.iRecordAreaEnd;
   stAreas.iRecordScanPos = kJournalRecordAreaOffset;
+  DropWalkWindow();
   m_sWalkTail.clear();
   m_llWalkLimit = kJournalRecordAreaOffset;
   if (m_eMode != eOpenMode::kNone) {

@@ -261,5 +261,63 @@ TEST(JournalDay, TheWalkPassesOverAStrayByteAndStopsWhereTheAreaOrTheFileEnds) {
   }
 }
 
+
+// The walk reads the file a window at a time. Over an area of several windows, led by 0 to 36
+// stray bytes so that some record meets a window's edge at each of its 37 bytes, every record
+// reads whole; and a write made in the middle of a walk is seen by the record it changed.
+TEST(JournalDay, AWalkOverALongAreaReadsEveryRecordAndSeesTheWritesMadeDuringIt) {
+  constexpr int kRecords = 2000;  // 74 KB of records
+  CJournalDisk disk;
+  CFiscalJournal journal;
+  CJournalDisk::Point(journal);
+  auto Totaliser = [](int32_t iCoo) {
+    stJournalTotaliser totaliser{};
+    totaliser.iCoo = iCoo;
+    std::strcpy(totaliser.szName, "LX");
+    std::strcpy(totaliser.szDate, "20240315");
+    std::strcpy(totaliser.szTime, "080000");
+    uint8_t abRecord[1 + kJournalTotaliserSize] = {'T'};
+    EncodeJournalTotaliser(totaliser, abRecord + 1);
+    return std::string(reinterpret_cast<const char*>(abRecord), sizeof abRecord);
+  };
+  std::string sRecords;
+  std::vector<std::string> records;
+  for (int i = 1; i <= kRecords; ++i) {
+    sRecords += Totaliser(i);
+    records.push_back("T coo=" + std::to_string(i) +
+                      R"( gnf=0 grg=0 cdc=0 crz=0 name="LX" date="20240315" time="080000")");
+  }
+  auto WriteArea = [&](const std::string& sArea) {
+    journal.iOpenJournal();
+    journal.bWriteAt(kJournalRecordAreaOffset, sArea.data(), sArea.size());
+    journal.ReadHeader();
+    journal.stHeader.iRecordAreaEnd =
+        kJournalRecordAreaOffset + static_cast<int32_t>(sArea.size());
+    journal.WriteHeader();
+    journal.CloseJournal();
+  };
+  for (size_t nLead = 0; nLead <= kJournalTotaliserSize; ++nLead) {
+    SCOPED_TRACE(std::to_string(nLead) + " stray bytes first");
+    WriteArea(std::string(nLead, '\x7F') + sRecords);
+    std::vector<std::string> expected(nLead, "? 0x7F");
+    expected.insert(expected.end(), records.begin(), records.end());
+    ASSERT_EQ(WalkLines(journal), expected);
+  }
+
+  WriteArea(sRecords);
+  journal.iOpenJournal();
+  int iTag = journal.iFirstRecord();
+  while (iTag == 'T' && journal.stTotaliser.iCoo != 1500) iTag = journal.iNextRecord();
+  ASSERT_EQ(iTag, 'T');
+  const std::string sChanged = Totaliser(77777);
+  journal.bWriteAt(kJournalRecordAreaOffset + 1500 * sChanged.size(), sChanged.data(),
+                   sChanged.size());
+  EXPECT_EQ(journal.iNextRecord(), 'T');
+  EXPECT_EQ(journal.stTotaliser.iCoo, 77777);
+  EXPECT_EQ(journal.iNextRecord(), 'T');
+  EXPECT_EQ(journal.stTotaliser.iCoo, 1502);
+  journal.CloseJournal();
+}
+
 }  // namespace
 }  // namespace norvane::test

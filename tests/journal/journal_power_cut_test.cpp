@@ -5,8 +5,11 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "journal/fiscal_journal.h"
 #include "journal/journal_test_support.h"
@@ -230,6 +233,141 @@ TEST(JournalPowerCut, AnInterruptedTransactionIsUndoneAndLoggedAtTheNextOpen) {
   EXPECT_EQ(disk.LogLines("transa\xE7\xE3o interrompida desfeita em"), 1);
   journal.ReadHeader();
   EXPECT_EQ(disk.LogLines("Jornada:"), 1);
+}
+
+// A write that fails in a commit is undone by the same object, which then marks the day in a
+// transaction of its own from the digest it carried out of the undoing; a cut at any change of
+// the commit, the undoing or the mark leaves the journal as it was or marked, with its tag
+// holding.
+TEST(JournalPowerCut, AFailedCommitIsUndoneAndMarkedWholeOrNotAtAll) {
+  CJournalDisk disk;
+  RunTransactionOfANewObject();
+  const std::string sBefore = disk.Journal();
+  std::string sMarked = sBefore;
+  sMarked.replace(460, 4, std::string("\x01\0\0\0", 4));
+  const auto pStart = disk.fs.Snapshot();
+  // The record, the first write of the journal, and the next write.
+  for (int iFail = 1; iFail <= 3; ++iFail) {
+    SCOPED_TRACE("write " + std::to_string(iFail) + " fails");
+    disk.fs.Restore(pStart);
+    ForEachCut(
+        disk,
+        [&] {
+          CFiscalJournal journal;
+          CJournalDisk::Point(journal);
+          disk.fs.FailWriteAfter(iFail);
+          RunTestTransaction(journal);
+          disk.fs.FailWriteAfter(0);
+        },
+        [&](CFiscalJournal& reopened) {
+          const std::string sJournal = disk.Journal();
+          EXPECT_TRUE(sJournal == sBefore || sJournal == sMarked);
+          EXPECT_EQ(reopened.iValid, 1);
+          EXPECT_TRUE(disk.TagHolds());
+        });
+  }
+}
+
+// One object carries the journal's digest from commit to commit. Whatever mix of appends,
+// writes past the end, overwrites of earlier bytes, failed commits, power cuts and reopens it
+// goes through, the journal holds what was written (or, after a cut, what was there before the
+// cut transaction) and its tag is the digest of the file as it stands.
+TEST(JournalPowerCut, TheTagFollowsTheFileThroughAnyMixOfCommitsFailuresAndCuts) {
+  constexpr int kSteps = 80;
+  for (uint32_t dwSeed = 1; dwSeed <= 3; ++dwSeed) {
+    SCOPED_TRACE("seed " + std::to_string(dwSeed));
+    CJournalDisk disk;
+    std::mt19937 rng(dwSeed);
+    auto Below = [&](size_t n) { return static_cast<size_t>(rng() % n); };
+    auto pJournal = std::make_unique<CFiscalJournal>();
+    CJournalDisk::Point(*pJournal);
+    std::string sModel = disk.Journal();
+    ASSERT_TRUE(disk.TagHolds());
+
+    struct stWrite {
+      uint64_t qwOffset;
+      std::string sBytes;
+    };
+    // Anywhere after the header, so that a failure's mark leaves the header as a decode and
+    // encode of it gives it back.
+    auto RandomWrite = [&](size_t nSize) {
+      stWrite write;
+      const size_t nLength = 1 + Below(400);
+      switch (Below(3)) {
+        case 0:
+          write.qwOffset = nSize;  // append
+          break;
+        case 1:
+          write.qwOffset = nSize + 1 + Below(200);  // past the end: zeros between
+          break;
+        default:
+          write.qwOffset = kJournalHeaderSize + Below(nSize - kJournalHeaderSize);
+          break;
+      }
+      for (size_t i = 0; i < nLength; ++i) write.sBytes += static_cast<char>(rng());
+      return write;
+    };
+    auto Apply = [](std::string& sFile, const stWrite& write) {
+      const size_t nEnd = static_cast<size_t>(write.qwOffset) + write.sBytes.size();
+      if (sFile.size() < nEnd) sFile.resize(nEnd, '\0');
+      sFile.replace(static_cast<size_t>(write.qwOffset), write.sBytes.size(), write.sBytes);
+    };
+    auto Reopen = [&] {
+      pJournal.reset();
+      pJournal = std::make_unique<CFiscalJournal>();
+      CJournalDisk::Point(*pJournal);
+    };
+
+    // The kinds of step, drawn alike; several writes come up twice as often as the others.
+    enum : size_t { kOneWrite, kSeveralWrites, kSeveralWritesAgain, kFailedWrite, kCut, kReopen };
+    for (int iStep = 0; iStep < kSteps; ++iStep) {
+      const size_t nKind = Below(kReopen + 1);
+      SCOPED_TRACE("step " + std::to_string(iStep) + ", kind " + std::to_string(nKind));
+      if (nKind == kReopen) {
+        Reopen();
+      } else {
+        std::vector<stWrite> writes;
+        std::string sAfter = sModel;
+        const size_t nWrites = nKind == kOneWrite ? 1 : 1 + Below(4);
+        for (size_t i = 0; i < nWrites; ++i) {
+          writes.push_back(RandomWrite(sAfter.size()));
+          Apply(sAfter, writes.back());
+        }
+        const size_t nFailAt = 1 + Below(3);  // the record, or a write of the journal or tag
+        const int64_t llCutAt = disk.fs.Events() + 1 + static_cast<int64_t>(Below(24));
+        // A failed commit is undone and the day marked inconsistent in a transaction of its
+        // own; half of them meet a cut as well, in the commit, its undoing or the mark.
+        std::string sMarked = sModel;
+        sMarked.replace(460, 4, std::string("\x01\0\0\0", 4));
+        if (nKind == kFailedWrite) disk.fs.FailWriteAfter(static_cast<int>(nFailAt));
+        if (nKind == kCut || (nKind == kFailedWrite && Below(2) == 0)) {
+          disk.fs.CutPowerAfter(llCutAt);
+        }
+        pJournal->iOpenJournal();
+        for (const auto& write : writes) {
+          ASSERT_TRUE(pJournal->bWriteAt(write.qwOffset, write.sBytes.data(), write.sBytes.size()));
+        }
+        pJournal->CloseJournal();
+        if (disk.fs.PowerIsCut()) {
+          disk.fs.FailWriteAfter(0);
+          disk.fs.Restart(static_cast<ePowerCut>(Below(3)), dwSeed + static_cast<uint32_t>(iStep));
+          Reopen();
+          const std::string sFound = disk.Journal();
+          ASSERT_TRUE(sFound == sModel || sFound == (nKind == kFailedWrite ? sMarked : sAfter))
+              << "cut after event " << llCutAt;
+          sModel = sFound;
+        } else {
+          disk.fs.CutPowerAfter(-1);
+          ASSERT_FALSE(disk.fs.WriteFailurePending());
+          sModel = nKind == kFailedWrite ? sMarked : sAfter;
+        }
+      }
+      ASSERT_TRUE(disk.Journal() == sModel) << disk.Journal().size() << " " << sModel.size();
+      ASSERT_EQ(pJournal->iValid, 1);
+      ASSERT_TRUE(disk.TagHolds());
+      ASSERT_FALSE(disk.bTransactionPending());
+    }
+  }
 }
 
 }  // namespace
