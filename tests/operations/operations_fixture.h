@@ -76,7 +76,10 @@ class CRecordingJournal : public IFiscalJournal {
                 std::to_string(bRotate));
   }
   int iIntegrityResult() const override { return iIntegrity; }
-  const char* szFinalCotepeFile() const override { return sFinalCotepe.c_str(); }
+  const char* szFinalCotepeFile() const override {
+    calls.push_back("FinalCotepeFile");
+    return sFinalCotepe.c_str();
+  }
   int iWriteTotaliser(const int32_t (&aiNumbers)[5], const char* szName, const char* szDate,
                       const char* szTime) override {
     std::string sLine = "WriteTotaliser " + Text(szName);
@@ -91,7 +94,7 @@ class CRecordingJournal : public IFiscalJournal {
     Note("UpsertPaymentTotal " + std::to_string(iReduction) + "|" + Text(szName) + "|" +
          std::to_string(llAmount));
   }
-  std::vector<std::string> calls;
+  mutable std::vector<std::string> calls;
   std::vector<std::string> dayHeader;
   int iOtherDay = 0;   // what iCheckDayComplete answers
   int iIntegrity = 0;  // what iIntegrityResult answers
