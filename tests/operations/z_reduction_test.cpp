@@ -12,6 +12,7 @@
 #include "fiscal_day_fixture.h"
 #include "link/link_api.h"
 #include "operations/output_sizes.h"
+#include "operations/reduction_journal.h"
 #include "sim/link_harness.h"
 
 namespace norvane::test {
@@ -205,6 +206,26 @@ TEST_F(ZReductionTest, TheRecordIsCollectedAroundTheReductionAndHandedOverWhole)
   ASSERT_GE(sLine.size(), kReductionLineSize);
   EXPECT_EQ(sLine.substr(kReductionCounterOffset, 6), "000046");
   EXPECT_EQ(m_memoryRuns.calls, (std::vector<std::string>{"GenerateFilesAfterReducaoZ"}));
+}
+
+TEST_F(ZReductionTest, TheTaxWalkKeepsTwentyFourEntriesAndCountsAtMostEighteen) {
+  std::vector<std::string> rows;
+  for (int i = 0; i < 20; ++i) {
+    rows.insert(rows.end(), {i % 2 == 0 ? "TA" : "SB", std::to_string(1000 + i), "7"});
+  }
+  m_sim.SetReply(0x0542, 0x0000, Reply(rows));
+  stReductionData record{};
+  stReductionJournal journal;
+  ASSERT_EQ(App().iCollectPreReductionData(record, journal), 0);
+  EXPECT_EQ(record.iTaxCount, 18);
+  EXPECT_STREQ(record.aTaxes[0].szCode, "T1000");
+  EXPECT_STREQ(record.aTaxes[1].szCode, "S1001");
+  EXPECT_STREQ(record.aTaxes[19].szCode, "S1019");
+  EXPECT_STREQ(record.aTaxes[20].szCode, "F    ");
+  EXPECT_STREQ(record.aTaxes[23].szCode, "FS   ") << "the walk ends with the record";
+  // The line the record becomes still holds every field at its place.
+  const std::string sLine = ReductionDataLine(record, "KV01000001");
+  EXPECT_EQ(sLine.size(), kReductionLineSize);
 }
 
 TEST_F(ZReductionTest, ARefusedReductionLeavesTheJournalAndTheRunsUntouched) {
