@@ -208,7 +208,11 @@ int CNorvaneApp::iAbrirJornada() {
   if (bJournalOn(*this)) {
     char szDate[kDateSize] = "";
     char szTime[kTimeSize] = "";
-    if (int iRead = iObterDataHoraUltimoDocumento(szDate, szTime)) return iRead;
+    if (int iRead = iObterDataHoraUltimoDocumento(szDate, szTime)) {
+      if (!bAlreadyOpen) return iRead;
+      RestoreReturnCode();
+      return 1;
+    }
     int iOtherDay = 0;
     pJournal->iCheckDayComplete(szDate, 0, &iOtherDay);
     if (bAlreadyOpen && iOtherDay == 0) {
