@@ -24,6 +24,7 @@ namespace norvane {
 struct stKorvaPaths;
 struct stPaymentTableFile;
 struct stCallFlow;
+struct stReductionJournal;
 
 constexpr size_t kLogLineSize = 5012;
 constexpr size_t kFolderTextSize = 1025;
@@ -245,6 +246,24 @@ class CNorvaneApp {
   int iObterEstadoMemoriaFiscal(char* szOut);
   int iObterEstadoMFD(char* szOut);
   int iObterEstadoMicrochaves(char* szOut);
+
+  // ---- The fiscal day (operations/x_reading.cpp, z_reduction.cpp, day_opening.cpp) ----
+  int iLeituraX();
+  // Prepares the printed X reading in the command object without sending it; 0.
+  int iLeituraXEX();
+  int iSalvarLeituraX(const char* szFile);
+  // Date DDMMYYYY and time HHMMSS (optional), the daylight-saving letter, the reduction number
+  // (5 bytes) and the trace the clock synchronisation appends to.
+  int iReducaoZ(const char* szDate, const char* szTime, char cDaylight, char* szNumber,
+                std::string& sTrace);
+  int iAbrirJornada();
+  void vSyncReductionClock(char (&szDate)[9], char (&szTime)[7], std::string& sTrace);
+  int iResetPrinter();
+  int iMonthChangeMFReading();
+  // The collections of the reduction's record (operations/reduction_collect.cpp); the journal
+  // records of the first are kept in journal until the printer has accepted the reduction.
+  int iCollectPreReductionData(stReductionData& record, stReductionJournal& journal);
+  int iCollectPostReductionData(stReductionData& record, int iCountersResult);
 
   // ---- Z-reduction data record (operations/reduction_data.cpp) ----
   // Writes the record's line into "LReductionData.dat" of the printer folder; 0, or 1 when the
@@ -712,6 +731,11 @@ class CNorvaneApp {
 
  private:
   void ClearMembers();
+  // The reduction's printer reset: logo off, reset, poll until the printer answers, logo back.
+  void RunResetSequence();
+  // The left-over journal day turned into its files, and the new day's header.
+  int iGenerateLeftOverDay();
+  void WriteDayHeader();
   int iSetSwitch(int iItem, int iValue);
   int iReadSerialForFolder(char* szSerial, size_t nSize);
 

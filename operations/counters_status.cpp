@@ -4,6 +4,7 @@
 #include "link/link_api.h"
 #include "operations/operation_support.h"
 #include "operations/output_sizes.h"
+#include "operations/reduction_data.h"
 
 namespace norvane {
 
@@ -18,8 +19,6 @@ constexpr uint16_t kNeedsRefreshBit = 0x0002;
 constexpr uint16_t kPaperOrMechanismBits = 0x0020 | 0x0040;
 constexpr uint16_t kSlipBusyBit = 0x0200;
 constexpr uint16_t kDocumentStateMask = 0x000F;
-constexpr int kCounters = 14;
-constexpr int kCounterWidth = 6;
 constexpr int kGrandTotalWidth = 18;
 constexpr int kStatusBits = 16;
 
@@ -108,7 +107,9 @@ int CNorvaneApp::iObterContadores(char* szOut) {
   int iResult = iRunJudged(*this, 6, 16, Selector(0), reply, eResultPolicy::kBusyPassedOn);
   if (iResult != 0) return iResult;
   COutputText out(szOut, kCountersSize);
-  for (int i = 0; i < kCounters; ++i) out.Number(iSlotNumber(reply.aszCounter[i]), kCounterWidth);
+  for (int i = 0; i < kCounterCount; ++i) {
+    out.Number(iSlotNumber(reply.aszCounter[i]), static_cast<int>(kCounterTextWidth));
+  }
   return 0;
 }
 

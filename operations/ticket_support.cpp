@@ -8,6 +8,7 @@
 #include "frame/number_routines.h"
 #include "frame/text_routines.h"
 #include "operations/output_sizes.h"
+#include "operations/reduction_data.h"
 #include "operations/ticket_sizes.h"
 
 namespace norvane {
@@ -18,8 +19,6 @@ constexpr int kRefusedClass = 7;
 constexpr size_t kTaxRowLength = 23;
 constexpr size_t kPaymentRowLength = 44;
 constexpr size_t kPaymentNameWidth = 15;
-constexpr size_t kCounterWidth = 6;
-constexpr size_t kCcfFrom = 7 * kCounterWidth;
 constexpr size_t kRescaledSize = 51;  // 50 characters
 constexpr int kCentsDecimals = 2;
 constexpr int kSpreadUpdateBFromBuild = 300;
@@ -42,11 +41,11 @@ int iReadTicketCounters(CNorvaneApp& app, stTicketCounters& counters) {
   int iResult = app.iObterContadores(szCounters);
   if (iResult != 0) return iResult;
   std::string_view text(szCounters);
-  counters.iCoo = iNumberOf(Piece(text, 0, kCounterWidth));
-  counters.iCcf = iNumberOf(Piece(text, kCcfFrom, kCounterWidth));
-  counters.iNonFiscal = iNumberOf(Piece(text, 3 * kCounterWidth, kCounterWidth));
-  counters.iFifth = iNumberOf(Piece(text, 4 * kCounterWidth, kCounterWidth));
-  counters.iSeventh = iNumberOf(Piece(text, 6 * kCounterWidth, kCounterWidth));
+  counters.iCoo = iNumberOf(CounterText(text, eCounter::kCOO));
+  counters.iCcf = iNumberOf(CounterText(text, eCounter::kCCF));
+  counters.iNonFiscal = iNumberOf(CounterText(text, eCounter::kGNF));
+  counters.iFifth = iNumberOf(CounterText(text, eCounter::kCDC));
+  counters.iSeventh = iNumberOf(CounterText(text, eCounter::kGRG));
   return 0;
 }
 

@@ -28,6 +28,13 @@ echo
 echo
 "$build/examples/split_cotepe"
 echo
+"$build/examples/fiscal_day"
+echo
+for f in "$root"/CF/Logs/kolog_*.txt; do
+  echo "== The Z reduction's trace line (the printer time it took):"
+  tr -d '\r' < "$f" | grep -a 'PcT ' || echo "(none: the caller gave the date and time)"
+done
+echo
 for f in "$root"/CF/Logs/kolog_*.txt; do
   echo "== Day log $f (CR LF line ends shown as lines):"
   tr -d '\r' < "$f"

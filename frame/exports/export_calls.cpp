@@ -1,7 +1,9 @@
 #include "frame/exports/export_calls.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace norvane {
 
@@ -10,6 +12,11 @@ namespace {
 constexpr int kReadingModeToBuffer = 0x08;
 constexpr unsigned kReplyLoggedWhole = 200;
 constexpr unsigned kReplyEndLogged = 100;
+constexpr size_t kZDateField = 44;
+constexpr size_t kZTimeField = 36;
+constexpr int32_t kZDateRefused = 0x0201;
+constexpr int32_t kZTimeRefused = 0x0302;
+constexpr size_t kReductionNumberSize = 5;
 
 }  // namespace
 
@@ -74,6 +81,47 @@ void LogReadingResult(CNorvaneApp& app, int iResult, int iMode, const char* szRe
       "BYTES DA RESPOSTA. ..\n%.*s\", \"%d\"}",
       iResult, static_cast<int>(std::min<size_t>(nShown, kReplyEndLogged)), szReply,
       static_cast<int>(nShown - nTailStart), szReply + nTailStart, static_cast<int>(uLength));
+}
+
+char DaylightLetter(int iChoice) {
+  if (iChoice == 0) return 's';
+  if (iChoice == 1) return 'e';
+  return 'x';
+}
+
+int iReducaoZCall(CNorvaneApp& app, stCallFlow& flow, const char* szDate, const char* szTime,
+                  char cDaylight, char* szReduction) {
+  std::string sTrace;
+  int iResult = app.iReducaoZ(szDate, szTime, cDaylight, szReduction, sTrace);
+  std::snprintf(flow.szTrace, sizeof flow.szTrace, "%s", sTrace.c_str());
+  return iResult;
+}
+
+int iReducaoZCopiedCall(CNorvaneApp& app, stCallFlow& flow, const char* szDate,
+                        const char* szTime, int iDaylight, char* szReduction) {
+  char szDateField[kZDateField] = {};
+  char szTimeField[kZTimeField] = {};
+  if (szDate != nullptr) {
+    if (std::strlen(szDate) >= sizeof szDateField) {
+      app.SetStatusAll({.iParamError = kZDateRefused});
+      return 1;
+    }
+    std::strcpy(szDateField, szDate);
+  }
+  if (szTime != nullptr) {
+    if (std::strlen(szTime) >= sizeof szTimeField) {
+      app.SetStatusAll({.iParamError = kZTimeRefused});
+      return 1;
+    }
+    std::strcpy(szTimeField, szTime);
+  }
+  return iReducaoZCall(app, flow, szDateField, szTimeField, DaylightLetter(iDaylight),
+                       szReduction);
+}
+
+int iReducaoZNowCall(CNorvaneApp& app, stCallFlow& flow, int iDaylight) {
+  char szReduction[kReductionNumberSize] = "";
+  return iReducaoZCall(app, flow, "", "", DaylightLetter(iDaylight), szReduction);
 }
 
 }  // namespace norvane

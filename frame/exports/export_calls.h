@@ -36,4 +36,18 @@ int iObterArquivoBinarioMFDCall(CNorvaneApp& app, const char* szFile);
 void LogReadingResult(CNorvaneApp& app, int iResult, int iMode, const char* szReply,
                       const unsigned int* puLength, int iReplySize);
 
+// The daylight-saving letter of the Z families that take a choice: 0 gives s, 1 e, any other x.
+char DaylightLetter(int iChoice);
+
+// The Z reduction as the Z frame runs it: what the clock synchronisation appends goes into the
+// frame's trace line.
+int iReducaoZCall(CNorvaneApp& app, stCallFlow& flow, const char* szDate, const char* szTime,
+                  char cDaylight, char* szReduction);
+// The same with the date and time copied into fields of 44 and 36 bytes: a longer text is
+// refused with the reduction's own parameter error (0x0201, 0x0302) and nothing is sent.
+int iReducaoZCopiedCall(CNorvaneApp& app, stCallFlow& flow, const char* szDate,
+                        const char* szTime, int iDaylight, char* szReduction);
+// With an empty date and time and a reduction number of its own, not returned.
+int iReducaoZNowCall(CNorvaneApp& app, stCallFlow& flow, int iDaylight);
+
 }  // namespace norvane

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,9 +28,84 @@ class CRecordingJournal : public IFiscalJournal {
     paths.push_back({szDataFolder, szPrinterFolder, szPrinterTempFolder, szJournalFile});
     return 0;
   }
-  void SetIssDiscountFlag(int32_t iFlag) override { issDiscountFlags.push_back(iFlag); }
+  void SetIssDiscountFlag(int32_t iFlag) override {
+    issDiscountFlags.push_back(iFlag);
+    Note("SetIssDiscountFlag " + std::to_string(iFlag));
+  }
   std::vector<std::vector<std::string>> paths;
   std::vector<int32_t> issDiscountFlags;
+
+  // The day's calls, each as one line: the name and its arguments joined by "|".
+  void SetPrinterFamily(int32_t iFamily) override {
+    Note("SetPrinterFamily " + std::to_string(iFamily));
+  }
+  int iSetPafCode(const char* szCode) override { return Note("SetPafCode " + Text(szCode)); }
+  int iSetDayDate(const char* szDate) override { return Note("SetDayDate " + Text(szDate)); }
+  int iWriteDayHeader(const char* const (&aszFields)[18]) override {
+    dayHeader.assign(std::begin(aszFields), std::end(aszFields));
+    return Note("WriteDayHeader");
+  }
+  int iWriteRzTotals(const char* szGrandTotal, const char* szCounters, const char* szGrossSale,
+                     const char* szReductionCounter) override {
+    return Note("WriteRzTotals " + Text(szGrandTotal) + "|" + Text(szCounters) + "|" +
+                Text(szGrossSale) + "|" + Text(szReductionCounter));
+  }
+  int iWriteCounters(const char* const (&aszFields)[13]) override {
+    std::string sLine = "WriteCounters";
+    for (const char* sz : aszFields) sLine += (sLine.size() == 13 ? " " : "|") + Text(sz);
+    return Note(sLine);
+  }
+  int iSetRzNumber(int32_t iNumber) override {
+    return Note("SetRzNumber " + std::to_string(iNumber));
+  }
+  void SetSoftwareDateTime(const char* szDate, const char* szTime) override {
+    Note("SetSoftwareDateTime " + Text(szDate) + "|" + Text(szTime));
+  }
+  void SetUserDateTimes(const char* szDate, const char* szTime, const char* szCro) override {
+    Note("SetUserDateTimes " + Text(szDate) + "|" + Text(szTime) + "|" + Text(szCro));
+  }
+  int iCheckDayComplete(const char* szDate, int iFlag, int* piOtherDay) override {
+    Note("CheckDayComplete " + Text(szDate) + "|" + std::to_string(iFlag));
+    if (piOtherDay) *piOtherDay = iOtherDay;
+    return 0;
+  }
+  int iGenerateFiles(const char* szMfDumpPath, int bCat52, int bPafEcf, int bSintegra,
+                     int bRjSser16, int bRotate) override {
+    return Note("GenerateFiles " + Text(szMfDumpPath) + "|" + std::to_string(bCat52) +
+                std::to_string(bPafEcf) + std::to_string(bSintegra) + std::to_string(bRjSser16) +
+                std::to_string(bRotate));
+  }
+  int iIntegrityResult() const override { return iIntegrity; }
+  const char* szFinalCotepeFile() const override {
+    calls.push_back("FinalCotepeFile");
+    return sFinalCotepe.c_str();
+  }
+  int iWriteTotaliser(const int32_t (&aiNumbers)[5], const char* szName, const char* szDate,
+                      const char* szTime) override {
+    std::string sLine = "WriteTotaliser " + Text(szName);
+    for (int32_t i : aiNumbers) sLine += "|" + std::to_string(i);
+    return Note(sLine + "|" + Text(szDate) + "|" + Text(szTime));
+  }
+  void UpsertNonFiscalTotal(int32_t iReduction, const char* szName, int64_t llAmount) override {
+    Note("UpsertNonFiscalTotal " + std::to_string(iReduction) + "|" + Text(szName) + "|" +
+         std::to_string(llAmount));
+  }
+  void UpsertPaymentTotal(int32_t iReduction, const char* szName, int64_t llAmount) override {
+    Note("UpsertPaymentTotal " + std::to_string(iReduction) + "|" + Text(szName) + "|" +
+         std::to_string(llAmount));
+  }
+  mutable std::vector<std::string> calls;
+  std::vector<std::string> dayHeader;
+  int iOtherDay = 0;   // what iCheckDayComplete answers
+  int iIntegrity = 0;  // what iIntegrityResult answers
+  std::string sFinalCotepe = "cotepe.txt";
+
+ private:
+  static std::string Text(const char* sz) { return sz != nullptr ? sz : "(null)"; }
+  int Note(const std::string& sLine) {
+    calls.push_back(sLine);
+    return 0;
+  }
 };
 
 // Every update of the segmented cache, by name, in order.
@@ -60,7 +136,10 @@ class CRecordingMemoryRuns : public IMemoryRuns {
   int iObterArquivoMFD(const char*, const char*, int, const char*) override {
     return Note("ObterArquivoMFD");
   }
-  int iDownloadMFIncrement(const char*) override { return Note("DownloadMFIncrement"); }
+  int iDownloadMFIncrement(const char* szFile) override {
+    downloads.push_back(szFile);
+    return Note("DownloadMFIncrement");
+  }
   int iWriteReductionDataFromMirror(const char*) override {
     return Note("WriteReductionDataFromMirror");
   }
@@ -69,6 +148,7 @@ class CRecordingMemoryRuns : public IMemoryRuns {
     return Note("GenerateFilesAfterReducaoZ");
   }
   std::vector<stReductionData> generated;  // the records handed to the after-reduction run
+  std::vector<std::string> downloads;      // the files of iDownloadMFIncrement
   std::vector<std::string> calls;
   int iResult = 0;
 

@@ -1,0 +1,27 @@
+/* A fiscal day through the exported functions: open the port, open the day, print an X
+ * reading, and close the day with a Z reduction whose date and time the library takes from the
+ * printer clock (the trace of that synchronisation is the line before the reduction's "HLO"
+ * line in the day log). */
+#include <stdio.h>
+
+#include "norvane.h"
+
+static int Show(const char* szCall, int iResult) {
+  printf("%s -> %d\n", szCall, iResult);
+  return iResult;
+}
+
+int main(void) {
+  char szReduction[5] = "";
+  int iFailures = 0;
+
+  KORVA_Log("Logs", 1);
+  if (Show("KORVA_Serial_Abrir_Porta(9600, COM1)", KORVA_Serial_Abrir_Porta(9600, 1)) != 0) return 1;
+  iFailures += Show("KORVA_RelatorioFiscal_Abrir_Jornada", KORVA_RelatorioFiscal_Abrir_Jornada()) != 0;
+  iFailures += Show("KORVA_RelatorioFiscal_LeituraX", KORVA_RelatorioFiscal_LeituraX()) != 0;
+  iFailures += Show("KORVA_RelatorioFiscal_ReducaoZ(\"\", \"\", 'x')",
+                    KORVA_RelatorioFiscal_ReducaoZ("", "", 'x', szReduction)) != 0;
+  printf("  reduction number: %s\n", szReduction);
+  Show("KORVA_Serial_Fechar_Porta", KORVA_Serial_Fechar_Porta());
+  return iFailures == 0 ? 0 : 1;
+}

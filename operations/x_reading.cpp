@@ -1,0 +1,224 @@
+// The X reading: printed, prepared without sending, or returned block by block into a file
+// (with the closing lines of build 269).
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "frame/library_log.h"
+#include "frame/norvane_app.h"
+#include "frame/param_validator.h"
+#include "frame/text_routines.h"
+#include "link/classic_records.h"
+#include "operations/operation_support.h"
+#include "operations/output_sizes.h"
+#include "operations/reduction_data.h"
+#include "operations/ticket_support.h"
+#include "platform/env.h"
+#include "platform/file_stream.h"
+#include "platform/paths.h"
+
+namespace norvane {
+
+namespace {
+
+constexpr int32_t kSpreadStepBFromBuild = 300;
+constexpr int32_t kFooterBuild = 269;
+constexpr int32_t kSelectorPrinted = 0;
+constexpr int32_t kSelectorFirstBlock = 1;
+constexpr int32_t kSelectorNextBlock = 3;
+constexpr int kReductionsInMemory = 3000;
+constexpr size_t kCodeWordLength = 10;
+// A printer that keeps announcing blocks cannot hold the reading forever.
+constexpr int kMaxBlocks = 100000;
+constexpr std::string_view kPaymentsHeading = "MEIOS DE PAGAMENTO";
+constexpr const char* kBrand = "KORVA";
+
+constexpr const char* kFooterFormat =
+    "Comprovante N\xE3o Emitido:                            %4.4s\n"
+    "Tempo Emitindo Doc. Fiscal:                     %8.8s\n"
+    "Tempo Operacional:                              %8.8s\n"
+    "Qtd. Redu\xE7\xF5" "es Restantes:                            %4.4d\n"
+    "N\xFAmero s\xE9rie MFD:                   %20.20s\n"
+    "--------------------------------------------------------\n"
+    "%-20s                %20.20s\n"
+    "ECF-IF VERS\xC3O:%8.8s %s%s                   %s%s%s%s\n"
+    "%s                   %2.2s/%2.2s/%4.4s %2.2s:%2.2s:%2.2s\n"
+    "FAB:%20.20s                              BR";
+
+std::string LettersAndDigits(std::string_view text) {
+  std::string s(text);
+  vKeepAlnum(s.data());
+  return s.c_str();
+}
+
+// A block's text in the caller's page.
+std::string TranslatedBlock(CNorvaneApp& app, std::string_view printerText) {
+  std::string s(printerText.size() + 1, '\0');
+  CopyFromPrinterPage(app, printerText, s.data(), s.size());
+  s.resize(std::strlen(s.c_str()));
+  return s;
+}
+
+// The closing lines of build 269: 0 with the text, or 1 at the first failing query (or a GT
+// code word that does not code every digit).
+int iFooter(CNorvaneApp& app, std::string& sFooter) {
+  char szCounters[kCountersSize] = "";
+  char szTimes[kOperatingTimesSize] = "";
+  char szPrinterData[kPrinterDataSize] = "";
+  char szOperator[kOperatorSize] = "";
+  char szDate[kDateSize] = "";
+  char szTime[kTimeSize] = "";
+  char szEcfStore[kEcfStoreNumberSize] = "";
+  char szGrandTotal[kGrandTotalSize] = "";
+  char szCodeWord[kGtCodeSize] = "";
+  if (app.iObterContadores(szCounters) != 0 || app.iObterTemposOperacionais(szTimes) != 0 ||
+      app.iObterDadosImpressora(szPrinterData) != 0 || app.iObterOperador(szOperator) != 0 ||
+      app.iGetPrinterDateTime(szDate, szTime) != 0 || app.iObterNumeroECFLoja(szEcfStore) != 0 ||
+      app.iObterGT(szGrandTotal) != 0 || app.iObterCodigoGT(szCodeWord) != 0) {
+    return 1;
+  }
+  if (std::strlen(szCodeWord) != kCodeWordLength) {
+    LibraryLogf("Leitura X: palavra de codificacao do GT invalida (%zu caracteres)",
+                std::strlen(szCodeWord));
+    return 1;
+  }
+  std::string sCoded(szGrandTotal);
+  for (char& c : sCoded) {
+    if (c >= '0' && c <= '9') c = szCodeWord[c - '0'];
+  }
+
+  std::string_view counters(szCounters);
+  const std::string sNotIssued(Piece(CounterText(counters, eCounter::kNotIssued), 2, 4));
+  const int iReductions = iNumberOf(Piece(CounterText(counters, eCounter::kCRZ), 2, 4));
+  // More reductions than the memory holds leave none, not a negative count.
+  const int iLeft = iReductions < kReductionsInMemory ? kReductionsInMemory - iReductions : 0;
+  std::string_view times(szTimes);
+  const std::string sIssuing(Piece(times, 0, 8));
+  const std::string sOperating(Piece(times, 8, 8));
+  std::string_view data(szPrinterData);
+  const std::string sSerial(Piece(data, 0, 20));
+  const std::string sMfdSerial(Piece(data, 20, 20));
+  const std::string sModel(Piece(data, 60, 20));
+  const std::string sVersion(Piece(data, 100, 8));
+  std::string_view ecfStore(szEcfStore);
+  const std::string sEcf = LettersAndDigits(Piece(ecfStore, 0, 3));
+  const std::string sStore = LettersAndDigits(Piece(ecfStore, 3, 4));
+  std::string_view date(szDate);  // YYYYMMDD
+  const std::string sDay(Piece(date, 6, 2)), sMonth(Piece(date, 4, 2)), sYear(Piece(date, 0, 4));
+  std::string_view time(szTime);
+  const std::string sHours(Piece(time, 0, 2)), sMinutes(Piece(time, 2, 2));
+  const std::string sSeconds(Piece(time, 4, 2));
+
+  // Every piece is bounded by its query's output size, so the lines fit.
+  char szFooter[2048];
+  std::snprintf(szFooter, sizeof szFooter, kFooterFormat, sNotIssued.c_str(), sIssuing.c_str(),
+                sOperating.c_str(), iLeft, sMfdSerial.c_str(), kBrand, sModel.c_str(),
+                sVersion.c_str(), sEcf.empty() ? "" : "ECF:", sEcf.c_str(),
+                sStore.empty() ? "" : "LJ:", sStore.c_str(), szOperator[0] == 0 ? "" : "\nOPR:",
+                szOperator, sCoded.c_str(), sDay.c_str(), sMonth.c_str(), sYear.c_str(),
+                sHours.c_str(), sMinutes.c_str(), sSeconds.c_str(), sSerial.c_str());
+  sFooter = szFooter;
+  return 0;
+}
+
+// The saved reading's file: written in binary under a temporary name beside it, moved into
+// place only when complete; removed on every other way out.
+class CBinaryOutput {
+ public:
+  ~CBinaryOutput() {
+    if (m_stream.IsOpen()) m_stream.Close();
+    if (!m_sTemp.empty()) Env()->DeleteFile(m_sTemp);
+  }
+  bool bOpen(const char* szPath) {
+    m_sFinal = HostPath(szPath);
+    m_sTemp = m_sFinal + ".partial";
+    if (m_stream.OpenHost(m_sTemp, "wb")) return true;
+    m_sTemp.clear();
+    return false;
+  }
+  bool bWrite(std::string_view text) {
+    return m_bGood = m_bGood && (text.empty() || m_stream.Write(text.data(), text.size()));
+  }
+  bool bCommit() {
+    bool bOk = m_bGood && m_stream.Sync();
+    bOk = m_stream.Close() && bOk;
+    if (!bOk || !Env()->RenameFile(m_sTemp, m_sFinal)) return false;
+    m_sTemp.clear();
+    return true;
+  }
+
+ private:
+  CFileStream m_stream;
+  std::string m_sFinal;
+  std::string m_sTemp;
+  bool m_bGood = true;
+};
+
+}  // namespace
+
+int CNorvaneApp::iLeituraX() {
+  if (int iResult = iKnowFirmwareBuild(*this)) return iResult;
+  if (iFirmwareBuild < kSpreadStepBFromBuild) pSpreadCache->iUpdateBeforeLeituraX();
+  auto pReply = std::make_unique<stReportReply>();
+  int iResult = iRunJudged(*this, 3, 1, Selector(kSelectorPrinted), *pReply,
+                           eResultPolicy::kBusyPassedOn);
+  if (iResult != 0) return iResult;
+  UpdateSpreadCacheAfterDocument(*this);
+  if (!bJournalOn(*this)) return iStatusFixupCounters(*this);
+
+  char szDate[kDateSize] = "";
+  char szTime[kTimeSize] = "";
+  if (int iRead = iObterDataHoraUltimoDocumento(szDate, szTime)) return iRead;
+  stTicketCounters counters;
+  if (int iRead = iReadTicketCounters(*this, counters)) return iRead;
+  const int32_t aiNumbers[5] = {counters.iCoo, 0, 0, 0, 0};
+  pJournal->iWriteTotaliser(aiNumbers, "LX", szDate, szTime);
+  return 0;
+}
+
+int CNorvaneApp::iLeituraXEX() {
+  // Prepared only: the block lives as long as the command object may point at it.
+  static const stTextParams kPrinted = Selector(kSelectorPrinted);
+  command.SetGroup(3);
+  command.SetCode(1);
+  command.SetParams(&kPrinted);
+  command.SetReply(nullptr);
+  return 0;
+}
+
+int CNorvaneApp::iSalvarLeituraX(const char* szFile) {
+  CArgumentCheck check(*this);
+  if (!check.bCheck(1, szFile, kCheckNotEmpty)) return 1;
+  if (int iResult = iKnowFirmwareBuild(*this)) return iResult;
+
+  auto pReply = std::make_unique<stReportReply>();
+  if (iRunCommand(*this, 3, 1, Selector(kSelectorFirstBlock), *pReply) != kLinkOk) return 1;
+  // A refusal without text is no reading: no file.
+  if (pReply->words.wReturnCode != 0 && SlotText(pReply->szText).empty()) return 1;
+
+  CBinaryOutput file;
+  if (!file.bOpen(szFile)) return 1;
+  if (!file.bWrite(TranslatedBlock(*this, SlotText(pReply->szText)))) return 1;
+  for (int iBlock = 1; pReply->iMoreBlocks == 1; ++iBlock) {
+    if (iBlock == kMaxBlocks) {
+      LibraryLogf("Leitura X: mais de %d blocos; leitura interrompida", kMaxBlocks);
+      return 1;
+    }
+    *pReply = stReportReply{};
+    if (iRunCommand(*this, 3, 1, Selector(kSelectorNextBlock), *pReply) != kLinkOk) return 1;
+    std::string_view printerText = SlotText(pReply->szText);
+    if (!file.bWrite(TranslatedBlock(*this, printerText))) return 1;
+    if (iFirmwareBuild == kFooterBuild && printerText.find(kPaymentsHeading) != std::string::npos) {
+      break;
+    }
+  }
+  if (iFirmwareBuild == kFooterBuild) {
+    std::string sFooter;
+    if (iFooter(*this, sFooter) != 0 || !file.bWrite(sFooter)) return 1;
+  }
+  return file.bCommit() ? 0 : 1;
+}
+
+}  // namespace norvane

@@ -1,0 +1,200 @@
+// The Z reduction: the drift check of the caller's date and time, the collection of the day's
+// record, the optional printer reset, the clock synchronisation that fills a missing date and
+// time, the reduction command, and what follows it (journal records, the record file, the
+// after-reduction run, the segmented cache).
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "frame/clock_routines.h"
+#include "frame/library_log.h"
+#include "frame/norvane_app.h"
+#include "frame/param_validator.h"
+#include "link/classic_records.h"
+#include "link/link_api.h"
+#include "operations/operation_support.h"
+#include "operations/output_sizes.h"
+#include "operations/reduction_data.h"
+#include "operations/reduction_journal.h"
+#include "platform/env.h"
+
+namespace norvane {
+
+namespace {
+
+constexpr int32_t kSpreadStepBFromBuild = 300;
+constexpr int kDriftMarginSeconds = 5;
+constexpr int64_t kResetPollMs = 50000;
+constexpr uint32_t kAheadPauseMs = 5000;
+constexpr int64_t kClockStepSeconds = 5;
+constexpr int64_t kDaylightShift = 3600;
+constexpr size_t kDaySecondFlagAt = 65;  // the second of the day data's three flags
+constexpr int kItemDaylightSaving = 2;
+
+constexpr uint32_t kBitDateTime = 0x01;
+constexpr uint32_t kBitDaylightOn = 0x02;
+constexpr uint32_t kBitDaylightOff = 0x04;
+
+// The trace's "%ld" values: the low 32 bits of a second count.
+long Low32(int64_t llSeconds) { return static_cast<long>(static_cast<int32_t>(llSeconds)); }
+
+void AppendTrace(std::string& sTrace, const char* szFormat, long lValue) {
+  char sz[64];
+  std::snprintf(sz, sizeof sz, szFormat, lValue);
+  sTrace += sz;
+}
+
+// A DDMMYYYYHHMMSS text as local calendar fields; false when it is not of that form.
+bool bClockFields(std::string_view clock, stLocalTime& t) {
+  if (clock.size() != 14 || clock.find_first_not_of("0123456789") != std::string_view::npos) {
+    return false;
+  }
+  t.iDay = iNumberOf(clock.substr(0, 2));
+  t.iMonth = iNumberOf(clock.substr(2, 2));
+  t.iYear = iNumberOf(clock.substr(4, 4));
+  t.iHour = iNumberOf(clock.substr(8, 2));
+  t.iMinute = iNumberOf(clock.substr(10, 2));
+  t.iSecond = iNumberOf(clock.substr(12, 2));
+  return t.iMonth >= 1 && t.iMonth <= 12 && t.iDay >= 1 && t.iDay <= 31;
+}
+
+template <size_t N>
+void CopyAtMost(char (&szOut)[N], const char* szText) {
+  szOut[0] = '\0';
+  if (szText != nullptr) std::snprintf(szOut, N, "%.*s", static_cast<int>(N - 1), szText);
+}
+
+}  // namespace
+
+void CNorvaneApp::vSyncReductionClock(char (&szDate)[9], char (&szTime)[7], std::string& sTrace) {
+  if (szDate[0] != '\0' && szTime[0] != '\0') return;
+  CEnv* pEnv = Env();
+  const int64_t llPc = pEnv->WallClockMs() / 1000;
+  AppendTrace(sTrace, "PcT %ld", Low32(llPc));
+  char szClock[kDateTimeSize] = "";
+  stLocalTime clock;
+  if (iObterHoraRelogio(szClock) != 0 || !bClockFields(szClock, clock)) return;
+  int64_t llRtc = pEnv->MakeLocalTime(clock);
+  if (pEnv->LocalTime(llRtc).bDaylight) {
+    llRtc -= kDaylightShift;
+    sTrace += "\t\tisdst_deactivated";
+  }
+  AppendTrace(sTrace, "\t\tRtcT %ld", Low32(llRtc));
+  int64_t llNew = llRtc + kClockStepSeconds;
+  if (llRtc > llPc) {
+    vWaitTicks(kAheadPauseMs);
+    llNew = llRtc;
+  }
+  AppendTrace(sTrace, "\t\tNewRtcT %ld", Low32(llNew));
+  const stLocalTime moved = pEnv->LocalTime(llNew);
+  if (moved.iYear < 0 || moved.iYear > 9999) return;
+  char szText[32];
+  std::snprintf(szText, sizeof szText, "%02d%02d%04d", moved.iDay, moved.iMonth, moved.iYear);
+  std::snprintf(szDate, sizeof szDate, "%.8s", szText);
+  std::snprintf(szText, sizeof szText, "%02d%02d%02d", moved.iHour, moved.iMinute, moved.iSecond);
+  std::snprintf(szTime, sizeof szTime, "%.6s", szText);
+}
+
+int CNorvaneApp::iResetPrinter() {
+  stReply reply{};
+  int iResult = iRunJudged(*this, 9, 1, Selector(0), reply, eResultPolicy::kFailureIsOne);
+  return iResult == 0 ? 0 : 1;
+}
+
+void CNorvaneApp::RunResetSequence() {
+  const int32_t iResets = stSettings_.iResetCount;
+  if (iResets > 0) {
+    LibraryLogLine("Desabilitando o logotipo do ECF.");
+    iConfigHabilitaLogotipoEX(0);
+  }
+  LibraryLogLine("Enviando comando de reset da impressora.");
+  iResetPrinter();
+  // Until the printer answers again, never longer than the poll's limit.
+  const int64_t llStart = Env()->MonotonicMs();
+  char szCounters[kCountersSize] = "";
+  while (iObterContadores(szCounters) != 0 && Env()->MonotonicMs() - llStart < kResetPollMs) {
+  }
+  LibraryLogLine("Habilitando o logotipo do ECF.");
+  iConfigHabilitaLogotipoEX(iResets);
+}
+
+int CNorvaneApp::iReducaoZ(const char* szDate, const char* szTime, char cDaylight,
+                           char* szNumber, std::string& sTrace) {
+  stReductionData record{};
+  CArgumentCheck check(*this);
+  const bool bDatePointer = szDate != nullptr;
+  const bool bTimePointer = szTime != nullptr;
+  if (!check.bCheck(1, szDate, kCheckDateOrEmpty) || !check.bCheck(2, szTime, kCheckTimeOrEmpty) ||
+      !check.bPresent(3, szNumber)) {
+    return 1;
+  }
+  char szWorkDate[9];
+  char szWorkTime[7];
+  CopyAtMost(szWorkDate, szDate);
+  CopyAtMost(szWorkTime, szTime);
+  if (szWorkDate[0] != '\0' && szWorkTime[0] != '\0') {
+    // An unreadable clock leaves the caller's date and time as given.
+    char szClock[kDateTimeSize] = "";
+    if (iObterHoraRelogio(szClock) == 0) {
+      vCheckClockDrift(szWorkDate, sizeof szWorkDate, szWorkTime, sizeof szWorkTime, szClock,
+                       kDriftMarginSeconds);
+    }
+  }
+  if (int iResult = iKnowFirmwareBuild(*this)) return iResult;
+
+  stReductionJournal journal;
+  bool bFailed = iCollectPreReductionData(record, journal) != 0;
+
+  if (stSettings_.bEfetuaReset) {
+    char szDay[kDayDataSize] = "";
+    if (iObterDadosJornada(szDay) == 0 && std::strlen(szDay) > kDaySecondFlagAt &&
+        szDay[kDaySecondFlagAt] == '0') {
+      RunResetSequence();
+    }
+  }
+
+  vSyncReductionClock(szWorkDate, szWorkTime, sTrace);
+
+  uint32_t uBits = 0;
+  if (bDatePointer && bTimePointer && szWorkDate[0] != '\0' && szWorkTime[0] != '\0') {
+    uBits |= kBitDateTime;
+  }
+  int32_t iDaylight = 2;
+  if (cDaylight == 'E' || cDaylight == 'e') iDaylight = 1;
+  if (cDaylight == 'S' || cDaylight == 's') iDaylight = 0;
+  stSettings_.iHorariodeVerao = iDaylight;
+  iSaveSetting(kItemDaylightSaving);
+  if (iDaylight == 1) uBits |= kBitDaylightOn;
+  if (iDaylight == 0) uBits |= kBitDaylightOff;
+
+  stTextReply reply{};
+  const stTextParams params =
+      SelectorAndTexts(static_cast<int32_t>(uBits), {szWorkDate, szWorkTime});
+  if (iRunJudged(*this, 3, 2, params, reply, eResultPolicy::kFailureIsOne) != 0) return 1;
+  // The printer closed the day: now the journal hears of it.
+  WriteReductionJournal(*this, journal);
+
+  ArmLinkCommTimeoutOnce();
+  char szCounters[kCountersSize] = "";
+  if (int iResult = iObterContadores(szCounters)) return iResult;
+  std::snprintf(szNumber, 5, "%.4s", std::string(Piece(szCounters, 8, 4)).c_str());
+
+  if (!bFailed) bFailed = iCollectPostReductionData(record, 0) != 0;
+  if (!bFailed) {
+    iWriteReductionData(record);
+    pMemoryRuns->iGenerateFilesAfterReducaoZ(record);
+  }
+
+  if (iFirmwareBuild >= kSpreadStepBFromBuild) {
+    pSpreadCache->iUpdateAfterDocumentB();
+  } else if (pSpreadCache->iUpdateAfterDocument() == 0) {
+    pSpreadCache->iCloseDay();
+  }
+  SaveReturnCode();
+  iPostConnectCheck();
+  RestoreReturnCode();
+  return 0;
+}
+
+}  // namespace norvane

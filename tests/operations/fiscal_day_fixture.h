@@ -1,0 +1,109 @@
+// What the X reading, Z reduction and day-opening tests share: a printer scripted with one
+// day's figures, the time zone of a test, and the requests found by command.
+#pragma once
+
+#include <stdlib.h>
+#include <time.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "operations_fixture.h"
+
+namespace norvane::test {
+
+// UTC, and central Europe with its daylight time from the last Sunday of March to the last
+// Sunday of October.
+inline constexpr const char* kZoneUtc = "UTC0";
+inline constexpr const char* kZoneDaylight = "CET-1CEST,M3.5.0,M10.5.0/3";
+
+// Sets TZ for the scope of a test and puts the previous value back.
+class CScopedTimeZone {
+ public:
+  explicit CScopedTimeZone(const char* szZone) {
+    if (const char* szOld = getenv("TZ")) m_old = szOld;
+    setenv("TZ", szZone, 1);
+    tzset();
+  }
+  ~CScopedTimeZone() {
+    if (m_old) {
+      setenv("TZ", m_old->c_str(), 1);
+    } else {
+      unsetenv("TZ");
+    }
+    tzset();
+  }
+  CScopedTimeZone(const CScopedTimeZone&) = delete;
+  CScopedTimeZone& operator=(const CScopedTimeZone&) = delete;
+
+ private:
+  std::optional<std::string> m_old;
+};
+
+class CFiscalDayTest : public COperationsTest {
+ protected:
+  void SetUp() override {
+    COperationsTest::SetUp();
+    App().iFirmwareBuild = 311;
+    Connect();
+    ScriptDay();
+    Requests();
+  }
+
+  // One day of figures: counters COO 123 and CRZ 45, two ICMS rates, one non-fiscal totaliser
+  // (and one whose name begins with a blank), one payment form, the clock 3 s behind the
+  // system clock (13/03/2024 09:05:07), the last document at 09:30:00.
+  void ScriptDay() {
+    m_sim.SetReply(0x0907, 0x0000,
+                   Counters({"123", "45", "7", "3", "2", "1", "9", "88", "1", "120", "0", "4"}));
+    m_sim.SetReply(0x0542, 0x0000,
+                   Reply({"TA", "1800", "10000", "TB", "0700", "999", "", "", ""}));
+    std::vector<std::string> totals(21, "0");
+    totals[0] = "987654321";  // grand total
+    totals[2] = "31";         // cancellations 3, 6, 12
+    totals[5] = "62";
+    totals[11] = "112";
+    totals[3] = "41";         // discounts 4, 7, 13
+    totals[8] = "91";         // surcharges 9, 10, 14
+    totals[14] = "500";       // change
+    for (int i = 15; i < 21; ++i) totals[i] = std::to_string(i * 100);
+    m_sim.SetReply(0x0906, 0x0000, Reply(totals));
+    std::map<std::string, std::vector<std::string>> nonFiscal = {
+        {"1", {"LUZ", "250", "12"}}, {"2", {" AGUA", "1", "3"}}};
+    std::map<std::string, std::vector<std::string>> payments = {
+        {"1", {"DINHEIRO", "1500", "0", "1"}}};
+    m_sim.SetHandler([nonFiscal, payments](const stSimRequest& request) -> std::optional<stSimReply> {
+      if (request.wCommand != 0x0902) return std::nullopt;
+      const auto& table = request.wExtension == 0x0001 ? nonFiscal : payments;
+      const std::vector<std::string> params = request.Params();
+      auto it = table.find(params.empty() ? "" : params[0]);
+      if (it == table.end()) return Reply({}, 0x0908);
+      return Reply(it->second);
+    });
+    m_sim.SetReply(0x080A, 0x0000,
+                   Reply({"12032024", "080000", "x", "000045", "1", "2", "3", "4", "5", "6",
+                          "N", "N", "N"}));
+    m_sim.SetReply(0x0502, 0x0000, Reply({"13032024", "090504"}));
+    m_sim.SetReply(0x0908, 0x0000, Reply({"1", "13032024", "093000", "0"}));
+  }
+
+  // The last request of a command, "" extension and fields when none came.
+  stSimRequest LastSent(uint16_t wCommand) {
+    stSimRequest found;
+    for (const stSimRequest& request : m_sim.Requests()) {
+      if (request.wCommand == wCommand) found = request;
+    }
+    return found;
+  }
+  // The number of requests up to and including the first of a command.
+  int iRequestsThrough(const std::vector<std::string>& requests, const std::string& sName) {
+    for (size_t i = 0; i < requests.size(); ++i) {
+      if (requests[i] == sName) return static_cast<int>(i) + 1;
+    }
+    return -1;
+  }
+};
+
+}  // namespace norvane::test

@@ -1,0 +1,202 @@
+// The X reading printed, prepared without sending, and saved to a file block by block (with
+// the closing lines of build 269), against the simulated printer.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "fiscal_day_fixture.h"
+#include "link/link_api.h"
+#include "sim/link_harness.h"
+
+namespace norvane::test {
+namespace {
+
+// A block of the returned reading: data field 2 says whether more follow, the lines after it.
+stSimReply Block(const std::vector<std::string>& lines, bool bMore) {
+  std::vector<std::string> data = {"0", bMore ? "S" : "N"};
+  data.insert(data.end(), lines.begin(), lines.end());
+  return Reply(data);
+}
+
+std::vector<std::string> FolderNames(const std::string& sHostFolder) {
+  std::vector<std::string> names;
+  if (DIR* pDir = opendir(sHostFolder.c_str())) {
+    while (dirent* pEntry = readdir(pDir)) {
+      std::string sName = pEntry->d_name;
+      if (sName != "." && sName != "..") names.push_back(sName);
+    }
+    closedir(pDir);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> Lines(const std::string& sText) {
+  std::vector<std::string> lines;
+  size_t nFrom = 0;
+  for (size_t nAt; (nAt = sText.find('\n', nFrom)) != std::string::npos; nFrom = nAt + 1) {
+    lines.push_back(sText.substr(nFrom, nAt - nFrom));
+  }
+  lines.push_back(sText.substr(nFrom));
+  return lines;
+}
+
+class XReadingTest : public CFiscalDayTest {
+ protected:
+  // What the closing lines of build 269 read.
+  void ScriptFooterQueries() {
+    m_sim.SetReply(0x080C, 0x0000, Reply({"00:12:34", "01:23:45"}));
+    m_sim.SetReply(0x0551, 0x0000, Reply({"JOAO"}));
+    m_sim.SetReply(0x0502, 0x0000, Reply({"15032024", "101112"}));
+    std::vector<std::string> user(12, "");
+    user[8] = "007";
+    user[9] = "0012";
+    m_sim.SetReply(0x0507, 0x0000, Reply(user));
+    m_sim.SetReply(0x0561, 0x0000, Reply({"ABCDEFGHIJ"}));
+  }
+  std::string SavedFile() { return ReadFileBytes(m_env.Host("\\lx.txt")); }
+  bool bNoPartialFile() {
+    std::vector<std::string> names = FolderNames(m_env.Host("\\"));
+    return std::count(names.begin(), names.end(), "lx.txt.partial") == 0;
+  }
+};
+
+TEST_F(XReadingTest, PrintedReadingUpdatesTheCacheAndWritesTheLxTotaliserWithTheJournalOn) {
+  EXPECT_EQ(App().iLeituraX(), 0);
+  EXPECT_EQ(Requests(), (std::vector<std::string>{"0802/0000"}));
+  EXPECT_EQ(m_spreadCache.calls, (std::vector<std::string>{"AfterDocumentB"}));
+  EXPECT_TRUE(m_journal.calls.empty());
+
+  App().iFirmwareBuild = 299;
+  m_spreadCache.calls.clear();
+  App().stSettings_.bCAT52 = 1;
+  EXPECT_EQ(App().iLeituraX(), 0);
+  EXPECT_EQ(Requests(), (std::vector<std::string>{"0802/0000", "0908/0000", "0907/0000"}));
+  EXPECT_EQ(m_spreadCache.calls, (std::vector<std::string>{"BeforeLeituraX", "AfterDocument"}));
+  EXPECT_EQ(m_journal.calls,
+            (std::vector<std::string>{"WriteTotaliser LX|123|0|0|0|0|20240313|093000"}));
+}
+
+TEST_F(XReadingTest, PrintedReadingPassesTwentyEightOnAndOtherFailuresAsOne) {
+  // Busy beyond the limit: on the reading itself, and with the journal on, on the
+  // last-document query that follows it (nothing written then).
+  for (int iJournal : {0, 1}) {
+    SCOPED_TRACE(iJournal);
+    App().stSettings_.bCAT52 = static_cast<uint8_t>(iJournal);
+    SetLinkCommTimeout(1, 2, 2, 2, 2);
+    m_sim.QueueFault(eSimFault::kNone, iJournal);
+    m_sim.QueueBusyFrames(50);
+    EXPECT_EQ(App().iLeituraX(), 28);
+    EXPECT_EQ(Requests().back(), iJournal == 0 ? "0802/0000" : "0908/0000");
+    PrinterLink().ResetBusyLimits();
+    // The busy frames still coming are dropped with the port.
+    App().iClosePort();
+    Connect();
+    App().iFirmwareBuild = 311;
+  }
+  EXPECT_TRUE(m_journal.calls.empty());
+  App().stSettings_.bCAT52 = 0;
+  m_sim.QueueReply(0x0802, 0x0000, Reply({}, 0x0A01));
+  EXPECT_EQ(App().iLeituraX(), 1);
+  EXPECT_EQ(App().LastStatus().iReturnCode, 0x0A01);
+  // Without the journal, the status fix-ups read the counters and pass their failure on.
+  App().bStatusFixups = 1;
+  m_sim.QueueReply(0x0907, 0x0000, Reply({}, 0x0101));
+  Requests();
+  EXPECT_EQ(App().iLeituraX(), 1);
+  EXPECT_EQ(Requests(), (std::vector<std::string>{"0802/0000", "0907/0000"}));
+}
+
+TEST_F(XReadingTest, PreparedReadingSendsNothing) {
+  App().SetReturnCode(0x0A01);
+  EXPECT_EQ(App().iLeituraXEX(), 0);
+  EXPECT_TRUE(Requests().empty());
+  EXPECT_EQ(App().command.Group(), 3);
+  EXPECT_EQ(App().command.Code(), 1);
+  EXPECT_EQ(App().LastStatus().iReturnCode, 0x0A01) << "the status record is not touched";
+}
+
+TEST_F(XReadingTest, SavedReadingHoldsTheBlocksAsTheyCame) {
+  m_sim.QueueReply(0x0802, 0x0001, Block({"LEITURA X", "A\x87\xC6o"}, true));
+  m_sim.QueueReply(0x0802, 0x0003, Block({"MEIOS DE PAGAMENTO"}, true));
+  m_sim.QueueReply(0x0802, 0x0003, Block({"FIM"}, false));
+  EXPECT_EQ(App().iSalvarLeituraX("\\lx.txt"), 0);
+  EXPECT_EQ(SavedFile(), "LEITURA X\nA\xE7\xE3o\nMEIOS DE PAGAMENTO\nFIM\n")
+      << "translated to the caller's page, line feeds kept, no footer off build 269";
+  EXPECT_EQ(Requests(), (std::vector<std::string>{"0802/0001", "0802/0003", "0802/0003"}));
+  EXPECT_TRUE(bNoPartialFile());
+}
+
+TEST_F(XReadingTest, SavedReadingOnBuild269StopsAtThePaymentsAndAddsTheFooter) {
+  App().iFirmwareBuild = 269;
+  ScriptFooterQueries();
+  m_sim.QueueReply(0x0802, 0x0001, Block({"LEITURA X"}, true));
+  m_sim.QueueReply(0x0802, 0x0003, Block({"MEIOS DE PAGAMENTO"}, true));
+  m_sim.QueueReply(0x0802, 0x0003, Block({"NEVER"}, false));
+  EXPECT_EQ(App().iSalvarLeituraX("\\lx.txt"), 0);
+  const std::string sGolden = ReadFileBytes(std::string(NORVANE_SOURCE_DIR) +
+                                            "/tests/operations/golden/x_reading_269.txt");
+  ASSERT_FALSE(sGolden.empty());
+  const std::vector<std::string> expected = Lines(sGolden);
+  const std::vector<std::string> saved = Lines(SavedFile());
+  ASSERT_EQ(saved.size(), expected.size());
+  for (size_t i = 0; i < saved.size(); ++i) EXPECT_EQ(saved[i], expected[i]) << "line " << i + 1;
+  const std::vector<std::string> requests = Requests();
+  EXPECT_EQ(std::count(requests.begin(), requests.end(), "0802/0003"), 1);
+
+  // Empty ECF and shop numbers and no operator leave their labels out (the user data kept
+  // from the last read has expired).
+  m_env.Advance(10000);
+  m_sim.SetReply(0x0507, 0x0000, Reply(std::vector<std::string>(12, "")));
+  m_sim.SetReply(0x0551, 0x0000, Reply({""}));
+  m_sim.QueueReply(0x0802, 0x0001, Block({"LEITURA X"}, false));
+  EXPECT_EQ(App().iSalvarLeituraX("\\lx.txt"), 0);
+  const std::vector<std::string> bare = Lines(SavedFile());
+  ASSERT_EQ(bare.size(), expected.size() - 2);
+  EXPECT_EQ(bare[bare.size() - 3], "ECF-IF VERS\xC3O:01.00.05                    ");
+  EXPECT_EQ(bare[bare.size() - 2], "AAAAAAAAAJIHGFEDCB                   15/03/2024 10:11:12");
+}
+
+TEST_F(XReadingTest, SavedReadingFailuresLeaveNoFile) {
+  struct stCase {
+    const char* szName;
+    int iBuild;
+    std::vector<stSimReply> first;  // the queued blocks
+    int iSilentAfter;               // requests answered before the printer falls silent (-1)
+    const char* szCodeWord;
+  };
+  const stCase kCases[] = {
+      {"first block refused with no text", 311, {Reply({}, 0x0A01)}, -1, "ABCDEFGHIJ"},
+      {"link failure midway", 311, {Block({"A"}, true)}, 1, "ABCDEFGHIJ"},
+      {"short GT code word", 269, {Block({"A"}, false)}, -1, "ABCDEFGHI"},
+  };
+  WriteFileBytes(m_env.Host("\\lx.txt"), "before");
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(c.szName);
+    App().iFirmwareBuild = c.iBuild;
+    ScriptFooterQueries();
+    m_sim.SetReply(0x0561, 0x0000, Reply({c.szCodeWord}));
+    for (const stSimReply& reply : c.first) m_sim.QueueReply(0x0802, 0x0001, reply);
+    if (c.iSilentAfter >= 0) {
+      m_sim.QueueFault(eSimFault::kNone, c.iSilentAfter);
+      m_sim.QueueFault(eSimFault::kSilence, 20);
+    }
+    EXPECT_EQ(App().iSalvarLeituraX("\\lx.txt"), 1);
+    m_sim.ClearFaults();
+    EXPECT_EQ(SavedFile(), "before");
+    EXPECT_TRUE(bNoPartialFile());
+  }
+  for (const char* szName : {"", static_cast<const char*>(nullptr)}) {
+    Requests();
+    EXPECT_EQ(App().iSalvarLeituraX(szName), 1);
+    EXPECT_EQ(App().LastStatus().iParamError, 0x0601);
+    EXPECT_TRUE(Requests().empty());
+  }
+}
+
+}  // namespace
+}  // namespace norvane::test
