@@ -18,6 +18,7 @@
 #include "link/command.h"
 #include "link/serial_link.h"
 #include "operations/printer_cache.h"
+#include "qrt/qrt_document_state.h"
 
 namespace norvane {
 
@@ -629,6 +630,59 @@ class CNorvaneApp {
   // The serial number in QRT/ECF mode (type 15, index "04"), at most 20 characters.
   int iQrtObterNumeroSerie(char* szSerial);
 
+  // ---- QRT/ECF fiscal ticket (qrt/qrt_ticket_operations.cpp) ----
+  // Each answers 0 when the command was carried out, else 1. A missing text records its
+  // parameter error (class 1) and a text too long for its field is refused (class 7), nothing
+  // sent; a number out of range gives 1 with nothing sent and the status record untouched.
+  // Amounts are cents from 0 to 9 999 999 999 999. Outputs receive at most the characters
+  // noted beside them, only on success; a null output is skipped.
+  // Consumer id (20 characters; ".", "-" and "/" are dropped), name (30) and address (79);
+  // blank texts go as empty fields. Starts "ptable.bin" with the document number.
+  int iQrtAbrirCupom(const char* szConsumerId, const char* szConsumerName,
+                     const char* szConsumerAddress, char* szDocument /* 9 */,
+                     char* szOut5 /* 15 */, char* szOut6 /* 14 */, char* szOut7 /* 20 */);
+  // Quantity up to 9 999 999 with up to 7 decimals; unit price up to 99 999 999 with up to 8.
+  int iQrtVenderItem(const char* szCode, const char* szDescription, const char* szTaxIndex,
+                     const char* szUnit, uint32_t uQuantity, uint32_t uQuantityDecimals,
+                     uint32_t uUnitPrice, uint32_t uPriceDecimals, const char* szRounding,
+                     char* szItem /* 3 */, char* szOut11 /* 8 */, char* szOut12 /* 13 */);
+  int iQrtCancelarItem(uint32_t uItem, char* szOut /* 13 */);
+  // Enters the payment into "ptable.bin".
+  int iQrtPagamento(uint32_t uForm, int64_t llAmount, uint32_t uNumber3,
+                    const char* szDescription, uint32_t uNumber5, char* szOut /* 13 */);
+  // The message is the first iMessageLength bytes (at most 1024) of szMessage, or with a
+  // length of 0 the pending message (its first 1024 bytes); a success clears the pending
+  // message. szPayments lists payment numbers, as sequence numbers of "ptable.bin" when
+  // TrocaTabelaPgto is 1.
+  int iQrtFecharCupom(uint32_t uSelector1, uint32_t uSelector2, const char* szMessage,
+                      int32_t iMessageLength, char* szDocument /* 9 */, char* szOut6 /* 15 */,
+                      char* szOut7 /* 14 */, char* szPayments /* 40 */, char* szList2 /* 40 */,
+                      char* szList3 /* 260 */, char* szList4 /* 40 */);
+  int iQrtCancelarCupom(uint32_t uDocument);
+  int iQrtDescontoAcrescimoItem(uint32_t uSelector1, uint32_t uSelector2, int64_t llAmount,
+                                uint32_t uItem, char* szOut5 /* 13 */, char* szOut6 /* 13 */);
+  int iQrtCancelaDescontoAcrescimoItem(uint32_t uSelector, uint32_t uItem, char* szOut3 /* 13 */,
+                                       char* szOut4 /* 13 */);
+  int iQrtDescontoAcrescimoSubtotal(uint32_t uSelector1, uint32_t uSelector2, int64_t llAmount,
+                                    char* szOut /* 13 */);
+  int iQrtCancelaDescontoAcrescimoSubtotal(uint32_t uSelector, char* szOut /* 13 */);
+  int iQrtCancelaCupomFiscalNaoFiscal();
+  int iQrtCancelaItemParcial(uint32_t uItem, uint32_t uQuantity, char* szOut3 /* 13 */,
+                             char* szOut4 /* 13 */);
+  int iQrtAbrirCupomCFE(const char* szArg1, const char* szArg2, const char* szArg3,
+                        const char* szArg4, const char* szArg5, const char* szArg6,
+                        const char* szArg7, const char* szArg8, const char* szArg9,
+                        const char* szArg10);
+  // Arguments 1 to 8 as the sale's; 9 to 21 texts.
+  int iQrtVenderItemDetalhado(
+      const char* szCode, const char* szDescription, const char* szTaxIndex, const char* szUnit,
+      uint32_t uQuantity, uint32_t uQuantityDecimals, uint32_t uUnitPrice,
+      uint32_t uPriceDecimals, const char* szArg9, const char* szArg10, const char* szArg11,
+      const char* szArg12, const char* szArg13, const char* szArg14, const char* szArg15,
+      const char* szArg16, const char* szArg17, const char* szArg18, const char* szArg19,
+      const char* szArg20, const char* szArg21, char* szItem /* 3 */, char* szOut23 /* 8 */,
+      char* szOut24 /* 13 */);
+
   // ---- Printer-free queries ----
   int iObterVersaoDLL(char* szVersion);
 
@@ -709,6 +763,11 @@ class CNorvaneApp {
   int32_t bAutoAppMessage = 0;
   char szAutoAppMessage1[43] = {};
   char szAutoAppMessage2[43] = {};
+  // The closing message prepared for the next QRT/ECF close, and its length (0: none).
+  char szPendingMessage[kPendingMessageSize] = {};
+  int32_t iPendingMessageLength = 0;
+  // The last credit or debit voucher opened in QRT/ECF mode.
+  stCcdInstalment stCcdInstalmentData;
 
  private:
   void ClearMembers();
