@@ -683,6 +683,61 @@ class CNorvaneApp {
       const char* szArg20, const char* szArg21, char* szItem /* 3 */, char* szOut23 /* 8 */,
       char* szOut24 /* 13 */);
 
+  // ---- QRT/ECF non-fiscal documents (qrt/qrt_nonfiscal_operations.cpp) ----
+  // As the fiscal ticket's operations above.
+  // A credit or debit voucher: payment number, form, instalments and instalment up to 99; the
+  // consumer's id (14 characters), name (30) and address (79). With TrocaTabelaPgto 1 the
+  // payment number is a sequence number of "ptable.bin" and its position is sent (0 when the
+  // table lacks it). Kept, whatever the outcome, for the next instalments.
+  int iQrtAbrirCcd(uint32_t uPaymentNumber, uint32_t uForm, uint32_t uInstalments,
+                   uint32_t uInstalment, const char* szConsumerId, const char* szConsumerName,
+                   const char* szConsumerAddress, char* szDocument /* 9 */, char* szOut9 /* 15 */,
+                   char* szOut10 /* 14 */, char* szOut11 /* 20 */, char* szOut12 /* 2 */,
+                   char* szOut13 /* 2 */, char* szOut14 /* 2 */);
+  // The kept voucher again with its instalment raised by 1 (raised whatever the outcome).
+  int iQrtNovaParcelaCcd();
+  // The first iLength bytes of szText, any byte included.
+  int iQrtImprimirLinha(const char* szText, int32_t iLength);
+  int iQrtFecharCcdRg(uint32_t uSelector, char* szDocument /* 9 */, char* szOut3 /* 15 */,
+                      char* szOut4 /* 14 */);
+  int iQrtAbrirRelatorioGerencial(uint32_t uReport, char* szDocument /* 9 */,
+                                  char* szOut3 /* 15 */, char* szOut4 /* 14 */,
+                                  char* szOut5 /* 20 */);
+  // Arguments 2 to 4 are reported missing as 1 to 3.
+  int iQrtCancelarCcd(uint32_t uNumber, const char* szConsumerId, const char* szConsumerName,
+                      const char* szConsumerAddress, char* szDocument /* 9 */,
+                      char* szOut6 /* 15 */, char* szOut7 /* 14 */, char* szOut8 /* 20 */,
+                      char* szOut9 /* 2 */, char* szOut10 /* 2 */);
+  int iQrtNovaViaCcd();
+  int iQrtReimprimirCcd();
+  // The consumer's texts as given. Starts "ptable.bin" with the document number.
+  int iQrtAbrirComprovante(const char* szConsumerId, const char* szConsumerName,
+                           const char* szConsumerAddress, char* szDocument /* 9 */,
+                           char* szOut5 /* 15 */, char* szOut6 /* 14 */, char* szOut7 /* 20 */);
+  int iQrtVenderItemNaoFiscal(uint32_t uTotaliser, int64_t llAmount, char* szItem /* 3 */,
+                              char* szOut4 /* 13 */);
+  // The message and the payment numbers as the ticket's close.
+  int iQrtFecharComprovante(uint32_t uSelector, const char* szMessage, int32_t iMessageLength,
+                            char* szDocument /* 9 */, char* szOut5 /* 15 */,
+                            char* szOut6 /* 14 */, char* szPayments /* 40 */,
+                            char* szList2 /* 40 */, char* szList3 /* 260 */,
+                            char* szList4 /* 40 */);
+  // Forms up to 20; the text, argument 5, is reported missing as 2.
+  int iQrtCancelarPagamento(uint32_t uFormFrom, uint32_t uFormTo, int64_t llAmount,
+                            uint32_t uNumber, const char* szText, char* szDocument /* 9 */,
+                            char* szOut7 /* 15 */, char* szOut8 /* 14 */, char* szOut9 /* 20 */,
+                            char* szOut10 /* 40 */, char* szOut11 /* 40 */,
+                            char* szOut12 /* 260 */, char* szOut13 /* 40 */);
+  // Kind 1 change float, 2 withdrawal.
+  int iQrtSangriaFundoTroco(uint32_t uKind, int64_t llAmount, const char* szText,
+                            char* szDocument /* 9 */, char* szOut5 /* 15 */,
+                            char* szOut6 /* 14 */, char* szOut7 /* 20 */);
+  // The symbol's three numbers as decimal texts (each sent as one byte) and its data. The data
+  // and its 8-byte header travel in one field of at most 4096 bytes: longer data ends with
+  // link result 9 and nothing sent.
+  int iQrtImprimeQRCode(const char* szParam1, const char* szParam2, const char* szParam3,
+                        const char* szData);
+
   // ---- Printer-free queries ----
   int iObterVersaoDLL(char* szVersion);
 

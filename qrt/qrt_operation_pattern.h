@@ -42,7 +42,7 @@ class COperationChecks {
   bool bPresent(int iArgNumber, const char* szArg);
   // A text of at most nMax characters: a longer one is refused (class 7).
   bool bFits(int iArgNumber, const char* szArg, size_t nMax);
-  // A count of at most nMax: a larger one is refused (class 7).
+  // A text given with its byte count, at most nMax bytes: a longer one is refused (class 7).
   bool bCountFits(int iArgNumber, int64_t llCount, size_t nMax);
 
  private:

@@ -160,7 +160,7 @@ int CNorvaneApp::iQrtFecharCupom(uint32_t uSelector1, uint32_t uSelector2,
                                  char* szList2, char* szList3, char* szList4) {
   qrt::COperationChecks check(*this);
   if (!check.bPresent(3, szMessage) ||
-      !check.bCountFits(4, iMessageLength, qrt::kClosingMessageMax)) {
+      !check.bCountFits(3, iMessageLength, qrt::kClosingMessageMax)) {
     return 1;
   }
   if (!qrt::bWithin(uSelector1, kMaxClosingSelector) ||

@@ -3,6 +3,7 @@
 // "ptable.bin" works), the commands received apart from those queries, and the table's file.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -38,6 +39,13 @@ inline std::ostream& operator<<(std::ostream& os, const stStatusSeen& s) {
 
 // What a plain answer (all words 0) records: the fiscal word of an idle printer.
 constexpr stStatusSeen kPlainSuccess = {0, 0, 0, 0xC000, 0};
+
+// A call that a check stops before anything is sent.
+struct stCheckCase {
+  const char* szName;
+  std::function<int()> run;
+  int32_t iParamError;  // 0: a range check, which leaves the status as it was
+};
 
 class CQrtOperationsTest : public CQrtAppTest {
  protected:
@@ -78,6 +86,19 @@ class CQrtOperationsTest : public CQrtAppTest {
                         .iFiscalStatus = 0x22, .iReturnCode = 0x33});
   }
   static stStatusSeen Marked() { return {0, 0x0305, 0x11, 0x22, 0x33}; }
+
+  // Each call gives 1 with nothing sent, its parameter error recorded (or the status left),
+  // and szOut as it was ("keep").
+  void ExpectStopped(const std::vector<stCheckCase>& cases, const char* szOut) {
+    for (const stCheckCase& c : cases) {
+      SCOPED_TRACE(c.szName);
+      MarkStatus();
+      EXPECT_EQ(c.run(), 1);
+      EXPECT_TRUE(m_sim.Requests().empty());
+      EXPECT_EQ(Status(), c.iParamError == 0 ? Marked() : (stStatusSeen{0, c.iParamError, 0, 0, 0}));
+      EXPECT_STREQ(szOut, "keep");
+    }
+  }
 
   std::string TablePath() {
     return m_env.Host(App().stSettings_.szPath + std::string(kOperationsSerial) + "\\ptable.bin");

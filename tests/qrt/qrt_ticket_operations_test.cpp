@@ -156,6 +156,7 @@ TEST_F(QrtTicketOperationsTest, CommandsAndTheirOutputs) {
        {0x9D, {"12", "Pao", "F1", "KG", "9999999", "7", "99999999", "8", "T", "a10", "a11",
                "a12", "a13", "a14", "a15", "a16", "a17", "a18", "a19", "a20", "a21"}},
        {"ABC", "ABCDEFGH", s13}},
+      // No table file: the table's failure changes nothing.
       {"payment",
        [&](char* a, char*, char*) {
          return App().iQrtPagamento(99, 2147483648LL, 99, "Vale", 99, a);
@@ -180,12 +181,7 @@ TEST_F(QrtTicketOperationsTest, CommandsAndTheirOutputs) {
 TEST_F(QrtTicketOperationsTest, ChecksStopTheCommand) {
   char sz[64] = "keep";
   const std::string s21 = "12.345.678/0001-90123";  // 21 characters with the punctuation
-  struct stCase {
-    const char* szName;
-    std::function<int()> run;
-    int32_t iParamError;  // 0: a range check, the status left as it was
-  };
-  const std::vector<stCase> cases = {
+  ExpectStopped({
       {"payment without description, form out of range too",
        [&] { return App().iQrtPagamento(100, 1, 1, nullptr, 1, sz); }, 0x0104},
       {"open without name", [&] { return App().iQrtAbrirCupom("", nullptr, "", sz, sz, sz, sz); },
@@ -203,7 +199,7 @@ TEST_F(QrtTicketOperationsTest, ChecksStopTheCommand) {
          return App().iQrtFecharCupom(0, 0, std::string(1025, 'm').c_str(), 1025, sz, sz, sz, sz,
                                       sz, sz, sz);
        },
-       0x0704},
+       0x0703},
       {"close without message",
        [&] { return App().iQrtFecharCupom(3, 0, nullptr, 0, sz, sz, sz, sz, sz, sz, sz); },
        0x0103},
@@ -248,15 +244,7 @@ TEST_F(QrtTicketOperationsTest, ChecksStopTheCommand) {
       {"document 1 000 000 000", [&] { return App().iQrtCancelarCupom(1000000000); }, 0},
       {"partial quantity 10 000 000",
        [&] { return App().iQrtCancelaItemParcial(1, 10000000, sz, sz); }, 0},
-  };
-  for (const stCase& c : cases) {
-    SCOPED_TRACE(c.szName);
-    MarkStatus();
-    EXPECT_EQ(c.run(), 1);
-    EXPECT_TRUE(m_sim.Requests().empty());
-    EXPECT_EQ(Status(), c.iParamError == 0 ? Marked() : (stStatusSeen{0, c.iParamError, 0, 0, 0}));
-    EXPECT_STREQ(sz, "keep");
-  }
+  }, sz);
 }
 
 TEST_F(QrtTicketOperationsTest, ClosingMessageFromThePendingMessage) {
