@@ -119,6 +119,9 @@ void CNorvaneApp::ClearMembers() {
   iFirmwareBuild = -1;
   iNonFiscalSubtotal = 0;
   iBlankLineRun = 0;
+  std::memset(szPendingMessage, 0, sizeof szPendingMessage);
+  iPendingMessageLength = 0;
+  stCcdInstalmentData = stCcdInstalment{};
   szFirmwareBuild.MarkUnread();
   bDSKeySupport = 0;
   szPrinterModel.MarkUnread();

@@ -18,6 +18,7 @@
 #include "link/command.h"
 #include "link/serial_link.h"
 #include "operations/printer_cache.h"
+#include "qrt/qrt_document_state.h"
 
 namespace norvane {
 
@@ -648,6 +649,114 @@ class CNorvaneApp {
   // The serial number in QRT/ECF mode (type 15, index "04"), at most 20 characters.
   int iQrtObterNumeroSerie(char* szSerial);
 
+  // ---- QRT/ECF fiscal ticket (qrt/qrt_ticket_operations.cpp) ----
+  // Each answers 0 when the command was carried out, else 1. A missing text records its
+  // parameter error (class 1) and a text too long for its field is refused (class 7), nothing
+  // sent; a number out of range gives 1 with nothing sent and the status record untouched.
+  // Amounts are cents from 0 to 9 999 999 999 999. Outputs receive at most the characters
+  // noted beside them, only on success; a null output is skipped.
+  // Consumer id (20 characters; ".", "-" and "/" are dropped), name (30) and address (79);
+  // blank texts go as empty fields. Starts "ptable.bin" with the document number.
+  int iQrtAbrirCupom(const char* szConsumerId, const char* szConsumerName,
+                     const char* szConsumerAddress, char* szDocument /* 9 */,
+                     char* szOut5 /* 15 */, char* szOut6 /* 14 */, char* szOut7 /* 20 */);
+  // Quantity up to 9 999 999 with up to 7 decimals; unit price up to 99 999 999 with up to 8.
+  int iQrtVenderItem(const char* szCode, const char* szDescription, const char* szTaxIndex,
+                     const char* szUnit, uint32_t uQuantity, uint32_t uQuantityDecimals,
+                     uint32_t uUnitPrice, uint32_t uPriceDecimals, const char* szRounding,
+                     char* szItem /* 3 */, char* szOut11 /* 8 */, char* szOut12 /* 13 */);
+  int iQrtCancelarItem(uint32_t uItem, char* szOut /* 13 */);
+  // Enters the payment into "ptable.bin".
+  int iQrtPagamento(uint32_t uForm, int64_t llAmount, uint32_t uNumber3,
+                    const char* szDescription, uint32_t uNumber5, char* szOut /* 13 */);
+  // The message is the first iMessageLength bytes (at most 1024) of szMessage, or with a
+  // length of 0 the pending message (its first 1024 bytes); a success clears the pending
+  // message. szPayments lists payment numbers, as sequence numbers of "ptable.bin" when
+  // TrocaTabelaPgto is 1.
+  int iQrtFecharCupom(uint32_t uSelector1, uint32_t uSelector2, const char* szMessage,
+                      int32_t iMessageLength, char* szDocument /* 9 */, char* szOut6 /* 15 */,
+                      char* szOut7 /* 14 */, char* szPayments /* 40 */, char* szList2 /* 40 */,
+                      char* szList3 /* 260 */, char* szList4 /* 40 */);
+  int iQrtCancelarCupom(uint32_t uDocument);
+  int iQrtDescontoAcrescimoItem(uint32_t uSelector1, uint32_t uSelector2, int64_t llAmount,
+                                uint32_t uItem, char* szOut5 /* 13 */, char* szOut6 /* 13 */);
+  int iQrtCancelaDescontoAcrescimoItem(uint32_t uSelector, uint32_t uItem, char* szOut3 /* 13 */,
+                                       char* szOut4 /* 13 */);
+  int iQrtDescontoAcrescimoSubtotal(uint32_t uSelector1, uint32_t uSelector2, int64_t llAmount,
+                                    char* szOut /* 13 */);
+  int iQrtCancelaDescontoAcrescimoSubtotal(uint32_t uSelector, char* szOut /* 13 */);
+  int iQrtCancelaCupomFiscalNaoFiscal();
+  int iQrtCancelaItemParcial(uint32_t uItem, uint32_t uQuantity, char* szOut3 /* 13 */,
+                             char* szOut4 /* 13 */);
+  int iQrtAbrirCupomCFE(const char* szArg1, const char* szArg2, const char* szArg3,
+                        const char* szArg4, const char* szArg5, const char* szArg6,
+                        const char* szArg7, const char* szArg8, const char* szArg9,
+                        const char* szArg10);
+  // Arguments 1 to 8 as the sale's; 9 to 21 texts.
+  int iQrtVenderItemDetalhado(
+      const char* szCode, const char* szDescription, const char* szTaxIndex, const char* szUnit,
+      uint32_t uQuantity, uint32_t uQuantityDecimals, uint32_t uUnitPrice,
+      uint32_t uPriceDecimals, const char* szArg9, const char* szArg10, const char* szArg11,
+      const char* szArg12, const char* szArg13, const char* szArg14, const char* szArg15,
+      const char* szArg16, const char* szArg17, const char* szArg18, const char* szArg19,
+      const char* szArg20, const char* szArg21, char* szItem /* 3 */, char* szOut23 /* 8 */,
+      char* szOut24 /* 13 */);
+
+  // ---- QRT/ECF non-fiscal documents (qrt/qrt_nonfiscal_operations.cpp) ----
+  // As the fiscal ticket's operations above.
+  // A credit or debit voucher: payment number, form, instalments and instalment up to 99; the
+  // consumer's id (14 characters), name (30) and address (79). With TrocaTabelaPgto 1 the
+  // payment number is a sequence number of "ptable.bin" and its position is sent (0 when the
+  // table lacks it). Kept, whatever the outcome, for the next instalments.
+  int iQrtAbrirCcd(uint32_t uPaymentNumber, uint32_t uForm, uint32_t uInstalments,
+                   uint32_t uInstalment, const char* szConsumerId, const char* szConsumerName,
+                   const char* szConsumerAddress, char* szDocument /* 9 */, char* szOut9 /* 15 */,
+                   char* szOut10 /* 14 */, char* szOut11 /* 20 */, char* szOut12 /* 2 */,
+                   char* szOut13 /* 2 */, char* szOut14 /* 2 */);
+  // The kept voucher again with its instalment raised by 1 (raised whatever the outcome).
+  int iQrtNovaParcelaCcd();
+  // The first iLength bytes of szText, any byte included.
+  int iQrtImprimirLinha(const char* szText, int32_t iLength);
+  int iQrtFecharCcdRg(uint32_t uSelector, char* szDocument /* 9 */, char* szOut3 /* 15 */,
+                      char* szOut4 /* 14 */);
+  int iQrtAbrirRelatorioGerencial(uint32_t uReport, char* szDocument /* 9 */,
+                                  char* szOut3 /* 15 */, char* szOut4 /* 14 */,
+                                  char* szOut5 /* 20 */);
+  // Arguments 2 to 4 are reported missing as 1 to 3.
+  int iQrtCancelarCcd(uint32_t uNumber, const char* szConsumerId, const char* szConsumerName,
+                      const char* szConsumerAddress, char* szDocument /* 9 */,
+                      char* szOut6 /* 15 */, char* szOut7 /* 14 */, char* szOut8 /* 20 */,
+                      char* szOut9 /* 2 */, char* szOut10 /* 2 */);
+  int iQrtNovaViaCcd();
+  int iQrtReimprimirCcd();
+  // The consumer's texts as given. Starts "ptable.bin" with the document number.
+  int iQrtAbrirComprovante(const char* szConsumerId, const char* szConsumerName,
+                           const char* szConsumerAddress, char* szDocument /* 9 */,
+                           char* szOut5 /* 15 */, char* szOut6 /* 14 */, char* szOut7 /* 20 */);
+  int iQrtVenderItemNaoFiscal(uint32_t uTotaliser, int64_t llAmount, char* szItem /* 3 */,
+                              char* szOut4 /* 13 */);
+  // The message and the payment numbers as the ticket's close.
+  int iQrtFecharComprovante(uint32_t uSelector, const char* szMessage, int32_t iMessageLength,
+                            char* szDocument /* 9 */, char* szOut5 /* 15 */,
+                            char* szOut6 /* 14 */, char* szPayments /* 40 */,
+                            char* szList2 /* 40 */, char* szList3 /* 260 */,
+                            char* szList4 /* 40 */);
+  // Forms up to 20; the text, argument 5, is reported missing as 2.
+  int iQrtCancelarPagamento(uint32_t uFormFrom, uint32_t uFormTo, int64_t llAmount,
+                            uint32_t uNumber, const char* szText, char* szDocument /* 9 */,
+                            char* szOut7 /* 15 */, char* szOut8 /* 14 */, char* szOut9 /* 20 */,
+                            char* szOut10 /* 40 */, char* szOut11 /* 40 */,
+                            char* szOut12 /* 260 */, char* szOut13 /* 40 */);
+  // Kind 1 change float, 2 withdrawal.
+  int iQrtSangriaFundoTroco(uint32_t uKind, int64_t llAmount, const char* szText,
+                            char* szDocument /* 9 */, char* szOut5 /* 15 */,
+                            char* szOut6 /* 14 */, char* szOut7 /* 20 */);
+  // The symbol's three numbers as decimal texts (each sent as one byte) and its data. The data
+  // and its 8-byte header travel in one field of at most 4096 bytes: longer data ends with
+  // link result 9 and nothing sent.
+  int iQrtImprimeQRCode(const char* szParam1, const char* szParam2, const char* szParam3,
+                        const char* szData);
+
   // ---- Printer-free queries ----
   int iObterVersaoDLL(char* szVersion);
 
@@ -728,6 +837,11 @@ class CNorvaneApp {
   int32_t bAutoAppMessage = 0;
   char szAutoAppMessage1[43] = {};
   char szAutoAppMessage2[43] = {};
+  // The closing message prepared for the next QRT/ECF close, and its length (0: none).
+  char szPendingMessage[kPendingMessageSize] = {};
+  int32_t iPendingMessageLength = 0;
+  // The last credit or debit voucher opened in QRT/ECF mode.
+  stCcdInstalment stCcdInstalmentData;
 
  private:
   void ClearMembers();
