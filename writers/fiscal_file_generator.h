@@ -12,7 +12,8 @@
 //
 // The control and gates are in fiscal_file_generator.cpp, the Ato COTEPE operations in
 // fiscal_file_generator_cotepe.cpp, the PAF-ECF, Sintegra and SPED ones in
-// fiscal_file_generator_records.cpp.
+// fiscal_file_generator_records.cpp, the mirror ones in generator_mirror_ops.cpp and the XML ones
+// in generator_xml_ops.cpp.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +21,9 @@
 #include <memory>
 #include <string>
 
+#include "mirror/mirror_items.h"
+#include "mirror/mirror_lmf_records.h"
+#include "mirror/mirror_totals.h"
 #include "mirror/mirror_writer.h"
 #include "writers/cotepe_writer.h"
 #include "writers/mfd_fan_out_seam.h"
@@ -297,6 +301,158 @@ class CFiscalFileGenerator : public IMfdFanOut {
   // Refused: the month's items are cleared.
   virtual void SpedFlushMonth(int32_t iDay, int32_t iCrz);
 
+  // ---- Text mirror (generator_mirror_ops.cpp) ----
+  // A document operation takes the record's day, its number (CRZ under a range of kind 1, else
+  // COO) and its document-kind bit for the mirror gate, then its renderer's arguments. Where the
+  // renderers of the layouts take different records, one overload takes each; a record of another
+  // layout than the run's (A, B for code 3, C for code 4) is not rendered and is logged.
+  virtual void MirrorDocHeader(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType,
+                               const stMirrorDocIdA* pId, const stMirrorConsumer* pConsumer,
+                               const stMirrorCountersA* pCounters, int32_t iDocDay, int32_t iSeconds,
+                               int32_t iDaylight, const char* szHeaderText);
+  virtual void MirrorDocHeader(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType,
+                               const stMirrorDocIdB* pId, const stMirrorConsumer* pConsumer,
+                               const stMirrorCountersBC* pCounters, int32_t iDocDay, int32_t iSeconds,
+                               int32_t iDaylight, const char* szHeaderText);
+  virtual void MirrorDocHeader(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType,
+                               const stMirrorDocIdC* pId, const stMirrorConsumerC* pConsumer,
+                               const stMirrorCountersBC* pCounters, int32_t iDocDay, int32_t iSeconds,
+                               int32_t iDaylight, const char* szHeaderText);
+  // The consumer of layouts A and B renders layout A, or B for code 3.
+  virtual void MirrorDocFooter(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType,
+                               const stMirrorFooterId* pId, const stMirrorConsumer* pConsumer, int32_t iDocDay,
+                               int32_t iSeconds, int32_t iDaylight, const char* szOperator,
+                               const char* szDocCode, const char* szGrandTotal);
+  virtual void MirrorDocFooter(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType,
+                               const stMirrorFooterId* pId, const stMirrorConsumerC* pConsumer,
+                               int32_t iDocDay, int32_t iSeconds, int32_t iDaylight, const char* szOperator,
+                               const char* szDocCode, const char* szGrandTotal);
+  virtual void MirrorPowerFail(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iEventDay, int32_t iSeconds);
+  virtual void MirrorRecovery(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iStarted);
+  virtual void MirrorHardwareBlock(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, uint32_t dwCode,
+                                   const char* szText, int32_t iEventNumber);
+  virtual void MirrorHardwareBlockB(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, uint32_t dwCode,
+                                    const char* szText, int32_t iEventNumber);
+  virtual void MirrorHardwareBlockC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, uint32_t dwCode,
+                                    const char* szText, int32_t iEventNumber);
+  virtual void MirrorItem(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorItem& item);
+  virtual void MirrorItemB(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorItem& item);
+  virtual void MirrorItemC(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorItem& item);
+  virtual void MirrorItemCancel(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorItemCancel& cancel);
+  virtual void MirrorItemCancelB(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorItemCancel& cancel);
+  virtual void MirrorItemCancelC(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorItemCancel& cancel);
+  virtual void MirrorItemDiscount(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, int32_t iPercent,
+                                  int64_t llValue);
+  virtual void MirrorItemSurcharge(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, int32_t iPercent,
+                                   int64_t llValue);
+  virtual void MirrorItemDiscountCancel(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem,
+                                        int64_t llValue);
+  virtual void MirrorItemSurchargeCancel(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem,
+                                         int64_t llValue);
+  virtual void MirrorCouponCancelled(int32_t iDay, int32_t iNumber, int32_t iBit);
+  // Layout A's legend, or B's for code 3.
+  virtual void MirrorAliquotaLegend(int32_t iDay, int32_t iNumber, int32_t iBit, const MirrorLegend& aszLegend);
+  virtual void MirrorExtraCoupon(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorDocIdA* pId,
+                                 const stMirrorCountersA* pCounters, int32_t iDocDay, int32_t iSeconds,
+                                 int32_t iDaylight, const stMirrorFooterId* pFooter);
+  virtual void MirrorExtraCoupon(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorDocIdB* pId,
+                                 const stMirrorCountersBC* pCounters, int32_t iDocDay, int32_t iSeconds,
+                                 int32_t iDaylight, const stMirrorFooterId* pFooter);
+  virtual void MirrorExtraCoupon(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorDocIdC* pId,
+                                 const stMirrorCountersBC* pCounters, int32_t iDocDay, int32_t iSeconds,
+                                 int32_t iDaylight, const stMirrorFooterId* pFooter);
+  virtual void MirrorNonFiscalItem(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, const char* szName,
+                                   int32_t iCounter, int64_t llValue);
+  virtual void MirrorNonFiscalItemC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem,
+                                    const char* szName, int32_t iCounter, int64_t llValue, int32_t iDirection);
+  virtual void MirrorNonFiscalItemCancel(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem,
+                                         const char* szName, int64_t llValue);
+  virtual void MirrorNonFiscalItemCancelC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem,
+                                          const char* szName, int64_t llValue);
+  virtual void MirrorNonFiscalItemDiscount(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem,
+                                           int32_t iPercent, int64_t llValue);
+  virtual void MirrorNonFiscalItemSurcharge(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem,
+                                            int32_t iPercent, int64_t llValue);
+  virtual void MirrorNonFiscalItemDiscountCancel(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem,
+                                                 int64_t llValue);
+  virtual void MirrorNonFiscalItemSurchargeCancel(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem,
+                                                  int64_t llValue);
+  virtual void MirrorVoucherCancelled(int32_t iDay, int32_t iNumber, int32_t iBit);
+  // Code 4 renders the amount alone (layout C always prints the fiscal form).
+  virtual void MirrorTotal(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, int64_t llTotal);
+  virtual void MirrorSubtotal(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, int64_t llSubtotal);
+  virtual void MirrorChange(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, int64_t llChange);
+  virtual void MirrorSum(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, int64_t llAmount);
+  virtual void MirrorPayment(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, const char* szName,
+                             const char* szText1, const char* szText2, int64_t llAmount);
+  virtual void MirrorPaymentC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, const char* szName,
+                              const char* szText1, const char* szText2, int64_t llAmount);
+  virtual void MirrorPromoMessage(int32_t iDay, int32_t iNumber, int32_t iBit, MirrorPromoLines& aszLines);
+  virtual void MirrorPromoMessageC(int32_t iDay, int32_t iNumber, int32_t iBit, MirrorPromoLines& aszLines);
+  virtual void MirrorPromoMessageExtra(int32_t iDay, int32_t iNumber, int32_t iBit, const char* szLine9,
+                                       const char* szLine10);
+  // Code 4 renders the percentage and the value alone.
+  virtual void MirrorSubtotalDiscount(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, int32_t iIcms,
+                                      int32_t iPercent, int64_t llValue);
+  virtual void MirrorSubtotalSurcharge(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal,
+                                       int32_t iPercent, int64_t llValue);
+  virtual void MirrorSubtotalDiscountCancel(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal,
+                                            int64_t llValue);
+  virtual void MirrorSubtotalSurchargeCancel(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal,
+                                             int64_t llValue);
+  virtual void MirrorCouponCancellation(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iCoo, int32_t iCcf,
+                                        int64_t llTotal, int64_t llDiscount, int32_t iCcdCount);
+  virtual void MirrorVoucherCancellation(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iCoo, int32_t iGnf,
+                                         int64_t llTotal, int64_t llDiscount, int32_t iCcdCount);
+  virtual void MirrorPaymentReversal(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iCoo,
+                                     const char* szReversedName, int64_t llReversed,
+                                     const char* szEffectiveName, int64_t llEffective);
+  virtual void MirrorLinkedDocument(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iReversal,
+                                    int32_t iReprint, int32_t iCopy, int32_t iCoo, int64_t llPurchase,
+                                    int64_t llPayment, int32_t iInstalments);
+  virtual void MirrorLinkedDocumentC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iReversal,
+                                     int32_t iReprint, int32_t iCopy, int32_t iCoo, int64_t llTotal,
+                                     int64_t llPayment, int32_t iInstalments, int32_t iInstalment,
+                                     const char* szTitle);
+  virtual void MirrorTextBlock(int32_t iDay, int32_t iNumber, int32_t iBit, const char* szText, int32_t iCentre);
+  virtual void MirrorSeparatedTextC(int32_t iDay, int32_t iNumber, int32_t iBit, const char* szText);
+  virtual void MirrorRawLineC(int32_t iDay, int32_t iNumber, int32_t iBit, const char* szLine);
+  virtual void MirrorReading(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals& totals);
+  virtual void MirrorReading(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals3& totals);
+  virtual void MirrorReading(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals4& totals);
+  virtual void MirrorReduction(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals& totals);
+  virtual void MirrorReduction(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals3& totals);
+  virtual void MirrorReduction(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals4& totals);
+  virtual void MirrorMemoryLow(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, int32_t iDetailTape);
+  // A fiscal-memory reading's reduction lines and month totals follow the range (bit 4).
+  virtual void MirrorLmfReduction(int32_t iDay, int32_t iNumber, int32_t iBit, const stLmfReduction* pReduction);
+  virtual void MirrorLmfReduction(int32_t iDay, int32_t iNumber, int32_t iBit,
+                                  const stLmfReductionC* pReduction);
+  // The month and period totals reorder the record's tax slots in place, as their renderers do.
+  virtual void MirrorLmfMonthTotal(int32_t iDay, int32_t iNumber, int32_t iBit, stLmfMonthTotal* pTotal);
+  virtual void MirrorLmfMonthTotal(int32_t iDay, int32_t iNumber, int32_t iBit, stLmfMonthTotalC* pTotal);
+  // The other sections of a reading are written whatever the range and the suspension, when the
+  // mirror is on and iBit is 4; the header prints the run's range.
+  virtual void MirrorLmfHeader(int32_t iBit, int32_t iIgnored1, int32_t iIgnored2, int32_t iGnf, int32_t iCrz,
+                               int32_t iCro, int32_t iCfd, int32_t iSimplified);
+  virtual void MirrorLmfHeaderC(int32_t iBit, int32_t iIgnored1, int32_t iIgnored2, int32_t iGnf, int32_t iCrz,
+                                int32_t iCro, int32_t iCfd, int32_t iCancelledCoupons, int32_t iSbAttempts,
+                                int32_t iSimplified);
+  virtual void MirrorLmfRestarts(int32_t iBit, const stLmfRestarts* pRestarts);
+  virtual void MirrorLmfRestarts(int32_t iBit, const stLmfRestartsC* pRestarts);
+  virtual void MirrorLmfDetailTapes(int32_t iBit, const stLmfDetailTapes* pTapes);
+  virtual void MirrorLmfUsers(int32_t iBit, const stLmfUser (*pUsers)[kLmfUsers]);
+  // Only the mirror being on is tested.
+  virtual void MirrorLmfReductionsHeader(int32_t iUser, int32_t iContinued);
+  virtual void MirrorLmfPeriodTotal(int32_t iBit, stLmfPeriodTotal* pTotal);
+  virtual void MirrorLmfPeriodTotal(int32_t iBit, stLmfPeriodTotalC* pTotal);
+  virtual void MirrorLmfGeneralData(int32_t iBit, const stLmfGeneralData* pData);
+  // Creates the mirror file; returns 0 (the run's outputs are opened by iOpenOutputs).
+  virtual int MirrorOpen(const char* szPath);
+  // The definitive-block notice comes with bit 0: it renders when the mirror is on, output is not
+  // suspended and the record lies in the range, whatever the document kinds selected.
+  virtual void MirrorBlockedNoticeC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iBlockCode);
+
   // ---- State, for the record operations of the mirror and the XML file and for the tests ----
   int32_t iGenerationCode() const { return m_iGenerationCode; }
   int32_t iCotepeType() const { return m_iCotepeType; }
@@ -340,6 +496,14 @@ class CFiscalFileGenerator : public IMfdFanOut {
   bool bFinishSintegra();
   bool bFinishSped();
   void RemoveFile(const std::string& sPath);
+  // The mirror layout of the generation code: 'A', 'B' for code 3, 'C' for code 4.
+  char cLayout() const;
+  // True when a record of layout cRecord suits the run; else logged under szOperation.
+  bool bRecordSuits(char cRecord, const char* szOperation) const;
+  bool bMirrorDocument(int32_t iDay, int32_t iNumber, int32_t iBit) const {
+    return m_iMirrorMask != 0 && bMirrorAccepts(iDay, iNumber, iBit) != 0;
+  }
+  bool bMirrorReading(int32_t iBit) const { return m_iMirrorMask != 0 && iBit == kDocBitMemoryReading; }
 
   CMirrorWriter m_mirror;
   std::unique_ptr<CCotepeWriter> pCotepeWriter;
