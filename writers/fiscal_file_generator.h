@@ -453,6 +453,131 @@ class CFiscalFileGenerator : public IMfdFanOut {
   // suspended and the record lies in the range, whatever the document kinds selected.
   virtual void MirrorBlockedNoticeC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iBlockCode);
 
+  // ---- XML coupon file (generator_xml_ops.cpp) ----
+  // Each takes the record of its mirror twin; the C shape puts the coupon's COO first, the item
+  // shape puts it after the day. The handler is the first for codes other than 3 and 4, the B one
+  // for code 3; with code 4 the operations that name two handlers call none. Blocks given as
+  // null reach the handlers as blocks of zeros.
+  virtual void XmlDocHeader(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorDocIdA* pId,
+                            const stMirrorConsumer* pConsumer, const stMirrorCountersA* pCounters, int32_t iDocDay,
+                            int32_t iSeconds, int32_t iDaylight, const char* szHeaderText);
+  virtual void XmlDocHeader(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorDocIdB* pId,
+                            const stMirrorConsumer* pConsumer, const stMirrorCountersBC* pCounters,
+                            int32_t iDocDay, int32_t iSeconds, int32_t iDaylight, const char* szHeaderText);
+  virtual void XmlDocHeader(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorDocIdC* pId,
+                            const stMirrorConsumerC* pConsumer, const stMirrorCountersBC* pCounters,
+                            int32_t iDocDay, int32_t iSeconds, int32_t iDaylight, const char* szHeaderText);
+  virtual void XmlDocFooter(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorFooterId* pId,
+                            const stMirrorConsumer* pConsumer, int32_t iDocDay, int32_t iSeconds,
+                            int32_t iDaylight, const char* szOperator, const char* szDocCode,
+                            const char* szGrandTotal);
+  virtual void XmlDocFooter(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorFooterId* pId,
+                            const stMirrorConsumerC* pConsumer, int32_t iDocDay, int32_t iSeconds,
+                            int32_t iDaylight, const char* szOperator, const char* szDocCode,
+                            const char* szGrandTotal);
+  virtual void XmlPowerFail(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iEventDay, int32_t iSeconds);
+  virtual void XmlRecovery(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iStarted);
+  virtual void XmlHardwareBlock(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, uint32_t dwCode,
+                                const char* szText, int32_t iEventNumber);
+  virtual void XmlItem(int32_t iDay, int32_t iCoo, int32_t iNumber, int32_t iBit, const stMirrorItem& item);
+  virtual void XmlItemB(int32_t iDay, int32_t iCoo, int32_t iNumber, int32_t iBit, const stMirrorItem& item);
+  // Generation 4 items and their cancellations do not reach the XML file.
+  virtual void XmlItemC(int32_t iDay, int32_t iCoo, int32_t iNumber, int32_t iBit, const stMirrorItem& item);
+  virtual void XmlItemCancel(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit,
+                             const stMirrorItemCancel& cancel);
+  virtual void XmlItemCancelB(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit,
+                              const stMirrorItemCancel& cancel);
+  virtual void XmlItemCancelC(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit,
+                              const stMirrorItemCancel& cancel);
+  virtual void XmlItemDiscount(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem,
+                               int32_t iPercent, int64_t llValue);
+  virtual void XmlItemSurcharge(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem,
+                                int32_t iPercent, int64_t llValue);
+  virtual void XmlItemDiscountCancel(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem,
+                                     int64_t llValue);
+  virtual void XmlItemSurchargeCancel(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem,
+                                      int64_t llValue);
+  virtual void XmlCouponCancelled(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit);
+  virtual void XmlAliquotaLegend(int32_t iDay, int32_t iNumber, int32_t iBit, const MirrorLegend& aszLegend);
+  virtual void XmlExtraCoupon(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorDocIdA* pId,
+                              const stMirrorCountersA* pCounters, int32_t iDocDay, int32_t iSeconds,
+                              int32_t iDaylight, const stMirrorFooterId* pFooter);
+  virtual void XmlExtraCoupon(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorDocIdB* pId,
+                              const stMirrorCountersBC* pCounters, int32_t iDocDay, int32_t iSeconds,
+                              int32_t iDaylight, const stMirrorFooterId* pFooter);
+  virtual void XmlExtraCoupon(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorDocIdC* pId,
+                              const stMirrorCountersBC* pCounters, int32_t iDocDay, int32_t iSeconds,
+                              int32_t iDaylight, const stMirrorFooterId* pFooter);
+  virtual void XmlNonFiscalItem(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, const char* szName,
+                                int32_t iCounter, int64_t llValue);
+  virtual void XmlNonFiscalItemCancel(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem,
+                                      const char* szName, int64_t llValue);
+  virtual void XmlNonFiscalItemDiscount(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem,
+                                        int32_t iPercent, int64_t llValue);
+  virtual void XmlNonFiscalItemSurcharge(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem,
+                                         int32_t iPercent, int64_t llValue);
+  virtual void XmlNonFiscalItemDiscountCancel(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem,
+                                              int64_t llValue);
+  virtual void XmlNonFiscalItemSurchargeCancel(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem,
+                                               int64_t llValue);
+  virtual void XmlVoucherCancelled(int32_t iDay, int32_t iNumber, int32_t iBit);
+  virtual void XmlTotal(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal,
+                        int64_t llTotal);
+  virtual void XmlSubtotal(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal,
+                           int64_t llSubtotal);
+  virtual void XmlChange(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal,
+                         int64_t llChange);
+  virtual void XmlSum(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, int64_t llAmount);
+  virtual void XmlPayment(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal,
+                          const char* szName, const char* szText1, const char* szText2, int64_t llAmount);
+  virtual void XmlPromoMessage(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit,
+                               MirrorPromoLines& aszLines);
+  virtual void XmlPromoMessageExtra(int32_t iDay, int32_t iNumber, int32_t iBit, const char* szLine9,
+                                    const char* szLine10);
+  virtual void XmlSubtotalDiscount(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal,
+                                   int32_t iIcms, int32_t iPercent, int64_t llValue);
+  virtual void XmlSubtotalSurcharge(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal,
+                                    int32_t iPercent, int64_t llValue);
+  virtual void XmlSubtotalDiscountCancel(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit,
+                                         int32_t iFiscal, int64_t llValue);
+  virtual void XmlSubtotalSurchargeCancel(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit,
+                                          int32_t iFiscal, int64_t llValue);
+  virtual void XmlCouponCancellation(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iCoo, int32_t iCcf,
+                                     int64_t llTotal, int64_t llDiscount, int32_t iCcdCount);
+  virtual void XmlVoucherCancellation(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iCoo, int32_t iGnf,
+                                      int64_t llTotal, int64_t llDiscount, int32_t iCcdCount);
+  virtual void XmlPaymentReversal(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iCoo,
+                                  const char* szReversedName, int64_t llReversed, const char* szEffectiveName,
+                                  int64_t llEffective);
+  virtual void XmlLinkedDocument(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iReversal, int32_t iReprint,
+                                 int32_t iCopy, int32_t iCoo, int64_t llPurchase, int64_t llPayment,
+                                 int32_t iInstalments);
+  virtual void XmlTextBlock(int32_t iDay, int32_t iNumber, int32_t iBit, const char* szText, int32_t iCentre);
+  virtual void XmlReading(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals& totals);
+  virtual void XmlReading(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals3& totals);
+  virtual void XmlReading(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals4& totals);
+  virtual void XmlReduction(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals& totals);
+  virtual void XmlReduction(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals3& totals);
+  virtual void XmlReduction(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals4& totals);
+  virtual void XmlMemoryLow(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, int32_t iDetailTape);
+  virtual void XmlLmfReduction(int32_t iDay, int32_t iNumber, int32_t iBit, const stLmfReduction* pReduction);
+  virtual void XmlLmfReduction(int32_t iDay, int32_t iNumber, int32_t iBit, const stLmfReductionC* pReduction);
+  virtual void XmlLmfMonthTotal(int32_t iDay, int32_t iNumber, int32_t iBit, const stLmfMonthTotal* pTotal);
+  virtual void XmlLmfMonthTotal(int32_t iDay, int32_t iNumber, int32_t iBit, const stLmfMonthTotalC* pTotal);
+  // The reading sections test iBit alone (4), not the XML selection.
+  virtual void XmlLmfHeader(int32_t iBit, int32_t iIgnored1, int32_t iIgnored2, int32_t iGnf, int32_t iCrz,
+                            int32_t iCro, int32_t iCfd, int32_t iSimplified);
+  virtual void XmlLmfRestarts(int32_t iBit, const stLmfRestarts* pRestarts);
+  virtual void XmlLmfRestarts(int32_t iBit, const stLmfRestartsC* pRestarts);
+  virtual void XmlLmfDetailTapes(int32_t iBit, const stLmfDetailTapes* pTapes);
+  virtual void XmlLmfUsers(int32_t iBit, const stLmfUser (*pUsers)[kLmfUsers]);
+  virtual void XmlLmfReductionsHeader(int32_t iUser, int32_t iContinued);
+  virtual void XmlLmfPeriodTotal(int32_t iBit, const stLmfPeriodTotal* pTotal);
+  virtual void XmlLmfPeriodTotal(int32_t iBit, const stLmfPeriodTotalC* pTotal);
+  virtual void XmlLmfGeneralData(int32_t iBit, const stLmfGeneralData* pData);
+  // CXmlCouponWriter::Open's answer (the run's outputs are opened by iOpenOutputs).
+  virtual int32_t XmlOpen(const char* szPath);
+
   // ---- State, for the record operations of the mirror and the XML file and for the tests ----
   int32_t iGenerationCode() const { return m_iGenerationCode; }
   int32_t iCotepeType() const { return m_iCotepeType; }
