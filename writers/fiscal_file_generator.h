@@ -306,128 +306,118 @@ class CFiscalFileGenerator : public IMfdFanOut {
   // COO) and its document-kind bit for the mirror gate, then its renderer's arguments. Where the
   // renderers of the layouts take different records, one overload takes each; a record of another
   // layout than the run's (A, B for code 3, C for code 4) is not rendered and is logged.
-  virtual void MirrorDocHeader(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType,
-                               const stMirrorDocIdA* pId, const stMirrorConsumer* pConsumer,
-                               const stMirrorCountersA* pCounters, int32_t iDocDay, int32_t iSeconds,
-                               int32_t iDaylight, const char* szHeaderText);
-  virtual void MirrorDocHeader(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType,
-                               const stMirrorDocIdB* pId, const stMirrorConsumer* pConsumer,
-                               const stMirrorCountersBC* pCounters, int32_t iDocDay, int32_t iSeconds,
-                               int32_t iDaylight, const char* szHeaderText);
-  virtual void MirrorDocHeader(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType,
-                               const stMirrorDocIdC* pId, const stMirrorConsumerC* pConsumer,
-                               const stMirrorCountersBC* pCounters, int32_t iDocDay, int32_t iSeconds,
-                               int32_t iDaylight, const char* szHeaderText);
+  void MirrorDocHeader(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorDocIdA& id,
+                       const stMirrorConsumer& consumer, const stMirrorCountersA& counters, int32_t iDocDay,
+                       int32_t iSeconds, int32_t iDaylight, const char* szHeaderText) override;
+  void MirrorDocHeader(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorDocIdB& id,
+                       const stMirrorConsumer& consumer, const stMirrorCountersBC& counters, int32_t iDocDay,
+                       int32_t iSeconds, int32_t iDaylight, const char* szHeaderText) override;
+  virtual void MirrorDocHeader(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorDocIdC& id,
+                               const stMirrorConsumerC& consumer, const stMirrorCountersBC& counters, int32_t iDocDay,
+                               int32_t iSeconds, int32_t iDaylight, const char* szHeaderText);
   // The consumer of layouts A and B renders layout A, or B for code 3.
-  virtual void MirrorDocFooter(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType,
-                               const stMirrorFooterId* pId, const stMirrorConsumer* pConsumer, int32_t iDocDay,
-                               int32_t iSeconds, int32_t iDaylight, const char* szOperator,
-                               const char* szDocCode, const char* szGrandTotal);
-  virtual void MirrorDocFooter(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType,
-                               const stMirrorFooterId* pId, const stMirrorConsumerC* pConsumer,
-                               int32_t iDocDay, int32_t iSeconds, int32_t iDaylight, const char* szOperator,
-                               const char* szDocCode, const char* szGrandTotal);
-  virtual void MirrorPowerFail(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iEventDay, int32_t iSeconds);
-  virtual void MirrorRecovery(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iStarted);
-  virtual void MirrorHardwareBlock(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, uint32_t dwCode,
-                                   const char* szText, int32_t iEventNumber);
-  virtual void MirrorHardwareBlockB(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, uint32_t dwCode,
-                                    const char* szText, int32_t iEventNumber);
+  void MirrorDocFooter(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorFooterId& footer,
+                       const stMirrorConsumer& consumer, int32_t iDocDay, int32_t iSeconds, int32_t iDaylight,
+                       const char* szOperator, const char* szDocCode, const char* szGrandTotal) override;
+  virtual void MirrorDocFooter(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorFooterId& footer,
+                               const stMirrorConsumerC& consumer, int32_t iDocDay, int32_t iSeconds, int32_t iDaylight,
+                               const char* szOperator, const char* szDocCode, const char* szGrandTotal);
+  void MirrorPowerFail(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iEventDay, int32_t iSeconds) override;
+  void MirrorRecovery(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iStarted) override;
+  void MirrorHardwareBlock(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, uint32_t dwCode,
+                           const char* szText, int32_t iEventNumber) override;
+  void MirrorHardwareBlockB(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, uint32_t dwCode,
+                            const char* szText, int32_t iEventNumber) override;
   virtual void MirrorHardwareBlockC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, uint32_t dwCode,
                                     const char* szText, int32_t iEventNumber);
-  virtual void MirrorItem(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorItem& item);
-  virtual void MirrorItemB(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorItem& item);
+  void MirrorItem(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorItem& item) override;
+  void MirrorItemB(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorItem& item) override;
   virtual void MirrorItemC(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorItem& item);
-  virtual void MirrorItemCancel(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorItemCancel& cancel);
-  virtual void MirrorItemCancelB(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorItemCancel& cancel);
+  void MirrorItemCancel(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorItemCancel& cancel) override;
+  void MirrorItemCancelB(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorItemCancel& cancel) override;
   virtual void MirrorItemCancelC(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorItemCancel& cancel);
-  virtual void MirrorItemDiscount(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, int32_t iPercent,
-                                  int64_t llValue);
-  virtual void MirrorItemSurcharge(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, int32_t iPercent,
-                                   int64_t llValue);
-  virtual void MirrorItemDiscountCancel(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem,
-                                        int64_t llValue);
-  virtual void MirrorItemSurchargeCancel(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem,
-                                         int64_t llValue);
-  virtual void MirrorCouponCancelled(int32_t iDay, int32_t iNumber, int32_t iBit);
+  void MirrorItemDiscount(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, int32_t iPercent,
+                          int64_t llValue) override;
+  void MirrorItemSurcharge(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, int32_t iPercent,
+                           int64_t llValue) override;
+  void MirrorItemDiscountCancel(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, int64_t llValue) override;
+  void MirrorItemSurchargeCancel(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, int64_t llValue) override;
+  void MirrorCouponCancelled(int32_t iDay, int32_t iNumber, int32_t iBit) override;
   // Layout A's legend, or B's for code 3.
-  virtual void MirrorAliquotaLegend(int32_t iDay, int32_t iNumber, int32_t iBit, const MirrorLegend& aszLegend);
-  virtual void MirrorExtraCoupon(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorDocIdA* pId,
-                                 const stMirrorCountersA* pCounters, int32_t iDocDay, int32_t iSeconds,
-                                 int32_t iDaylight, const stMirrorFooterId* pFooter);
-  virtual void MirrorExtraCoupon(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorDocIdB* pId,
-                                 const stMirrorCountersBC* pCounters, int32_t iDocDay, int32_t iSeconds,
-                                 int32_t iDaylight, const stMirrorFooterId* pFooter);
-  virtual void MirrorExtraCoupon(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorDocIdC* pId,
-                                 const stMirrorCountersBC* pCounters, int32_t iDocDay, int32_t iSeconds,
-                                 int32_t iDaylight, const stMirrorFooterId* pFooter);
-  virtual void MirrorNonFiscalItem(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, const char* szName,
-                                   int32_t iCounter, int64_t llValue);
-  virtual void MirrorNonFiscalItemC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem,
-                                    const char* szName, int32_t iCounter, int64_t llValue, int32_t iDirection);
-  virtual void MirrorNonFiscalItemCancel(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem,
-                                         const char* szName, int64_t llValue);
+  void MirrorAliquotaLegend(int32_t iDay, int32_t iNumber, int32_t iBit, const MirrorLegend& aszLegend) override;
+  void MirrorExtraCoupon(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorDocIdA& id,
+                         const stMirrorCountersA& counters, int32_t iDocDay, int32_t iSeconds, int32_t iDaylight,
+                         const stMirrorFooterId& footer) override;
+  void MirrorExtraCoupon(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorDocIdB& id,
+                         const stMirrorCountersBC& counters, int32_t iDocDay, int32_t iSeconds, int32_t iDaylight,
+                         const stMirrorFooterId& footer) override;
+  virtual void MirrorExtraCoupon(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorDocIdC& id,
+                                 const stMirrorCountersBC& counters, int32_t iDocDay, int32_t iSeconds,
+                                 int32_t iDaylight, const stMirrorFooterId& footer);
+  void MirrorNonFiscalItem(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, const char* szName,
+                           int32_t iCounter, int64_t llValue) override;
+  virtual void MirrorNonFiscalItemC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, const char* szName,
+                                    int32_t iCounter, int64_t llValue, int32_t iDirection);
+  void MirrorNonFiscalItemCancel(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, const char* szName,
+                                 int64_t llValue) override;
   virtual void MirrorNonFiscalItemCancelC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem,
                                           const char* szName, int64_t llValue);
-  virtual void MirrorNonFiscalItemDiscount(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem,
-                                           int32_t iPercent, int64_t llValue);
-  virtual void MirrorNonFiscalItemSurcharge(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem,
-                                            int32_t iPercent, int64_t llValue);
-  virtual void MirrorNonFiscalItemDiscountCancel(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem,
-                                                 int64_t llValue);
-  virtual void MirrorNonFiscalItemSurchargeCancel(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem,
-                                                  int64_t llValue);
-  virtual void MirrorVoucherCancelled(int32_t iDay, int32_t iNumber, int32_t iBit);
+  void MirrorNonFiscalItemDiscount(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, int32_t iPercent,
+                                   int64_t llValue) override;
+  void MirrorNonFiscalItemSurcharge(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, int32_t iPercent,
+                                    int64_t llValue) override;
+  void MirrorNonFiscalItemDiscountCancel(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem,
+                                         int64_t llValue) override;
+  void MirrorNonFiscalItemSurchargeCancel(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem,
+                                          int64_t llValue) override;
+  void MirrorVoucherCancelled(int32_t iDay, int32_t iNumber, int32_t iBit) override;
   // Code 4 renders the amount alone (layout C always prints the fiscal form).
-  virtual void MirrorTotal(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, int64_t llTotal);
-  virtual void MirrorSubtotal(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, int64_t llSubtotal);
-  virtual void MirrorChange(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, int64_t llChange);
-  virtual void MirrorSum(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, int64_t llAmount);
-  virtual void MirrorPayment(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, const char* szName,
-                             const char* szText1, const char* szText2, int64_t llAmount);
+  void MirrorTotal(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, int64_t llTotal) override;
+  void MirrorSubtotal(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, int64_t llSubtotal) override;
+  void MirrorChange(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, int64_t llChange) override;
+  void MirrorSum(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, int64_t llAmount) override;
+  void MirrorPayment(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, const char* szName,
+                     const char* szText1, const char* szText2, int64_t llAmount) override;
   virtual void MirrorPaymentC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, const char* szName,
                               const char* szText1, const char* szText2, int64_t llAmount);
-  virtual void MirrorPromoMessage(int32_t iDay, int32_t iNumber, int32_t iBit, MirrorPromoLines& aszLines);
+  void MirrorPromoMessage(int32_t iDay, int32_t iNumber, int32_t iBit, MirrorPromoLines& aszLines) override;
   virtual void MirrorPromoMessageC(int32_t iDay, int32_t iNumber, int32_t iBit, MirrorPromoLines& aszLines);
-  virtual void MirrorPromoMessageExtra(int32_t iDay, int32_t iNumber, int32_t iBit, const char* szLine9,
-                                       const char* szLine10);
+  void MirrorPromoMessageExtra(int32_t iDay, int32_t iNumber, int32_t iBit, const char* szLine9,
+                               const char* szLine10) override;
   // Code 4 renders the percentage and the value alone.
-  virtual void MirrorSubtotalDiscount(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, int32_t iIcms,
-                                      int32_t iPercent, int64_t llValue);
-  virtual void MirrorSubtotalSurcharge(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal,
-                                       int32_t iPercent, int64_t llValue);
-  virtual void MirrorSubtotalDiscountCancel(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal,
-                                            int64_t llValue);
-  virtual void MirrorSubtotalSurchargeCancel(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal,
-                                             int64_t llValue);
-  virtual void MirrorCouponCancellation(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iCoo, int32_t iCcf,
-                                        int64_t llTotal, int64_t llDiscount, int32_t iCcdCount);
-  virtual void MirrorVoucherCancellation(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iCoo, int32_t iGnf,
-                                         int64_t llTotal, int64_t llDiscount, int32_t iCcdCount);
-  virtual void MirrorPaymentReversal(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iCoo,
-                                     const char* szReversedName, int64_t llReversed,
-                                     const char* szEffectiveName, int64_t llEffective);
-  virtual void MirrorLinkedDocument(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iReversal,
-                                    int32_t iReprint, int32_t iCopy, int32_t iCoo, int64_t llPurchase,
-                                    int64_t llPayment, int32_t iInstalments);
-  virtual void MirrorLinkedDocumentC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iReversal,
-                                     int32_t iReprint, int32_t iCopy, int32_t iCoo, int64_t llTotal,
-                                     int64_t llPayment, int32_t iInstalments, int32_t iInstalment,
-                                     const char* szTitle);
-  virtual void MirrorTextBlock(int32_t iDay, int32_t iNumber, int32_t iBit, const char* szText, int32_t iCentre);
+  void MirrorSubtotalDiscount(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, int32_t iIcms,
+                              int32_t iPercent, int64_t llValue) override;
+  void MirrorSubtotalSurcharge(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, int32_t iPercent,
+                               int64_t llValue) override;
+  void MirrorSubtotalDiscountCancel(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal,
+                                    int64_t llValue) override;
+  void MirrorSubtotalSurchargeCancel(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal,
+                                     int64_t llValue) override;
+  void MirrorCouponCancellation(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iCoo, int32_t iCcf,
+                                int64_t llTotal, int64_t llDiscount, int32_t iCcdCount) override;
+  void MirrorVoucherCancellation(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iCoo, int32_t iGnf,
+                                 int64_t llTotal, int64_t llDiscount, int32_t iCcdCount) override;
+  void MirrorPaymentReversal(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iCoo, const char* szReversedName,
+                             int64_t llReversed, const char* szEffectiveName, int64_t llEffective) override;
+  void MirrorLinkedDocument(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iReversal, int32_t iReprint,
+                            int32_t iCopy, int32_t iCoo, int64_t llPurchase, int64_t llPayment,
+                            int32_t iInstalments) override;
+  virtual void MirrorLinkedDocumentC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iReversal, int32_t iReprint,
+                                     int32_t iCopy, int32_t iCoo, int64_t llTotal, int64_t llPayment,
+                                     int32_t iInstalments, int32_t iInstalment, const char* szTitle);
+  void MirrorTextBlock(int32_t iDay, int32_t iNumber, int32_t iBit, const char* szText, int32_t iCentre) override;
   virtual void MirrorSeparatedTextC(int32_t iDay, int32_t iNumber, int32_t iBit, const char* szText);
   virtual void MirrorRawLineC(int32_t iDay, int32_t iNumber, int32_t iBit, const char* szLine);
-  virtual void MirrorReading(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals& totals);
-  virtual void MirrorReading(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals3& totals);
-  virtual void MirrorReading(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals4& totals);
-  virtual void MirrorReduction(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals& totals);
-  virtual void MirrorReduction(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals3& totals);
-  virtual void MirrorReduction(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals4& totals);
-  virtual void MirrorMemoryLow(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, int32_t iDetailTape);
+  void MirrorReading(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals& totals) override;
+  void MirrorReading(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals3& totals) override;
+  void MirrorReading(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals4& totals) override;
+  void MirrorReduction(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals& totals) override;
+  void MirrorReduction(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals3& totals) override;
+  void MirrorReduction(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals4& totals) override;
+  void MirrorMemoryLow(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, int32_t iDetailTape) override;
   // A fiscal-memory reading's reduction lines and month totals follow the range (bit 4).
   virtual void MirrorLmfReduction(int32_t iDay, int32_t iNumber, int32_t iBit, const stLmfReduction* pReduction);
-  virtual void MirrorLmfReduction(int32_t iDay, int32_t iNumber, int32_t iBit,
-                                  const stLmfReductionC* pReduction);
+  virtual void MirrorLmfReduction(int32_t iDay, int32_t iNumber, int32_t iBit, const stLmfReductionC* pReduction);
   // The month and period totals reorder the record's tax slots in place, as their renderers do.
   virtual void MirrorLmfMonthTotal(int32_t iDay, int32_t iNumber, int32_t iBit, stLmfMonthTotal* pTotal);
   virtual void MirrorLmfMonthTotal(int32_t iDay, int32_t iNumber, int32_t iBit, stLmfMonthTotalC* pTotal);
@@ -456,110 +446,103 @@ class CFiscalFileGenerator : public IMfdFanOut {
   // ---- XML coupon file (generator_xml_ops.cpp) ----
   // Each takes the record of its mirror twin; the C shape puts the coupon's COO first, the item
   // shape puts it after the day. The handler is the first for codes other than 3 and 4, the B one
-  // for code 3; with code 4 the operations that name two handlers call none. Blocks given as
-  // null reach the handlers as blocks of zeros.
-  virtual void XmlDocHeader(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorDocIdA* pId,
-                            const stMirrorConsumer* pConsumer, const stMirrorCountersA* pCounters, int32_t iDocDay,
+  // for code 3; with code 4 the operations that name two handlers call none.
+  void XmlDocHeader(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorDocIdA& id,
+                    const stMirrorConsumer& consumer, const stMirrorCountersA& counters, int32_t iDocDay,
+                    int32_t iSeconds, int32_t iDaylight, const char* szHeaderText) override;
+  void XmlDocHeader(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorDocIdB& id,
+                    const stMirrorConsumer& consumer, const stMirrorCountersBC& counters, int32_t iDocDay,
+                    int32_t iSeconds, int32_t iDaylight, const char* szHeaderText) override;
+  virtual void XmlDocHeader(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorDocIdC& id,
+                            const stMirrorConsumerC& consumer, const stMirrorCountersBC& counters, int32_t iDocDay,
                             int32_t iSeconds, int32_t iDaylight, const char* szHeaderText);
-  virtual void XmlDocHeader(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorDocIdB* pId,
-                            const stMirrorConsumer* pConsumer, const stMirrorCountersBC* pCounters,
-                            int32_t iDocDay, int32_t iSeconds, int32_t iDaylight, const char* szHeaderText);
-  virtual void XmlDocHeader(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorDocIdC* pId,
-                            const stMirrorConsumerC* pConsumer, const stMirrorCountersBC* pCounters,
-                            int32_t iDocDay, int32_t iSeconds, int32_t iDaylight, const char* szHeaderText);
-  virtual void XmlDocFooter(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorFooterId* pId,
-                            const stMirrorConsumer* pConsumer, int32_t iDocDay, int32_t iSeconds,
-                            int32_t iDaylight, const char* szOperator, const char* szDocCode,
-                            const char* szGrandTotal);
-  virtual void XmlDocFooter(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorFooterId* pId,
-                            const stMirrorConsumerC* pConsumer, int32_t iDocDay, int32_t iSeconds,
-                            int32_t iDaylight, const char* szOperator, const char* szDocCode,
-                            const char* szGrandTotal);
-  virtual void XmlPowerFail(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iEventDay, int32_t iSeconds);
-  virtual void XmlRecovery(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iStarted);
-  virtual void XmlHardwareBlock(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, uint32_t dwCode,
-                                const char* szText, int32_t iEventNumber);
-  virtual void XmlItem(int32_t iDay, int32_t iCoo, int32_t iNumber, int32_t iBit, const stMirrorItem& item);
-  virtual void XmlItemB(int32_t iDay, int32_t iCoo, int32_t iNumber, int32_t iBit, const stMirrorItem& item);
+  void XmlDocFooter(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorFooterId& footer,
+                    const stMirrorConsumer& consumer, int32_t iDocDay, int32_t iSeconds, int32_t iDaylight,
+                    const char* szOperator, const char* szDocCode, const char* szGrandTotal) override;
+  virtual void XmlDocFooter(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorFooterId& footer,
+                            const stMirrorConsumerC& consumer, int32_t iDocDay, int32_t iSeconds, int32_t iDaylight,
+                            const char* szOperator, const char* szDocCode, const char* szGrandTotal);
+  void XmlPowerFail(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iEventDay, int32_t iSeconds) override;
+  void XmlRecovery(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iStarted) override;
+  void XmlHardwareBlock(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, uint32_t dwCode, const char* szText,
+                        int32_t iEventNumber) override;
+  void XmlItem(int32_t iDay, int32_t iCoo, int32_t iNumber, int32_t iBit, const stMirrorItem& item) override;
+  void XmlItemB(int32_t iDay, int32_t iCoo, int32_t iNumber, int32_t iBit, const stMirrorItem& item) override;
   // Generation 4 items and their cancellations do not reach the XML file.
   virtual void XmlItemC(int32_t iDay, int32_t iCoo, int32_t iNumber, int32_t iBit, const stMirrorItem& item);
-  virtual void XmlItemCancel(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit,
-                             const stMirrorItemCancel& cancel);
-  virtual void XmlItemCancelB(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit,
-                              const stMirrorItemCancel& cancel);
+  void XmlItemCancel(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit,
+                     const stMirrorItemCancel& cancel) override;
+  void XmlItemCancelB(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit,
+                      const stMirrorItemCancel& cancel) override;
   virtual void XmlItemCancelC(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit,
                               const stMirrorItemCancel& cancel);
-  virtual void XmlItemDiscount(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem,
-                               int32_t iPercent, int64_t llValue);
-  virtual void XmlItemSurcharge(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem,
-                                int32_t iPercent, int64_t llValue);
-  virtual void XmlItemDiscountCancel(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem,
-                                     int64_t llValue);
-  virtual void XmlItemSurchargeCancel(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem,
-                                      int64_t llValue);
-  virtual void XmlCouponCancelled(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit);
-  virtual void XmlAliquotaLegend(int32_t iDay, int32_t iNumber, int32_t iBit, const MirrorLegend& aszLegend);
-  virtual void XmlExtraCoupon(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorDocIdA* pId,
-                              const stMirrorCountersA* pCounters, int32_t iDocDay, int32_t iSeconds,
-                              int32_t iDaylight, const stMirrorFooterId* pFooter);
-  virtual void XmlExtraCoupon(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorDocIdB* pId,
-                              const stMirrorCountersBC* pCounters, int32_t iDocDay, int32_t iSeconds,
-                              int32_t iDaylight, const stMirrorFooterId* pFooter);
-  virtual void XmlExtraCoupon(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorDocIdC* pId,
-                              const stMirrorCountersBC* pCounters, int32_t iDocDay, int32_t iSeconds,
-                              int32_t iDaylight, const stMirrorFooterId* pFooter);
-  virtual void XmlNonFiscalItem(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, const char* szName,
-                                int32_t iCounter, int64_t llValue);
-  virtual void XmlNonFiscalItemCancel(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem,
-                                      const char* szName, int64_t llValue);
-  virtual void XmlNonFiscalItemDiscount(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem,
-                                        int32_t iPercent, int64_t llValue);
-  virtual void XmlNonFiscalItemSurcharge(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem,
-                                         int32_t iPercent, int64_t llValue);
-  virtual void XmlNonFiscalItemDiscountCancel(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem,
-                                              int64_t llValue);
-  virtual void XmlNonFiscalItemSurchargeCancel(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem,
-                                               int64_t llValue);
-  virtual void XmlVoucherCancelled(int32_t iDay, int32_t iNumber, int32_t iBit);
-  virtual void XmlTotal(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal,
-                        int64_t llTotal);
-  virtual void XmlSubtotal(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal,
-                           int64_t llSubtotal);
-  virtual void XmlChange(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal,
-                         int64_t llChange);
-  virtual void XmlSum(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, int64_t llAmount);
-  virtual void XmlPayment(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal,
-                          const char* szName, const char* szText1, const char* szText2, int64_t llAmount);
-  virtual void XmlPromoMessage(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit,
-                               MirrorPromoLines& aszLines);
-  virtual void XmlPromoMessageExtra(int32_t iDay, int32_t iNumber, int32_t iBit, const char* szLine9,
-                                    const char* szLine10);
-  virtual void XmlSubtotalDiscount(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal,
-                                   int32_t iIcms, int32_t iPercent, int64_t llValue);
-  virtual void XmlSubtotalSurcharge(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal,
-                                    int32_t iPercent, int64_t llValue);
-  virtual void XmlSubtotalDiscountCancel(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit,
-                                         int32_t iFiscal, int64_t llValue);
-  virtual void XmlSubtotalSurchargeCancel(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit,
-                                          int32_t iFiscal, int64_t llValue);
-  virtual void XmlCouponCancellation(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iCoo, int32_t iCcf,
-                                     int64_t llTotal, int64_t llDiscount, int32_t iCcdCount);
-  virtual void XmlVoucherCancellation(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iCoo, int32_t iGnf,
-                                      int64_t llTotal, int64_t llDiscount, int32_t iCcdCount);
-  virtual void XmlPaymentReversal(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iCoo,
-                                  const char* szReversedName, int64_t llReversed, const char* szEffectiveName,
-                                  int64_t llEffective);
-  virtual void XmlLinkedDocument(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iReversal, int32_t iReprint,
-                                 int32_t iCopy, int32_t iCoo, int64_t llPurchase, int64_t llPayment,
-                                 int32_t iInstalments);
-  virtual void XmlTextBlock(int32_t iDay, int32_t iNumber, int32_t iBit, const char* szText, int32_t iCentre);
-  virtual void XmlReading(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals& totals);
-  virtual void XmlReading(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals3& totals);
-  virtual void XmlReading(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals4& totals);
-  virtual void XmlReduction(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals& totals);
-  virtual void XmlReduction(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals3& totals);
-  virtual void XmlReduction(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals4& totals);
-  virtual void XmlMemoryLow(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, int32_t iDetailTape);
+  void XmlItemDiscount(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, int32_t iPercent,
+                       int64_t llValue) override;
+  void XmlItemSurcharge(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, int32_t iPercent,
+                        int64_t llValue) override;
+  void XmlItemDiscountCancel(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem,
+                             int64_t llValue) override;
+  void XmlItemSurchargeCancel(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem,
+                              int64_t llValue) override;
+  void XmlCouponCancelled(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit) override;
+  void XmlAliquotaLegend(int32_t iDay, int32_t iNumber, int32_t iBit, const MirrorLegend& aszLegend) override;
+  void XmlExtraCoupon(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorDocIdA& id,
+                      const stMirrorCountersA& counters, int32_t iDocDay, int32_t iSeconds, int32_t iDaylight,
+                      const stMirrorFooterId& footer) override;
+  void XmlExtraCoupon(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorDocIdB& id,
+                      const stMirrorCountersBC& counters, int32_t iDocDay, int32_t iSeconds, int32_t iDaylight,
+                      const stMirrorFooterId& footer) override;
+  virtual void XmlExtraCoupon(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorDocIdC& id,
+                              const stMirrorCountersBC& counters, int32_t iDocDay, int32_t iSeconds, int32_t iDaylight,
+                              const stMirrorFooterId& footer);
+  void XmlNonFiscalItem(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, const char* szName,
+                        int32_t iCounter, int64_t llValue) override;
+  void XmlNonFiscalItemCancel(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, const char* szName,
+                              int64_t llValue) override;
+  void XmlNonFiscalItemDiscount(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, int32_t iPercent,
+                                int64_t llValue) override;
+  void XmlNonFiscalItemSurcharge(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, int32_t iPercent,
+                                 int64_t llValue) override;
+  void XmlNonFiscalItemDiscountCancel(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem,
+                                      int64_t llValue) override;
+  void XmlNonFiscalItemSurchargeCancel(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem,
+                                       int64_t llValue) override;
+  void XmlVoucherCancelled(int32_t iDay, int32_t iNumber, int32_t iBit) override;
+  void XmlTotal(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, int64_t llTotal) override;
+  void XmlSubtotal(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal,
+                   int64_t llSubtotal) override;
+  void XmlChange(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, int64_t llChange) override;
+  void XmlSum(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, int64_t llAmount) override;
+  void XmlPayment(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, const char* szName,
+                  const char* szText1, const char* szText2, int64_t llAmount) override;
+  void XmlPromoMessage(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit, MirrorPromoLines& aszLines) override;
+  void XmlPromoMessageExtra(int32_t iDay, int32_t iNumber, int32_t iBit, const char* szLine9,
+                            const char* szLine10) override;
+  void XmlSubtotalDiscount(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, int32_t iIcms,
+                           int32_t iPercent, int64_t llValue) override;
+  void XmlSubtotalSurcharge(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal,
+                            int32_t iPercent, int64_t llValue) override;
+  void XmlSubtotalDiscountCancel(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal,
+                                 int64_t llValue) override;
+  void XmlSubtotalSurchargeCancel(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal,
+                                  int64_t llValue) override;
+  void XmlCouponCancellation(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iCoo, int32_t iCcf, int64_t llTotal,
+                             int64_t llDiscount, int32_t iCcdCount) override;
+  void XmlVoucherCancellation(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iCoo, int32_t iGnf, int64_t llTotal,
+                              int64_t llDiscount, int32_t iCcdCount) override;
+  void XmlPaymentReversal(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iCoo, const char* szReversedName,
+                          int64_t llReversed, const char* szEffectiveName, int64_t llEffective) override;
+  void XmlLinkedDocument(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iReversal, int32_t iReprint,
+                         int32_t iCopy, int32_t iCoo, int64_t llPurchase, int64_t llPayment,
+                         int32_t iInstalments) override;
+  void XmlTextBlock(int32_t iDay, int32_t iNumber, int32_t iBit, const char* szText, int32_t iCentre) override;
+  void XmlReading(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals& totals) override;
+  void XmlReading(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals3& totals) override;
+  void XmlReading(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals4& totals) override;
+  void XmlReduction(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals& totals) override;
+  void XmlReduction(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals3& totals) override;
+  void XmlReduction(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals4& totals) override;
+  void XmlMemoryLow(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, int32_t iDetailTape) override;
   virtual void XmlLmfReduction(int32_t iDay, int32_t iNumber, int32_t iBit, const stLmfReduction* pReduction);
   virtual void XmlLmfReduction(int32_t iDay, int32_t iNumber, int32_t iBit, const stLmfReductionC* pReduction);
   virtual void XmlLmfMonthTotal(int32_t iDay, int32_t iNumber, int32_t iBit, const stLmfMonthTotal* pTotal);

@@ -27,51 +27,51 @@ bool CFiscalFileGenerator::bRecordSuits(char cRecord, const char* szOperation) c
 // ---- Document frame ----
 
 void CFiscalFileGenerator::MirrorDocHeader(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType,
-                                           const stMirrorDocIdA* pId, const stMirrorConsumer* pConsumer,
-                                           const stMirrorCountersA* pCounters, int32_t iDocDay, int32_t iSeconds,
+                                           const stMirrorDocIdA& id, const stMirrorConsumer& consumer,
+                                           const stMirrorCountersA& counters, int32_t iDocDay, int32_t iSeconds,
                                            int32_t iDaylight, const char* szHeaderText) {
   if (!bMirrorDocument(iDay, iNumber, iBit) || !bRecordSuits('A', "MirrorDocHeader")) return;
-  m_mirror.RenderDocHeaderA(iType, pId, pConsumer, pCounters, iDocDay, iSeconds, iDaylight, szHeaderText);
+  m_mirror.RenderDocHeaderA(iType, &id, &consumer, &counters, iDocDay, iSeconds, iDaylight, szHeaderText);
 }
 
 void CFiscalFileGenerator::MirrorDocHeader(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType,
-                                           const stMirrorDocIdB* pId, const stMirrorConsumer* pConsumer,
-                                           const stMirrorCountersBC* pCounters, int32_t iDocDay, int32_t iSeconds,
+                                           const stMirrorDocIdB& id, const stMirrorConsumer& consumer,
+                                           const stMirrorCountersBC& counters, int32_t iDocDay, int32_t iSeconds,
                                            int32_t iDaylight, const char* szHeaderText) {
   if (!bMirrorDocument(iDay, iNumber, iBit) || !bRecordSuits('B', "MirrorDocHeader")) return;
-  m_mirror.RenderDocHeaderB(iType, pId, pConsumer, pCounters, iDocDay, iSeconds, iDaylight, szHeaderText);
+  m_mirror.RenderDocHeaderB(iType, &id, &consumer, &counters, iDocDay, iSeconds, iDaylight, szHeaderText);
 }
 
 void CFiscalFileGenerator::MirrorDocHeader(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType,
-                                           const stMirrorDocIdC* pId, const stMirrorConsumerC* pConsumer,
-                                           const stMirrorCountersBC* pCounters, int32_t iDocDay, int32_t iSeconds,
+                                           const stMirrorDocIdC& id, const stMirrorConsumerC& consumer,
+                                           const stMirrorCountersBC& counters, int32_t iDocDay, int32_t iSeconds,
                                            int32_t iDaylight, const char* szHeaderText) {
   if (!bMirrorDocument(iDay, iNumber, iBit) || !bRecordSuits('C', "MirrorDocHeader")) return;
-  m_mirror.RenderDocHeaderC(iType, pId, pConsumer, pCounters, iDocDay, iSeconds, iDaylight, szHeaderText);
+  m_mirror.RenderDocHeaderC(iType, &id, &consumer, &counters, iDocDay, iSeconds, iDaylight, szHeaderText);
 }
 
 void CFiscalFileGenerator::MirrorDocFooter(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType,
-                                           const stMirrorFooterId* pId, const stMirrorConsumer* pConsumer,
+                                           const stMirrorFooterId& footer, const stMirrorConsumer& consumer,
                                            int32_t iDocDay, int32_t iSeconds, int32_t iDaylight,
                                            const char* szOperator, const char* szDocCode,
                                            const char* szGrandTotal) {
   if (!bMirrorDocument(iDay, iNumber, iBit)) return;
   if (cLayout() == 'B') {
-    m_mirror.RenderDocFooterB(iType, pId, pConsumer, iDocDay, iSeconds, iDaylight, szOperator, szDocCode,
+    m_mirror.RenderDocFooterB(iType, &footer, &consumer, iDocDay, iSeconds, iDaylight, szOperator, szDocCode,
                               szGrandTotal);
   } else if (bRecordSuits('A', "MirrorDocFooter")) {
-    m_mirror.RenderDocFooterA(iType, pId, pConsumer, iDocDay, iSeconds, iDaylight, szOperator, szDocCode,
+    m_mirror.RenderDocFooterA(iType, &footer, &consumer, iDocDay, iSeconds, iDaylight, szOperator, szDocCode,
                               szGrandTotal);
   }
 }
 
 void CFiscalFileGenerator::MirrorDocFooter(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType,
-                                           const stMirrorFooterId* pId, const stMirrorConsumerC* pConsumer,
+                                           const stMirrorFooterId& footer, const stMirrorConsumerC& consumer,
                                            int32_t iDocDay, int32_t iSeconds, int32_t iDaylight,
                                            const char* szOperator, const char* szDocCode,
                                            const char* szGrandTotal) {
   if (!bMirrorDocument(iDay, iNumber, iBit) || !bRecordSuits('C', "MirrorDocFooter")) return;
-  m_mirror.RenderDocFooterC(iType, pId, pConsumer, iDocDay, iSeconds, iDaylight, szOperator, szDocCode,
+  m_mirror.RenderDocFooterC(iType, &footer, &consumer, iDocDay, iSeconds, iDaylight, szOperator, szDocCode,
                             szGrandTotal);
 }
 
@@ -120,27 +120,27 @@ void CFiscalFileGenerator::MirrorBlockedNoticeC(int32_t iDay, int32_t iNumber, i
 }
 
 void CFiscalFileGenerator::MirrorExtraCoupon(int32_t iDay, int32_t iNumber, int32_t iBit,
-                                             const stMirrorDocIdA* pId, const stMirrorCountersA* pCounters,
+                                             const stMirrorDocIdA& id, const stMirrorCountersA& counters,
                                              int32_t iDocDay, int32_t iSeconds, int32_t iDaylight,
-                                             const stMirrorFooterId* pFooter) {
+                                             const stMirrorFooterId& footer) {
   if (!bMirrorDocument(iDay, iNumber, iBit) || !bRecordSuits('A', "MirrorExtraCoupon")) return;
-  RenderExtraCouponA(m_mirror, pId, pCounters, iDocDay, iSeconds, iDaylight, pFooter);
+  RenderExtraCouponA(m_mirror, &id, &counters, iDocDay, iSeconds, iDaylight, &footer);
 }
 
 void CFiscalFileGenerator::MirrorExtraCoupon(int32_t iDay, int32_t iNumber, int32_t iBit,
-                                             const stMirrorDocIdB* pId, const stMirrorCountersBC* pCounters,
+                                             const stMirrorDocIdB& id, const stMirrorCountersBC& counters,
                                              int32_t iDocDay, int32_t iSeconds, int32_t iDaylight,
-                                             const stMirrorFooterId* pFooter) {
+                                             const stMirrorFooterId& footer) {
   if (!bMirrorDocument(iDay, iNumber, iBit) || !bRecordSuits('B', "MirrorExtraCoupon")) return;
-  RenderExtraCouponB(m_mirror, pId, pCounters, iDocDay, iSeconds, iDaylight, pFooter);
+  RenderExtraCouponB(m_mirror, &id, &counters, iDocDay, iSeconds, iDaylight, &footer);
 }
 
 void CFiscalFileGenerator::MirrorExtraCoupon(int32_t iDay, int32_t iNumber, int32_t iBit,
-                                             const stMirrorDocIdC* pId, const stMirrorCountersBC* pCounters,
+                                             const stMirrorDocIdC& id, const stMirrorCountersBC& counters,
                                              int32_t iDocDay, int32_t iSeconds, int32_t iDaylight,
-                                             const stMirrorFooterId* pFooter) {
+                                             const stMirrorFooterId& footer) {
   if (!bMirrorDocument(iDay, iNumber, iBit) || !bRecordSuits('C', "MirrorExtraCoupon")) return;
-  RenderExtraCouponC(m_mirror, pId, pCounters, iDocDay, iSeconds, iDaylight, pFooter);
+  RenderExtraCouponC(m_mirror, &id, &counters, iDocDay, iSeconds, iDaylight, &footer);
 }
 
 // ---- Items ----

@@ -6,61 +6,50 @@
 
 namespace norvane {
 
-namespace {
-
-// A block given as null reaches a handler as a block of zeros, as the renderers read it.
-template <typename T>
-const T& OrZeros(const T* p) {
-  static const T kZeros{};
-  return p != nullptr ? *p : kZeros;
-}
-
-}  // namespace
-
 // ---- Document frame ----
 
 void CFiscalFileGenerator::XmlDocHeader(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType,
-                                        const stMirrorDocIdA* pId, const stMirrorConsumer* pConsumer,
-                                        const stMirrorCountersA* pCounters, int32_t iDocDay, int32_t iSeconds,
+                                        const stMirrorDocIdA& id, const stMirrorConsumer& consumer,
+                                        const stMirrorCountersA& counters, int32_t iDocDay, int32_t iSeconds,
                                         int32_t iDaylight, const char* szHeaderText) {
   if (!bXmlAccepts(iDay, iNumber, iBit) || !bRecordSuits('A', "XmlDocHeader")) return;
-  objXmlWriter.OnDocHeader(iType, OrZeros(pId), OrZeros(pConsumer), OrZeros(pCounters), iDocDay, iSeconds,
+  objXmlWriter.OnDocHeader(iType, id, consumer, counters, iDocDay, iSeconds,
                            iDaylight, szHeaderText);
 }
 
 void CFiscalFileGenerator::XmlDocHeader(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType,
-                                        const stMirrorDocIdB* pId, const stMirrorConsumer* pConsumer,
-                                        const stMirrorCountersBC* pCounters, int32_t iDocDay, int32_t iSeconds,
+                                        const stMirrorDocIdB& id, const stMirrorConsumer& consumer,
+                                        const stMirrorCountersBC& counters, int32_t iDocDay, int32_t iSeconds,
                                         int32_t iDaylight, const char* szHeaderText) {
   if (!bXmlAccepts(iDay, iNumber, iBit) || !bRecordSuits('B', "XmlDocHeader")) return;
-  objXmlWriter.OnDocHeaderB(iType, OrZeros(pId), OrZeros(pConsumer), OrZeros(pCounters), iDocDay, iSeconds,
+  objXmlWriter.OnDocHeaderB(iType, id, consumer, counters, iDocDay, iSeconds,
                             iDaylight, szHeaderText);
 }
 
 void CFiscalFileGenerator::XmlDocHeader(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t /*iType*/,
-                                        const stMirrorDocIdC* /*pId*/, const stMirrorConsumerC* /*pConsumer*/,
-                                        const stMirrorCountersBC* /*pCounters*/, int32_t /*iDocDay*/,
+                                        const stMirrorDocIdC& /*id*/, const stMirrorConsumerC& /*consumer*/,
+                                        const stMirrorCountersBC& /*counters*/, int32_t /*iDocDay*/,
                                         int32_t /*iSeconds*/, int32_t /*iDaylight*/, const char* /*szHeaderText*/) {
   // Generation 4 starts no coupon; a layout C record in another run is only logged.
   if (bXmlAccepts(iDay, iNumber, iBit)) bRecordSuits('C', "XmlDocHeader");
 }
 
 void CFiscalFileGenerator::XmlDocFooter(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType,
-                                        const stMirrorFooterId* pId, const stMirrorConsumer* pConsumer,
+                                        const stMirrorFooterId& footer, const stMirrorConsumer& consumer,
                                         int32_t iDocDay, int32_t iSeconds, int32_t iDaylight,
                                         const char* szOperator, const char* szDocCode, const char* szGrandTotal) {
   if (!bXmlAccepts(iDay, iNumber, iBit)) return;
   if (cLayout() == 'B') {
-    objXmlWriter.OnDocFooterB(iType, OrZeros(pId), OrZeros(pConsumer), iDocDay, iSeconds, iDaylight, szOperator,
+    objXmlWriter.OnDocFooterB(iType, footer, consumer, iDocDay, iSeconds, iDaylight, szOperator,
                               szDocCode, szGrandTotal, m_iGenerationCode);
   } else if (bRecordSuits('A', "XmlDocFooter")) {
-    objXmlWriter.OnDocFooter(iType, OrZeros(pId), OrZeros(pConsumer), iDocDay, iSeconds, iDaylight, szOperator,
+    objXmlWriter.OnDocFooter(iType, footer, consumer, iDocDay, iSeconds, iDaylight, szOperator,
                              szDocCode, szGrandTotal, m_iGenerationCode);
   }
 }
 
 void CFiscalFileGenerator::XmlDocFooter(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t /*iType*/,
-                                        const stMirrorFooterId* /*pId*/, const stMirrorConsumerC* /*pConsumer*/,
+                                        const stMirrorFooterId& /*footer*/, const stMirrorConsumerC& /*consumer*/,
                                         int32_t /*iDocDay*/, int32_t /*iSeconds*/, int32_t /*iDaylight*/,
                                         const char* /*szOperator*/, const char* /*szDocCode*/,
                                         const char* /*szGrandTotal*/) {
@@ -88,24 +77,24 @@ void CFiscalFileGenerator::XmlMemoryLow(int32_t iDay, int32_t iNumber, int32_t i
   if (bXmlAccepts(iDay, iNumber, iBit)) objXmlWriter.OnMemoryLow(iFiscal, iDetailTape);
 }
 
-void CFiscalFileGenerator::XmlExtraCoupon(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorDocIdA* pId,
-                                          const stMirrorCountersA* pCounters, int32_t iDocDay, int32_t iSeconds,
-                                          int32_t iDaylight, const stMirrorFooterId* pFooter) {
+void CFiscalFileGenerator::XmlExtraCoupon(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorDocIdA& id,
+                                          const stMirrorCountersA& counters, int32_t iDocDay, int32_t iSeconds,
+                                          int32_t iDaylight, const stMirrorFooterId& footer) {
   if (!bXmlAccepts(iDay, iNumber, iBit) || !bRecordSuits('A', "XmlExtraCoupon")) return;
-  objXmlWriter.OnExtraCoupon(OrZeros(pId), OrZeros(pCounters), iDocDay, iSeconds, iDaylight, OrZeros(pFooter));
+  objXmlWriter.OnExtraCoupon(id, counters, iDocDay, iSeconds, iDaylight, footer);
 }
 
-void CFiscalFileGenerator::XmlExtraCoupon(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorDocIdB* pId,
-                                          const stMirrorCountersBC* pCounters, int32_t iDocDay, int32_t iSeconds,
-                                          int32_t iDaylight, const stMirrorFooterId* pFooter) {
+void CFiscalFileGenerator::XmlExtraCoupon(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorDocIdB& id,
+                                          const stMirrorCountersBC& counters, int32_t iDocDay, int32_t iSeconds,
+                                          int32_t iDaylight, const stMirrorFooterId& footer) {
   if (!bXmlAccepts(iDay, iNumber, iBit) || !bRecordSuits('B', "XmlExtraCoupon")) return;
-  objXmlWriter.OnExtraCouponB(OrZeros(pId), OrZeros(pCounters), iDocDay, iSeconds, iDaylight, OrZeros(pFooter));
+  objXmlWriter.OnExtraCouponB(id, counters, iDocDay, iSeconds, iDaylight, footer);
 }
 
 void CFiscalFileGenerator::XmlExtraCoupon(int32_t iDay, int32_t iNumber, int32_t iBit,
-                                          const stMirrorDocIdC* /*pId*/, const stMirrorCountersBC* /*pCounters*/,
+                                          const stMirrorDocIdC& /*id*/, const stMirrorCountersBC& /*counters*/,
                                           int32_t /*iDocDay*/, int32_t /*iSeconds*/, int32_t /*iDaylight*/,
-                                          const stMirrorFooterId* /*pFooter*/) {
+                                          const stMirrorFooterId& /*footer*/) {
   if (bXmlAccepts(iDay, iNumber, iBit)) bRecordSuits('C', "XmlExtraCoupon");
 }
 

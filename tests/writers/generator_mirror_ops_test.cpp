@@ -154,7 +154,7 @@ std::vector<stDocRow> DocumentRows() {
   return {
       {"MirrorDocHeader A",
        [&r](auto& g, int32_t d, int32_t n, int32_t b) {
-         g.MirrorDocHeader(d, n, b, kMirrorDocCoupon, &r.idA, &r.consumer, &r.countersA, kDay, kSeconds, 0, "");
+         g.MirrorDocHeader(d, n, b, kMirrorDocCoupon, r.idA, r.consumer, r.countersA, kDay, kSeconds, 0, "");
        },
        {[&r](CMirrorWriter& w) {
           w.RenderDocHeaderA(kMirrorDocCoupon, &r.idA, &r.consumer, &r.countersA, kDay, kSeconds, 0, "");
@@ -162,7 +162,7 @@ std::vector<stDocRow> DocumentRows() {
         nullptr, nullptr}},
       {"MirrorDocHeader B",
        [&r](auto& g, int32_t d, int32_t n, int32_t b) {
-         g.MirrorDocHeader(d, n, b, kMirrorDocCoupon, &r.idB, &r.consumer, &r.countersBC, kDay, kSeconds, 1, "");
+         g.MirrorDocHeader(d, n, b, kMirrorDocCoupon, r.idB, r.consumer, r.countersBC, kDay, kSeconds, 1, "");
        },
        {nullptr,
         [&r](CMirrorWriter& w) {
@@ -171,7 +171,7 @@ std::vector<stDocRow> DocumentRows() {
         nullptr}},
       {"MirrorDocHeader C",
        [&r](auto& g, int32_t d, int32_t n, int32_t b) {
-         g.MirrorDocHeader(d, n, b, kMirrorDocReport, &r.idC, &r.consumerC, &r.countersBC, kDay, kSeconds, 0,
+         g.MirrorDocHeader(d, n, b, kMirrorDocReport, r.idC, r.consumerC, r.countersBC, kDay, kSeconds, 0,
                            "RELATORIO GERENCIAL");
        },
        {nullptr, nullptr,
@@ -181,7 +181,7 @@ std::vector<stDocRow> DocumentRows() {
         }}},
       {"MirrorDocFooter A or B",
        [&r](auto& g, int32_t d, int32_t n, int32_t b) {
-         g.MirrorDocFooter(d, n, b, kMirrorDocCoupon, &r.footer, &r.consumer, kDay, kSeconds, 0, "OPERADOR 1",
+         g.MirrorDocFooter(d, n, b, kMirrorDocCoupon, r.footer, r.consumer, kDay, kSeconds, 0, "OPERADOR 1",
                            test::kCode36, test::kGrandTotal);
        },
        {[&r](CMirrorWriter& w) {
@@ -195,7 +195,7 @@ std::vector<stDocRow> DocumentRows() {
         nullptr}},
       {"MirrorDocFooter C",
        [&r](auto& g, int32_t d, int32_t n, int32_t b) {
-         g.MirrorDocFooter(d, n, b, kMirrorDocCoupon, &r.footer, &r.consumerC, kDay, kSeconds, 0, "OPERADOR 1",
+         g.MirrorDocFooter(d, n, b, kMirrorDocCoupon, r.footer, r.consumerC, kDay, kSeconds, 0, "OPERADOR 1",
                            test::kCode36, test::kGrandTotal);
        },
        {nullptr, nullptr,
@@ -250,20 +250,20 @@ std::vector<stDocRow> DocumentRows() {
         [&r](CMirrorWriter& w) { RenderAliquotaLegend(w, r.legend); }}},
       {"MirrorExtraCoupon A",
        [&r](auto& g, int32_t d, int32_t n, int32_t b) {
-         g.MirrorExtraCoupon(d, n, b, &r.idA, &r.countersA, kDay, kSeconds, 0, &r.footer);
+         g.MirrorExtraCoupon(d, n, b, r.idA, r.countersA, kDay, kSeconds, 0, r.footer);
        },
        {[&r](CMirrorWriter& w) { RenderExtraCouponA(w, &r.idA, &r.countersA, kDay, kSeconds, 0, &r.footer); },
         nullptr, nullptr}},
       {"MirrorExtraCoupon B",
        [&r](auto& g, int32_t d, int32_t n, int32_t b) {
-         g.MirrorExtraCoupon(d, n, b, &r.idB, &r.countersBC, kDay, kSeconds, 0, &r.footer);
+         g.MirrorExtraCoupon(d, n, b, r.idB, r.countersBC, kDay, kSeconds, 0, r.footer);
        },
        {nullptr,
         [&r](CMirrorWriter& w) { RenderExtraCouponB(w, &r.idB, &r.countersBC, kDay, kSeconds, 0, &r.footer); },
         nullptr}},
       {"MirrorExtraCoupon C",
        [&r](auto& g, int32_t d, int32_t n, int32_t b) {
-         g.MirrorExtraCoupon(d, n, b, &r.idC, &r.countersBC, kDay, kSeconds, 1, &r.footer);
+         g.MirrorExtraCoupon(d, n, b, r.idC, r.countersBC, kDay, kSeconds, 1, r.footer);
        },
        {nullptr, nullptr,
         [&r](CMirrorWriter& w) { RenderExtraCouponC(w, &r.idC, &r.countersBC, kDay, kSeconds, 1, &r.footer); }}},
@@ -674,6 +674,19 @@ TEST_F(GeneratorMirrorOps, AReportTotalsRecordOfAnotherLayoutIsLoggedAndNotRende
   auto off = Generator(2, kDocBitVoucher);
   off->MirrorReading(kDay, 1234, kDocBitXReading, r.totalsC);
   EXPECT_EQ(disk.LogLines("MirrorReading was given a layout C record"), 0);
+}
+
+TEST_F(GeneratorMirrorOps, TheParsersReachTheOperationsThroughTheirSeam) {
+  const stRecords& r = Records();
+  auto g = Generator(2);
+  IMfdFanOut& seam = *g;
+  seam.MirrorDocHeader(kDay, 1234, kDocBitCoupon, kMirrorDocCoupon, r.idA, r.consumer, r.countersA, kDay, kSeconds,
+                       0, "");
+  seam.MirrorTotal(kDay, 1234, kDocBitCoupon, 1, 500);
+  CMirrorWriter expected;
+  expected.RenderDocHeaderA(kMirrorDocCoupon, &r.idA, &r.consumer, &r.countersA, kDay, kSeconds, 0, "");
+  RenderTotalA(expected, 1, 500);
+  EXPECT_EQ(Text(g->Mirror()), Text(expected));
 }
 
 TEST_F(GeneratorMirrorOps, MirrorOpenCreatesTheFileTheLinesGoTo) {

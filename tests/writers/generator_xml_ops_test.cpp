@@ -84,7 +84,7 @@ std::vector<stStep> CouponSteps() {
          [&r, iCoo](auto& g, int32_t n) {
            stMirrorCountersA counters = r.countersA;
            counters.iCoo = iCoo;
-           g.XmlDocHeader(kDay, n, kDocBitCoupon, kMirrorDocCoupon, &r.idA, &r.consumer, &counters, kDay, kSeconds,
+           g.XmlDocHeader(kDay, n, kDocBitCoupon, kMirrorDocCoupon, r.idA, r.consumer, counters, kDay, kSeconds,
                           0, "");
          },
          {[&r, iCoo](CXmlCouponWriter& w) {
@@ -97,7 +97,7 @@ std::vector<stStep> CouponSteps() {
          [&r, iCoo](auto& g, int32_t n) {
            stMirrorCountersBC counters = r.countersBC;
            counters.iCoo = iCoo;
-           g.XmlDocHeader(kDay, n, kDocBitCoupon, kMirrorDocCoupon, &r.idB, &r.consumer, &counters, kDay, kSeconds,
+           g.XmlDocHeader(kDay, n, kDocBitCoupon, kMirrorDocCoupon, r.idB, r.consumer, counters, kDay, kSeconds,
                           1, "");
          },
          {nullptr,
@@ -111,7 +111,7 @@ std::vector<stStep> CouponSteps() {
          [&r, iCoo](auto& g, int32_t n) {
            stMirrorCountersBC counters = r.countersBC;
            counters.iCoo = iCoo;
-           g.XmlDocHeader(kDay, n, kDocBitCoupon, kMirrorDocCoupon, &r.idC, &r.consumerC, &counters, kDay, kSeconds,
+           g.XmlDocHeader(kDay, n, kDocBitCoupon, kMirrorDocCoupon, r.idC, r.consumerC, counters, kDay, kSeconds,
                           0, "");
          },
          {nullptr, nullptr, nullptr}},
