@@ -17,6 +17,7 @@
 #include "mirror/mirror_test_blocks.h"
 #include "mirror/mirror_totals.h"
 #include "mirror/report_scenarios.h"
+#include "support/recording_generator.h"
 #include "writers/fiscal_file_generator.h"
 #include "writers/writer_test_support.h"
 
@@ -687,6 +688,31 @@ TEST_F(GeneratorMirrorOps, TheParsersReachTheOperationsThroughTheirSeam) {
   expected.RenderDocHeaderA(kMirrorDocCoupon, &r.idA, &r.consumer, &r.countersA, kDay, kSeconds, 0, "");
   RenderTotalA(expected, 1, 500);
   EXPECT_EQ(Text(g->Mirror()), Text(expected));
+}
+
+TEST_F(GeneratorMirrorOps, TheRecordingGeneratorRecordsTheMirrorAndXmlOperationsAndPassesThemOn) {
+  const stRecords& r = Records();
+  for (bool bPassOn : {true, false}) {
+    SCOPED_TRACE(bPassOn);
+    test::CRecordingGenerator g(2, bPassOn);
+    g.iSetMirrorMask(0xFF);
+    g.iSetRange(kRangeStart, kRangeEnd, 0);
+    g.MirrorItem(kDay, 1234, kDocBitCoupon, r.item);
+    g.MirrorTotal(kDay, 1234, kDocBitCoupon, 1, 500);
+    g.XmlTotal(1234, kDay, 1234, kDocBitCoupon, 1, 500);
+    g.MirrorDocHeader(kDay, 1234, kDocBitCoupon, kMirrorDocReport, r.idC, r.consumerC, r.countersBC, kDay, kSeconds,
+                      0, "");  // layout C: passed on unrecorded (and refused by this layout A run)
+    ASSERT_EQ(g.Calls().size(), 3u);
+    EXPECT_EQ(g.Calls("MirrorItem").size(), 1u);
+    EXPECT_EQ(g.Calls()[1], "MirrorTotal(8836, 1234, 1, 1, 500)");
+    EXPECT_EQ(g.Calls()[2], "XmlTotal(1234, 8836, 1234, 1, 1, 500)");
+    CMirrorWriter expected;
+    if (bPassOn) {
+      RenderItem(expected, r.item);
+      RenderTotalA(expected, 1, 500);
+    }
+    EXPECT_EQ(Text(g.Mirror()), Text(expected));
+  }
 }
 
 TEST_F(GeneratorMirrorOps, MirrorOpenCreatesTheFileTheLinesGoTo) {
