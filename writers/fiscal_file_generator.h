@@ -12,7 +12,8 @@
 //
 // The control and gates are in fiscal_file_generator.cpp, the Ato COTEPE operations in
 // fiscal_file_generator_cotepe.cpp, the PAF-ECF, Sintegra and SPED ones in
-// fiscal_file_generator_records.cpp.
+// fiscal_file_generator_records.cpp, the mirror ones in generator_mirror_ops.cpp and the XML ones
+// in generator_xml_ops.cpp.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +21,9 @@
 #include <memory>
 #include <string>
 
+#include "mirror/mirror_items.h"
+#include "mirror/mirror_lmf_records.h"
+#include "mirror/mirror_totals.h"
 #include "mirror/mirror_writer.h"
 #include "writers/cotepe_writer.h"
 #include "writers/mfd_fan_out_seam.h"
@@ -297,6 +301,266 @@ class CFiscalFileGenerator : public IMfdFanOut {
   // Refused: the month's items are cleared.
   virtual void SpedFlushMonth(int32_t iDay, int32_t iCrz);
 
+  // ---- Text mirror (generator_mirror_ops.cpp) ----
+  // A document operation takes the record's day, its number (CRZ under a range of kind 1, else
+  // COO) and its document-kind bit for the mirror gate, then its renderer's arguments. Where the
+  // renderers of the layouts take different records, one overload takes each; a record of another
+  // layout than the run's (A, B for code 3, C for code 4) is not rendered and is logged.
+  void MirrorDocHeader(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorDocIdA& id,
+                       const stMirrorConsumer& consumer, const stMirrorCountersA& counters, int32_t iDocDay,
+                       int32_t iSeconds, int32_t iDaylight, const char* szHeaderText) override;
+  void MirrorDocHeader(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorDocIdB& id,
+                       const stMirrorConsumer& consumer, const stMirrorCountersBC& counters, int32_t iDocDay,
+                       int32_t iSeconds, int32_t iDaylight, const char* szHeaderText) override;
+  virtual void MirrorDocHeader(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorDocIdC& id,
+                               const stMirrorConsumerC& consumer, const stMirrorCountersBC& counters, int32_t iDocDay,
+                               int32_t iSeconds, int32_t iDaylight, const char* szHeaderText);
+  // The consumer of layouts A and B renders layout A, or B for code 3.
+  void MirrorDocFooter(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorFooterId& footer,
+                       const stMirrorConsumer& consumer, int32_t iDocDay, int32_t iSeconds, int32_t iDaylight,
+                       const char* szOperator, const char* szDocCode, const char* szGrandTotal) override;
+  virtual void MirrorDocFooter(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorFooterId& footer,
+                               const stMirrorConsumerC& consumer, int32_t iDocDay, int32_t iSeconds, int32_t iDaylight,
+                               const char* szOperator, const char* szDocCode, const char* szGrandTotal);
+  void MirrorPowerFail(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iEventDay, int32_t iSeconds) override;
+  void MirrorRecovery(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iStarted) override;
+  void MirrorHardwareBlock(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, uint32_t dwCode,
+                           const char* szText, int32_t iEventNumber) override;
+  void MirrorHardwareBlockB(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, uint32_t dwCode,
+                            const char* szText, int32_t iEventNumber) override;
+  virtual void MirrorHardwareBlockC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, uint32_t dwCode,
+                                    const char* szText, int32_t iEventNumber);
+  void MirrorItem(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorItem& item) override;
+  void MirrorItemB(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorItem& item) override;
+  virtual void MirrorItemC(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorItem& item);
+  void MirrorItemCancel(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorItemCancel& cancel) override;
+  void MirrorItemCancelB(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorItemCancel& cancel) override;
+  virtual void MirrorItemCancelC(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorItemCancel& cancel);
+  void MirrorItemDiscount(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, int32_t iPercent,
+                          int64_t llValue) override;
+  void MirrorItemSurcharge(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, int32_t iPercent,
+                           int64_t llValue) override;
+  void MirrorItemDiscountCancel(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, int64_t llValue) override;
+  void MirrorItemSurchargeCancel(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, int64_t llValue) override;
+  void MirrorCouponCancelled(int32_t iDay, int32_t iNumber, int32_t iBit) override;
+  // Layout A's legend, or B's for code 3.
+  void MirrorAliquotaLegend(int32_t iDay, int32_t iNumber, int32_t iBit, const MirrorLegend& aszLegend) override;
+  void MirrorExtraCoupon(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorDocIdA& id,
+                         const stMirrorCountersA& counters, int32_t iDocDay, int32_t iSeconds, int32_t iDaylight,
+                         const stMirrorFooterId& footer) override;
+  void MirrorExtraCoupon(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorDocIdB& id,
+                         const stMirrorCountersBC& counters, int32_t iDocDay, int32_t iSeconds, int32_t iDaylight,
+                         const stMirrorFooterId& footer) override;
+  virtual void MirrorExtraCoupon(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorDocIdC& id,
+                                 const stMirrorCountersBC& counters, int32_t iDocDay, int32_t iSeconds,
+                                 int32_t iDaylight, const stMirrorFooterId& footer);
+  void MirrorNonFiscalItem(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, const char* szName,
+                           int32_t iCounter, int64_t llValue) override;
+  virtual void MirrorNonFiscalItemC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, const char* szName,
+                                    int32_t iCounter, int64_t llValue, int32_t iDirection);
+  void MirrorNonFiscalItemCancel(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, const char* szName,
+                                 int64_t llValue) override;
+  virtual void MirrorNonFiscalItemCancelC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem,
+                                          const char* szName, int64_t llValue);
+  void MirrorNonFiscalItemDiscount(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, int32_t iPercent,
+                                   int64_t llValue) override;
+  void MirrorNonFiscalItemSurcharge(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, int32_t iPercent,
+                                    int64_t llValue) override;
+  void MirrorNonFiscalItemDiscountCancel(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem,
+                                         int64_t llValue) override;
+  void MirrorNonFiscalItemSurchargeCancel(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem,
+                                          int64_t llValue) override;
+  void MirrorVoucherCancelled(int32_t iDay, int32_t iNumber, int32_t iBit) override;
+  // Code 4 renders the amount alone (layout C always prints the fiscal form).
+  void MirrorTotal(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, int64_t llTotal) override;
+  void MirrorSubtotal(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, int64_t llSubtotal) override;
+  void MirrorChange(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, int64_t llChange) override;
+  void MirrorSum(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, int64_t llAmount) override;
+  void MirrorPayment(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, const char* szName,
+                     const char* szText1, const char* szText2, int64_t llAmount) override;
+  virtual void MirrorPaymentC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, const char* szName,
+                              const char* szText1, const char* szText2, int64_t llAmount);
+  void MirrorPromoMessage(int32_t iDay, int32_t iNumber, int32_t iBit, MirrorPromoLines& aszLines) override;
+  virtual void MirrorPromoMessageC(int32_t iDay, int32_t iNumber, int32_t iBit, MirrorPromoLines& aszLines);
+  void MirrorPromoMessageExtra(int32_t iDay, int32_t iNumber, int32_t iBit, const char* szLine9,
+                               const char* szLine10) override;
+  // Code 4 renders the percentage and the value alone.
+  void MirrorSubtotalDiscount(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, int32_t iIcms,
+                              int32_t iPercent, int64_t llValue) override;
+  void MirrorSubtotalSurcharge(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, int32_t iPercent,
+                               int64_t llValue) override;
+  void MirrorSubtotalDiscountCancel(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal,
+                                    int64_t llValue) override;
+  void MirrorSubtotalSurchargeCancel(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal,
+                                     int64_t llValue) override;
+  void MirrorCouponCancellation(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iCoo, int32_t iCcf,
+                                int64_t llTotal, int64_t llDiscount, int32_t iCcdCount) override;
+  void MirrorVoucherCancellation(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iCoo, int32_t iGnf,
+                                 int64_t llTotal, int64_t llDiscount, int32_t iCcdCount) override;
+  void MirrorPaymentReversal(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iCoo, const char* szReversedName,
+                             int64_t llReversed, const char* szEffectiveName, int64_t llEffective) override;
+  void MirrorLinkedDocument(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iReversal, int32_t iReprint,
+                            int32_t iCopy, int32_t iCoo, int64_t llPurchase, int64_t llPayment,
+                            int32_t iInstalments) override;
+  virtual void MirrorLinkedDocumentC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iReversal, int32_t iReprint,
+                                     int32_t iCopy, int32_t iCoo, int64_t llTotal, int64_t llPayment,
+                                     int32_t iInstalments, int32_t iInstalment, const char* szTitle);
+  void MirrorTextBlock(int32_t iDay, int32_t iNumber, int32_t iBit, const char* szText, int32_t iCentre) override;
+  virtual void MirrorSeparatedTextC(int32_t iDay, int32_t iNumber, int32_t iBit, const char* szText);
+  virtual void MirrorRawLineC(int32_t iDay, int32_t iNumber, int32_t iBit, const char* szLine);
+  void MirrorReading(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals& totals) override;
+  void MirrorReading(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals3& totals) override;
+  void MirrorReading(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals4& totals) override;
+  void MirrorReduction(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals& totals) override;
+  void MirrorReduction(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals3& totals) override;
+  void MirrorReduction(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals4& totals) override;
+  void MirrorMemoryLow(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, int32_t iDetailTape) override;
+  // A fiscal-memory reading's reduction lines and month totals follow the range (bit 4).
+  virtual void MirrorLmfReduction(int32_t iDay, int32_t iNumber, int32_t iBit, const stLmfReduction* pReduction);
+  virtual void MirrorLmfReduction(int32_t iDay, int32_t iNumber, int32_t iBit, const stLmfReductionC* pReduction);
+  // The month and period totals reorder the record's tax slots in place, as their renderers do.
+  virtual void MirrorLmfMonthTotal(int32_t iDay, int32_t iNumber, int32_t iBit, stLmfMonthTotal* pTotal);
+  virtual void MirrorLmfMonthTotal(int32_t iDay, int32_t iNumber, int32_t iBit, stLmfMonthTotalC* pTotal);
+  // The other sections of a reading are written whatever the range and the suspension, when the
+  // mirror is on and iBit is 4; the header prints the run's range.
+  virtual void MirrorLmfHeader(int32_t iBit, int32_t iIgnored1, int32_t iIgnored2, int32_t iGnf, int32_t iCrz,
+                               int32_t iCro, int32_t iCfd, int32_t iSimplified);
+  virtual void MirrorLmfHeaderC(int32_t iBit, int32_t iIgnored1, int32_t iIgnored2, int32_t iGnf, int32_t iCrz,
+                                int32_t iCro, int32_t iCfd, int32_t iCancelledCoupons, int32_t iSbAttempts,
+                                int32_t iSimplified);
+  virtual void MirrorLmfRestarts(int32_t iBit, const stLmfRestarts* pRestarts);
+  virtual void MirrorLmfRestarts(int32_t iBit, const stLmfRestartsC* pRestarts);
+  virtual void MirrorLmfDetailTapes(int32_t iBit, const stLmfDetailTapes* pTapes);
+  virtual void MirrorLmfUsers(int32_t iBit, const stLmfUser (*pUsers)[kLmfUsers]);
+  // Only the mirror being on is tested.
+  virtual void MirrorLmfReductionsHeader(int32_t iUser, int32_t iContinued);
+  virtual void MirrorLmfPeriodTotal(int32_t iBit, stLmfPeriodTotal* pTotal);
+  virtual void MirrorLmfPeriodTotal(int32_t iBit, stLmfPeriodTotalC* pTotal);
+  virtual void MirrorLmfGeneralData(int32_t iBit, const stLmfGeneralData* pData);
+  // Creates the mirror file; returns 0 (the run's outputs are opened by iOpenOutputs).
+  virtual int MirrorOpen(const char* szPath);
+  // The definitive-block notice comes with bit 0: it renders when the mirror is on, output is not
+  // suspended and the record lies in the range, whatever the document kinds selected.
+  virtual void MirrorBlockedNoticeC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iBlockCode);
+
+  // ---- XML coupon file (generator_xml_ops.cpp) ----
+  // Each takes the record of its mirror twin; the C shape puts the coupon's COO first, the item
+  // shape puts it after the day. The handler is the first for codes other than 3 and 4, the B one
+  // for code 3; with code 4 the operations that name two handlers call none.
+  void XmlDocHeader(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorDocIdA& id,
+                    const stMirrorConsumer& consumer, const stMirrorCountersA& counters, int32_t iDocDay,
+                    int32_t iSeconds, int32_t iDaylight, const char* szHeaderText) override;
+  void XmlDocHeader(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorDocIdB& id,
+                    const stMirrorConsumer& consumer, const stMirrorCountersBC& counters, int32_t iDocDay,
+                    int32_t iSeconds, int32_t iDaylight, const char* szHeaderText) override;
+  virtual void XmlDocHeader(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorDocIdC& id,
+                            const stMirrorConsumerC& consumer, const stMirrorCountersBC& counters, int32_t iDocDay,
+                            int32_t iSeconds, int32_t iDaylight, const char* szHeaderText);
+  void XmlDocFooter(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorFooterId& footer,
+                    const stMirrorConsumer& consumer, int32_t iDocDay, int32_t iSeconds, int32_t iDaylight,
+                    const char* szOperator, const char* szDocCode, const char* szGrandTotal) override;
+  virtual void XmlDocFooter(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorFooterId& footer,
+                            const stMirrorConsumerC& consumer, int32_t iDocDay, int32_t iSeconds, int32_t iDaylight,
+                            const char* szOperator, const char* szDocCode, const char* szGrandTotal);
+  void XmlPowerFail(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iEventDay, int32_t iSeconds) override;
+  void XmlRecovery(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iStarted) override;
+  void XmlHardwareBlock(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, uint32_t dwCode, const char* szText,
+                        int32_t iEventNumber) override;
+  void XmlItem(int32_t iDay, int32_t iCoo, int32_t iNumber, int32_t iBit, const stMirrorItem& item) override;
+  void XmlItemB(int32_t iDay, int32_t iCoo, int32_t iNumber, int32_t iBit, const stMirrorItem& item) override;
+  // Generation 4 items and their cancellations do not reach the XML file.
+  virtual void XmlItemC(int32_t iDay, int32_t iCoo, int32_t iNumber, int32_t iBit, const stMirrorItem& item);
+  void XmlItemCancel(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit,
+                     const stMirrorItemCancel& cancel) override;
+  void XmlItemCancelB(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit,
+                      const stMirrorItemCancel& cancel) override;
+  virtual void XmlItemCancelC(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit,
+                              const stMirrorItemCancel& cancel);
+  void XmlItemDiscount(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, int32_t iPercent,
+                       int64_t llValue) override;
+  void XmlItemSurcharge(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, int32_t iPercent,
+                        int64_t llValue) override;
+  void XmlItemDiscountCancel(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem,
+                             int64_t llValue) override;
+  void XmlItemSurchargeCancel(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem,
+                              int64_t llValue) override;
+  void XmlCouponCancelled(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit) override;
+  void XmlAliquotaLegend(int32_t iDay, int32_t iNumber, int32_t iBit, const MirrorLegend& aszLegend) override;
+  void XmlExtraCoupon(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorDocIdA& id,
+                      const stMirrorCountersA& counters, int32_t iDocDay, int32_t iSeconds, int32_t iDaylight,
+                      const stMirrorFooterId& footer) override;
+  void XmlExtraCoupon(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorDocIdB& id,
+                      const stMirrorCountersBC& counters, int32_t iDocDay, int32_t iSeconds, int32_t iDaylight,
+                      const stMirrorFooterId& footer) override;
+  virtual void XmlExtraCoupon(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorDocIdC& id,
+                              const stMirrorCountersBC& counters, int32_t iDocDay, int32_t iSeconds, int32_t iDaylight,
+                              const stMirrorFooterId& footer);
+  void XmlNonFiscalItem(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, const char* szName,
+                        int32_t iCounter, int64_t llValue) override;
+  void XmlNonFiscalItemCancel(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, const char* szName,
+                              int64_t llValue) override;
+  void XmlNonFiscalItemDiscount(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, int32_t iPercent,
+                                int64_t llValue) override;
+  void XmlNonFiscalItemSurcharge(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, int32_t iPercent,
+                                 int64_t llValue) override;
+  void XmlNonFiscalItemDiscountCancel(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem,
+                                      int64_t llValue) override;
+  void XmlNonFiscalItemSurchargeCancel(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem,
+                                       int64_t llValue) override;
+  void XmlVoucherCancelled(int32_t iDay, int32_t iNumber, int32_t iBit) override;
+  void XmlTotal(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, int64_t llTotal) override;
+  void XmlSubtotal(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal,
+                   int64_t llSubtotal) override;
+  void XmlChange(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, int64_t llChange) override;
+  void XmlSum(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, int64_t llAmount) override;
+  void XmlPayment(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, const char* szName,
+                  const char* szText1, const char* szText2, int64_t llAmount) override;
+  void XmlPromoMessage(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit, MirrorPromoLines& aszLines) override;
+  void XmlPromoMessageExtra(int32_t iDay, int32_t iNumber, int32_t iBit, const char* szLine9,
+                            const char* szLine10) override;
+  void XmlSubtotalDiscount(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, int32_t iIcms,
+                           int32_t iPercent, int64_t llValue) override;
+  void XmlSubtotalSurcharge(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal,
+                            int32_t iPercent, int64_t llValue) override;
+  void XmlSubtotalDiscountCancel(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal,
+                                 int64_t llValue) override;
+  void XmlSubtotalSurchargeCancel(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal,
+                                  int64_t llValue) override;
+  void XmlCouponCancellation(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iCoo, int32_t iCcf, int64_t llTotal,
+                             int64_t llDiscount, int32_t iCcdCount) override;
+  void XmlVoucherCancellation(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iCoo, int32_t iGnf, int64_t llTotal,
+                              int64_t llDiscount, int32_t iCcdCount) override;
+  void XmlPaymentReversal(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iCoo, const char* szReversedName,
+                          int64_t llReversed, const char* szEffectiveName, int64_t llEffective) override;
+  void XmlLinkedDocument(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iReversal, int32_t iReprint,
+                         int32_t iCopy, int32_t iCoo, int64_t llPurchase, int64_t llPayment,
+                         int32_t iInstalments) override;
+  void XmlTextBlock(int32_t iDay, int32_t iNumber, int32_t iBit, const char* szText, int32_t iCentre) override;
+  void XmlReading(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals& totals) override;
+  void XmlReading(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals3& totals) override;
+  void XmlReading(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals4& totals) override;
+  void XmlReduction(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals& totals) override;
+  void XmlReduction(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals3& totals) override;
+  void XmlReduction(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals4& totals) override;
+  void XmlMemoryLow(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, int32_t iDetailTape) override;
+  virtual void XmlLmfReduction(int32_t iDay, int32_t iNumber, int32_t iBit, const stLmfReduction* pReduction);
+  virtual void XmlLmfReduction(int32_t iDay, int32_t iNumber, int32_t iBit, const stLmfReductionC* pReduction);
+  virtual void XmlLmfMonthTotal(int32_t iDay, int32_t iNumber, int32_t iBit, const stLmfMonthTotal* pTotal);
+  virtual void XmlLmfMonthTotal(int32_t iDay, int32_t iNumber, int32_t iBit, const stLmfMonthTotalC* pTotal);
+  // The reading sections test iBit alone (4), not the XML selection.
+  virtual void XmlLmfHeader(int32_t iBit, int32_t iIgnored1, int32_t iIgnored2, int32_t iGnf, int32_t iCrz,
+                            int32_t iCro, int32_t iCfd, int32_t iSimplified);
+  virtual void XmlLmfRestarts(int32_t iBit, const stLmfRestarts* pRestarts);
+  virtual void XmlLmfRestarts(int32_t iBit, const stLmfRestartsC* pRestarts);
+  virtual void XmlLmfDetailTapes(int32_t iBit, const stLmfDetailTapes* pTapes);
+  virtual void XmlLmfUsers(int32_t iBit, const stLmfUser (*pUsers)[kLmfUsers]);
+  virtual void XmlLmfReductionsHeader(int32_t iUser, int32_t iContinued);
+  virtual void XmlLmfPeriodTotal(int32_t iBit, const stLmfPeriodTotal* pTotal);
+  virtual void XmlLmfPeriodTotal(int32_t iBit, const stLmfPeriodTotalC* pTotal);
+  virtual void XmlLmfGeneralData(int32_t iBit, const stLmfGeneralData* pData);
+  // CXmlCouponWriter::Open's answer (the run's outputs are opened by iOpenOutputs).
+  virtual int32_t XmlOpen(const char* szPath);
+
   // ---- State, for the record operations of the mirror and the XML file and for the tests ----
   int32_t iGenerationCode() const { return m_iGenerationCode; }
   int32_t iCotepeType() const { return m_iCotepeType; }
@@ -340,6 +604,14 @@ class CFiscalFileGenerator : public IMfdFanOut {
   bool bFinishSintegra();
   bool bFinishSped();
   void RemoveFile(const std::string& sPath);
+  // The mirror layout of the generation code: 'A', 'B' for code 3, 'C' for code 4.
+  char cLayout() const;
+  // True when a record of layout cRecord suits the run; else logged under szOperation.
+  bool bRecordSuits(char cRecord, const char* szOperation) const;
+  bool bMirrorDocument(int32_t iDay, int32_t iNumber, int32_t iBit) const {
+    return m_iMirrorMask != 0 && bMirrorAccepts(iDay, iNumber, iBit) != 0;
+  }
+  bool bMirrorReading(int32_t iBit) const { return m_iMirrorMask != 0 && iBit == kDocBitMemoryReading; }
 
   CMirrorWriter m_mirror;
   std::unique_ptr<CCotepeWriter> pCotepeWriter;
