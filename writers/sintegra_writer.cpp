@@ -313,17 +313,28 @@ void CSintegraWriter::AddToDay(const stSinItemRecord& item, int32_t iProduct, bo
   }
 }
 
+// The month table's key: the month (MMYYYY) and the product code.
+std::string MonthKey(std::string_view sMonthYear, std::string_view sCode) {
+  std::string sKey(sMonthYear);
+  sKey.push_back('\0');
+  sKey.append(sCode);
+  return sKey;
+}
+
 void CSintegraWriter::AddToMonth(const stSinItemRecord& item, int32_t iProduct) {
-  if (m_szMonthYear[0] == 0) SetSlot(m_szMonthYear, MonthYear(item.iDay));
-  std::string sCode(SlotText(m_products[iProduct].szCode));
+  // Each month apart: a run over two months must not declare the second month's sales as the
+  // first's.
+  std::string sMonthYear = MonthYear(item.iDay);
+  std::string sKey = MonthKey(sMonthYear, SlotText(m_products[iProduct].szCode));
   int32_t iEntry = 0;
-  auto it = m_monthIndex.find(sCode);
+  auto it = m_monthIndex.find(sKey);
   if (it != m_monthIndex.end()) {
     iEntry = it->second;
   } else if (m_nMonth + 1 < m_iMonthSize) {
     iEntry = ++m_nMonth;
     m_month[iEntry] = stSin60REntry{};
-    m_monthIndex.emplace(sCode, iEntry);
+    SetSlot(m_month[iEntry].szMonthYear, sMonthYear);
+    m_monthIndex.emplace(sKey, iEntry);
   } else {
     ++m_llMonthLeftOut;
     return;
@@ -395,22 +406,34 @@ void CSintegraWriter::Reset60I() {
 void CSintegraWriter::Emit60R() {
   if (!m_bOpen) return;
   auto Code = [&](const stSin60REntry& e) { return std::string_view(m_products[e.iProduct].szCode); };
-  // Codes are unique in the table, so the byte order settles every pair.
-  std::sort(m_month.begin() + 1, m_month.begin() + 1 + m_nMonth,
-            [&](const stSin60REntry& a, const stSin60REntry& b) { return Code(a) < Code(b); });
-  for (int32_t i = 1; i <= m_nMonth; ++i) m_monthIndex[std::string(Code(m_month[i]))] = i;
+  // Months in order (YYYYMM), then codes in byte order; a month and code are unique in the table,
+  // so that settles every pair.
+  auto Month = [](const stSin60REntry& e) {
+    std::string_view s = SlotText(e.szMonthYear);
+    return s.size() == 6 ? std::string(s.substr(2, 4)) + std::string(s.substr(0, 2)) : std::string(s);
+  };
+  std::sort(m_month.begin() + 1, m_month.begin() + 1 + m_nMonth, [&](const stSin60REntry& a, const stSin60REntry& b) {
+    std::string sA = Month(a), sB = Month(b);
+    return sA != sB ? sA < sB : Code(a) < Code(b);
+  });
+  for (int32_t i = 1; i <= m_nMonth; ++i) {
+    m_monthIndex[MonthKey(SlotText(m_month[i].szMonthYear), Code(m_month[i]))] = i;
+  }
   for (int32_t i = 1; i <= m_nProducts; ++i) m_products[i].bMark75 = 0;
+  // Record 75 lists a code once, with the slot its last month named.
+  std::unordered_map<std::string_view, int32_t> lastSlot;
   for (int32_t i = 1; i <= m_nMonth; ++i) {
     const stSin60REntry& e = m_month[i];
-    stSinProduct& p = m_products[e.iProduct];
+    const stSinProduct& p = m_products[e.iProduct];
     std::string_view sTax = SlotText(p.szTaxCode);
     WriteRecord(FormLine(k60R,
-                         {"60R", SlotText(m_szMonthYear), SlotText(p.szCode), e.llQuantity, e.llValue,
+                         {"60R", SlotText(e.szMonthYear), SlotText(p.szCode), e.llQuantity, e.llValue,
                           llAdjustmentBase(sTax, e.llValue), sTax, ""},
                          false));
     ++m_llCount60;
-    p.bMark75 = 1;
+    lastSlot[SlotText(p.szCode)] = e.iProduct;
   }
+  for (const auto& [sCode, iProduct] : lastSlot) m_products[iProduct].bMark75 = 1;
 }
 
 void CSintegraWriter::Emit75() {
@@ -438,7 +461,6 @@ void CSintegraWriter::Write90() {
 }
 
 void CSintegraWriter::Reset60R() {
-  m_szMonthYear[0] = 0;
   for (int32_t i = 1; i <= m_nMonth; ++i) m_month[i] = stSin60REntry{};
   m_nMonth = 0;
   m_monthIndex.clear();

@@ -1,7 +1,7 @@
 // The Sintegra file of one generation run: records 10 and 11, per reduction and day 60M, 60A,
 // 60D and 60I, then 60R, 75 and 90, every one 126 characters. The day's 60I lines wait in a
 // working file beside the output ("60I_temp.txt" after the output path) until the day closes;
-// the products, the day's totals and the month's totals are kept in three tables.
+// the products, the day's totals and the totals of each month are kept in three tables.
 //
 // A run: Open, SetHeader, SetCompany, Write10, Write11; per day Emit60M, Emit60A, AddDocument,
 // then Write60D, Write60I, Reset60I; at the end Emit60R, Emit75, Write90, and always Close. The
@@ -65,8 +65,10 @@ struct stSin60DEntry {
   int64_t llDiscount;
 };
 
+// A product's sales in one month: a run over two months lists each month apart.
 struct stSin60REntry {
   int32_t iProduct;  // 0 = free entry
+  char szMonthYear[7];  // MMYYYY
   int64_t llQuantity;
   int64_t llValue;
 };
@@ -137,13 +139,12 @@ class CSintegraWriter {
   bool m_bOpen = false;
   stSinHeader m_header{};
   char m_szDayDate[9] = {};
-  char m_szMonthYear[7] = {};
   std::vector<stSinProduct> m_products;
   std::vector<stSin60DEntry> m_day;
   std::vector<stSin60REntry> m_month;
   int32_t m_nProducts = 0, m_nDay = 0, m_nMonth = 0;  // entries in use after entry 0
-  // Same first match as a scan from slot 1: slots of a product key in slot order; the day and
-  // month entry of a product code.
+  // Same first match as a scan from slot 1: slots of a product key in slot order; the day entry
+  // of a product code and the month entry of a month and product code.
   std::unordered_map<std::string, std::vector<int32_t>> m_productIndex;
   std::unordered_map<std::string, int32_t> m_dayIndex, m_monthIndex;
   int64_t m_llCount60 = 0, m_llCount75 = 0;

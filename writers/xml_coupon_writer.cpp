@@ -42,10 +42,12 @@ int64_t llToThousandths(int64_t llValue, int32_t iDecimals) {
 
 int64_t llCentsToThousandths(int64_t llCents) { return llToThousandths(llCents, 2); }
 
-// A byte that is not markup: a control byte other than the tab would break the line or the parse.
+// A byte that is not markup. A control byte would break the line or the parse; a tab too becomes
+// a blank, which is what every XML reader makes of it in an attribute, so the signed bytes read
+// back as written; DEL prints nothing in Windows-1252.
 void AppendPlain(std::string& s, char c) {
   unsigned char u = static_cast<unsigned char>(c);
-  s += (u < 0x20 && c != '\t') ? ' ' : c;
+  s += (u < 0x20 || u == 0x7F) ? ' ' : c;
 }
 
 // A text inside an attribute's quotation marks.

@@ -4,8 +4,8 @@
 // XML declaration, one tag per line.
 //
 // Texts from the records are written as they came, except markup: in attribute values "&", "<",
-// ">" and '"' become entities, in promotional lines "&", "<" and ">", and control bytes other
-// than the tab become blanks, so no text can add an attribute or an element.
+// ">" and '"' become entities, in promotional lines "&", "<" and ">", and control bytes (the tab
+// and DEL included) become blanks, so no text can add an attribute or an element.
 //
 // Open creates the file empty under its temporary name; iFinish writes the document there and
 // renames it into place only when it is whole, so the final name never holds a partial file.

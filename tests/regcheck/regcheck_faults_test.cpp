@@ -113,6 +113,9 @@ const std::vector<stFault>& Faults() {
          return s;
        },
        nullptr, 10, "60R", "code", "ascending byte order"},
+      {"60R months out of order",
+       [] { return Edit(samples::Sintegra(), "60R", [](std::string& s) { Put(s, 4, "122099"); }); }, nullptr, 10,
+       "60R", "month", "months not in ascending order"},
       {"Sintegra 60M after 60R",
        [] {
          stSample s = samples::Sintegra();

@@ -189,30 +189,21 @@ TEST_F(SintegraWriterTest, TwoDaysInTwoMonthsReadBackFieldByField) {
   EXPECT_TRUE(ByCode(r, "60D", "8").empty());  // quantity 0 gives no sale line
   EXPECT_EQ(r.Count("60D"), 10u);
 
-  // 60R in byte order of the codes, month of the first sale, the last slot's tax code.
-  auto rr = r.Records("60R");
-  std::vector<std::string> codes;
-  for (const stRecord* p : rr) codes.push_back(p->Trimmed("code"));
-  EXPECT_EQ(codes, (std::vector<std::string>{"10", "2", "5", "7", "8", "9"}));
-  struct {
-    const char* szCode;
-    int64_t llQuantity, llValue, llBase;
-    const char* szTax;
-  } lines60R[] = {{"10", 4000, 1332, 1332, "F"},  {"2", 3000, 1500, 1500, "0700"},
-                  {"5", 2000, 800, 800, "1800"},  {"7", 2000, 500, 500, "I"},
-                  {"8", 0, 300, 300, "N"},        {"9", 1000, 0, 0, "N"}};
-  for (const auto& e : lines60R) {
-    SCOPED_TRACE(e.szCode);
-    auto p = ByCode(r, "60R", e.szCode);
-    ASSERT_EQ(p.size(), 1u);
-    EXPECT_EQ(p[0]->Text("month"), "012024");
-    EXPECT_EQ(p[0]->Value("quantity"), e.llQuantity);
-    EXPECT_EQ(p[0]->Value("value"), e.llValue);
-    EXPECT_EQ(p[0]->Value("base"), e.llBase);
-    EXPECT_EQ(p[0]->Trimmed("tax code"), e.szTax);
+  // 60R month by month, each in byte order of the codes, with the tax code of the slot the
+  // month named last.
+  std::vector<std::string> lines;
+  for (const stRecord* p : r.Records("60R")) {
+    lines.push_back(p->Text("month") + " " + p->Trimmed("code") + " " + std::to_string(p->Value("quantity")) + " " +
+                    std::to_string(p->Value("value")) + " " + std::to_string(p->Value("base")) + " " +
+                    p->Trimmed("tax code"));
   }
+  EXPECT_EQ(lines, (std::vector<std::string>{"012024 10 3000 999 999 F", "012024 2 2000 1000 1000 1800",
+                                              "012024 5 2000 800 800 1800", "012024 7 1000 250 250 I",
+                                              "012024 8 0 300 300 N", "012024 9 1000 0 0 N",
+                                              "022024 10 1000 333 333 F", "022024 2 1000 500 500 0700",
+                                              "022024 7 1000 250 250 I"}));
 
-  // 75: one per product listed by 60R, first and last sale, "F" amounts as substitution base.
+  // 75: one per code listed by 60R, first and last sale, "F" amounts as substitution base.
   ASSERT_EQ(r.Count("75"), 6u);
   struct {
     const char* szCode;
@@ -236,9 +227,9 @@ TEST_F(SintegraWriterTest, TwoDaysInTwoMonthsReadBackFieldByField) {
   }
 
   const stRecord& r90 = r.First("90");
-  EXPECT_EQ(r90.Value("count 60"), 2 + 4 + 10 + 9 + 6);
+  EXPECT_EQ(r90.Value("count 60"), 2 + 4 + 10 + 9 + 9);
   EXPECT_EQ(r90.Value("count 75"), 6);
-  EXPECT_EQ(r90.Value("count 99"), 31 + 6 + 3);
+  EXPECT_EQ(r90.Value("count 99"), 34 + 6 + 3);
   EXPECT_EQ(r90.Value("CNPJ"), 12345678000195);
 }
 
@@ -576,16 +567,25 @@ TEST_F(SintegraWriterTest, ScenarioRunReadsBackAsTheScenario) {
   EXPECT_TRUE(got60D == expected60D);
   EXPECT_EQ(got60D.size(), expected60D.size());
 
-  // 60R: one entry per code over the run, in byte order of the codes, under the first month;
-  // "40", only ever cancelled, has none.
+  // 60R: each month apart, in byte order of the codes within it; "40", only ever cancelled, has
+  // none; "10" carries the rate its month named last.
   const std::vector<stDayLine> expected60R = {
-      {"012024", "10", "1200", 2500, 2050, 2050, 0},   {"012024", "2", "1800", 3000, 1200, 1200, 0},
-      {"012024", "20", "F", 4000, 1800, 1800, 0},      {"012024", "30", "I", 500, 500, 500, 0},
-      {"012024", "50", "N", 1000, 300, 300, 0},        {"012024", "70", "ISS", 1000, 500, 0, 0},
-      {"012024", "7891000100103", "1800", 3000, 1050, 1050, 0},
-      {"012024", "7891234567890", "1800", 3000, 2100, 2100, 0},
-      {"012024", "80", "ISS", 1000, 100, 0, 0},        {"012024", "90", "1800", 0, 0, 0, 0},
-      {"012024", "91", "1800", 1000, 0, 0, 0}};
+      {"012024", "10", "1800", 1000, 850, 850, 0},
+      {"012024", "2", "1800", 2000, 800, 800, 0},
+      {"012024", "20", "F", 1000, 450, 450, 0},
+      {"012024", "7891000100103", "1800", 1000, 350, 350, 0},
+      {"012024", "7891234567890", "1800", 2000, 1350, 1350, 0},
+      {"022024", "10", "1200", 1500, 1200, 1200, 0},
+      {"022024", "2", "1800", 1000, 400, 400, 0},
+      {"022024", "20", "F", 3000, 1350, 1350, 0},
+      {"022024", "30", "I", 500, 500, 500, 0},
+      {"022024", "50", "N", 1000, 300, 300, 0},
+      {"022024", "70", "ISS", 1000, 500, 0, 0},
+      {"022024", "7891000100103", "1800", 2000, 700, 700, 0},
+      {"022024", "7891234567890", "1800", 1000, 750, 750, 0},
+      {"022024", "80", "ISS", 1000, 100, 0, 0},
+      {"022024", "90", "1800", 0, 0, 0, 0},
+      {"022024", "91", "1800", 1000, 0, 0, 0}};
   std::vector<stDayLine> got60R;
   for (const stRecord* p : r.Records("60R")) {
     got60R.push_back({p->Text("month"), p->Trimmed("code"), p->Trimmed("tax code"), p->Value("quantity"),
@@ -594,10 +594,10 @@ TEST_F(SintegraWriterTest, ScenarioRunReadsBackAsTheScenario) {
   EXPECT_TRUE(got60R == expected60R);
   EXPECT_EQ(got60R.size(), expected60R.size());
 
-  // 75: one per product listed by 60R. "10" shows the slot of its second rate (its dates and
+  // 75: one per code listed by 60R. "10" shows the slot of its second rate (its dates and
   // rate); the long description keeps one slot for both days; the own-production mark is a
   // blank; "30", cancelled on the first day, is taken over by its sale on the second.
-  ASSERT_EQ(r.Count("75"), expected60R.size());
+  ASSERT_EQ(r.Count("75"), 11u);
   EXPECT_TRUE(ByCode(r, "75", "40").empty());
   struct {
     const char* szCode;
@@ -624,7 +624,7 @@ TEST_F(SintegraWriterTest, ScenarioRunReadsBackAsTheScenario) {
   }
 
   const stRecord& r90 = r.First("90");
-  const int64_t ll60 = 2 + 11 + 19 + 20 + 11;
+  const int64_t ll60 = 2 + 11 + 19 + 20 + 16;
   EXPECT_EQ(static_cast<size_t>(ll60),
             r.Count("60M") + r.Count("60A") + r.Count("60D") + r.Count("60I") + r.Count("60R"));
   EXPECT_EQ(r90.Value("count 60"), ll60);

@@ -410,7 +410,7 @@ TEST(XmlCouponWriter, MarkupInTextsIsEscapedAndPaymentsAreNumberedPerCoupon) {
   EXPECT_EQ(payments, (Strings{"DINHEIRO", "CARTAO"}));
 }
 
-TEST(XmlCouponWriter, ControlBytesBecomeBlanksWhileTheTabAndAnInnerDelStay) {
+TEST(XmlCouponWriter, ControlBytesTheTabAndAnInnerDelBecomeBlanksAndTheFileIsClean) {
   stRun run = Produce([](CRecords& r, CXmlCouponWriter& w) {
     r.Header(100, 55);
     r.Item(100, 1, "TAB\tAND\nLINE\r\x01");
@@ -422,13 +422,15 @@ TEST(XmlCouponWriter, ControlBytesBecomeBlanksWhileTheTabAndAnInnerDelStay) {
     w.OnPayment(100, 1, nullptr, nullptr, nullptr, 5);
   });
   ASSERT_EQ(run.iResult, 0);
-  EXPECT_NE(run.sFile.find("descricao=\"TAB\tAND LINE  \""), std::string::npos);
+  EXPECT_NE(run.sFile.find("descricao=\"TAB AND LINE  \""), std::string::npos);
   EXPECT_NE(run.sFile.find("seq=\"3\" codigo=\"\" descricao=\"\""), std::string::npos);
   EXPECT_NE(run.sFile.find("<pagamento descricao=\"\" valor=\"0,05\"/>"), std::string::npos);
-  EXPECT_NE(run.sFile.find("descricao=\"A\x7F" "B\""), std::string::npos);
+  EXPECT_NE(run.sFile.find("descricao=\"A B\""), std::string::npos);
   EXPECT_NE(run.sFile.find("\r\nNEW LINE\r\n"), std::string::npos);
   pugi::xml_document doc;
   EXPECT_TRUE(doc.load_buffer(run.sFile.data(), run.sFile.size(), pugi::parse_default, pugi::encoding_latin1));
+  auto check = regcheck::CheckBytes(regcheck::eKind::kXml, run.sFile);
+  EXPECT_TRUE(check.bClean()) << check.FindingsText();
 }
 
 TEST(XmlCouponWriter, AnOpenThatFailedFailsTheFinishAtOnce) {

@@ -1,6 +1,6 @@
 // Sintegra file: records of 126 characters in the order 10, 11, per day 60M, 60A, 60D, 60I, then
-// 60R in byte order of the product code, 75 and 90 (records missing as a selection allows), and
-// the counts of record 90.
+// 60R (month by month, each month in byte order of the product code), 75 and 90 (records missing
+// as a selection allows), and the counts of record 90.
 #include "support/regcheck/regcheck_internal.h"
 
 namespace norvane::regcheck {
@@ -35,7 +35,7 @@ void CheckSintegra(const std::vector<stLine>& lines, CFindings& findings) {
 
   int iLastRank = -1;
   int64_t llCount60 = 0, llCount75 = 0;
-  std::string sLastProduct;
+  std::string sLastMonth, sLastProduct;
   bool bAny60R = false;
   for (const auto& line : lines) {
     std::string sName = RegisterOf(line.sText);
@@ -61,11 +61,17 @@ void CheckSintegra(const std::vector<stLine>& lines, CFindings& findings) {
       findings.Add(line.iNumber, sName, 36, "value", "60A of value 0");
     }
     if (sName == "60R") {
+      // Month by month (MMYYYY read as YYYYMM), each month's products in byte order of the code.
+      std::string sMonth = record.Text("month");
+      if (sMonth.size() == 6) sMonth = sMonth.substr(2, 4) + sMonth.substr(0, 2);
       std::string sProduct = record.Text("code");
-      if (bAny60R && sProduct <= sLastProduct) {
-        findings.Add(line.iNumber, sName, 10, "code", "60R not in ascending byte order of product code");
+      if (bAny60R && sMonth < sLastMonth) {
+        findings.Add(line.iNumber, sName, 4, "month", "60R months not in ascending order");
+      } else if (bAny60R && sMonth == sLastMonth && sProduct <= sLastProduct) {
+        findings.Add(line.iNumber, sName, 10, "code", "60R not in ascending byte order of product code in its month");
       }
       bAny60R = true;
+      sLastMonth = sMonth;
       sLastProduct = sProduct;
     }
     if (iRank >= 2 && iRank <= 6) ++llCount60;

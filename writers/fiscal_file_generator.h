@@ -1,0 +1,369 @@
+// The record fan-out of one generation run. The fiscal-memory readers, the detail-tape parsers,
+// the memory runs and the journal hand it their content record by record; for every record it
+// asks whether the output is selected, whether the record lies in the run's range and whether
+// output is suspended, and passes what passes to the writer of that output: Ato COTEPE, PAF-ECF,
+// Sintegra, SPED, the XML coupon file and the text mirror.
+//
+// A generator lives for one run: construction with the generation code, the range and the
+// selections, iOpenOutputs, the records, iCloseOutputs, destruction. The record operations
+// return nothing; iOpenOutputs and iCloseOutputs report a failed output with 1, so that no caller
+// signs a file the run could not finish. A generator destroyed before iCloseOutputs leaves no file
+// behind, neither temporary nor under a final name.
+//
+// The control and gates are in fiscal_file_generator.cpp, the Ato COTEPE operations in
+// fiscal_file_generator_cotepe.cpp, the PAF-ECF, Sintegra and SPED ones in
+// fiscal_file_generator_records.cpp.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "mirror/mirror_writer.h"
+#include "writers/cotepe_writer.h"
+#include "writers/mfd_fan_out_seam.h"
+#include "writers/paf_writer.h"
+#include "writers/regulatory_records.h"
+#include "writers/sintegra_writer.h"
+#include "writers/sped_writer.h"
+#include "writers/xml_coupon_writer.h"
+
+namespace norvane {
+
+// Document-kind bits of the mirror and XML masks.
+enum : int32_t {
+  kDocBitCoupon = 1,
+  kDocBitReduction = 2,
+  kDocBitMemoryReading = 4,
+  kDocBitXReading = 8,
+  kDocBitManagementReport = 16,
+  kDocBitLinkedVoucher = 32,
+  kDocBitVoucher = 64,
+  kDocBitVoucherReversal = 128,
+};
+
+// Sintegra register bits; 0xFFFF stands for any register.
+enum : int32_t {
+  kSinBit60M = 1,
+  kSinBit60A = 2,
+  kSinBit60D = 4,
+  kSinBit60I = 8,
+  kSinBit60R = 16,
+  kSinBit75 = 32,
+  kSinBitHeaderAndTotals = 64,  // records 10, 11 and 90
+  kSinAnyRegister = 0xFFFF,
+};
+
+class CFiscalFileGenerator : public IMfdFanOut {
+ public:
+  // The outputs in the order of their names' table (and of their deletion).
+  enum eOutput { kOutCotepe, kOutPaf, kOutMirror, kOutXml, kOutSintegra, kOutSped, kOutputs };
+  static constexpr size_t kNameLimit = 1023;  // characters of an output's file name
+
+  // Generation 3 and 4 have their own capacities (and mirror layouts); every other code is the
+  // default. Every output starts off; the range is 0, 0, kind 0 until iSetRange. Throws when a
+  // writer cannot be built, so no generator exists half-built.
+  explicit CFiscalFileGenerator(int32_t iGenerationCode);
+  ~CFiscalFileGenerator() override;
+  CFiscalFileGenerator(const CFiscalFileGenerator&) = delete;
+  CFiscalFileGenerator& operator=(const CFiscalFileGenerator&) = delete;
+
+  // ---- Selection and range (each returns 0) ----
+  // Stores the range and resets the Ato COTEPE and PAF-ECF writers with it.
+  int iSetRange(int32_t iStart, int32_t iEnd, int32_t iKind);
+  int iGetRange(int32_t* piStart, int32_t* piEnd, int32_t* piKind);
+  int iGetRange(int32_t& iStart, int32_t& iEnd, int32_t& iKind) override;
+  // The low byte of the caller's value selects the mirror's document kinds.
+  int iSetMirrorMask(int32_t iValue);
+  // The high byte selects the XML file's; 0xFFFF means no XML file, 0x8000 every kind.
+  int iSetXmlMask(int32_t iValue);
+  // Low byte: Sintegra registers; high byte: SPED profile (1024 also closes days with C495).
+  int iSetSintegraSpedMask(int32_t iValue);
+  int iSetSpedSelection(int32_t iProfile);
+  int iSetCotepeType(int32_t iType);
+  int iSetPafEnabled(int32_t bFlag);
+  // Suspension stops the Ato COTEPE, mirror, PAF-ECF and XML outputs, not Sintegra and SPED.
+  void SuspendOutput() override { m_bSuspended = 1; }
+  void ResumeOutput() override { m_bSuspended = 0; }
+  void SetDeleteOnClose() override { m_bDeleteOnClose = 1; }
+
+  // ---- Outputs ----
+  // Creates the selected outputs "<prefix>_CTP.txt", "_PAF.txt", "_ESP.txt", "_.xml", "_SIN.txt"
+  // and "_SPED.txt" in that order (szTempFolder, ending with its separator, takes the working
+  // files of the Ato COTEPE and PAF-ECF writers). 1 when a selected output's name would pass
+  // kNameLimit: then nothing is created. An output whose file could not be created fails at the
+  // close.
+  int iOpenOutputs(const char* szPrefix, const char* szTempFolder);
+  // Finishes every selected output (szFirst and szLast are the period of E01), then deletes them
+  // when asked. 1 when any selected output failed, each one logged; the others are complete. 1
+  // also when outputs are selected but were not opened.
+  int iCloseOutputs(const char* szPrefix, const char* szFirst, const char* szLast);
+  // Removes the selected outputs of that prefix and the run's temporary files; missing ones are
+  // passed over.
+  void DeleteOutputs(const char* szPrefix);
+  // "YYYYMMDD" of a day number from 2000-01-01 into szOut (at least 9 bytes): 0, or 1 when the
+  // buffer is too small (nothing written).
+  static int iDayToYmd(int32_t iDay, char* szOut, size_t nOutSize);
+
+  // ---- Gates: 1 accepted, 0 rejected ----
+  int bCotepeAccepts(int32_t iDay, int32_t iNumber) const;
+  int bMirrorAccepts(int32_t iDay, int32_t iNumber, int32_t iBit) const;
+  int bXmlAccepts(int32_t iDay, int32_t iNumber, int32_t iBit) const;
+  int bPafAccepts(int32_t iDay, int32_t iNumber) const;
+  int bSintegraInRange(int32_t iDay, int32_t iNumber) const;
+  int bSintegraSelected(int32_t iBits) const;
+  int bSpedInRange(int32_t iDay, int32_t iNumber) const;
+  int bSpedRegisterSelected(int32_t iRegister) const;
+
+  // ---- The fiscal-memory serial number of the run (at most 20 characters) ----
+  const char* MfSerialNumber() override { return szMfSerialNumber; }
+  void SetMfSerialNumber(const char* szSerial);
+
+  // ---- Ato COTEPE: configuration and identification ----
+  virtual void CtpOpen(const char* szOutputPath, const char* szTempFolder);
+  virtual void CtpClose();
+  virtual void CtpReset(int32_t iStart, int32_t iEnd, int32_t iKind);
+  virtual void CtpSetUserNumber(const char* szUserNumber);
+  virtual void CtpSetEcfSerial(const char* szSerial, uint8_t bLetter, const char* szModel);
+  // Taken only from a source that suits the file type ("MF" for 1 and 5, "MFD" for 2, "RZ " for
+  // 4, any for 3).
+  void CtpSetEcfIdentification(const stCtpIdentRecord& ident) override;
+  void CtpSetTaxpayer(const stCtpTaxpayerRecord& taxpayer) override;
+  void CtpTrackPeriod(int32_t iDay, const char* szDate, int32_t iCrz) override;
+  virtual void CtpResetPeriod(int32_t bFlag);
+  virtual void CtpSetSummaryOnly(int32_t bFlag);
+  virtual void CtpSetExtendedLayout(int32_t bFlag);
+  int bCtpIsExtendedLayout() override;
+  virtual void CtpFillMissingRegisters(char cLetter);
+
+  // ---- Ato COTEPE: fiscal-memory registers (types 1, 3, 4 and 5) ----
+  virtual void CtpE03(const char* szSerial, uint8_t bLetter, const char* szModel, const char* szUserNumber,
+                      const char* szDate, const char* szTime, const char* szField1, const char* szField2,
+                      const char* szField3);
+  virtual void CtpE04(const char* szSerial, uint8_t bLetter, const char* szModel, const char* szUserNumber,
+                      const char* szDate, const char* szTime, const char* szUserCnpj, const char* szIe,
+                      const char* szCro, const char* szGrandTotal);
+  virtual void CtpE05(const char* szSerial, uint8_t bLetter, const char* szModel, const char* szUserCnpj,
+                      const char* szDate, const char* szTime, const char* szCodingWord);
+  virtual void CtpE06(const char* szSerial, uint8_t bLetter, const char* szModel, const char* szUserCnpj,
+                      const char* szDate, const char* szTime, const char* szCurrencySymbol);
+  virtual void CtpE07(const char* szSerial, uint8_t bLetter, const char* szModel, const char* szVersion,
+                      const char* szDate);
+  virtual void CtpE08(const char* szSerial, uint8_t bLetter, const char* szModel, const char* szField14,
+                      const char* szField20);
+  // The later layout writes the long E09 with a blank, "0000" and "000000000".
+  virtual void CtpE09(const char* szSerial, uint8_t bLetter, const char* szModel, const char* szCro,
+                      const char* szDate, const char* szTime, char cIndicator);
+  virtual void CtpE09Ext(const char* szSerial, uint8_t bLetter, const char* szModel, const char* szCro,
+                         const char* szDate, const char* szTime, char cIndicator, char cSecondIndicator,
+                         const char* szField4, const char* szField9);
+  virtual void CtpE10(const char* szSerial, uint8_t bLetter, const char* szModel, const char* szCfd,
+                      const char* szDate, const char* szFirstCoo, const char* szLastCoo,
+                      const char* szUserCnpj);
+  virtual void CtpE11(const stCtpCounters& counters);
+  virtual void CtpE22(const char* szSerial, const char* szModel, const char* szSequenceNumber,
+                      const char* szDate);
+
+  // ---- Ato COTEPE: reductions and totalisers ----
+  // Types 3 and 5 keep every reduction, in the range or not, suspended or not.
+  virtual void CtpStoreReduction(int32_t iDay, int32_t iCrz, const stCtpReductionRecord& reduction);
+  void CtpStoreEmptyReduction(int32_t iDay, int32_t iCrz, const char* szCrz,
+                              const char* szMovementDate) override;
+  // Stored whatever the type.
+  virtual void CtpStoreTotaliser(const char* szCrz, const char* szCode, const char* szValue);
+
+  // ---- Ato COTEPE: documents (types 2, 3 and 4), the gated ones with day and CRZ first ----
+  void CtpStageCoupon(int32_t iDay, int32_t iCrz, const stCtpCouponRecord& coupon) override;
+  void CtpStageCouponExt(int32_t iDay, int32_t iCrz, const stCtpCouponRecord& coupon, const char* szText1,
+                         const char* szText2, const char* szText3) override;
+  void CtpMarkCouponCancelled() override;
+  void CtpFlushCoupon() override;
+  virtual void CtpFlushCouponExt();
+  void CtpStageItem(int32_t iDay, int32_t iCrz, const stCtpItemRecord& item) override;
+  void CtpItemSurcharge(int32_t iDay, int32_t iCrz, int64_t llAmount, int32_t iItem) override;
+  void CtpItemDiscount(int32_t iDay, int32_t iCrz, int64_t llAmount, int32_t iItem) override;
+  void CtpItemCancel(char cIndicator, int32_t iQuantity, int64_t llValue, int32_t iItem) override;
+  void CtpCancelAllItems() override;
+  virtual void CtpClearItems();
+  virtual void CtpUncancelAllItems();
+  void CtpFlushItems() override;
+  void CtpOtherDocument(int32_t iDay, int32_t iCrz, const stCtpOtherDocRecord& document) override;
+  void CtpE17(int32_t iDay, int32_t iCrz, const char* szSerial, uint8_t bLetter, const char* szModel,
+              const char* szCrz, const char* szTotaliser, const char* szValue) override;
+  void CtpE18(int32_t iDay, int32_t iCrz, const char* szSerial, uint8_t bLetter, const char* szModel,
+              const char* szCrz, const char* szMeans, const char* szValue) override;
+  void CtpStageVoucher(int32_t iDay, int32_t iCrz, const stCtpCouponRecord& voucher) override;
+  void CtpMarkVoucherCancelled() override;
+  void CtpFlushVoucher() override;
+  void CtpStageVoucherItem(int32_t iDay, int32_t iCrz, const stCtpVoucherItemRecord& item) override;
+  virtual void CtpCancelVoucherItem(int32_t iItem);
+  // Acts whatever the type.
+  void CtpCancelAllVoucherItems() override;
+  virtual void CtpVoucherItemSurcharge(int32_t iDay, int32_t iCrz, int64_t llAmount, int32_t iItem);
+  virtual void CtpVoucherItemDiscount(int32_t iDay, int32_t iCrz, int64_t llAmount, int32_t iItem);
+  void CtpFlushVoucherItems() override;
+  void CtpStagePayment(int32_t iDay, int32_t iCrz, const stCtpPaymentRecord& payment) override;
+  void CtpReversePayment(char cIndicator, const char* szMeans, int64_t llAmount) override;
+  void CtpCancelPayments() override;
+  void CtpCancelPaymentsOnCancellation() override;
+  void CtpFlushPayments() override;
+  // The remote-document and change-of-payment lists (types 2 and 3).
+  virtual void CtpAddRemoteDoc(int32_t iCoo);
+  virtual void CtpAddChangePaymentVoid(int32_t iCoo, const char* szMeans);
+
+  // ---- PAF-ECF (each does nothing while the file is off) ----
+  virtual void PafOpen(const char* szOutputPath, const char* szTempFolder);
+  virtual void PafClose();
+  virtual void PafReset(int32_t iStart, int32_t iEnd, int32_t iKind);
+  virtual void PafSetUserNumber(const char* szUserNumber);
+  void PafSetEcfIdentification(const stPafIdentRecord& ident) override;
+  virtual void PafSetDeveloper(const stPafDeveloperRecord& developer);
+  virtual void PafSetEcfSerial(const char* szSerial, uint8_t bLetter, const char* szModel);
+  // Unlike the Ato COTEPE twin, a reduction the gate refuses is not kept.
+  virtual void PafStoreReduction(int32_t iDay, int32_t iCrz, const stCtpReductionRecord& reduction);
+  void PafStoreEmptyReduction(int32_t iDay, int32_t iCrz, const char* szCrz,
+                              const char* szMovementDate) override;
+  virtual void PafStoreTotaliser(const char* szCrz, const char* szCode, const char* szValue);
+  void PafStageCoupon(int32_t iDay, int32_t iCrz, const stCtpCouponRecord& coupon) override;
+  void PafMarkCouponCancelled() override;
+  void PafFlushCoupon() override;
+  void PafStageItem(int32_t iDay, int32_t iCrz, const stCtpItemRecord& item) override;
+  void PafItemSurcharge(int32_t iDay, int32_t iCrz, int64_t llAmount, int32_t iItem) override;
+  void PafItemDiscount(int32_t iDay, int32_t iCrz, int64_t llAmount, int32_t iItem) override;
+  void PafItemCancel(char cIndicator, int32_t iQuantity, int64_t llValue, int32_t iItem) override;
+  virtual void PafCancelAllItems();
+  virtual void PafClearItems();
+  virtual void PafUncancelAllItems();
+  void PafFlushItems() override;
+  virtual void PafFillMissingRegisters(char cLetter);
+  // The record's CRZ is not printed; the writer takes the day.
+  void PafOtherDocument(int32_t iDay, int32_t iCrz, const stCtpOtherDocRecord& document) override;
+  void PafStagePayment(int32_t iDay, int32_t iCrz, const stCtpPaymentRecord& payment) override;
+  void PafReversePayment(char cIndicator, const char* szMeans, int64_t llAmount) override;
+  void PafCancelPayments() override;
+  void PafFlushPayments() override;
+
+  // ---- Sintegra (neither range nor register test looks at the suspension) ----
+  virtual void SinOpen(const char* szOutputPath);
+  virtual void SinClose();
+  // The thirteen texts in the order of the Sintegra data store: the state before the postal code.
+  virtual void SinSetHeader(const stSinHeaderTexts& texts);
+  // The CNPJ and the IE go on as their digits and ASCII letters, at most 14 of each.
+  void SinSetCompany(const char* szSerial, const char* szEcfNumber, const char* szCnpj,
+                     const char* szIe) override;
+  void Sin10() override;
+  void Sin11() override;
+  void Sin60M(int32_t iDay, int32_t iFirstCoo, int32_t iLastCoo, int32_t iCrz, int32_t iCro,
+              int64_t llGrossSales, int64_t llGrandTotal) override;
+  void Sin60A(int32_t iDay, int32_t iCrz, const char* szCode, int64_t llValue) override;
+  // Tested on the item's own day and CRZ.
+  void SinAddDocument(const stSinItemRecord& item) override;
+  void Sin60D() override;
+  void Sin60I() override;
+  void SinReset60I() override;
+  virtual void Sin60R();
+  virtual void Sin75();
+  virtual void Sin90();
+  virtual void SinReset60R();
+  virtual void SinResetItems();
+
+  // ---- SPED block C ----
+  // CFOP, PIS rate, COFINS rate, a fourth value kept by no one, and the state: "BA" closes the
+  // days with C495.
+  virtual void SpedSetConfig(int32_t iCfop, int32_t iPisRate, int32_t iCofinsRate, int32_t iFourth,
+                             const char* szState);
+  void SpedC400(int32_t iDay, int32_t iCrz, const char* szModel, const char* szSerial,
+                int32_t iEcfNumber) override;
+  void SpedStageCoupon(int32_t iCoo, int32_t iDay, int64_t llTotal, const char* szBuyerDocument,
+                       const char* szBuyerName) override;
+  void SpedStoreDocument(int32_t iDay, int32_t iCoo, int32_t iCrz, const char* szProduct, int64_t llQuantity,
+                         int64_t llCancelledQuantity, const char* szUnit, int64_t llValue, int64_t llDiscount,
+                         int64_t llCancelledValue, int64_t llSurcharge, int32_t iRate,
+                         const char* szDescription, const char* szTaxCode) override;
+  void SpedMarkCouponCancelled() override;
+  // Refused: the staged coupon is dropped.
+  void SpedC460(int32_t iDay, int32_t iCrz) override;
+  void SpedC405(int32_t iDay, int32_t iCro, int32_t iCrz, int32_t iCoo, int64_t llGrandTotal,
+                int64_t llGrossSales) override;
+  void SpedC410(int32_t iDay, int32_t iCrz) override;
+  void SpedAddTotaliser(const char* szCode, int64_t llValue, int32_t iNumber, int32_t iUnused) override;
+  // Refused under profile 256: the totalisers are cleared.
+  void SpedC420(int32_t iDay, int32_t iCrz) override;
+  // Refused: the totalisers and the item summaries are cleared.
+  void SpedC425(int32_t iDay, int32_t iCrz) override;
+  // The analytic table is emptied whether the line was written or not.
+  void SpedC490(int32_t iDay, int32_t iCrz) override;
+  // Refused: the month's items are cleared.
+  virtual void SpedFlushMonth(int32_t iDay, int32_t iCrz);
+
+  // ---- State, for the record operations of the mirror and the XML file and for the tests ----
+  int32_t iGenerationCode() const { return m_iGenerationCode; }
+  int32_t iCotepeType() const { return m_iCotepeType; }
+  int32_t iMirrorMask() const { return m_iMirrorMask; }
+  int32_t iXmlMask() const { return m_iXmlMask; }
+  int32_t iSintegraMask() const { return m_iSintegraMask; }
+  int32_t iSpedProfile() const { return m_iSpedProfile; }
+  int32_t bSpedC495() const { return m_bSpedC495; }
+  int32_t bAllDates() const { return m_bAllDates; }
+  int32_t bPafEnabled() const { return m_bPafEnabled; }
+  int32_t bIsSuspended() const { return m_bSuspended; }
+  int32_t bDeletesOnClose() const { return m_bDeleteOnClose; }
+  // The file name of an output for a prefix ("" when it would pass kNameLimit).
+  static std::string OutputName(const char* szPrefix, eOutput output);
+
+  CMirrorWriter& Mirror() { return m_mirror; }
+  CXmlCouponWriter& XmlWriter() { return objXmlWriter; }
+  const CCotepeWriter& CotepeWriter() const { return *pCotepeWriter; }
+  const CPafWriter& PafWriter() const { return *pPafWriter; }
+  const CSintegraWriter& SintegraWriter() const { return objSintegraWriter; }
+  const CSpedWriter& SpedWriter() const { return *pSpedWriter; }
+
+ private:
+  bool bSelected(eOutput output) const;
+  // The range test shared by the gates: kind 0 days (every day with bAllDates), kind 1 CRZ, and
+  // for kind 2 the answer given.
+  int bInRange(int32_t iDay, int32_t iNumber, int32_t bKind2) const;
+  bool bInRangeValue(int32_t iValue) const { return m_iRangeStart <= iValue && iValue <= m_iRangeEnd; }
+  // Ato COTEPE type tests.
+  bool bCtpOn() const { return m_iCotepeType != 0; }
+  bool bCtpFiscalMemory() const { return m_iCotepeType != 0 && m_iCotepeType != 2; }
+  bool bCtpDocuments() const { return m_iCotepeType != 0 && m_iCotepeType != 1 && m_iCotepeType != 5; }
+  bool bCtpRemote() const { return m_iCotepeType == 2 || m_iCotepeType == 3; }
+  bool bCtpGate(int32_t iDay, int32_t iCrz) const { return bCtpDocuments() && bCotepeAccepts(iDay, iCrz); }
+  bool bSpedRegister(int32_t iDay, int32_t iCrz, int32_t iRegister) const {
+    return bSpedInRange(iDay, iCrz) && bSpedRegisterSelected(iRegister);
+  }
+  // Each output's finish: true when it is complete under its name.
+  bool bFinishCotepe(const char* szFirst, const char* szLast);
+  bool bFinishPaf();
+  bool bFinishSintegra();
+  bool bFinishSped();
+  void RemoveFile(const std::string& sPath);
+
+  CMirrorWriter m_mirror;
+  std::unique_ptr<CCotepeWriter> pCotepeWriter;
+  std::unique_ptr<CSpedWriter> pSpedWriter;
+  CSintegraWriter objSintegraWriter;
+  std::unique_ptr<CPafWriter> pPafWriter;
+  CXmlCouponWriter objXmlWriter;
+  int32_t m_iRangeStart = 0;
+  int32_t m_iRangeEnd = 0;
+  int32_t m_iRangeKind = 0;
+  int32_t m_iMirrorMask = 0;
+  int32_t m_iCotepeType = 0;
+  int32_t m_iSintegraMask = 0;
+  int32_t m_iXmlMask = 0;
+  int32_t m_iSpedProfile = 0;
+  int32_t m_iGenerationCode;
+  int32_t m_bSpedC495 = 0;
+  int32_t m_bAllDates = 0;
+  int32_t m_bPafEnabled = 0;
+  int32_t m_bDeleteOnClose = 0;
+  int32_t m_bSuspended = 0;
+  char szMfSerialNumber[21] = {};
+  // Between iOpenOutputs and iCloseOutputs: a generator destroyed then leaves no file behind.
+  bool m_bOpen = false;
+};
+
+}  // namespace norvane
