@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -550,6 +551,85 @@ TEST_F(MfFeedersTest, FolderWithoutTheFirstRecordFileFeedsNothing) {
     EXPECT_EQ(iResult, 1);
     EXPECT_TRUE(m_fan.Calls().empty());
     EXPECT_EQ(m_fs.Files(Folder()), std::vector<std::string>{"mf06.tmp"});
+  }
+}
+
+// A record of an area: the prefix (time, day) and bytes at offsets.
+std::string RawRecord(size_t nSize, uint32_t uTime, uint16_t uDay, std::vector<std::pair<size_t, std::string>> at = {}) {
+  std::string rec(nSize, '\0');
+  rec.replace(0, 4, MfLe(uTime, 4));
+  rec.replace(4, 2, MfLe(uDay, 2));
+  for (const auto& [nAt, bytes] : at) rec.replace(nAt, bytes.size(), bytes);
+  return rec;
+}
+
+TEST_F(MfFeedersTest, HostileRecordFiles) {
+  // Record files as a damaged split may leave them, generation 4: 30,000 users and 30,000
+  // currency symbols, reductions with k of 91, 127 and -1.
+  constexpr int kUsers = 30000;
+  std::string users, currencies, reductions;
+  for (int i = 0; i < kUsers; ++i) {
+    const std::string sCnpj = std::to_string(10000000 + i);
+    users += RawRecord(96, static_cast<uint32_t>(i % 86400), static_cast<uint16_t>(100 + i / 86400), {{6, sCnpj}});
+    // Each symbol lies at its user's moment, so that user is in force; written newest first.
+    const int j = kUsers - 1 - i;
+    currencies += RawRecord(12, static_cast<uint32_t>(j % 86400), static_cast<uint16_t>(100 + j / 86400), {{6, "S"}});
+  }
+  for (int8_t k : {int8_t{91}, int8_t{127}, int8_t{-1}}) {
+    std::string rec = RawRecord(1256, 0, 200, {{8, MfLe(static_cast<uint32_t>(reductions.size() / 1256 + 1), 4)},
+                                               {26, std::string(1, static_cast<char>(k))}});
+    for (size_t i = 0; i < 91; ++i) {
+      rec[27 + 2 * i] = 't';
+      rec.replace(209 + 3 * i, 2, MfBe(1800, 2));
+      rec.replace(482 + 6 * i, 6, MfLe(0xFFFFFFFFFFFF, 6));  // amounts at their largest
+    }
+    reductions += rec;
+  }
+  const std::string sFolder = Folder() + "/";
+  m_fs.Write(sFolder + "mf01.tmp", "");
+  m_fs.Write(sFolder + "mf05.tmp", users);
+  m_fs.Write(sFolder + "mf06.tmp", reductions);
+  m_fs.Write(sFolder + "mf08.tmp", currencies);
+  CMfStore4 store(&m_fan);
+  store.iSetRange(200, 1);
+  ASSERT_EQ(store.iRun("\\mf\\", ""), 0);
+
+  const auto e06 = Calls("CtpE06");
+  ASSERT_EQ(e06.size(), static_cast<size_t>(kUsers));
+  for (int i : {0, 1, 12345, kUsers - 1}) {
+    const int j = kUsers - 1 - i;  // the symbol's user
+    EXPECT_NE(e06[static_cast<size_t>(i)].find("\"000000" + std::to_string(10000000 + j) + "\""), std::string::npos)
+        << e06[static_cast<size_t>(i)];
+  }
+  // Every rate handed (91 at most) and the 13 fixed names of an unflagged reduction.
+  std::map<std::string, int> perCrz;
+  for (const std::string& c : Calls("CtpStoreTotaliser")) ++perCrz[c.substr(19, 6)];
+  EXPECT_EQ(perCrz, (std::map<std::string, int>{{"000001", 91 + 13}, {"000002", 91 + 13}, {"000003", 13}}));
+  // 60A of the first: 91 rates at the largest 6-byte amount each; the sums stay in range.
+  const auto sin = Calls("Sin60A");
+  ASSERT_EQ(sin.size(), 91u + 6u);
+  EXPECT_EQ(sin[0], "Sin60A(200, 1, \"1800\", 281474976710655)");
+  EXPECT_EQ(Calls("CtpSetUserNumber"), std::vector<std::string>{"CtpSetUserNumber(\"30000\")"});
+}
+
+TEST_F(MfFeedersTest, MaximalAndRandomDumpsKeepEveryOperationsContract) {
+  for (BGen eGen : kGenerations) {
+    SCOPED_TRACE(GenName(eGen));
+    m_fan.Clear();
+    ASSERT_EQ(Run(MfMaximalScenario(eGen), std::make_pair(int32_t{0}, int32_t{1})), 0);
+    EXPECT_FALSE(Calls("CtpStoreReduction").empty());
+    EXPECT_EQ(Calls("CtpStoreReduction").size(), Calls("PafStoreReduction").size());
+    for (uint64_t llSeed = 1; llSeed <= 4; ++llSeed) {
+      m_fan.Clear();
+      const CMfScenario s = MfRandomScenario(eGen, llSeed, 300);
+      m_fs.Write(Folder() + "/dump.bin", s.Dump());
+      // A random dump may fail its split; the run then reads what the split left.
+      CMfReader reader;
+      reader.iSplit("\\mf\\dump.bin", "\\mf\\");
+      if (eGen == BGen::Default) reader.iRun(&m_fan, "\\mf\\");
+      if (eGen == BGen::Gen3) CMfReader3().iRun(&m_fan, "\\mf\\");
+      if (eGen == BGen::Gen4) CMfReader4().iRun(&m_fan, "\\mf\\", "\\mf\\dump.bin");
+    }
   }
 }
 
