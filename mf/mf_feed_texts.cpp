@@ -49,6 +49,7 @@ std::string MfVersionText(std::string_view record, size_t nAt) {
 
 int64_t MfDecimalText(std::string_view sText) {
   size_t i = 0;
+  while (i < sText.size() && (sText[i] == ' ' || sText[i] == '\t')) ++i;  // as a decimal read skips them
   bool bNegative = false;
   if (i < sText.size() && (sText[i] == '-' || sText[i] == '+')) bNegative = sText[i++] == '-';
   int64_t llValue = 0;

@@ -34,7 +34,8 @@ std::string MfCnpj14(std::string_view sText);
 std::string MfIeDigits(std::string_view sText, bool bPadded);
 // "%02d%02d%02d" of the three signed version bytes at nAt, at most 10 characters.
 std::string MfVersionText(std::string_view record, size_t nAt);
-// A 64-bit decimal text (optional sign, digits), stopping at the 64-bit limit; 0 for none.
+// A 64-bit decimal text (leading blanks, optional sign, digits), stopping at the 64-bit limit; 0
+// for none.
 int64_t MfDecimalText(std::string_view sText);
 
 }  // namespace norvane

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "mf/mf_feed_texts.h"
 #include "mf/mf_reader.h"
 #include "mf/mf_store.h"
 #include "support/fake_env.h"
@@ -631,6 +633,25 @@ TEST_F(MfFeedersTest, MaximalAndRandomDumpsKeepEveryOperationsContract) {
       if (eGen == BGen::Gen4) CMfReader4().iRun(&m_fan, "\\mf\\", "\\mf\\dump.bin");
     }
   }
+}
+
+TEST(MfFeedTextsTest, DecimalGrandTotalAndBoundedFields) {
+  const struct {
+    const char* szText;
+    int64_t llValue;
+  } kCases[] = {{"123456789", 123456789}, {"  42", 42},       {"-17", -17},
+                {"12ab34", 12},          {"", 0},            {"99999999999999999999", INT64_MAX},
+                {"-99999999999999999999", -INT64_MAX}};
+  for (const auto& c : kCases) EXPECT_EQ(MfDecimalText(c.szText), c.llValue) << c.szText;
+  // A field without terminator stops at its width; a field past the record's end is empty.
+  const std::string rec = "abcdefgh";
+  EXPECT_EQ(MfFieldText(rec, 2, 3), "cde");
+  EXPECT_EQ(MfFieldText(rec, 6, 20), "gh");
+  EXPECT_EQ(MfFieldText(rec, 9, 20), "");
+  EXPECT_EQ(MfLeAt(rec, 7, 4), uint64_t{'h'});
+  EXPECT_EQ(MfIeDigits("1234567890123456", true), "12345678901234");
+  EXPECT_EQ(MfIeDigits("12.3", true), "123           ");
+  EXPECT_EQ(MfVersionText(std::string(7, '\0') + "\x80\x80\x80", 7), "-128-128-1");
 }
 
 }  // namespace
