@@ -42,6 +42,33 @@ int CMfReaderBase::iSetRange(int32_t lDay, int32_t lCrz) {
   return 0;
 }
 
+namespace {
+
+template <class Store>
+void HandRange(const CMfReaderBase& reader, Store& store) {
+  if (reader.RangeSet()) store.iSetRange(reader.RangeDay(), reader.RangeCrz());
+}
+
+}  // namespace
+
+int CMfReader::iRun(IMfFanOut* pGenerator, std::string_view sFolder) {
+  CMfStore store(pGenerator);
+  HandRange(*this, store);
+  return store.iRun(sFolder);
+}
+
+int CMfReader3::iRun(IMfFanOut* pGenerator, std::string_view sFolder) {
+  CMfStore3 store(pGenerator);
+  HandRange(*this, store);
+  return store.iRun(sFolder);
+}
+
+int CMfReader4::iRun(IMfFanOut* pGenerator, std::string_view sFolder, std::string_view sDumpPath) {
+  CMfStore4 store(pGenerator);
+  HandRange(*this, store);
+  return store.iRun(sFolder, sDumpPath);
+}
+
 int CMfReader::iReadSerial(std::string_view sDumpPath, char (&szSerial)[21], char (&szModel)[21]) {
   return CMfStore::iReadSerial(sDumpPath, szSerial, szModel);
 }

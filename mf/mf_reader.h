@@ -13,6 +13,7 @@
 namespace norvane {
 
 class CMfStore;
+class IMfFanOut;
 
 class CMfReaderBase {
  public:
@@ -52,6 +53,11 @@ class CMfReader : public CMfReaderBase {
  public:
   CMfReader() : CMfReaderBase(eMfGeneration::Default) {}
 
+  // The regulatory run of a store of the generation on the fan-out (not owned) over the record
+  // files of the folder, with this reader's reduction of interest when one is set: the store's
+  // 0, or 1 when the record files cannot be opened (nothing fed then, nothing deleted).
+  int iRun(IMfFanOut* pGenerator, std::string_view sFolder);
+
   // The serial number ("%20.20s") and model (at most 20 characters) of a dump of either form; 1,
   // with both unchanged, when it cannot be opened or holds no identification record.
   static int iReadSerial(std::string_view sDumpPath, char (&szSerial)[21], char (&szModel)[21]);
@@ -68,11 +74,16 @@ class CMfReader : public CMfReaderBase {
 class CMfReader3 : public CMfReaderBase {
  public:
   CMfReader3() : CMfReaderBase(eMfGeneration::Gen3) {}
+
+  int iRun(IMfFanOut* pGenerator, std::string_view sFolder);
 };
 
 class CMfReader4 : public CMfReaderBase {
  public:
   CMfReader4() : CMfReaderBase(eMfGeneration::Gen4) {}
+
+  // The dump's path gives the date and time of E11 ("..._aaaammdd_hhmmss.MF").
+  int iRun(IMfFanOut* pGenerator, std::string_view sFolder, std::string_view sDumpPath);
 };
 
 // The library-wide default-generation store of the incremental dumps, built at load without a

@@ -184,6 +184,10 @@ void CMfStoreBase::ClearCurrentRecords() {
   for (std::string& s : m_current) std::fill(s.begin(), s.end(), '\0');
 }
 
+void CMfStoreBase::ClearNames() {
+  for (auto& entry : m_names) entry.fill('\0');
+}
+
 int CMfStoreBase::iSetRange(int32_t lDay, int32_t lCrz) {
   m_bRangeSet = true;
   m_lRangeDay = lDay;

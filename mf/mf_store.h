@@ -54,6 +54,8 @@ class CMfStoreBase {
   // a run clears them all before it opens the files.
   std::span<char> Current(int iArea);
   void ClearCurrentRecords();
+  // The names list of E08, emptied for each run.
+  void ClearNames();
 
   eMfGeneration Generation() const { return m_gen.eGen; }
   // The run's fan-out (not owned); the one that takes nothing when the store was given none.
@@ -81,6 +83,25 @@ class CMfStoreBase {
   // "hhmmss" into szText (7 bytes); hours do not wrap at 24, and 100 hours or more (a damaged
   // record) is cut to six characters and logged once per store.
   void FormatTimeCompact(uint32_t uSeconds, char* szText);
+  // Where a Z reduction's fields lie in the generation (mf_feeders.cpp).
+  struct stFeedLayout;
+
+  // ---- Regulatory feeders: each reads its areas and hands its registers to the fan-out ----
+  void FeedCtpIdentification();   // E01
+  void FeedCtpTaxpayer();         // E02 and the user number
+  void FeedCtpUsers();            // E04
+  void FeedCtpGtCodings();        // E05
+  void FeedCtpCurrencySymbols();  // E06
+  void FeedCtpSoftwareVersions(); // E07
+  void FeedCtpMfdDevices();       // E08
+  void FeedCtpInterventions();    // E09 (generation 4: the extended E09 from areas 48 and 27)
+  void FeedCtpDetailTapes();      // E10
+  void FeedCtpReductions();       // E12 and the file period
+  void FeedCtpReductionTotals();  // E13 and, for the reduction of interest, Sintegra 60A
+  void FeedPafIdentification();   // R01
+  void FeedPafReductions();       // R02
+  void FeedPafReductionTotals();  // R03
+
   // The unsigned big-endian value of n bytes (1 to 4; more are not read); result 1.
   static int iGetBeInt(const void* pBytes, int n, uint32_t& uValue);
   // The unsigned little-endian value of n bytes (1 to 8; more are not read).
@@ -89,9 +110,24 @@ class CMfStoreBase {
  protected:
   CMfStoreBase(eMfGeneration eGen, IMfFanOut* pFanOut);
 
+  // The regulatory run on a folder: clears the current records, opens the record files (1 at
+  // once when they cannot be opened: nothing fed, nothing deleted), calls the feeders in their
+  // fixed order, closes and deletes the files; 0.
+  int iRunRegulatory(std::string_view sFolder);
+  // Generation 4 only: E11 from area 56 with the dump name's date and time, and E22.
+  void FeedCtpCounters();
+  void FeedCtpSbReplacementAttempts();
+
+  // "aaaammdd" and "hhmmss" of a generation 4 dump's name.
+  char m_szFileDate[9] = {};
+  char m_szFileTime[7] = {};
+
  private:
   enum class eReader { None, Plain, FourWay, OneBased };
   eReader ReaderOf(int iArea, int& iFile) const;
+  const stFeedLayout& Layout() const;
+  // Adds an amount to a 64-bit sum that stops at its limit (logged).
+  void AddCapped(int64_t& llSum, int64_t llAmount, const char* szWhat);
   // Walks area 29 newest first until bStop(day, CRZ, COO) holds; false when the files cannot be
   // opened. The files are closed again, not deleted.
   template <typename Stop>
@@ -109,6 +145,7 @@ class CMfStoreBase {
   int32_t m_lRangeDay = 0;
   int32_t m_lRangeCrz = 0;
   bool m_bTimeLogged = false;
+  bool m_bSumLogged = false;
 };
 
 // The default generation's store also hands the serial number of every identification record it
@@ -116,6 +153,9 @@ class CMfStoreBase {
 class CMfStore : public CMfStoreBase {
  public:
   explicit CMfStore(IMfFanOut* pFanOut = nullptr) : CMfStoreBase(eMfGeneration::Default, pFanOut) {}
+
+  // The regulatory run: 0, or 1 when the record files cannot be opened.
+  int iRun(std::string_view sFolder) { return iRunRegulatory(sFolder); }
 
   // The ECF serial number (20 characters, padded on the left) and the model (at most 20) of a
   // default-generation dump, record stream or chip image, from its first identification record.
@@ -126,11 +166,21 @@ class CMfStore : public CMfStoreBase {
 class CMfStore3 : public CMfStoreBase {
  public:
   explicit CMfStore3(IMfFanOut* pFanOut = nullptr) : CMfStoreBase(eMfGeneration::Gen3, pFanOut) {}
+
+  int iRun(std::string_view sFolder) { return iRunRegulatory(sFolder); }
 };
 
 class CMfStore4 : public CMfStoreBase {
  public:
   explicit CMfStore4(IMfFanOut* pFanOut = nullptr) : CMfStoreBase(eMfGeneration::Gen4, pFanOut) {}
+
+  // The regulatory run, with the date and time of the dump's name for E11.
+  int iRun(std::string_view sFolder, std::string_view sDumpPath) {
+    SetFileDateTime(sDumpPath);
+    return iRunRegulatory(sFolder);
+  }
+  using CMfStoreBase::FeedCtpCounters;
+  using CMfStoreBase::FeedCtpSbReplacementAttempts;
 
   // Takes the date and time of a dump named "..._aaaammdd_hhmmss.MF": both are cleared, then,
   // when the path is longer than 20 characters and holds "_" 19 characters before its end, the
@@ -139,10 +189,6 @@ class CMfStore4 : public CMfStoreBase {
   // "aaaammdd" and "hhmmss" of the dump's name, empty when it gave none.
   const char* FileDate() const { return m_szFileDate; }
   const char* FileTime() const { return m_szFileTime; }
-
- private:
-  char m_szFileDate[9] = {};
-  char m_szFileTime[7] = {};
 };
 
 }  // namespace norvane

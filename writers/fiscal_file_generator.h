@@ -20,12 +20,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "mirror/mirror_items.h"
 #include "mirror/mirror_lmf_records.h"
 #include "mirror/mirror_totals.h"
 #include "mirror/mirror_writer.h"
 #include "writers/cotepe_writer.h"
+#include "writers/mf_fan_out_seam.h"
 #include "writers/mfd_fan_out_seam.h"
 #include "writers/paf_writer.h"
 #include "writers/regulatory_records.h"
@@ -59,7 +61,9 @@ enum : int32_t {
   kSinAnyRegister = 0xFFFF,
 };
 
-class CFiscalFileGenerator : public IMfdFanOut {
+// It is the fan-out of both the detail-tape parsers and the fiscal-memory stores: an operation of
+// the same name serves both seams.
+class CFiscalFileGenerator : public IMfdFanOut, public IMfFanOut {
  public:
   // The outputs in the order of their names' table (and of their deletion).
   enum eOutput { kOutCotepe, kOutPaf, kOutMirror, kOutXml, kOutSintegra, kOutSped, kOutputs };
@@ -113,6 +117,9 @@ class CFiscalFileGenerator : public IMfdFanOut {
   // ---- Gates: 1 accepted, 0 rejected ----
   int bCotepeAccepts(int32_t iDay, int32_t iNumber) const;
   int bMirrorAccepts(int32_t iDay, int32_t iNumber, int32_t iBit) const;
+  int bMirrorAccepts(int32_t iDay, int32_t iNumber, int32_t iBit) override {
+    return std::as_const(*this).bMirrorAccepts(iDay, iNumber, iBit);
+  }
   int bXmlAccepts(int32_t iDay, int32_t iNumber, int32_t iBit) const;
   int bPafAccepts(int32_t iDay, int32_t iNumber) const;
   int bSintegraInRange(int32_t iDay, int32_t iNumber) const;
@@ -122,7 +129,7 @@ class CFiscalFileGenerator : public IMfdFanOut {
 
   // ---- The fiscal-memory serial number of the run (at most 20 characters) ----
   const char* MfSerialNumber() override { return szMfSerialNumber; }
-  void SetMfSerialNumber(const char* szSerial);
+  void SetMfSerialNumber(const char* szSerial) override;
 
   // ---- Ato COTEPE: configuration and identification ----
   virtual void CtpOpen(const char* szOutputPath, const char* szTempFolder);

@@ -1,0 +1,158 @@
+// The fiscal-memory regulatory run on the real file layer under a temporary root, into a real
+// file generator with every output selected: the maximal dump of each generation split and run
+// (goal: under one second), and the run over dumps of growing numbers of users, currency
+// symbols, detail-tape memory devices and reductions, with the complexity fit (goal: O(N) or
+// O(N log N)).
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "mf/mf_reader.h"
+#include "platform/env.h"
+#include "support/mf_dump_builder.h"
+#include "writers/fiscal_file_generator.h"
+
+namespace {
+
+using norvane::test::CMfScenario;
+using BGen = norvane::test::eMfGeneration;
+
+class CBenchRoot {
+ public:
+  CBenchRoot() {
+    char szTemplate[] = "/tmp/norvane_mf_run_bench_XXXXXX";
+    const char* szRoot = mkdtemp(szTemplate);
+    m_root = szRoot != nullptr ? szRoot : "";
+    m_env.SetRoot(m_root.string());
+    m_pPrevious = norvane::SetEnv(&m_env);
+    for (const char* sz : {"mf", "out", "tmp"}) std::filesystem::create_directories(m_root / sz);
+  }
+  ~CBenchRoot() {
+    norvane::SetEnv(m_pPrevious);
+    std::error_code error;
+    if (!m_root.empty()) std::filesystem::remove_all(m_root, error);
+  }
+  void WriteDump(const CMfScenario& s) {
+    std::ofstream out(m_root / "mf" / "dump.bin", std::ios::binary | std::ios::trunc);
+    out.write(s.Dump().data(), static_cast<std::streamsize>(s.Dump().size()));
+  }
+
+ private:
+  norvane::CPosixEnv m_env;
+  norvane::CEnv* m_pPrevious = nullptr;
+  std::filesystem::path m_root;
+};
+
+const char* Name(BGen eGen) {
+  return eGen == BGen::Default ? "default" : eGen == BGen::Gen3 ? "generation 3" : "generation 4";
+}
+
+int Split(BGen eGen) {
+  if (eGen == BGen::Gen3) return norvane::CMfReader3().iSplit("\\mf\\dump.bin", "\\mf\\");
+  if (eGen == BGen::Gen4) return norvane::CMfReader4().iSplit("\\mf\\dump.bin", "\\mf\\");
+  return norvane::CMfReader().iSplit("\\mf\\dump.bin", "\\mf\\");
+}
+
+// A regulatory run into a generator of every output; 0 when the run and the close succeed.
+int Run(BGen eGen) {
+  using norvane::CFiscalFileGenerator;
+  CFiscalFileGenerator g(eGen == BGen::Gen3 ? 3 : eGen == BGen::Gen4 ? 4 : 2);
+  g.iSetRange(0, 0x7FFF, 0);
+  g.iSetCotepeType(1);
+  g.iSetPafEnabled(1);
+  g.iSetSintegraSpedMask(0xFF);
+  g.iSetMirrorMask(0xFF);
+  if (g.iOpenOutputs("\\out\\run", "\\tmp\\") != 0) return 1;
+  int iResult = 0;
+  if (eGen == BGen::Gen3) {
+    iResult = norvane::CMfReader3().iRun(&g, "\\mf\\");
+  } else if (eGen == BGen::Gen4) {
+    iResult = norvane::CMfReader4().iRun(&g, "\\mf\\", "\\mf\\KO0123456789_20240131_235959.MF");
+  } else {
+    norvane::CMfReader reader;
+    reader.iSetRange(0, 1);
+    iResult = reader.iRun(&g, "\\mf\\");
+  }
+  g.iCloseOutputs("\\out\\run", "", "");
+  return iResult;
+}
+
+void BM_SplitAndRunMaximalDump(benchmark::State& state) {
+  const auto eGen = static_cast<BGen>(state.range(0));
+  CBenchRoot root;
+  root.WriteDump(norvane::test::MfMaximalScenario(eGen));
+  for (auto _ : state) {
+    if (Split(eGen) != 0 || Run(eGen) != 0) state.SkipWithError("split or run failed");
+  }
+  state.SetLabel(std::string(Name(eGen)) + ", goal under 1 s");
+}
+BENCHMARK(BM_SplitAndRunMaximalDump)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// A dump of N records of one shape: 0 users (each with its GT), 1 currency symbols against N
+// users, 2 detail-tape memory devices against N users, 3 reductions.
+CMfScenario Shape(BGen eGen, int iShape, int n) {
+  using namespace norvane::test;
+  CMfScenario s(eGen);
+  stMfIdentification id;
+  id.sSerial = "KO0123456789";
+  id.sModel = "FS-2100";
+  s.Add(id, 10);
+  for (int i = 0; i < n; ++i) {
+    const auto uDay = static_cast<uint32_t>(100 + i / 1000), uTime = static_cast<uint32_t>(i % 1000);
+    if (iShape <= 2) {
+      stMfUser u;
+      u.sCnpj = std::to_string(10000000 + i);
+      s.Add(u, uDay, uTime);
+      if (iShape == 0) s.Add(stMfGt{static_cast<uint64_t>(i)}, uDay, uTime);
+    }
+    if (iShape == 1) s.Add(stMfCurrency{0, "R$"}, uDay, uTime);
+    if (iShape == 2) s.Add(stMfTapeIdentification{"MFD" + std::to_string(i), 0}, uDay, uTime);
+    if (iShape == 3) {
+      stMfReduction r;
+      r.uCrz = static_cast<uint32_t>(i + 1);
+      r.iCrzWidth = 3;
+      r.uCoo = static_cast<uint32_t>(10 * i + 10);
+      r.iCooWidth = 3;
+      r.uCro = 1;
+      r.llGross = 1000;
+      r.rates = {{'t', false, 1800, 600, 0}, {'S', true, 500, 400, 0}};
+      s.Add(r, uDay, uTime);
+    }
+  }
+  return s.Marker();
+}
+
+void BM_RunGrowing(benchmark::State& state) {
+  const auto eGen = static_cast<BGen>(state.range(0));
+  const int iShape = static_cast<int>(state.range(1));
+  const int n = static_cast<int>(state.range(2));
+  CBenchRoot root;
+  root.WriteDump(Shape(eGen, iShape, n));
+  for (auto _ : state) {
+    state.PauseTiming();
+    const int iSplit = Split(eGen);
+    state.ResumeTiming();
+    if (iSplit != 0 || Run(eGen) != 0) state.SkipWithError("split or run failed");
+  }
+  state.SetComplexityN(n);
+  static const char* const kShapes[] = {"users", "currency symbols", "devices", "reductions"};
+  state.SetLabel(std::string(Name(eGen)) + ", " + kShapes[iShape] + ", goal O(N) or O(N log N)");
+}
+// One shape and generation per family, so each gets its own complexity fit.
+#define MF_RUN_GROWING(gen, shape)                                                                   \
+  BENCHMARK(BM_RunGrowing)->Name("BM_RunGrowing/" #gen "/" #shape)->Args({gen, shape, 1000})        \
+      ->Args({gen, shape, 2000})->Args({gen, shape, 4000})->Args({gen, shape, 8000})                  \
+      ->Complexity()->Unit(benchmark::kMillisecond)
+MF_RUN_GROWING(0, 0);
+MF_RUN_GROWING(0, 1);
+MF_RUN_GROWING(0, 2);
+MF_RUN_GROWING(0, 3);
+MF_RUN_GROWING(2, 1);
+MF_RUN_GROWING(2, 3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
