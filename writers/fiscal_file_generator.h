@@ -423,27 +423,27 @@ class CFiscalFileGenerator : public IMfdFanOut, public IMfFanOut {
   void MirrorReduction(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals4& totals) override;
   void MirrorMemoryLow(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, int32_t iDetailTape) override;
   // A fiscal-memory reading's reduction lines and month totals follow the range (bit 4).
-  virtual void MirrorLmfReduction(int32_t iDay, int32_t iNumber, int32_t iBit, const stLmfReduction* pReduction);
-  virtual void MirrorLmfReduction(int32_t iDay, int32_t iNumber, int32_t iBit, const stLmfReductionC* pReduction);
+  void MirrorLmfReduction(int32_t iDay, int32_t iNumber, int32_t iBit, const stLmfReduction& reduction) override;
+  void MirrorLmfReduction(int32_t iDay, int32_t iNumber, int32_t iBit, const stLmfReductionC& reduction) override;
   // The month and period totals reorder the record's tax slots in place, as their renderers do.
-  virtual void MirrorLmfMonthTotal(int32_t iDay, int32_t iNumber, int32_t iBit, stLmfMonthTotal* pTotal);
-  virtual void MirrorLmfMonthTotal(int32_t iDay, int32_t iNumber, int32_t iBit, stLmfMonthTotalC* pTotal);
+  void MirrorLmfMonthTotal(int32_t iDay, int32_t iNumber, int32_t iBit, stLmfMonthTotal& total) override;
+  void MirrorLmfMonthTotal(int32_t iDay, int32_t iNumber, int32_t iBit, stLmfMonthTotalC& total) override;
   // The other sections of a reading are written whatever the range and the suspension, when the
   // mirror is on and iBit is 4; the header prints the run's range.
-  virtual void MirrorLmfHeader(int32_t iBit, int32_t iIgnored1, int32_t iIgnored2, int32_t iGnf, int32_t iCrz,
-                               int32_t iCro, int32_t iCfd, int32_t iSimplified);
-  virtual void MirrorLmfHeaderC(int32_t iBit, int32_t iIgnored1, int32_t iIgnored2, int32_t iGnf, int32_t iCrz,
+  void MirrorLmfHeader(int32_t iBit, int32_t iIgnored1, int32_t iIgnored2, int32_t iGnf, int32_t iCrz,
+                               int32_t iCro, int32_t iCfd, int32_t iSimplified) override;
+  void MirrorLmfHeaderC(int32_t iBit, int32_t iIgnored1, int32_t iIgnored2, int32_t iGnf, int32_t iCrz,
                                 int32_t iCro, int32_t iCfd, int32_t iCancelledCoupons, int32_t iSbAttempts,
-                                int32_t iSimplified);
-  virtual void MirrorLmfRestarts(int32_t iBit, const stLmfRestarts* pRestarts);
-  virtual void MirrorLmfRestarts(int32_t iBit, const stLmfRestartsC* pRestarts);
-  virtual void MirrorLmfDetailTapes(int32_t iBit, const stLmfDetailTapes* pTapes);
-  virtual void MirrorLmfUsers(int32_t iBit, const stLmfUser (*pUsers)[kLmfUsers]);
+                                int32_t iSimplified) override;
+  void MirrorLmfRestarts(int32_t iBit, const stLmfRestarts& restarts) override;
+  void MirrorLmfRestarts(int32_t iBit, const stLmfRestartsC& restarts) override;
+  void MirrorLmfDetailTapes(int32_t iBit, const stLmfDetailTapes& tapes) override;
+  void MirrorLmfUsers(int32_t iBit, const stLmfUser (&aUsers)[kLmfUsers]) override;
   // Only the mirror being on is tested.
-  virtual void MirrorLmfReductionsHeader(int32_t iUser, int32_t iContinued);
-  virtual void MirrorLmfPeriodTotal(int32_t iBit, stLmfPeriodTotal* pTotal);
-  virtual void MirrorLmfPeriodTotal(int32_t iBit, stLmfPeriodTotalC* pTotal);
-  virtual void MirrorLmfGeneralData(int32_t iBit, const stLmfGeneralData* pData);
+  void MirrorLmfReductionsHeader(int32_t iUser, int32_t iContinued) override;
+  void MirrorLmfPeriodTotal(int32_t iBit, stLmfPeriodTotal& total) override;
+  void MirrorLmfPeriodTotal(int32_t iBit, stLmfPeriodTotalC& total) override;
+  void MirrorLmfGeneralData(int32_t iBit, const stLmfGeneralData& data) override;
   // Creates the mirror file; returns 0 (the run's outputs are opened by iOpenOutputs).
   virtual int MirrorOpen(const char* szPath);
   // The definitive-block notice comes with bit 0: it renders when the mirror is on, output is not
@@ -550,21 +550,21 @@ class CFiscalFileGenerator : public IMfdFanOut, public IMfFanOut {
   void XmlReduction(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals3& totals) override;
   void XmlReduction(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals4& totals) override;
   void XmlMemoryLow(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, int32_t iDetailTape) override;
-  virtual void XmlLmfReduction(int32_t iDay, int32_t iNumber, int32_t iBit, const stLmfReduction* pReduction);
-  virtual void XmlLmfReduction(int32_t iDay, int32_t iNumber, int32_t iBit, const stLmfReductionC* pReduction);
-  virtual void XmlLmfMonthTotal(int32_t iDay, int32_t iNumber, int32_t iBit, const stLmfMonthTotal* pTotal);
-  virtual void XmlLmfMonthTotal(int32_t iDay, int32_t iNumber, int32_t iBit, const stLmfMonthTotalC* pTotal);
+  void XmlLmfReduction(int32_t iDay, int32_t iNumber, int32_t iBit, const stLmfReduction& reduction) override;
+  void XmlLmfReduction(int32_t iDay, int32_t iNumber, int32_t iBit, const stLmfReductionC& reduction) override;
+  void XmlLmfMonthTotal(int32_t iDay, int32_t iNumber, int32_t iBit, const stLmfMonthTotal& total) override;
+  void XmlLmfMonthTotal(int32_t iDay, int32_t iNumber, int32_t iBit, const stLmfMonthTotalC& total) override;
   // The reading sections test iBit alone (4), not the XML selection.
-  virtual void XmlLmfHeader(int32_t iBit, int32_t iIgnored1, int32_t iIgnored2, int32_t iGnf, int32_t iCrz,
-                            int32_t iCro, int32_t iCfd, int32_t iSimplified);
-  virtual void XmlLmfRestarts(int32_t iBit, const stLmfRestarts* pRestarts);
-  virtual void XmlLmfRestarts(int32_t iBit, const stLmfRestartsC* pRestarts);
-  virtual void XmlLmfDetailTapes(int32_t iBit, const stLmfDetailTapes* pTapes);
-  virtual void XmlLmfUsers(int32_t iBit, const stLmfUser (*pUsers)[kLmfUsers]);
-  virtual void XmlLmfReductionsHeader(int32_t iUser, int32_t iContinued);
-  virtual void XmlLmfPeriodTotal(int32_t iBit, const stLmfPeriodTotal* pTotal);
-  virtual void XmlLmfPeriodTotal(int32_t iBit, const stLmfPeriodTotalC* pTotal);
-  virtual void XmlLmfGeneralData(int32_t iBit, const stLmfGeneralData* pData);
+  void XmlLmfHeader(int32_t iBit, int32_t iIgnored1, int32_t iIgnored2, int32_t iGnf, int32_t iCrz,
+                            int32_t iCro, int32_t iCfd, int32_t iSimplified) override;
+  void XmlLmfRestarts(int32_t iBit, const stLmfRestarts& restarts) override;
+  void XmlLmfRestarts(int32_t iBit, const stLmfRestartsC& restarts) override;
+  void XmlLmfDetailTapes(int32_t iBit, const stLmfDetailTapes& tapes) override;
+  void XmlLmfUsers(int32_t iBit, const stLmfUser (&aUsers)[kLmfUsers]) override;
+  void XmlLmfReductionsHeader(int32_t iUser, int32_t iContinued) override;
+  void XmlLmfPeriodTotal(int32_t iBit, const stLmfPeriodTotal& total) override;
+  void XmlLmfPeriodTotal(int32_t iBit, const stLmfPeriodTotalC& total) override;
+  void XmlLmfGeneralData(int32_t iBit, const stLmfGeneralData& data) override;
   // CXmlCouponWriter::Open's answer (the run's outputs are opened by iOpenOutputs).
   virtual int32_t XmlOpen(const char* szPath);
 

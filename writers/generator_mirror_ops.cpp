@@ -450,7 +450,8 @@ void CFiscalFileGenerator::MirrorReduction(int32_t iDay, int32_t iNumber, int32_
 // ---- Fiscal-memory reading ----
 
 void CFiscalFileGenerator::MirrorLmfReduction(int32_t iDay, int32_t iNumber, int32_t iBit,
-                                              const stLmfReduction* pReduction) {
+                                              const stLmfReduction& rReduction) {
+  const stLmfReduction* pReduction = &rReduction;
   if (!bMirrorDocument(iDay, iNumber, iBit)) return;
   if (cLayout() == 'B') {
     RenderLmfReductionB(m_mirror, pReduction);
@@ -460,14 +461,16 @@ void CFiscalFileGenerator::MirrorLmfReduction(int32_t iDay, int32_t iNumber, int
 }
 
 void CFiscalFileGenerator::MirrorLmfReduction(int32_t iDay, int32_t iNumber, int32_t iBit,
-                                              const stLmfReductionC* pReduction) {
+                                              const stLmfReductionC& rReduction) {
+  const stLmfReductionC* pReduction = &rReduction;
   if (bMirrorDocument(iDay, iNumber, iBit) && bRecordSuits('C', "MirrorLmfReduction")) {
     RenderLmfReductionC(m_mirror, pReduction);
   }
 }
 
 void CFiscalFileGenerator::MirrorLmfMonthTotal(int32_t iDay, int32_t iNumber, int32_t iBit,
-                                               stLmfMonthTotal* pTotal) {
+                                               stLmfMonthTotal& rTotal) {
+  stLmfMonthTotal* pTotal = &rTotal;
   if (!bMirrorDocument(iDay, iNumber, iBit)) return;
   if (cLayout() == 'B') {
     RenderLmfMonthTotalB(m_mirror, pTotal);
@@ -477,7 +480,8 @@ void CFiscalFileGenerator::MirrorLmfMonthTotal(int32_t iDay, int32_t iNumber, in
 }
 
 void CFiscalFileGenerator::MirrorLmfMonthTotal(int32_t iDay, int32_t iNumber, int32_t iBit,
-                                               stLmfMonthTotalC* pTotal) {
+                                               stLmfMonthTotalC& rTotal) {
+  stLmfMonthTotalC* pTotal = &rTotal;
   if (bMirrorDocument(iDay, iNumber, iBit) && bRecordSuits('C', "MirrorLmfMonthTotal")) {
     RenderLmfMonthTotalC(m_mirror, pTotal);
   }
@@ -498,7 +502,8 @@ void CFiscalFileGenerator::MirrorLmfHeaderC(int32_t iBit, int32_t /*iIgnored1*/,
                    iSimplified, m_iRangeKind);
 }
 
-void CFiscalFileGenerator::MirrorLmfRestarts(int32_t iBit, const stLmfRestarts* pRestarts) {
+void CFiscalFileGenerator::MirrorLmfRestarts(int32_t iBit, const stLmfRestarts& rRestarts) {
+  const stLmfRestarts* pRestarts = &rRestarts;
   if (!bMirrorReading(iBit)) return;
   if (cLayout() == 'B') {
     RenderLmfRestartsB(m_mirror, pRestarts);
@@ -507,11 +512,13 @@ void CFiscalFileGenerator::MirrorLmfRestarts(int32_t iBit, const stLmfRestarts* 
   }
 }
 
-void CFiscalFileGenerator::MirrorLmfRestarts(int32_t iBit, const stLmfRestartsC* pRestarts) {
+void CFiscalFileGenerator::MirrorLmfRestarts(int32_t iBit, const stLmfRestartsC& rRestarts) {
+  const stLmfRestartsC* pRestarts = &rRestarts;
   if (bMirrorReading(iBit) && bRecordSuits('C', "MirrorLmfRestarts")) RenderLmfRestartsC(m_mirror, pRestarts);
 }
 
-void CFiscalFileGenerator::MirrorLmfDetailTapes(int32_t iBit, const stLmfDetailTapes* pTapes) {
+void CFiscalFileGenerator::MirrorLmfDetailTapes(int32_t iBit, const stLmfDetailTapes& rTapes) {
+  const stLmfDetailTapes* pTapes = &rTapes;
   if (!bMirrorReading(iBit)) return;
   switch (cLayout()) {
     case 'B': RenderLmfDetailTapesB(m_mirror, pTapes); break;
@@ -520,7 +527,8 @@ void CFiscalFileGenerator::MirrorLmfDetailTapes(int32_t iBit, const stLmfDetailT
   }
 }
 
-void CFiscalFileGenerator::MirrorLmfUsers(int32_t iBit, const stLmfUser (*pUsers)[kLmfUsers]) {
+void CFiscalFileGenerator::MirrorLmfUsers(int32_t iBit, const stLmfUser (&aUsers)[kLmfUsers]) {
+  const stLmfUser (*pUsers)[kLmfUsers] = &aUsers;
   if (!bMirrorReading(iBit)) return;
   switch (cLayout()) {
     case 'B': RenderLmfUsersB(m_mirror, pUsers); break;
@@ -538,7 +546,8 @@ void CFiscalFileGenerator::MirrorLmfReductionsHeader(int32_t iUser, int32_t iCon
   }
 }
 
-void CFiscalFileGenerator::MirrorLmfPeriodTotal(int32_t iBit, stLmfPeriodTotal* pTotal) {
+void CFiscalFileGenerator::MirrorLmfPeriodTotal(int32_t iBit, stLmfPeriodTotal& rTotal) {
+  stLmfPeriodTotal* pTotal = &rTotal;
   if (!bMirrorReading(iBit)) return;
   if (cLayout() == 'B') {
     RenderLmfPeriodTotalB(m_mirror, pTotal);
@@ -547,11 +556,13 @@ void CFiscalFileGenerator::MirrorLmfPeriodTotal(int32_t iBit, stLmfPeriodTotal* 
   }
 }
 
-void CFiscalFileGenerator::MirrorLmfPeriodTotal(int32_t iBit, stLmfPeriodTotalC* pTotal) {
+void CFiscalFileGenerator::MirrorLmfPeriodTotal(int32_t iBit, stLmfPeriodTotalC& rTotal) {
+  stLmfPeriodTotalC* pTotal = &rTotal;
   if (bMirrorReading(iBit) && bRecordSuits('C', "MirrorLmfPeriodTotal")) RenderLmfPeriodTotalC(m_mirror, pTotal);
 }
 
-void CFiscalFileGenerator::MirrorLmfGeneralData(int32_t iBit, const stLmfGeneralData* pData) {
+void CFiscalFileGenerator::MirrorLmfGeneralData(int32_t iBit, const stLmfGeneralData& rData) {
+  const stLmfGeneralData* pData = &rData;
   if (!bMirrorReading(iBit)) return;
   switch (cLayout()) {
     case 'B': RenderLmfGeneralDataB(m_mirror, pData); break;

@@ -317,7 +317,8 @@ void CFiscalFileGenerator::XmlReduction(int32_t iDay, int32_t iNumber, int32_t i
 // ---- Fiscal-memory reading ----
 
 void CFiscalFileGenerator::XmlLmfReduction(int32_t iDay, int32_t iNumber, int32_t iBit,
-                                           const stLmfReduction* pReduction) {
+                                           const stLmfReduction& rReduction) {
+  const stLmfReduction* pReduction = &rReduction;
   if (!bXmlAccepts(iDay, iNumber, iBit)) return;
   if (cLayout() == 'B') {
     objXmlWriter.OnLmfReductionB(pReduction);
@@ -326,12 +327,13 @@ void CFiscalFileGenerator::XmlLmfReduction(int32_t iDay, int32_t iNumber, int32_
   }
 }
 
-void CFiscalFileGenerator::XmlLmfReduction(int32_t iDay, int32_t iNumber, int32_t iBit, const stLmfReductionC*) {
+void CFiscalFileGenerator::XmlLmfReduction(int32_t iDay, int32_t iNumber, int32_t iBit, const stLmfReductionC&) {
   if (bXmlAccepts(iDay, iNumber, iBit)) bRecordSuits('C', "XmlLmfReduction");
 }
 
 void CFiscalFileGenerator::XmlLmfMonthTotal(int32_t iDay, int32_t iNumber, int32_t iBit,
-                                            const stLmfMonthTotal* pTotal) {
+                                            const stLmfMonthTotal& rTotal) {
+  const stLmfMonthTotal* pTotal = &rTotal;
   if (!bXmlAccepts(iDay, iNumber, iBit)) return;
   if (cLayout() == 'B') {
     objXmlWriter.OnLmfMonthTotalB(pTotal);
@@ -340,7 +342,7 @@ void CFiscalFileGenerator::XmlLmfMonthTotal(int32_t iDay, int32_t iNumber, int32
   }
 }
 
-void CFiscalFileGenerator::XmlLmfMonthTotal(int32_t iDay, int32_t iNumber, int32_t iBit, const stLmfMonthTotalC*) {
+void CFiscalFileGenerator::XmlLmfMonthTotal(int32_t iDay, int32_t iNumber, int32_t iBit, const stLmfMonthTotalC&) {
   if (bXmlAccepts(iDay, iNumber, iBit)) bRecordSuits('C', "XmlLmfMonthTotal");
 }
 
@@ -350,7 +352,8 @@ void CFiscalFileGenerator::XmlLmfHeader(int32_t iBit, int32_t, int32_t, int32_t 
   objXmlWriter.OnLmfHeader(m_iRangeStart, m_iRangeEnd, iGnf, iCrz, iCro, iCfd, iSimplified, m_iRangeKind);
 }
 
-void CFiscalFileGenerator::XmlLmfRestarts(int32_t iBit, const stLmfRestarts* pRestarts) {
+void CFiscalFileGenerator::XmlLmfRestarts(int32_t iBit, const stLmfRestarts& rRestarts) {
+  const stLmfRestarts* pRestarts = &rRestarts;
   if (iBit != kDocBitMemoryReading) return;
   if (cLayout() == 'B') {
     objXmlWriter.OnLmfRestartsB(pRestarts);
@@ -359,17 +362,19 @@ void CFiscalFileGenerator::XmlLmfRestarts(int32_t iBit, const stLmfRestarts* pRe
   }
 }
 
-void CFiscalFileGenerator::XmlLmfRestarts(int32_t iBit, const stLmfRestartsC*) {
+void CFiscalFileGenerator::XmlLmfRestarts(int32_t iBit, const stLmfRestartsC&) {
   if (iBit == kDocBitMemoryReading) bRecordSuits('C', "XmlLmfRestarts");
 }
 
-void CFiscalFileGenerator::XmlLmfDetailTapes(int32_t iBit, const stLmfDetailTapes* pTapes) {
+void CFiscalFileGenerator::XmlLmfDetailTapes(int32_t iBit, const stLmfDetailTapes& rTapes) {
+  const stLmfDetailTapes* pTapes = &rTapes;
   if (iBit != kDocBitMemoryReading) return;
   if (cLayout() == 'A') objXmlWriter.OnLmfDetailTapes(pTapes);
   if (cLayout() == 'B') objXmlWriter.OnLmfDetailTapesB(pTapes);
 }
 
-void CFiscalFileGenerator::XmlLmfUsers(int32_t iBit, const stLmfUser (*pUsers)[kLmfUsers]) {
+void CFiscalFileGenerator::XmlLmfUsers(int32_t iBit, const stLmfUser (&aUsers)[kLmfUsers]) {
+  const stLmfUser (*pUsers)[kLmfUsers] = &aUsers;
   if (iBit != kDocBitMemoryReading) return;
   if (cLayout() == 'A') objXmlWriter.OnLmfUsers(pUsers);
   if (cLayout() == 'B') objXmlWriter.OnLmfUsersB(pUsers);
@@ -379,7 +384,8 @@ void CFiscalFileGenerator::XmlLmfReductionsHeader(int32_t iUser, int32_t iContin
   objXmlWriter.OnLmfReductionsHeader(iUser, iContinued);
 }
 
-void CFiscalFileGenerator::XmlLmfPeriodTotal(int32_t iBit, const stLmfPeriodTotal* pTotal) {
+void CFiscalFileGenerator::XmlLmfPeriodTotal(int32_t iBit, const stLmfPeriodTotal& rTotal) {
+  const stLmfPeriodTotal* pTotal = &rTotal;
   if (iBit != kDocBitMemoryReading) return;
   if (cLayout() == 'B') {
     objXmlWriter.OnLmfPeriodTotalB(pTotal);
@@ -388,11 +394,12 @@ void CFiscalFileGenerator::XmlLmfPeriodTotal(int32_t iBit, const stLmfPeriodTota
   }
 }
 
-void CFiscalFileGenerator::XmlLmfPeriodTotal(int32_t iBit, const stLmfPeriodTotalC*) {
+void CFiscalFileGenerator::XmlLmfPeriodTotal(int32_t iBit, const stLmfPeriodTotalC&) {
   if (iBit == kDocBitMemoryReading) bRecordSuits('C', "XmlLmfPeriodTotal");
 }
 
-void CFiscalFileGenerator::XmlLmfGeneralData(int32_t iBit, const stLmfGeneralData* pData) {
+void CFiscalFileGenerator::XmlLmfGeneralData(int32_t iBit, const stLmfGeneralData& rData) {
+  const stLmfGeneralData* pData = &rData;
   if (iBit != kDocBitMemoryReading) return;
   if (cLayout() == 'A') objXmlWriter.OnLmfGeneralData(pData);
   if (cLayout() == 'B') objXmlWriter.OnLmfGeneralDataB(pData);

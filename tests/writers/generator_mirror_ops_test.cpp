@@ -383,17 +383,17 @@ std::vector<stDocRow> DocumentRows() {
        {[](CMirrorWriter& w) { RenderMemoryLow(w, 1, 1); }, [](CMirrorWriter& w) { RenderMemoryLow(w, 1, 1); },
         [](CMirrorWriter& w) { RenderMemoryLowC(w, 1, 1); }}},
       {"MirrorLmfReduction A or B",
-       [&r](auto& g, int32_t d, int32_t n, int32_t b) { g.MirrorLmfReduction(d, n, b, &r.reduction); },
+       [&r](auto& g, int32_t d, int32_t n, int32_t b) { g.MirrorLmfReduction(d, n, b, r.reduction); },
        {[&r](CMirrorWriter& w) { RenderLmfReductionA(w, &r.reduction); },
         [&r](CMirrorWriter& w) { RenderLmfReductionB(w, &r.reduction); }, nullptr}},
       {"MirrorLmfReduction C",
-       [&r](auto& g, int32_t d, int32_t n, int32_t b) { g.MirrorLmfReduction(d, n, b, &r.reductionC); },
+       [&r](auto& g, int32_t d, int32_t n, int32_t b) { g.MirrorLmfReduction(d, n, b, r.reductionC); },
        {nullptr, nullptr, [&r](CMirrorWriter& w) { RenderLmfReductionC(w, &r.reductionC); }}},
       // The month totals reorder the record they are given, so each call gets its own copy.
       {"MirrorLmfMonthTotal A or B",
        [&r](auto& g, int32_t d, int32_t n, int32_t b) {
          stLmfMonthTotal t = r.month;
-         g.MirrorLmfMonthTotal(d, n, b, &t);
+         g.MirrorLmfMonthTotal(d, n, b, t);
        },
        {[&r](CMirrorWriter& w) {
           stLmfMonthTotal t = r.month;
@@ -407,7 +407,7 @@ std::vector<stDocRow> DocumentRows() {
       {"MirrorLmfMonthTotal C",
        [&r](auto& g, int32_t d, int32_t n, int32_t b) {
          stLmfMonthTotalC t = r.monthC;
-         g.MirrorLmfMonthTotal(d, n, b, &t);
+         g.MirrorLmfMonthTotal(d, n, b, t);
        },
        {nullptr, nullptr, [&r](CMirrorWriter& w) {
           stLmfMonthTotalC t = r.monthC;
@@ -435,23 +435,23 @@ std::vector<stReadingRow> ReadingRows() {
        same([](CMirrorWriter& w) { RenderLmfHeader(w, kRangeStart, kRangeEnd, 45, 13, 2, 5, 0, 0); })},
       {"MirrorLmfHeaderC", [](auto& g, int32_t b) { g.MirrorLmfHeaderC(b, 99, 99, 45, 13, 2, 5, 3, 1, 1); },
        same([](CMirrorWriter& w) { RenderLmfHeaderC(w, kRangeStart, kRangeEnd, 45, 13, 2, 5, 3, 1, 1, 0); })},
-      {"MirrorLmfRestarts A or B", [&r](auto& g, int32_t b) { g.MirrorLmfRestarts(b, &r.restarts); },
+      {"MirrorLmfRestarts A or B", [&r](auto& g, int32_t b) { g.MirrorLmfRestarts(b, r.restarts); },
        {[&r](CMirrorWriter& w) { RenderLmfRestartsA(w, &r.restarts); },
         [&r](CMirrorWriter& w) { RenderLmfRestartsB(w, &r.restarts); }, nullptr}},
-      {"MirrorLmfRestarts C", [&r](auto& g, int32_t b) { g.MirrorLmfRestarts(b, &r.restartsC); },
+      {"MirrorLmfRestarts C", [&r](auto& g, int32_t b) { g.MirrorLmfRestarts(b, r.restartsC); },
        {nullptr, nullptr, [&r](CMirrorWriter& w) { RenderLmfRestartsC(w, &r.restartsC); }}},
-      {"MirrorLmfDetailTapes", [&r](auto& g, int32_t b) { g.MirrorLmfDetailTapes(b, &r.tapes); },
+      {"MirrorLmfDetailTapes", [&r](auto& g, int32_t b) { g.MirrorLmfDetailTapes(b, r.tapes); },
        {[&r](CMirrorWriter& w) { RenderLmfDetailTapesA(w, &r.tapes); },
         [&r](CMirrorWriter& w) { RenderLmfDetailTapesB(w, &r.tapes); },
         [&r](CMirrorWriter& w) { RenderLmfDetailTapesC(w, &r.tapes); }}},
-      {"MirrorLmfUsers", [&r](auto& g, int32_t b) { g.MirrorLmfUsers(b, &r.users); },
+      {"MirrorLmfUsers", [&r](auto& g, int32_t b) { g.MirrorLmfUsers(b, r.users); },
        {[&r](CMirrorWriter& w) { RenderLmfUsersA(w, &r.users); },
         [&r](CMirrorWriter& w) { RenderLmfUsersB(w, &r.users); },
         [&r](CMirrorWriter& w) { RenderLmfUsersC(w, &r.users); }}},
       {"MirrorLmfPeriodTotal A or B",
        [&r](auto& g, int32_t b) {
          stLmfPeriodTotal t = r.period;
-         g.MirrorLmfPeriodTotal(b, &t);
+         g.MirrorLmfPeriodTotal(b, t);
        },
        {[&r](CMirrorWriter& w) {
           stLmfPeriodTotal t = r.period;
@@ -465,13 +465,13 @@ std::vector<stReadingRow> ReadingRows() {
       {"MirrorLmfPeriodTotal C",
        [&r](auto& g, int32_t b) {
          stLmfPeriodTotalC t = r.periodC;
-         g.MirrorLmfPeriodTotal(b, &t);
+         g.MirrorLmfPeriodTotal(b, t);
        },
        {nullptr, nullptr, [&r](CMirrorWriter& w) {
           stLmfPeriodTotalC t = r.periodC;
           RenderLmfPeriodTotalC(w, &t);
         }}},
-      {"MirrorLmfGeneralData", [&r](auto& g, int32_t b) { g.MirrorLmfGeneralData(b, &r.general); },
+      {"MirrorLmfGeneralData", [&r](auto& g, int32_t b) { g.MirrorLmfGeneralData(b, r.general); },
        {[&r](CMirrorWriter& w) { RenderLmfGeneralDataA(w, &r.general); },
         [&r](CMirrorWriter& w) { RenderLmfGeneralDataB(w, &r.general); },
         [&r](CMirrorWriter& w) { RenderLmfGeneralDataC(w, &r.general); }}},
@@ -601,13 +601,15 @@ TEST_F(GeneratorMirrorOps, AReadingsReductionLinesAndMonthTotalsFollowTheRangeAn
     auto g = std::make_unique<CFiscalFileGenerator>(iCode);
     g->iSetMirrorMask(kDocBitMemoryReading);
     g->iSetRange(10, 20, 1);  // CRZ 10 to 20
-    g->MirrorLmfHeader(kDocBitMemoryReading, 0, 0, 45, 13, 2, 5, 0);
+    // Sent through the fiscal-memory readers' seam, as the reading mirror run will.
+    IMfFanOut& seam = *g;
+    seam.MirrorLmfHeader(kDocBitMemoryReading, 0, 0, 45, 13, 2, 5, 0);
     for (int32_t iCrz : {9, 10, 20, 21}) {
       stLmfReduction reduction = r.reduction;
       reduction.iCrz = iCrz;
-      g->MirrorLmfReduction(kDay, iCrz, kDocBitMemoryReading, &reduction);
+      seam.MirrorLmfReduction(kDay, iCrz, kDocBitMemoryReading, reduction);
       stLmfMonthTotal month = r.month;
-      g->MirrorLmfMonthTotal(kDay, iCrz, kDocBitMemoryReading, &month);
+      seam.MirrorLmfMonthTotal(kDay, iCrz, kDocBitMemoryReading, month);
     }
 
     CMirrorWriter expected;
