@@ -101,6 +101,14 @@ struct stMfdIdentification {
   char szIm[kMfdUserTextSlot];
   char szGtWord[kMfdIdTextSlot];    // the coding word of the grand total, ten characters
   int64_t llGrandTotal;
+  int32_t iQuantityDecimals, iPriceDecimals;
+  uint8_t bAdditionalMf;                         // the additional fiscal memory's letter
+};
+
+// Values of the configuration block that only generation 3 carries.
+struct stMfdSetup {
+  int32_t iConfigured;        // sub-template 1901, carried by the document headers
+  int32_t iItemCalculation;   // bit 2 of 1947: items are rounded
 };
 
 constexpr int kMfdConsumerLines = 4;
