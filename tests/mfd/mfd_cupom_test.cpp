@@ -692,3 +692,70 @@ TEST_F(MfdCupomTest, CancelledCouponWithoutPaymentsSendsTotalLegendAndNotice) {
 
 }  // namespace
 }  // namespace norvane::test
+
+namespace norvane::test {
+namespace {
+
+TEST_F(MfdCupomTest, Generation3PartialCancellationPricesFromTheItemAndTheStreamPrice) {
+  CMfdDumpBuilder b(eMfdGeneration::Gen3);
+  stMfdItem item;
+  item.sCode = "G3";
+  item.llQuantity = 3000;
+  item.llUnitPrice = 100;
+  b.BeginCupom({kDay, 30000}).Item(item).CancelItemPart(1, 1000).EndCupom({kDay, 30100});
+  b.BeginCupom({kDay, 30200}).EndCupom({kDay, 30300});
+  ASSERT_EQ(Run(eMfdGeneration::Gen3, b.Data()).eResult, eMfdRunResult::kCompleted);
+  const Calls got = Only({"MirrorItemCancelB", "CtpItemCancel"});
+  const Calls want = {"MirrorItemCancelB(0, 1, 1, {1, 1, \"\", 1000, 3, \"\", 100, 2, \"Ta\", 0, 100})",
+                      "CtpItemCancel('P', 1000, 100, 1)"};
+  EXPECT_EQ(got, want);
+  const stLedgerItem& want1 = b.Ledger().documents.at(0).items.at(0);
+  ASSERT_EQ(m_fanOut->sin.size(), 1u);
+  EXPECT_EQ(m_fanOut->sin[0].llValue, want1.llNet);
+  EXPECT_EQ(m_fanOut->sin[0].llQuantity, want1.llQuantity);
+  EXPECT_EQ(m_fanOut->sin[0].llCancelledValue, want1.llCancelledAmount);
+  EXPECT_EQ(m_fanOut->sped[0].llCancelledQuantity, 1000);
+}
+
+TEST_F(MfdCupomTest, Generation3EventInsideACouponSendsThePromotionalLinesFirstAndEmptiesThem) {
+  CMfdDumpBuilder b(eMfdGeneration::Gen3);
+  b.BeginCupom({kDay, 30000}).Item({}).TextLine("OBRIGADO").Recovery(0).EndCupom({kDay, 30100});
+  ASSERT_EQ(Run(eMfdGeneration::Gen3, b.Data()).eResult, eMfdRunResult::kCompleted);
+  const Calls got = Only({"MirrorPromoMessage", "MirrorRecovery"});
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_NE(got[0].find("\"OBRIGADO\""), std::string::npos);
+  EXPECT_EQ(got[1].rfind("MirrorRecovery(0, 1, 1, ", 0), 0u);
+  // The count stays, the lines are empty: the end sends them empty.
+  EXPECT_EQ(got[2].find("OBRIGADO"), std::string::npos);
+  EXPECT_EQ(got[2].rfind("MirrorPromoMessage(", 0), 0u);
+}
+
+TEST_F(MfdCupomTest, ExtraCouponBlocksFollowTheFooterAndCarryTheUser) {
+  for (eMfdGeneration eGen : {eMfdGeneration::Default, eMfdGeneration::Gen3}) {
+    SCOPED_TRACE(eGen == eMfdGeneration::Default ? "default" : "generation 3");
+    CMfdDumpBuilder b(eGen);
+    b.BeginCupom({kDay, 30000}).Item({}).EndCupom({kDay, 30100}, true);
+    ASSERT_EQ(Run(eGen, b.Data()).eResult, eMfdRunResult::kCompleted);
+    const Calls got = Only({"MirrorDocFooter", "MirrorExtraCoupon", "XmlExtraCoupon", "CtpStageCoupon"});
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got[0].rfind("MirrorDocFooter(", 0), 0u);
+    EXPECT_EQ(got[1].rfind("MirrorExtraCoupon(", 0), 0u);
+    EXPECT_EQ(got[2].rfind("XmlExtraCoupon(", 0), 0u);
+    EXPECT_EQ(got[3].rfind("CtpStageCoupon(", 0), 0u);
+  }
+}
+
+TEST_F(MfdCupomTest, CancellationsByNumberOfEachWidth) {
+  CMfdDumpBuilder b(eMfdGeneration::Default);
+  b.BeginCupom({kDay, 30000});
+  for (int i = 0; i < 300; ++i) b.Item({});
+  b.CancelItem(3, 1).CancelItem(280, 1).CancelItem(290, 2).EndCupom({kDay, 30100});
+  ASSERT_EQ(Run(eMfdGeneration::Default, b.Data()).eResult, eMfdRunResult::kCompleted);
+  const Calls got = Only({"CtpItemCancel"});
+  EXPECT_EQ(got, (Calls{"CtpItemCancel('S', 0, 0, 3)", "CtpItemCancel('S', 0, 0, 280)",
+                        "CtpItemCancel('S', 0, 0, 290)"}));
+  EXPECT_EQ(m_icmsCancel, 300);
+}
+
+}  // namespace
+}  // namespace norvane::test
