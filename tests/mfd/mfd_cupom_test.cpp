@@ -104,6 +104,7 @@ class MfdCupomTest : public ::testing::Test {
     WriteFileBytes(m_env.Host("\\dumps\\mfd.bin"), dump);
     m_fanOut = std::make_unique<CItemCapture>(CRecordingMfdFanOut::kCheck,
                                               eGen == eMfdGeneration::Default ? 1000 : 1001);
+    m_fanOut->m_bExtended = m_iExtended;
     std::unique_ptr<CMfdParserCore> pParser;
     if (eGen == eMfdGeneration::Default) {
       pParser = std::make_unique<CMfdParser>(m_fanOut.get());
@@ -150,6 +151,7 @@ class MfdCupomTest : public ::testing::Test {
   CFakeEnv m_env;
   CScopedEnv m_scope{&m_env};
   std::unique_ptr<CItemCapture> m_fanOut;
+  int m_iExtended = 0;  // the Ato COTEPE writer's later layout
   int64_t m_llGt = 0, m_gross = 0, m_icmsCancel = 0, m_icmsDiscount = 0, m_rateTotal = 0;
 };
 
@@ -755,6 +757,30 @@ TEST_F(MfdCupomTest, CancellationsByNumberOfEachWidth) {
   EXPECT_EQ(got, (Calls{"CtpItemCancel('S', 0, 0, 3)", "CtpItemCancel('S', 0, 0, 280)",
                         "CtpItemCancel('S', 0, 0, 290)"}));
   EXPECT_EQ(m_icmsCancel, 300);
+}
+
+}  // namespace
+}  // namespace norvane::test
+
+namespace norvane::test {
+namespace {
+
+TEST_F(MfdCupomTest, ExtendedLayoutStagesTheLinesJoinedAndCut) {
+  m_iExtended = 1;
+  for (eMfdGeneration eGen : {eMfdGeneration::Default, eMfdGeneration::Gen3}) {
+    SCOPED_TRACE(eGen == eMfdGeneration::Default ? "default" : "generation 3");
+    CMfdDumpBuilder b(eGen);
+    b.BeginCupom({kDay, 30000}).Item({});
+    for (int i = 0; i < 10; ++i) b.TextLine(std::string(70, static_cast<char>('A' + i)));
+    b.EndCupom({kDay, 30100});
+    ASSERT_EQ(Run(eGen, b.Data()).eResult, eMfdRunResult::kCompleted);
+    const Calls got = Only({"CtpStageCouponExt", "CtpStageCoupon"});
+    ASSERT_EQ(got.size(), 1u);
+    std::string sLines;
+    for (int i = 0; i < 8; ++i) sLines += std::string(63, static_cast<char>('A' + i));
+    const std::string sExtra = std::string(63, 'I') + std::string(21, 'J');
+    EXPECT_NE(got[0].find("\"" + sLines + "\", \"" + sExtra + "\", \"\")"), std::string::npos) << got[0];
+  }
 }
 
 }  // namespace
