@@ -24,6 +24,7 @@ class CMfdCupomReader {
   eBody Classify(int iTemplate) const;
 
   // ---- The frame (mfd_cupom.cpp) ----
+  int iReadCoupon();
   void StartCoupon();
   void ReadStartStamp();
   void EmitHeaderIfDue();

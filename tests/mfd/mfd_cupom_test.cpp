@@ -785,3 +785,24 @@ TEST_F(MfdCupomTest, ExtendedLayoutStagesTheLinesJoinedAndCut) {
 
 }  // namespace
 }  // namespace norvane::test
+
+namespace norvane::test {
+namespace {
+
+// A coupon whose item runs past the end of the data is unreadable; the report names the
+// coupon's own template, which lies inside the dump, and nothing of its end is sent.
+TEST_F(MfdCupomTest, CouponCutByTheEndOfTheDataIsReportedAtItsStart) {
+  for (eMfdGeneration eGen : {eMfdGeneration::Default, eMfdGeneration::Gen3}) {
+    SCOPED_TRACE(eGen == eMfdGeneration::Default ? "default" : "generation 3");
+    CMfdDumpBuilder b(eGen);
+    b.BeginCupom({kDay, 30000}).Template(588).Raw("\x30");
+    const stMfdRunStatus status = Run(eGen, b.Data());
+    EXPECT_EQ(status.eResult, eMfdRunResult::kUnreadableTemplate);
+    EXPECT_EQ(status.llOffset, 0);
+    EXPECT_EQ(status.wTemplate, 1);
+    EXPECT_TRUE(Only({"MirrorDocFooter", "CtpStageCoupon"}).empty());
+  }
+}
+
+}  // namespace
+}  // namespace norvane::test
