@@ -16,7 +16,7 @@ using A = eMfdAction;
 // Between documents, template by template. Rows keep their handler null until the document's
 // handler is built; such a row reads as an unknown template.
 constexpr stMfdDispatchRow kDefaultRows[] = {
-    {1, A::kDocument, 1, nullptr, true},    // Cupom Fiscal
+    {1, A::kDocument, 1, &CMfdParserCore::iParseCupomFiscal, true},  // Cupom Fiscal
     {2, A::kDocument, 2, nullptr, true},    // Comprovante Não-Fiscal
     {3, A::kDocument, 3, nullptr, false},   // Redução Z
     {4, A::kDocument, 4, nullptr, false},   // Leitura da Memória Fiscal
@@ -30,7 +30,7 @@ constexpr stMfdDispatchRow kDefaultRows[] = {
     {12, A::kDocument, 12, &CMfdParserCore::iParseEcfIdentification, false},
     {13, A::kDocument, 13, &CMfdParserCore::iParseUserIdentification, false},
     // The same documents with an explicit date in their start stamp (28 is not one).
-    {21, A::kDocument, 1, nullptr, true},
+    {21, A::kDocument, 1, &CMfdParserCore::iParseCupomFiscal, true},
     {22, A::kDocument, 2, nullptr, true},
     {23, A::kDocument, 3, nullptr, false},
     {24, A::kDocument, 4, nullptr, false},
@@ -45,7 +45,7 @@ constexpr stMfdDispatchRow kDefaultRows[] = {
 };
 
 constexpr stMfdDispatchRow kGen3Rows[] = {
-    {1, A::kDocument, 1, nullptr, true},
+    {1, A::kDocument, 1, &CMfdParserCore::iParseCupomFiscal, true},
     {2, A::kDocument, 2, nullptr, true},
     {3, A::kDocument, 3, nullptr, false},
     {4, A::kDocument, 4, nullptr, false},
@@ -125,6 +125,7 @@ CMfdParserCore::CMfdParserCore(IMfdFanOut* pFanOut, const stMfdGeneration& gener
     SetSlot(m_accounts.aTax[kMfdProgrammedRates + i].szCode, kUntaxedCodes[i]);
   }
   m_accounts.llPriceScale = 1;
+  m_coupon.items.resize(static_cast<size_t>(generation.data.iItemTable));
 }
 
 CMfdParserCore::~CMfdParserCore() = default;
@@ -143,7 +144,10 @@ stMfdRunStatus CMfdParserCore::ParseFile(const char* szPath, int iFlag) {
   SetCounter(eMfdCounter::kFirstCoo, 1);
   m_bCarriesCoo = iFlag != 0;
   m_bSintegraSent = false;
-  m_bGtLogged = m_bRatesLogged = m_bLegendLogged = m_bSaturationLogged = false;
+  m_bGtLogged = m_bRatesLogged = m_bLegendLogged = m_bSaturationLogged = m_bItemKeyLogged = false;
+  m_coupon.Clear();
+  m_coupon.iCurrentCoo = 0;
+  m_coupon.last = stMfdLastDocument{};
   // A run's texts are its own dump's.
   m_texts.Clear();
   m_setup.iTrailerByte = 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frame/code_page.h"
+#include "mfd/mfd_coupon.h"
 #include "mfd/mfd_cursor.h"
 #include "mfd/mfd_document_code.h"
 #include "mfd/mfd_dump_report.h"
@@ -225,6 +226,18 @@ class CMfdParserCore : public CCodePage {
   void EmitOwnerAndGt();
   void EmitPafIdentification();
 
+  // ---- The Cupom Fiscal (mfd_cupom.cpp, mfd_items.cpp) ----
+  // Template 1 (and 21, with its explicit date, in the default generation): 0 when the coupon
+  // was read to its end, 1 at a template its body does not know or an item it cannot keep.
+  int iParseCupomFiscal(CMfdCursor& cursor, int iTemplate);
+  // The current coupon, kept until the next one starts.
+  const stMfdCoupon& Coupon() const { return m_coupon; }
+  // The coupon's items to the Sintegra and SPED writers, then the SPED coupon lines (at the next
+  // coupon's start).
+  void SendCouponItems();
+  // What the configuration gives the coupons: generation 3's decimals mark and header value.
+  stMfdSetup& SetupBlock() { return m_setup; }
+
  protected:
   void ParseStream();
   // The "MF" header at the cursor (just after its two marker bytes).
@@ -257,6 +270,7 @@ class CMfdParserCore : public CCodePage {
   stMfdIdentification m_ident{};
   stMfdDocumentState m_document{};
   stMfdAccounts m_accounts{};
+  stMfdCoupon m_coupon;
   CTextList m_texts;
   CRawFile* m_pFile = nullptr;  // the run's open dump
   // Table positions already read from m_pTablesFile into the text list as it stood after
@@ -276,6 +290,7 @@ class CMfdParserCore : public CCodePage {
   bool m_bRatesLogged = false;
   bool m_bLegendLogged = false;
   bool m_bSaturationLogged = false;
+  bool m_bItemKeyLogged = false;  // a generation 3 item key the tables lack
 
  private:
   friend class CMfdConfigurationReader;
@@ -284,6 +299,7 @@ class CMfdParserCore : public CCodePage {
                              const char* szTitle);
   // The check of an "SF" file's day trailer where the loop stopped.
   void CheckDayTrailerAt(CMfdCursor& cursor);
+  friend class CMfdCupomReader;
   int64_t llSaturated(__int128 llValue);
   void Add(int64_t& llTo, __int128 llValue) { llTo = llSaturated(llTo + llValue); }
   template <typename tTotals>

@@ -1,0 +1,756 @@
+// The item operations of the Cupom Fiscal: item sale (both generations, with generation 3's
+// keyed blocks, decimals template and repetitions), item discounts and surcharges and their
+// cancellations, whole-item and partial cancellations, each with its records.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "frame/library_log.h"
+#include "frame/text_routines.h"
+#include "mfd/mfd_cupom_reader.h"
+#include "mfd/mfd_formats.h"
+#include "mirror/mirror_items.h"
+#include "writers/regulatory_records.h"
+
+namespace norvane {
+
+namespace {
+
+constexpr int32_t kCouponBit = 1;
+constexpr int kInlineKey = 0xFFFF;
+constexpr size_t kBlockMax = 255;
+constexpr size_t kLongTextMax = 512;
+constexpr int kCodeEnd = 0x1B;
+constexpr int kSingleDigit = 0x1C;
+constexpr int kCodeChars = kMfdItemCodeSlot - 2;  // 14
+constexpr int kTemplateDecimals = 1947;
+constexpr int kRepeatFirst = 1943, kRepeatLast = 1946;
+constexpr int kEventFirst = 1902, kEventLast = 1904;
+constexpr int kIdentFirst = 1906, kIdentLast = 1917;
+constexpr int kCancelIdentFirst = 1925, kCancelIdentLast = 1936;
+constexpr int kAdjustCancelFirst = 1937, kAdjustCancelLast = 1942;
+constexpr int kPartialPriceFirst = 1888, kPartialPriceLast = 1891;
+constexpr int kLastSaleNumber = 999;
+constexpr int kLastRecord3 = 1000;
+constexpr int kPercentScale = 10000;
+constexpr int kProgrammedRates = 20;
+
+template <size_t N>
+std::string_view SlotView(const char (&acSlot)[N]) {
+  return std::string_view(acSlot, strnlen(acSlot, N));
+}
+
+// The item's descriptive bytes: the stream itself, or a block copied out of it or out of the
+// long text table. Past a block's end the bytes read as zeros.
+class CItemBytes {
+ public:
+  explicit CItemBytes(CMfdCursor& cursor) : m_pCursor(&cursor) {}
+  CItemBytes(const uint8_t* pBlock, size_t nSize) : m_pBlock(pBlock), m_nSize(nSize) {}
+  uint8_t bNext() {
+    if (m_pCursor) return m_pCursor->bReadByte();
+    const uint8_t b = m_nPos < m_nSize ? m_pBlock[m_nPos] : 0;
+    ++m_nPos;
+    return b;
+  }
+  uint8_t bPeek() {
+    if (m_pCursor) return m_pCursor->bByteAt(m_pCursor->Cursor());
+    return m_nPos < m_nSize ? m_pBlock[m_nPos] : 0;
+  }
+  void Skip(int64_t n) {
+    if (m_pCursor) {
+      m_pCursor->Skip(n);
+    } else {
+      const int64_t llPos = static_cast<int64_t>(m_nPos) + n;
+      m_nPos = llPos < 0 ? 0 : static_cast<size_t>(llPos);
+    }
+  }
+  // A NUL-terminated text, read whole and cut to nSize - 1 characters.
+  void Text(char* pOut, size_t nSize) {
+    if (m_pCursor) {
+      m_pCursor->nReadText(pOut, nSize);
+      return;
+    }
+    size_t n = 0;
+    for (;;) {
+      const uint8_t b = bNext();
+      if (b == 0 || m_nPos > m_nSize) break;
+      if (n + 1 < nSize) pOut[n++] = static_cast<char>(b);
+    }
+    pOut[n] = 0;
+  }
+  size_t nParsed() const { return m_nPos; }
+
+ private:
+  CMfdCursor* m_pCursor = nullptr;
+  const uint8_t* m_pBlock = nullptr;
+  size_t m_nSize = 0;
+  size_t m_nPos = 0;
+};
+
+struct stItemTexts {
+  char szTaxCode[4];
+  char szUnit[kMfdItemUnitSlot];
+  char szCode[kMfdItemCodeSlot];
+  char szDescription[kMfdItemDescriptionSlot];
+  int iLayoutMark;
+};
+
+void TaxCode(CItemBytes& in, uint8_t bFlags, char (&szTax)[4]) {
+  if ((bFlags & 3) == 1) {
+    const char* szFixed = "";
+    switch (in.bNext()) {
+      case 0x21: szFixed = "F1"; break;
+      case 0x23: szFixed = "N1"; break;
+      case 0x24: szFixed = "FS1"; break;
+      case 0x25: szFixed = "IS1"; break;
+      case 0x26: szFixed = "NS1"; break;
+      case 0x40: szFixed = "I1"; break;
+      default: break;
+    }
+    SetSlot(szTax, std::string_view(szFixed));
+    return;
+  }
+  const uint8_t bLetter = in.bNext();
+  if (bLetter >= 'a' && bLetter <= 'z') {
+    szTax[0] = 'T';
+    szTax[1] = static_cast<char>(bLetter);
+  } else {
+    szTax[0] = 'S';
+    szTax[1] = static_cast<char>(iToLower(bLetter));
+  }
+  szTax[2] = szTax[3] = 0;
+  // A number that is not used; with bits 1-0 at 0 this steps back over the letter.
+  in.Skip(static_cast<int64_t>(bFlags & 3) - 1);
+}
+
+// Packed digits: two a byte, each 15 minus its nibble.
+void AddDigit(char (&szCode)[kMfdItemCodeSlot], int& n, int iNibble) {
+  if (n < kCodeChars) szCode[n++] = static_cast<char>('0' + (15 - iNibble));
+}
+
+void ProductCode(CItemBytes& in, uint8_t bFlags, char (&szCode)[kMfdItemCodeSlot]) {
+  std::memset(szCode, 0, sizeof szCode);
+  int n = 0;
+  // A code is read to its 0x1B and cut; the block bound keeps a code without one finite.
+  if (bFlags & 0x10) {
+    for (size_t i = 0; i < kBlockMax && in.bPeek() != kCodeEnd; ++i) {
+      const uint8_t b = in.bNext();
+      if (n < kCodeChars) szCode[n++] = static_cast<char>(b);
+    }
+  } else if (bFlags & 0x08) {
+    for (size_t i = 0; i < kBlockMax && in.bPeek() != kCodeEnd; ++i) {
+      const uint8_t b = in.bNext();
+      if (b == kSingleDigit) {
+        AddDigit(szCode, n, in.bNext() & 0x0F);
+      } else {
+        AddDigit(szCode, n, b >> 4);
+        AddDigit(szCode, n, b & 0x0F);
+      }
+    }
+  } else {
+    std::memcpy(szCode, "789", 3);
+    n = 3;
+    for (size_t i = 0; i < kBlockMax && in.bPeek() != kCodeEnd; ++i) {
+      const uint8_t b = in.bNext();
+      AddDigit(szCode, n, b >> 4);
+      AddDigit(szCode, n, b & 0x0F);
+    }
+    in.Skip(1);  // the byte after the digits
+  }
+  if (in.bPeek() == kCodeEnd) in.Skip(1);
+}
+
+void ItemTexts(CItemBytes& in, stItemTexts& t) {
+  std::memset(&t, 0, sizeof t);
+  const uint8_t bFlags = in.bNext();
+  TaxCode(in, bFlags, t.szTaxCode);
+  if (bFlags & 0x80) {
+    char acUnit[3];
+    for (char& c : acUnit) c = static_cast<char>(in.bNext());
+    const size_t nLength = strnlen(acUnit, sizeof acUnit);
+    size_t nFirst = 0;
+    while (nFirst < nLength && acUnit[nFirst] == ' ') ++nFirst;
+    SetSlot(t.szUnit, std::string_view(acUnit + nFirst, nLength - nFirst));
+  }
+  ProductCode(in, bFlags, t.szCode);
+  in.Text(t.szDescription, sizeof t.szDescription);
+  t.iLayoutMark = (static_cast<uint8_t>(t.szDescription[0]) & 0x80) ? 1 : 2;
+  t.szDescription[0] = static_cast<char>(static_cast<uint8_t>(t.szDescription[0]) & 0x7F);
+}
+
+int64_t llSaturate(__int128 v) {
+  constexpr __int128 kMax = INT64_MAX, kMin = INT64_MIN;
+  return static_cast<int64_t>(v > kMax ? kMax : v < kMin ? kMin : v);
+}
+
+// Unit price x quantity x 100 over the scales, truncated.
+int64_t llNetValue(int64_t p, int64_t q, int64_t llPriceScale, int64_t llQuantityScale) {
+  const __int128 llDivisor = static_cast<__int128>(llPriceScale) * llQuantityScale;
+  if (llDivisor == 0) return 0;
+  return llSaturate(static_cast<__int128>(p) * q * 100 / llDivisor);
+}
+
+// Generation 3's rounding: half a cent goes to the even cent.
+int64_t llRoundedValue(int64_t p, int64_t q, int iQuantityDecimals, int iPriceDecimals) {
+  const __int128 D = (iQuantityDecimals == 2 ? 100 : 1000) * (iPriceDecimals == 3 ? 10 : 1);
+  __int128 P = static_cast<__int128>(q) * p;
+  const __int128 R = P % D, d = R / (D / 10);
+  const bool bOdd = ((P % (10 * D)) / D) % 2 != 0;
+  if (d > 5 || (d == 5 && R % (D / 10) != 0) || (d == 5 && R % (D / 10) == 0 && bOdd)) P += D;
+  return llSaturate(P / D);
+}
+
+}  // namespace
+
+bool CMfdCupomReader::bIssqn(const char* szTaxCode) const {
+  return szTaxCode[0] != 'T' && !(szTaxCode[1] >= '0' && szTaxCode[1] <= '9');
+}
+
+void CMfdCupomReader::TakeDecimals3() {
+  m_iQuantityDecimals = m_p.m_ident.iQuantityDecimals;
+  m_iPriceDecimals = m_p.m_ident.iPriceDecimals;
+  m_bRounding = m_p.m_setup.iItemCalculation != 0;
+  m_coupon.llPriceScale = llPowerOfTen(m_iPriceDecimals);
+  m_coupon.llQuantityScale = llPowerOfTen(m_iQuantityDecimals);
+}
+
+// Template 1947 right after an item: the item's own decimals and rounding mark.
+void CMfdCupomReader::Decimals1947(int64_t& llQuantity, bool bImplied, bool bChangeQuantity) {
+  uint32_t dwNext = 0;
+  m_cursor.iGetLeInt(m_cursor.Cursor(), 2, dwNext);
+  if (dwNext != kTemplateDecimals) return;
+  m_cursor.Skip(2);
+  const uint8_t g = m_cursor.bReadByte();
+  if (g & 1) {
+    if (bChangeQuantity && m_coupon.llQuantityScale != 1000) llQuantity = llSaturate(static_cast<__int128>(llQuantity) * 10);
+    m_iQuantityDecimals = 3;
+  } else {
+    m_iQuantityDecimals = 2;
+    if (bChangeQuantity && bImplied) llQuantity /= 10;
+  }
+  m_iPriceDecimals = (g & 2) ? 3 : 2;
+  m_bRounding = (g & 4) != 0;
+  m_coupon.llQuantityScale = llPowerOfTen(m_iQuantityDecimals);
+  m_coupon.llPriceScale = llPowerOfTen(m_iPriceDecimals);
+}
+
+int CMfdCupomReader::iSellItem(int iTemplate) {
+  m_bCancelledByNumber = false;
+  m_bSubCodeSinceSale = false;
+  if (m_bGen3) TakeDecimals3();
+  stItemTexts texts;
+  if (!m_bGen3) {
+    CItemBytes in(m_cursor);
+    ItemTexts(in, texts);
+  } else {
+    const int iKey = static_cast<int>(m_cursor.dwReadLe(2));
+    if (iKey == kInlineKey) {
+      uint8_t abBlock[kBlockMax];
+      m_cursor.CopyOut(m_cursor.Cursor(), abBlock, sizeof abBlock);
+      CItemBytes in(abBlock, sizeof abBlock);
+      ItemTexts(in, texts);
+      m_cursor.Skip(static_cast<int64_t>(std::min(in.nParsed(), sizeof abBlock)));
+    } else {
+      char acBlock[kLongTextMax] = {};
+      if (m_p.m_texts.bFindLong(iKey, acBlock, sizeof acBlock)) {
+        CItemBytes in(reinterpret_cast<const uint8_t*>(acBlock), strnlen(acBlock, sizeof acBlock));
+        ItemTexts(in, texts);
+      } else {
+        // An empty block: the item keeps its amounts, with no texts.
+        std::memset(&texts, 0, sizeof texts);
+        texts.iLayoutMark = 2;
+        if (!m_p.m_bItemKeyLogged) {
+          m_p.m_bItemKeyLogged = true;
+          LibraryLogf("MFD: item text %d is not in the dump's tables; the item is read without its texts", iKey);
+        }
+      }
+    }
+  }
+  int iPriceBytes = 0, iQuantityBytes = 0;
+  int64_t llImplied = 0;
+  MapItemTemplate(iTemplate, iPriceBytes, iQuantityBytes, llImplied, m_coupon.llQuantityScale);
+  const int64_t p = static_cast<int64_t>(m_cursor.qwReadLe64(iPriceBytes));
+  int64_t q = llImplied != 0 ? llImplied : static_cast<int64_t>(m_cursor.qwReadLe64(iQuantityBytes));
+  if (m_bGen3) Decimals1947(q, llImplied != 0, true);
+  const int n = m_iNextItem;
+  if (n > kLastSaleNumber) return 1;
+
+  stMfdCouponItem& item = m_coupon.items[static_cast<size_t>(n)];
+  item = stMfdCouponItem{};
+  std::memcpy(item.szDescription, texts.szDescription, sizeof item.szDescription);
+  std::memcpy(item.szCode, texts.szCode, sizeof item.szCode);
+  std::memcpy(item.szUnit, texts.szUnit, sizeof item.szUnit);
+  std::memcpy(item.szTaxCode, texts.szTaxCode, sizeof item.szTaxCode);
+  item.llUnitPrice = p;  // kept whole: a partial cancellation prices from it
+  item.iQuantityDecimals = m_iQuantityDecimals;
+  item.iPriceDecimals = m_iPriceDecimals;
+  item.bRounding = m_bRounding ? 1 : 0;
+  // Generation 3 keeps its quantities in thousandths.
+  item.llQuantity = m_bGen3 && m_iQuantityDecimals == 2 ? llSaturate(static_cast<__int128>(q) * 10) : q;
+  item.llNet = m_bGen3 && m_bRounding ? llRoundedValue(p, q, m_iQuantityDecimals, m_iPriceDecimals)
+                                      : llNetValue(p, q, m_coupon.llPriceScale, m_coupon.llQuantityScale);
+  m_llLastQuantity = q;
+  m_iLastLayoutMark = texts.iLayoutMark;
+  SendItem(n, q);
+  BookItemSale(n, p, q);
+  ++m_iNextItem;
+  m_coupon.iItems = n;
+  if (!m_bGen3) return 0;
+
+  // Events and repetitions that follow the sale.
+  for (;;) {
+    uint32_t dwNext = 0;
+    m_cursor.iGetLeInt(m_cursor.Cursor(), 2, dwNext);
+    const int iNext = static_cast<int>(dwNext);
+    if (iNext >= kEventFirst && iNext <= kEventLast) {
+      m_cursor.Skip(2);
+      m_p.ParseEvent(iNext, m_cursor, kCouponBit);
+    } else if (iNext >= kRepeatFirst && iNext <= kRepeatLast) {
+      m_cursor.Skip(2);
+      if (iRepeatItem() != 0) return 1;
+    } else {
+      return 0;
+    }
+  }
+}
+
+int CMfdCupomReader::iRepeatItem() {
+  const int n = m_iNextItem;
+  // The last record of the table is the last a repetition may fill.
+  if (n > kLastRecord3 || n < 2) return 1;
+  m_cursor.Skip(1);
+  TakeDecimals3();
+  int64_t q = m_llLastQuantity;
+  Decimals1947(q, false, false);
+  stMfdCouponItem& item = m_coupon.items[static_cast<size_t>(n)];
+  item = m_coupon.items[static_cast<size_t>(n - 1)];
+  item.llDiscount = item.llSurcharge = item.llCancelledAmount = item.llCancelledQuantity = 0;
+  item.bCancelled = 0;
+  item.iQuantityDecimals = m_iQuantityDecimals;
+  item.iPriceDecimals = m_iPriceDecimals;
+  item.bRounding = m_bRounding ? 1 : 0;
+  const int64_t p = item.llUnitPrice;
+  item.llNet = m_bRounding ? llRoundedValue(p, q, m_iQuantityDecimals, m_iPriceDecimals)
+                           : llNetValue(p, q, m_coupon.llPriceScale, m_coupon.llQuantityScale);
+  SendItem(n, q);
+  BookItemSale(n, p, q);
+  ++m_iNextItem;
+  m_coupon.iItems = n;
+  return 0;
+}
+
+void CMfdCupomReader::SendItem(int n, int64_t q) {
+  IMfdFanOut& fan = *m_p.m_pFanOut;
+  const stMfdCouponItem& item = m_coupon.items[static_cast<size_t>(n)];
+  const int32_t iDay = m_p.m_iMovementDate;
+  stMirrorItem line{};
+  line.iLineForm = m_iLastLayoutMark;
+  line.iItem = n;
+  line.szCode = item.szCode;
+  line.szDescription = item.szDescription;
+  line.llQuantity = q;
+  line.iQuantityDecimals = m_iQuantityDecimals;
+  line.szUnit = item.szUnit;
+  line.llPrice = item.llUnitPrice;
+  line.iPriceDecimals = m_iPriceDecimals;
+  line.szTaxCode = item.szTaxCode;
+  line.iIat = m_bGen3 && m_bRounding ? 1 : 0;
+  line.llTotal = item.llNet;
+  if (m_bGen3) {
+    fan.MirrorItemB(iDay, iNumber(), kCouponBit, line);
+  } else {
+    fan.MirrorItem(iDay, iNumber(), kCouponBit, line);
+  }
+  // The XML item shows the rate's legend in place of the code.
+  char szLegend[24];
+  SetSlot(szLegend, SlotView(item.szTaxCode));
+  const stMfdAccounts& acc = m_p.m_accounts;
+  int iEntry = -1;
+  for (int i = 0; i < kProgrammedRates; ++i) {
+    if (SlotView(acc.aTax[i].szCode) == SlotView(item.szTaxCode)) {
+      iEntry = i;
+      break;
+    }
+  }
+  if (iEntry >= 0) {
+    const stTaxRateEntry& rate = acc.aTax[iEntry];
+    std::snprintf(szLegend, sizeof szLegend, "%c%02d,%02d", rate.szCode[0], rate.iRate / 100, rate.iRate % 100);
+  }
+  line.szTaxCode = szLegend;
+  if (m_bGen3) {
+    fan.XmlItemB(iDay, iCoo(), iNumber(), kCouponBit, line);
+  } else {
+    fan.XmlItem(iDay, iCoo(), iNumber(), kCouponBit, line);
+  }
+
+  // The regulatory records: the tax text adds the rate to the coupon's legend.
+  char szTaxText[24];
+  SetSlot(szTaxText, SlotView(item.szTaxCode));
+  if (iEntry >= 0) {
+    m_p.AddToLegend(iEntry);
+    const stTaxRateEntry& rate = acc.aTax[iEntry];
+    const int iTotaliser = static_cast<uint8_t>(rate.szCode[1]) - (rate.szCode[0] == 'T' ? 96 : 76);
+    std::snprintf(szTaxText, sizeof szTaxText, "%02d%c%04d", iTotaliser, rate.szCode[0], rate.iRate);
+  }
+  const stMfdIdentification& ident = m_p.m_ident;
+  stCtpItemRecord r{};
+  SetSlot(r.szSerial, SlotView(ident.szSerial));
+  r.bLetter = ident.bAdditionalMf;
+  SetSlot(r.szModel, SlotView(ident.szModel));
+  char szNumber[16];
+  std::snprintf(szNumber, sizeof szNumber, "%06d", iCoo());
+  SetSlot(r.szCoo, std::string_view(szNumber));
+  std::snprintf(szNumber, sizeof szNumber, "%06d", m_p.iCounter(eMfdCounter::kCcf));
+  SetSlot(r.szCcf, std::string_view(szNumber));
+  std::snprintf(szNumber, sizeof szNumber, "%d", n);
+  SetSlot(r.szItemNumber, std::string_view(szNumber));
+  SetSlot(r.szProductCode, SlotView(item.szCode));
+  m_p.iConvertCopy(item.szDescription, r.szDescription, sizeof r.szDescription);
+  r.llQuantity = q;
+  SetSlot(r.szUnit, SlotView(item.szUnit));
+  r.llUnitPrice = item.llUnitPrice;
+  r.llNetTotal = item.llNet;
+  SetSlot(r.szTaxCode, std::string_view(szTaxText));
+  r.cCancel = 'N';
+  SetSlot(r.szCancelledSurcharge, std::string_view("        "));
+  r.cRounding = m_bGen3 && m_bRounding ? 'A' : 'T';
+  r.cQuantityDecimals = static_cast<char>('0' + std::clamp(m_iQuantityDecimals, 0, 9));
+  r.cPriceDecimals = static_cast<char>('0' + std::clamp(m_iPriceDecimals, 0, 9));
+  fan.CtpStageItem(iDay, iCrz(), r);
+  SetSlot(r.szCancelledSurcharge, std::string_view(""));
+  r.cRounding = 'T';
+  fan.PafStageItem(iDay, iCrz(), r);
+}
+
+void CMfdCupomReader::BookItemSale(int n, int64_t p, int64_t q) {
+  const stMfdCouponItem& item = m_coupon.items[static_cast<size_t>(n)];
+  using D = eMfdDayTotal;
+  const int64_t llNet = item.llNet;
+  m_p.Add(m_coupon.llSubtotal, llNet);
+  m_p.Add(m_p.m_ident.llGrandTotal, llNet);
+  AddDay(D::kGrossSales, llNet);
+  if (m_bGen3) {
+    m_p.AccumulateTaxTotal('*', item.szTaxCode, llNet, 0, 0);
+  } else {
+    m_p.m_accounts.llPriceScale = m_coupon.llPriceScale;
+    m_p.AccumulateTaxTotal('+', item.szTaxCode, p, q, m_coupon.llQuantityScale);
+  }
+  if (bIssqn(item.szTaxCode)) AddDay(D::kIssqnTotal, llNet);
+}
+
+void CMfdCupomReader::AddDay(eMfdDayTotal eTotal, __int128 llValue) {
+  m_p.SetDayTotal(eTotal, m_p.llSaturated(m_p.llDayTotal(eTotal) + llValue));
+}
+
+// ---- Item discounts and surcharges ----
+
+int CMfdCupomReader::iAdjustItem(int iTemplate) {
+  const uint8_t bFlags = m_cursor.bReadByte();
+  int iBytes = 1;
+  iIndexFrom1730(iTemplate, iBytes);
+  const int64_t v = static_cast<int64_t>(m_cursor.qwReadLe64(iBytes));
+  int n = m_iNextItem - 1;
+  if (m_bGen3) {
+    uint32_t dwNext = 0;
+    m_cursor.iGetLeInt(m_cursor.Cursor(), 2, dwNext);
+    const int iNext = static_cast<int>(dwNext);
+    if (iNext >= kIdentFirst && iNext <= kIdentLast) {
+      m_cursor.Skip(2);
+      n = static_cast<int>(m_cursor.dwReadLe(iNext - kIdentFirst < 6 ? 1 : 2));
+      m_cursor.Skip(1 + (iNext - kIdentFirst) % 6 + 1);
+    }
+  }
+  if (!bSoldItem(n)) return 1;
+  stMfdCouponItem& item = m_coupon.items[static_cast<size_t>(n)];
+  const bool bSurcharge = (bFlags & 0x40) != 0;
+  const bool bPercent = (bFlags & 0x20) != 0;
+  const int64_t a = bPercent ? llSaturate(static_cast<__int128>(item.llNet) * v / kPercentScale) : v;
+  const int32_t iPercent = bPercent ? static_cast<int32_t>(v) : 0;
+  const bool bIss = bIssqn(item.szTaxCode);
+  using D = eMfdDayTotal;
+  IMfdFanOut& fan = *m_p.m_pFanOut;
+  const int32_t iDay = m_p.m_iMovementDate;
+  if (!bSurcharge) {
+    item.llDiscount = a;
+    m_p.Add(m_coupon.llSubtotal, -static_cast<__int128>(a));
+    m_p.Add(item.llNet, -static_cast<__int128>(a));
+    if (bIss) {
+      AddDay(D::kIssqnDiscount, a);
+      AddDay(D::kIssqnTotal, -static_cast<__int128>(a));
+    } else {
+      AddDay(D::kIcmsDiscount, a);
+    }
+    fan.MirrorItemDiscount(iDay, iNumber(), kCouponBit, n, iPercent, a);
+    fan.XmlItemDiscount(iCoo(), iDay, iNumber(), kCouponBit, n, iPercent, a);
+    fan.CtpItemDiscount(iDay, iCrz(), a, n);
+    fan.PafItemDiscount(iDay, iCrz(), a, n);
+  } else {
+    item.llSurcharge = a;
+    m_p.Add(m_coupon.llSubtotal, a);
+    m_p.Add(item.llNet, a);
+    if (bIss) {
+      AddDay(D::kIssqnSurcharge, a);
+      AddDay(D::kIssqnTotal, a);
+    } else {
+      AddDay(D::kIcmsSurcharge, a);
+    }
+    m_p.Add(m_p.m_ident.llGrandTotal, a);
+    AddDay(D::kGrossSales, a);
+    fan.MirrorItemSurcharge(iDay, iNumber(), kCouponBit, n, iPercent, a);
+    fan.XmlItemSurcharge(iCoo(), iDay, iNumber(), kCouponBit, n, iPercent, a);
+    fan.CtpItemSurcharge(iDay, iCrz(), a, n);
+    fan.PafItemSurcharge(iDay, iCrz(), a, n);
+  }
+  m_p.AccumulateTaxKind(item.szTaxCode, bSurcharge ? 1 : 0, a);
+  m_p.ApplyApportionedAmounts();
+  return 0;
+}
+
+void CMfdCupomReader::CancelItemDiscount(int n) {
+  stMfdCouponItem& item = m_coupon.items[static_cast<size_t>(n)];
+  const int64_t d = item.llDiscount;
+  IMfdFanOut& fan = *m_p.m_pFanOut;
+  const int32_t iDay = m_p.m_iMovementDate;
+  using D = eMfdDayTotal;
+  fan.MirrorItemDiscountCancel(iDay, iNumber(), kCouponBit, n, d);
+  fan.XmlItemDiscountCancel(iCoo(), iDay, iNumber(), kCouponBit, n, d);
+  fan.CtpItemDiscount(iDay, iCrz(), 0, n);
+  fan.PafItemDiscount(iDay, iCrz(), 0, n);
+  m_p.AccumulateTaxKind(item.szTaxCode, 3, d);
+  if (bIssqn(item.szTaxCode)) {
+    AddDay(D::kIssqnDiscount, -static_cast<__int128>(d));
+    AddDay(D::kIssqnTotal, d);
+  } else {
+    AddDay(D::kIcmsDiscount, -static_cast<__int128>(d));
+  }
+  m_p.Add(m_coupon.llSubtotal, d);
+  m_p.Add(item.llNet, d);
+  item.llDiscount = 0;
+}
+
+void CMfdCupomReader::CancelItemSurcharge(int n) {
+  stMfdCouponItem& item = m_coupon.items[static_cast<size_t>(n)];
+  const int64_t s = item.llSurcharge;
+  IMfdFanOut& fan = *m_p.m_pFanOut;
+  const int32_t iDay = m_p.m_iMovementDate;
+  using D = eMfdDayTotal;
+  fan.MirrorItemSurchargeCancel(iDay, iNumber(), kCouponBit, n, s);
+  fan.XmlItemSurchargeCancel(iCoo(), iDay, iNumber(), kCouponBit, n, s);
+  fan.CtpItemSurcharge(iDay, iCrz(), 0, n);
+  fan.PafItemSurcharge(iDay, iCrz(), 0, n);
+  m_p.AccumulateTaxKind(item.szTaxCode, 4, s);
+  if (bIssqn(item.szTaxCode)) {
+    AddDay(D::kIssqnCancel, s);
+    AddDay(D::kIssqnSurcharge, -static_cast<__int128>(s));
+    AddDay(D::kIssqnTotal, -static_cast<__int128>(s));
+  } else {
+    AddDay(D::kIcmsCancel, s);
+    AddDay(D::kIcmsSurcharge, -static_cast<__int128>(s));
+  }
+  m_p.Add(m_coupon.llSubtotal, -static_cast<__int128>(s));
+  m_p.Add(item.llNet, -static_cast<__int128>(s));
+  item.llSurcharge = 0;
+}
+
+int CMfdCupomReader::iReadCancelIdentification(int& n) {
+  uint32_t dwNext = 0;
+  m_cursor.iGetLeInt(m_cursor.Cursor(), 2, dwNext);
+  const int iNext = static_cast<int>(dwNext);
+  if (iNext < kCancelIdentFirst || iNext > kCancelIdentLast) return 1;
+  m_cursor.Skip(2);
+  n = static_cast<int>(m_cursor.dwReadLe(iNext - kCancelIdentFirst < 6 ? 1 : 2));
+  m_cursor.Skip(1 + (iNext - kCancelIdentFirst) % 6 + 1);
+  m_iIdentifiedItem = n;
+  return bSoldItem(n) ? 0 : 1;
+}
+
+int CMfdCupomReader::iItemSubCode(int iSubCode) {
+  int n = m_iNextItem - 1;
+  if (m_bGen3 && iReadCancelIdentification(n) != 0) return 1;
+  if (!bSoldItem(n)) return 1;
+  if (iSubCode == 4) {
+    CancelWholeItem(n, false);
+    return 0;
+  }
+  if (m_bGen3) {
+    // The adjustment-cancel template that must follow, consumed without effect.
+    uint32_t dwNext = 0;
+    m_cursor.iGetLeInt(m_cursor.Cursor(), 2, dwNext);
+    const int iNext = static_cast<int>(dwNext);
+    if (iNext < kAdjustCancelFirst || iNext > kAdjustCancelLast) return 1;
+    m_cursor.Skip(2);
+    m_cursor.Skip(2 + (iNext - kAdjustCancelFirst) + 1);
+    m_bAdjustmentCancelDone = true;
+  }
+  if (iSubCode == 0) {
+    CancelItemDiscount(n);
+  } else {
+    CancelItemSurcharge(n);
+  }
+  return 0;
+}
+
+void CMfdCupomReader::AdjustmentCancel3(int iTemplate) {
+  const uint8_t k = m_cursor.bReadByte();
+  m_cursor.Skip(1 + (iTemplate - kAdjustCancelFirst) + 1);
+  if (m_bAdjustmentCancelDone || !bSoldItem(m_iIdentifiedItem)) return;
+  if (k == 1) CancelItemDiscount(m_iIdentifiedItem);
+  if (k == 2) CancelItemSurcharge(m_iIdentifiedItem);
+}
+
+void CMfdCupomReader::CancelWholeItem(int n, bool bByNumber) {
+  stMfdCouponItem& item = m_coupon.items[static_cast<size_t>(n)];
+  const int64_t t = item.llNet, d = item.llDiscount, s = item.llSurcharge, c = item.llCancelledAmount;
+  IMfdFanOut& fan = *m_p.m_pFanOut;
+  const int32_t iDay = m_p.m_iMovementDate;
+  using D = eMfdDayTotal;
+  if (bByNumber) m_bCancelledByNumber = true;
+  if (d != 0) {
+    fan.MirrorItemDiscountCancel(iDay, iNumber(), kCouponBit, n, d);
+    fan.XmlItemDiscountCancel(iCoo(), iDay, iNumber(), kCouponBit, n, d);
+  }
+  stMirrorItemCancel cancel{};
+  cancel.iItem = n;
+  cancel.iPartial = 0;
+  cancel.szCode = "";
+  cancel.iQuantityDecimals = 2;
+  cancel.szUnit = "";
+  cancel.iPriceDecimals = 2;
+  cancel.szTaxCode = "";
+  cancel.llValue = llSaturate(static_cast<__int128>(t) + d + c);
+  fan.MirrorItemCancel(iDay, iNumber(), kCouponBit, cancel);
+  fan.XmlItemCancel(iCoo(), iDay, iNumber(), kCouponBit, cancel);
+  fan.CtpItemCancel('S', 0, 0, n);
+  fan.PafItemCancel('S', 0, 0, n);
+  item.bCancelled = 1;
+  if (bIssqn(item.szTaxCode)) {
+    AddDay(D::kIssqnCancel, static_cast<__int128>(t) + d);
+    AddDay(D::kIssqnTotal, -static_cast<__int128>(t));
+    AddDay(D::kIssqnSurcharge, -static_cast<__int128>(s));
+    AddDay(D::kIssqnDiscount, -static_cast<__int128>(d));
+  } else {
+    AddDay(D::kIcmsCancel, static_cast<__int128>(t) + d);
+    AddDay(D::kIcmsDiscount, -static_cast<__int128>(d));
+    AddDay(D::kIcmsSurcharge, -static_cast<__int128>(s));
+  }
+  for (stTaxRateEntry& rate : m_p.m_accounts.aTax) {
+    if (SlotView(rate.szCode) != SlotView(item.szTaxCode)) continue;
+    m_p.Add(rate.llDocumentDiscounts, -static_cast<__int128>(d));
+    m_p.Add(rate.llDocumentSurcharges, -static_cast<__int128>(s));
+  }
+  m_p.Add(m_coupon.llSubtotal, -static_cast<__int128>(t));
+  m_p.AccumulateTaxTotal('-', item.szTaxCode, llSaturate(-static_cast<__int128>(t)), 0, 0);
+  if (m_bGen3 && !bByNumber && (d != 0 || s != 0)) m_bAdjustmentCancelDone = true;
+}
+
+int CMfdCupomReader::iCancelByNumber(int iTemplate) {
+  int n = 0;
+  switch (iTemplate) {
+    case 1859: n = static_cast<int>(m_cursor.dwReadLe(1)); break;
+    case 1860: n = static_cast<int>(m_cursor.dwReadLe(1)) + 255; break;
+    default: n = static_cast<int>(m_cursor.dwReadLe(2)); break;
+  }
+  if (!bSoldItem(n)) return 1;
+  CancelWholeItem(n, true);
+  return 0;
+}
+
+// ---- Partial cancellations ----
+
+void CMfdCupomReader::CancelPart(int n, int64_t q, int64_t a, int64_t llRecorded, int iQuantityDecimals) {
+  stMfdCouponItem& item = m_coupon.items[static_cast<size_t>(n)];
+  using D = eMfdDayTotal;
+  m_p.Add(item.llCancelledAmount, llRecorded);
+  const int64_t llToRecord = m_bGen3 && iQuantityDecimals == 2 ? 10 : 1;
+  m_p.Add(item.llQuantity, -static_cast<__int128>(q) * llToRecord);
+  m_p.Add(item.llCancelledQuantity, static_cast<__int128>(q) * (iQuantityDecimals == 2 ? 10 : 1));
+  m_p.Add(item.llNet, -static_cast<__int128>(llRecorded));
+  if (bIssqn(item.szTaxCode)) {
+    AddDay(D::kIssqnCancel, a);
+    AddDay(D::kIssqnTotal, -static_cast<__int128>(a));
+    AddDay(D::kIssqnSurcharge, -static_cast<__int128>(item.llSurcharge));
+  } else {
+    AddDay(D::kIcmsCancel, a);
+  }
+  m_p.Add(m_coupon.llSubtotal, -static_cast<__int128>(a));
+  m_p.AccumulateTaxTotal('-', item.szTaxCode, llSaturate(-static_cast<__int128>(a)), 0, 0);
+  const int32_t iQuantity = static_cast<int32_t>(std::clamp<int64_t>(q, INT32_MIN, INT32_MAX));
+  m_p.m_pFanOut->CtpItemCancel('P', iQuantity, a, n);
+  m_p.m_pFanOut->PafItemCancel('P', iQuantity, a, n);
+}
+
+int CMfdCupomReader::iPartialCancel(int iTemplate) {
+  const int iWidth = (iTemplate - 1884) % 4 + 1;
+  int n = 0;
+  if (iTemplate <= 1887) {
+    n = static_cast<int>(m_cursor.dwReadLe(1));
+  } else if (iTemplate <= 1891) {
+    n = static_cast<int>(m_cursor.dwReadLe(1)) + 255;
+  } else {
+    n = static_cast<int>(m_cursor.dwReadLe(2));
+  }
+  const int64_t q = static_cast<int64_t>(m_cursor.qwReadLe64(iWidth));
+  if (!bSoldItem(n)) return 1;
+  const stMfdCouponItem& item = m_coupon.items[static_cast<size_t>(n)];
+  const int64_t a = llNetValue(item.llUnitPrice, q, m_coupon.llPriceScale, m_coupon.llQuantityScale);
+  const bool bPlain = n == m_iNextItem - 1 && !m_bCancelledByNumber;
+  stMirrorItemCancel cancel{};
+  cancel.iItem = n;
+  cancel.iPartial = 1;
+  cancel.szCode = bPlain ? "" : item.szCode;
+  cancel.llQuantity = q;
+  cancel.iQuantityDecimals = m_iQuantityDecimals;
+  cancel.szUnit = item.szUnit;
+  cancel.llPrice = item.llUnitPrice;
+  cancel.iPriceDecimals = m_iPriceDecimals;
+  cancel.szTaxCode = item.szTaxCode;
+  cancel.llValue = a;
+  const int32_t iDay = m_p.m_iMovementDate;
+  m_p.m_pFanOut->MirrorItemCancel(iDay, iNumber(), kCouponBit, cancel);
+  m_p.m_pFanOut->XmlItemCancel(iCoo(), iDay, iNumber(), kCouponBit, cancel);
+  CancelPart(n, q, a, a, m_iQuantityDecimals);
+  return 0;
+}
+
+int CMfdCupomReader::iPartialCancel3(int iTemplate) {
+  const uint8_t bFlags = m_cursor.bReadByte();
+  int n = m_cursor.bReadByte();
+  if (bFlags & 1) n += 256;
+  if (bFlags & 2) n += 512;
+  const bool bRounding = (bFlags & 0x40) != 0;
+  const int iPriceDecimals = (bFlags & 0x20) ? 3 : 2;
+  const int iQuantityDecimals = (bFlags & 0x10) ? 3 : 2;
+  const int64_t q = static_cast<int64_t>(m_cursor.qwReadLe64(iTemplate - 1884 + 1));
+  uint32_t dwNext = 0;
+  m_cursor.iGetLeInt(m_cursor.Cursor(), 2, dwNext);
+  const int iNext = static_cast<int>(dwNext);
+  if (iNext < kPartialPriceFirst || iNext > kPartialPriceLast) return 1;
+  m_cursor.Skip(2 + 3);
+  const int64_t pGiven = static_cast<int64_t>(m_cursor.qwReadLe64(iNext - kPartialPriceFirst + 1));
+  if (!bSoldItem(n)) return 1;
+  const stMfdCouponItem& item = m_coupon.items[static_cast<size_t>(n)];
+  const int64_t llPriceScale = llPowerOfTen(iPriceDecimals), llQuantityScale = llPowerOfTen(iQuantityDecimals);
+  const int64_t aGiven = llNetValue(pGiven, q, llPriceScale, llQuantityScale);
+  const int64_t a = llNetValue(item.llUnitPrice, q, llPriceScale, llQuantityScale);
+  const bool bPlain = n == m_iNextItem - 1 && !m_bCancelledByNumber && !m_bSubCodeSinceSale;
+  stMirrorItemCancel cancel{};
+  cancel.iItem = n;
+  cancel.iPartial = 1;
+  cancel.szCode = bPlain ? "" : item.szCode;
+  cancel.llQuantity = q;
+  cancel.iQuantityDecimals = iQuantityDecimals;
+  cancel.szUnit = item.szUnit;
+  cancel.llPrice = item.llUnitPrice;
+  cancel.iPriceDecimals = iPriceDecimals;
+  cancel.szTaxCode = item.szTaxCode;
+  cancel.iIat = bRounding ? 1 : 0;
+  cancel.llValue = aGiven;
+  const int32_t iDay = m_p.m_iMovementDate;
+  m_p.m_pFanOut->MirrorItemCancelB(iDay, iNumber(), kCouponBit, cancel);
+  m_p.m_pFanOut->XmlItemCancelB(iCoo(), iDay, iNumber(), kCouponBit, cancel);
+  CancelPart(n, q, a, aGiven, iQuantityDecimals);
+  return 0;
+}
+
+}  // namespace norvane
