@@ -209,6 +209,14 @@ class CFiscalJournal : public IFiscalJournal {
   int bIntegrityTagMatches(const uint8_t abDigest[kSha1Size]);
   void MaskDigest(uint8_t abBuffer[kSha1Size]);
 
+  // ---- Generation of the day's files ----
+  // The day's Ato COTEPE (bCat52 of fiscal memory and detail tape, bRjSser16 of the detail tape
+  // alone), PAF-ECF and Sintegra files from the journal into the output folder; the journal
+  // rotated when bRotate. 1 when the day is refused (corrupt, incomplete) or a file could not
+  // be made whole and put in place (nothing is then left half-made), else 0.
+  int iGenerateFiles(const char* szMfDumpPath, int bCat52, int bPafEcf, int bSintegra,
+                     int bRjSser16, int bRotate) override;
+
   // ---- Output files of the generation ----
   // The journal folder followed by "temp_mfd_ind_docs", cut to the buffer's size; 0.
   int BuildOutputPrefix(char* szBuffer, int32_t iSize);
@@ -306,6 +314,10 @@ class CFiscalJournal : public IFiscalJournal {
   // null) once it is there.
   int iMoveOutput(const char* szPrefix, const char* szSuffix, const std::string& sName,
                   char* szFinal);
+
+  // A generation that got past its checks but made no whole set of files: the log says so and
+  // the day is set aside when asked; 1.
+  int iGenerationFailed(int bRotate);
 
   // Days.
   void RotateUnder(const stJournalHeader& header);
