@@ -229,6 +229,46 @@ TEST(JournalGeneration, ARefusedSerialOrAnUnfinishedOutputMovesNothingAndKeepsTh
   day.ExpectNoTemporaryFile();
 }
 
+TEST(JournalGeneration, WithoutAnInstalledReaderTheSintegraFileHasNo60aRecordsAndTheLogSaysSo) {
+  CGeneratedDay day;
+  day.journal.SetMfReader(nullptr);
+  ASSERT_EQ(0, day.journal.iGenerateFiles(kMfPath, 1, 1, 1, 0, 0));
+  const auto sin = regcheck::CheckBytes(eKind::kSintegra, day.Output(kSinName));
+  EXPECT_TRUE(sin.bClean()) << sin.FindingsText();
+  EXPECT_EQ(0u, sin.Count("60A"));
+  EXPECT_EQ(1, day.LogLines("sem registros 60A"));
+}
+
+// The journal's gross sum scales each item by its quantity and price decimals and truncates.
+TEST(JournalGeneration, TheGrossSumOfTheLogScalesEachItemByItsDecimals) {
+  CJournalDisk disk;
+  CJournalDayBuilder day(disk.fs, disk.InTemp("temp_ctp.dat"), CJournalDisk::Point);
+  using J = CFiscalJournal;
+  day.Add("day date", [](J& j) { j.iSetDayDate("20240315"); })
+      .Add("serial",
+           [](J& j) {
+             j.ReadHeader();
+             std::strcpy(j.stHeader.szSerial, kDaySerial);
+             j.WriteHeader();
+           })
+      .Add("expected Z counter", [](J& j) { j.iSetRzNumber(1); })
+      .Add("coupon", [](J& j) { j.iOpenDocument(2, 1, 0, "20240315"); })
+      .Add("2999",
+           [](J& j) { j.iAddItem(1, "1", "PRICE IN THOUSANDTHS", 1500, "KG", 19999, "F1 ", 'T', '3', '3'); })
+      .Add("2998",
+           [](J& j) { j.iAddItem(2, "2", "PRICE IN CENTS", 1500, "KG", 1999, "F1 ", 'T', '3', '2'); })
+      .Add("RZ", [](J& j) {
+        const int32_t aiNumbers[5] = {3, 0, 0, 0, 1};
+        j.iWriteTotaliser(aiNumbers, "RZ", "20240315", "220000");
+      });
+  day.Record();
+  CFiscalJournal journal;
+  CJournalDisk::Point(journal);
+  ASSERT_EQ(0, journal.iGenerateFiles("", 0, 0, 1, 1, 0));
+  const std::string sLog = disk.fs.Read(disk.InPrinter("temp_ctp.log"));
+  EXPECT_NE(std::string::npos, sLog.find("  00000000005997    ")) << sLog;
+}
+
 TEST(JournalGeneration, ASavedJournalIsOnlyReadAndTheWorkingJournalIsUntouched) {
   CGeneratedDay day;
   const std::string sSaved = day.InPrinter("15032024.DAT");
