@@ -229,6 +229,22 @@ TEST(JournalGeneration, ARefusedSerialOrAnUnfinishedOutputMovesNothingAndKeepsTh
   day.ExpectNoTemporaryFile();
 }
 
+TEST(JournalGeneration, AnAlteredJournalStillGivesItsFilesButTheTagResultIsZero) {
+  CGeneratedDay day;
+  std::string sJournal = day.Journal();
+  const size_t nAt = sJournal.find("ARROZ TIPO 1");
+  ASSERT_NE(std::string::npos, nAt);
+  sJournal[nAt] = 'B';
+  day.fs.Write(day.InTemp("temp_ctp.dat"), sJournal);
+  CFiscalJournal journal;
+  CJournalDisk::Point(journal);
+  ASSERT_EQ(0, journal.iGenerateFiles("", 0, 0, 0, 1, 0));
+  EXPECT_EQ(0, journal.iIntegrityResult());
+  const auto ctp = regcheck::CheckBytes(eKind::kCotepe, day.Output("KO012345.F3O.TXT"));
+  EXPECT_TRUE(ctp.bClean()) << ctp.FindingsText();
+  EXPECT_EQ("BRROZ TIPO 1 5KG", ctp.First("E15").Trimmed("description"));
+}
+
 TEST(JournalGeneration, WithoutAnInstalledReaderTheSintegraFileHasNo60aRecordsAndTheLogSaysSo) {
   CGeneratedDay day;
   day.journal.SetMfReader(nullptr);
