@@ -22,6 +22,7 @@
 #include "journal/journal_records.h"
 #include "journal/journal_seam.h"
 #include "journal/rollback_record.h"
+#include "mf/mf_reader_seam.h"
 #include "platform/env.h"
 
 namespace norvane {
@@ -208,12 +209,38 @@ class CFiscalJournal : public IFiscalJournal {
   int bIntegrityTagMatches(const uint8_t abDigest[kSha1Size]);
   void MaskDigest(uint8_t abBuffer[kSha1Size]);
 
+  // ---- Generation of the day's files ----
+  // The day's Ato COTEPE (bCat52 of fiscal memory and detail tape, bRjSser16 of the detail tape
+  // alone), PAF-ECF and Sintegra files from the journal into the output folder; the journal
+  // rotated when bRotate. 1 when the day is refused (corrupt, incomplete) or a file could not
+  // be made whole and put in place (nothing is then left half-made), else 0.
+  int iGenerateFiles(const char* szMfDumpPath, int bCat52, int bPafEcf, int bSintegra,
+                     int bRjSser16, int bRotate) override;
+
+  // ---- Output files of the generation ----
+  // The journal folder followed by "temp_mfd_ind_docs", cut to the buffer's size; 0.
+  int BuildOutputPrefix(char* szBuffer, int32_t iSize);
+  // Each moves the generator's output (the prefix with "_CTP.txt", "_PAF.txt" or "_SIN.txt")
+  // into the output folder under its regulatory name, replacing a file of that name in one
+  // step, and keeps the Ato COTEPE and PAF-ECF names. 1, nothing moved and a log line saying
+  // why, when a name part is refused, the output is missing or the rename fails; else 0.
+  // iExtension 1 adds ".TXT" (the detail tape's file).
+  int iRenameCotepeFile(const char* szPrefix, int32_t iExtension);
+  int iRenamePafFile(const char* szPrefix);
+  int iRenameSintegraFile(const char* szPrefix);
+
   // ---- Days ----
   int iRotateDay();
   int32_t iDateToDayNumber(const char* szDDMMYYYY);
 
   // Tests count digests through this seam; null puts the library's digest back.
   void SetDigest(IJournalDigest* pDigest) { m_pDigest = pDigest ? pDigest : &m_defaultDigest; }
+  // The fiscal-memory reader of the generation's 60A records, owned by the caller; null puts
+  // back the reader that is not installed.
+  void SetMfReader(IMfRegulatoryReader* pReader) {
+    m_pMfReader = pReader ? pReader : &m_noMfReader;
+  }
+  IMfRegulatoryReader& MfReader() const { return *m_pMfReader; }
   // True once a failure could not be recorded in the file: the run reports the day inconsistent.
   bool bDamaged() const { return m_bDamaged; }
 
@@ -283,6 +310,15 @@ class CFiscalJournal : public IFiscalJournal {
   bool bDigestOpenFile(CRawFile& file, uint8_t abDigest[kSha1Size]);
   bool bReadTagDigest(uint8_t abDigest[kSha1Size]);
 
+  // Moves prefix + suffix to the output folder's sName; the frame path in szFinal (when not
+  // null) once it is there.
+  int iMoveOutput(const char* szPrefix, const char* szSuffix, const std::string& sName,
+                  char* szFinal);
+
+  // A generation that got past its checks but made no whole set of files: the log says so and
+  // the day is set aside when asked; 1.
+  int iGenerationFailed(int bRotate);
+
   // Days.
   void RotateUnder(const stJournalHeader& header);
 
@@ -350,6 +386,8 @@ class CFiscalJournal : public IFiscalJournal {
   CJournalMask m_mask;
   IJournalDigest m_defaultDigest;
   IJournalDigest* m_pDigest = &m_defaultDigest;
+  IMfRegulatoryReader m_noMfReader;
+  IMfRegulatoryReader* m_pMfReader = &m_noMfReader;
 };
 
 }  // namespace norvane

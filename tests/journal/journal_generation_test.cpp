@@ -1,0 +1,317 @@
+// The day's regulatory files made from a recorded journal, checked by the independent checker,
+// and the days the generation refuses.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "journal/fiscal_journal.h"
+#include "journal/journal_day_script.h"
+#include "journal/journal_test_support.h"
+#include "support/fake_mf_reader.h"
+#include "support/journal_day_builder.h"
+#include "support/regcheck/regcheck.h"
+
+namespace norvane::test {
+namespace {
+
+using regcheck::eKind;
+
+constexpr char kDaySerial[] = "KV012345678900012345";
+constexpr char kMfPath[] = "\\CF\\Korva\\Norvane\\DataFiles\\mf.bin";
+constexpr char kCtpName[] = "KO012345.F3O";
+constexpr char kPafName[] = "KV01234567890001234515032024.txt";
+constexpr char kSinName[] = "Sintegra_15032024.txt";
+
+// The day script recorded, with a serial of the printer's 20 characters, the counter copy taken
+// from the header and the fake fiscal-memory reader installed.
+class CGeneratedDay : public CJournalDisk {
+ public:
+  explicit CGeneratedDay(const char* szSerial = kDaySerial) {
+    CaptureLog();
+    CJournalDayBuilder day(fs, InTemp("temp_ctp.dat"), CJournalDisk::Point);
+    AddFiscalDay(day);
+    day.Record();
+    Point(journal);
+    journal.ReadHeader();
+    std::snprintf(journal.stHeader.szSerial, sizeof journal.stHeader.szSerial, "%s", szSerial);
+    journal.WriteHeader();
+    journal.iSnapshotCounters();
+    journal.SetMfReader(&reader);
+  }
+  std::string OutputHost(const std::string& sName) const { return fs.Host(kDataFolder + sName); }
+  std::string Output(const std::string& sName) const { return fs.Read(OutputHost(sName)); }
+  bool bHasOutput(const std::string& sName) { return fs.Exists(OutputHost(sName)); }
+  std::string InfoLog() const { return fs.Read(InPrinter("temp_ctp.log")); }
+  std::string OutputLog() const { return Output("temp_ctp.log"); }
+  // Nothing of the generator is left in the journal folder.
+  void ExpectNoTemporaryFile() const {
+    for (const std::string& sName : fs.Files(fs.Host(kTempFolder))) {
+      EXPECT_TRUE(sName == "temp_ctp.dat" || sName == "temp_jornal_info.dat" ||
+                  sName == "temp_ctp.rbk" || sName == "temp_ctp.lck")
+          << sName;
+    }
+  }
+  std::vector<std::string> AllFiles() const {
+    std::vector<std::string> all;
+    for (const char* szFolder : {kDataFolder, kPrinterFolder, kTempFolder}) {
+      for (const std::string& s : fs.Files(fs.Host(szFolder))) all.push_back(szFolder + s);
+    }
+    return all;
+  }
+
+  CFakeMfReader reader{{{"1800", 1071}, {"0700", 136}, {"CANC", 789}}};
+  CFiscalJournal journal;
+};
+
+std::vector<std::string> Texts(const regcheck::stCheckResult& result, const char* szRegister,
+                               const char* szField) {
+  std::vector<std::string> texts;
+  for (const regcheck::stRecord* p : result.Records(szRegister)) texts.push_back(p->Trimmed(szField));
+  return texts;
+}
+
+TEST(JournalGeneration, TheDayGivesItsThreeFilesPassingTheCheckerWithTheDaysRecords) {
+  CGeneratedDay day;
+  const std::string sJournalBefore = day.Journal();
+  ASSERT_EQ(0, day.journal.iGenerateFiles(kMfPath, 1, 1, 1, 0, 0)) << day.LogText();
+
+  const auto ctp = regcheck::CheckBytes(eKind::kCotepe, day.Output(kCtpName));
+  const auto paf = regcheck::CheckBytes(eKind::kPaf, day.Output(kPafName));
+  const auto sin = regcheck::CheckBytes(eKind::kSintegra, day.Output(kSinName));
+  EXPECT_TRUE(ctp.bClean()) << ctp.FindingsText();
+  EXPECT_TRUE(paf.bClean()) << paf.FindingsText();
+  EXPECT_TRUE(sin.bClean()) << sin.FindingsText();
+
+  // Documents, items, other documents, keyed totals and payments: those of non-fiscal
+  // documents only in the Ato COTEPE file.
+  EXPECT_EQ((std::vector<std::string>{"000121", "000122"}), Texts(ctp, "E14", "COO"));
+  EXPECT_EQ(4u, ctp.Count("E15"));
+  EXPECT_EQ((std::vector<std::string>{"LX", "RG", "CN", "NC", "RZ"}),
+            Texts(ctp, "E16", "denomination"));
+  EXPECT_EQ((std::vector<std::string>{"RECEBIMENTO", "TAXA ENTREGA"}),
+            Texts(ctp, "E17", "totaliser"));
+  EXPECT_EQ(3u, ctp.Count("E18"));
+  EXPECT_EQ(1u, ctp.Count("E19"));
+  EXPECT_EQ(2u, ctp.Count("E20"));
+  EXPECT_EQ(4u, ctp.Count("E21"));
+  EXPECT_EQ(3u, paf.Count("R07"));
+  EXPECT_EQ(2u, paf.Count("R04"));
+  EXPECT_EQ(4u, paf.Count("R05"));
+  // The counter copy by name: CRO 3 and CRZ 43, never swapped.
+  EXPECT_EQ("000003", ctp.First("E11").Text("CRO"));
+  EXPECT_EQ("43", ctp.First("E11").Trimmed("CRZ"));
+  // The fake reader's 60A records, dated with the day, and the day's 60M.
+  EXPECT_EQ((std::vector<std::string>{"1800", "0700", "CANC"}), Texts(sin, "60A", "tax code"));
+  EXPECT_EQ(1071, sin.First("60A").Value("value"));
+  EXPECT_EQ("20240315", sin.First("60A").Text("date"));
+  EXPECT_EQ(120, sin.First("60M").Value("first COO"));
+  EXPECT_EQ(43, sin.First("60M").Value("CRZ"));
+  EXPECT_EQ(24169, sin.First("60M").Value("gross sales"));
+  // Coupon 121's subtotal discount is spread over its items (the "DESC" rows).
+  EXPECT_EQ(8u, sin.Count("60D"));
+
+  // The reader: split of the dump into the journal folder, the day's range, the run.
+  const std::string sFolder = std::string(kTempFolder) + "\\";
+  EXPECT_EQ((std::vector<std::string>{"split(\"" + std::string(kMfPath) + "\", \"" + sFolder + "\")",
+                                      "range(8840, 43)", "run(\"" + sFolder + "\")"}),
+            day.reader.Calls());
+  EXPECT_EQ("ARQUIVO COTEPE GERADO COM SUCESSO\r\n"
+            "KV012345678900012345  20240315         00000000009574    00000000024169\r\n\r\n\r\n",
+            day.InfoLog());
+  // Not rotated: the journal is as it was, and nothing of the run is left beside it.
+  EXPECT_EQ(sJournalBefore, day.Journal());
+  day.ExpectNoTemporaryFile();
+
+  // A second generation of the same journal gives the same files.
+  const std::string asFirst[] = {day.Output(kCtpName), day.Output(kPafName), day.Output(kSinName)};
+  ASSERT_EQ(0, day.journal.iGenerateFiles(kMfPath, 1, 1, 1, 0, 0));
+  EXPECT_EQ(asFirst[0], day.Output(kCtpName));
+  EXPECT_EQ(asFirst[1], day.Output(kPafName));
+  EXPECT_EQ(asFirst[2], day.Output(kSinName));
+}
+
+TEST(JournalGeneration, TheDetailTapeFileAloneNeedsNoFiscalMemoryAndReadsNone) {
+  CGeneratedDay day;
+  ASSERT_EQ(0, day.journal.iGenerateFiles("", 0, 1, 1, 1, 0)) << day.LogText();
+  const auto ctp = regcheck::CheckBytes(eKind::kCotepe, day.Output("KO012345.F3O.TXT"));
+  const auto sin = regcheck::CheckBytes(eKind::kSintegra, day.Output(kSinName));
+  EXPECT_TRUE(ctp.bClean()) << ctp.FindingsText();
+  EXPECT_TRUE(sin.bClean()) << sin.FindingsText();
+  EXPECT_EQ("MFD", ctp.First("E01").Trimmed("source"));
+  EXPECT_EQ(0u, ctp.Count("E11"));
+  EXPECT_EQ(0u, sin.Count("60A"));
+  EXPECT_TRUE(day.reader.Calls().empty());
+  EXPECT_EQ(std::string(kDataFolder) + "\\KO012345.F3O.TXT", day.journal.szFinalCotepeFile());
+  // The journal recorded here holds its tag.
+  EXPECT_EQ(1, day.journal.iIntegrityResult());
+
+  // The callers' second pass makes the other files and rotates the day into its day file.
+  const std::string sJournal = day.Journal();
+  ASSERT_EQ(0, day.journal.iGenerateFiles(kMfPath, 0, 1, 1, 0, 1));
+  EXPECT_TRUE(day.bHasOutput(kPafName));
+  EXPECT_FALSE(day.fs.Exists(day.InTemp("temp_ctp.dat")));
+  EXPECT_EQ(sJournal, day.fs.Read(day.InPrinter("15032024.DAT")));
+  EXPECT_EQ(3u, regcheck::CheckBytes(eKind::kSintegra, day.Output(kSinName)).Count("60A"));
+}
+
+TEST(JournalGeneration, ACorruptOrIncompleteDayIsRefused) {
+  enum eCase { kNoRzOfTheExpectedCounter, kInconsistent, kNoDayDate, kNoMfPath };
+  struct {
+    eCase eFault;
+    int bRotate;
+    bool bCorrupt;  // else incomplete
+    bool bRotated;
+  } cases[] = {
+      {kNoRzOfTheExpectedCounter, 1, true, false},
+      {kInconsistent, 1, true, false},
+      {kNoDayDate, 1, false, true},
+      {kNoMfPath, 0, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.eFault);
+    CGeneratedDay day;
+    day.journal.ReadHeader();
+    if (c.eFault == kNoRzOfTheExpectedCounter) day.journal.stHeader.iExpectedCrz = 5;
+    if (c.eFault == kInconsistent) day.journal.stHeader.iInconsistent = 1;
+    if (c.eFault == kNoDayDate) day.journal.stHeader.szDayDate[0] = 0;
+    day.journal.WriteHeader();
+    const std::string sJournal = day.Journal();
+
+    EXPECT_EQ(1, day.journal.iGenerateFiles(c.eFault == kNoMfPath ? "" : kMfPath, 1, 1, 1, 0,
+                                            c.bRotate));
+    EXPECT_FALSE(day.bHasOutput(kCtpName));
+    EXPECT_FALSE(day.bHasOutput(kSinName));
+    if (c.bCorrupt) {
+      EXPECT_EQ("Arquivo COTEPE n\xE3o gerado. Arquivo de dados corrompido", day.OutputLog());
+    } else {
+      EXPECT_EQ("Arquivo COTEPE n\xE3o gerado devido a falta de Informa\xE7\xF5" "es da Jornada "
+                "Completa",
+                day.InfoLog());
+    }
+    EXPECT_EQ(c.bRotated, !day.fs.Exists(day.InTemp("temp_ctp.dat")));
+    if (!c.bRotated) {
+      EXPECT_EQ(sJournal, day.Journal());
+    }
+    EXPECT_TRUE(day.reader.Calls().empty());
+    day.ExpectNoTemporaryFile();
+  }
+}
+
+TEST(JournalGeneration, ARefusedSerialOrAnUnfinishedOutputMovesNothingAndKeepsTheJournal) {
+  for (const char* szSerial : {"KV0123456789000../45", "/KV01234567890001234"}) {
+    SCOPED_TRACE(szSerial);
+    CGeneratedDay day(szSerial);
+    const std::string sJournal = day.Journal();
+    EXPECT_EQ(1, day.journal.iGenerateFiles(kMfPath, 1, 1, 1, 0, 0));
+    for (const std::string& sFile : day.AllFiles()) {
+      EXPECT_EQ(std::string::npos, sFile.find(".txt")) << sFile;
+      EXPECT_EQ(std::string::npos, sFile.find(".F3O")) << sFile;
+    }
+    EXPECT_EQ(sJournal, day.Journal());
+    EXPECT_NE(std::string::npos, day.InfoLog().find("n\xE3o gerado"));
+    EXPECT_EQ(std::string::npos, day.InfoLog().find("SUCESSO"));
+    day.ExpectNoTemporaryFile();
+  }
+
+  // An output that the file layer fails to write: the earlier file of that name stays.
+  CGeneratedDay day;
+  day.fs.Write(day.OutputHost(kCtpName), "earlier");
+  const std::string sJournal = day.Journal();
+  day.fs.FailWriteAfter(3);
+  EXPECT_EQ(1, day.journal.iGenerateFiles(kMfPath, 1, 1, 1, 0, 0));
+  day.fs.FailWriteAfter(0);
+  EXPECT_EQ(1, day.LogLines("incompletos"));
+  EXPECT_EQ("earlier", day.Output(kCtpName));
+  EXPECT_FALSE(day.bHasOutput(kSinName));
+  EXPECT_EQ(sJournal, day.Journal());
+  day.ExpectNoTemporaryFile();
+}
+
+TEST(JournalGeneration, AnAlteredJournalStillGivesItsFilesButTheTagResultIsZero) {
+  CGeneratedDay day;
+  std::string sJournal = day.Journal();
+  const size_t nAt = sJournal.find("ARROZ TIPO 1");
+  ASSERT_NE(std::string::npos, nAt);
+  sJournal[nAt] = 'B';
+  day.fs.Write(day.InTemp("temp_ctp.dat"), sJournal);
+  CFiscalJournal journal;
+  CJournalDisk::Point(journal);
+  ASSERT_EQ(0, journal.iGenerateFiles("", 0, 0, 0, 1, 0));
+  EXPECT_EQ(0, journal.iIntegrityResult());
+  const auto ctp = regcheck::CheckBytes(eKind::kCotepe, day.Output("KO012345.F3O.TXT"));
+  EXPECT_TRUE(ctp.bClean()) << ctp.FindingsText();
+  EXPECT_EQ("BRROZ TIPO 1 5KG", ctp.First("E15").Trimmed("description"));
+}
+
+TEST(JournalGeneration, WithoutAnInstalledReaderTheSintegraFileHasNo60aRecordsAndTheLogSaysSo) {
+  CGeneratedDay day;
+  day.journal.SetMfReader(nullptr);
+  ASSERT_EQ(0, day.journal.iGenerateFiles(kMfPath, 1, 1, 1, 0, 0));
+  const auto sin = regcheck::CheckBytes(eKind::kSintegra, day.Output(kSinName));
+  EXPECT_TRUE(sin.bClean()) << sin.FindingsText();
+  EXPECT_EQ(0u, sin.Count("60A"));
+  EXPECT_EQ(1, day.LogLines("sem registros 60A"));
+}
+
+// The journal's gross sum scales each item by its quantity and price decimals and truncates.
+TEST(JournalGeneration, TheGrossSumOfTheLogScalesEachItemByItsDecimals) {
+  CJournalDisk disk;
+  CJournalDayBuilder day(disk.fs, disk.InTemp("temp_ctp.dat"), CJournalDisk::Point);
+  using J = CFiscalJournal;
+  day.Add("day date", [](J& j) { j.iSetDayDate("20240315"); })
+      .Add("serial",
+           [](J& j) {
+             j.ReadHeader();
+             std::strcpy(j.stHeader.szSerial, kDaySerial);
+             j.WriteHeader();
+           })
+      .Add("expected Z counter", [](J& j) { j.iSetRzNumber(1); })
+      .Add("coupon", [](J& j) { j.iOpenDocument(2, 1, 0, "20240315"); })
+      .Add("2999",
+           [](J& j) { j.iAddItem(1, "1", "PRICE IN THOUSANDTHS", 1500, "KG", 19999, "F1 ", 'T', '3', '3'); })
+      .Add("2998",
+           [](J& j) { j.iAddItem(2, "2", "PRICE IN CENTS", 1500, "KG", 1999, "F1 ", 'T', '3', '2'); })
+      .Add("RZ", [](J& j) {
+        const int32_t aiNumbers[5] = {3, 0, 0, 0, 1};
+        j.iWriteTotaliser(aiNumbers, "RZ", "20240315", "220000");
+      });
+  day.Record();
+  CFiscalJournal journal;
+  CJournalDisk::Point(journal);
+  ASSERT_EQ(0, journal.iGenerateFiles("", 0, 0, 1, 1, 0));
+  const std::string sLog = disk.fs.Read(disk.InPrinter("temp_ctp.log"));
+  EXPECT_NE(std::string::npos, sLog.find("  00000000005997    ")) << sLog;
+}
+
+TEST(JournalGeneration, ASavedJournalIsOnlyReadAndTheWorkingJournalIsUntouched) {
+  CGeneratedDay day;
+  const std::string sSaved = day.InPrinter("15032024.DAT");
+  day.fs.Write(sSaved, day.Journal());
+  const std::string sSavedBytes = day.fs.Read(sSaved);
+  // The working journal goes on with another day.
+  day.journal.ReadHeader();
+  std::strcpy(day.journal.stHeader.szDayDate, "20240316");
+  day.journal.WriteHeader();
+  const std::string sWorking = day.Journal();
+
+  CFiscalJournal saved;
+  CJournalDisk::Point(saved);
+  char szSerial[21];
+  saved.iSetJournalPath((std::string(kPrinterFolder) + "15032024.DAT").c_str(), szSerial);
+  EXPECT_STREQ(kDaySerial, szSerial);
+  saved.iSnapshotCounters();
+  saved.SetMfReader(&day.reader);
+  ASSERT_EQ(0, saved.iGenerateFiles(kMfPath, 1, 1, 1, 0, 0)) << day.LogText();
+  const auto ctp = regcheck::CheckBytes(eKind::kCotepe, day.Output(kCtpName));
+  EXPECT_TRUE(ctp.bClean()) << ctp.FindingsText();
+  EXPECT_EQ(2u, ctp.Count("E14"));
+  EXPECT_EQ(0, saved.iIntegrityResult());
+  EXPECT_EQ(sSavedBytes, day.fs.Read(sSaved));
+  EXPECT_EQ(sWorking, day.Journal());
+  day.ExpectNoTemporaryFile();
+}
+
+}  // namespace
+}  // namespace norvane::test
