@@ -284,6 +284,7 @@ int CNorvaneApp::iQrtImprimeQRCode(const char* szParam1, const char* szParam2,
   }
   const size_t nData = std::strlen(szData);
   std::string sBlock(kQrPrefix, kQrPrefix + sizeof kQrPrefix);
+  sBlock.reserve(kQrHeader + nData);
   sBlock += static_cast<char>(nData % 256);
   sBlock += static_cast<char>((nData / 256) % 256);
   for (const char* szParam : {szParam1, szParam2, szParam3}) {

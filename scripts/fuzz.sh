@@ -15,8 +15,9 @@ cmake --build "$BUILD" -j "$JOBS" --target fuzzers mf_synth mfd_synth
 mkdir -p "$BUILD/corpus"
 "$BUILD/tools/mf_synth" --seeds "$BUILD/corpus"
 # The detail-tape dump builder's seeds, written afresh so a change of the builder reaches them.
-mfd_seeds="$BUILD/mfd_seeds"
-rm -rf "$mfd_seeds"
+# A folder of this run's own, so runs of single targets side by side do not race on it.
+mfd_seeds=$(mktemp -d "$BUILD/mfd_seeds.XXXXXX")
+trap 'rm -rf "$mfd_seeds"' EXIT
 "$BUILD/tools/mfd_synth" --seeds "$mfd_seeds" >/dev/null
 mkdir -p "$BUILD/corpus/mfd_run" "$BUILD/corpus/mfd3_run" "$BUILD/corpus/mfd_read_serial" \
   "$BUILD/corpus/mfd_text_tables" "$BUILD/corpus/mfd_config_date_patch"

@@ -135,7 +135,7 @@ class CFiscalFileGenerator : public IMfdFanOut, public IMfFanOut {
   virtual void CtpOpen(const char* szOutputPath, const char* szTempFolder);
   virtual void CtpClose();
   virtual void CtpReset(int32_t iStart, int32_t iEnd, int32_t iKind);
-  virtual void CtpSetUserNumber(const char* szUserNumber);
+  void CtpSetUserNumber(const char* szUserNumber) override;
   virtual void CtpSetEcfSerial(const char* szSerial, uint8_t bLetter, const char* szModel);
   // Taken only from a source that suits the file type ("MF" for 1 and 5, "MFD" for 2, "RZ " for
   // 4, any for 3).
@@ -152,37 +152,37 @@ class CFiscalFileGenerator : public IMfdFanOut, public IMfFanOut {
   virtual void CtpE03(const char* szSerial, uint8_t bLetter, const char* szModel, const char* szUserNumber,
                       const char* szDate, const char* szTime, const char* szField1, const char* szField2,
                       const char* szField3);
-  virtual void CtpE04(const char* szSerial, uint8_t bLetter, const char* szModel, const char* szUserNumber,
+  void CtpE04(const char* szSerial, uint8_t bLetter, const char* szModel, const char* szUserNumber,
                       const char* szDate, const char* szTime, const char* szUserCnpj, const char* szIe,
-                      const char* szCro, const char* szGrandTotal);
-  virtual void CtpE05(const char* szSerial, uint8_t bLetter, const char* szModel, const char* szUserCnpj,
-                      const char* szDate, const char* szTime, const char* szCodingWord);
-  virtual void CtpE06(const char* szSerial, uint8_t bLetter, const char* szModel, const char* szUserCnpj,
-                      const char* szDate, const char* szTime, const char* szCurrencySymbol);
-  virtual void CtpE07(const char* szSerial, uint8_t bLetter, const char* szModel, const char* szVersion,
-                      const char* szDate);
-  virtual void CtpE08(const char* szSerial, uint8_t bLetter, const char* szModel, const char* szField14,
-                      const char* szField20);
+                      const char* szCro, const char* szGrandTotal) override;
+  void CtpE05(const char* szSerial, uint8_t bLetter, const char* szModel, const char* szUserCnpj,
+                      const char* szDate, const char* szTime, const char* szCodingWord) override;
+  void CtpE06(const char* szSerial, uint8_t bLetter, const char* szModel, const char* szUserCnpj,
+                      const char* szDate, const char* szTime, const char* szCurrencySymbol) override;
+  void CtpE07(const char* szSerial, uint8_t bLetter, const char* szModel, const char* szVersion,
+                      const char* szDate) override;
+  void CtpE08(const char* szSerial, uint8_t bLetter, const char* szModel, const char* szField14,
+                      const char* szField20) override;
   // The later layout writes the long E09 with a blank, "0000" and "000000000".
-  virtual void CtpE09(const char* szSerial, uint8_t bLetter, const char* szModel, const char* szCro,
-                      const char* szDate, const char* szTime, char cIndicator);
-  virtual void CtpE09Ext(const char* szSerial, uint8_t bLetter, const char* szModel, const char* szCro,
+  void CtpE09(const char* szSerial, uint8_t bLetter, const char* szModel, const char* szCro,
+                      const char* szDate, const char* szTime, char cIndicator) override;
+  void CtpE09Ext(const char* szSerial, uint8_t bLetter, const char* szModel, const char* szCro,
                          const char* szDate, const char* szTime, char cIndicator, char cSecondIndicator,
-                         const char* szField4, const char* szField9);
-  virtual void CtpE10(const char* szSerial, uint8_t bLetter, const char* szModel, const char* szCfd,
+                         const char* szField4, const char* szField9) override;
+  void CtpE10(const char* szSerial, uint8_t bLetter, const char* szModel, const char* szCfd,
                       const char* szDate, const char* szFirstCoo, const char* szLastCoo,
-                      const char* szUserCnpj);
-  virtual void CtpE11(const stCtpCounters& counters);
-  virtual void CtpE22(const char* szSerial, const char* szModel, const char* szSequenceNumber,
-                      const char* szDate);
+                      const char* szUserCnpj) override;
+  void CtpE11(const stCtpCounters& counters) override;
+  void CtpE22(const char* szSerial, const char* szModel, const char* szSequenceNumber,
+                      const char* szDate) override;
 
   // ---- Ato COTEPE: reductions and totalisers ----
   // Types 3 and 5 keep every reduction, in the range or not, suspended or not.
-  virtual void CtpStoreReduction(int32_t iDay, int32_t iCrz, const stCtpReductionRecord& reduction);
+  void CtpStoreReduction(int32_t iDay, int32_t iCrz, const stCtpReductionRecord& reduction) override;
   void CtpStoreEmptyReduction(int32_t iDay, int32_t iCrz, const char* szCrz,
                               const char* szMovementDate) override;
   // Stored whatever the type.
-  virtual void CtpStoreTotaliser(const char* szCrz, const char* szCode, const char* szValue);
+  void CtpStoreTotaliser(const char* szCrz, const char* szCode, const char* szValue) override;
 
   // ---- Ato COTEPE: documents (types 2, 3 and 4), the gated ones with day and CRZ first ----
   void CtpStageCoupon(int32_t iDay, int32_t iCrz, const stCtpCouponRecord& coupon) override;
@@ -232,10 +232,10 @@ class CFiscalFileGenerator : public IMfdFanOut, public IMfFanOut {
   virtual void PafSetDeveloper(const stPafDeveloperRecord& developer);
   virtual void PafSetEcfSerial(const char* szSerial, uint8_t bLetter, const char* szModel);
   // Unlike the Ato COTEPE twin, a reduction the gate refuses is not kept.
-  virtual void PafStoreReduction(int32_t iDay, int32_t iCrz, const stCtpReductionRecord& reduction);
+  void PafStoreReduction(int32_t iDay, int32_t iCrz, const stCtpReductionRecord& reduction) override;
   void PafStoreEmptyReduction(int32_t iDay, int32_t iCrz, const char* szCrz,
                               const char* szMovementDate) override;
-  virtual void PafStoreTotaliser(const char* szCrz, const char* szCode, const char* szValue);
+  void PafStoreTotaliser(const char* szCrz, const char* szCode, const char* szValue) override;
   void PafStageCoupon(int32_t iDay, int32_t iCrz, const stCtpCouponRecord& coupon) override;
   void PafMarkCouponCancelled() override;
   void PafFlushCoupon() override;
