@@ -757,6 +757,91 @@ class CNorvaneApp {
   int iQrtImprimeQRCode(const char* szParam1, const char* szParam2, const char* szParam3,
                         const char* szData);
 
+  // ---- QRT/ECF reports and printer functions (qrt/qrt_reports.cpp,
+  // qrt/qrt_printer_operations.cpp) ----
+  // As the fiscal ticket's operations above. The readings join their blocks into szOut, whose
+  // room (terminator included) is nCapacity, kQrtReadingTextSize in the short forms: a text
+  // that does not fit is cut there (logged), every block is still taken, and the result is 1.
+  static constexpr size_t kQrtReadingTextSize = 1048576;
+  // Mode 0 prints the reading and hands nothing out; mode 1 hands its text out.
+  int iQrtLeituraX(uint32_t uMode, char* szOut);
+  int iQrtLeituraX(uint32_t uMode, char* szOut, size_t nCapacity);
+  // Date and time are required; szOut takes the reduction's 8 characters.
+  int iQrtReducaoZ(const char* szDate, const char* szTime, uint32_t uSelector,
+                   char* szOut /* 8 */);
+  // The range start and end are required and checked first; the selectors go up to 2.
+  int iQrtLeituraMF(uint32_t uMode, uint32_t uSelector2, uint32_t uSelector3,
+                    const char* szStart, const char* szEnd, char* szOut);
+  int iQrtLeituraMF(uint32_t uMode, uint32_t uSelector2, uint32_t uSelector3,
+                    const char* szStart, const char* szEnd, char* szOut, size_t nCapacity);
+  // A null text is refused as argument 1 (class 7).
+  int iQrtImprimeRTDRZ(const char* szText);
+  int iQrtReimprimirMFD(uint32_t uSelector, const char* szFirst, const char* szSecond);
+  int iQrtImpressoraAbrirGaveta();
+  int iQrtImpressoraCortarPapel();
+  int iQrtImpressoraInterrompeLeitura();
+  // One raw command line ("0B|", at most 4096 characters; a null or longer line is refused as
+  // argument 1, class 7). szReply receives the reply text of every block in the caller's code
+  // page, later blocks without their first ten characters, within nCapacity bytes (terminator
+  // included; kCommandLineReplyMax in the short form). A failure hands the text out as it
+  // stands. A cut text gives 1.
+  int iQrtSendFromFileEX(const char* szLine, char* szReply);
+  int iQrtSendFromFileEX(const char* szLine, char* szReply, size_t nCapacity);
+
+  // ---- QRT/ECF configuration and the MIL/MIT modes (qrt/qrt_configuration_ops.cpp,
+  // qrt/qrt_modes.cpp) ----
+  // As the fiscal ticket's operations above. The operations marked "link" answer the link
+  // result itself (2 to 29) when the link failed, and 1 when the printer refused. Texts that
+  // go converted to the printer's page are refused (class 7) past the characters noted.
+  int iQrtConfig38();  // link
+  // Message of 84 characters, reported as argument 2 whether missing or too long.
+  int iQrtConfigMensagemAplicacao(const char* szMessage);
+  int iQrtConfigHorarioVerao(uint32_t uSwitch);
+  // Index up to 30, one-character kind, rate up to 9999 (sent as four digits).
+  int iQrtConfigAliquota(uint32_t uIndex, const char* szKind, uint32_t uRate);
+  // Six values up to 3: 2 and 3 go as their digit, 0 and 1 as empty fields.
+  int iQrtConfigHabilitarFIN(uint32_t u1, uint32_t u2, uint32_t u3, uint32_t u4, uint32_t u5,
+                             uint32_t u6);
+  int iQrtConfigDesabilitarFIN(uint32_t u1, uint32_t u2, uint32_t u3, uint32_t u4,
+                               uint32_t u5, uint32_t u6);
+  // Index up to 20, name of 15 characters, switch up to 1.
+  int iQrtConfigFormaPagamento(uint32_t uIndex, const char* szName, uint32_t uSwitch);
+  // Index up to 30, name of 15 characters, one-character kind.
+  int iQrtConfigTotalizadorNaoFiscal(uint32_t uIndex, const char* szName, const char* szKind);
+  // Index up to 30, name of 15 characters.
+  int iQrtConfigRelatorioGerencial(uint32_t uIndex, const char* szName);
+  int iQrtConfigChavePublicaFisco(const char* szFirst, const char* szSecond);
+  int iQrtConfigEnderecoTransmissaoEletronica(const char* szAddress);
+  int iQrtConfigLoja(const char* szShop);
+  int iQrtConfigNumeroECF(const char* szNumber);  // link
+  // Texts of 40, 40 and 120 characters.
+  int iQrtConfigInformacoesUsuario(const char* szFirst, const char* szSecond,
+                                   const char* szThird);  // link
+  int iQrtConfigQuantidadeDocumentosAutorizados(const char* szText);  // link
+  // Argument 6 is a switch up to 1; the texts are required.
+  int iQrtConfigCNPJIEIM(const char* szCnpj, const char* szIe, const char* szIm,
+                         const char* szArg4, const char* szArg5, uint32_t uSwitch,
+                         const char* szArg7);  // link
+  int iQrtConfigSimboloMoeda(const char* szSymbol);                                // link
+  int iQrtConfigRelogio(const char* szDate, const char* szTime, const char* szArg3);  // link
+  // Consumer id of 20 characters (sent without ".", "-" and "/"), name of 30, address of 79.
+  int iQrtConfigDadosConsumidorRodape(const char* szConsumerId, const char* szName,
+                                      const char* szAddress);  // link
+  // Operator of 20 characters.
+  int iQrtConfigOperador(const char* szOperator);          // link
+  int iQrtConfigCodificacaoGT(const char* szCoding);        // link
+  // The logo as iLength hexadecimal digits of szLogo (an even count within the text) and its
+  // number 0 to 99 as decimal text; anything else is refused (class 7, argument 1, 2 or 3).
+  int iQrtConfigLogotipo(const char* szLogo, int32_t iLength, const char* szNumber);
+  // Logo iLogo (up to 99) on, or every logo off below 1. Reads the firmware build first while
+  // it is unknown; that read's failure is the result.
+  int iQrtHabilitaLogotipo(int32_t iLogo);
+  int iQrtEntrarMIL(const char* szDate, const char* szTime, const char* szArg3,
+                    const char* szArg4);  // link
+  int iQrtSairMIL();                      // link
+  int iQrtSairMIT(const char* szArg1, const char* szArg2, const char* szArg3,
+                  const char* szArg4, const char* szArg5, const char* szArg6);  // link
+
   // ---- Printer-free queries ----
   int iObterVersaoDLL(char* szVersion);
 

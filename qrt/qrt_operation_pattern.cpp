@@ -67,19 +67,25 @@ CRequestFields& CRequestFields::Sized(const char* pData, int32_t iLength) {
 
 int iRunOperation(CNorvaneApp& app, int32_t iGroup, int32_t iCode, const stQrtParams& params,
                   stQrtHead* pHead, size_t nRecordSize, int32_t iClass) {
+  return iRunOperation(app, iGroup, iCode, params, static_cast<void*>(pHead), nRecordSize, *pHead,
+                       iClass);
+}
+
+int iRunOperation(CNorvaneApp& app, int32_t iGroup, int32_t iCode, const stQrtParams& params,
+                  void* pRecord, size_t nRecordSize, const stQrtHead& head, int32_t iClass) {
   CCommand& command = app.command;
   command.SetGroup(iGroup);
   command.SetCode(iCode);
   command.SetParams(&params);
-  command.SetReply(static_cast<void*>(pHead), nRecordSize);
+  command.SetReply(pRecord, nRecordSize);
   int iLinkResult = command.iExecuteQrt(iClass);
   // The fields and the record are the operation's locals.
   command.SetParams(nullptr);
   command.SetReply(nullptr);
-  app.SetCommandStatus(iLinkResult, {.wPrinterStatus = pHead->wPrinterStatus,
-                                     .wFiscalStatus = pHead->wFiscalStatus,
-                                     .wReturnCode = pHead->wReturnCode});
-  return iLinkResult != 0 || pHead->wReturnCode != 0 ? 1 : 0;
+  app.SetCommandStatus(iLinkResult, {.wPrinterStatus = head.wPrinterStatus,
+                                     .wFiscalStatus = head.wFiscalStatus,
+                                     .wReturnCode = head.wReturnCode});
+  return iLinkResult != 0 || head.wReturnCode != 0 ? 1 : 0;
 }
 
 // ---- Outputs ----

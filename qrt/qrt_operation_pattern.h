@@ -83,6 +83,9 @@ class CRequestFields {
 // neither the fields nor the record afterwards.
 int iRunOperation(CNorvaneApp& app, int32_t iGroup, int32_t iCode, const stQrtParams& params,
                   stQrtHead* pHead, size_t nRecordSize, int32_t iClass);
+// The same for a record whose head does not begin it (the raw command line's).
+int iRunOperation(CNorvaneApp& app, int32_t iGroup, int32_t iCode, const stQrtParams& params,
+                  void* pRecord, size_t nRecordSize, const stQrtHead& head, int32_t iClass);
 template <class R>
 int iRunOperation(CNorvaneApp& app, int32_t iGroup, int32_t iCode, const CRequestFields& fields,
                   R& reply, int32_t iClass = kClassPlain) {
@@ -93,6 +96,13 @@ inline int iRunOperation(CNorvaneApp& app, int32_t iGroup, int32_t iCode,
                          const CRequestFields& fields, stQrtHead& head,
                          int32_t iClass = kClassPlain) {
   return iRunOperation(app, iGroup, iCode, fields.Params(), &head, sizeof head, iClass);
+}
+
+// The result of the operations that answer the link result itself: a failure of the link
+// (recorded by the run) is returned as its code, 2 to 29; iResult otherwise.
+inline int iWithLinkResult(const CNorvaneApp& app, int iResult) {
+  int32_t iLinkResult = app.LastStatus().iLinkResult;
+  return iResult != 0 && iLinkResult != 0 ? iLinkResult : iResult;
 }
 
 // An output: at most nMaxChars characters of the slot and the terminator; a null output is

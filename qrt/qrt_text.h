@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "qrt/qrt_records.h"
 
@@ -33,6 +34,15 @@ int iCollapseCrLf(char* szText, int iLength);
 // A field of the raw command line as it goes out: szSource with every "[NULL]" turned into one
 // zero byte, written into pDest (nSize bytes, no terminator added, cut to fit); the length.
 int iStripNullMarkers(const char* szSource, char* pDest, size_t nSize);
+
+// What a later block of the raw command line's answer adds to the text handed out: its text
+// without the first ten characters (the reply words the first block already showed), and
+// nothing when it is shorter.
+inline std::string_view RawLineLaterBlockText(std::string_view blockText) {
+  constexpr size_t kRepeatedWords = 10;
+  blockText.remove_prefix(blockText.size() < kRepeatedWords ? blockText.size() : kRepeatedWords);
+  return blockText;
+}
 
 // Cuts szText at cSeparator as strtok does (runs of separators count as one, no empty piece)
 // into pTable. 1, with pTable unwritten, when a piece is longer than 32 characters or there
