@@ -506,7 +506,9 @@ void CMfdParserCore::SendItemRecords(int32_t iSintegraCrz, int32_t iSpedCrz, boo
       std::snprintf(szSped, sizeof szSped, "%04d", iRate);
       std::snprintf(szSecond, sizeof szSecond, "%02dT%.4d", iEntry + 1, iRate);
       const int64_t llBase = item.bWorkingSet ? item.llWorking : (item.bCancelled ? 0 : item.llNet);
-      if (!(bAtReduction && item.bCancelled)) llIcms = llSaturated(static_cast<__int128>(llBase) * iRate / kRateScale);
+      if (!(bAtReduction && item.bCancelled)) {
+        llIcms = llSaturated(static_cast<__int128>(llBase) * iRate / kRateScale);
+      }
     } else if (c0 == 'S' || item.szTaxCode[1] == 'S') {
       std::snprintf(szSin, sizeof szSin, "ISS");
       std::snprintf(szSped, sizeof szSped, "ISS");

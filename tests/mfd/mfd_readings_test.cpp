@@ -18,8 +18,11 @@
 #include "support/fake_fs.h"
 #include "support/mfd_dump_builder.h"
 #include "support/recording_mfd_fan_out.h"
+#include "support/regcheck/regcheck.h"
 #include "support/report_totals_builder.h"
+#include "writers/fiscal_file_generator.h"
 #include "writers/regulatory_records.h"
+#include "writers/writer_test_support.h"
 
 namespace norvane::test {
 namespace {
@@ -447,6 +450,44 @@ TEST_F(MfdReadingsTest, SpedRecordsOfAReductionStayInsideItsCrzRange) {
   EXPECT_EQ(nSped, 2u + 1u + 2u + 6u);
 }
 
+// The same through the file generator: the SPED file of a run over CRZ 5 holds reduction 5
+// whole, with both of its coupons, and nothing of reduction 6.
+TEST(MfdReadingsFiles, SpedFileOfARunOverOneReductionHoldsItWhole) {
+  CWriterDisk disk;
+  CMfdDumpBuilder b(eMfdGeneration::Default);
+  Start(b);
+  stLedgerCounters counters = b.Counters();
+  counters.iCrz = 5;
+  b.SetCounters(counters);
+  for (int iDay = 101; iDay <= 102; ++iDay) {
+    b.DayOpening({iDay, 28800}, {iDay, 28860});
+    b.BeginCupom({iDay, 30000}).Item({}).EndCupom({iDay, 30060});
+    b.BeginCupom({iDay, 31000}).Item({}).Item({}).EndCupom({iDay, 31060});
+    b.ReducaoZ({iDay, 40000}, {iDay, 40030});
+  }
+  b.EndKO();
+  disk.fs.MakeFolders(disk.fs.Host("\\dumps"));
+  disk.fs.Write(disk.fs.Host("\\dumps\\mfd.bin"), b.Data());
+  CFiscalFileGenerator g(2);
+  g.iSetRange(5, 5, 1);
+  g.iSetSintegraSpedMask(0x0400);
+  ASSERT_EQ(g.iOpenOutputs("\\out\\run", "\\tmp\\"), 0);
+  ASSERT_EQ(CMfdReader::iRun(&g, "\\dumps\\mfd.bin", 0), 0);
+  g.iCloseOutputs("\\out\\run", "", "");
+  const regcheck::stCheckResult sped = regcheck::CheckBytes(
+      regcheck::eKind::kSped,
+      disk.fs.Read(disk.fs.Host(CFiscalFileGenerator::OutputName("\\out\\run", CFiscalFileGenerator::kOutSped))));
+  ASSERT_TRUE(sped.bClean()) << sped.FindingsText();
+  std::vector<int64_t> crzs;
+  for (const auto* p : sped.Records("C405")) crzs.push_back(p->Value("CRZ"));
+  EXPECT_EQ(crzs, std::vector<int64_t>{5});
+  EXPECT_EQ(sped.Count("C410"), 1u);
+  EXPECT_GT(sped.Count("C420"), 0u);
+  EXPECT_EQ(sped.Count("C460"), 2u);
+  EXPECT_EQ(sped.Count("C470"), 3u);
+  EXPECT_GT(sped.Count("C490"), 0u);
+}
+
 TEST_F(MfdReadingsTest, CounterChoiceNumbersTheReadingRecords) {
   struct stCase {
     uint8_t bFlag;
@@ -566,7 +607,7 @@ TEST_F(MfdReadingsTest, FailedConfigurationStopsAnXReadingAndAGeneration3Reducti
     // The document's head, then a sub-template no configuration block has.
     b.Template(static_cast<uint16_t>(c.iDocument)).Le(0, 1);
     if (bGen3) b.Le(101, 2).Le(30000, 4); else b.Le(30000, 2);
-    b.Template(1999).Le(0, 16).EndKO();
+    b.Template(1999).Raw(Bytes(16, '\0')).EndKO();
     const stMfdRunStatus status = Run(c.eGen, b.Data());
     EXPECT_EQ(status.eResult, eMfdRunResult::kUnreadableTemplate);
     EXPECT_EQ(status.wTemplate, 1999);
