@@ -31,12 +31,13 @@ constexpr int32_t kHalfDay = 43200;
 constexpr uint32_t kOperatingMax = 359999;  // 99:59:59
 constexpr int32_t kReadingBit = 8;
 constexpr int32_t kReductionBit = 2;
-constexpr int64_t kRateScale = 10000;
 constexpr int kUntaxedIcms = 20;   // F1, I1, N1
 constexpr int kUntaxedIssqn = 23;  // FS1, IS1, NS1
 constexpr int kUntaxed = 3;
 
 // Widths of the fields the reduction's records print their texts in.
+constexpr size_t kSerialText = 20;
+constexpr size_t kModelText = 20;
 constexpr size_t kCrzText = 6;
 constexpr size_t kTotaliserNameText = 15;
 constexpr size_t kValueText = 13;
@@ -247,8 +248,8 @@ void CMfdReadingReader::SendReductionTotalisers() {
   const stFieldText<kCrzText> crz("%06.6d", iCrz);
   const int32_t iDay = m_p.m_iMovementDate;
   const stMfdIdentification& ident = m_p.m_ident;
-  const stFieldText<kMfdIdentSlot> serial(SlotView(ident.szSerial));
-  const stFieldText<kMfdIdentSlot> model(SlotView(ident.szModel));
+  const stFieldText<kSerialText> serial(SlotView(ident.szSerial));
+  const stFieldText<kModelText> model(SlotView(ident.szModel));
   for (const stMfdNonFiscalTotaliser& totaliser : m_p.m_names.aNonFiscal) {
     if (totaliser.szName[0] == 0) continue;
     const stFieldText<kTotaliserNameText> name(SlotView(totaliser.szName));

@@ -192,7 +192,7 @@ void Start(CMfdDumpBuilder& b) {
   b.EcfIdentification({100, 100}).UserIdentification({100, 200});
 }
 
-// A coupon of three items with item adjustments and a cancelled item.
+// A coupon of four items with item adjustments, a cancelled item and a power failure.
 void SaleWithAdjustments(CMfdDumpBuilder& b, int iDay, int iSeconds) {
   stMfdItem a;
   a.llUnitPrice = 1050;
@@ -210,7 +210,7 @@ void SaleWithAdjustments(CMfdDumpBuilder& b, int iDay, int iSeconds) {
   t.sTax = "Tb";
   t.llUnitPrice = 990;
   b.BeginCupom({iDay, iSeconds}).Item(a).ItemAdjustment(false, true, 1000).Item(c).ItemAdjustment(true, false, 50);
-  b.Item(f).Item(t).CancelItem(4, 1).EndCupom({iDay, iSeconds + 60});
+  b.Item(f).PowerFailure(iDay, iSeconds + 30).Item(t).CancelItem(4, 1).EndCupom({iDay, iSeconds + 60});
 }
 
 // The reduction's records after its header, in order, for the builder's configuration
@@ -244,6 +244,7 @@ TEST_F(MfdReadingsTest, ReadingsOfSeveralDaysReportTheLedgersAccounts) {
     for (int iDay = 101; iDay <= 103; ++iDay) {
       b.DayOpening({iDay, 28800}, {iDay, 28860});
       SaleWithAdjustments(b, iDay, 30000);
+      if (bGen3) b.Recovery(1).Recovery(0);  // events between documents
       b.LeituraX({iDay, 31000}, {iDay, 31010}, values);
       SaleWithAdjustments(b, iDay, 32000);
       stMfdItem item;
