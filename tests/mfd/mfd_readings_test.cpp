@@ -587,6 +587,35 @@ TEST_F(MfdReadingsTest, FiscalMemoryReadingRecordsOnlyThatItWasPrinted) {
   }
 }
 
+// Templates 25, 23 and 24 carry their start date, and ends 1173, 1171 and 1172 their end date.
+TEST_F(MfdReadingsTest, DefaultReadingsWithExplicitDates) {
+  CMfdDumpBuilder b(eMfdGeneration::Default);
+  Start(b);
+  b.DayOpening({101, 28800}, {101, 28860});
+  const uint64_t qwX = b.Size();
+  b.LeituraX({150, 30000, true}, {151, 30010, true});
+  const uint64_t qwMf = b.Size();
+  b.LeituraMemoriaFiscal({152, 31000, true}, {153, 31010, true});
+  const uint64_t qwZ = b.Size();
+  b.ReducaoZ({154, 40000, true}, {155, 40030, true}).EndKO();
+  EXPECT_EQ(static_cast<uint8_t>(b.Data()[qwX]), 25);
+  EXPECT_EQ(static_cast<uint8_t>(b.Data()[qwMf]), 24);
+  EXPECT_EQ(static_cast<uint8_t>(b.Data()[qwZ]), 23);
+  ASSERT_EQ(Run(eMfdGeneration::Default, b.Data()).eResult, eMfdRunResult::kCompleted);
+  const std::vector<std::string> headers = Lines("MirrorDocHeader");
+  const std::vector<std::string> e16 = Lines("CtpOtherDocument");
+  ASSERT_EQ(headers.size(), 4u);
+  ASSERT_EQ(e16.size(), 4u);
+  const int aiStart[] = {150, 152, 154};
+  const int aiEnd[] = {151, 153, 155};
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(Args(headers[i + 1])[7], std::to_string(aiStart[i])) << headers[i + 1];
+    EXPECT_EQ(Args(e16[i + 1])[11], "\"" + Compact(aiEnd[i]) + "\"") << e16[i + 1];
+    EXPECT_EQ(Args(e16[i + 1])[0], "101") << e16[i + 1];  // the movement date stays
+  }
+}
+
 TEST_F(MfdReadingsTest, FailedConfigurationStopsAnXReadingAndAGeneration3Reduction) {
   struct stCase {
     eMfdGeneration eGen;
