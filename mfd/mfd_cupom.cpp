@@ -482,6 +482,11 @@ void CMfdCupomReader::StageCoupon() {
 
 void CMfdParserCore::SendCouponItems() {
   const int32_t iCrz = iCounter(eMfdCounter::kCrz);
+  SendItemRecords(m_generation.data.bGeneration3 ? iCrz - 1 : iCrz, iCrz, false);
+  m_pFanOut->SpedC460(m_iMovementDate, iCrz);
+}
+
+void CMfdParserCore::SendItemRecords(int32_t iSintegraCrz, int32_t iSpedCrz, bool bAtReduction) {
   for (int n = 1; n <= m_coupon.iItems; ++n) {
     const stMfdCouponItem& item = m_coupon.items[static_cast<size_t>(n)];
     // The rate: the first entry of the item's code; the search stops at the first empty one.
@@ -501,7 +506,9 @@ void CMfdParserCore::SendCouponItems() {
       std::snprintf(szSped, sizeof szSped, "%04d", iRate);
       std::snprintf(szSecond, sizeof szSecond, "%02dT%.4d", iEntry + 1, iRate);
       const int64_t llBase = item.bWorkingSet ? item.llWorking : (item.bCancelled ? 0 : item.llNet);
-      llIcms = llSaturated(static_cast<__int128>(llBase) * iRate / kRateScale);
+      if (!(bAtReduction && item.bCancelled)) {
+        llIcms = llSaturated(static_cast<__int128>(llBase) * iRate / kRateScale);
+      }
     } else if (c0 == 'S' || item.szTaxCode[1] == 'S') {
       std::snprintf(szSin, sizeof szSin, "ISS");
       std::snprintf(szSped, sizeof szSped, "ISS");
@@ -524,7 +531,7 @@ void CMfdParserCore::SendCouponItems() {
     stSinItemRecord sin{};
     sin.iDay = m_iMovementDate;
     sin.iCoo = m_coupon.iCurrentCoo;
-    sin.iCrz = m_generation.data.bGeneration3 ? iCrz - 1 : iCrz;
+    sin.iCrz = iSintegraCrz;
     sin.iSequence = n;
     SetSlot(sin.szProductCode, SlotView(item.szCode));
     sin.llQuantity = llQuantity;
@@ -540,13 +547,12 @@ void CMfdParserCore::SendCouponItems() {
 
     const bool bCancelled = item.bCancelled != 0;
     const int32_t iSpedRate = static_cast<int32_t>(std::strtol(szSped, nullptr, 10));
-    m_pFanOut->SpedStoreDocument(m_iMovementDate, m_coupon.iCurrentCoo, iCrz, item.szCode, llQuantity,
+    m_pFanOut->SpedStoreDocument(m_iMovementDate, m_coupon.iCurrentCoo, iSpedCrz, item.szCode, llQuantity,
                                  bCancelled ? llQuantity : llCancelledQuantity, item.szUnit,
                                  bCancelled ? 0 : llValue, bCancelled ? 0 : item.llDiscount,
                                  bCancelled ? 0 : item.llCancelledAmount, bCancelled ? 0 : item.llSurcharge,
                                  iSpedRate, szDescription, szSecond);
   }
-  m_pFanOut->SpedC460(m_iMovementDate, iCrz);
 }
 
 }  // namespace norvane

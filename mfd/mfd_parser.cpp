@@ -18,9 +18,9 @@ using A = eMfdAction;
 constexpr stMfdDispatchRow kDefaultRows[] = {
     {1, A::kDocument, 1, &CMfdParserCore::iParseCupomFiscal, true},  // Cupom Fiscal
     {2, A::kDocument, 2, nullptr, true},    // Comprovante Não-Fiscal
-    {3, A::kDocument, 3, nullptr, false},   // Redução Z
-    {4, A::kDocument, 4, nullptr, false},   // Leitura da Memória Fiscal
-    {5, A::kDocument, 5, nullptr, true},    // Leitura X
+    {3, A::kDocument, 3, &CMfdParserCore::iParseReducaoZ, false},  // Redução Z
+    {4, A::kDocument, 4, &CMfdParserCore::iParseLeituraMemoriaFiscal, false},
+    {5, A::kDocument, 5, &CMfdParserCore::iParseLeituraX, true},  // Leitura X
     {6, A::kDocument, 6, nullptr, true},    // Comprovante de Crédito ou Débito
     {7, A::kDocument, 7, nullptr, true},    // Relatório Gerencial
     {8, A::kDocument, 8, &CMfdParserCore::iParseAberturaDia, true},
@@ -32,9 +32,9 @@ constexpr stMfdDispatchRow kDefaultRows[] = {
     // The same documents with an explicit date in their start stamp (28 is not one).
     {21, A::kDocument, 1, &CMfdParserCore::iParseCupomFiscal, true},
     {22, A::kDocument, 2, nullptr, true},
-    {23, A::kDocument, 3, nullptr, false},
-    {24, A::kDocument, 4, nullptr, false},
-    {25, A::kDocument, 5, nullptr, true},
+    {23, A::kDocument, 3, &CMfdParserCore::iParseReducaoZ, false},
+    {24, A::kDocument, 4, &CMfdParserCore::iParseLeituraMemoriaFiscal, false},
+    {25, A::kDocument, 5, &CMfdParserCore::iParseLeituraX, true},
     {26, A::kDocument, 6, nullptr, true},
     {27, A::kDocument, 7, nullptr, true},
     {29, A::kDocument, 9, nullptr, false},
@@ -47,9 +47,10 @@ constexpr stMfdDispatchRow kDefaultRows[] = {
 constexpr stMfdDispatchRow kGen3Rows[] = {
     {1, A::kDocument, 1, &CMfdParserCore::iParseCupomFiscal, true},
     {2, A::kDocument, 2, nullptr, true},
-    {3, A::kDocument, 3, nullptr, false},
-    {4, A::kDocument, 4, nullptr, false},
-    {5, A::kDocument, 5, nullptr, true},
+    // A reduction whose configuration block fails stops the run: what follows it cannot be read.
+    {3, A::kDocument, 3, &CMfdParserCore::iParseReducaoZ, true},
+    {4, A::kDocument, 4, &CMfdParserCore::iParseLeituraMemoriaFiscal, false},
+    {5, A::kDocument, 5, &CMfdParserCore::iParseLeituraX, true},
     {6, A::kDocument, 6, nullptr, true},
     {7, A::kDocument, 7, nullptr, true},
     {8, A::kDocument, 8, &CMfdParserCore::iParseAberturaDia, true},

@@ -238,6 +238,13 @@ class CMfdParserCore : public CCodePage {
   // What the configuration gives the coupons: generation 3's decimals mark and header value.
   stMfdSetup& SetupBlock() { return m_setup; }
 
+  // ---- Readings and reductions (mfd_readings.cpp) ----
+  // Templates 5, 3 and 4 (and 25, 23, 24, with their explicit date, in the default generation):
+  // 0, or 1 when the configuration block of an X reading or a generation 3 reduction fails.
+  int iParseLeituraX(CMfdCursor& cursor, int iTemplate);
+  int iParseReducaoZ(CMfdCursor& cursor, int iTemplate);
+  int iParseLeituraMemoriaFiscal(CMfdCursor& cursor, int iTemplate);
+
  protected:
   void ParseStream();
   // The "MF" header at the cursor (just after its two marker bytes).
@@ -300,6 +307,10 @@ class CMfdParserCore : public CCodePage {
   // The check of an "SF" file's day trailer where the loop stopped.
   void CheckDayTrailerAt(CMfdCursor& cursor);
   friend class CMfdCupomReader;
+  friend class CMfdReadingReader;
+  // The coupon's items to the Sintegra and SPED writers under the CRZ each is given; at a
+  // reduction a cancelled item's tax is 0.
+  void SendItemRecords(int32_t iSintegraCrz, int32_t iSpedCrz, bool bAtReduction);
   int64_t llSaturated(__int128 llValue);
   void Add(int64_t& llTo, __int128 llValue) { llTo = llSaturated(llTo + llValue); }
   template <typename tTotals>

@@ -344,8 +344,9 @@ TEST(MfdDispatchTableTest, RowsOfEachGeneration) {
       {30, A::kDocument, 10, false}, {kMfdTemplateMF, A::kHeaderMF, 0, true},
       {kMfdTemplateSF, A::kHeaderSF, 0, true}, {kMfdTemplateKO, A::kEndMarker, 0, true},
   };
+  // A generation 3 reduction carries a configuration block: when it fails the run stops.
   const std::vector<stRow> gen3Rows = {
-      {1, A::kDocument, 1, true},    {2, A::kDocument, 2, true},    {3, A::kDocument, 3, false},
+      {1, A::kDocument, 1, true},    {2, A::kDocument, 2, true},    {3, A::kDocument, 3, true},
       {4, A::kDocument, 4, false},   {5, A::kDocument, 5, true},    {6, A::kDocument, 6, true},
       {7, A::kDocument, 7, true},    {8, A::kDocument, 8, true},    {9, A::kDocument, 9, false},
       {10, A::kDocument, 10, false}, {11, A::kDocument, 11, true},  {12, A::kDocument, 12, false},
