@@ -74,13 +74,16 @@ void CMfdDumpBuilder::ApportionCoupon(int64_t llAmount, int64_t llBase, int iKin
   }
   if (llBase == 0) return;
   if (iKind == 0 && llAmount != 0 && llBase == llAmount + 1) {
-    // Every rate loses its whole base; one cent goes back to the first live item's rate.
-    for (auto& r : m_rates) BookRateShare(r, r.llDocBase, 0);
+    // Every rate that takes a discount loses its whole base; one cent goes back to the rate of
+    // the first live item on such a rate (none when that item's code names no rate).
+    for (auto& r : m_rates) if (!(bIcmsOnly && IsIss(r.sCode))) BookRateShare(r, r.llDocBase, 0);
     for (const auto& it : m_doc.items) {
       if (it.llNet == 0 || it.bCancelled) continue;
-      for (auto& r : m_rates) {
-        if (r.sCode.substr(0, 4) == it.sTax.substr(0, 4)) { BookRateShare(r, -1, 0); break; }
-      }
+      auto r = std::find_if(m_rates.begin(), m_rates.end(),
+                            [&](const stRate& x) { return x.sCode.substr(0, 4) == it.sTax.substr(0, 4); });
+      if (r == m_rates.end()) break;
+      if (bIcmsOnly && IsIss(r->sCode)) continue;
+      BookRateShare(*r, -1, 0);
       break;
     }
     SpreadOverItems(iKind);
