@@ -148,15 +148,21 @@ void CMfdDumpBuilder::ApportionVoucher(int64_t llAmount, int64_t llBase, int iKi
     a.llNet += b.llNet; a.llDisc += b.llDisc; a.llSurch += b.llSurch;
     a.llShareDisc += b.llShareDisc; a.llShareSurch += b.llShareSurch;
   };
+  // Index 0 is also totalizer 1: a slot is free only when it holds no amount either.
+  auto bFree = [](const stSlot& s) {
+    return s.iTotalizer == 0 && s.llNet == 0 && s.llDisc == 0 && s.llSurch == 0 && s.llShareDisc == 0 &&
+           s.llShareSurch == 0;
+  };
   for (size_t j = 2; j < nSlots; ++j) {
+    if (bFree(m_slots[j])) continue;
     for (size_t k = 1; k < j; ++k) {
       if (m_slots[k].iTotalizer == m_slots[j].iTotalizer) { add(m_slots[k], m_slots[j]); m_slots[j] = stSlot{}; break; }
     }
   }
   for (size_t j = 2; j < nSlots; ++j) {
-    if (m_slots[j].iTotalizer != 0) continue;
+    if (!bFree(m_slots[j])) continue;
     size_t k = j + 1;
-    while (k < nSlots && m_slots[k].iTotalizer == 0) ++k;
+    while (k < nSlots && bFree(m_slots[k])) ++k;
     if (k >= nSlots) break;
     m_slots[j].iTotalizer += m_slots[k].iTotalizer;
     add(m_slots[j], m_slots[k]);
