@@ -209,6 +209,17 @@ TEST_F(MfdCouponApportionmentTest, SurchargeOverTheItemsOfARate) {
   EXPECT_EQ(Item(2).llWorking, 433);
 }
 
+TEST_F(MfdCouponApportionmentTest, ACancelledItemTakesNoShare) {
+  Make(false, true);
+  Sell("Ta", 600);
+  Sell("Ta", 500, true);
+  Sell("Ta", 400);
+  m_pParser->ApportionCouponTotals(100, 1000, kMfdApportionDiscount, 0);
+  EXPECT_EQ(Item(1).llApportionedDiscount, 60);
+  EXPECT_EQ(Item(2).llApportionedDiscount, 0);
+  EXPECT_EQ(Item(3).llApportionedDiscount, 40);
+}
+
 TEST_F(MfdCouponApportionmentTest, DiscountSharesFloorNegativeBasesAndTiesGoToTheLowestRate) {
   Make(false, true);
   Sell("Ta", 1300);
