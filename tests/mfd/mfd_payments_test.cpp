@@ -310,6 +310,24 @@ TEST_F(MfdPaymentsTest, CancelledCouponTakesItsPaymentsAndChangeBack) {
   }
 }
 
+TEST_F(MfdPaymentsTest, Generation3LinesOfAPaymentAndTheMessageExpandTheirReferences) {
+  CMfdDumpBuilder b(eMfdGeneration::Gen3);
+  Open(b);
+  b.AddShortText(0x0102, "abc");
+  b.BeginCupom({kDay, 30000}).Item(ItemOf("Ta", 700)).TextLine("X" + MfdShortTextRef(0x0102) + "Y");
+  b.Payment(1, 700).TextLine("OBRIGADO " + MfdShortTextRef(0x0102)).EndCupom({kDay, 30100});
+  b.EndKO().KeyedTextTables(false);
+  ASSERT_EQ(Run(b).eResult, eMfdRunResult::kCompleted);
+  const std::vector<std::string>& lines = b.Ledger().documents.back().textLines;
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "XabcY");
+  EXPECT_EQ(lines[1], "OBRIGADO abc");
+  ASSERT_EQ(m_fan->shown.size(), 1u);
+  EXPECT_EQ(m_fan->shown[0].sText1, lines[0]);
+  EXPECT_EQ(Tails({"MirrorPromoMessage"}),
+            Calls{"MirrorPromoMessage({\"" + lines[1] + "\", \"\", \"\", \"\", \"\", \"\", \"\", \"\"})"});
+}
+
 TEST_F(MfdPaymentsTest, CancelledSurchargesPast32BitsAreSummedWhole) {
   CMfdDumpBuilder b(eMfdGeneration::Default);
   Open(b);
