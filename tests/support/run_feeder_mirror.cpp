@@ -90,8 +90,9 @@ void CRunMirrorFeed::Reading() {
     m_g.MirrorLmfRestarts(kBit, *r.restartsC);
     m_g.XmlLmfRestarts(kBit, *r.restartsC);
   } else {
-    m_g.MirrorLmfHeader(kBit, 0, 0, r.iGnf, r.iCrz, r.iCro, r.iCfd, r.iSimplified);
-    m_g.XmlLmfHeader(kBit, 0, 0, r.iGnf, r.iCrz, r.iCro, r.iCfd, r.iSimplified);
+    // These generations have no non-fiscal counter in the fiscal memory: 0.
+    m_g.MirrorLmfHeader(kBit, 0, 0, 0, r.iCrz, r.iCro, r.iCfd, r.iSimplified);
+    m_g.XmlLmfHeader(kBit, 0, 0, 0, r.iCrz, r.iCro, r.iCfd, r.iSimplified);
     m_g.MirrorLmfRestarts(kBit, *r.restarts);
     m_g.XmlLmfRestarts(kBit, *r.restarts);
   }

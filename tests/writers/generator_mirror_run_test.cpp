@@ -29,7 +29,11 @@ using Out = CFiscalFileGenerator;
 
 const char kPrefix[] = "\\out\\run";
 const char kExpectedPath[] = "\\out\\expected_ESP.txt";
-constexpr int32_t kRangeStart = 0, kRangeEnd = 13880, kRangeKind = 0;
+
+struct stRange {
+  int32_t iStart, iEnd, iKind;
+};
+constexpr stRange kEveryDay = {0, 13880, 0};
 
 // A generator whose mirror operations render the records with the renderers of the layout the
 // test names, into a writer of its own, whatever its own dispatch would do; every reading section
@@ -37,8 +41,9 @@ constexpr int32_t kRangeStart = 0, kRangeEnd = 13880, kRangeKind = 0;
 // writer, so the comparison shows it. The reading's range test is the generator's.
 class CExpectedMirror : public CFiscalFileGenerator {
  public:
-  CExpectedMirror(int32_t iCode, char cLayout, CMirrorWriter& w) : CFiscalFileGenerator(iCode), m_c(cLayout), m_w(w) {
-    iSetRange(kRangeStart, kRangeEnd, kRangeKind);
+  CExpectedMirror(int32_t iCode, char cLayout, CMirrorWriter& w, const stRange& range)
+      : CFiscalFileGenerator(iCode), m_c(cLayout), m_w(w), m_range(range) {
+    iSetRange(range.iStart, range.iEnd, range.iKind);
     iSetMirrorMask(0xFF);
   }
 
@@ -189,13 +194,13 @@ class CExpectedMirror : public CFiscalFileGenerator {
   void MirrorLmfHeader(int32_t, int32_t, int32_t, int32_t iGnf, int32_t iCrz, int32_t iCro, int32_t iCfd,
                        int32_t iSimplified) override {
     sections.push_back("Header");
-    RenderLmfHeader(m_w, kRangeStart, kRangeEnd, iGnf, iCrz, iCro, iCfd, iSimplified, kRangeKind);
+    RenderLmfHeader(m_w, m_range.iStart, m_range.iEnd, iGnf, iCrz, iCro, iCfd, iSimplified, m_range.iKind);
   }
   void MirrorLmfHeaderC(int32_t, int32_t, int32_t, int32_t iGnf, int32_t iCrz, int32_t iCro, int32_t iCfd,
                         int32_t iCancelled, int32_t iAttempts, int32_t iSimplified) override {
     sections.push_back("Header");
-    RenderLmfHeaderC(m_w, kRangeStart, kRangeEnd, iGnf, iCrz, iCro, iCfd, iCancelled, iAttempts, iSimplified,
-                     kRangeKind);
+    RenderLmfHeaderC(m_w, m_range.iStart, m_range.iEnd, iGnf, iCrz, iCro, iCfd, iCancelled, iAttempts, iSimplified,
+                     m_range.iKind);
   }
   void MirrorLmfRestarts(int32_t, const stLmfRestarts& r) override {
     sections.push_back("Restarts");
@@ -255,6 +260,7 @@ class CExpectedMirror : public CFiscalFileGenerator {
  private:
   char m_c;
   CMirrorWriter& m_w;
+  stRange m_range;
 };
 
 struct stRunCase {
@@ -267,8 +273,8 @@ const stRunCase kCases[] = {{2, 'A', 56}, {3, 'B', 56}, {4, 'C', 57}};
 std::string Read(const test::CWriterDisk& disk, const std::string& sPath) { return disk.fs.Read(disk.fs.Host(sPath)); }
 
 // The mirror and XML files of the whole run, mirror every kind, XML the coupons.
-int RunMirrorAndXml(CFiscalFileGenerator& g, const test::stFiscalRun& run) {
-  g.iSetRange(kRangeStart, kRangeEnd, kRangeKind);
+int RunMirrorAndXml(CFiscalFileGenerator& g, const test::stFiscalRun& run, const stRange& range = kEveryDay) {
+  g.iSetRange(range.iStart, range.iEnd, range.iKind);
   g.iSetMirrorMask(0x01FF);
   g.iSetXmlMask(0x01FF);
   EXPECT_EQ(g.iOpenOutputs(kPrefix, "\\tmp\\"), 0);
@@ -278,11 +284,11 @@ int RunMirrorAndXml(CFiscalFileGenerator& g, const test::stFiscalRun& run) {
 
 // What the renderers write for the run's records, in the order the feeder sends them.
 std::string ExpectedMirror(const test::CWriterDisk& disk, const test::stFiscalRun& run, const stRunCase& c,
-                           std::vector<std::string>& sections) {
+                           std::vector<std::string>& sections, const stRange& range = kEveryDay) {
   CMirrorWriter w;
   w.AllocMirrorBuffer();
   EXPECT_EQ(w.iCreateMirrorFile(kExpectedPath), 0);
-  CExpectedMirror expected(c.iCode, c.cLayout, w);
+  CExpectedMirror expected(c.iCode, c.cLayout, w, range);
   test::FeedRun(expected, run);
   EXPECT_TRUE(w.FlushMirror(true));
   EXPECT_EQ(expected.Mirror().MirrorLength(), 0u) << "a mirror operation was not rendered apart";
@@ -336,6 +342,32 @@ TEST(GeneratorMirrorRun, TheMirrorHoldsTheRenderersLinesOfTheRunsLayoutInRecordO
       expectedSections.push_back(sz);
     }
     EXPECT_EQ(sections, expectedSections);
+  }
+}
+
+// Under a range of CRZ 13 and 14 the first day's documents stay out, and so do its reduction line
+// and its month's total in the reading; the header prints the range and the period total sums
+// the two days in it.
+TEST(GeneratorMirrorRun, UnderARangeTheDocumentsAndReductionLinesOutsideItStayOut) {
+  const test::stFiscalRun run = test::ThreeDaysEveryDocument();
+  ASSERT_EQ(run.days.front().iCrz, 12);
+  test::stFiscalRun inRange = run;
+  inRange.days.front().documents.clear();
+  constexpr stRange kCrz13To14 = {13, 14, 1};
+  for (const stRunCase& c : {kCases[0], kCases[1]}) {
+    SCOPED_TRACE(c.iCode);
+    test::CWriterDisk disk;
+    {
+      CFiscalFileGenerator g(c.iCode);
+      ASSERT_EQ(RunMirrorAndXml(g, run, kCrz13To14), 0);
+    }
+    std::vector<std::string> sections;
+    const std::string sExpected = ExpectedMirror(disk, inRange, c, sections, kCrz13To14);
+    EXPECT_EQ(Read(disk, Out::OutputName(kPrefix, Out::kOutMirror)), sExpected);
+    std::vector<std::string> everyDay;
+    ExpectedMirror(disk, run, c, everyDay, kEveryDay);
+    EXPECT_EQ(sections, everyDay);  // the same calls; the range keeps lines out
+    EXPECT_NE(Read(disk, kExpectedPath), sExpected);
   }
 }
 
