@@ -17,6 +17,7 @@
 #include "mirror/mirror_report_body.h"
 #include "mirror/mirror_totals.h"
 #include "support/fiscal_run_scenario.h"
+#include "support/recording_generator.h"
 #include "support/regcheck/regcheck.h"
 #include "support/run_feeder.h"
 #include "writers/fiscal_file_generator.h"
@@ -403,6 +404,37 @@ TEST(GeneratorMirrorRun, TheXmlFileHoldsTheScenariosCouponsForCodes2And3AndOnlyI
     EXPECT_EQ(written, coos);
     EXPECT_EQ(check.Records("item").size(), nItems);
     EXPECT_EQ(check.Records("pagamento").size(), nPayments);
+  }
+}
+
+// The recording generator passed on makes the same files for every layout, and records the
+// layout C records and the reading's sections too.
+TEST(GeneratorMirrorRun, TheRecordingGeneratorRecordsEveryLayoutAndMakesTheSameFiles) {
+  const test::stFiscalRun run = test::ThreeDaysEveryDocument();
+  for (const stRunCase& c : kCases) {
+    SCOPED_TRACE(c.iCode);
+    std::string sPlainMirror, sPlainXml;
+    {
+      test::CWriterDisk disk;
+      {
+        CFiscalFileGenerator g(c.iCode);
+        ASSERT_EQ(RunMirrorAndXml(g, run), 0);
+      }
+      sPlainMirror = Read(disk, Out::OutputName(kPrefix, Out::kOutMirror));
+      sPlainXml = Read(disk, Out::OutputName(kPrefix, Out::kOutXml));
+    }
+    test::CWriterDisk disk;
+    test::CRecordingGenerator g(c.iCode);
+    ASSERT_EQ(RunMirrorAndXml(g, run), 0);
+    EXPECT_EQ(Read(disk, Out::OutputName(kPrefix, Out::kOutMirror)), sPlainMirror);
+    EXPECT_EQ(Read(disk, Out::OutputName(kPrefix, Out::kOutXml)), sPlainXml);
+    const std::string sSuffix = c.cLayout == 'A' ? "" : std::string(1, c.cLayout);
+    EXPECT_FALSE(g.Calls("MirrorItem" + sSuffix).empty());
+    EXPECT_EQ(g.Calls("MirrorItem" + sSuffix).size(), g.Calls("XmlItem" + sSuffix).size());
+    EXPECT_EQ(g.Calls(c.cLayout == 'C' ? "MirrorLmfHeaderC" : "MirrorLmfHeader").size(), 1u);
+    EXPECT_EQ(g.Calls("MirrorLmfReduction").size(), run.days.size());
+    EXPECT_EQ(g.Calls("MirrorLmfGeneralData").size(), 1u);
+    EXPECT_EQ(g.Calls("MirrorDocHeader").size(), g.Calls("MirrorDocFooter").size());
   }
 }
 
