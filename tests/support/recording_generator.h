@@ -23,15 +23,16 @@ namespace norvane::test {
 // own.
 class CRecordingLayoutC : public CRecordingMfdFanOut {
  public:
-  void MirrorDocHeader(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorDocIdC& id,
-                       const stMirrorConsumerC& consumer, const stMirrorCountersBC& counters, int32_t iStartDay,
-                       int32_t iStartSeconds, int32_t iDaylight, const char* szTitle, const char* szName);
-  void MirrorDocFooter(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorFooterId& id,
-                       const stMirrorConsumerC& consumer, int32_t iEndDay, int32_t iEndSeconds, int32_t iDaylight,
-                       const char* szOperator, const char* szDocCode, const char* szGrandTotal, const char* szName);
-  void MirrorExtraCoupon(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorDocIdC& id,
-                         const stMirrorCountersBC& counters, int32_t iEndDay, int32_t iEndSeconds, int32_t iDaylight,
-                         const stMirrorFooterId& footer, const char* szName);
+  // MirrorDocHeader and XmlDocHeader by szName, and so on.
+  void DocHeaderC(const char* szName, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType,
+                  const stMirrorDocIdC& id, const stMirrorConsumerC& consumer, const stMirrorCountersBC& counters,
+                  int32_t iStartDay, int32_t iStartSeconds, int32_t iDaylight, const char* szTitle);
+  void DocFooterC(const char* szName, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType,
+                  const stMirrorFooterId& id, const stMirrorConsumerC& consumer, int32_t iEndDay, int32_t iEndSeconds,
+                  int32_t iDaylight, const char* szOperator, const char* szDocCode, const char* szGrandTotal);
+  void ExtraCouponC(const char* szName, int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorDocIdC& id,
+                    const stMirrorCountersBC& counters, int32_t iEndDay, int32_t iEndSeconds, int32_t iDaylight,
+                    const stMirrorFooterId& footer);
   void MirrorHardwareBlockC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, uint32_t dwCode,
                             const char* szText, int32_t iEventNumber);
   void Item(const char* szName, int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorItem& item);

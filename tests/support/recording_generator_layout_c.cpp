@@ -24,10 +24,10 @@ void CRecordingLayoutC::BlockC(const stMirrorConsumerC& b) {
   KeepBlock(b);
 }
 
-void CRecordingLayoutC::MirrorDocHeader(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType,
-                                        const stMirrorDocIdC& id, const stMirrorConsumerC& consumer,
-                                        const stMirrorCountersBC& counters, int32_t iStartDay, int32_t iStartSeconds,
-                                        int32_t iDaylight, const char* szTitle, const char* szName) {
+void CRecordingLayoutC::DocHeaderC(const char* szName, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType,
+                                   const stMirrorDocIdC& id, const stMirrorConsumerC& consumer,
+                                   const stMirrorCountersBC& counters, int32_t iStartDay, int32_t iStartSeconds,
+                                   int32_t iDaylight, const char* szTitle) {
   Begin(szName);
   Int(iDay);
   Int(iNumber);
@@ -43,10 +43,10 @@ void CRecordingLayoutC::MirrorDocHeader(int32_t iDay, int32_t iNumber, int32_t i
   End();
 }
 
-void CRecordingLayoutC::MirrorDocFooter(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType,
-                                        const stMirrorFooterId& id, const stMirrorConsumerC& consumer, int32_t iEndDay,
-                                        int32_t iEndSeconds, int32_t iDaylight, const char* szOperator,
-                                        const char* szDocCode, const char* szGrandTotal, const char* szName) {
+void CRecordingLayoutC::DocFooterC(const char* szName, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType,
+                                   const stMirrorFooterId& id, const stMirrorConsumerC& consumer, int32_t iEndDay,
+                                   int32_t iEndSeconds, int32_t iDaylight, const char* szOperator,
+                                   const char* szDocCode, const char* szGrandTotal) {
   Begin(szName);
   Int(iDay);
   Int(iNumber);
@@ -63,9 +63,9 @@ void CRecordingLayoutC::MirrorDocFooter(int32_t iDay, int32_t iNumber, int32_t i
   End();
 }
 
-void CRecordingLayoutC::MirrorExtraCoupon(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorDocIdC& id,
-                                          const stMirrorCountersBC& counters, int32_t iEndDay, int32_t iEndSeconds,
-                                          int32_t iDaylight, const stMirrorFooterId& footer, const char* szName) {
+void CRecordingLayoutC::ExtraCouponC(const char* szName, int32_t iDay, int32_t iNumber, int32_t iBit,
+                                     const stMirrorDocIdC& id, const stMirrorCountersBC& counters, int32_t iEndDay,
+                                     int32_t iEndSeconds, int32_t iDaylight, const stMirrorFooterId& footer) {
   Begin(szName);
   Int(iDay);
   Int(iNumber);
@@ -235,32 +235,32 @@ void CRecordingLayoutC::Open(const char* szName, const char* szPath) {
 // ---- The generator's operations ----
 
 void CRecordingGenerator::MirrorDocHeader(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorDocIdC& id, const stMirrorConsumerC& consumer, const stMirrorCountersBC& counters, int32_t iStartDay, int32_t iStartSeconds, int32_t iDaylight, const char* szTitle) {
-  m_layoutC.MirrorDocHeader(iDay, iNumber, iBit, iType, id, consumer, counters, iStartDay, iStartSeconds, iDaylight, szTitle, "MirrorDocHeader");
+  m_layoutC.DocHeaderC("MirrorDocHeader", iDay, iNumber, iBit, iType, id, consumer, counters, iStartDay, iStartSeconds, iDaylight, szTitle);
   if (m_bPassOn) CFiscalFileGenerator::MirrorDocHeader(iDay, iNumber, iBit, iType, id, consumer, counters, iStartDay, iStartSeconds, iDaylight, szTitle);
 }
 
 void CRecordingGenerator::XmlDocHeader(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorDocIdC& id, const stMirrorConsumerC& consumer, const stMirrorCountersBC& counters, int32_t iStartDay, int32_t iStartSeconds, int32_t iDaylight, const char* szTitle) {
-  m_layoutC.MirrorDocHeader(iDay, iNumber, iBit, iType, id, consumer, counters, iStartDay, iStartSeconds, iDaylight, szTitle, "XmlDocHeader");
+  m_layoutC.DocHeaderC("XmlDocHeader", iDay, iNumber, iBit, iType, id, consumer, counters, iStartDay, iStartSeconds, iDaylight, szTitle);
   if (m_bPassOn) CFiscalFileGenerator::XmlDocHeader(iDay, iNumber, iBit, iType, id, consumer, counters, iStartDay, iStartSeconds, iDaylight, szTitle);
 }
 
 void CRecordingGenerator::MirrorDocFooter(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorFooterId& id, const stMirrorConsumerC& consumer, int32_t iEndDay, int32_t iEndSeconds, int32_t iDaylight, const char* szOperator, const char* szDocCode, const char* szGrandTotal) {
-  m_layoutC.MirrorDocFooter(iDay, iNumber, iBit, iType, id, consumer, iEndDay, iEndSeconds, iDaylight, szOperator, szDocCode, szGrandTotal, "MirrorDocFooter");
+  m_layoutC.DocFooterC("MirrorDocFooter", iDay, iNumber, iBit, iType, id, consumer, iEndDay, iEndSeconds, iDaylight, szOperator, szDocCode, szGrandTotal);
   if (m_bPassOn) CFiscalFileGenerator::MirrorDocFooter(iDay, iNumber, iBit, iType, id, consumer, iEndDay, iEndSeconds, iDaylight, szOperator, szDocCode, szGrandTotal);
 }
 
 void CRecordingGenerator::XmlDocFooter(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorFooterId& id, const stMirrorConsumerC& consumer, int32_t iEndDay, int32_t iEndSeconds, int32_t iDaylight, const char* szOperator, const char* szDocCode, const char* szGrandTotal) {
-  m_layoutC.MirrorDocFooter(iDay, iNumber, iBit, iType, id, consumer, iEndDay, iEndSeconds, iDaylight, szOperator, szDocCode, szGrandTotal, "XmlDocFooter");
+  m_layoutC.DocFooterC("XmlDocFooter", iDay, iNumber, iBit, iType, id, consumer, iEndDay, iEndSeconds, iDaylight, szOperator, szDocCode, szGrandTotal);
   if (m_bPassOn) CFiscalFileGenerator::XmlDocFooter(iDay, iNumber, iBit, iType, id, consumer, iEndDay, iEndSeconds, iDaylight, szOperator, szDocCode, szGrandTotal);
 }
 
 void CRecordingGenerator::MirrorExtraCoupon(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorDocIdC& id, const stMirrorCountersBC& counters, int32_t iEndDay, int32_t iEndSeconds, int32_t iDaylight, const stMirrorFooterId& footer) {
-  m_layoutC.MirrorExtraCoupon(iDay, iNumber, iBit, id, counters, iEndDay, iEndSeconds, iDaylight, footer, "MirrorExtraCoupon");
+  m_layoutC.ExtraCouponC("MirrorExtraCoupon", iDay, iNumber, iBit, id, counters, iEndDay, iEndSeconds, iDaylight, footer);
   if (m_bPassOn) CFiscalFileGenerator::MirrorExtraCoupon(iDay, iNumber, iBit, id, counters, iEndDay, iEndSeconds, iDaylight, footer);
 }
 
 void CRecordingGenerator::XmlExtraCoupon(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorDocIdC& id, const stMirrorCountersBC& counters, int32_t iEndDay, int32_t iEndSeconds, int32_t iDaylight, const stMirrorFooterId& footer) {
-  m_layoutC.MirrorExtraCoupon(iDay, iNumber, iBit, id, counters, iEndDay, iEndSeconds, iDaylight, footer, "XmlExtraCoupon");
+  m_layoutC.ExtraCouponC("XmlExtraCoupon", iDay, iNumber, iBit, id, counters, iEndDay, iEndSeconds, iDaylight, footer);
   if (m_bPassOn) CFiscalFileGenerator::XmlExtraCoupon(iDay, iNumber, iBit, id, counters, iEndDay, iEndSeconds, iDaylight, footer);
 }
 
