@@ -93,8 +93,8 @@ void CCallRecorder::CloseRecord() {
 }
 
 void CCallRecorder::End() {
-  ++m_llCount;
-  if (bKeeping()) m_calls.push_back(m_sLine + ")");
+  ++Store().llCount;
+  if (bKeeping()) Store().calls.push_back(m_sLine + ")");
 }
 
 void CCallRecorder::Fail(const std::string& sWhy) {
@@ -104,7 +104,8 @@ void CCallRecorder::Fail(const std::string& sWhy) {
 }
 
 void CCallRecorder::CheckBlockType(size_t n, const char* szType, size_t nSize) const {
-  if (n >= m_blocks.size() || m_blocks[n].sType != szType || m_blocks[n].bytes.size() * 8 < nSize) {
+  const std::vector<stBlock>& blocks = Store().blocks;
+  if (n >= blocks.size() || blocks[n].sType != szType || blocks[n].bytes.size() * 8 < nSize) {
     std::fprintf(stderr, "recording fan-out: block %zu is not a %s\n", n, szType);
     std::abort();
   }
@@ -156,6 +157,41 @@ void CCallRecorder::Record(const stPafIdentRecord& r) {
   Slot(r.szSequenceNumber);
   Slot(r.szUserCnpj);
   Slot(r.szUserIe);
+  CloseRecord();
+}
+
+void CCallRecorder::Record(const stCtpReductionRecord& r) {
+  OpenRecord();
+  Slot(r.szSerial);
+  Int(r.bLetter);
+  Slot(r.szModel);
+  Slot(r.szUserNumber);
+  Slot(r.szCrz);
+  Slot(r.szCoo);
+  Slot(r.szCro);
+  Slot(r.szMovementDate);
+  Slot(r.szEmissionDate);
+  Slot(r.szEmissionTime);
+  Slot(r.szGrossSales);
+  Char(r.cIssqnDiscount);
+  CloseRecord();
+}
+
+void CCallRecorder::Record(const stCtpCounters& r) {
+  OpenRecord();
+  Slot(r.szCro);
+  Slot(r.szCrz);
+  Slot(r.szCoo);
+  Slot(r.szGnf);
+  Slot(r.szCcf);
+  Slot(r.szSixthCounter);
+  Slot(r.szSeventhCounter);
+  Slot(r.szGrg);
+  Slot(r.szNinthCounter);
+  Slot(r.szCfd);
+  Slot(r.szGrandTotal);
+  Slot(r.szDate);
+  Slot(r.szTime);
   CloseRecord();
 }
 

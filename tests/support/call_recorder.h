@@ -4,6 +4,9 @@
 //
 // Modes: kRecord keeps the lines; kCheck keeps them and aborts on a call outside its
 // operation's contract (Fail); kCount keeps only the number of calls, for the benchmarks.
+//
+// Recorders nested in one fake (RecordInto) keep their lines and blocks in the owner's lists, so
+// the fake reads as one recorder and its blocks are numbered as one.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +20,8 @@
 namespace norvane {
 struct stCtpIdentRecord;
 struct stCtpTaxpayerRecord;
+struct stCtpReductionRecord;
+struct stCtpCounters;
 struct stPafIdentRecord;
 }  // namespace norvane
 
@@ -26,21 +31,23 @@ class CCallRecorder {
  public:
   enum eMode { kRecord, kCheck, kCount };
 
-  const std::vector<std::string>& Calls() const { return m_calls; }
-  long long CallCount() const { return m_llCount; }
+  const std::vector<std::string>& Calls() const { return Store().calls; }
+  long long CallCount() const { return Store().llCount; }
   void Clear() {
-    m_calls.clear();
-    m_blocks.clear();
-    m_llCount = 0;
+    Store().calls.clear();
+    Store().blocks.clear();
+    Store().llCount = 0;
   }
   // The copy of argument block n (in the order of the calls), read as the type it was given as.
   template <class T>
   const T& Block(size_t n) const {
     static_assert(std::is_trivially_copyable_v<T>);
     CheckBlockType(n, typeid(T).name(), sizeof(T));
-    return *reinterpret_cast<const T*>(m_blocks[n].bytes.data());
+    return *reinterpret_cast<const T*>(Store().blocks[n].bytes.data());
   }
-  size_t BlockCount() const { return m_blocks.size(); }
+  size_t BlockCount() const { return Store().blocks.size(); }
+  // From now on this recorder's lines, blocks and count go to owner's lists (owner outlives it).
+  void RecordInto(CCallRecorder& owner) { m_pShared = &owner.Store(); }
 
  protected:
   explicit CCallRecorder(eMode eMode) : m_eMode(eMode) {}
@@ -69,14 +76,16 @@ class CCallRecorder {
   void Record(const stCtpIdentRecord& r);
   void Record(const stCtpTaxpayerRecord& r);
   void Record(const stPafIdentRecord& r);
+  void Record(const stCtpReductionRecord& r);
+  void Record(const stCtpCounters& r);
 
   template <class T>
   void KeepBlock(const T& b) {
     if (!bKeeping()) return;
     stBlock block{typeid(T).name(), std::vector<uint64_t>((sizeof(T) + 7) / 8)};
     std::memcpy(block.bytes.data(), &b, sizeof(T));
-    Arg("#" + std::to_string(m_blocks.size()));
-    m_blocks.push_back(std::move(block));
+    Arg("#" + std::to_string(Store().blocks.size()));
+    Store().blocks.push_back(std::move(block));
   }
 
   eMode m_eMode;
@@ -88,12 +97,19 @@ class CCallRecorder {
   };
   void CheckBlockType(size_t n, const char* szType, size_t nSize) const;
 
+  struct stStore {
+    std::vector<std::string> calls;
+    std::vector<stBlock> blocks;
+    long long llCount = 0;
+  };
+  stStore& Store() { return m_pShared ? *m_pShared : m_own; }
+  const stStore& Store() const { return m_pShared ? *m_pShared : m_own; }
+
   const char* m_szCall = "";
   std::string m_sLine;
   bool m_bFirstArg = true;
-  std::vector<std::string> m_calls;
-  std::vector<stBlock> m_blocks;
-  long long m_llCount = 0;
+  stStore m_own;
+  stStore* m_pShared = nullptr;
 };
 
 }  // namespace norvane::test

@@ -59,16 +59,13 @@ stCouponRecords Coupon(const stRunCoupon& run, const stRunEcf& ecf, int32_t iDay
   r.iDay = iDay;
   r.iSeconds = iSecondsOfDay(run.sTime);
   r.iDaylight = options.daylightCoos.count(run.iCoo) ? 1 : 0;
-  FillId(r.idA, ecf);
-  FillId(r.idB, ecf);
-  r.idB.iIdLineMode = 1;
-  std::memset(&r.consumer, 0, sizeof r.consumer);
+  FillDocumentFrame(ecf, r);
   Put(r.consumer.szConsumerId, run.sBuyerDocument);
   Put(r.consumer.szConsumerName, run.sBuyerName);
-  std::memset(&r.countersA, 0, sizeof r.countersA);
+  Put(r.consumerC.szConsumerId, run.sBuyerDocument);
+  Put(r.consumerC.szConsumerName, run.sBuyerName);
   r.countersA.iCoo = run.iCoo;
   r.countersA.iCcf = run.iCcf;
-  std::memset(&r.countersBC, 0, sizeof r.countersBC);
   r.countersBC.iCoo = run.iCoo;
   r.countersBC.iCcf = run.iCcf;
   for (const stRunItem& item : run.items) {
@@ -104,6 +101,38 @@ stCouponRecords Coupon(const stRunCoupon& run, const stRunEcf& ecf, int32_t iDay
 }
 
 }  // namespace
+
+void FillDocumentFrame(const stRunEcf& ecf, stCouponRecords& r) {
+  FillId(r.idA, ecf);
+  FillId(r.idB, ecf);
+  r.idB.iIdLineMode = 1;
+  FillId(r.idC, ecf);
+  r.idC.iIdLineMode = 1;
+  std::memset(&r.consumer, 0, sizeof r.consumer);
+  std::memset(&r.consumerC, 0, sizeof r.consumerC);
+  std::memset(&r.countersA, 0, sizeof r.countersA);
+  std::memset(&r.countersBC, 0, sizeof r.countersBC);
+  stMirrorFooterId& f = r.footer;
+  std::memset(&f, 0, sizeof f);
+  Put(f.szModel, ecf.sModel);
+  Put(f.szBrand, ecf.sBrand);
+  Put(f.szEcfType, ecf.sType);
+  char szEcf[16];
+  std::snprintf(szEcf, sizeof szEcf, "%03d", ecf.iEcfNumber % 1000);
+  Put(f.szEcfNumber, szEcf);
+  Put(f.szSerial, ecf.sSerial);
+  const std::string& v = ecf.sBasicSoftwareVersion;
+  if (v.size() >= 6) {
+    f.cVersionMajor = static_cast<int8_t>(std::stoi(v.substr(0, 2)));
+    f.cVersionMinor = static_cast<int8_t>(std::stoi(v.substr(2, 2)));
+    f.cVersionRelease = static_cast<int8_t>(std::stoi(v.substr(4, 2)));
+  }
+}
+
+stCouponRecords CouponRecords(const stFiscalRun& run, const stRunDay& day, const stRunCoupon& coupon,
+                              const stDocumentRecordsOptions& options) {
+  return Coupon(coupon, run.ecf, iDayNumber(day.sMovementDate), options);
+}
 
 stMirrorItem stItemRecords::Item() const {
   stMirrorItem item{};

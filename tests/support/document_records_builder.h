@@ -57,7 +57,10 @@ struct stCouponRecords {
   int32_t iDaylight = 0;
   stMirrorDocIdA idA{};
   stMirrorDocIdB idB{};
+  stMirrorDocIdC idC{};
   stMirrorConsumer consumer{};
+  stMirrorConsumerC consumerC{};
+  stMirrorFooterId footer{};
   stMirrorCountersA countersA{};
   stMirrorCountersBC countersBC{};
   std::vector<stItemRecords> items;
@@ -92,6 +95,13 @@ struct stDocumentRecords {
 struct stDocumentRecordsOptions {
   std::set<int32_t> daylightCoos;  // coupons whose header carries the daylight flag
 };
+
+// One coupon's records, on the day given.
+stCouponRecords CouponRecords(const stFiscalRun& run, const stRunDay& day, const stRunCoupon& coupon,
+                              const stDocumentRecordsOptions& options = {});
+// The frame blocks of any document of the run: identification, counters and the footer's
+// identification; the consumer is empty.
+void FillDocumentFrame(const stRunEcf& ecf, stCouponRecords& records);
 
 // The coupons and coupon cancellations of every day of the run, in printed order.
 std::vector<stDocumentRecords> DocumentRecords(const stFiscalRun& run, const stDocumentRecordsOptions& options = {});

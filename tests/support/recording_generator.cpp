@@ -1,107 +1,16 @@
 #include "support/recording_generator.h"
 
 #include <cstdio>
+#include <string>
 
 namespace norvane::test {
 
 std::vector<std::string> CRecordingGenerator::Calls(const std::string& sName) const {
   std::vector<std::string> calls;
-  for (const std::string& sCall : m_calls) {
+  for (const std::string& sCall : Calls()) {
     if (sCall.compare(0, sName.size() + 1, sName + "(") == 0) calls.push_back(sCall);
   }
   return calls;
-}
-
-void CRecordingGenerator::Begin(const char* szName) {
-  m_sLine = std::string(szName) + "(";
-  m_bFirstArg = true;
-}
-
-void CRecordingGenerator::Arg(const std::string& sText) {
-  if (!m_bFirstArg) m_sLine += ", ";
-  m_sLine += sText;
-  m_bFirstArg = false;
-}
-
-void CRecordingGenerator::Char(char c) {
-  const unsigned char b = static_cast<unsigned char>(c);
-  if (b == 0) {
-    Arg("0");
-  } else if (b >= 0x20 && b < 0x7F && c != '\'' && c != '\\') {
-    Arg(std::string("'") + c + "'");
-  } else {
-    char szHex[16];
-    std::snprintf(szHex, sizeof szHex, "'\\x%02X'", b);
-    Arg(szHex);
-  }
-}
-
-void CRecordingGenerator::Text(std::string_view sText) {
-  std::string sQuoted = "\"";
-  for (char c : sText) {
-    const unsigned char b = static_cast<unsigned char>(c);
-    if (b >= 0x20 && b < 0x7F && c != '"' && c != '\\') {
-      sQuoted += c;
-    } else {
-      char szHex[8];
-      std::snprintf(szHex, sizeof szHex, "\\x%02X", b);
-      sQuoted += szHex;
-    }
-  }
-  Arg(sQuoted + "\"");
-}
-
-void CRecordingGenerator::Text(const char* szText) {
-  if (szText == nullptr) {
-    Arg("null");
-  } else {
-    Text(std::string_view(szText));
-  }
-}
-
-void CRecordingGenerator::OpenRecord() {
-  Arg("{");
-  m_bFirstArg = true;
-}
-
-void CRecordingGenerator::CloseRecord() {
-  m_sLine += "}";
-  m_bFirstArg = false;
-}
-
-void CRecordingGenerator::Record(const stCtpReductionRecord& r) {
-  OpenRecord();
-  Slot(r.szSerial);
-  Int(r.bLetter);
-  Slot(r.szModel);
-  Slot(r.szUserNumber);
-  Slot(r.szCrz);
-  Slot(r.szCoo);
-  Slot(r.szCro);
-  Slot(r.szMovementDate);
-  Slot(r.szEmissionDate);
-  Slot(r.szEmissionTime);
-  Slot(r.szGrossSales);
-  Char(r.cIssqnDiscount);
-  CloseRecord();
-}
-
-void CRecordingGenerator::Record(const stCtpCounters& r) {
-  OpenRecord();
-  Slot(r.szCro);
-  Slot(r.szCrz);
-  Slot(r.szCoo);
-  Slot(r.szGnf);
-  Slot(r.szCcf);
-  Slot(r.szSixthCounter);
-  Slot(r.szSeventhCounter);
-  Slot(r.szGrg);
-  Slot(r.szNinthCounter);
-  Slot(r.szCfd);
-  Slot(r.szGrandTotal);
-  Slot(r.szDate);
-  Slot(r.szTime);
-  CloseRecord();
 }
 
 void CRecordingGenerator::Record(const stPafDeveloperRecord& r) {
@@ -122,26 +31,24 @@ void CRecordingGenerator::Record(const stSinHeaderTexts& r) {
   for (std::string_view s : {r.sCompanyName, r.sStreet, r.sStreetNumber, r.sComplement, r.sDistrict, r.sCity,
                              r.sState, r.sPostalCode, r.sFax, r.sTelephone, r.sContact, r.sPeriodStart,
                              r.sPeriodEnd}) {
-    Text(s);
+    const std::string sText(s);
+    CCallRecorder::Text(sText.c_str(), sText.size());
   }
   CloseRecord();
 }
 
 void CRecordingGenerator::SuspendOutput() {
   m_seam.SuspendOutput();
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::SuspendOutput();
 }
 
 void CRecordingGenerator::ResumeOutput() {
   m_seam.ResumeOutput();
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::ResumeOutput();
 }
 
 void CRecordingGenerator::SetDeleteOnClose() {
   m_seam.SetDeleteOnClose();
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::SetDeleteOnClose();
 }
 
@@ -186,19 +93,16 @@ void CRecordingGenerator::CtpSetEcfSerial(const char* szSerial, uint8_t bLetter,
 
 void CRecordingGenerator::CtpSetEcfIdentification(const stCtpIdentRecord& ident) {
   m_seam.CtpSetEcfIdentification(ident);
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::CtpSetEcfIdentification(ident);
 }
 
 void CRecordingGenerator::CtpSetTaxpayer(const stCtpTaxpayerRecord& taxpayer) {
   m_seam.CtpSetTaxpayer(taxpayer);
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::CtpSetTaxpayer(taxpayer);
 }
 
 void CRecordingGenerator::CtpTrackPeriod(int32_t iDay, const char* szDate, int32_t iCrz) {
   m_seam.CtpTrackPeriod(iDay, szDate, iCrz);
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::CtpTrackPeriod(iDay, szDate, iCrz);
 }
 
@@ -380,7 +284,6 @@ void CRecordingGenerator::CtpStoreReduction(int32_t iDay, int32_t iCrz, const st
 
 void CRecordingGenerator::CtpStoreEmptyReduction(int32_t iDay, int32_t iCrz, const char* szCrz, const char* szMovementDate) {
   m_seam.CtpStoreEmptyReduction(iDay, iCrz, szCrz, szMovementDate);
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::CtpStoreEmptyReduction(iDay, iCrz, szCrz, szMovementDate);
 }
 
@@ -395,25 +298,21 @@ void CRecordingGenerator::CtpStoreTotaliser(const char* szCrz, const char* szCod
 
 void CRecordingGenerator::CtpStageCoupon(int32_t iDay, int32_t iCrz, const stCtpCouponRecord& coupon) {
   m_seam.CtpStageCoupon(iDay, iCrz, coupon);
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::CtpStageCoupon(iDay, iCrz, coupon);
 }
 
 void CRecordingGenerator::CtpStageCouponExt(int32_t iDay, int32_t iCrz, const stCtpCouponRecord& coupon, const char* szText1, const char* szText2, const char* szText3) {
   m_seam.CtpStageCouponExt(iDay, iCrz, coupon, szText1, szText2, szText3);
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::CtpStageCouponExt(iDay, iCrz, coupon, szText1, szText2, szText3);
 }
 
 void CRecordingGenerator::CtpMarkCouponCancelled() {
   m_seam.CtpMarkCouponCancelled();
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::CtpMarkCouponCancelled();
 }
 
 void CRecordingGenerator::CtpFlushCoupon() {
   m_seam.CtpFlushCoupon();
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::CtpFlushCoupon();
 }
 
@@ -425,31 +324,26 @@ void CRecordingGenerator::CtpFlushCouponExt() {
 
 void CRecordingGenerator::CtpStageItem(int32_t iDay, int32_t iCrz, const stCtpItemRecord& item) {
   m_seam.CtpStageItem(iDay, iCrz, item);
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::CtpStageItem(iDay, iCrz, item);
 }
 
 void CRecordingGenerator::CtpItemSurcharge(int32_t iDay, int32_t iCrz, int64_t llAmount, int32_t iItem) {
   m_seam.CtpItemSurcharge(iDay, iCrz, llAmount, iItem);
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::CtpItemSurcharge(iDay, iCrz, llAmount, iItem);
 }
 
 void CRecordingGenerator::CtpItemDiscount(int32_t iDay, int32_t iCrz, int64_t llAmount, int32_t iItem) {
   m_seam.CtpItemDiscount(iDay, iCrz, llAmount, iItem);
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::CtpItemDiscount(iDay, iCrz, llAmount, iItem);
 }
 
 void CRecordingGenerator::CtpItemCancel(char cIndicator, int32_t iQuantity, int64_t llValue, int32_t iItem) {
   m_seam.CtpItemCancel(cIndicator, iQuantity, llValue, iItem);
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::CtpItemCancel(cIndicator, iQuantity, llValue, iItem);
 }
 
 void CRecordingGenerator::CtpCancelAllItems() {
   m_seam.CtpCancelAllItems();
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::CtpCancelAllItems();
 }
 
@@ -467,49 +361,41 @@ void CRecordingGenerator::CtpUncancelAllItems() {
 
 void CRecordingGenerator::CtpFlushItems() {
   m_seam.CtpFlushItems();
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::CtpFlushItems();
 }
 
 void CRecordingGenerator::CtpOtherDocument(int32_t iDay, int32_t iCrz, const stCtpOtherDocRecord& document) {
   m_seam.CtpOtherDocument(iDay, iCrz, document);
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::CtpOtherDocument(iDay, iCrz, document);
 }
 
 void CRecordingGenerator::CtpE17(int32_t iDay, int32_t iCrz, const char* szSerial, uint8_t bLetter, const char* szModel, const char* szCrz, const char* szTotaliser, const char* szValue) {
   m_seam.CtpE17(iDay, iCrz, szSerial, bLetter, szModel, szCrz, szTotaliser, szValue);
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::CtpE17(iDay, iCrz, szSerial, bLetter, szModel, szCrz, szTotaliser, szValue);
 }
 
 void CRecordingGenerator::CtpE18(int32_t iDay, int32_t iCrz, const char* szSerial, uint8_t bLetter, const char* szModel, const char* szCrz, const char* szMeans, const char* szValue) {
   m_seam.CtpE18(iDay, iCrz, szSerial, bLetter, szModel, szCrz, szMeans, szValue);
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::CtpE18(iDay, iCrz, szSerial, bLetter, szModel, szCrz, szMeans, szValue);
 }
 
 void CRecordingGenerator::CtpStageVoucher(int32_t iDay, int32_t iCrz, const stCtpCouponRecord& voucher) {
   m_seam.CtpStageVoucher(iDay, iCrz, voucher);
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::CtpStageVoucher(iDay, iCrz, voucher);
 }
 
 void CRecordingGenerator::CtpMarkVoucherCancelled() {
   m_seam.CtpMarkVoucherCancelled();
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::CtpMarkVoucherCancelled();
 }
 
 void CRecordingGenerator::CtpFlushVoucher() {
   m_seam.CtpFlushVoucher();
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::CtpFlushVoucher();
 }
 
 void CRecordingGenerator::CtpStageVoucherItem(int32_t iDay, int32_t iCrz, const stCtpVoucherItemRecord& item) {
   m_seam.CtpStageVoucherItem(iDay, iCrz, item);
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::CtpStageVoucherItem(iDay, iCrz, item);
 }
 
@@ -522,7 +408,6 @@ void CRecordingGenerator::CtpCancelVoucherItem(int32_t iItem) {
 
 void CRecordingGenerator::CtpCancelAllVoucherItems() {
   m_seam.CtpCancelAllVoucherItems();
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::CtpCancelAllVoucherItems();
 }
 
@@ -548,37 +433,31 @@ void CRecordingGenerator::CtpVoucherItemDiscount(int32_t iDay, int32_t iCrz, int
 
 void CRecordingGenerator::CtpFlushVoucherItems() {
   m_seam.CtpFlushVoucherItems();
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::CtpFlushVoucherItems();
 }
 
 void CRecordingGenerator::CtpStagePayment(int32_t iDay, int32_t iCrz, const stCtpPaymentRecord& payment) {
   m_seam.CtpStagePayment(iDay, iCrz, payment);
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::CtpStagePayment(iDay, iCrz, payment);
 }
 
 void CRecordingGenerator::CtpReversePayment(char cIndicator, const char* szMeans, int64_t llAmount) {
   m_seam.CtpReversePayment(cIndicator, szMeans, llAmount);
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::CtpReversePayment(cIndicator, szMeans, llAmount);
 }
 
 void CRecordingGenerator::CtpCancelPayments() {
   m_seam.CtpCancelPayments();
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::CtpCancelPayments();
 }
 
 void CRecordingGenerator::CtpCancelPaymentsOnCancellation() {
   m_seam.CtpCancelPaymentsOnCancellation();
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::CtpCancelPaymentsOnCancellation();
 }
 
 void CRecordingGenerator::CtpFlushPayments() {
   m_seam.CtpFlushPayments();
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::CtpFlushPayments();
 }
 
@@ -629,7 +508,6 @@ void CRecordingGenerator::PafSetUserNumber(const char* szUserNumber) {
 
 void CRecordingGenerator::PafSetEcfIdentification(const stPafIdentRecord& ident) {
   m_seam.PafSetEcfIdentification(ident);
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::PafSetEcfIdentification(ident);
 }
 
@@ -660,7 +538,6 @@ void CRecordingGenerator::PafStoreReduction(int32_t iDay, int32_t iCrz, const st
 
 void CRecordingGenerator::PafStoreEmptyReduction(int32_t iDay, int32_t iCrz, const char* szCrz, const char* szMovementDate) {
   m_seam.PafStoreEmptyReduction(iDay, iCrz, szCrz, szMovementDate);
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::PafStoreEmptyReduction(iDay, iCrz, szCrz, szMovementDate);
 }
 
@@ -675,43 +552,36 @@ void CRecordingGenerator::PafStoreTotaliser(const char* szCrz, const char* szCod
 
 void CRecordingGenerator::PafStageCoupon(int32_t iDay, int32_t iCrz, const stCtpCouponRecord& coupon) {
   m_seam.PafStageCoupon(iDay, iCrz, coupon);
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::PafStageCoupon(iDay, iCrz, coupon);
 }
 
 void CRecordingGenerator::PafMarkCouponCancelled() {
   m_seam.PafMarkCouponCancelled();
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::PafMarkCouponCancelled();
 }
 
 void CRecordingGenerator::PafFlushCoupon() {
   m_seam.PafFlushCoupon();
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::PafFlushCoupon();
 }
 
 void CRecordingGenerator::PafStageItem(int32_t iDay, int32_t iCrz, const stCtpItemRecord& item) {
   m_seam.PafStageItem(iDay, iCrz, item);
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::PafStageItem(iDay, iCrz, item);
 }
 
 void CRecordingGenerator::PafItemSurcharge(int32_t iDay, int32_t iCrz, int64_t llAmount, int32_t iItem) {
   m_seam.PafItemSurcharge(iDay, iCrz, llAmount, iItem);
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::PafItemSurcharge(iDay, iCrz, llAmount, iItem);
 }
 
 void CRecordingGenerator::PafItemDiscount(int32_t iDay, int32_t iCrz, int64_t llAmount, int32_t iItem) {
   m_seam.PafItemDiscount(iDay, iCrz, llAmount, iItem);
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::PafItemDiscount(iDay, iCrz, llAmount, iItem);
 }
 
 void CRecordingGenerator::PafItemCancel(char cIndicator, int32_t iQuantity, int64_t llValue, int32_t iItem) {
   m_seam.PafItemCancel(cIndicator, iQuantity, llValue, iItem);
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::PafItemCancel(cIndicator, iQuantity, llValue, iItem);
 }
 
@@ -735,7 +605,6 @@ void CRecordingGenerator::PafUncancelAllItems() {
 
 void CRecordingGenerator::PafFlushItems() {
   m_seam.PafFlushItems();
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::PafFlushItems();
 }
 
@@ -748,31 +617,26 @@ void CRecordingGenerator::PafFillMissingRegisters(char cLetter) {
 
 void CRecordingGenerator::PafOtherDocument(int32_t iDay, int32_t iCrz, const stCtpOtherDocRecord& document) {
   m_seam.PafOtherDocument(iDay, iCrz, document);
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::PafOtherDocument(iDay, iCrz, document);
 }
 
 void CRecordingGenerator::PafStagePayment(int32_t iDay, int32_t iCrz, const stCtpPaymentRecord& payment) {
   m_seam.PafStagePayment(iDay, iCrz, payment);
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::PafStagePayment(iDay, iCrz, payment);
 }
 
 void CRecordingGenerator::PafReversePayment(char cIndicator, const char* szMeans, int64_t llAmount) {
   m_seam.PafReversePayment(cIndicator, szMeans, llAmount);
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::PafReversePayment(cIndicator, szMeans, llAmount);
 }
 
 void CRecordingGenerator::PafCancelPayments() {
   m_seam.PafCancelPayments();
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::PafCancelPayments();
 }
 
 void CRecordingGenerator::PafFlushPayments() {
   m_seam.PafFlushPayments();
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::PafFlushPayments();
 }
 
@@ -798,55 +662,46 @@ void CRecordingGenerator::SinSetHeader(const stSinHeaderTexts& texts) {
 
 void CRecordingGenerator::SinSetCompany(const char* szSerial, const char* szEcfNumber, const char* szCnpj, const char* szIe) {
   m_seam.SinSetCompany(szSerial, szEcfNumber, szCnpj, szIe);
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::SinSetCompany(szSerial, szEcfNumber, szCnpj, szIe);
 }
 
 void CRecordingGenerator::Sin10() {
   m_seam.Sin10();
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::Sin10();
 }
 
 void CRecordingGenerator::Sin11() {
   m_seam.Sin11();
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::Sin11();
 }
 
 void CRecordingGenerator::Sin60M(int32_t iDay, int32_t iFirstCoo, int32_t iLastCoo, int32_t iCrz, int32_t iCro, int64_t llGrossSales, int64_t llGrandTotal) {
   m_seam.Sin60M(iDay, iFirstCoo, iLastCoo, iCrz, iCro, llGrossSales, llGrandTotal);
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::Sin60M(iDay, iFirstCoo, iLastCoo, iCrz, iCro, llGrossSales, llGrandTotal);
 }
 
 void CRecordingGenerator::Sin60A(int32_t iDay, int32_t iCrz, const char* szCode, int64_t llValue) {
   m_seam.Sin60A(iDay, iCrz, szCode, llValue);
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::Sin60A(iDay, iCrz, szCode, llValue);
 }
 
 void CRecordingGenerator::SinAddDocument(const stSinItemRecord& item) {
   m_seam.SinAddDocument(item);
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::SinAddDocument(item);
 }
 
 void CRecordingGenerator::Sin60D() {
   m_seam.Sin60D();
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::Sin60D();
 }
 
 void CRecordingGenerator::Sin60I() {
   m_seam.Sin60I();
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::Sin60I();
 }
 
 void CRecordingGenerator::SinReset60I() {
   m_seam.SinReset60I();
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::SinReset60I();
 }
 
@@ -893,67 +748,56 @@ void CRecordingGenerator::SpedSetConfig(int32_t iCfop, int32_t iPisRate, int32_t
 
 void CRecordingGenerator::SpedC400(int32_t iDay, int32_t iCrz, const char* szModel, const char* szSerial, int32_t iEcfNumber) {
   m_seam.SpedC400(iDay, iCrz, szModel, szSerial, iEcfNumber);
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::SpedC400(iDay, iCrz, szModel, szSerial, iEcfNumber);
 }
 
 void CRecordingGenerator::SpedStageCoupon(int32_t iCoo, int32_t iDay, int64_t llTotal, const char* szBuyerDocument, const char* szBuyerName) {
   m_seam.SpedStageCoupon(iCoo, iDay, llTotal, szBuyerDocument, szBuyerName);
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::SpedStageCoupon(iCoo, iDay, llTotal, szBuyerDocument, szBuyerName);
 }
 
 void CRecordingGenerator::SpedStoreDocument(int32_t iDay, int32_t iCoo, int32_t iCrz, const char* szProduct, int64_t llQuantity, int64_t llCancelledQuantity, const char* szUnit, int64_t llValue, int64_t llDiscount, int64_t llCancelledValue, int64_t llSurcharge, int32_t iRate, const char* szDescription, const char* szTaxCode) {
   m_seam.SpedStoreDocument(iDay, iCoo, iCrz, szProduct, llQuantity, llCancelledQuantity, szUnit, llValue, llDiscount, llCancelledValue, llSurcharge, iRate, szDescription, szTaxCode);
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::SpedStoreDocument(iDay, iCoo, iCrz, szProduct, llQuantity, llCancelledQuantity, szUnit, llValue, llDiscount, llCancelledValue, llSurcharge, iRate, szDescription, szTaxCode);
 }
 
 void CRecordingGenerator::SpedMarkCouponCancelled() {
   m_seam.SpedMarkCouponCancelled();
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::SpedMarkCouponCancelled();
 }
 
 void CRecordingGenerator::SpedC460(int32_t iDay, int32_t iCrz) {
   m_seam.SpedC460(iDay, iCrz);
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::SpedC460(iDay, iCrz);
 }
 
 void CRecordingGenerator::SpedC405(int32_t iDay, int32_t iCro, int32_t iCrz, int32_t iCoo, int64_t llGrandTotal, int64_t llGrossSales) {
   m_seam.SpedC405(iDay, iCro, iCrz, iCoo, llGrandTotal, llGrossSales);
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::SpedC405(iDay, iCro, iCrz, iCoo, llGrandTotal, llGrossSales);
 }
 
 void CRecordingGenerator::SpedC410(int32_t iDay, int32_t iCrz) {
   m_seam.SpedC410(iDay, iCrz);
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::SpedC410(iDay, iCrz);
 }
 
 void CRecordingGenerator::SpedAddTotaliser(const char* szCode, int64_t llValue, int32_t iNumber, int32_t iUnused) {
   m_seam.SpedAddTotaliser(szCode, llValue, iNumber, iUnused);
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::SpedAddTotaliser(szCode, llValue, iNumber, iUnused);
 }
 
 void CRecordingGenerator::SpedC420(int32_t iDay, int32_t iCrz) {
   m_seam.SpedC420(iDay, iCrz);
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::SpedC420(iDay, iCrz);
 }
 
 void CRecordingGenerator::SpedC425(int32_t iDay, int32_t iCrz) {
   m_seam.SpedC425(iDay, iCrz);
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::SpedC425(iDay, iCrz);
 }
 
 void CRecordingGenerator::SpedC490(int32_t iDay, int32_t iCrz) {
   m_seam.SpedC490(iDay, iCrz);
-  KeepSeamLine();
   if (m_bPassOn) CFiscalFileGenerator::SpedC490(iDay, iCrz);
 }
 

@@ -1,26 +1,76 @@
 // A file generator that records every record operation by name with its arguments, one line a
-// call, and can pass each call on to the generator it is. The operations the detail-tape
-// parsers call are recorded by the parsers' recording fan-out (support/recording_mfd_fan_out.h),
-// so a feeder's recorded calls and the run feeder's compare line by line; the others in the same
-// form: texts quoted with bytes outside printable ASCII as \xNN, characters quoted, a named
-// record with its fields in order between braces.
+// call (support/call_recorder.h), and can pass each call on to the generator it is. The operations
+// the detail-tape parsers call are recorded by the parsers' recording fan-out
+// (support/recording_mfd_fan_out.h) and the fiscal-memory reading's sections by the readers'
+// (support/recording_mf_fan_out.h), both into this recorder's lines, so a feeder's recorded calls
+// and the run feeder's compare line by line; the layout C operations and the others in the same
+// form: texts quoted with bytes outside printable ASCII as \xNN, characters quoted, a named record
+// with its fields in order between braces, an argument block or section record as #n (Block<T>).
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "support/call_recorder.h"
+#include "support/recording_mf_fan_out.h"
 #include "support/recording_mfd_fan_out.h"
 #include "writers/fiscal_file_generator.h"
 
 namespace norvane::test {
 
-class CRecordingGenerator : public CFiscalFileGenerator {
+// The generator's operations the parsers' seam does not have yet (the layout C overloads and
+// operations, the definitive-block notice), printed as the parsers' recording fan-out prints its
+// own.
+class CRecordingLayoutC : public CRecordingMfdFanOut {
+ public:
+  // MirrorDocHeader and XmlDocHeader by szName, and so on.
+  void DocHeaderC(const char* szName, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType,
+                  const stMirrorDocIdC& id, const stMirrorConsumerC& consumer, const stMirrorCountersBC& counters,
+                  int32_t iStartDay, int32_t iStartSeconds, int32_t iDaylight, const char* szTitle);
+  void DocFooterC(const char* szName, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType,
+                  const stMirrorFooterId& id, const stMirrorConsumerC& consumer, int32_t iEndDay, int32_t iEndSeconds,
+                  int32_t iDaylight, const char* szOperator, const char* szDocCode, const char* szGrandTotal);
+  void ExtraCouponC(const char* szName, int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorDocIdC& id,
+                    const stMirrorCountersBC& counters, int32_t iEndDay, int32_t iEndSeconds, int32_t iDaylight,
+                    const stMirrorFooterId& footer);
+  void MirrorHardwareBlockC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, uint32_t dwCode,
+                            const char* szText, int32_t iEventNumber);
+  void Item(const char* szName, int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorItem& item);
+  void XmlItemC(int32_t iDay, int32_t iCoo, int32_t iNumber, int32_t iBit, const stMirrorItem& item);
+  void MirrorItemCancelC(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorItemCancel& cancel);
+  void XmlItemCancelC(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorItemCancel& cancel);
+  void MirrorNonFiscalItemC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, const char* szName,
+                            int32_t iCounter, int64_t llValue, int32_t iDirection);
+  void MirrorNonFiscalItemCancelC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, const char* szName,
+                                  int64_t llValue);
+  void MirrorPaymentC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, const char* szName,
+                      const char* szText1, const char* szText2, int64_t llAmount);
+  void MirrorPromoMessageC(int32_t iDay, int32_t iNumber, int32_t iBit, MirrorPromoLines& aszLines);
+  void MirrorLinkedDocumentC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iReversal, int32_t iReprint,
+                             int32_t iCopy, int32_t iCoo, int64_t llTotal, int64_t llPayment, int32_t iInstalments,
+                             int32_t iInstalment, const char* szTitle);
+  // MirrorSeparatedTextC and MirrorRawLineC.
+  void TextLine(const char* szName, int32_t iDay, int32_t iNumber, int32_t iBit, const char* szText);
+  void MirrorBlockedNoticeC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iBlockCode);
+  // MirrorOpen and XmlOpen.
+  void Open(const char* szName, const char* szPath);
+
+ private:
+  void BlockC(const stMirrorDocIdC& b);
+  void BlockC(const stMirrorConsumerC& b);
+};
+
+class CRecordingGenerator : public CFiscalFileGenerator, public CCallRecorder {
  public:
   // bPassOn: every call also reaches the generator, so the run's files are made as by a plain one.
   explicit CRecordingGenerator(int32_t iGenerationCode, bool bPassOn = true)
-      : CFiscalFileGenerator(iGenerationCode), m_bPassOn(bPassOn) {}
+      : CFiscalFileGenerator(iGenerationCode), CCallRecorder(kRecord), m_bPassOn(bPassOn) {
+    m_seam.RecordInto(*this);
+    m_reading.RecordInto(*this);
+    m_layoutC.RecordInto(*this);
+  }
 
-  const std::vector<std::string>& Calls() const { return m_calls; }
+  using CCallRecorder::Calls;
   // The calls of one operation.
   std::vector<std::string> Calls(const std::string& sName) const;
 
@@ -143,14 +193,7 @@ class CRecordingGenerator : public CFiscalFileGenerator {
   void SpedC490(int32_t iDay, int32_t iCrz) override;
   void SpedFlushMonth(int32_t iDay, int32_t iCrz) override;
 
-  // The mirror and XML operations of the parsers' seam (recording_generator_mirror.cpp). The
-  // layout C overloads and the fiscal-memory reading sections are passed on unrecorded.
-  using CFiscalFileGenerator::MirrorDocHeader;
-  using CFiscalFileGenerator::MirrorDocFooter;
-  using CFiscalFileGenerator::MirrorExtraCoupon;
-  using CFiscalFileGenerator::XmlDocHeader;
-  using CFiscalFileGenerator::XmlDocFooter;
-  using CFiscalFileGenerator::XmlExtraCoupon;
+  // The mirror and XML operations of the parsers' seam (recording_generator_mirror.cpp).
   void MirrorDocHeader(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorDocIdA& id, const stMirrorConsumer& consumer, const stMirrorCountersA& counters, int32_t iStartDay, int32_t iStartSeconds, int32_t iDaylight, const char* szTitle) override;
   void MirrorDocHeader(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorDocIdB& id, const stMirrorConsumer& consumer, const stMirrorCountersBC& counters, int32_t iStartDay, int32_t iStartSeconds, int32_t iDaylight, const char* szTitle) override;
   void MirrorDocFooter(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorFooterId& id, const stMirrorConsumer& consumer, int32_t iEndDay, int32_t iEndSeconds, int32_t iDaylight, const char* szOperator, const char* szDocCode, const char* szGrandTotal) override;
@@ -249,31 +292,70 @@ class CRecordingGenerator : public CFiscalFileGenerator {
   void XmlReduction(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals4& totals) override;
   void XmlMemoryLow(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, int32_t iDetailTape) override;
 
+  // The layout C overloads and operations, the reading's sections and the others
+  // (recording_generator_layout_c.cpp, recording_generator_reading.cpp).
+  void MirrorDocHeader(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorDocIdC& id, const stMirrorConsumerC& consumer, const stMirrorCountersBC& counters, int32_t iStartDay, int32_t iStartSeconds, int32_t iDaylight, const char* szTitle) override;
+  void MirrorDocFooter(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorFooterId& id, const stMirrorConsumerC& consumer, int32_t iEndDay, int32_t iEndSeconds, int32_t iDaylight, const char* szOperator, const char* szDocCode, const char* szGrandTotal) override;
+  void MirrorExtraCoupon(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorDocIdC& id, const stMirrorCountersBC& counters, int32_t iEndDay, int32_t iEndSeconds, int32_t iDaylight, const stMirrorFooterId& footer) override;
+  void MirrorHardwareBlockC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, uint32_t dwCode, const char* szText, int32_t iEventNumber) override;
+  void MirrorItemC(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorItem& item) override;
+  void MirrorItemCancelC(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorItemCancel& cancel) override;
+  void MirrorNonFiscalItemC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, const char* szName, int32_t iCounter, int64_t llValue, int32_t iDirection) override;
+  void MirrorNonFiscalItemCancelC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, const char* szName, int64_t llValue) override;
+  void MirrorPaymentC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, const char* szName, const char* szText1, const char* szText2, int64_t llAmount) override;
+  void MirrorPromoMessageC(int32_t iDay, int32_t iNumber, int32_t iBit, MirrorPromoLines& aszLines) override;
+  void MirrorLinkedDocumentC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iReversal, int32_t iReprint, int32_t iCopy, int32_t iCoo, int64_t llTotal, int64_t llPayment, int32_t iInstalments, int32_t iInstalment, const char* szTitle) override;
+  void MirrorSeparatedTextC(int32_t iDay, int32_t iNumber, int32_t iBit, const char* szText) override;
+  void MirrorRawLineC(int32_t iDay, int32_t iNumber, int32_t iBit, const char* szLine) override;
+  void MirrorBlockedNoticeC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iBlockCode) override;
+  int MirrorOpen(const char* szPath) override;
+  void XmlDocHeader(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorDocIdC& id, const stMirrorConsumerC& consumer, const stMirrorCountersBC& counters, int32_t iStartDay, int32_t iStartSeconds, int32_t iDaylight, const char* szTitle) override;
+  void XmlDocFooter(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorFooterId& id, const stMirrorConsumerC& consumer, int32_t iEndDay, int32_t iEndSeconds, int32_t iDaylight, const char* szOperator, const char* szDocCode, const char* szGrandTotal) override;
+  void XmlExtraCoupon(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorDocIdC& id, const stMirrorCountersBC& counters, int32_t iEndDay, int32_t iEndSeconds, int32_t iDaylight, const stMirrorFooterId& footer) override;
+  void XmlItemC(int32_t iDay, int32_t iCoo, int32_t iNumber, int32_t iBit, const stMirrorItem& item) override;
+  void XmlItemCancelC(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorItemCancel& cancel) override;
+  int32_t XmlOpen(const char* szPath) override;
+  void MirrorLmfHeader(int32_t iBit, int32_t iIgnored1, int32_t iIgnored2, int32_t iGnf, int32_t iCrz, int32_t iCro, int32_t iCfd, int32_t iSimplified) override;
+  void MirrorLmfHeaderC(int32_t iBit, int32_t iIgnored1, int32_t iIgnored2, int32_t iGnf, int32_t iCrz, int32_t iCro, int32_t iCfd, int32_t iCancelledCoupons, int32_t iSbAttempts, int32_t iSimplified) override;
+  void MirrorLmfRestarts(int32_t iBit, const stLmfRestarts& restarts) override;
+  void MirrorLmfRestarts(int32_t iBit, const stLmfRestartsC& restarts) override;
+  void MirrorLmfDetailTapes(int32_t iBit, const stLmfDetailTapes& tapes) override;
+  void MirrorLmfUsers(int32_t iBit, const stLmfUser (&aUsers)[kLmfUsers]) override;
+  void MirrorLmfReductionsHeader(int32_t iUser, int32_t iContinued) override;
+  void MirrorLmfReduction(int32_t iDay, int32_t iNumber, int32_t iBit, const stLmfReduction& reduction) override;
+  void MirrorLmfReduction(int32_t iDay, int32_t iNumber, int32_t iBit, const stLmfReductionC& reduction) override;
+  void MirrorLmfMonthTotal(int32_t iDay, int32_t iNumber, int32_t iBit, stLmfMonthTotal& total) override;
+  void MirrorLmfMonthTotal(int32_t iDay, int32_t iNumber, int32_t iBit, stLmfMonthTotalC& total) override;
+  void MirrorLmfPeriodTotal(int32_t iBit, stLmfPeriodTotal& total) override;
+  void MirrorLmfPeriodTotal(int32_t iBit, stLmfPeriodTotalC& total) override;
+  void MirrorLmfGeneralData(int32_t iBit, const stLmfGeneralData& data) override;
+  void XmlLmfHeader(int32_t iBit, int32_t iIgnored1, int32_t iIgnored2, int32_t iGnf, int32_t iCrz, int32_t iCro, int32_t iCfd, int32_t iSimplified) override;
+  void XmlLmfRestarts(int32_t iBit, const stLmfRestarts& restarts) override;
+  void XmlLmfRestarts(int32_t iBit, const stLmfRestartsC& restarts) override;
+  void XmlLmfDetailTapes(int32_t iBit, const stLmfDetailTapes& tapes) override;
+  void XmlLmfUsers(int32_t iBit, const stLmfUser (&aUsers)[kLmfUsers]) override;
+  void XmlLmfReductionsHeader(int32_t iUser, int32_t iContinued) override;
+  void XmlLmfReduction(int32_t iDay, int32_t iNumber, int32_t iBit, const stLmfReduction& reduction) override;
+  void XmlLmfReduction(int32_t iDay, int32_t iNumber, int32_t iBit, const stLmfReductionC& reduction) override;
+  void XmlLmfMonthTotal(int32_t iDay, int32_t iNumber, int32_t iBit, const stLmfMonthTotal& total) override;
+  void XmlLmfMonthTotal(int32_t iDay, int32_t iNumber, int32_t iBit, const stLmfMonthTotalC& total) override;
+  void XmlLmfPeriodTotal(int32_t iBit, const stLmfPeriodTotal& total) override;
+  void XmlLmfPeriodTotal(int32_t iBit, const stLmfPeriodTotalC& total) override;
+  void XmlLmfGeneralData(int32_t iBit, const stLmfGeneralData& data) override;
+
  private:
-  void KeepSeamLine() { m_calls.push_back(m_seam.Calls().back()); }
-  void Begin(const char* szName);
-  void Arg(const std::string& sText);
-  void Int(long long llValue) { Arg(std::to_string(llValue)); }
-  void Char(char c);
-  void Text(const char* szText);
-  void Text(std::string_view sText);
-  void End() { m_calls.push_back(m_sLine + ")"); }
-  void OpenRecord();
-  void CloseRecord();
-  template <size_t N>
-  void Slot(const char (&acSlot)[N]) {
-    Text(SlotText(acSlot));
-  }
-  void Record(const stCtpReductionRecord& r);
-  void Record(const stCtpCounters& r);
+  // The generator's own operations take texts of any length.
+  static constexpr size_t kAnyText = 65535;
+  using CCallRecorder::Text;
+  void Text(const char* szText) { CCallRecorder::Text(szText, kAnyText); }
+  using CCallRecorder::Record;
   void Record(const stPafDeveloperRecord& r);
   void Record(const stSinHeaderTexts& r);
 
   bool m_bPassOn;
   CRecordingMfdFanOut m_seam;
-  std::vector<std::string> m_calls;
-  std::string m_sLine;
-  bool m_bFirstArg = true;
+  CRecordingMfFanOut m_reading;
+  CRecordingLayoutC m_layoutC;
 };
 
 }  // namespace norvane::test

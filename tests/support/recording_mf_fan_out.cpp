@@ -17,43 +17,6 @@ void CRecordingMfFanOut::Kind(int32_t iKind) {
   if (iKind != 4) Fail("document kind " + std::to_string(iKind) + " is not the reading's");
 }
 
-// ---- Named records ----
-
-void CRecordingMfFanOut::Record(const stCtpReductionRecord& r) {
-  OpenRecord();
-  Slot(r.szSerial);
-  Int(r.bLetter);
-  Slot(r.szModel);
-  Slot(r.szUserNumber);
-  Slot(r.szCrz);
-  Slot(r.szCoo);
-  Slot(r.szCro);
-  Slot(r.szMovementDate);
-  Slot(r.szEmissionDate);
-  Slot(r.szEmissionTime);
-  Slot(r.szGrossSales);
-  Char(r.cIssqnDiscount);
-  CloseRecord();
-}
-
-void CRecordingMfFanOut::Record(const stCtpCounters& r) {
-  OpenRecord();
-  Slot(r.szCro);
-  Slot(r.szCrz);
-  Slot(r.szCoo);
-  Slot(r.szGnf);
-  Slot(r.szCcf);
-  Slot(r.szSixthCounter);
-  Slot(r.szSeventhCounter);
-  Slot(r.szGrg);
-  Slot(r.szNinthCounter);
-  Slot(r.szCfd);
-  Slot(r.szGrandTotal);
-  Slot(r.szDate);
-  Slot(r.szTime);
-  CloseRecord();
-}
-
 // ---- Shared state ----
 
 void CRecordingMfFanOut::SetMfSerialNumber(const char* szSerial) {

@@ -96,9 +96,6 @@ class CRecordingMfFanOut : public IMfFanOut, public CCallRecorder {
  private:
   // The reading's document kind, which is always 4.
   void Kind(int32_t iKind);
-  using CCallRecorder::Record;
-  void Record(const stCtpReductionRecord& r);
-  void Record(const stCtpCounters& r);
 
   std::string m_sSerial;
 };

@@ -293,7 +293,7 @@ class CRecordingMfdFanOut : public IMfdFanOut, public CCallRecorder {
   int m_bExtended = 0;
   std::string m_sSerial;
 
- private:
+ protected:  // the recording generator prints the layout C records with these
   void Simple(const char* szName) {
     Begin(szName);
     End();

@@ -8,6 +8,7 @@
 
 #include "support/paf_records_builder.h"
 #include "support/regulatory_records_builder.h"
+#include "support/run_feeder_mirror.h"
 #include "support/sintegra_records_builder.h"
 #include "support/sped_records_builder.h"
 
@@ -23,7 +24,8 @@ std::string Digits(int64_t llValue, int iWidth) {
 class CRunFeed {
  public:
   CRunFeed(CFiscalFileGenerator& g, const stFiscalRun& run, const stRunFeedOptions& options)
-      : m_g(g), m_run(run), m_options(options), m_sintegra(SintegraRecords(run)), m_sped(SpedRecords(run)) {}
+      : m_g(g), m_run(run), m_options(options), m_sintegra(SintegraRecords(run)), m_sped(SpedRecords(run)),
+        m_mirror(g, run) {}
 
   void FiscalMemory();
   void DetailTape();
@@ -55,6 +57,7 @@ class CRunFeed {
   stSpedRunData m_sped;
   int32_t m_iPendingCoo = 0;
   bool m_bPafStaged = false;
+  CRunMirrorFeed m_mirror;
 };
 
 void CRunFeed::FiscalMemory() {
@@ -93,6 +96,7 @@ void CRunFeed::FiscalMemory() {
   } else {
     m_g.CtpE11(CountersRecord(m_run));
   }
+  if (m_options.bMirrorXml) m_mirror.Reading();
 }
 
 void CRunFeed::DetailTape() {
@@ -146,6 +150,7 @@ void CRunFeed::Day(const stRunDay& day, size_t iDayIndex) {
       }
     }
     PafDocument(day, document);
+    if (m_options.bMirrorXml) m_mirror.Document(day, document);
   }
 }
 

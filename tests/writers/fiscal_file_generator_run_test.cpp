@@ -332,7 +332,12 @@ TEST(FiscalFileGeneratorRun, WithoutMirrorRecordsTheMirrorHoldsTheNoMovementText
   test::CWriterDisk disk;
   {
     CFiscalFileGenerator g(2);
-    ASSERT_EQ(FeedWholeRun(g, run, {2, 0, 0, "SP", 0x00FF}), 0);
+    Configure(g, run, {2, 0, 0, "SP", 0x00FF});
+    ASSERT_EQ(g.iOpenOutputs(kPrefix, kTemp), 0);
+    test::stRunFeedOptions options;
+    options.bMirrorXml = false;
+    test::FeedRun(g, run, options);
+    ASSERT_EQ(g.iCloseOutputs(kPrefix, "", ""), 0);
   }
   EXPECT_EQ(Read(disk, Out::kOutMirror), "-----N\xE3o existe movimento para o per\xEDodo solicitado.-----");
   EXPECT_TRUE(disk.fs.Files(disk.fs.Host("\\tmp")).empty());

@@ -3,6 +3,8 @@
 // gate, the reading test or the mirror being on.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <array>
 #include <functional>
 #include <memory>
@@ -696,22 +698,42 @@ TEST_F(GeneratorMirrorOps, TheRecordingGeneratorRecordsTheMirrorAndXmlOperations
   const stRecords& r = Records();
   for (bool bPassOn : {true, false}) {
     SCOPED_TRACE(bPassOn);
-    test::CRecordingGenerator g(2, bPassOn);
+    test::CRecordingGenerator g(4, bPassOn);
     g.iSetMirrorMask(0xFF);
     g.iSetRange(kRangeStart, kRangeEnd, 0);
-    g.MirrorItem(kDay, 1234, kDocBitCoupon, r.item);
+    // The parsers' seam, a layout C overload, a layout C operation, a reading section, the notice
+    // and the open: one list, one numbering of the blocks.
     g.MirrorTotal(kDay, 1234, kDocBitCoupon, 1, 500);
     g.XmlTotal(1234, kDay, 1234, kDocBitCoupon, 1, 500);
     g.MirrorDocHeader(kDay, 1234, kDocBitCoupon, kMirrorDocReport, r.idC, r.consumerC, r.countersBC, kDay, kSeconds,
-                      0, "");  // layout C: passed on unrecorded (and refused by this layout A run)
-    ASSERT_EQ(g.Calls().size(), 3u);
-    EXPECT_EQ(g.Calls("MirrorItem").size(), 1u);
-    EXPECT_EQ(g.Calls()[1], "MirrorTotal(8836, 1234, 1, 1, 500)");
-    EXPECT_EQ(g.Calls()[2], "XmlTotal(1234, 8836, 1234, 1, 1, 500)");
+                      0, "");
+    g.MirrorItemC(kDay, 1234, kDocBitCoupon, r.item);
+    stLmfMonthTotalC month = r.monthC;
+    g.MirrorLmfMonthTotal(kDay, 12, kDocBitMemoryReading, month);
+    g.MirrorBlockedNoticeC(kDay, 1234, 0, 2);
+    EXPECT_EQ(g.XmlOpen("\\out\\c_.xml"), 0);
+    const std::vector<std::string> expectedCalls = {
+        "MirrorTotal(8836, 1234, 1, 1, 500)",
+        "XmlTotal(1234, 8836, 1234, 1, 1, 500)",
+        "MirrorDocHeader(8836, 1234, 1, 3, #0, #1, #2, 8836, " + std::to_string(kSeconds) + ", 0, \"\")",
+        "MirrorItemC(8836, 1234, 1, {0, 3, \"7891000100103\", \"ARROZ TIPO 1 5KG\", 2000, 3, \"UN\", 2390, 2, "
+        "\"T18,00%\", 1, 4780})",
+        "MirrorLmfMonthTotal(8836, 12, 4, #3)",
+        "MirrorBlockedNoticeC(8836, 1234, 0, 2)",
+        "XmlOpen(\"\\x5Cout\\x5Cc_.xml\")",  // a backslash prints as its byte
+    };
+    EXPECT_EQ(g.Calls(), expectedCalls);
+    EXPECT_EQ(g.Calls("MirrorItemC").size(), 1u);
+    EXPECT_EQ(std::memcmp(&g.Block<stMirrorDocIdC>(0), &r.idC, sizeof r.idC), 0);
+    EXPECT_EQ(g.Block<stLmfMonthTotalC>(3).iYear, 2024);
     CMirrorWriter expected;
     if (bPassOn) {
-      RenderItem(expected, r.item);
-      RenderTotalA(expected, 1, 500);
+      RenderTotalC(expected, 500);
+      expected.RenderDocHeaderC(kMirrorDocReport, &r.idC, &r.consumerC, &r.countersBC, kDay, kSeconds, 0, "");
+      RenderItemC(expected, r.item);
+      stLmfMonthTotalC copy = r.monthC;
+      RenderLmfMonthTotalC(expected, &copy);
+      RenderBlockedNoticeC(expected, 2);
     }
     EXPECT_EQ(Text(g.Mirror()), Text(expected));
   }
