@@ -140,6 +140,45 @@ TEST_F(DayOpeningTest, RjSser16GeneratesInTwoPassesWithTheSignatureOnlyWhenIntac
   }
 }
 
+// A generation that fails leaves the old day in the journal: the opening sets it aside as its
+// day file before the new day is written, and signs only a detail-tape file just made.
+TEST_F(DayOpeningTest, AFailedGenerationSetsTheOldDayAsideBeforeTheNewDay) {
+  struct {
+    int bRjSser16;
+    std::vector<int> results;  // of the generation passes, in order
+    std::vector<std::string> expected;
+  } cases[] = {
+      {0, {1}, {"GenerateFiles|10101", "RotateDay", "SetDayDate"}},
+      {0, {0}, {"GenerateFiles|10101", "SetDayDate"}},
+      {1, {1, 0}, {"GenerateFiles|00010", "GenerateFiles|01001", "SetDayDate"}},
+      {1, {0, 1},
+       {"GenerateFiles|00010", "FinalCotepeFile", "GenerateFiles|01001", "RotateDay",
+        "SetDayDate"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.results));
+    App().stSettings_.bCAT52 = c.bRjSser16 ? 0 : 1;
+    App().stSettings_.bRJ_SSER_16 = c.bRjSser16;
+    App().stSettings_.bPAFECF = c.bRjSser16;
+    App().stSettings_.bSINTEGRA = c.bRjSser16 ? 0 : 1;
+    m_journal.iOtherDay = 1;
+    m_journal.iIntegrity = 1;
+    m_journal.calls.clear();
+    m_journal.generateResults = c.results;
+    EXPECT_EQ(App().iAbrirJornada(), 0);
+    std::vector<std::string> seen;
+    for (const std::string& sCall : m_journal.calls) {
+      if (sCall.rfind("GenerateFiles", 0) == 0) {
+        seen.push_back("GenerateFiles" + sCall.substr(sCall.rfind('|')));
+      } else if (sCall == "FinalCotepeFile" || sCall == "RotateDay" ||
+                 sCall.rfind("SetDayDate", 0) == 0) {
+        seen.push_back(sCall.substr(0, sCall.find(' ')));
+      }
+    }
+    EXPECT_EQ(seen, c.expected);
+  }
+}
+
 TEST_F(DayOpeningTest, TheDayHeaderComesFromThePrinterAndUserData) {
   App().stSettings_.bCAT52 = 1;
   EXPECT_EQ(App().iAbrirJornada(), 0);
