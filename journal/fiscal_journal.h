@@ -22,7 +22,7 @@
 #include "journal/journal_records.h"
 #include "journal/journal_seam.h"
 #include "journal/rollback_record.h"
-#include "mf/mf_reader_seam.h"
+#include "mf/mf_regulatory_reader.h"
 #include "platform/env.h"
 
 namespace norvane {
@@ -238,9 +238,9 @@ class CFiscalJournal : public IFiscalJournal {
   // Tests count digests through this seam; null puts the library's digest back.
   void SetDigest(IJournalDigest* pDigest) { m_pDigest = pDigest ? pDigest : &m_defaultDigest; }
   // The fiscal-memory reader of the generation's 60A records, owned by the caller; null puts
-  // back the reader that is not installed.
+  // back the journal's own, the default generation's reader.
   void SetMfReader(IMfRegulatoryReader* pReader) {
-    m_pMfReader = pReader ? pReader : &m_noMfReader;
+    m_pMfReader = pReader ? pReader : &m_ownMfReader;
   }
   IMfRegulatoryReader& MfReader() const { return *m_pMfReader; }
   // True once a failure could not be recorded in the file: the run reports the day inconsistent.
@@ -388,8 +388,8 @@ class CFiscalJournal : public IFiscalJournal {
   CJournalMask m_mask;
   IJournalDigest m_defaultDigest;
   IJournalDigest* m_pDigest = &m_defaultDigest;
-  IMfRegulatoryReader m_noMfReader;
-  IMfRegulatoryReader* m_pMfReader = &m_noMfReader;
+  CMfRegulatoryReader m_ownMfReader;
+  IMfRegulatoryReader* m_pMfReader = &m_ownMfReader;
 };
 
 }  // namespace norvane

@@ -200,9 +200,9 @@ TEST(JournalGeneration, AnAlteredJournalStillGivesItsFilesButTheTagResultIsZero)
   EXPECT_EQ("BRROZ TIPO 1 5KG", ctp.First("E15").Trimmed("description"));
 }
 
-TEST(JournalGeneration, WithoutAnInstalledReaderTheSintegraFileHasNo60aRecordsAndTheLogSaysSo) {
+TEST(JournalGeneration, ADumpThatCannotBeReadGivesNo60aRecordsAndTheLogSaysSo) {
   CGeneratedDay day;
-  day.journal.SetMfReader(nullptr);
+  day.journal.SetMfReader(nullptr);  // the journal's own reader; there is no dump at the path
   ASSERT_EQ(0, day.journal.iGenerateFiles(kMfPath, 1, 1, 1, 0, 0));
   const auto sin = regcheck::CheckBytes(eKind::kSintegra, day.Output(kSinName));
   EXPECT_TRUE(sin.bClean()) << sin.FindingsText();
