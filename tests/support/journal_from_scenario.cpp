@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cinttypes>
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <stdexcept>
+#include <string>
 #include <type_traits>
 #include <variant>
 
@@ -111,6 +114,7 @@ void AddCoupon(CJournalDayBuilder& day, const stRunCoupon& c, const std::string&
     AddAdjustment(day, sCoupon + " subtotal surcharge", c.surcharge, surcharge, 'P', 'V');
   }
   for (const stRunPayment& p : c.payments) {
+    if (p.bVoided) throw std::invalid_argument(sCoupon + ": a change of payment means");
     day.Add(sCoupon + " payment " + p.sMeans,
             [=](J& j) { j.iAddPayment(p.sMeans.c_str(), p.llValue); });
     if (p.llReversed != 0) {

@@ -12,7 +12,8 @@
 //   user's dates, the ISS-discount flag, the printer family) and the Sintegra company data.
 // The printer prints a cancellation document of its own, which the journal does not record; a
 // coupon cancelled later must be the journal's current document (the one just closed) when its
-// cancellation comes, as the journal can mark only that one.
+// cancellation comes, as the journal can mark only that one. A change of payment means (a voided
+// payment) is not recorded here. Either throws std::invalid_argument.
 #pragma once
 
 #include <cstddef>
