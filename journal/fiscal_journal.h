@@ -22,7 +22,7 @@
 #include "journal/journal_records.h"
 #include "journal/journal_seam.h"
 #include "journal/rollback_record.h"
-#include "mf/mf_reader_seam.h"
+#include "mf/mf_regulatory_reader.h"
 #include "platform/env.h"
 
 namespace norvane {
@@ -212,8 +212,10 @@ class CFiscalJournal : public IFiscalJournal {
   // ---- Generation of the day's files ----
   // The day's Ato COTEPE (bCat52 of fiscal memory and detail tape, bRjSser16 of the detail tape
   // alone), PAF-ECF and Sintegra files from the journal into the output folder; the journal
-  // rotated when bRotate. 1 when the day is refused (corrupt, incomplete) or a file could not
-  // be made whole and put in place (nothing is then left half-made), else 0.
+  // rotated when bRotate and every file is in place (or, as refused, when the day has no date
+  // or no fiscal-memory dump). 1 when the day is refused (corrupt, incomplete) or a file could
+  // not be made whole and put in place: nothing is then left half-made and the journal stays
+  // for a later generation; else 0.
   int iGenerateFiles(const char* szMfDumpPath, int bCat52, int bPafEcf, int bSintegra,
                      int bRjSser16, int bRotate) override;
 
@@ -230,15 +232,15 @@ class CFiscalJournal : public IFiscalJournal {
   int iRenameSintegraFile(const char* szPrefix);
 
   // ---- Days ----
-  int iRotateDay();
+  int iRotateDay() override;
   int32_t iDateToDayNumber(const char* szDDMMYYYY);
 
   // Tests count digests through this seam; null puts the library's digest back.
   void SetDigest(IJournalDigest* pDigest) { m_pDigest = pDigest ? pDigest : &m_defaultDigest; }
   // The fiscal-memory reader of the generation's 60A records, owned by the caller; null puts
-  // back the reader that is not installed.
+  // back the journal's own, the default generation's reader.
   void SetMfReader(IMfRegulatoryReader* pReader) {
-    m_pMfReader = pReader ? pReader : &m_noMfReader;
+    m_pMfReader = pReader ? pReader : &m_ownMfReader;
   }
   IMfRegulatoryReader& MfReader() const { return *m_pMfReader; }
   // True once a failure could not be recorded in the file: the run reports the day inconsistent.
@@ -316,8 +318,8 @@ class CFiscalJournal : public IFiscalJournal {
                   char* szFinal);
 
   // A generation that got past its checks but made no whole set of files: the log says so and
-  // the day is set aside when asked; 1.
-  int iGenerationFailed(int bRotate);
+  // the journal stays where it is, whatever the rotation asked; 1.
+  int iGenerationFailed();
 
   // Days.
   void RotateUnder(const stJournalHeader& header);
@@ -386,8 +388,8 @@ class CFiscalJournal : public IFiscalJournal {
   CJournalMask m_mask;
   IJournalDigest m_defaultDigest;
   IJournalDigest* m_pDigest = &m_defaultDigest;
-  IMfRegulatoryReader m_noMfReader;
-  IMfRegulatoryReader* m_pMfReader = &m_noMfReader;
+  CMfRegulatoryReader m_ownMfReader;
+  IMfRegulatoryReader* m_pMfReader = &m_ownMfReader;
 };
 
 }  // namespace norvane

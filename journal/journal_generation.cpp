@@ -58,6 +58,14 @@ int64_t llTextValue(const char* sz) { return std::strtoll(sz, nullptr, 10); }
 
 char cKindOrValue(char cKind) { return cKind == ' ' || cKind == 0 ? 'V' : cKind; }
 
+// The head every record of the run carries: the serial, the MF-additional letter and the model.
+template <class Record>
+void FillHead(Record& r, const char* szSerial, uint8_t bLetter, const char* szModel) {
+  SetSlot(r.szSerial, szSerial);
+  r.bLetter = bLetter;
+  SetSlot(r.szModel, szModel);
+}
+
 // What the walk keeps between records.
 struct stWalkState {
   int32_t iDay = 0;
@@ -92,9 +100,12 @@ int CFiscalJournal::iGenerateFiles(const char* szMfDumpPath, int bCat52, int bPa
     if (!pBuffer) return 1;
   }
 
-  // Tag result: a saved journal is only read and never signed.
+  // Tag result: a saved journal is only read and never signed. The final names are this
+  // generation's only, so that a caller never signs an earlier day's file.
   ReadHeader();
   iTagResult = 0;
+  szFinalCotepeName[0] = 0;
+  szFinalPafName[0] = 0;
   if (bIsWorkingJournal()) {
     auto pFile = Env()->OpenFile(HostJournal(), kOpenRead);
     uint8_t abDigest[kSha1Size];
@@ -170,7 +181,7 @@ int CFiscalJournal::iGenerateFiles(const char* szMfDumpPath, int bCat52, int bPa
   BuildOutputPrefix(szPrefix, sizeof szPrefix);
   if (g.iOpenOutputs(szPrefix, szJournalFolder) != 0) {
     LibraryLogf("Jornada: arquivos de %s n\xE3o abertos", szPrefix);
-    return iGenerationFailed(bRotate);
+    return iGenerationFailed();
   }
   const stSinHeaderTexts header{stSintegra.szCompanyName, stSintegra.szStreet,
                                 stSintegra.szNumber,      stSintegra.szComplement,
@@ -241,9 +252,7 @@ int CFiscalJournal::iGenerateFiles(const char* szMfDumpPath, int bCat52, int bPa
   };
   auto CouponOf = [&](int32_t iCounter) {
     stCtpCouponRecord c{};
-    SetSlot(c.szSerial, szSerial);
-    c.bLetter = w.bLetter;
-    SetSlot(c.szModel, szModel);
+    FillHead(c, szSerial, w.bLetter, szModel);
     c.iCcf = iCounter;
     c.iCoo = stDocument.iCoo;
     SetSlot(c.szDate, stDocument.szDate);
@@ -292,9 +301,7 @@ int CFiscalJournal::iGenerateFiles(const char* szMfDumpPath, int bCat52, int bPa
       }
       case 'A': {
         stCtpItemRecord r{};
-        SetSlot(r.szSerial, szSerial);
-        r.bLetter = w.bLetter;
-        SetSlot(r.szModel, szModel);
+        FillHead(r, szSerial, w.bLetter, szModel);
         std::snprintf(szText1, sizeof szText1, "%.6d", stDocument.iCoo);
         SetSlot(r.szCoo, szText1);
         std::snprintf(szText1, sizeof szText1, "%.6d", stDocument.iCcf);
@@ -342,9 +349,7 @@ int CFiscalJournal::iGenerateFiles(const char* szMfDumpPath, int bCat52, int bPa
       }
       case 'T': {
         stCtpOtherDocRecord r{};
-        SetSlot(r.szSerial, szSerial);
-        r.bLetter = w.bLetter;
-        SetSlot(r.szModel, szModel);
+        FillHead(r, szSerial, w.bLetter, szModel);
         r.iCoo = stTotaliser.iCoo;
         r.iGnf = stTotaliser.iGnf;
         r.iGrg = stTotaliser.iGrg;
@@ -364,9 +369,7 @@ int CFiscalJournal::iGenerateFiles(const char* szMfDumpPath, int bCat52, int bPa
       }
       case 'P': {
         stCtpVoucherItemRecord r{};
-        SetSlot(r.szSerial, szSerial);
-        r.bLetter = w.bLetter;
-        SetSlot(r.szModel, szModel);
+        FillHead(r, szSerial, w.bLetter, szModel);
         std::snprintf(szText1, sizeof szText1, "%.6d", stDocument.iCoo);
         SetSlot(r.szFirstCounter, szText1);
         std::snprintf(szText1, sizeof szText1, "%.6d", stDocument.iGnf);
@@ -389,9 +392,7 @@ int CFiscalJournal::iGenerateFiles(const char* szMfDumpPath, int bCat52, int bPa
       }
       case 'L': {
         stCtpPaymentRecord r{};
-        SetSlot(r.szSerial, szSerial);
-        r.bLetter = w.bLetter;
-        SetSlot(r.szModel, szModel);
+        FillHead(r, szSerial, w.bLetter, szModel);
         r.iCoo = stDocument.iCoo;
         r.iCcf = stDocument.iCcf;
         r.iGnf = stDocument.iGnf;
@@ -422,11 +423,9 @@ int CFiscalJournal::iGenerateFiles(const char* szMfDumpPath, int bCat52, int bPa
   if (!bRjSser16) g.CtpResetPeriod(1);
   g.CtpTrackPeriod(stHeader.iExpectedCrz, stHeader.szDayDate, stHeader.iExpectedCrz);
   stCtpIdentRecord ident{};
-  SetSlot(ident.szSerial, szSerial);
-  ident.bLetter = w.bLetter;
+  FillHead(ident, szSerial, w.bLetter, szModel);
   SetSlot(ident.szEcfType, stHeader.szEcfType);
   SetSlot(ident.szBrand, stHeader.szBrand);
-  SetSlot(ident.szModel, szModel);
   SetSlot(ident.szSoftwareVersion, stHeader.szSbVersion);
   SetSlot(ident.szInstallationDate, szSoftwareDate);
   SetSlot(ident.szInstallationTime, szSoftwareTime);
@@ -435,20 +434,16 @@ int CFiscalJournal::iGenerateFiles(const char* szMfDumpPath, int bCat52, int bPa
   SetSlot(ident.szSource, bRjSser16 ? "MFD" : "TDM");
   g.CtpSetEcfIdentification(ident);
   stPafIdentRecord paf{};
-  SetSlot(paf.szSerial, szSerial);
-  paf.bLetter = w.bLetter;
+  FillHead(paf, szSerial, w.bLetter, szModel);
   SetSlot(paf.szEcfType, stHeader.szEcfType);
   SetSlot(paf.szBrand, stHeader.szBrand);
-  SetSlot(paf.szModel, szModel);
   SetSlot(paf.szSoftwareVersion, stHeader.szSbVersion);
   SetSlot(paf.szSequenceNumber, stHeader.szEcfNumber);
   SetSlot(paf.szUserCnpj, stHeader.szCnpj);
   SetSlot(paf.szUserIe, stHeader.szIe);
   g.PafSetEcfIdentification(paf);
   stCtpTaxpayerRecord taxpayer{};
-  SetSlot(taxpayer.szSerial, szSerial);
-  taxpayer.bLetter = w.bLetter;
-  SetSlot(taxpayer.szModel, szModel);
+  FillHead(taxpayer, szSerial, w.bLetter, szModel);
   SetSlot(taxpayer.szCnpj, stHeader.szCnpj);
   SetSlot(taxpayer.szIe, stHeader.szIe);
   SetSlot(taxpayer.szName, stHeader.szCompanyName);
@@ -485,7 +480,7 @@ int CFiscalJournal::iGenerateFiles(const char* szMfDumpPath, int bCat52, int bPa
   if (g.iCloseOutputs(szPrefix, "", "") != 0) {
     LibraryLogf("Jornada: arquivos do dia incompletos; n\xE3o movidos");
     g.DeleteOutputs(szPrefix);
-    return iGenerationFailed(bRotate);
+    return iGenerationFailed();
   }
 
   // Every name is formed before any file moves, so a refused part moves none of them.
@@ -498,7 +493,7 @@ int CFiscalJournal::iGenerateFiles(const char* szMfDumpPath, int bCat52, int bPa
       (bSintegra && !bSintegraOutputName(stHeader.szDayDate, sName, sWhy))) {
     LibraryLogf("Jornada: arquivos do dia n\xE3o nomeados: %s", sWhy.c_str());
     g.DeleteOutputs(szPrefix);
-    return iGenerationFailed(bRotate);
+    return iGenerationFailed();
   }
   int iMoves = 0;
   if (bCotepe) iMoves |= iRenameCotepeFile(szPrefix, bRjSser16 ? 1 : 0);
@@ -506,7 +501,7 @@ int CFiscalJournal::iGenerateFiles(const char* szMfDumpPath, int bCat52, int bPa
   if (bSintegra) iMoves |= iRenameSintegraFile(szPrefix);
   if (iMoves != 0) {
     g.DeleteOutputs(szPrefix);
-    return iGenerationFailed(bRotate);
+    return iGenerationFailed();
   }
   pGenerator.reset();
   if (bRotate) iRotateDay();
@@ -516,9 +511,9 @@ int CFiscalJournal::iGenerateFiles(const char* szMfDumpPath, int bCat52, int bPa
   return 0;
 }
 
-int CFiscalJournal::iGenerationFailed(int bRotate) {
+int CFiscalJournal::iGenerationFailed() {
+  // The day's data stays for a retry: a day opening sets it aside as a saved journal itself.
   AppendLog(szInfoFolder, "%s", kNotMadeMessage);
-  if (bRotate) iRotateDay();
   return 1;
 }
 

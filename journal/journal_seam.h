@@ -93,6 +93,8 @@ class IFiscalJournal {
                              int /*bSintegra*/, int /*bRjSser16*/, int /*bRotate*/) {
     return 0;
   }
+  // Sets the journal's day aside as its day file, to be generated later as a saved journal.
+  virtual int iRotateDay() { return 0; }
   // Read after iGenerateFiles: 1 when the integrity tag held; the final Ato COTEPE file name.
   virtual int iIntegrityResult() const { return 0; }
   virtual const char* szFinalCotepeFile() const { return ""; }

@@ -1,10 +1,11 @@
 // What the journal's generation uses of the default generation's fiscal-memory reader: split a
 // dump into the record files of a folder, take the reduction of interest (day number, CRZ) and
 // run the file generator over the split, which sends the 60A records of that reduction. The
-// journal holds it through a pointer that the library and tests set.
+// journal holds it through a pointer that tests set; its own is the default generation's reader
+// (mf/mf_regulatory_reader.h).
 //
-// The base class is the reader that is not installed: the split fails and a run sends nothing,
-// each answering 1 so that the generation can say that the 60A records are missing.
+// The base class is a reader of nothing: the split fails and a run sends nothing, each answering
+// 1 so that the generation can say that the 60A records are missing.
 #pragma once
 
 #include <cstdint>

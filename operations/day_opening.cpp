@@ -121,12 +121,24 @@ int CNorvaneApp::iGenerateLeftOverDay() {
   pJournal->SetPrinterFamily(iPrinterFamily);
 
   const stSettings& s = stSettings_;
+  int iGenerated = 0;
   if (s.bRJ_SSER_16 && (s.bPAFECF || s.bSINTEGRA)) {
-    pJournal->iGenerateFiles(sDump.c_str(), 0, 0, 0, 1, 0);
-    if (pJournal->iIntegrityResult() == 1) iSignFile(1, pJournal->szFinalCotepeFile());
-    pJournal->iGenerateFiles(sDump.c_str(), 0, s.bPAFECF, s.bSINTEGRA, 0, 1);
+    // Only a detail-tape file this pass has just put in place is signed.
+    if (pJournal->iGenerateFiles(sDump.c_str(), 0, 0, 0, 1, 0) == 0 &&
+        pJournal->iIntegrityResult() == 1) {
+      iSignFile(1, pJournal->szFinalCotepeFile());
+    }
+    iGenerated = pJournal->iGenerateFiles(sDump.c_str(), 0, s.bPAFECF, s.bSINTEGRA, 0, 1);
   } else {
-    pJournal->iGenerateFiles(sDump.c_str(), s.bCAT52, s.bPAFECF, s.bSINTEGRA, s.bRJ_SSER_16, 1);
+    iGenerated = pJournal->iGenerateFiles(sDump.c_str(), s.bCAT52, s.bPAFECF, s.bSINTEGRA,
+                                          s.bRJ_SSER_16, 1);
+  }
+  if (iGenerated != 0) {
+    // A failed generation leaves the journal in place; the new day must start in an empty one,
+    // so the old day goes whole to its day file, from which a later generation makes the files.
+    LibraryLogf("Jornada: arquivos do dia anterior n\xE3o gerados; dia guardado para "
+                "gera\xE7\xE3o posterior");
+    pJournal->iRotateDay();
   }
   bJournalPathsPending = 1;
   return 0;

@@ -7,9 +7,7 @@
 #include <vector>
 
 #include "journal/fiscal_journal.h"
-#include "journal/journal_day_script.h"
-#include "journal/journal_test_support.h"
-#include "support/fake_mf_reader.h"
+#include "journal/journal_generated_day.h"
 #include "support/journal_day_builder.h"
 #include "support/regcheck/regcheck.h"
 
@@ -17,60 +15,6 @@ namespace norvane::test {
 namespace {
 
 using regcheck::eKind;
-
-constexpr char kDaySerial[] = "KV012345678900012345";
-constexpr char kMfPath[] = "\\CF\\Korva\\Norvane\\DataFiles\\mf.bin";
-constexpr char kCtpName[] = "KO012345.F3O";
-constexpr char kPafName[] = "KV01234567890001234515032024.txt";
-constexpr char kSinName[] = "Sintegra_15032024.txt";
-
-// The day script recorded, with a serial of the printer's 20 characters, the counter copy taken
-// from the header and the fake fiscal-memory reader installed.
-class CGeneratedDay : public CJournalDisk {
- public:
-  explicit CGeneratedDay(const char* szSerial = kDaySerial) {
-    CaptureLog();
-    CJournalDayBuilder day(fs, InTemp("temp_ctp.dat"), CJournalDisk::Point);
-    AddFiscalDay(day);
-    day.Record();
-    Point(journal);
-    journal.ReadHeader();
-    std::snprintf(journal.stHeader.szSerial, sizeof journal.stHeader.szSerial, "%s", szSerial);
-    journal.WriteHeader();
-    journal.iSnapshotCounters();
-    journal.SetMfReader(&reader);
-  }
-  std::string OutputHost(const std::string& sName) const { return fs.Host(kDataFolder + sName); }
-  std::string Output(const std::string& sName) const { return fs.Read(OutputHost(sName)); }
-  bool bHasOutput(const std::string& sName) { return fs.Exists(OutputHost(sName)); }
-  std::string InfoLog() const { return fs.Read(InPrinter("temp_ctp.log")); }
-  std::string OutputLog() const { return Output("temp_ctp.log"); }
-  // Nothing of the generator is left in the journal folder.
-  void ExpectNoTemporaryFile() const {
-    for (const std::string& sName : fs.Files(fs.Host(kTempFolder))) {
-      EXPECT_TRUE(sName == "temp_ctp.dat" || sName == "temp_jornal_info.dat" ||
-                  sName == "temp_ctp.rbk" || sName == "temp_ctp.lck")
-          << sName;
-    }
-  }
-  std::vector<std::string> AllFiles() const {
-    std::vector<std::string> all;
-    for (const char* szFolder : {kDataFolder, kPrinterFolder, kTempFolder}) {
-      for (const std::string& s : fs.Files(fs.Host(szFolder))) all.push_back(szFolder + s);
-    }
-    return all;
-  }
-
-  CFakeMfReader reader{{{"1800", 1071}, {"0700", 136}, {"CANC", 789}}};
-  CFiscalJournal journal;
-};
-
-std::vector<std::string> Texts(const regcheck::stCheckResult& result, const char* szRegister,
-                               const char* szField) {
-  std::vector<std::string> texts;
-  for (const regcheck::stRecord* p : result.Records(szRegister)) texts.push_back(p->Trimmed(szField));
-  return texts;
-}
 
 TEST(JournalGeneration, TheDayGivesItsThreeFilesPassingTheCheckerWithTheDaysRecords) {
   CGeneratedDay day;
@@ -199,12 +143,23 @@ TEST(JournalGeneration, ACorruptOrIncompleteDayIsRefused) {
   }
 }
 
-TEST(JournalGeneration, ARefusedSerialOrAnUnfinishedOutputMovesNothingAndKeepsTheJournal) {
-  for (const char* szSerial : {"KV0123456789000../45", "/KV01234567890001234"}) {
-    SCOPED_TRACE(szSerial);
-    CGeneratedDay day(szSerial);
+// Even with rotation asked, a day whose files are not all in place stays in the journal.
+TEST(JournalGeneration, ARefusedNameOrAnUnfinishedOutputMovesNothingAndKeepsTheJournal) {
+  struct {
+    const char* szSerial;
+    const char* szPafCode;
+  } cases[] = {
+      {"KV0123456789000../45", ""},
+      {"/KV01234567890001234", ""},
+      {kDaySerial, "../AB1"},
+      {kDaySerial, "AB/123"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.szSerial) + " " + c.szPafCode);
+    CGeneratedDay day(c.szSerial);
+    day.journal.iSetPafCode(c.szPafCode);
     const std::string sJournal = day.Journal();
-    EXPECT_EQ(1, day.journal.iGenerateFiles(kMfPath, 1, 1, 1, 0, 0));
+    EXPECT_EQ(1, day.journal.iGenerateFiles(kMfPath, 1, 1, 1, 0, 1));
     for (const std::string& sFile : day.AllFiles()) {
       EXPECT_EQ(std::string::npos, sFile.find(".txt")) << sFile;
       EXPECT_EQ(std::string::npos, sFile.find(".F3O")) << sFile;
@@ -220,7 +175,7 @@ TEST(JournalGeneration, ARefusedSerialOrAnUnfinishedOutputMovesNothingAndKeepsTh
   day.fs.Write(day.OutputHost(kCtpName), "earlier");
   const std::string sJournal = day.Journal();
   day.fs.FailWriteAfter(3);
-  EXPECT_EQ(1, day.journal.iGenerateFiles(kMfPath, 1, 1, 1, 0, 0));
+  EXPECT_EQ(1, day.journal.iGenerateFiles(kMfPath, 1, 1, 1, 0, 1));
   day.fs.FailWriteAfter(0);
   EXPECT_EQ(1, day.LogLines("incompletos"));
   EXPECT_EQ("earlier", day.Output(kCtpName));
@@ -245,9 +200,9 @@ TEST(JournalGeneration, AnAlteredJournalStillGivesItsFilesButTheTagResultIsZero)
   EXPECT_EQ("BRROZ TIPO 1 5KG", ctp.First("E15").Trimmed("description"));
 }
 
-TEST(JournalGeneration, WithoutAnInstalledReaderTheSintegraFileHasNo60aRecordsAndTheLogSaysSo) {
+TEST(JournalGeneration, ADumpThatCannotBeReadGivesNo60aRecordsAndTheLogSaysSo) {
   CGeneratedDay day;
-  day.journal.SetMfReader(nullptr);
+  day.journal.SetMfReader(nullptr);  // the journal's own reader; there is no dump at the path
   ASSERT_EQ(0, day.journal.iGenerateFiles(kMfPath, 1, 1, 1, 0, 0));
   const auto sin = regcheck::CheckBytes(eKind::kSintegra, day.Output(kSinName));
   EXPECT_TRUE(sin.bClean()) << sin.FindingsText();

@@ -4,10 +4,13 @@
 // finds the day already open after a cut.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "fiscal_day_fixture.h"
+#include "frame/folders.h"
+#include "journal/fiscal_journal.h"
 
 namespace norvane::test {
 namespace {
@@ -137,6 +140,91 @@ TEST_F(DayOpeningTest, RjSser16GeneratesInTwoPassesWithTheSignatureOnlyWhenIntac
     std::vector<std::string> expected = {"|00010", "FinalCotepeFile", "|01001"};
     if (iIntegrity == 0) expected.erase(expected.begin() + 1);
     EXPECT_EQ(generation, expected);
+  }
+}
+
+// A generation that fails leaves the old day in the journal: the opening sets it aside as its
+// day file before the new day is written, and signs only a detail-tape file just made.
+TEST_F(DayOpeningTest, AFailedGenerationSetsTheOldDayAsideBeforeTheNewDay) {
+  struct {
+    int bRjSser16;
+    std::vector<int> results;  // of the generation passes, in order
+    std::vector<std::string> expected;
+  } cases[] = {
+      {0, {1}, {"GenerateFiles|10101", "RotateDay", "SetDayDate"}},
+      {0, {0}, {"GenerateFiles|10101", "SetDayDate"}},
+      {1, {1, 0}, {"GenerateFiles|00010", "GenerateFiles|01001", "SetDayDate"}},
+      {1, {0, 1},
+       {"GenerateFiles|00010", "FinalCotepeFile", "GenerateFiles|01001", "RotateDay",
+        "SetDayDate"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.results));
+    App().stSettings_.bCAT52 = c.bRjSser16 ? 0 : 1;
+    App().stSettings_.bRJ_SSER_16 = c.bRjSser16;
+    App().stSettings_.bPAFECF = c.bRjSser16;
+    App().stSettings_.bSINTEGRA = c.bRjSser16 ? 0 : 1;
+    m_journal.iOtherDay = 1;
+    m_journal.iIntegrity = 1;
+    m_journal.calls.clear();
+    m_journal.generateResults = c.results;
+    EXPECT_EQ(App().iAbrirJornada(), 0);
+    std::vector<std::string> seen;
+    for (const std::string& sCall : m_journal.calls) {
+      if (sCall.rfind("GenerateFiles", 0) == 0) {
+        seen.push_back("GenerateFiles" + sCall.substr(sCall.rfind('|')));
+      } else if (sCall == "FinalCotepeFile" || sCall == "RotateDay" ||
+                 sCall.rfind("SetDayDate", 0) == 0) {
+        seen.push_back(sCall.substr(0, sCall.find(' ')));
+      }
+    }
+    EXPECT_EQ(seen, c.expected);
+  }
+}
+
+// With a journal of the library's own: a left-over day whose files cannot be made (its serial is
+// not the printer's 20 characters, so no file may be named after it) goes whole to its day file,
+// and the new day starts in an empty journal.
+TEST_F(DayOpeningTest, ALeftOverDayWhoseFilesFailIsSetAsideWholeAndTheNewDayStartsEmpty) {
+  CFiscalJournal journal;
+  App().pJournal = &journal;
+  App().stSettings_.bCAT52 = 1;
+  App().bJournalPathsPending = 0;
+  stKorvaPaths paths{};
+  ASSERT_EQ(App().iGetPaths(&paths), 0);
+  const std::string sPrinter = paths.szKorvaPrinterPath;
+  journal.iSetPaths(paths.szKorvaPath, paths.szKorvaPrinterPath, paths.szTempFilesKorvaPrinterPath,
+                    (std::string(paths.szTempFilesKorvaPrinterPath) + "\\temp_ctp.dat").c_str());
+  // The day of 12 March: its opening, one coupon and its Z reduction (CRZ 45).
+  journal.iSetDayDate("20240312");
+  const char* const aszHeader[18] = {"KV01000001", "0", "ECF-IF", "KORVA", "RQ-P59 KX", "010203",
+                                     "        ", "000000", "001", "12345678000190", "111222333",
+                                     "PADARIA BOM PAO", "RUA A 1", "20200201", "000000", "000000",
+                                     "01", ""};
+  journal.iWriteDayHeader(aszHeader);
+  journal.iSetRzNumber(45);
+  journal.iOpenDocument(122, 87, 0, "20240312");
+  journal.iAddItem(1, "1", "PAO DE QUEIJO", 1000, "UN", 850, "01T1800", 'T', '3', '2');
+  journal.iSetDocSubtotal(850);
+  journal.iAddPayment("DINHEIRO", 850);
+  journal.iSetDocFinalValue(850);
+  const int32_t aiRz[5] = {123, 0, 0, 0, 45};
+  journal.iWriteTotaliser(aiRz, "RZ", "20240312", "220000");
+
+  EXPECT_EQ(App().iAbrirJornada(), 0);
+  const std::string sSetAside = ReadFileBytes(m_env.Host(sPrinter + "12032024.DAT"));
+  EXPECT_NE(sSetAside.find("PAO DE QUEIJO"), std::string::npos) << "the old day, whole";
+  EXPECT_NE(ReadFileBytes(m_env.Host(sPrinter + "temp_ctp.log")).find("n\xE3o gerado"),
+            std::string::npos);
+  journal.ReadHeader();
+  EXPECT_STREQ(journal.stHeader.szDayDate, "20240313");
+  const std::string sJournal =
+      ReadFileBytes(m_env.Host(std::string(paths.szTempFilesKorvaPrinterPath) + "temp_ctp.dat"));
+  EXPECT_FALSE(sJournal.empty());
+  EXPECT_EQ(sJournal.find("PAO DE QUEIJO"), std::string::npos) << "the new day starts empty";
+  for (const auto& entry : std::filesystem::directory_iterator(m_env.Host(paths.szKorvaPath))) {
+    const std::string sName = entry.path().filename().string();
+    EXPECT_TRUE(sName.rfind("KO", 0) != 0 && sName.rfind("Sintegra", 0) != 0) << sName;
   }
 }
 

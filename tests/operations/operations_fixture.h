@@ -71,10 +71,15 @@ class CRecordingJournal : public IFiscalJournal {
   }
   int iGenerateFiles(const char* szMfDumpPath, int bCat52, int bPafEcf, int bSintegra,
                      int bRjSser16, int bRotate) override {
-    return Note("GenerateFiles " + Text(szMfDumpPath) + "|" + std::to_string(bCat52) +
-                std::to_string(bPafEcf) + std::to_string(bSintegra) + std::to_string(bRjSser16) +
-                std::to_string(bRotate));
+    Note("GenerateFiles " + Text(szMfDumpPath) + "|" + std::to_string(bCat52) +
+         std::to_string(bPafEcf) + std::to_string(bSintegra) + std::to_string(bRjSser16) +
+         std::to_string(bRotate));
+    if (generateResults.empty()) return 0;
+    const int iResult = generateResults.front();
+    generateResults.erase(generateResults.begin());
+    return iResult;
   }
+  int iRotateDay() override { return Note("RotateDay"); }
   int iIntegrityResult() const override { return iIntegrity; }
   const char* szFinalCotepeFile() const override {
     calls.push_back("FinalCotepeFile");
@@ -98,6 +103,7 @@ class CRecordingJournal : public IFiscalJournal {
   std::vector<std::string> dayHeader;
   int iOtherDay = 0;   // what iCheckDayComplete answers
   int iIntegrity = 0;  // what iIntegrityResult answers
+  std::vector<int> generateResults;  // what the next iGenerateFiles answer (then 0)
   std::string sFinalCotepe = "cotepe.txt";
 
  private:
