@@ -559,6 +559,124 @@ TEST_F(MfdVoucherTest, TotaliserNumbersThatNameNoTotaliserBookNoTotaliser) {
   }
 }
 
+// A day of coupons and vouchers from a seed: vouchers on five totalizers with every kind of item
+// adjustment and cancellation, payments in four means and some cancelled whole.
+void MixedDay(CMfdDumpBuilder& b, uint32_t uSeed) {
+  std::mt19937 rng(uSeed);
+  auto pick = [&](int iLow, int iHigh) { return std::uniform_int_distribution<int>(iLow, iHigh)(rng); };
+  const bool bGen3 = b.Generation() == eMfdGeneration::Gen3;
+  int iSeconds = 30000;
+  for (int iDocument = 0; iDocument < 14; ++iDocument) {
+    const stMfdStamp start{kDay, iSeconds}, end{kDay, iSeconds + 5};
+    iSeconds += 10;
+    if (pick(0, 3) == 0) {
+      b.BeginCupom(start);
+      const int iItems = pick(1, 4);
+      for (int i = 0; i < iItems; ++i) {
+        stMfdItem item;
+        item.llUnitPrice = pick(1, 9000);
+        b.Item(item);
+      }
+      if (pick(0, 2) == 0) b.ItemAdjustment(pick(0, 1) == 1, false, pick(1, 50));
+      b.EndCupom(end);
+      continue;
+    }
+    b.BeginNaoFiscal(start);
+    if (pick(0, 3) == 0) b.Consumer({"12345678909", "CLIENTE " + std::to_string(iDocument), "", ""}, 1);
+    int iItems = 0;
+    const int iSteps = pick(1, 9);
+    for (int i = 0; i < iSteps; ++i) {
+      const int iOp = iItems == 0 ? 0 : pick(0, 7);
+      const int iItem = bGen3 && iItems > 0 ? pick(1, iItems) : 0;  // the default generation adjusts the last item
+      switch (iOp) {
+        case 0:
+        case 1:
+          b.NfItem(pick(1, 5), pick(1, 50000));
+          ++iItems;
+          break;
+        case 2:
+          b.NfItemAdjustment(false, pick(0, 1) == 1, pick(1, 900), iItem);
+          break;
+        case 3:
+          b.NfItemAdjustment(true, pick(0, 1) == 1, pick(1, 900), iItem);
+          break;
+        case 4:
+          b.NfCancelItemAdjustment(pick(0, 1) == 1, iItem);
+          break;
+        case 5:
+          b.NfCancelItem();
+          break;
+        case 6:
+          b.NfCancelItem(pick(1, iItems));
+          break;
+        default:
+          b.TextLine("LINHA " + std::to_string(i));
+          break;
+      }
+    }
+    int64_t llLeft = b.Subtotal();
+    const int iPayments = pick(0, 3);
+    for (int i = 0; i < iPayments; ++i) {
+      const int64_t llAmount = i + 1 == iPayments ? std::max<int64_t>(llLeft + pick(0, 500), 1) : pick(1, 20000);
+      b.Payment(pick(1, 4), llAmount);
+      llLeft -= llAmount;
+    }
+    if (pick(0, 4) == 0) b.CancelNaoFiscal();
+    b.EndNaoFiscal(end);
+  }
+}
+
+TEST_F(MfdVoucherTest, DaysMixingVouchersWithCouponsBookAndStageAsTheLedger) {
+  for (eMfdGeneration eGen : kBoth) {
+    for (uint32_t uSeed = 1; uSeed <= 12; ++uSeed) {
+      SCOPED_TRACE(std::string(GenName(eGen)) + " seed " + std::to_string(uSeed));
+      CMfdDumpBuilder b(eGen);
+      Head(b);
+      MixedDay(b, uSeed);
+      b.EndKO();
+      ASSERT_EQ(Run(eGen, b.Data()).eResult, eMfdRunResult::kCompleted);
+      ExpectDayAsLedger(b.Totals());
+      EXPECT_EQ(m_pParser->iCounter(eMfdCounter::kNcn), b.Counters().iNcn);
+      EXPECT_EQ(m_pParser->iCounter(eMfdCounter::kGnf), b.Counters().iGnf);
+      size_t nVoucher = 0, nItem = 0, nCancelled = 0;
+      const std::vector<std::string> means = stMfdConfig{}.means;
+      for (const stLedgerDocument& doc : b.Ledger().documents) {
+        if (doc.iKind != kDocNaoFiscal) continue;
+        SCOPED_TRACE("voucher of COO " + std::to_string(doc.counters.iCoo));
+        ASSERT_LT(nVoucher, m_fanOut->vouchers.size());
+        const stCtpCouponRecord& e19 = m_fanOut->vouchers[nVoucher++];
+        EXPECT_EQ(e19.iCoo, doc.counters.iCoo);
+        EXPECT_EQ(e19.iGnf(), doc.counters.iGnf);
+        EXPECT_EQ(e19.llNetTotal, doc.llTotal);
+        EXPECT_EQ(e19.llSubtotal, doc.llTotal + doc.llSubtotalDiscount - doc.llSubtotalSurcharge);
+        EXPECT_EQ(std::string(e19.szBuyerName), doc.consumer[1]);
+        for (const stLedgerItem& item : doc.items) {
+          ASSERT_LT(nItem, m_fanOut->items.size());
+          const stCtpVoucherItemRecord& e20 = m_fanOut->items[nItem++];
+          EXPECT_EQ(std::string(e20.szItemNumber), std::to_string(item.iNumber));
+          EXPECT_EQ(std::string(e20.szTotaliser), item.sDescription);
+          EXPECT_EQ(std::string(e20.szFirstCounter), std::to_string(1000000 + doc.counters.iCoo).substr(1));
+        }
+        std::vector<stCtpPaymentRecord> e21;
+        for (const stCtpPaymentRecord& r : m_fanOut->payments) {
+          if (r.iCoo == doc.counters.iCoo) e21.push_back(r);
+        }
+        ASSERT_EQ(e21.size(), std::min<size_t>(doc.payments.size(), 51));
+        for (size_t i = 0; i < e21.size(); ++i) {
+          EXPECT_EQ(e21[i].llValue, doc.payments[i].llAmount);
+          const size_t nMeans = static_cast<size_t>(doc.payments[i].iMeans - 1);
+          EXPECT_EQ(std::string(e21[i].szMeans), nMeans < means.size() ? means[nMeans] : "");
+          EXPECT_EQ(e21[i].iGnf, doc.counters.iGnf);
+        }
+        if (doc.bCancelled) ++nCancelled;
+      }
+      EXPECT_EQ(Count("CtpMarkVoucherCancelled"), nCancelled);
+      EXPECT_EQ(nVoucher, m_fanOut->vouchers.size());
+      EXPECT_EQ(nItem, m_fanOut->items.size());
+    }
+  }
+}
+
 TEST_F(MfdVoucherTest, HostileTextsAndPaymentsStayWithinTheirRoom) {
   CMfdDumpBuilder b(eMfdGeneration::Default);
   const std::string sLong(5000, 'C');
