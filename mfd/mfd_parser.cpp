@@ -1,5 +1,6 @@
 #include "mfd/mfd_parser.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "frame/library_log.h"
@@ -149,6 +150,7 @@ stMfdRunStatus CMfdParserCore::ParseFile(const char* szPath, int iFlag) {
   m_coupon.iCurrentCoo = 0;
   m_coupon.last = stMfdLastDocument{};
   m_voucher.Clear();
+  std::fill(std::begin(m_aVoucherSlots), std::end(m_aVoucherSlots), stVoucherSlot{});
   // A run's texts are its own dump's.
   m_texts.Clear();
   m_setup.iTrailerByte = 0;

@@ -33,7 +33,6 @@ constexpr int kRefShortTemplates = 6;  // the first six of a reference range car
 constexpr int32_t kCounterLimit = 999999;
 constexpr int32_t kUseLimit = 9999;
 constexpr int64_t kPercentScale = 10000;
-constexpr int kShareSlots = 199;        // slots that take a share of a subtotal adjustment
 constexpr int kTextLines = 16;
 constexpr int kTextLineSlot = 64;
 constexpr int kPromoLines = 8;
@@ -93,6 +92,7 @@ class CMfdVoucherReader {
   void ReadOperator();
   int iRegisterItem(int iTemplate);
   int iAdjust(int iTemplate);
+  void AdjustSubtotal(bool bSurcharge, bool bPercent, int64_t v);
   void AdjustItem(int n, bool bSurcharge, bool bPercent, int64_t v);
   int iSubCode();
   void CancelItemDiscount(int n);
@@ -135,6 +135,7 @@ class CMfdVoucherReader {
   int32_t m_iStartDay = 0, m_iStartSeconds = 0;
   int64_t m_llTotal = 0;
   bool m_bHeaderEmitted = false;
+  bool m_bSubtotalShown = false;
   int m_iPaymentsSeen = 0;
   int64_t m_llPaymentSum = 0;
   char m_cOrderMark = 0;
@@ -248,6 +249,7 @@ void CMfdVoucherReader::Start() {
   m_fan.CtpFlushVoucherItems();
   m_fan.CtpFlushPayments();
   m_v.Clear();
+  std::fill(std::begin(m_p.m_aVoucherSlots), std::end(m_p.m_aVoucherSlots), stVoucherSlot{});
   // The payment lists are the last document's: from here on, this voucher's.
   std::fill(std::begin(m_coupon.aPayments), std::end(m_coupon.aPayments), stMfdCouponPayment{});
   std::fill(std::begin(m_coupon.aLinked), std::end(m_coupon.aLinked), stMfdCouponPayment{});
@@ -313,9 +315,9 @@ int CMfdVoucherReader::iRegisterItem(int iTemplate) {
   if (n > kMfdVoucherLastItem) return 1;  // the voucher has no slot for it
   const int32_t t = iTotaliserNumber >= 1 && iTotaliserNumber <= kMfdNonFiscalTotalisers ? iTotaliserNumber - 1
                                                                                           : kMfdNoTotaliser;
-  stVoucherSlot& slot = m_v.aSlots[n];
+  stVoucherSlot& slot = m_p.m_aVoucherSlots[n];
   slot = stVoucherSlot{};
-  slot.iTotalizer = t;
+  slot.iTotaliser = t;
   slot.llNet = a;
   const char* szName = "";
   int32_t iUses = 0;
@@ -360,8 +362,10 @@ int CMfdVoucherReader::iAdjust(int iTemplate) {
   const int64_t v = static_cast<int64_t>(m_cursor.qwReadLe64(iBytes));
   const bool bSurcharge = (bFlags & kFlagSurcharge) != 0;
   const bool bPercent = (bFlags & kFlagPercent) != 0;
-  // A subtotal adjustment is not read yet: the voucher stops there.
-  if (bFlags & kFlagSubtotal) return 1;
+  if (bFlags & kFlagSubtotal) {
+    AdjustSubtotal(bSurcharge, bPercent, v);
+    return 0;
+  }
   int n = m_v.iNextItem - 1;
   if (m_bGen3 && iReadItemReference(kItemRefFirst, kItemRefLast, n) != 0) return 1;
   if (!bRegistered(n)) return 1;
@@ -369,8 +373,42 @@ int CMfdVoucherReader::iAdjust(int iTemplate) {
   return 0;
 }
 
+void CMfdVoucherReader::AdjustSubtotal(bool bSurcharge, bool bPercent, int64_t v) {
+  const int32_t iDay = m_p.m_iMovementDate;
+  if (!m_bSubtotalShown) {
+    m_fan.MirrorSubtotal(iDay, iNumber(), kVoucherBit, kNonFiscal, m_llTotal);
+    m_fan.XmlSubtotal(iCoo(), iDay, iNumber(), kVoucherBit, kNonFiscal, m_llTotal);
+    m_bSubtotalShown = true;
+  }
+  const int64_t p = bPercent ? v : 0;
+  const int64_t a = bPercent ? m_p.llSaturated(static_cast<__int128>(m_llTotal) * v / kPercentScale) : v;
+  const int32_t iPercent = static_cast<int32_t>(std::clamp<int64_t>(p, INT32_MIN, INT32_MAX));
+  using D = eMfdDayTotal;
+  if (bSurcharge) {
+    m_fan.MirrorSubtotalSurcharge(iDay, iNumber(), kVoucherBit, kNonFiscal, iPercent, a);
+    m_fan.XmlSubtotalSurcharge(iCoo(), iDay, iNumber(), kVoucherBit, kNonFiscal, iPercent, a);
+    if (m_cOrderMark == 0) m_cOrderMark = 'A';
+    m_v.llSubtotalSurcharge = a;
+    AddDay(D::kNonFiscalSurcharge, a);
+    m_p.ApportionVoucherTotals(a, m_llTotal, kMfdApportionSurcharge, p);
+    m_p.Add(m_llTotal, a);
+    m_cSurchargeMark = bPercent ? 'P' : 'V';
+    if (bPercent) m_llSurchargePercent = p;
+  } else {
+    m_fan.MirrorSubtotalDiscount(iDay, iNumber(), kVoucherBit, kNonFiscal, 0, iPercent, a);
+    m_fan.XmlSubtotalDiscount(iCoo(), iDay, iNumber(), kVoucherBit, kNonFiscal, 0, iPercent, a);
+    if (m_cOrderMark == 0) m_cOrderMark = 'D';
+    m_v.llSubtotalDiscount = a;
+    AddDay(D::kNonFiscalDiscount, a);
+    m_p.ApportionVoucherTotals(a, m_llTotal, kMfdApportionDiscount, p);
+    m_p.Add(m_llTotal, -static_cast<__int128>(a));
+    m_cDiscountMark = bPercent ? 'P' : 'V';
+    if (bPercent) m_llDiscountPercent = p;
+  }
+}
+
 void CMfdVoucherReader::AdjustItem(int n, bool bSurcharge, bool bPercent, int64_t v) {
-  stVoucherSlot& slot = m_v.aSlots[n];
+  stVoucherSlot& slot = m_p.m_aVoucherSlots[n];
   const int64_t a = bPercent ? m_p.llSaturated(static_cast<__int128>(slot.llNet) * v / kPercentScale) : v;
   const int32_t iPercent = bPercent ? static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)) : 0;
   const int32_t iDay = m_p.m_iMovementDate;
@@ -382,7 +420,7 @@ void CMfdVoucherReader::AdjustItem(int n, bool bSurcharge, bool bPercent, int64_
     m_p.Add(slot.llNet, a);
     m_p.Add(m_llTotal, a);
     AddDay(D::kNonFiscalSurcharge, a);
-    MoveTotaliser(slot.iTotalizer, a);
+    MoveTotaliser(slot.iTotaliser, a);
     m_fan.CtpVoucherItemSurcharge(iDay, iCrz(), a, n);
   } else {
     m_fan.MirrorNonFiscalItemDiscount(iDay, iNumber(), kVoucherBit, n, iPercent, a);
@@ -391,7 +429,7 @@ void CMfdVoucherReader::AdjustItem(int n, bool bSurcharge, bool bPercent, int64_
     m_p.Add(slot.llNet, -static_cast<__int128>(a));
     m_p.Add(m_llTotal, -static_cast<__int128>(a));
     AddDay(D::kNonFiscalDiscount, a);
-    MoveTotaliser(slot.iTotalizer, -static_cast<__int128>(a));
+    MoveTotaliser(slot.iTotaliser, -static_cast<__int128>(a));
     m_fan.CtpVoucherItemDiscount(iDay, iCrz(), a, n);
   }
 }
@@ -455,21 +493,21 @@ int CMfdVoucherReader::iSubCode() {
 }
 
 void CMfdVoucherReader::CancelItemDiscount(int n) {
-  stVoucherSlot& slot = m_v.aSlots[n];
+  stVoucherSlot& slot = m_p.m_aVoucherSlots[n];
   const int64_t d = slot.llItemDiscount;
   const int32_t iDay = m_p.m_iMovementDate;
   m_fan.MirrorNonFiscalItemDiscountCancel(iDay, iNumber(), kVoucherBit, n, d);
   m_fan.XmlNonFiscalItemDiscountCancel(iDay, iNumber(), kVoucherBit, n, d);
   AddDay(eMfdDayTotal::kNonFiscalDiscount, -static_cast<__int128>(d));
   m_p.Add(m_llTotal, d);
-  MoveTotaliser(slot.iTotalizer, d);
+  MoveTotaliser(slot.iTotaliser, d);
   m_p.Add(slot.llNet, d);
   slot.llItemDiscount = 0;
   m_fan.CtpVoucherItemDiscount(iDay, iCrz(), 0, n);
 }
 
 void CMfdVoucherReader::CancelItemSurcharge(int n) {
-  stVoucherSlot& slot = m_v.aSlots[n];
+  stVoucherSlot& slot = m_p.m_aVoucherSlots[n];
   const int64_t s = slot.llItemSurcharge;
   const int32_t iDay = m_p.m_iMovementDate;
   m_fan.MirrorNonFiscalItemSurchargeCancel(iDay, iNumber(), kVoucherBit, n, s);
@@ -477,7 +515,7 @@ void CMfdVoucherReader::CancelItemSurcharge(int n) {
   m_p.Add(m_llTotal, -static_cast<__int128>(s));
   AddDay(eMfdDayTotal::kNonFiscalSurcharge, -static_cast<__int128>(s));
   AddDay(eMfdDayTotal::kNonFiscalCancel, s);
-  MoveTotaliser(slot.iTotalizer, -static_cast<__int128>(s));
+  MoveTotaliser(slot.iTotaliser, -static_cast<__int128>(s));
   m_p.Add(slot.llNet, -static_cast<__int128>(s));
   slot.llItemSurcharge = 0;
   m_fan.CtpVoucherItemSurcharge(iDay, iCrz(), 0, n);
@@ -493,10 +531,10 @@ void CMfdVoucherReader::CancelSubtotalDiscount() {
   AddDay(eMfdDayTotal::kNonFiscalDiscount, -static_cast<__int128>(d));
   m_v.llSubtotalDiscount = 0;
   m_llDiscountPercent = 0;
-  for (int i = 1; i <= kShareSlots; ++i) {
-    stVoucherSlot& slot = m_v.aSlots[i];
+  for (int i = 1; i < kMfdVoucherSharedSlots; ++i) {
+    stVoucherSlot& slot = m_p.m_aVoucherSlots[i];
     m_p.Add(slot.llNet, slot.llSubtotalDiscountShare);
-    MoveTotaliser(slot.iTotalizer, slot.llSubtotalDiscountShare);
+    MoveTotaliser(slot.iTotaliser, slot.llSubtotalDiscountShare);
     slot.llSubtotalDiscountShare = 0;
   }
 }
@@ -513,23 +551,23 @@ void CMfdVoucherReader::CancelSubtotalSurcharge() {
   m_p.Add(m_llCancelledSurcharges, s);
   m_v.llSubtotalSurcharge = 0;
   m_llSurchargePercent = 0;
-  for (int i = 1; i <= kShareSlots; ++i) {
-    stVoucherSlot& slot = m_v.aSlots[i];
+  for (int i = 1; i < kMfdVoucherSharedSlots; ++i) {
+    stVoucherSlot& slot = m_p.m_aVoucherSlots[i];
     m_p.Add(slot.llNet, -static_cast<__int128>(slot.llSubtotalSurchargeShare));
-    MoveTotaliser(slot.iTotalizer, -static_cast<__int128>(slot.llSubtotalSurchargeShare));
+    MoveTotaliser(slot.iTotaliser, -static_cast<__int128>(slot.llSubtotalSurchargeShare));
     slot.llSubtotalSurchargeShare = 0;
   }
 }
 
 void CMfdVoucherReader::CancelItem(int n, bool bNamed, bool bWithDiscount) {
-  stVoucherSlot& slot = m_v.aSlots[n];
+  stVoucherSlot& slot = m_p.m_aVoucherSlots[n];
   const int64_t llNet = slot.llNet, d = slot.llItemDiscount, s = slot.llItemSurcharge;
   const int32_t iDay = m_p.m_iMovementDate;
   if (d != 0) {
     m_fan.MirrorNonFiscalItemDiscountCancel(iDay, iNumber(), kVoucherBit, n, d);
     m_fan.XmlNonFiscalItemDiscountCancel(iDay, iNumber(), kVoucherBit, n, d);
   }
-  const stMfdNonFiscalTotaliser* pTotal = pTotaliser(slot.iTotalizer);
+  const stMfdNonFiscalTotaliser* pTotal = pTotaliser(slot.iTotaliser);
   const char* szName = bNamed && pTotal != nullptr ? pTotal->szName : "";
   const int64_t llShown = bWithDiscount ? m_p.llSaturated(static_cast<__int128>(llNet) + d) : llNet;
   m_fan.MirrorNonFiscalItemCancel(iDay, iNumber(), kVoucherBit, n, szName, llShown);
@@ -540,7 +578,7 @@ void CMfdVoucherReader::CancelItem(int n, bool bNamed, bool bWithDiscount) {
   AddDay(eMfdDayTotal::kNonFiscalDiscount, -static_cast<__int128>(d));
   AddDay(eMfdDayTotal::kNonFiscalSurcharge, -static_cast<__int128>(s));
   m_p.Add(m_llTotal, -static_cast<__int128>(llNet));
-  MoveTotaliser(slot.iTotalizer, -static_cast<__int128>(llNet));
+  MoveTotaliser(slot.iTotaliser, -static_cast<__int128>(llNet));
   slot.llNet = slot.llItemDiscount = slot.llItemSurcharge = 0;
   m_fan.CtpCancelVoucherItem(n);
 }
@@ -555,7 +593,7 @@ int CMfdVoucherReader::iCancelByNumber(int iTemplate) {
 
 void CMfdVoucherReader::CancelVoucher() {
   for (int n = 1; n < m_v.iNextItem; ++n) {
-    MoveTotaliser(m_v.aSlots[n].iTotalizer, -static_cast<__int128>(m_v.aSlots[n].llNet));
+    MoveTotaliser(m_p.m_aVoucherSlots[n].iTotaliser, -static_cast<__int128>(m_p.m_aVoucherSlots[n].llNet));
   }
   m_bCancelled = true;
   m_fan.CtpCancelAllVoucherItems();
@@ -650,7 +688,7 @@ int CMfdVoucherReader::iEnd(int iEndTemplate) {
   const int32_t iDay = m_p.m_iMovementDate;
   // 1 and 2. The closing amounts; what the voucher counts as change.
   SendClosingAmounts();
-  const int32_t iFirstTotaliser = m_v.aSlots[1].iTotalizer;
+  const int32_t iFirstTotaliser = m_p.m_aVoucherSlots[1].iTotaliser;
   if (iFirstTotaliser != 0 && iFirstTotaliser != 1) {
     m_v.llChange = m_p.llSaturated(static_cast<__int128>(m_llPaymentSum) - m_llTotal);
     AddDay(D::kChange, m_v.llChange);
@@ -659,7 +697,7 @@ int CMfdVoucherReader::iEnd(int iEndTemplate) {
   // 3. The adjustments of every registered item.
   m_v.llDocumentDiscounts = m_v.llDocumentSurcharges = 0;
   for (int n = 1; n < m_v.iNextItem; ++n) {
-    const stVoucherSlot& slot = m_v.aSlots[n];
+    const stVoucherSlot& slot = m_p.m_aVoucherSlots[n];
     m_p.Add(m_v.llDocumentDiscounts, static_cast<__int128>(slot.llItemDiscount) + slot.llSubtotalDiscountShare);
     m_p.Add(m_v.llDocumentSurcharges, static_cast<__int128>(slot.llItemSurcharge) + slot.llSubtotalSurchargeShare);
   }
@@ -710,7 +748,7 @@ int CMfdVoucherReader::iEnd(int iEndTemplate) {
     CMfdParserCore::StepCounter(iCancelled, kCounterLimit);
     m_p.SetCounter(eMfdCounter::kNcn, iCancelled);
     for (int n = 1; n < m_v.iNextItem; ++n) {
-      const stVoucherSlot& slot = m_v.aSlots[n];
+      const stVoucherSlot& slot = m_p.m_aVoucherSlots[n];
       AddDay(D::kNonFiscalDiscount, -(static_cast<__int128>(slot.llItemDiscount) + slot.llSubtotalDiscountShare));
       AddDay(D::kNonFiscalSurcharge,
              -(static_cast<__int128>(slot.llItemSurcharge) + slot.llSubtotalSurchargeShare));

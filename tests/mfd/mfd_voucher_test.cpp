@@ -526,7 +526,7 @@ TEST_F(MfdVoucherTest, Generation3ReferencesAddTheirHighBitsToTheItemNumber) {
     }
     ASSERT_EQ(status.eResult, eMfdRunResult::kCompleted);
     EXPECT_TRUE(bHasCall("MirrorNonFiscalItemSurcharge", ", 64, 300, 0, 7)"));
-    EXPECT_EQ(m_pParser->Voucher().aSlots[300].llNet, 17);
+    EXPECT_EQ(m_pParser->VoucherSlots()[300].llNet, 17);
   }
   // The one-byte form names items below 256.
   CMfdDumpBuilder b(eMfdGeneration::Gen3);
@@ -559,8 +559,158 @@ TEST_F(MfdVoucherTest, TotaliserNumbersThatNameNoTotaliserBookNoTotaliser) {
   }
 }
 
+TEST_F(MfdVoucherTest, APercentageSubtotalDiscountIsStagedWithItsMarksAndTheChangeCounts) {
+  struct stCase {
+    int iTotaliser;
+    int64_t llChange;  // what the day's change total gets
+  };
+  // Withdrawals and change float (totalizers 1 and 2) give no change.
+  const stCase kCases[] = {{3, 100}, {1, 0}, {2, 0}};
+  for (eMfdGeneration eGen : kBoth) {
+    for (const stCase& c : kCases) {
+      SCOPED_TRACE(std::string(GenName(eGen)) + " totalizer " + std::to_string(c.iTotaliser));
+      CMfdDumpBuilder b(eGen);
+      Head(b);
+      b.BeginNaoFiscal({kDay, 30000}).NfItem(c.iTotaliser, 1000).SubtotalAdjustment(false, true, 1000);
+      b.Payment(1, 1000).EndNaoFiscal({kDay, 30100}).EndKO();
+      ASSERT_EQ(Run(eGen, b.Data()).eResult, eMfdRunResult::kCompleted);
+      EXPECT_TRUE(bHasCall("MirrorSubtotal", ", 64, 0, 1000)"));
+      EXPECT_TRUE(bHasCall("MirrorSubtotalDiscount", ", 64, 0, 0, 1000, 100)"));
+      EXPECT_TRUE(bHasCall("XmlSubtotalDiscount", ", 64, 0, 0, 1000, 100)"));
+      EXPECT_TRUE(bHasCall("MirrorTotal", ", 64, 0, 900)"));
+      EXPECT_TRUE(bHasCall("MirrorChange", ", 64, 0, 100)"));
+      EXPECT_EQ(Day(D::kNonFiscalDiscount), 100);
+      EXPECT_EQ(Day(D::kChange), c.llChange);
+      EXPECT_EQ(Totaliser(c.iTotaliser).llAmount, 900);
+      ASSERT_EQ(m_fanOut->vouchers.size(), 1u);
+      const stCtpCouponRecord& e19 = m_fanOut->vouchers[0];
+      EXPECT_EQ(e19.llSubtotal, 1000);
+      EXPECT_EQ(e19.llDiscount, 1000);
+      EXPECT_EQ(e19.cDiscountKind, 'P');
+      EXPECT_EQ(e19.llSurcharge, 0);
+      EXPECT_EQ(e19.cSurchargeKind, 'V');
+      EXPECT_EQ(e19.llNetTotal, 900);
+      EXPECT_EQ(e19.cOrder, 'D');
+      EXPECT_EQ(e19.cCancel, 'N');
+      EXPECT_EQ(m_pParser->Voucher().llChange, c.llChange);
+      EXPECT_EQ(m_pParser->Voucher().llDocumentDiscounts, 100);
+      EXPECT_EQ(m_pParser->Coupon().last.llChange, c.llChange);
+      EXPECT_EQ(m_pParser->Coupon().last.llSubtotalDiscount, 100);
+      ExpectDayAsLedger(b.Totals());
+    }
+  }
+}
+
+TEST_F(MfdVoucherTest, OrderMarkFollowsTheFirstSubtotalAdjustmentStillStanding) {
+  struct stCase {
+    const char* szName;
+    void (*script)(CMfdDumpBuilder& b);
+    char cOrder;
+    int64_t llCancelledSurcharge;
+  };
+  const stCase kCases[] = {
+      {"discount, surcharge", [](CMfdDumpBuilder& b) { b.SubtotalAdjustment(false, false, 100).SubtotalAdjustment(true, false, 40); },
+       'D', 0},
+      {"discount, surcharge, discount cancelled",
+       [](CMfdDumpBuilder& b) {
+         b.SubtotalAdjustment(false, false, 100).SubtotalAdjustment(true, false, 40).CancelSubtotalAdjustment(false);
+       },
+       'A', 0},
+      {"surcharge, discount, surcharge cancelled",
+       [](CMfdDumpBuilder& b) {
+         b.SubtotalAdjustment(true, false, 40).SubtotalAdjustment(false, false, 100).CancelSubtotalAdjustment(true);
+       },
+       'D', 40},
+      {"discount cancelled alone",
+       [](CMfdDumpBuilder& b) { b.SubtotalAdjustment(false, false, 100).CancelSubtotalAdjustment(false); }, 0, 0},
+  };
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(c.szName);
+    CMfdDumpBuilder b(eMfdGeneration::Default);
+    b.BeginNaoFiscal({kDay, 30000}).NfItem(3, 1000).NfItem(4, 500);
+    c.script(b);
+    b.Payment(1, b.Subtotal()).EndNaoFiscal({kDay, 30100}).EndKO();
+    ASSERT_EQ(Run(eMfdGeneration::Default, b.Data()).eResult, eMfdRunResult::kCompleted);
+    ASSERT_EQ(m_fanOut->vouchers.size(), 1u);
+    EXPECT_EQ(m_fanOut->vouchers[0].cOrder, c.cOrder);
+    EXPECT_EQ(m_fanOut->vouchers[0].llCancelledSurcharge, c.llCancelledSurcharge);
+    EXPECT_EQ(m_fanOut->vouchers[0].llNetTotal, b.Subtotal());
+    EXPECT_EQ(Count("MirrorSubtotal"), 1u);
+    ExpectDayAsLedger(b.Totals());
+  }
+}
+
+// The shares of a subtotal adjustment as the voucher's slots and totalizers end with them.
+TEST_F(MfdVoucherTest, SubtotalAdjustmentsAreSharedOverTheTotalisersSlots) {
+  struct stCase {
+    const char* szName;
+    void (*script)(CMfdDumpBuilder& b);
+    std::vector<int64_t> nets, shares;  // slots 1, 2, ...
+    int64_t llTotaliser3, llTotaliser4;
+  };
+  const stCase kCases[] = {
+      {"a value discount of 100 on 1,000 and 500",
+       [](CMfdDumpBuilder& b) { b.NfItem(3, 1000).NfItem(4, 500).SubtotalAdjustment(false, false, 100); },
+       {933, 467}, {67, 33}, 933, 467},
+      {"a 10.00 % discount on 1,000 and 500",
+       [](CMfdDumpBuilder& b) { b.NfItem(3, 1000).NfItem(4, 500).SubtotalAdjustment(false, true, 1000); },
+       {900, 450}, {100, 50}, 900, 450},
+      {"two items of one totalizer merged before the shares",
+       [](CMfdDumpBuilder& b) {
+         b.NfItem(3, 600).NfItem(4, 500).NfItem(3, 400).SubtotalAdjustment(false, false, 100);
+       },
+       {933, 467, 0}, {67, 33, 0}, 933, 467},
+      {"the discount cancelled gives the shares back",
+       [](CMfdDumpBuilder& b) {
+         b.NfItem(3, 1000).NfItem(4, 500).SubtotalAdjustment(false, false, 100).CancelSubtotalAdjustment(false);
+       },
+       {1000, 500}, {0, 0}, 1000, 500},
+      {"a surcharge and its cancellation",
+       [](CMfdDumpBuilder& b) {
+         b.NfItem(3, 1000).NfItem(4, 500).SubtotalAdjustment(true, false, 30).CancelSubtotalAdjustment(true);
+       },
+       {1000, 500}, {0, 0}, 1000, 500},
+  };
+  for (eMfdGeneration eGen : kBoth) {
+    for (const stCase& c : kCases) {
+      SCOPED_TRACE(std::string(GenName(eGen)) + ": " + c.szName);
+      CMfdDumpBuilder b(eGen);
+      Head(b);
+      b.BeginNaoFiscal({kDay, 30000});
+      c.script(b);
+      b.Payment(1, b.Subtotal()).EndNaoFiscal({kDay, 30100}).EndKO();
+      ASSERT_EQ(Run(eGen, b.Data()).eResult, eMfdRunResult::kCompleted);
+      for (size_t i = 0; i < c.nets.size(); ++i) {
+        SCOPED_TRACE("slot " + std::to_string(i + 1));
+        const stVoucherSlot& slot = m_pParser->VoucherSlots()[i + 1];
+        EXPECT_EQ(slot.llNet, c.nets[i]);
+        EXPECT_EQ(slot.llSubtotalDiscountShare, c.shares[i]);
+      }
+      EXPECT_EQ(Totaliser(3).llAmount, c.llTotaliser3);
+      EXPECT_EQ(Totaliser(4).llAmount, c.llTotaliser4);
+      ExpectDayAsLedger(b.Totals());
+    }
+  }
+}
+
+TEST_F(MfdVoucherTest, ACancelledVoucherTakesItsSubtotalAdjustmentsOutOfTheDay) {
+  CMfdDumpBuilder b(eMfdGeneration::Default);
+  b.BeginNaoFiscal({kDay, 30000}).NfItem(3, 1000).NfItem(4, 500).NfItemAdjustment(false, false, 20);
+  b.SubtotalAdjustment(false, false, 100).SubtotalAdjustment(true, true, 500).Payment(1, 2000).CancelNaoFiscal();
+  b.EndNaoFiscal({kDay, 30100}).EndKO();
+  ASSERT_EQ(Run(eMfdGeneration::Default, b.Data()).eResult, eMfdRunResult::kCompleted);
+  EXPECT_EQ(Day(D::kNonFiscalDiscount), 0);
+  EXPECT_EQ(Day(D::kNonFiscalSurcharge), 0);
+  EXPECT_EQ(Totaliser(3).llAmount, 0);
+  EXPECT_EQ(Totaliser(4).llAmount, 0);
+  EXPECT_EQ(Day(D::kChange), 0);
+  EXPECT_EQ(m_pParser->Voucher().llDocumentDiscounts, 120);
+  ExpectDayAsLedger(b.Totals());
+}
+
 // A day of coupons and vouchers from a seed: vouchers on five totalizers with every kind of item
-// adjustment and cancellation, payments in four means and some cancelled whole.
+// adjustment and cancellation, subtotal adjustments, payments in four means and some cancelled
+// whole.
 void MixedDay(CMfdDumpBuilder& b, uint32_t uSeed) {
   std::mt19937 rng(uSeed);
   auto pick = [&](int iLow, int iHigh) { return std::uniform_int_distribution<int>(iLow, iHigh)(rng); };
@@ -613,6 +763,13 @@ void MixedDay(CMfdDumpBuilder& b, uint32_t uSeed) {
           b.TextLine("LINHA " + std::to_string(i));
           break;
       }
+    }
+    // Subtotal adjustments come after the items, as the printer takes them.
+    if (iItems > 0 && pick(0, 1) == 0) {
+      const bool bSurcharge = pick(0, 1) == 1;
+      b.SubtotalAdjustment(bSurcharge, pick(0, 1) == 1, pick(1, 900));
+      if (pick(0, 2) == 0) b.SubtotalAdjustment(!bSurcharge, false, pick(1, 90));
+      if (pick(0, 3) == 0) b.CancelSubtotalAdjustment(pick(0, 1) == 1);
     }
     int64_t llLeft = b.Subtotal();
     const int iPayments = pick(0, 3);
