@@ -181,6 +181,9 @@ TEST_F(MfdVoucherTest, ItemRegistrationStagesTheItemAndBooksItsTotaliser) {
     ASSERT_EQ(Cn().size(), 1u);
     EXPECT_EQ(Cn()[0].iCoo, c.iCoo);
     EXPECT_EQ(Cn()[0].iGnf, c.iGnf);
+    EXPECT_EQ(Cn()[0].iGrg, 0);
+    EXPECT_EQ(Cn()[0].iCdc, 0);
+    EXPECT_EQ(Cn()[0].iCrz, 0);
     EXPECT_EQ(Count("PafOtherDocument"), 1u);
     const stMfdLastDocument& last = m_pParser->Coupon().last;
     EXPECT_EQ(last.iKind, 2);
@@ -362,6 +365,25 @@ TEST_F(MfdVoucherTest, SubCodeEightRestoresTheTotalisersStepsNcnAndMarksTheVouch
     ASSERT_EQ(m_fanOut->vouchers.size(), 1u);
     EXPECT_EQ(m_fanOut->vouchers[0].llNetTotal, 1320);
     ExpectDayAsLedger(b.Totals());
+  }
+}
+
+TEST_F(MfdVoucherTest, ACancelledVoucherShowsItsTotalAgainOnlyInGeneration3) {
+  for (eMfdGeneration eGen : kBoth) {
+    SCOPED_TRACE(GenName(eGen));
+    CMfdDumpBuilder b(eGen);
+    Head(b);
+    b.BeginNaoFiscal({kDay, 30000}).NfItem(3, 700).PowerFailure(kDay, 30050).Payment(1, 700).CancelNaoFiscal();
+    b.EndNaoFiscal({kDay, 30100}).EndKO();
+    ASSERT_EQ(Run(eGen, b.Data()).eResult, eMfdRunResult::kCompleted);
+    // The first at the payment; generation 3 shows it again at the end of a voucher cancelled
+    // with fewer than two payments.
+    EXPECT_EQ(Count("MirrorTotal"), eGen == eMfdGeneration::Gen3 ? 2u : 1u);
+    EXPECT_EQ(Count("XmlTotal"), eGen == eMfdGeneration::Gen3 ? 2u : 1u);
+    // An event inside the voucher carries the voucher's bit.
+    const Calls events = Only({"MirrorPowerFail"});
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_NE(events[0].find(", 64, "), std::string::npos) << events[0];
   }
 }
 
