@@ -291,7 +291,11 @@ void CMfdParserCore::SpreadRateAdjustmentsOverItems(int iKind) {
     const mpz_class divisor = Big(static_cast<__int128>(rate.llDocumentBase) + llSpread);
     const mpz_class q = Proportion(llSpread, divisor, 0);
     const std::string_view sCode = SlotView(rate.szCode);
-    auto ofRate = [&](const stMfdCouponItem& item) { return SlotView(item.szTaxCode) == sCode; };
+    // A cancelled item is out of the rate's base: a share of it would be taken from the live
+    // items' remainder and booked on an item that was not sold.
+    auto ofRate = [&](const stMfdCouponItem& item) {
+      return item.bCancelled != 1 && SlotView(item.szTaxCode) == sCode;
+    };
     __int128 llSum = 0;
     for (int n = 1; n <= iLast; ++n) {
       stMfdCouponItem& item = m_coupon.items[static_cast<size_t>(n)];

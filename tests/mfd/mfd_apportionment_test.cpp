@@ -209,6 +209,17 @@ TEST_F(MfdCouponApportionmentTest, SurchargeOverTheItemsOfARate) {
   EXPECT_EQ(Item(2).llWorking, 433);
 }
 
+TEST_F(MfdCouponApportionmentTest, ACancelledItemTakesNoShare) {
+  Make(false, true);
+  Sell("Ta", 600);
+  Sell("Ta", 500, true);
+  Sell("Ta", 400);
+  m_pParser->ApportionCouponTotals(100, 1000, kMfdApportionDiscount, 0);
+  EXPECT_EQ(Item(1).llApportionedDiscount, 60);
+  EXPECT_EQ(Item(2).llApportionedDiscount, 0);
+  EXPECT_EQ(Item(3).llApportionedDiscount, 40);
+}
+
 TEST_F(MfdCouponApportionmentTest, DiscountSharesFloorNegativeBasesAndTiesGoToTheLowestRate) {
   Make(false, true);
   Sell("Ta", 1300);
@@ -266,20 +277,21 @@ TEST_F(MfdCouponApportionmentTest, AllButOneCentGivesTheCentBackToTheFirstLiveIt
     bool bIssqnDiscount;
     bool bFirstCancelled;
     const char* szFirst;  // the first item's rate; the second is on Tb, the third on Sc
-    int64_t llDiscount, llBase;
+    int64_t llFirst, llDiscount, llBase;
     int64_t aBase[3];     // each rate's document base after
     int64_t llDt, llDs;
   } const kCases[] = {
-      {"first item's rate", true, false, "Ta", 1399, 1400, {1, 0, 0}, 1399, 0},
-      {"first item cancelled", true, true, "Ta", 399, 400, {0, 1, 0}, 399, 0},
-      {"ISS first, flag set", true, false, "Sc", 1399, 1400, {0, 0, 1}, 400, 999},
+      {"999 off 1000", true, false, "Ta", 600, 999, 1000, {1, 0, 0}, 999, 0},
+      {"first item's rate", true, false, "Ta", 1000, 1399, 1400, {1, 0, 0}, 1399, 0},
+      {"first item cancelled", true, true, "Ta", 1000, 399, 400, {0, 1, 0}, 399, 0},
+      {"ISS first, flag set", true, false, "Sc", 1000, 1399, 1400, {0, 0, 1}, 400, 999},
       // Flag clear: the ISS rates stay whole and the cent goes to the first ICMS item's rate.
-      {"ISS first, flag clear", false, false, "Sc", 399, 400, {0, 1, 1000}, 399, 0},
+      {"ISS first, flag clear", false, false, "Sc", 1000, 399, 400, {0, 1, 1000}, 399, 0},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.szCase);
     Make(false, c.bIssqnDiscount);
-    Sell(c.szFirst, 1000, c.bFirstCancelled);
+    Sell(c.szFirst, c.llFirst, c.bFirstCancelled);
     Sell("Tb", 400);
     if (std::string(c.szFirst) != "Sc") Sell("Sc", 0);
     m_pParser->ApportionCouponTotals(c.llDiscount, c.llBase, kMfdApportionDiscount, 0);

@@ -121,8 +121,9 @@ void CMfdDumpBuilder::SpreadOverItems(int iKind) {
     if (llSpread == 0) continue;
     const int64_t llQ = Proportion(llSpread, r.llDocBase + llSpread, 0);
     int64_t llSum = 0;
+    // Cancelled items take no share: they are out of the rate's base.
     for (auto& it : m_doc.items) {
-      if (it.sTax != r.sCode) continue;
+      if (it.sTax != r.sCode || it.bCancelled) continue;
       const int64_t s = FloorShare(it.llWorkingValue, llQ);
       if (iKind == 0) { it.llWorkingValue -= s; it.llApportionedDiscount += s; }
       else { it.llWorkingValue += s; it.llApportionedSurcharge += s; }
@@ -131,7 +132,7 @@ void CMfdDumpBuilder::SpreadOverItems(int iKind) {
     int64_t llLeft = llSpread - llSum;
     for (auto& it : m_doc.items) {
       if (llLeft <= 0) break;
-      if (it.sTax != r.sCode) continue;
+      if (it.sTax != r.sCode || it.bCancelled) continue;
       if (iKind == 1) { it.llWorkingValue += llLeft; it.llApportionedSurcharge += llLeft; break; }
       const int64_t llTaken = std::clamp<int64_t>(it.llWorkingValue, 0, llLeft);
       it.llWorkingValue -= llTaken;
