@@ -636,12 +636,12 @@ void CMfdVoucherReader::Payment(int iTemplate) {
     r.llValue = a;
     r.cReversal = 'N';
     m_fan.CtpStagePayment(iDay, iCrz(), r);
-    m_coupon.aPayments[m_coupon.iPayments] = stMfdCouponPayment{iMeans, a};
+    // A means number outside 1 to 20 names no means: listed as -1, booked on none.
+    const stMfdCouponPayment entry{pMeans != nullptr ? iMeans : -1, a};
+    m_coupon.aPayments[m_coupon.iPayments] = entry;
     if (pMeans != nullptr) {
       m_p.Add(pMeans->llAmount, a);
-      if (pMeans->bLinked != 0 && m_coupon.iLinked < kMfdCouponLinkedPayments) {
-        m_coupon.aLinked[m_coupon.iLinked++] = stMfdCouponPayment{iMeans, a};
-      }
+      if (pMeans->bLinked != 0 && m_coupon.iLinked < kMfdCouponLinkedPayments) m_coupon.aLinked[m_coupon.iLinked++] = entry;
     }
     ++m_coupon.iPayments;
   }
