@@ -1,8 +1,7 @@
 // The Comprovante Não-Fiscal of both detail-tape generations: the previous voucher's staged
-// records flushed at the start, the head, the body's template table per generation as data (items
-// on the non-fiscal totalizers, item and subtotal adjustments, cancellations by sub-code and by
-// number, payments, text lines, device events) and the end with the voucher's E16, R06 and staged
-// E19, and the day's bookings of a cancelled voucher taken back.
+// records flushed at the start, the head, the body's template table per generation as data, the
+// consumer, operator, payments, text lines and device events, and the end with the voucher's
+// E16, R06 and staged E19 and the day's bookings of a cancelled voucher taken back.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -10,7 +9,7 @@
 #include <string_view>
 
 #include "mfd/mfd_formats.h"
-#include "mfd/mfd_parser.h"
+#include "mfd/mfd_voucher_reader.h"
 #include "platform/env.h"
 #include "writers/regulatory_records.h"
 
@@ -18,136 +17,37 @@ namespace norvane {
 
 namespace {
 
-constexpr int kVoucherKind = 2;
-constexpr int32_t kVoucherBit = 64;
-constexpr int32_t kNonFiscal = 0;  // the records' form flag: the voucher's lines carry no tax column
 constexpr int32_t kAfternoon = 43200;
 constexpr int kTemplateDated = 22;
 constexpr int kTemplateEnd = 1150;
 constexpr int kTemplateEndDated = 1170;
 constexpr int kTemplateConsumer = 1857;
-constexpr int kItemRefFirst = 1906, kItemRefLast = 1917;
-constexpr int kCancelRefFirst = 1925, kCancelRefLast = 1936;
-constexpr int kAdjustCancelFirst = 1937, kAdjustCancelLast = 1942;
-constexpr int kRefShortTemplates = 6;  // the first six of a reference range carry a 1-byte number
 constexpr int32_t kCounterLimit = 999999;
-constexpr int32_t kUseLimit = 9999;
-constexpr int64_t kPercentScale = 10000;
-constexpr int kTextLines = 16;
-constexpr int kTextLineSlot = 64;
 constexpr int kPromoLines = 8;
 constexpr size_t kPaymentTextMax = 40;
 constexpr size_t kExtraLineMax = 42;
-constexpr int kListedPayments = 51;
 
-constexpr uint8_t kFlagPercent = 0x20;
-constexpr uint8_t kFlagSurcharge = 0x40;
-constexpr uint8_t kFlagSubtotal = 0x80;
+// The body templates of a generation, as data: a range and what it does there.
+template <typename tAction>
+struct stBodyRange {
+  int iFirst, iLast;
+  tAction eAction;
+};
 
 template <size_t N>
 std::string_view SlotView(const char (&acSlot)[N]) {
   return std::string_view(acSlot, strnlen(acSlot, N));
 }
 
-// A text cut to at most nMax characters, terminated.
+// A text line cut to at most nMax characters, terminated.
 template <size_t N>
 void CutCopy(char (&acTo)[N], const char* szFrom, size_t nMax) {
-  const size_t n = std::min({strnlen(szFrom, kTextLineSlot), nMax, N - 1});
+  const size_t n = std::min({strnlen(szFrom, kMfdCouponTextLineSlot), nMax, N - 1});
   std::memcpy(acTo, szFrom, n);
   acTo[n] = '\0';
 }
 
 }  // namespace
-
-// One Comprovante Não-Fiscal, from its head to its end.
-class CMfdVoucherReader {
- public:
-  CMfdVoucherReader(CMfdParserCore& parser, CMfdCursor& cursor, int iTemplate)
-      : m_p(parser),
-        m_cursor(cursor),
-        m_v(parser.m_voucher),
-        m_coupon(parser.m_coupon),
-        m_fan(*parser.m_pFanOut),
-        m_bGen3(parser.m_generation.data.bGeneration3),
-        m_iTemplate(iTemplate) {}
-
-  int iRead();
-
- private:
-  enum class eBody {
-    kEnd, kConsumer, kOperator, kItem, kAdjustment, kSubCode, kCancelByNumber, kPayment, kTextLine, kEvent,
-    kUnknown,
-  };
-  struct stBodyRange {
-    int iFirst, iLast;
-    eBody eAction;
-  };
-  eBody Classify(int iTemplate) const;
-
-  int iReadVoucher();
-  void Start();
-  void ReadHead();
-  void EmitHeaderIfDue();
-  void ReadConsumer();
-  void ReadOperator();
-  int iRegisterItem(int iTemplate);
-  int iAdjust(int iTemplate);
-  void AdjustSubtotal(bool bSurcharge, bool bPercent, int64_t v);
-  void AdjustItem(int n, bool bSurcharge, bool bPercent, int64_t v);
-  int iSubCode();
-  void CancelItemDiscount(int n);
-  void CancelItemSurcharge(int n);
-  void CancelSubtotalDiscount();
-  void CancelSubtotalSurcharge();
-  // bNamed: the cancel record names the totalizer; bWithDiscount: it carries the net amount with
-  // the item discount (generation 3's sub-code 4).
-  void CancelItem(int n, bool bNamed, bool bWithDiscount);
-  void CancelVoucher();
-  int iCancelByNumber(int iTemplate);
-  void Payment(int iTemplate);
-  void ReadTextLine();
-  int iEnd(int iEndTemplate);
-  void SendClosingAmounts();
-  void StageVoucher();
-
-  // Generation 3: the item a reference template of [iFirst, iLast] names, which must come next;
-  // 1 when another template stands there or the number names no registered item.
-  int iReadItemReference(int iFirst, int iLast, int& n);
-  bool bRegistered(int n) const { return n >= 1 && n < m_v.iNextItem; }
-
-  // The totalizer of an index, or null when the index names none.
-  stMfdNonFiscalTotaliser* pTotaliser(int32_t iIndex) const;
-  void MoveTotaliser(int32_t iIndex, __int128 llDelta) const;
-  void AddDay(eMfdDayTotal eTotal, __int128 llValue) const;
-  int32_t iNumber() const { return m_p.iDocumentNumber(kVoucherKind); }
-  int32_t iCoo() const { return m_p.iCounter(eMfdCounter::kCoo); }
-  int32_t iCrz() const { return m_p.iCounter(eMfdCounter::kCrz); }
-  int32_t iGnf() const { return m_p.iCounter(eMfdCounter::kGnf); }
-
-  CMfdParserCore& m_p;
-  CMfdCursor& m_cursor;
-  stMfdVoucher& m_v;
-  stMfdCoupon& m_coupon;
-  IMfdFanOut& m_fan;
-  const bool m_bGen3;
-  const int m_iTemplate;
-
-  int32_t m_iStartDay = 0, m_iStartSeconds = 0;
-  int64_t m_llTotal = 0;
-  bool m_bHeaderEmitted = false;
-  bool m_bSubtotalShown = false;
-  int m_iPaymentsSeen = 0;
-  int64_t m_llPaymentSum = 0;
-  char m_cOrderMark = 0;
-  char m_cDiscountMark = 'V', m_cSurchargeMark = 'V';
-  int64_t m_llDiscountPercent = 0, m_llSurchargePercent = 0;
-  int64_t m_llCancelledSurcharges = 0;
-  bool m_bCancelled = false;
-  bool m_bConsumerAfterHeader = false;
-  int64_t m_llReportAt = 0;  // file offset just after the template a failure is reported at
-  char m_aszLines[kTextLines][kTextLineSlot] = {};
-  int m_iLines = 0;
-};
 
 int CMfdParserCore::iParseComprovanteNaoFiscal(CMfdCursor& cursor, int iTemplate) {
   CMfdVoucherReader reader(*this, cursor, iTemplate);
@@ -156,21 +56,21 @@ int CMfdParserCore::iParseComprovanteNaoFiscal(CMfdCursor& cursor, int iTemplate
 
 CMfdVoucherReader::eBody CMfdVoucherReader::Classify(int iTemplate) const {
   using B = eBody;
-  static constexpr stBodyRange kDefault[] = {
+  static constexpr stBodyRange<B> kDefault[] = {
       {1150, 1150, B::kEnd},          {1170, 1170, B::kEnd},       {1857, 1857, B::kConsumer},
       {1883, 1883, B::kOperator},     {1867, 1872, B::kItem},      {1730, 1735, B::kAdjustment},
       {1858, 1858, B::kSubCode},      {1859, 1860, B::kCancelByNumber}, {1736, 1855, B::kPayment},
       {1992, 2144, B::kTextLine},     {1902, 1904, B::kEvent},
   };
-  static constexpr stBodyRange kGen3[] = {
+  static constexpr stBodyRange<B> kGen3[] = {
       {1150, 1150, B::kEnd},          {1857, 1857, B::kConsumer},  {1883, 1883, B::kOperator},
       {1867, 1872, B::kItem},         {1730, 1735, B::kAdjustment}, {1858, 1858, B::kSubCode},
       {1859, 1860, B::kCancelByNumber}, {1736, 1855, B::kPayment}, {1993, 2144, B::kTextLine},
       {1902, 1904, B::kEvent},
   };
-  const stBodyRange* pFirst = m_bGen3 ? std::begin(kGen3) : std::begin(kDefault);
-  const stBodyRange* pEnd = m_bGen3 ? std::end(kGen3) : std::end(kDefault);
-  for (const stBodyRange* p = pFirst; p != pEnd; ++p) {
+  const stBodyRange<B>* pFirst = m_bGen3 ? std::begin(kGen3) : std::begin(kDefault);
+  const stBodyRange<B>* pEnd = m_bGen3 ? std::end(kGen3) : std::end(kDefault);
+  for (const stBodyRange<B>* p = pFirst; p != pEnd; ++p) {
     if (iTemplate >= p->iFirst && iTemplate <= p->iLast) return p->eAction;
   }
   return B::kUnknown;
@@ -229,7 +129,7 @@ int CMfdVoucherReader::iReadVoucher() {
         ReadTextLine();
         break;
       case eBody::kEvent:
-        m_p.ParseEvent(iTemplate, m_cursor, kVoucherBit);
+        m_p.ParseEvent(iTemplate, m_cursor, kMfdVoucherBit);
         break;
       case eBody::kEnd:
       case eBody::kUnknown:
@@ -272,9 +172,9 @@ void CMfdVoucherReader::ReadHead() {
 
 void CMfdVoucherReader::EmitHeaderIfDue() {
   if (m_bHeaderEmitted) return;
-  m_p.EmitDocumentHeader(kVoucherKind, m_iStartDay, m_iStartSeconds, "", m_bGen3 ? m_p.m_setup.iConfigured : 0);
+  m_p.EmitDocumentHeader(kMfdVoucherKind, m_iStartDay, m_iStartSeconds, "", m_bGen3 ? m_p.m_setup.iConfigured : 0);
   m_bHeaderEmitted = true;
-  m_coupon.last = stMfdLastDocument{kVoucherKind, iCoo(), iGnf(), 0, 0, 0};
+  m_coupon.last = stMfdLastDocument{kMfdVoucherKind, iCoo(), iGnf(), 0, 0, 0};
 }
 
 void CMfdVoucherReader::ReadConsumer() {
@@ -304,302 +204,6 @@ void CMfdVoucherReader::AddDay(eMfdDayTotal eTotal, __int128 llValue) const {
   m_p.SetDayTotal(eTotal, m_p.llSaturated(m_p.llDayTotal(eTotal) + llValue));
 }
 
-// ---- Items ----
-
-int CMfdVoucherReader::iRegisterItem(int iTemplate) {
-  const int iTotaliserNumber = m_cursor.bReadByte();
-  int iBytes = 1;
-  iIndexFrom1867(iTemplate, iBytes);
-  const int64_t a = static_cast<int64_t>(m_cursor.qwReadLe64(iBytes));
-  const int n = m_v.iNextItem;
-  if (n > kMfdVoucherLastItem) return 1;  // the voucher has no slot for it
-  const int32_t t = iTotaliserNumber >= 1 && iTotaliserNumber <= kMfdNonFiscalTotalisers ? iTotaliserNumber - 1
-                                                                                          : kMfdNoTotaliser;
-  stVoucherSlot& slot = m_p.m_aVoucherSlots[n];
-  slot = stVoucherSlot{};
-  slot.iTotaliser = t;
-  slot.llNet = a;
-  const char* szName = "";
-  int32_t iUses = 0;
-  if (stMfdNonFiscalTotaliser* pTotal = pTotaliser(t)) {
-    m_p.Add(pTotal->llAmount, a);
-    CMfdParserCore::StepCounter(pTotal->iCount, kUseLimit);
-    szName = pTotal->szName;
-    iUses = pTotal->iCount;
-  }
-  const int32_t iDay = m_p.m_iMovementDate;
-  m_fan.MirrorNonFiscalItem(iDay, iNumber(), kVoucherBit, n, szName, iUses, a);
-  m_fan.XmlNonFiscalItem(iDay, iNumber(), kVoucherBit, n, szName, iUses, a);
-  ++m_v.iNextItem;
-  m_p.Add(m_llTotal, a);
-
-  const stMfdIdentification& ident = m_p.m_ident;
-  stCtpVoucherItemRecord r{};
-  SetSlot(r.szSerial, SlotView(ident.szSerial));
-  r.bLetter = ident.bAdditionalMf;
-  SetSlot(r.szModel, SlotView(ident.szModel));
-  char szText[16];
-  std::snprintf(szText, sizeof szText, "%06d", iCoo());
-  SetSlot(r.szFirstCounter, std::string_view(szText));
-  std::snprintf(szText, sizeof szText, "%06d", iGnf());
-  SetSlot(r.szSecondCounter, std::string_view(szText));
-  std::snprintf(szText, sizeof szText, "%d", n);
-  SetSlot(r.szItemNumber, std::string_view(szText));
-  SetSlot(r.szTotaliser, std::string_view(szName, strnlen(szName, kMfdNameSlot)));
-  r.llValue = a;
-  r.llNetValue = a;
-  r.cCancel = 'N';
-  m_fan.CtpStageVoucherItem(iDay, iCrz(), r);
-  return 0;
-}
-
-// ---- Discounts and surcharges ----
-
-int CMfdVoucherReader::iAdjust(int iTemplate) {
-  const uint8_t bFlags = m_cursor.bReadByte();
-  int iBytes = 1;
-  iIndexFrom1730(iTemplate, iBytes);
-  const int64_t v = static_cast<int64_t>(m_cursor.qwReadLe64(iBytes));
-  const bool bSurcharge = (bFlags & kFlagSurcharge) != 0;
-  const bool bPercent = (bFlags & kFlagPercent) != 0;
-  if (bFlags & kFlagSubtotal) {
-    AdjustSubtotal(bSurcharge, bPercent, v);
-    return 0;
-  }
-  int n = m_v.iNextItem - 1;
-  if (m_bGen3 && iReadItemReference(kItemRefFirst, kItemRefLast, n) != 0) return 1;
-  if (!bRegistered(n)) return 1;
-  AdjustItem(n, bSurcharge, bPercent, v);
-  return 0;
-}
-
-void CMfdVoucherReader::AdjustSubtotal(bool bSurcharge, bool bPercent, int64_t v) {
-  const int32_t iDay = m_p.m_iMovementDate;
-  if (!m_bSubtotalShown) {
-    m_fan.MirrorSubtotal(iDay, iNumber(), kVoucherBit, kNonFiscal, m_llTotal);
-    m_fan.XmlSubtotal(iCoo(), iDay, iNumber(), kVoucherBit, kNonFiscal, m_llTotal);
-    m_bSubtotalShown = true;
-  }
-  const int64_t p = bPercent ? v : 0;
-  const int64_t a = bPercent ? m_p.llSaturated(static_cast<__int128>(m_llTotal) * v / kPercentScale) : v;
-  const int32_t iPercent = static_cast<int32_t>(std::clamp<int64_t>(p, INT32_MIN, INT32_MAX));
-  using D = eMfdDayTotal;
-  if (bSurcharge) {
-    m_fan.MirrorSubtotalSurcharge(iDay, iNumber(), kVoucherBit, kNonFiscal, iPercent, a);
-    m_fan.XmlSubtotalSurcharge(iCoo(), iDay, iNumber(), kVoucherBit, kNonFiscal, iPercent, a);
-    if (m_cOrderMark == 0) m_cOrderMark = 'A';
-    m_v.llSubtotalSurcharge = a;
-    AddDay(D::kNonFiscalSurcharge, a);
-    m_p.ApportionVoucherTotals(a, m_llTotal, kMfdApportionSurcharge, p);
-    m_p.Add(m_llTotal, a);
-    m_cSurchargeMark = bPercent ? 'P' : 'V';
-    if (bPercent) m_llSurchargePercent = p;
-  } else {
-    m_fan.MirrorSubtotalDiscount(iDay, iNumber(), kVoucherBit, kNonFiscal, 0, iPercent, a);
-    m_fan.XmlSubtotalDiscount(iCoo(), iDay, iNumber(), kVoucherBit, kNonFiscal, 0, iPercent, a);
-    if (m_cOrderMark == 0) m_cOrderMark = 'D';
-    m_v.llSubtotalDiscount = a;
-    AddDay(D::kNonFiscalDiscount, a);
-    m_p.ApportionVoucherTotals(a, m_llTotal, kMfdApportionDiscount, p);
-    m_p.Add(m_llTotal, -static_cast<__int128>(a));
-    m_cDiscountMark = bPercent ? 'P' : 'V';
-    if (bPercent) m_llDiscountPercent = p;
-  }
-}
-
-void CMfdVoucherReader::AdjustItem(int n, bool bSurcharge, bool bPercent, int64_t v) {
-  stVoucherSlot& slot = m_p.m_aVoucherSlots[n];
-  const int64_t a = bPercent ? m_p.llSaturated(static_cast<__int128>(slot.llNet) * v / kPercentScale) : v;
-  const int32_t iPercent = bPercent ? static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)) : 0;
-  const int32_t iDay = m_p.m_iMovementDate;
-  using D = eMfdDayTotal;
-  if (bSurcharge) {
-    m_fan.MirrorNonFiscalItemSurcharge(iDay, iNumber(), kVoucherBit, n, iPercent, a);
-    m_fan.XmlNonFiscalItemSurcharge(iDay, iNumber(), kVoucherBit, n, iPercent, a);
-    slot.llItemSurcharge = a;
-    m_p.Add(slot.llNet, a);
-    m_p.Add(m_llTotal, a);
-    AddDay(D::kNonFiscalSurcharge, a);
-    MoveTotaliser(slot.iTotaliser, a);
-    m_fan.CtpVoucherItemSurcharge(iDay, iCrz(), a, n);
-  } else {
-    m_fan.MirrorNonFiscalItemDiscount(iDay, iNumber(), kVoucherBit, n, iPercent, a);
-    m_fan.XmlNonFiscalItemDiscount(iDay, iNumber(), kVoucherBit, n, iPercent, a);
-    slot.llItemDiscount = a;
-    m_p.Add(slot.llNet, -static_cast<__int128>(a));
-    m_p.Add(m_llTotal, -static_cast<__int128>(a));
-    AddDay(D::kNonFiscalDiscount, a);
-    MoveTotaliser(slot.iTotaliser, -static_cast<__int128>(a));
-    m_fan.CtpVoucherItemDiscount(iDay, iCrz(), a, n);
-  }
-}
-
-// ---- Cancellations ----
-
-int CMfdVoucherReader::iReadItemReference(int iFirst, int iLast, int& n) {
-  const int iTemplate = m_cursor.iNextTemplate();
-  m_llReportAt = m_cursor.FileOffset(m_cursor.Cursor());
-  if (iTemplate < iFirst || iTemplate > iLast) return 1;
-  const int iIndex = iTemplate - iFirst;
-  n = m_cursor.bReadByte();
-  if (iIndex >= kRefShortTemplates) {
-    const uint8_t bHigh = m_cursor.bReadByte();
-    n += ((bHigh & 1) ? 256 : 0) + ((bHigh & 2) ? 512 : 0) + ((bHigh & 4) ? 1024 : 0);
-  }
-  m_cursor.Skip(1 + iIndex % kRefShortTemplates + 1);  // the tax code and an amount, not used
-  return bRegistered(n) ? 0 : 1;
-}
-
-int CMfdVoucherReader::iSubCode() {
-  const int iSubCode = m_cursor.bReadByte();
-  switch (iSubCode) {
-    case 0:
-    case 1:
-    case 4: {
-      int n = m_v.iNextItem - 1;
-      if (m_bGen3 && iReadItemReference(kCancelRefFirst, kCancelRefLast, n) != 0) return 1;
-      if (!bRegistered(n)) return 1;
-      if (iSubCode == 4) {
-        const bool bLast = n == m_v.iNextItem - 1;
-        CancelItem(n, m_bGen3 && !bLast, m_bGen3);
-        return 0;
-      }
-      if (m_bGen3) {
-        // The adjustment-cancel template that must follow, read without effect.
-        const int iNext = m_cursor.iNextTemplate();
-        m_llReportAt = m_cursor.FileOffset(m_cursor.Cursor());
-        if (iNext < kAdjustCancelFirst || iNext > kAdjustCancelLast) return 1;
-        m_cursor.Skip(1 + (iNext - (kAdjustCancelFirst - 1)) + 1);
-      }
-      if (iSubCode == 0) {
-        CancelItemDiscount(n);
-      } else {
-        CancelItemSurcharge(n);
-      }
-      return 0;
-    }
-    case 2:
-      CancelSubtotalDiscount();
-      return 0;
-    case 3:
-      CancelSubtotalSurcharge();
-      return 0;
-    case 8:
-      CancelVoucher();
-      return 0;
-    default:
-      return 0;  // a sub-code the voucher does not use
-  }
-}
-
-void CMfdVoucherReader::CancelItemDiscount(int n) {
-  stVoucherSlot& slot = m_p.m_aVoucherSlots[n];
-  const int64_t d = slot.llItemDiscount;
-  const int32_t iDay = m_p.m_iMovementDate;
-  m_fan.MirrorNonFiscalItemDiscountCancel(iDay, iNumber(), kVoucherBit, n, d);
-  m_fan.XmlNonFiscalItemDiscountCancel(iDay, iNumber(), kVoucherBit, n, d);
-  AddDay(eMfdDayTotal::kNonFiscalDiscount, -static_cast<__int128>(d));
-  m_p.Add(m_llTotal, d);
-  MoveTotaliser(slot.iTotaliser, d);
-  m_p.Add(slot.llNet, d);
-  slot.llItemDiscount = 0;
-  m_fan.CtpVoucherItemDiscount(iDay, iCrz(), 0, n);
-}
-
-void CMfdVoucherReader::CancelItemSurcharge(int n) {
-  stVoucherSlot& slot = m_p.m_aVoucherSlots[n];
-  const int64_t s = slot.llItemSurcharge;
-  const int32_t iDay = m_p.m_iMovementDate;
-  m_fan.MirrorNonFiscalItemSurchargeCancel(iDay, iNumber(), kVoucherBit, n, s);
-  m_fan.XmlNonFiscalItemSurchargeCancel(iDay, iNumber(), kVoucherBit, n, s);
-  m_p.Add(m_llTotal, -static_cast<__int128>(s));
-  AddDay(eMfdDayTotal::kNonFiscalSurcharge, -static_cast<__int128>(s));
-  AddDay(eMfdDayTotal::kNonFiscalCancel, s);
-  MoveTotaliser(slot.iTotaliser, -static_cast<__int128>(s));
-  m_p.Add(slot.llNet, -static_cast<__int128>(s));
-  slot.llItemSurcharge = 0;
-  m_fan.CtpVoucherItemSurcharge(iDay, iCrz(), 0, n);
-}
-
-void CMfdVoucherReader::CancelSubtotalDiscount() {
-  const int64_t d = m_v.llSubtotalDiscount;
-  const int32_t iDay = m_p.m_iMovementDate;
-  m_fan.MirrorSubtotalDiscountCancel(iDay, iNumber(), kVoucherBit, kNonFiscal, d);
-  m_fan.XmlSubtotalDiscountCancel(iCoo(), iDay, iNumber(), kVoucherBit, kNonFiscal, d);
-  if (m_cOrderMark == 'D') m_cOrderMark = m_v.llSubtotalSurcharge != 0 ? 'A' : 0;
-  m_p.Add(m_llTotal, d);
-  AddDay(eMfdDayTotal::kNonFiscalDiscount, -static_cast<__int128>(d));
-  m_v.llSubtotalDiscount = 0;
-  m_llDiscountPercent = 0;
-  for (int i = 1; i < kMfdVoucherSharedSlots; ++i) {
-    stVoucherSlot& slot = m_p.m_aVoucherSlots[i];
-    m_p.Add(slot.llNet, slot.llSubtotalDiscountShare);
-    MoveTotaliser(slot.iTotaliser, slot.llSubtotalDiscountShare);
-    slot.llSubtotalDiscountShare = 0;
-  }
-}
-
-void CMfdVoucherReader::CancelSubtotalSurcharge() {
-  const int64_t s = m_v.llSubtotalSurcharge;
-  const int32_t iDay = m_p.m_iMovementDate;
-  m_fan.MirrorSubtotalSurchargeCancel(iDay, iNumber(), kVoucherBit, kNonFiscal, s);
-  m_fan.XmlSubtotalSurchargeCancel(iCoo(), iDay, iNumber(), kVoucherBit, kNonFiscal, s);
-  if (m_cOrderMark == 'A') m_cOrderMark = m_v.llSubtotalDiscount != 0 ? 'D' : 0;
-  m_p.Add(m_llTotal, -static_cast<__int128>(s));
-  AddDay(eMfdDayTotal::kNonFiscalSurcharge, -static_cast<__int128>(s));
-  AddDay(eMfdDayTotal::kNonFiscalCancel, s);
-  m_p.Add(m_llCancelledSurcharges, s);
-  m_v.llSubtotalSurcharge = 0;
-  m_llSurchargePercent = 0;
-  for (int i = 1; i < kMfdVoucherSharedSlots; ++i) {
-    stVoucherSlot& slot = m_p.m_aVoucherSlots[i];
-    m_p.Add(slot.llNet, -static_cast<__int128>(slot.llSubtotalSurchargeShare));
-    MoveTotaliser(slot.iTotaliser, -static_cast<__int128>(slot.llSubtotalSurchargeShare));
-    slot.llSubtotalSurchargeShare = 0;
-  }
-}
-
-void CMfdVoucherReader::CancelItem(int n, bool bNamed, bool bWithDiscount) {
-  stVoucherSlot& slot = m_p.m_aVoucherSlots[n];
-  const int64_t llNet = slot.llNet, d = slot.llItemDiscount, s = slot.llItemSurcharge;
-  const int32_t iDay = m_p.m_iMovementDate;
-  if (d != 0) {
-    m_fan.MirrorNonFiscalItemDiscountCancel(iDay, iNumber(), kVoucherBit, n, d);
-    m_fan.XmlNonFiscalItemDiscountCancel(iDay, iNumber(), kVoucherBit, n, d);
-  }
-  const stMfdNonFiscalTotaliser* pTotal = pTotaliser(slot.iTotaliser);
-  const char* szName = bNamed && pTotal != nullptr ? pTotal->szName : "";
-  const int64_t llShown = bWithDiscount ? m_p.llSaturated(static_cast<__int128>(llNet) + d) : llNet;
-  m_fan.MirrorNonFiscalItemCancel(iDay, iNumber(), kVoucherBit, n, szName, llShown);
-  m_fan.XmlNonFiscalItemCancel(iDay, iNumber(), kVoucherBit, n, szName, llShown);
-  // The item and its own adjustments leave the day; its slot keeps nothing that a later
-  // cancellation of the whole voucher could take back again.
-  AddDay(eMfdDayTotal::kNonFiscalCancel, static_cast<__int128>(llNet) + d);
-  AddDay(eMfdDayTotal::kNonFiscalDiscount, -static_cast<__int128>(d));
-  AddDay(eMfdDayTotal::kNonFiscalSurcharge, -static_cast<__int128>(s));
-  m_p.Add(m_llTotal, -static_cast<__int128>(llNet));
-  MoveTotaliser(slot.iTotaliser, -static_cast<__int128>(llNet));
-  slot.llNet = slot.llItemDiscount = slot.llItemSurcharge = 0;
-  m_fan.CtpCancelVoucherItem(n);
-}
-
-int CMfdVoucherReader::iCancelByNumber(int iTemplate) {
-  int n = m_cursor.bReadByte();
-  if (iTemplate == 1860) n += 255;
-  if (!bRegistered(n)) return 1;
-  CancelItem(n, true, false);
-  return 0;
-}
-
-void CMfdVoucherReader::CancelVoucher() {
-  for (int n = 1; n < m_v.iNextItem; ++n) {
-    MoveTotaliser(m_p.m_aVoucherSlots[n].iTotaliser, -static_cast<__int128>(m_p.m_aVoucherSlots[n].llNet));
-  }
-  m_bCancelled = true;
-  m_fan.CtpCancelAllVoucherItems();
-  m_fan.CtpCancelPayments();
-}
-
 // ---- Payments and text lines ----
 
 void CMfdVoucherReader::Payment(int iTemplate) {
@@ -614,16 +218,16 @@ void CMfdVoucherReader::Payment(int iTemplate) {
   const int32_t iDay = m_p.m_iMovementDate;
   ++m_iPaymentsSeen;
   if (m_iPaymentsSeen == 1) {
-    m_fan.MirrorTotal(iDay, iNumber(), kVoucherBit, kNonFiscal, m_llTotal);
-    m_fan.XmlTotal(iCoo(), iDay, iNumber(), kVoucherBit, kNonFiscal, m_llTotal);
+    m_fan.MirrorTotal(iDay, iNumber(), kMfdVoucherBit, kMfdNonFiscalForm, m_llTotal);
+    m_fan.XmlTotal(iCoo(), iDay, iNumber(), kMfdVoucherBit, kMfdNonFiscalForm, m_llTotal);
   }
   m_p.Add(m_llPaymentSum, a);
   char szText1[kPaymentTextMax + 1], szText2[kPaymentTextMax + 1];
   CutCopy(szText1, m_aszLines[0], kPaymentTextMax);
   CutCopy(szText2, m_aszLines[1], kPaymentTextMax);
-  m_fan.MirrorPayment(iDay, iNumber(), kVoucherBit, kNonFiscal, szName, szText1, szText2, a);
-  m_fan.XmlPayment(iCoo(), iDay, iNumber(), kVoucherBit, kNonFiscal, szName, szText1, szText2, a);
-  if (m_coupon.iPayments < kListedPayments) {
+  m_fan.MirrorPayment(iDay, iNumber(), kMfdVoucherBit, kMfdNonFiscalForm, szName, szText1, szText2, a);
+  m_fan.XmlPayment(iCoo(), iDay, iNumber(), kMfdVoucherBit, kMfdNonFiscalForm, szName, szText1, szText2, a);
+  if (m_coupon.iPayments < kMfdCouponPayments) {
     const stMfdIdentification& ident = m_p.m_ident;
     stCtpPaymentRecord r{};
     SetSlot(r.szSerial, SlotView(ident.szSerial));
@@ -650,11 +254,11 @@ void CMfdVoucherReader::Payment(int iTemplate) {
 }
 
 void CMfdVoucherReader::ReadTextLine() {
-  char szLine[kTextLineSlot] = {};
+  char szLine[kMfdCouponTextLineSlot] = {};
   m_cursor.nReadText(szLine, sizeof szLine);
   if (m_bGen3) m_p.ExpandTextReferences(szLine, sizeof szLine);
   // Past the sixteenth line the text is read and dropped.
-  if (m_iLines >= kTextLines) return;
+  if (m_iLines >= kMfdCouponTextLines) return;
   std::memcpy(m_aszLines[m_iLines], szLine, sizeof szLine);
   ++m_iLines;
 }
@@ -664,8 +268,8 @@ void CMfdVoucherReader::ReadTextLine() {
 void CMfdVoucherReader::SendClosingAmounts() {
   const int32_t iDay = m_p.m_iMovementDate;
   auto sendTotal = [&] {
-    m_fan.MirrorTotal(iDay, iNumber(), kVoucherBit, kNonFiscal, m_llTotal);
-    m_fan.XmlTotal(iCoo(), iDay, iNumber(), kVoucherBit, kNonFiscal, m_llTotal);
+    m_fan.MirrorTotal(iDay, iNumber(), kMfdVoucherBit, kMfdNonFiscalForm, m_llTotal);
+    m_fan.XmlTotal(iCoo(), iDay, iNumber(), kMfdVoucherBit, kMfdNonFiscalForm, m_llTotal);
   };
   if (!m_bCancelled && m_iPaymentsSeen == 0) {
     sendTotal();
@@ -673,13 +277,13 @@ void CMfdVoucherReader::SendClosingAmounts() {
   }
   if (m_bCancelled && m_bGen3 && m_iPaymentsSeen < 2) sendTotal();
   if (m_iPaymentsSeen > 1) {
-    m_fan.MirrorSum(iDay, iNumber(), kVoucherBit, kNonFiscal, m_llPaymentSum);
-    m_fan.XmlSum(iDay, iNumber(), kVoucherBit, kNonFiscal, m_llPaymentSum);
+    m_fan.MirrorSum(iDay, iNumber(), kMfdVoucherBit, kMfdNonFiscalForm, m_llPaymentSum);
+    m_fan.XmlSum(iDay, iNumber(), kMfdVoucherBit, kMfdNonFiscalForm, m_llPaymentSum);
   }
   if (m_llPaymentSum > m_llTotal) {
     const int64_t llChange = m_p.llSaturated(static_cast<__int128>(m_llPaymentSum) - m_llTotal);
-    m_fan.MirrorChange(iDay, iNumber(), kVoucherBit, kNonFiscal, llChange);
-    m_fan.XmlChange(iCoo(), iDay, iNumber(), kVoucherBit, kNonFiscal, llChange);
+    m_fan.MirrorChange(iDay, iNumber(), kMfdVoucherBit, kMfdNonFiscalForm, llChange);
+    m_fan.XmlChange(iCoo(), iDay, iNumber(), kMfdVoucherBit, kMfdNonFiscalForm, llChange);
   }
 }
 
@@ -734,13 +338,13 @@ int CMfdVoucherReader::iEnd(int iEndTemplate) {
     const auto& l = m_aszLines;
     MfdPromoLines lines = {l[0], l[1], l[2], l[3], l[4], l[5], l[6], l[7]};
     static_assert(kPromoLines == std::size(lines));
-    m_fan.MirrorPromoMessage(iDay, iNumber(), kVoucherBit, lines);
-    m_fan.XmlPromoMessage(iCoo(), iDay, iNumber(), kVoucherBit, lines);
+    m_fan.MirrorPromoMessage(iDay, iNumber(), kMfdVoucherBit, lines);
+    m_fan.XmlPromoMessage(iCoo(), iDay, iNumber(), kMfdVoucherBit, lines);
     char szLine9[kExtraLineMax + 1], szLine10[kExtraLineMax + 1];
     CutCopy(szLine9, l[8], kExtraLineMax);
     CutCopy(szLine10, l[9], kExtraLineMax);
-    m_fan.MirrorPromoMessageExtra(iDay, iNumber(), kVoucherBit, szLine9, szLine10);
-    m_fan.XmlPromoMessageExtra(iDay, iNumber(), kVoucherBit, szLine9, szLine10);
+    m_fan.MirrorPromoMessageExtra(iDay, iNumber(), kMfdVoucherBit, szLine9, szLine10);
+    m_fan.XmlPromoMessageExtra(iDay, iNumber(), kMfdVoucherBit, szLine9, szLine10);
   }
   // 7. A cancelled voucher is taken back out of the day.
   if (m_bCancelled) {
@@ -762,12 +366,12 @@ int CMfdVoucherReader::iEnd(int iEndTemplate) {
       }
     }
     AddDay(D::kChange, -static_cast<__int128>(m_v.llChange));
-    m_fan.MirrorVoucherCancelled(iDay, iNumber(), kVoucherBit);
-    m_fan.XmlVoucherCancelled(iDay, iNumber(), kVoucherBit);
+    m_fan.MirrorVoucherCancelled(iDay, iNumber(), kMfdVoucherBit);
+    m_fan.XmlVoucherCancelled(iDay, iNumber(), kMfdVoucherBit);
   }
   // 8. The footer; generation 3's code carries the voucher's total.
   m_p.m_document.llVoucherTotal = m_llTotal;
-  m_p.EmitDocumentTrailer(kVoucherKind, m_iStartDay, m_iStartSeconds, iEndDay, iEndSeconds,
+  m_p.EmitDocumentTrailer(kMfdVoucherKind, m_iStartDay, m_iStartSeconds, iEndDay, iEndSeconds,
                           m_bConsumerAfterHeader ? 1 : 0);
   // 9 and 10. E19, staged until the next voucher (the table layout keeps none).
   if (!(m_bGen3 && m_p.m_bTableLayout)) {
