@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "frame/day_numbers.h"
 
@@ -113,7 +114,11 @@ int MapItemTemplate(int iTemplate, int& iPriceBytes, int& iQuantityBytes, int64_
     const int iOffset = iTemplate - range.iFirst;
     iPriceBytes = iOffset % 4 + range.iPriceMin;
     iQuantityBytes = range.bQuantityField ? iOffset / 4 + 1 : 0;
-    llImpliedQuantity = range.bQuantityField ? 0 : (iOffset / 4 + 1) * llQuantityScale;
+    // Up to 20 units of a scale that may be 10^18 (decimals from the dump): held at the 64-bit limit.
+    const __int128 llImplied = static_cast<__int128>(iOffset / 4 + 1) * llQuantityScale;
+    llImpliedQuantity = range.bQuantityField ? 0
+                        : llImplied > std::numeric_limits<int64_t>::max() ? std::numeric_limits<int64_t>::max()
+                                                                          : static_cast<int64_t>(llImplied);
     break;
   }
   return 1;

@@ -1,5 +1,6 @@
 #include "mfd/mfd_parser.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "frame/library_log.h"
@@ -17,7 +18,7 @@ using A = eMfdAction;
 // handler is built; such a row reads as an unknown template.
 constexpr stMfdDispatchRow kDefaultRows[] = {
     {1, A::kDocument, 1, &CMfdParserCore::iParseCupomFiscal, true},  // Cupom Fiscal
-    {2, A::kDocument, 2, nullptr, true},    // Comprovante Não-Fiscal
+    {2, A::kDocument, 2, &CMfdParserCore::iParseComprovanteNaoFiscal, true},  // Comprovante Não-Fiscal
     {3, A::kDocument, 3, &CMfdParserCore::iParseReducaoZ, false},  // Redução Z
     {4, A::kDocument, 4, &CMfdParserCore::iParseLeituraMemoriaFiscal, false},
     {5, A::kDocument, 5, &CMfdParserCore::iParseLeituraX, true},  // Leitura X
@@ -31,7 +32,7 @@ constexpr stMfdDispatchRow kDefaultRows[] = {
     {13, A::kDocument, 13, &CMfdParserCore::iParseUserIdentification, false},
     // The same documents with an explicit date in their start stamp (28 is not one).
     {21, A::kDocument, 1, &CMfdParserCore::iParseCupomFiscal, true},
-    {22, A::kDocument, 2, nullptr, true},
+    {22, A::kDocument, 2, &CMfdParserCore::iParseComprovanteNaoFiscal, true},
     {23, A::kDocument, 3, &CMfdParserCore::iParseReducaoZ, false},
     {24, A::kDocument, 4, &CMfdParserCore::iParseLeituraMemoriaFiscal, false},
     {25, A::kDocument, 5, &CMfdParserCore::iParseLeituraX, true},
@@ -46,7 +47,7 @@ constexpr stMfdDispatchRow kDefaultRows[] = {
 
 constexpr stMfdDispatchRow kGen3Rows[] = {
     {1, A::kDocument, 1, &CMfdParserCore::iParseCupomFiscal, true},
-    {2, A::kDocument, 2, nullptr, true},
+    {2, A::kDocument, 2, &CMfdParserCore::iParseComprovanteNaoFiscal, true},
     // A reduction whose configuration block fails stops the run: what follows it cannot be read.
     {3, A::kDocument, 3, &CMfdParserCore::iParseReducaoZ, true},
     {4, A::kDocument, 4, &CMfdParserCore::iParseLeituraMemoriaFiscal, false},
@@ -149,6 +150,8 @@ stMfdRunStatus CMfdParserCore::ParseFile(const char* szPath, int iFlag) {
   m_coupon.Clear();
   m_coupon.iCurrentCoo = 0;
   m_coupon.last = stMfdLastDocument{};
+  m_voucher.Clear();
+  std::fill(std::begin(m_aVoucherSlots), std::end(m_aVoucherSlots), stVoucherSlot{});
   // A run's texts are its own dump's.
   m_texts.Clear();
   m_setup.iTrailerByte = 0;

@@ -16,6 +16,7 @@
 #include "mfd/mfd_document_code.h"
 #include "mfd/mfd_dump_report.h"
 #include "mfd/mfd_parser_state.h"
+#include "mfd/mfd_voucher.h"
 #include "mfd/text_list.h"
 #include "writers/mfd_fan_out_seam.h"
 #include "writers/report_totals.h"
@@ -260,6 +261,14 @@ class CMfdParserCore : public CCodePage {
   int iParseReducaoZ(CMfdCursor& cursor, int iTemplate);
   int iParseLeituraMemoriaFiscal(CMfdCursor& cursor, int iTemplate);
 
+  // ---- The Comprovante Não-Fiscal (mfd_voucher.cpp) ----
+  // Template 2 (and 22, with its explicit date, in the default generation): 0 when the voucher
+  // was read to its end, 1 at a template its body does not know or an item it cannot keep.
+  int iParseComprovanteNaoFiscal(CMfdCursor& cursor, int iTemplate);
+  // The current voucher, kept until the next one starts; its payment lists and last-document
+  // record are the coupon's (Coupon()), which hold the last coupon's or voucher's.
+  const stMfdVoucher& Voucher() const { return m_voucher; }
+
  protected:
   void ParseStream();
   // The "MF" header at the cursor (just after its two marker bytes).
@@ -293,6 +302,7 @@ class CMfdParserCore : public CCodePage {
   stMfdDocumentState m_document{};
   stMfdAccounts m_accounts{};
   stMfdCoupon m_coupon;
+  stMfdVoucher m_voucher;
   CTextList m_texts;
   CRawFile* m_pFile = nullptr;  // the run's open dump
   // Table positions already read from m_pTablesFile into the text list as it stood after
@@ -328,6 +338,7 @@ class CMfdParserCore : public CCodePage {
   // The coupon's items to the Sintegra and SPED writers under the CRZ each is given; at a
   // reduction a cancelled item's tax is 0.
   void SendItemRecords(int32_t iSintegraCrz, int32_t iSpedCrz, bool bAtReduction);
+  friend class CMfdVoucherReader;
   int64_t llSaturated(__int128 llValue);
   void Add(int64_t& llTo, __int128 llValue) { llTo = llSaturated(llTo + llValue); }
   template <typename tTotals>

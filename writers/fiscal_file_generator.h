@@ -208,11 +208,11 @@ class CFiscalFileGenerator : public IMfdFanOut, public IMfFanOut {
   void CtpMarkVoucherCancelled() override;
   void CtpFlushVoucher() override;
   void CtpStageVoucherItem(int32_t iDay, int32_t iCrz, const stCtpVoucherItemRecord& item) override;
-  virtual void CtpCancelVoucherItem(int32_t iItem);
+  void CtpCancelVoucherItem(int32_t iItem) override;
   // Acts whatever the type.
   void CtpCancelAllVoucherItems() override;
-  virtual void CtpVoucherItemSurcharge(int32_t iDay, int32_t iCrz, int64_t llAmount, int32_t iItem);
-  virtual void CtpVoucherItemDiscount(int32_t iDay, int32_t iCrz, int64_t llAmount, int32_t iItem);
+  void CtpVoucherItemSurcharge(int32_t iDay, int32_t iCrz, int64_t llAmount, int32_t iItem) override;
+  void CtpVoucherItemDiscount(int32_t iDay, int32_t iCrz, int64_t llAmount, int32_t iItem) override;
   void CtpFlushVoucherItems() override;
   void CtpStagePayment(int32_t iDay, int32_t iCrz, const stCtpPaymentRecord& payment) override;
   void CtpReversePayment(char cIndicator, const char* szMeans, int64_t llAmount) override;

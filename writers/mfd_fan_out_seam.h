@@ -111,6 +111,11 @@ class IMfdFanOut {
   virtual void CtpStageVoucherItem(int32_t /*iDay*/, int32_t /*iCrz*/,
                                    const stCtpVoucherItemRecord& /*item*/) {}
   virtual void CtpCancelAllVoucherItems() {}
+  // The staged E20 of item n: its discount or surcharge (0 takes it back), or its cancellation.
+  virtual void CtpVoucherItemDiscount(int32_t /*iDay*/, int32_t /*iCrz*/, int64_t /*llAmount*/, int32_t /*iItem*/) {}
+  virtual void CtpVoucherItemSurcharge(int32_t /*iDay*/, int32_t /*iCrz*/, int64_t /*llAmount*/,
+                                       int32_t /*iItem*/) {}
+  virtual void CtpCancelVoucherItem(int32_t /*iItem*/) {}
   // E21.
   virtual void CtpStagePayment(int32_t /*iDay*/, int32_t /*iCrz*/, const stCtpPaymentRecord& /*payment*/) {}
   virtual void CtpReversePayment(char /*cIndicator*/, const char* /*szMeans*/, int64_t /*llAmount*/) {}

@@ -100,6 +100,15 @@ TEST(MfdFormats, ItemTemplatesGiveFieldLengths) {
     EXPECT_EQ(iQuantity, c.iQuantity) << c.iTemplate;
     EXPECT_EQ(llImplied, c.llImplied) << c.iTemplate;
   }
+  {
+    // Twenty implied units of the largest scale are held at the 64-bit limit.
+    int iPrice = 0, iQuantity = 0;
+    int64_t llImplied = 0;
+    MapItemTemplate(654, iPrice, iQuantity, llImplied, llPowerOfTen(18));
+    EXPECT_EQ(llImplied, INT64_MAX);
+    MapItemTemplate(575, iPrice, iQuantity, llImplied, llPowerOfTen(18));
+    EXPECT_EQ(llImplied, llPowerOfTen(18));
+  }
   for (int iTemplate : {574, 767, 0}) {
     int iPrice = -7, iQuantity = -8;
     int64_t llImplied = -9;

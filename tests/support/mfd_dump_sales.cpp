@@ -563,14 +563,14 @@ CMfdDumpBuilder& CMfdDumpBuilder::NfCancelItem(int iItem) {
   if (iItem < 1 || iItem >= static_cast<int>(m_slots.size())) return *this;
   stSlot& s = m_slots[iItem];
   stLedgerTotals& t = m_totals;
-  if (Gen3() && bBySubCode) { s.llNet += s.llDisc; m_llSubtotal += s.llDisc; }
+  // Generation 3 prints the item with its discount given back, but books as the default one:
+  // the item and its own adjustments leave the day, and its slot keeps none of them.
   t.llNfCancellations += s.llNet + s.llDisc;
   t.llNfDiscounts -= s.llDisc;
   t.llNfSurcharges -= s.llSurch;
   m_llSubtotal -= s.llNet;
   t.totalizers[s.iTotalizer] -= s.llNet;
-  s.llNet = 0;
-  if (!bBySubCode) s.llDisc = s.llSurch = 0;
+  s.llNet = s.llDisc = s.llSurch = 0;
   if (static_cast<size_t>(iItem) <= m_doc.items.size()) m_doc.items[iItem - 1].bCancelled = true;
   return *this;
 }
@@ -587,14 +587,13 @@ CMfdDumpBuilder& CMfdDumpBuilder::EndNaoFiscal(stMfdStamp end) {
   EndStamp(kDocNaoFiscal, end);
   if (m_doc.bCancelled) {
     Step(m_counters.iNcn, kCooLimit);
-    for (size_t i = 1; i <= kApportionSlots && i < m_slots.size(); ++i) {
+    for (size_t i = 1; i < m_slots.size(); ++i) {
       const stSlot& s = m_slots[i];
       t.llNfDiscounts -= s.llDisc + s.llShareDisc;
       t.llNfSurcharges -= s.llSurch + s.llShareSurch;
       t.llNfCancellations += s.llNet + s.llDisc;
     }
-    for (size_t i = 0; i < m_payList.size() && i < static_cast<size_t>(kReversedPayments); ++i)
-      t.means[m_payList[i].iMeans - 1] -= m_payList[i].llAmount;
+    for (const stLedgerPayment& p : m_payList) t.means[p.iMeans - 1] -= p.llAmount;
     t.llChange -= m_llStoredChange;
   }
   for (size_t i = 1; i < m_slots.size() && i <= m_doc.items.size(); ++i) m_doc.items[i - 1].llNet = m_slots[i].llNet;

@@ -66,6 +66,9 @@ class CRecordingMfdFanOut : public IMfdFanOut, public CCallRecorder {
   void CtpMarkVoucherCancelled() override;
   void CtpStageVoucherItem(int32_t iDay, int32_t iCrz, const stCtpVoucherItemRecord& item) override;
   void CtpCancelAllVoucherItems() override;
+  void CtpVoucherItemDiscount(int32_t iDay, int32_t iCrz, int64_t llAmount, int32_t iItem) override;
+  void CtpVoucherItemSurcharge(int32_t iDay, int32_t iCrz, int64_t llAmount, int32_t iItem) override;
+  void CtpCancelVoucherItem(int32_t iItem) override;
   void CtpStagePayment(int32_t iDay, int32_t iCrz, const stCtpPaymentRecord& payment) override;
   void CtpReversePayment(char cIndicator, const char* szMeans, int64_t llAmount) override;
   void CtpCancelPayments() override;

@@ -164,6 +164,30 @@ void CRecordingMfdFanOut::CtpCancelAllVoucherItems() {
   End();
 }
 
+void CRecordingMfdFanOut::CtpVoucherItemDiscount(int32_t iDay, int32_t iCrz, int64_t llAmount, int32_t iItem) {
+  Begin("CtpVoucherItemDiscount");
+  Int(iDay);
+  Int(iCrz);
+  Int(llAmount);
+  ItemNumber(iItem);
+  End();
+}
+
+void CRecordingMfdFanOut::CtpVoucherItemSurcharge(int32_t iDay, int32_t iCrz, int64_t llAmount, int32_t iItem) {
+  Begin("CtpVoucherItemSurcharge");
+  Int(iDay);
+  Int(iCrz);
+  Int(llAmount);
+  ItemNumber(iItem);
+  End();
+}
+
+void CRecordingMfdFanOut::CtpCancelVoucherItem(int32_t iItem) {
+  Begin("CtpCancelVoucherItem");
+  ItemNumber(iItem);
+  End();
+}
+
 void CRecordingMfdFanOut::CtpStagePayment(int32_t iDay, int32_t iCrz, const stCtpPaymentRecord& payment) {
   Begin("CtpStagePayment");
   Int(iDay);
