@@ -193,6 +193,14 @@ TEST_F(WholeDumpTest, FailuresLeaveNoFileAndTheEarlierOneIntact) {
   EXPECT_EQ(std::vector<std::string>(requests.end() - 3, requests.end()),
             (std::vector<std::string>{"0001 ", "0000 0000005", "0000 0000005"}));
 
+  // A file that cannot be created: the status record all zeros.
+  m_memory.ClearFaults();
+  EXPECT_EQ(Runs().iObterArquivoBinarioMFD("/proc/none/dead.bin", nullptr), 1);
+  const stLastStatus status = App().LastStatus();
+  EXPECT_EQ(status.iLinkResult + status.iParamError + status.iReturnCode + status.iPrinterStatus +
+                status.iFiscalStatus,
+            0);
+
   // The trailer refused: no file either.
   m_memory.ClearFaults();
   stSimTapeMemory noTrailer = SimTapeMemory(MfdMemoryImage(eMfdMemoryGeneration::Gen3, 300, "t"));
