@@ -54,6 +54,12 @@ class IMemoryRuns {
   virtual int iSalvarBinarioMF(const char* /*szFile*/) { return 1; }
   virtual int iObterQuantidadeRegistrosMF(char* /*szOut*/) { return 1; }
   virtual int iObterArquivoBinarioMFD(const char* /*szFile*/, char* /*szProgress*/) { return 1; }
+  // One block of the whole detail-tape dump: position text in and out, the block, its size and
+  // the continuation character.
+  virtual int iGetDumpMFD(char* /*szPosition*/, unsigned char* /*pbData*/, int* /*piBlockSize*/,
+                          char* /*pcMore*/) {
+    return 1;
+  }
   virtual int iDownloadMFIncrement(const char* /*szFile*/) { return 1; }
   virtual int iWriteReductionDataFromMirror(const char* /*szCounter*/) { return 1; }
   // The after-reduction run (journal record and the day's files), given the reduction's record.

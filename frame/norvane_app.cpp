@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "downloads/memory_runs.h"
 #include "frame/folders.h"
 #include "frame/library_log.h"
 #include "journal/fiscal_journal.h"
@@ -28,7 +29,7 @@ void SetAppInstance(CNorvaneApp* pApp) { g_pApp = pApp; }
 CNorvaneApp::CNorvaneApp()
     : pOwnJournal(std::make_unique<CFiscalJournal>()),
       pOwnSpreadCache(std::make_unique<IMfdSpreadCache>()),
-      pOwnMemoryRuns(std::make_unique<IMemoryRuns>()) {
+      pOwnMemoryRuns(std::make_unique<CMemoryRuns>(*this)) {
   // 1. Sub-objects: the log starts closed (logging off) and deletes other days' files.
   pJournal = pOwnJournal.get();
   pSpreadCache = pOwnSpreadCache.get();

@@ -107,25 +107,43 @@ void ReadDayTotals(const stCaseRow&, const stParamRef&, CReplyReader& reader) {
   }
 }
 
+void StoreByteCount(CReplyReader& reader, int iLength) {
+  size_t nSize = sizeof(int32_t);
+  if (uint8_t* pCount = reader.At(offsetof(stMemoryBlockReply, iByteCount), nSize)) {
+    if (nSize == sizeof(int32_t)) {
+      const int32_t iCount = iLength;
+      std::memcpy(pCount, &iCount, sizeof iCount);
+    }
+  }
+}
+
 // 6/34: selector 3 reads nothing; 4 clears the whole record, words included, and keeps data
 // field 2; the others keep data field 1 (0xFF throughout when it is empty), then the first
-// character of data field 2 and data field 3.
+// character of data field 2 and data field 3. The data bytes received go to the byte count.
 void ReadMemoryBlock(const stCaseRow&, const stParamRef& params, CReplyReader& reader) {
   int32_t iSelector = SelectorOf(params);
   if (iSelector == 3) return;
   if (iSelector == 4) {
     size_t nSize = 0;
     if (uint8_t* pRecord = reader.At(0, nSize)) std::memset(pRecord, 0, nSize);
-    reader.Slot({Data(2), eSlot::kText, NV_SLOT(stMemoryBlockReply, acData)});
+    int iLength = 0;
+    size_t nArea = sizeof stMemoryBlockReply::acData;
+    if (uint8_t* pArea = reader.At(offsetof(stMemoryBlockReply, acData), nArea)) {
+      if (reader.iField(Data(2), kTypeText, pArea, nArea, &iLength) != kLinkOk) iLength = 0;
+    }
+    StoreByteCount(reader, iLength);
     return;
   }
+  int iLength = 0;
   size_t nArea = sizeof stMemoryBlockReply::acData;
   if (uint8_t* pArea = reader.At(offsetof(stMemoryBlockReply, acData), nArea)) {
-    int iLength = 0;
-    if (reader.iField(Data(1), kTypeText, pArea, nArea, &iLength) == kLinkOk && iLength == 0) {
+    if (reader.iField(Data(1), kTypeText, pArea, nArea, &iLength) != kLinkOk) {
+      iLength = 0;
+    } else if (iLength == 0) {
       std::memset(pArea, 0xFF, nArea);
     }
   }
+  StoreByteCount(reader, iLength);
   reader.Slot({Data(2), eSlot::kChar, NV_SLOT(stMemoryBlockReply, cData2)});
   reader.Slot({Data(3), eSlot::kText, NV_SLOT(stMemoryBlockReply, szData3)});
 }

@@ -347,12 +347,14 @@ struct stDayTotalsReply {
 };
 static_assert(sizeof(stDayTotalsReply) == 668);
 
-// 6/34 (090E), a memory data block.
+// 6/34 (090E), a memory data block: the data, the position text (seven characters), the
+// continuation character and the number of data bytes received.
 struct stMemoryBlockReply {
   stReply words;
   char acData[36863];
-  char szData3[7];
+  char szData3[8];
   char cData2;
+  int32_t iByteCount;
 };
 
 // 6/35 (0522), the DS-key block (528 bytes) in data field 2.

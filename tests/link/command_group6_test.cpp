@@ -323,7 +323,16 @@ TEST_F(CommandGroup6Test, MemoryBlockReadsBySelector) {
   EXPECT_EQ(std::string(r.acData, sizeof r.acData), std::string(sizeof r.acData, '\xFF'))
       << "an empty data field fills the area with 0xFF";
   EXPECT_EQ(r.cData2, 'S');
-  EXPECT_EQ(SLOT_TEXT(r, szData3), "123456");
+  EXPECT_EQ(SLOT_TEXT(r, szData3), "1234567") << "a position of seven characters is kept whole";
+  EXPECT_EQ(int32_t{r.iByteCount}, 0);
+
+  // Binary data: every byte counts, zero bytes included.
+  m_sim.SetDefaultReply(CannedReply({std::string("a\0b\xFF", 4), "N", "0000042"}));
+  std::fill(record.begin(), record.end(), 0xEE);
+  EXPECT_EQ(Run(6, 34, &block, record), kLinkOk);
+  EXPECT_EQ(int32_t{r.iByteCount}, 4);
+  EXPECT_EQ(std::string(r.acData, 4), std::string("a\0b\xFF", 4));
+  EXPECT_EQ(SLOT_TEXT(r, szData3), "0000042");
 
   m_sim.SetDefaultReply(CannedReply({"DATA1", "DATA2"}));
   block = Block(4, {"X"});
@@ -334,6 +343,7 @@ TEST_F(CommandGroup6Test, MemoryBlockReadsBySelector) {
   EXPECT_EQ(r.words.wFiscalStatus, 0);
   EXPECT_EQ(r.words.wReturnCode, 0);
   EXPECT_EQ(SLOT_TEXT(r, acData), "DATA2");
+  EXPECT_EQ(int32_t{r.iByteCount}, 5);
   EXPECT_EQ(r.cData2, 0) << "the whole record was cleared";
 
   block = Block(3, {""});

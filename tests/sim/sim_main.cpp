@@ -7,15 +7,19 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/env.h"
 #include "sim/pty_simulator.h"
+#include "sim/sim_memory.h"
 #include "sim/sim_script.h"
+#include "support/mf_dump_builder.h"
+#include "support/mfd_dump_memory.h"
 
 namespace {
 
 constexpr const char kUsage[] =
-    "usage: norvane_sim [--root DIR] [--port N] [--speed BAUD] [--pace] SCRIPT\n"
+    "usage: norvane_sim [--root DIR] [--port N] [--speed BAUD] [--pace] [--memory FOLDER] SCRIPT\n"
     "Answers as a Korva fiscal printer on a pseudo-terminal published as <root>/dev/COM<N>,\n"
     "where the library opens COM<N>, until it is interrupted (SIGINT or SIGTERM).\n"
     "  --root   root folder of the library (default: $NORVANE_ROOT, else\n"
@@ -24,6 +28,15 @@ constexpr const char kUsage[] =
     "  --speed  answers only at this line speed (default: every speed)\n"
     "  --pace   takes and sends every byte at the byte time of the line speed\n"
     "           (ten bits a byte), as a printer on a real wire does\n"
+    "  --memory serves the printer's memories from FOLDER: memory.txt (lines \"build 300\",\n"
+    "           \"model RQ-P59 KX\", \"serial KO...\", \"tape_state N\", \"tape_used N\",\n"
+    "           \"capability 1\"), mf.bin (a fiscal-memory dump, served record by record\n"
+    "           through 0911) and mfd.bin (a whole detail-tape dump of the build's block\n"
+    "           size, served block by block through 090E); the script answers the rest\n"
+    "  --write-memory FOLDER [--gen 3|4] [--build N] [--blocks N]\n"
+    "           writes a synthetic memory into FOLDER for --memory (a fiscal memory of\n"
+    "           4,000 records, a detail-tape memory of N blocks of the build's size, 100 by\n"
+    "           default) and exits\n"
     "  --help   shows this text\n"
     "SCRIPT holds one reply per line (a sample comes with the programs, in\n"
     "share/doc/norvane-tools/demo_printer.sim under their install prefix):\n"
@@ -32,6 +45,39 @@ constexpr const char kUsage[] =
     "  default <printer status> <fiscal status> <return code> [\"field\" ...]\n"
     "Command, extension and the three words are four hexadecimal digits; the extension may be\n"
     "\"*\" for any extension. Fields are double-quoted texts with the escapes \\xHH, \\\\ and \\\".\n";
+
+// A synthetic memory for --memory: memory.txt, mf.bin and mfd.bin in the folder.
+int WriteMemory(const std::string& sFolder, int iGeneration, int iBuild, int iBlocks) {
+  using namespace norvane::test;
+  const bool bGen4 = iGeneration == 4;
+  const std::string sSerial = "KO000000000000000001";
+  std::string sStream;
+  for (size_t i = 0; sStream.size() + 108 < static_cast<size_t>(iBlocks) * MfdMemoryBlockSize(iBuild); ++i) {
+    sStream.push_back(static_cast<char>((i * 131 + i / 7) & 0xFF));
+  }
+  stMfdMemoryOptions options;
+  options.sSerial = sSerial;
+  const stMfdMemoryImage image = MfdMemoryImage(
+      bGen4 ? eMfdMemoryGeneration::Gen4 : eMfdMemoryGeneration::Gen3, iBuild, sStream, options);
+  const Bytes mf = MfMaximalScenario(bGen4 ? eMfGeneration::Gen4 : eMfGeneration::Gen3).Dump();
+  char szText[160];
+  std::snprintf(szText, sizeof szText, "build %d\nmodel %s\nserial %s\ntape_state 600000\ncapability 1\n",
+                iBuild, bGen4 ? "RQ-N550G" : "RQ-P59 DIDOZ", sSerial.c_str());
+  const std::pair<const char*, std::string> files[] = {
+      {"memory.txt", szText}, {"mf.bin", mf}, {"mfd.bin", image.WholeDump()}};
+  for (const auto& [szName, sBytes] : files) {
+    const std::string sPath = sFolder + "/" + szName;
+    std::FILE* pFile = std::fopen(sPath.c_str(), "wb");
+    if (pFile == nullptr || std::fwrite(sBytes.data(), 1, sBytes.size(), pFile) != sBytes.size() ||
+        std::fclose(pFile) != 0) {
+      std::fprintf(stderr, "norvane_sim: cannot write %s\n", sPath.c_str());
+      return 1;
+    }
+  }
+  std::printf("norvane_sim: memory written to %s (%zu detail-tape blocks)\n", sFolder.c_str(),
+              image.blocks.size());
+  return 0;
+}
 
 int Usage() {
   std::fputs(kUsage, stderr);
@@ -46,6 +92,9 @@ int main(int argc, char** argv) {
   unsigned long ulSpeed = 0;
   bool bPace = false;
   std::string sScript;
+  std::string sMemory;
+  std::string sWriteMemory;
+  int iGeneration = 3, iBuild = 300, iBlocks = 100;
   for (int i = 1; i < argc; ++i) {
     std::string sArg = argv[i];
     bool bHasValue = i + 1 < argc;
@@ -59,6 +108,19 @@ int main(int argc, char** argv) {
       if (iPort < 1 || iPort > 255) return Usage();
     } else if (sArg == "--speed" && bHasValue) {
       ulSpeed = std::strtoul(argv[++i], nullptr, 10);
+    } else if (sArg == "--write-memory" && bHasValue) {
+      sWriteMemory = argv[++i];
+    } else if (sArg == "--gen" && bHasValue) {
+      iGeneration = std::atoi(argv[++i]);
+      if (iGeneration != 3 && iGeneration != 4) return Usage();
+    } else if (sArg == "--build" && bHasValue) {
+      iBuild = std::atoi(argv[++i]);
+      if (iBuild < 100 || iBuild > 999) return Usage();
+    } else if (sArg == "--blocks" && bHasValue) {
+      iBlocks = std::atoi(argv[++i]);
+      if (iBlocks < 1 || iBlocks > 100000) return Usage();
+    } else if (sArg == "--memory" && bHasValue) {
+      sMemory = argv[++i];
     } else if (sArg == "--pace") {
       bPace = true;
     } else if (!sArg.empty() && sArg[0] != '-' && sScript.empty()) {
@@ -67,6 +129,7 @@ int main(int argc, char** argv) {
       return Usage();
     }
   }
+  if (!sWriteMemory.empty()) return WriteMemory(sWriteMemory, iGeneration, iBuild, iBlocks);
   if (sScript.empty()) return Usage();
 
   norvane::test::CPrinterSimulator sim;
@@ -74,6 +137,14 @@ int main(int argc, char** argv) {
   if (!norvane::test::LoadSimScriptFile(sScript, sim, sError)) {
     std::fprintf(stderr, "norvane_sim: %s: %s\n", sScript.c_str(), sError.c_str());
     return 1;
+  }
+  norvane::test::CSimMemory memory;
+  if (!sMemory.empty()) {
+    if (!memory.LoadFolder(sMemory, sError)) {
+      std::fprintf(stderr, "norvane_sim: %s: %s\n", sMemory.c_str(), sError.c_str());
+      return 1;
+    }
+    memory.Install(sim);
   }
   sim.SetOnlySpeed(static_cast<uint32_t>(ulSpeed));
   sim.SetPace(bPace);

@@ -191,6 +191,21 @@ std::string CSimPrinter::Sent() const {
   return m_sSent;
 }
 
+void CSimPrinter::SetKeepTrace(bool bKeep) {
+  std::lock_guard lock(m_mutex);
+  m_bKeepTrace = bKeep;
+}
+
+uint64_t CSimPrinter::ReceivedBytes() const {
+  std::lock_guard lock(m_mutex);
+  return m_qwReceivedBytes;
+}
+
+uint64_t CSimPrinter::SentBytes() const {
+  std::lock_guard lock(m_mutex);
+  return m_qwSentBytes;
+}
+
 void CSimPrinter::ClearTrace() {
   std::lock_guard lock(m_mutex);
   m_trace.clear();
@@ -287,8 +302,13 @@ void CSimPrinter::Receive(stSimRequest request, std::string& sAnswer) {
     sFrame = EncodeQrtReply(request.bSequence, QrtReplyFor(request));
     m_sLastReply = sFrame;
   } else if (request.eKind == eSimReception::kFrame) {
-    sFrame = EncodeReply(request.bSequence, ReplyFor(request));
-    m_sLastReply = sFrame;
+    stSimReply reply = ReplyFor(request);
+    sFrame = EncodeReply(request.bSequence, reply);
+    // A handler's silence is a dead line: the host's NAK gets nothing either.
+    m_sLastReply = reply.eFault == eSimFault::kSilence ? std::string() : sFrame;
+    if (reply.eFault != eSimFault::kNone && m_faults.empty()) {
+      m_faults.push_back({reply.eFault, reply.iBusyFrames});
+    }
   } else if (request.eKind == eSimReception::kLoneNak) {
     sFrame = m_sLastReply;
   }
@@ -343,8 +363,11 @@ void CSimPrinter::Receive(stSimRequest request, std::string& sAnswer) {
         break;
     }
   }
-  m_trace.push_back(std::move(request));
-  m_sSent += sOut;
+  if (m_bKeepTrace) {
+    m_trace.push_back(std::move(request));
+    m_sSent += sOut;
+  }
+  m_qwSentBytes += sOut.size();
   sAnswer += sOut;
 }
 
@@ -353,7 +376,8 @@ void CSimPrinter::Feed(const uint8_t* pData, size_t nSize, uint32_t dwBaud,
   std::lock_guard lock(m_mutex);
   for (size_t i = 0; i < nSize; ++i) {
     char c = static_cast<char>(pData[i]);
-    m_sReceived += c;
+    if (m_bKeepTrace) m_sReceived += c;
+    ++m_qwReceivedBytes;
     if (m_dwOnlySpeed != 0 && dwBaud != m_dwOnlySpeed) {
       // At another speed the printer hears only noise.
       m_eParse = kIdle;

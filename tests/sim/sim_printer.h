@@ -21,6 +21,18 @@
 
 namespace norvane::test {
 
+// What goes wrong with the answer to one reception (a request frame or a lone NAK).
+enum class eSimFault {
+  kSilence,        // no answer at all
+  kNak,            // NAK instead of the answer
+  kBadChecksum,    // the reply goes out with a wrong checksum (the copy kept for a NAK is right)
+  kWrongSequence,  // the reply answers another sequence byte
+  kGarbage,        // a byte that is none of STX, ACK and NAK comes first
+  kPartialFrame,   // only the first half of the reply
+  kBusyFrames,     // busy frames before the reply
+  kNone,           // answered as scripted, so that the faults queued after it hit later ones
+};
+
 struct stSimReply {
   uint16_t wPrinterStatus = 0;
   uint16_t wFiscalStatus = 0;
@@ -29,6 +41,10 @@ struct stSimReply {
   // Reply fields 3 and 5, which the library does not interpret.
   std::string sField3 = std::string(2, '\0');
   std::string sField5 = std::string(2, '\0');
+  // A fault of this answer alone, for a handler that fails one exchange (a fault queued with
+  // QueueFault comes first).
+  eSimFault eFault = eSimFault::kNone;
+  int iBusyFrames = 0;
 };
 
 // A reply of the newer command set (QRT/ECF mode). On the wire: fields 1 and 2 two zero bytes
@@ -48,17 +64,6 @@ struct stSimQrtReply {
   std::optional<std::vector<std::string>> rawFields;
 };
 
-// What goes wrong with the answer to one reception (a request frame or a lone NAK).
-enum class eSimFault {
-  kSilence,        // no answer at all
-  kNak,            // NAK instead of the answer
-  kBadChecksum,    // the reply goes out with a wrong checksum (the copy kept for a NAK is right)
-  kWrongSequence,  // the reply answers another sequence byte
-  kGarbage,        // a byte that is none of STX, ACK and NAK comes first
-  kPartialFrame,   // only the first half of the reply
-  kBusyFrames,     // busy frames before the reply
-  kNone,           // answered as scripted, so that the faults queued after it hit later ones
-};
 
 enum class eSimReception {
   kFrame,        // a request frame with a good checksum
@@ -128,6 +133,11 @@ class CSimPrinter {
   std::string Received() const;                // every byte from the host
   std::string Sent() const;                    // every byte answered
   void ClearTrace();
+  // Off, nothing is kept of the requests and bytes but the byte counts (for long runs).
+  void SetKeepTrace(bool bKeep);
+  // Every byte received and sent since the start, trace kept or not.
+  uint64_t ReceivedBytes() const;
+  uint64_t SentBytes() const;
 
   // ---- The wire: host bytes at a line speed in, answer bytes appended to sAnswer.
   void Feed(const uint8_t* pData, size_t nSize, uint32_t dwBaud, std::string& sAnswer);
@@ -167,6 +177,9 @@ class CSimPrinter {
   stSimQrtReply m_qrtDefault;
   std::function<std::optional<stSimQrtReply>(const stSimRequest&)> m_qrtHandler;
 
+  bool m_bKeepTrace = true;
+  uint64_t m_qwReceivedBytes = 0;
+  uint64_t m_qwSentBytes = 0;
   std::vector<stSimRequest> m_trace;
   std::string m_sReceived;
   std::string m_sSent;

@@ -324,6 +324,20 @@ std::string MfRecordFileName(int iFile);  // 0 gives "mf01.tmp"
 int MfRecordFiles(eMfGeneration eGen);
 size_t MfRecordSize(eMfGeneration eGen, int iFile);
 
+// --- What a printer's binary reading returns of a dump (the simulated memory serves it) ---
+struct stMfReadRecord {
+  uint32_t uArea = 0, uDay = 0, uTime = 0;
+  Bytes data;
+};
+struct stMfPrinterMemory {
+  Bytes header;  // record "0": the 108-byte header of generations 3 and 4, else empty
+  std::vector<stMfReadRecord> records;  // the blocks read, records 1, 2, ...
+  Bytes closing;  // the closing request's data: the generation's end marker
+};
+// The records of a scenario's blocks that a split reads (a record dump of them, with the header
+// and the closing data, gives the scenario's dump back when it ends with its marker).
+stMfPrinterMemory MfPrinterMemory(const CMfScenario& scenario);
+
 // --- Scenarios ---
 // 4,000 blocks: ten users, each with its detail-tape memories, restarts and GT, and reductions
 // with the most rates the generation stores (and more) and every totalizer; every area of the

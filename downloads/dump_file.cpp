@@ -1,0 +1,56 @@
+#include "downloads/dump_file.h"
+
+#include "frame/library_log.h"
+#include "platform/env.h"
+#include "platform/paths.h"
+#include "writers/writer_output.h"
+
+namespace norvane {
+
+bool CDumpFile::Create(std::string_view sPath) {
+  Abandon();
+  m_sHostFinal = HostPath(sPath);
+  m_sHostTemp = HostPath(OutputTempName(sPath));
+  m_bFailed = false;
+  if (!m_stream.OpenHost(m_sHostTemp, "wb")) {
+    LibraryLogf("Arquivo de dump nao criado: %s", m_sHostFinal.c_str());
+    m_sHostTemp.clear();
+    return false;
+  }
+  return true;
+}
+
+bool CDumpFile::Write(const void* pData, size_t nSize) {
+  if (m_bFailed || !m_stream.IsOpen()) return false;
+  if (nSize == 0) return true;
+  if (!m_stream.Write(pData, nSize)) {
+    LibraryLogf("Falha de escrita no arquivo de dump: %s", m_sHostFinal.c_str());
+    m_bFailed = true;
+  }
+  return !m_bFailed;
+}
+
+bool CDumpFile::Commit() {
+  if (!m_stream.IsOpen()) return false;
+  bool bOk = !m_bFailed && m_stream.Flush() && m_stream.Sync();
+  bOk = m_stream.Close() && bOk;
+  if (bOk && !Env()->RenameFile(m_sHostTemp, m_sHostFinal)) bOk = false;
+  if (!bOk) {
+    LibraryLogf("Arquivo de dump incompleto, descartado: %s", m_sHostFinal.c_str());
+    Env()->DeleteFile(m_sHostTemp);
+    m_sHostTemp.clear();
+    return false;
+  }
+  Env()->SyncFolder(FolderOf(m_sHostFinal));
+  m_sHostTemp.clear();
+  return true;
+}
+
+void CDumpFile::Abandon() {
+  if (m_sHostTemp.empty()) return;
+  m_stream.Close();
+  Env()->DeleteFile(m_sHostTemp);
+  m_sHostTemp.clear();
+}
+
+}  // namespace norvane

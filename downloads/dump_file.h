@@ -1,0 +1,39 @@
+// A downloaded dump written whole or not at all: the bytes go to a temporary file beside the
+// destination, which is renamed into place only once the dump is complete. An abandoned dump
+// leaves the destination (and an earlier file there) as it was.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/file_stream.h"
+
+namespace norvane {
+
+class CDumpFile {
+ public:
+  CDumpFile() = default;
+  ~CDumpFile() { Abandon(); }
+  CDumpFile(const CDumpFile&) = delete;
+  CDumpFile& operator=(const CDumpFile&) = delete;
+
+  // Creates the temporary file for the destination sPath (the library's path form); false,
+  // with a log line, when it cannot be created.
+  bool Create(std::string_view sPath);
+  // False once any write failed (the failure is logged once).
+  bool Write(const void* pData, size_t nSize);
+  // Flushes, syncs and renames into place; false, with a log line and nothing under the
+  // destination's name changed, when any step failed.
+  bool Commit();
+  // Closes and removes the temporary file.
+  void Abandon();
+
+ private:
+  CFileStream m_stream;
+  std::string m_sHostTemp;
+  std::string m_sHostFinal;
+  bool m_bFailed = false;
+};
+
+}  // namespace norvane

@@ -1,0 +1,102 @@
+// The memory downloads: the fiscal memory copied record by record, the whole detail-tape memory
+// block by block, the identification of dump files, and the progress of a whole download. The
+// application object builds one CMemoryRuns at load in place of the seam's base class; the run
+// operations it does not override keep the base class's answer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "downloads/memory_runs_seam.h"
+
+namespace norvane {
+
+class CNorvaneApp;
+
+// Dump kinds.
+inline constexpr int32_t kDumpRange = 0;         // detail-tape range dump
+inline constexpr int32_t kDumpFiscalMemory = 1;  // fiscal-memory dump
+inline constexpr int32_t kDumpWholeTape = 2;     // whole detail-tape dump
+inline constexpr int32_t kDumpJournal = 3;       // the library's own fiscal journal
+inline constexpr int32_t kDumpCacheDay = 4;      // day file of the segmented detail-tape cache
+inline constexpr int32_t kDumpTypeThree = 5;     // header of type digit 3
+
+// What a dump file is, and the fields of the 108-byte header newer printers put in front.
+struct stBinaryFileIdent {
+  int32_t iKind = 0;
+  int32_t iSubKind = 0;
+  int32_t iGeneration = 0;
+  uint8_t bSigned = 0;
+  char szSignature[6] = {};
+  char szHeader2[9] = {};
+  char szHeader3[7] = {};
+  char szSerial[21] = {};
+  char szHeader5[20] = {};
+  char szHeader6[9] = {};
+  char szHeader7[4] = {};
+  char szFirstCoo[8] = {};
+  char szLastCoo[8] = {};
+  char szHeader10[5] = {};
+  char szHeader11[5] = {};
+  char szHeader12[9] = {};
+  char szHeader13[9] = {};
+  char szTypeDigit[2] = {};
+};
+
+// The progress of a whole detail-tape download: hundredths of a percent (0 to 9999) written as
+// text into the caller's buffer, never lower than the value written before in the same download.
+class CByteProgress {
+ public:
+  // A new download: its expected total, and the progress back to 0.
+  void SetTotal(int32_t iTotal);
+  // position x 10000 / total (0 for a total of 0), at most 9999; nothing when szText is null.
+  void Step(int64_t llPosition, char* szText);
+
+ private:
+  int32_t m_iTotal = 0;
+  int32_t m_iLast = 0;
+};
+
+// Room for a progress text: four digits and the terminator.
+inline constexpr size_t kProgressSize = 5;
+// The whole-dump trailer, the largest block and the record dump's limit.
+inline constexpr size_t kDumpTrailerSize = 404;
+inline constexpr size_t kLargestTapeBlock = 4224;
+inline constexpr int kMfDumpRecordLimit = 4000;
+// The caller's position text (KORVA_Obter_Binario_MFD).
+inline constexpr size_t kDumpPositionSize = 16;
+
+class CMemoryRuns : public IMemoryRuns {
+ public:
+  explicit CMemoryRuns(CNorvaneApp& app) : m_app(app) {}
+
+  // ---- Fiscal memory ----
+  int iSalvarBinarioMF(const char* szFile) override;
+  int iObterQuantidadeRegistrosMF(char* szOut) override;
+  int iDownloadMFIncrement(const char* szFile) override;
+  // The record dump (builds that have it) and the old dump into a file written whole or not
+  // at all: 0, or the failing step's result.
+  int iDumpMFNew(const char* szPath);
+  int iDumpMFOld(const char* szPath);
+
+  // ---- Detail tape ----
+  int iGetDumpMFD(char* szPosition, unsigned char* pbData, int* piBlockSize,
+                  char* pcMore) override;
+  int iObterArquivoBinarioMFD(const char* szFile, char* szProgress) override;
+  // 1 when the file at szPath already holds the dump whose first block is pbBlock (at least
+  // 108 bytes), else 0.
+  int bSameDumpHeader(const char* szPath, const unsigned char* pbBlock);
+
+  // ---- Identification ----
+  // 0 with the identification filled, or 1 for an empty path, a file that cannot be opened or
+  // one refused by its tests. No status field changes.
+  int iIdentifyBinaryFile(const char* szPath, stBinaryFileIdent* pIdent);
+
+  CByteProgress& ByteProgress() { return m_byteProgress; }
+
+ private:
+  CNorvaneApp& m_app;
+  CByteProgress m_byteProgress;
+};
+
+}  // namespace norvane

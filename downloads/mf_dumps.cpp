@@ -1,0 +1,273 @@
+// The fiscal-memory dumps: the record dump and the old dump into a file written whole or not at
+// all, the incremental dump that completes "temp_mf_inc.bin", the operation behind
+// KORVA_Salvar_Binario_MF and the count of the records of eighteen areas.
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "downloads/dump_file.h"
+#include "downloads/memory_runs.h"
+#include "frame/library_log.h"
+#include "frame/norvane_app.h"
+#include "link/classic_records.h"
+#include "mf/mf_reader.h"
+#include "operations/operation_support.h"
+#include "platform/env.h"
+#include "platform/paths.h"
+
+namespace norvane {
+
+namespace {
+
+constexpr int32_t kEndArea = 0;
+constexpr int32_t kSkippedArea = 0xFF;
+constexpr int32_t kMunicipalArea = 40;
+constexpr int32_t kRecordDumpFromBuild = 288;
+constexpr int32_t kIncrementCapabilityFromBuild = 288;
+constexpr int16_t kReadRecord = 0;
+constexpr int16_t kOpenReading = 1;
+constexpr int16_t kCloseReading = 2;
+// Room for one record's data: the reply's data area.
+constexpr size_t kRecordRoom = 36864;
+
+// The eighteen areas counted, in the order of the output.
+constexpr int32_t kCountedAreas[18] = {23, 28, 34, 24, 29, 31, 27, 30, 26,
+                                       32, 35, 36, 37, 38, 39, 40, 41, 42};
+constexpr size_t kCountsSize = 18 * 4 + 1;
+constexpr size_t kCommandStatusText = 21;
+
+// One record of the binary reading.
+struct stMfRecord {
+  int iArea = 0;
+  int iDay = 0;
+  int iTime = 0;
+  unsigned short wLength = 0;
+  std::vector<unsigned char> data = std::vector<unsigned char>(kRecordRoom);
+};
+
+void PutLe(std::string& s, uint32_t uValue, int iBytes) {
+  for (int i = 0; i < iBytes; ++i) s.push_back(static_cast<char>((uValue >> (8 * i)) & 0xFF));
+}
+
+// One request of the binary reading: 0, or 1 when the link failed or the printer refused it
+// (a refusal carries no record, and must not read as the end of the memory).
+int iReadRecord(CNorvaneApp& app, const char* szRecord, int16_t iKind, stMfRecord& record) {
+  const int iResult = app.iReadMFBinaryEx(szRecord, &record.iArea, &record.iDay, &record.iTime,
+                                          &record.wLength, record.data.data(), iKind);
+  if (iResult != 0) return iResult;
+  return app.LastStatus().iReturnCode != 0 ? 1 : 0;
+}
+
+// The block of a record: area, day, time, length, data.
+std::string Block(const stMfRecord& record) {
+  std::string s;
+  s.reserve(14 + record.wLength);
+  PutLe(s, static_cast<uint32_t>(record.iArea), 4);
+  PutLe(s, static_cast<uint32_t>(record.iDay), 4);
+  PutLe(s, static_cast<uint32_t>(record.iTime), 4);
+  PutLe(s, record.wLength, 2);
+  s.append(reinterpret_cast<const char*>(record.data.data()), record.wLength);
+  return s;
+}
+
+// A failed creation leaves the status record as the original did: all zeros.
+int iCreateFailed(CNorvaneApp& app) {
+  app.SetStatusAll({});
+  return 1;
+}
+
+// A failure inside the reading: the reading is closed (its outcome not kept) and the failure's
+// status put back.
+int iCloseAfterFailure(CNorvaneApp& app, int iResult, const char* szRecord) {
+  const stLastStatus kept = app.LastStatus();
+  stMfRecord closing;
+  iReadRecord(app, szRecord, kCloseReading, closing);
+  app.SetStatusAll({.iParamError = kept.iParamError, .iLinkResult = kept.iLinkResult,
+                    .iPrinterStatus = kept.iPrinterStatus, .iFiscalStatus = kept.iFiscalStatus,
+                    .iReturnCode = kept.iReturnCode});
+  return iResult;
+}
+
+// The caller's name as the dumps take it: a host path as it stands, any other name through
+// the data folder.
+std::string ResolvedName(CNorvaneApp& app, const char* szName) {
+  if (szName[0] == '/') return szName;
+  char szResolved[kFolderTextSize] = "";
+  app.iResolveFileName(szResolved, sizeof szResolved, szName, 0);
+  return szResolved;
+}
+
+}  // namespace
+
+int CMemoryRuns::iDumpMFNew(const char* szPath) {
+  CDumpFile file;
+  if (!file.Create(szPath)) return iCreateFailed(m_app);
+  stMfRecord record;
+  if (int iResult = iReadRecord(m_app, "0", kOpenReading, record)) return iResult;
+  const int iGeneration = m_app.iGetModelGeneration();
+  if (iGeneration == 3 || iGeneration == 4) {
+    if (int iResult = iReadRecord(m_app, "0", kReadRecord, record)) {
+      return iCloseAfterFailure(m_app, iResult, "0");
+    }
+    file.Write(record.data.data(), record.wLength);
+  }
+  char szRecord[16] = "0";
+  for (int i = 1; i <= kMfDumpRecordLimit; ++i) {
+    std::snprintf(szRecord, sizeof szRecord, "%d", i);
+    if (int iResult = iReadRecord(m_app, szRecord, kReadRecord, record)) {
+      return iCloseAfterFailure(m_app, iResult, szRecord);
+    }
+    if (record.iArea == kEndArea) break;
+    if (record.iArea == kSkippedArea) continue;
+    file.Write(Block(record).data(), 14 + record.wLength);
+  }
+  if (int iResult = iReadRecord(m_app, szRecord, kCloseReading, record)) return iResult;
+  file.Write(record.data.data(), record.wLength);
+  return file.Commit() ? 0 : 1;
+}
+
+int CMemoryRuns::iDumpMFOld(const char* szPath) {
+  CDumpFile file;
+  if (!file.Create(szPath)) return iCreateFailed(m_app);
+  stMfRecord record;
+  const int iGeneration = m_app.iGetModelGeneration();
+  if (iGeneration == 3) {
+    if (int iResult = iReadRecord(m_app, "0", kReadRecord, record)) return iResult;
+    const size_t nText = strnlen(reinterpret_cast<const char*>(record.data.data()), record.wLength);
+    file.Write(record.data.data(), nText);
+  }
+  char szRecord[16];
+  for (int i = 1; i <= kMfDumpRecordLimit; ++i) {
+    std::snprintf(szRecord, sizeof szRecord, "%d", i);
+    if (int iResult = iReadRecord(m_app, szRecord, kReadRecord, record)) return iResult;
+    if (iGeneration == 2) {
+      // Bytes the older printers leave undefined at the end of these records.
+      if ((i == 1 || i == 2) && record.wLength >= 2) {
+        record.data[record.wLength - 1] = 0;
+        record.data[record.wLength - 2] = 0;
+      }
+      if (record.iArea == kMunicipalArea && record.wLength >= 1) record.data[record.wLength - 1] = 0;
+    }
+    if (record.iArea == kEndArea) break;
+    if (record.iArea == kSkippedArea) continue;
+    file.Write(Block(record).data(), 14 + record.wLength);
+  }
+  return file.Commit() ? 0 : 1;
+}
+
+int CMemoryRuns::iDownloadMFIncrement(const char* szFile) {
+  if (szFile == nullptr || szFile[0] == '\0') {
+    m_app.SetStatusAll({.iParamError = 0x0101});
+    return 1;
+  }
+  if (iKnowFirmwareBuild(m_app) != 0) return 1;
+  int iCapability = 0;
+  if (m_app.iFirmwareBuild >= kIncrementCapabilityFromBuild) {
+    char szBuild[4] = "";
+    if (m_app.iGetFirmwareBuild(szBuild, &iCapability) != 0) return 1;
+  }
+
+  // The whole blocks the file already holds; a block torn by a power cut is cut off and
+  // fetched again.
+  int iCount = 0;
+  int64_t llWholeEnd = 0;
+  stBinaryFileIdent ident;
+  if (iIdentifyBinaryFile(szFile, &ident) == 0) {
+    if (ident.iGeneration == 3) {
+      CMfReader3 reader;
+      iCount = reader.iCountBlocks(szFile);
+      llWholeEnd = reader.WholeEnd();
+    } else {
+      CMfReader reader;
+      iCount = reader.iCountBlocks(szFile);
+      llWholeEnd = reader.WholeEnd();
+    }
+  }
+  if (iCount == 0) llWholeEnd = 0;
+
+  if (iCapability == 1) {
+    stMfRecord opening;
+    if (int iResult = iReadRecord(m_app, "1", kOpenReading, opening)) return iResult;
+  }
+
+  const std::string sHost = HostPath(szFile);
+  std::unique_ptr<CRawFile> pFile =
+      Env()->OpenFile(sHost, kOpenWrite | kOpenCreate | (iCount == 0 ? kOpenTruncate : 0));
+  if (pFile == nullptr || !pFile->Truncate(static_cast<uint64_t>(llWholeEnd)) ||
+      pFile->Seek(llWholeEnd, SEEK_SET) != llWholeEnd) {
+    LibraryLogf("Arquivo de dump incremental nao aberto: %s", sHost.c_str());
+    return iCreateFailed(m_app);
+  }
+  stMfRecord record;
+  char szRecord[16];
+  for (int i = iCount + 1; i <= kMfDumpRecordLimit; ++i) {
+    std::snprintf(szRecord, sizeof szRecord, "%d", i);
+    if (int iResult = iReadRecord(m_app, szRecord, kReadRecord, record)) return iResult;
+    if (record.iArea == kEndArea) break;
+    if (record.iArea == kSkippedArea) continue;
+    const std::string sBlock = Block(record);
+    if (pFile->Write(sBlock.data(), sBlock.size()) != static_cast<int64_t>(sBlock.size())) {
+      LibraryLogf("Falha de escrita no dump incremental: %s", sHost.c_str());
+      return 1;
+    }
+  }
+  return pFile->Close() ? 0 : 1;
+}
+
+int CMemoryRuns::iSalvarBinarioMF(const char* szFile) {
+  if (szFile == nullptr) {
+    m_app.SetStatusAll({.iParamError = 0x0901});
+    return 1;
+  }
+  const std::string sPath = ResolvedName(m_app, szFile);
+  const char* szPath = sPath.c_str();
+  CArgumentCheck check(m_app);
+  if (!check.bCheck(1, szPath, kCheckFileName)) return 1;
+
+  if (int iResult = iKnowFirmwareBuild(m_app)) return iResult;
+  if (m_app.iFirmwareBuild < kRecordDumpFromBuild) return iDumpMFOld(sPath.c_str());
+  char szBuild[4] = "";
+  int iCapability = 0;
+  if (int iResult = m_app.iGetFirmwareBuild(szBuild, &iCapability)) return iResult;
+  return iCapability == 1 ? iDumpMFNew(sPath.c_str()) : iDumpMFOld(sPath.c_str());
+}
+
+int CMemoryRuns::iObterQuantidadeRegistrosMF(char* szOut) {
+  CArgumentCheck check(m_app);
+  if (!check.bPresent(1, szOut)) return 1;
+  auto pReply = std::make_unique<char[]>(kCommandLineReplyMax);
+  char szStatus[kCommandStatusText] = "";
+  pReply[0] = '\0';
+  m_app.iSendFromFileEXX("0911|0001|0", szStatus, pReply.get());
+
+  int aiCounts[18] = {};
+  int iTotal = 0;
+  int iLast = 0;
+  for (int n = 1; n <= kMfDumpRecordLimit; ++n) {
+    char szLine[32];
+    std::snprintf(szLine, sizeof szLine, "0911|0000|%d", n);
+    pReply[0] = '\0';
+    iLast = m_app.iSendFromFileEXX(szLine, szStatus, pReply.get());
+    if (iLast != 0) break;
+    const std::string_view reply(pReply.get(), strnlen(pReply.get(), kCommandLineReplyMax));
+    if (reply.empty()) break;
+    const int32_t iArea = iNumberOf(reply.substr(0, reply.find('|')));
+    if (iArea == kEndArea) break;
+    for (size_t i = 0; i < std::size(kCountedAreas); ++i) {
+      if (kCountedAreas[i] == iArea) {
+        ++aiCounts[i];
+        ++iTotal;
+      }
+    }
+  }
+  if (iTotal == 0) return 1;
+  if (iLast != 0) return iLast;
+  COutputText out(szOut, kCountsSize);
+  for (int iCount : aiCounts) out.Number(iCount, 4);
+  return 0;
+}
+
+}  // namespace norvane

@@ -1,0 +1,285 @@
+// The whole detail-tape dump: one 090E request per block while the printer announces more,
+// each block written with its position, then the 404-byte trailer; the same-dump test that
+// spares a download of a memory already in the file; and the byte progress of the download.
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "downloads/dump_file.h"
+#include "downloads/memory_runs.h"
+#include "frame/library_log.h"
+#include "frame/norvane_app.h"
+#include "link/classic_records.h"
+#include "link/link_api.h"
+#include "operations/operation_support.h"
+#include "platform/file_stream.h"
+
+namespace norvane {
+
+namespace {
+
+constexpr int32_t kDumpCase = 34;
+constexpr int32_t kModePosition = 1;  // 0000: the block at a position
+constexpr int32_t kModeNext = 2;      // 0001: the next block
+constexpr int32_t kModeRestart = 3;   // 0002: back to the start
+constexpr int32_t kModeTrailer = 4;   // 0003: the trailer
+constexpr uint16_t kNewPosition = 0xFF05;
+constexpr uint16_t kNotWritten = 0xFF07;
+constexpr int kReturnCodeField = 4;
+constexpr int kWordType = 2;
+constexpr char kTrailerPosition[] = "999999";
+constexpr int32_t kPositionWordsFromBuild = 280;
+constexpr int32_t kLargestBlockFromBuild = 300;
+constexpr size_t kSmallBlock = 528, kMiddleBlock = 1056;
+// A printer that keeps announcing blocks cannot hold the download forever: far beyond the
+// largest memory.
+constexpr int kMaxBlocks = 1 << 20;
+constexpr int kFailuresInARow = 3;
+constexpr size_t kSameHeadBytes = 108, kSameTailBytes = 25;
+constexpr int64_t kSameTailFromEnd = 280;
+
+size_t BlockSize(int32_t iBuild) {
+  if (iBuild < kPositionWordsFromBuild) return kSmallBlock;
+  if (iBuild < kLargestBlockFromBuild) return kMiddleBlock;
+  return kLargestTapeBlock;
+}
+
+bool bAllDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+// The frame log is off for the request and back at the Log setting's level on every way out.
+class CFrameLogOff {
+ public:
+  explicit CFrameLogOff(CNorvaneApp& app) : m_app(app) { m_app.SetLinkLogFolder(nullptr, 0); }
+  ~CFrameLogOff() { m_app.SetLinkLogFolder(nullptr, m_app.LogMode()); }
+  CFrameLogOff(const CFrameLogOff&) = delete;
+  CFrameLogOff& operator=(const CFrameLogOff&) = delete;
+
+ private:
+  CNorvaneApp& m_app;
+};
+
+// Copies a block of the printer into the caller's buffer of nSize bytes: cleared first, the
+// bytes received copied up to nSize; a block of another size is logged.
+void CopyBlock(const stMemoryBlockReply& reply, unsigned char* pbData, size_t nSize) {
+  std::memset(pbData, 0, nSize);
+  const size_t nReceived = reply.iByteCount > 0 ? static_cast<size_t>(reply.iByteCount) : 0;
+  if (nReceived != nSize) {
+    LibraryLogf("Bloco da MFD com %zu bytes em vez de %zu", nReceived, nSize);
+  }
+  std::memcpy(pbData, reply.acData, std::min({nReceived, nSize, sizeof reply.acData}));
+}
+
+void PutPosition(char* szPosition, std::string_view text) {
+  if (szPosition != nullptr) COutputText(szPosition, kDumpPositionSize).Cut(text, 7);
+}
+
+std::string Le32(uint32_t uValue) {
+  std::string s(4, '\0');
+  for (int i = 0; i < 4; ++i) s[static_cast<size_t>(i)] = static_cast<char>((uValue >> (8 * i)) & 0xFF);
+  return s;
+}
+
+}  // namespace
+
+// ---- Progress ----
+
+void CByteProgress::SetTotal(int32_t iTotal) {
+  m_iTotal = iTotal;
+  m_iLast = 0;
+}
+
+void CByteProgress::Step(int64_t llPosition, char* szText) {
+  if (szText == nullptr) return;
+  int64_t llValue = m_iTotal == 0 ? 0 : llPosition * 10000 / m_iTotal;
+  if (llValue < 0 || llValue > 9999) llValue = 9999;
+  if (llValue < m_iLast) llValue = m_iLast;
+  m_iLast = static_cast<int32_t>(llValue);
+  char szComposed[16];
+  std::snprintf(szComposed, sizeof szComposed, "%d", m_iLast);
+  std::memcpy(szText, szComposed, std::strlen(szComposed) + 1);
+}
+
+// ---- One request ----
+
+int CMemoryRuns::iGetDumpMFD(char* szPosition, unsigned char* pbData, int* piBlockSize,
+                             char* pcMore) {
+  CArgumentCheck check(m_app);
+  if (!check.bPresent(2, pbData) || !check.bPresent(3, pcMore)) {
+    PutState(piBlockSize, 0);
+    return 1;
+  }
+  const std::string sPosition =
+      szPosition != nullptr ? std::string(szPosition, strnlen(szPosition, kDumpPositionSize - 1))
+                            : std::string();
+  auto pReply = std::make_unique<stMemoryBlockReply>();
+
+  if (sPosition == kTrailerPosition) {
+    const int iLink =
+        iRunCommand(m_app, 6, kDumpCase, SelectorAndTexts(kModeTrailer, {""}), *pReply);
+    // The trailer's record is cleared by its reading, words included: the printer's return
+    // code is the reply's own.
+    uint16_t wReturnCode = 0;
+    int iLength = 0;
+    if (iLink == kLinkOk &&
+        iLinkGetReplyField(&wReturnCode, &iLength, kReturnCodeField, kWordType,
+                           sizeof wReturnCode) == kLinkOk &&
+        wReturnCode != 0) {
+      m_app.SetReturnCode(wReturnCode);
+    }
+    if (iLink != kLinkOk || wReturnCode != 0) return 1;
+    CopyBlock(*pReply, pbData, kDumpTrailerSize);
+    PutState(piBlockSize, static_cast<int32_t>(kDumpTrailerSize));
+    *pcMore = 'N';
+    return 0;
+  }
+
+  if (int iResult = iKnowFirmwareBuild(m_app)) return iResult;
+  const size_t nBlock = BlockSize(m_app.iFirmwareBuild);
+
+  if (bAllDigits(sPosition) && iNumberOf(sPosition) == 0) {
+    auto pRestart = std::make_unique<stMemoryBlockReply>();
+    iRunCommand(m_app, 6, kDumpCase, SelectorAndTexts(kModeRestart, {""}), *pRestart);
+  }
+  const int iLink =
+      sPosition.empty()
+          ? iRunCommand(m_app, 6, kDumpCase, SelectorAndTexts(kModeNext, {""}), *pReply)
+          : iRunCommand(m_app, 6, kDumpCase,
+                        SelectorAndTexts(kModePosition, {sPosition.c_str()}), *pReply);
+  if (iLink != kLinkOk) return 1;
+  const uint16_t wReturnCode = pReply->words.wReturnCode;
+  PutState(piBlockSize, static_cast<int32_t>(nBlock));
+  if (wReturnCode == kNotWritten) {
+    PutPosition(szPosition, "");
+    std::memset(pbData, 0, nBlock);
+    *pcMore = 'S';
+    return 0;
+  }
+  if (wReturnCode != 0 && wReturnCode != kNewPosition) return 1;
+  PutPosition(szPosition, SlotText(pReply->szData3));
+  CopyBlock(*pReply, pbData, nBlock);
+  *pcMore = pReply->cData2;
+  return 0;
+}
+
+// ---- Same-dump test ----
+
+int CMemoryRuns::bSameDumpHeader(const char* szPath, const unsigned char* pbBlock) {
+  if (szPath == nullptr || pbBlock == nullptr) return 0;
+  CFileStream file;
+  if (!file.Open(szPath, "rb")) return 0;
+  unsigned char abHead[kSameHeadBytes] = {};
+  if (file.Read(abHead, sizeof abHead) != sizeof abHead) return 0;
+  char acTail[kSameTailBytes] = {};
+  const int64_t llSize = file.Size();
+  if (llSize >= kSameTailFromEnd && file.Seek(llSize - kSameTailFromEnd, SEEK_SET)) {
+    file.Read(acTail, sizeof acTail);
+  }
+  const bool bTailMarked = std::memcmp(acTail, "MFDBIN", 6) == 0;
+  auto same = [&](size_t nFileFrom) {
+    return std::memcmp(pbBlock + 19, abHead + nFileFrom, 103 - 19 + 1) == 0;
+  };
+  if (abHead[0] == 0) {
+    return std::memcmp(abHead + 4, "QVVVB", 5) == 0 && bTailMarked && same(23) ? 1 : 0;
+  }
+  if (std::memcmp(abHead, "QVVVB", 5) != 0) return 0;
+  const bool bSerialFile = std::string_view(szPath).find("temp_serial.bin") != std::string_view::npos;
+  return (bSerialFile || bTailMarked) && same(19) ? 1 : 0;
+}
+
+// ---- The whole dump ----
+
+int CMemoryRuns::iObterArquivoBinarioMFD(const char* szFile, char* szProgress) {
+  CArgumentCheck check(m_app);
+  if (!check.bCheck(1, szFile, kCheckNotNull | kCheckNotEmpty)) return 1;
+  m_app.bPostCommandHook = 0;
+
+  auto pBlock = std::make_unique<unsigned char[]>(kLargestTapeBlock);
+  char szPosition[kDumpPositionSize] = "0";
+  int iBlockSize = 0;
+  char cMore = 'N';
+  auto request = [&]() {
+    CFrameLogOff logOff(m_app);
+    return iGetDumpMFD(szPosition, pBlock.get(), &iBlockSize, &cMore);
+  };
+  // On a failure after the file was begun, the post-connect check runs and the failure's
+  // return code is kept across it.
+  auto fail = [&](int iResult) {
+    m_app.SaveReturnCode();
+    m_app.iPostConnectCheck();
+    m_app.RestoreReturnCode();
+    return iResult;
+  };
+
+  if (int iResult = request()) return iResult;
+  if (bSameDumpHeader(szFile, pBlock.get())) return 0;
+
+  CDumpFile file;
+  if (!file.Create(szFile)) {
+    m_app.SetStatusAll({});
+    return 1;
+  }
+  const size_t nBlock = static_cast<size_t>(iBlockSize);
+  // The smallest blocks count against 0x40000; from 1056 bytes on the detail-tape state
+  // chooses (1056-byte blocks above 500,000 count against 0x20000).
+  if (nBlock < kMiddleBlock) {
+    m_byteProgress.SetTotal(0x40000);
+  } else {
+    char szState[32] = "";
+    if (m_app.iObterEstadoMFD(szState) != 0) return 1;
+    const int64_t llUsed = llNumberOf(Piece(szState, 0, 9));
+    m_byteProgress.SetTotal(llUsed > 500000 ? 0x20000 : 0x8000);
+  }
+  const bool bPositions = m_app.iFirmwareBuild >= kPositionWordsFromBuild;
+  auto writeBlock = [&]() {
+    const int64_t llPosition = llNumberOf(szPosition);
+    if (bPositions) file.Write(Le32(static_cast<uint32_t>(llPosition)).data(), 4);
+    file.Write(pBlock.get(), nBlock);
+    return llPosition;
+  };
+  int64_t llLastPosition = writeBlock();
+
+  int iFailures = 0;
+  for (int iBlocks = 1; cMore == 'S'; ++iBlocks) {
+    if (iBlocks == kMaxBlocks) {
+      LibraryLogf("Download da MFD: mais de %d blocos; download interrompido", kMaxBlocks);
+      return fail(1);
+    }
+    if (iFailures == 0 || llLastPosition <= 0) {
+      szPosition[0] = '\0';
+    } else {
+      std::snprintf(szPosition, sizeof szPosition, "%07" PRId64, (llLastPosition + 1) % 10000000);
+    }
+    const int iResult = request();
+    if (iResult != 0) {
+      // A failed block is fetched again at the next position, at most three failures in a
+      // row; without a position there is nothing to ask for.
+      if (llLastPosition <= 0 || ++iFailures == kFailuresInARow) return fail(iResult);
+      LibraryLogf("Download da MFD: falha no bloco apos a posicao %" PRId64 "; nova tentativa",
+                  llLastPosition);
+      continue;
+    }
+    iFailures = 0;
+    const int64_t llPosition = writeBlock();
+    if (llPosition > 0) llLastPosition = llPosition;
+    m_byteProgress.Step(llPosition, szProgress);
+  }
+
+  std::snprintf(szPosition, sizeof szPosition, "%s", kTrailerPosition);
+  if (int iResult = request()) return fail(iResult);
+  file.Write(pBlock.get(), kDumpTrailerSize);
+  if (!file.Commit()) return fail(1);
+  m_app.iPostConnectCheck();
+  return 0;
+}
+
+}  // namespace norvane

@@ -1,0 +1,127 @@
+// A printer's memories played by the simulator: a handler of CSimPrinter that answers the
+// memory downloads' commands from a printer state (build, model, serial number, counters, grand
+// total, clock, detail-tape state, last document, capabilities), a fiscal memory served record
+// by record through 0911 and a whole detail-tape memory served block by block through 090E.
+// Faults hit single records or blocks: a return code, silence from a given request on, a short
+// block, busy frames. Every other command is left to the simulator's script.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sim/sim_printer.h"
+
+namespace norvane::test {
+
+struct stSimPrinterState {
+  std::string sBuild = "300";  // three digits (090B data field 18)
+  std::string sModel = "RQ-P59 KX";
+  std::string sSerial = "KO000000000000000001";
+  bool bDsKeyCapability = true;  // 0522 answered with return code 0
+  int iNewDumpAnswer = 1;        // 0921
+  std::vector<std::string> counters = std::vector<std::string>(14, "000001");
+  std::string sGrandTotal = "000000000000012345";
+  std::string sDate = "13032024";  // DDMMYYYY
+  std::string sTime = "090507";    // HHMMSS
+  int iTapeState = 0;              // 090B data field 14
+  int iTapeUsed = 0;               // 090B data field 15
+  std::string sLastDocumentKind = "01";
+  std::string sLastDocumentDate = "13032024";
+};
+
+// One record of the fiscal memory, as the binary reading returns it.
+struct stSimMfRecord {
+  uint16_t wArea = 0;
+  uint16_t wDay = 0;
+  uint32_t uTime = 0;
+  std::string data;
+};
+
+struct stSimFiscalMemory {
+  std::string header;  // the data of record "0" (generations 3 and 4), empty for the default
+  std::vector<stSimMfRecord> records;  // records 1, 2, ...; area 0 after the last
+  bool bEndsWithAreaZero = true;       // false: records past the last repeat the last one
+  std::string closing;                 // the data of the closing request
+};
+
+// One block of the detail-tape memory.
+struct stSimTapeBlock {
+  uint32_t uPosition = 0;
+  std::string data;
+  bool bWritten = true;      // false: answered 0xFF07
+  bool bNewPosition = false;  // answered 0xFF05
+};
+
+struct stSimTapeMemory {
+  size_t nBlocks = 0;
+  std::function<stSimTapeBlock(size_t nIndex)> block;  // blocks 0 .. nBlocks - 1
+  std::string trailer;                                 // 404 bytes
+};
+// A tape memory of the blocks given.
+stSimTapeMemory TapeOf(std::vector<stSimTapeBlock> blocks, std::string trailer);
+
+// A fault of one record (1, 2, ...; 0 the header) or one block (by index).
+struct stSimMemoryFault {
+  uint16_t wReturnCode = 0;  // answered with this return code and no data
+  int iTimes = -1;           // how many times it strikes (-1: always)
+  size_t nShortBy = 0;       // the block or record data cut by this many bytes
+  int iBusyFrames = 0;       // busy frames before the answer
+};
+
+class CSimMemory {
+ public:
+  CSimMemory() = default;
+  CSimMemory(const CSimMemory&) = delete;
+  CSimMemory& operator=(const CSimMemory&) = delete;
+
+  // Answers the memory commands of this simulator from now on (replaces its handler).
+  void Install(CSimPrinter& sim);
+
+  void SetState(const stSimPrinterState& state);
+  void SetFiscalMemory(stSimFiscalMemory memory);
+  void SetTapeMemory(stSimTapeMemory memory);
+  void FailRecord(int iRecord, const stSimMemoryFault& fault);
+  void FailBlock(size_t nIndex, const stSimMemoryFault& fault);
+  // No answer at all from the n-th memory request on (1: the first 0911 or 090E request).
+  void SilenceFromRequest(int iRequest);
+  void ClearFaults();
+
+  // Memory requests answered (0911 and 090E), and the detail-tape blocks served.
+  int MemoryRequests() const;
+  size_t BlocksServed() const;
+
+  // The answer to one request; nullopt for what the script answers.
+  std::optional<stSimReply> Answer(const stSimRequest& request);
+
+  // A memory from a folder of the builders' files: "memory.txt" (lines "key value": build,
+  // model, serial, tape_state, tape_used, capability), "mf.bin" (a fiscal-memory record-stream
+  // dump) and "mfd.bin" (a whole detail-tape dump of the build's block size). False, with the
+  // reason, when a file present cannot be read.
+  bool LoadFolder(const std::string& sFolder, std::string& sError);
+
+ private:
+  std::optional<stSimReply> FiscalMemoryAnswer(const stSimRequest& request);
+  std::optional<stSimReply> TapeAnswer(const stSimRequest& request);
+  stSimReply ServeBlock();
+  bool bFaultStrikes(std::map<size_t, stSimMemoryFault>& faults, size_t nKey,
+                     stSimMemoryFault& fault);
+
+  mutable std::mutex m_mutex;
+  stSimPrinterState m_state;
+  stSimFiscalMemory m_mf;
+  stSimTapeMemory m_tape;
+  std::map<size_t, stSimMemoryFault> m_recordFaults;
+  std::map<size_t, stSimMemoryFault> m_blockFaults;
+  int m_iSilenceFrom = 0;
+  int m_iMemoryRequests = 0;
+  size_t m_nCursor = 0;
+  size_t m_nServed = 0;
+};
+
+}  // namespace norvane::test
