@@ -13,6 +13,7 @@
 
 #include "frame/library_log.h"
 #include "frame/text_routines.h"
+#include "mf/mf_feed_layout.h"
 #include "mf/mf_feed_texts.h"
 #include "mf/mf_store.h"
 #include "writers/mf_fan_out_seam.h"
@@ -20,18 +21,6 @@
 #include "writers/regulatory_records.h"
 
 namespace norvane {
-
-// Where the fields of a Z reduction (area 29) lie in a generation.
-struct CMfStoreBase::stFeedLayout {
-  size_t nCrz, nCoo, nCro, nGross, nK;
-  size_t nCodes, nCodeStep;
-  size_t nTypes;  // generation 4: the entries' type bytes (step 2); 0 elsewhere
-  size_t nAmounts;
-  int iMaxRates;
-  size_t nUser;
-  // Fixed totalisers: F1, I1, N1, FS1, IS1, NS1, Can-T, Can-S, AT, AS, DT, DS, OPNF.
-  std::array<size_t, 13> fixed;
-};
 
 namespace {
 
@@ -45,12 +34,13 @@ constexpr Layout Shifted(Layout a, size_t n) {
 }
 constexpr Layout kDefaultFixed = {187, 193, 199, 205, 211, 217, 223, 229, 241, 247, 259, 265, 277};
 
-// Indices into stFeedLayout::fixed.
-enum { kF1, kI1, kN1, kFS1, kIS1, kNS1, kCanT, kCanS, kAT, kAS, kDT, kDS, kOpnf };
+enum { kF1 = kMfF1, kI1 = kMfI1, kN1 = kMfN1, kFS1 = kMfFS1, kIS1 = kMfIS1, kNS1 = kMfNS1, kCanT = kMfCanT,
+       kCanS = kMfCanS, kAT = kMfAT, kAS = kMfAS, kDT = kMfDT, kDS = kMfDS, kOpnf = kMfOpnf };
 
-// Generation 4: F1 to NS3 from 1032, six bytes apart; the other amounts and the flags.
-constexpr size_t kG4Kinds = 1032, kG4CanT = 1146, kG4CanS = 1152, kG4AT = 1164, kG4AS = 1170, kG4DT = 1182,
-                 kG4DS = 1188, kG4Opnf = 1200, kG4Opnf2 = 1206, kG4Movement = 1242, kG4Flags = 1244;
+// Generation 4: the amounts after F1 to NS3, the movement date and the flags.
+constexpr size_t kG4Kinds = kMfG4Kinds, kG4CanT = 1146, kG4CanS = 1152, kG4AT = 1164, kG4AS = 1170,
+                 kG4DT = 1182, kG4DS = 1188, kG4Opnf = 1200, kG4Opnf2 = kMfG4Opnf2, kG4Movement = 1242,
+                 kG4Flags = 1244;
 
 const CMfStoreBase::stFeedLayout kLayouts[3] = {
     {6, 10, 14, 18, 24, 25, 2, 0, 65, 20, 283, kDefaultFixed},
@@ -153,14 +143,9 @@ void CMfStoreBase::AddCapped(int64_t& llSum, int64_t llAmount, const char* szWha
 
 namespace {
 
-// Calls f(record) for every record of an area in file order, read into a buffer of its own
-// cleared for the pass.
 template <class F>
 void ForEachRecord(CMfStoreBase& store, int iArea, F f) {
-  std::string rec(store.RecordSize(iArea), '\0');
-  for (int iMode = kMfReadFirst; store.iRead(iArea, iMode, rec.data(), rec.size()) == 0; iMode = kMfReadNext) {
-    f(std::string_view(rec));
-  }
+  MfForEachRecord(store, iArea, f);
 }
 
 // The records of an area in file order.
@@ -544,14 +529,11 @@ void CMfStoreBase::FeedPafReductions() {
 
 namespace {
 
-// A tax-rate entry of a reduction: its letter, its rate and its amount.
-struct stRate {
-  char cLetter;
-  uint32_t uRate;
-  int64_t llAmount;
-};
+using stRate = stMfRate;
 
-std::vector<stRate> Rates(std::string_view rec, const CMfStoreBase::stFeedLayout& lay) {
+}  // namespace
+
+std::vector<stMfRate> MfRates(std::string_view rec, const CMfStoreBase::stFeedLayout& lay) {
   const int iK = std::clamp<int>(static_cast<int8_t>(MfLeAt(rec, lay.nK, 1)), 0, lay.iMaxRates);
   std::vector<stRate> rates;
   for (int i = 0; i < iK; ++i) {
@@ -568,6 +550,10 @@ std::vector<stRate> Rates(std::string_view rec, const CMfStoreBase::stFeedLayout
   }
   return rates;
 }
+
+namespace {
+
+std::vector<stRate> Rates(std::string_view rec, const CMfStoreBase::stFeedLayout& lay) { return MfRates(rec, lay); }
 
 // A totaliser's code as the fields take it, seven characters at most: "01T1800" of E13 (a counter
 // past 99 or a rate past 99.99 only comes from a damaged record) or "00T1800" of R03.
