@@ -64,6 +64,7 @@ int CMfStoreBase::iRunMirror(std::string_view sFolder, int32_t lSimplified) {
   SetFolder(sFolder);
   ClearCurrentRecords();
   m_bSumLogged = false;
+  m_bTotalsLogged = false;
   if (iOpenFiles() != 0) return 1;
   MirrorLmfSections(lSimplified);
   iCloseAndDeleteFiles();

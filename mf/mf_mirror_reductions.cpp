@@ -78,11 +78,16 @@ const char* MonthName(int iMonth, eMfGeneration eGen) {
   return kNames[iMonth - 1];
 }
 
-// A rate's code text, "T18,00%" or "S7,00%"; a rate of 100 % or more gives eight characters.
+// A rate's code text, "T18,00%" or "S7,00%" ("%c%u,%02u%%"); a rate of 100 % or more gives eight
+// characters. Written by hand: the totals of a long reading make hundreds of thousands of them.
 std::string RateCode(char cLetter, uint32_t uRate) {
-  char sz[16];
-  std::snprintf(sz, sizeof sz, "%c%u,%02u%%", cLetter, uRate / 100, uRate % 100);
-  return sz;
+  std::string s(1, cLetter);
+  s += std::to_string(uRate / 100);
+  s += ',';
+  s += static_cast<char>('0' + uRate % 100 / 10);
+  s += static_cast<char>('0' + uRate % 10);
+  s += '%';
+  return s;
 }
 
 // A code into its cleared slot; a code as long as the slot fills it without terminator.
@@ -92,11 +97,6 @@ void SetCode(char (&slot)[N], std::string_view sCode) {
   std::memcpy(slot, sCode.data(), std::min(sCode.size(), N));
 }
 
-template <size_t N>
-bool bSameCode(const char (&slot)[N], std::string_view sCode) {
-  const size_t n = strnlen(slot, N);
-  return sCode.substr(0, N) == std::string_view(slot, n);
-}
 
 // The slots no rate code may take in the totals: those of the fixed codes.
 template <size_t NSlots>
@@ -119,19 +119,25 @@ void CMfStoreBase::AddToTotalsOf(int32_t lRate, const char* szCode, int64_t llAm
   constexpr size_t nSlots = std::extent_v<decltype(totals.llAmount)>;
   static constexpr std::array<bool, nSlots> kFixed = FixedSlots<nSlots>();
   const std::string_view sCode = szCode != nullptr ? szCode : "";
+  // The code as its slot holds it (cut to the slot, zeros after it), so a slot compares whole.
+  char acCode[sizeof totals.szTotalizerCode[0]] = {};
+  SetCode(acCode, sCode);
   for (size_t i = sCode.rfind('T', 0) == 0 ? 6 : 27; i < nSlots; ++i) {
     if (kFixed[i]) continue;
     if (totals.szTotalizerCode[i][0] == '\0') {
-      SetCode(totals.szTotalizerCode[i], sCode);
+      std::memcpy(totals.szTotalizerCode[i], acCode, sizeof acCode);
       totals.iRate[i] = lRate;
-    } else if (!bSameCode(totals.szTotalizerCode[i], sCode)) {
+    } else if (std::memcmp(totals.szTotalizerCode[i], acCode, sizeof acCode) != 0) {
       continue;
     }
     AddCapped(totals.llAmount[i], llAmount, "of a reading total");
     return;
   }
-  LibraryLogf("MF reading: code %.*s finds no slot in a total and is dropped", static_cast<int>(sCode.size()),
-              sCode.data());
+  if (!m_bTotalsLogged) {
+    LibraryLogf("MF reading: code %.*s finds no slot in a total and is dropped (further ones too)",
+                static_cast<int>(sCode.size()), sCode.data());
+  }
+  m_bTotalsLogged = true;
 }
 
 void CMfStoreBase::AddToTotals(int32_t lRate, const char* szCode, int64_t llAmount, stLmfMonthTotal& month,
@@ -168,15 +174,33 @@ void CMfStoreBase::MirrorReductionsOf(int32_t lSimplified) {
   });
   std::vector<std::vector<int32_t>> byUser(static_cast<size_t>(lUsers) + 1);
   {
-    std::string rec(nRecord, '\0');
-    int32_t lIndex = Count(29);
-    for (int iMode = kMfReadLast; lIndex > 0 && iRead(29, iMode, rec.data(), rec.size()) == 0;
-         iMode = kMfReadPrevious) {
-      --lIndex;
-      const int32_t lUser = MfI32At(rec, lay.nUser);
+    int32_t lIndex = 0;
+    MfForEachRecord(*this, 29, [&](std::string_view r) {
+      const int32_t lUser = MfI32At(r, lay.nUser);
       if (lUser >= 1 && lUser <= lUsers) byUser[static_cast<size_t>(lUser)].push_back(lIndex);
-    }
+      ++lIndex;
+    });
+    for (std::vector<int32_t>& list : byUser) std::reverse(list.begin(), list.end());
   }
+  // A user's reductions are read newest first through a window of records read in file order,
+  // never reaching below the user's oldest, so no record is read back a buffer at a time.
+  constexpr int32_t kWindow = 64;
+  std::string window;
+  int32_t lWindowFirst = 0, lWindowCount = 0;
+  const auto readReduction = [&](int32_t lIndex, int32_t lOldest, std::string& rec) {
+    if (lIndex < lWindowFirst || lIndex >= lWindowFirst + lWindowCount) {
+      lWindowFirst = std::max(lOldest, lIndex - kWindow + 1);
+      lWindowCount = 0;
+      window.resize(static_cast<size_t>(lIndex - lWindowFirst + 1) * nRecord);
+      for (int32_t i = lWindowFirst; i <= lIndex; ++i) {
+        if (iReadAt(29, i, window.data() + static_cast<size_t>(i - lWindowFirst) * nRecord, nRecord) != 0) break;
+        ++lWindowCount;
+      }
+      if (lIndex >= lWindowFirst + lWindowCount) return false;
+    }
+    rec.assign(window, static_cast<size_t>(lIndex - lWindowFirst) * nRecord, nRecord);
+    return true;
+  };
 
   Reduction red{};
   Month month{};
@@ -230,8 +254,9 @@ void CMfStoreBase::MirrorReductionsOf(int32_t lSimplified) {
     int32_t lUserHeader = 0;
     int32_t lLastDay = 0, lLastCrz = 0;
     bool bProcessed = false;
-    for (const int32_t lIndex : byUser[static_cast<size_t>(j)]) {
-      if (iReadAt(29, lIndex, rec.data(), rec.size()) != 0) continue;
+    const std::vector<int32_t>& reductions = byUser[static_cast<size_t>(j)];
+    for (const int32_t lIndex : reductions) {
+      if (!readReduction(lIndex, reductions.back(), rec)) continue;
       bProcessed = true;
       const int32_t lDay = MfDayOf(rec);
       const auto lCrz = static_cast<int32_t>(MfU32At(rec, lay.nCrz));

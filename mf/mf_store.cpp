@@ -128,7 +128,9 @@ int CMfStoreBase::iReadCursor(int iArea, int iMode, int32_t lIndex, void* pBuffe
 
   CFileStream& file = *m_files[iFile];
   const int64_t llAt = static_cast<int64_t>(lCursor - lBase) * static_cast<int64_t>(nRecord);
-  if (!file.Seek(llAt, SEEK_SET)) return eKind == eReader::OneBased ? 1 : 0;
+  // A read that goes on where the last one ended keeps the stream's buffer: walks in file order
+  // read each file once instead of a buffer's worth per record.
+  if (file.Tell() != llAt && !file.Seek(llAt, SEEK_SET)) return eKind == eReader::OneBased ? 1 : 0;
   const size_t nRead = file.Read(pBuffer, nRecord);
   // Only a reduction cut short counts as missing; the record files were counted at the open.
   if (eKind == eReader::OneBased && nRead < nRecord) return 1;

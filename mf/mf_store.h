@@ -126,7 +126,8 @@ class CMfStoreBase {
   void MirrorReductions(int32_t lSimplified);
   // Adds a rate code's amount to the month total and then to the period total: the code keeps
   // the first slot it finds free or holding it, from slot 6 for an ICMS code ("T...") and from
-  // slot 27 otherwise; the fixed codes' slots are never taken.
+  // slot 27 otherwise; the fixed codes' slots are never taken. A slot holds its code followed by
+  // zeros, as the walk writes it; a code is compared within its slot.
   void AddToTotals(int32_t lRate, const char* szCode, int64_t llAmount, stLmfMonthTotal& month,
                    stLmfPeriodTotal& period);
   void AddToTotals(int32_t lRate, const char* szCode, int64_t llAmount, stLmfMonthTotalC& month,
@@ -181,6 +182,7 @@ class CMfStoreBase {
   int32_t m_lRangeCrz = 0;
   bool m_bTimeLogged = false;
   bool m_bSumLogged = false;
+  bool m_bTotalsLogged = false;  // a rate code that found no slot in a reading's total
 };
 
 // The default generation's store also hands the serial number of every identification record it
