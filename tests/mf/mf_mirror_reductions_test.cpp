@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <functional>
 #include <type_traits>
 #include <vector>
 
@@ -390,6 +391,98 @@ TEST_F(MfMirrorReductionsTest, RatesBeyondTheLinesRoom) {
     EXPECT_TRUE(std::find(month.codes.begin(), month.codes.end(), "T163,83%") != month.codes.end());
     EXPECT_EQ(month.codes[b4 ? 36 : 24], "F1");
   }
+}
+
+}  // namespace
+}  // namespace norvane::test
+
+namespace norvane::test {
+namespace {
+
+// A month of 100 distinct rate codes: the totals keep those their free slots hold, the rest is
+// dropped; nothing is written past a record.
+TEST_F(MfMirrorReductionsTest, MonthOfAHundredDistinctRates) {
+  for (BGen eGen : kMirrorGenerations) {
+    SCOPED_TRACE(GenName(eGen));
+    m_fan.Clear();
+    CMfScenario s(eGen);
+    const uint32_t d = Day(2024, 8, 1);
+    s.Add(User("11"), d);
+    for (uint32_t uCrz = 1; uCrz <= 5; ++uCrz) {
+      std::vector<stMfRate> rates;
+      for (int i = 0; i < 20; ++i) rates.push_back(MirrorRate(eGen, false, 100 * static_cast<int>(uCrz) + i, 1));
+      s.Add(Reduction(uCrz, 10, rates), d + uCrz);
+    }
+    s.Marker();
+    ASSERT_EQ(Run(s), 0);
+    for (const stLine& t : {MonthAt(0), PeriodAt(0)}) {
+      int iCodes = 0;
+      for (const std::string& sCode : t.codes) iCodes += sCode.rfind("T", 0) == 0 ? 1 : 0;
+      // The free slots from 6: 18 + 18 + slot 48 in layouts A and B, 30 + 30 in layout C.
+      EXPECT_EQ(iCodes, eGen == BGen::Gen4 ? 60 : 37);
+      EXPECT_EQ(t.codes[eGen == BGen::Gen4 ? 84 : 49], eGen == BGen::Gen4 ? "ONE" : "ON");
+    }
+  }
+}
+
+// Counts the reductions section's calls of a large reading without keeping them.
+class CSectionCounter : public IMfFanOut {
+ public:
+  int bMirrorAccepts(int32_t, int32_t, int32_t) override { return 1; }
+  void MirrorLmfReductionsHeader(int32_t iUser, int32_t iContinued) override {
+    if (iContinued != (iHeaders == 0 ? 0 : 1)) ++iFaults;
+    iUser_ = iUser;
+    ++iHeaders;
+  }
+  void MirrorLmfReduction(int32_t, int32_t iCrz, int32_t, const stLmfReduction&) override {
+    if (owner && owner(iCrz) != iUser_) ++iFaults;
+    ++iReductions;
+  }
+  void MirrorLmfMonthTotal(int32_t, int32_t, int32_t, stLmfMonthTotal&) override { ++iMonths; }
+  void MirrorLmfPeriodTotal(int32_t, stLmfPeriodTotal& total) override {
+    if (total.llGrossSale != 10) ++iFaults;
+    ++iPeriods;
+  }
+  std::function<int32_t(int32_t)> owner;
+  int iHeaders = 0, iReductions = 0, iMonths = 0, iPeriods = 0, iFaults = 0;
+
+ private:
+  int32_t iUser_ = 0;
+};
+
+std::string RawRecord(size_t nSize, uint32_t uTime, uint16_t uDay) {
+  std::string rec(nSize, '\0');
+  rec.replace(0, 4, MfLe(uTime, 4));
+  rec.replace(4, 2, MfLe(uDay, 2));
+  return rec;
+}
+
+// Record files of 30,000 users against 30,000 reductions, each user owning one, in the reverse
+// order of the users: every reduction comes once, under its own user's header.
+TEST_F(MfMirrorReductionsTest, ThirtyThousandUsersAgainstThirtyThousandReductions) {
+  constexpr int32_t kUsers = 30000;
+  std::string users, reductions;
+  for (int32_t i = 0; i < kUsers; ++i) {
+    users += RawRecord(88, static_cast<uint32_t>(i % 86400), 100);
+    std::string rec = RawRecord(287, 0, static_cast<uint16_t>(100 + i / 1000));
+    rec.replace(6, 4, MfLe(static_cast<uint32_t>(i + 1), 4));  // CRZ
+    rec.replace(18, 6, MfLe(10, 6));                           // gross sales
+    rec.replace(283, 4, MfLe(static_cast<uint32_t>(kUsers - i), 4));
+    reductions += rec;
+  }
+  const std::string sFolder = Folder() + "/";
+  for (int i = 0; i < 11; ++i) m_fs.Write(sFolder + MfRecordFileName(i), "");
+  m_fs.Write(sFolder + "mf05.tmp", users);
+  m_fs.Write(sFolder + "mf06.tmp", reductions);
+  CSectionCounter counter;
+  counter.owner = [](int32_t lCrz) { return kUsers - lCrz + 1; };
+  CMfStore store(&counter);
+  ASSERT_EQ(store.iRunMirror("\\mf\\", 0), 0);
+  EXPECT_EQ(counter.iHeaders, kUsers);
+  EXPECT_EQ(counter.iReductions, kUsers);
+  EXPECT_EQ(counter.iMonths, kUsers);
+  EXPECT_EQ(counter.iPeriods, kUsers);
+  EXPECT_EQ(counter.iFaults, 0);
 }
 
 }  // namespace
