@@ -12,6 +12,7 @@
 
 #include "mf/mf_store.h"
 #include "mf_mirror_fixture.h"
+#include "support/mf_mirror_ledger.h"
 
 namespace norvane::test {
 namespace {
@@ -37,227 +38,50 @@ stMfUser User(const std::string& sCnpj, uint8_t ucDecimals = 0x22, uint8_t ucFla
   return u;
 }
 
-template <size_t N>
-void Put(char (&slot)[N], const std::string& s) {
-  std::memset(slot, 0, N);
-  std::memcpy(slot, s.data(), std::min(s.size(), N - 1));
-}
-
-// ---- The sections worked out from the ledger ----
-
-struct stExpected {
-  int32_t lGnf = 0, lCrz = 0, lCro = 0, lCfd = 0, lCancelled = 0, lAttempts = 0;
-  stLmfRestarts restarts{};
-  stLmfRestartsC interventions{};
-  stLmfDetailTapes tapes{};
-  stLmfUser users[kLmfUsers] = {};
-  stLmfGeneralData general{};
-};
-
-char V(bool b) { return b ? 'V' : ' '; }
-
-stExpected FromLedger(const CMfScenario& s) {
-  const BGen eGen = s.Generation();
-  const bool b4 = eGen == BGen::Gen4;
-  stExpected e;
-  std::vector<stMfUser> users;
-  std::vector<int32_t> userCros;
-  std::vector<int64_t> gts;
-  std::vector<std::pair<const stMfRestart*, const stMfLedgerEntry*>> restarts, technical;
-  int32_t lRestarts = 0, lTapesSinceUser = 0, lReductions = 0;
-  int nTapes = 0, nVersions = 0, nCurrencies = 0, nMfd = 0, nAttempts = 0;
-  std::string sIm40;
-  bool bIm40 = false;
-  std::vector<const stMfLedgerEntry*> decimals;
-  stLmfGeneralData& g = e.general;
-  for (const stMfLedgerEntry& entry : s.Ledger()) {
-    if (!entry.bRead) continue;
-    const auto lDay = static_cast<int32_t>(static_cast<int16_t>(entry.uDay));
-    const auto lTime = static_cast<int32_t>(entry.uTime);
-    if (const auto* r = std::get_if<stMfRestart>(&entry.record)) {
-      if (r->bTechnical) {
-        technical.push_back({r, &entry});
-      } else {
-        restarts.push_back({r, &entry});
-        ++lRestarts;
-        if (!b4) e.lCro = static_cast<int32_t>(r->uCro & 0xFFFF);
-      }
-    } else if (const auto* t = std::get_if<stMfTapeInUse>(&entry.record)) {
-      ++lTapesSinceUser;
-      if (nTapes < kLmfDetailTapes) {
-        stLmfDetailTapes& d = e.tapes;
-        d.iCfd[nTapes] = static_cast<int32_t>(t->uCfd);
-        d.iDay[nTapes] = lDay;
-        d.iSeconds[nTapes] = lTime;
-        d.cTimeMark[nTapes] = V(t->ucFlag != 0);
-        d.iFirstCoo[nTapes] = static_cast<int32_t>(t->uFirstCoo);
-        d.iLastCoo[nTapes] = static_cast<int32_t>(t->uLastCoo);
-        Put(d.szCnpj[nTapes], t->sCnpj.substr(0, 20));
-        ++nTapes;
-      }
-    } else if (const auto* u = std::get_if<stMfUser>(&entry.record)) {
-      users.push_back(*u);
-      userCros.push_back(lRestarts + 1);
-      gts.push_back(0);
-      lTapesSinceUser = 0;
-      decimals.push_back(&entry);
-    } else if (const auto* r = std::get_if<stMfReduction>(&entry.record)) {
-      ++lReductions;
-      if (!users.empty()) gts.back() += static_cast<int64_t>(r->llGross);
-    } else if (const auto* v = std::get_if<stMfVersion>(&entry.record)) {
-      if (nVersions < kLmfGeneralEntries) {
-        char sz[40];
-        std::snprintf(sz, sizeof sz, "%02d.%02d.%02d", static_cast<int8_t>(v->ucMajor),
-                      static_cast<int8_t>(v->ucMinor), static_cast<int8_t>(v->ucBuild));
-        Put(g.szSbVersion[nVersions], sz);
-        g.iSbDay[nVersions] = lDay;
-        g.iSbSeconds[nVersions] = lTime;
-        g.cSbMark[nVersions] = V(v->ucFlag != 0);
-        ++nVersions;
-      }
-    } else if (const auto* c = std::get_if<stMfCurrency>(&entry.record)) {
-      if (nCurrencies < kLmfGeneralEntries) {
-        Put(g.szCurrency[nCurrencies], c->sSymbol.substr(0, 4));
-        g.iCurrencyDay[nCurrencies] = lDay;
-        g.iCurrencySeconds[nCurrencies] = lTime;
-        g.cCurrencyMark[nCurrencies] = b4 ? V(c->ucFlag != 0) : ' ';
-        ++nCurrencies;
-      }
-    } else if (const auto* m = std::get_if<stMfTapeIdentification>(&entry.record)) {
-      if (nMfd < kLmfGeneralEntries) {
-        Put(g.szMfdSerial[nMfd], m->sSerial.substr(0, 20));
-        const int iState = m->ucState >> 6;
-        g.cMfdLetter[nMfd] = nMfd == 0 || iState == 0 ? ' ' : iState == 1 ? 'E' : 'B';
-        ++nMfd;
-      }
-    } else if (const auto* a = std::get_if<stMfReplaceAttempt>(&entry.record)) {
-      if (b4 && nAttempts < kLmfSbAttempts) {
-        g.iSbAttemptDay[nAttempts] = lDay;
-        g.iSbAttemptSeconds[nAttempts] = lTime;
-        g.cSbAttemptMark[nAttempts] = V(a->ucFlag != 0);
-        g.iSbAttemptCro[nAttempts] = static_cast<int32_t>(a->uCro);
-        ++nAttempts;
-      }
-    } else if (const auto* n = std::get_if<stMfCounters>(&entry.record)) {
-      if (b4) {
-        e.lGnf = static_cast<int32_t>(n->uGnf);
-        e.lCrz = static_cast<int32_t>(n->uCrz);
-        e.lCro = static_cast<int32_t>(n->uCro);
-        e.lCfd = static_cast<int32_t>(n->uCfd);
-        e.lCancelled = static_cast<int32_t>(n->uCancelled);
-        e.lAttempts = static_cast<int32_t>(n->uAttempts);
-      }
-    } else if (const auto* im = std::get_if<stMfMunicipal>(&entry.record)) {
-      if (eGen == BGen::Gen3) {
-        sIm40 = im->sIm.substr(0, 20);
-        bIm40 = true;
-      }
-    }
-  }
-  if (!b4) {
-    e.lCfd = lTapesSinceUser;
-    for (const stMfLedgerEntry& entry : s.Ledger()) {
-      const auto* r = std::get_if<stMfReduction>(&entry.record);
-      if (r && entry.bRead) e.lCrz = static_cast<int32_t>(r->uCrz);
-    }
-  }
-  g.iReductionsLeft = (eGen == BGen::Default ? 3000 : eGen == BGen::Gen3 ? 3500 : 3650) - lReductions;
-
-  // Restarts in file order; generation 4: areas 48 and 27 ("F") placed by CRO up to a CRO 0.
-  if (!b4) {
-    for (size_t i = 0; i < restarts.size() && i < static_cast<size_t>(kLmfRestarts); ++i) {
-      const auto& [r, entry] = restarts[i];
-      e.restarts.iCro[i] = static_cast<int32_t>(r->uCro & 0xFFFF);
-      e.restarts.iDay[i] = static_cast<int16_t>(entry->uDay);
-      e.restarts.iSeconds[i] = static_cast<int32_t>(entry->uTime);
-      e.restarts.cTimeMark[i] = V(r->ucFlag != 0);
-      e.restarts.cCroMark[i] = r->ucDataLoss != 0 ? '#' : ' ';
-    }
-  } else {
-    std::vector<std::pair<const stMfRestart*, const stMfLedgerEntry*>> collected = technical;
-    for (const auto& p : restarts) {
-      if (p.first->cType == 'F') collected.push_back(p);
-    }
-    for (const auto& [r, entry] : collected) {
-      if (r->uCro == 0) break;
-      if (r->uCro > 999) continue;
-      const size_t i = r->uCro - 1;
-      stLmfRestartsC& t = e.interventions;
-      t.iCro[i] = static_cast<int32_t>(r->uCro);
-      t.iDay[i] = static_cast<int16_t>(entry->uDay);
-      t.iSeconds[i] = static_cast<int32_t>(entry->uTime);
-      t.iCoo[i] = static_cast<int32_t>(r->uCoo);
-      t.iCrz[i] = static_cast<int32_t>(r->uCrz);
-      t.iType[i] = static_cast<uint8_t>(r->cType);
-      t.cTimeMark[i] = V(r->ucFlag != 0);
-      t.cCroMark[i] = r->ucDataLoss != 0 ? '#' : ' ';
-    }
-  }
-
-  // Users, the decimals lists and the GT words.
-  int nQty = 0, nUnit = 0;
-  for (size_t i = 0; i < users.size(); ++i) {
-    const stMfUser& u = users[i];
-    const stMfLedgerEntry& entry = *decimals[i];
-    const int32_t lDay = static_cast<int16_t>(entry.uDay);
-    const auto lTime = static_cast<int32_t>(entry.uTime);
-    if (i < static_cast<size_t>(kLmfUsers) && !b4) {
-      stLmfUser& x = e.users[i];
-      x.iCro = userCros[i];
-      x.cTimeMark = ' ';
-      for (const auto& [r, rentry] : restarts) {
-        if (static_cast<int32_t>(r->uCro & 0xFFFF) != userCros[i]) continue;
-        x.iDay = static_cast<int16_t>(rentry->uDay);
-        x.iSeconds = static_cast<int32_t>(rentry->uTime);
-        x.cTimeMark = V(r->ucFlag != 0);
-      }
-      Put(x.szCnpj, u.sCnpj.substr(0, 20));
-      Put(x.szIe, u.sIe.substr(0, 20));
-      Put(x.szIm, bIm40 ? sIm40 : u.sIm.substr(0, 20));
-      x.llGt = gts[i];
-    }
-    const int32_t lQty = u.ucDecimals >> 4, lUnit = u.ucDecimals & 0x0F;
-    if ((nQty == 0 || g.iQtyDecimals[nQty - 1] != lQty) && nQty < kLmfGeneralEntries) {
-      g.iQtyDecimals[nQty] = lQty;
-      g.iQtyDay[nQty] = lDay;
-      g.iQtySeconds[nQty] = lTime;
-      ++nQty;
-    }
-    if ((nUnit == 0 || g.iUnitDecimals[nUnit - 1] != lUnit) && nUnit < kLmfGeneralEntries) {
-      g.iUnitDecimals[nUnit] = lUnit;
-      g.iUnitDay[nUnit] = lDay;
-      g.iUnitSeconds[nUnit] = lTime;
-      ++nUnit;
-    }
-    if (i < static_cast<size_t>(kLmfGeneralEntries)) {
-      std::string word = u.gtWord;
-      word.resize(10, '\0');
-      std::memcpy(g.szGtWord[i], word.data(), 10);
-      g.iGtWordDay[i] = lDay;
-      g.iGtWordSeconds[i] = lTime;
-      g.cGtWordMark[i] = V(u.ucFlag != 0);
-    }
-  }
-  if (eGen != BGen::Default && nQty > 0) {
-    for (const stMfLedgerEntry& entry : s.Ledger()) {
-      const auto* d = std::get_if<stMfDecimals>(&entry.record);
-      if (!d || !entry.bRead) continue;
-      const int32_t lBits = static_cast<int8_t>(d->ucBits);
-      g.iQtyDecimals[nQty - 1] = (lBits & 1) ? 3 : 2;
-      g.iUnitDecimals[nUnit - 1] = (lBits & 2) ? 3 : 2;
-      g.iQtyDay[nQty - 1] = g.iUnitDay[nUnit - 1] = static_cast<int16_t>(entry.uDay);
-      g.iQtySeconds[nQty - 1] = g.iUnitSeconds[nUnit - 1] = static_cast<int32_t>(entry.uTime);
-    }
-  }
-  return e;
-}
-
 class MfMirrorFeedersTest : public MfMirrorFixture {
  protected:
+  // The reductions section, call by call and record by record, as worked out from the ledger.
+  template <class Reduction, class Month, class Period>
+  void ExpectReductionsOf(const CMfScenario& s) {
+    std::vector<std::string> calls;
+    for (const std::string& c : m_fan.Calls()) {
+      for (const char* sz : {"MirrorLmfReductionsHeader(", "MirrorLmfReduction(", "MirrorLmfMonthTotal(",
+                             "MirrorLmfPeriodTotal("}) {
+        if (c.rfind(sz, 0) == 0) calls.push_back(c);
+      }
+    }
+    size_t n = 0;
+    const auto next = [&]() -> const std::string& {
+      static const std::string kNone = "(none)";
+      return n < calls.size() ? calls[n++] : kNone;
+    };
+    stLedgerReductionCalls<Reduction, Month, Period> expected;
+    expected.header = [&](int32_t iUser, int32_t iContinued) {
+      EXPECT_EQ(next(), "MirrorLmfReductionsHeader(" + std::to_string(iUser) + ", " + std::to_string(iContinued) + ")");
+    };
+    expected.line = [&](int32_t iDay, int32_t iCrz, const Reduction& r) {
+      const std::string& c = next();
+      ASSERT_EQ(c.substr(0, c.find('#')), "MirrorLmfReduction(" + std::to_string(iDay) + ", " + std::to_string(iCrz) + ", 4, ");
+      EXPECT_TRUE(bSameBytes(BlockOf<Reduction>(c), r)) << c;
+    };
+    expected.month = [&](int32_t iDay, int32_t iCrz, Month& t) {
+      const std::string& c = next();
+      ASSERT_EQ(c.substr(0, c.find('#')), "MirrorLmfMonthTotal(" + std::to_string(iDay) + ", " + std::to_string(iCrz) + ", 4, ");
+      EXPECT_TRUE(bSameBytes(BlockOf<Month>(c), t)) << c;
+    };
+    expected.period = [&](Period& t) {
+      const std::string& c = next();
+      ASSERT_EQ(c.substr(0, c.find('#')), "MirrorLmfPeriodTotal(4, ");
+      EXPECT_TRUE(bSameBytes(BlockOf<Period>(c), t)) << c;
+    };
+    LedgerReductions(s, expected);
+    EXPECT_EQ(n, calls.size());
+  }
+
   // Every section but the reductions equals the one worked out from the ledger; each mirror
   // call is followed by its XML twin with the same record.
   void ExpectSectionsOf(const CMfScenario& s) {
-    const stExpected e = FromLedger(s);
+    const stLedgerSections e = LedgerSections(s);
     const bool b4 = s.Generation() == BGen::Gen4;
     if (b4) {
       ASSERT_EQ(Calls("MirrorLmfHeaderC").size(), 1u);
@@ -333,7 +157,7 @@ TEST_F(MfMirrorFeedersTest, SectionsInThePrintersOrder) {
 }
 
 // The maximal dump: ten users with their restarts, detail tapes, GT words, decimals and
-// reductions, and every area of the generation.
+// reductions, and every area of the generation; every section, the reductions call by call.
 TEST_F(MfMirrorFeedersTest, MaximalDumpSectionsMatchTheLedger) {
   for (BGen eGen : kMirrorGenerations) {
     SCOPED_TRACE(GenName(eGen));
@@ -341,6 +165,11 @@ TEST_F(MfMirrorFeedersTest, MaximalDumpSectionsMatchTheLedger) {
     const CMfScenario s = MfMaximalScenario(eGen);
     ASSERT_EQ(Run(s), 0);
     ExpectSectionsOf(s);
+    if (eGen == BGen::Gen4) {
+      ExpectReductionsOf<stLmfReductionC, stLmfMonthTotalC, stLmfPeriodTotalC>(s);
+    } else {
+      ExpectReductionsOf<stLmfReduction, stLmfMonthTotal, stLmfPeriodTotal>(s);
+    }
   }
 }
 

@@ -3,11 +3,15 @@
 // the reading in the mirror file line for line.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "frame/day_numbers.h"
 #include "mf_mirror_fixture.h"
+#include "mirror/mirror_lmf.h"
+#include "mirror/mirror_writer.h"
+#include "support/mf_mirror_ledger.h"
 #include "writers/fiscal_file_generator.h"
 
 namespace norvane::test {
@@ -88,7 +92,11 @@ class MfMirrorRunTest : public MfMirrorFixture {
     EXPECT_EQ(g.iOpenOutputs("\\out\\run", "\\tmp\\"), 0);
     EXPECT_EQ(Reader().iRunMirror(&g, "\\mf\\", lSimplified), 0);
     EXPECT_EQ(g.iCloseOutputs("\\out\\run", "", ""), 0);
-    const std::string sText = m_fs.Read(m_fs.Root() + "/out/run_ESP.txt");
+    return FileLines("/out/run_ESP.txt");
+  }
+
+  Lines FileLines(const std::string& sPath) {
+    const std::string sText = m_fs.Read(m_fs.Root() + sPath);
     Lines lines;
     size_t nAt = 0;
     while (nAt < sText.size()) {
@@ -442,6 +450,54 @@ TEST_F(MfMirrorRunTest, SmallDumpOfEachGeneration) {
     for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i], c.golden[i]) << "line " << i + 1;
     // After the run the folder holds no record file.
     EXPECT_EQ(m_fs.Files(Folder()), std::vector<std::string>{"dump.bin"});
+  }
+}
+
+// The maximal dump over every date: the mirror file equals what the landed renderers make of the
+// records worked out from the builder's ledger, line for line.
+TEST_F(MfMirrorRunTest, MaximalDumpEqualsTheRenderersOfTheLedger) {
+  for (BGen eGen : kMirrorGenerations) {
+    SCOPED_TRACE(GenName(eGen));
+    const CMfScenario s = MfMaximalScenario(eGen);
+    const Lines lines = Reading(s, 0, 0x7FFF, 0, 0);
+
+    const auto e = std::make_unique<stLedgerSections>(LedgerSections(s));
+    CMirrorWriter mirror;
+    ASSERT_EQ(mirror.iCreateMirrorFile("\\out\\expected_ESP.txt"), 0);
+    if (eGen == BGen::Gen4) {
+      RenderLmfHeaderC(mirror, 0, 0x7FFF, e->lGnf, e->lCrz, e->lCro, e->lCfd, e->lCancelled, e->lAttempts, 0, 0);
+      RenderLmfRestartsC(mirror, &e->interventions);
+      RenderLmfDetailTapesC(mirror, &e->tapes);
+      stLedgerReductionCalls<stLmfReductionC, stLmfMonthTotalC, stLmfPeriodTotalC> calls;
+      calls.header = [&](int32_t iUser, int32_t iContinued) { RenderLmfReductionsHeaderC(mirror, iUser, iContinued); };
+      calls.line = [&](int32_t, int32_t, const stLmfReductionC& r) { RenderLmfReductionC(mirror, &r); };
+      calls.month = [&](int32_t, int32_t, stLmfMonthTotalC& t) { RenderLmfMonthTotalC(mirror, &t); };
+      calls.period = [&](stLmfPeriodTotalC& t) { RenderLmfPeriodTotalC(mirror, &t); };
+      LedgerReductions(s, calls);
+      RenderLmfGeneralDataC(mirror, &e->general);
+    } else {
+      const bool bB = eGen == BGen::Gen3;
+      RenderLmfHeader(mirror, 0, 0x7FFF, 0, e->lCrz, e->lCro, e->lCfd, 0, 0);
+      (bB ? RenderLmfRestartsB : RenderLmfRestartsA)(mirror, &e->restarts);
+      (bB ? RenderLmfDetailTapesB : RenderLmfDetailTapesA)(mirror, &e->tapes);
+      (bB ? RenderLmfUsersB : RenderLmfUsersA)(mirror, &e->users);
+      stLedgerReductionCalls<stLmfReduction, stLmfMonthTotal, stLmfPeriodTotal> calls;
+      calls.header = [&](int32_t iUser, int32_t iContinued) { RenderLmfReductionsHeader(mirror, iUser, iContinued); };
+      calls.line = [&](int32_t, int32_t, const stLmfReduction& r) {
+        (bB ? RenderLmfReductionB : RenderLmfReductionA)(mirror, &r);
+      };
+      calls.month = [&](int32_t, int32_t, stLmfMonthTotal& t) {
+        (bB ? RenderLmfMonthTotalB : RenderLmfMonthTotalA)(mirror, &t);
+      };
+      calls.period = [&](stLmfPeriodTotal& t) { (bB ? RenderLmfPeriodTotalB : RenderLmfPeriodTotalA)(mirror, &t); };
+      LedgerReductions(s, calls);
+      (bB ? RenderLmfGeneralDataB : RenderLmfGeneralDataA)(mirror, &e->general);
+    }
+    ASSERT_TRUE(mirror.FlushMirror(true));
+    const Lines expected = FileLines("/out/expected_ESP.txt");
+    ASSERT_GT(expected.size(), 1000u);
+    ASSERT_EQ(lines.size(), expected.size());
+    for (size_t i = 0; i < lines.size(); ++i) ASSERT_EQ(lines[i], expected[i]) << "line " << i + 1;
   }
 }
 
