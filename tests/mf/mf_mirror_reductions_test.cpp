@@ -361,7 +361,7 @@ TEST_F(MfMirrorReductionsTest, SimplifiedReadingHasNoReductionLines) {
 }
 
 // More nonzero rates than a line's block holds: the line keeps its room, the totals every rate;
-// a rate of 163.83 % fills an eight-byte code slot.
+// a rate of 163.83 % fills an eight-byte code slot without terminator.
 TEST_F(MfMirrorReductionsTest, RatesBeyondTheLinesRoom) {
   for (BGen eGen : kMirrorGenerations) {
     SCOPED_TRACE(GenName(eGen));
@@ -370,7 +370,7 @@ TEST_F(MfMirrorReductionsTest, RatesBeyondTheLinesRoom) {
     const int iRates = b4 ? 40 : 20;
     std::vector<stMfRate> rates;
     for (int i = 0; i < iRates; ++i) rates.push_back(MirrorRate(eGen, false, 100 + i, 1 + i));
-    rates.back().iHundredths = 16383;
+    rates.front().iHundredths = 16383;
     CMfScenario s(eGen);
     s.Add(User("11"), 100).Add(Reduction(1, 10, rates), 100).Marker();
     ASSERT_EQ(Run(s), 0);
@@ -378,6 +378,7 @@ TEST_F(MfMirrorReductionsTest, RatesBeyondTheLinesRoom) {
     const stLine line = Line(0), month = MonthAt(0);
     EXPECT_EQ(line.codes[6 + iRoom - 1], b4 ? "T1,29%" : "T1,17%");
     EXPECT_EQ(line.codes[6 + iRoom], "F1");
+    EXPECT_EQ(line.codes[6], "T163,83%");
     // The totals hold all of them, the fixed codes' slots excepted.
     int64_t llSum = 0;
     int iCodes = 0;
