@@ -13,6 +13,7 @@
 
 #include "frame/library_log.h"
 #include "frame/text_routines.h"
+#include "mf/mf_feed_layout.h"
 #include "mf/mf_feed_texts.h"
 #include "mf/mf_store.h"
 #include "writers/mf_fan_out_seam.h"
@@ -20,18 +21,6 @@
 #include "writers/regulatory_records.h"
 
 namespace norvane {
-
-// Where the fields of a Z reduction (area 29) lie in a generation.
-struct CMfStoreBase::stFeedLayout {
-  size_t nCrz, nCoo, nCro, nGross, nK;
-  size_t nCodes, nCodeStep;
-  size_t nTypes;  // generation 4: the entries' type bytes (step 2); 0 elsewhere
-  size_t nAmounts;
-  int iMaxRates;
-  size_t nUser;
-  // Fixed totalisers: F1, I1, N1, FS1, IS1, NS1, Can-T, Can-S, AT, AS, DT, DS, OPNF.
-  std::array<size_t, 13> fixed;
-};
 
 namespace {
 
@@ -45,12 +34,10 @@ constexpr Layout Shifted(Layout a, size_t n) {
 }
 constexpr Layout kDefaultFixed = {187, 193, 199, 205, 211, 217, 223, 229, 241, 247, 259, 265, 277};
 
-// Indices into stFeedLayout::fixed.
-enum { kF1, kI1, kN1, kFS1, kIS1, kNS1, kCanT, kCanS, kAT, kAS, kDT, kDS, kOpnf };
-
-// Generation 4: F1 to NS3 from 1032, six bytes apart; the other amounts and the flags.
-constexpr size_t kG4Kinds = 1032, kG4CanT = 1146, kG4CanS = 1152, kG4AT = 1164, kG4AS = 1170, kG4DT = 1182,
-                 kG4DS = 1188, kG4Opnf = 1200, kG4Opnf2 = 1206, kG4Movement = 1242, kG4Flags = 1244;
+// Generation 4: the amounts after F1 to NS3, the movement date and the flags.
+constexpr size_t kG4Kinds = kMfG4Kinds, kG4CanT = 1146, kG4CanS = 1152, kG4AT = 1164, kG4AS = 1170,
+                 kG4DT = 1182, kG4DS = 1188, kG4Opnf = 1200, kG4Opnf2 = kMfG4Opnf2, kG4Movement = 1242,
+                 kG4Flags = 1244;
 
 const CMfStoreBase::stFeedLayout kLayouts[3] = {
     {6, 10, 14, 18, 24, 25, 2, 0, 65, 20, 283, kDefaultFixed},
@@ -153,20 +140,10 @@ void CMfStoreBase::AddCapped(int64_t& llSum, int64_t llAmount, const char* szWha
 
 namespace {
 
-// Calls f(record) for every record of an area in file order, read into a buffer of its own
-// cleared for the pass.
-template <class F>
-void ForEachRecord(CMfStoreBase& store, int iArea, F f) {
-  std::string rec(store.RecordSize(iArea), '\0');
-  for (int iMode = kMfReadFirst; store.iRead(iArea, iMode, rec.data(), rec.size()) == 0; iMode = kMfReadNext) {
-    f(std::string_view(rec));
-  }
-}
-
 // The records of an area in file order.
 std::vector<std::string> AllRecords(CMfStoreBase& store, int iArea) {
   std::vector<std::string> records;
-  ForEachRecord(store, iArea, [&](std::string_view rec) { records.emplace_back(rec); });
+  MfForEachRecord(store, iArea, [&](std::string_view rec) { records.emplace_back(rec); });
   return records;
 }
 
@@ -271,7 +248,7 @@ void CMfStoreBase::FeedPafIdentification() {
 void CMfStoreBase::FeedCtpTaxpayer() {
   const stTriple t = Triple(Newest(*this, 23));
   int32_t lUsers = 0;
-  ForEachRecord(*this, 28, [&](std::string_view) { ++lUsers; });
+  MfForEachRecord(*this, 28, [&](std::string_view) { ++lUsers; });
   const std::string rec28 = Newest(*this, 28);
   const stFeedLayout& lay = Layout();
   int64_t llGt = 0;
@@ -321,7 +298,7 @@ void CMfStoreBase::FeedCtpUsers() {
 
 void CMfStoreBase::FeedCtpGtCodings() {
   const stTriple t = Triple(Newest(*this, 23));
-  ForEachRecord(*this, 28, [&](std::string_view rec) {
+  MfForEachRecord(*this, 28, [&](std::string_view rec) {
     char szDate[9], szTime[7];
     FormatDateCompact(MfDayOf(rec), szDate);
     FormatTimeCompact(MfTimeOf(rec), szTime);
@@ -336,7 +313,7 @@ void CMfStoreBase::FeedCtpCurrencySymbols() {
   const stTriple t = Triple(Newest(*this, 23));
   const CUserIndex users(AllRecords(*this, 28));
   const std::string noUser(RecordSize(28), '\0');
-  ForEachRecord(*this, 31, [&](std::string_view rec) {
+  MfForEachRecord(*this, 31, [&](std::string_view rec) {
     char szDate[9], szTime[7];
     FormatDateCompact(MfDayOf(rec), szDate);
     FormatTimeCompact(MfTimeOf(rec), szTime);
@@ -354,7 +331,7 @@ void CMfStoreBase::FeedCtpSoftwareVersions() {
   int iHeld = 0;
   std::string sFirstVersion;
   char szFirstDate[9] = {};
-  ForEachRecord(*this, 24, [&](std::string_view rec) {
+  MfForEachRecord(*this, 24, [&](std::string_view rec) {
     const std::string sVersion = MfVersionText(rec, 7);
     char szDate[9];
     FormatDateCompact(MfDayOf(rec), szDate);
@@ -376,7 +353,7 @@ void CMfStoreBase::FeedCtpSoftwareVersions() {
 void CMfStoreBase::FeedCtpMfdDevices() {
   const stTriple t = Triple(Newest(*this, 23));
   const CUserIndex users(AllRecords(*this, 28));
-  ForEachRecord(*this, 32, [&](std::string_view rec) {
+  MfForEachRecord(*this, 32, [&](std::string_view rec) {
     // Without registrations the store's buffer holds what the identification feeders left: zeros.
     const std::span<char> cur28 = Current(28);
     const std::string user = users.empty() ? std::string(cur28.data(), cur28.size())
@@ -393,7 +370,7 @@ void CMfStoreBase::FeedCtpMfdDevices() {
 void CMfStoreBase::FeedCtpInterventions() {
   const stTriple t = Triple(Newest(*this, 23));
   if (m_gen.eGen != eMfGeneration::Gen4) {
-    ForEachRecord(*this, 27, [&](std::string_view rec) {
+    MfForEachRecord(*this, 27, [&](std::string_view rec) {
       char szDate[9], szTime[7];
       FormatDateCompact(MfDayOf(rec), szDate);
       FormatTimeCompact(MfTimeOf(rec), szTime);
@@ -425,8 +402,8 @@ void CMfStoreBase::FeedCtpInterventions() {
     }
     collected.push_back({uCro, std::string(rec)});
   };
-  ForEachRecord(*this, 48, collect);
-  ForEachRecord(*this, 27, [&](std::string_view rec) {
+  MfForEachRecord(*this, 48, collect);
+  MfForEachRecord(*this, 27, [&](std::string_view rec) {
     if (MfLeAt(rec, 20, 1) == 'F') collect(rec);
   });
   std::vector<const std::string*> byCro(kEntries + 1, nullptr);
@@ -447,7 +424,7 @@ void CMfStoreBase::FeedCtpInterventions() {
 
 void CMfStoreBase::FeedCtpDetailTapes() {
   const stTriple t = Triple(Newest(*this, 23));
-  ForEachRecord(*this, 26, [&](std::string_view rec) {
+  MfForEachRecord(*this, 26, [&](std::string_view rec) {
     char szDate[9];
     FormatDateCompact(MfDayOf(rec), szDate);
     m_fanOut.CtpE10(t.sSerial.c_str(), t.bLetter, t.sModel.c_str(), Printf("%06u", MfU32At(rec, 6)).c_str(), szDate,
@@ -482,7 +459,7 @@ void CMfStoreBase::FeedCtpCounters() {
 void CMfStoreBase::FeedCtpSbReplacementAttempts() {
   const stTriple t = Triple(NewestCurrent(*this, 23));
   int32_t lNumber = 0;
-  ForEachRecord(*this, 47, [&](std::string_view rec) {
+  MfForEachRecord(*this, 47, [&](std::string_view rec) {
     char szDate[9];
     FormatDateCompact(MfDayOf(rec), szDate);
     if (lNumber < INT32_MAX) ++lNumber;
@@ -514,7 +491,7 @@ stCtpReductionRecord ReductionRecord(CMfStoreBase& store, const stTriple& t, std
   store.FormatTimeCompact(MfTimeOf(rec), r.szEmissionTime);
   SetSlot(r.szGrossSales, Printf("%014" PRId64, static_cast<int64_t>(MfLeAt(rec, lay.nGross, kAmount))));
   // The whole DS amount, not its low-order byte: a discount of 256 cents is a discount.
-  r.cIssqnDiscount = MfLeAt(rec, lay.fixed[kDS], kAmount) != 0 ? 'S' : 'N';
+  r.cIssqnDiscount = MfLeAt(rec, lay.fixed[kMfDS], kAmount) != 0 ? 'S' : 'N';
   return r;
 }
 
@@ -523,7 +500,7 @@ stCtpReductionRecord ReductionRecord(CMfStoreBase& store, const stTriple& t, std
 void CMfStoreBase::FeedCtpReductions() {
   const stTriple t = Triple(Newest(*this, 23));
   const bool bGen4 = m_gen.eGen == eMfGeneration::Gen4;
-  ForEachRecord(*this, 29, [&](std::string_view rec) {
+  MfForEachRecord(*this, 29, [&](std::string_view rec) {
     const stCtpReductionRecord r = ReductionRecord(*this, t, rec, Layout(), bGen4, bGen4);
     const int32_t lDay = MfDayOf(rec);
     const auto lCrz = static_cast<int32_t>(MfU32At(rec, Layout().nCrz));
@@ -534,7 +511,7 @@ void CMfStoreBase::FeedCtpReductions() {
 
 void CMfStoreBase::FeedPafReductions() {
   const stTriple t = Triple(Newest(*this, 23));
-  ForEachRecord(*this, 29, [&](std::string_view rec) {
+  MfForEachRecord(*this, 29, [&](std::string_view rec) {
     const stCtpReductionRecord r = ReductionRecord(*this, t, rec, Layout(), false, false);
     m_fanOut.PafStoreReduction(MfDayOf(rec), static_cast<int32_t>(MfU32At(rec, Layout().nCrz)), r);
   });
@@ -544,16 +521,11 @@ void CMfStoreBase::FeedPafReductions() {
 
 namespace {
 
-// A tax-rate entry of a reduction: its letter, its rate and its amount.
-struct stRate {
-  char cLetter;
-  uint32_t uRate;
-  int64_t llAmount;
-};
+}  // namespace
 
-std::vector<stRate> Rates(std::string_view rec, const CMfStoreBase::stFeedLayout& lay) {
+std::vector<stMfRate> MfRates(std::string_view rec, const CMfStoreBase::stFeedLayout& lay) {
   const int iK = std::clamp<int>(static_cast<int8_t>(MfLeAt(rec, lay.nK, 1)), 0, lay.iMaxRates);
-  std::vector<stRate> rates;
+  std::vector<stMfRate> rates;
   for (int i = 0; i < iK; ++i) {
     const size_t nCode = lay.nCodes + lay.nCodeStep * static_cast<size_t>(i);
     char cLetter;
@@ -569,6 +541,8 @@ std::vector<stRate> Rates(std::string_view rec, const CMfStoreBase::stFeedLayout
   return rates;
 }
 
+namespace {
+
 // A totaliser's code as the fields take it, seven characters at most: "01T1800" of E13 (a counter
 // past 99 or a rate past 99.99 only comes from a damaged record) or "00T1800" of R03.
 std::string Code(int iCounter, char cLetter, uint32_t uRate) {
@@ -582,14 +556,14 @@ int64_t Amount(std::string_view rec, size_t nAt) { return static_cast<int64_t>(M
 void CMfStoreBase::FeedCtpReductionTotals() {
   const stFeedLayout& lay = Layout();
   const bool bGen4 = m_gen.eGen == eMfGeneration::Gen4;
-  ForEachRecord(*this, 29, [&](std::string_view rec) {
+  MfForEachRecord(*this, 29, [&](std::string_view rec) {
     const uint32_t uCrz = MfU32At(rec, lay.nCrz);
     const auto lCrz = static_cast<int32_t>(uCrz);
     const std::string sCrz = Printf("%06u", uCrz);
     const bool bOfInterest = m_bRangeSet && lCrz == m_lRangeCrz;
     int64_t llF = 0, llI = 0, llN = 0, llIss = 0, llCanc = 0, llDesc = 0;
     int iGoods = 1, iServices = bGen4 ? 1 : 21;
-    for (const stRate& r : Rates(rec, lay)) {
+    for (const stMfRate& r : MfRates(rec, lay)) {
       const bool bGoods = r.cLetter == 'T';
       int& iCounter = bGoods ? iGoods : iServices;
       const std::string sCode = Code(iCounter, r.cLetter, r.uRate);
@@ -605,19 +579,19 @@ void CMfStoreBase::FeedCtpReductionTotals() {
       m_fanOut.CtpStoreTotaliser(sCrz.c_str(), szName, Printf("%013" PRId64, llAmount).c_str());
       if (pSum) AddCapped(*pSum, llAmount, "of 60A");
     };
-    store("AS", Amount(rec, lay.fixed[kAS]), nullptr);
-    store("AT", Amount(rec, lay.fixed[kAT]), nullptr);
-    store("Can-S", Amount(rec, lay.fixed[kCanS]), &llCanc);
-    store("Can-T", Amount(rec, lay.fixed[kCanT]), &llCanc);
-    store("DS", Amount(rec, lay.fixed[kDS]), &llDesc);
-    store("DT", Amount(rec, lay.fixed[kDT]), &llDesc);
+    store("AS", Amount(rec, lay.fixed[kMfAS]), nullptr);
+    store("AT", Amount(rec, lay.fixed[kMfAT]), nullptr);
+    store("Can-S", Amount(rec, lay.fixed[kMfCanS]), &llCanc);
+    store("Can-T", Amount(rec, lay.fixed[kMfCanT]), &llCanc);
+    store("DS", Amount(rec, lay.fixed[kMfDS]), &llDesc);
+    store("DT", Amount(rec, lay.fixed[kMfDT]), &llDesc);
     if (!bGen4) {
-      store("F1", Amount(rec, lay.fixed[kF1]), &llF);
-      store("FS1", Amount(rec, lay.fixed[kFS1]), &llIss);
-      store("I1", Amount(rec, lay.fixed[kI1]), &llI);
-      store("IS1", Amount(rec, lay.fixed[kIS1]), &llIss);
-      store("N1", Amount(rec, lay.fixed[kN1]), &llN);
-      store("NS1", Amount(rec, lay.fixed[kNS1]), &llIss);
+      store("F1", Amount(rec, lay.fixed[kMfF1]), &llF);
+      store("FS1", Amount(rec, lay.fixed[kMfFS1]), &llIss);
+      store("I1", Amount(rec, lay.fixed[kMfI1]), &llI);
+      store("IS1", Amount(rec, lay.fixed[kMfIS1]), &llIss);
+      store("N1", Amount(rec, lay.fixed[kMfN1]), &llN);
+      store("NS1", Amount(rec, lay.fixed[kMfNS1]), &llIss);
     } else {
       // F, FS, I, IS, N, NS, three of each; the second and third only when flagged.
       struct stKind {
@@ -640,7 +614,7 @@ void CMfStoreBase::FeedCtpReductionTotals() {
                                                       {"ISS", llIss},   {"CANC", llCanc}, {"DESC", llDesc}};
       for (const auto& [szName, llSum] : sums) m_fanOut.Sin60A(m_lRangeDay, lCrz, szName, llSum);
     }
-    int64_t llOpnf = Amount(rec, lay.fixed[kOpnf]);
+    int64_t llOpnf = Amount(rec, lay.fixed[kMfOpnf]);
     if (bGen4) AddCapped(llOpnf, Amount(rec, kG4Opnf2), "OPNF");
     m_fanOut.CtpStoreTotaliser(sCrz.c_str(), "OPNF", Printf("%013" PRId64, llOpnf).c_str());
   });
@@ -648,16 +622,16 @@ void CMfStoreBase::FeedCtpReductionTotals() {
 
 void CMfStoreBase::FeedPafReductionTotals() {
   const stFeedLayout& lay = Layout();
-  ForEachRecord(*this, 29, [&](std::string_view rec) {
+  MfForEachRecord(*this, 29, [&](std::string_view rec) {
     const std::string sCrz = Printf("%06u", MfU32At(rec, lay.nCrz));
-    for (const stRate& r : Rates(rec, lay)) {
+    for (const stMfRate& r : MfRates(rec, lay)) {
       m_fanOut.PafStoreTotaliser(sCrz.c_str(), Code(0, r.cLetter, r.uRate).c_str(),
                                  Printf("%013" PRId64, r.llAmount).c_str());
     }
-    const std::pair<const char*, int> fixed[] = {{"AS", kAS}, {"AT", kAT}, {"Can-S", kCanS}, {"Can-T", kCanT},
-                                                  {"DS", kDS}, {"DT", kDT}, {"F1", kF1},     {"FS1", kFS1},
-                                                  {"I1", kI1}, {"IS1", kIS1}, {"N1", kN1},   {"NS1", kNS1},
-                                                  {"OPNF", kOpnf}};
+    const std::pair<const char*, int> fixed[] = {{"AS", kMfAS}, {"AT", kMfAT}, {"Can-S", kMfCanS}, {"Can-T", kMfCanT},
+                                                  {"DS", kMfDS}, {"DT", kMfDT}, {"F1", kMfF1},     {"FS1", kMfFS1},
+                                                  {"I1", kMfI1}, {"IS1", kMfIS1}, {"N1", kMfN1},   {"NS1", kMfNS1},
+                                                  {"OPNF", kMfOpnf}};
     for (const auto& [szName, iSlot] : fixed) {
       m_fanOut.PafStoreTotaliser(sCrz.c_str(), szName,
                                  Printf("%013" PRId64, Amount(rec, lay.fixed[static_cast<size_t>(iSlot)])).c_str());

@@ -51,6 +51,12 @@ void HandRange(const CMfReaderBase& reader, Store& store) {
 
 }  // namespace
 
+int CMfReaderBase::iRunMirror(IMfFanOut* pGenerator, std::string_view sFolder, int32_t lSimplified) {
+  if (m_eGen == eMfGeneration::Gen3) return CMfStore3(pGenerator).iRunMirror(sFolder, lSimplified);
+  if (m_eGen == eMfGeneration::Gen4) return CMfStore4(pGenerator).iRunMirror(sFolder, lSimplified);
+  return CMfStore(pGenerator).iRunMirror(sFolder, lSimplified);
+}
+
 int CMfReader::iRun(IMfFanOut* pGenerator, std::string_view sFolder) {
   CMfStore store(pGenerator);
   HandRange(*this, store);

@@ -24,6 +24,10 @@ class CMfReaderBase {
   int iCountBlocks(std::string_view sDumpPath);
   // The reduction of interest (day number, CRZ) handed to the store of the next regulatory run.
   int iSetRange(int32_t lDay, int32_t lCrz);
+  // The mirror run of a store of the generation on the fan-out (not owned) over the record files
+  // of the folder, the simplified flag passed on unchanged: the store's 0, or 1 when the record
+  // files cannot be opened (nothing fed then, nothing deleted).
+  int iRunMirror(IMfFanOut* pGenerator, std::string_view sFolder, int32_t lSimplified);
 
   // What the last split found (DumpMissing before any), and whether the dump was a chip image.
   eMfSplitOutcome LastOutcome() const { return m_eOutcome; }

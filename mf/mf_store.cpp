@@ -18,6 +18,7 @@ namespace norvane {
 namespace {
 
 constexpr int kNoFile = -1;
+constexpr int kReadAtIndex = INT_MIN;  // iReadCursor's mode of iReadAt
 constexpr size_t kSerialAt = 127, kSerialField = 21;  // area-23 record of the default generation
 
 // The fan-out of a store given none: it takes nothing.
@@ -93,6 +94,15 @@ int CMfStoreBase::iOpenFiles() {
 }
 
 int CMfStoreBase::iRead(int iArea, int iMode, void* pBuffer, size_t nSize) {
+  return iReadCursor(iArea, iMode, 0, pBuffer, nSize);
+}
+
+int CMfStoreBase::iReadAt(int iArea, int32_t lIndex, void* pBuffer, size_t nSize) {
+  return iReadCursor(iArea, kReadAtIndex, lIndex, pBuffer, nSize);
+}
+
+// iMode kReadAtIndex: the record at lIndex in file order.
+int CMfStoreBase::iReadCursor(int iArea, int iMode, int32_t lIndex, void* pBuffer, size_t nSize) {
   int iFile = kNoFile;
   const eReader eKind = ReaderOf(iArea, iFile);
   if (eKind == eReader::None || !m_files[iFile]) return 1;
@@ -103,6 +113,7 @@ int CMfStoreBase::iRead(int iArea, int iMode, void* pBuffer, size_t nSize) {
   const int32_t lCount = m_counts[iFile];
   const int32_t lBase = eKind == eReader::OneBased ? 1 : 0;
   switch (iMode) {
+    case kReadAtIndex: lCursor = lIndex < 0 || lIndex > INT32_MAX - lBase ? -1 : lIndex + lBase; break;
     case kMfReadFirst: lCursor = lBase; break;
     case kMfReadLast: lCursor = lCount - 1 + lBase; break;
     case kMfReadNext:
@@ -117,7 +128,9 @@ int CMfStoreBase::iRead(int iArea, int iMode, void* pBuffer, size_t nSize) {
 
   CFileStream& file = *m_files[iFile];
   const int64_t llAt = static_cast<int64_t>(lCursor - lBase) * static_cast<int64_t>(nRecord);
-  if (!file.Seek(llAt, SEEK_SET)) return eKind == eReader::OneBased ? 1 : 0;
+  // A read that goes on where the last one ended keeps the stream's buffer: walks in file order
+  // read each file once instead of a buffer's worth per record.
+  if (file.Tell() != llAt && !file.Seek(llAt, SEEK_SET)) return eKind == eReader::OneBased ? 1 : 0;
   const size_t nRead = file.Read(pBuffer, nRecord);
   // Only a reduction cut short counts as missing; the record files were counted at the open.
   if (eKind == eReader::OneBased && nRead < nRecord) return 1;

@@ -17,6 +17,10 @@ namespace norvane {
 
 class CFileStream;
 class IMfFanOut;
+struct stLmfMonthTotal;
+struct stLmfMonthTotalC;
+struct stLmfPeriodTotal;
+struct stLmfPeriodTotalC;
 
 // Modes of iRead.
 constexpr int kMfReadFirst = 0, kMfReadLast = 1, kMfReadNext = 2, kMfReadPrevious = 3;
@@ -39,6 +43,9 @@ class CMfStoreBase {
   // One record of an area into pBuffer (nSize bytes): 0 when read; 1 for no such record, an area
   // not accepted or not open, or a buffer smaller than the area's record (nothing read then).
   int iRead(int iArea, int iMode, void* pBuffer, size_t nSize);
+  // The record at position lIndex of an area in file order (0 the first), as iRead reads it, the
+  // area's cursor left there.
+  int iReadAt(int iArea, int32_t lIndex, void* pBuffer, size_t nSize);
   // The area-26 count held in "mf11.tmp"; 0 when it is empty or missing.
   uint32_t iReadMf11Count();
   int iCloseFiles();
@@ -102,6 +109,30 @@ class CMfStoreBase {
   void FeedPafReductions();       // R02
   void FeedPafReductionTotals();  // R03
 
+  // ---- The fiscal-memory reading into the mirror (mf_mirror_feeders.cpp) ----
+  // The mirror run on a folder: clears the current records, opens the record files (1 at once
+  // when they cannot be opened: nothing fed, nothing deleted), feeds the reading, closes and
+  // deletes the files; 0. The simplified flag reaches the header and the reductions unchanged.
+  int iRunMirror(std::string_view sFolder, int32_t lSimplified);
+  // Every section in the printer's order, each to its mirror operation and then to its XML twin.
+  void MirrorLmfSections(int32_t lSimplified);
+  void MirrorHeader(int32_t lSimplified);
+  void MirrorRestarts();     // generation 4: the interventions of areas 48 and 27, by CRO
+  void MirrorDetailTapes();
+  void MirrorUsers();        // not in generation 4
+  void MirrorGeneralData();
+  // The daily reductions, user by user, newest first, with the month and period totals of those
+  // in the fan-out's range (mf_mirror_reductions.cpp).
+  void MirrorReductions(int32_t lSimplified);
+  // Adds a rate code's amount to the month total and then to the period total: the code keeps
+  // the first slot it finds free or holding it, from slot 6 for an ICMS code ("T...") and from
+  // slot 27 otherwise; the fixed codes' slots are never taken. A slot holds its code followed by
+  // zeros, as the walk writes it; a code is compared within its slot.
+  void AddToTotals(int32_t lRate, const char* szCode, int64_t llAmount, stLmfMonthTotal& month,
+                   stLmfPeriodTotal& period);
+  void AddToTotals(int32_t lRate, const char* szCode, int64_t llAmount, stLmfMonthTotalC& month,
+                   stLmfPeriodTotalC& period);
+
   // The unsigned big-endian value of n bytes (1 to 4; more are not read); result 1.
   static int iGetBeInt(const void* pBytes, int n, uint32_t& uValue);
   // The unsigned little-endian value of n bytes (1 to 8; more are not read).
@@ -128,6 +159,11 @@ class CMfStoreBase {
   const stFeedLayout& Layout() const;
   // Adds an amount to a 64-bit sum that stops at its limit (logged).
   void AddCapped(int64_t& llSum, int64_t llAmount, const char* szWhat);
+  int iReadCursor(int iArea, int iMode, int32_t lIndex, void* pBuffer, size_t nSize);
+  template <class Totals>
+  void AddToTotalsOf(int32_t lRate, const char* szCode, int64_t llAmount, Totals& totals);
+  template <class Reduction, class Month, class Period>
+  void MirrorReductionsOf(int32_t lSimplified);
   // Walks area 29 newest first until bStop(day, CRZ, COO) holds; false when the files cannot be
   // opened. The files are closed again, not deleted.
   template <typename Stop>
@@ -146,6 +182,7 @@ class CMfStoreBase {
   int32_t m_lRangeCrz = 0;
   bool m_bTimeLogged = false;
   bool m_bSumLogged = false;
+  bool m_bTotalsLogged = false;  // a rate code that found no slot in a reading's total
 };
 
 // The default generation's store also hands the serial number of every identification record it
