@@ -22,7 +22,7 @@ constexpr stMfdDispatchRow kDefaultRows[] = {
     {4, A::kDocument, 4, &CMfdParserCore::iParseLeituraMemoriaFiscal, false},
     {5, A::kDocument, 5, &CMfdParserCore::iParseLeituraX, true},  // Leitura X
     {6, A::kDocument, 6, nullptr, true},    // Comprovante de Crédito ou Débito
-    {7, A::kDocument, 7, nullptr, true},    // Relatório Gerencial
+    {7, A::kDocument, 7, &CMfdParserCore::iParseRelatorioGerencial, true},  // Relatório Gerencial
     {8, A::kDocument, 8, &CMfdParserCore::iParseAberturaDia, true},
     {9, A::kDocument, 9, nullptr, false},   // cancellation
     {10, A::kDocument, 10, &CMfdParserCore::iParseEntradaIntervencao, false},
@@ -36,7 +36,7 @@ constexpr stMfdDispatchRow kDefaultRows[] = {
     {24, A::kDocument, 4, &CMfdParserCore::iParseLeituraMemoriaFiscal, false},
     {25, A::kDocument, 5, &CMfdParserCore::iParseLeituraX, true},
     {26, A::kDocument, 6, nullptr, true},
-    {27, A::kDocument, 7, nullptr, true},
+    {27, A::kDocument, 7, &CMfdParserCore::iParseRelatorioGerencial, true},
     {29, A::kDocument, 9, nullptr, false},
     {30, A::kDocument, 10, &CMfdParserCore::iParseEntradaIntervencao, false},
     {kMfdTemplateMF, A::kHeaderMF, 0, nullptr, true},
@@ -52,7 +52,7 @@ constexpr stMfdDispatchRow kGen3Rows[] = {
     {4, A::kDocument, 4, &CMfdParserCore::iParseLeituraMemoriaFiscal, false},
     {5, A::kDocument, 5, &CMfdParserCore::iParseLeituraX, true},
     {6, A::kDocument, 6, nullptr, true},
-    {7, A::kDocument, 7, nullptr, true},
+    {7, A::kDocument, 7, &CMfdParserCore::iParseRelatorioGerencial, true},
     {8, A::kDocument, 8, &CMfdParserCore::iParseAberturaDia, true},
     {9, A::kDocument, 9, nullptr, false},
     {10, A::kDocument, 10, &CMfdParserCore::iParseEntradaIntervencao, false},

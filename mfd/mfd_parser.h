@@ -245,6 +245,11 @@ class CMfdParserCore : public CCodePage {
   int iParseReducaoZ(CMfdCursor& cursor, int iTemplate);
   int iParseLeituraMemoriaFiscal(CMfdCursor& cursor, int iTemplate);
 
+  // ---- Relatório Gerencial (mfd_gerencial.cpp) ----
+  // Template 7 (and 27, with its explicit date, in the default generation): 0, or 1 when no end
+  // is found within 14 bytes of a template its body does not know.
+  int iParseRelatorioGerencial(CMfdCursor& cursor, int iTemplate);
+
  protected:
   void ParseStream();
   // The "MF" header at the cursor (just after its two marker bytes).
@@ -307,6 +312,7 @@ class CMfdParserCore : public CCodePage {
   // The check of an "SF" file's day trailer where the loop stopped.
   void CheckDayTrailerAt(CMfdCursor& cursor);
   friend class CMfdCupomReader;
+  friend class CMfdDocumentReader;
   friend class CMfdReadingReader;
   // The coupon's items to the Sintegra and SPED writers under the CRZ each is given; at a
   // reduction a cancelled item's tax is 0.
