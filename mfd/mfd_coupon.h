@@ -18,7 +18,7 @@ constexpr int kMfdItemDescriptionSlot = 233;
 constexpr int kMfdCouponTextLines = 16;
 constexpr int kMfdCouponTextLineSlot = 64;
 constexpr int kMfdCouponPayments = 51;
-constexpr int kMfdCouponLinkedPayments = 50;
+constexpr int kMfdCouponLinkedPayments = 51;  // every staged payment may be linked
 
 // One item sold in the coupon.
 struct stMfdCouponItem {
@@ -44,7 +44,7 @@ struct stMfdCouponItem {
 };
 
 struct stMfdCouponPayment {
-  int32_t iMeans;  // 0-based
+  int32_t iMeans;  // 0-based; -1 for a means number that names none
   int64_t llAmount;
 };
 

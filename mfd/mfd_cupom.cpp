@@ -90,6 +90,7 @@ CMfdCupomReader::eBody CMfdCupomReader::Classify(int iTemplate) const {
       {1920, 1923, static_cast<int>(B::kPartialCancel)},
       {1992, 2145, static_cast<int>(B::kTextLine)},
       {1902, 1904, static_cast<int>(B::kEvent)},
+      {1736, 1855, static_cast<int>(B::kPayment)},
   };
   static constexpr stBodyRange kGen3[] = {
       {1149, 1149, static_cast<int>(B::kEnd)},
@@ -104,6 +105,7 @@ CMfdCupomReader::eBody CMfdCupomReader::Classify(int iTemplate) const {
       {1937, 1942, static_cast<int>(B::kAdjustmentCancel3)},
       {1993, 2145, static_cast<int>(B::kTextLine)},
       {1902, 1904, static_cast<int>(B::kEvent)},
+      {1736, 1855, static_cast<int>(B::kPayment)},
   };
   const stBodyRange* pFirst = m_bGen3 ? std::begin(kGen3) : std::begin(kDefault);
   const stBodyRange* pEnd = m_bGen3 ? std::end(kGen3) : std::end(kDefault);
@@ -256,8 +258,10 @@ int CMfdCupomReader::iReadCoupon() {
         m_bAdjustmentCancelDone = false;
         if (iSubCode == 0 || iSubCode == 1 || iSubCode == 4) {
           if (iItemSubCode(iSubCode) != 0) return 1;
-        } else if (iSubCode == 2 || iSubCode == 3) {
-          return 1;  // subtotal adjustment cancellations are not read yet
+        } else if (iSubCode == 2) {
+          CancelSubtotalDiscount();
+        } else if (iSubCode == 3) {
+          CancelSubtotalSurcharge();
         } else if (iSubCode == 8) {
           m_bCancelled = true;
           for (int n = 1; n <= m_coupon.iItems; ++n) m_coupon.items[static_cast<size_t>(n)].bCancelled = 1;
@@ -269,9 +273,12 @@ int CMfdCupomReader::iReadCoupon() {
         if (iSellItem(iTemplate) != 0) return 1;
         break;
       case eBody::kAdjustment: {
-        // Bit 7 of the flags byte: on the subtotal, not read yet.
-        if (m_cursor.bByteAt(m_cursor.Cursor()) & 0x80) return 1;
-        if (iAdjustItem(iTemplate) != 0) return 1;
+        // Bit 7 of the flags byte: on the subtotal.
+        if (m_cursor.bByteAt(m_cursor.Cursor()) & 0x80) {
+          AdjustSubtotal(iTemplate);
+        } else if (iAdjustItem(iTemplate) != 0) {
+          return 1;
+        }
         break;
       }
       case eBody::kCancelByNumber:
@@ -288,6 +295,9 @@ int CMfdCupomReader::iReadCoupon() {
         break;
       case eBody::kEvent:
         DeviceEvent(iTemplate);
+        break;
+      case eBody::kPayment:
+        Payment(iTemplate);
         break;
       case eBody::kEnd:
       case eBody::kEndDated:
@@ -310,7 +320,7 @@ int CMfdCupomReader::iEndCoupon(int iEndTemplate) {
       fan.XmlSum(iDay, iNumber(), kCouponBit, kFiscal, m_llPaymentSum);
     }
     if (!m_bCancelled || m_coupon.iPayments > 0) {
-      const int64_t llChange = m_llPaymentSum - m_coupon.llSubtotal;
+      const int64_t llChange = m_p.llSaturated(static_cast<__int128>(m_llPaymentSum) - m_coupon.llSubtotal);
       if (llChange > 0) {
         fan.MirrorChange(iDay, iNumber(), kCouponBit, kFiscal, llChange);
         fan.XmlChange(iCoo(), iDay, iNumber(), kCouponBit, kFiscal, llChange);
@@ -339,8 +349,8 @@ int CMfdCupomReader::iEndCoupon(int iEndTemplate) {
   // 5. The document adjustments of every rate.
   m_coupon.llDocumentSurcharges = m_coupon.llDocumentDiscounts = 0;
   for (const stTaxRateEntry& rate : acc.aTax) {
-    m_coupon.llDocumentSurcharges += rate.llDocumentSurcharges;
-    m_coupon.llDocumentDiscounts += rate.llDocumentDiscounts;
+    m_p.Add(m_coupon.llDocumentSurcharges, rate.llDocumentSurcharges);
+    m_p.Add(m_coupon.llDocumentDiscounts, rate.llDocumentDiscounts);
   }
   // 6. A cancelled coupon is taken back out of the day.
   if (m_bCancelled) {
@@ -452,14 +462,15 @@ void CMfdCupomReader::StageCoupon() {
   FormatDateCompact(m_iStartDay, szDate);
   SetSlot(r.szDate, std::string_view(szDate));
   const int64_t llSubtotal = m_coupon.llSubtotal;
-  r.llSubtotal = llSubtotal + m_coupon.llSubtotalDiscount - m_coupon.llSubtotalSurcharge;
-  r.llDiscount = m_cDiscountMark == 'P' ? m_iDiscountPercent : m_coupon.llSubtotalDiscount;
+  r.llSubtotal = m_p.llSaturated(static_cast<__int128>(llSubtotal) + m_coupon.llSubtotalDiscount -
+                                 m_coupon.llSubtotalSurcharge);
+  r.llDiscount = m_cDiscountMark == 'P' ? m_llDiscountPercent : m_coupon.llSubtotalDiscount;
   r.cDiscountKind = m_cDiscountMark;
-  r.llSurcharge = m_cSurchargeMark == 'P' ? m_iSurchargePercent : m_coupon.llSubtotalSurcharge;
+  r.llSurcharge = m_cSurchargeMark == 'P' ? m_llSurchargePercent : m_coupon.llSubtotalSurcharge;
   r.cSurchargeKind = m_cSurchargeMark;
   r.llNetTotal = llSubtotal;
   r.cCancel = 'N';
-  r.llCancelledSurcharge = m_iCancelledSurcharges;
+  r.llCancelledSurcharge = m_llCancelledSurcharges;
   r.cOrder = m_cOrderMark;
   SetSlot(r.szBuyerName, SlotView(doc.aszConsumer[1]));
   SetSlot(r.szBuyerDocument, SlotView(doc.aszConsumer[0]));

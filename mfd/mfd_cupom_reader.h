@@ -19,7 +19,7 @@ class CMfdCupomReader {
   // What a body template does.
   enum class eBody {
     kEnd, kEndDated, kConsumer, kOperator, kSubCode, kItemSale, kAdjustment, kCancelByNumber,
-    kPartialCancel, kAdjustmentCancel3, kTextLine, kEvent, kUnknown,
+    kPartialCancel, kAdjustmentCancel3, kTextLine, kEvent, kPayment, kUnknown,
   };
   eBody Classify(int iTemplate) const;
 
@@ -36,6 +36,14 @@ class CMfdCupomReader {
   int iEndCoupon(int iEndTemplate);
   void ExtraCoupon(int32_t iEndDay, int32_t iEndSeconds);
   void StageCoupon();
+  // ---- Subtotal adjustments and payments (mfd_payments.cpp) ----
+  void AdjustSubtotal(int iTemplate);
+  void CancelSubtotalDiscount();
+  void CancelSubtotalSurcharge();
+  void Payment(int iTemplate);
+  // A percentage in the 32 bits the records carry, held at the limit (and logged) past it.
+  int32_t iPercentField(int64_t llPercent);
+
   // The number the mirror and XML gates read (COO or CRZ).
   int32_t iNumber() const;
   int32_t iCoo() const;
@@ -79,6 +87,7 @@ class CMfdCupomReader {
   int m_iNextItem = 1;
   bool m_bHeaderEmitted = false;
   bool m_bTotalPending = true;
+  bool m_bSubtotalShown = false;
   bool m_bCancelled = false;
   bool m_bConsumerAfterHeader = false;
   bool m_bCancelledByNumber = false;
@@ -87,8 +96,8 @@ class CMfdCupomReader {
   int64_t m_llPaymentSum = 0;
   char m_cOrderMark = 0;
   char m_cDiscountMark = 'V', m_cSurchargeMark = 'V';
-  int32_t m_iDiscountPercent = 0, m_iSurchargePercent = 0;
-  int32_t m_iCancelledSurcharges = 0;
+  int64_t m_llDiscountPercent = 0, m_llSurchargePercent = 0;
+  int64_t m_llCancelledSurcharges = 0;  // 64 bits: a 32-bit sum would wrap
   int m_iIdentifiedItem = 0;
   bool m_bAdjustmentCancelDone = false;
   bool m_bLegendSent = false;

@@ -145,7 +145,7 @@ stMfdRunStatus CMfdParserCore::ParseFile(const char* szPath, int iFlag) {
   SetCounter(eMfdCounter::kFirstCoo, 1);
   m_bCarriesCoo = iFlag != 0;
   m_bSintegraSent = false;
-  m_bGtLogged = m_bRatesLogged = m_bLegendLogged = m_bSaturationLogged = m_bItemKeyLogged = false;
+  m_bGtLogged = m_bRatesLogged = m_bLegendLogged = m_bSaturationLogged = m_bItemKeyLogged = m_bCentLogged = false;
   m_coupon.Clear();
   m_coupon.iCurrentCoo = 0;
   m_coupon.last = stMfdLastDocument{};

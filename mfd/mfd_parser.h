@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frame/code_page.h"
+#include "mfd/mfd_apportionment.h"
 #include "mfd/mfd_coupon.h"
 #include "mfd/mfd_cursor.h"
 #include "mfd/mfd_document_code.h"
@@ -237,6 +238,20 @@ class CMfdParserCore : public CCodePage {
   void SendCouponItems();
   // What the configuration gives the coupons: generation 3's decimals mark and header value.
   stMfdSetup& SetupBlock() { return m_setup; }
+  stMfdCoupon& CouponBlock() { return m_coupon; }
+
+  // ---- Subtotal apportionment (mfd_apportionment.cpp) ----
+  // The current voucher's item slots; the voucher clears them at its start.
+  MfdVoucherSlots VoucherSlots() { return MfdVoucherSlots(m_aVoucherSlots); }
+  void MergeVoucherSlots();
+  // Over the voucher slots and the non-fiscal totalizers (see mfd_apportionment.h).
+  void ApportionVoucherTotals(int64_t llAmount, int64_t llBase, int iKind, int64_t llPercent);
+  // A coupon's subtotal discount (kind 0) or surcharge (1) over its tax rates, booked on them
+  // and on the day's DT, DS, AT, AS and ISS total, then over the items of each rate. The base is
+  // the subtotal it was given on; percent is in hundredths of a percent, 0 for a value.
+  void ApportionCouponTotals(int64_t llAmount, int64_t llBase, int iKind, int64_t llPercent);
+  // Each rate's discount (kind 0) or surcharge (1) to spread, over the items of its code.
+  void SpreadRateAdjustmentsOverItems(int iKind);
 
   // ---- Readings and reductions (mfd_readings.cpp) ----
   // Templates 5, 3 and 4 (and 25, 23, 24, with their explicit date, in the default generation):
@@ -303,6 +318,8 @@ class CMfdParserCore : public CCodePage {
   bool m_bLegendLogged = false;
   bool m_bSaturationLogged = false;
   bool m_bItemKeyLogged = false;  // a generation 3 item key the tables lack
+  bool m_bCentLogged = false;     // a one-cent return without a rate to take it
+  stVoucherSlot m_aVoucherSlots[kMfdVoucherSlots] = {};
 
  private:
   friend class CMfdConfigurationReader;

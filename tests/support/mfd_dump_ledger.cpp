@@ -74,13 +74,16 @@ void CMfdDumpBuilder::ApportionCoupon(int64_t llAmount, int64_t llBase, int iKin
   }
   if (llBase == 0) return;
   if (iKind == 0 && llAmount != 0 && llBase == llAmount + 1) {
-    // Every rate loses its whole base; one cent goes back to the first live item's rate.
-    for (auto& r : m_rates) BookRateShare(r, r.llDocBase, 0);
+    // Every rate that takes a discount loses its whole base; one cent goes back to the rate of
+    // the first live item on such a rate (none when that item's code names no rate).
+    for (auto& r : m_rates) if (!(bIcmsOnly && IsIss(r.sCode))) BookRateShare(r, r.llDocBase, 0);
     for (const auto& it : m_doc.items) {
       if (it.llNet == 0 || it.bCancelled) continue;
-      for (auto& r : m_rates) {
-        if (r.sCode.substr(0, 4) == it.sTax.substr(0, 4)) { BookRateShare(r, -1, 0); break; }
-      }
+      auto r = std::find_if(m_rates.begin(), m_rates.end(),
+                            [&](const stRate& x) { return x.sCode.substr(0, 4) == it.sTax.substr(0, 4); });
+      if (r == m_rates.end()) break;
+      if (bIcmsOnly && IsIss(r->sCode)) continue;
+      BookRateShare(*r, -1, 0);
       break;
     }
     SpreadOverItems(iKind);
@@ -118,8 +121,9 @@ void CMfdDumpBuilder::SpreadOverItems(int iKind) {
     if (llSpread == 0) continue;
     const int64_t llQ = Proportion(llSpread, r.llDocBase + llSpread, 0);
     int64_t llSum = 0;
+    // Cancelled items take no share: they are out of the rate's base.
     for (auto& it : m_doc.items) {
-      if (it.sTax != r.sCode) continue;
+      if (it.sTax != r.sCode || it.bCancelled) continue;
       const int64_t s = FloorShare(it.llWorkingValue, llQ);
       if (iKind == 0) { it.llWorkingValue -= s; it.llApportionedDiscount += s; }
       else { it.llWorkingValue += s; it.llApportionedSurcharge += s; }
@@ -128,7 +132,7 @@ void CMfdDumpBuilder::SpreadOverItems(int iKind) {
     int64_t llLeft = llSpread - llSum;
     for (auto& it : m_doc.items) {
       if (llLeft <= 0) break;
-      if (it.sTax != r.sCode) continue;
+      if (it.sTax != r.sCode || it.bCancelled) continue;
       if (iKind == 1) { it.llWorkingValue += llLeft; it.llApportionedSurcharge += llLeft; break; }
       const int64_t llTaken = std::clamp<int64_t>(it.llWorkingValue, 0, llLeft);
       it.llWorkingValue -= llTaken;
@@ -145,15 +149,21 @@ void CMfdDumpBuilder::ApportionVoucher(int64_t llAmount, int64_t llBase, int iKi
     a.llNet += b.llNet; a.llDisc += b.llDisc; a.llSurch += b.llSurch;
     a.llShareDisc += b.llShareDisc; a.llShareSurch += b.llShareSurch;
   };
+  // Index 0 is also totalizer 1: a slot is free only when it holds no amount either.
+  auto bFree = [](const stSlot& s) {
+    return s.iTotalizer == 0 && s.llNet == 0 && s.llDisc == 0 && s.llSurch == 0 && s.llShareDisc == 0 &&
+           s.llShareSurch == 0;
+  };
   for (size_t j = 2; j < nSlots; ++j) {
+    if (bFree(m_slots[j])) continue;
     for (size_t k = 1; k < j; ++k) {
       if (m_slots[k].iTotalizer == m_slots[j].iTotalizer) { add(m_slots[k], m_slots[j]); m_slots[j] = stSlot{}; break; }
     }
   }
   for (size_t j = 2; j < nSlots; ++j) {
-    if (m_slots[j].iTotalizer != 0) continue;
+    if (!bFree(m_slots[j])) continue;
     size_t k = j + 1;
-    while (k < nSlots && m_slots[k].iTotalizer == 0) ++k;
+    while (k < nSlots && bFree(m_slots[k])) ++k;
     if (k >= nSlots) break;
     m_slots[j].iTotalizer += m_slots[k].iTotalizer;
     add(m_slots[j], m_slots[k]);
