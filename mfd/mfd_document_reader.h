@@ -56,6 +56,7 @@ class CMfdDocumentReader {
   void WriteDumpReport(int64_t llAt, int iTemplate) {
     m_p.m_pReport->WriteDumpReport(m_c, llAt, static_cast<uint16_t>(iTemplate));
   }
+  stMfdCoupon& Coupon() { return m_p.m_coupon; }
   IMfdFanOut& Fan() { return *m_p.m_pFanOut; }
   int32_t iCounter(eMfdCounter eCounter) const { return m_p.iCounter(eCounter); }
 

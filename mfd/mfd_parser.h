@@ -265,6 +265,11 @@ class CMfdParserCore : public CCodePage {
   // is found within 14 bytes of a template its body does not know.
   int iParseRelatorioGerencial(CMfdCursor& cursor, int iTemplate);
 
+  // ---- Credit or debit voucher (mfd_voucher.cpp) ----
+  // Template 6 (and 26, with its explicit date, in the default generation) with its further
+  // copies: 0, or 1 at a template its body does not know.
+  int iParseComprovanteCredito(CMfdCursor& cursor, int iTemplate);
+
  protected:
   void ParseStream();
   // The "MF" header at the cursor (just after its two marker bytes).
