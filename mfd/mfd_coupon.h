@@ -4,6 +4,7 @@
 // template (mfd_cupom.cpp: the frame and the end; mfd_items.cpp: the item operations).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -58,6 +59,18 @@ struct stMfdLastDocument {
   int64_t llChange;
 };
 
+// The credit or debit vouchers issued since the coupon, per payment means.
+constexpr int kMfdVoucherMeans = 20;
+constexpr int kMfdVoucherCoos = 50;
+constexpr int kMfdVoucherLines = 400;
+constexpr int kMfdVoucherLineSlot = 60;
+struct stMfdCreditVouchers {
+  int32_t aaiCoo[kMfdVoucherMeans][kMfdVoucherCoos] = {};  // in issue order; a reversed one is -1
+  int32_t aiCount[kMfdVoucherMeans] = {};
+  int64_t allLastAmount[kMfdVoucherMeans] = {};             // the payment of the means' last voucher
+  int32_t iReversals = 0;
+};
+
 // What a coupon leaves in the parser until the next one starts.
 struct stMfdCoupon {
   // Items 1 to iItems; entry 0 is never used. Sized by the generation's item table.
@@ -83,6 +96,14 @@ struct stMfdCoupon {
   int64_t llPriceScale = 1;
   int64_t llQuantityScale = 1;
   stMfdLastDocument last = {};    // not cleared at the start either
+  stMfdCreditVouchers vouchers;
+  // The current voucher's lines, kept for its further copies.
+  std::vector<std::array<char, kMfdVoucherLineSlot>> voucherLines;
+  // The newest voucher emitted and whether a head of kind 1 was emitted at that instant: kept
+  // for the whole run (default generation).
+  int32_t iLastVoucherDay = -1;
+  int32_t iLastVoucherSeconds = -1;
+  uint8_t bSameTimeVoucher = 0;
 
   // Clears everything a new coupon starts without (the current COO and the last document stay).
   void Clear();

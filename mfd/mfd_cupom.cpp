@@ -49,6 +49,9 @@ std::string_view SlotView(const char (&acSlot)[N]) {
 void stMfdCoupon::Clear() {
   const int32_t iCoo = iCurrentCoo;
   const stMfdLastDocument keep = last;
+  const int32_t iVoucherDay = iLastVoucherDay;
+  const int32_t iVoucherSeconds = iLastVoucherSeconds;
+  const uint8_t bSameTime = bSameTimeVoucher;
   std::vector<stMfdCouponItem> table = std::move(items);
   const size_t nItems = table.size();
   *this = stMfdCoupon{};
@@ -56,6 +59,9 @@ void stMfdCoupon::Clear() {
   items.assign(nItems, stMfdCouponItem{});
   iCurrentCoo = iCoo;
   last = keep;
+  iLastVoucherDay = iVoucherDay;
+  iLastVoucherSeconds = iVoucherSeconds;
+  bSameTimeVoucher = bSameTime;
 }
 
 int CMfdParserCore::iParseCupomFiscal(CMfdCursor& cursor, int iTemplate) {

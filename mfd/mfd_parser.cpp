@@ -22,8 +22,8 @@ constexpr stMfdDispatchRow kDefaultRows[] = {
     {3, A::kDocument, 3, &CMfdParserCore::iParseReducaoZ, false},  // Redução Z
     {4, A::kDocument, 4, &CMfdParserCore::iParseLeituraMemoriaFiscal, false},
     {5, A::kDocument, 5, &CMfdParserCore::iParseLeituraX, true},  // Leitura X
-    {6, A::kDocument, 6, nullptr, true},    // Comprovante de Crédito ou Débito
-    {7, A::kDocument, 7, nullptr, true},    // Relatório Gerencial
+    {6, A::kDocument, 6, &CMfdParserCore::iParseComprovanteCredito, true},  // Comprovante de Crédito ou Débito
+    {7, A::kDocument, 7, &CMfdParserCore::iParseRelatorioGerencial, true},  // Relatório Gerencial
     {8, A::kDocument, 8, &CMfdParserCore::iParseAberturaDia, true},
     {9, A::kDocument, 9, nullptr, false},   // cancellation
     {10, A::kDocument, 10, &CMfdParserCore::iParseEntradaIntervencao, false},
@@ -36,8 +36,8 @@ constexpr stMfdDispatchRow kDefaultRows[] = {
     {23, A::kDocument, 3, &CMfdParserCore::iParseReducaoZ, false},
     {24, A::kDocument, 4, &CMfdParserCore::iParseLeituraMemoriaFiscal, false},
     {25, A::kDocument, 5, &CMfdParserCore::iParseLeituraX, true},
-    {26, A::kDocument, 6, nullptr, true},
-    {27, A::kDocument, 7, nullptr, true},
+    {26, A::kDocument, 6, &CMfdParserCore::iParseComprovanteCredito, true},
+    {27, A::kDocument, 7, &CMfdParserCore::iParseRelatorioGerencial, true},
     {29, A::kDocument, 9, nullptr, false},
     {30, A::kDocument, 10, &CMfdParserCore::iParseEntradaIntervencao, false},
     {kMfdTemplateMF, A::kHeaderMF, 0, nullptr, true},
@@ -52,8 +52,8 @@ constexpr stMfdDispatchRow kGen3Rows[] = {
     {3, A::kDocument, 3, &CMfdParserCore::iParseReducaoZ, true},
     {4, A::kDocument, 4, &CMfdParserCore::iParseLeituraMemoriaFiscal, false},
     {5, A::kDocument, 5, &CMfdParserCore::iParseLeituraX, true},
-    {6, A::kDocument, 6, nullptr, true},
-    {7, A::kDocument, 7, nullptr, true},
+    {6, A::kDocument, 6, &CMfdParserCore::iParseComprovanteCredito, true},
+    {7, A::kDocument, 7, &CMfdParserCore::iParseRelatorioGerencial, true},
     {8, A::kDocument, 8, &CMfdParserCore::iParseAberturaDia, true},
     {9, A::kDocument, 9, nullptr, false},
     {10, A::kDocument, 10, &CMfdParserCore::iParseEntradaIntervencao, false},
@@ -152,6 +152,8 @@ stMfdRunStatus CMfdParserCore::ParseFile(const char* szPath, int iFlag) {
   m_coupon.last = stMfdLastDocument{};
   m_voucher.Clear();
   std::fill(std::begin(m_aVoucherSlots), std::end(m_aVoucherSlots), stVoucherSlot{});
+  m_coupon.iLastVoucherDay = m_coupon.iLastVoucherSeconds = -1;
+  m_coupon.bSameTimeVoucher = 0;
   // A run's texts are its own dump's.
   m_texts.Clear();
   m_setup.iTrailerByte = 0;

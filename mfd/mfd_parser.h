@@ -269,6 +269,16 @@ class CMfdParserCore : public CCodePage {
   // record are the coupon's (Coupon()), which hold the last coupon's or voucher's.
   const stMfdVoucher& Voucher() const { return m_voucher; }
 
+  // ---- Relatório Gerencial (mfd_gerencial.cpp) ----
+  // Template 7 (and 27, with its explicit date, in the default generation): 0, or 1 when no end
+  // is found within 14 bytes of a template its body does not know.
+  int iParseRelatorioGerencial(CMfdCursor& cursor, int iTemplate);
+
+  // ---- Credit or debit voucher (mfd_credit_voucher.cpp) ----
+  // Template 6 (and 26, with its explicit date, in the default generation) with its further
+  // copies: 0, or 1 at a template its body does not know.
+  int iParseComprovanteCredito(CMfdCursor& cursor, int iTemplate);
+
  protected:
   void ParseStream();
   // The "MF" header at the cursor (just after its two marker bytes).
@@ -334,6 +344,7 @@ class CMfdParserCore : public CCodePage {
   // The check of an "SF" file's day trailer where the loop stopped.
   void CheckDayTrailerAt(CMfdCursor& cursor);
   friend class CMfdCupomReader;
+  friend class CMfdDocumentReader;
   friend class CMfdReadingReader;
   // The coupon's items to the Sintegra and SPED writers under the CRZ each is given; at a
   // reduction a cancelled item's tax is 0.

@@ -129,6 +129,7 @@ struct stMfdDocumentState {
   char aszConsumer[kMfdConsumerLines][kMfdConsumerLineSlot];  // CNPJ or CPF, name, two addresses
   uint8_t bConsumerInHeader;  // generation 3: 1 when the consumer belongs to the header
   uint8_t bDaylight;          // 1 while summer time is on
+  uint8_t bLogo;              // 1 while the user's logo is printed (the programming reports toggle it)
   uint8_t bMemoryNotice;
   int64_t llCouponTotal;      // generation 3 codes: the coupon's and the voucher's totals
   int64_t llVoucherTotal;
