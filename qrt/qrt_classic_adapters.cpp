@@ -317,7 +317,8 @@ int CNorvaneApp::iQrtTabelaPagamentos(char* szTable) {
   std::vector<std::string> pieces;
   if (int iResult = iAskPieces(*this, 99, "36", kTableAnswerRoom, pieces)) return iResult;
   CRowWriter out(szTable, kPaymentTableSize);
-  const size_t nRows = std::min(RowsOf(pieces, 5, kMaxTableRows, "Tabela de pagamentos"), kTableRows);
+  const size_t nRows =
+      std::min(RowsOf(pieces, 5, kMaxTableRows, "Tabela de pagamentos"), kTableRows);
   for (size_t r = 0; r < nRows; ++r) {
     const std::string* pRow = &pieces[r * 5];
     out.Row(CRow()
@@ -329,7 +330,12 @@ int CNorvaneApp::iQrtTabelaPagamentos(char* szTable) {
                 .str());
   }
   for (size_t r = nRows; r < kTableRows; ++r) {
-    out.Row(CRow().Number(static_cast<int64_t>(r + 1), 2).Text(std::string(15, ' ')).Text(Zeros(26)).Text("N").str());
+    out.Row(CRow()
+                .Number(static_cast<int64_t>(r + 1), 2)
+                .Text(std::string(15, ' '))
+                .Text(Zeros(26))
+                .Text("N")
+                .str());
   }
   return 0;
 }
@@ -376,7 +382,11 @@ int CNorvaneApp::iQrtTabelaNaoFiscais(char* szTable) {
     out.Row(Line(TwoDigits(rows[nWritten].sCode), rows[nWritten]));
   }
   for (; nWritten < kTableRows; ++nWritten) {
-    out.Row(CRow().Number(static_cast<int64_t>(nWritten + 1), 2).Text(std::string(15, ' ')).Text(Zeros(17)).str());
+    out.Row(CRow()
+                .Number(static_cast<int64_t>(nWritten + 1), 2)
+                .Text(std::string(15, ' '))
+                .Text(Zeros(17))
+                .str());
   }
   return 0;
 }
@@ -409,7 +419,11 @@ int CNorvaneApp::iQrtTabelaRelatorios(char* szTable) {
                 .str());
   }
   for (size_t r = nRows; r < kTableRows; ++r) {
-    out.Row(CRow().Number(static_cast<int64_t>(r + 1), 2).Text(std::string(15, ' ')).Text("0000").str());
+    out.Row(CRow()
+                .Number(static_cast<int64_t>(r + 1), 2)
+                .Text(std::string(15, ' '))
+                .Text("0000")
+                .str());
   }
   return 0;
 }

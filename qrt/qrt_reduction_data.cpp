@@ -138,9 +138,17 @@ class CReductionWalk {
     auto& list = m_data.aListA;
     constexpr size_t n = stQrtDadosRZ::kListItems;
     Dropped("A", *count, n);
-    return Column(*count, [&](size_t i, std::string_view p) { if (i < n) Put(list[i].szFirst, p); }) &&
-           Column(*count, [&](size_t i, std::string_view p) { if (i < n) Put(list[i].szSecond, p); }) &&
-           Column(*count, [&](size_t i, std::string_view p) { if (i < n) Put(list[i].szThird, p); });
+    return Column(*count,
+                  [&](size_t i, std::string_view p) {
+                    if (i < n) Put(list[i].szFirst, p);
+                  }) &&
+           Column(*count,
+                  [&](size_t i, std::string_view p) {
+                    if (i < n) Put(list[i].szSecond, p);
+                  }) &&
+           Column(*count, [&](size_t i, std::string_view p) {
+             if (i < n) Put(list[i].szThird, p);
+           });
   }
 
   bool NonFiscal(const char* szKind, char (&acClosing)[18]) {
@@ -183,8 +191,13 @@ class CReductionWalk {
     auto& list = m_data.aListB;
     constexpr size_t n = stQrtDadosRZ::kListItems;
     Dropped("B", *count, n);
-    return Column(*count, [&](size_t i, std::string_view p) { if (i < n) Put(list[i].szFirst, p); }) &&
-           Column(*count, [&](size_t i, std::string_view p) { if (i < n) Put(list[i].szSecond, p); });
+    return Column(*count,
+                  [&](size_t i, std::string_view p) {
+                    if (i < n) Put(list[i].szFirst, p);
+                  }) &&
+           Column(*count, [&](size_t i, std::string_view p) {
+             if (i < n) Put(list[i].szSecond, p);
+           });
   }
 
   bool Group6() {
@@ -246,7 +259,10 @@ class CReductionWalk {
     int64_t llF = 0, llI = 0, llN = 0;
     bWhole = bWhole && Column(*count, [&](size_t i, std::string_view p) {
       if (nBase + i < n) Put(list[nBase + i].szValue2, p);
-      int64_t* pSum = letters[i] == 'F' ? &llF : letters[i] == 'I' ? &llI : letters[i] == 'N' ? &llN : nullptr;
+      int64_t* pSum = letters[i] == 'F'   ? &llF
+                      : letters[i] == 'I' ? &llI
+                      : letters[i] == 'N' ? &llN
+                                          : nullptr;
       if (pSum != nullptr && __builtin_add_overflow(*pSum, llNumberOf(p), pSum)) {
         *pSum = std::numeric_limits<int64_t>::max();
       }

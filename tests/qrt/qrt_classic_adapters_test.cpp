@@ -34,7 +34,8 @@ TEST_F(QrtClassicAdaptersTest, RateTableHasEighteenRateRowsThenTheTotalisers) {
   std::string sExpected = "Ta1800" + Zeros(13) + "1234" + "Sb0500" + Zeros(14) + "500" +
                           "Tc0700" + Zeros(16) + "1";
   for (int i = 0; i < 15; ++i) sExpected += Blanks(6) + Zeros(17);
-  sExpected += "F     " + Zeros(14) + "100" + "FS    " + Zeros(15) + "50" + "I     " + Zeros(16) + "7";
+  sExpected +=
+      "F     " + Zeros(14) + "100" + "FS    " + Zeros(15) + "50" + "I     " + Zeros(16) + "7";
   EXPECT_EQ(std::string(out.Data()), sExpected);
   EXPECT_TRUE(out.bGuardsIntact());
   EXPECT_EQ(Queries(), (Queries_t{{"5", "0"}, {"6", "01"}}));
@@ -81,7 +82,8 @@ TEST_F(QrtClassicAdaptersTest, TaxCodeOfAClassicRate) {
 TEST_F(QrtClassicAdaptersTest, TicketTableAddsTotalsBeyondThirtyTwoBits) {
   Give("11/0", "01|T|18.00|02|S|05.00|03|T|07.00");
   // 3 000 000 000 and 2 500 000 000 cents, both above 2^31.
-  Give("99/31", "F1|100|T01|1800|3000000000|FS1|50|S02|0500|2500000000|I1|7|T03|0700|1|N1|2|NS1|1|IS1|4");
+  Give("99/31",
+       "F1|100|T01|1800|3000000000|FS1|50|S02|0500|2500000000|I1|7|T03|0700|1|N1|2|NS1|1|IS1|4");
   CGuardedBuffer table(533);
   char szIcms[18], szIss[18];
   EXPECT_EQ(App().iQrtTabelaAliquotasCupom(table.Data(), szIcms, szIss), 0);
@@ -136,7 +138,8 @@ TEST_F(QrtClassicAdaptersTest, NonFiscalTableSwapsItsFirstTwoRows) {
   const std::string sB = "02B              " + Zeros(10) + "200" + "0002";
   const std::string sEmpty = Blanks(15) + Zeros(17);
   const stCase cases[] = {
-      {"swapped", 0, "01|A|02|B", "01|1|100|02|2|200", "01" + sB.substr(2) + "02" + sA.substr(2), 3},
+      {"swapped", 0, "01|A|02|B", "01|1|100|02|2|200", "01" + sB.substr(2) + "02" + sA.substr(2),
+       3},
       {"in order", 1, "01|A|02|B", "01|1|100|02|2|200", sA + sB, 3},
       {"one row swapped", 0, "01|A", "01|1|100", "01" + sEmpty + "02" + sA.substr(2), 3},
       {"no row swapped", 0, "", "", "01" + sEmpty + "02" + sEmpty, 3},
@@ -170,7 +173,8 @@ TEST_F(QrtClassicAdaptersTest, ReportTableJoinsNamesAndCountsByPosition) {
   CGuardedBuffer out(421);
   EXPECT_EQ(App().iQrtTabelaRelatorios(out.Data()), 0);
   std::string sExpected = "05Vendas         0003" "06Trocas         0012";
-  for (int i = 3; i <= 20; ++i) sExpected += (i < 10 ? "0" : "") + std::to_string(i) + Blanks(15) + "0000";
+  for (int i = 3; i <= 20; ++i)
+    sExpected += (i < 10 ? "0" : "") + std::to_string(i) + Blanks(15) + "0000";
   EXPECT_EQ(std::string(out.Data()), sExpected);
   EXPECT_TRUE(out.bGuardsIntact());
   Refuse("2/0");
