@@ -149,7 +149,8 @@ TEST_F(QrtClassicBranchesTest, TableQueriesHandOutTheirAdaptersText) {
   };
   for (const stCase& c : cases) {
     SCOPED_TRACE(c.szName);
-    std::vector<char> classic(c.nSize, 'u'), adapter(c.nSize, 'u');
+    // Empty texts: some exports log the buffer as handed in.
+    std::vector<char> classic(c.nSize, '\0'), adapter(c.nSize, '\0');
     EXPECT_EQ(c.query(classic.data()), 0);
     EXPECT_EQ(c.adapter(adapter.data()), 0);
     EXPECT_GT(std::strlen(classic.data()), 0u);
