@@ -18,6 +18,7 @@
 #include "link/command.h"
 #include "link/serial_link.h"
 #include "operations/printer_cache.h"
+#include "qrt/qrt_classic_records.h"
 #include "qrt/qrt_document_state.h"
 
 namespace norvane {
@@ -841,6 +842,35 @@ class CNorvaneApp {
   int iQrtSairMIL();                      // link
   int iQrtSairMIT(const char* szArg1, const char* szArg2, const char* szArg3,
                   const char* szArg4, const char* szArg5, const char* szArg6);  // link
+
+  // ---- Classic outputs rebuilt from QRT/ECF answers (qrt/qrt_classic_adapters.cpp) ----
+  // Each answers 0, or the outcome (1) of the information query that was refused. The table
+  // outputs take the sizes the classic queries document (0: nothing written).
+  // The code ("T01", "S2") of a classic rate ("T1800", "1800") into szCode (4 bytes); not
+  // found: 0 with szCode untouched.
+  int iQrtFindAliquota(const char* szRate, char* szCode);
+  // 18 rate rows and up to six totaliser rows of 23 characters.
+  int iQrtTabelaAliquotas(char* szTable);
+  // The current ticket's rates and the six sums, and the ICMS and ISS totals (18 bytes each).
+  int iQrtTabelaAliquotasCupom(char* szTable, char* szIcms, char* szIss);
+  static void vQrtStoreTaxValue(stQrtTicketTaxTable& table, const char* szKey,
+                                const char* szValue);
+  int iQrtTabelaPagamentos(char* szTable);    // 20 rows of 44
+  int iQrtTabelaNaoFiscais(char* szTable);    // 20 rows of 34
+  int iQrtTabelaRelatorios(char* szTable);    // 20 rows of 21
+  int iQrtObterTabelaNaoFiscais(char* szTable);  // 30 entries of 36
+  // The code of a payment-form name (at most 15 characters, compared without case) into
+  // szCode (3 bytes); not found: 0 with szCode untouched.
+  int iQrtFindPagamento(const char* szName, char* szCode);
+  // Append their line(s) to szText (nCapacity bytes in all) and answer the number of characters
+  // appended: 0, with nothing appended, when a query was refused or the line does not fit.
+  int iQrtMensagemMinasLegal(char* szText, size_t nCapacity);
+  int iQrtMensagemCupomMania(char* szText, size_t nCapacity);
+
+  // ---- Z-reduction data (qrt/qrt_reduction_data.cpp) ----
+  // Fills a record the caller cleared from the reduction query of the counter szCounter and
+  // from its reduction-date query; the result is the date query's outcome.
+  int iQrtDadosReducaoZ(const char* szCounter, stQrtDadosRZ& data);
 
   // ---- Printer-free queries ----
   int iObterVersaoDLL(char* szVersion);

@@ -54,6 +54,7 @@ int CNorvaneApp::iSendFromFileBin(const char* szLine) {
 }
 
 int CNorvaneApp::iSendFromFileEX(const char* szLine, char* szReply) {
+  if (iIsQrtProtocol() != 0) return iQrtSendFromFileEX(szLine, szReply);
   CArgumentCheck check(*this);
   if (!check.bPresent(2, szReply)) return 1;
   // The caller's line is translated in a copy of its own length, so that no line is ever cut.

@@ -5,6 +5,7 @@
 #include "operations/operation_support.h"
 #include "operations/output_sizes.h"
 #include "operations/reduction_data.h"
+#include "qrt/qrt_classic_branches.h"
 
 namespace norvane {
 
@@ -26,6 +27,7 @@ constexpr int kStatusBits = 16;
 // kept parameter error and return code, and the status fix-ups. A link failure leaves the
 // status record as it was.
 int iReadPrinterState(CNorvaneApp& app) {
+  if (iIsQrtProtocol() != 0) return qrt::iClassicPrinterState(app);
   stReply reply{};
   int iLink = iRunCommand(app, 6, kStateCase, Selector(0), reply, eRecord::kLeave);
   if (iLink == kLinkBusy) return kLinkBusy;

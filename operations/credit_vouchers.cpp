@@ -12,6 +12,7 @@
 #include "operations/output_sizes.h"
 #include "operations/ticket_sizes.h"
 #include "operations/ticket_support.h"
+#include "qrt/qrt_classic_branches.h"
 
 namespace norvane {
 
@@ -95,6 +96,9 @@ int iCcdFollowUp(CNorvaneApp& app, stCcdSelectors selectors,
 
 int CNorvaneApp::iAbrirCcd(const char* szPayment, const char* szAmount, int iDecimals,
                            const char* szFourth, const char* szFifth) {
+  if (iIsQrtProtocol() != 0) {
+    return qrt::iClassicOpenCcd(*this, szPayment, szAmount, iDecimals, szFourth);
+  }
   CArgumentCheck check(*this);
   if (!check.bCheck(1, szPayment, kCheckNotEmpty) || !check.bCheck(2, szAmount, kCheckNotEmpty) ||
       !check.bPresent(4, szFourth) || !check.bPresent(5, szFifth)) {
@@ -122,6 +126,7 @@ int CNorvaneApp::iCancelarCcd(const char* szPayment, const char* szAmount, int i
 }
 
 int CNorvaneApp::iNovaParcelaCcd() {
+  if (iIsQrtProtocol() != 0) return iQrtNovaParcelaCcd();
   return iCcdFollowUp(*this, kInstalment, {"27"}, kNoNewInstalment, true);
 }
 

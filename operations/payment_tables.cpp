@@ -84,6 +84,13 @@ int iReadTable(CNorvaneApp& app, eTable eWhich, std::string& sTable, bool bFixed
   return 0;
 }
 
+// The QRT/ECF form: the output checked, then the table rebuilt by its adapter.
+int iQrtTable(CNorvaneApp& app, int (CNorvaneApp::*pAdapter)(char*), char* szOut) {
+  CArgumentCheck check(app);
+  if (!check.bPresent(1, szOut)) return 1;
+  return (app.*pAdapter)(szOut);
+}
+
 int iTableInto(CNorvaneApp& app, eTable eWhich, char* szOut, size_t nSize) {
   CArgumentCheck check(app);
   if (!check.bPresent(1, szOut)) return 1;
@@ -111,12 +118,15 @@ int iCachedTable(CNorvaneApp& app, eTable eWhich, CPrinterCache<N>& cache, char*
 }  // namespace
 
 int CNorvaneApp::iObterTabelaPagamentos(char* szOut) {
+  if (iIsQrtProtocol() != 0) return iQrtTable(*this, &CNorvaneApp::iQrtTabelaPagamentos, szOut);
   return iTableInto(*this, eTable::kPayments, szOut, kPaymentTableSize);
 }
 int CNorvaneApp::iObterTabelaNaoFiscais(char* szOut) {
+  if (iIsQrtProtocol() != 0) return iQrtTable(*this, &CNorvaneApp::iQrtTabelaNaoFiscais, szOut);
   return iTableInto(*this, eTable::kNonFiscal, szOut, kNonFiscalTableSize);
 }
 int CNorvaneApp::iObterTabelaRelatoriosGerenciais(char* szOut) {
+  if (iIsQrtProtocol() != 0) return iQrtTable(*this, &CNorvaneApp::iQrtTabelaRelatorios, szOut);
   return iTableInto(*this, eTable::kReports, szOut, kReportTableSize);
 }
 

@@ -94,6 +94,7 @@ int CNorvaneApp::iConfigurarUsuario(const char* const (&aszTexts)[7]) {
 }
 
 int CNorvaneApp::iConfigLogotipo(const char* szLogo, int iCount, const char* szText) {
+  if (iIsQrtProtocol() != 0) return iQrtConfigLogotipo(szLogo, iCount, szText);
   CArgumentCheck check(*this);
   if (!check.bCheck(1, szLogo, kCheckNotNull) || !check.bCheck(3, szText, kCheckNotNull)) {
     return 1;
@@ -113,6 +114,7 @@ int CNorvaneApp::iConfigLogotipo(const char* szLogo, int iCount, const char* szT
 }
 
 int CNorvaneApp::iConfigHabilitaLogotipo(int bOn) {
+  if (iIsQrtProtocol() != 0) return iQrtHabilitaLogotipo(bOn != 0 ? 1 : 0);
   if (int iResult = iKnowFirmwareBuild(*this)) return iResult;
   int32_t iSelector = kLogoOff;
   if (bOn != 0) iSelector = iFirmwareBuild >= kLaterCacheBuild ? kLogoOn : kLogoOnBefore300;
@@ -120,6 +122,7 @@ int CNorvaneApp::iConfigHabilitaLogotipo(int bOn) {
 }
 
 int CNorvaneApp::iConfigHabilitaLogotipoEX(int iMode) {
+  if (iIsQrtProtocol() != 0) return iQrtHabilitaLogotipo(iMode);
   if (int iResult = iKnowFirmwareBuild(*this)) return iResult;
   int32_t iSelector = kLogoOff;
   if (iMode != 0 && iFirmwareBuild >= kLaterCacheBuild) {

@@ -99,6 +99,7 @@ int iWriteTaxSum(CNorvaneApp& app, char* szOut, char cTax) {
 int CNorvaneApp::iObterTabelaAliquotas(char* szOut) {
   CArgumentCheck check(*this);
   if (!check.bPresent(1, szOut)) return 1;
+  if (iIsQrtProtocol() != 0) return iQrtTabelaAliquotas(szOut);
   std::string sTable;
   int iResult = iReadTable(*this, 1, sTable);
   COutputText(szOut, kTaxRateTableSize).Add("%s", sTable.c_str());
@@ -106,6 +107,7 @@ int CNorvaneApp::iObterTabelaAliquotas(char* szOut) {
 }
 
 int CNorvaneApp::iObterTabelaAliquotasCupom(char* szTable, char* szIcms, char* szIss) {
+  if (iIsQrtProtocol() != 0) return iQrtTabelaAliquotasCupom(szTable, szIcms, szIss);
   std::string sTable;
   int iResult = iReadTable(*this, 2, sTable);
   if (iResult != 0) {

@@ -13,6 +13,7 @@
 #include "operations/output_sizes.h"
 #include "operations/ticket_sizes.h"
 #include "operations/ticket_support.h"
+#include "qrt/qrt_classic_branches.h"
 
 namespace norvane {
 
@@ -148,6 +149,9 @@ int CNorvaneApp::iObterSubTotal(char* szOut) {
 
 int CNorvaneApp::iPagamento(const char* szPayment, const char* szAmount, int iDecimals,
                             const char* szLine1, const char* szLine2) {
+  if (iIsQrtProtocol() != 0) {
+    return qrt::iClassicPayment(*this, szPayment, szAmount, iDecimals, szLine1);
+  }
   CArgumentCheck check(*this);
   if (!check.bPresent(1, szPayment) || !check.bCheck(2, szAmount, kCheckNotEmpty) ||
       !check.bPresent(4, szLine1) || !check.bPresent(5, szLine2)) {
@@ -189,6 +193,7 @@ int CNorvaneApp::iPagamento(const char* szPayment, const char* szAmount, int iDe
 }
 
 int CNorvaneApp::iImprimirMensagem(const char* const (&aszLines)[8]) {
+  if (iIsQrtProtocol() != 0) return qrt::iClassicMessage(*this, aszLines);
   CArgumentCheck check(*this);
   for (int i = 0; i < kMessageLines; ++i) {
     if (!check.bPresent(i + 1, aszLines[i])) return 1;

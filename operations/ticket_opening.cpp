@@ -9,6 +9,7 @@
 #include "operations/output_sizes.h"
 #include "operations/ticket_sizes.h"
 #include "operations/ticket_support.h"
+#include "qrt/qrt_classic_branches.h"
 
 namespace norvane {
 
@@ -142,6 +143,10 @@ int CNorvaneApp::iVenderItem(const char* szCode, const char* szDescription,
                              const char* szQuantity, int iQuantityDecimals, const char* szUnit,
                              const char* szUnitPrice, int iPriceDecimals, const char* szTaxCode,
                              int iItemMode) {
+  if (iIsQrtProtocol() != 0) {
+    return qrt::iClassicSale(*this, szCode, szDescription, szQuantity, iQuantityDecimals, szUnit,
+                             szUnitPrice, iPriceDecimals, szTaxCode);
+  }
   if (!bSaleArguments(*this, szCode, szDescription, szQuantity, szUnit, szUnitPrice, szTaxCode)) {
     return 1;
   }
@@ -193,6 +198,10 @@ int CNorvaneApp::iVenderItemAD(const char* szCode, const char* szDescription,
                                const char* szQuantity, int iQuantityDecimals, const char* szUnit,
                                const char* szUnitPrice, int iPriceDecimals, const char* szTaxCode,
                                int iItemMode, int iRoundingMode, int iLastFlag) {
+  if (iIsQrtProtocol() != 0) {
+    return qrt::iClassicSale(*this, szCode, szDescription, szQuantity, iQuantityDecimals, szUnit,
+                             szUnitPrice, iPriceDecimals, szTaxCode);
+  }
   if (!bSaleArguments(*this, szCode, szDescription, szQuantity, szUnit, szUnitPrice, szTaxCode)) {
     return 1;
   }

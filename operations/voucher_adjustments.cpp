@@ -10,6 +10,7 @@
 #include "operations/output_sizes.h"
 #include "operations/ticket_sizes.h"
 #include "operations/ticket_support.h"
+#include "qrt/qrt_classic_branches.h"
 
 namespace norvane {
 
@@ -148,6 +149,9 @@ int CNorvaneApp::iDescontoAcrescimoSubtotalNaoFiscal(const char* szAmount, int i
 
 int CNorvaneApp::iPagamentoNaoFiscal(const char* szPayment, const char* szAmount, int iDecimals,
                                      const char* szLine1, const char* szLine2) {
+  if (iIsQrtProtocol() != 0) {
+    return qrt::iClassicPayment(*this, szPayment, szAmount, iDecimals, szLine1);
+  }
   const std::string sLine1 = PaymentLine(szLine1);
   const std::string sLine2 = PaymentLine(szLine2);
   CArgumentCheck check(*this);
