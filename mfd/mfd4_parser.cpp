@@ -60,7 +60,9 @@ stMfdRunStatus CMfdParser4::ParseFile(const char* szPath, int iFlag) {
   m_status = stMfdRunStatus{};
   iSetPages(kCodePagePrinter, kCodePageCaller);  // dump texts are in code page 850
   m_iMovementDate = 0;
-  m_iCrz = 1;
+  m_counters = stMfd4Counters{};
+  m_counters.ai[kTotalsCrzBC] = 1;
+  m_counters.ai[kTotalsNextCooBC] = 1;  // the day's first COO
   m_bNumberIsCoo = iFlag != 0;
   const std::string sPath = szPath ? szPath : "";
   m_pReport = std::make_unique<CMfdDumpReport>(MfdDumpFolder(sPath));
@@ -174,7 +176,7 @@ void CMfdParser4::Close() {
   m_pFanOut->CtpFlushVoucher();
   m_pFanOut->CtpFlushVoucherItems();
   m_pFanOut->CtpFlushPayments();
-  m_pFanOut->SpedC460(m_iMovementDate, m_iCrz);
+  m_pFanOut->SpedC460(m_iMovementDate, m_counters.ai[kTotalsCrzBC]);
   m_pFanOut->PafFlushCoupon();
   m_pFanOut->PafFlushItems();
   m_pFanOut->PafFlushPayments();

@@ -14,6 +14,7 @@
 #include "mfd/mfd_parser.h"
 #include "mfd/text_list.h"
 #include "writers/mfd_fan_out_seam.h"
+#include "writers/report_totals.h"
 
 namespace norvane {
 
@@ -70,6 +71,21 @@ struct stMfd4Owner {
   uint8_t bIssDiscountAllowed;
 };
 
+// The printer's counters, in the slots stReportTotals4::aiCounters gives them (kTotals...BC and
+// ...C): COO, CRZ, CRO, GNF, CCF, GRG, CFD, CDC, NCN, CFC, CER, then the first COO of the day
+// (31), the last fiscal COO (32), the general count of cancelled coupons (33) and the failed
+// software replacements (34).
+constexpr int kMfd4CounterSlots = 35;
+struct stMfd4Counters {
+  int32_t ai[kMfd4CounterSlots];
+};
+
+// Document kinds: 0 X reading and intervention reports, 1 Cupom Fiscal, 2 Comprovante
+// Não-Fiscal, 3 Relatório Gerencial, 4 Comprovante de Crédito ou Débito, 5 Redução Z,
+// 6 cancellation of a Cupom Fiscal, 7 cancellation of a Comprovante Não-Fiscal or reversal of a
+// payment, 8 printed Leitura da Memória Fiscal.
+constexpr int kMfd4KindReduction = 5;
+
 class CMfdParser4 : public CCodePage {
  public:
   // The fan-out is not owned and must outlive the parser. One object serves one run.
@@ -88,6 +104,21 @@ class CMfdParser4 : public CCodePage {
   const stMfd4Owner& Owner() const { return m_owner; }
   // Windows loaded by the run (for the tests of the slide points).
   int iWindowLoads() const { return m_iWindowLoads; }
+
+  // ---- Counters (mfd4_counters.cpp) ----
+  const stMfd4Counters& Counters() const { return m_counters; }
+  stMfd4Counters& CounterBlock() { return m_counters; }
+  // Adds 1; a value above the limit becomes 1.
+  static void StepCounter(int32_t& iCounter, int32_t iLimit);
+  // The value modulo 1,000,000, as a floor: a COO of 0 stored less one becomes 999,999.
+  static void ReduceCounter(int32_t& iCounter);
+  // Steps the COO, then the counters of the document kind.
+  void StepDocumentCounters(int iKind);
+  // The selection bit of a document kind in the mirror and XML outputs; 0 for another kind.
+  static int32_t iDocumentBit(int iKind);
+  // The number a record carries after the movement date: the COO, or by the run's flag the
+  // CRZ (less one for the header and trailer of a Redução Z, bReductionFrame).
+  int32_t iRangeNumber(bool bReductionFrame = false) const;
 
   // ---- Text tables at the end of the dump (mfd4_text_tables.cpp) ----
   // The keyed texts of the dump.
@@ -132,7 +163,7 @@ class CMfdParser4 : public CCodePage {
   CTextList m_texts;
   stMfd4Owner m_owner{};
   int32_t m_iMovementDate = 0;
-  int32_t m_iCrz = 1;
+  stMfd4Counters m_counters{};
 };
 
 // The run operation: 0 when the run completed, else 1 with one line in the library log; the
