@@ -33,6 +33,23 @@ std::string MfdDumpFolder(std::string_view sDumpPath) {
 }
 
 bool CMfdDumpReport::WriteDumpReport(const CMfdCursor& cursor, int64_t llCursor, uint16_t wTemplate) {
+  // The bytes shown are the window's own, from 56 before the template to the window's end at
+  // most; a cursor past the window shows none.
+  const int64_t llStart = std::max<int64_t>(0, llCursor - kBytesBefore);
+  const int64_t llEnd = std::min<int64_t>(llStart + kDumpBytes, CMfdCursor::kWindowSize);
+  return WriteBlock(cursor.FileOffset(llCursor), wTemplate, cursor.FileOffset(llStart),
+                    llStart < llEnd ? cursor.Window() + llStart : nullptr, std::max<int64_t>(0, llEnd - llStart));
+}
+
+bool CMfdDumpReport::WriteDumpReportWhole(CMfdCursor& cursor, int64_t llCursor, uint16_t wTemplate) {
+  const int64_t llStart = std::max<int64_t>(0, llCursor - kBytesBefore);
+  uint8_t abBytes[kDumpBytes];
+  cursor.CopyOut(llStart, abBytes, sizeof abBytes);
+  return WriteBlock(cursor.FileOffset(llCursor), wTemplate, cursor.FileOffset(llStart), abBytes, kDumpBytes);
+}
+
+bool CMfdDumpReport::WriteBlock(int64_t llTemplateOffset, uint16_t wTemplate, int64_t llFirstOffset,
+                                const uint8_t* pBytes, int64_t nBytes) {
   if (m_iAsked >= kMaxReports) {
     ++m_iUnwritten;
     return false;
@@ -41,18 +58,12 @@ bool CMfdDumpReport::WriteDumpReport(const CMfdCursor& cursor, int64_t llCursor,
   CFileStream report;
   if (!report.Open(m_sFolder + kReportName, "a+")) return false;
   bool bOk = report.Puts("Derail information\n") && report.Puts("Date/Time:") && PrintLocalTime(report) &&
-             report.Puts("\n") &&
-             report.Printf("Address:0x%08X\n", static_cast<unsigned>(cursor.FileOffset(llCursor))) &&
+             report.Puts("\n") && report.Printf("Address:0x%08X\n", static_cast<unsigned>(llTemplateOffset)) &&
              report.Printf("Template:0x%04X\n", wTemplate) && report.Puts("Dump:\n");
-  // The bytes shown are the window's own, from 56 before the template to the window's end at
-  // most; a cursor past the window shows none.
-  const int64_t llStart = std::max<int64_t>(0, llCursor - kBytesBefore);
-  const int64_t llEnd = std::min<int64_t>(llStart + kDumpBytes, CMfdCursor::kWindowSize);
-  const uint8_t* pWindow = cursor.Window();
-  for (int64_t llLine = llStart; bOk && llLine < llEnd; llLine += kBytesPerLine) {
-    bOk = report.Printf("0x%08X   ", static_cast<unsigned>(cursor.FileOffset(llLine)));
-    for (int64_t i = llLine; bOk && i < std::min(llLine + kBytesPerLine, llEnd); ++i) {
-      bOk = report.Printf("%02X ", pWindow[i]);
+  for (int64_t llLine = 0; bOk && llLine < nBytes; llLine += kBytesPerLine) {
+    bOk = report.Printf("0x%08X   ", static_cast<unsigned>(llFirstOffset + llLine));
+    for (int64_t i = llLine; bOk && i < std::min(llLine + kBytesPerLine, nBytes); ++i) {
+      bOk = report.Printf("%02X ", pBytes[i]);
     }
     bOk = bOk && report.Puts("\n");
   }

@@ -28,12 +28,20 @@ class CMfdDumpReport {
   // be written is dropped silently; past kMaxReports nothing is written and the report is
   // counted. True when the block was written.
   bool WriteDumpReport(const CMfdCursor& cursor, int64_t llCursor, uint16_t wTemplate);
+  // The same, but the whole stretch is shown: bytes past the window's end are those the cursor
+  // reads there (the file's, zeros past its end).
+  bool WriteDumpReportWhole(CMfdCursor& cursor, int64_t llCursor, uint16_t wTemplate);
 
   const std::string& Folder() const { return m_sFolder; }
   // Reports asked for beyond kMaxReports.
   int iUnwritten() const { return m_iUnwritten; }
 
  private:
+  // The block for the template at file offset llTemplateOffset, showing nBytes bytes from file
+  // offset llFirstOffset.
+  bool WriteBlock(int64_t llTemplateOffset, uint16_t wTemplate, int64_t llFirstOffset, const uint8_t* pBytes,
+                  int64_t nBytes);
+
   std::string m_sFolder;
   int m_iAsked = 0;
   int m_iUnwritten = 0;

@@ -314,15 +314,7 @@ void CMfdParserCore::Close() {
   if (m_bSf) CheckDayTrailerAt(*m_pCursor);
 }
 
-namespace {
-
-template <class Parser>
-int iRunParser(IMfdFanOut* pFanOut, const char* szPath, uint8_t bFlag, stMfdRunStatus* pStatus) {
-  IMfdFanOut none;
-  auto pParser = std::make_unique<Parser>(pFanOut ? pFanOut : &none);
-  stMfdRunStatus status = pParser->ParseFile(szPath, bFlag);
-  pParser.reset();
-  if (pStatus) *pStatus = status;
+int iMfdRunAnswer(const char* szPath, const stMfdRunStatus& status) {
   switch (status.eResult) {
     case eMfdRunResult::kCompleted:
       if (!status.bReadFailed) return 0;
@@ -340,6 +332,18 @@ int iRunParser(IMfdFanOut* pFanOut, const char* szPath, uint8_t bFlag, stMfdRunS
       break;
   }
   return 1;
+}
+
+namespace {
+
+template <class Parser>
+int iRunParser(IMfdFanOut* pFanOut, const char* szPath, uint8_t bFlag, stMfdRunStatus* pStatus) {
+  IMfdFanOut none;
+  auto pParser = std::make_unique<Parser>(pFanOut ? pFanOut : &none);
+  stMfdRunStatus status = pParser->ParseFile(szPath, bFlag);
+  pParser.reset();
+  if (pStatus) *pStatus = status;
+  return iMfdRunAnswer(szPath, status);
 }
 
 }  // namespace

@@ -41,6 +41,9 @@ struct stMfdRunStatus {
   bool bReadFailed = false;   // a read of the dump failed; what followed read as the end
 };
 
+// A run's answer from its status: 0 when it completed, else 1 with one line in the library log.
+int iMfdRunAnswer(const char* szPath, const stMfdRunStatus& status);
+
 // Templates of the frame, as the two bytes read little-endian.
 enum : int {
   kMfdTemplateMF = 'M' | ('F' << 8),

@@ -21,9 +21,6 @@ constexpr size_t kEntryOverhead = 3;       // the 2-byte key and the NUL
 constexpr size_t kShortTextMax = 57;       // characters a short entry is read with
 constexpr size_t kLongTextMax = 254;
 constexpr size_t kChunk = 64 * 1024;
-constexpr uint8_t kReferenceMark = 0x1E;
-constexpr size_t kReferenceBytes = 3;
-constexpr size_t kExpandArea = 257;
 
 // A table's bytes, read from the file a chunk at a time as the walk moves on.
 class CTableBytes {
@@ -186,35 +183,7 @@ void CMfdParserCore::ReadTextTables(CRawFile& file, int64_t llField) {
 
 void CMfdParserCore::ExpandTextReferences(char* szLine, size_t nLineSize) {
   if (szLine == nullptr || nLineSize == 0) return;
-  const size_t nIn = strnlen(szLine, nLineSize);
-  char acArea[kExpandArea];
-  size_t nOut = 0;
-  auto put = [&](char c) {
-    if (nOut < kExpandArea - 1) acArea[nOut++] = c;
-  };
-  auto byteAt = [&](size_t n) { return n < nIn ? static_cast<uint8_t>(szLine[n]) : uint8_t{0}; };
-  for (size_t i = 0; i < nIn;) {
-    if (static_cast<uint8_t>(szLine[i]) != kReferenceMark) {
-      put(szLine[i++]);
-      continue;
-    }
-    const int32_t iKey = byteAt(i + 1) | (byteAt(i + 2) << 8);
-    char acShort[CTextList::kShortText];
-    // The inserted text goes straight out: it is not scanned again.
-    if (m_texts.bFindShort(iKey, acShort, sizeof acShort)) {
-      for (const char* p = acShort; *p != '\0'; ++p) put(*p);
-    }
-    if (i + kReferenceBytes < nIn) {
-      i += kReferenceBytes;
-      continue;
-    }
-    // The reference ends the line: so does a carriage return that now ends it.
-    if (nOut > 0 && acArea[nOut - 1] == '\r') --nOut;
-    break;
-  }
-  nOut = std::min(nOut, std::min(nLineSize, kMfdTextLineSize) - 1);
-  std::memcpy(szLine, acArea, nOut);
-  szLine[nOut] = '\0';
+  ExpandShortReferences(m_texts, szLine, nLineSize, kMfdTextLineSize);
   iConvert(szLine);
 }
 

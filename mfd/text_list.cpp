@@ -1,5 +1,6 @@
 #include "mfd/text_list.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -81,6 +82,47 @@ int CTextList::bFindShort(int32_t iKey, char* szOut, size_t nOutSize) {
   if (n > 2 && szText[n - 1] == '\r' && szText[n - 2] == '\r') szText[n - 1] = '\0';
   CopyCut(szOut, nOutSize, szText);
   return 1;
+}
+
+void ExpandShortReferences(CTextList& texts, char* szLine, size_t nLineSize, size_t nKeep, bool bWholeKeys) {
+  constexpr uint8_t kReferenceMark = 0x1E;
+  constexpr size_t kReferenceBytes = 3;
+  constexpr size_t kExpandArea = 257;
+  if (szLine == nullptr || nLineSize == 0) return;
+  size_t nIn = strnlen(szLine, nLineSize);
+  if (bWholeKeys) {
+    // The text's end is its first zero byte that is not a reference's key byte.
+    nIn = 0;
+    while (nIn < nLineSize && szLine[nIn] != '\0') {
+      nIn = static_cast<uint8_t>(szLine[nIn]) == kReferenceMark ? std::min(nIn + kReferenceBytes, nLineSize) : nIn + 1;
+    }
+  }
+  char acArea[kExpandArea];
+  size_t nOut = 0;
+  auto put = [&](char c) {
+    if (nOut < kExpandArea - 1) acArea[nOut++] = c;
+  };
+  auto byteAt = [&](size_t n) { return n < nIn ? static_cast<uint8_t>(szLine[n]) : uint8_t{0}; };
+  for (size_t i = 0; i < nIn;) {
+    if (static_cast<uint8_t>(szLine[i]) != kReferenceMark) {
+      put(szLine[i++]);
+      continue;
+    }
+    const int32_t iKey = byteAt(i + 1) | (byteAt(i + 2) << 8);
+    char acShort[CTextList::kShortText];
+    if (texts.bFindShort(iKey, acShort, sizeof acShort)) {
+      for (const char* p = acShort; *p != '\0'; ++p) put(*p);
+    }
+    if (i + kReferenceBytes < nIn) {
+      i += kReferenceBytes;
+      continue;
+    }
+    if (nOut > 0 && acArea[nOut - 1] == '\r') --nOut;
+    break;
+  }
+  nOut = std::min(nOut, std::min(nLineSize, std::max<size_t>(nKeep, 1)) - 1);
+  std::memcpy(szLine, acArea, nOut);
+  szLine[nOut] = '\0';
 }
 
 }  // namespace norvane

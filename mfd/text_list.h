@@ -67,4 +67,13 @@ class CTextList {
   uint32_t m_dwClears = 0;
 };
 
+// Replaces every short-text reference (the byte 0x1E and a 2-byte little-endian key) of the
+// terminated text in szLine (nLineSize bytes) by the short text of that key (nothing when the
+// list has none); the text inserted is not scanned again. A reference that ends the text also
+// drops a carriage return that then ends it. Key bytes past the terminator read as 0, unless
+// bWholeKeys: then a reference's two key bytes are taken whole even when one is 0 (a key below
+// 256 has a zero high byte), and the text goes on behind them, always within nLineSize. The
+// result keeps at most nKeep - 1 characters (and fits nLineSize); no translation is done.
+void ExpandShortReferences(CTextList& texts, char* szLine, size_t nLineSize, size_t nKeep, bool bWholeKeys = false);
+
 }  // namespace norvane

@@ -190,7 +190,7 @@ class CFiscalFileGenerator : public IMfdFanOut, public IMfFanOut {
                          const char* szText2, const char* szText3) override;
   void CtpMarkCouponCancelled() override;
   void CtpFlushCoupon() override;
-  virtual void CtpFlushCouponExt();
+  void CtpFlushCouponExt() override;
   void CtpStageItem(int32_t iDay, int32_t iCrz, const stCtpItemRecord& item) override;
   void CtpItemSurcharge(int32_t iDay, int32_t iCrz, int64_t llAmount, int32_t iItem) override;
   void CtpItemDiscount(int32_t iDay, int32_t iCrz, int64_t llAmount, int32_t iItem) override;

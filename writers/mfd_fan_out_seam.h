@@ -57,6 +57,8 @@ class IMfdFanOut {
 
   // ---- Flushes of the staged records (closing sequence and the start of a coupon) ----
   virtual void CtpFlushCoupon() {}
+  // The staged later E14 (generation 4 flushes only this form).
+  virtual void CtpFlushCouponExt() {}
   virtual void CtpFlushItems() {}
   virtual void CtpFlushVoucher() {}
   virtual void CtpFlushVoucherItems() {}

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "mfd/mfd4_parser.h"
 #include "mfd/mfd_dump_report.h"
 #include "mfd/mfd_parser.h"
 #include "support/fake_env.h"
@@ -17,7 +18,15 @@
 
 namespace norvane::fuzz {
 
+enum class eMfdFuzzGeneration { kDefault, kGeneration3, kGeneration4 };
+
+inline void RunMfdInput(const uint8_t* pData, size_t nSize, eMfdFuzzGeneration eGeneration);
+
 inline void RunMfdInput(const uint8_t* pData, size_t nSize, bool bGeneration3) {
+  RunMfdInput(pData, nSize, bGeneration3 ? eMfdFuzzGeneration::kGeneration3 : eMfdFuzzGeneration::kDefault);
+}
+
+inline void RunMfdInput(const uint8_t* pData, size_t nSize, eMfdFuzzGeneration eGeneration) {
   stFuzzWorld& world = World();
   CInput input(pData, nSize);
   const uint8_t bFlag = input.Byte();
@@ -30,11 +39,22 @@ inline void RunMfdInput(const uint8_t* pData, size_t nSize, bool bGeneration3) {
   Env()->DeleteFile(sReport);
 
   // Every call is held to its operation's contract: a call outside it aborts the input.
-  test::CRecordingMfdFanOut fanOut(test::CRecordingMfdFanOut::kCheck,
-                                   (bGeneration3 ? MfdGeneration3() : MfdDefaultGeneration()).data.iItemTable);
+  const int iItemTable = eGeneration == eMfdFuzzGeneration::kDefault ? MfdDefaultGeneration().data.iItemTable
+                                                                    : MfdGeneration3().data.iItemTable;
+  test::CRecordingMfdFanOut fanOut(test::CRecordingMfdFanOut::kCheck, iItemTable);
   stMfdRunStatus status;
-  const int iResult = bGeneration3 ? CMfdReader3::iRun(&fanOut, sPath.c_str(), bFlag, &status)
-                                   : CMfdReader::iRun(&fanOut, sPath.c_str(), bFlag, &status);
+  int iResult = 1;
+  switch (eGeneration) {
+    case eMfdFuzzGeneration::kDefault:
+      iResult = CMfdReader::iRun(&fanOut, sPath.c_str(), bFlag, &status);
+      break;
+    case eMfdFuzzGeneration::kGeneration3:
+      iResult = CMfdReader3::iRun(&fanOut, sPath.c_str(), bFlag, &status);
+      break;
+    case eMfdFuzzGeneration::kGeneration4:
+      iResult = CMfdReader4::iRun(&fanOut, sPath.c_str(), bFlag, &status);
+      break;
+  }
   Check(status.eResult == eMfdRunResult::kCompleted || status.eResult == eMfdRunResult::kUnreadableTemplate ||
             status.eResult == eMfdRunResult::kDayTrailerMismatch,
         "an opened dump gives a documented status");
@@ -50,10 +70,14 @@ inline void RunMfdInput(const uint8_t* pData, size_t nSize, bool bGeneration3) {
     Check(status.wTemplate == (bLow | bHigh << 8), "the status names the bytes at its offset");
   }
   // The closing sequence, each call named by the beginning of its line.
-  static const std::vector<std::string> kClosing = {
+  static const std::vector<std::string> kClosingFrame = {
       "CtpSetEcfIdentification(", "CtpSetTaxpayer(",  "CtpFlushCoupon()",         "CtpFlushItems()",
       "CtpFlushVoucher()",        "CtpFlushVoucherItems()", "CtpFlushPayments()", "SpedC460(",
       "PafSetEcfIdentification(", "PafFlushCoupon()", "PafFlushItems()",          "PafFlushPayments()"};
+  static const std::vector<std::string> kClosing4 = {
+      "CtpFlushCouponExt()", "CtpFlushItems()", "CtpFlushVoucher()", "CtpFlushVoucherItems()", "CtpFlushPayments()",
+      "SpedC460(",           "PafFlushCoupon()", "PafFlushItems()",  "PafFlushPayments()"};
+  const std::vector<std::string>& kClosing = eGeneration == eMfdFuzzGeneration::kGeneration4 ? kClosing4 : kClosingFrame;
   std::vector<std::string> calls = fanOut.Calls();
   // A cached day file whose trailer does not match has its outputs deleted, last.
   if (status.eResult == eMfdRunResult::kDayTrailerMismatch) {

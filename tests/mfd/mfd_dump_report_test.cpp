@@ -96,6 +96,27 @@ TEST_F(MfdDumpReportTest, AtCursorZeroTheDumpStartsAtTheWindowStart) {
   EXPECT_EQ(nLines, 7u);
 }
 
+TEST_F(MfdDumpReportTest, TheWholeFormShowsTheBytesPastTheWindowFromTheFile) {
+  // The file runs 32 bytes past the first window; the stretch of a template 20 bytes before the
+  // window's end reaches past both.
+  CMfdCursor& cursor = OpenDump(CMfdCursor::kWindowSize + 32);
+  cursor.iNextTemplate();
+  const int64_t llAt = CMfdCursor::kWindowSize - 20;  // 0x77EC
+  CMfdDumpReport report("\\dumps\\");
+  ASSERT_TRUE(report.WriteDumpReportWhole(cursor, llAt, 0xEDEC));
+  const std::string sText = Report();
+  EXPECT_NE(sText.find("Address:0x000077EC\r\nTemplate:0xEDEC\r\nDump:\r\n"
+                       "0x000077B4   B4 B5 B6 B7 B8 B9 BA BB BC BD BE BF C0 C1 C2 C3 \r\n"),
+            std::string::npos)
+      << sText;
+  // Window end 0x7800, file end 0x7820: file bytes, then zeros.
+  EXPECT_NE(sText.find("0x000077F4   F4 F5 F6 F7 F8 F9 FA FB FC FD FE FF 00 01 02 03 \r\n"
+                       "0x00007804   04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 11 12 13 \r\n"
+                       "0x00007814   14 15 16 17 18 19 1A 1B 1C 1D 1E 1F 00 00 00 00 \r\n\r\n\r\n\r\n"),
+            std::string::npos)
+      << sText;
+}
+
 TEST_F(MfdDumpReportTest, ReportsAppendAndStopAtSixtyFour) {
   CMfdCursor& cursor = OpenDump(100);
   cursor.iNextTemplate();

@@ -34,6 +34,7 @@ class CRecordingMfdFanOut : public IMfdFanOut, public CCallRecorder {
   void SetDeleteOnClose() override { Simple("SetDeleteOnClose"); }
   const char* MfSerialNumber() override { return m_sSerial.c_str(); }
   void CtpFlushCoupon() override { Simple("CtpFlushCoupon"); }
+  void CtpFlushCouponExt() override { Simple("CtpFlushCouponExt"); }
   void CtpFlushItems() override { Simple("CtpFlushItems"); }
   void CtpFlushVoucher() override { Simple("CtpFlushVoucher"); }
   void CtpFlushVoucherItems() override { Simple("CtpFlushVoucherItems"); }

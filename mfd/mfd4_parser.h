@@ -1,0 +1,175 @@
+// The detail-tape parser of generation 4 printers. Their dumps have a layout of their own: a
+// 108-byte header ("ZE", or "SF" for a cached day file), a stream of 2-byte templates with
+// their bodies and, when the header's type digit is '3', keyed text tables at the end of the
+// file. The parser walks the stream on the frame's cursor, hands each record to its handler and
+// ends the run with the closing flushes; an unreadable template is reported in "dump_mfd.txt".
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "frame/code_page.h"
+#include "mfd/mfd_cursor.h"
+#include "mfd/mfd_dump_report.h"
+#include "mfd/mfd_parser.h"
+#include "mfd/text_list.h"
+#include "writers/mfd_fan_out_seam.h"
+#include "writers/report_totals.h"
+
+namespace norvane {
+
+class CRawFile;
+class CMfdParser4;
+
+// Generation 4 templates between documents, as the two bytes read little-endian.
+enum : int {
+  kMfd4TemplateZE = 'Z' | ('E' << 8),
+  kMfd4TemplateEvent1 = 1902,
+  kMfd4TemplateEvent3 = 1904,
+  kMfd4TemplateConfigEvent = 1923,
+  kMfd4TemplateBlocking = 1952,
+};
+
+// A record handler: reads from the cursor (just behind the template) and moves past what it
+// consumed; 0 when the record was read, 1 at a sub-template it does not know.
+using Mfd4Handler = int (CMfdParser4::*)(CMfdCursor& cursor, int iTemplate);
+
+enum class eMfd4Action {
+  kRecord,        // the row's handler; a row whose handler is not built reads as unknown
+  kHeaderZE,      // dump header: the type digit, then the stream at byte 108
+  kHeaderSF,      // cached day file: output suspended, then as "ZE", the trailer checked at the end
+  kEvent,         // events 1902 to 1904 between documents
+  kConfigEvent,   // configuration record between documents, then the text tables again
+  kBlocking,      // blocking notice: the stream ends behind it
+  kEndMarker,     // "KO": the cursor steps back onto it, the stream ends
+  kErased,        // FF FF: erased memory, the stream ends
+};
+
+struct stMfd4DispatchRow {
+  int iTemplate;
+  eMfd4Action eAction;
+  Mfd4Handler handler;  // null until the record's handler is built
+  bool bKeepResult;     // false: a failure of the handler is ignored and the loop reads on
+  bool bBound;          // false: the row's action is not built yet; the template reads as unknown
+};
+
+// The row of a template, or null for an unknown template.
+const stMfd4DispatchRow* Mfd4FindRow(int iTemplate);
+
+// The owner block the loop starts from and the configuration fills (texts in Windows-1252).
+struct stMfd4Owner {
+  static constexpr int kLineSize = 59;  // 58 characters
+  char szOwnerName[kLineSize];
+  char szTradeName[kLineSize];
+  char szAddress1[kLineSize];
+  char szAddress2[kLineSize];
+  char szOwnerLine5[kLineSize];
+  char szEcfNumber[49];
+  char szStoreNumber[49];
+  char szOwnerText3[17];
+  char szOperator[21];
+  uint8_t bIssDiscountAllowed;
+};
+
+// The printer's counters, in the slots stReportTotals4::aiCounters gives them (kTotals...BC and
+// ...C): COO, CRZ, CRO, GNF, CCF, GRG, CFD, CDC, NCN, CFC, CER, then the first COO of the day
+// (31), the last fiscal COO (32), the general count of cancelled coupons (33) and the failed
+// software replacements (34).
+constexpr int kMfd4CounterSlots = 35;
+struct stMfd4Counters {
+  int32_t ai[kMfd4CounterSlots];
+};
+
+// Document kinds: 0 X reading and intervention reports, 1 Cupom Fiscal, 2 Comprovante
+// Não-Fiscal, 3 Relatório Gerencial, 4 Comprovante de Crédito ou Débito, 5 Redução Z,
+// 6 cancellation of a Cupom Fiscal, 7 cancellation of a Comprovante Não-Fiscal or reversal of a
+// payment, 8 printed Leitura da Memória Fiscal.
+constexpr int kMfd4KindReduction = 5;
+
+class CMfdParser4 : public CCodePage {
+ public:
+  // The fan-out is not owned and must outlive the parser. One object serves one run.
+  explicit CMfdParser4(IMfdFanOut* pFanOut);
+  ~CMfdParser4();
+  CMfdParser4(const CMfdParser4&) = delete;
+  CMfdParser4& operator=(const CMfdParser4&) = delete;
+
+  // One run over the dump at szPath (in the original's path form). A nonzero flag makes every
+  // record carry the COO as its range number, else the CRZ.
+  stMfdRunStatus ParseFile(const char* szPath, int iFlag);
+
+  bool bNumberIsCoo() const { return m_bNumberIsCoo; }
+  bool bDayFileHeader() const { return m_bDayFileHeader; }
+  bool bTextTables() const { return m_bTextTables; }
+  const stMfd4Owner& Owner() const { return m_owner; }
+  // Windows loaded by the run (for the tests of the slide points).
+  int iWindowLoads() const { return m_iWindowLoads; }
+
+  // ---- Counters (mfd4_counters.cpp) ----
+  const stMfd4Counters& Counters() const { return m_counters; }
+  stMfd4Counters& CounterBlock() { return m_counters; }
+  // Adds 1; a value above the limit becomes 1.
+  static void StepCounter(int32_t& iCounter, int32_t iLimit);
+  // The value modulo 1,000,000, as a floor: a COO of 0 stored less one becomes 999,999.
+  static void ReduceCounter(int32_t& iCounter);
+  // Steps the COO, then the counters of the document kind.
+  void StepDocumentCounters(int iKind);
+  // The selection bit of a document kind in the mirror and XML outputs; 0 for another kind.
+  static int32_t iDocumentBit(int iKind);
+  // The number a record carries after the movement date: the COO, or by the run's flag the
+  // CRZ (less one for the header and trailer of a Redução Z, bReductionFrame).
+  int32_t iRangeNumber(bool bReductionFrame = false) const;
+
+  // ---- Text tables at the end of the dump (mfd4_text_tables.cpp) ----
+  // The keyed texts of the dump.
+  CTextList& TextList() { return m_texts; }
+  // Adds the entries of both tables of the run's open dump (or of the file given) to the text
+  // list. Every position is checked against the file; an entry is read only inside its table.
+  // The tables of one file are read once a run: reading them again would add nothing.
+  void LoadTextTables();
+  void LoadTextTables(CRawFile& file);
+  // True when the information block ("<InformacoesSobreArquivo>") is found among the file's
+  // last 1,500 bytes, with the distance from its first byte to the end of the file; false with
+  // the distance -1 when it is not there, and false with the distance untouched without a file.
+  static bool bFindInfoBlock(CRawFile* pFile, int32_t* piDistance);
+  // Replaces each short-text reference of the terminated text in szText (nTextSize bytes, cut
+  // there) by its text, then translates the text from code page 850.
+  void ExpandTextReferences(char* szText, size_t nTextSize);
+
+ private:
+  // The template loop and the closing records.
+  void ParseStream(CMfdCursor& cursor);
+  void SetLoopDefaults();
+  // The header at the cursor (just behind its two marker bytes).
+  void ReadHeader(CMfdCursor& cursor);
+  void ReportUnreadable(CMfdCursor& cursor);
+  void Close();
+
+  IMfdFanOut* m_pFanOut;
+  CRawFile* m_pFile = nullptr;  // the run's open dump
+  bool m_bTablesRead = false;   // the tables of m_pFile were read this run
+  std::unique_ptr<CMfdDumpReport> m_pReport;
+  stMfdRunStatus m_status;
+  int64_t m_llDumpSize = 0;
+  int m_iWindowLoads = 0;
+
+  bool m_bNumberIsCoo = false;
+  bool m_bDayFileHeader = false;
+  bool m_bTextTables = false;
+  bool m_bAfterUserIdent = false;
+  bool m_bAfterIntervention = false;
+  bool m_bInConfigEvent = false;
+  bool m_bDocFlag = false;
+  CTextList m_texts;
+  stMfd4Owner m_owner{};
+  int32_t m_iMovementDate = 0;
+  stMfd4Counters m_counters{};
+};
+
+// The run operation: 0 when the run completed, else 1 with one line in the library log; the
+// status goes to pStatus when given. When the parser cannot be created nothing is sent.
+struct CMfdReader4 {
+  static int iRun(IMfdFanOut* pFanOut, const char* szPath, uint8_t bFlag, stMfdRunStatus* pStatus = nullptr);
+};
+
+}  // namespace norvane
