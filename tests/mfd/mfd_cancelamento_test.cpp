@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "mfd/mfd_parser.h"
+#include "mirror/mirror_blocks.h"
 #include "platform/env.h"
 #include "support/fake_env.h"
 #include "support/mfd_dump_builder.h"
@@ -81,6 +82,17 @@ class MfdCancelamentoTest : public ::testing::Test {
     }
     std::vector<std::string> out;
     for (size_t i = nFrom + 1; i < calls.size(); ++i) out.push_back(NameOf(calls[i]));
+    return out;
+  }
+  // The names of the n calls after the first one named sFrom.
+  std::vector<std::string> NamesAfterFirst(const std::string& sFrom, size_t n) const {
+    const std::vector<std::string>& calls = m_fanOut->Calls();
+    std::vector<std::string> out;
+    for (size_t i = 0; i < calls.size(); ++i) {
+      if (NameOf(calls[i]) != sFrom) continue;
+      for (size_t j = i + 1; j < calls.size() && out.size() < n; ++j) out.push_back(NameOf(calls[j]));
+      break;
+    }
     return out;
   }
   int64_t Means(int iNumber) const { return m_pParser->Names().aPayment[iNumber - 1].llAmount; }
@@ -179,8 +191,13 @@ TEST_F(MfdCancelamentoTest, CancelledDocumentsAndReversalsLeaveTheLedgersAccount
     // The voucher's own line, its cancellation's, and the two reversals'; a coupon's cancellation
     // sends none.
     EXPECT_EQ(sTypes, "CN NC CN CN ");
-    EXPECT_EQ(Calls("CtpMarkCouponCancelled").size(), 1u);
-    EXPECT_EQ(Calls("CtpMarkVoucherCancelled").size(), 1u);
+    const std::vector<std::string> couponSteps = NamesAfterFirst("XmlCouponCancellation", 5);
+    EXPECT_EQ(couponSteps, (std::vector<std::string>{"CtpMarkCouponCancelled", "SpedMarkCouponCancelled",
+                                                     "PafMarkCouponCancelled", "CtpCancelAllItems",
+                                                     "CtpCancelPaymentsOnCancellation"}));
+    EXPECT_EQ(NamesAfterFirst("XmlVoucherCancellation", 3),
+              (std::vector<std::string>{"CtpMarkVoucherCancelled", "CtpCancelAllVoucherItems",
+                                        "CtpCancelPaymentsOnCancellation"}));
   }
 }
 
@@ -329,6 +346,29 @@ TEST_F(MfdCancelamentoTest, HostileCancellationsBookNothing) {
     // Operation 16 sends its trailer without a header.
     EXPECT_EQ(Calls("MirrorDocFooter").size(), Calls("MirrorDocHeader").size() + 1);
   }
+}
+
+// Generation 3: a cancellation's trailer carries the consumer while the position mark is 0, and
+// the mark then becomes 1.
+TEST_F(MfdCancelamentoTest, Generation3TrailerTakesTheConsumerOnce) {
+  CMfdDumpBuilder b(eMfdGeneration::Gen3);
+  Start(b);
+  stMfdItem item;
+  b.BeginCupom({101, 29000}).Consumer({"12345678909", "JOSE DA SILVA", "RUA A", "CENTRO"}, 0).Item(item);
+  b.Payment(1, 100).EndCupom({101, 29010});
+  // The second cancellation leaves the consumer lines as they were, but the mark is spent.
+  b.CancelLastCupom({101, 29100}, {101, 29110}).CancelLastCupom({101, 29200}, {101, 29210}).EndKO();
+  ASSERT_EQ(Run(eMfdGeneration::Gen3, b.Data()).eResult, eMfdRunResult::kCompleted);
+  const std::vector<std::string> footers = Calls("MirrorDocFooter");
+  ASSERT_GE(footers.size(), 2u);
+  // The footer's second block is its consumer.
+  auto consumerName = [&](const std::string& sFooter) {
+    const size_t nBlock = std::stoul(ArgsOf(sFooter)[5].substr(1));
+    return std::string(m_fanOut->Block<stMirrorConsumer>(nBlock).szConsumerName);
+  };
+  EXPECT_EQ(consumerName(footers[footers.size() - 2]), "JOSE DA SILVA");
+  EXPECT_EQ(consumerName(footers.back()), "");
+  EXPECT_EQ(m_pParser->DocumentState().bConsumerInHeader, 1);
 }
 
 }  // namespace
