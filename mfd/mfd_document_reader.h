@@ -57,6 +57,11 @@ class CMfdDocumentReader {
     m_p.m_pReport->WriteDumpReport(m_c, llAt, static_cast<uint16_t>(iTemplate));
   }
   stMfdCoupon& Coupon() { return m_p.m_coupon; }
+  // Saturating additions to an amount and to a day total (one the generation keeps).
+  void AddTo(int64_t& llTo, __int128 llValue) { m_p.Add(llTo, llValue); }
+  void AddDay(eMfdDayTotal eTotal, __int128 llValue) {
+    m_p.SetDayTotal(eTotal, m_p.llSaturated(m_p.llDayTotal(eTotal) + llValue));
+  }
   IMfdFanOut& Fan() { return *m_p.m_pFanOut; }
   int32_t iCounter(eMfdCounter eCounter) const { return m_p.iCounter(eCounter); }
 

@@ -25,7 +25,7 @@ constexpr stMfdDispatchRow kDefaultRows[] = {
     {6, A::kDocument, 6, &CMfdParserCore::iParseComprovanteCredito, true},  // Comprovante de Crédito ou Débito
     {7, A::kDocument, 7, &CMfdParserCore::iParseRelatorioGerencial, true},  // Relatório Gerencial
     {8, A::kDocument, 8, &CMfdParserCore::iParseAberturaDia, true},
-    {9, A::kDocument, 9, nullptr, false},   // cancellation
+    {9, A::kDocument, 9, &CMfdParserCore::iParseCancelamento, false},  // cancellation
     {10, A::kDocument, 10, &CMfdParserCore::iParseEntradaIntervencao, false},
     {11, A::kDocument, 11, &CMfdParserCore::iParseSaidaIntervencao, true},
     {12, A::kDocument, 12, &CMfdParserCore::iParseEcfIdentification, false},
@@ -38,7 +38,7 @@ constexpr stMfdDispatchRow kDefaultRows[] = {
     {25, A::kDocument, 5, &CMfdParserCore::iParseLeituraX, true},
     {26, A::kDocument, 6, &CMfdParserCore::iParseComprovanteCredito, true},
     {27, A::kDocument, 7, &CMfdParserCore::iParseRelatorioGerencial, true},
-    {29, A::kDocument, 9, nullptr, false},
+    {29, A::kDocument, 9, &CMfdParserCore::iParseCancelamento, false},
     {30, A::kDocument, 10, &CMfdParserCore::iParseEntradaIntervencao, false},
     {kMfdTemplateMF, A::kHeaderMF, 0, nullptr, true},
     {kMfdTemplateSF, A::kHeaderSF, 0, nullptr, true},
@@ -55,7 +55,7 @@ constexpr stMfdDispatchRow kGen3Rows[] = {
     {6, A::kDocument, 6, &CMfdParserCore::iParseComprovanteCredito, true},
     {7, A::kDocument, 7, &CMfdParserCore::iParseRelatorioGerencial, true},
     {8, A::kDocument, 8, &CMfdParserCore::iParseAberturaDia, true},
-    {9, A::kDocument, 9, nullptr, false},
+    {9, A::kDocument, 9, &CMfdParserCore::iParseCancelamento, false},
     {10, A::kDocument, 10, &CMfdParserCore::iParseEntradaIntervencao, false},
     {11, A::kDocument, 11, &CMfdParserCore::iParseSaidaIntervencao, true},
     {12, A::kDocument, 12, &CMfdParserCore::iParseEcfIdentification, false},

@@ -282,6 +282,11 @@ class CMfdParserCore : public CCodePage {
   // copies: 0, or 1 at a template its body does not know.
   int iParseComprovanteCredito(CMfdCursor& cursor, int iTemplate);
 
+  // ---- Cancellations and payment reversals (mfd_cancelamento.cpp) ----
+  // Template 9 (and 29, with its explicit date, in the default generation): the cancellation of
+  // the last coupon or voucher, or a payment reversal. Always 0.
+  int iParseCancelamento(CMfdCursor& cursor, int iTemplate);
+
  protected:
   void ParseStream();
   // The "MF" header at the cursor (just after its two marker bytes).
