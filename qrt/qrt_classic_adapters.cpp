@@ -30,7 +30,6 @@ constexpr size_t kNameWidth = 15;
 
 constexpr size_t kRateRows = 18;
 constexpr size_t kTotaliserRows = 6;
-constexpr size_t kRateRowLength = 23;
 constexpr size_t kTicketTableRows = 18;
 constexpr size_t kTableRows = 20;
 constexpr size_t kExportedRows = 30;

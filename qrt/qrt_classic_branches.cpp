@@ -24,7 +24,6 @@ constexpr size_t kUnitWidth = 3;
 constexpr size_t kPaymentDescriptionWidth = 84;
 constexpr size_t kTaxCodeSize = 4;
 constexpr size_t kFormCodeSize = 3;
-constexpr int kCentsDecimals = 2;
 
 // A caller's text, at most nWidth characters, in the printer's code page.
 std::string ToPrinterPage(CNorvaneApp& app, const char* szText, size_t nWidth) {
