@@ -227,14 +227,7 @@ void CMfdCupomReader::DeviceEvent(int iTemplate) {
 int CMfdCupomReader::iRead() {
   const int64_t llStart = m_cursor.FileOffset(m_cursor.Cursor()) - 2;
   const int iResult = iReadCoupon();
-  if (iResult != 0 && m_p.m_pFile != nullptr) {
-    // A coupon cut by the end of the data: the report names the coupon's own template, inside the
-    // dump, instead of a place past its end.
-    const int64_t llSize = m_p.m_pFile->Size();
-    if (llSize >= 0 && m_cursor.FileOffset(m_cursor.Cursor()) - 2 >= llSize) {
-      m_cursor.SetCursor(llStart - m_cursor.WindowBase() + 2);
-    }
-  }
+  if (iResult != 0) m_p.ReportCutDocumentAtItsStart(m_cursor, llStart);
   return iResult;
 }
 

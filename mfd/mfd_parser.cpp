@@ -356,4 +356,12 @@ int CMfdReader3::iRun(IMfdFanOut* pFanOut, const char* szPath, uint8_t bFlag, st
   return iRunParser<CMfdParser3>(pFanOut, szPath, bFlag, pStatus);
 }
 
+void CMfdParserCore::ReportCutDocumentAtItsStart(CMfdCursor& cursor, int64_t llStart) {
+  if (m_pFile == nullptr) return;
+  const int64_t llSize = m_pFile->Size();
+  if (llSize >= 0 && cursor.FileOffset(cursor.Cursor()) - 2 >= llSize) {
+    cursor.SetCursor(llStart - cursor.WindowBase() + 2);
+  }
+}
+
 }  // namespace norvane

@@ -79,13 +79,7 @@ CMfdVoucherReader::eBody CMfdVoucherReader::Classify(int iTemplate) const {
 int CMfdVoucherReader::iRead() {
   const int64_t llStart = m_cursor.FileOffset(m_cursor.Cursor()) - 2;
   const int iResult = iReadVoucher();
-  if (iResult != 0 && m_p.m_pFile != nullptr) {
-    // A voucher cut by the end of the data is reported at its own template, inside the dump.
-    const int64_t llSize = m_p.m_pFile->Size();
-    if (llSize >= 0 && m_cursor.FileOffset(m_cursor.Cursor()) - 2 >= llSize) {
-      m_cursor.SetCursor(llStart - m_cursor.WindowBase() + 2);
-    }
-  }
+  if (iResult != 0) m_p.ReportCutDocumentAtItsStart(m_cursor, llStart);
   return iResult;
 }
 
