@@ -276,8 +276,11 @@ TEST(Mfd4DumpBuilderTest, InterventionReportsAndConfigurationRecordsByteForByte)
   EXPECT_EQ(Dump(b.Data().substr(108 + 70)), Dump(Hex("8307 6D07 07 8407")));
   b.ConfigurationEvent(1150);
   EXPECT_EQ(Dump(b.Data().substr(108 + 70 + 7)), Dump(Hex("8307 6D07 07 7E04")));
+  // A report whose block ends at another end template.
+  b.InterventionExit({0x0102, 5}, {0x0102, 6}, {}, 0, 0, 1924);
+  EXPECT_EQ(Dump(b.Data().substr(108 + 84 + 12, 2)), Dump(Hex("8407")));
   const auto& r = b.Ledger().records;
-  ASSERT_EQ(r.size(), 4u);
+  ASSERT_EQ(r.size(), 5u);
   EXPECT_EQ(r[0].iCoo, 42);
   EXPECT_EQ(r[1].iCoo, 43);
   EXPECT_EQ(r[2].iCoo, 44);  // a configuration record takes a COO of its own

@@ -257,11 +257,12 @@ class CMfd4DumpBuilder {
   CMfd4DumpBuilder& GrandTotalParts(uint16_t usHigh, uint64_t llLow);
   // A configuration record between documents (template 1923): it takes the next COO (no wrap).
   CMfd4DumpBuilder& ConfigurationEvent(uint16_t usEnd = kMfd4BlockEnd);
-  // Intervention entry (template 10) and exit (11) reports, with their configuration block.
+  // Intervention entry (template 10) and exit (11) reports, with their configuration block;
+  // usEnd 0 ends the block with the report's own end template (1148 + its template).
   CMfd4DumpBuilder& InterventionEntry(stMfd4Stamp start, stMfd4Stamp end, stMfd4ReadingValues v = {},
-                                      uint8_t ucFlags = 0, uint8_t ucEndFlags = 0);
+                                      uint8_t ucFlags = 0, uint8_t ucEndFlags = 0, uint16_t usEnd = 0);
   CMfd4DumpBuilder& InterventionExit(stMfd4Stamp start, stMfd4Stamp end, stMfd4ReadingValues v = {},
-                                     uint8_t ucFlags = 0, uint8_t ucEndFlags = 0);
+                                     uint8_t ucFlags = 0, uint8_t ucEndFlags = 0, uint16_t usEnd = 0);
 
   // --- Events (between documents, or inside one once document records exist) ---
   // iLeadIn: 0 none, 1 a repeated 1902, 2 the value 1 and 1902.
@@ -275,15 +276,16 @@ class CMfd4DumpBuilder {
   void CloseRecord(stMfd4Stamp end);
   // Steps the counters as a document of the kind does at its header.
   void StepDocumentCounters(int iKind);
-  // The printer's writing of a document's start (flags, day, time) and of its end (end
-  // template 1148 + the template, flags, day, time).
+  // The printer's writing of a document's start (flags, day, time) and of its end (the end
+  // template, 1148 + the template unless usEnd is given, flags, day, time).
   void WriteStart(uint8_t ucFlags, stMfd4Stamp start);
-  void WriteEnd(int iTemplate, uint8_t ucFlags, stMfd4Stamp end);
+  void WriteEnd(int iTemplate, uint8_t ucFlags, stMfd4Stamp end, uint16_t usEnd = 0);
 
  private:
   void Put(std::string_view bytes);
   CMfd4DumpBuilder& InterventionReport(int iTemplate, stMfd4Stamp start, stMfd4Stamp end,
-                                       const stMfd4ReadingValues& v, uint8_t ucFlags, uint8_t ucEndFlags);
+                                       const stMfd4ReadingValues& v, uint8_t ucFlags, uint8_t ucEndFlags,
+                                       uint16_t usEnd);
   stMfd4LedgerRecord* Current() { return m_bRecordOpen ? &m_open : nullptr; }
 
   stMfd4Config m_config;

@@ -55,8 +55,8 @@ void CMfd4DumpBuilder::WriteStart(uint8_t ucFlags, stMfd4Stamp start) {
   Le(ucFlags, 1).Le(static_cast<uint16_t>(start.iDay), 2).Le(static_cast<uint32_t>(start.iSeconds), 4);
 }
 
-void CMfd4DumpBuilder::WriteEnd(int iTemplate, uint8_t ucFlags, stMfd4Stamp end) {
-  Template(static_cast<uint16_t>(kMfd4EndBase + iTemplate));
+void CMfd4DumpBuilder::WriteEnd(int iTemplate, uint8_t ucFlags, stMfd4Stamp end, uint16_t usEnd) {
+  Template(usEnd != 0 ? usEnd : static_cast<uint16_t>(kMfd4EndBase + iTemplate));
   Le(ucFlags, 1).Le(static_cast<uint16_t>(end.iDay), 2).Le(static_cast<uint32_t>(end.iSeconds), 4);
 }
 

@@ -214,14 +214,14 @@ CMfd4DumpBuilder& CMfd4DumpBuilder::ConfigurationEvent(uint16_t usEnd) {
 
 CMfd4DumpBuilder& CMfd4DumpBuilder::InterventionReport(int iTemplate, stMfd4Stamp start, stMfd4Stamp end,
                                                        const stMfd4ReadingValues& v, uint8_t ucFlags,
-                                                       uint8_t ucEndFlags) {
+                                                       uint8_t ucEndFlags, uint16_t usEnd) {
   // The restart counter steps at the entry of a dump that carries text tables.
   if (iTemplate == 10 && TextTablesType()) ++m_counters.iCro;
   OpenRecord(iTemplate, kKind4Reading, start);
   Template(static_cast<uint16_t>(iTemplate));
   WriteStart(ucFlags, start);
   ConfigurationBlock(false);
-  WriteEnd(iTemplate, ucEndFlags, end);
+  WriteEnd(iTemplate, ucEndFlags, end, usEnd);
   Le(v.uOperating, 4).Le(v.uEmitting, 4).Le(v.usNotIssued, 2).Le(v.usReductionsLeft, 2).Le(v.usMemoryLeft, 2);
   StepDocumentCounters(kKind4Reading);
   if (stMfd4LedgerRecord* p = Current()) {
@@ -238,13 +238,13 @@ CMfd4DumpBuilder& CMfd4DumpBuilder::InterventionReport(int iTemplate, stMfd4Stam
 }
 
 CMfd4DumpBuilder& CMfd4DumpBuilder::InterventionEntry(stMfd4Stamp start, stMfd4Stamp end, stMfd4ReadingValues v,
-                                                      uint8_t ucFlags, uint8_t ucEndFlags) {
-  return InterventionReport(10, start, end, v, ucFlags, ucEndFlags);
+                                                      uint8_t ucFlags, uint8_t ucEndFlags, uint16_t usEnd) {
+  return InterventionReport(10, start, end, v, ucFlags, ucEndFlags, usEnd);
 }
 
 CMfd4DumpBuilder& CMfd4DumpBuilder::InterventionExit(stMfd4Stamp start, stMfd4Stamp end, stMfd4ReadingValues v,
-                                                     uint8_t ucFlags, uint8_t ucEndFlags) {
-  return InterventionReport(11, start, end, v, ucFlags, ucEndFlags);
+                                                     uint8_t ucFlags, uint8_t ucEndFlags, uint16_t usEnd) {
+  return InterventionReport(11, start, end, v, ucFlags, ucEndFlags, usEnd);
 }
 
 // --- Events ---

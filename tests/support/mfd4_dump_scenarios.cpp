@@ -15,7 +15,8 @@ std::vector<stMfd4TextEntry> ShortTexts(std::mt19937_64& random) {
   std::vector<stMfd4TextEntry> v;
   const int n = 1 + static_cast<int>(random() % 4);
   for (int i = 0; i < n; ++i) {
-    // A filler only behind the first entry's place, where the backward scan cannot meet it.
+    // Fillers only on later entries: the scan back from the counted start (four bytes per
+    // filler behind the true one) must not meet a filler's FF FF before the separator.
     v.push_back({static_cast<uint16_t>(1 + i), "TEXTO CURTO " + std::to_string(i), i > 0 && random() % 2 == 0});
   }
   return v;
