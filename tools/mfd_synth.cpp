@@ -181,14 +181,7 @@ bool WriteFile(const std::string& sPath, const Bytes& data) {
 
 stMfd4Stamp T4(int iSeconds) { return {kDay, iSeconds}; }
 
-// The records between documents, each kind and form once.
-void Records4(CMfd4DumpBuilder& b) {
-  b.EcfIdentification(T4(100)).UserIdentification(T4(110)).ConfigurationEvent();
-  b.InterventionEntry(T4(200), T4(210), {400000, 10, 1, 2, 3}, 0x42, 0x02).InterventionEntry(T4(220), T4(230));
-  b.InterventionExit(T4(300), T4(310)).ConfigurationEvent(1150);
-  b.PowerFailure(T4(400), 0).PowerFailure(T4(401), 1).PowerFailure(T4(402), 2);
-  b.HardwareBlock(1, 0xDEADBEEF, "ERRO", 7).Recovery(0).Recovery(1);
-}
+void Records4(CMfd4DumpBuilder& b) { Mfd4RecordsBetweenDocuments(b, kDay); }
 
 void WriteSeeds4(const std::function<void(const std::string&, const Bytes&)>& save) {
   auto seed = [&](const std::string& sName, const CMfd4DumpBuilder& b, char cFlag = 1) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -455,6 +456,30 @@ TEST(Mfd4DumpBuilderTest, TheLedgerPlacesEveryRecordWhereItsBytesAre) {
   EXPECT_EQ(r[7].start.iSeconds, 400);
   EXPECT_EQ(r[7].end.iSeconds, 401);
   EXPECT_EQ(r[4].sCode, "ABCD");
+}
+
+TEST(Mfd4DumpBuilderTest, TheScenarioOfRecordsBetweenDocumentsInItsLedger) {
+  CMfd4DumpBuilder b;
+  b.Header();
+  Mfd4RecordsBetweenDocuments(b, 8767);
+  struct stRow {
+    int iTemplate, iCoo;
+    const char* szTitle;
+  };
+  const stRow kRows[] = {{12, 0, ""},  {13, 0, ""}, {1923, 1, ""}, {10, 2, ""}, {10, 3, "ENTRADA DE INTERVEN\xC7\xC3O"},
+                         {11, 4, "SA\xCD" "DA DE INTERVEN\xC7\xC3O"}, {1923, 5, ""}, {1902, 5, ""}, {1902, 5, ""},
+                         {1902, 5, ""}, {1903, 5, ""}, {1904, 5, ""}, {1904, 5, ""}};
+  const auto& r = b.Ledger().records;
+  ASSERT_EQ(r.size(), std::size(kRows));
+  for (size_t i = 0; i < r.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(r[i].iTemplate, kRows[i].iTemplate);
+    EXPECT_EQ(r[i].iCoo, kRows[i].iCoo);
+    EXPECT_EQ(r[i].sTitle, kRows[i].szTitle);
+    EXPECT_EQ(r[i].iMovementDay, i == 0 ? 0 : 8767);  // the user identification gives it
+  }
+  EXPECT_EQ(r[3].values.uOperating, 400000u);
+  EXPECT_EQ(r[6].llLength, r[2].llLength);  // the same block, another end template
 }
 
 TEST(Mfd4DumpBuilderTest, EventsFillEveryGapButTheFewTooSmall) {

@@ -308,7 +308,13 @@ class CMfd4DumpBuilder {
 Bytes Mfd4HeaderBytes(std::string_view sMarker, std::string_view sSerial, std::string_view sModel,
                       int iFirstCoo, int iLastCoo, char cTypeDigit);
 
-// --- Seeded scenarios ---
+// --- Scenarios ---
+// Every record between documents once, in each of its forms: the identifications, a
+// configuration record, an entry report with an operating time of 400,000 seconds right after the
+// user identification (no title) and a second one, the exit report, a configuration record ending
+// at 1150, power failures with each lead-in, a hardware block and both recoveries.
+void Mfd4RecordsBetweenDocuments(CMfd4DumpBuilder& builder, int iDay);
+
 // Records of a day from a seed: identification records, configuration records, intervention
 // reports and events, in the order a printer may write them. The document records come with
 // the document templates.

@@ -31,6 +31,15 @@ std::vector<stMfd4TextEntry> LongTexts(std::mt19937_64& random) {
 
 }  // namespace
 
+void Mfd4RecordsBetweenDocuments(CMfd4DumpBuilder& b, int iDay) {
+  auto t = [iDay](int iSeconds) { return stMfd4Stamp{iDay, iSeconds}; };
+  b.EcfIdentification(t(100)).UserIdentification(t(110)).ConfigurationEvent();
+  b.InterventionEntry(t(200), t(210), {400000, 10, 1, 2, 3}, 0x42, 0x02).InterventionEntry(t(220), t(230));
+  b.InterventionExit(t(300), t(310)).ConfigurationEvent(1150);
+  b.PowerFailure(t(400), 0).PowerFailure(t(401), 1).PowerFailure(t(402), 2);
+  b.HardwareBlock(1, 0xDEADBEEF, "ERRO", 7).Recovery(0).Recovery(1);
+}
+
 void Mfd4RandomDay(CMfd4DumpBuilder& b, uint64_t llSeed, int iDay) {
   std::mt19937_64 random(llSeed * 7919 + static_cast<uint64_t>(iDay));
   b.SetMovementDay(iDay);
