@@ -158,6 +158,14 @@ class CMemoryRuns : public IMemoryRuns {
   // ---- Runs ----
   // 0 when the job is complete and valid, else 1 with the parameter error recorded.
   int iPrepareMFMFDJob(stMfMfdJob& job);
+  // Downloads the memories the job names, choosing between a whole detail-tape dump and a range
+  // download; on success the job holds both identifications, the counters, the grand total and
+  // the date and time. szOverride: the date text of a COO range (may be null).
+  int iDownloadMemories(stMfMfdJob& job, char* szProgress, const char* szOverride);
+  int iObterArquivosBinarios(const char* szStart, const char* szEnd, int iRangeType,
+                             const char* szMfFile, const char* szMfdFile) override;
+  int iObterArquivoMFD(const char* szStart, const char* szEnd, int iKind,
+                       const char* szPrefix) override;
   // The 134-byte day trailer at the end of a cache day file: grand total (19 bytes), counters
   // (85) and date and time (15). 1 when the file cannot be read or holds no trailer.
   static int iReadDayTrailer(const char* szFile, char* szGT, char* szCounters, char* szDateTime);

@@ -166,9 +166,10 @@ std::optional<stSimReply> CSimMemory::Answer(const stSimRequest& request) {
       reply.data = s.counters;
       return reply;
     }
-    case 0x0906: {
+    case 0x0906: {  // the fiscal totals: the grand total first of the 21
       stSimReply reply;
-      reply.data = {s.sGrandTotal};
+      reply.data.assign(21, "0");
+      reply.data[0] = s.sGrandTotal;
       return reply;
     }
     case 0x0502: {
