@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "downloads/memory_runs_seam.h"
+#include "frame/folders.h"
 
 namespace norvane {
 
@@ -41,6 +42,60 @@ struct stBinaryFileIdent {
   char szHeader12[9] = {};
   char szHeader13[9] = {};
   char szTypeDigit[2] = {};
+};
+
+// Range types of a job.
+inline constexpr int32_t kRangeDates = 0;
+inline constexpr int32_t kRangeCrz = 1;
+inline constexpr int32_t kRangeCoo = 2;
+inline constexpr int32_t kRangeEverything = 3;
+
+// One memory run: what the caller asked, what must be read, the range, the dump files and what
+// the printer answered. The operation behind the export builds it zeroed and prepares it.
+struct stMfMfdJob {
+  uint8_t bMF = 0;
+  uint8_t bMFD = 0;
+  uint8_t bWholeMFD = 0;
+  uint8_t bPAF = 0;
+  uint8_t bCallerFiles = 0;
+  int32_t iNewMfDump = 0;
+  int32_t iRangeType = 0;
+  int32_t iCtpKind = 0;
+  int32_t iEspKind = 0;
+  int32_t iSinKind = 0;
+  int32_t iStart = 0;
+  int32_t iEnd = 0;
+  char szBuild[4] = {};
+  char szStart[10] = {};
+  char szEnd[10] = {};
+  char szCounters[85] = {};
+  char szGT[19] = {};
+  char szDateTime[15] = {};
+  char szMfPath[kPathTextSize] = {};
+  char szMfdPath[kPathTextSize] = {};
+  char szPrefix[kPathTextSize] = {};
+  stBinaryFileIdent stMfIdent;
+  stBinaryFileIdent stMfdIdent;
+  stKorvaPaths stPaths = {};
+  uint8_t bRangeOnly = 0;
+  int32_t iExtendedCtp = 0;
+};
+
+// The progress of a range download: hundredths of a percent (0 to 9999) from the blocks
+// received against the range's COOs, never lower than the value written before.
+class CRangeProgress {
+ public:
+  void Init(int32_t iFirst, int32_t iLast);
+  // Counts one block and writes min(count x 9500 / (last - first), 9999), or 0 when last equals
+  // first; nothing when szText is null.
+  void Step(char* szText);
+  int32_t Blocks() const { return m_iBlocks; }
+
+ private:
+  int32_t m_iFirst = 0;
+  int32_t m_iLast = 0;
+  int32_t m_iBlocks = 0;
+  int32_t m_iShown = 0;
 };
 
 // The progress of a whole detail-tape download: hundredths of a percent (0 to 9999) written as
@@ -87,16 +142,50 @@ class CMemoryRuns : public IMemoryRuns {
   // 108 bytes), else 0.
   int bSameDumpHeader(const char* szPath, const unsigned char* pbBlock);
 
+  // ---- Detail tape by range ----
+  // The documents of a range into szOutput, in mode "D" (dates), "Z" (CRZ), "X" (COO), "C" (COO
+  // from a date range) or "T" (COO, the range texts as they stand); szDate is the date text of
+  // a COO reading (may be empty). Written whole or not at all. 0 or 1.
+  int iDownloadMFDRange(const char* szStart, const char* szEnd, const char* szMode,
+                        const char* szDate, const char* szOutput, const char* szAuxFolder,
+                        char* szProgress);
+  // A date range (DDMMYYYY texts, in) turned into its first and last COO (out, in the same
+  // texts, at least 12 bytes each) and first and last CRZ, from the incremental fiscal memory.
+  int iConvertDateRangeToCoo(char* szStart, char* szEnd, char* szFirstCrz, char* szLastCrz);
+  // Closes a detail-tape reading; 0, or the firmware-build read's failure.
+  int iEndMFDReading();
+
+  // ---- Runs ----
+  // 0 when the job is complete and valid, else 1 with the parameter error recorded.
+  int iPrepareMFMFDJob(stMfMfdJob& job);
+  // Downloads the memories the job names, choosing between a whole detail-tape dump and a range
+  // download; on success the job holds both identifications, the counters, the grand total and
+  // the date and time. szOverride: the date text of a COO range (may be null).
+  int iDownloadMemories(stMfMfdJob& job, char* szProgress, const char* szOverride);
+  int iObterArquivosBinarios(const char* szStart, const char* szEnd, int iRangeType,
+                             const char* szMfFile, const char* szMfdFile) override;
+  int iObterArquivoMFD(const char* szStart, const char* szEnd, int iKind,
+                       const char* szPrefix) override;
+  // The 134-byte day trailer at the end of a cache day file: grand total (19 bytes), counters
+  // (85) and date and time (15). 1 when the file cannot be read or holds no trailer.
+  static int iReadDayTrailer(const char* szFile, char* szGT, char* szCounters, char* szDateTime);
+
   // ---- Identification ----
   // 0 with the identification filled, or 1 for an empty path, a file that cannot be opened or
   // one refused by its tests. No status field changes.
   int iIdentifyBinaryFile(const char* szPath, stBinaryFileIdent* pIdent);
 
   CByteProgress& ByteProgress() { return m_byteProgress; }
+  CRangeProgress& RangeProgress() { return m_rangeProgress; }
 
  private:
+  // Downloads the incremental fiscal memory into "temp_mf_inc.bin" of the folder, splits it
+  // there and points the global store at it: 0, or the download's failure.
+  int iLoadIncrementStore(const char* szTempFolder);
+
   CNorvaneApp& m_app;
   CByteProgress m_byteProgress;
+  CRangeProgress m_rangeProgress;
 };
 
 }  // namespace norvane

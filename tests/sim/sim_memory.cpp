@@ -95,6 +95,7 @@ void CSimMemory::ClearFaults() {
   std::lock_guard lock(m_mutex);
   m_recordFaults.clear();
   m_blockFaults.clear();
+  m_readingFaults.clear();
   m_iSilenceFrom = 0;
 }
 
@@ -132,6 +133,11 @@ std::optional<stSimReply> CSimMemory::Answer(const stSimRequest& request) {
       return request.wCommand == kMemoryReading ? FiscalMemoryAnswer(request)
                                                 : TapeAnswer(request);
     }
+    case 0x0940:
+    case 0x0941:
+    case 0x0942:
+    case 0x0943:
+      return ReadingAnswer(request);
     case 0x090B: {  // statistics: the detail-tape state and the firmware build
       stSimReply reply;
       reply.data.assign(18, "0");
@@ -160,9 +166,10 @@ std::optional<stSimReply> CSimMemory::Answer(const stSimRequest& request) {
       reply.data = s.counters;
       return reply;
     }
-    case 0x0906: {
+    case 0x0906: {  // the fiscal totals: the grand total first of the 21
       stSimReply reply;
-      reply.data = {s.sGrandTotal};
+      reply.data.assign(21, "0");
+      reply.data[0] = s.sGrandTotal;
       return reply;
     }
     case 0x0502: {

@@ -66,6 +66,39 @@ struct stSimTapeMemory {
 // A tape memory of the blocks given.
 stSimTapeMemory TapeOf(std::vector<stSimTapeBlock> blocks, std::string trailer);
 
+// One document of the detail tape as the readings by COO, CRZ and date select it.
+struct stSimTapeDocument {
+  int iCoo = 0;
+  int iCrz = 0;
+  int iDay = 0;  // day number from 2000-01-01
+  std::string bytes;
+};
+
+// The detail tape as the readings 0940 (COO), 0941 (COO with date), 0942 (dates) and 0943 (CRZ)
+// answer it. Types 2 and 6 answer the range's stream: for generations 3 and 4 (and always for
+// type 6) the 108-byte header (first and last COO at 69 and 76, type digit 2), else the
+// default stream, then the preamble, the documents and the end pattern. The first block holds
+// what comes before the first document and that document; every later document is a block of
+// its own; a block longer than the reading's size is cut. Type 4 (0940 and 0941) answers the
+// 21-byte text "MFD000COO" with both COOs and then the documents, one per block. A range
+// without documents is answered with wEmptyRange.
+struct stSimRangeMemory {
+  int iGeneration = 0;
+  std::string sPreamble;
+  std::vector<stSimTapeDocument> documents;
+  bool bEndPattern = true;   // FF FF 00 00 00 00 FF FF 00 00 00 00 closes the stream
+  bool bTextHeader = false;  // default generation, type 2: "MFD000..." of the printer first
+  size_t nBlockBytes = 0;    // 0: the reading's record (36863 bytes, 4513 for 0942 and 0943)
+  uint16_t wEmptyRange = 0x0915;
+};
+
+// A fault of one block of a reading (1: the block of the first request).
+struct stSimReadingFault {
+  uint16_t wReturnCode = 0;   // answered with this return code and no data
+  int iEmptyBefore = 0;       // empty replies (more-flag set) answered in place of the block
+  bool bErasedStart = false;  // the block begins with FF FF
+};
+
 // A fault of one record (1, 2, ...; 0 the header) or one block (by index).
 struct stSimMemoryFault {
   uint16_t wReturnCode = 0;  // answered with this return code and no data
@@ -91,6 +124,11 @@ class CSimMemory {
   // No answer at all from the n-th memory request on (1: the first 0911 or 090E request).
   void SilenceFromRequest(int iRequest);
   void ClearFaults();
+  // The detail tape of the readings 0940 to 0943, and a fault of their iBlock-th block.
+  void SetRangeMemory(stSimRangeMemory memory);
+  void FailReadingBlock(int iBlock, const stSimReadingFault& fault);
+  // Readings started (first-block requests) and blocks answered with data.
+  int ReadingsStarted() const;
 
   // Memory requests answered (0911 and 090E), and the detail-tape blocks served.
   int MemoryRequests() const;
@@ -109,6 +147,9 @@ class CSimMemory {
   std::optional<stSimReply> FiscalMemoryAnswer(const stSimRequest& request);
   std::optional<stSimReply> TapeAnswer(const stSimRequest& request);
   stSimReply ServeBlock();
+  std::optional<stSimReply> ReadingAnswer(const stSimRequest& request);
+  void StartReading(const stSimRequest& request, int iType);
+  stSimReply ServeReadingBlock();
   bool bFaultStrikes(std::map<size_t, stSimMemoryFault>& faults, size_t nKey,
                      stSimMemoryFault& fault);
 
@@ -122,6 +163,14 @@ class CSimMemory {
   int m_iMemoryRequests = 0;
   size_t m_nCursor = 0;
   size_t m_nServed = 0;
+  // The readings: the blocks of the reading in progress and the next one to serve.
+  stSimRangeMemory m_range;
+  std::map<int, stSimReadingFault> m_readingFaults;
+  std::vector<std::string> m_readingBlocks;
+  size_t m_nReadingCursor = 0;
+  int m_iReadingBlock = 0;
+  int m_iReadingsStarted = 0;
+  int m_iReadingCommand = 0;
 };
 
 }  // namespace norvane::test

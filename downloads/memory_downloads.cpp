@@ -1,0 +1,283 @@
+// The download engine: both memories of a job fetched from the printer, the detail tape whole or
+// by range as the estimate of their durations says; and the two exports that only download.
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "downloads/dump_file.h"
+#include "downloads/memory_runs.h"
+#include "frame/folders.h"
+#include "frame/library_log.h"
+#include "frame/norvane_app.h"
+#include "mf/mf_reader.h"
+#include "operations/operation_support.h"
+#include "operations/output_sizes.h"
+#include "operations/ticket_sizes.h"
+#include "operations/ticket_support.h"
+#include "platform/env.h"
+#include "platform/file_stream.h"
+#include "platform/paths.h"
+
+namespace norvane {
+
+namespace {
+
+constexpr int32_t kLowestBuild = 115;
+constexpr int32_t kReadingFormFromBuild = 300;
+constexpr int kBinaryMode = 6;
+constexpr size_t kHeaderCooAt = 69, kHeaderCooWidth = 7;
+constexpr size_t kReadingBuffer = 36864;
+constexpr size_t kTapeStateSize = 19;
+constexpr int kErrBuild = 0x202, kErrMfFile = 0xB08, kErrMfdFile = 0xB09;
+constexpr size_t kJobTextMax = 9;  // szStart and szEnd of the job
+
+// A copy cut to the field (the callers refuse what would not fit).
+template <size_t N>
+void CopyText(char (&szOut)[N], const char* szText) {
+  const size_t n = szText != nullptr ? strnlen(szText, N - 1) : 0;
+  if (n > 0) std::memcpy(szOut, szText, n);
+  szOut[n] = '\0';
+}
+
+// The estimates of both ways to fetch the detail tape, in seconds, in integer arithmetic
+// truncated toward zero. 64 bits: a used size of nine digits times 1,222 passes 32.
+struct stEstimate {
+  int64_t llRange = 0;
+  int64_t llWhole = 0;
+};
+stEstimate Estimate(bool bPortZero, int32_t iBuild, int64_t llCount, int64_t llUsed) {
+  if (bPortZero) {
+    return {llCount * 60 / 6000,
+            (llUsed - 11266) * 200 / (524288 - 11266) + 21 - llUsed * 21 / 524288};
+  }
+  if (iBuild >= kReadingFormFromBuild) {
+    return {llCount * 60 / 1600,
+            (llUsed - 11266) * 1222 / (524288 - 11266) + 21 - llUsed * 21 / 524288};
+  }
+  return {llCount * 60 / 1000, (llUsed - 6500) * 900 / (131072 - 6500) + 20 - llUsed * 20 / 131072};
+}
+
+// Moves a finished file into place, replacing an older one in one step; across file systems
+// the bytes are copied into place the same way and the source deleted.
+bool bMoveInto(const std::string& sFrom, const std::string& sTo) {
+  if (Env()->RenameFile(HostPath(sFrom), HostPath(sTo))) return true;
+  CFileStream in;
+  if (!in.Open(sFrom, "rb")) return false;
+  CDumpFile out;
+  if (!out.Create(sTo)) return false;
+  auto pBuffer = std::make_unique<char[]>(1 << 16);
+  for (;;) {
+    const size_t n = in.Read(pBuffer.get(), 1 << 16);
+    if (n == 0) break;
+    if (!out.Write(pBuffer.get(), n)) return false;
+  }
+  if (in.ReadFailed() || !out.Commit()) return false;
+  in.Close();
+  Env()->DeleteFile(HostPath(sFrom));
+  return true;
+}
+
+bool bDigitsOnly(const char* sz) {
+  if (sz == nullptr || sz[0] == '\0') return false;
+  for (const char* p = sz; *p != '\0'; ++p) {
+    if (*p < '0' || *p > '9') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int CMemoryRuns::iDownloadMemories(stMfMfdJob& job, char* szProgress, const char* szOverride) {
+  if (int iResult = m_app.iGetPaths(&job.stPaths)) return iResult;
+  const char* szTempFolder = job.stPaths.szTempFilesKorvaPrinterPath;
+  if (m_app.iFirmwareBuild == -1 && iKnowFirmwareBuild(m_app) != 0) return 1;
+  const int32_t iBuild = iNumberOf(job.szBuild);
+  if (iBuild < kLowestBuild) {
+    m_app.SetStatusAll({.iParamError = kErrBuild});
+    return 1;
+  }
+
+  if (job.bMF != 0) {
+    const int iResult = job.iNewMfDump == 1 ? iDumpMFNew(job.szMfPath) : iDumpMFOld(job.szMfPath);
+    if (iResult != 0) return iResult;
+    if (iIdentifyBinaryFile(job.szMfPath, &job.stMfIdent) != 0) {
+      m_app.SetStatusAll({.iParamError = kErrMfFile});
+      return 1;
+    }
+  }
+
+  if (job.bMFD != 0) {
+    if (job.bRangeOnly != 0) {
+      job.bWholeMFD = 0;
+    } else if (job.iRangeType == kRangeDates || iBuild >= kReadingFormFromBuild) {
+      job.bWholeMFD = 0;
+      int64_t llFirst = 0, llLast = 0;
+      if (iBuild < kReadingFormFromBuild) {
+        if (int iResult = iLoadIncrementStore(szTempFolder)) return iResult;
+        uint32_t uFirstCoo = 0, uFirstCrz = 0, uLastCoo = 0, uLastCrz = 0;
+        CMfReader::FindFirstReducaoZ(job.iStart, uFirstCoo, uFirstCrz);
+        CMfReader::FindLastReducaoZ(job.iEnd, uLastCoo, uLastCrz);
+        CMfReader::DeleteIncrementFiles();
+        llFirst = uFirstCoo;
+        llLast = uLastCoo;
+      } else {
+        auto pBlock = std::make_unique<unsigned char[]>(kReadingBuffer);
+        int iLength = 0, iMore = 0;
+        const std::string sAux = std::string(szTempFolder) + "\\SerialAux.txt";
+        int iResult = 0;
+        switch (job.iRangeType) {
+          case kRangeDates:
+            iResult = m_app.iLeituraMFDData(job.szStart, job.szEnd, kBinaryMode, 1, sAux.c_str(),
+                                            pBlock.get(), &iLength, &iMore);
+            break;
+          case kRangeCrz:
+            iResult = m_app.iLeituraMFDCRZ(job.szStart, job.szEnd, kBinaryMode, 1, sAux.c_str(),
+                                           pBlock.get(), &iLength, &iMore);
+            break;
+          default:
+            iResult = m_app.iReadMFD(job.szStart, job.szEnd, kBinaryMode, 1, sAux.c_str(),
+                                     pBlock.get(), &iLength, &iMore);
+            break;
+        }
+        if (iResult != 0) return iResult;
+        const size_t nLength = iLength > 0 ? std::min(static_cast<size_t>(iLength), kReadingBuffer) : 0;
+        const std::string_view head(reinterpret_cast<const char*>(pBlock.get()), nLength);
+        llFirst = iNumberOf(Piece(head, kHeaderCooAt, kHeaderCooWidth));
+        llLast = iNumberOf(Piece(head, kHeaderCooAt + kHeaderCooWidth, kHeaderCooWidth));
+      }
+      char szState[kTapeStateSize + 13] = "";
+      if (m_app.iObterEstadoMFD(szState) != 0) return 1;
+      const int64_t llUsed = llNumberOf(Piece(szState, 9, 9));
+      const stEstimate estimate = Estimate(m_app.bPortEverOpened == 0, iBuild, llLast - llFirst, llUsed);
+      LibraryLogf("Estimativa da MFD: intervalo %" PRId64 " s, completa %" PRId64 " s",
+                  estimate.llRange, estimate.llWhole);
+      if (estimate.llWhole < estimate.llRange) job.bWholeMFD = 1;
+    }
+
+    int iResult = 0;
+    if (job.bWholeMFD != 0) {
+      m_app.SetLinkLogFolder(nullptr, 0);
+      iResult = iObterArquivoBinarioMFD(job.szMfdPath, szProgress);
+      m_app.SetLinkLogFolder(nullptr, m_app.LogMode());
+    } else {
+      const char* szMode = "D";
+      std::string sDate;
+      if (job.iRangeType == kRangeCrz) {
+        szMode = "Z";
+      } else if (job.iRangeType == kRangeCoo) {
+        szMode = "X";
+        int iSupported = 0;
+        if (int iAsk = m_app.iHasNewDumpSupport(&iSupported)) return iAsk;
+        if (iSupported == 0) {
+          sDate = szOverride != nullptr ? szOverride : "";
+        } else {
+          char szLast[kLastDocumentSize] = "";
+          if (int iAsk = m_app.iObterInformacaoUltimoDocumento(szLast)) return iAsk;
+          sDate = std::string(Piece(szLast, 2, 8));
+        }
+      }
+      iResult = iDownloadMFDRange(job.szStart, job.szEnd, szMode, sDate.c_str(), job.szMfdPath,
+                                  szTempFolder, szProgress);
+    }
+    if (iResult != 0) return iResult;
+    if (iIdentifyBinaryFile(job.szMfdPath, &job.stMfdIdent) != 0) {
+      m_app.SetStatusAll({.iParamError = kErrMfdFile});
+      return 1;
+    }
+  }
+
+  const stLocalTime now = Env()->Now();
+  char szNow[32];
+  std::snprintf(szNow, sizeof szNow, "%02d%02d%04d%02d%02d%02d", now.iDay, now.iMonth, now.iYear,
+                now.iHour, now.iMinute, now.iSecond);
+  CopyText(job.szDateTime, szNow);
+  int iResult = m_app.iObterContadores(job.szCounters);
+  if (iResult == 0) iResult = m_app.iObterGT(job.szGT);
+  return iResult;
+}
+
+int CMemoryRuns::iObterArquivosBinarios(const char* szStart, const char* szEnd, int iRangeType,
+                                        const char* szMfFile, const char* szMfdFile) {
+  m_app.bPostCommandHook = 0;
+  // The job keeps nine characters of each range text and 1,024 of each name: longer ones are
+  // refused rather than cut into another range or another file.
+  const struct {
+    const char* sz;
+    size_t nMax;
+  } kTexts[] = {{szStart, kJobTextMax}, {szEnd, kJobTextMax}, {nullptr, 0},
+                {szMfFile, kPathTextSize - 1}, {szMfdFile, kPathTextSize - 1}};
+  for (int i = 0; i < 5; ++i) {
+    if (kTexts[i].sz != nullptr && std::strlen(kTexts[i].sz) > kTexts[i].nMax) {
+      return iRefuseArgument(m_app, i + 1);
+    }
+  }
+  auto pJob = std::make_unique<stMfMfdJob>();
+  stMfMfdJob& job = *pJob;
+  CopyText(job.szStart, szStart);
+  CopyText(job.szEnd, szEnd);
+  job.iRangeType = iRangeType;
+  int iResult = iPrepareMFMFDJob(job);
+  if (iResult == 0) {
+    if (szMfFile != nullptr && szMfFile[0] != '\0') {
+      job.bMF = 1;
+      CopyText(job.szMfPath, szMfFile);
+    }
+    if (szMfdFile != nullptr && szMfdFile[0] != '\0') {
+      job.bMFD = 1;
+      CopyText(job.szMfdPath, szMfdFile);
+    }
+    m_app.LogText("INICIANDO O DOWNLOAD DOS BINARIOS DA MEM\xD3RIAS-2");
+    iResult = iDownloadMemories(job, nullptr, nullptr);
+  }
+  m_app.SaveReturnCode();
+  m_app.iPostConnectCheck();
+  m_app.RestoreReturnCode();
+  return iResult;
+}
+
+int CMemoryRuns::iObterArquivoMFD(const char* szStart, const char* szEnd, int iKind,
+                                  const char* szPrefix) {
+  CArgumentCheck check(m_app);
+  if (!check.bCheck(1, szStart, kCheckNotNull | kCheckNotEmpty) ||
+      !check.bCheck(2, szEnd, kCheckNotNull | kCheckNotEmpty) ||
+      !check.bCheck(4, szPrefix, kCheckNotNull | kCheckNotEmpty)) {
+    return 1;
+  }
+  // Both texts become part of the file's name.
+  if (!bDigitsOnly(szStart) || std::strlen(szStart) > kJobTextMax) return iRefuseArgument(m_app, 1);
+  if (!bDigitsOnly(szEnd) || std::strlen(szEnd) > kJobTextMax) return iRefuseArgument(m_app, 2);
+  if (iKind != kRangeDates && iKind != kRangeCrz) return iRefuseArgument(m_app, 3);
+
+  auto pJob = std::make_unique<stMfMfdJob>();
+  stMfMfdJob& job = *pJob;
+  CopyText(job.szStart, szStart);
+  CopyText(job.szEnd, szEnd);
+  job.iRangeType = iKind;
+  job.bMFD = 1;
+  job.bRangeOnly = 1;
+  if (int iResult = iPrepareMFMFDJob(job)) return iResult;
+  if (int iResult = m_app.iGetPaths(&job.stPaths)) return iResult;
+  const std::string sDownload = std::string(job.stPaths.szTempFilesKorvaPrinterPath) + "temp_mfd.bin";
+  if (sDownload.size() >= sizeof job.szMfdPath) return 1;
+  CopyText(job.szMfdPath, sDownload.c_str());
+  if (int iResult = iDownloadMemories(job, nullptr, nullptr)) return iResult;
+
+  const std::string sPrefix = szPrefix;
+  const std::string sTarget = sPrefix + (iKind == kRangeCrz ? "_CRZ_" : "_") + szStart + "_" +
+                              szEnd + ".bin";
+  const size_t nCut = sPrefix.find_last_of("\\/");
+  if (nCut != std::string::npos && nCut > 0 && iCreatePath(sPrefix.substr(0, nCut + 1).c_str()) != 0) {
+    LibraryLogf("Pasta do arquivo da MFD nao criada: %s", sPrefix.c_str());
+    return 1;
+  }
+  if (!bMoveInto(job.szMfdPath, sTarget)) {
+    LibraryLogf("Arquivo da MFD nao movido para %s", sTarget.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace norvane

@@ -1,0 +1,229 @@
+// The preparation of a memory run's job: the outputs asked turned into the memories to read,
+// the caller's dump files identified, the range checked and converted, and the output files
+// checked; and the day trailer of a cache day file that a run on caller files reads.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "downloads/memory_runs.h"
+#include "frame/day_numbers.h"
+#include "frame/norvane_app.h"
+#include "operations/operation_support.h"
+#include "platform/env.h"
+#include "platform/file_stream.h"
+
+namespace norvane {
+
+namespace {
+
+constexpr int32_t kCtpPafFrom = 8;
+constexpr int32_t kLastDay = 13880;  // 01012038
+constexpr int32_t kCrzLimit = 10000;
+constexpr int32_t kCooLimit = 1000000;
+constexpr char kWholeStart[] = "01012000";
+constexpr char kWholeEnd[] = "01012038";
+
+constexpr int kErrStartDate = 0x201, kErrEndDate = 0x202, kErrEmptyStart = 0x601,
+              kErrEmptyEnd = 0x602, kErrEndBeforeStart = 0x700, kErrRangeType = 0x803,
+              kErrCtpKind = 0x805, kErrRangeForFile = 0x903, kErrCallerFile = 0xB08,
+              kErrStartNumber = 0xC01, kErrEndNumber = 0xC02;
+constexpr int kOutputArgument = 7;
+
+constexpr size_t kTrailerBytes = 134;
+
+int iRefuse(CNorvaneApp& app, int iParamError) {
+  app.SetStatusAll({.iParamError = iParamError});
+  return 1;
+}
+
+bool bDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+// A DDMMYYYY text naming a real date: its day number, else false. The texts travel into the
+// printer's requests and into file names, so nothing else passes.
+bool bDayNumberOf(const char* szDate, int32_t& iDay) {
+  if (std::strlen(szDate) != 8 || !bDigits(szDate)) return false;
+  iDay = iDateToDayNumber(szDate);
+  char szBack[9];
+  vDayNumberToDate(iDay, szBack, sizeof szBack);
+  return std::strcmp(szBack, szDate) == 0;
+}
+
+template <size_t N>
+void CopyText(char (&szOut)[N], std::string_view text) {
+  const size_t n = std::min(text.size(), N - 1);
+  std::memcpy(szOut, text.data(), n);
+  szOut[n] = '\0';
+}
+
+// Step 4: the caller's dump files; 0 or the parameter error.
+int iCheckCallerFiles(CMemoryRuns& runs, stMfMfdJob& job) {
+  if (job.bMF != 0) {
+    if (runs.iIdentifyBinaryFile(job.szMfPath, &job.stMfIdent) != 0 ||
+        job.stMfIdent.iKind != kDumpFiscalMemory) {
+      return kErrCallerFile;
+    }
+  }
+  if (job.bMFD == 0) return 0;
+  if (runs.iIdentifyBinaryFile(job.szMfdPath, &job.stMfdIdent) != 0) return kErrCallerFile;
+  const stBinaryFileIdent& mfd = job.stMfdIdent;
+  switch (mfd.iKind) {
+    case kDumpRange:
+      if (job.bMF != 0) {
+        const stBinaryFileIdent& mf = job.stMfIdent;
+        const bool bMustAgree = mfd.iGeneration == 3 || mf.iGeneration == 4;
+        if (bMustAgree && mfd.iGeneration != mf.iGeneration) return kErrCallerFile;
+        if (std::strcmp(mfd.szSerial, mf.szSerial) != 0) return kErrCallerFile;
+      }
+      return 0;
+    case kDumpWholeTape:
+      job.bWholeMFD = 1;
+      return 0;
+    case kDumpJournal:
+      return 0;
+    case kDumpCacheDay:
+      return CMemoryRuns::iReadDayTrailer(job.szMfdPath, job.szGT, job.szCounters,
+                                          job.szDateTime) == 0
+                 ? 0
+                 : kErrCallerFile;
+    case kDumpTypeThree:
+      return job.bMF != 0 ? kErrCallerFile : 0;
+    default:
+      return kErrCallerFile;
+  }
+}
+
+// Step 6: the range; 0 or the parameter error.
+int iCheckRange(stMfMfdJob& job) {
+  if (job.iRangeType == kRangeEverything) {
+    job.iRangeType = kRangeDates;
+    CopyText(job.szStart, kWholeStart);
+    CopyText(job.szEnd, kWholeEnd);
+    job.iStart = 0;
+    job.iEnd = kLastDay;
+    job.bWholeMFD = 1;
+    return 0;
+  }
+  if (job.iRangeType < kRangeDates || job.iRangeType > kRangeCoo) return kErrRangeType;
+  if (job.szStart[0] == '\0') return kErrEmptyStart;
+  if (job.szEnd[0] == '\0') return kErrEmptyEnd;
+  if (job.iRangeType == kRangeDates) {
+    if (!bDayNumberOf(job.szStart, job.iStart) || job.iStart < 0) return kErrStartDate;
+    if (!bDayNumberOf(job.szEnd, job.iEnd) || job.iEnd > kLastDay || job.iEnd < 0) {
+      return kErrEndDate;
+    }
+    return job.iEnd < job.iStart ? kErrEndBeforeStart : 0;
+  }
+  // Counter texts go into the printer's requests as they stand: digits only.
+  if (!bDigits(job.szStart)) return kErrStartNumber;
+  if (!bDigits(job.szEnd)) return kErrEndNumber;
+  job.iStart = iNumberOf(job.szStart);
+  job.iEnd = iNumberOf(job.szEnd);
+  if (job.iRangeType == kRangeCrz) {
+    if (job.iStart < 0) return kErrStartNumber;
+    if (job.iEnd >= kCrzLimit || job.iEnd < 0) return kErrEndNumber;
+  } else {
+    if (job.iStart < 0) return kErrStartNumber;
+    if (job.iEnd >= kCooLimit || job.iEnd <= 0) return kErrEndNumber;
+  }
+  return job.iEnd < job.iStart ? kErrEndBeforeStart : 0;
+}
+
+}  // namespace
+
+int CMemoryRuns::iPrepareMFMFDJob(stMfMfdJob& job) {
+  std::memset(job.szCounters, '0', 84);
+  job.szCounters[84] = '\0';
+  std::memset(job.szGT, '0', 18);
+  job.szGT[18] = '\0';
+  const stLocalTime now = Env()->Now();
+  char szNow[32];
+  std::snprintf(szNow, sizeof szNow, "%02d%02d%04d%02d%02d%02d", now.iDay, now.iMonth, now.iYear,
+                now.iHour, now.iMinute, now.iSecond);
+  CopyText(job.szDateTime, szNow);
+
+  if (job.iCtpKind > 0) {
+    if (job.iRangeType == kRangeCoo) return iRefuse(m_app, kErrRangeForFile);
+    if (job.iCtpKind >= kCtpPafFrom) {
+      job.bPAF = job.bMF = job.bMFD = 1;
+      job.iCtpKind -= kCtpPafFrom;
+    } else {
+      switch (job.iCtpKind) {
+        case 1: job.bMF = 1; break;
+        case 2: job.bMFD = 1; break;
+        case 3:
+        case 5: job.bMF = job.bMFD = 1; break;
+        case 4: job.bMFD = job.bCallerFiles = 1; break;
+        default: return iRefuse(m_app, kErrCtpKind);
+      }
+    }
+  }
+  if (job.iEspKind > 0) job.bMFD = 1;
+  if (job.iSinKind > 0) {
+    if (job.iRangeType != kRangeDates && job.iRangeType != kRangeEverything) {
+      return iRefuse(m_app, kErrRangeForFile);
+    }
+    job.bMFD = 1;
+  }
+
+  if (job.bCallerFiles != 0) {
+    if (int iError = iCheckCallerFiles(*this, job)) return iRefuse(m_app, iError);
+  } else {
+    if (int iResult = m_app.iGetFirmwareBuild(job.szBuild, &job.iNewMfDump)) return iResult;
+  }
+
+  if (int iError = iCheckRange(job)) return iRefuse(m_app, iError);
+
+  const struct {
+    bool bWanted;
+    const char* szSuffix;
+  } kOutputs[] = {{job.iEspKind > 0, "_ESP.txt"},
+                  {job.iCtpKind > 0, "_CTP.txt"},
+                  {job.iSinKind > 0, "_SIN.txt"},
+                  {job.bPAF != 0, "_PAF.txt"}};
+  for (const auto& output : kOutputs) {
+    if (!output.bWanted) continue;
+    const std::string sName = std::string(job.szPrefix) + output.szSuffix;
+    const char* szName = sName.c_str();
+    CArgumentCheck check(m_app);
+    if (!check.bCheck(kOutputArgument, szName, kCheckFileName)) return 1;
+  }
+  return 0;
+}
+
+int CMemoryRuns::iReadDayTrailer(const char* szFile, char* szGT, char* szCounters,
+                                 char* szDateTime) {
+  if (szFile == nullptr || szFile[0] == '\0') return 1;
+  CFileStream file;
+  if (!file.Open(szFile, "rb")) return 1;
+  const int64_t llSize = file.Size();
+  if (llSize < static_cast<int64_t>(kTrailerBytes) ||
+      !file.Seek(llSize - static_cast<int64_t>(kTrailerBytes), SEEK_SET)) {
+    return 1;
+  }
+  char acTrailer[kTrailerBytes];
+  if (file.Read(acTrailer, sizeof acTrailer) != sizeof acTrailer) return 1;
+  const std::string_view trailer(acTrailer, sizeof acTrailer);
+  // "GT" 18 digits, "COUNTERS" 84, "DATETIME" 14: a file without them holds no day.
+  if (trailer.substr(0, 2) != "GT" || trailer.substr(20, 8) != "COUNTERS" ||
+      trailer.substr(112, 8) != "DATETIME") {
+    return 1;
+  }
+  auto put = [](char* szOut, std::string_view text) {
+    if (szOut == nullptr) return;
+    std::memcpy(szOut, text.data(), text.size());
+    szOut[text.size()] = '\0';
+  };
+  put(szGT, trailer.substr(2, 18));
+  put(szCounters, trailer.substr(28, 84));
+  put(szDateTime, trailer.substr(120, 14));
+  return 0;
+}
+
+}  // namespace norvane
