@@ -122,6 +122,7 @@ struct stLedgerPayment { int iMeans = 0; int64_t llAmount = 0; };  // means 1-ba
 struct stLedgerCounters {
   int iCoo = 0, iCrz = 0, iCro = 1, iGnf = 0, iCdc = 0, iNcn = 0, iGrg = 0, iCcf = 0, iCfc = 0,
       iCfd = 0, iFirstCoo = 1, iLastDocCoo = 0;
+  int iCer = 0;  // the current CER: the counter of the report printed last
   std::array<int, 20> reportCer{};
 };
 
