@@ -90,10 +90,10 @@ void MixedDay(CMfdDumpBuilder& b, int d, bool bProgramming, const stReadingValue
 
 class MfdDocumentsZTest : public MfdReadingsTest {
  protected:
-  // The parser's own record after the dump's first nBytes, built from its accounts as they stand
-  // (no reading after them loads the printer's).
+  // The parser's own record after a run over the dump, built from its accounts as they stand (no
+  // reading at the end loads the printer's).
   template <class T>
-  T RecordAfter(eMfdGeneration eGen, const Bytes& dump, size_t nBytes, const stReadingValues& v) {
+  T RecordAfter(eMfdGeneration eGen, const Bytes& dump, const stReadingValues& v) {
     CRecordingMfdFanOut fanOut(CRecordingMfdFanOut::kCheck, eGen == eMfdGeneration::Default ? 1000 : 1001);
     std::unique_ptr<CMfdParserCore> parser;
     if (eGen == eMfdGeneration::Default) {
@@ -101,7 +101,7 @@ class MfdDocumentsZTest : public MfdReadingsTest {
     } else {
       parser = std::make_unique<CMfdParser3>(&fanOut);
     }
-    WriteFileBytes(m_env.Host("\\dumps\\prefix.bin"), dump.substr(0, nBytes) + "KO");
+    WriteFileBytes(m_env.Host("\\dumps\\prefix.bin"), dump);
     EXPECT_EQ(parser->ParseFile("\\dumps\\prefix.bin", 1).eResult, eMfdRunResult::kCompleted);
     T record;
     parser->BuildReportTotals(record, v.usNotIssued, static_cast<int32_t>(v.uOperating),
@@ -114,9 +114,8 @@ class MfdDocumentsZTest : public MfdReadingsTest {
 // The record the ledger gives for a reading. The default generation's counter block keeps a CER
 // per report beside the report table's counter; the report builder knows only the latter.
 template <class T>
-T Expected(const stMfdConfig& config, const stLedgerReading& reading, const stReadingValues& v, bool bClearLastCoo) {
-  stReportScenario s = ScenarioOf(config, reading, v);
-  if (bClearLastCoo) s.iLastFiscalCoo = 0;
+T Expected(const stMfdConfig& config, const stLedgerReading& reading, const stReadingValues& v) {
+  const stReportScenario s = ScenarioOf(config, reading, v);
   if constexpr (std::is_same_v<T, stReportTotals>) {
     stReportTotals expected = BuildReportTotals(s);
     expected.aiCounters[0] = 1;  // the layout digit, which the report builder leaves out
@@ -226,19 +225,70 @@ TEST_F(MfdDocumentsZTest, ReportsVouchersAndCancellationsReachTheReadingsAsTheLe
       }
       EXPECT_GT(t.counters.iCdc, 0);
 
-      // The reading's own record; generation 3's readings load the accounts and clear the last
-      // document's COO.
+      // The reading's own record, and the parser's accounts just before the reading, built from
+      // its own bookings.
       const std::string& sLine = bZ ? zs[n / 2] : xs[n + 1];
-      // The parser's accounts just before the reading, built from its own bookings.
-      const stCut& cut = cuts[n];
+      const Bytes prefix = b.Data().substr(0, cuts[n].nOffset) + "KO";
       if (bGen3) {
-        ExpectRecord(Totals<stReportTotals3>(sLine), Expected<stReportTotals3>(programmed, reading, values, true));
-        ExpectRecord(RecordAfter<stReportTotals3>(eGen, b.Data(), cut.nOffset, values),
-                     Expected<stReportTotals3>(programmed, cut.state, values, false));
+        ExpectRecord(Totals<stReportTotals3>(sLine), Expected<stReportTotals3>(programmed, reading, values));
+        ExpectRecord(RecordAfter<stReportTotals3>(eGen, prefix, values),
+                     Expected<stReportTotals3>(programmed, cuts[n].state, values));
       } else {
-        ExpectRecord(Totals<stReportTotals>(sLine), Expected<stReportTotals>(programmed, reading, values, false));
-        ExpectRecord(RecordAfter<stReportTotals>(eGen, b.Data(), cut.nOffset, values),
-                     Expected<stReportTotals>(programmed, cut.state, values, false));
+        ExpectRecord(Totals<stReportTotals>(sLine), Expected<stReportTotals>(programmed, reading, values));
+        ExpectRecord(RecordAfter<stReportTotals>(eGen, prefix, values),
+                     Expected<stReportTotals>(programmed, cuts[n].state, values));
+      }
+    }
+  }
+}
+
+
+// Seeded days, where reports, credit vouchers with copies and reversals, cancellations and
+// payment reversals fall in any order among coupons, vouchers and X readings: every Z's record,
+// and the parser's own accounts just before it, as the ledger has them.
+TEST_F(MfdDocumentsZTest, SeededDaysReportEveryReductionAsTheLedgerHasIt) {
+  for (eMfdGeneration eGen : {eMfdGeneration::Default, eMfdGeneration::Gen3}) {
+    const bool bGen3 = eGen == eMfdGeneration::Gen3;
+    for (uint64_t llSeed = 1; llSeed <= 32; ++llSeed) {
+      SCOPED_TRACE(std::string(bGen3 ? "gen3 seed " : "default seed ") + std::to_string(llSeed));
+      CMfdDumpBuilder b(eGen);
+      Start(b);
+      stMfdDayOptions open;
+      open.bReduction = false;
+      std::vector<stCut> cuts;
+      for (int d = 101; d <= 103; ++d) {
+        MfdRandomDay(b, llSeed * 1000003 + static_cast<uint64_t>(d), d, open);
+        cuts.push_back(CutBefore(b));
+        b.ReducaoZ({d, 86300}, {d, 86330});
+      }
+      // Generation 3 keeps the texts of its keyed items in tables after the end of the data.
+      const size_t nEnd = b.Data().size();
+      if (bGen3) {
+        b.EndErased().KeyedTextTables(false);
+      } else {
+        b.EndKO();
+      }
+      const Bytes tail = b.Data().substr(nEnd);
+      ASSERT_EQ(Run(eGen, b.Data()).eResult, eMfdRunResult::kCompleted);
+      const std::vector<std::string> zs = Lines("MirrorReduction");
+      std::vector<const stLedgerReading*> reductions;
+      for (const stLedgerReading& r : b.Ledger().readings) {
+        if (r.iKind == kDocReducaoZ) reductions.push_back(&r);
+      }
+      ASSERT_EQ(zs.size(), 3u);
+      ASSERT_EQ(reductions.size(), 3u);
+      for (size_t n = 0; n < zs.size(); ++n) {
+        SCOPED_TRACE("Z " + std::to_string(reductions[n]->iMovementDay));
+        const Bytes prefix = b.Data().substr(0, cuts[n].nOffset) + tail;
+        if (bGen3) {
+          ExpectRecord(Totals<stReportTotals3>(zs[n]), Expected<stReportTotals3>(b.Config(), *reductions[n], {}));
+          ExpectRecord(RecordAfter<stReportTotals3>(eGen, prefix, {}),
+                       Expected<stReportTotals3>(b.Config(), cuts[n].state, {}));
+        } else {
+          ExpectRecord(Totals<stReportTotals>(zs[n]), Expected<stReportTotals>(b.Config(), *reductions[n], {}));
+          ExpectRecord(RecordAfter<stReportTotals>(eGen, prefix, {}),
+                       Expected<stReportTotals>(b.Config(), cuts[n].state, {}));
+        }
       }
     }
   }

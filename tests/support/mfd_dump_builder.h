@@ -447,6 +447,7 @@ struct stMfdDayOptions {
   int iMaxItems = 30;
   int iCoupons = 8;
   int iVouchers = 2;
+  bool bReduction = true;  // false: the day ends without its Z
 };
 // A day of documents from a seed: day opening, coupons, vouchers, reports, cancellations,
 // reversals, X readings, events and the Z. The movement day follows the last one written.
