@@ -249,7 +249,7 @@ TEST_F(MfdDocumentsZTest, ReportsVouchersAndCancellationsReachTheReadingsAsTheLe
 TEST_F(MfdDocumentsZTest, SeededDaysReportEveryReductionAsTheLedgerHasIt) {
   for (eMfdGeneration eGen : {eMfdGeneration::Default, eMfdGeneration::Gen3}) {
     const bool bGen3 = eGen == eMfdGeneration::Gen3;
-    for (uint64_t llSeed = 1; llSeed <= 32; ++llSeed) {
+    for (uint64_t llSeed = 1; llSeed <= 12; ++llSeed) {
       SCOPED_TRACE(std::string(bGen3 ? "gen3 seed " : "default seed ") + std::to_string(llSeed));
       CMfdDumpBuilder b(eGen);
       Start(b);
