@@ -4,6 +4,7 @@
 // vouchers: every X and Z report record against the ledger, and the parser's own bookings just
 // before each reading, since a generation 3 reading loads the printer's accounts from its
 // configuration block before it reports them.
+#include <cstdio>
 #include <iterator>
 #include <type_traits>
 #include <utility>
@@ -19,6 +20,13 @@ stMfdItem ItemOf(const std::string& sCode, const std::string& sTax, int64_t llPr
   item.sTax = sTax;
   item.llUnitPrice = llPrice;
   return item;
+}
+
+// A name and a value as the E17 and E18 lines carry them.
+std::string NameAndValue(const std::string& sName, int64_t llValue) {
+  char sz[32];
+  std::snprintf(sz, sizeof sz, "%013lld", static_cast<long long>(llValue));
+  return "\"" + sName + "\" \"" + sz + "\"";
 }
 
 // Where a reading starts in the dump, and the ledger's accounts at that point.
@@ -201,6 +209,10 @@ TEST_F(MfdDocumentsZTest, ReportsVouchersAndCancellationsReachTheReadingsAsTheLe
     const std::vector<std::string> zs = Lines("MirrorReduction");
     ASSERT_EQ(xs.size(), 4u);
     ASSERT_EQ(zs.size(), 2u);
+    const std::vector<std::string> e17 = Lines("CtpE17");
+    const std::vector<std::string> e18 = Lines("CtpE18");
+    EXPECT_EQ(e17.size(), 2 * programmed.totalizers.size());
+    EXPECT_EQ(e18.size(), 2 * (programmed.means.size() + 1));
     for (size_t n = 0; n < readings.size(); ++n) {
       const stLedgerReading& reading = readings[n];
       const bool bZ = reading.iKind == kDocReducaoZ;
@@ -238,6 +250,28 @@ TEST_F(MfdDocumentsZTest, ReportsVouchersAndCancellationsReachTheReadingsAsTheLe
         ExpectRecord(RecordAfter<stReportTotals>(eGen, prefix, values),
                      Expected<stReportTotals>(programmed, cuts[n].state, values));
       }
+      if (!bZ) continue;
+      // The reduction's E17 per named totaliser and E18 per named means, the added ones among
+      // them, then the change.
+      Names expected17, expected18, actual17, actual18;
+      for (size_t i = 0; i < programmed.totalizers.size(); ++i) {
+        expected17.push_back(NameAndValue(programmed.totalizers[i], t.totalizers[i]));
+      }
+      for (size_t i = 0; i < programmed.means.size(); ++i) {
+        expected18.push_back(NameAndValue(programmed.means[i], t.means[i]));
+      }
+      expected18.push_back(NameAndValue("TROCO", t.llChange));
+      const size_t nZ = n / 2;
+      for (size_t i = 0; i < expected17.size() && nZ * expected17.size() + i < e17.size(); ++i) {
+        const std::vector<std::string> args = Args(e17[nZ * expected17.size() + i]);
+        actual17.push_back(args[6] + " " + args[7]);
+      }
+      for (size_t i = 0; i < expected18.size() && nZ * expected18.size() + i < e18.size(); ++i) {
+        const std::vector<std::string> args = Args(e18[nZ * expected18.size() + i]);
+        actual18.push_back(args[6] + " " + args[7]);
+      }
+      EXPECT_EQ(actual17, expected17);
+      EXPECT_EQ(actual18, expected18);
     }
   }
 }
