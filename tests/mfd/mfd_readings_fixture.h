@@ -74,6 +74,7 @@ inline stReportScenario ScenarioOf(const stMfdConfig& config, const stLedgerRead
   s.iCdc = k.iCdc;
   s.iNfc = k.iNcn;
   s.iCfc = k.iCfc;
+  s.iCer = k.iCer;
   s.iNextCoo = k.iFirstCoo;
   s.iLastFiscalCoo = k.iLastDocCoo;
   s.llGrandTotal = t.llGt;

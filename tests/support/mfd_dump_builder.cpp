@@ -417,6 +417,9 @@ CMfdDumpBuilder& CMfdDumpBuilder::ConfigurationBlock(bool bForReduction) {
                                           {k.iCcf, 3}, {k.iGrg, 3}, {k.iCfd, 3}, {k.iCdc, 2},
                                           {k.iNcn, 2}, {k.iCfc, 2}};
     for (auto [v, n] : fields) Le(static_cast<uint32_t>(v), n);
+    // The block clears the counters it does not carry but the first COO of the day.
+    m_counters.iCer = 0;
+    m_counters.iLastDocCoo = 0;
   }
 
   // Tax rates.

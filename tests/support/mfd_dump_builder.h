@@ -122,6 +122,7 @@ struct stLedgerPayment { int iMeans = 0; int64_t llAmount = 0; };  // means 1-ba
 struct stLedgerCounters {
   int iCoo = 0, iCrz = 0, iCro = 1, iGnf = 0, iCdc = 0, iNcn = 0, iGrg = 0, iCcf = 0, iCfc = 0,
       iCfd = 0, iFirstCoo = 1, iLastDocCoo = 0;
+  int iCer = 0;  // the current CER: the counter of the report printed last
   std::array<int, 20> reportCer{};
 };
 
@@ -446,6 +447,7 @@ struct stMfdDayOptions {
   int iMaxItems = 30;
   int iCoupons = 8;
   int iVouchers = 2;
+  bool bReduction = true;  // false: the day ends without its Z
 };
 // A day of documents from a seed: day opening, coupons, vouchers, reports, cancellations,
 // reversals, X readings, events and the Z. The movement day follows the last one written.

@@ -1,6 +1,7 @@
 // Documents of the detail-tape dump builder: stamps, readings, day opening, interventions,
 // events, credit vouchers, reports and cancellations, each in its generation's form.
 #include <algorithm>
+#include <cstdlib>
 
 #include "support/mfd_dump_internal.h"
 
@@ -324,9 +325,19 @@ CMfdDumpBuilder& CMfdDumpBuilder::Gerencial(stMfdStamp start, stMfdStamp end, in
   NewDocument(kDocGerencial, start);
   WriteStart(*this, Gen3(), kDocGerencial, start, m_iMovementDay, 0);
   Le(static_cast<uint8_t>(iReport), 1);
-  const int r = std::clamp(iReport, 1, 20) - 1;
-  if (!Gen3()) ++m_counters.reportCer[r];
-  m_totals.reportCounts[r] = m_totals.reportCounts[r] + 1 > kUseLimit ? 1 : m_totals.reportCounts[r] + 1;
+  // The report's own counter when the number names a table entry; the default generation's
+  // counter block slot follows |r - 1| mod 20 whatever the number. The report printed last
+  // gives the current CER.
+  const bool bInTable = iReport >= 1 && iReport <= 20;
+  if (bInTable) {
+    int& iCount = m_totals.reportCounts[iReport - 1];
+    iCount = iCount + 1 > kUseLimit ? 1 : iCount + 1;
+    if (Gen3()) m_counters.iCer = iCount;
+  }
+  if (!Gen3()) {
+    int& iCer = m_counters.reportCer[std::abs(iReport - 1) % 20];
+    m_counters.iCer = ++iCer;
+  }
   StepHeader(3);
   m_doc.iReport = iReport;
   if (prog.usTemplate != 0) {

@@ -61,22 +61,49 @@ stMfdStamp At(int iDay, int& iSeconds, CSeededRandom& rnd, int iMaxStep = 120) {
   return {iDay, iSeconds, false};
 }
 
-void RandomCupom(CMfdDumpBuilder& b, CSeededRandom& rnd, int iDay, int& t, const stMfdDayOptions& opt) {
+// A coupon of random items, adjustments and payments; true when it was cancelled in itself.
+bool RandomCupom(CMfdDumpBuilder& b, CSeededRandom& rnd, int iDay, int& t, const stMfdDayOptions& opt) {
   b.BeginCupom(At(iDay, t, rnd));
   if (rnd.Chance(20)) b.Consumer({"12345678909", "CONSUMIDOR", "RUA B 2", ""});
   const int nItems = static_cast<int>(rnd.In(1, opt.iMaxItems));
+  // The printer cancels an item once: a second cancellation of it is never written.
+  std::vector<bool> cancelled(static_cast<size_t>(nItems) + 2, false);
   for (int i = 1; i <= nItems; ++i) {
     stMfdItem it = CatalogItem(b, static_cast<int>(rnd.In(0, kCatalog - 1)), rnd);
+    const int64_t llBefore = b.Subtotal();
     b.Item(it);
+    const int64_t llItemValue = b.Subtotal() - llBefore;
     if (b.Generation() == eMfdGeneration::Gen3 && rnd.Chance(5)) {
       b.RepeatItem();
       ++i;
     }
-    if (rnd.Chance(10)) b.ItemAdjustment(rnd.Chance(30), rnd.Chance(50), rnd.Chance(50) ? rnd.In(100, 1000) : rnd.In(1, 50));
+    bool bAdjusted = false;
+    if (rnd.Chance(10)) {
+      const int64_t llValue = rnd.Chance(50) ? rnd.In(100, 1000) : rnd.In(1, 50);
+      const bool bPercent = rnd.Chance(50);
+      const bool bSurcharge = rnd.Chance(30);
+      // The printer refuses a discount that takes the whole item's value.
+      if (bSurcharge || bPercent || llValue < llItemValue) b.ItemAdjustment(bSurcharge, bPercent, llValue);
+      bAdjusted = true;
+    }
     if (rnd.Chance(3)) b.CancelItemAdjustment(false);
-    if (rnd.Chance(5) && it.llQuantity > 1) b.CancelItemPart(i, rnd.In(1, it.llQuantity - 1));
+    // Adjusted items are not cut: a partial cancellation takes an ISSQN item's whole surcharge
+    // out of AS (a cancellation of the coupon takes it again), and one past a discount leaves a
+    // negative item; the day's totals would fall below zero, which the printer never reports and
+    // the generation 3 configuration block (unsigned amounts) cannot carry.
+    if (rnd.Chance(5) && it.llQuantity > 1) {
+      const int64_t llQuantity = rnd.In(1, it.llQuantity - 1);
+      if (!bAdjusted) b.CancelItemPart(i, llQuantity);
+    }
     if (i == 3 && rnd.Chance(30)) b.Consumer({"98765432100", "CLIENTE", "", ""});
-    if (rnd.Chance(4)) b.CancelItem(static_cast<int>(rnd.In(1, i)), static_cast<int>(rnd.In(0, 1)));
+    if (rnd.Chance(4)) {
+      const int iForm = static_cast<int>(rnd.In(0, 1));
+      const int iItem = static_cast<int>(rnd.In(1, i));
+      // Form 0 cancels the last item, whatever the number, in the default generation.
+      const int iCancelled = iForm == 0 && b.Generation() == eMfdGeneration::Default ? i : iItem;
+      if (!cancelled[static_cast<size_t>(iCancelled)]) b.CancelItem(iItem, iForm);
+      cancelled[static_cast<size_t>(iCancelled)] = true;
+    }
   }
   if (rnd.Chance(15)) b.SubtotalAdjustment(false, rnd.Chance(50), rnd.Chance(50) ? rnd.In(100, 1000) : rnd.In(1, 100));
   if (rnd.Chance(8)) b.SubtotalAdjustment(true, rnd.Chance(50), rnd.Chance(50) ? rnd.In(100, 500) : rnd.In(1, 100));
@@ -100,6 +127,7 @@ void RandomCupom(CMfdDumpBuilder& b, CSeededRandom& rnd, int iDay, int& t, const
   if (rnd.Chance(30)) b.TextLine("VOLTE SEMPRE");
   if (bCancel) b.CancelCupom();
   b.EndCupom(At(iDay, t, rnd, 5), rnd.Chance(5));
+  return bCancel;
 }
 
 void RandomVoucher(CMfdDumpBuilder& b, CSeededRandom& rnd, int iDay, int& t) {
@@ -127,12 +155,13 @@ void MfdRandomDay(CMfdDumpBuilder& b, uint64_t llSeed, int iDay, stMfdDayOptions
   for (int d = 0; d < nDocs; ++d) {
     const int iPick = static_cast<int>(rnd.In(1, 100));
     if (iPick <= 70) {
-      RandomCupom(b, rnd, iDay, t, opt);
+      const bool bCancelled = RandomCupom(b, rnd, iDay, t, opt);
       const auto& linked = b.LastLinkedPayments();
       for (size_t v = 0; v < linked.size() && v < 3; ++v)
         b.CreditVoucher(At(iDay, t, rnd), At(iDay, t, rnd, 3), static_cast<int>(v + 1), static_cast<int>(rnd.In(1, 3)),
                         {"COMPROVANTE", "VIA CLIENTE"}, rnd.Chance(20) ? 1 : 0);
-      if (linked.empty() && rnd.Chance(5)) b.CancelLastCupom(At(iDay, t, rnd), At(iDay, t, rnd, 3));
+      // The printer does not cancel a coupon cancelled in itself again.
+      if (linked.empty() && rnd.Chance(5) && !bCancelled) b.CancelLastCupom(At(iDay, t, rnd), At(iDay, t, rnd, 3));
       if (rnd.Chance(5) && !linked.empty())
         b.CreditVoucherReversal(At(iDay, t, rnd), At(iDay, t, rnd, 3), 1, 1);
     } else if (iPick <= 82) {
@@ -151,7 +180,7 @@ void MfdRandomDay(CMfdDumpBuilder& b, uint64_t llSeed, int iDay, stMfdDayOptions
       b.LeituraMemoriaFiscal(At(iDay, t, rnd), At(iDay, t, rnd, 3));
     }
   }
-  b.ReducaoZ(At(iDay, t, rnd), At(iDay, t, rnd, 3));
+  if (opt.bReduction) b.ReducaoZ(At(iDay, t, rnd), At(iDay, t, rnd, 3));
 }
 
 namespace {
