@@ -15,7 +15,7 @@
 namespace norvane::test {
 namespace {
 
-constexpr size_t kLargeBuffer = 400000;  // above the largest documented output
+constexpr size_t kLargeBuffer = 1100000;  // above the largest documented output (1 MiB)
 
 // The arguments of one call: empty texts, zeros and large zeroed outputs, or nulls.
 class CHarmlessArguments {
@@ -59,7 +59,7 @@ struct stSweepRow {
 
 #define NV_FIRST_(first, ...) first
 #define NV_FIRST(list) NV_FIRST_ list
-#define SECTION(title)
+#define SECTION(...)
 #define FAMILY(names, logged, frame, params, arguments, result, emptied, operation, sizes) \
   stSweepRow{#names, logged, #frame, operation,                                           \
              [](bool bNulls) { return CallHarmlessly(&NV_FIRST(names), bNulls); }},
