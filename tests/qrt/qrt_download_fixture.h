@@ -89,6 +89,16 @@ class CQrtDownloadTest : public CQrtOperationsTest {
     return levels;
   }
 
+  // Every request since the last call, the information queries included.
+  std::vector<stSentCommand> AllRequests() {
+    std::vector<stSentCommand> requests;
+    for (const stSimRequest& request : m_sim.Requests()) {
+      requests.push_back({request.bQrtCode, request.qrtFields});
+    }
+    m_sim.ClearTrace();
+    return requests;
+  }
+
   // The path of a file of the download folder, in the library's form, and its host bytes.
   static std::string Path(const std::string& sName) { return kFolder + sName; }
   std::string Bytes(const std::string& sName) { return ReadFileBytes(m_env.Host(Path(sName))); }

@@ -74,6 +74,10 @@ TEST_F(QrtDownloadsTest, DatesAreSentAsTheirReductionCounters) {
       {"tape, after the last", kTape, kTapeCode, 1, "06032024", "07032024", {"2", "0", "0"}},
       {"fiscal memory, one day", kMf, kMfCode, 1, "03032024", "03032024", {"2", "2", "2"}},
       {"tape, one day", kTape, kTapeCode, 1, "03032024", "03032024", {"2", "2", "2"}},
+      // Every reduction from the 1st on: the scan reaches reduction 1 and goes on from it.
+      {"tape, from the 1st", kTape, kTapeCode, 1, "01032024", "04032024", {"2", "1", "2"}},
+      // No reduction after the start: the last one.
+      {"fiscal memory, 5th to 6th", kMf, kMfCode, 1, "05032024", "06032024", {"2", "3", "3"}},
       {"fiscal memory, counters as given", kMf, kMfCode, 2, "7", "9", {"2", "7", "9"}},
   };
   for (const stCase& c : kCases) {
@@ -83,6 +87,12 @@ TEST_F(QrtDownloadsTest, DatesAreSentAsTheirReductionCounters) {
     EXPECT_EQ(Commands(), (std::vector<stSentCommand>{{c.bCode, c.fields}}));
     EXPECT_EQ(Bytes("range.bin"), "block");
   }
+  // A printer without reductions yet: an empty range, no reduction asked for.
+  ClearAnswers();
+  Reductions({});
+  ASSERT_EQ(Run(kTape, 1, "01032024", "04032024", "range.bin"), 0);
+  EXPECT_EQ(AllRequests(), (std::vector<stSentCommand>{{kInformationCode, {"1", "4"}},
+                                                     {kTapeCode, {"2", "0", "0"}}}));
 }
 
 TEST_F(QrtDownloadsTest, TapeReductionDatedFirstOfJanuary2000TakesTheNextPiecesDate) {
