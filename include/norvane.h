@@ -1486,6 +1486,41 @@ int KORVA_VQD_Obter_Dados(const char* szType, const char* szIndex, char* szData)
 int _KORVA_VQD_Obter_Dados(const char* szType, const char* szIndex, char* szData);
 int KORVAQRTECFObterDados(const char* szType, const char* szIndex, char* szData);
 
+int KORVA_QRT_ECF_Obter_Binario_SB(const char* szFile);
+int KORVA_VQD_Obter_Binario_SB(const char* szFile);
+int _KORVA_VQD_Obter_Binario_SB(const char* szFile);
+int KORVAQRTECFObterBinarioSB(const char* szFile);
+
+int KORVA_QRT_ECF_Obter_Binario_MF(const char* szKind, const char* szStart, const char* szEnd, const char* szFile);
+int KORVA_VQD_Obter_Binario_MF(const char* szKind, const char* szStart, const char* szEnd, const char* szFile);
+int _KORVA_VQD_Obter_Binario_MF(const char* szKind, const char* szStart, const char* szEnd, const char* szFile);
+int KORVAQRTECFObterBinarioMF(const char* szKind, const char* szStart, const char* szEnd, const char* szFile);
+
+int KORVA_QRT_ECF_Obter_Binario_MFD(const char* szKind, const char* szStart, const char* szEnd, const char* szFile);
+int KORVA_VQD_Obter_Binario_MFD(const char* szKind, const char* szStart, const char* szEnd, const char* szFile);
+int _KORVA_VQD_Obter_Binario_MFD(const char* szKind, const char* szStart, const char* szEnd, const char* szFile);
+int KORVAQRTECFObterBinarioMFD(const char* szKind, const char* szStart, const char* szEnd, const char* szFile);
+
+int KORVA_QRT_ECF_Obter_Binario_TDM(const char* szKind, const char* szStart, const char* szEnd, const char* szFile);
+int KORVA_VQD_Obter_Binario_TDM(const char* szKind, const char* szStart, const char* szEnd, const char* szFile);
+int _KORVA_VQD_Obter_Binario_TDM(const char* szKind, const char* szStart, const char* szEnd, const char* szFile);
+int KORVAQRTECFObterBinarioTDM(const char* szKind, const char* szStart, const char* szEnd, const char* szFile);
+
+/* szVersion: at least 5 bytes; szBuild: at least 3 bytes. */
+int KORVA_QRT_ECF_Obter_Versao_Comandos(const char* szNumber, char* szVersion, char* szBuild);
+int KORVA_VQD_Obter_Versao_Comandos(const char* szNumber, char* szVersion, char* szBuild);
+int _KORVA_VQD_Obter_Versao_Comandos(const char* szNumber, char* szVersion, char* szBuild);
+int KORVAQRTECFObterVersaoComandos(const char* szNumber, char* szVersion, char* szBuild);
+
+int KORVA_QRT_ECF_Obter_XML_Cupom_Fiscal(const char* szKind, const char* szStart, const char* szEnd, const char* szFile);
+int KORVA_VQD_Obter_XML_Cupom_Fiscal(const char* szKind, const char* szStart, const char* szEnd, const char* szFile);
+int _KORVA_VQD_Obter_XML_Cupom_Fiscal(const char* szKind, const char* szStart, const char* szEnd, const char* szFile);
+int KORVAQRTECFObterXMLCupomFiscal(const char* szKind, const char* szStart, const char* szEnd, const char* szFile);
+
+int KORVA_QRT_ECF_Obter_XML_NFCE(const char* szFirstFile, const char* szSecondFile);
+int KORVA_VQD_Obter_XML_NFCE(const char* szFirstFile, const char* szSecondFile);
+int _KORVA_VQD_Obter_XML_NFCE(const char* szFirstFile, const char* szSecondFile);
+
 /* szTable: at least 1081 bytes. */
 int KORVA_QRT_ECF_Obter_Tabela_NaoFiscais(char* szTable);
 int KORVA_VQD_Obter_Tabela_NaoFiscais(char* szTable);

@@ -16,7 +16,7 @@ namespace norvane::test {
 namespace {
 
 constexpr size_t kClassicNames = 680;
-constexpr size_t kQrtNames = 330;  // the newer command set's family
+constexpr size_t kQrtNames = 357;  // the newer command set's family
 
 #define NV_FIRST_(first, ...) first
 #define NV_FIRST(list) NV_FIRST_ list

@@ -275,6 +275,8 @@ const char* const kGoldenMembers[] = {
     "KORVA_QRT_ECF_RelatorioFiscal_Leitura_MFEX",
     "KORVA_QRT_ECF_Config_CNPJ_IE_IM",
     "KORVA_QRT_ECF_Obter_Dados",
+    "KORVA_QRT_ECF_Obter_Binario_SB",
+    "KORVA_QRT_ECF_Obter_XML_Cupom_Fiscal",
     "KORVA_QRT_ECF_Obter_Tabela_NaoFiscais",
     "KORVA_QRT_ECF_Cancela_Item_Parcial",
     "KORVA_QRT_ECF_Sair_MIT",

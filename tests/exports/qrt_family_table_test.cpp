@@ -115,7 +115,7 @@ TEST(QrtFamilyTable, EveryMemberHasOneRowUnderItsNamesInTheFamilysOrder) {
     EXPECT_FALSE(rows[i]->bPending) << "bound to its operation behind the protocol test";
     nNames += rows[i]->Names().size();
   }
-  EXPECT_EQ(nNames, 330u);
+  EXPECT_EQ(nNames, 357u);
 }
 
 TEST(QrtFamilyTable, ParametersAreTextsWithTheOutputsWritable) {

@@ -78,7 +78,7 @@ TEST(SharedLibrary, ExportsExactlyTheTableNames) {
   for (const std::string& sName : exported) {
     EXPECT_EQ(listed.count(sName), 1u) << sName << " is exported but not in the table";
   }
-  EXPECT_EQ(exported.size(), 680u + 330u);  // the classic names and the newer command set's
+  EXPECT_EQ(exported.size(), 680u + 357u);  // the classic names and the newer command set's
 }
 
 TEST(SharedLibrary, EveryNameOfAFamilyIsOneFunctionOfItsOwn) {

@@ -15,7 +15,7 @@ namespace norvane::test {
 namespace {
 
 constexpr uint8_t kPayCode = 0x04, kCloseCode = 0x05, kCancelCode = 0x07, kDrawerCode = 0x06;
-constexpr uint8_t kXReadingCode = 0x14, kMemoryReadingCode = 0x16;
+constexpr uint8_t kXReadingCode = 0x14, kMemoryReadingCode = 0x16, kVersionCode = 0x93;
 
 class QrtExportedFamilyTest : public CQrtOperationsTest {
  protected:
@@ -78,6 +78,16 @@ TEST_F(QrtExportedFamilyTest, NumbersAreReadFromTheirTexts) {
   EXPECT_EQ(KORVA_QRT_ECF_Fiscal_PagamentoEX("2", "10000000000", "1", "Cartao", "1"), 0);
   EXPECT_EQ(Commands(),
             (std::vector<stSentCommand>{{kPayCode, {"2", "10000000000", "1", "Cartao", "1"}}}));
+}
+
+TEST_F(QrtExportedFamilyTest, CommandSetVersionHandsOutBothTexts) {
+  m_sim.SetQrtReply(kVersionCode, Answer({"0107", "03"}));
+  char szVersion[5] = "", szBuild[3] = "";
+  EXPECT_EQ(KORVA_QRT_ECF_Obter_Versao_Comandos("12x", szVersion, szBuild), 0);
+  EXPECT_EQ(Commands(), (std::vector<stSentCommand>{{kVersionCode, {"12"}}}));
+  EXPECT_EQ(CallLines(), (std::vector<std::string>{"HLI KORVA_QRT_ECF_Obter_Versao_Comandos",
+                                                   "HLI {\"12x\"}",
+                                                   "HLO {\"0\", \"0107\", \"03\"}"}));
 }
 
 TEST_F(QrtExportedFamilyTest, ClosingPassesTheLengthOfItsMessage) {
