@@ -1106,13 +1106,14 @@ int KORVA_Obter_Arquivo_Binario_MFD_Progresso(const char* szFile, char* szProgre
 
 /* ==== The newer command set: fiscal ticket ==== */
 /* Every function of this section logs its call, runs the common begin step and returns 1 without
- * sending a byte or writing an output: the printer is always driven with the classic command set in
- * this library. A begin step that fails gives its own nonzero value. These functions write no
- * status of their own: after one of them the status record holds what the previous command, or the
- * begin step's failure, left there. In the open-and-close-per-command mode the port the begin step
- * opened is closed again before the function returns. Every argument is text; a number is read from
- * its leading blanks, sign and digits (none gives 0), and an output is read back for the log only
- * up to its documented size. The operations behind them run only in the library's own tests. */
+ * sending a command of its own or writing an output: the printer is always driven with the classic
+ * command set in this library. A begin step that fails gives its own nonzero value. These functions
+ * write no status of their own: after one of them the status record holds what the previous
+ * command, or the begin step's failure, left there. In the open-and-close-per-command mode the port
+ * the begin step opened is closed again before the function returns. Every argument is text; a
+ * number is read from its leading blanks, sign and digits (none gives 0), and an output is read
+ * back for the log only up to its documented size. The operations behind them run only in the
+ * library's own tests. */
 
 /* szDocument: at least 10 bytes; szOut5: at least 16 bytes; szOut6: at least 15 bytes; szOut7: at least 21 bytes. */
 int KORVA_QRT_ECF_Fiscal_Abrir_Cupom(const char* szConsumerId, const char* szConsumerName, const char* szConsumerAddress, char* szDocument, char* szOut5, char* szOut6, char* szOut7);
