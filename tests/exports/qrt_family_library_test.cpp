@@ -95,8 +95,8 @@ class CMemberArguments {
 
  private:
   const stQrtMember& m_member;
-  std::vector<std::string> m_texts;             // the input, or the output's canary
-  std::vector<std::vector<char>> m_buffers;     // the outputs (empty for inputs)
+  std::vector<std::string> m_texts;          // the input, or the output's canary
+  std::vector<std::vector<char>> m_buffers;  // the outputs (empty for inputs)
   std::vector<std::vector<char>> m_original;
 };
 
@@ -117,9 +117,9 @@ using Caller = int (*)(void* pfn, CMemberArguments& arguments);
 #define NV_LIB_STR_(...) #__VA_ARGS__
 #define NV_LIB_STR(x) NV_LIB_STR_(x)
 #define SECTION(...)
-#define FAMILY(names, logged, frame, params, arguments, result, emptied, operation, sizes)      \
-  {NV_LIB_STR(NV_LIB_FIRST(names)), [](void* pfn, CMemberArguments& a) {                      \
-     return CallTyped(reinterpret_cast<decltype(&NV_LIB_FIRST(names))>(pfn), a);              \
+#define FAMILY(names, logged, frame, params, arguments, result, emptied, operation, sizes) \
+  {NV_LIB_STR(NV_LIB_FIRST(names)), [](void* pfn, CMemberArguments& a) {                   \
+     return CallTyped(reinterpret_cast<decltype(&NV_LIB_FIRST(names))>(pfn), a);           \
    }},
 
 const std::map<std::string, Caller>& Callers() {
@@ -171,7 +171,8 @@ class QrtFamilyLibraryTest : public ::testing::Test {
   // The day log's lines since the last read, as written (times included).
   std::vector<std::string> ReadNewLog() {
     fs::path file;
-    for (const fs::directory_entry& entry : fs::directory_iterator(Library().Root() / "CF" / "Logs")) {
+    for (const fs::directory_entry& entry :
+         fs::directory_iterator(Library().Root() / "CF" / "Logs")) {
       if (entry.path().filename().string().rfind("kolog_", 0) == 0) file = entry.path();
     }
     if (file != m_logFile) {
@@ -325,10 +326,9 @@ TEST_F(QrtFamilyLibraryTest, EveryNameLogsItsCallAndReturnsOneWithoutReachingThe
   EXPECT_EQ(Function<int(const char*, const char*, const char*)>(
                 "KORVA_QRT_ECF_Fiscal_Abrir_CupomEX")("1", "texto 2", "3"),
             1);
-  EXPECT_EQ(Texts(ReadNewLog()),
-            (std::vector<std::string>{"HLI KORVA_QRT_ECF_Fiscal_Abrir_CupomEX",
-                                      "HLI {\"1\", \"texto 2\", \"3\"}", kOpenLine,
-                                      "HLO {\"1\"}", "Exec"}));
+  EXPECT_EQ(Texts(ReadNewLog()), (std::vector<std::string>{"HLI KORVA_QRT_ECF_Fiscal_Abrir_CupomEX",
+                                                           "HLI {\"1\", \"texto 2\", \"3\"}",
+                                                           kOpenLine, "HLO {\"1\"}", "Exec"}));
   fs::remove(Library().Root() / "dev" / "COM1");
 }
 

@@ -32,15 +32,17 @@ TEST_F(QrtExportedFamilyTest, PaymentSendsItsFieldsAndHandsOutWhatThePrinterAnsw
   char szOut[14] = "keep";
   EXPECT_EQ(KORVA_QRT_ECF_Fiscal_Pagamento("1", "1000", "1", "Dinheiro", "1", szOut), 0);
   EXPECT_STREQ(szOut, "7,50");
-  EXPECT_EQ(Commands(), (std::vector<stSentCommand>{{kPayCode, {"1", "1000", "1", "Dinheiro", "1"}}}));
-  EXPECT_EQ(CallLines(), (std::vector<std::string>{
-                             "HLI KORVA_QRT_ECF_Fiscal_Pagamento",
-                             "HLI {\"1\", \"1000\", \"1\", \"Dinheiro\", \"1\"}",
-                             "HLO {\"0\", \"7,50\"}"}));
+  EXPECT_EQ(Commands(),
+            (std::vector<stSentCommand>{{kPayCode, {"1", "1000", "1", "Dinheiro", "1"}}}));
+  EXPECT_EQ(CallLines(),
+            (std::vector<std::string>{"HLI KORVA_QRT_ECF_Fiscal_Pagamento",
+                                      "HLI {\"1\", \"1000\", \"1\", \"Dinheiro\", \"1\"}",
+                                      "HLO {\"0\", \"7,50\"}"}));
 
   // The EX form and the aliases send the same, with no output and the canonical name.
   EXPECT_EQ(KORVA_VQD_Fiscal_PagamentoEX("1", "1000", "1", "Dinheiro", "1"), 0);
-  EXPECT_EQ(Commands(), (std::vector<stSentCommand>{{kPayCode, {"1", "1000", "1", "Dinheiro", "1"}}}));
+  EXPECT_EQ(Commands(),
+            (std::vector<stSentCommand>{{kPayCode, {"1", "1000", "1", "Dinheiro", "1"}}}));
   EXPECT_EQ(CallLines(), (std::vector<std::string>{
                              "HLI KORVA_QRT_ECF_Fiscal_PagamentoEX",
                              "HLI {\"1\", \"1000\", \"1\", \"Dinheiro\", \"1\"}", "HLO {\"0\"}"}));
@@ -85,9 +87,9 @@ TEST_F(QrtExportedFamilyTest, CommandSetVersionHandsOutBothTexts) {
   char szVersion[5] = "", szBuild[3] = "";
   EXPECT_EQ(KORVA_QRT_ECF_Obter_Versao_Comandos("12x", szVersion, szBuild), 0);
   EXPECT_EQ(Commands(), (std::vector<stSentCommand>{{kVersionCode, {"12"}}}));
-  EXPECT_EQ(CallLines(), (std::vector<std::string>{"HLI KORVA_QRT_ECF_Obter_Versao_Comandos",
-                                                   "HLI {\"12x\"}",
-                                                   "HLO {\"0\", \"0107\", \"03\"}"}));
+  EXPECT_EQ(CallLines(),
+            (std::vector<std::string>{"HLI KORVA_QRT_ECF_Obter_Versao_Comandos", "HLI {\"12x\"}",
+                                      "HLO {\"0\", \"0107\", \"03\"}"}));
 }
 
 TEST_F(QrtExportedFamilyTest, ClosingPassesTheLengthOfItsMessage) {
@@ -106,9 +108,9 @@ TEST_F(QrtExportedFamilyTest, NullTextsMeetTheOperationsOwnChecks) {
   EXPECT_TRUE(m_sim.Requests().empty());
   EXPECT_EQ(Status(), (stStatusSeen{0, 0x0104, 0, 0, 0}));
   EXPECT_STREQ(szOut, "keep");
-  EXPECT_EQ(CallLines(), (std::vector<std::string>{
-                             "HLI KORVA_QRT_ECF_Fiscal_Pagamento",
-                             "HLI {\"1\", \"1000\", \"1\", \"\", \"1\"}", "HLO {\"1\", \"keep\"}"}));
+  EXPECT_EQ(CallLines(), (std::vector<std::string>{"HLI KORVA_QRT_ECF_Fiscal_Pagamento",
+                                                   "HLI {\"1\", \"1000\", \"1\", \"\", \"1\"}",
+                                                   "HLO {\"1\", \"keep\"}"}));
 }
 
 TEST_F(QrtExportedFamilyTest, PerCommandPortIsClosedAgainAfterTheCommand) {
