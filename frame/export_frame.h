@@ -32,6 +32,16 @@ inline char LogFlagAt(const int* pi) { return pi != nullptr && *pi != 0 ? 'T' : 
 // An int the operation writes through a pointer; null logs as 0.
 inline int LogIntAt(const int* pi) { return pi != nullptr ? *pi : 0; }
 
+// ---- How the newer command set's text arguments reach their operations ----
+
+// A number written as text: leading blanks, an optional sign, the digits up to the first other
+// character, saturating at the 32-bit (or, for amounts, 64-bit) limits; 0 for a text without
+// digits and for null.
+int32_t ArgumentNumber(const char* sz);
+int64_t ArgumentAmount(const char* sz);
+// The bytes before the terminator, 0 for null.
+int32_t ArgumentLength(const char* sz);
+
 // A secret (key material, an enable text) is logged by its length only.
 struct stSecretLength {
   char sz[40];
@@ -140,6 +150,11 @@ int DirectFrame(CNorvaneApp& app, const stCall& call);
 int LinkLogOffSilentFrame(CNorvaneApp& app, const stCall& call);
 // As above with the name, argument and "HLO" lines; no closing lines.
 int LinkLogOffFrame(CNorvaneApp& app, const stCall& call);
+// The newer command set (QRT/ECF): lines and begin as the standard frame; while the printer is
+// driven with the classic set the result is 1 and the operation does not run (the port of the
+// open-and-close-per-command mode is closed again, without the event-log check); else the
+// operation and the end step. Outputs are never emptied.
+int QrtEcfFrame(CNorvaneApp& app, const stCall& call);
 
 // The standard frame for a lone operation (iBeginFlag 0 for a printer-free one).
 template <class LogArgs, class Op, class LogResult>

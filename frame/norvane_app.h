@@ -872,6 +872,38 @@ class CNorvaneApp {
   // from its reduction-date query; the result is the date query's outcome.
   int iQrtDadosReducaoZ(const char* szCounter, stQrtDadosRZ& data);
 
+  // ---- QRT/ECF memory downloads and the other group-8 operations (qrt/qrt_downloads.cpp,
+  // qrt/qrt_group8_operations.cpp, qrt/qrt_mfd_dump.cpp) ----
+  // Each download writes its file(s) under a temporary name and renames them into place only
+  // once complete: a failure gives 1 with nothing under the final name. Range kinds: 0 and 3
+  // sent as given, 1 dates (DDMMYYYY) turned into reduction counters and sent as kind 2, 2
+  // reduction counters; above 3 (above 4 for the detail tape, whose 4 is the whole memory) 1
+  // with no status recorded. The start and end (arguments 2 and 3) and the path must be given.
+  int iQrtObterBinarioSB(const char* szPath);
+  int iQrtObterBinarioMF(uint32_t uKind, const char* szStart, const char* szEnd,
+                         const char* szPath);
+  // A large memory (first block ending in "8") goes to the path without its last four
+  // characters followed by "_0.MFD", "_1.MFD" and "_2.MFD". The frame log is off meanwhile.
+  int iQrtObterBinarioMFD(uint32_t uKind, const char* szStart, const char* szEnd,
+                          const char* szPath);
+  int iQrtObterBinarioTDM(uint32_t uKind, const char* szStart, const char* szEnd,
+                          const char* szPath);
+  // In the document states 10 to 13 it runs the X reading instead and returns its result.
+  int iQrtObterXMLCupomFiscal(uint32_t uKind, const char* szStart, const char* szEnd,
+                              const char* szPath);
+  // Number up to 999; the outputs (5 and 3 bytes) may be null.
+  int iQrtObterVersaoComandos(uint32_t uNumber, char* szFirst /* 5 */, char* szSecond /* 3 */);
+  // The NFC-e texts of index 57 and 55 into the two files, in text mode; 1 when either query
+  // was refused or either file could not be written.
+  int iQrtObterXMLNFCE(const char* szFirstPath, const char* szSecondPath);
+  // The whole detail tape through the classic dump command, block by block, the progress
+  // stepped into szProgress (may be null) after each further block.
+  int iQrtDumpMFD(const char* szPath, char* szProgress);
+  // One block of that dump: from szPosition when it is not empty, else the next one. pbData
+  // takes up to 36863 bytes; *piLength (may be null) its length; *pcMore "S" while more follow.
+  int iQrtGetDumpMFD(const char* szPosition, unsigned char* pbData, int32_t* piLength,
+                     char* pcMore);
+
   // ---- Printer-free queries ----
   int iObterVersaoDLL(char* szVersion);
 

@@ -6,7 +6,9 @@
  * add a table entry), or the failure of the begin step. The five values of the last call's
  * status (link result, parameter error, fiscal status word, printer status word, printer return
  * code) stay in the library for the status queries. A family whose operation is not available
- * in this build returns 1 and leaves the link result 30 in the status, the other values 0.
+ * in this build returns 1 and leaves the link result 30 in the status, the other values 0; the
+ * functions of the newer command set (QRT/ECF) return 1 without a status of their own (see
+ * their section).
  *
  * Texts are zero-terminated, single-byte Windows-1252. The library never writes into an input
  * text (const char*). Output buffers are supplied by the caller with at least the size given
@@ -1101,6 +1103,505 @@ int KORVA_Get_Dump_MFD_File(const char* szFile);
 
 /* szProgress: at least 5 bytes. */
 int KORVA_Obter_Arquivo_Binario_MFD_Progresso(const char* szFile, char* szProgress);
+
+/* ==== The newer command set: fiscal ticket ==== */
+/* Every function of this section logs its call, runs the common begin step and returns 1 without
+ * sending a command of its own or writing an output: the printer is always driven with the classic
+ * command set in this library. A begin step that fails gives its own nonzero value. These functions
+ * write no status of their own: after one of them the status record holds what the previous
+ * command, or the begin step's failure, left there. In the open-and-close-per-command mode the port
+ * the begin step opened is closed again before the function returns. Every argument is text; a
+ * number is read from its leading blanks, sign and digits (none gives 0), and an output is read
+ * back for the log only up to its documented size. The operations behind them run only in the
+ * library's own tests. */
+
+/* szDocument: at least 10 bytes; szOut5: at least 16 bytes; szOut6: at least 15 bytes; szOut7: at least 21 bytes. */
+int KORVA_QRT_ECF_Fiscal_Abrir_Cupom(const char* szConsumerId, const char* szConsumerName, const char* szConsumerAddress, char* szDocument, char* szOut5, char* szOut6, char* szOut7);
+int KORVA_VQD_Fiscal_Abrir_Cupom(const char* szConsumerId, const char* szConsumerName, const char* szConsumerAddress, char* szDocument, char* szOut5, char* szOut6, char* szOut7);
+int _KORVA_VQD_Fiscal_Abrir_Cupom(const char* szConsumerId, const char* szConsumerName, const char* szConsumerAddress, char* szDocument, char* szOut5, char* szOut6, char* szOut7);
+int KORVAQRTECFFiscalAbrirCupom(const char* szConsumerId, const char* szConsumerName, const char* szConsumerAddress, char* szDocument, char* szOut5, char* szOut6, char* szOut7);
+
+int KORVA_QRT_ECF_Fiscal_Abrir_CupomEX(const char* szConsumerId, const char* szConsumerName, const char* szConsumerAddress);
+int KORVA_VQD_Fiscal_Abrir_CupomEX(const char* szConsumerId, const char* szConsumerName, const char* szConsumerAddress);
+int _KORVA_VQD_Fiscal_Abrir_CupomEX(const char* szConsumerId, const char* szConsumerName, const char* szConsumerAddress);
+int KORVAQRTECFFiscalAbrirCupomEX(const char* szConsumerId, const char* szConsumerName, const char* szConsumerAddress);
+
+/* szItem: at least 4 bytes; szOut11: at least 9 bytes; szOut12: at least 14 bytes. */
+int KORVA_QRT_ECF_Fiscal_Vender_Item(const char* szCode, const char* szDescription, const char* szTaxIndex, const char* szUnit, const char* szQuantity, const char* szQuantityDecimals, const char* szUnitPrice, const char* szPriceDecimals, const char* szRounding, char* szItem, char* szOut11, char* szOut12);
+int KORVA_VQD_Fiscal_Vender_Item(const char* szCode, const char* szDescription, const char* szTaxIndex, const char* szUnit, const char* szQuantity, const char* szQuantityDecimals, const char* szUnitPrice, const char* szPriceDecimals, const char* szRounding, char* szItem, char* szOut11, char* szOut12);
+int _KORVA_VQD_Fiscal_Vender_Item(const char* szCode, const char* szDescription, const char* szTaxIndex, const char* szUnit, const char* szQuantity, const char* szQuantityDecimals, const char* szUnitPrice, const char* szPriceDecimals, const char* szRounding, char* szItem, char* szOut11, char* szOut12);
+int KORVAQRTECFFiscalVenderItem(const char* szCode, const char* szDescription, const char* szTaxIndex, const char* szUnit, const char* szQuantity, const char* szQuantityDecimals, const char* szUnitPrice, const char* szPriceDecimals, const char* szRounding, char* szItem, char* szOut11, char* szOut12);
+
+int KORVA_QRT_ECF_Fiscal_Vender_ItemEX(const char* szCode, const char* szDescription, const char* szTaxIndex, const char* szUnit, const char* szQuantity, const char* szQuantityDecimals, const char* szUnitPrice, const char* szPriceDecimals, const char* szRounding);
+int KORVA_VQD_Fiscal_Vender_ItemEX(const char* szCode, const char* szDescription, const char* szTaxIndex, const char* szUnit, const char* szQuantity, const char* szQuantityDecimals, const char* szUnitPrice, const char* szPriceDecimals, const char* szRounding);
+int _KORVA_VQD_Fiscal_Vender_ItemEX(const char* szCode, const char* szDescription, const char* szTaxIndex, const char* szUnit, const char* szQuantity, const char* szQuantityDecimals, const char* szUnitPrice, const char* szPriceDecimals, const char* szRounding);
+int KORVAQRTECFFiscalVenderItemEX(const char* szCode, const char* szDescription, const char* szTaxIndex, const char* szUnit, const char* szQuantity, const char* szQuantityDecimals, const char* szUnitPrice, const char* szPriceDecimals, const char* szRounding);
+
+/* szOut2: at least 14 bytes. */
+int KORVA_QRT_ECF_Fiscal_Cancelar_Item(const char* szItem, char* szOut2);
+int KORVA_VQD_Fiscal_Cancelar_Item(const char* szItem, char* szOut2);
+int _KORVA_VQD_Fiscal_Cancelar_Item(const char* szItem, char* szOut2);
+int KORVAQRTECFFiscalCancelarItem(const char* szItem, char* szOut2);
+
+int KORVA_QRT_ECF_Fiscal_Cancelar_ItemEX(const char* szItem);
+int KORVA_VQD_Fiscal_Cancelar_ItemEX(const char* szItem);
+int _KORVA_VQD_Fiscal_Cancelar_ItemEX(const char* szItem);
+int KORVAQRTECFFiscalCancelarItemEX(const char* szItem);
+
+/* szOut6: at least 14 bytes. */
+int KORVA_QRT_ECF_Fiscal_Pagamento(const char* szForm, const char* szAmount, const char* szNumber3, const char* szDescription, const char* szNumber5, char* szOut6);
+int KORVA_VQD_Fiscal_Pagamento(const char* szForm, const char* szAmount, const char* szNumber3, const char* szDescription, const char* szNumber5, char* szOut6);
+int _KORVA_VQD_Fiscal_Pagamento(const char* szForm, const char* szAmount, const char* szNumber3, const char* szDescription, const char* szNumber5, char* szOut6);
+int KORVAQRTECFFiscalPagamento(const char* szForm, const char* szAmount, const char* szNumber3, const char* szDescription, const char* szNumber5, char* szOut6);
+
+int KORVA_QRT_ECF_Fiscal_PagamentoEX(const char* szForm, const char* szAmount, const char* szNumber3, const char* szDescription, const char* szNumber5);
+int KORVA_VQD_Fiscal_PagamentoEX(const char* szForm, const char* szAmount, const char* szNumber3, const char* szDescription, const char* szNumber5);
+int _KORVA_VQD_Fiscal_PagamentoEX(const char* szForm, const char* szAmount, const char* szNumber3, const char* szDescription, const char* szNumber5);
+int KORVAQRTECFFiscalPagamentoEX(const char* szForm, const char* szAmount, const char* szNumber3, const char* szDescription, const char* szNumber5);
+
+/* szDocument: at least 10 bytes; szOut5: at least 16 bytes; szOut6: at least 15 bytes; szPayments: at least 41 bytes; szList8: at least 41 bytes; szList9: at least 261 bytes; szList10: at least 41 bytes. */
+int KORVA_QRT_ECF_Fiscal_Fechar_Cupom(const char* szSelector1, const char* szSelector2, const char* szMessage, char* szDocument, char* szOut5, char* szOut6, char* szPayments, char* szList8, char* szList9, char* szList10);
+int KORVA_VQD_Fiscal_Fechar_Cupom(const char* szSelector1, const char* szSelector2, const char* szMessage, char* szDocument, char* szOut5, char* szOut6, char* szPayments, char* szList8, char* szList9, char* szList10);
+int _KORVA_VQD_Fiscal_Fechar_Cupom(const char* szSelector1, const char* szSelector2, const char* szMessage, char* szDocument, char* szOut5, char* szOut6, char* szPayments, char* szList8, char* szList9, char* szList10);
+int KORVAQRTECFFiscalFecharCupom(const char* szSelector1, const char* szSelector2, const char* szMessage, char* szDocument, char* szOut5, char* szOut6, char* szPayments, char* szList8, char* szList9, char* szList10);
+
+int KORVA_QRT_ECF_Fiscal_Fechar_CupomEX(const char* szSelector1, const char* szSelector2, const char* szMessage);
+int KORVA_VQD_Fiscal_Fechar_CupomEX(const char* szSelector1, const char* szSelector2, const char* szMessage);
+int _KORVA_VQD_Fiscal_Fechar_CupomEX(const char* szSelector1, const char* szSelector2, const char* szMessage);
+int KORVAQRTECFFiscalFecharCupomEX(const char* szSelector1, const char* szSelector2, const char* szMessage);
+
+int KORVA_QRT_ECF_Fiscal_Cancelar_Cupom(const char* szDocument);
+int KORVA_VQD_Fiscal_Cancelar_Cupom(const char* szDocument);
+int _KORVA_VQD_Fiscal_Cancelar_Cupom(const char* szDocument);
+int KORVAQRTECFFiscalCancelarCupom(const char* szDocument);
+
+int KORVA_QRT_ECF_Fiscal_Abrir_Cupom_CFE(const char* szArg1, const char* szArg2, const char* szArg3, const char* szArg4, const char* szArg5, const char* szArg6, const char* szArg7, const char* szArg8, const char* szArg9, const char* szArg10);
+int KORVA_VQD_Fiscal_Abrir_Cupom_CFE(const char* szArg1, const char* szArg2, const char* szArg3, const char* szArg4, const char* szArg5, const char* szArg6, const char* szArg7, const char* szArg8, const char* szArg9, const char* szArg10);
+int _KORVA_VQD_Fiscal_Abrir_Cupom_CFE(const char* szArg1, const char* szArg2, const char* szArg3, const char* szArg4, const char* szArg5, const char* szArg6, const char* szArg7, const char* szArg8, const char* szArg9, const char* szArg10);
+int KORVAQRTECFFiscalAbrirCupomCFE(const char* szArg1, const char* szArg2, const char* szArg3, const char* szArg4, const char* szArg5, const char* szArg6, const char* szArg7, const char* szArg8, const char* szArg9, const char* szArg10);
+
+/* szItem: at least 4 bytes; szOut23: at least 9 bytes; szOut24: at least 14 bytes. */
+int KORVA_QRT_ECF_Fiscal_Vender_Item_Detalhado(const char* szCode, const char* szDescription, const char* szTaxIndex, const char* szUnit, const char* szQuantity, const char* szQuantityDecimals, const char* szUnitPrice, const char* szPriceDecimals, const char* szArg9, const char* szArg10, const char* szArg11, const char* szArg12, const char* szArg13, const char* szArg14, const char* szArg15, const char* szArg16, const char* szArg17, const char* szArg18, const char* szArg19, const char* szArg20, const char* szArg21, char* szItem, char* szOut23, char* szOut24);
+int KORVA_VQD_Fiscal_Vender_Item_Detalhado(const char* szCode, const char* szDescription, const char* szTaxIndex, const char* szUnit, const char* szQuantity, const char* szQuantityDecimals, const char* szUnitPrice, const char* szPriceDecimals, const char* szArg9, const char* szArg10, const char* szArg11, const char* szArg12, const char* szArg13, const char* szArg14, const char* szArg15, const char* szArg16, const char* szArg17, const char* szArg18, const char* szArg19, const char* szArg20, const char* szArg21, char* szItem, char* szOut23, char* szOut24);
+int _KORVA_VQD_Fiscal_Vender_Item_Detalhado(const char* szCode, const char* szDescription, const char* szTaxIndex, const char* szUnit, const char* szQuantity, const char* szQuantityDecimals, const char* szUnitPrice, const char* szPriceDecimals, const char* szArg9, const char* szArg10, const char* szArg11, const char* szArg12, const char* szArg13, const char* szArg14, const char* szArg15, const char* szArg16, const char* szArg17, const char* szArg18, const char* szArg19, const char* szArg20, const char* szArg21, char* szItem, char* szOut23, char* szOut24);
+int KORVAQRTECFFiscalVenderItemDetal(const char* szCode, const char* szDescription, const char* szTaxIndex, const char* szUnit, const char* szQuantity, const char* szQuantityDecimals, const char* szUnitPrice, const char* szPriceDecimals, const char* szArg9, const char* szArg10, const char* szArg11, const char* szArg12, const char* szArg13, const char* szArg14, const char* szArg15, const char* szArg16, const char* szArg17, const char* szArg18, const char* szArg19, const char* szArg20, const char* szArg21, char* szItem, char* szOut23, char* szOut24);
+
+int KORVA_QRT_ECF_Fiscal_Vender_Item_DetalhadoEX(const char* szCode, const char* szDescription, const char* szTaxIndex, const char* szUnit, const char* szQuantity, const char* szQuantityDecimals, const char* szUnitPrice, const char* szPriceDecimals, const char* szArg9, const char* szArg10, const char* szArg11, const char* szArg12, const char* szArg13, const char* szArg14, const char* szArg15, const char* szArg16, const char* szArg17, const char* szArg18, const char* szArg19, const char* szArg20, const char* szArg21);
+int KORVA_VQD_Fiscal_Vender_Item_DetalhadoEX(const char* szCode, const char* szDescription, const char* szTaxIndex, const char* szUnit, const char* szQuantity, const char* szQuantityDecimals, const char* szUnitPrice, const char* szPriceDecimals, const char* szArg9, const char* szArg10, const char* szArg11, const char* szArg12, const char* szArg13, const char* szArg14, const char* szArg15, const char* szArg16, const char* szArg17, const char* szArg18, const char* szArg19, const char* szArg20, const char* szArg21);
+int _KORVA_VQD_Fiscal_Vender_Item_DetalhadoEX(const char* szCode, const char* szDescription, const char* szTaxIndex, const char* szUnit, const char* szQuantity, const char* szQuantityDecimals, const char* szUnitPrice, const char* szPriceDecimals, const char* szArg9, const char* szArg10, const char* szArg11, const char* szArg12, const char* szArg13, const char* szArg14, const char* szArg15, const char* szArg16, const char* szArg17, const char* szArg18, const char* szArg19, const char* szArg20, const char* szArg21);
+int KORVAQRTECFFiscalVenderItemDetEX(const char* szCode, const char* szDescription, const char* szTaxIndex, const char* szUnit, const char* szQuantity, const char* szQuantityDecimals, const char* szUnitPrice, const char* szPriceDecimals, const char* szArg9, const char* szArg10, const char* szArg11, const char* szArg12, const char* szArg13, const char* szArg14, const char* szArg15, const char* szArg16, const char* szArg17, const char* szArg18, const char* szArg19, const char* szArg20, const char* szArg21);
+
+/* ==== The newer command set: non-fiscal documents ==== */
+
+/* szDocument: at least 10 bytes; szOut9: at least 16 bytes; szOut10: at least 15 bytes; szOut11: at least 21 bytes; szOut12: at least 3 bytes; szOut13: at least 3 bytes; szOut14: at least 3 bytes. */
+int KORVA_QRT_ECF_NaoFiscal_Abrir_CCD(const char* szPaymentNumber, const char* szForm, const char* szInstalments, const char* szInstalment, const char* szConsumerId, const char* szConsumerName, const char* szConsumerAddress, char* szDocument, char* szOut9, char* szOut10, char* szOut11, char* szOut12, char* szOut13, char* szOut14);
+int KORVA_VQD_NaoFiscal_Abrir_CCD(const char* szPaymentNumber, const char* szForm, const char* szInstalments, const char* szInstalment, const char* szConsumerId, const char* szConsumerName, const char* szConsumerAddress, char* szDocument, char* szOut9, char* szOut10, char* szOut11, char* szOut12, char* szOut13, char* szOut14);
+int _KORVA_VQD_NaoFiscal_Abrir_CCD(const char* szPaymentNumber, const char* szForm, const char* szInstalments, const char* szInstalment, const char* szConsumerId, const char* szConsumerName, const char* szConsumerAddress, char* szDocument, char* szOut9, char* szOut10, char* szOut11, char* szOut12, char* szOut13, char* szOut14);
+int KORVAQRTECFNaoFiscalAbrirCCD(const char* szPaymentNumber, const char* szForm, const char* szInstalments, const char* szInstalment, const char* szConsumerId, const char* szConsumerName, const char* szConsumerAddress, char* szDocument, char* szOut9, char* szOut10, char* szOut11, char* szOut12, char* szOut13, char* szOut14);
+
+int KORVA_QRT_ECF_NaoFiscal_Abrir_CCDEX(const char* szPaymentNumber, const char* szForm, const char* szInstalments, const char* szInstalment, const char* szConsumerId, const char* szConsumerName, const char* szConsumerAddress);
+int KORVA_VQD_NaoFiscal_Abrir_CCDEX(const char* szPaymentNumber, const char* szForm, const char* szInstalments, const char* szInstalment, const char* szConsumerId, const char* szConsumerName, const char* szConsumerAddress);
+int _KORVA_VQD_NaoFiscal_Abrir_CCDEX(const char* szPaymentNumber, const char* szForm, const char* szInstalments, const char* szInstalment, const char* szConsumerId, const char* szConsumerName, const char* szConsumerAddress);
+int KORVAQRTECFNaoFiscalAbrirCCDEX(const char* szPaymentNumber, const char* szForm, const char* szInstalments, const char* szInstalment, const char* szConsumerId, const char* szConsumerName, const char* szConsumerAddress);
+
+int KORVA_QRT_ECF_NaoFiscal_Imprimir_Linha(const char* szText);
+int KORVA_VQD_NaoFiscal_Imprimir_Linha(const char* szText);
+int _KORVA_VQD_NaoFiscal_Imprimir_Linha(const char* szText);
+int KORVAQRTECFNaoFiscalImprimirLinh(const char* szText);
+
+/* szDocument: at least 10 bytes; szOut3: at least 16 bytes; szOut4: at least 15 bytes. */
+int KORVA_QRT_ECF_NaoFiscal_Fechar_CCD_RG(const char* szSelector, char* szDocument, char* szOut3, char* szOut4);
+int KORVA_VQD_NaoFiscal_Fechar_CCD_RG(const char* szSelector, char* szDocument, char* szOut3, char* szOut4);
+int _KORVA_VQD_NaoFiscal_Fechar_CCD_RG(const char* szSelector, char* szDocument, char* szOut3, char* szOut4);
+int KORVAQRTECFNaoFiscalFecharCCDRG(const char* szSelector, char* szDocument, char* szOut3, char* szOut4);
+
+int KORVA_QRT_ECF_NaoFiscal_Fechar_CCD_RGEX(const char* szSelector);
+int KORVA_VQD_NaoFiscal_Fechar_CCD_RGEX(const char* szSelector);
+int _KORVA_VQD_NaoFiscal_Fechar_CCD_RGEX(const char* szSelector);
+
+/* szDocument: at least 10 bytes; szOut3: at least 16 bytes; szOut4: at least 15 bytes; szOut5: at least 21 bytes. */
+int KORVA_QRT_ECF_NaoFiscal_Abrir_Relatorio_Gerencial(const char* szReport, char* szDocument, char* szOut3, char* szOut4, char* szOut5);
+int KORVA_VQD_NaoFiscal_Abrir_Relatorio_Gerencial(const char* szReport, char* szDocument, char* szOut3, char* szOut4, char* szOut5);
+int _KORVA_VQD_NaoFiscal_Abrir_Relatorio_Gerencial(const char* szReport, char* szDocument, char* szOut3, char* szOut4, char* szOut5);
+int KORVAQRTECFNaoFiscalAbrirRG(const char* szReport, char* szDocument, char* szOut3, char* szOut4, char* szOut5);
+
+int KORVA_QRT_ECF_NaoFiscal_Abrir_Relatorio_GerencialEX(const char* szReport);
+int KORVA_VQD_NaoFiscal_Abrir_Relatorio_GerencialEX(const char* szReport);
+int _KORVA_VQD_NaoFiscal_Abrir_Relatorio_GerencialEX(const char* szReport);
+int KORVAQRTECFNaoFiscalAbrirRGEX(const char* szReport);
+
+/* szDocument: at least 10 bytes; szOut6: at least 16 bytes; szOut7: at least 15 bytes; szOut8: at least 21 bytes; szOut9: at least 3 bytes; szOut10: at least 3 bytes. */
+int KORVA_QRT_ECF_NaoFiscal_Cancelar_CCD(const char* szNumber, const char* szConsumerId, const char* szConsumerName, const char* szConsumerAddress, char* szDocument, char* szOut6, char* szOut7, char* szOut8, char* szOut9, char* szOut10);
+int KORVA_VQD_NaoFiscal_Cancelar_CCD(const char* szNumber, const char* szConsumerId, const char* szConsumerName, const char* szConsumerAddress, char* szDocument, char* szOut6, char* szOut7, char* szOut8, char* szOut9, char* szOut10);
+int _KORVA_VQD_NaoFiscal_Cancelar_CCD(const char* szNumber, const char* szConsumerId, const char* szConsumerName, const char* szConsumerAddress, char* szDocument, char* szOut6, char* szOut7, char* szOut8, char* szOut9, char* szOut10);
+int KORVAQRTECFNaoFiscalCancelarCCD(const char* szNumber, const char* szConsumerId, const char* szConsumerName, const char* szConsumerAddress, char* szDocument, char* szOut6, char* szOut7, char* szOut8, char* szOut9, char* szOut10);
+
+int KORVA_QRT_ECF_NaoFiscal_Cancelar_CCDEX(const char* szNumber, const char* szConsumerId, const char* szConsumerName, const char* szConsumerAddress);
+int KORVA_VQD_NaoFiscal_Cancelar_CCDEX(const char* szNumber, const char* szConsumerId, const char* szConsumerName, const char* szConsumerAddress);
+int _KORVA_VQD_NaoFiscal_Cancelar_CCDEX(const char* szNumber, const char* szConsumerId, const char* szConsumerName, const char* szConsumerAddress);
+int KORVAQRTECFNaoFiscalCancelaCCDEX(const char* szNumber, const char* szConsumerId, const char* szConsumerName, const char* szConsumerAddress);
+
+int KORVA_QRT_ECF_NaoFiscal_Nova_Via_CCD(void);
+int KORVA_VQD_NaoFiscal_Nova_Via_CCD(void);
+int _KORVA_VQD_NaoFiscal_Nova_Via_CCD(void);
+int KORVAQRTECFNaoFiscalNovaViaCCD(void);
+
+int KORVA_QRT_ECF_NaoFiscal_Reimprimir_CCD(void);
+int KORVA_VQD_NaoFiscal_Reimprimir_CCD(void);
+int _KORVA_VQD_NaoFiscal_Reimprimir_CCD(void);
+int KORVAQRTECFNaoFiscalReimprimiCCD(void);
+
+/* szDocument: at least 10 bytes; szOut5: at least 16 bytes; szOut6: at least 15 bytes; szOut7: at least 21 bytes. */
+int KORVA_QRT_ECF_NaoFiscal_Abrir_Comprovante(const char* szConsumerId, const char* szConsumerName, const char* szConsumerAddress, char* szDocument, char* szOut5, char* szOut6, char* szOut7);
+int KORVA_VQD_NaoFiscal_Abrir_Comprovante(const char* szConsumerId, const char* szConsumerName, const char* szConsumerAddress, char* szDocument, char* szOut5, char* szOut6, char* szOut7);
+int _KORVA_VQD_NaoFiscal_Abrir_Comprovante(const char* szConsumerId, const char* szConsumerName, const char* szConsumerAddress, char* szDocument, char* szOut5, char* szOut6, char* szOut7);
+int KORVAQRTECFNaoFiscalAbrirComprov(const char* szConsumerId, const char* szConsumerName, const char* szConsumerAddress, char* szDocument, char* szOut5, char* szOut6, char* szOut7);
+
+int KORVA_QRT_ECF_NaoFiscal_Abrir_ComprovanteEX(const char* szConsumerId, const char* szConsumerName, const char* szConsumerAddress);
+int KORVA_VQD_NaoFiscal_Abrir_ComprovanteEX(const char* szConsumerId, const char* szConsumerName, const char* szConsumerAddress);
+int _KORVA_VQD_NaoFiscal_Abrir_ComprovanteEX(const char* szConsumerId, const char* szConsumerName, const char* szConsumerAddress);
+int KORVAQRTECFNaoFiscalAbrirComprEX(const char* szConsumerId, const char* szConsumerName, const char* szConsumerAddress);
+
+/* szItem: at least 4 bytes; szOut4: at least 14 bytes. */
+int KORVA_QRT_ECF_NaoFiscal_Vender_Item(const char* szTotaliser, const char* szAmount, char* szItem, char* szOut4);
+int KORVA_VQD_NaoFiscal_Vender_Item(const char* szTotaliser, const char* szAmount, char* szItem, char* szOut4);
+int _KORVA_VQD_NaoFiscal_Vender_Item(const char* szTotaliser, const char* szAmount, char* szItem, char* szOut4);
+int KORVAQRTECFNaoFiscalVenderItem(const char* szTotaliser, const char* szAmount, char* szItem, char* szOut4);
+
+int KORVA_QRT_ECF_NaoFiscal_Vender_ItemEX(const char* szTotaliser, const char* szAmount);
+int KORVA_VQD_NaoFiscal_Vender_ItemEX(const char* szTotaliser, const char* szAmount);
+int _KORVA_VQD_NaoFiscal_Vender_ItemEX(const char* szTotaliser, const char* szAmount);
+int KORVAQRTECFNaoFiscalVenderItemEX(const char* szTotaliser, const char* szAmount);
+
+/* szDocument: at least 10 bytes; szOut4: at least 16 bytes; szOut5: at least 15 bytes; szPayments: at least 41 bytes; szList7: at least 41 bytes; szList8: at least 261 bytes; szList9: at least 41 bytes. */
+int KORVA_QRT_ECF_NaoFiscal_Fechar_Comprovante(const char* szSelector, const char* szMessage, char* szDocument, char* szOut4, char* szOut5, char* szPayments, char* szList7, char* szList8, char* szList9);
+int KORVA_VQD_NaoFiscal_Fechar_Comprovante(const char* szSelector, const char* szMessage, char* szDocument, char* szOut4, char* szOut5, char* szPayments, char* szList7, char* szList8, char* szList9);
+int _KORVA_VQD_NaoFiscal_Fechar_Comprovante(const char* szSelector, const char* szMessage, char* szDocument, char* szOut4, char* szOut5, char* szPayments, char* szList7, char* szList8, char* szList9);
+int KORVAQRTECFNaoFiscalFecharCompro(const char* szSelector, const char* szMessage, char* szDocument, char* szOut4, char* szOut5, char* szPayments, char* szList7, char* szList8, char* szList9);
+
+int KORVA_QRT_ECF_NaoFiscal_Fechar_ComprovanteEX(const char* szSelector, const char* szMessage);
+int KORVA_VQD_NaoFiscal_Fechar_ComprovanteEX(const char* szSelector, const char* szMessage);
+int _KORVA_VQD_NaoFiscal_Fechar_ComprovanteEX(const char* szSelector, const char* szMessage);
+int KORVAQRTECFNaoFiscalFecharCompEX(const char* szSelector, const char* szMessage);
+
+/* szDocument: at least 10 bytes; szOut7: at least 16 bytes; szOut8: at least 15 bytes; szOut9: at least 21 bytes; szOut10: at least 41 bytes; szOut11: at least 41 bytes; szOut12: at least 261 bytes; szOut13: at least 41 bytes. */
+int KORVA_QRT_ECF_NaoFiscal_Cancelar_Pagamento(const char* szFormFrom, const char* szFormTo, const char* szAmount, const char* szNumber, const char* szText, char* szDocument, char* szOut7, char* szOut8, char* szOut9, char* szOut10, char* szOut11, char* szOut12, char* szOut13);
+int KORVA_VQD_NaoFiscal_Cancelar_Pagamento(const char* szFormFrom, const char* szFormTo, const char* szAmount, const char* szNumber, const char* szText, char* szDocument, char* szOut7, char* szOut8, char* szOut9, char* szOut10, char* szOut11, char* szOut12, char* szOut13);
+int _KORVA_VQD_NaoFiscal_Cancelar_Pagamento(const char* szFormFrom, const char* szFormTo, const char* szAmount, const char* szNumber, const char* szText, char* szDocument, char* szOut7, char* szOut8, char* szOut9, char* szOut10, char* szOut11, char* szOut12, char* szOut13);
+int KORVAQRTECFNaoFiscalCancelarPag(const char* szFormFrom, const char* szFormTo, const char* szAmount, const char* szNumber, const char* szText, char* szDocument, char* szOut7, char* szOut8, char* szOut9, char* szOut10, char* szOut11, char* szOut12, char* szOut13);
+
+int KORVA_QRT_ECF_NaoFiscal_Cancelar_PagamentoEX(const char* szFormFrom, const char* szFormTo, const char* szAmount, const char* szNumber, const char* szText);
+int KORVA_VQD_NaoFiscal_Cancelar_PagamentoEX(const char* szFormFrom, const char* szFormTo, const char* szAmount, const char* szNumber, const char* szText);
+int _KORVA_VQD_NaoFiscal_Cancelar_PagamentoEX(const char* szFormFrom, const char* szFormTo, const char* szAmount, const char* szNumber, const char* szText);
+int KORVAQRTECFNaoFiscalCancelarPaEX(const char* szFormFrom, const char* szFormTo, const char* szAmount, const char* szNumber, const char* szText);
+
+/* szDocument: at least 10 bytes; szOut5: at least 16 bytes; szOut6: at least 15 bytes; szOut7: at least 21 bytes. */
+int KORVA_QRT_ECF_NaoFiscal_Sangria_Fundo_Troco(const char* szKind, const char* szAmount, const char* szText, char* szDocument, char* szOut5, char* szOut6, char* szOut7);
+int KORVA_VQD_NaoFiscal_Sangria_Fundo_Troco(const char* szKind, const char* szAmount, const char* szText, char* szDocument, char* szOut5, char* szOut6, char* szOut7);
+int _KORVA_VQD_NaoFiscal_Sangria_Fundo_Troco(const char* szKind, const char* szAmount, const char* szText, char* szDocument, char* szOut5, char* szOut6, char* szOut7);
+int KORVAQRTECFNaoFiscalSangriaFundo(const char* szKind, const char* szAmount, const char* szText, char* szDocument, char* szOut5, char* szOut6, char* szOut7);
+
+int KORVA_QRT_ECF_NaoFiscal_Sangria_Fundo_TrocoEX(const char* szKind, const char* szAmount, const char* szText);
+int KORVA_VQD_NaoFiscal_Sangria_Fundo_TrocoEX(const char* szKind, const char* szAmount, const char* szText);
+int _KORVA_VQD_NaoFiscal_Sangria_Fundo_TrocoEX(const char* szKind, const char* szAmount, const char* szText);
+int KORVAQRTECFNaoFiscalSangriaFunEX(const char* szKind, const char* szAmount, const char* szText);
+
+int KORVA_QRT_ECF_NaoFiscal_Imprime_QRCode(const char* szParam1, const char* szParam2, const char* szParam3, const char* szData);
+int KORVA_VQD_NaoFiscal_Imprime_QRCode(const char* szParam1, const char* szParam2, const char* szParam3, const char* szData);
+int _KORVA_VQD_NaoFiscal_Imprime_QRCode(const char* szParam1, const char* szParam2, const char* szParam3, const char* szData);
+int KORVAQRTECFNaoFiscalImpriQRCode(const char* szParam1, const char* szParam2, const char* szParam3, const char* szData);
+
+/* ==== The newer command set: printer ==== */
+
+int KORVA_QRT_ECF_Impressora_Cortar_Papel(void);
+int KORVA_VQD_Impressora_Cortar_Papel(void);
+int _KORVA_VQD_Impressora_Cortar_Papel(void);
+int KORVAQRTECFImpressoraCortarPapel(void);
+
+int KORVA_QRT_ECF_Impressora_Abrir_Gaveta(void);
+int KORVA_VQD_Impressora_Abrir_Gaveta(void);
+int _KORVA_VQD_Impressora_Abrir_Gaveta(void);
+int KORVAQRTECFImpressoraAbrirGaveta(void);
+
+int KORVA_QRT_ECF_Impressora_Interrompe_Leitura(void);
+int KORVA_VQD_Impressora_Interrompe_Leitura(void);
+int _KORVA_VQD_Impressora_Interrompe_Leitura(void);
+int KORVAQRTECFImpressoraInterrompeL(void);
+
+/* ==== The newer command set: fiscal reports ==== */
+
+int KORVA_QRT_ECF_RelatorioFiscal_LeituraX(void);
+int KORVA_VQD_RelatorioFiscal_LeituraX(void);
+int _KORVA_VQD_RelatorioFiscal_LeituraX(void);
+int KORVAQRTECFRelatorioFiscalLX(void);
+
+/* szReading: at least 1048576 bytes. */
+int KORVA_QRT_ECF_RelatorioFiscal_LeituraXEX(const char* szMode, char* szReading);
+int KORVA_VQD_RelatorioFiscal_LeituraXEX(const char* szMode, char* szReading);
+int _KORVA_VQD_RelatorioFiscal_LeituraXEX(const char* szMode, char* szReading);
+int KORVAQRTECFRelatorioFiscalLXEX(const char* szMode, char* szReading);
+
+/* szOut4: at least 9 bytes. */
+int KORVA_QRT_ECF_RelatorioFiscal_RZ(const char* szDate, const char* szTime, const char* szSelector, char* szOut4);
+int KORVA_VQD_RelatorioFiscal_RZ(const char* szDate, const char* szTime, const char* szSelector, char* szOut4);
+int _KORVA_VQD_RelatorioFiscal_RZ(const char* szDate, const char* szTime, const char* szSelector, char* szOut4);
+int KORVAQRTECFRelatorioFiscalRZ(const char* szDate, const char* szTime, const char* szSelector, char* szOut4);
+
+int KORVA_QRT_ECF_RelatorioFiscal_RZEX(const char* szDate, const char* szTime, const char* szSelector);
+int KORVA_VQD_RelatorioFiscal_RZEX(const char* szDate, const char* szTime, const char* szSelector);
+int _KORVA_VQD_RelatorioFiscal_RZEX(const char* szDate, const char* szTime, const char* szSelector);
+
+/* szReading: at least 1048576 bytes. */
+int KORVA_QRT_ECF_RelatorioFiscal_Leitura_MF(const char* szMode, const char* szSelector2, const char* szSelector3, const char* szStart, const char* szEnd, char* szReading);
+int KORVA_VQD_RelatorioFiscal_Leitura_MF(const char* szMode, const char* szSelector2, const char* szSelector3, const char* szStart, const char* szEnd, char* szReading);
+int _KORVA_VQD_RelatorioFiscal_Leitura_MF(const char* szMode, const char* szSelector2, const char* szSelector3, const char* szStart, const char* szEnd, char* szReading);
+int KORVAQRTECFRelatorioFiscalLMF(const char* szMode, const char* szSelector2, const char* szSelector3, const char* szStart, const char* szEnd, char* szReading);
+
+int KORVA_QRT_ECF_RelatorioFiscal_Leitura_MFEX(const char* szSelector2, const char* szSelector3, const char* szStart, const char* szEnd);
+int KORVA_VQD_RelatorioFiscal_Leitura_MFEX(const char* szSelector2, const char* szSelector3, const char* szStart, const char* szEnd);
+int _KORVA_VQD_RelatorioFiscal_Leitura_MFEX(const char* szSelector2, const char* szSelector3, const char* szStart, const char* szEnd);
+int KORVAQRTECFRelatorioFiscalLMFEX(const char* szSelector2, const char* szSelector3, const char* szStart, const char* szEnd);
+
+int KORVA_QRT_ECF_RelatorioFiscal_Imprime_RTD_RZ(const char* szText);
+int KORVA_VQD_RelatorioFiscal_Imprime_RTD_RZ(const char* szText);
+int _KORVA_VQD_RelatorioFiscal_Imprime_RTD_RZ(const char* szText);
+int KORVAQRTECFRelatorioFiscalRTDRZ(const char* szText);
+
+int KORVA_QRT_ECF_RelatorioFiscal_Reimprimir_MFD(const char* szSelector, const char* szFirst, const char* szSecond);
+int KORVA_VQD_RelatorioFiscal_Reimprimir_MFD(const char* szSelector, const char* szFirst, const char* szSecond);
+int _KORVA_VQD_RelatorioFiscal_Reimprimir_MFD(const char* szSelector, const char* szFirst, const char* szSecond);
+int KORVAQRTECFRelatorioFiscalReiMFD(const char* szSelector, const char* szFirst, const char* szSecond);
+
+/* ==== The newer command set: configuration ==== */
+
+int KORVA_QRT_ECF_Config_Mensagem_Aplicacao(const char* szMessage);
+int KORVA_VQD_Config_Mensagem_Aplicacao(const char* szMessage);
+int _KORVA_VQD_Config_Mensagem_Aplicacao(const char* szMessage);
+int KORVAQRTECFConfigMensagemAplicac(const char* szMessage);
+
+int KORVA_QRT_ECF_Config_Horario_Verao(const char* szSwitch);
+int KORVA_VQD_Config_Horario_Verao(const char* szSwitch);
+int _KORVA_VQD_Config_Horario_Verao(const char* szSwitch);
+int KORVAQRTECFConfigHorarioVerao(const char* szSwitch);
+
+int KORVA_QRT_ECF_Config_Aliquota(const char* szIndex, const char* szKind, const char* szRate);
+int KORVA_VQD_Config_Aliquota(const char* szIndex, const char* szKind, const char* szRate);
+int _KORVA_VQD_Config_Aliquota(const char* szIndex, const char* szKind, const char* szRate);
+int KORVAQRTECFConfigAliquota(const char* szIndex, const char* szKind, const char* szRate);
+
+int KORVA_QRT_ECF_Config_HabilitarFIN(const char* szValue1, const char* szValue2, const char* szValue3, const char* szValue4, const char* szValue5, const char* szValue6);
+int KORVA_VQD_Config_HabilitarFIN(const char* szValue1, const char* szValue2, const char* szValue3, const char* szValue4, const char* szValue5, const char* szValue6);
+int _KORVA_VQD_Config_HabilitarFIN(const char* szValue1, const char* szValue2, const char* szValue3, const char* szValue4, const char* szValue5, const char* szValue6);
+int KORVAQRTECFConfigHabilitarFIN(const char* szValue1, const char* szValue2, const char* szValue3, const char* szValue4, const char* szValue5, const char* szValue6);
+
+int KORVA_QRT_ECF_Config_DesabilitarFIN(const char* szValue1, const char* szValue2, const char* szValue3, const char* szValue4, const char* szValue5, const char* szValue6);
+int KORVA_VQD_Config_DesabilitarFIN(const char* szValue1, const char* szValue2, const char* szValue3, const char* szValue4, const char* szValue5, const char* szValue6);
+int _KORVA_VQD_Config_DesabilitarFIN(const char* szValue1, const char* szValue2, const char* szValue3, const char* szValue4, const char* szValue5, const char* szValue6);
+int KORVAQRTECFConfigDesabilitarFIN(const char* szValue1, const char* szValue2, const char* szValue3, const char* szValue4, const char* szValue5, const char* szValue6);
+
+int KORVA_QRT_ECF_Config_Forma_Pagamento(const char* szIndex, const char* szName, const char* szSwitch);
+int KORVA_VQD_Config_Forma_Pagamento(const char* szIndex, const char* szName, const char* szSwitch);
+int _KORVA_VQD_Config_Forma_Pagamento(const char* szIndex, const char* szName, const char* szSwitch);
+int KORVAQRTECFConfigFormaPagamento(const char* szIndex, const char* szName, const char* szSwitch);
+
+int KORVA_QRT_ECF_Config_Forma_Pagamento2(const char* szIndex, const char* szName, const char* szSwitch);
+int KORVA_VQD_Config_Forma_Pagamento2(const char* szIndex, const char* szName, const char* szSwitch);
+int _KORVA_VQD_Config_Forma_Pagamento2(const char* szIndex, const char* szName, const char* szSwitch);
+int KORVAQRTECFConfigFormaPagamento2(const char* szIndex, const char* szName, const char* szSwitch);
+
+int KORVA_QRT_ECF_Config_Totalizador_NaoFiscal(const char* szIndex, const char* szName, const char* szKind);
+int KORVA_VQD_Config_Totalizador_NaoFiscal(const char* szIndex, const char* szName, const char* szKind);
+int _KORVA_VQD_Config_Totalizador_NaoFiscal(const char* szIndex, const char* szName, const char* szKind);
+int KORVAQRTECFConfigTotalizadorNF(const char* szIndex, const char* szName, const char* szKind);
+
+int KORVA_QRT_ECF_Config_Relatorio_Gerencial(const char* szIndex, const char* szName);
+int KORVA_VQD_Config_Relatorio_Gerencial(const char* szIndex, const char* szName);
+int _KORVA_VQD_Config_Relatorio_Gerencial(const char* szIndex, const char* szName);
+int KORVAQRTECFConfigRGerencial(const char* szIndex, const char* szName);
+
+int KORVA_QRT_ECF_Config_Chave_Publica_Fisco(const char* szFirst, const char* szSecond);
+int KORVA_VQD_Config_Chave_Publica_Fisco(const char* szFirst, const char* szSecond);
+int _KORVA_VQD_Config_Chave_Publica_Fisco(const char* szFirst, const char* szSecond);
+int KORVAQRTECFConfigChavePublica(const char* szFirst, const char* szSecond);
+
+int KORVA_QRT_ECF_Config_Endereco_Transmissao_Eletronica(const char* szAddress);
+int KORVA_VQD_Config_Endereco_Transmissao_Eletronica(const char* szAddress);
+int _KORVA_VQD_Config_Endereco_Transmissao_Eletronica(const char* szAddress);
+int KORVAQRTECFConfigEndTransEletr(const char* szAddress);
+
+int KORVA_QRT_ECF_Config_Loja(const char* szShop);
+int KORVA_VQD_Config_Loja(const char* szShop);
+int _KORVA_VQD_Config_Loja(const char* szShop);
+int KORVAQRTECFConfigLoja(const char* szShop);
+
+int KORVA_QRT_ECF_Config_Numero_ECF(const char* szNumber);
+int KORVA_VQD_Config_Numero_ECF(const char* szNumber);
+int _KORVA_VQD_Config_Numero_ECF(const char* szNumber);
+int KORVAQRTECFConfigNumeroECF(const char* szNumber);
+
+int KORVA_QRT_ECF_Config_Informacoes_Usuario(const char* szFirst, const char* szSecond, const char* szThird);
+int KORVA_VQD_Config_Informacoes_Usuario(const char* szFirst, const char* szSecond, const char* szThird);
+int _KORVA_VQD_Config_Informacoes_Usuario(const char* szFirst, const char* szSecond, const char* szThird);
+int KORVAQRTECFConfigInformacUsuario(const char* szFirst, const char* szSecond, const char* szThird);
+
+int KORVA_QRT_ECF_Config_Quantidade_Documentos_Autorizados(const char* szText);
+int KORVA_VQD_Config_Quantidade_Documentos_Autorizados(const char* szText);
+int _KORVA_VQD_Config_Quantidade_Documentos_Autorizados(const char* szText);
+int KORVAQRTECFConfigQuantDocAut(const char* szText);
+
+int KORVA_QRT_ECF_Config_CNPJ_IE_IM(const char* szCnpj, const char* szIe, const char* szIm, const char* szArg4, const char* szArg5, const char* szSwitch, const char* szArg7);
+int KORVA_VQD_Config_CNPJ_IE_IM(const char* szCnpj, const char* szIe, const char* szIm, const char* szArg4, const char* szArg5, const char* szSwitch, const char* szArg7);
+int _KORVA_VQD_Config_CNPJ_IE_IM(const char* szCnpj, const char* szIe, const char* szIm, const char* szArg4, const char* szArg5, const char* szSwitch, const char* szArg7);
+int KORVAQRTECFConfigCNPJIEIM(const char* szCnpj, const char* szIe, const char* szIm, const char* szArg4, const char* szArg5, const char* szSwitch, const char* szArg7);
+
+int KORVA_QRT_ECF_Config_Simbolo_Moeda(const char* szSymbol);
+int KORVA_VQD_Config_Simbolo_Moeda(const char* szSymbol);
+int _KORVA_VQD_Config_Simbolo_Moeda(const char* szSymbol);
+int KORVAQRTECFConfigSimboloMoeda(const char* szSymbol);
+
+int KORVA_QRT_ECF_Config_Relogio(const char* szDate, const char* szTime, const char* szArg3);
+int KORVA_VQD_Config_Relogio(const char* szDate, const char* szTime, const char* szArg3);
+int _KORVA_VQD_Config_Relogio(const char* szDate, const char* szTime, const char* szArg3);
+int KORVAQRTECFConfigRelogio(const char* szDate, const char* szTime, const char* szArg3);
+
+int KORVA_QRT_ECF_Config_Dados_Consumidor_Rodape(const char* szConsumerId, const char* szConsumerName, const char* szConsumerAddress);
+int KORVA_VQD_Config_Dados_Consumidor_Rodape(const char* szConsumerId, const char* szConsumerName, const char* szConsumerAddress);
+int _KORVA_VQD_Config_Dados_Consumidor_Rodape(const char* szConsumerId, const char* szConsumerName, const char* szConsumerAddress);
+int KORVAQRTECFConfigDadosConsuRoda(const char* szConsumerId, const char* szConsumerName, const char* szConsumerAddress);
+
+int KORVA_QRT_ECF_Config_Operador(const char* szOperator);
+int KORVA_VQD_Config_Operador(const char* szOperator);
+int _KORVA_VQD_Config_Operador(const char* szOperator);
+int KORVAQRTECFConfigOperador(const char* szOperator);
+
+int KORVA_QRT_ECF_Config_Codificacao_GT(const char* szCoding);
+int KORVA_VQD_Config_Codificacao_GT(const char* szCoding);
+int _KORVA_VQD_Config_Codificacao_GT(const char* szCoding);
+int KORVAQRTECFConfigCodificacaoGT(const char* szCoding);
+
+/* ==== The newer command set: queries and downloads ==== */
+
+/* szData: at least 36864 bytes. */
+int KORVA_QRT_ECF_Obter_Dados(const char* szType, const char* szIndex, char* szData);
+int KORVA_VQD_Obter_Dados(const char* szType, const char* szIndex, char* szData);
+int _KORVA_VQD_Obter_Dados(const char* szType, const char* szIndex, char* szData);
+int KORVAQRTECFObterDados(const char* szType, const char* szIndex, char* szData);
+
+int KORVA_QRT_ECF_Obter_Binario_SB(const char* szFile);
+int KORVA_VQD_Obter_Binario_SB(const char* szFile);
+int _KORVA_VQD_Obter_Binario_SB(const char* szFile);
+int KORVAQRTECFObterBinarioSB(const char* szFile);
+
+int KORVA_QRT_ECF_Obter_Binario_MF(const char* szKind, const char* szStart, const char* szEnd, const char* szFile);
+int KORVA_VQD_Obter_Binario_MF(const char* szKind, const char* szStart, const char* szEnd, const char* szFile);
+int _KORVA_VQD_Obter_Binario_MF(const char* szKind, const char* szStart, const char* szEnd, const char* szFile);
+int KORVAQRTECFObterBinarioMF(const char* szKind, const char* szStart, const char* szEnd, const char* szFile);
+
+int KORVA_QRT_ECF_Obter_Binario_MFD(const char* szKind, const char* szStart, const char* szEnd, const char* szFile);
+int KORVA_VQD_Obter_Binario_MFD(const char* szKind, const char* szStart, const char* szEnd, const char* szFile);
+int _KORVA_VQD_Obter_Binario_MFD(const char* szKind, const char* szStart, const char* szEnd, const char* szFile);
+int KORVAQRTECFObterBinarioMFD(const char* szKind, const char* szStart, const char* szEnd, const char* szFile);
+
+int KORVA_QRT_ECF_Obter_Binario_TDM(const char* szKind, const char* szStart, const char* szEnd, const char* szFile);
+int KORVA_VQD_Obter_Binario_TDM(const char* szKind, const char* szStart, const char* szEnd, const char* szFile);
+int _KORVA_VQD_Obter_Binario_TDM(const char* szKind, const char* szStart, const char* szEnd, const char* szFile);
+int KORVAQRTECFObterBinarioTDM(const char* szKind, const char* szStart, const char* szEnd, const char* szFile);
+
+/* szVersion: at least 5 bytes; szBuild: at least 3 bytes. */
+int KORVA_QRT_ECF_Obter_Versao_Comandos(const char* szNumber, char* szVersion, char* szBuild);
+int KORVA_VQD_Obter_Versao_Comandos(const char* szNumber, char* szVersion, char* szBuild);
+int _KORVA_VQD_Obter_Versao_Comandos(const char* szNumber, char* szVersion, char* szBuild);
+int KORVAQRTECFObterVersaoComandos(const char* szNumber, char* szVersion, char* szBuild);
+
+int KORVA_QRT_ECF_Obter_XML_Cupom_Fiscal(const char* szKind, const char* szStart, const char* szEnd, const char* szFile);
+int KORVA_VQD_Obter_XML_Cupom_Fiscal(const char* szKind, const char* szStart, const char* szEnd, const char* szFile);
+int _KORVA_VQD_Obter_XML_Cupom_Fiscal(const char* szKind, const char* szStart, const char* szEnd, const char* szFile);
+int KORVAQRTECFObterXMLCupomFiscal(const char* szKind, const char* szStart, const char* szEnd, const char* szFile);
+
+int KORVA_QRT_ECF_Obter_XML_NFCE(const char* szFirstFile, const char* szSecondFile);
+int KORVA_VQD_Obter_XML_NFCE(const char* szFirstFile, const char* szSecondFile);
+int _KORVA_VQD_Obter_XML_NFCE(const char* szFirstFile, const char* szSecondFile);
+
+/* szTable: at least 1081 bytes. */
+int KORVA_QRT_ECF_Obter_Tabela_NaoFiscais(char* szTable);
+int KORVA_VQD_Obter_Tabela_NaoFiscais(char* szTable);
+int _KORVA_VQD_Obter_Tabela_NaoFiscais(char* szTable);
+int KORVAQRTECFObterTabelaNaoFiscais(char* szTable);
+
+/* ==== The newer command set: discounts, surcharges and cancellations ==== */
+
+/* szOut5: at least 14 bytes; szOut6: at least 14 bytes. */
+int KORVA_QRT_ECF_Desconto_Acrescimo_Item(const char* szSelector1, const char* szSelector2, const char* szAmount, const char* szItem, char* szOut5, char* szOut6);
+int KORVA_VQD_Desconto_Acrescimo_Item(const char* szSelector1, const char* szSelector2, const char* szAmount, const char* szItem, char* szOut5, char* szOut6);
+int _KORVA_VQD_Desconto_Acrescimo_Item(const char* szSelector1, const char* szSelector2, const char* szAmount, const char* szItem, char* szOut5, char* szOut6);
+int KORVAQRTECFDescontoAcrescimoItem(const char* szSelector1, const char* szSelector2, const char* szAmount, const char* szItem, char* szOut5, char* szOut6);
+
+int KORVA_QRT_ECF_Desconto_Acrescimo_ItemEX(const char* szSelector1, const char* szSelector2, const char* szAmount, const char* szItem);
+int KORVA_VQD_Desconto_Acrescimo_ItemEX(const char* szSelector1, const char* szSelector2, const char* szAmount, const char* szItem);
+int _KORVA_VQD_Desconto_Acrescimo_ItemEX(const char* szSelector1, const char* szSelector2, const char* szAmount, const char* szItem);
+
+/* szOut4: at least 14 bytes. */
+int KORVA_QRT_ECF_Desconto_Acrescimo_Subtotal(const char* szSelector1, const char* szSelector2, const char* szAmount, char* szOut4);
+int KORVA_VQD_Desconto_Acrescimo_Subtotal(const char* szSelector1, const char* szSelector2, const char* szAmount, char* szOut4);
+int _KORVA_VQD_Desconto_Acrescimo_Subtotal(const char* szSelector1, const char* szSelector2, const char* szAmount, char* szOut4);
+int KORVAQRTECFDescontoAcrescimoSubt(const char* szSelector1, const char* szSelector2, const char* szAmount, char* szOut4);
+
+int KORVA_QRT_ECF_Desconto_Acrescimo_SubtotalEX(const char* szSelector1, const char* szSelector2, const char* szAmount);
+int KORVA_VQD_Desconto_Acrescimo_SubtotalEX(const char* szSelector1, const char* szSelector2, const char* szAmount);
+int _KORVA_VQD_Desconto_Acrescimo_SubtotalEX(const char* szSelector1, const char* szSelector2, const char* szAmount);
+int KORVAQRTECFDescontoAcrescimSubEX(const char* szSelector1, const char* szSelector2, const char* szAmount);
+
+/* szOut3: at least 14 bytes; szOut4: at least 14 bytes. */
+int KORVA_QRT_ECF_Cancela_Desconto_Acrescimo_Item(const char* szSelector, const char* szItem, char* szOut3, char* szOut4);
+int KORVA_VQD_Cancela_Desconto_Acrescimo_Item(const char* szSelector, const char* szItem, char* szOut3, char* szOut4);
+int _KORVA_VQD_Cancela_Desconto_Acrescimo_Item(const char* szSelector, const char* szItem, char* szOut3, char* szOut4);
+int KORVAQRTECFCancDescAcresItem(const char* szSelector, const char* szItem, char* szOut3, char* szOut4);
+
+int KORVA_QRT_ECF_Cancela_Desconto_Acrescimo_ItemEX(const char* szSelector, const char* szItem);
+int KORVA_VQD_Cancela_Desconto_Acrescimo_ItemEX(const char* szSelector, const char* szItem);
+int _KORVA_VQD_Cancela_Desconto_Acrescimo_ItemEX(const char* szSelector, const char* szItem);
+int KORVAQRTECFCancDescAcresItemEX(const char* szSelector, const char* szItem);
+
+/* szOut2: at least 14 bytes. */
+int KORVA_QRT_ECF_Cancela_Desconto_Acrescimo_Subtotal(const char* szSelector, char* szOut2);
+int KORVA_VQD_Cancela_Desconto_Acrescimo_Subtotal(const char* szSelector, char* szOut2);
+int _KORVA_VQD_Cancela_Desconto_Acrescimo_Subtotal(const char* szSelector, char* szOut2);
+int KORVAQRTECFCancDescAcresSubtotal(const char* szSelector, char* szOut2);
+
+int KORVA_QRT_ECF_Cancela_Desconto_Acrescimo_SubtotalEX(const char* szSelector);
+int KORVA_VQD_Cancela_Desconto_Acrescimo_SubtotalEX(const char* szSelector);
+int _KORVA_VQD_Cancela_Desconto_Acrescimo_SubtotalEX(const char* szSelector);
+int KORVAQRTECFCancDescAcresSubtotEX(const char* szSelector);
+
+int KORVA_QRT_ECF_Cancela_Cupom_Fiscal_Nao_Fiscal(void);
+int KORVA_VQD_Cancela_Cupom_Fiscal_Nao_Fiscal(void);
+int _KORVA_VQD_Cancela_Cupom_Fiscal_Nao_Fiscal(void);
+int KORVAQRTECFCancCupomFiscalNF(void);
+
+/* szOut3: at least 14 bytes; szOut4: at least 14 bytes. */
+int KORVA_QRT_ECF_Cancela_Item_Parcial(const char* szItem, const char* szQuantity, char* szOut3, char* szOut4);
+int KORVA_VQD_Cancela_Item_Parcial(const char* szItem, const char* szQuantity, char* szOut3, char* szOut4);
+int _KORVA_VQD_Cancela_Item_Parcial(const char* szItem, const char* szQuantity, char* szOut3, char* szOut4);
+int KORVAQRTECFCancelaItemParcial(const char* szItem, const char* szQuantity, char* szOut3, char* szOut4);
+
+int KORVA_QRT_ECF_Cancela_Item_ParcialEX(const char* szItem, const char* szQuantity);
+int KORVA_VQD_Cancela_Item_ParcialEX(const char* szItem, const char* szQuantity);
+int _KORVA_VQD_Cancela_Item_ParcialEX(const char* szItem, const char* szQuantity);
+int KORVAQRTECFCancelaItemParcialEX(const char* szItem, const char* szQuantity);
+
+/* ==== The newer command set: the MIL and MIT modes ==== */
+
+int KORVA_QRT_ECF_Entrar_MIL(const char* szDate, const char* szTime, const char* szArg3, const char* szArg4);
+int KORVA_VQD_Entrar_MIL(const char* szDate, const char* szTime, const char* szArg3, const char* szArg4);
+int _KORVA_VQD_Entrar_MIL(const char* szDate, const char* szTime, const char* szArg3, const char* szArg4);
+
+int KORVA_QRT_ECF_Sair_MIL(void);
+int KORVA_VQD_Sair_MIL(void);
+int _KORVA_VQD_Sair_MIL(void);
+
+int KORVA_QRT_ECF_Sair_MIT(const char* szArg1, const char* szArg2, const char* szArg3, const char* szArg4, const char* szArg5, const char* szArg6);
+int KORVA_VQD_Sair_MIT(const char* szArg1, const char* szArg2, const char* szArg3, const char* szArg4, const char* szArg5, const char* szArg6);
+int _KORVA_VQD_Sair_MIT(const char* szArg1, const char* szArg2, const char* szArg3, const char* szArg4, const char* szArg5, const char* szArg6);
 
 #ifdef __cplusplus
 }

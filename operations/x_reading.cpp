@@ -159,6 +159,7 @@ class CBinaryOutput {
 }  // namespace
 
 int CNorvaneApp::iLeituraX() {
+  if (iIsQrtProtocol() != 0) return iQrtLeituraX(0, nullptr);
   if (int iResult = iKnowFirmwareBuild(*this)) return iResult;
   if (iFirmwareBuild < kSpreadStepBFromBuild) pSpreadCache->iUpdateBeforeLeituraX();
   auto pReply = std::make_unique<stReportReply>();

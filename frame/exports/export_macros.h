@@ -38,3 +38,7 @@
 #define FLAG_AT(pointer) ::norvane::LogFlagAt(pointer)
 #define INT_AT(pointer) ::norvane::LogIntAt(pointer)
 #define SECRET(text) ::norvane::LogSecret(text).sz
+// The arguments of the newer command set as their operations take them.
+#define NUMBER(text) ::norvane::ArgumentNumber(text)
+#define AMOUNT(text) ::norvane::ArgumentAmount(text)
+#define LENGTH(text) ::norvane::ArgumentLength(text)

@@ -20,7 +20,7 @@
 
 using namespace norvane;
 
-#define SECTION(title)
+#define SECTION(...)
 #define NO_ARGS
 #define ARGS(format, ...) app.LogFormatted(format __VA_OPT__(, ) __VA_ARGS__);
 #define NO_RESULT

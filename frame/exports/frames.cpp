@@ -3,6 +3,8 @@
 
 #include "frame/clock_routines.h"
 #include "frame/return_messages.h"
+#include "link/command.h"
+#include "operations/operation_support.h"
 #include "operations/report_status.h"
 #include "platform/env.h"
 
@@ -119,6 +121,16 @@ int LateBeginBody(CNorvaneApp& app, const stCall& call, int iBeginFlag) {
 void RestoreLinkLog(CNorvaneApp& app) { app.SetLinkLogFolder(nullptr, app.LogMode()); }
 
 }  // namespace
+
+int32_t ArgumentNumber(const char* sz) { return sz != nullptr ? iNumberOf(sz) : 0; }
+
+int64_t ArgumentAmount(const char* sz) { return sz != nullptr ? llNumberOf(sz) : 0; }
+
+int32_t ArgumentLength(const char* sz) {
+  if (sz == nullptr) return 0;
+  const size_t nLength = std::strlen(sz);
+  return nLength > static_cast<size_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(nLength);
+}
 
 int StandardFrame(CNorvaneApp& app, const stCall& call) {
   return Guarded(app, [&] { return BeginOperationEnd(app, call, 1); });
@@ -358,6 +370,26 @@ int LinkLogOffFrame(CNorvaneApp& app, const stCall& call) {
     RestoreLinkLog(app);
     call.logResult(iResult);
     return Returned(flow, iResult);
+  });
+}
+
+int QrtEcfFrame(CNorvaneApp& app, const stCall& call) {
+  return Guarded(app, [&] {
+    LogNameAndArguments(app, call);
+    int iResult = app.iBeginOperation(1);
+    if (iResult == 0) {
+      if (iIsClassicProtocol() != 0) {
+        iResult = 1;
+        if (app.bPerCommandPort) app.iClosePort();
+      } else {
+        stCallFlow flow;
+        iResult = call.operation(flow);
+        app.iEndCommand();
+      }
+    }
+    call.logResult(iResult);
+    app.LogOperationEnd(iResult);
+    return iResult;
   });
 }
 

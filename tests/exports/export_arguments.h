@@ -186,7 +186,7 @@ struct stExportFamily {
 
 #define NV_ARGS_FIRST_(first, ...) first
 #define NV_ARGS_FIRST(list) NV_ARGS_FIRST_ list
-#define SECTION(title)
+#define SECTION(...)
 #define FAMILY(names, logged, frame, params, arguments, result, emptied, operation, sizes) \
   stExportFamily{#names, logged, #frame, #params, sizes, operation,                       \
                  [](CExportArguments& a) { return CallWithArguments(&NV_ARGS_FIRST(names), a); }},

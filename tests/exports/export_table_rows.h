@@ -12,11 +12,15 @@ namespace norvane::test {
 struct stTableRow {
   bool bSection = false;
   const char* szSectionTitle = "";
+  const char* szSectionNote = "";  // the header's comment on the section, when it has one
   const char* szNames = "";    // "(KORVA_A, KORVA_B)"
   const char* szLogged = "";
   const char* szFrame = "";
   const char* szParams = "";   // "(const char* szA, int iB)"
+  const char* szArguments = "";  // the table's column as written: "ARGS(...)", "NO_ARGS"
+  const char* szResult = "";     // "RESULT(...)", ...
   const char* szSizes = "";
+  const char* szOperation = "";  // "OP(...)" or "PENDING(...)"
   bool bPending = false;
   const char* szPendingMethod = "";
   const char* szPendingDeparture = "";

@@ -16,17 +16,22 @@ namespace norvane::test {
 namespace {
 
 constexpr size_t kClassicNames = 680;
+constexpr size_t kQrtNames = 357;  // the newer command set's family
 
 #define NV_FIRST_(first, ...) first
 #define NV_FIRST(list) NV_FIRST_ list
 
-#define SECTION(title) stTableRow{.bSection = true, .szSectionTitle = title},
+#define SECTION(title, ...) \
+  stTableRow{.bSection = true, .szSectionTitle = title, .szSectionNote = "" __VA_ARGS__},
 #define FAMILY(names, logged, frame, params, arguments, result, emptied, operation, sizes) \
   stTableRow{.szNames = #names,                                                            \
              .szLogged = logged,                                                           \
              .szFrame = #frame,                                                            \
              .szParams = #params,                                                          \
+             .szArguments = #arguments,                                                    \
+             .szResult = #result,                                                          \
              .szSizes = sizes,                                                             \
+             .szOperation = #operation,                                                    \
              operation,                                                                    \
              .pfnFirst = reinterpret_cast<void*>(&NV_FIRST(names))},
 #define OP(expression) .bPending = false
@@ -105,11 +110,34 @@ bool bFrameLogsName(const std::string& sFrame) {
   return kSilent.count(sFrame) == 0;
 }
 
+namespace {
+
+constexpr size_t kHeaderWidth = 100;
+
+// A section's note as a block comment, its words wrapped within the header's width.
+std::string NoteComment(const std::string& sNote) {
+  std::string sText = "/*";
+  std::string sLine;
+  std::istringstream words(sNote + ".");
+  std::string sWord;
+  while (words >> sWord) {
+    if (!sLine.empty() && 3 + sLine.size() + 1 + sWord.size() > kHeaderWidth) {
+      sText += " " + sLine + "\n *";
+      sLine.clear();
+    }
+    sLine += (sLine.empty() ? "" : " ") + sWord;
+  }
+  return sText + " " + sLine + " */\n";
+}
+
+}  // namespace
+
 std::string HeaderDeclarations() {
   std::string sText;
   for (const stTableRow& row : kRows) {
     if (row.bSection) {
       sText += std::string("\n/* ==== ") + row.szSectionTitle + " ==== */\n";
+      if (row.szSectionNote[0] != '\0') sText += NoteComment(row.szSectionNote);
       continue;
     }
     sText += "\n";
@@ -123,9 +151,9 @@ std::string HeaderDeclarations() {
 
 namespace {
 
-TEST(ExportTable, ListsEveryClassicNameOnceUnderTheExportedPrefixes) {
+TEST(ExportTable, ListsEveryNameOnceUnderTheExportedPrefixes) {
   std::vector<std::string> names = ExportedNames();
-  EXPECT_EQ(names.size(), kClassicNames);
+  EXPECT_EQ(names.size(), kClassicNames + kQrtNames);
   std::set<std::string> unique(names.begin(), names.end());
   EXPECT_EQ(unique.size(), names.size()) << "a name stands in two rows";
   std::regex exported("^(KORVA|_KORVA_|CKORVA_).*");

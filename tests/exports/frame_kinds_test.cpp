@@ -12,6 +12,7 @@
 #include "link/link_api.h"
 #include "operations/report_status.h"
 #include "support/fake_env.h"
+#include "support/qrt_block_fake.h"
 
 namespace norvane {
 namespace {
@@ -32,9 +33,15 @@ class CPortCountingApp : public CNorvaneApp {
     ++iCloses;
     return 0;
   }
+  // The event-log check of the end step reads the printer's command log.
+  int iObterLogComandos(char*, char*) override {
+    ++iEventLogReads;
+    return 1;
+  }
   int iOpens = 0;
   int iCloses = 0;
   int iOpenResult = 0;
+  int iEventLogReads = 0;
 };
 
 class FrameTest : public ::testing::Test {
@@ -400,6 +407,87 @@ TEST_F(FrameTest, ReadingResultLineFollowsModeAndReplyLength) {
   sLog = DayLog();
   EXPECT_NE(sLog.find("HLO {\"0\", \"\", \"7\"}"), std::string::npos);
   EXPECT_EQ(sLog.find("unread"), std::string::npos);
+}
+
+// The newer command set's frame: whether the operation and the end step run depends on the
+// protocol test, and the port the per-command mode opened is closed again either way.
+struct stQrtFrameCase {
+  const char* szName;
+  bool bQrtSelected;      // a transport of the newer set is installed
+  int iPerCommandPort;
+  int iOpenResult;        // what the begin step's port open answers
+  int iResult;
+  bool bRan;
+  int iOpens, iCloses, iEventLogReads;
+  const char* szResultLine;
+};
+
+TEST_F(FrameTest, NewerSetFrameRunsItsOperationOnlyWhenThatSetIsSelected) {
+  const stQrtFrameCase kCases[] = {
+      {"classic, per command", false, 1, 0, 1, false, 1, 1, 0, "HLO {\"1\"}"},
+      {"classic", false, 0, 0, 1, false, 0, 0, 0, "HLO {\"1\"}"},
+      {"selected, per command", true, 1, 0, 7, true, 1, 1, 1, "HLO {\"7\"}"},
+      {"selected", true, 0, 0, 7, true, 0, 0, 1, "HLO {\"7\"}"},
+      {"begin fails", false, 1, 1, 1, false, 1, 0, 0, "HLO {\"1\"}"},
+      {"begin fails, selected", true, 1, 1, 1, false, 1, 0, 0, "HLO {\"1\"}"},
+  };
+  test::CQrtBlockFake transport;
+  // The printer set-up done and the journal pointed at its folders: begin sends nothing.
+  App().iPrinterFamily = 1;
+  App().bJournalPathsPending = 0;
+  for (const stQrtFrameCase& c : kCases) {
+    SCOPED_TRACE(c.szName);
+    test::CScopedQrtTransport installed(c.bQrtSelected ? &transport : nullptr);
+    App().bPerCommandPort = c.iPerCommandPort;
+    App().iOpenResult = c.iOpenResult;
+    App().iOpens = App().iCloses = App().iEventLogReads = 0;
+    // Both status words 0xFFFF: the end step, when it runs, reads the printer's command log.
+    const stStatusValues kMarked{.iParamError = 0x0703, .iLinkResult = 0, .iPrinterStatus = 0xFFFF,
+                               .iFiscalStatus = 0xFFFF, .iReturnCode = 0x0101};
+    App().SetStatusAll(kMarked);
+    char szOutput[16] = "stale";
+    EXPECT_EQ(Run(QrtEcfFrame, 7, szOutput), c.iResult);
+    EXPECT_EQ(bRan, c.bRan);
+    EXPECT_EQ(NewLines(), (Lines{"HLI KORVA_Teste", "HLI {\"a\"}", c.szResultLine, "Exec"}));
+    EXPECT_EQ(App().iOpens, c.iOpens);
+    EXPECT_EQ(App().iCloses, c.iCloses);
+    EXPECT_EQ(App().iEventLogReads, c.iEventLogReads);
+    EXPECT_STREQ(szOutput, "stale") << "the frame empties no output";
+    if (c.iOpenResult == 0 && !c.bRan) {
+      const stLastStatus& s = App().LastStatus();
+      EXPECT_EQ((std::vector<int32_t>{s.iParamError, s.iLinkResult, s.iPrinterStatus,
+                                      s.iFiscalStatus, s.iReturnCode}),
+                (std::vector<int32_t>{0x0703, 0, 0xFFFF, 0xFFFF, 0x0101}))
+          << "the frame writes no status of its own";
+    }
+  }
+}
+
+TEST_F(FrameTest, NewerSetArgumentsReadAsTheirNumbersAndLengths) {
+  struct stNumberCase {
+    const char* szText;
+    int32_t iNumber;
+    int64_t llAmount;
+  };
+  const stNumberCase kCases[] = {
+      {"1000", 1000, 1000},
+      {"  -42x7", -42, -42},
+      {"+15", 15, 15},
+      {"abc", 0, 0},
+      {"", 0, 0},
+      {nullptr, 0, 0},
+      {"99999999999", INT32_MAX, 99999999999LL},
+      {"-99999999999", INT32_MIN, -99999999999LL},
+      {"99999999999999999999", INT32_MAX, INT64_MAX},
+  };
+  for (const stNumberCase& c : kCases) {
+    SCOPED_TRACE(c.szText ? c.szText : "(null)");
+    EXPECT_EQ(ArgumentNumber(c.szText), c.iNumber);
+    EXPECT_EQ(ArgumentAmount(c.szText), c.llAmount);
+  }
+  EXPECT_EQ(ArgumentLength("Obrigado"), 8);
+  EXPECT_EQ(ArgumentLength(""), 0);
+  EXPECT_EQ(ArgumentLength(nullptr), 0);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // The shared library as an application sees it: the names it exports, one function per
 // family under all its names, and a C program built against the public header alone.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,12 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 
 #include "exports/export_table_rows.h"
+#include "exports/loaded_library.h"
 
 namespace norvane::test {
 namespace {
@@ -79,14 +78,12 @@ TEST(SharedLibrary, ExportsExactlyTheTableNames) {
   for (const std::string& sName : exported) {
     EXPECT_EQ(listed.count(sName), 1u) << sName << " is exported but not in the table";
   }
-  EXPECT_EQ(exported.size(), 680u);
+  EXPECT_EQ(exported.size(), 680u + 357u);  // the classic names and the newer command set's
 }
 
 TEST(SharedLibrary, EveryNameOfAFamilyIsOneFunctionOfItsOwn) {
-  CTempRoot root;
-  setenv("NORVANE_ROOT", root.Path().c_str(), 1);
-  void* pLibrary = dlopen(kLibrary.c_str(), RTLD_NOW | RTLD_LOCAL);
-  ASSERT_NE(pLibrary, nullptr) << dlerror();
+  void* pLibrary = CLoadedLibrary::Get().Handle();
+  ASSERT_NE(pLibrary, nullptr) << CLoadedLibrary::Get().Error();
   std::map<void*, std::string> families;
   for (const stTableRow* pRow : FamilyRows()) {
     std::vector<std::string> names = pRow->Names();
@@ -98,17 +95,6 @@ TEST(SharedLibrary, EveryNameOfAFamilyIsOneFunctionOfItsOwn) {
     auto [it, bNew] = families.emplace(pFamily, names[0]);
     EXPECT_TRUE(bNew) << names[0] << " shares its function with " << it->second;
   }
-  // Left loaded: unloading would run the library's unload steps against a removed root.
-}
-
-// Times, dates and elapsed times vary from run to run; the golden file has them masked, and
-// its lines end with a line feed where the log's end with CR LF.
-std::string MaskTimes(const std::string& sLog) {
-  std::string sLines = std::regex_replace(sLog, std::regex("\r\n"), "\n");
-  std::string sMasked = std::regex_replace(sLines, std::regex(R"((^|\n)\d\d:\d\d:\d\d  )"), "$1hh:mm:ss  ");
-  sMasked = std::regex_replace(sMasked, std::regex(R"(Exec: \d+\.\d\d\d seg)"), "Exec: s.mmm seg");
-  return std::regex_replace(sMasked, std::regex(R"(criado em \d\d/\d\d/\d\d\d\d)"),
-                            "criado em dd/mm/yyyy");
 }
 
 TEST(SharedLibrary, CProgramBuiltAgainstThePublicHeaderAloneRunsThePrinterFreeExports) {

@@ -15,9 +15,11 @@
 namespace norvane::test {
 namespace {
 
-constexpr size_t kLargeBuffer = 400000;  // above the largest documented output
+constexpr size_t kLargeBuffer = 1100000;  // above the largest documented output (1 MiB)
 
-// The arguments of one call: empty texts, zeros and large zeroed outputs, or nulls.
+// The arguments of one call: empty texts, zeros and large zeroed outputs, or nulls. The
+// outputs come from buffers kept for the whole sweep and zeroed again for each call, which
+// costs far less than mapping fresh ones.
 class CHarmlessArguments {
  public:
   explicit CHarmlessArguments(bool bNulls) : m_bNulls(bNulls) {}
@@ -33,14 +35,22 @@ class CHarmlessArguments {
     } else {
       static_assert(std::is_pointer_v<T>);
       if (m_bNulls) return nullptr;
-      m_buffers.emplace_back(kLargeBuffer, '\0');
-      return reinterpret_cast<T>(m_buffers.back().data());
+      std::deque<std::vector<char>>& pool = Pool();
+      if (m_nUsed == pool.size()) pool.emplace_back(kLargeBuffer, '\0');
+      std::vector<char>& buffer = pool[m_nUsed++];
+      std::memset(buffer.data(), 0, buffer.size());
+      return reinterpret_cast<T>(buffer.data());
     }
   }
 
  private:
+  static std::deque<std::vector<char>>& Pool() {
+    static std::deque<std::vector<char>> pool;
+    return pool;
+  }
+
   bool m_bNulls;
-  std::deque<std::vector<char>> m_buffers;
+  size_t m_nUsed = 0;
 };
 
 template <class... A>
@@ -59,7 +69,7 @@ struct stSweepRow {
 
 #define NV_FIRST_(first, ...) first
 #define NV_FIRST(list) NV_FIRST_ list
-#define SECTION(title)
+#define SECTION(...)
 #define FAMILY(names, logged, frame, params, arguments, result, emptied, operation, sizes) \
   stSweepRow{#names, logged, #frame, operation,                                           \
              [](bool bNulls) { return CallHarmlessly(&NV_FIRST(names), bNulls); }},

@@ -1,0 +1,277 @@
+// The block downloads of the QRT/ECF set: the software basic, the fiscal memory, the detail tape
+// (split over three files when the printer marks it as a large one), the TDM memory and the
+// XML of the fiscal coupons. One loop serves them all: each block is asked for, recorded and
+// written as it arrives, so no more than one data area is held; every file is written under a
+// temporary name and renamed into place only once the download completed.
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "downloads/dump_file.h"
+#include "frame/library_log.h"
+#include "frame/norvane_app.h"
+#include "operations/operation_support.h"
+#include "platform/env.h"
+#include "platform/paths.h"
+#include "qrt/qrt_downloads.h"
+#include "qrt/qrt_operation_pattern.h"
+
+namespace norvane {
+
+namespace qrt {
+
+stTapeSplitLimits& TapeSplitLimits() {
+  static stTapeSplitLimits limits;
+  return limits;
+}
+
+}  // namespace qrt
+
+namespace {
+
+constexpr int32_t kGroupObter = 8;
+enum : int32_t {
+  kSoftwareBasic = 2,
+  kFiscalMemory = 3,
+  kDetailTape = 4,
+  kTdm = 5,
+  kXmlCoupon = 7,
+};
+
+constexpr uint32_t kMaxRangeKind = 3;      // fiscal memory, TDM, XML
+constexpr uint32_t kMaxTapeRangeKind = 4;  // the detail tape's 4 is its whole memory
+constexpr uint32_t kDateRange = 1;
+constexpr int64_t kCounterRange = 2;
+
+// The document states in which the XML download prints an X reading instead.
+constexpr int32_t kDocumentStateType = 16;
+constexpr char kDocumentStateIndex[] = "5";
+constexpr size_t kDocumentStateChars = 3;
+constexpr int32_t kFirstReadingState = 10, kLastReadingState = 13;
+
+// A printer that never stops announcing blocks still lets the download end: far beyond the
+// largest memory in the smallest blocks.
+constexpr int kMaxBlocks = 1 << 22;
+
+// The detail tape's mark of a large memory: the first block's last byte.
+constexpr uint8_t kSplitMark = '8';
+constexpr size_t kSplitSuffixChars = 4;
+constexpr int kTapeFiles = 3;
+
+// Runs the download code's blocks: the first request with the fields, then the next block of
+// the same answer while the printer announces one. Each block's outcome is recorded; its first
+// data-length bytes go to write(pData, nSize), whose false ends the download. 0 once the last
+// block was written, else 1.
+template <class Write>
+int iRunBlocks(CNorvaneApp& app, int32_t iCode, const qrt::CRequestFields& fields,
+               Write&& write) {
+  stQrtParams params = fields.Params();
+  params.bFirstRequest = 1;
+  auto pReply = std::make_unique<stQrtReply>();
+  for (int iBlock = 0;; ++iBlock) {
+    if (iBlock == kMaxBlocks) {
+      LibraryLogf("Download interrompido: mais de %d blocos", kMaxBlocks);
+      return 1;
+    }
+    // Cleared: a block without data then adds nothing and ends the loop.
+    std::memset(static_cast<void*>(pReply.get()), 0, sizeof *pReply);
+    if (qrt::iRunOperation(app, kGroupObter, iCode, params, &pReply->head, sizeof *pReply,
+                           qrt::kClassPlain) != 0) {
+      return 1;
+    }
+    const size_t nData =
+        std::min(static_cast<size_t>(std::max(pReply->iDataLength, int32_t{0})), kQrtDataSize);
+    if (!write(pReply->abData, nData)) return 1;
+    params.bFirstRequest = 0;
+    if (pReply->cMoreBlocks != kQrtMoreBlocks) return 0;
+  }
+}
+
+// The checks every ranged download makes of its texts, in argument order; false once one
+// failed (recorded).
+bool bRangeGiven(CNorvaneApp& app, const char* szStart, const char* szEnd) {
+  CArgumentCheck check(app);
+  return check.bCheck(2, szStart, kCheckNotNull) && check.bCheck(3, szEnd, kCheckNotNull);
+}
+
+// The destination: given and not empty (recorded under its argument number).
+bool bPathGiven(CNorvaneApp& app, int iArgNumber, const char* szPath) {
+  CArgumentCheck check(app);
+  return check.bCheck(iArgNumber, szPath, kCheckNotNull | kCheckNotEmpty);
+}
+
+// A destination that cannot be created leaves the status record all zeros, with its log line.
+bool bCreate(CNorvaneApp& app, CDumpFile& file, std::string_view sPath) {
+  if (file.Create(sPath)) return true;
+  app.SetStatusAll({});
+  return false;
+}
+
+// The range fields: the kind and the bounds as given, or, for dates, kind 2 with the first and
+// last reduction of the dates. 0, or the conversion's failure.
+int iRangeFields(CNorvaneApp& app, uint32_t uKind, const char* szStart, const char* szEnd,
+                 qrt::eReductionScan eScan, qrt::CRequestFields& fields) {
+  if (uKind != kDateRange) {
+    fields.Number(uKind).Text(szStart).Text(szEnd);
+    return 0;
+  }
+  qrt::stReductionRange range;
+  if (int iResult = qrt::iDatesToReductions(app, szStart, szEnd, eScan, range)) return iResult;
+  fields.Number(kCounterRange).Number(range.iFirst).Number(range.iLast);
+  return 0;
+}
+
+// A download into one file made before the first request.
+int iDownloadToFile(CNorvaneApp& app, CDumpFile& file, int32_t iCode,
+                    const qrt::CRequestFields& fields) {
+  if (iRunBlocks(app, iCode, fields, [&](const uint8_t* pData, size_t nSize) {
+        return file.Write(pData, nSize);
+      }) != 0) {
+    return 1;
+  }
+  return file.Commit() ? 0 : 1;
+}
+
+// The files of a detail-tape download, made when the first block tells whether the memory is
+// a large one: then base + "_0.MFD", "_1.MFD" and "_2.MFD", filled in order, each taking whole
+// blocks until its limit is passed; else the caller's path alone.
+class CTapeFiles {
+ public:
+  CTapeFiles(CNorvaneApp& app, std::string_view sPath) : m_app(app), m_sPath(sPath) {}
+
+  bool bWrite(const uint8_t* pData, size_t nSize) {
+    if (m_iFiles == 0 && !bOpen(pData, nSize)) return false;
+    if (m_iFiles == kTapeFiles) {
+      const qrt::stTapeSplitLimits& limits = qrt::TapeSplitLimits();
+      if (m_iCurrent == 0 && m_allWritten[0] > limits.llFirstFile) m_iCurrent = 1;
+      if (m_iCurrent == 1 && m_allWritten[1] > limits.llSecondFile) m_iCurrent = 2;
+    }
+    if (!m_aFile[m_iCurrent].Write(pData, nSize)) return false;
+    m_allWritten[m_iCurrent] += static_cast<int64_t>(nSize);
+    return true;
+  }
+
+  // Every file into place, or none: a later one that fails takes back those already placed.
+  bool bCommit() {
+    for (int i = 0; i < m_iFiles; ++i) {
+      if (m_aFile[i].Commit()) continue;
+      for (int j = 0; j < i; ++j) Env()->DeleteFile(HostPath(m_asName[j]));
+      return false;
+    }
+    return m_iFiles > 0;
+  }
+
+ private:
+  bool bOpen(const uint8_t* pData, size_t nSize) {
+    if (nSize == 0 || pData[nSize - 1] != kSplitMark) {
+      m_asName[0] = m_sPath;
+      m_iFiles = 1;
+      return bCreate(m_app, m_aFile[0], m_asName[0]);
+    }
+    if (m_sPath.size() < kSplitSuffixChars) {
+      LibraryLogf("MFD dividida: caminho curto demais para os tres arquivos: \"%s\"",
+                  m_sPath.c_str());
+      return false;
+    }
+    const std::string sBase = m_sPath.substr(0, m_sPath.size() - kSplitSuffixChars);
+    m_iFiles = kTapeFiles;
+    for (int i = 0; i < kTapeFiles; ++i) {
+      m_asName[i] = sBase + "_" + static_cast<char>('0' + i) + ".MFD";
+      if (!bCreate(m_app, m_aFile[i], m_asName[i])) return false;
+    }
+    return true;
+  }
+
+  CNorvaneApp& m_app;
+  std::string m_sPath;
+  int m_iFiles = 0;  // 0 until the first block
+  int m_iCurrent = 0;
+  std::array<std::string, kTapeFiles> m_asName;
+  std::array<CDumpFile, kTapeFiles> m_aFile;
+  std::array<int64_t, kTapeFiles> m_allWritten = {};
+};
+
+}  // namespace
+
+int CNorvaneApp::iQrtObterBinarioSB(const char* szPath) {
+  if (!bPathGiven(*this, 1, szPath)) return 1;
+  CDumpFile file;
+  if (!bCreate(*this, file, szPath)) return 1;
+  qrt::CRequestFields fields;
+  return iDownloadToFile(*this, file, kSoftwareBasic, fields);
+}
+
+int CNorvaneApp::iQrtObterBinarioMF(uint32_t uKind, const char* szStart, const char* szEnd,
+                                    const char* szPath) {
+  if (!bRangeGiven(*this, szStart, szEnd)) return 1;
+  if (!qrt::bWithin(uKind, kMaxRangeKind)) return 1;
+  if (!bPathGiven(*this, 4, szPath)) return 1;
+  CDumpFile file;
+  if (!bCreate(*this, file, szPath)) return 1;
+  qrt::CRequestFields fields;
+  if (int iResult =
+          iRangeFields(*this, uKind, szStart, szEnd, qrt::eReductionScan::kUpward, fields)) {
+    return iResult;
+  }
+  return iDownloadToFile(*this, file, kFiscalMemory, fields);
+}
+
+int CNorvaneApp::iQrtObterBinarioTDM(uint32_t uKind, const char* szStart, const char* szEnd,
+                                     const char* szPath) {
+  if (!bRangeGiven(*this, szStart, szEnd)) return 1;
+  if (!qrt::bWithin(uKind, kMaxRangeKind)) return 1;
+  if (!bPathGiven(*this, 4, szPath)) return 1;
+  qrt::CRequestFields fields;
+  if (int iResult =
+          iRangeFields(*this, uKind, szStart, szEnd, qrt::eReductionScan::kUpward, fields)) {
+    return iResult;
+  }
+  CDumpFile file;
+  if (!bCreate(*this, file, szPath)) return 1;
+  return iDownloadToFile(*this, file, kTdm, fields);
+}
+
+int CNorvaneApp::iQrtObterXMLCupomFiscal(uint32_t uKind, const char* szStart, const char* szEnd,
+                                         const char* szPath) {
+  if (!bRangeGiven(*this, szStart, szEnd)) return 1;
+  // While a document is in the states that call for it, the printer gets an X reading and
+  // nothing is downloaded. A refused query reads as state 0.
+  char szState[kDocumentStateChars + 1] = {};
+  if (iQrtObterDados(kDocumentStateType, kDocumentStateIndex, szState, sizeof szState) != 0) {
+    szState[0] = '\0';
+  }
+  const int32_t iState = iNumberOf(szState);
+  if (iState >= kFirstReadingState && iState <= kLastReadingState) return iLeituraX();
+  if (!qrt::bWithin(uKind, kMaxRangeKind)) return 1;
+  if (!bPathGiven(*this, 4, szPath)) return 1;
+  CDumpFile file;
+  if (!bCreate(*this, file, szPath)) return 1;
+  qrt::CRequestFields fields;
+  fields.Number(uKind).Text(szStart).Text(szEnd);
+  return iDownloadToFile(*this, file, kXmlCoupon, fields);
+}
+
+int CNorvaneApp::iQrtObterBinarioMFD(uint32_t uKind, const char* szStart, const char* szEnd,
+                                     const char* szPath) {
+  if (!bRangeGiven(*this, szStart, szEnd)) return 1;
+  if (!qrt::bWithin(uKind, kMaxTapeRangeKind)) return 1;
+  if (!bPathGiven(*this, 4, szPath)) return 1;
+  qrt::CRequestFields fields;
+  if (int iResult =
+          iRangeFields(*this, uKind, szStart, szEnd, qrt::eReductionScan::kDownward, fields)) {
+    return iResult;
+  }
+  CTapeFiles files(*this, szPath);
+  qrt::CFrameLogOff logOff(*this);
+  if (iRunBlocks(*this, kDetailTape, fields, [&](const uint8_t* pData, size_t nSize) {
+        return files.bWrite(pData, nSize);
+      }) != 0) {
+    return 1;
+  }
+  return files.bCommit() ? 0 : 1;
+}
+
+}  // namespace norvane
