@@ -19,10 +19,11 @@ mkdir -p "$BUILD/corpus"
 mfd_seeds=$(mktemp -d "$BUILD/mfd_seeds.XXXXXX")
 trap 'rm -rf "$mfd_seeds"' EXIT
 "$BUILD/tools/mfd_synth" --seeds "$mfd_seeds" >/dev/null
-mkdir -p "$BUILD/corpus/mfd_run" "$BUILD/corpus/mfd3_run" "$BUILD/corpus/mfd_read_serial" \
+mkdir -p "$BUILD/corpus/mfd_run" "$BUILD/corpus/mfd3_run" "$BUILD/corpus/mfd4_run" "$BUILD/corpus/mfd_read_serial" \
   "$BUILD/corpus/mfd_text_tables" "$BUILD/corpus/mfd_config_date_patch"
 cp "$mfd_seeds"/d_* "$BUILD/corpus/mfd_run/"
 cp "$mfd_seeds"/g3_* "$BUILD/corpus/mfd3_run/"
+cp "$mfd_seeds"/g4_* "$BUILD/corpus/mfd4_run/"
 cp "$mfd_seeds"/d_* "$BUILD/corpus/mfd_read_serial/"
 cp "$mfd_seeds"/tables_* "$BUILD/corpus/mfd_text_tables/"
 cp "$mfd_seeds"/patch_* "$BUILD/corpus/mfd_config_date_patch/"

@@ -1,17 +1,22 @@
 // mfd_synth: writes synthetic detail-tape dumps from a seed, and the seed corpora of the
 // detail-tape fuzz targets.
 //
-//   mfd_synth [--gen default|3] [--seed N] --days N --out FILE
-//   mfd_synth [--gen default|3] [--seed N] --size 128M --out FILE
+//   mfd_synth [--gen default|3|4] [--seed N] --days N --out FILE
+//   mfd_synth [--gen default|3|4] [--seed N] --size 128M --out FILE
 //   mfd_synth --seeds DIR
+//
+// The generation 4 seeds (g4_*) are inputs of the mfd4_run target as they stand: the counter
+// choice byte, then the dump.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 
+#include "support/mfd4_dump_builder.h"
 #include "support/mfd_dump_builder.h"
 
 using namespace norvane::test;
@@ -22,7 +27,7 @@ constexpr int kDay = 8767;  // 2024-01-02
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: mfd_synth [--gen default|3] [--seed N] (--days N | --size N[K|M|G]) --out FILE\n"
+               "usage: mfd_synth [--gen default|3|4] [--seed N] (--days N | --size N[K|M|G]) --out FILE\n"
                "       mfd_synth --seeds DIR\n");
   return 2;
 }
@@ -172,6 +177,75 @@ bool WriteFile(const std::string& sPath, const Bytes& data) {
   return std::fclose(f) == 0 && ok;
 }
 
+// --- Generation 4 ---
+
+stMfd4Stamp T4(int iSeconds) { return {kDay, iSeconds}; }
+
+void Records4(CMfd4DumpBuilder& b) { Mfd4RecordsBetweenDocuments(b, kDay); }
+
+void WriteSeeds4(const std::function<void(const std::string&, const Bytes&)>& save) {
+  auto seed = [&](const std::string& sName, const CMfd4DumpBuilder& b, char cFlag = 1) {
+    save("g4_" + sName + ".bin", Bytes(1, cFlag) + b.Data());
+  };
+  auto records = [](char cType) {
+    auto b = std::make_unique<CMfd4DumpBuilder>();
+    b->Header(cType);
+    Records4(*b);
+    return b;
+  };
+  {
+    auto b = records('4');
+    b->EndKO();
+    seed("records", *b);
+    seed("records_crz", *b, 0);
+  }
+  {
+    auto b = records('4');
+    b->EndErased();
+    seed("records_erased", *b);
+  }
+  {
+    // The data stops inside a configuration record.
+    auto b = records('4');
+    b->ConfigurationEvent();
+    Bytes cut = b->Data().substr(0, b->Data().size() - 40);
+    save("g4_records_stop.bin", Bytes(1, 1) + cut);
+  }
+  {
+    auto b = records('4');
+    b->BlockingNotice(7);
+    Records4(*b);
+    seed("blocking", *b);
+  }
+  for (bool bInfo : {false, true}) {
+    auto b = records('3');
+    b->EndErased().TextTables({{100, "TEXTO LONGO"}, {101, std::string(200, 'L'), true}},
+                              {{1, "PRIMEIRO TEXTO CURTO"}, {2, "DOIS", true}, {5, "XYZ\r"}, {6, std::string(58, 'Q')}});
+    if (bInfo) b->InfoBlock();
+    seed(bInfo ? "tables_info_block" : "tables", *b);
+  }
+  for (bool bRight : {true, false}) {
+    CMfd4DumpBuilder b;
+    b.DayFileHeader('4');
+    Records4(b);
+    b.DayTrailer(bRight);
+    seed(bRight ? "sf_day" : "sf_day_wrong_trailer", b);
+  }
+  {
+    // Records up to the window's slide point and one behind it.
+    CMfd4DumpBuilder b;
+    b.Header('4');
+    b.EventsTo(27650, T4(500));
+    b.ConfigurationEvent().EndKO();
+    seed("slide", b);
+  }
+  for (char cType : {'4', '3'}) {
+    CMfd4DumpBuilder b;
+    Mfd4RandomDump(b, 1, 1, cType);
+    seed(std::string("day_type") + cType, b);
+  }
+}
+
 int WriteSeeds(const std::string& sDir) {
   ::mkdir(sDir.c_str(), 0755);
   struct stSeed { const char* szName; std::function<void(CMfdDumpBuilder&)> body; };
@@ -254,14 +328,32 @@ int WriteSeeds(const std::string& sDir) {
     // An odd first byte: the start date as a text.
     save("patch_config_event_text_date.bin", "\x01" "02012024" + b.Data());
   }
+  WriteSeeds4(save);
   std::printf("%d seed files written to %s\n", iWritten, sDir.c_str());
   return iFailed == 0 ? 0 : 1;
+}
+
+int WriteDump4(const std::string& sOut, uint64_t llSeed, int iDays, uint64_t llSize) {
+  CMfd4DumpBuilder b(sOut);
+  if (iDays > 0) {
+    b.KeepLedger(false);
+    Mfd4RandomDump(b, llSeed, iDays);
+  } else {
+    Mfd4RandomDumpOfSize(b, llSeed, llSize);
+  }
+  if (!b.Finish()) {
+    std::fprintf(stderr, "mfd_synth: cannot write %s\n", sOut.c_str());
+    return 1;
+  }
+  std::printf("%s: %llu bytes\n", sOut.c_str(), static_cast<unsigned long long>(b.Size()));
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   eMfdGeneration eGen = eMfdGeneration::Default;
+  bool bGen4 = false;
   uint64_t llSeed = 1, llSize = 0;
   int iDays = 0;
   std::string sOut, sSeeds;
@@ -270,8 +362,9 @@ int main(int argc, char** argv) {
     const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
     if (v == nullptr) return Usage();
     if (a == "--gen") {
+      bGen4 = std::strcmp(v, "4") == 0;
       if (std::strcmp(v, "3") == 0) eGen = eMfdGeneration::Gen3;
-      else if (std::strcmp(v, "default") != 0) return Usage();
+      else if (std::strcmp(v, "default") != 0 && !bGen4) return Usage();
     } else if (a == "--seed") {
       llSeed = std::strtoull(v, nullptr, 10);
     } else if (a == "--days") {
@@ -289,6 +382,7 @@ int main(int argc, char** argv) {
   }
   if (!sSeeds.empty()) return WriteSeeds(sSeeds);
   if (sOut.empty() || (iDays == 0) == (llSize == 0)) return Usage();
+  if (bGen4) return WriteDump4(sOut, llSeed, iDays, llSize);
   CMfdDumpBuilder b(eGen, sOut);
   if (iDays > 0) {
     b.KeepLedger(false);

@@ -1,0 +1,217 @@
+// The generation 4 parser on the builder's dumps, for what it reads so far: the headers and their
+// type digit, the ends of the stream, the text tables by key, and the counters a document steps.
+// A record whose handler is not built stops the loop at the very offset the ledger gives it; the
+// handlers turn those runs into complete ones and their tests read the records' contents.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "mfd/mfd4_parser.h"
+#include "platform/env.h"
+#include "support/fake_env.h"
+#include "support/mfd4_dump_builder.h"
+#include "support/recording_mfd_fan_out.h"
+
+namespace norvane::test {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+const Calls kClosing = {"CtpFlushCouponExt()", "CtpFlushItems()",  "CtpFlushVoucher()", "CtpFlushVoucherItems()",
+                        "CtpFlushPayments()",  "SpedC460(0, 1)",   "PafFlushCoupon()",  "PafFlushItems()",
+                        "PafFlushPayments()"};
+
+constexpr stMfd4Stamp kStamp{8767, 3600};
+
+class Mfd4BuilderDumpsTest : public ::testing::Test {
+ protected:
+  Mfd4BuilderDumpsTest() { MakeFolders(m_env.Host("\\dumps")); }
+
+  stMfdRunStatus Run(const Bytes& dump, int iFlag = 1) {
+    WriteFileBytes(m_env.Host("\\dumps\\mfd.bin"), dump);
+    m_env.DeleteFile(m_env.Host("\\dumps\\dump_mfd.txt"));
+    m_fanOut = CRecordingMfdFanOut();
+    m_pParser = std::make_unique<CMfdParser4>(&m_fanOut);
+    return m_pParser->ParseFile("\\dumps\\mfd.bin", iFlag);
+  }
+  std::string Report() { return ReadFileBytes(m_env.Host("\\dumps\\dump_mfd.txt")); }
+
+  CFakeEnv m_env;
+  CScopedEnv m_scope{&m_env};
+  CRecordingMfdFanOut m_fanOut;
+  std::unique_ptr<CMfdParser4> m_pParser;
+};
+
+TEST_F(Mfd4BuilderDumpsTest, EveryHeaderTypeAndEveryEndCompletesWithoutAReport) {
+  struct stEnd {
+    const char* szName;
+    void (*write)(CMfd4DumpBuilder&);
+  };
+  const stEnd kEnds[] = {{"KO", [](CMfd4DumpBuilder& b) { b.EndKO().Template(0x1234); }},
+                         {"erased memory", [](CMfd4DumpBuilder& b) { b.EndErased().Template(0x1234); }},
+                         {"zeros", [](CMfd4DumpBuilder& b) { b.EndZeros().Template(0x1234); }},
+                         {"data that stops", [](CMfd4DumpBuilder&) {}}};
+  for (char cType : {'0', '2', '3', '4', '7', '8'}) {
+    for (const stEnd& e : kEnds) {
+      SCOPED_TRACE(std::string(1, cType) + " " + e.szName);
+      CMfd4DumpBuilder b;
+      b.Header(cType);
+      e.write(b);
+      if (cType == '3') b.EndErased().TextTables({{100, "LONGO"}}, {{1, "CURTO"}});
+      const stMfdRunStatus status = Run(b.Data());
+      EXPECT_EQ(status.eResult, eMfdRunResult::kCompleted);
+      EXPECT_EQ(m_fanOut.Calls(), kClosing);
+      EXPECT_EQ(Report(), "");
+      EXPECT_EQ(m_pParser->bTextTables(), cType == '3');
+    }
+  }
+}
+
+TEST_F(Mfd4BuilderDumpsTest, TheTextTablesAreFoundByTheirKeys) {
+  struct stCase {
+    const char* szName;
+    std::vector<stMfd4TextEntry> longTable, shortTable;
+    bool bInfoBlock;
+  };
+  const std::string s58(58, 'Q');
+  const stCase kCases[] = {
+      {"three short, two long, information block",
+       {{100, "PRIMEIRO TEXTO LONGO"}, {101, std::string(200, 'L')}},
+       {{1, "UM"}, {2, "DOIS"}, {5, "XYZ"}},
+       true},
+      {"the same without the block",
+       {{100, "PRIMEIRO TEXTO LONGO"}, {101, std::string(200, 'L')}},
+       {{1, "UM"}, {2, "DOIS"}, {5, "XYZ"}},
+       false},
+      // The backward scan from the counted start meets the first FF FF it finds: a filler must
+      // stand further from the table's true start than four bytes per filler.
+      {"fillers behind later keys",
+       {{100, "PRIMEIRO LONGO"}, {101, "B", true}},
+       {{1, "PRIMEIRO TEXTO CURTO"}, {2, "DOIS", true}, {3, "TRES", true}},
+       true},
+      {"no short table", {{100, "SO LONGO"}}, {}, true},
+      {"no long table", {}, {{7, "SO CURTO"}}, false},
+      {"a short text of 58 characters and one behind it", {}, {{1, s58}, {2, "DEPOIS"}}, false},
+  };
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(c.szName);
+    CMfd4DumpBuilder b;
+    b.Header('3').EndKO().TextTables(c.longTable, c.shortTable);
+    if (c.bInfoBlock) b.InfoBlock();
+    ASSERT_EQ(Run(b.Data()).eResult, eMfdRunResult::kCompleted);
+    CTextList& texts = m_pParser->TextList();
+    char sz[300];
+    for (const stMfd4TextEntry& e : c.shortTable) {
+      ASSERT_TRUE(texts.bFindShort(e.usKey, sz, sizeof sz)) << e.usKey;
+      EXPECT_EQ(std::string(sz), e.sText.substr(0, 56));
+    }
+    for (const stMfd4TextEntry& e : c.longTable) {
+      ASSERT_TRUE(texts.bFindLong(e.usKey, sz, sizeof sz)) << e.usKey;
+      EXPECT_EQ(std::string(sz), e.sText);
+    }
+  }
+}
+
+TEST_F(Mfd4BuilderDumpsTest, HostileTablesLoadNothingOutsideThem) {
+  struct stCase {
+    const char* szName;
+    stMfd4TableForm form;
+  };
+  stMfd4TableForm beyond, negative, noPair;
+  beyond.shortLength = 0x7FFFFFF0;
+  negative.shortLength = 0;
+  negative.longLength = 0x7FFFFF00;  // its table would start before the file
+  noPair.bLongMarker = false;
+  noPair.shortLength = 0;
+  for (const stCase& c : {stCase{"a short length beyond the file", beyond},
+                          stCase{"a long table starting before the file", negative}, stCase{"no FF FF before the long table", noPair}}) {
+    SCOPED_TRACE(c.szName);
+    CMfd4DumpBuilder b;
+    // No FF FF anywhere before the tables: the stream ends with "KO".
+    b.Header('3').EndKO().TextTables({{100, "LONGO"}}, {{1, "CURTO"}}, c.form);
+    ASSERT_EQ(Run(b.Data()).eResult, eMfdRunResult::kCompleted);
+    char sz[300];
+    EXPECT_FALSE(m_pParser->TextList().bFindLong(100, sz, sizeof sz));
+    EXPECT_FALSE(m_pParser->TextList().bFindShort(1, sz, sizeof sz));
+  }
+}
+
+// The records the builder writes, one at a time behind a header: a run reads it, or stops on it
+// with the status and report naming the ledger's offset and template (a record whose handler is
+// not built yet).
+TEST_F(Mfd4BuilderDumpsTest, ARecordIsReadOrStopsTheLoopAtItsLedgerOffset) {
+  struct stCase {
+    const char* szName;
+    void (*write)(CMfd4DumpBuilder&);
+  };
+  const stCase kCases[] = {
+      {"ECF identification", [](CMfd4DumpBuilder& b) { b.EcfIdentification(kStamp); }},
+      {"user identification", [](CMfd4DumpBuilder& b) { b.UserIdentification(kStamp); }},
+      {"configuration record", [](CMfd4DumpBuilder& b) { b.ConfigurationEvent(); }},
+      {"intervention entry", [](CMfd4DumpBuilder& b) { b.InterventionEntry(kStamp, kStamp); }},
+      {"intervention exit", [](CMfd4DumpBuilder& b) { b.InterventionExit(kStamp, kStamp); }},
+      {"power failure", [](CMfd4DumpBuilder& b) { b.PowerFailure(kStamp, 2); }},
+      {"hardware block", [](CMfd4DumpBuilder& b) { b.HardwareBlock(1, 2, "ERRO", 3); }},
+      {"recovery", [](CMfd4DumpBuilder& b) { b.Recovery(0); }},
+      {"blocking notice", [](CMfd4DumpBuilder& b) { b.BlockingNotice(7); }},
+  };
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(c.szName);
+    CMfd4DumpBuilder b;
+    b.Header();
+    c.write(b);
+    b.EndKO();
+    ASSERT_EQ(b.Ledger().records.size(), 1u);
+    const stMfd4LedgerRecord& rec = b.Ledger().records[0];
+    const stMfdRunStatus status = Run(b.Data());
+    if (status.eResult == eMfdRunResult::kUnreadableTemplate) {
+      EXPECT_EQ(status.llOffset, static_cast<int64_t>(rec.llOffset));
+      EXPECT_EQ(status.wTemplate, rec.iTemplate);
+      char szLines[64];
+      std::snprintf(szLines, sizeof szLines, "Address:0x%08X\r\nTemplate:0x%04X\r\n",
+                    static_cast<unsigned>(rec.llOffset), static_cast<unsigned>(rec.iTemplate));
+      EXPECT_NE(Report().find(szLines), std::string::npos) << Report();
+    } else {
+      EXPECT_EQ(status.eResult, eMfdRunResult::kCompleted);
+    }
+    ASSERT_GE(m_fanOut.Calls().size(), kClosing.size());
+    EXPECT_EQ(m_fanOut.Calls().back(), "PafFlushPayments()");
+  }
+}
+
+TEST_F(Mfd4BuilderDumpsTest, TheBuilderStepsTheCountersAsTheParserDoes) {
+  CMfdParser4 parser(&m_fanOut);
+  int32_t* ai = parser.CounterBlock().ai;
+  stMfd4LedgerCounters k;
+  k.iCoo = ai[kTotalsCooBC] = 999997;
+  k.iCdc = ai[kTotalsCdcBC] = 9998;
+  k.iGnf = ai[kTotalsGnfBC] = 999998;
+  k.iCcf = ai[kTotalsCcfBC] = 999999;
+  k.iGrg = ai[kTotalsGrgBC] = 5;
+  k.iNcn = ai[kTotalsNfcBC] = 999999;
+  k.iCfc = ai[kTotalsCfcBC] = 999999;
+  CMfd4DumpBuilder b;
+  b.SetCounters(k);
+  for (int iRound = 0; iRound < 3; ++iRound) {
+    for (int iKind = -1; iKind <= 9; ++iKind) {
+      SCOPED_TRACE(std::to_string(iRound) + " kind " + std::to_string(iKind));
+      b.StepDocumentCounters(iKind);
+      parser.StepDocumentCounters(iKind);
+      const stMfd4LedgerCounters& c = b.Counters();
+      EXPECT_EQ(c.iCoo, ai[kTotalsCooBC]);
+      EXPECT_EQ(c.iGnf, ai[kTotalsGnfBC]);
+      EXPECT_EQ(c.iCcf, ai[kTotalsCcfBC]);
+      EXPECT_EQ(c.iGrg, ai[kTotalsGrgBC]);
+      EXPECT_EQ(c.iCdc, ai[kTotalsCdcBC]);
+      EXPECT_EQ(c.iNcn, ai[kTotalsNfcBC]);
+      EXPECT_EQ(c.iCfc, ai[kTotalsCfcBC]);
+      EXPECT_EQ(c.iLastFiscalCoo, ai[kTotalsLastFiscalCooBC]);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace norvane::test

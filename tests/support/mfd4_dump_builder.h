@@ -1,0 +1,328 @@
+// Synthetic detail-tape (MFD) dumps of generation 4 printers, written byte by byte from a
+// scenario, with a ledger of every record written: its template, counters, day, file offset and
+// length. The generation 4 parser is proven against these dumps, so this code is written from the
+// format alone and shares nothing with it (it includes no header of mfd/); the byte encoders are
+// those of the other generations' builder. See mfd4_dump_builder.md for the API in short.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/mfd_dump_builder.h"
+
+namespace norvane::test {
+
+// --- Format constants ---
+constexpr int kMfd4HeaderSize = 108;
+constexpr int kMfd4DayTrailerSize = 134;
+constexpr int kMfd4PaymentMeans = 20, kMfd4Totalizers = 30, kMfd4Reports = 30, kMfd4Rates = 60,
+              kMfd4DayAccumulators = 30, kMfd4Options = 12;
+constexpr uint16_t kMfd4EndBase = 1148;      // a document's end template: 1148 + its template
+constexpr uint16_t kMfd4BlockEnd = 1924;     // the end of a configuration record between documents
+constexpr uint16_t kMfd4ConfigEvent = 1923, kMfd4PowerFailure = 1902, kMfd4HardwareBlock = 1903,
+                   kMfd4Recovery = 1904, kMfd4Blocking = 1952;
+constexpr const char* kMfd4InfoTag = "<InformacoesSobreArquivo>";
+
+// The sub-templates of the configuration block.
+enum eMfd4Sub : uint16_t {
+  kMfd4SubVersion = 1877, kMfd4SubSoftware = 1880, kMfd4SubAdditionalMf = 1894, kMfd4SubGt = 1861,
+  kMfd4SubCounters = 1862, kMfd4SubRates = 1863, kMfd4SubMeans = 1722, kMfd4SubDocFlag = 1725,
+  kMfd4SubTotalizers = 1726, kMfd4SubReports = 1728, kMfd4SubOwner = 1882, kMfd4SubOperator = 1883,
+  kMfd4SubDocOption = 1878, kMfd4Sub1897 = 1897, kMfd4SubMemory = 1900, kMfd4SubHeaderOption = 1901,
+  kMfd4SubDayTotals = 1919, kMfd4SubMeansAmounts = 1920, kMfd4SubTotalizerAmounts = 1921,
+  kMfd4SubReportCounts = 1922, kMfd4SubDecimals = 1947, kMfd4SubIm = 1948, kMfd4SubMovement = 1949,
+  kMfd4SubSeparatedText = 1951, kMfd4SubDocValue = 1956, kMfd4SubOptions = 1964, kMfd4SubFailedSwaps = 1965,
+  kMfd4SubRateTotals = 1966, kMfd4SubUser = 1967, kMfd4Sub2147 = 2147,
+};
+// Every one, in the order a block writes them by default, but 1948 (the IM, which also allows
+// the discount on ISSQN rates whatever the owner sub-template said).
+extern const std::vector<uint16_t> kMfd4BlockSubTemplates;
+
+// --- Scenario values ---
+struct stMfd4Stamp {
+  int iDay = 0;      // days since 2000-01-01
+  int iSeconds = 0;  // since midnight
+};
+
+// A programmable tax rate: the symbol byte (97 to 126: an ICMS rate "T" + the byte; any other
+// nonzero byte: an ISSQN rate "S" + the byte) and the rate in hundredths of a percent.
+struct stMfd4Rate {
+  char cSymbol = 0;
+  uint16_t usRate = 0;
+};
+
+// What the identification records and the configuration block carry (texts in Windows-1252,
+// written in code page 850).
+struct stMfd4Config {
+  // ECF identification (template 12) and its configuration sub-templates 1877, 1880, 1894.
+  std::string sVersionText = "01.00.01";
+  char cVersionChar = 'A';  // the character behind the version text's terminator
+  std::string sSerial = "KO000000000000000004";
+  std::string sModel = "RQ-N550G";
+  std::string sBrand = "KORVA";
+  std::string sType = "ECF-IF";
+  std::array<int, 3> version = {1, 0, 1};
+  stMfd4Stamp install = {8766, 36000};  // 2024-01-01 10:00:00
+  uint8_t ucMfAdditional = 0;
+  // User identification (template 13) and 1967, 1947, 1948.
+  std::string sCnpj = "11.222.333/0001-81", sIe = "123456789", sIm = "", sText4 = "", sText5 = "";
+  std::string sGtWord = "ABCDEFGHIJ";  // the letters standing for 0 to 9 in the coded total
+  int iPriceDecimals = 2, iQuantityDecimals = 3;
+  bool bRounding = false;
+  uint16_t usUserNumber = 1;
+  // Owner (1882), operator (1883) and the other configuration values.
+  std::array<std::string, 5> owner = {"EMPRESA TESTE LTDA", "LOJA TESTE", "RUA A 1", "CENTRO", "CIDADE"};
+  bool bIssDiscount = false;
+  std::array<bool, kMfd4Options> options{};   // 1882 between documents, and 1964
+  std::string sEcfNumber = "001", sStoreNumber = "0001", sOwnerText3 = "";
+  std::string sOperator = "OPERADOR 1";
+  std::string sDocOption = "";        // 1878: at most 3 characters in a 4-byte field
+  std::string sSeparatedText = "";    // 1951
+  uint8_t ucDocFlag = 0;              // 1725
+  uint8_t ucMemory = 0;               // 1900: bit 0x02 the detail-tape memory is near full
+  uint8_t ucHeaderOption = 0;         // 1901
+  uint8_t uc1897 = 0, uc2147 = 0;     // read and skipped
+  std::array<uint8_t, 32> docValue{}; // 1956
+  uint16_t usFailedSwaps = 0;         // 1965
+  // Tables.
+  std::vector<std::string> means = {"Dinheiro", "Cheque", "Cart\xE3o Cr\xE9" "dito"};
+  std::vector<bool> meansLinked = {false, false, true};  // entry 0 never is
+  std::vector<std::string> totalizers = {"Sangria", "Fundo de Troco", "Recebimento"};
+  std::vector<int> totalizerKinds = {2, 1, 1};  // 0 to 3
+  std::vector<std::string> reports = {"Configura\xE7\xE3o", "Geral"};
+  std::vector<stMfd4Rate> rates = {{'a', 1800}, {'b', 1200}, {'C', 500}};
+  // The sub-templates a configuration block writes, in order.
+  std::vector<uint16_t> subTemplates = kMfd4BlockSubTemplates;
+};
+
+// The accumulated amounts a configuration block carries (cents).
+struct stMfd4Totals {
+  int64_t llGt = 0;  // the grand total, written as (llGt / 10^14, llGt % 10^14)
+  std::array<int64_t, kMfd4DayAccumulators> day{};     // 1919
+  std::array<int64_t, kMfd4PaymentMeans> means{};      // 1920
+  std::array<int, kMfd4Totalizers> totalizerCounts{};  // 1921
+  std::array<int64_t, kMfd4Totalizers> totalizers{};   // 1921
+  std::array<int, kMfd4Reports> reportCounts{};        // 1922
+  std::array<int64_t, kMfd4Rates> rates{};             // 1966
+};
+
+// The printer's counters as the stream gives them: COO is the last document's, CRZ the
+// reduction the movement belongs to (a block carries CRZ - 1, the reductions made).
+struct stMfd4LedgerCounters {
+  int iCoo = 0, iCrz = 1, iCro = 0, iGnf = 0, iCcf = 0, iGrg = 0, iCfCancellations = 0, iCfd = 0,
+      iCdc = 0, iNcn = 0, iCfc = 0, iFailedSwaps = 0, iCer = 0;
+  int iFirstCoo = 1;      // of the day
+  int iLastFiscalCoo = 0; // of the last document of kind 1, 2, 7 or 8
+};
+
+// The closing values of a reading or intervention report, as written.
+struct stMfd4ReadingValues {
+  uint32_t uOperating = 3600;   // seconds
+  uint32_t uEmitting = 600;     // seconds issuing fiscal documents
+  uint16_t usNotIssued = 0;     // credit or debit vouchers not issued
+  uint16_t usReductionsLeft = 2000;
+  uint16_t usMemoryLeft = 9000; // hundredths of a percent
+};
+
+// --- Ledger ---
+// Document kinds (selection of the mirror and XML outputs); -1 for a record that is no document.
+enum eMfd4Kind { kKind4None = -1, kKind4Reading = 0, kKind4Cupom = 1, kKind4NaoFiscal = 2,
+                 kKind4Gerencial = 3, kKind4Credito = 4, kKind4ReducaoZ = 5, kKind4CancelCupom = 6,
+                 kKind4CancelNaoFiscal = 7, kKind4LeituraMf = 8 };
+
+struct stMfd4LedgerRecord {
+  int iTemplate = 0;             // 1 to 13, 1902 to 1904, 1923 or 1952
+  int iKind = kKind4None;
+  uint64_t llOffset = 0;         // file offset of its template
+  uint64_t llLength = 0;         // bytes from its template to the end of its body
+  int iCoo = 0, iCrz = 0;        // the counters the record carries (after a document's header)
+  int iMovementDay = 0;
+  stMfd4Stamp start, end;        // a record without times: its day in start and end
+  stMfd4LedgerCounters counters; // whole, after the header
+  std::string sTitle;            // intervention reports: the title the record is printed with
+  stMfd4ReadingValues values;    // intervention reports
+  // Events and the blocking notice: the day and time of a power failure; cause, value, code and
+  // status of a hardware block; the byte of a recovery or a blocking notice.
+  uint32_t uCause = 0, uValue = 0, uStatus = 0;
+  std::string sCode;
+  uint8_t ucByte = 0;
+};
+
+// Where the text tables and the information block stand (file offsets), and their counts.
+struct stMfd4TablesLedger {
+  uint64_t llLongMarker = 0;   // the FF FF before the long table
+  uint64_t llLongStart = 0, llLongLengthAt = 0, llSeparator = 0, llShortStart = 0,
+           llShortLengthAt = 0;
+  int32_t iLongLength = 0, iShortLength = 0;
+  std::optional<uint64_t> llInfoBlock;
+};
+
+struct stMfd4Ledger {
+  std::vector<stMfd4LedgerRecord> records;
+  std::optional<stMfd4TablesLedger> tables;
+};
+
+// A text-table entry: key and text as stored (code page 850); bFiller puts the 4-byte filler
+// (FF FF and two bytes) between key and text.
+struct stMfd4TextEntry {
+  uint16_t usKey = 0;
+  std::string sText;
+  bool bFiller = false;
+};
+
+// Departures from the tables' own form, for hostile files.
+struct stMfd4TableForm {
+  bool bLongMarker = true;                // the FF FF before the long table
+  std::optional<int32_t> longLength;      // else the count of the entries' bytes
+  std::optional<int32_t> shortLength;
+  Bytes sFillerTail = Bytes(2, '\0');     // the two bytes behind a filler's FF FF
+};
+
+class CMfd4DumpBuilder {
+ public:
+  // Writes into memory.
+  explicit CMfd4DumpBuilder(stMfd4Config config = {});
+  // Streams into a file; memory use stays bounded whatever the size written.
+  CMfd4DumpBuilder(const std::string& sPath, stMfd4Config config = {});
+  ~CMfd4DumpBuilder();
+  CMfd4DumpBuilder(const CMfd4DumpBuilder&) = delete;
+  CMfd4DumpBuilder& operator=(const CMfd4DumpBuilder&) = delete;
+
+  // Flushes and closes the file; false when any write failed.
+  bool Finish();
+  // The bytes written (memory mode), or those not yet flushed (file mode).
+  const Bytes& Data() const { return m_sBuf; }
+  uint64_t Size() const { return m_llFlushed + m_sBuf.size(); }
+  const stMfd4Ledger& Ledger() const { return m_ledger; }
+  void KeepLedger(bool bKeep) { m_bKeepLedger = bKeep; }
+  stMfd4Config& Config() { return m_config; }
+  stMfd4Totals& Totals() { return m_totals; }
+  const stMfd4LedgerCounters& Counters() const { return m_counters; }
+  void SetCounters(const stMfd4LedgerCounters& counters) { m_counters = counters; }
+  int MovementDay() const { return m_iMovementDay; }
+  void SetMovementDay(int iDay) { m_iMovementDay = iDay; }
+  // The header's type digit is '3': the dump carries text tables and its configuration blocks
+  // no accumulated amounts.
+  bool TextTablesType() const { return m_cTypeDigit == '3'; }
+
+  // --- Raw insertion ---
+  CMfd4DumpBuilder& Raw(std::string_view bytes);
+  CMfd4DumpBuilder& Template(uint16_t usTemplate);
+  CMfd4DumpBuilder& Le(uint64_t llValue, int iBytes);
+  CMfd4DumpBuilder& Text(std::string_view sWin1252);
+  // Overwrites bytes already written at a file offset (not yet flushed in file mode).
+  CMfd4DumpBuilder& Override(uint64_t llOffset, std::string_view bytes);
+  // Raw bytes of one value up to the file offset (nothing when the dump is there already).
+  CMfd4DumpBuilder& PadTo(uint64_t llOffset, char cByte = '\0');
+  // Events between documents up to the file offset, so that the next record starts there: power
+  // failures of 9, 11 or 13 bytes and recoveries of 3 (a gap of at least 13 bytes, or 0, 3, 6,
+  // 9, 11 or 12 bytes). False when the gap cannot be filled so; nothing is written then.
+  bool EventsTo(uint64_t llOffset, stMfd4Stamp stamp = {});
+
+  // --- File forms ---
+  // The 108-byte "ZEB-B" header; byte 107 is the type digit (any byte).
+  CMfd4DumpBuilder& Header(char cTypeDigit = '4', int iFirstCoo = 0, int iLastCoo = 0);
+  // A day file of the cache: "SF" and the rest of the header.
+  CMfd4DumpBuilder& DayFileHeader(char cTypeDigit = '4');
+  CMfd4DumpBuilder& EndKO() { return Raw("KO"); }
+  CMfd4DumpBuilder& EndErased() { return Raw("\xFF\xFF"); }
+  CMfd4DumpBuilder& EndZeros() { return Raw(Bytes(2, '\0')); }
+  // The blocking notice (template 1952 and its code byte); the stream ends there.
+  CMfd4DumpBuilder& BlockingNotice(uint8_t ucCode);
+  // The 134-byte day trailer for the grand total and COO written so far (bRight) or with the
+  // COO one further.
+  CMfd4DumpBuilder& DayTrailer(bool bRight = true);
+  // The long and the short text table (behind the stream's end).
+  CMfd4DumpBuilder& TextTables(const std::vector<stMfd4TextEntry>& longTable,
+                               const std::vector<stMfd4TextEntry>& shortTable,
+                               const stMfd4TableForm& form = {});
+  // The information block that may follow the tables, to the end of the file.
+  CMfd4DumpBuilder& InfoBlock(std::string_view sInner = "<Versao>1</Versao>");
+
+  // --- Identification and configuration ---
+  CMfd4DumpBuilder& EcfIdentification(stMfd4Stamp stamp);
+  // Also the movement day.
+  CMfd4DumpBuilder& UserIdentification(stMfd4Stamp stamp);
+  // The configuration block of the config's sub-templates (no end template). bBetweenDocuments:
+  // inside a configuration record between documents, where the owner carries its options too.
+  CMfd4DumpBuilder& ConfigurationBlock(bool bBetweenDocuments = false);
+  // One sub-template of the block and its body, from the config, totals and counters.
+  CMfd4DumpBuilder& SubTemplate(uint16_t usSub, bool bBetweenDocuments = false);
+  // The grand total as its two parts: usHigh x 10^14 + llLow (beyond 64 bits with a large usHigh).
+  CMfd4DumpBuilder& GrandTotalParts(uint16_t usHigh, uint64_t llLow);
+  // A configuration record between documents (template 1923): it takes the next COO (no wrap).
+  CMfd4DumpBuilder& ConfigurationEvent(uint16_t usEnd = kMfd4BlockEnd);
+  // Intervention entry (template 10) and exit (11) reports, with their configuration block;
+  // usEnd 0 ends the block with the report's own end template (1148 + its template).
+  CMfd4DumpBuilder& InterventionEntry(stMfd4Stamp start, stMfd4Stamp end, stMfd4ReadingValues v = {},
+                                      uint8_t ucFlags = 0, uint8_t ucEndFlags = 0, uint16_t usEnd = 0);
+  CMfd4DumpBuilder& InterventionExit(stMfd4Stamp start, stMfd4Stamp end, stMfd4ReadingValues v = {},
+                                     uint8_t ucFlags = 0, uint8_t ucEndFlags = 0, uint16_t usEnd = 0);
+
+  // --- Events (between documents, or inside one once document records exist) ---
+  // iLeadIn: 0 none, 1 a repeated 1902, 2 the value 1 and 1902.
+  CMfd4DumpBuilder& PowerFailure(stMfd4Stamp stamp, int iLeadIn = 0, uint8_t ucSkipped = 0);
+  CMfd4DumpBuilder& HardwareBlock(uint32_t uCause, uint32_t uValue, std::string_view sCode4, uint32_t uStatus);
+  CMfd4DumpBuilder& Recovery(uint8_t ucByte);
+
+  // --- The frame the document records use ---
+  // Opens a ledger record at the current offset; CloseRecord sets its length.
+  void OpenRecord(int iTemplate, int iKind, stMfd4Stamp start);
+  void CloseRecord(stMfd4Stamp end);
+  // Steps the counters as a document of the kind does at its header.
+  void StepDocumentCounters(int iKind);
+  // The printer's writing of a document's start (flags, day, time) and of its end (the end
+  // template, 1148 + the template unless usEnd is given, flags, day, time).
+  void WriteStart(uint8_t ucFlags, stMfd4Stamp start);
+  void WriteEnd(int iTemplate, uint8_t ucFlags, stMfd4Stamp end, uint16_t usEnd = 0);
+
+ private:
+  void Put(std::string_view bytes);
+  CMfd4DumpBuilder& InterventionReport(int iTemplate, stMfd4Stamp start, stMfd4Stamp end,
+                                       const stMfd4ReadingValues& v, uint8_t ucFlags, uint8_t ucEndFlags,
+                                       uint16_t usEnd);
+  stMfd4LedgerRecord* Current() { return m_bRecordOpen ? &m_open : nullptr; }
+
+  stMfd4Config m_config;
+  stMfd4Totals m_totals;
+  stMfd4LedgerCounters m_counters;
+  std::FILE* m_pFile = nullptr;
+  bool m_bWriteFailed = false;
+  Bytes m_sBuf;
+  uint64_t m_llFlushed = 0;
+  bool m_bKeepLedger = true;
+  stMfd4Ledger m_ledger;
+  stMfd4LedgerRecord m_open;
+  bool m_bRecordOpen = false;
+  int m_iMovementDay = 0;
+  char m_cTypeDigit = '4';
+  bool m_bAfterUserIdent = false;  // an entry report right after it is printed without a title
+};
+
+// The header's fields (widths 5, 8, 6, 20, 19, 8, 3, 7, 7, 4, 4, 8, 8, 1).
+Bytes Mfd4HeaderBytes(std::string_view sMarker, std::string_view sSerial, std::string_view sModel,
+                      int iFirstCoo, int iLastCoo, char cTypeDigit);
+
+// --- Scenarios ---
+// Every record between documents once, in each of its forms: the identifications, a
+// configuration record, an entry report with an operating time of 400,000 seconds right after the
+// user identification (no title) and a second one, the exit report, a configuration record ending
+// at 1150, power failures with each lead-in, a hardware block and both recoveries.
+void Mfd4RecordsBetweenDocuments(CMfd4DumpBuilder& builder, int iDay);
+
+// Records of a day from a seed: identification records, configuration records, intervention
+// reports and events, in the order a printer may write them. The document records come with
+// the document templates.
+void Mfd4RandomDay(CMfd4DumpBuilder& builder, uint64_t llSeed, int iDay);
+// A whole dump of iDays days: header (type '4', or '3' with text tables), identification, days,
+// end marker, and the tables of a type '3' dump.
+void Mfd4RandomDump(CMfd4DumpBuilder& builder, uint64_t llSeed, int iDays, char cTypeDigit = '4');
+// Days until the size reaches llTargetBytes.
+void Mfd4RandomDumpOfSize(CMfd4DumpBuilder& builder, uint64_t llSeed, uint64_t llTargetBytes);
+
+}  // namespace norvane::test

@@ -1,0 +1,97 @@
+// Seeded generation 4 dumps: the same seed writes the same bytes.
+#include <random>
+
+#include "support/mfd4_dump_builder.h"
+
+namespace norvane::test {
+
+namespace {
+
+constexpr int kFirstDay = 8767;  // 2024-01-02
+constexpr int kOpenSeconds = 8 * 3600;
+
+// Short texts a type '3' dump keeps at its end, and long ones.
+std::vector<stMfd4TextEntry> ShortTexts(std::mt19937_64& random) {
+  std::vector<stMfd4TextEntry> v;
+  const int n = 1 + static_cast<int>(random() % 4);
+  for (int i = 0; i < n; ++i) {
+    // Fillers only on later entries: the scan back from the counted start (four bytes per
+    // filler behind the true one) must not meet a filler's FF FF before the separator.
+    v.push_back({static_cast<uint16_t>(1 + i), "TEXTO CURTO " + std::to_string(i), i > 0 && random() % 2 == 0});
+  }
+  return v;
+}
+
+std::vector<stMfd4TextEntry> LongTexts(std::mt19937_64& random) {
+  std::vector<stMfd4TextEntry> v;
+  const int n = static_cast<int>(random() % 3);
+  for (int i = 0; i < n; ++i) v.push_back({static_cast<uint16_t>(100 + i), std::string(60 + random() % 150, 'L')});
+  return v;
+}
+
+}  // namespace
+
+void Mfd4RecordsBetweenDocuments(CMfd4DumpBuilder& b, int iDay) {
+  auto t = [iDay](int iSeconds) { return stMfd4Stamp{iDay, iSeconds}; };
+  b.EcfIdentification(t(100)).UserIdentification(t(110)).ConfigurationEvent();
+  b.InterventionEntry(t(200), t(210), {400000, 10, 1, 2, 3}, 0x42, 0x02).InterventionEntry(t(220), t(230));
+  b.InterventionExit(t(300), t(310)).ConfigurationEvent(1150);
+  b.PowerFailure(t(400), 0).PowerFailure(t(401), 1).PowerFailure(t(402), 2);
+  b.HardwareBlock(1, 0xDEADBEEF, "ERRO", 7).Recovery(0).Recovery(1);
+}
+
+void Mfd4RandomDay(CMfd4DumpBuilder& b, uint64_t llSeed, int iDay) {
+  std::mt19937_64 random(llSeed * 7919 + static_cast<uint64_t>(iDay));
+  b.SetMovementDay(iDay);
+  int iSeconds = kOpenSeconds;
+  auto next = [&]() {
+    iSeconds += 1 + static_cast<int>(random() % 600);
+    return stMfd4Stamp{iDay, iSeconds};
+  };
+  const int iRecords = 3 + static_cast<int>(random() % 8);
+  for (int i = 0; i < iRecords; ++i) {
+    switch (random() % 7) {
+      case 0: b.ConfigurationEvent(); break;
+      case 1: b.PowerFailure(next(), static_cast<int>(random() % 3), static_cast<uint8_t>(random())); break;
+      case 2: b.HardwareBlock(static_cast<uint32_t>(random() % 16), static_cast<uint32_t>(random()), "E" + std::to_string(random() % 100),
+                              static_cast<uint32_t>(random() % 4));
+        break;
+      case 3: b.Recovery(static_cast<uint8_t>(random() % 3)); break;
+      case 4: {
+        const stMfd4Stamp start = next();
+        stMfd4ReadingValues v;
+        v.uOperating = static_cast<uint32_t>(random() % 500000);
+        v.usNotIssued = static_cast<uint16_t>(random() % 3);
+        b.InterventionEntry(start, next(), v, static_cast<uint8_t>(random() & 0x42));
+        b.InterventionExit(next(), next(), v);
+        break;
+      }
+      case 5: b.UserIdentification(next()); b.SetMovementDay(iDay); break;
+      default: b.Totals().llGt += static_cast<int64_t>(random() % 100000); b.ConfigurationEvent(); break;
+    }
+  }
+}
+
+void Mfd4RandomDump(CMfd4DumpBuilder& b, uint64_t llSeed, int iDays, char cTypeDigit) {
+  std::mt19937_64 random(llSeed);
+  b.Header(cTypeDigit);
+  b.EcfIdentification({kFirstDay, 100}).UserIdentification({kFirstDay, 110});
+  b.ConfigurationEvent();
+  for (int d = 0; d < iDays; ++d) Mfd4RandomDay(b, llSeed, kFirstDay + d);
+  if (cTypeDigit == '3') {
+    b.EndErased().TextTables(LongTexts(random), ShortTexts(random));
+    if (random() % 2 == 0) b.InfoBlock();
+  } else {
+    b.EndKO();
+  }
+}
+
+void Mfd4RandomDumpOfSize(CMfd4DumpBuilder& b, uint64_t llSeed, uint64_t llTargetBytes) {
+  b.KeepLedger(false);
+  b.Header('4');
+  b.EcfIdentification({kFirstDay, 100}).UserIdentification({kFirstDay, 110});
+  for (int iDay = kFirstDay; b.Size() < llTargetBytes; ++iDay) Mfd4RandomDay(b, llSeed, iDay);
+  b.EndKO();
+}
+
+}  // namespace norvane::test
