@@ -22,19 +22,14 @@ constexpr int kTrailerCooAt = 28;
 constexpr int kTrailerCooDigits = 6;
 constexpr size_t kAddressSize = 121;  // 120 characters
 
-template <size_t N>
-std::string_view SlotView(const char (&acSlot)[N]) {
-  return std::string_view(acSlot, strnlen(acSlot, N));
-}
-
 // The fields both ECF identification records share.
 template <typename tRecord>
 void FillEcfIdentification(tRecord& r, const stMfd4Ident& ident, const stMfd4User& user, const stMfd4Owner& owner) {
-  SetSlot(r.szSerial, SlotView(ident.szEcfSerial));
+  SetSlot(r.szSerial, SlotText(ident.szEcfSerial));
   r.bLetter = ident.cMfAdditional;
-  SetSlot(r.szEcfType, SlotView(ident.szEcfType));
-  SetSlot(r.szBrand, SlotView(ident.szBrand));
-  SetSlot(r.szModel, SlotView(ident.szModel));
+  SetSlot(r.szEcfType, SlotText(ident.szEcfType));
+  SetSlot(r.szBrand, SlotText(ident.szBrand));
+  SetSlot(r.szModel, SlotText(ident.szModel));
   char szText[16];
   std::snprintf(szText, sizeof szText, "%02d%02d%02d", ident.abVersion[0], ident.abVersion[1], ident.abVersion[2]);
   SetSlot(r.szSoftwareVersion, szText);
@@ -43,7 +38,7 @@ void FillEcfIdentification(tRecord& r, const stMfd4Ident& ident, const stMfd4Use
   SetSlot(r.szInstallationDate, szDate);
   FormatTimeCompact(ident.iSwInstallSeconds, szDate);
   SetSlot(r.szInstallationTime, szDate);
-  SetSlot(r.szSequenceNumber, SlotView(owner.szEcfNumber));
+  SetSlot(r.szSequenceNumber, SlotText(owner.szEcfNumber));
   char szCnpj[kMfdCnpjDigits + 1];
   CnpjDigits14(user.szUserCnpj, sizeof user.szUserCnpj, szCnpj);
   SetSlot(r.szUserCnpj, szCnpj);
@@ -60,18 +55,18 @@ void CMfdParser4::EmitCotepeIdentification() {
 
 void CMfdParser4::EmitOwnerAndGt() {
   stCtpTaxpayerRecord taxpayer{};
-  SetSlot(taxpayer.szSerial, SlotView(m_ident.szEcfSerial));
+  SetSlot(taxpayer.szSerial, SlotText(m_ident.szEcfSerial));
   taxpayer.bLetter = m_ident.cMfAdditional;
-  SetSlot(taxpayer.szModel, SlotView(m_ident.szModel));
+  SetSlot(taxpayer.szModel, SlotText(m_ident.szModel));
   char szCnpj[kMfdCnpjDigits + 1];
   CnpjDigits14(m_user.szUserCnpj, sizeof m_user.szUserCnpj, szCnpj);
   SetSlot(taxpayer.szCnpj, szCnpj);
-  SetSlot(taxpayer.szIe, SlotView(m_user.szUserIe));
-  SetSlot(taxpayer.szName, SlotView(m_owner.szOwnerName));
+  SetSlot(taxpayer.szIe, SlotText(m_user.szUserIe));
+  SetSlot(taxpayer.szName, SlotText(m_owner.szOwnerName));
   // The address lines were translated where they were read, as every dump text.
   char szAddress[kAddressSize];
-  std::snprintf(szAddress, sizeof szAddress, "%-56.56s%-56.56s%8.8s", std::string(SlotView(m_owner.szAddress1)).c_str(),
-                std::string(SlotView(m_owner.szAddress2)).c_str(), " ");
+  // The owner lines are terminated in their slots; the precision bounds each one anyway.
+  std::snprintf(szAddress, sizeof szAddress, "%-56.56s%-56.56s%8.8s", m_owner.szAddress1, m_owner.szAddress2, " ");
   SetSlot(taxpayer.szAddress, szAddress);
   char szText[kMfdDateTextSize];
   FormatDateCompact(m_user.iUserRegDay, szText);
@@ -97,7 +92,7 @@ void CMfdParser4::EmitOwnerAndGt() {
 void CMfdParser4::EmitPafIdentification() {
   stPafIdentRecord ident{};
   FillEcfIdentification(ident, m_ident, m_user, m_owner);
-  SetSlot(ident.szUserIe, SlotView(m_user.szUserIe));
+  SetSlot(ident.szUserIe, SlotText(m_user.szUserIe));
   m_pFanOut->PafSetEcfIdentification(ident);
 }
 

@@ -128,9 +128,9 @@ int CMfdParser4::iParseIntervention(CMfdCursor& cursor, int iTemplate) {
 
   // Both carry the CRZ itself, whatever the range number of the run.
   stCtpOtherDocRecord document{};
-  SetSlot(document.szSerial, std::string_view(m_ident.szEcfSerial, strnlen(m_ident.szEcfSerial, sizeof m_ident.szEcfSerial)));
+  SetSlot(document.szSerial, SlotText(m_ident.szEcfSerial));
   document.bLetter = m_ident.cMfAdditional;
-  SetSlot(document.szModel, std::string_view(m_ident.szModel, strnlen(m_ident.szModel, sizeof m_ident.szModel)));
+  SetSlot(document.szModel, SlotText(m_ident.szModel));
   document.iCoo = m_counters.ai[kTotalsCooBC];
   SetSlot(document.szDenomination, "LX");
   char szText[kMfdDateTextSize];

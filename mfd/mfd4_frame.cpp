@@ -29,11 +29,6 @@ constexpr int kDocumentValueBytes = 32;
 constexpr int kHexValueBytes = 22;
 constexpr int kCounterBlockSlots = 11;
 
-template <size_t N>
-std::string_view SlotView(const char (&acSlot)[N]) {
-  return std::string_view(acSlot, strnlen(acSlot, N));
-}
-
 }  // namespace
 
 void CMfdParser4::ClearCustomer() { std::memset(m_aszCustomer, 0, sizeof m_aszCustomer); }
@@ -46,11 +41,11 @@ void CMfdParser4::EmitDocumentHeader(int iKind, int32_t iStartDay, int32_t iStar
   for (int i = 0; i < 5; ++i) {
     SetSlot(id.szCompanyLine[i], std::string_view(aszLines[i], strnlen(aszLines[i], stMfd4Owner::kLineSize)));
   }
-  SetSlot(id.szCnpj, SlotView(m_user.szUserCnpj));
-  SetSlot(id.szIe, SlotView(m_user.szUserIe));
-  SetSlot(id.szIm, SlotView(m_user.szUserIm));
-  SetSlot(id.szEcfNumber, SlotView(m_owner.szEcfNumber));
-  SetSlot(id.szStoreNumber, SlotView(m_owner.szStoreNumber));
+  SetSlot(id.szCnpj, SlotText(m_user.szUserCnpj));
+  SetSlot(id.szIe, SlotText(m_user.szUserIe));
+  SetSlot(id.szIm, SlotText(m_user.szUserIm));
+  SetSlot(id.szEcfNumber, SlotText(m_owner.szEcfNumber));
+  SetSlot(id.szStoreNumber, SlotText(m_owner.szStoreNumber));
   int32_t iStart = 0, iEnd = 0, iRangeKind = 0;
   m_pFanOut->iGetRange(iStart, iEnd, iRangeKind);
   id.iFirstCoo = iRangeKind == kRangeKindCoo ? iStart : kDefaultFirstNumber;
@@ -59,10 +54,10 @@ void CMfdParser4::EmitDocumentHeader(int iKind, int32_t iStartDay, int32_t iStar
 
   stMirrorConsumerC consumer{};
   if (m_iCustomerFlag == 1) {
-    SetSlot(consumer.szConsumerId, SlotView(m_aszCustomer[0]));
-    SetSlot(consumer.szConsumerName, SlotView(m_aszCustomer[1]));
-    SetSlot(consumer.szConsumerAddress, SlotView(m_aszCustomer[2]));
-    SetSlot(consumer.szConsumerAddress2, SlotView(m_aszCustomer[3]));
+    SetSlot(consumer.szConsumerId, SlotText(m_aszCustomer[0]));
+    SetSlot(consumer.szConsumerName, SlotText(m_aszCustomer[1]));
+    SetSlot(consumer.szConsumerAddress, SlotText(m_aszCustomer[2]));
+    SetSlot(consumer.szConsumerAddress2, SlotText(m_aszCustomer[3]));
   }
   StepDocumentCounters(iKind);
   consumer.bBareIdLabels = (iKind == kMfd4KindReading || iKind == kMfd4KindMemoryReading) &&
@@ -84,22 +79,22 @@ void CMfdParser4::EmitDocumentHeader(int iKind, int32_t iStartDay, int32_t iStar
 void CMfdParser4::EmitDocumentTrailer(int iKind, int32_t /*iStartDay*/, int32_t /*iStartSeconds*/, int32_t iEndDay,
                                       int32_t iEndSeconds, bool bWithCustomer, uint8_t bFlags, bool bNoCodedTotal) {
   stMirrorFooterId footer{};
-  SetSlot(footer.szModel, SlotView(m_ident.szModel));
-  SetSlot(footer.szBrand, SlotView(m_ident.szBrand));
-  SetSlot(footer.szEcfType, SlotView(m_ident.szEcfType));
-  SetSlot(footer.szEcfNumber, SlotView(m_owner.szEcfNumber));
-  SetSlot(footer.szStoreNumber, SlotView(m_owner.szStoreNumber));
-  SetSlot(footer.szSerial, SlotView(m_ident.szEcfSerial));
+  SetSlot(footer.szModel, SlotText(m_ident.szModel));
+  SetSlot(footer.szBrand, SlotText(m_ident.szBrand));
+  SetSlot(footer.szEcfType, SlotText(m_ident.szEcfType));
+  SetSlot(footer.szEcfNumber, SlotText(m_owner.szEcfNumber));
+  SetSlot(footer.szStoreNumber, SlotText(m_owner.szStoreNumber));
+  SetSlot(footer.szSerial, SlotText(m_ident.szEcfSerial));
   footer.cVersionMajor = static_cast<int8_t>(m_ident.abVersion[0]);
   footer.cVersionMinor = static_cast<int8_t>(m_ident.abVersion[1]);
   footer.cVersionRelease = static_cast<int8_t>(m_ident.abVersion[2]);
 
   stMirrorConsumerC consumer{};
   if (bWithCustomer) {
-    SetSlot(consumer.szConsumerId, SlotView(m_aszCustomer[0]));
-    SetSlot(consumer.szConsumerName, SlotView(m_aszCustomer[1]));
-    SetSlot(consumer.szConsumerAddress, SlotView(m_aszCustomer[2]));
-    SetSlot(consumer.szConsumerAddress2, SlotView(m_aszCustomer[3]));
+    SetSlot(consumer.szConsumerId, SlotText(m_aszCustomer[0]));
+    SetSlot(consumer.szConsumerName, SlotText(m_aszCustomer[1]));
+    SetSlot(consumer.szConsumerAddress, SlotText(m_aszCustomer[2]));
+    SetSlot(consumer.szConsumerAddress2, SlotText(m_aszCustomer[3]));
   }
   char szCodedGt[kMfdCodedGtSize] = {};
   if (bNoCodedTotal) {

@@ -21,11 +21,6 @@ constexpr int kFixedKinds = 6;  // F, I, N, FS, IS, NS
 constexpr int kFixedGroups = 3;
 constexpr int kIcmsFixedKinds = 3;  // F, I and N; FS, IS and NS are of the ISS kind
 
-template <size_t N>
-std::string_view SlotView(const char (&acSlot)[N]) {
-  return std::string_view(acSlot, strnlen(acSlot, N));
-}
-
 }  // namespace
 
 int64_t CMfdParser4::llSaturated(__int128 llValue) {
@@ -116,7 +111,7 @@ void CMfdParser4::BuildReportTotals(stReportTotals4& t, int32_t iCcdNotIssued, i
   for (int i = 0; i < kMfd4NonFiscalTotalizers; ++i) {
     const stMfd4NonFiscalTotalizer& nf = acc.aNonFiscal[i];
     if (nf.szName[0] == '\0') continue;
-    SetSlot(t.aszNonFiscalName[n], SlotView(nf.szName));
+    SetSlot(t.aszNonFiscalName[n], SlotText(nf.szName));
     t.aiNonFiscalNumber[n] = i + 1;
     t.aiNonFiscalCon[n] = nf.iCount;
     t.allNonFiscalValue[n] = nf.llAmount;
@@ -130,7 +125,7 @@ void CMfdParser4::BuildReportTotals(stReportTotals4& t, int32_t iCcdNotIssued, i
   for (int i = 0; i < kMfd4Reports; ++i) {
     const stMfd4Report& report = acc.aReport[i];
     if (report.szName[0] == '\0') continue;
-    SetSlot(t.aszReportName[n], SlotView(report.szName));
+    SetSlot(t.aszReportName[n], SlotText(report.szName));
     t.aiReportNumber[n] = i + 1;
     t.aiReportCer[n++] = report.iCount;
   }
@@ -139,7 +134,7 @@ void CMfdParser4::BuildReportTotals(stReportTotals4& t, int32_t iCcdNotIssued, i
   for (int i = 0; i < kMfd4PaymentMeans; ++i) {
     const stMfd4PaymentMeans& means = acc.aPayment[i];
     if (means.szName[0] == '\0') continue;
-    SetSlot(t.aszPaymentName[n], SlotView(means.szName));
+    SetSlot(t.aszPaymentName[n], SlotText(means.szName));
     t.aiPaymentNumber[n] = i + 1;
     t.aiPaymentLinked[n] = means.bLinked != 0 ? 1 : 0;
     t.allPaymentValue[n++] = means.llAmount;
