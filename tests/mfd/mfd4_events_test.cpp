@@ -122,6 +122,32 @@ TEST_F(Mfd4EventsTest, TheInterventionReportFramesAReadingWithItsClosingFields) 
   EXPECT_EQ(m_pParser->Counters().ai[kTotalsCroBC], 1);  // only an entry report steps the CRO
 }
 
+TEST_F(Mfd4EventsTest, TheHeaderCarriesTheRunsCooRangeOnly) {
+  struct stCase {
+    stRange range;
+    int32_t iFirst, iLast;
+  };
+  for (stCase c : {stCase{{40, 90, 2}, 40, 90}, stCase{{3, 4, 1}, 1, 999999}, stCase{{8000, 9000, 0}, 1, 999999}}) {
+    SCOPED_TRACE(c.range.iRangeKind);
+    m_range = c.range;
+    Run(Header() + Intervention(10, ReportBlock()) + "KO");
+    const auto& id = m_fanOut->Block<stMirrorDocIdC>(BlockAt(CallsOf("MirrorDocHeader").at(0), 0));
+    EXPECT_EQ(id.iFirstCoo, c.iFirst);
+    EXPECT_EQ(id.iLastCoo, c.iLast);
+  }
+}
+
+TEST_F(Mfd4EventsTest, ADocumentsValueAsHexadecimalText) {
+  CRecordingMfdFanOut fanOut;
+  CMfdParser4 parser(&fanOut);
+  uint8_t abValue[22];
+  for (int i = 0; i < 22; ++i) abValue[i] = static_cast<uint8_t>(i * 11 + 0x0A);
+  EXPECT_EQ(parser.iStoreHexValue(abValue), 0);
+  EXPECT_STREQ(parser.ValueHex(), "0A15202B36414C57626D78838E99A4AFBAC5D0DBE6F1");
+  EXPECT_EQ(parser.iStoreHexValue(nullptr), 1);
+  EXPECT_STREQ(parser.ValueHex(), "");
+}
+
 TEST_F(Mfd4EventsTest, TheEntryReportTitleAndCro) {
   // Right after a user identification the title is empty, and only there.
   Run(Header('3') + Identification() + Intervention(10, ReportBlock()) + Intervention(10, ReportBlock()) + "KO");

@@ -118,6 +118,9 @@ class Mfd4Fixture : public ::testing::Test {
     WriteFileBytes(m_env.Host("\\dumps\\mfd.bin"), dump);
     m_env.DeleteFile(m_env.Host("\\dumps\\dump_mfd.txt"));
     m_fanOut = std::make_unique<CRecordingMfdFanOut>(CRecordingMfdFanOut::kCheck, 1001);
+    m_fanOut->iRangeStart = m_range.iRangeStart;
+    m_fanOut->iRangeEnd = m_range.iRangeEnd;
+    m_fanOut->iRangeKind = m_range.iRangeKind;
     m_pParser = std::make_unique<CMfdParser4>(m_fanOut.get());
     return m_pParser->ParseFile("\\dumps\\mfd.bin", iFlag);
   }
@@ -125,6 +128,9 @@ class Mfd4Fixture : public ::testing::Test {
   Calls CallsOf(const std::string& sName) const { return Named(m_fanOut->Calls(), sName); }
   std::string Report() { return ReadFileBytes(m_env.Host("\\dumps\\dump_mfd.txt")); }
 
+  struct stRange {
+    int32_t iRangeStart = 0, iRangeEnd = 0, iRangeKind = 0;
+  } m_range;  // what the next run's fan-out answers for its range
   CFakeEnv m_env;
   CScopedEnv m_scope{&m_env};
   std::unique_ptr<CRecordingMfdFanOut> m_fanOut;
