@@ -391,5 +391,358 @@ TEST_F(QrtExecInformacoesTest, EachCaseSendsItsRequestAndFillsTheClassicPlaces) 
   for (int iCase = 1; iCase <= 40; ++iCase) EXPECT_TRUE(seen[iCase]) << "case " << iCase;
 }
 
+// ---- Nothing sent ----
+
+TEST_F(QrtExecInformacoesTest, ACaseOutsideOneToFortyAnswersZeroWithNothingSent) {
+  for (int32_t iCase : {0, 41, -1}) {
+    SCOPED_TRACE(iCase);
+    stGuardedRecord record(sizeof(stTextReply), kFill);
+    EXPECT_EQ(Exec(iCase, Block(1, "0"), record), kLinkOk);
+    EXPECT_TRUE(m_sim.Requests().empty());
+    EXPECT_EQ(FirstDifference(record.bytes.data(), std::string(record.nSize, char(kFill))), "");
+  }
+}
+
+TEST_F(QrtExecInformacoesTest, ACaseThatNeedsItsRecordAnswers14WithNothingSentWithoutIt) {
+  struct stCase {
+    int32_t iCase;
+    stArgs args;
+  };
+  std::vector<stCase> cases;
+  // No record at all, for every case that reads one whatever it asks.
+  for (int32_t iCase : {7, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 30, 32, 33,
+                        34, 37, 38, 39}) {
+    cases.push_back({iCase, NoBlock()});
+  }
+  // A record of the other kind counts as none.
+  cases.push_back({12, Letter('T', "1")});
+  cases.push_back({33, Block(1, "1")});
+  // A text the request sends must be there.
+  for (int32_t iCase : {7, 8, 14, 20, 38}) cases.push_back({iCase, Block(1, nullptr)});
+  cases.push_back({33, Letter('T', nullptr)});
+  cases.push_back({21, Block(1, nullptr)});
+  for (const stCase& c : cases) {
+    SCOPED_TRACE("case " + std::to_string(c.iCase));
+    stGuardedRecord record(sizeof(stTextReply), kFill);
+    EXPECT_EQ(Exec(c.iCase, c.args, record), kLinkNullData);
+    EXPECT_TRUE(m_sim.Requests().empty());
+    EXPECT_EQ(FirstDifference(record.bytes.data(), std::string(record.nSize, char(kFill))), "");
+  }
+}
+
+TEST_F(QrtExecInformacoesTest, WithoutAReplyRecordTheRequestIsStillSent) {
+  struct stCase {
+    int32_t iCase;
+    stArgs args;
+    uint8_t bCode;
+  };
+  const stCase cases[] = {{2, NoBlock(), 0x1A}, {7, Block(0, "x"), 0x05}, {20, Block(0, "1"), 0x09},
+                          {21, Block(1, "0"), 0x66}, {33, Letter('T', "1"), 0x1A},
+                          {34, Block(1, "0"), 0x68}};
+  stSimQrtReply answer;
+  answer.texts = {"a", "b"};
+  for (const stCase& c : cases) {
+    SCOPED_TRACE("case " + std::to_string(c.iCase));
+    m_sim.SetQrtReply(c.bCode, answer);
+    EXPECT_EQ(Exec(c.iCase, m_held.Ref(c.args), nullptr, 0), kLinkOk);
+    EXPECT_EQ(OnlyRequest().bQrtCode, c.bCode);
+    // A record too small for the three words is no record.
+    uint8_t abSmall[sizeof(stReply) - 1];
+    std::memset(abSmall, kFill, sizeof abSmall);
+    EXPECT_EQ(Exec(c.iCase, m_held.Ref(c.args), abSmall, sizeof abSmall), kLinkOk);
+    EXPECT_EQ(OnlyRequest().bQrtCode, c.bCode);
+    EXPECT_EQ(FirstDifference(abSmall, std::string(sizeof abSmall, char(kFill))), "");
+  }
+}
+
+// ---- Replies that do not carry the data ----
+
+TEST_F(QrtExecInformacoesTest, AReplyOfNineFieldsSetsTheWordsAndLeavesTheDataArea) {
+  struct stCase {
+    int32_t iCase;
+    stArgs args;
+    size_t nRecord;
+  };
+  const stCase cases[] = {{2, NoBlock(), sizeof(stUserDataReply)},
+                          {3, NoBlock(), sizeof(stDayDataReply)},
+                          {4, NoBlock(), sizeof(stFirmwareInfoReply)},
+                          {9, NoBlock(), sizeof(stDecimalsReply)},
+                          {14, Block(1, "1"), sizeof(stTableEntryReply)},
+                          {15, Block(1), sizeof(stTotalsReply)},
+                          {28, NoBlock(), sizeof(stFlagReply)},
+                          {29, NoBlock(), sizeof(stFirmwareBuildReply)},
+                          {31, NoBlock(), sizeof(stIntegerReply)},
+                          {37, Block(0), sizeof(stCommandLogReply)},
+                          {40, NoBlock(), sizeof(stFlagReply)}};
+  m_sim.SetQrtReply(0x1A, Reply(stAnswer(9)));
+  for (const stCase& c : cases) {
+    SCOPED_TRACE("case " + std::to_string(c.iCase));
+    stGuardedRecord record(c.nRecord, kFill);
+    ASSERT_EQ(Exec(c.iCase, c.args, record), kLinkOk);
+    std::string sExpected(c.nRecord, static_cast<char>(kFill));
+    sExpected.replace(0, sizeof(stReply), WordBytes(kMappedWords));
+    EXPECT_EQ(FirstDifference(record.bytes.data(), sExpected), "");
+  }
+}
+
+TEST_F(QrtExecInformacoesTest, ALinkFailureIsReturnedAndTheRecordKeepsWhatItHeld) {
+  struct stCase {
+    int32_t iCase;
+    stArgs args;
+  };
+  const stCase cases[] = {{2, NoBlock()}, {20, Block(0, "1")}, {21, Block(1, "0")},
+                          {34, Block(1, "0")}};
+  for (const stCase& c : cases) {
+    SCOPED_TRACE("case " + std::to_string(c.iCase));
+    m_sim.QueueFault(eSimFault::kSilence, 10);
+    stGuardedRecord record(sizeof(stMemoryBlockReply), kFill);
+    EXPECT_EQ(Exec(c.iCase, c.args, record), kLinkTimeout);
+    m_sim.ClearFaults();
+    EXPECT_EQ(FirstDifference(record.bytes.data(), std::string(record.nSize, char(kFill))), "");
+  }
+  // The port closed: 3 at once.
+  ASSERT_EQ(iLinkClose(), kLinkOk);
+  stGuardedRecord record(sizeof(stUserDataReply), kFill);
+  EXPECT_EQ(Exec(2, NoBlock(), record), kLinkNotOpen);
+  EXPECT_EQ(FirstDifference(record.bytes.data(), std::string(record.nSize, char(kFill))), "");
+}
+
+TEST_F(QrtExecInformacoesTest, AReplyWithoutTheWholeHeadIsAFailureAndNoDataIsTaken) {
+  // Fields 1 to 4 only: no third word, no fourth word, no state flags.
+  stSimQrtReply answer;
+  answer.rawFields = std::vector<std::string>{std::string(2, '\0'), std::string(2, '\0'),
+                                              std::string(2, '\0'), std::string(2, '\0')};
+  m_sim.SetQrtReply(0x1A, answer);
+  stGuardedRecord record(sizeof(stIntegerReply), kFill);
+  EXPECT_EQ(Exec(31, NoBlock(), record), kLinkFieldNumber);
+  int32_t iValue = 0;
+  std::memcpy(&iValue, record.bytes.data() + offsetof(stIntegerReply, iValue), sizeof iValue);
+  EXPECT_EQ(static_cast<uint32_t>(iValue), 0xABABABABu);
+}
+
+// ---- Bounds ----
+
+class QrtExecInformacoesLogTest : public QrtExecInformacoesTest {
+ protected:
+  void SetUp() override {
+    QrtExecInformacoesTest::SetUp();
+    MakeFolders(m_env.Host("\\log\\"));
+    ASSERT_TRUE(m_log.bOpen("\\log\\"));
+    SetLibraryLog(&m_log, &m_bMode);
+  }
+  void TearDown() override {
+    SetLibraryLog(nullptr, nullptr);
+    QrtExecInformacoesTest::TearDown();
+  }
+  std::string Log() { return ReadFileBytes(m_env.Host(m_log.DayFilePath())); }
+
+  CLogFile m_log;
+  const uint8_t m_bMode = 1;
+};
+
+TEST_F(QrtExecInformacoesLogTest, ATextLongerThanItsPlaceIsCutAndLogged) {
+  struct stCase {
+    const char* szName;
+    int32_t iCase;
+    stArgs args;
+    stAnswer answer;
+    size_t nRecord;
+    Places places;
+    const char* szLog;
+  };
+  const std::string sLongLog(300, 'L');
+  const stCase cases[] = {
+      {"a slot of its own", 9, NoBlock(), stAnswer(22, false, {{22, "12345"}}),
+       sizeof(stDecimalsReply),
+       All({B(AT(stDecimalsReply, szQuantity), Z("123")), T(AT(stDecimalsReply, szPrice), 21)}),
+       "Reply field 22 cut to 3 of its 5 bytes"},
+      {"a slot of the classic reading", 39, Block(0), stAnswer(10, true, {{6, "SIM"}, {7, "N"}}),
+       sizeof(stRoundingReply),
+       All({B(AT(stRoundingReply, szData1), Z("S")), B(AT(stRoundingReply, szData2), Z("N"))}),
+       "Reply field 6 cut to 1 of its 3 bytes"},
+      {"the command log, its length what was kept", 37, Block(0),
+       stAnswer(10, false, {{10, sLongLog}}), sizeof(stCommandLogReply),
+       All({B(AT(stCommandLogReply, szLog), Z(sLongLog.substr(0, 270))),
+            B(AT(stCommandLogReply, szLength), Z("270"))}),
+       "Reply field 10 cut to 270 of its 300 bytes"},
+  };
+  for (const stCase& c : cases) {
+    SCOPED_TRACE(c.szName);
+    m_sim.SetQrtReply(0x1A, Reply(c.answer));
+    stGuardedRecord record(c.nRecord, kFill);
+    ASSERT_EQ(Exec(c.iCase, c.args, record), kLinkOk);
+    std::string sExpected(c.nRecord, static_cast<char>(kFill));
+    sExpected.replace(0, sizeof(stReply), WordBytes(c.answer.bRaw ? kRawWords : kMappedWords));
+    for (const stPlace& place : c.places) sExpected.replace(place.nOffset, place.sBytes.size(), place.sBytes);
+    EXPECT_EQ(FirstDifference(record.bytes.data(), sExpected), "");
+    EXPECT_NE(Log().find(c.szLog), std::string::npos) << Log();
+  }
+}
+
+TEST_F(QrtExecInformacoesTest, ARecordSmallerThanTheClassicOneIsWrittenOnlyAsFarAsItGoes) {
+  struct stCase {
+    const char* szName;
+    int32_t iCase;
+    stArgs args;
+    uint8_t bCode;
+    stAnswer answer;
+    size_t nRecord;
+    Places places;
+  };
+  const stCase cases[] = {
+      {"a text cut at the end of the record", 2, NoBlock(), 0x1A, stAnswer(21),
+       AT(stUserDataReply, szIe) + 2,
+       All({TR(AT(stUserDataReply, aszHeader), 64, 10, 5), T(AT(stUserDataReply, szCnpj), 15),
+            B(AT(stUserDataReply, szIe), Z("Q"))})},
+      {"a flag that does not fit is not written", 27, Block(0), 0x1A,
+       stAnswer(10, false, {{10, "S"}}), sizeof(stReply) + 3, {}},
+      {"rows of the classic reading", 1, NoBlock(), 0x1A, stAnswer(13, true),
+       TaxRow(1, AT(stTaxRateRow, szRate)) + 1,
+       All({T(TaxRow(0, AT(stTaxRateRow, szCode)), 6), T(TaxRow(0, AT(stTaxRateRow, szRate)), 7),
+            T(TaxRow(0, AT(stTaxRateRow, szTotal)), 8), T(TaxRow(1, AT(stTaxRateRow, szCode)), 9),
+            B(TaxRow(1, AT(stTaxRateRow, szRate)), std::string(1, '\0'))})},
+      {"the detail-tape block: data, flag and count", 34, Block(1, "0"), 0x68,
+       stAnswer(10, false, {}, std::string(600, 'D')), 100,
+       B(AT(stMemoryBlockReply, acData), std::string(100 - sizeof(stReply), 'D'))},
+      {"the detail-tape block without data", 34, Block(1, "0"), 0x68, stAnswer(10),
+       100, B(AT(stMemoryBlockReply, acData), std::string(100 - sizeof(stReply), '\xFF'))},
+  };
+  for (const stCase& c : cases) {
+    SCOPED_TRACE(c.szName);
+    m_sim.SetQrtReply(c.bCode, Reply(c.answer));
+    stGuardedRecord record(c.nRecord, kFill);
+    ASSERT_EQ(Exec(c.iCase, c.args, record), kLinkOk);
+    std::string sExpected(c.nRecord, static_cast<char>(kFill));
+    sExpected.replace(0, sizeof(stReply), WordBytes(c.answer.bRaw ? kRawWords : kMappedWords));
+    for (const stPlace& place : c.places) sExpected.replace(place.nOffset, place.sBytes.size(), place.sBytes);
+    EXPECT_EQ(FirstDifference(record.bytes.data(), sExpected), "");
+    EXPECT_TRUE(record.bGuardIntact(kFill));
+  }
+}
+
+// ---- The block downloads ----
+
+stSimQrtReply DataBlock(std::optional<std::string> data) {
+  return Reply(stAnswer(10, false, {}, std::move(data)));
+}
+
+// The record's three words as "printer/fiscal/return code".
+std::string Words(const stGuardedRecord& record) {
+  stReply words;
+  std::memcpy(&words, record.bytes.data(), sizeof words);
+  char sz[32];
+  std::snprintf(sz, sizeof sz, "%04x/%04x/%04x", words.wPrinterStatus, words.wFiscalStatus,
+                words.wReturnCode);
+  return sz;
+}
+
+TEST_F(QrtExecInformacoesTest, FirmwareBlocksAskOnceThenFollowTheLinkAndMarkBlocksWithoutFileInfo) {
+  const std::string sMarked = "<InformacoesSobreArquivo>x";
+  m_sim.SetQrtReply(0x66, DataBlock("first"));
+  m_fake.QueueFurtherBlocks({DataBlock("plain data"), DataBlock(sMarked), DataBlock("more")});
+  stGuardedRecord record(sizeof(stFirmwareBlockReply), kFill);
+  const std::string sMapped = "1001/c000/0907";
+  const std::string sNotFileInfo = "1001/c000/0211";
+  struct stStep {
+    const char* szName;
+    stArgs args;
+    std::string sData;  // the data area's text after the step
+    std::string sWords;
+  };
+  const stStep steps[] = {
+      {"selector 1 with 0 asks", Block(1, "0"), "first", sMapped},
+      {"selector 3: no file information", Block(3), "plain data", sNotFileInfo},
+      {"selector 3: file information keeps the mapped code", Block(3), sMarked, sMapped},
+      {"selector 1 with another text takes the next block", Block(1, "7"), "more", sMapped},
+  };
+  for (const stStep& step : steps) {
+    SCOPED_TRACE(step.szName);
+    ASSERT_EQ(Exec(21, step.args, record), kLinkOk);
+    // Only the first step goes to the printer: 66 00.
+    std::vector<stSimRequest> requests = m_sim.Requests();
+    if (&step == &steps[0]) {
+      ASSERT_EQ(requests.size(), 1u);
+      EXPECT_EQ(HexBytes(Payload(requests[0])), "66 00");
+    } else {
+      EXPECT_TRUE(requests.empty());
+    }
+    EXPECT_EQ(record.Text(offsetof(stFirmwareBlockReply, acData)), step.sData);
+    EXPECT_EQ(record.Text(offsetof(stFirmwareBlockReply, szLength)), std::to_string(step.sData.size()));
+    EXPECT_EQ(Words(record), step.sWords);
+  }
+  EXPECT_EQ(m_fake.Delivered(), 3);
+
+  // Another selector reads the link's last reply again, without an exchange.
+  stGuardedRecord again(sizeof(stFirmwareBlockReply), kFill);
+  ASSERT_EQ(Exec(21, Block(5), again), kLinkOk);
+  EXPECT_TRUE(m_sim.Requests().empty());
+  EXPECT_EQ(again.Text(offsetof(stFirmwareBlockReply, acData)), "more");
+
+  // No further block: the link's failure, the record as it was.
+  std::vector<uint8_t> before = record.bytes;
+  EXPECT_EQ(Exec(21, Block(3), record), kLinkTimeout);
+  EXPECT_TRUE(record.bytes == before);
+
+  // Selector 2 ends: the three words 0, no exchange, the data kept.
+  ASSERT_EQ(Exec(21, Block(2), record), kLinkOk);
+  EXPECT_TRUE(m_sim.Requests().empty());
+  EXPECT_EQ(Words(record), "0000/0000/0000");
+  EXPECT_EQ(record.Text(offsetof(stFirmwareBlockReply, acData)), "more");
+  EXPECT_TRUE(record.bGuardIntact(kFill));
+}
+
+TEST_F(QrtExecInformacoesTest, DetailTapeBlocksCarryTheFlagTheCountAndTheFillOfAnEmptyBlock) {
+  m_sim.SetQrtReply(0x68, DataBlock("AB"));
+  m_fake.QueueFurtherBlocks({DataBlock(std::nullopt), DataBlock("CDE")});
+  stGuardedRecord record(sizeof(stMemoryBlockReply), kFill);
+  auto count = [&record] {
+    int32_t iCount = 0;
+    std::memcpy(&iCount, record.bytes.data() + offsetof(stMemoryBlockReply, iByteCount), sizeof iCount);
+    return iCount;
+  };
+  auto more = [&record] { return static_cast<char>(record.bytes[offsetof(stMemoryBlockReply, cData2)]); };
+  const size_t nData = offsetof(stMemoryBlockReply, acData);
+
+  // Selector 1 asks: 68 00 "4" FS FS FS.
+  ASSERT_EQ(Exec(34, Block(1, "0"), record), kLinkOk);
+  EXPECT_EQ(HexBytes(Payload(OnlyRequest())), HexBytes(H("68 00") + F({"4", "", ""})));
+  EXPECT_EQ(Words(record), "1001/c000/0907");
+  EXPECT_EQ(record.Text(nData), "AB");
+  EXPECT_EQ(count(), 2);
+  EXPECT_EQ(more(), 'S');
+  EXPECT_EQ(record.Text(offsetof(stMemoryBlockReply, szData3)), "0");
+
+  // Selector 2 takes the empty block: the whole data area 0xFF, the count 0; "999999" leaves
+  // the length text.
+  std::memcpy(record.bytes.data() + offsetof(stMemoryBlockReply, szData3), "keep", 5);
+  ASSERT_EQ(Exec(34, Block(2, "999999"), record), kLinkOk);
+  EXPECT_TRUE(m_sim.Requests().empty());
+  EXPECT_EQ(std::string(record.bytes.begin() + nData, record.bytes.begin() + nData + kQrtDataSize),
+            std::string(kQrtDataSize, '\xFF'));
+  EXPECT_EQ(count(), 0);
+  EXPECT_EQ(more(), 'S');
+  EXPECT_EQ(record.Text(offsetof(stMemoryBlockReply, szData3)), "keep");
+
+  // Selector 4 takes the last block.
+  ASSERT_EQ(Exec(34, Block(4, "12"), record), kLinkOk);
+  EXPECT_TRUE(m_sim.Requests().empty());
+  EXPECT_EQ(record.Text(nData), "CDE");
+  EXPECT_EQ(count(), 3);
+  EXPECT_EQ(more(), 'N');
+  EXPECT_EQ(record.Text(offsetof(stMemoryBlockReply, szData3)), "0");
+
+  // None left: the link's failure, the record as it was.
+  std::vector<uint8_t> before = record.bytes;
+  EXPECT_EQ(Exec(34, Block(2, "0"), record), kLinkTimeout);
+  EXPECT_TRUE(record.bytes == before);
+
+  // Selector 3 ends: the three words 0, no exchange.
+  ASSERT_EQ(Exec(34, Block(3, "0"), record), kLinkOk);
+  EXPECT_TRUE(m_sim.Requests().empty());
+  EXPECT_EQ(Words(record), "0000/0000/0000");
+  EXPECT_EQ(record.Text(nData), "CDE");
+  EXPECT_TRUE(record.bGuardIntact(kFill));
+}
+
 }  // namespace
 }  // namespace norvane::test
