@@ -10,9 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
-#include <span>
 
-#include "frame/library_log.h"
 #include "frame/number_routines.h"
 #include "link/classic_builder.h"
 #include "link/link_api.h"
