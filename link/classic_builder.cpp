@@ -127,9 +127,26 @@ void CReplyReader::Slot(const stSlot& slot) {
     uint8_t* pSlot = At(slot.nOffset + static_cast<size_t>(i) * slot.nSize, nSize);
     if (pSlot == nullptr) return;
     switch (slot.eKind) {
-      case eSlot::kText:
-        iField(iFieldNumber, kTypeText, pSlot, nSize);
+      case eSlot::kText: {
+        if (!m_bLogCuts) {
+          iField(iFieldNumber, kTypeText, pSlot, nSize);
+          break;
+        }
+        uint8_t abField[CSerialLink::kBufferSize];
+        int iLength = 0;
+        int iOutcome = iField(iFieldNumber, kTypeText, abField, sizeof abField, &iLength);
+        // The slot changes as the link would have changed it when read directly.
+        if (iOutcome == kLinkFieldMissing) pSlot[0] = 0;
+        if (iOutcome != kLinkOk) break;
+        size_t nLength = static_cast<size_t>(iLength);
+        size_t nCopy = std::min(nLength, nSize - 1);
+        if (nCopy < nLength) {
+          LibraryLogf("Reply field %d cut to %zu of its %zu bytes", iFieldNumber, nCopy, nLength);
+        }
+        std::memcpy(pSlot, abField, nCopy);
+        pSlot[nCopy] = 0;
         break;
+      }
       case eSlot::kBytes: {
         uint8_t abField[CSerialLink::kBufferSize];
         int iLength = 0;

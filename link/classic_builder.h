@@ -160,6 +160,8 @@ int iRunTable(std::span<const stCaseRow> rows, int32_t iCase, const stParamRef& 
 // Runs one row as its columns say (or its own function).
 int iRunRow(const stCaseRow& row, const stParamRef& params, stReplyArea& reply,
             eResultRule eRule);
+// The row of a group 6 case (the queries of iExecObter); null for a case the table lacks.
+const stCaseRow* QueryCaseRow(int32_t iCase);
 
 // ---- The request ----
 
@@ -216,6 +218,9 @@ class CReplyReader {
  public:
   CReplyReader(stReplyArea& reply, eResultRule eRule) : m_reply(reply), m_eRule(eRule) {}
 
+  // From here on a text slot whose field is longer than the slot logs the cut.
+  void LogCuts() { m_bLogCuts = true; }
+
   bool bRecord() const { return m_reply.bPresent(); }
   // Fields 1, 2 and 4 into the three words.
   void Words();
@@ -239,6 +244,7 @@ class CReplyReader {
   eResultRule m_eRule;
   int m_iResult = 0;
   size_t m_nDataCut = 0;  // size of the area a data field did not fit, 0 when none
+  bool m_bLogCuts = false;
 };
 
 // Reads the row's reply: the words, then its slots (or its own reading) as its column says.

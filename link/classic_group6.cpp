@@ -369,6 +369,13 @@ constexpr stCaseRow kQueryCases[] = {
 
 }  // namespace
 
+const stCaseRow* QueryCaseRow(int32_t iCase) {
+  for (const stCaseRow& row : kQueryCases) {
+    if (row.iCase == iCase) return &row;
+  }
+  return nullptr;
+}
+
 }  // namespace classic
 
 int iExecObter(int32_t iCase, const stParamRef& params, stReplyArea& reply) {
