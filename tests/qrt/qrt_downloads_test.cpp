@@ -238,6 +238,14 @@ TEST_F(QrtDownloadsTest, SplitMovesWholeBlocksOnOnceAFilePassesItsLimit) {
       << "kind 4 is the tape's whole memory";
 }
 
+TEST_F(QrtDownloadsTest, SplitFilesGoIntoPlaceAllOrNone) {
+  // The second file cannot take its name: a folder that is not empty holds it.
+  MakeFolders(m_env.Host(Path("tape_1.MFD\\inside")));
+  m_sim.SetQrtReply(kTapeCode, DataBlock("head8"));
+  EXPECT_EQ(Run(kTape, 2, "1", "3", "tape.bin"), 1);
+  EXPECT_EQ(Files(), (std::set<std::string>{"tape_1.MFD"})) << "the first file taken back";
+}
+
 TEST_F(QrtDownloadsTest, SplitNeedsAPathOfFourCharacters) {
   CCapturedLog log(m_env);
   m_sim.SetQrtReply(kTapeCode, DataBlock("x8"));

@@ -68,7 +68,7 @@ class QrtMfdDumpTest : public CQrtDownloadTest {
     std::lock_guard lock(m_mutex);
     std::string sAll;
     for (int i = 0; i < n; ++i) {
-      char szBlock[8];
+      char szBlock[16];
       std::snprintf(szBlock, sizeof szBlock, "b%02d", i);
       sAll += szBlock;
       m_replies.push_back(Reply({szBlock, i + 1 < n ? "S" : "N", "0000000"}));
