@@ -5,8 +5,8 @@
 // COTEPE layout, bit 5 the Ato COTEPE type 3 instead of 2; the rest is the dump.
 // Properties: the status is a documented one and agrees with the run's answer; the outputs
 // close complete; every file present passes the checker's reading (its findings are allowed:
-// the dump is garbage); a day trailer that does not match leaves none of the outputs; and no
-// temporary file is left beside them.
+// the dump is garbage); the outputs stay (always after a completed run) or go together (always
+// after a day trailer that does not match); and no temporary file is left beside them.
 #include <set>
 #include <string>
 #include <vector>
@@ -70,19 +70,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
           "the run answers 0 only when it completed");
     Check(g.iCloseOutputs(kPrefix, "", "") == 0, "the outputs close complete");
 
+    // A cached day file's outputs go whole when its trailer does not match where the run ended
+    // (also a run that stopped early); otherwise every output is there.
     std::set<std::string> finals;
+    int iPresent = 0;
     for (int i = 0; i < Out::kOutputs; ++i) {
       const std::string sName = Out::OutputName(kPrefix, static_cast<Out::eOutput>(i));
       finals.insert(sName.substr(sName.rfind('\\') + 1));
       const std::string sHost = fs.Host(sName);
-      const bool bThere = fs.Exists(sHost);
-      if (status.eResult == eMfdRunResult::kDayTrailerMismatch) {
-        Check(!bThere, "a day trailer that does not match leaves no output");
-      } else {
-        Check(bThere, "every selected output is there");
-      }
-      if (bThere && i != Out::kOutMirror) regcheck::CheckBytes(kKinds[i], fs.Read(sHost));
+      if (!fs.Exists(sHost)) continue;
+      ++iPresent;
+      if (i != Out::kOutMirror) regcheck::CheckBytes(kKinds[i], fs.Read(sHost));
     }
+    Check(iPresent == 0 || iPresent == Out::kOutputs, "the outputs stay or go together");
+    Check(iPresent == Out::kOutputs || status.eResult != eMfdRunResult::kCompleted, "a completed run keeps its outputs");
+    Check(iPresent == 0 || status.eResult != eMfdRunResult::kDayTrailerMismatch,
+          "a day trailer that does not match leaves no output");
     for (const std::string& sName : fs.Files(fs.Root() + "/out")) {
       Check(finals.count(sName) == 1, "nothing but the outputs is left beside them");
     }

@@ -387,8 +387,7 @@ TEST_F(MfdFilesTest, EveryOutputOfADayEqualsTheLedger) {
     stMfdConfig config;
     config.cAdditionalMf = 1;  // the letter A
     CMfdDumpBuilder b(eGen, config);
-    WriteFilesDay(b);
-    ASSERT_EQ(Run(eGen, b.Data()), 0);
+    ASSERT_EQ(Run(eGen, FilesDayDump(b)), 0);
     EXPECT_EQ(m_iCloseAnswer, 0);
     const stMfdConfig& cfg = b.Config();
 

@@ -72,12 +72,14 @@ inline void CloseDump(CMfdDumpBuilder& b) {
   }
 }
 
-// The whole day of the end-to-end runs: a day opening, coupons with every item form, item and
+// The whole day of the end-to-end runs (between OpenDump and CloseDump): a day opening, coupons with every item form, item and
 // subtotal adjustments and their cancellations, item cancellations, a coupon cancelled while
 // open and one cancelled afterwards, credit vouchers with a copy and a reversal, non-fiscal
 // vouchers (one cancelled), a management report with a programming report, a payment reversal,
 // device events, an X reading and the Z.
-inline void WriteFilesDay(CMfdDumpBuilder& b, int iDay = kFilesDay) {
+// bReversal false leaves the payment reversal out (a generation 3 dump of table layout "3"
+// carries none the reader can take).
+inline void WriteFilesDay(CMfdDumpBuilder& b, int iDay = kFilesDay, bool bReversal = true) {
   auto item = [](const char* szTax, int64_t llPrice, int64_t llQuantity, const char* szCode, eCodeForm eForm) {
     stMfdItem it;
     it.sTax = szTax;
@@ -88,7 +90,6 @@ inline void WriteFilesDay(CMfdDumpBuilder& b, int iDay = kFilesDay) {
     it.sDescription = std::string("PRODUTO ") + szTax;
     return it;
   };
-  OpenDump(b, iDay);
   b.DayOpening(At(28800, iDay), At(28801, iDay));
 
   // Every item form: implied whole units, a quantity field, a wide price, the three code forms,
@@ -130,12 +131,19 @@ inline void WriteFilesDay(CMfdDumpBuilder& b, int iDay = kFilesDay) {
   // A coupon paid in cash whose payment moves partly to a cheque; a device event inside it.
   b.BeginCupom(At(30400, iDay)).Item(item("Tb", 4000, 1000, "4004", eCodeForm::Plain));
   b.PowerFailure(iDay, 30405).Recovery(0).Payment(1, 4500).EndCupom(At(30410, iDay));
-  b.PaymentReversal(At(30500, iDay), At(30510, iDay), 1, 2, 1500);
+  if (bReversal) b.PaymentReversal(At(30500, iDay), At(30510, iDay), 1, 2, 1500);
 
   b.Gerencial(At(31000, iDay), At(31010, iDay), 1, {"RELATORIO DE TESTE", "SEGUNDA LINHA"}, {1723, "Vale", 4, 0});
   b.LeituraX(At(32000, iDay), At(32010, iDay));
   b.ReducaoZ(At(33000, iDay), At(33010, iDay));
+}
+
+// A dump of one whole day.
+inline Bytes FilesDayDump(CMfdDumpBuilder& b) {
+  OpenDump(b);
+  WriteFilesDay(b);
   CloseDump(b);
+  return b.Data();
 }
 
 class MfdFilesTest : public ::testing::Test {
