@@ -96,7 +96,9 @@ inline void WriteFilesDay(CMfdDumpBuilder& b, int iDay = kFilesDay, bool bRevers
   // a unit, ICMS, ISSQN and the untaxed codes; adjustments of items and of the subtotal, and
   // cancellations of each.
   b.BeginCupom(At(29000, iDay)).Consumer({"12345678909", "FULANO DE TAL", "RUA B 2", ""});
-  b.Item(item("Ta", 250, 2000, "1001", eCodeForm::Plain)).ItemAdjustment(false, false, 50);
+  stMfdItem bread = item("Ta", 250, 2000, "1001", eCodeForm::Plain);
+  bread.sDescription = "P\xC3O DE A\xC7\xDA" "CAR";  // Windows-1252, written in code page 850
+  b.Item(bread).ItemAdjustment(false, false, 50);
   stMfdItem kg = item("Tb", 1999, 1500, "7891000100103", eCodeForm::Packed789);
   kg.sUnit = "KG";
   kg.bForceQuantityField = true;
