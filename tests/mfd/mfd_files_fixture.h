@@ -95,7 +95,7 @@ inline void WriteFilesDay(CMfdDumpBuilder& b, int iDay = kFilesDay, bool bRevers
   // Every item form: implied whole units, a quantity field, a wide price, the three code forms,
   // a unit, ICMS, ISSQN and the untaxed codes; adjustments of items and of the subtotal, and
   // cancellations of each.
-  b.BeginCupom(At(29000, iDay)).Consumer({"12345678909", "FULANO DE TAL", "RUA B 2", ""});
+  b.BeginCupom(At(29000, iDay)).Consumer({"12345678909", "JOS\xC9 DE TAL", "RUA B 2", ""});
   stMfdItem bread = item("Ta", 250, 2000, "1001", eCodeForm::Plain);
   bread.sDescription = "P\xC3O DE A\xC7\xDA" "CAR";  // Windows-1252, written in code page 850
   b.Item(bread).ItemAdjustment(false, false, 50);
@@ -126,7 +126,7 @@ inline void WriteFilesDay(CMfdDumpBuilder& b, int iDay = kFilesDay, bool bRevers
   // Non-fiscal vouchers: one with adjustments and a cancelled item, one cancelled afterwards.
   b.BeginNaoFiscal(At(30000, iDay)).NfItem(3, 1000).NfItemAdjustment(false, false, 100).NfItem(2, 500);
   b.NfItem(1, 200).NfCancelItem(3).SubtotalAdjustment(true, false, 50).Payment(1, b.Subtotal());
-  b.TextLine("RECIBO DE TESTE").EndNaoFiscal(At(30100, iDay));
+  b.TextLine("RECIBO N\xBA 1 - OBRIGADO").EndNaoFiscal(At(30100, iDay));
   b.BeginNaoFiscal(At(30200, iDay)).NfItem(2, 700).Payment(1, 700).EndNaoFiscal(At(30210, iDay));
   b.CancelLastNaoFiscal(At(30300, iDay), At(30310, iDay));
 
@@ -135,7 +135,7 @@ inline void WriteFilesDay(CMfdDumpBuilder& b, int iDay = kFilesDay, bool bRevers
   b.PowerFailure(iDay, 30405).Recovery(0).Payment(1, 4500).EndCupom(At(30410, iDay));
   if (bReversal) b.PaymentReversal(At(30500, iDay), At(30510, iDay), 1, 2, 1500);
 
-  b.Gerencial(At(31000, iDay), At(31010, iDay), 1, {"RELATORIO DE TESTE", "SEGUNDA LINHA"}, {1723, "Vale", 4, 0});
+  b.Gerencial(At(31000, iDay), At(31010, iDay), 1, {"RELATORIO DE TESTE", "SEGUNDA LINHA \xC0 VISTA"}, {1723, "Vale", 4, 0});
   b.LeituraX(At(32000, iDay), At(32010, iDay));
   b.ReducaoZ(At(33000, iDay), At(33010, iDay));
 }

@@ -188,6 +188,10 @@ TEST_F(MfdFilesTest, MirrorAloneTakesTheItemsAndNothingElseIsWritten) {
         EXPECT_NE(sMirror.find(it.sCode + " " + it.sDescription), std::string::npos) << it.sDescription;
       }
     }
+    // Texts of the dump are in Windows-1252 there, as in every file.
+    for (const char* sz : {"JOS\xC9 DE TAL", "RECIBO N\xBA 1 - OBRIGADO", "SEGUNDA LINHA \xC0 VISTA"}) {
+      EXPECT_NE(sMirror.find(sz), std::string::npos) << sz;
+    }
   }
 }
 
