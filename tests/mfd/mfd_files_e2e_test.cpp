@@ -416,6 +416,10 @@ TEST_F(MfdFilesTest, EveryOutputOfADayEqualsTheLedger) {
     EXPECT_EQ(paf.First("R01").Trimmed("model"), cfg.sModel);
     EXPECT_EQ(paf.First("R01").Text("user CNPJ"), cfg.sCnpj);
     EXPECT_EQ(paf.First("R01").Text("MF letter"), "A");
+    // The detail tape gives the reduction's slot its number and movement date alone.
+    ASSERT_EQ(paf.Count("R02"), 1u);
+    EXPECT_EQ(paf.First("R02").Value("CRZ"), ReductionOf(b).iReduction);
+    EXPECT_EQ(paf.First("R02").Text("movement date"), Ymd(ReductionOf(b).iMovementDay));
     ExpectCoupons(b, paf, "R04", "R05", "R07");
     ExpectOtherDocuments(b, paf, "R06");
 
