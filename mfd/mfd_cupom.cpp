@@ -170,7 +170,11 @@ void CMfdCupomReader::EmitHeaderIfDue() {
 void CMfdCupomReader::ReadConsumer() {
   stMfdDocumentState& doc = m_p.m_document;
   std::memset(doc.aszConsumer, 0, sizeof doc.aszConsumer);
-  for (auto& szLine : doc.aszConsumer) m_cursor.nReadText(szLine, sizeof szLine);
+  // Dump texts travel translated from code page 850, to every output alike.
+  for (auto& szLine : doc.aszConsumer) {
+    m_cursor.nReadText(szLine, sizeof szLine);
+    m_p.iConvert(szLine);
+  }
   if (m_bHeaderEmitted) m_bConsumerAfterHeader = true;
   if (m_bGen3) doc.bConsumerInHeader = m_cursor.bReadByte();
 }
@@ -189,6 +193,7 @@ void CMfdCupomReader::ReadTextLine(int /*iTemplate*/) {
     const uint8_t b1 = m_cursor.bByteAt(m_cursor.Cursor() + 1);
     if ((b0 == 0x6E && b1 == 0x07) || (b0 == 0x7D && b1 == 0x04)) return;
     m_cursor.nReadText(szLine, sizeof szLine);
+    m_p.iConvert(szLine);
   } else {
     m_cursor.nReadText(szLine, sizeof szLine);
     m_p.ExpandTextReferences(szLine, sizeof szLine);

@@ -56,7 +56,11 @@ void CMfdDocumentReader::ReadOperator() {
 void CMfdDocumentReader::ReadConsumer() {
   stMfdDocumentState& doc = m_p.m_document;
   std::memset(doc.aszConsumer, 0, sizeof doc.aszConsumer);
-  for (auto& szLine : doc.aszConsumer) m_c.nReadText(szLine, sizeof szLine);
+  // Dump texts travel translated from code page 850, to every output alike.
+  for (auto& szLine : doc.aszConsumer) {
+    m_c.nReadText(szLine, sizeof szLine);
+    m_p.iConvert(szLine);
+  }
   if (m_bGen3) doc.bConsumerInHeader = m_c.bReadByte();
 }
 

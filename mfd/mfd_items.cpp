@@ -348,7 +348,11 @@ void CMfdCupomReader::SendItem(int n, int64_t q) {
   line.iLineForm = m_iLastLayoutMark;
   line.iItem = n;
   line.szCode = item.szCode;
-  line.szDescription = item.szDescription;
+  // The dump's code page 850 text reaches the mirror and the XML file translated, as it reaches
+  // the other outputs.
+  char szDescription[sizeof item.szDescription];
+  m_p.iConvertCopy(item.szDescription, szDescription, sizeof szDescription);
+  line.szDescription = szDescription;
   line.llQuantity = q;
   line.iQuantityDecimals = m_iQuantityDecimals;
   line.szUnit = item.szUnit;

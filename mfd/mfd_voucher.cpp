@@ -174,7 +174,11 @@ void CMfdVoucherReader::EmitHeaderIfDue() {
 void CMfdVoucherReader::ReadConsumer() {
   stMfdDocumentState& doc = m_p.m_document;
   std::memset(doc.aszConsumer, 0, sizeof doc.aszConsumer);
-  for (auto& szLine : doc.aszConsumer) m_cursor.nReadText(szLine, sizeof szLine);
+  // Dump texts travel translated from code page 850, to every output alike.
+  for (auto& szLine : doc.aszConsumer) {
+    m_cursor.nReadText(szLine, sizeof szLine);
+    m_p.iConvert(szLine);
+  }
   if (m_bHeaderEmitted) m_bConsumerAfterHeader = true;
   if (m_bGen3) doc.bConsumerInHeader = m_cursor.bReadByte();
 }
@@ -250,7 +254,11 @@ void CMfdVoucherReader::Payment(int iTemplate) {
 void CMfdVoucherReader::ReadTextLine() {
   char szLine[kMfdCouponTextLineSlot] = {};
   m_cursor.nReadText(szLine, sizeof szLine);
-  if (m_bGen3) m_p.ExpandTextReferences(szLine, sizeof szLine);
+  if (m_bGen3) {
+    m_p.ExpandTextReferences(szLine, sizeof szLine);
+  } else {
+    m_p.iConvert(szLine);
+  }
   // Past the sixteenth line the text is read and dropped.
   if (m_iLines >= kMfdCouponTextLines) return;
   std::memcpy(m_aszLines[m_iLines], szLine, sizeof szLine);

@@ -43,3 +43,20 @@ for j in "$root"/CF/Korva/Norvane/DataFiles/*/Temp/temp_ctp.dat; do
   echo "== Journal $j:"
   "$build/tools/journal_print" "$j" "$root/keys/journal.mask"
 done
+
+# The detail tape's files: a synthetic day of the default generation, its files made through the
+# file generator, the head of its mirror and the checker's verdict on each register file.
+mfd="$root/mfd"
+mkdir -p "$mfd"
+echo
+echo "== A synthetic detail-tape day and the files made from it:"
+"$build/tools/mfd_synth" --gen default --seed 7 --days 1 --out "$mfd/day.bin"
+"$build/tools/mfd_files" --gen default --dump "$mfd/day.bin" --prefix "$mfd/day"
+echo
+echo "== The head of the mirror $mfd/day_ESP.txt:"
+sed -n '1,40p' "$mfd/day_ESP.txt" | tr -d '\r' | iconv -f WINDOWS-1252 -t UTF-8
+echo
+echo "== The checker on each file:"
+for kind in cotepe:_CTP.txt paf:_PAF.txt sintegra:_SIN.txt sped:_SPED.txt xml:_.xml; do
+  "$build/tools/regcheck" --kind "${kind%%:*}" "$mfd/day${kind#*:}" || true
+done

@@ -221,6 +221,7 @@ bool CFiscalFileGenerator::bFinishSintegra() {
 }
 
 bool CFiscalFileGenerator::bFinishSped() {
+  pSpedWriter->DropPendingCoupons();
   if (bSpedRegisterSelected(495)) {
     pSpedWriter->FlushMonth();
   } else {

@@ -100,6 +100,7 @@ void CSpedWriter::Open(const char* szOutputPath) {
 }
 
 void CSpedWriter::OpenPending() {
+  m_iPendingLines = 0;
   std::string sName = PendingName(m_sOutputPath);
   if (!m_pending.OpenHost(HostPath(sName), "w+t")) m_status.Fail("Pending file not created:", sName);
 }
@@ -137,6 +138,7 @@ void CSpedWriter::WriteOutput(const std::string& sLine) {
 
 void CSpedWriter::WritePending(const std::string& sLine) {
   if (!m_pending.IsOpen()) return;
+  ++m_iPendingLines;
   if (!m_pending.Puts(sLine)) {
     m_status.Fail("Write failed:", PendingName(m_sOutputPath));
     RemovePending();
@@ -395,6 +397,13 @@ void CSpedWriter::FlushPending() {
   }
   std::string sLine;
   while (m_pending.GetLine(sLine)) WriteOutput(sLine + "\n");
+  m_pending.Close();
+  OpenPending();
+}
+
+void CSpedWriter::DropPendingCoupons() {
+  if (!m_pending.IsOpen() || m_iPendingLines == 0) return;
+  LibraryLogf("SPED: %d coupon lines without a reduction left out (%s)", m_iPendingLines, m_sOutputPath.c_str());
   m_pending.Close();
   OpenPending();
 }

@@ -102,6 +102,9 @@ class CSpedWriter {
   void ClearAnalytics() { m_analytics.clear(); }
   void FlushMonth();
   void ClearMonthItems();
+  // Coupon lines belong under their reduction's C405: at the finish, the lines no reduction took
+  // (a dump that ends or stops before its Z) are left out, with a log line.
+  void DropPendingCoupons();
   void Close();
 
   const CWriterStatus& Status() const { return m_status; }
@@ -156,6 +159,7 @@ class CSpedWriter {
   CWriterStatus m_status;
   CWriterOutput m_output{m_status};
   CFileStream m_pending;
+  int m_iPendingLines = 0;
   bool m_bOpen = false;
   std::string m_sOutputPath;
 };

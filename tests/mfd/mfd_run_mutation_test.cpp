@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "mfd/mfd4_parser.h"
+#include "mfd/mfd_dump_mutation.h"
 #include "mfd/mfd_parser.h"
 #include "platform/env.h"
 #include "support/fake_env.h"
@@ -18,31 +19,6 @@
 
 namespace norvane::test {
 namespace {
-
-Bytes Mutate(std::mt19937& random, const Bytes& a, const Bytes& b) {
-  Bytes out = a;
-  auto pick = [&](size_t n) { return n == 0 ? size_t{0} : static_cast<size_t>(random() % n); };
-  switch (random() % 4) {
-    case 0:  // flip a few bytes
-      for (int i = 0; i < 4 && !out.empty(); ++i) out[pick(out.size())] ^= static_cast<char>(1 + random() % 255);
-      break;
-    case 1:  // cut
-      out.resize(pick(out.size() + 1));
-      break;
-    case 2: {  // repeat a piece in place
-      size_t nAt = pick(out.size());
-      size_t nLen = std::min<size_t>(out.size() - nAt, 1 + pick(64));
-      out.insert(nAt, out.substr(nAt, nLen));
-      break;
-    }
-    default: {  // splice the head of one dump onto the tail of another
-      size_t nCut = pick(out.size() + 1);
-      out = out.substr(0, nCut) + b.substr(pick(b.size() + 1));
-      break;
-    }
-  }
-  return out;
-}
 
 TEST(MfdRunMutationTest, MutatedBuilderDumpsEndWithADocumentedStatus) {
   CFakeEnv env;
@@ -57,7 +33,7 @@ TEST(MfdRunMutationTest, MutatedBuilderDumpsEndWithADocumentedStatus) {
       dumps.push_back(b.Data());
     }
     for (int i = 0; i < 150; ++i) {
-      const Bytes dump = Mutate(random, dumps[random() % dumps.size()], dumps[random() % dumps.size()]);
+      const Bytes dump = MutateDump(random, dumps[random() % dumps.size()], dumps[random() % dumps.size()]);
       SCOPED_TRACE("generation " + std::to_string(static_cast<int>(eGen)) + ", mutation " + std::to_string(i));
       WriteFileBytes(env.Host("\\dumps\\mfd.bin"), dump);
       CRecordingMfdFanOut fanOut(CRecordingMfdFanOut::kCheck,

@@ -452,6 +452,7 @@ TEST(FiscalFileGeneratorRecords, TheSpedFailureBranchesEmptyWhatTheRefusedRegist
        [&](CFiscalFileGenerator& g) {
          Coupon(g);
          g.SpedC460(d.iDay, kIn);
+         g.SpedC490(d.iDay, kIn);  // the reduction the coupon lines go under
        },
        "C460", 1},
       {"C420 refused under 256 clears the totalisers", 256,
