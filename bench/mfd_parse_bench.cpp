@@ -2,7 +2,8 @@
 // builder from a fixed seed, read and parsed on the real file layer, warm cache:
 // - the plain sequential read of the file in reads of the parser's window, every byte touched;
 // - the parse into the counting fan-out (the parser's own cost);
-// - the parse through a real file generator on a temporary root with each output alone;
+// - the parse through a real file generator on a temporary root with each output alone (default
+//   generation);
 // - the parse with every output on (goal: within five times the plain read of the same file,
 //   peak resident memory under 64 MB and the same, within a few percent, at every size).
 // Each case reports MB/s, its ratio to the plain read of the same file and its peak resident
@@ -256,15 +257,29 @@ void BM_MfdParse(benchmark::State& state) {
   if (!bPeak) state.SkipWithError("the resident high-water mark cannot be reset here");
 }
 
-void Cases(benchmark::internal::Benchmark* pBenchmark) {
+// Every case of the default generation; generation 3 with the plain read, the counting fan-out
+// and every output on. A parse runs once per case (the plain read five times), which keeps the
+// whole program to a few minutes.
+void Cases(benchmark::internal::Benchmark* pBenchmark, bool bPlain) {
   pBenchmark->ArgNames({"case", "gen", "MiB"});
   for (int iGen : {0, 3}) {
     for (int iTarget = kPlain; iTarget <= kEvery; ++iTarget) {
+      if ((iTarget == kPlain) != bPlain) continue;
+      if (iGen == 3 && iTarget != kPlain && iTarget != kCounting && iTarget != kEvery) continue;
       for (int iMiB : {32, 64, 128}) pBenchmark->Args({iTarget, iGen, iMiB});
     }
   }
 }
-BENCHMARK(BM_MfdParse)->Apply(Cases)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MfdParse)
+    ->Apply([](benchmark::internal::Benchmark* p) { Cases(p, true); })
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MfdParse)
+    ->Apply([](benchmark::internal::Benchmark* p) { Cases(p, false); })
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
