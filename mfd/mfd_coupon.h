@@ -76,6 +76,7 @@ struct stMfdCoupon {
   // Items 1 to iItems; entry 0 is never used. Sized by the generation's item table.
   std::vector<stMfdCouponItem> items;
   int iItems = 0;
+  int iItemsUsed = 0;  // entries 1 to this may hold an item since the table was last emptied
   int64_t llSubtotal = 0;
   int64_t llSubtotalDiscount = 0;
   int64_t llSubtotalSurcharge = 0;
@@ -107,6 +108,10 @@ struct stMfdCoupon {
 
   // Clears everything a new coupon starts without (the current COO and the last document stay).
   void Clear();
+  // Empties the entries an item may have filled (not the whole table) and sets iItems to 0.
+  void ClearItems();
+  // Item n was written.
+  void ItemWritten(int n) { iItemsUsed = n > iItemsUsed ? n : iItemsUsed; }
 };
 
 }  // namespace norvane

@@ -46,17 +46,24 @@ std::string_view SlotView(const char (&acSlot)[N]) {
 
 }  // namespace
 
+void stMfdCoupon::ClearItems() {
+  // Only the entries written since the last emptying: the table has a thousand entries, a coupon
+  // a few items.
+  const size_t nUsed = std::min(items.size(), static_cast<size_t>(iItemsUsed) + 1);
+  std::fill_n(items.begin(), nUsed, stMfdCouponItem{});
+  iItems = iItemsUsed = 0;
+}
+
 void stMfdCoupon::Clear() {
   const int32_t iCoo = iCurrentCoo;
   const stMfdLastDocument keep = last;
   const int32_t iVoucherDay = iLastVoucherDay;
   const int32_t iVoucherSeconds = iLastVoucherSeconds;
   const uint8_t bSameTime = bSameTimeVoucher;
+  ClearItems();
   std::vector<stMfdCouponItem> table = std::move(items);
-  const size_t nItems = table.size();
   *this = stMfdCoupon{};
   items = std::move(table);
-  items.assign(nItems, stMfdCouponItem{});
   iCurrentCoo = iCoo;
   last = keep;
   iLastVoucherDay = iVoucherDay;

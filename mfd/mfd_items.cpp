@@ -296,6 +296,7 @@ int CMfdCupomReader::iSellItem(int iTemplate) {
   BookItemSale(n, p, q);
   ++m_iNextItem;
   m_coupon.iItems = n;
+  m_coupon.ItemWritten(n);
   if (!m_bGen3) return 0;
 
   // Events and repetitions that follow the sale.
@@ -337,6 +338,7 @@ int CMfdCupomReader::iRepeatItem() {
   BookItemSale(n, p, q);
   ++m_iNextItem;
   m_coupon.iItems = n;
+  m_coupon.ItemWritten(n);
   return 0;
 }
 

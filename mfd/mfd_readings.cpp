@@ -298,8 +298,7 @@ void CMfdReadingReader::SendReductionReport(tTotals& totals, int32_t iCrz) {
 
   // The day's last coupon's items, under the reduction that closes their day.
   m_p.SendItemRecords(iCrz, iCrz, true);
-  m_p.m_coupon.items.assign(m_p.m_coupon.items.size(), stMfdCouponItem{});
-  m_p.m_coupon.iItems = 0;
+  m_p.m_coupon.ClearItems();
   fan.Sin60D();
   fan.Sin60I();
   fan.SinReset60I();

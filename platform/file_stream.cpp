@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -72,9 +73,17 @@ bool CFileStream::Write(const void* pData, size_t nSize) {
   m_nReadPos = 0;
   const char* p = static_cast<const char*>(pData);
   if (m_bText) {
-    for (size_t i = 0; i < nSize; ++i) {
-      if (p[i] == '\n') m_sWrite += '\r';
-      m_sWrite += p[i];
+    // Whole runs between line feeds at a time.
+    const char* pEnd = p + nSize;
+    while (p < pEnd) {
+      const char* pFeed = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(pEnd - p)));
+      if (pFeed == nullptr) {
+        m_sWrite.append(p, static_cast<size_t>(pEnd - p));
+        break;
+      }
+      m_sWrite.append(p, static_cast<size_t>(pFeed - p));
+      m_sWrite.append("\r\n", 2);
+      p = pFeed + 1;
     }
   } else {
     m_sWrite.append(p, nSize);
@@ -178,6 +187,16 @@ size_t CFileStream::Read(void* pData, size_t nSize) {
     return nDone;
   }
   while (nDone < nSize) {
+    if (m_nReadPos >= m_sRead.size() && !FillRead()) break;
+    // The bytes before the next CR go as they are; the CR itself through GetChar.
+    const char* pStart = m_sRead.data() + m_nReadPos;
+    const size_t nAvailable = std::min(nSize - nDone, m_sRead.size() - m_nReadPos);
+    const void* pCr = std::memchr(pStart, '\r', nAvailable);
+    const size_t nPlain = pCr == nullptr ? nAvailable : static_cast<size_t>(static_cast<const char*>(pCr) - pStart);
+    std::memcpy(p + nDone, pStart, nPlain);
+    m_nReadPos += nPlain;
+    nDone += nPlain;
+    if (pCr == nullptr || nDone >= nSize) continue;
     int c = GetChar();
     if (c < 0) break;
     p[nDone++] = static_cast<unsigned char>(c);
@@ -204,6 +223,15 @@ bool CFileStream::GetLine(std::string& sLine) {
   if (c < 0) return false;
   while (c >= 0 && c != '\n') {
     sLine += static_cast<char>(c);
+    // The bytes up to the next CR or LF at once; those two through GetChar.
+    if (m_nReadPos < m_sRead.size()) {
+      const char* pStart = m_sRead.data() + m_nReadPos;
+      const char* pEnd = m_sRead.data() + m_sRead.size();
+      const char* pStop = pStart;
+      while (pStop < pEnd && *pStop != '\n' && *pStop != '\r') ++pStop;
+      sLine.append(pStart, static_cast<size_t>(pStop - pStart));
+      m_nReadPos += static_cast<size_t>(pStop - pStart);
+    }
     c = GetChar();
   }
   return true;

@@ -7,6 +7,11 @@
 // item record to the first item of that number among the coupons of that COO, in the order they
 // were added. An index from COO to its coupons keeps each look-up independent of the run's size.
 //
+// With a working folder given (SetSpill), only the newest coupons stay in memory; the older ones
+// go to working files (coupon_spill.h) and come back when a record or a walk reaches them, so the
+// memory a run takes does not grow with its number of coupons. A working file that cannot be
+// written keeps the coupons in memory; one that cannot be read back marks the list failed.
+//
 // Every operation answers 1 when it found what it works on and did its work, else 0 and changes
 // nothing; an empty list answers 0 to all. Texts are copied cut to their fields (a null text is
 // empty); the walks write into the caller's fixed buffers, each one byte wider than its field.
@@ -17,8 +22,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <deque>
+#include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "writers/coupon_spill.h"
 
 namespace norvane {
 
@@ -101,6 +110,14 @@ class CCouponList {
 
   void FreeAll();
 
+  // Coupons beyond the newest nResident go to working files under sHostBase (a host path
+  // beside the output); an empty base keeps every coupon in memory.
+  void SetSpill(const std::string& sHostBase, size_t nResident = kResidentCoupons);
+  static constexpr size_t kResidentCoupons = 256;
+  // A coupon kept in a working file could not be read back or written again: what the list
+  // gives is not whole.
+  bool bFailed() const { return m_bFailed; }
+
   // ---- Building ----
   // 0 only when no memory is left.
   int32_t iAddCoupon(uint8_t bCancelled, const char* szIssueDateTime, int32_t iCcf, int32_t iCoo,
@@ -177,6 +194,8 @@ class CCouponList {
   int32_t iGetPayment(int32_t iCoo, int32_t iNumber, char (&szDescription)[kCouponPaymentSize]);
 
   int32_t iCount() const { return iCouponCount; }
+  // The coupons held in memory now (the others are in the working files).
+  size_t nHeldInMemory() const { return m_resident.size(); }
 
  private:
   struct stEntry {
@@ -185,19 +204,47 @@ class CCouponList {
     std::vector<stCouponPayment> payments;  // numbered 1, 2, ... in the order added
     // First item of each number, as an index into items.
     std::unordered_map<int32_t, size_t> firstItem;
+    int32_t iNextOfCoo = -1;  // the next coupon of the same COO, by sequence
   };
 
+  // The coupon of a sequence number, from memory or read back (then valid until the next read
+  // back); null when it cannot be read.
+  stEntry* pEntry(int32_t iSeq);
+  // After a change to the coupon pEntry gave: a coupon kept in the working files is written again.
+  void Changed(int32_t iSeq, stEntry* p);
+  int32_t iFirstOfCoo(int32_t iCoo) const;
+  void SetFirstOfCoo(int32_t iCoo, int32_t iSeq);
   stEntry* pFirstOfCoo(int32_t iCoo);
-  stCouponItem* pItem(int32_t iCoo, int32_t iItem);
-  const std::vector<stEntry*>* pCooChain(int32_t iCoo);
+  // The first item of that number among the coupons of that COO, and the sequence of its coupon.
+  stCouponItem* pItem(int32_t iCoo, int32_t iItem, int32_t* piSeq = nullptr);
+  // Moves the oldest coupons held in memory past the limit to the working files.
+  void Spill();
+  std::string Pack(const stEntry& entry) const;
+  bool bUnpack(const std::string& sBlock, stEntry& entry) const;
+  bool bLoad(int32_t iSeq, stEntry& entry);
 
   int32_t iCouponCursor = 1;
   int32_t iPaymentCursor = 1;
   int64_t iItemCursor = 1;  // wider than an item number, so the walk ends after INT32_MAX
   int32_t iCouponCount = 0;
   stEntry* m_pCurrent = nullptr;  // returned last by iNextCoupon
-  std::vector<std::unique_ptr<stEntry>> m_coupons;  // in the order added
-  std::unordered_map<int32_t, std::vector<stEntry*>> m_byCoo;  // each COO's coupons in order
+  int32_t m_iCurrentSeq = -1;
+  std::unique_ptr<stEntry> m_pCurrentRead;  // the current coupon when it was read back
+  // The coupons held in memory: sequences m_iFirstResident onwards, in the order added.
+  std::deque<std::unique_ptr<stEntry>> m_resident;
+  int32_t m_iFirstResident = 0;
+  // The first coupon of each COO: a table for the printer's six-digit numbers, a map for others.
+  static constexpr int32_t kCooTable = 1000000;
+  std::vector<int32_t> m_firstOfCoo;
+  std::unordered_map<int32_t, int32_t> m_firstOfOtherCoo;
+  // The working files.
+  std::string m_sSpillBase;
+  size_t m_nResident = 0;  // 0: every coupon stays in memory
+  CCouponSpill m_spill;
+  bool m_bSpillBroken = false;
+  bool m_bFailed = false;
+  std::unique_ptr<stEntry> m_pRead;  // the last coupon read back
+  int32_t m_iReadSeq = -1;
 };
 
 }  // namespace norvane

@@ -132,9 +132,9 @@ void CSintegraWriter::Open(std::string_view sOutputPath) {
   m_output.Abandon();
   m_status.Clear();
   m_sOutputPath = std::string(sOutputPath.substr(0, 1023));
-  m_products.assign(m_iProductSize, stSinProduct{});
-  m_day.assign(m_iDaySize, stSin60DEntry{});
-  m_month.assign(m_iMonthSize, stSin60REntry{});
+  m_products.Reset(static_cast<size_t>(m_iProductSize));
+  m_day.Reset(static_cast<size_t>(m_iDaySize));
+  m_month.Reset(static_cast<size_t>(m_iMonthSize));
   m_header = stSinHeader{};
   m_llItemsLeftOut = m_llDayLeftOut = m_llMonthLeftOut = 0;
   m_bOpen = true;
@@ -496,9 +496,9 @@ void CSintegraWriter::Close() {
   } else {
     m_output.Commit();
   }
-  std::vector<stSinProduct>().swap(m_products);
-  std::vector<stSin60DEntry>().swap(m_day);
-  std::vector<stSin60REntry>().swap(m_month);
+  m_products.Free();
+  m_day.Free();
+  m_month.Free();
   m_productIndex.clear();
   m_dayIndex.clear();
   m_monthIndex.clear();

@@ -10,9 +10,12 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -21,6 +24,40 @@
 #include "writers/writer_output.h"
 
 namespace norvane {
+
+// A table of entries that start as zeros, whose memory the system provides as the entries are
+// first used: a run's tables are sized for the largest movement, most of it never touched.
+template <class T>
+class CZeroedTable {
+  static_assert(std::is_trivially_copyable_v<T>);
+
+ public:
+  CZeroedTable() = default;
+  ~CZeroedTable() { std::free(m_p); }
+  CZeroedTable(const CZeroedTable&) = delete;
+  CZeroedTable& operator=(const CZeroedTable&) = delete;
+
+  // n zeroed entries; throws std::bad_alloc as a vector would.
+  void Reset(size_t n) {
+    Free();
+    m_p = static_cast<T*>(std::calloc(n, sizeof(T)));
+    if (m_p == nullptr) throw std::bad_alloc();
+    m_n = n;
+  }
+  void Free() {
+    std::free(m_p);
+    m_p = nullptr;
+    m_n = 0;
+  }
+  T& operator[](size_t i) { return m_p[i]; }
+  const T& operator[](size_t i) const { return m_p[i]; }
+  T* begin() { return m_p; }
+  size_t size() const { return m_n; }
+
+ private:
+  T* m_p = nullptr;
+  size_t m_n = 0;
+};
 
 // The fields of records 10, 11 and 90, cut to their widths.
 struct stSinHeader {
@@ -139,9 +176,9 @@ class CSintegraWriter {
   bool m_bOpen = false;
   stSinHeader m_header{};
   char m_szDayDate[9] = {};
-  std::vector<stSinProduct> m_products;
-  std::vector<stSin60DEntry> m_day;
-  std::vector<stSin60REntry> m_month;
+  CZeroedTable<stSinProduct> m_products;
+  CZeroedTable<stSin60DEntry> m_day;
+  CZeroedTable<stSin60REntry> m_month;
   int32_t m_nProducts = 0, m_nDay = 0, m_nMonth = 0;  // entries in use after entry 0
   // Same first match as a scan from slot 1: slots of a product key in slot order; the day entry
   // of a product code and the month entry of a month and product code.

@@ -381,10 +381,13 @@ void CSpedWriter::ClearMonthItems() {
   m_monthItemIndex.clear();
 }
 
-// The pending lines go into the output whole, and the pending file starts again empty.
+// The pending lines go into the output whole, and the pending file starts again empty: its next
+// lines are written over it from the start, and only the bytes up to where they stop are read.
+// (Reopening it truncated, once a reduction, made each reduction wait for the disk.)
 void CSpedWriter::FlushPending() {
   if (!m_pending.IsOpen()) return;
   std::string sName = PendingName(m_sOutputPath);
+  const int64_t llEnd = m_pending.Tell();
   if (!m_pending.Flush()) {
     m_status.Fail("Write failed:", sName);
     RemovePending();
@@ -396,9 +399,11 @@ void CSpedWriter::FlushPending() {
     return;
   }
   std::string sLine;
-  while (m_pending.GetLine(sLine)) WriteOutput(sLine + "\n");
-  m_pending.Close();
-  OpenPending();
+  while (m_pending.Tell() < llEnd && m_pending.GetLine(sLine)) WriteOutput(sLine + "\n");
+  if (!m_pending.Seek(0, SEEK_SET)) {
+    m_status.Fail("Write failed:", sName);
+    RemovePending();
+  }
 }
 
 void CSpedWriter::DropPendingCoupons() {

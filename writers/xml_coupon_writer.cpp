@@ -155,6 +155,8 @@ int32_t CXmlCouponWriter::Open(const char* szPath) {
   if (pEnv->Exists(sHost) && !pEnv->IsFolder(sHost)) pEnv->DeleteFile(sHost);
   std::memcpy(szFileName, sPath.data(), sPath.size());
   szFileName[sPath.size()] = '\0';
+  // The run's older coupons wait beside the file until it is written.
+  CouponList.SetSpill(HostPath(OutputTempName(sPath)));
   return 0;
 }
 
@@ -424,7 +426,7 @@ int32_t CXmlCouponWriter::iFinish() {
     pEnv->DeleteFile(sHostTemp);
     return 1;
   }
-  bool bOk = bWriteDocument(CouponList, file);
+  bool bOk = bWriteDocument(CouponList, file) && !CouponList.bFailed();
   bOk = file.Sync() && bOk;
   bOk = file.Close() && bOk;
   if (!bOk) {

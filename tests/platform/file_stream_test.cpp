@@ -72,6 +72,41 @@ TEST_F(FileStreamTest, AppendModeAddsAtTheEndAndCrLfSpansBufferBoundaries) {
   EXPECT_FALSE(in.GetLine(sLine));
 }
 
+// Lines and reads taken a run of bytes at a time must still turn only CR LF into LF: a CR LF
+// split by the 64 KiB read buffer, a lone CR before and at the buffer's end, text written in pieces.
+TEST_F(FileStreamTest, TextReadsTranslateCrLfWhereverTheBufferSplitsThem) {
+  const size_t kBuffer = 64 * 1024;
+  for (size_t nSplit : {kBuffer - 2, kBuffer - 1, kBuffer}) {
+    SCOPED_TRACE(nSplit);
+    std::string sRaw(nSplit - 1, 'a');
+    sRaw += "\r\nb\rc\r\r\nd\r";  // the first CR at nSplit - 1
+    WriteFileBytes(env_.Host("\\s.txt"), sRaw);
+    const std::string sText = std::string(nSplit - 1, 'a') + "\nb\rc\r\nd\r";
+
+    CFileStream lines;
+    ASSERT_TRUE(lines.Open("\\s.txt", "rt"));
+    std::string sLine, sJoined;
+    while (lines.GetLine(sLine)) sJoined += sLine + "|";
+    EXPECT_EQ(sJoined, std::string(nSplit - 1, 'a') + "|b\rc\r|d\r|");
+
+    for (size_t nBlock : {size_t{1}, size_t{7}, size_t{5000}}) {
+      CFileStream in;
+      ASSERT_TRUE(in.Open("\\s.txt", "rt"));
+      std::string sRead;
+      char buffer[5000];
+      size_t n = 0;
+      while ((n = in.Read(buffer, nBlock)) > 0) sRead.append(buffer, n);
+      EXPECT_EQ(sRead, sText) << "blocks of " << nBlock;
+    }
+  }
+  CFileStream out;
+  ASSERT_TRUE(out.Open("\\w.txt", "wt"));
+  out.Puts("x\n\ny");
+  out.Puts("\rz\n");
+  ASSERT_TRUE(out.Close());
+  EXPECT_EQ(ReadFileBytes(env_.Host("\\w.txt")), "x\r\n\r\ny\rz\r\n");
+}
+
 TEST_F(FileStreamTest, ReadModeOnAMissingFileFailsAndBadModesAreRefused) {
   CFileStream f;
   EXPECT_FALSE(f.Open("\\missing.txt", "r"));

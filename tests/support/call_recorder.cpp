@@ -41,9 +41,13 @@ void CCallRecorder::Arg(const std::string& sText) {
   m_bFirstArg = false;
 }
 
-void CCallRecorder::Int(long long llValue) { Arg(std::to_string(llValue)); }
+// Nothing is formatted when only the calls are counted.
+void CCallRecorder::Int(long long llValue) {
+  if (bKeeping()) Arg(std::to_string(llValue));
+}
 
 void CCallRecorder::Char(char c) {
+  if (!bKeeping()) return;
   const unsigned char b = static_cast<unsigned char>(c);
   if (b == 0) {
     Arg("0");

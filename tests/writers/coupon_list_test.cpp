@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "writers/writer_test_support.h"
+
 namespace norvane {
 namespace {
 
@@ -326,6 +328,122 @@ TEST(CouponList, LookUpsOfAManyCouponRunFindTheFirstOfEachCoo) {
   list.FreeAll();
   EXPECT_EQ(list.iFirstCoupon(), 0);
   EXPECT_EQ(list.iCount(), 0);
+}
+
+// Everything the XML document reads of a list, in the finish's order: each coupon with the
+// company, subtotal, adjustments, change and promotional lines of its COO and each item's
+// adjustments by COO and number.
+std::string Document(CCouponList& list) {
+  std::string s;
+  char szIssue[kCouponDateTimeSize], szDate[kCouponDateSize], szStore[kCouponStoreSize], szEcf[kCouponEcfSize];
+  int32_t iCoo = 0, iCcf = 0;
+  uint8_t bCancelled = 0;
+  auto Adjustment = [&](int32_t iFound, const char* szType, int64_t llValue, int64_t llAmount) {
+    if (iFound) s += std::string(" ") + szType + std::to_string(llValue) + "/" + std::to_string(llAmount);
+  };
+  list.iFirstCoupon();
+  while (list.iNextCoupon(&iCoo, &bCancelled, szIssue, &iCcf, szDate, szStore, szEcf)) {
+    s += "coupon " + std::to_string(iCoo) + " " + std::to_string(bCancelled) + " " + szIssue + " " +
+         std::to_string(iCcf) + "\n";
+    char szName[kCouponCompanySize] = {}, szAddress[kCouponCompanySize] = {}, szCnpj[kCouponRegistrationSize] = {},
+         szIe[kCouponRegistrationSize] = {}, szIm[kCouponRegistrationSize] = {};
+    list.iGetCompany(iCoo, szName, szAddress, szCnpj, szIe, szIm);
+    s += std::string(" company ") + szName + "|" + szAddress + "|" + szCnpj + "\n";
+    list.iFirstItem();
+    int32_t iItemCoo = 0, iItem = 0;
+    char szCode[kCouponItemCodeSize], szDescription[kCouponItemDescriptionSize], szUnit[kCouponUnitSize],
+        szPrice[kCouponUnitPriceSize], szTax[kCouponTaxCodeSize], szType[kCouponAdjustmentTypeSize];
+    int64_t llQuantity = 0, llTotal = 0, llNet = 0, llValue = 0, llAmount = 0;
+    while (list.iNextItem(&iItemCoo, &iItem, &bCancelled, szCode, szDescription, &llQuantity, szUnit, szPrice,
+                          szTax, &llTotal, &llNet)) {
+      s += " item " + std::to_string(iItem) + " " + std::to_string(bCancelled) + " " + szDescription + " " +
+           std::to_string(llQuantity) + " " + std::to_string(llTotal) + " " + std::to_string(llNet);
+      Adjustment(list.iGetItemSurcharge(iItemCoo, iItem, szType, &llValue, &llAmount), szType, llValue, llAmount);
+      Adjustment(list.iGetItemDiscount(iItemCoo, iItem, szType, &llValue, &llAmount), szType, llValue, llAmount);
+      s += "\n";
+    }
+    int64_t llGross = 0, llChange = 0;
+    list.iGetSubtotal(iCoo, &llGross, &llNet);
+    list.iGetChange(iCoo, &llChange);
+    s += " subtotal " + std::to_string(llGross) + " " + std::to_string(llNet) + " " + std::to_string(llChange);
+    Adjustment(list.iGetSubtotalSurcharge(iCoo, szType, &llValue, &llAmount), szType, llValue, llAmount);
+    Adjustment(list.iGetSubtotalDiscount(iCoo, szType, &llValue, &llAmount), szType, llValue, llAmount);
+    s += "\n";
+    list.iFirstPayment();
+    char szMeans[kCouponPaymentSize];
+    while (list.iNextPayment(szMeans, &llValue)) s += std::string(" payment ") + szMeans + " " + std::to_string(llValue) + "\n";
+    CouponPromoLines lines;
+    if (list.iGetPromoLines(iCoo, lines)) s += std::string(" promo ") + lines[0] + "|" + lines[1] + "\n";
+  }
+  return s;
+}
+
+// A run whose COOs turn over while its older coupons are out of memory: records of every kind
+// reach the first coupon of their COO (and items the first of their number in the COO's chain)
+// long after it was written out.
+void TurnOverRun(CCouponList& list) {
+  const char* const aszPromo[kCouponPromoLines] = {"VOLTE SEMPRE", "OBRIGADO"};
+  for (int i = 0; i < 40; ++i) {
+    const int32_t iCoo = 100 + i % 13;  // each COO three or four times
+    AddCoupon(list, iCoo, i % 2 ? "01/02/2024 10:00:00" : "31/01/2024 09:05:00");
+    AddItem(list, iCoo, 1 + i % 3, i % 5 ? "ARROZ" : "FEIJAO", 1000 + i);
+    list.iAddPayment(iCoo, i % 2 ? "DINHEIRO" : "CARTAO", 500 + i);
+    if (i % 4 == 0) list.iSetSubtotal(iCoo, 2000 + i, 1900 + i);
+    if (i % 6 == 1) list.iSetItemDiscount(iCoo, 1 + i % 3, "%", 500, 10 + i);
+    if (i % 7 == 2) list.iSetItemSurcharge(100 + (i + 5) % 13, 1, "$", 20, 20);
+    if (i % 9 == 3) list.iCancelItemPart(100 + (i + 3) % 13, 2, 250, 100);
+    if (i % 11 == 4) list.iSetCompany(100 + (i + 7) % 13, "EMPRESA", "RUA", std::to_string(i).c_str(), "", "");
+    if (i % 8 == 5) list.iSetPromoLines(iCoo, aszPromo);
+    if (i % 10 == 6) list.iCancelCoupon(100 + (i + 2) % 13);
+    if (i % 5 == 3) list.iSetSubtotalDiscount(iCoo, "$", 30, 30);
+    if (i % 12 == 7) list.iCancelSubtotalDiscount(100 + (i + 9) % 13, 30);
+    list.iSetChange(100 + (i * 7) % 13, i);
+  }
+  list.iSetSubtotalSurcharge(100, "%", 100, 19);
+  list.iCancelItem(101, 2);
+  list.iCancelItemDiscount(102, 2, 15);
+  list.iAddCoupon(0, "01/02/2024 11:00:00", 1, -5, "01/02/2024", "0001", "001");  // a COO past the table
+  AddItem(list, -5, 1, "NEGATIVO", 10);
+}
+
+TEST(CouponList, CouponsOutOfMemoryGiveTheSameDocumentAndLeaveNoFile) {
+  std::string sExpected;
+  {
+    CCouponList list;
+    TurnOverRun(list);
+    sExpected = Document(list);
+    EXPECT_EQ(list.nHeldInMemory(), 41u);
+  }
+  ASSERT_NE(sExpected.find("EMPRESA"), std::string::npos);
+  for (size_t nResident : {size_t{1}, size_t{3}, size_t{16}}) {
+    SCOPED_TRACE(nResident);
+    test::CWriterDisk disk;
+    {
+      CCouponList list;
+      list.SetSpill(disk.fs.Host("\\out\\run_.xml.partial"), nResident);
+      TurnOverRun(list);
+      EXPECT_EQ(list.nHeldInMemory(), nResident);
+      EXPECT_TRUE(disk.fs.Files(disk.fs.Host("\\out")).empty());  // removed as soon as created
+      EXPECT_EQ(Document(list), sExpected);
+      EXPECT_EQ(Document(list), sExpected);  // a second walk reads them back again
+      EXPECT_FALSE(list.bFailed());
+    }
+    EXPECT_TRUE(disk.fs.Files(disk.fs.Host("\\out")).empty());
+  }
+}
+
+// Without a working file the coupons stay in memory and the document is still whole.
+TEST(CouponList, AWorkingFileThatCannotBeCreatedKeepsTheCouponsInMemory) {
+  test::CWriterDisk disk;
+  CCouponList list;
+  list.SetSpill(disk.fs.Host("\\missing\\run_.xml.partial"), 2);
+  TurnOverRun(list);
+  EXPECT_EQ(list.nHeldInMemory(), 41u);
+  EXPECT_FALSE(list.bFailed());
+  CCouponList memory;
+  TurnOverRun(memory);
+  EXPECT_EQ(Document(list), Document(memory));
+  EXPECT_EQ(disk.LogLines("XML coupon list: no working file"), 1);
 }
 
 }  // namespace

@@ -1,0 +1,286 @@
+// A full-memory detail-tape dump of each generation, 32, 64 and 128 MiB written by the dump
+// builder from a fixed seed, read and parsed on the real file layer, warm cache:
+// - the plain sequential read of the file in reads of the parser's window, every byte touched;
+// - the parse into the counting fan-out (the parser's own cost);
+// - the parse through a real file generator on a temporary root with each output alone (default
+//   generation);
+// - the parse with every output on (goal: within five times the plain read of the same file,
+//   peak resident memory under 64 MB and the same, within a few percent, at every size).
+// Each case reports MB/s, its ratio to the plain read of the same file and its peak resident
+// memory: the high-water mark is reset before the case (freed heap handed back first), so it is
+// the case's own peak over what the program held before it.
+//
+// The dumps are written once per machine under $TMPDIR/norvane-bench (else /tmp), named by
+// generation, size and seed; a cached dump is used only while its head is what the builder
+// writes now, so a change of the builder writes them again.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "mfd/mfd_cursor.h"
+#include "mfd/mfd_parser.h"
+#include "platform/env.h"
+#include "support/mfd_dump_builder.h"
+#include "support/recording_mfd_fan_out.h"
+#include "writers/fiscal_file_generator.h"
+
+namespace {
+
+using norvane::CFiscalFileGenerator;
+using norvane::test::CMfdDumpBuilder;
+using norvane::test::eMfdGeneration;
+using Clock = std::chrono::steady_clock;
+
+constexpr uint64_t kSeed = 56;
+constexpr double kMB = 1e6;
+
+// ---- The cached dumps ----
+
+std::filesystem::path CacheFolder() {
+  const char* szTmp = getenv("TMPDIR");
+  return std::filesystem::path(szTmp != nullptr && *szTmp != '\0' ? szTmp : "/tmp") / "norvane-bench";
+}
+
+const char* GenerationName(eMfdGeneration eGen) { return eGen == eMfdGeneration::Gen3 ? "gen3" : "default"; }
+
+// The head every dump of a generation shares: the bytes of a small dump of the same seed before
+// its end (the end marker and, in generation 3, the text tables come after the last day).
+const std::string& ExpectedHead(eMfdGeneration eGen) {
+  static std::map<eMfdGeneration, std::string> heads;
+  auto it = heads.find(eGen);
+  if (it != heads.end()) return it->second;
+  CMfdDumpBuilder b(eGen);
+  norvane::test::MfdRandomDumpOfSize(b, kSeed, 256 << 10);
+  std::string sHead(reinterpret_cast<const char*>(b.Data().data()), b.Data().size());
+  sHead.resize(sHead.size() > (64 << 10) ? sHead.size() - (64 << 10) : 0);
+  return heads[eGen] = sHead;
+}
+
+bool bHeadMatches(const std::filesystem::path& path, eMfdGeneration eGen) {
+  const std::string& sHead = ExpectedHead(eGen);
+  std::ifstream in(path, std::ios::binary);
+  std::string sRead(sHead.size(), '\0');
+  if (!in.read(sRead.data(), static_cast<std::streamsize>(sRead.size()))) return false;
+  return !sHead.empty() && sRead == sHead;
+}
+
+// The dump's host path, written when it is missing or stale; empty when it cannot be written.
+std::string Dump(eMfdGeneration eGen, int iMiB) {
+  const std::filesystem::path folder = CacheFolder();
+  const std::filesystem::path path =
+      folder / ("mfd_" + std::string(GenerationName(eGen)) + "_" + std::to_string(iMiB) + "MiB_seed" +
+                std::to_string(kSeed) + ".bin");
+  std::error_code error;
+  const uint64_t llTarget = static_cast<uint64_t>(iMiB) << 20;
+  if (std::filesystem::exists(path, error) && std::filesystem::file_size(path, error) + (64 << 10) >= llTarget &&
+      bHeadMatches(path, eGen)) {
+    return path.string();
+  }
+  std::filesystem::create_directories(folder, error);
+  const std::filesystem::path partial = path.string() + ".partial." + std::to_string(getpid());
+  bool bWritten = false;
+  {
+    CMfdDumpBuilder b(eGen, partial.string());
+    norvane::test::MfdRandomDumpOfSize(b, kSeed, llTarget);
+    bWritten = b.Finish();
+  }
+  if (!bWritten || (std::filesystem::rename(partial, path, error), error)) {
+    std::filesystem::remove(partial, error);
+    return {};
+  }
+  return path.string();
+}
+
+// ---- Memory ----
+
+// A field of /proc/self/status in kB ("VmHWM", "VmRSS"); -1 when not found.
+long lStatusKb(const char* szField) {
+  FILE* pFile = fopen("/proc/self/status", "r");
+  if (pFile == nullptr) return -1;
+  char szLine[256];
+  long lKb = -1;
+  const size_t nField = strlen(szField);
+  while (fgets(szLine, sizeof szLine, pFile) != nullptr) {
+    if (strncmp(szLine, szField, nField) == 0 && szLine[nField] == ':') {
+      lKb = strtol(szLine + nField + 1, nullptr, 10);
+      break;
+    }
+  }
+  fclose(pFile);
+  return lKb;
+}
+
+// Hands freed heap back and resets the high-water mark to the resident memory now; false when
+// the kernel does not let it be reset.
+bool bResetPeak() {
+  malloc_trim(0);
+  FILE* pFile = fopen("/proc/self/clear_refs", "w");
+  if (pFile == nullptr) return false;
+  const bool bOk = fputs("5", pFile) >= 0;
+  return fclose(pFile) == 0 && bOk;
+}
+
+// ---- The cases ----
+
+// The plain read through the platform file layer; the sum of the bytes, so that each is read.
+uint64_t PlainRead(const std::string& sPath) {
+  auto pFile = norvane::Env()->OpenFile(sPath, norvane::kOpenRead);
+  if (!pFile) return 0;
+  std::vector<uint8_t> window(norvane::CMfdCursor::kWindowSize);
+  uint64_t qwSum = 0;
+  int64_t n = 0;
+  while ((n = pFile->Read(window.data(), window.size())) > 0) {
+    for (int64_t i = 0; i < n; ++i) qwSum += window[static_cast<size_t>(i)];
+  }
+  return qwSum + 1;  // an empty or unreadable file gives 0
+}
+
+double dPlainReadSeconds(const std::string& sPath) {
+  double dBest = 0;
+  for (int i = 0; i < 3; ++i) {  // the first also warms the cache
+    const auto start = Clock::now();
+    benchmark::DoNotOptimize(PlainRead(sPath));
+    const double d = std::chrono::duration<double>(Clock::now() - start).count();
+    if (i == 0 || d < dBest) dBest = d;
+  }
+  return dBest;
+}
+
+// What a case runs into.
+enum eTarget { kPlain, kCounting, kCotepe, kPaf, kMirror, kXml, kSintegra, kSped, kEvery };
+const char* const kTargetNames[] = {"plain read", "counting fan-out", "Ato COTEPE", "PAF-ECF", "mirror",
+                                    "XML",        "Sintegra",         "SPED",       "every output"};
+
+class CBenchRoot {
+ public:
+  CBenchRoot() {
+    char szTemplate[] = "/tmp/norvane_mfd_parse_bench_XXXXXX";
+    const char* szRoot = mkdtemp(szTemplate);
+    m_root = szRoot != nullptr ? szRoot : "";
+    m_env.SetRoot(m_root.string());
+    m_pPrevious = norvane::SetEnv(&m_env);
+    for (const char* sz : {"out", "tmp"}) std::filesystem::create_directories(m_root / sz);
+  }
+  ~CBenchRoot() {
+    norvane::SetEnv(m_pPrevious);
+    std::error_code error;
+    if (!m_root.empty()) std::filesystem::remove_all(m_root, error);
+  }
+
+ private:
+  norvane::CPosixEnv m_env;
+  norvane::CEnv* m_pPrevious = nullptr;
+  std::filesystem::path m_root;
+};
+
+void Select(CFiscalFileGenerator& g, eTarget eTarget) {
+  g.iSetRange(0, 65535, 0);
+  if (eTarget == kCotepe || eTarget == kEvery) g.iSetCotepeType(2);
+  if (eTarget == kPaf || eTarget == kEvery) g.iSetPafEnabled(1);
+  if (eTarget == kMirror || eTarget == kEvery) g.iSetMirrorMask(0xFF);
+  if (eTarget == kXml || eTarget == kEvery) g.iSetXmlMask(0x8000);
+  if (eTarget == kSintegra) g.iSetSintegraSpedMask(0x7F);
+  if (eTarget == kSped) g.iSetSintegraSpedMask(0x0400);
+  if (eTarget == kEvery) g.iSetSintegraSpedMask(0x047F);
+}
+
+int iRun(eMfdGeneration eGen, norvane::IMfdFanOut* pFanOut, const std::string& sDump) {
+  norvane::stMfdRunStatus status;
+  return eGen == eMfdGeneration::Gen3 ? norvane::CMfdReader3::iRun(pFanOut, sDump.c_str(), 1, &status)
+                                      : norvane::CMfdReader::iRun(pFanOut, sDump.c_str(), 1, &status);
+}
+
+// One pass of a case; 0 when it read the whole dump and every output was finished.
+int iPass(eMfdGeneration eGen, eTarget eTarget, const std::string& sDump, long long& llCalls) {
+  if (eTarget == kPlain) return PlainRead(sDump) != 0 ? 0 : 1;
+  if (eTarget == kCounting) {
+    norvane::test::CRecordingMfdFanOut counter(norvane::test::CRecordingMfdFanOut::kCount,
+                                               eGen == eMfdGeneration::Gen3 ? 1001 : 1000);
+    const int iResult = iRun(eGen, &counter, sDump);
+    llCalls = counter.CallCount();
+    return iResult;
+  }
+  CFiscalFileGenerator g(eGen == eMfdGeneration::Gen3 ? 3 : 2);
+  Select(g, eTarget);
+  if (g.iOpenOutputs("\\out\\bench", "\\tmp\\") != 0) return 1;
+  const int iResult = iRun(eGen, &g, sDump);
+  return g.iCloseOutputs("\\out\\bench", "", "") != 0 ? 1 : iResult;
+}
+
+// Arguments: the target, the generation (0 default, 3 generation 3) and the size in MiB.
+void BM_MfdParse(benchmark::State& state) {
+  const auto eTarget = static_cast<enum eTarget>(state.range(0));
+  const eMfdGeneration eGen = state.range(1) == 3 ? eMfdGeneration::Gen3 : eMfdGeneration::Default;
+  const int iMiB = static_cast<int>(state.range(2));
+  state.SetLabel(std::string(kTargetNames[eTarget]) + ", " + GenerationName(eGen));
+  const std::string sDump = Dump(eGen, iMiB);
+  if (sDump.empty()) {
+    state.SkipWithError("the dump could not be written");
+    return;
+  }
+  const double dBytes = static_cast<double>(std::filesystem::file_size(sDump));
+  CBenchRoot root;
+  const double dPlain = dPlainReadSeconds(sDump);
+  const bool bPeak = bResetPeak();
+  const long lBefore = lStatusKb("VmRSS");
+  double dSeconds = 0;
+  long long llCalls = 0;
+  int iFailures = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    iFailures += iPass(eGen, eTarget, sDump, llCalls);
+    const double d = std::chrono::duration<double>(Clock::now() - start).count();
+    state.SetIterationTime(d);
+    dSeconds += d;
+  }
+  const long lPeak = lStatusKb("VmHWM");
+  const double dPerPass = dSeconds / static_cast<double>(state.iterations());
+  state.counters["dump MB"] = dBytes / kMB;
+  state.counters["MB/s"] = dBytes / kMB / dPerPass;
+  state.counters["x plain read"] = dPerPass / dPlain;
+  if (bPeak && lPeak > 0) {
+    state.counters["peak MB"] = static_cast<double>(lPeak) * 1024 / kMB;
+    state.counters["peak over start MB"] = static_cast<double>(lPeak - lBefore) * 1024 / kMB;
+  }
+  if (llCalls != 0) state.counters["calls"] = static_cast<double>(llCalls);
+  if (iFailures != 0) state.SkipWithError("a pass did not read the whole dump or finish its outputs");
+  if (!bPeak) state.SkipWithError("the resident high-water mark cannot be reset here");
+}
+
+// Every case of the default generation; generation 3 with the plain read, the counting fan-out
+// and every output on. A parse runs once per case (the plain read five times), which keeps the
+// whole program to a few minutes.
+void Cases(benchmark::internal::Benchmark* pBenchmark, bool bPlain) {
+  pBenchmark->ArgNames({"case", "gen", "MiB"});
+  for (int iGen : {0, 3}) {
+    for (int iTarget = kPlain; iTarget <= kEvery; ++iTarget) {
+      if ((iTarget == kPlain) != bPlain) continue;
+      if (iGen == 3 && iTarget != kPlain && iTarget != kCounting && iTarget != kEvery) continue;
+      for (int iMiB : {32, 64, 128}) pBenchmark->Args({iTarget, iGen, iMiB});
+    }
+  }
+}
+BENCHMARK(BM_MfdParse)
+    ->Apply([](benchmark::internal::Benchmark* p) { Cases(p, true); })
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MfdParse)
+    ->Apply([](benchmark::internal::Benchmark* p) { Cases(p, false); })
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
