@@ -1,5 +1,6 @@
 #include "mfd/mfd4_parser.h"
 
+#include <cstring>
 #include <iterator>
 #include <new>
 #include <string>
@@ -15,23 +16,25 @@ namespace {
 using A = eMfd4Action;
 
 // Between documents, template by template. The document templates 1 to 9 have no row until
-// their handlers are built: they read as unknown templates. A row with bBound clear is known but
-// not built yet, and reads as unknown too.
+// their handlers are built: they read as unknown templates.
 constexpr stMfd4DispatchRow kRows[] = {
-    {10, A::kRecord, nullptr, false, false},  // intervention entry report
-    {11, A::kRecord, nullptr, true, false},   // intervention exit report
-    {12, A::kRecord, nullptr, false, false},  // ECF identification
-    {13, A::kRecord, nullptr, false, false},  // user identification
-    {1902, A::kEvent, nullptr, false, false},  // power failure and return
-    {1903, A::kEvent, nullptr, false, false},  // hardware block
-    {1904, A::kEvent, nullptr, false, false},  // memory recovery
-    {kMfd4TemplateConfigEvent, A::kConfigEvent, nullptr, false, false},
-    {kMfd4TemplateBlocking, A::kBlocking, nullptr, false, false},
-    {kMfdTemplateKO, A::kEndMarker, nullptr, true, true},
-    {kMfdTemplateSF, A::kHeaderSF, nullptr, true, false},  // needs the day trailer check
-    {kMfd4TemplateZE, A::kHeaderZE, nullptr, true, true},
-    {kMfdTemplateErased, A::kErased, nullptr, true, true},
+    {10, A::kRecord, &CMfdParser4::iParseEntradaIntervencao, false},
+    {11, A::kRecord, &CMfdParser4::iParseSaidaIntervencao, true},
+    {12, A::kRecord, &CMfdParser4::iParseEcfIdentification, false},
+    {13, A::kRecord, &CMfdParser4::iParseUserIdentification, false},
+    {1902, A::kEvent, nullptr, false},  // power failure and return
+    {1903, A::kEvent, nullptr, false},  // hardware block
+    {1904, A::kEvent, nullptr, false},  // memory recovery
+    {kMfd4TemplateConfigEvent, A::kConfigEvent, nullptr, false},
+    {kMfd4TemplateBlocking, A::kBlocking, nullptr, false},
+    {kMfdTemplateKO, A::kEndMarker, nullptr, true},
+    {kMfdTemplateSF, A::kHeaderSF, nullptr, true},
+    {kMfd4TemplateZE, A::kHeaderZE, nullptr, true},
+    {kMfdTemplateErased, A::kErased, nullptr, true},
 };
+
+constexpr int kTemplateExitReport = 11;
+constexpr int kTemplateUserIdent = 13;
 
 // The header: the type digit at byte 107 ('3': the dump ends with text tables), the stream
 // from byte 108.
@@ -42,6 +45,10 @@ constexpr int kFirstTemplateAt = 108;
 constexpr const char* kDefaultOwnerName = "RAZ\xC3O SOCIAL N\xC3O DEFINIDA";
 constexpr const char* kDefaultOwnerLine = "NAO DEFINIDO";
 constexpr const char* kDefaultEcfNumber = "001";
+constexpr const char* kDefaultCashMeans = "Dinheiro";
+constexpr const char* kDefaultWithdrawal = "Sangria";
+constexpr const char* kDefaultFloat = "Fundo de Troco";
+constexpr const char* kDefaultReport = "Configura\xE7\xE3o";
 
 }  // namespace
 
@@ -59,10 +66,14 @@ CMfdParser4::~CMfdParser4() = default;
 stMfdRunStatus CMfdParser4::ParseFile(const char* szPath, int iFlag) {
   m_status = stMfdRunStatus{};
   iSetPages(kCodePagePrinter, kCodePageCaller);  // dump texts are in code page 850
+  ClearTotalizers();
   m_iMovementDate = 0;
   m_counters = stMfd4Counters{};
   m_counters.ai[kTotalsCrzBC] = 1;
   m_counters.ai[kTotalsNextCooBC] = 1;  // the day's first COO
+  m_user = stMfd4User{};
+  m_szDocOption[0] = '\0';
+  m_accounts.llGrandTotal = 0;
   m_bNumberIsCoo = iFlag != 0;
   const std::string sPath = szPath ? szPath : "";
   m_pReport = std::make_unique<CMfdDumpReport>(MfdDumpFolder(sPath));
@@ -85,7 +96,15 @@ stMfdRunStatus CMfdParser4::ParseFile(const char* szPath, int iFlag) {
 }
 
 void CMfdParser4::SetLoopDefaults() {
+  ClearDayAccumulators();
+  std::memset(m_accounts.allPendingDiscount, 0, sizeof m_accounts.allPendingDiscount);
+  std::memset(m_accounts.allPendingSurcharge, 0, sizeof m_accounts.allPendingSurcharge);
+  ClearCustomer();
   m_owner = stMfd4Owner{};
+  SetSlot(m_accounts.aPayment[0].szName, kDefaultCashMeans);
+  SetSlot(m_accounts.aNonFiscal[0].szName, kDefaultWithdrawal);
+  SetSlot(m_accounts.aNonFiscal[1].szName, kDefaultFloat);
+  SetSlot(m_accounts.aReport[0].szName, kDefaultReport);
   SetSlot(m_owner.szOwnerName, kDefaultOwnerName);
   SetSlot(m_owner.szTradeName, kDefaultOwnerLine);
   SetSlot(m_owner.szAddress1, kDefaultOwnerLine);
@@ -127,7 +146,7 @@ void CMfdParser4::ParseStream(CMfdCursor& cursor) {
     if (iTemplate == 0) break;
     const stMfd4DispatchRow* pRow = Mfd4FindRow(iTemplate);
     int iResult = 0;
-    if (pRow == nullptr || !pRow->bBound) {
+    if (pRow == nullptr) {
       iResult = 1;
     } else {
       switch (pRow->eAction) {
@@ -135,8 +154,17 @@ void CMfdParser4::ParseStream(CMfdCursor& cursor) {
           if (pRow->handler == nullptr) {
             iResult = 1;
           } else {
+            const int64_t llStart = cursor.FileOffset(cursor.Cursor()) - 2;
             const int iHandled = (this->*pRow->handler)(cursor, iTemplate);
             if (pRow->bKeepResult) iResult = iHandled;
+            if (iResult != 0) {
+              ReportCutRecordAtItsStart(cursor, llStart);
+            } else if (iTemplate == kTemplateExitReport) {
+              m_bAfterUserIdent = false;
+              m_bAfterIntervention = true;
+            } else if (iTemplate == kTemplateUserIdent) {
+              m_bAfterUserIdent = true;
+            }
           }
           break;
         case A::kHeaderSF:
@@ -155,9 +183,17 @@ void CMfdParser4::ParseStream(CMfdCursor& cursor) {
           iTemplate = 0;
           break;
         case A::kEvent:
+          ParseEvent(iTemplate, cursor, 0);  // between documents: a bit no output selects
+          break;
         case A::kConfigEvent:
+          m_bInConfigEvent = true;
+          ParseConfigurationEvent(cursor, iTemplate);
+          m_bInConfigEvent = false;
+          LoadTextTables();
+          break;
         case A::kBlocking:
-          iResult = 1;  // not reached: these rows are bound with their handlers
+          ParseBlockingNotice(cursor);
+          iTemplate = 0;
           break;
       }
     }
@@ -167,16 +203,26 @@ void CMfdParser4::ParseStream(CMfdCursor& cursor) {
     }
   } while (iTemplate != 0);
   Close();
+  if (m_bDayFileHeader) CheckDayTrailerAt(cursor);
+}
+
+void CMfdParser4::ReportCutRecordAtItsStart(CMfdCursor& cursor, int64_t llStart) {
+  if (m_llDumpSize >= 0 && cursor.FileOffset(cursor.Cursor()) - 2 >= m_llDumpSize) {
+    cursor.SetCursor(llStart - cursor.WindowBase() + 2);
+  }
 }
 
 void CMfdParser4::Close() {
   // What was read reaches the outputs, also when the loop stopped early.
+  EmitCotepeIdentification();
+  EmitOwnerAndGt();
   m_pFanOut->CtpFlushCouponExt();
   m_pFanOut->CtpFlushItems();
   m_pFanOut->CtpFlushVoucher();
   m_pFanOut->CtpFlushVoucherItems();
   m_pFanOut->CtpFlushPayments();
   m_pFanOut->SpedC460(m_iMovementDate, m_counters.ai[kTotalsCrzBC]);
+  EmitPafIdentification();
   m_pFanOut->PafFlushCoupon();
   m_pFanOut->PafFlushItems();
   m_pFanOut->PafFlushPayments();

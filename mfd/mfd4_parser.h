@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "frame/code_page.h"
+#include "mfd/mfd4_state.h"
 #include "mfd/mfd_cursor.h"
 #include "mfd/mfd_dump_report.h"
 #include "mfd/mfd_parser.h"
@@ -35,7 +36,7 @@ enum : int {
 using Mfd4Handler = int (CMfdParser4::*)(CMfdCursor& cursor, int iTemplate);
 
 enum class eMfd4Action {
-  kRecord,        // the row's handler; a row whose handler is not built reads as unknown
+  kRecord,        // the row's handler
   kHeaderZE,      // dump header: the type digit, then the stream at byte 108
   kHeaderSF,      // cached day file: output suspended, then as "ZE", the trailer checked at the end
   kEvent,         // events 1902 to 1904 between documents
@@ -48,9 +49,8 @@ enum class eMfd4Action {
 struct stMfd4DispatchRow {
   int iTemplate;
   eMfd4Action eAction;
-  Mfd4Handler handler;  // null until the record's handler is built
+  Mfd4Handler handler;  // kRecord only
   bool bKeepResult;     // false: a failure of the handler is ignored and the loop reads on
-  bool bBound;          // false: the row's action is not built yet; the template reads as unknown
 };
 
 // The row of a template, or null for an unknown template.
@@ -69,6 +69,9 @@ struct stMfd4Owner {
   char szOwnerText3[17];
   char szOperator[21];
   uint8_t bIssDiscountAllowed;
+  uint8_t abOptions[kMfd4Options];  // the first copy of the option flags
+  char szSeparatedText[85];          // sent after readings and coupons
+  char szDocumentValueB64[65];       // Base64 of a document's 32-byte value
 };
 
 // The printer's counters, in the slots stReportTotals4::aiCounters gives them (kTotals...BC and
@@ -84,7 +87,13 @@ struct stMfd4Counters {
 // Não-Fiscal, 3 Relatório Gerencial, 4 Comprovante de Crédito ou Débito, 5 Redução Z,
 // 6 cancellation of a Cupom Fiscal, 7 cancellation of a Comprovante Não-Fiscal or reversal of a
 // payment, 8 printed Leitura da Memória Fiscal.
+constexpr int kMfd4KindReading = 0;
 constexpr int kMfd4KindReduction = 5;
+constexpr int kMfd4KindMemoryReading = 8;
+
+// The consumer lines of the current document.
+constexpr int kMfd4CustomerLines = 4;
+constexpr int kMfd4CustomerLineSize = 60;
 
 class CMfdParser4 : public CCodePage {
  public:
@@ -102,6 +111,15 @@ class CMfdParser4 : public CCodePage {
   bool bDayFileHeader() const { return m_bDayFileHeader; }
   bool bTextTables() const { return m_bTextTables; }
   const stMfd4Owner& Owner() const { return m_owner; }
+  const stMfd4Ident& Ident() const { return m_ident; }
+  const stMfd4User& User() const { return m_user; }
+  const stMfd4Accounts& Accounts() const { return m_accounts; }
+  stMfd4Accounts& AccountBlock() { return m_accounts; }
+  int32_t iMovementDate() const { return m_iMovementDate; }
+  int32_t iHeaderOption() const { return m_iHeaderOption; }
+  const char* DocOption() const { return m_szDocOption; }
+  bool bMfdNearFull() const { return m_bMfdNearFull; }
+  bool bDocFlag() const { return m_bDocFlag; }
   // Windows loaded by the run (for the tests of the slide points).
   int iWindowLoads() const { return m_iWindowLoads; }
 
@@ -119,6 +137,72 @@ class CMfdParser4 : public CCodePage {
   // The number a record carries after the movement date: the COO, or by the run's flag the
   // CRZ (less one for the header and trailer of a Redução Z, bReductionFrame).
   int32_t iRangeNumber(bool bReductionFrame = false) const;
+
+  // ---- Identification and configuration records (mfd4_configuration.cpp) ----
+  // Template 12 and template 13; both return 0.
+  int iParseEcfIdentification(CMfdCursor& cursor, int iTemplate);
+  int iParseUserIdentification(CMfdCursor& cursor, int iTemplate);
+  // The configuration block up to its end template (1149 to 1162, or 1924): 0 with the cursor on
+  // the end template and one C400 record sent; 1 at a sub-template it does not know (also the 0
+  // past the data), with the cursor behind it and nothing sent.
+  int iParseConfiguration(CMfdCursor& cursor);
+  // Template 1923: the block, then the COO steps and the end template is read. 1 when the block
+  // failed.
+  int ParseConfigurationEvent(CMfdCursor& cursor, int iTemplate);
+
+  // ---- Events and intervention reports (mfd4_events.cpp) ----
+  // Sub-templates 1902 to 1904 with the selection bit of the document they stand in (0 between
+  // documents); another value reads and sends nothing.
+  void ParseEvent(int iTemplate, CMfdCursor& cursor, int32_t iBit);
+  // Template 1952: the code byte at the cursor (which does not move).
+  void ParseBlockingNotice(CMfdCursor& cursor);
+  // Templates 10 and 11: 0, or 1 when their configuration block failed.
+  int iParseEntradaIntervencao(CMfdCursor& cursor, int iTemplate);
+  int iParseSaidaIntervencao(CMfdCursor& cursor, int iTemplate);
+
+  // ---- Document frame (mfd4_frame.cpp) ----
+  // The header steps the counters of the kind; the trailer never changes them.
+  void EmitDocumentHeader(int iKind, int32_t iStartDay, int32_t iStartSeconds, const char* szTitle,
+                          int32_t iHeaderValue, uint8_t bFlags);
+  void EmitDocumentTrailer(int iKind, int32_t iStartDay, int32_t iStartSeconds, int32_t iEndDay, int32_t iEndSeconds,
+                           bool bWithCustomer, uint8_t bFlags, bool bNoCodedTotal);
+  // The memory notices of a reading.
+  void EmitMemoryNotice();
+  void EmitSeparatedText(int32_t iDate, int32_t iNumber, int32_t iBit, const char* szText);
+  // The 18 digits of the grand total through the coding word into szOut (19 bytes). A word
+  // shorter than ten letters gives the missing digits as zero bytes, so the text ends at the
+  // first of them; a total below 0 or of 10^18 or more gives eighteen "?" (one log line a run).
+  void FormatCodedGt(char* szOut);
+  // The 32 bytes at the cursor (which does not move) as Base64 in the owner's document value.
+  int iStoreBase64Value(CMfdCursor& cursor);
+  // The 22 bytes as 44 hexadecimal digits in the hexadecimal value; 1 without bytes.
+  int iStoreHexValue(const uint8_t* pBytes);
+  const char* ValueHex() const { return m_szValueHex; }
+  // The rate of the first programmable entry whose character is cSymbol, as "%d.%02d" into szOut
+  // (nOutSize bytes), with the entry's index plus 1 in *piNext. An 'S' entry's character is
+  // compared in upper case. False without an output or a match, leaving both unchanged.
+  bool bFormatTaxRate(char cSymbol, char* szOut, size_t nOutSize, int* piNext) const;
+
+  // ---- Closing records and the day trailer (mfd4_closing.cpp) ----
+  void EmitCotepeIdentification();
+  void EmitOwnerAndGt();
+  void EmitPafIdentification();
+  // True when the 134 bytes hold "GT", the grand total's 18 digits, "COUNTERS" and the COO's
+  // 6 digits, both equal to the run's.
+  bool bCheckDayTrailer(const uint8_t* pTrailer) const;
+
+  // ---- Totals (mfd4_totals.cpp) ----
+  // Zeroes the day accumulators, the rates' day totals, the means', reports' and non-fiscal
+  // totalisers' amounts and counts, and the CDC and CFC.
+  void ClearTotalizers();
+  // The report totals of a reading from the parser's state and its closing fields.
+  void BuildReportTotals(stReportTotals4& totals, int32_t iCcdNotIssued, int32_t iOperatingSeconds,
+                         int32_t iFiscalDocSeconds, int32_t iReductionsLeft, int32_t iMfdRemaining);
+  // Names the fixed entries 60 to 77 and, with bWithTotals, sets their day totals from the
+  // accumulators.
+  void NameFixedRates(bool bWithTotals);
+  // A 128-bit amount held at the 64-bit limits (one log line a run).
+  int64_t llSaturated(__int128 llValue);
 
   // ---- Text tables at the end of the dump (mfd4_text_tables.cpp) ----
   // The keyed texts of the dump.
@@ -144,6 +228,16 @@ class CMfdParser4 : public CCodePage {
   void ReadHeader(CMfdCursor& cursor);
   void ReportUnreadable(CMfdCursor& cursor);
   void Close();
+  // The day trailer where the loop stopped: a mismatch deletes the outputs at close.
+  void CheckDayTrailerAt(CMfdCursor& cursor);
+  // A document cut by the end of the data is reported at its own template (llStart, its file
+  // offset), inside the dump.
+  void ReportCutRecordAtItsStart(CMfdCursor& cursor, int64_t llStart);
+  int iParseIntervention(CMfdCursor& cursor, int iTemplate);
+  void ReadCounters(CMfdCursor& cursor);
+  void ClearOwnerBlock();
+  void ClearDayAccumulators();
+  void ClearCustomer();
 
   IMfdFanOut* m_pFanOut;
   CRawFile* m_pFile = nullptr;  // the run's open dump
@@ -160,9 +254,23 @@ class CMfdParser4 : public CCodePage {
   bool m_bAfterIntervention = false;
   bool m_bInConfigEvent = false;
   bool m_bDocFlag = false;
+  bool m_bCooCounted = false;
+  bool m_bMfdNearFull = false;
+  bool m_bSintegraCompanySent = false;
+  bool m_bInDayOpening = false;
+  bool m_bGtLogged = false;
+  bool m_bSaturationLogged = false;
   CTextList m_texts;
   stMfd4Owner m_owner{};
+  stMfd4Ident m_ident{};
+  stMfd4User m_user{};
+  stMfd4Accounts m_accounts{};
   int32_t m_iMovementDate = 0;
+  int32_t m_iHeaderOption = 0;
+  char m_szDocOption[4] = {};
+  int32_t m_iCustomerFlag = 1;
+  char m_aszCustomer[kMfd4CustomerLines][kMfd4CustomerLineSize] = {};
+  char m_szValueHex[45] = {};
   stMfd4Counters m_counters{};
 };
 

@@ -16,7 +16,6 @@ namespace norvane {
 
 namespace {
 
-constexpr int kCnpjDigits = 14;
 constexpr int kGtDigits = 18;
 constexpr size_t kAddressSize = 121;  // 120 characters
 // The day trailer: "GT", 18 digits, "COUNTERS", 84 characters (the COO first), "DATETIME", 14.
@@ -25,38 +24,13 @@ constexpr int kTrailerCountersAt = 20;
 constexpr int kTrailerCooAt = 28;
 constexpr int kTrailerCooDigits = 6;
 
-// The digits of the CNPJ text taken from its end, right-aligned in 14 positions filled with "0".
-void CnpjDigits(const char* szCnpj, size_t nSlot, char (&szOut)[kCnpjDigits + 1]) {
-  std::memset(szOut, '0', kCnpjDigits);
-  szOut[kCnpjDigits] = 0;
-  int iAt = kCnpjDigits;
-  for (size_t n = strnlen(szCnpj, nSlot); n > 0 && iAt > 0; --n) {
-    const char c = szCnpj[n - 1];
-    if (c >= '0' && c <= '9') szOut[--iAt] = c;
-  }
-}
-
-// A decimal field that may begin with blanks; false for any other byte that is no digit, or
-// for a field with no digit at all.
-bool bReadDecimal(const uint8_t* pField, int nSize, int64_t& llValue) {
-  int i = 0;
-  while (i < nSize && pField[i] == ' ') ++i;
-  if (i == nSize) return false;
-  llValue = 0;
-  for (; i < nSize; ++i) {
-    if (pField[i] < '0' || pField[i] > '9') return false;
-    llValue = llValue * 10 + (pField[i] - '0');  // at most 18 digits: within 64 bits
-  }
-  return true;
-}
-
 template <size_t N>
 std::string_view SlotView(const char (&acSlot)[N]) {
   return std::string_view(acSlot, strnlen(acSlot, N));
 }
 
 struct stIdentTexts {
-  char szCnpj[kCnpjDigits + 1];
+  char szCnpj[kMfdCnpjDigits + 1];
   char szVersion[16];
   char szInstallDate[kMfdDateTextSize];
   char szInstallTime[kMfdDateTextSize];
@@ -64,7 +38,7 @@ struct stIdentTexts {
 
 stIdentTexts IdentTexts(const stMfdIdentification& ident) {
   stIdentTexts texts;
-  CnpjDigits(ident.szCnpj, sizeof ident.szCnpj, texts.szCnpj);
+  CnpjDigits14(ident.szCnpj, sizeof ident.szCnpj, texts.szCnpj);
   std::snprintf(texts.szVersion, sizeof texts.szVersion, "%02d%02d%02d", ident.abVersion[0], ident.abVersion[1],
                 ident.abVersion[2]);
   FormatDateCompact(ident.iInstallDay, texts.szInstallDate);
@@ -95,11 +69,11 @@ bool CMfdParserCore::bCheckDayTrailer(const uint8_t* pTrailer) const {
     return false;
   }
   int64_t llCoo = 0;
-  if (!bReadDecimal(pTrailer + kTrailerCooAt, kTrailerCooDigits, llCoo) || llCoo != iCounter(eMfdCounter::kCoo)) {
+  if (!bReadDecimalField(pTrailer + kTrailerCooAt, kTrailerCooDigits, llCoo) || llCoo != iCounter(eMfdCounter::kCoo)) {
     return false;
   }
   int64_t llGrandTotal = 0;
-  return bReadDecimal(pTrailer + kTrailerGtAt, kGtDigits, llGrandTotal) && llGrandTotal == m_ident.llGrandTotal;
+  return bReadDecimalField(pTrailer + kTrailerGtAt, kGtDigits, llGrandTotal) && llGrandTotal == m_ident.llGrandTotal;
 }
 
 void CMfdParserCore::CheckDayTrailerAt(CMfdCursor& cursor) {
@@ -139,8 +113,8 @@ void CMfdParserCore::EmitOwnerAndGt() {
   SetSlot(taxpayer.szSerial, SlotView(m_ident.szSerial));
   taxpayer.bLetter = m_ident.bAdditionalMf;
   SetSlot(taxpayer.szModel, SlotView(m_ident.szModel));
-  char szCnpj[kCnpjDigits + 1];
-  CnpjDigits(m_ident.szCnpj, sizeof m_ident.szCnpj, szCnpj);
+  char szCnpj[kMfdCnpjDigits + 1];
+  CnpjDigits14(m_ident.szCnpj, sizeof m_ident.szCnpj, szCnpj);
   SetSlot(taxpayer.szCnpj, szCnpj);
   SetSlot(taxpayer.szIe, SlotView(m_ident.szIe));
   SetSlot(taxpayer.szName, SlotView(m_company.aszLine[0]));

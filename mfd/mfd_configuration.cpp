@@ -54,18 +54,6 @@ void RateSymbol(uint8_t bLetter, char (&szCode)[kMfdTaxCodeSlot]) {
   szCode[3] = 0;
 }
 
-// The number a text begins with, after blanks; 0 when none, held at the 32-bit limit.
-int32_t iLeadingNumber(const char* szText) {
-  const char* p = szText;
-  while (*p == ' ') ++p;
-  int64_t llValue = 0;
-  for (; *p >= '0' && *p <= '9'; ++p) {
-    llValue = llValue * 10 + (*p - '0');
-    if (llValue > INT32_MAX) return INT32_MAX;
-  }
-  return static_cast<int32_t>(llValue);
-}
-
 // Skips a text the tables have no room for.
 void SkipText(CMfdCursor& cursor) {
   char c;

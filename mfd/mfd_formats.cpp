@@ -143,4 +143,37 @@ uint8_t ucCrc8(const uint8_t* pBytes, uint16_t wCount) {
   return bCrc;
 }
 
+int32_t iLeadingNumber(const char* szText) {
+  const char* p = szText;
+  while (*p == ' ') ++p;
+  int64_t llValue = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    llValue = llValue * 10 + (*p - '0');
+    if (llValue > INT32_MAX) return INT32_MAX;
+  }
+  return static_cast<int32_t>(llValue);
+}
+
+void CnpjDigits14(const char* szCnpj, size_t nSlot, char (&szOut)[kMfdCnpjDigits + 1]) {
+  std::memset(szOut, '0', kMfdCnpjDigits);
+  szOut[kMfdCnpjDigits] = 0;
+  int iAt = kMfdCnpjDigits;
+  for (size_t n = strnlen(szCnpj, nSlot); n > 0 && iAt > 0; --n) {
+    const char c = szCnpj[n - 1];
+    if (c >= '0' && c <= '9') szOut[--iAt] = c;
+  }
+}
+
+bool bReadDecimalField(const uint8_t* pField, int nSize, int64_t& llValue) {
+  int i = 0;
+  while (i < nSize && pField[i] == ' ') ++i;
+  if (i == nSize) return false;
+  llValue = 0;
+  for (; i < nSize; ++i) {
+    if (pField[i] < '0' || pField[i] > '9') return false;
+    llValue = llValue * 10 + (pField[i] - '0');  // at most 18 digits: within 64 bits
+  }
+  return true;
+}
+
 }  // namespace norvane

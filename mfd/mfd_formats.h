@@ -41,6 +41,18 @@ int iIndexFrom1730(int iTemplate, int& iOut);
 int iIndexFrom1736(int iTemplate, int& iOut);
 int iIndexFrom1867(int iTemplate, int& iOut);
 
+// The number a text begins with, after blanks; 0 when none, held at the 32-bit limit.
+int32_t iLeadingNumber(const char* szText);
+
+constexpr int kMfdCnpjDigits = 14;
+// The digits of the CNPJ text (read within its nSlot bytes) taken from its end, right-aligned in
+// 14 positions filled with "0".
+void CnpjDigits14(const char* szCnpj, size_t nSlot, char (&szOut)[kMfdCnpjDigits + 1]);
+
+// A decimal field of nSize bytes that may begin with blanks (at most 18 digits); false for any
+// other byte that is no digit, or for a field with no digit at all.
+bool bReadDecimalField(const uint8_t* pField, int nSize, int64_t& llValue);
+
 constexpr int kMfdReverseMax = 1024;
 // Reverses the first n bytes in place; n outside 0 to 1,024 changes nothing.
 void ReverseBytes(uint8_t* pBuffer, int n);

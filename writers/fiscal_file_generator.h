@@ -319,30 +319,30 @@ class CFiscalFileGenerator : public IMfdFanOut, public IMfFanOut {
   void MirrorDocHeader(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorDocIdB& id,
                        const stMirrorConsumer& consumer, const stMirrorCountersBC& counters, int32_t iDocDay,
                        int32_t iSeconds, int32_t iDaylight, const char* szHeaderText) override;
-  virtual void MirrorDocHeader(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorDocIdC& id,
+  void MirrorDocHeader(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorDocIdC& id,
                                const stMirrorConsumerC& consumer, const stMirrorCountersBC& counters, int32_t iDocDay,
-                               int32_t iSeconds, int32_t iDaylight, const char* szHeaderText);
+                               int32_t iSeconds, int32_t iDaylight, const char* szHeaderText) override;
   // The consumer of layouts A and B renders layout A, or B for code 3.
   void MirrorDocFooter(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorFooterId& footer,
                        const stMirrorConsumer& consumer, int32_t iDocDay, int32_t iSeconds, int32_t iDaylight,
                        const char* szOperator, const char* szDocCode, const char* szGrandTotal) override;
-  virtual void MirrorDocFooter(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorFooterId& footer,
+  void MirrorDocFooter(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorFooterId& footer,
                                const stMirrorConsumerC& consumer, int32_t iDocDay, int32_t iSeconds, int32_t iDaylight,
-                               const char* szOperator, const char* szDocCode, const char* szGrandTotal);
+                               const char* szOperator, const char* szDocCode, const char* szGrandTotal) override;
   void MirrorPowerFail(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iEventDay, int32_t iSeconds) override;
   void MirrorRecovery(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iStarted) override;
   void MirrorHardwareBlock(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, uint32_t dwCode,
                            const char* szText, int32_t iEventNumber) override;
   void MirrorHardwareBlockB(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, uint32_t dwCode,
                             const char* szText, int32_t iEventNumber) override;
-  virtual void MirrorHardwareBlockC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, uint32_t dwCode,
-                                    const char* szText, int32_t iEventNumber);
+  void MirrorHardwareBlockC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, uint32_t dwCode,
+                                    const char* szText, int32_t iEventNumber) override;
   void MirrorItem(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorItem& item) override;
   void MirrorItemB(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorItem& item) override;
-  virtual void MirrorItemC(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorItem& item);
+  void MirrorItemC(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorItem& item) override;
   void MirrorItemCancel(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorItemCancel& cancel) override;
   void MirrorItemCancelB(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorItemCancel& cancel) override;
-  virtual void MirrorItemCancelC(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorItemCancel& cancel);
+  void MirrorItemCancelC(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorItemCancel& cancel) override;
   void MirrorItemDiscount(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, int32_t iPercent,
                           int64_t llValue) override;
   void MirrorItemSurcharge(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, int32_t iPercent,
@@ -358,17 +358,17 @@ class CFiscalFileGenerator : public IMfdFanOut, public IMfFanOut {
   void MirrorExtraCoupon(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorDocIdB& id,
                          const stMirrorCountersBC& counters, int32_t iDocDay, int32_t iSeconds, int32_t iDaylight,
                          const stMirrorFooterId& footer) override;
-  virtual void MirrorExtraCoupon(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorDocIdC& id,
+  void MirrorExtraCoupon(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorDocIdC& id,
                                  const stMirrorCountersBC& counters, int32_t iDocDay, int32_t iSeconds,
-                                 int32_t iDaylight, const stMirrorFooterId& footer);
+                                 int32_t iDaylight, const stMirrorFooterId& footer) override;
   void MirrorNonFiscalItem(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, const char* szName,
                            int32_t iCounter, int64_t llValue) override;
-  virtual void MirrorNonFiscalItemC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, const char* szName,
-                                    int32_t iCounter, int64_t llValue, int32_t iDirection);
+  void MirrorNonFiscalItemC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, const char* szName,
+                                    int32_t iCounter, int64_t llValue, int32_t iDirection) override;
   void MirrorNonFiscalItemCancel(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, const char* szName,
                                  int64_t llValue) override;
-  virtual void MirrorNonFiscalItemCancelC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem,
-                                          const char* szName, int64_t llValue);
+  void MirrorNonFiscalItemCancelC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem,
+                                          const char* szName, int64_t llValue) override;
   void MirrorNonFiscalItemDiscount(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, int32_t iPercent,
                                    int64_t llValue) override;
   void MirrorNonFiscalItemSurcharge(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, int32_t iPercent,
@@ -385,10 +385,10 @@ class CFiscalFileGenerator : public IMfdFanOut, public IMfFanOut {
   void MirrorSum(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, int64_t llAmount) override;
   void MirrorPayment(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, const char* szName,
                      const char* szText1, const char* szText2, int64_t llAmount) override;
-  virtual void MirrorPaymentC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, const char* szName,
-                              const char* szText1, const char* szText2, int64_t llAmount);
+  void MirrorPaymentC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, const char* szName,
+                              const char* szText1, const char* szText2, int64_t llAmount) override;
   void MirrorPromoMessage(int32_t iDay, int32_t iNumber, int32_t iBit, MirrorPromoLines& aszLines) override;
-  virtual void MirrorPromoMessageC(int32_t iDay, int32_t iNumber, int32_t iBit, MirrorPromoLines& aszLines);
+  void MirrorPromoMessageC(int32_t iDay, int32_t iNumber, int32_t iBit, MirrorPromoLines& aszLines) override;
   void MirrorPromoMessageExtra(int32_t iDay, int32_t iNumber, int32_t iBit, const char* szLine9,
                                const char* szLine10) override;
   // Code 4 renders the percentage and the value alone.
@@ -409,12 +409,12 @@ class CFiscalFileGenerator : public IMfdFanOut, public IMfFanOut {
   void MirrorLinkedDocument(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iReversal, int32_t iReprint,
                             int32_t iCopy, int32_t iCoo, int64_t llPurchase, int64_t llPayment,
                             int32_t iInstalments) override;
-  virtual void MirrorLinkedDocumentC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iReversal, int32_t iReprint,
+  void MirrorLinkedDocumentC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iReversal, int32_t iReprint,
                                      int32_t iCopy, int32_t iCoo, int64_t llTotal, int64_t llPayment,
-                                     int32_t iInstalments, int32_t iInstalment, const char* szTitle);
+                                     int32_t iInstalments, int32_t iInstalment, const char* szTitle) override;
   void MirrorTextBlock(int32_t iDay, int32_t iNumber, int32_t iBit, const char* szText, int32_t iCentre) override;
-  virtual void MirrorSeparatedTextC(int32_t iDay, int32_t iNumber, int32_t iBit, const char* szText);
-  virtual void MirrorRawLineC(int32_t iDay, int32_t iNumber, int32_t iBit, const char* szLine);
+  void MirrorSeparatedTextC(int32_t iDay, int32_t iNumber, int32_t iBit, const char* szText) override;
+  void MirrorRawLineC(int32_t iDay, int32_t iNumber, int32_t iBit, const char* szLine) override;
   void MirrorReading(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals& totals) override;
   void MirrorReading(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals3& totals) override;
   void MirrorReading(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals4& totals) override;
@@ -448,7 +448,7 @@ class CFiscalFileGenerator : public IMfdFanOut, public IMfFanOut {
   virtual int MirrorOpen(const char* szPath);
   // The definitive-block notice comes with bit 0: it renders when the mirror is on, output is not
   // suspended and the record lies in the range, whatever the document kinds selected.
-  virtual void MirrorBlockedNoticeC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iBlockCode);
+  void MirrorBlockedNoticeC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iBlockCode) override;
 
   // ---- XML coupon file (generator_xml_ops.cpp) ----
   // Each takes the record of its mirror twin; the C shape puts the coupon's COO first, the item
@@ -460,15 +460,15 @@ class CFiscalFileGenerator : public IMfdFanOut, public IMfFanOut {
   void XmlDocHeader(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorDocIdB& id,
                     const stMirrorConsumer& consumer, const stMirrorCountersBC& counters, int32_t iDocDay,
                     int32_t iSeconds, int32_t iDaylight, const char* szHeaderText) override;
-  virtual void XmlDocHeader(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorDocIdC& id,
+  void XmlDocHeader(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorDocIdC& id,
                             const stMirrorConsumerC& consumer, const stMirrorCountersBC& counters, int32_t iDocDay,
-                            int32_t iSeconds, int32_t iDaylight, const char* szHeaderText);
+                            int32_t iSeconds, int32_t iDaylight, const char* szHeaderText) override;
   void XmlDocFooter(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorFooterId& footer,
                     const stMirrorConsumer& consumer, int32_t iDocDay, int32_t iSeconds, int32_t iDaylight,
                     const char* szOperator, const char* szDocCode, const char* szGrandTotal) override;
-  virtual void XmlDocFooter(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorFooterId& footer,
+  void XmlDocFooter(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorFooterId& footer,
                             const stMirrorConsumerC& consumer, int32_t iDocDay, int32_t iSeconds, int32_t iDaylight,
-                            const char* szOperator, const char* szDocCode, const char* szGrandTotal);
+                            const char* szOperator, const char* szDocCode, const char* szGrandTotal) override;
   void XmlPowerFail(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iEventDay, int32_t iSeconds) override;
   void XmlRecovery(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iStarted) override;
   void XmlHardwareBlock(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, uint32_t dwCode, const char* szText,
@@ -476,13 +476,13 @@ class CFiscalFileGenerator : public IMfdFanOut, public IMfFanOut {
   void XmlItem(int32_t iDay, int32_t iCoo, int32_t iNumber, int32_t iBit, const stMirrorItem& item) override;
   void XmlItemB(int32_t iDay, int32_t iCoo, int32_t iNumber, int32_t iBit, const stMirrorItem& item) override;
   // Generation 4 items and their cancellations do not reach the XML file.
-  virtual void XmlItemC(int32_t iDay, int32_t iCoo, int32_t iNumber, int32_t iBit, const stMirrorItem& item);
+  void XmlItemC(int32_t iDay, int32_t iCoo, int32_t iNumber, int32_t iBit, const stMirrorItem& item) override;
   void XmlItemCancel(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit,
                      const stMirrorItemCancel& cancel) override;
   void XmlItemCancelB(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit,
                       const stMirrorItemCancel& cancel) override;
-  virtual void XmlItemCancelC(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit,
-                              const stMirrorItemCancel& cancel);
+  void XmlItemCancelC(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit,
+                              const stMirrorItemCancel& cancel) override;
   void XmlItemDiscount(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, int32_t iPercent,
                        int64_t llValue) override;
   void XmlItemSurcharge(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, int32_t iPercent,
@@ -499,9 +499,9 @@ class CFiscalFileGenerator : public IMfdFanOut, public IMfFanOut {
   void XmlExtraCoupon(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorDocIdB& id,
                       const stMirrorCountersBC& counters, int32_t iDocDay, int32_t iSeconds, int32_t iDaylight,
                       const stMirrorFooterId& footer) override;
-  virtual void XmlExtraCoupon(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorDocIdC& id,
+  void XmlExtraCoupon(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorDocIdC& id,
                               const stMirrorCountersBC& counters, int32_t iDocDay, int32_t iSeconds, int32_t iDaylight,
-                              const stMirrorFooterId& footer);
+                              const stMirrorFooterId& footer) override;
   void XmlNonFiscalItem(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, const char* szName,
                         int32_t iCounter, int64_t llValue) override;
   void XmlNonFiscalItemCancel(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, const char* szName,

@@ -435,6 +435,66 @@ class IMfdFanOut {
                             const stReportTotals4& /*totals*/) {}
   virtual void XmlMemoryLow(int32_t /*iDay*/, int32_t /*iNumber*/, int32_t /*iBit*/, int32_t /*iFiscal*/,
                             int32_t /*iDetailTape*/) {}
+
+  // ---- Generation 4 only: the layout C forms and the operations only its parser calls ----
+  // Movement day, document number and bit first, as above.
+  virtual void MirrorDocHeader(int32_t /*iDay*/, int32_t /*iNumber*/, int32_t /*iBit*/, int32_t /*iType*/,
+                               const stMirrorDocIdC& /*id*/, const stMirrorConsumerC& /*consumer*/,
+                               const stMirrorCountersBC& /*counters*/, int32_t /*iStartDay*/,
+                               int32_t /*iStartSeconds*/, int32_t /*iDaylight*/, const char* /*szTitle*/) {}
+  virtual void MirrorDocFooter(int32_t /*iDay*/, int32_t /*iNumber*/, int32_t /*iBit*/, int32_t /*iType*/,
+                               const stMirrorFooterId& /*id*/, const stMirrorConsumerC& /*consumer*/,
+                               int32_t /*iEndDay*/, int32_t /*iEndSeconds*/, int32_t /*iDaylight*/,
+                               const char* /*szOperator*/, const char* /*szDocCode*/,
+                               const char* /*szGrandTotal*/) {}
+  virtual void MirrorExtraCoupon(int32_t /*iDay*/, int32_t /*iNumber*/, int32_t /*iBit*/,
+                                 const stMirrorDocIdC& /*id*/, const stMirrorCountersBC& /*counters*/,
+                                 int32_t /*iEndDay*/, int32_t /*iEndSeconds*/, int32_t /*iDaylight*/,
+                                 const stMirrorFooterId& /*footer*/) {}
+  // Cause, value, the 4-character code and the status.
+  virtual void MirrorHardwareBlockC(int32_t /*iDay*/, int32_t /*iNumber*/, int32_t /*iBit*/, int32_t /*iCause*/,
+                                    uint32_t /*dwValue*/, const char* /*szCode*/, int32_t /*iStatus*/) {}
+  virtual void MirrorItemC(int32_t /*iDay*/, int32_t /*iNumber*/, int32_t /*iBit*/, const stMirrorItem& /*item*/) {}
+  virtual void MirrorItemCancelC(int32_t /*iDay*/, int32_t /*iNumber*/, int32_t /*iBit*/,
+                                 const stMirrorItemCancel& /*cancel*/) {}
+  virtual void MirrorNonFiscalItemC(int32_t /*iDay*/, int32_t /*iNumber*/, int32_t /*iBit*/, int32_t /*iItem*/,
+                                    const char* /*szName*/, int32_t /*iCounter*/, int64_t /*llValue*/,
+                                    int32_t /*iDirection*/) {}
+  virtual void MirrorNonFiscalItemCancelC(int32_t /*iDay*/, int32_t /*iNumber*/, int32_t /*iBit*/,
+                                          int32_t /*iItem*/, const char* /*szName*/, int64_t /*llValue*/) {}
+  virtual void MirrorPaymentC(int32_t /*iDay*/, int32_t /*iNumber*/, int32_t /*iBit*/, int32_t /*iFiscal*/,
+                              const char* /*szName*/, const char* /*szText1*/, const char* /*szText2*/,
+                              int64_t /*llAmount*/) {}
+  virtual void MirrorPromoMessageC(int32_t /*iDay*/, int32_t /*iNumber*/, int32_t /*iBit*/,
+                                   MfdPromoLines& /*aszLines*/) {}
+  virtual void MirrorLinkedDocumentC(int32_t /*iDay*/, int32_t /*iNumber*/, int32_t /*iBit*/,
+                                     int32_t /*iReversal*/, int32_t /*iReprint*/, int32_t /*iCopy*/,
+                                     int32_t /*iCoo*/, int64_t /*llTotal*/, int64_t /*llPayment*/,
+                                     int32_t /*iInstalments*/, int32_t /*iInstalment*/, const char* /*szTitle*/) {}
+  // A rule and the text split at 57 columns.
+  virtual void MirrorSeparatedTextC(int32_t /*iDay*/, int32_t /*iNumber*/, int32_t /*iBit*/,
+                                    const char* /*szText*/) {}
+  virtual void MirrorRawLineC(int32_t /*iDay*/, int32_t /*iNumber*/, int32_t /*iBit*/, const char* /*szLine*/) {}
+  // The definitive-block notice (bit 0: no document kind selects it).
+  virtual void MirrorBlockedNoticeC(int32_t /*iDay*/, int32_t /*iNumber*/, int32_t /*iBit*/,
+                                    int32_t /*iBlockCode*/) {}
+  virtual void XmlDocHeader(int32_t /*iDay*/, int32_t /*iNumber*/, int32_t /*iBit*/, int32_t /*iType*/,
+                            const stMirrorDocIdC& /*id*/, const stMirrorConsumerC& /*consumer*/,
+                            const stMirrorCountersBC& /*counters*/, int32_t /*iStartDay*/,
+                            int32_t /*iStartSeconds*/, int32_t /*iDaylight*/, const char* /*szTitle*/) {}
+  virtual void XmlDocFooter(int32_t /*iDay*/, int32_t /*iNumber*/, int32_t /*iBit*/, int32_t /*iType*/,
+                            const stMirrorFooterId& /*id*/, const stMirrorConsumerC& /*consumer*/,
+                            int32_t /*iEndDay*/, int32_t /*iEndSeconds*/, int32_t /*iDaylight*/,
+                            const char* /*szOperator*/, const char* /*szDocCode*/,
+                            const char* /*szGrandTotal*/) {}
+  virtual void XmlExtraCoupon(int32_t /*iDay*/, int32_t /*iNumber*/, int32_t /*iBit*/,
+                              const stMirrorDocIdC& /*id*/, const stMirrorCountersBC& /*counters*/,
+                              int32_t /*iEndDay*/, int32_t /*iEndSeconds*/, int32_t /*iDaylight*/,
+                              const stMirrorFooterId& /*footer*/) {}
+  virtual void XmlItemC(int32_t /*iDay*/, int32_t /*iCoo*/, int32_t /*iNumber*/, int32_t /*iBit*/,
+                        const stMirrorItem& /*item*/) {}
+  virtual void XmlItemCancelC(int32_t /*iCoo*/, int32_t /*iDay*/, int32_t /*iNumber*/, int32_t /*iBit*/,
+                              const stMirrorItemCancel& /*cancel*/) {}
 };
 
 }  // namespace norvane

@@ -75,8 +75,9 @@ inline void RunMfdInput(const uint8_t* pData, size_t nSize, eMfdFuzzGeneration e
       "CtpFlushVoucher()",        "CtpFlushVoucherItems()", "CtpFlushPayments()", "SpedC460(",
       "PafSetEcfIdentification(", "PafFlushCoupon()", "PafFlushItems()",          "PafFlushPayments()"};
   static const std::vector<std::string> kClosing4 = {
-      "CtpFlushCouponExt()", "CtpFlushItems()", "CtpFlushVoucher()", "CtpFlushVoucherItems()", "CtpFlushPayments()",
-      "SpedC460(",           "PafFlushCoupon()", "PafFlushItems()",  "PafFlushPayments()"};
+      "CtpSetEcfIdentification(", "CtpSetTaxpayer(",  "CtpFlushCouponExt()",      "CtpFlushItems()",
+      "CtpFlushVoucher()",        "CtpFlushVoucherItems()", "CtpFlushPayments()", "SpedC460(",
+      "PafSetEcfIdentification(", "PafFlushCoupon()", "PafFlushItems()",          "PafFlushPayments()"};
   const std::vector<std::string>& kClosing = eGeneration == eMfdFuzzGeneration::kGeneration4 ? kClosing4 : kClosingFrame;
   std::vector<std::string> calls = fanOut.Calls();
   // A cached day file whose trailer does not match has its outputs deleted, last.

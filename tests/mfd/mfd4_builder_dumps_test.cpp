@@ -1,10 +1,8 @@
-// The generation 4 parser on the builder's dumps, for what it reads so far: the headers and their
-// type digit, the ends of the stream, the text tables by key, and the counters a document steps.
-// A record whose handler is not built stops the loop at the very offset the ledger gives it; the
-// handlers turn those runs into complete ones and their tests read the records' contents.
+// The generation 4 parser on the builder's dumps: the headers and their type digit, the ends of
+// the stream, the text tables by key, every record between documents read to its end, and the
+// counters a document steps.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,9 +18,16 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-const Calls kClosing = {"CtpFlushCouponExt()", "CtpFlushItems()",  "CtpFlushVoucher()", "CtpFlushVoucherItems()",
-                        "CtpFlushPayments()",  "SpedC460(0, 1)",   "PafFlushCoupon()",  "PafFlushItems()",
-                        "PafFlushPayments()"};
+// The identification and closing records every run ends with, by name.
+const Calls kClosing = {"CtpSetEcfIdentification", "CtpSetTaxpayer",  "CtpFlushCouponExt", "CtpFlushItems",
+                        "CtpFlushVoucher",         "CtpFlushVoucherItems", "CtpFlushPayments", "SpedC460",
+                        "PafSetEcfIdentification", "PafFlushCoupon",  "PafFlushItems",     "PafFlushPayments"};
+
+Calls Names(const Calls& calls) {
+  Calls out;
+  for (const std::string& sCall : calls) out.push_back(sCall.substr(0, sCall.find('(')));
+  return out;
+}
 
 constexpr stMfd4Stamp kStamp{8767, 3600};
 
@@ -63,7 +68,7 @@ TEST_F(Mfd4BuilderDumpsTest, EveryHeaderTypeAndEveryEndCompletesWithoutAReport) 
       if (cType == '3') b.EndErased().TextTables({{100, "LONGO"}}, {{1, "CURTO"}});
       const stMfdRunStatus status = Run(b.Data());
       EXPECT_EQ(status.eResult, eMfdRunResult::kCompleted);
-      EXPECT_EQ(m_fanOut.Calls(), kClosing);
+      EXPECT_EQ(Names(m_fanOut.Calls()), kClosing);
       EXPECT_EQ(Report(), "");
       EXPECT_EQ(m_pParser->bTextTables(), cType == '3');
     }
@@ -139,10 +144,8 @@ TEST_F(Mfd4BuilderDumpsTest, HostileTablesLoadNothingOutsideThem) {
   }
 }
 
-// The records the builder writes, one at a time behind a header: a run reads it, or stops on it
-// with the status and report naming the ledger's offset and template (a record whose handler is
-// not built yet).
-TEST_F(Mfd4BuilderDumpsTest, ARecordIsReadOrStopsTheLoopAtItsLedgerOffset) {
+// The records the builder writes, one at a time behind a header: a run reads each to its end.
+TEST_F(Mfd4BuilderDumpsTest, EveryRecordBetweenDocumentsIsReadToItsEnd) {
   struct stCase {
     const char* szName;
     void (*write)(CMfd4DumpBuilder&);
@@ -165,18 +168,9 @@ TEST_F(Mfd4BuilderDumpsTest, ARecordIsReadOrStopsTheLoopAtItsLedgerOffset) {
     c.write(b);
     b.EndKO();
     ASSERT_EQ(b.Ledger().records.size(), 1u);
-    const stMfd4LedgerRecord& rec = b.Ledger().records[0];
     const stMfdRunStatus status = Run(b.Data());
-    if (status.eResult == eMfdRunResult::kUnreadableTemplate) {
-      EXPECT_EQ(status.llOffset, static_cast<int64_t>(rec.llOffset));
-      EXPECT_EQ(status.wTemplate, rec.iTemplate);
-      char szLines[64];
-      std::snprintf(szLines, sizeof szLines, "Address:0x%08X\r\nTemplate:0x%04X\r\n",
-                    static_cast<unsigned>(rec.llOffset), static_cast<unsigned>(rec.iTemplate));
-      EXPECT_NE(Report().find(szLines), std::string::npos) << Report();
-    } else {
-      EXPECT_EQ(status.eResult, eMfdRunResult::kCompleted);
-    }
+    EXPECT_EQ(status.eResult, eMfdRunResult::kCompleted) << Report();
+    EXPECT_EQ(Report(), "");
     ASSERT_GE(m_fanOut.Calls().size(), kClosing.size());
     EXPECT_EQ(m_fanOut.Calls().back(), "PafFlushPayments()");
   }

@@ -20,9 +20,25 @@ namespace {
 using Calls = std::vector<std::string>;
 using Bytes = std::string;
 
-const Calls kClosing = {"CtpFlushCouponExt()", "CtpFlushItems()",  "CtpFlushVoucher()", "CtpFlushVoucherItems()",
-                        "CtpFlushPayments()",  "SpedC460(0, 1)",   "PafFlushCoupon()",  "PafFlushItems()",
-                        "PafFlushPayments()"};
+// The identification records with the defaults and the closing flushes, all a dump without
+// records sends.
+const Calls kClosing = {
+    "CtpSetEcfIdentification({\"\", 0, \"\", \"\", \"\", \"000000\", \"20000101\", \"000000\", \"001\", "
+    "\"00000000000000\", \"MFD\"})",
+    "CtpSetTaxpayer({\"\", 0, \"\", \"00000000000000\", \"\", \"RAZ\\xC3O SOCIAL N\\xC3O DEFINIDA\", \"NAO DEFINIDO"
+    "                                            NAO DEFINIDO                                                    \", "
+    "\"20000101\", \"000000\", \"000000\", \"000000000000000000\", \"\"})",
+    "CtpFlushCouponExt()",
+    "CtpFlushItems()",
+    "CtpFlushVoucher()",
+    "CtpFlushVoucherItems()",
+    "CtpFlushPayments()",
+    "SpedC460(0, 1)",
+    "PafSetEcfIdentification({\"\", 0, \"\", \"\", \"\", \"000000\", \"20000101\", \"000000\", \"001\", "
+    "\"00000000000000\", \"\"})",
+    "PafFlushCoupon()",
+    "PafFlushItems()",
+    "PafFlushPayments()"};
 
 Bytes Le16(int iValue) { return Bytes{static_cast<char>(iValue & 0xFF), static_cast<char>((iValue >> 8) & 0xFF)}; }
 
@@ -60,7 +76,7 @@ class Mfd4ParserTest : public ::testing::Test {
   std::unique_ptr<CMfdParser4> m_pParser;
 };
 
-TEST_F(Mfd4ParserTest, EmptyDumpSendsOnlyTheClosingFlushesWithTheDefaults) {
+TEST_F(Mfd4ParserTest, EmptyDumpSendsOnlyTheIdentificationAndClosingRecordsWithTheDefaults) {
   stMfdRunStatus status = Run("");
   EXPECT_EQ(status.eResult, eMfdRunResult::kCompleted);
   EXPECT_EQ(m_fanOut.Calls(), kClosing);
@@ -76,17 +92,28 @@ TEST_F(Mfd4ParserTest, EmptyDumpSendsOnlyTheClosingFlushesWithTheDefaults) {
   EXPECT_EQ(owner.bIssDiscountAllowed, 1);
 }
 
+// The closing records of a dump whose header's type digit is '3': its E01 source is "RZ ".
+Calls ClosingWithTables() {
+  Calls calls = kClosing;
+  calls[0].replace(calls[0].find("\"MFD\""), 5, "\"RZ \"");
+  return calls;
+}
+
 TEST_F(Mfd4ParserTest, TheStreamEndsWithoutAReport) {
   struct stCase {
     const char* szName;
     Bytes dump;
+    Calls before;  // what comes before the closing records
+    bool bTables;
   };
   const stCase kCases[] = {
-      {"KO", Header() + "KO" + Le16(0x1234)},
-      {"erased memory", Header() + Le16(0xFFFF) + Le16(0x1234)},
-      {"data that stops", Header()},
-      {"KO without a header", Bytes("KO") + Le16(0x1234)},
-      {"headers back to back", Header() + Header('3') + Header() + "KO"},
+      {"KO", Header() + "KO" + Le16(0x1234), {}, false},
+      {"erased memory", Header() + Le16(0xFFFF) + Le16(0x1234), {}, false},
+      {"data that stops", Header(), {}, false},
+      {"KO without a header", Bytes("KO") + Le16(0x1234), {}, false},
+      {"headers back to back", Header() + Header('3') + Header() + "KO", {}, true},
+      // Nothing behind the notice is read, not even an unknown template.
+      {"blocking notice", Header() + Le16(1952) + "\x07" + Le16(0x1234), {"MirrorBlockedNoticeC(0, 0, 0, 7)"}, false},
   };
   for (const stCase& c : kCases) {
     SCOPED_TRACE(c.szName);
@@ -94,7 +121,9 @@ TEST_F(Mfd4ParserTest, TheStreamEndsWithoutAReport) {
     m_env.DeleteFile(m_env.Host("\\dumps\\dump_mfd.txt"));
     stMfdRunStatus status = Run(c.dump);
     EXPECT_EQ(status.eResult, eMfdRunResult::kCompleted);
-    EXPECT_EQ(m_fanOut.Calls(), kClosing);
+    Calls expected = c.before;
+    for (const std::string& sCall : c.bTables ? ClosingWithTables() : kClosing) expected.push_back(sCall);
+    EXPECT_EQ(m_fanOut.Calls(), expected);
     EXPECT_EQ(Report(), "");
   }
 }

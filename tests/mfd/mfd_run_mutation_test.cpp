@@ -129,8 +129,10 @@ TEST(MfdRunMutationTest, MutatedGeneration4DumpsEndWithADocumentedStatus) {
       ASSERT_EQ(calls.back(), "SetDeleteOnClose()");
       calls.pop_back();
     }
-    ASSERT_GE(calls.size(), 9u);
-    ASSERT_EQ(calls[calls.size() - 9], "CtpFlushCouponExt()");
+    // The identification records, then the flushes.
+    ASSERT_GE(calls.size(), 12u);
+    ASSERT_EQ(calls[calls.size() - 12].rfind("CtpSetEcfIdentification(", 0), 0u);
+    ASSERT_EQ(calls[calls.size() - 10], "CtpFlushCouponExt()");
     ASSERT_EQ(calls.back(), "PafFlushPayments()");
   }
 }

@@ -18,46 +18,12 @@
 
 namespace norvane::test {
 
-// The generator's operations the parsers' seam does not have yet (the layout C overloads and
-// operations, the definitive-block notice), printed as the parsers' recording fan-out prints its
-// own.
+// The layout C overloads and operations are the parsers' recording fan-out's own; the opens are
+// printed in its form too.
 class CRecordingLayoutC : public CRecordingMfdFanOut {
  public:
-  // MirrorDocHeader and XmlDocHeader by szName, and so on.
-  void DocHeaderC(const char* szName, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType,
-                  const stMirrorDocIdC& id, const stMirrorConsumerC& consumer, const stMirrorCountersBC& counters,
-                  int32_t iStartDay, int32_t iStartSeconds, int32_t iDaylight, const char* szTitle);
-  void DocFooterC(const char* szName, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType,
-                  const stMirrorFooterId& id, const stMirrorConsumerC& consumer, int32_t iEndDay, int32_t iEndSeconds,
-                  int32_t iDaylight, const char* szOperator, const char* szDocCode, const char* szGrandTotal);
-  void ExtraCouponC(const char* szName, int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorDocIdC& id,
-                    const stMirrorCountersBC& counters, int32_t iEndDay, int32_t iEndSeconds, int32_t iDaylight,
-                    const stMirrorFooterId& footer);
-  void MirrorHardwareBlockC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, uint32_t dwCode,
-                            const char* szText, int32_t iEventNumber);
-  void Item(const char* szName, int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorItem& item);
-  void XmlItemC(int32_t iDay, int32_t iCoo, int32_t iNumber, int32_t iBit, const stMirrorItem& item);
-  void MirrorItemCancelC(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorItemCancel& cancel);
-  void XmlItemCancelC(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorItemCancel& cancel);
-  void MirrorNonFiscalItemC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, const char* szName,
-                            int32_t iCounter, int64_t llValue, int32_t iDirection);
-  void MirrorNonFiscalItemCancelC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, const char* szName,
-                                  int64_t llValue);
-  void MirrorPaymentC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, const char* szName,
-                      const char* szText1, const char* szText2, int64_t llAmount);
-  void MirrorPromoMessageC(int32_t iDay, int32_t iNumber, int32_t iBit, MirrorPromoLines& aszLines);
-  void MirrorLinkedDocumentC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iReversal, int32_t iReprint,
-                             int32_t iCopy, int32_t iCoo, int64_t llTotal, int64_t llPayment, int32_t iInstalments,
-                             int32_t iInstalment, const char* szTitle);
-  // MirrorSeparatedTextC and MirrorRawLineC.
-  void TextLine(const char* szName, int32_t iDay, int32_t iNumber, int32_t iBit, const char* szText);
-  void MirrorBlockedNoticeC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iBlockCode);
   // MirrorOpen and XmlOpen.
   void Open(const char* szName, const char* szPath);
-
- private:
-  void BlockC(const stMirrorDocIdC& b);
-  void BlockC(const stMirrorConsumerC& b);
 };
 
 class CRecordingGenerator : public CFiscalFileGenerator, public CCallRecorder {

@@ -290,6 +290,60 @@ class CRecordingMfdFanOut : public IMfdFanOut, public CCallRecorder {
   void XmlReduction(int32_t iDay, int32_t iNumber, int32_t iBit, const stReportTotals4& totals) override;
   void XmlMemoryLow(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, int32_t iDetailTape) override;
 
+  // Generation 4: the layout C forms and the operations only its parser calls
+  // (recording_mfd_fan_out_layout_c.cpp).
+  void MirrorDocHeader(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorDocIdC& id,
+                       const stMirrorConsumerC& consumer, const stMirrorCountersBC& counters, int32_t iStartDay,
+                       int32_t iStartSeconds, int32_t iDaylight, const char* szTitle) override;
+  void MirrorDocFooter(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorFooterId& id,
+                       const stMirrorConsumerC& consumer, int32_t iEndDay, int32_t iEndSeconds, int32_t iDaylight,
+                       const char* szOperator, const char* szDocCode, const char* szGrandTotal) override;
+  void MirrorExtraCoupon(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorDocIdC& id,
+                         const stMirrorCountersBC& counters, int32_t iEndDay, int32_t iEndSeconds,
+                         int32_t iDaylight, const stMirrorFooterId& footer) override;
+  void MirrorHardwareBlockC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, uint32_t dwCode,
+                            const char* szText, int32_t iEventNumber) override;
+  void MirrorItemC(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorItem& item) override;
+  void MirrorItemCancelC(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorItemCancel& cancel) override;
+  void MirrorNonFiscalItemC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, const char* szName,
+                            int32_t iCounter, int64_t llValue, int32_t iDirection) override;
+  void MirrorNonFiscalItemCancelC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iItem, const char* szName,
+                                  int64_t llValue) override;
+  void MirrorPaymentC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iFiscal, const char* szName,
+                      const char* szText1, const char* szText2, int64_t llAmount) override;
+  void MirrorPromoMessageC(int32_t iDay, int32_t iNumber, int32_t iBit, MfdPromoLines& aszLines) override;
+  void MirrorLinkedDocumentC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iReversal, int32_t iReprint,
+                             int32_t iCopy, int32_t iCoo, int64_t llTotal, int64_t llPayment, int32_t iInstalments,
+                             int32_t iInstalment, const char* szTitle) override;
+  void MirrorSeparatedTextC(int32_t iDay, int32_t iNumber, int32_t iBit, const char* szText) override;
+  void MirrorRawLineC(int32_t iDay, int32_t iNumber, int32_t iBit, const char* szLine) override;
+  void MirrorBlockedNoticeC(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iBlockCode) override;
+  void XmlDocHeader(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorDocIdC& id,
+                    const stMirrorConsumerC& consumer, const stMirrorCountersBC& counters, int32_t iStartDay,
+                    int32_t iStartSeconds, int32_t iDaylight, const char* szTitle) override;
+  void XmlDocFooter(int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType, const stMirrorFooterId& id,
+                    const stMirrorConsumerC& consumer, int32_t iEndDay, int32_t iEndSeconds, int32_t iDaylight,
+                    const char* szOperator, const char* szDocCode, const char* szGrandTotal) override;
+  void XmlExtraCoupon(int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorDocIdC& id,
+                      const stMirrorCountersBC& counters, int32_t iEndDay, int32_t iEndSeconds, int32_t iDaylight,
+                      const stMirrorFooterId& footer) override;
+  void XmlItemC(int32_t iDay, int32_t iCoo, int32_t iNumber, int32_t iBit, const stMirrorItem& item) override;
+  void XmlItemCancelC(int32_t iCoo, int32_t iDay, int32_t iNumber, int32_t iBit,
+                      const stMirrorItemCancel& cancel) override;
+  // The printers of the layout C frame and lines, by operation name (the recording generator
+  // prints its own overloads with them).
+  void DocHeaderC(const char* szName, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType,
+                  const stMirrorDocIdC& id, const stMirrorConsumerC& consumer, const stMirrorCountersBC& counters,
+                  int32_t iStartDay, int32_t iStartSeconds, int32_t iDaylight, const char* szTitle);
+  void DocFooterC(const char* szName, int32_t iDay, int32_t iNumber, int32_t iBit, int32_t iType,
+                  const stMirrorFooterId& id, const stMirrorConsumerC& consumer, int32_t iEndDay, int32_t iEndSeconds,
+                  int32_t iDaylight, const char* szOperator, const char* szDocCode, const char* szGrandTotal);
+  void ExtraCouponC(const char* szName, int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorDocIdC& id,
+                    const stMirrorCountersBC& counters, int32_t iEndDay, int32_t iEndSeconds, int32_t iDaylight,
+                    const stMirrorFooterId& footer);
+  void Item(const char* szName, int32_t iDay, int32_t iNumber, int32_t iBit, const stMirrorItem& item);
+  void TextLine(const char* szName, int32_t iDay, int32_t iNumber, int32_t iBit, const char* szText);
+
   using CCallRecorder::Block;
 
   // What the run's fan-out answers.
@@ -323,6 +377,8 @@ class CRecordingMfdFanOut : public IMfdFanOut, public CCallRecorder {
   // Argument blocks: checked, copied and printed as #n.
   void Block(const stMirrorDocIdA& b);
   void Block(const stMirrorDocIdB& b);
+  void Block(const stMirrorDocIdC& b);
+  void Block(const stMirrorConsumerC& b);
   void Block(const stMirrorConsumer& b);
   void Block(const stMirrorCountersA& b);
   void Block(const stMirrorCountersBC& b);

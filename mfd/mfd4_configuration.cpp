@@ -1,0 +1,306 @@
+// The generation 4 identification records (templates 12 and 13), the configuration block the
+// printer writes into readings, reductions, interventions and cancellations, and its own record
+// between documents (1923). Every text is translated from code page 850 where it is read.
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "frame/text_routines.h"
+#include "mfd/mfd4_parser.h"
+#include "mfd/mfd_formats.h"
+#include "writers/regulatory_records.h"
+
+namespace norvane {
+
+namespace {
+
+constexpr int kEndFirst = 1149;
+constexpr int kEndLast = 1162;
+constexpr int kEndConfigEvent = 1924;
+constexpr int kAmountBytes = 6;
+// 1861: the high 2-byte part counts in units of 10^14 cents.
+constexpr __int128 kGtHighUnit = 100000000000000;
+constexpr int kCooModulusLess = 1;
+constexpr uint8_t kNearFullBit = 0x02;
+constexpr int kDocOptionField = 4;
+constexpr int kDocumentValueBytes = 32;
+
+bool bIsEndTemplate(int iTemplate) {
+  return (iTemplate >= kEndFirst && iTemplate <= kEndLast) || iTemplate == kEndConfigEvent;
+}
+
+// Amounts are unsigned 6-byte fields, well inside 64 bits.
+int64_t llReadAmount(CMfdCursor& cursor) { return static_cast<int64_t>(cursor.qwReadLe64(kAmountBytes)); }
+
+}  // namespace
+
+int CMfdParser4::iParseEcfIdentification(CMfdCursor& cursor, int /*iTemplate*/) {
+  cursor.Skip(2 + 4);  // the record's own day and time
+  char szVersion[31];
+  cursor.nReadText(szVersion, sizeof szVersion);
+  // The character after the version text is the byte after its terminator.
+  const char cAfter = static_cast<char>(cursor.bReadByte());
+  const size_t nVersion = std::strlen(szVersion);
+  std::memcpy(m_ident.szSoftwareVersion, szVersion, nVersion);
+  m_ident.szSoftwareVersion[nVersion] = cAfter;
+  m_ident.szSoftwareVersion[nVersion + 1] = '\0';
+  iConvert(m_ident.szSoftwareVersion);
+  for (char* szSlot : {m_ident.szEcfSerial, m_ident.szModel, m_ident.szBrand, m_ident.szEcfType}) {
+    cursor.nReadText(szSlot, sizeof m_ident.szEcfSerial);
+    iConvert(szSlot);
+  }
+  for (uint8_t& bPart : m_ident.abVersion) bPart = cursor.bReadByte();
+  m_ident.iSwInstallDay = static_cast<int32_t>(cursor.dwReadLe(2));
+  m_ident.iSwInstallSeconds = static_cast<int32_t>(cursor.dwReadLe(4));
+  return 0;
+}
+
+int CMfdParser4::iParseUserIdentification(CMfdCursor& cursor, int /*iTemplate*/) {
+  m_user.iUserRegDay = static_cast<int32_t>(cursor.dwReadLe(2));
+  m_iMovementDate = m_user.iUserRegDay;
+  m_user.iUserRegSeconds = static_cast<int32_t>(cursor.dwReadLe(4));
+  for (auto* pSlot : {&m_user.szUserCnpj, &m_user.szUserIe, &m_user.szUserIm}) {
+    cursor.nReadText(*pSlot, sizeof *pSlot);
+    iConvert(*pSlot);
+  }
+  for (auto* pSlot : {&m_user.szUserText4, &m_user.szUserText5}) {
+    cursor.nReadText(*pSlot, sizeof *pSlot);
+    iConvert(*pSlot);
+  }
+  cursor.nReadText(m_user.szGtCodingWord, sizeof m_user.szGtCodingWord);
+  iConvert(m_user.szGtCodingWord);
+  m_user.iPriceDecimals = cursor.bReadByte();
+  m_user.iQtyDecimals = cursor.bReadByte();
+  m_user.iUserNumber = static_cast<int32_t>(cursor.dwReadLe(2));
+  return 0;
+}
+
+void CMfdParser4::ReadCounters(CMfdCursor& cursor) {
+  int32_t* ai = m_counters.ai;
+  const int32_t iFirstCooOfDay = ai[kTotalsNextCooBC];
+  m_counters = stMfd4Counters{};
+  ai[kTotalsNextCooBC] = iFirstCooOfDay;
+  auto read = [&cursor](int iBytes) { return static_cast<int32_t>(cursor.dwReadLe(iBytes)); };
+  ai[kTotalsCooBC] = read(3);
+  // Stored less one, so that the next document steps it to the printer's own value.
+  if (!m_bCooCounted) ai[kTotalsCooBC] -= kCooModulusLess;
+  ReduceCounter(ai[kTotalsCooBC]);
+  ai[kTotalsCrzBC] = read(3) + 1;  // the reduction the movement belongs to
+  ai[kTotalsCroBC] = read(2);
+  ai[kTotalsGnfBC] = read(3);
+  ai[kTotalsCcfBC] = read(3);
+  ai[kTotalsGrgBC] = read(3);
+  ai[kTotalsCfcGeneralC] = read(2);
+  ai[kTotalsCfdBC] = read(3);
+  ai[kTotalsCdcBC] = read(2);
+  ai[kTotalsNfcBC] = read(2);
+  ai[kTotalsCfcBC] = read(2);
+  ai[kTotalsSbAttemptsC] = read(2);
+}
+
+void CMfdParser4::ClearOwnerBlock() {
+  // The operator and the separated text outlive an owner record.
+  stMfd4Owner kept{};
+  std::memcpy(kept.szOperator, m_owner.szOperator, sizeof kept.szOperator);
+  std::memcpy(kept.szSeparatedText, m_owner.szSeparatedText, sizeof kept.szSeparatedText);
+  m_owner = kept;
+}
+
+int CMfdParser4::iParseConfiguration(CMfdCursor& cursor) {
+  const bool bTotals = !m_bTextTables;  // dumps with text tables carry no accumulated totals
+  stMfd4Accounts& acc = m_accounts;
+  auto text = [this, &cursor](char* szSlot, size_t nSize) {
+    cursor.nReadText(szSlot, nSize);
+    iConvert(szSlot);
+  };
+  for (;;) {
+    const int iTemplate = cursor.iNextTemplate();
+    if (bIsEndTemplate(iTemplate)) {
+      cursor.Skip(-2);  // the caller reads its end template
+      m_pFanOut->SpedC400(m_iMovementDate, m_counters.ai[kTotalsCrzBC], m_ident.szModel, m_ident.szEcfSerial,
+                          iLeadingNumber(m_owner.szStoreNumber));
+      return 0;
+    }
+    switch (iTemplate) {
+      case 1722: {
+        uint8_t abFlags[3];
+        for (uint8_t& b : abFlags) b = cursor.bReadByte();
+        for (stMfd4PaymentMeans& means : acc.aPayment) means = stMfd4PaymentMeans{};
+        for (int i = 1; i < kMfd4PaymentMeans; ++i) {
+          const int iBit = i - 1;
+          acc.aPayment[i].bLinked = (abFlags[iBit / 8] >> (7 - iBit % 8)) & 1;
+        }
+        for (stMfd4PaymentMeans& means : acc.aPayment) text(means.szName, sizeof means.szName);
+        break;
+      }
+      case 1725:
+        m_bDocFlag = cursor.bReadByte() == 1;
+        break;
+      case 1726: {
+        uint8_t abKinds[8];
+        for (uint8_t& b : abKinds) b = cursor.bReadByte();
+        for (stMfd4NonFiscalTotalizer& t : acc.aNonFiscal) t = stMfd4NonFiscalTotalizer{};
+        for (int i = 0; i < kMfd4NonFiscalTotalizers; ++i) {
+          acc.aNonFiscal[i].iKind = (abKinds[i / 4] >> (6 - 2 * (i % 4))) & 3;
+        }
+        for (stMfd4NonFiscalTotalizer& t : acc.aNonFiscal) text(t.szName, sizeof t.szName);
+        break;
+      }
+      case 1728:
+        for (stMfd4Report& report : acc.aReport) report = stMfd4Report{};
+        for (stMfd4Report& report : acc.aReport) text(report.szName, sizeof report.szName);
+        break;
+      case 1861: {
+        const uint32_t dwHigh = cursor.dwReadLe(2);
+        const uint64_t qwLow = cursor.qwReadLe64(8);
+        acc.llGrandTotal = llSaturated(static_cast<__int128>(dwHigh) * kGtHighUnit + qwLow);
+        break;
+      }
+      case 1862:
+        ReadCounters(cursor);
+        break;
+      case 1863: {
+        uint8_t abSymbols[kMfd4ProgrammableRates];
+        for (uint8_t& b : abSymbols) b = cursor.bReadByte();
+        for (stMfd4TaxRate& rate : acc.aTax) rate = stMfd4TaxRate{};
+        for (int i = 0; i < kMfd4ProgrammableRates; ++i) {
+          if (abSymbols[i] == 0) continue;
+          acc.aTax[i].szSymbol[0] = bIsLowerOrSymbol(abSymbols[i]) ? 'T' : 'S';
+          acc.aTax[i].szSymbol[1] = static_cast<char>(abSymbols[i]);
+        }
+        for (int i = 0; i < kMfd4ProgrammableRates; ++i) acc.aTax[i].iRate = static_cast<int32_t>(cursor.dwReadLe(2));
+        break;
+      }
+      case 1877:
+        for (uint8_t& bPart : m_ident.abVersion) bPart = cursor.bReadByte();
+        m_ident.iSwInstallDay = static_cast<int32_t>(cursor.dwReadLe(2));
+        m_ident.iSwInstallSeconds = static_cast<int32_t>(cursor.dwReadLe(4));
+        break;
+      case 1878: {
+        char acField[kDocOptionField];
+        cursor.CopyOut(cursor.Cursor(), acField, sizeof acField);
+        cursor.Skip(kDocOptionField);
+        SetSlot(m_szDocOption, std::string_view(acField, strnlen(acField, sizeof m_szDocOption - 1)));
+        iConvert(m_szDocOption);
+        break;
+      }
+      case 1880:
+        text(m_ident.szSoftwareVersion, sizeof m_ident.szSoftwareVersion);
+        break;
+      case 1882: {
+        ClearOwnerBlock();
+        for (char* szLine : {m_owner.szOwnerName, m_owner.szTradeName, m_owner.szAddress1, m_owner.szAddress2,
+                             m_owner.szOwnerLine5}) {
+          text(szLine, stMfd4Owner::kLineSize);
+        }
+        m_owner.bIssDiscountAllowed = cursor.bReadByte() == 1;
+        if (m_bInConfigEvent) {
+          cursor.Skip(1);
+          for (int i = 0; i < kMfd4Options; ++i) {
+            m_owner.abOptions[i] = cursor.bReadByte() == 1;
+            acc.abDayOptions[i] = m_owner.abOptions[i];
+          }
+        }
+        text(m_owner.szEcfNumber, sizeof m_owner.szEcfNumber);
+        text(m_owner.szStoreNumber, sizeof m_owner.szStoreNumber);
+        text(m_owner.szOwnerText3, sizeof m_owner.szOwnerText3);
+        break;
+      }
+      case 1883:
+        text(m_owner.szOperator, sizeof m_owner.szOperator);
+        break;
+      case 1894:
+        m_ident.cMfAdditional = cursor.bReadByte();
+        break;
+      case 1897:
+      case 2147:
+        cursor.Skip(1);
+        break;
+      case 1900:
+        if (cursor.bReadByte() & kNearFullBit) m_bMfdNearFull = true;
+        break;
+      case 1901:
+        m_iHeaderOption = cursor.bReadByte();
+        break;
+      case 1919:
+        ClearDayAccumulators();
+        for (int64_t& llAmount : acc.allDay) llAmount = llReadAmount(cursor);
+        NameFixedRates(true);
+        break;
+      case 1920:
+        if (bTotals) {
+          for (stMfd4PaymentMeans& means : acc.aPayment) means.llAmount = llReadAmount(cursor);
+        }
+        break;
+      case 1921:
+        if (bTotals) {
+          for (stMfd4NonFiscalTotalizer& t : acc.aNonFiscal) t.iCount = static_cast<int32_t>(cursor.dwReadLe(2));
+          for (stMfd4NonFiscalTotalizer& t : acc.aNonFiscal) t.llAmount = llReadAmount(cursor);
+        }
+        break;
+      case 1922:
+        if (bTotals) {
+          for (stMfd4Report& report : acc.aReport) report.iCount = static_cast<int32_t>(cursor.dwReadLe(2));
+        }
+        break;
+      case 1947: {
+        const uint8_t b = cursor.bReadByte();
+        m_user.iQtyDecimals = (b & 0x01) ? 3 : 2;
+        m_user.iPriceDecimals = (b & 0x02) ? 3 : 2;
+        m_user.bRounding = (b & 0x04) ? 1 : 0;
+        break;
+      }
+      case 1948:
+        text(m_user.szUserIm, sizeof m_user.szUserIm);
+        m_owner.bIssDiscountAllowed = 1;
+        break;
+      case 1949:
+        m_iMovementDate = static_cast<int32_t>(cursor.dwReadLe(2));
+        cursor.Skip(4);
+        break;
+      case 1951:
+        text(m_owner.szSeparatedText, sizeof m_owner.szSeparatedText);
+        break;
+      case 1956:
+        iStoreBase64Value(cursor);
+        cursor.Skip(kDocumentValueBytes);
+        break;
+      case 1964: {
+        const uint32_t dwBits = cursor.dwReadLe(2);
+        for (int i = 0; i < kMfd4Options; ++i) {
+          const uint32_t dwByte = i < 6 ? dwBits & 0xFF : dwBits >> 8;
+          m_owner.abOptions[i] = (dwByte >> (i % 6)) & 1;
+          acc.abDayOptions[i] = m_owner.abOptions[i];
+        }
+        break;
+      }
+      case 1965:
+        m_counters.ai[kTotalsSbAttemptsC] = static_cast<int32_t>(cursor.dwReadLe(2));
+        break;
+      case 1966:
+        if (bTotals) {
+          for (int i = 0; i < kMfd4ProgrammableRates; ++i) acc.aTax[i].llDayTotal = llReadAmount(cursor);
+        }
+        NameFixedRates(bTotals);
+        break;
+      case 1967:
+        for (auto* pSlot : {&m_user.szUserCnpj, &m_user.szUserIe, &m_user.szUserIm}) text(*pSlot, sizeof *pSlot);
+        text(m_user.szUserText4, sizeof m_user.szUserText4);
+        text(m_user.szUserText5, sizeof m_user.szUserText5);
+        break;
+      default:
+        return 1;  // also the 0 past the data
+    }
+  }
+}
+
+int CMfdParser4::ParseConfigurationEvent(CMfdCursor& cursor, int /*iTemplate*/) {
+  if (iParseConfiguration(cursor) == 1) return 1;
+  // No wrap here: the next document's step wraps it.
+  int32_t& iCoo = m_counters.ai[kTotalsCooBC];
+  if (iCoo < INT32_MAX) ++iCoo;
+  cursor.iNextTemplate();         // the end template
+  return 0;
+}
+
+}  // namespace norvane
