@@ -1,0 +1,191 @@
+// The generation 4 coupon's item pieces: the item text with its tax byte, unit, code forms and
+// line form, the tax texts each output takes, the item templates and the item total.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "frame/library_log.h"
+#include "frame/log_file.h"
+#include "mfd/mfd4_parser.h"
+#include "mfd/mfd_formats.h"
+#include "platform/env.h"
+#include "support/fake_env.h"
+
+namespace norvane::test {
+namespace {
+
+using Bytes = std::string;
+
+bool bDecode(const Bytes& bytes, stMfd4ItemText& text, size_t* pnUsed = nullptr) {
+  return bDecodeMfd4ItemText(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), text, pnUsed);
+}
+
+TEST(Mfd4ItemTextTest, FixedTaxBytes) {
+  struct stCase {
+    uint8_t b;
+    const char* szSymbol;
+  };
+  for (stCase c : {stCase{0xA0, "F1"}, stCase{0xC3, "IS2"}, stCase{0xE4, "N3"}, stCase{0xA1, "FS1"},
+                   stCase{0xE6, "N2"}, stCase{0x05, "S3"}}) {
+    char sz[16] = {};
+    FixedTaxSymbol(c.b, sz);
+    EXPECT_STREQ(sz, c.szSymbol) << int(c.b);
+  }
+}
+
+TEST(Mfd4ItemTextTest, CodeFormsUnitsAndLineForms) {
+  struct stCase {
+    const char* szName;
+    Bytes bytes;
+    const char* szCode;
+    const char* szUnit;
+    const char* szDescription;
+    int iLineForm;
+  };
+  const stCase cases[] = {
+      {"packed with a one-digit byte", Bytes("\x09\xA0\xED\x1C\xFA\x1B") + "\xC4" "ESC" + '\0', "125", "", "DESC", 1},
+      {"789 and packed digits", Bytes("\x01\xA0\xED\xCB\xA9\x87\x6F\x1B") + "X" + '\0', "7891234567890", "", "X", 2},
+      {"text with a unit", Bytes("\x91\xA0 KGABC\x1B") + "D" + '\0', "ABC", "KG", "D", 2},
+      {"text cut to its room", Bytes("\x11\xA0" "ABCDEFGHIJKLMNOPQR\x1B") + "D" + '\0', "ABCDEFGHIJKLMN", "", "D", 2},
+      // A rate letter with a two-byte tax part: the number after it is not used.
+      {"rate letter and its number", Bytes("\x13" "a\x05\x06" "C\x1B") + "D" + '\0', "C", "", "D", 2},
+      {"packed digits cut to 14", Bytes("\x09\xA0") + Bytes(13, '\x66') + "D" + '\0', "99999999999999", "", "D", 2},
+  };
+  for (const stCase& c : cases) {
+    SCOPED_TRACE(c.szName);
+    stMfd4ItemText text;
+    size_t nUsed = 0;
+    ASSERT_TRUE(bDecode(c.bytes + "after", text, &nUsed));
+    EXPECT_EQ(nUsed, c.bytes.size());
+    EXPECT_STREQ(text.szCode, c.szCode);
+    EXPECT_STREQ(text.szUnit, c.szUnit);
+    EXPECT_STREQ(text.szDescription, c.szDescription);
+    EXPECT_EQ(text.iLineForm, c.iLineForm);
+  }
+}
+
+TEST(Mfd4ItemTextTest, UnreadableTextsEndInsideTheirBytes) {
+  const Bytes cases[] = {
+      Bytes("\x10\xA0" "C\x1B" "D") + '\0',  // tax length 0
+      Bytes("\x01"),                          // no tax byte
+      Bytes("\x14\xA0\x01"),                  // the tax part's number cut
+      Bytes("\x91\xA0 K"),                    // the unit cut
+      Bytes("\x11\xA0" "CODE"),               // a text code without its end
+      Bytes("\x09\xA0\xED\x1C"),              // a one-digit byte without its digit
+      Bytes("\x01\xA0\xED\x1B"),              // the byte after the 789 digits ... then no description
+      Bytes("\x11\xA0" "C\x1B" "DESCRIPTION"),  // a description without its terminator
+      Bytes(),
+  };
+  for (const Bytes& bytes : cases) {
+    stMfd4ItemText text;
+    EXPECT_FALSE(bDecode(bytes, text)) << bytes.size();
+  }
+  stMfd4ItemText text;
+  EXPECT_FALSE(bDecodeMfd4ItemText(nullptr, 10, text, nullptr));
+  // A description longer than its room is cut with its terminator; the bytes are all used.
+  const Bytes longText = Bytes("\x11\xA0" "C\x1B") + Bytes(300, 'Z') + '\0';
+  size_t nUsed = 0;
+  ASSERT_TRUE(bDecode(longText, text, &nUsed));
+  EXPECT_EQ(nUsed, longText.size());
+  EXPECT_EQ(std::string(text.szDescription), std::string(232, 'Z'));
+}
+
+class Mfd4ItemTaxTest : public ::testing::Test {
+ protected:
+  Mfd4ItemTaxTest() : m_pParser(std::make_unique<CMfdParser4>(&m_fanOut)) {
+    SetRate(0, "Ta", 1800);
+    SetRate(1, "SB", 500);
+    SetRate(2, "Tc", 1200);
+    m_pParser->NameFixedRates(false);
+  }
+  void SetRate(int r, const char* szSymbol, int iRate) {
+    stMfd4TaxRate& rate = m_pParser->AccountBlock().aTax[r];
+    std::snprintf(rate.szSymbol, sizeof rate.szSymbol, "%s", szSymbol);
+    rate.iRate = iRate;
+  }
+
+  IMfdFanOut m_fanOut;
+  std::unique_ptr<CMfdParser4> m_pParser;
+};
+
+TEST_F(Mfd4ItemTaxTest, TaxTextsOfEachOutput) {
+  struct stCase {
+    int iTaxLength;
+    uint8_t bTaxByte;
+    const char *szSymbol, *szMirror, *szXml, *szCotepe;
+  };
+  for (stCase c : {stCase{2, 'a', "Ta", "T18,00%", "T18,00", "01T1800"},
+                   stCase{2, 'c', "Tc", "T12,00%", "T12,00", "03T1200"},
+                   stCase{2, 'B', "SB", "S5,00%", "S05,00", "02S0500"},
+                   stCase{1, 0xA0, "F1", "F1", "F1", "F1"}, stCase{1, 0xC3, "IS2", "IS2", "IS2", "IS2"},
+                   // A letter no rate has: the symbol stands for every text.
+                   stCase{2, 'z', "Tz", "T%", "Tz", "Tz"}}) {
+    stMfd4ItemText text{};
+    text.iTaxLength = c.iTaxLength;
+    text.bTaxByte = c.bTaxByte;
+    char szSymbol[16], szMirror[16], szXml[16], szCotepe[16];
+    m_pParser->ItemTaxTexts(text, szSymbol, szMirror, szXml, szCotepe);
+    EXPECT_STREQ(szSymbol, c.szSymbol);
+    EXPECT_STREQ(szMirror, c.szMirror) << c.szSymbol;
+    EXPECT_STREQ(szXml, c.szXml) << c.szSymbol;
+    EXPECT_STREQ(szCotepe, c.szCotepe) << c.szSymbol;
+  }
+}
+
+TEST(Mfd4ItemTemplateTest, PriceAndQuantityWidths) {
+  struct stCase {
+    int iTemplate, iPriceBytes, iQuantityBytes;
+    int64_t llImplied;
+  };
+  // One unit at 3 default decimals is 1,000; template 654 implies 20 units.
+  for (stCase c : {stCase{575, 1, 0, 1000}, stCase{578, 4, 0, 1000}, stCase{654, 4, 0, 20000},
+                   stCase{671, 2, 0, 1000}, stCase{751, 2, 1, 0}, stCase{766, 5, 4, 0}, stCase{655, 1, 1, 0}}) {
+    int iPrice = 0, iQuantity = 0;
+    int64_t llImplied = -1;
+    MapItemTemplate(c.iTemplate, iPrice, iQuantity, llImplied, 1000);
+    EXPECT_EQ(iPrice, c.iPriceBytes) << c.iTemplate;
+    EXPECT_EQ(iQuantity, c.iQuantityBytes) << c.iTemplate;
+    EXPECT_EQ(llImplied, c.llImplied) << c.iTemplate;
+  }
+}
+
+TEST(Mfd4ItemTotalTest, RoundingTruncationAndWideProducts) {
+  CFakeEnv env;
+  CScopedEnv scope(&env);
+  MakeFolders(env.Host("\\log\\"));
+  CLogFile log;
+  ASSERT_TRUE(log.bOpen("\\log\\"));
+  const uint8_t bMode = 1;
+  SetLibraryLog(&log, &bMode);
+  IMfdFanOut fanOut;
+  CMfdParser4 parser(&fanOut);
+  struct stCase {
+    int64_t q, u;
+    int dq, dp;
+    int64_t llRounded, llTruncated;
+  };
+  constexpr int64_t kPrice5 = 0xFFFFFFFFFF, kQuantity4 = 0xFFFFFFFF;
+  for (stCase c : {stCase{1500, 333, 3, 2, 500, 499}, stCase{2500, 333, 3, 2, 832, 832},
+                   stCase{1000, 3336, 3, 3, 334, 333}, stCase{150, 333, 2, 2, 500, 499},
+                   stCase{1, 1, 3, 3, 0, 0},
+                   // A five-byte price by a four-byte quantity, exact in 128 bits.
+                   stCase{kQuantity4, kPrice5, 3, 3, 472236648176583862, 472236648176583861}}) {
+    EXPECT_EQ(parser.llItemTotal(c.q, c.u, c.dq, c.dp, true), c.llRounded) << c.q << "x" << c.u;
+    EXPECT_EQ(parser.llItemTotal(c.q, c.u, c.dq, c.dp, false), c.llTruncated) << c.q << "x" << c.u;
+  }
+  EXPECT_EQ(ReadFileBytes(env.Host(log.DayFilePath())).find("64-bit"), std::string::npos);
+  // At 2 and 2 decimals the same product passes 64 bits: held, and logged once.
+  EXPECT_EQ(parser.llItemTotal(kQuantity4, kPrice5, 2, 2, false), INT64_MAX);
+  EXPECT_EQ(parser.llItemTotal(kQuantity4, kPrice5, 2, 2, true), INT64_MAX);
+  SetLibraryLog(nullptr, nullptr);
+  const std::string sLog = ReadFileBytes(env.Host(log.DayFilePath()));
+  const size_t nAt = sLog.find("passed the 64-bit range");
+  ASSERT_NE(nAt, std::string::npos);
+  EXPECT_EQ(sLog.find("passed the 64-bit range", nAt + 1), std::string::npos);
+}
+
+}  // namespace
+}  // namespace norvane::test
