@@ -43,6 +43,26 @@ struct stMfd4ItemText {
   int iLineForm;         // 1 when that bit was set, else 2
 };
 
+// The values of the item being read that its records take, and the number the next item gets.
+struct stMfd4ItemCall {
+  int iQuantityDecimals;
+  int iPriceDecimals;
+  bool bRounding;
+  int iLineForm;
+  char szMirrorTax[16];
+  char szXmlTax[16];
+  char szCotepeCode[16];
+  int iNextItem = 1;
+};
+
+// Items get numbers up to 999; one more ends the coupon.
+constexpr int kMfd4MaxItemNumber = 999;
+constexpr int kMfd4TemplateItemFirst = 575;
+constexpr int kMfd4TemplateItemLast = 766;
+constexpr int kMfd4TemplateRepeatFirst = 1943;
+constexpr int kMfd4TemplateRepeatLast = 1946;
+constexpr int kMfd4TemplateDecimals = 1947;
+
 // Decodes the item text in the nSize bytes at p; *pnUsed gets the bytes it took, up to the
 // description's terminator. False when the text is unreadable: a tax length of 0, or a field
 // that runs past the bytes.

@@ -158,4 +158,83 @@ int64_t CMfdParser4::llItemTotal(int64_t llQuantity, int64_t llUnitPrice, int iQ
                                         llPowerOfTen(iQuantityDecimals)));
 }
 
+namespace {
+
+constexpr int kInlineKey = 0xFFFF;
+constexpr size_t kInlineBytes = 255;
+
+}  // namespace
+
+void CMfdParser4::ItemDecimals(CMfdCursor& cursor, stMfd4ItemCall& call, bool bImplied, int64_t* pllQuantity) {
+  call.iQuantityDecimals = m_user.iQtyDecimals;
+  call.iPriceDecimals = m_user.iPriceDecimals;
+  call.bRounding = m_user.bRounding != 0;
+  if (cursor.iNextTemplate() != kMfd4TemplateDecimals) {
+    cursor.Skip(-2);
+    return;
+  }
+  const uint8_t b = cursor.bReadByte();
+  call.iQuantityDecimals = (b & 0x01) ? 3 : 2;
+  if (call.iQuantityDecimals == 2 && bImplied && pllQuantity != nullptr) *pllQuantity /= 10;
+  call.iPriceDecimals = (b & 0x02) ? 3 : 2;
+  call.bRounding = (b & 0x04) != 0;
+}
+
+int CMfdParser4::iReadItem(CMfdCursor& cursor, int iTemplate, stMfd4ItemCall& call) {
+  const uint32_t dwKey = cursor.dwReadLe(2);
+  stMfd4ItemText text;
+  if (dwKey == kInlineKey) {
+    uint8_t abText[kInlineBytes];
+    cursor.CopyOut(cursor.Cursor(), abText, sizeof abText);
+    size_t nUsed = 0;
+    if (!bDecodeMfd4ItemText(abText, sizeof abText, text, &nUsed)) return 1;
+    cursor.Skip(static_cast<int64_t>(nUsed));
+  } else {
+    char szText[CTextList::kLongText] = {};
+    // A key the list does not hold gives an item without code, description or tax: its amounts
+    // still count.
+    if (m_texts.bFindLong(static_cast<int32_t>(dwKey), szText, sizeof szText) != 0) {
+      const size_t nSize = strnlen(szText, sizeof szText) + 1;
+      if (!bDecodeMfd4ItemText(reinterpret_cast<const uint8_t*>(szText), nSize, text, nullptr)) return 1;
+    } else {
+      text = stMfd4ItemText{};
+      text.iLineForm = 2;
+    }
+  }
+  int iPriceBytes = 0, iQuantityBytes = 0;
+  int64_t llQuantity = 0;
+  MapItemTemplate(iTemplate, iPriceBytes, iQuantityBytes, llQuantity, llPowerOfTen(m_user.iQtyDecimals));
+  const int64_t llPrice = static_cast<int64_t>(cursor.qwReadLe64(iPriceBytes));
+  if (iQuantityBytes > 0) llQuantity = static_cast<int64_t>(cursor.qwReadLe64(iQuantityBytes));
+  ItemDecimals(cursor, call, iQuantityBytes == 0, &llQuantity);
+  if (call.iNextItem > kMfd4MaxItemNumber || call.iNextItem < 1) return 1;
+
+  char szSymbol[16] = {};
+  call.szMirrorTax[0] = call.szXmlTax[0] = call.szCotepeCode[0] = '\0';
+  if (text.iTaxLength != 0) ItemTaxTexts(text, szSymbol, call.szMirrorTax, call.szXmlTax, call.szCotepeCode);
+  call.iLineForm = text.iLineForm;
+  stMfd4CouponItem& item = m_pItems[static_cast<size_t>(call.iNextItem)];
+  item = stMfd4CouponItem{};
+  std::memcpy(item.szCode, text.szCode, sizeof item.szCode);
+  std::memcpy(item.szUnit, text.szUnit, sizeof item.szUnit);
+  std::memcpy(item.szTaxSymbol, szSymbol, sizeof item.szTaxSymbol);
+  std::memcpy(item.szDescription, text.szDescription, sizeof item.szDescription);
+  item.llQuantity = llQuantity;
+  item.llUnitPrice = llPrice;
+  item.llTotal = llItemTotal(llQuantity, llPrice, call.iQuantityDecimals, call.iPriceDecimals, call.bRounding);
+  return 0;
+}
+
+int CMfdParser4::iReadRepeat(CMfdCursor& cursor, stMfd4ItemCall& call) {
+  cursor.Skip(1);
+  ItemDecimals(cursor, call, false, nullptr);
+  const int iFrom = call.iNextItem - 1;
+  if (call.iNextItem > kMfd4MaxItemNumber || iFrom < 1) return 1;
+  stMfd4CouponItem& item = m_pItems[static_cast<size_t>(call.iNextItem)];
+  item = m_pItems[static_cast<size_t>(iFrom)];
+  item.llTotal = llItemTotal(item.llQuantity, item.llUnitPrice, call.iQuantityDecimals, call.iPriceDecimals,
+                             call.bRounding);
+  return 0;
+}
+
 }  // namespace norvane

@@ -117,6 +117,7 @@ class CMfdParser4 : public CCodePage {
   const stMfd4Accounts& Accounts() const { return m_accounts; }
   stMfd4Accounts& AccountBlock() { return m_accounts; }
   stMfd4Owner& OwnerBlock() { return m_owner; }
+  stMfd4User& UserBlock() { return m_user; }
   // The coupon's item table (kMfd4CouponItems records, item n in slot n).
   stMfd4CouponItem* ItemTable() { return m_pItems.get(); }
   int32_t iMovementDate() const { return m_iMovementDate; }
@@ -237,6 +238,15 @@ class CMfdParser4 : public CCodePage {
   // 5891; a total past the 64-bit range is held at its limit (one log line a run).
   int64_t llItemTotal(int64_t llQuantity, int64_t llUnitPrice, int iQuantityDecimals, int iPriceDecimals,
                       bool bRounding);
+  // Item template 575 to 766 at the cursor (just behind it): its text by key or inline, price,
+  // quantity and a following 1947, into the record of item call.iNextItem with the call's
+  // decimals, rounding, line form and tax texts. 0 when read; 1 when the text is unreadable
+  // (the cursor then stands behind the key) or the item would be number 1,000.
+  int iReadItem(CMfdCursor& cursor, int iTemplate, stMfd4ItemCall& call);
+  // A repeat 1943 to 1946 (cursor just behind it) of item call.iNextItem - 1 into the next slot:
+  // the skipped byte, the default decimals and rounding unless a 1947 follows, the total again.
+  // 1 when the repeat would be number 1,000.
+  int iReadRepeat(CMfdCursor& cursor, stMfd4ItemCall& call);
 
   // ---- Text tables at the end of the dump (mfd4_text_tables.cpp) ----
   // The keyed texts of the dump.
@@ -277,6 +287,9 @@ class CMfdParser4 : public CCodePage {
   void AddSaturated(int64_t& llTo, __int128 llValue) { llTo = llSaturated(llTo + llValue); }
   // One share of a subtotal adjustment booked on rate r with its day accumulators.
   void BookSubtotalShare(int r, int iKind, int64_t llShare);
+  // The decimals and rounding of an item from their defaults, then a following 1947 if any
+  // (bImplied: a quantity the template stands for, divided by 10 when 1947 makes 2 decimals).
+  void ItemDecimals(CMfdCursor& cursor, stMfd4ItemCall& call, bool bImplied, int64_t* pllQuantity);
 
   IMfdFanOut* m_pFanOut;
   CRawFile* m_pFile = nullptr;  // the run's open dump

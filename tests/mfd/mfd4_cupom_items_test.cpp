@@ -10,9 +10,11 @@
 #include "frame/library_log.h"
 #include "frame/log_file.h"
 #include "mfd/mfd4_parser.h"
+#include "mfd/mfd_cursor.h"
 #include "mfd/mfd_formats.h"
 #include "platform/env.h"
 #include "support/fake_env.h"
+#include "support/fake_fs.h"
 
 namespace norvane::test {
 namespace {
@@ -185,6 +187,150 @@ TEST(Mfd4ItemTotalTest, RoundingTruncationAndWideProducts) {
   const size_t nAt = sLog.find("passed the 64-bit range");
   ASSERT_NE(nAt, std::string::npos);
   EXPECT_EQ(sLog.find("passed the 64-bit range", nAt + 1), std::string::npos);
+}
+
+// ---- Reading an item and its repeat from the stream ----
+
+Bytes Le(uint64_t qw, int iBytes) {
+  Bytes out;
+  for (int i = 0; i < iBytes; ++i) out += static_cast<char>((qw >> (8 * i)) & 0xFF);
+  return out;
+}
+const Bytes kInline = Le(0xFFFF, 2);
+const Bytes kText = Bytes("\x12" "a\x00" "ABC\x1B" "\xD0" "ECO", 11) + '\0';  // "Ta", code ABC, line form 1
+const Bytes kEnd = Le(9999, 2);
+Bytes Decimals(uint8_t b) { return Le(1947, 2) + static_cast<char>(b); }
+
+class Mfd4ItemReadTest : public Mfd4ItemTaxTest {
+ protected:
+  // The template and its body, then a template of no item: the reader must stop just before it.
+  int iRead(int iTemplate, const Bytes& body, int iNextItem = 1) {
+    m_fs.Write("/fake/mfd.bin", Le(static_cast<uint64_t>(iTemplate), 2) + body + kEnd);
+    m_pFile = m_fs.OpenFile("/fake/mfd.bin", kOpenRead);
+    m_pCursor = std::make_unique<CMfdCursor>(*m_pFile);
+    EXPECT_EQ(m_pCursor->iNextTemplate(), iTemplate);
+    m_call.iNextItem = iNextItem;
+    return m_pParser->iReadItem(*m_pCursor, iTemplate, m_call);
+  }
+  void Defaults(int iQuantityDecimals, int iPriceDecimals, int bRounding) {
+    stMfd4User& user = m_pParser->UserBlock();
+    user.iQtyDecimals = iQuantityDecimals;
+    user.iPriceDecimals = iPriceDecimals;
+    user.bRounding = bRounding;
+  }
+  const stMfd4CouponItem& Item(int n) { return m_pParser->ItemTable()[n]; }
+
+  CFakeFs m_fs;
+  std::unique_ptr<CRawFile> m_pFile;
+  std::unique_ptr<CMfdCursor> m_pCursor;
+  stMfd4ItemCall m_call;
+};
+
+TEST_F(Mfd4ItemReadTest, ItemTemplatesAndDecimals) {
+  struct stCase {
+    const char* szName;
+    int iDefaultQd;
+    int iTemplate;
+    Bytes body;
+    int64_t llQuantity, llPrice;
+    int iQd, iPd;
+    bool bRounding;
+    int64_t llTotal;
+  };
+  constexpr uint64_t kPrice5 = 0xFFFFFFFFFF, kQuantity4 = 0xFFFFFFFF;
+  const stCase cases[] = {
+      {"575, one unit at 3 decimals", 3, 575, kInline + kText + Le(250, 1), 1000, 250, 3, 2, false, 250},
+      {"575, 1947 makes 2 decimals", 3, 575, kInline + kText + Le(250, 1) + Decimals(0x00), 100, 250, 2, 2, false, 250},
+      {"575 at 2, 1947 makes 3", 2, 575, kInline + kText + Le(250, 1) + Decimals(0x01), 100, 250, 3, 2, false, 25},
+      {"654, twenty units", 3, 654, kInline + kText + Le(1, 4), 20000, 1, 3, 2, false, 20},
+      {"671, two-byte price", 3, 671, kInline + kText + Le(0x1234, 2), 1000, 0x1234, 3, 2, false, 0x1234},
+      {"751, one-byte quantity", 3, 751, kInline + kText + Le(333, 2) + Le(3, 1), 3, 333, 3, 2, false, 0},
+      {"755, rounding by 1947", 3, 755, kInline + kText + Le(333, 2) + Le(1500, 2) + Decimals(0x05), 1500, 333, 3, 2,
+       true, 500},
+      {"766, five-byte price, four-byte quantity", 3, 766,
+       kInline + kText + Le(kPrice5, 5) + Le(kQuantity4, 4) + Decimals(0x03), static_cast<int64_t>(kQuantity4),
+       static_cast<int64_t>(kPrice5), 3, 3, false, 472236648176583861},
+  };
+  for (const stCase& c : cases) {
+    SCOPED_TRACE(c.szName);
+    Defaults(c.iDefaultQd, 2, 0);
+    ASSERT_EQ(iRead(c.iTemplate, c.body), 0);
+    EXPECT_EQ(m_pCursor->iNextTemplate(), 9999);
+    const stMfd4CouponItem& item = Item(1);
+    EXPECT_EQ(item.llQuantity, c.llQuantity);
+    EXPECT_EQ(item.llUnitPrice, c.llPrice);
+    EXPECT_EQ(m_call.iQuantityDecimals, c.iQd);
+    EXPECT_EQ(m_call.iPriceDecimals, c.iPd);
+    EXPECT_EQ(m_call.bRounding, c.bRounding);
+    EXPECT_EQ(item.llTotal, c.llTotal);
+    EXPECT_STREQ(item.szCode, "ABC");
+    EXPECT_STREQ(item.szTaxSymbol, "Ta");
+    EXPECT_STREQ(item.szDescription, "PECO");
+    EXPECT_EQ(m_call.iLineForm, 1);
+    EXPECT_STREQ(m_call.szMirrorTax, "T18,00%");
+    EXPECT_STREQ(m_call.szXmlTax, "T18,00");
+    EXPECT_STREQ(m_call.szCotepeCode, "01T1800");
+  }
+}
+
+TEST_F(Mfd4ItemReadTest, TextsByKeyAndKeysTheListLacks) {
+  Defaults(2, 2, 0);
+  m_pParser->TextList().bAddLong(7, "\x91\xA0 KGXYZ\x1B" "DESC");
+  ASSERT_EQ(iRead(575, Le(7, 2) + Le(150, 1)), 0);
+  EXPECT_EQ(m_pCursor->iNextTemplate(), 9999);  // a keyed text takes no bytes of the stream
+  EXPECT_STREQ(Item(1).szCode, "XYZ");
+  EXPECT_STREQ(Item(1).szUnit, "KG");
+  EXPECT_STREQ(Item(1).szTaxSymbol, "F1");
+  EXPECT_STREQ(m_call.szMirrorTax, "F1");
+  EXPECT_EQ(Item(1).llTotal, 150);
+  // An unknown key: no code, description or tax, and the amounts still count.
+  ASSERT_EQ(iRead(575, Le(8, 2) + Le(150, 1)), 0);
+  EXPECT_EQ(m_pCursor->iNextTemplate(), 9999);
+  EXPECT_STREQ(Item(1).szCode, "");
+  EXPECT_STREQ(Item(1).szTaxSymbol, "");
+  EXPECT_STREQ(m_call.szMirrorTax, "");
+  EXPECT_EQ(Item(1).llTotal, 150);
+}
+
+TEST_F(Mfd4ItemReadTest, HostileItemsEndTheCoupon) {
+  Defaults(3, 2, 0);
+  // A flags byte with a tax length of 0, inline and by key.
+  EXPECT_EQ(iRead(575, kInline + Bytes("\x10\xA0" "C\x1B" "D", 5) + '\0' + Le(1, 1)), 1);
+  m_pParser->TextList().bAddLong(9, "\x10\xA0" "C\x1B" "D");
+  EXPECT_EQ(iRead(575, Le(9, 2) + Le(1, 1)), 1);
+  // An inline text that never ends: the 255 bytes and the zeros past the file are all it reads.
+  EXPECT_EQ(iRead(575, kInline + Bytes("\x11\xA0") + Bytes(400, 'C')), 1);
+  // Item 999 is the last; a 1,000th ends the coupon with nothing written to its slot.
+  EXPECT_EQ(iRead(575, kInline + kText + Le(1, 1), 999), 0);
+  EXPECT_STREQ(Item(999).szCode, "ABC");
+  EXPECT_EQ(iRead(575, kInline + kText + Le(1, 1), 1000), 1);
+  EXPECT_STREQ(Item(1000).szCode, "");
+}
+
+TEST_F(Mfd4ItemReadTest, ARepeatTakesTheDefaultsUnlessA1947Follows) {
+  Defaults(3, 2, 0);
+  ASSERT_EQ(iRead(755, kInline + kText + Le(333, 2) + Le(1500, 2) + Decimals(0x05) + Le(1943, 2) + '\x01' +
+                           Le(1944, 2) + '\x00' + Decimals(0x05) + Le(1945, 2) + '\x00'),
+            0);
+  EXPECT_EQ(Item(1).llTotal, 500);  // rounded by its 1947
+  struct stRepeat {
+    int64_t llTotal;
+    bool bRounding;
+  };
+  // Without 1947 the defaults truncate; with one that asks for rounding, 1,500 x 3,33 rounds.
+  for (stRepeat r : {stRepeat{499, false}, stRepeat{500, true}, stRepeat{499, false}}) {
+    ++m_call.iNextItem;
+    ASSERT_GE(m_pCursor->iNextTemplate(), 1943);
+    ASSERT_EQ(m_pParser->iReadRepeat(*m_pCursor, m_call), 0);
+    EXPECT_EQ(Item(m_call.iNextItem).llTotal, r.llTotal) << m_call.iNextItem;
+    EXPECT_EQ(m_call.bRounding, r.bRounding);
+    EXPECT_STREQ(Item(m_call.iNextItem).szCode, "ABC");
+    EXPECT_EQ(Item(m_call.iNextItem).llQuantity, 1500);
+  }
+  EXPECT_EQ(m_pCursor->iNextTemplate(), 9999);
+  // A repeat that would be item 1,000.
+  m_call.iNextItem = 1000;
+  EXPECT_EQ(m_pParser->iReadRepeat(*m_pCursor, m_call), 1);
 }
 
 }  // namespace
