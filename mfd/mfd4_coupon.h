@@ -29,6 +29,10 @@ struct stMfd4CouponItem {
   int64_t llApportionedSurcharge;
   int64_t llCancelledAmount;  // the item's partial cancellations
   uint8_t bCancelled;         // the whole item is cancelled
+  // Kept beyond the printer's record: the Sintegra and SPED writers take quantities in
+  // thousandths, and SPED's cancelled quantity is a quantity, not the amount cancelled.
+  int32_t iQuantityDecimals;
+  int64_t llCancelledQuantity;
 };
 
 inline bool bItemPresent(const stMfd4CouponItem& item) { return item.szCode[0] != '\0'; }

@@ -1,6 +1,7 @@
 // Generation 4 Cupom Fiscal items: the item text with its tax byte, unit, code forms and line
 // form, the item's tax texts for the mirror, the XML and the Ato COTEPE, and its total.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -8,6 +9,7 @@
 #include "mfd/mfd4_conversions.h"
 #include "mfd/mfd4_parser.h"
 #include "mfd/mfd_formats.h"
+#include "writers/regulatory_records.h"
 
 namespace norvane {
 
@@ -221,6 +223,7 @@ int CMfdParser4::iReadItem(CMfdCursor& cursor, int iTemplate, stMfd4ItemCall& ca
   std::memcpy(item.szDescription, text.szDescription, sizeof item.szDescription);
   item.llQuantity = llQuantity;
   item.llUnitPrice = llPrice;
+  item.iQuantityDecimals = call.iQuantityDecimals;
   item.llTotal = llItemTotal(llQuantity, llPrice, call.iQuantityDecimals, call.iPriceDecimals, call.bRounding);
   return 0;
 }
@@ -232,9 +235,81 @@ int CMfdParser4::iReadRepeat(CMfdCursor& cursor, stMfd4ItemCall& call) {
   if (call.iNextItem > kMfd4MaxItemNumber || iFrom < 1) return 1;
   stMfd4CouponItem& item = m_pItems[static_cast<size_t>(call.iNextItem)];
   item = m_pItems[static_cast<size_t>(iFrom)];
+  item.iQuantityDecimals = call.iQuantityDecimals;
   item.llTotal = llItemTotal(item.llQuantity, item.llUnitPrice, call.iQuantityDecimals, call.iPriceDecimals,
                              call.bRounding);
   return 0;
+}
+
+void CMfdParser4::HandOffCouponItems(int32_t iCouponCoo) {
+  constexpr int kRateScale = 10000;
+  const int32_t iCrz = m_counters.ai[kTotalsCrzBC];
+  for (int n = 1; n <= kMfd4LastItem; ++n) {
+    const stMfd4CouponItem& item = m_pItems[static_cast<size_t>(n)];
+    if (!bItemPresent(item)) break;
+    const char c0 = item.szTaxSymbol[0];
+    const char c1 = c0 == '\0' ? '\0' : item.szTaxSymbol[1];
+    char szSin[16], szSped[16], szTotaliser[32];
+    int64_t llIcms = 0;
+    if (c0 == 'T') {
+      // The search stops at the first empty entry and takes its rate when nothing matched.
+      const std::string_view sSymbol(item.szTaxSymbol, strnlen(item.szTaxSymbol, sizeof item.szTaxSymbol));
+      int iEntry = 0;
+      while (iEntry < kMfd4TaxRates - 1) {
+        const stMfd4TaxRate& rate = m_accounts.aTax[iEntry];
+        if (rate.szSymbol[0] == '\0' ||
+            std::string_view(rate.szSymbol, strnlen(rate.szSymbol, sizeof rate.szSymbol)) == sSymbol) {
+          break;
+        }
+        ++iEntry;
+      }
+      const int32_t iRate = m_accounts.aTax[iEntry].iRate;
+      std::snprintf(szSin, sizeof szSin, "%.4d", iRate);
+      std::snprintf(szSped, sizeof szSped, "%04d", iRate);
+      std::snprintf(szTotaliser, sizeof szTotaliser, "%02dT%.4d", iEntry + 1, iRate);
+      const int64_t llBase = item.bNetSet ? item.llNet : (item.bCancelled ? 0 : item.llTotal);
+      llIcms = llSaturated(static_cast<__int128>(llBase) * iRate / kRateScale);
+    } else if (c0 == 'S' || c1 == 'S') {
+      std::snprintf(szSin, sizeof szSin, "ISS");
+      std::snprintf(szSped, sizeof szSped, "ISS");
+      std::snprintf(szTotaliser, sizeof szTotaliser, "ISS");
+    } else {
+      std::snprintf(szSin, sizeof szSin, "%c", c0);
+      std::snprintf(szSped, sizeof szSped, "%c", c0);
+      std::snprintf(szTotaliser, sizeof szTotaliser, "%c1", c0);
+    }
+    if (item.bCancelled) std::snprintf(szSin, sizeof szSin, "CANC");
+    char szDescription[sizeof item.szDescription];
+    iConvertCopy(item.szDescription, szDescription, sizeof szDescription);
+    const int64_t llValue = item.bNetSet ? item.llNet : item.llTotal;
+    const int64_t llToThousandths = item.iQuantityDecimals == 2 ? 10 : 1;
+    const int64_t llQuantity = llSaturated(static_cast<__int128>(item.llQuantity) * llToThousandths);
+    const int64_t llCancelledQuantity = llSaturated(static_cast<__int128>(item.llCancelledQuantity) * llToThousandths);
+
+    stSinItemRecord sin{};
+    sin.iDay = m_iMovementDate;
+    sin.iCoo = iCouponCoo;
+    sin.iCrz = iCrz - 1;
+    sin.iSequence = n;
+    SetSlot(sin.szProductCode, std::string_view(item.szCode, strnlen(item.szCode, sizeof item.szCode)));
+    sin.llQuantity = llQuantity;
+    SetSlot(sin.szDescription, std::string_view(szDescription, strnlen(szDescription, sizeof szDescription)));
+    SetSlot(sin.szUnit, std::string_view(item.szUnit, strnlen(item.szUnit, sizeof item.szUnit)));
+    sin.llValue = llValue;
+    SetSlot(sin.szTaxCode, std::string_view(szSin));
+    sin.llIcms = llIcms;
+    sin.llDiscount = llSaturated(static_cast<__int128>(item.llDiscount) + (item.bNetSet ? item.llApportionedDiscount : 0));
+    sin.llCancelledValue = item.llCancelledAmount;
+    m_pFanOut->SinAddDocument(sin);
+
+    const bool bCancelled = item.bCancelled != 0;
+    const int32_t iSpedRate = static_cast<int32_t>(std::strtol(szSped, nullptr, 10));
+    m_pFanOut->SpedStoreDocument(m_iMovementDate, iCouponCoo, iCrz, item.szCode, llQuantity,
+                                 bCancelled ? llQuantity : llCancelledQuantity, item.szUnit, bCancelled ? 0 : llValue,
+                                 bCancelled ? 0 : item.llDiscount, bCancelled ? 0 : item.llCancelledAmount,
+                                 bCancelled ? 0 : item.llSurcharge, iSpedRate, szDescription, szTotaliser);
+  }
+  m_pFanOut->SpedC460(m_iMovementDate, iCrz);
 }
 
 }  // namespace norvane

@@ -247,6 +247,9 @@ class CMfdParser4 : public CCodePage {
   // the skipped byte, the default decimals and rounding unless a 1947 follows, the total again.
   // 1 when the repeat would be number 1,000.
   int iReadRepeat(CMfdCursor& cursor, stMfd4ItemCall& call);
+  // The previous coupon's items (COO iCouponCoo) to Sintegra and SPED, from item 1 to the first
+  // without a code, then the SPED C460 (also without items).
+  void HandOffCouponItems(int32_t iCouponCoo);
 
   // ---- Text tables at the end of the dump (mfd4_text_tables.cpp) ----
   // The keyed texts of the dump.

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "frame/library_log.h"
 #include "frame/log_file.h"
@@ -15,6 +16,7 @@
 #include "platform/env.h"
 #include "support/fake_env.h"
 #include "support/fake_fs.h"
+#include "writers/regulatory_records.h"
 
 namespace norvane::test {
 namespace {
@@ -331,6 +333,118 @@ TEST_F(Mfd4ItemReadTest, ARepeatTakesTheDefaultsUnlessA1947Follows) {
   // A repeat that would be item 1,000.
   m_call.iNextItem = 1000;
   EXPECT_EQ(m_pParser->iReadRepeat(*m_pCursor, m_call), 1);
+}
+
+// ---- The previous coupon's items to Sintegra and SPED ----
+
+struct stSpedItem {
+  std::string sProduct;
+  int64_t llQuantity, llCancelledQuantity, llValue, llDiscount, llCancelledValue, llSurcharge;
+  int32_t iRate;
+  std::string sTotaliser;
+  int32_t iCrz;
+};
+
+class CHandOffFanOut : public IMfdFanOut {
+ public:
+  void SinAddDocument(const stSinItemRecord& item) override { sin.push_back(item); }
+  void SpedStoreDocument(int32_t, int32_t, int32_t iCrz, const char* szProduct, int64_t llQuantity,
+                         int64_t llCancelledQuantity, const char*, int64_t llValue, int64_t llDiscount,
+                         int64_t llCancelledValue, int64_t llSurcharge, int32_t iRate, const char*,
+                         const char* szTotaliser) override {
+    sped.push_back(stSpedItem{szProduct, llQuantity, llCancelledQuantity, llValue, llDiscount, llCancelledValue,
+                              llSurcharge, iRate, szTotaliser, iCrz});
+  }
+  void SpedC460(int32_t, int32_t iCrz) override { aiC460.push_back(iCrz); }
+
+  std::vector<stSinItemRecord> sin;
+  std::vector<stSpedItem> sped;
+  std::vector<int32_t> aiC460;
+};
+
+TEST(Mfd4ItemHandOffTest, EachItemToSintegraAndSpedUpToTheFirstWithoutACode) {
+  CHandOffFanOut fanOut;
+  CMfdParser4 parser(&fanOut);
+  auto setRate = [&](int r, const char* szSymbol, int iRate) {
+    std::snprintf(parser.AccountBlock().aTax[r].szSymbol, 4, "%s", szSymbol);
+    parser.AccountBlock().aTax[r].iRate = iRate;
+  };
+  setRate(0, "Ta", 1800);
+  setRate(1, "SB", 500);
+  setRate(2, "Tc", 1200);
+  parser.NameFixedRates(false);
+  parser.CounterBlock().ai[kTotalsCrzBC] = 5;
+  int iNext = 1;
+  auto add = [&](const char* szSymbol, int64_t llTotal, int64_t llQuantity, int iQd) -> stMfd4CouponItem& {
+    stMfd4CouponItem& item = parser.ItemTable()[iNext];
+    std::snprintf(item.szCode, sizeof item.szCode, "P%d", iNext++);
+    std::snprintf(item.szTaxSymbol, sizeof item.szTaxSymbol, "%s", szSymbol);
+    std::snprintf(item.szDescription, sizeof item.szDescription, "ITEM");
+    item.llTotal = llTotal;
+    item.llQuantity = llQuantity;
+    item.iQuantityDecimals = iQd;
+    return item;
+  };
+  stMfd4CouponItem& net = add("Ta", 1000, 1500, 3);
+  net.bNetSet = 1;
+  net.llNet = 900;
+  net.llApportionedDiscount = 100;
+  net.llDiscount = 50;
+  add("SB", 500, 200, 2);
+  add("Tc", 300, 1000, 3).bCancelled = 1;
+  add("F1", 100, 1000, 3);
+  add("IS2", 100, 1000, 3);
+  add("Tz", 100, 1000, 3);  // no such rate: the first empty entry's
+  ++iNext;                  // an item without a code ends the list
+  add("Ta", 100, 1000, 3);
+  parser.HandOffCouponItems(123);
+
+  struct stExpect {
+    const char* szSin;
+    int64_t llIcms, llSinValue, llSinDiscount, llQuantity;
+    int32_t iSpedRate;
+    const char* szTotaliser;
+    int64_t llSpedValue, llCancelledQuantity;
+  };
+  const stExpect expected[] = {
+      {"1800", 162, 900, 150, 1500, 1800, "01T1800", 900, 0},
+      {"ISS", 0, 500, 0, 2000, 0, "ISS", 500, 0},
+      {"CANC", 0, 300, 0, 1000, 1200, "03T1200", 0, 1000},
+      {"F", 0, 100, 0, 1000, 0, "F1", 100, 0},
+      {"ISS", 0, 100, 0, 1000, 0, "ISS", 100, 0},
+      {"0000", 0, 100, 0, 1000, 0, "04T0000", 100, 0},
+  };
+  ASSERT_EQ(fanOut.sin.size(), std::size(expected));
+  ASSERT_EQ(fanOut.sped.size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    const stExpect& e = expected[i];
+    const stSinItemRecord& sin = fanOut.sin[i];
+    const stSpedItem& sped = fanOut.sped[i];
+    SCOPED_TRACE(sin.szProductCode);
+    EXPECT_EQ(sin.iCoo, 123);
+    EXPECT_EQ(sin.iCrz, 4);
+    EXPECT_EQ(sin.iSequence, static_cast<int32_t>(i + 1));
+    EXPECT_STREQ(sin.szTaxCode, e.szSin);
+    EXPECT_EQ(sin.llIcms, e.llIcms);
+    EXPECT_EQ(sin.llValue, e.llSinValue);
+    EXPECT_EQ(sin.llDiscount, e.llSinDiscount);
+    EXPECT_EQ(sin.llQuantity, e.llQuantity);
+    EXPECT_STREQ(sin.szDescription, "ITEM");
+    EXPECT_EQ(sped.iCrz, 5);
+    EXPECT_EQ(sped.iRate, e.iSpedRate);
+    EXPECT_EQ(sped.sTotaliser, e.szTotaliser);
+    EXPECT_EQ(sped.llValue, e.llSpedValue);
+    EXPECT_EQ(sped.llQuantity, e.llQuantity);
+    EXPECT_EQ(sped.llCancelledQuantity, e.llCancelledQuantity);
+  }
+  EXPECT_EQ(fanOut.sped[0].llDiscount, 50);  // SPED takes the item's own discount alone
+  EXPECT_EQ(fanOut.aiC460, std::vector<int32_t>{5});
+
+  // A coupon without items still sends its C460.
+  parser.ItemTable()[1].szCode[0] = '\0';
+  parser.HandOffCouponItems(124);
+  EXPECT_EQ(fanOut.sin.size(), std::size(expected));
+  EXPECT_EQ(fanOut.aiC460, (std::vector<int32_t>{5, 5}));
 }
 
 }  // namespace
