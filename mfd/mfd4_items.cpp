@@ -130,7 +130,7 @@ void CMfdParser4::ItemTaxTexts(const stMfd4ItemText& text, char (&szSymbol)[16],
     std::snprintf(szMirror, sizeof szMirror, "%s", szSymbol);
   } else {
     const char c = static_cast<char>(text.bTaxByte);
-    char szRate[16] = {};
+    char szRate[13] = {};  // "-21474836,48" at most
     bFormatTaxRate(c, szRate, sizeof szRate, nullptr);
     DecimalPointToComma(szRate);
     const char cKind = bIsLowerOrSymbol(static_cast<uint8_t>(c)) ? 'T' : 'S';
