@@ -59,7 +59,8 @@ const stMfd4DispatchRow* Mfd4FindRow(int iTemplate) {
   return nullptr;
 }
 
-CMfdParser4::CMfdParser4(IMfdFanOut* pFanOut) : m_pFanOut(pFanOut) {}
+CMfdParser4::CMfdParser4(IMfdFanOut* pFanOut)
+    : m_pFanOut(pFanOut), m_pItems(std::make_unique<stMfd4CouponItem[]>(kMfd4CouponItems)) {}
 
 CMfdParser4::~CMfdParser4() = default;
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "frame/code_page.h"
+#include "mfd/mfd4_coupon.h"
 #include "mfd/mfd4_state.h"
 #include "mfd/mfd_cursor.h"
 #include "mfd/mfd_dump_report.h"
@@ -115,6 +116,10 @@ class CMfdParser4 : public CCodePage {
   const stMfd4User& User() const { return m_user; }
   const stMfd4Accounts& Accounts() const { return m_accounts; }
   stMfd4Accounts& AccountBlock() { return m_accounts; }
+  stMfd4Owner& OwnerBlock() { return m_owner; }
+  stMfd4User& UserBlock() { return m_user; }
+  // The coupon's item table (kMfd4CouponItems records, item n in slot n).
+  stMfd4CouponItem* ItemTable() { return m_pItems.get(); }
   int32_t iMovementDate() const { return m_iMovementDate; }
   int32_t iHeaderOption() const { return m_iHeaderOption; }
   const char* DocOption() const { return m_szDocOption; }
@@ -204,6 +209,48 @@ class CMfdParser4 : public CCodePage {
   // A 128-bit amount held at the 64-bit limits (one log line a run).
   int64_t llSaturated(__int128 llValue);
 
+  // ---- A document's tax totals and the coupon's apportionment (mfd4_tax_totals.cpp) ----
+  // Zeroes the per-document fields of the 79 rates, from llDocTotal to llKeptSubtotalDiscount.
+  void ClearDocumentTaxFields();
+  // '*' and '-' add the amount to the day and document totals of the rate whose symbol is the
+  // text; another operation, an empty text or no such rate changes nothing.
+  void AccumulateTaxTotal(char cOperation, const char* szSymbol, int64_t llAmount, int64_t llUnused1,
+                          int64_t llUnused2);
+  // Kind 0 and 1: a pending discount or surcharge share of the rate; 2 and 3: a discount of that
+  // size given back; 4: a surcharge taken back. Another kind or no rate changes nothing.
+  void AccumulateTaxKind(const char* szSymbol, int iKind, int64_t llAmount);
+  // Books the pending shares on their rates and zeroes them.
+  void ApplyApportionedAmounts();
+  // 1 for a symbol of the ISS kind, 0 for one of the ICMS kind ('T' first or a digit second).
+  static int bIsIssSymbol(const char* szSymbol);
+  // Spreads a coupon's subtotal discount (kind 0) or surcharge (kind 1) over the rates, then over
+  // their items; percentage in hundredths of a percent, 0 for an adjustment given as a value.
+  void ApportionCouponTotals(int64_t llAmount, int64_t llBase, int iKind, int64_t llPercent);
+  // The rates' subtotal shares of the kind over their live items.
+  void SpreadRateAdjustmentsToItems(int iKind);
+
+  // ---- Cupom Fiscal items (mfd4_items.cpp) ----
+  // The symbol of an item's tax byte, its mirror text ("F1", "T18,00%"), its XML text ("T18,00"
+  // for a programmable rate, else the symbol) and its Ato COTEPE totaliser code ("01T1800").
+  void ItemTaxTexts(const stMfd4ItemText& text, char (&szSymbol)[16], char (&szMirror)[16], char (&szXml)[16],
+                    char (&szCotepe)[16]) const;
+  // Quantity x unit price in cents at their decimals (2 or 3), truncated or rounded by ABNT NBR
+  // 5891; a total past the 64-bit range is held at its limit (one log line a run).
+  int64_t llItemTotal(int64_t llQuantity, int64_t llUnitPrice, int iQuantityDecimals, int iPriceDecimals,
+                      bool bRounding);
+  // Item template 575 to 766 at the cursor (just behind it): its text by key or inline, price,
+  // quantity and a following 1947, into the record of item call.iNextItem with the call's
+  // decimals, rounding, line form and tax texts. 0 when read; 1 when the text is unreadable
+  // (the cursor then stands behind the key) or the item would be number 1,000.
+  int iReadItem(CMfdCursor& cursor, int iTemplate, stMfd4ItemCall& call);
+  // A repeat 1943 to 1946 (cursor just behind it) of item call.iNextItem - 1 into the next slot:
+  // the skipped byte, the default decimals and rounding unless a 1947 follows, the total again.
+  // 1 when the repeat would be number 1,000.
+  int iReadRepeat(CMfdCursor& cursor, stMfd4ItemCall& call);
+  // The previous coupon's items (COO iCouponCoo) to Sintegra and SPED, from item 1 to the first
+  // without a code, then the SPED C460 (also without items).
+  void HandOffCouponItems(int32_t iCouponCoo);
+
   // ---- Text tables at the end of the dump (mfd4_text_tables.cpp) ----
   // The keyed texts of the dump.
   CTextList& TextList() { return m_texts; }
@@ -238,6 +285,14 @@ class CMfdParser4 : public CCodePage {
   void ClearOwnerBlock();
   void ClearDayAccumulators();
   void ClearCustomer();
+  // The first of the 79 rates whose symbol is the text, or -1 (always for an empty text).
+  int iFindRate(const char* szSymbol) const;
+  void AddSaturated(int64_t& llTo, __int128 llValue) { llTo = llSaturated(llTo + llValue); }
+  // One share of a subtotal adjustment booked on rate r with its day accumulators.
+  void BookSubtotalShare(int r, int iKind, int64_t llShare);
+  // The decimals and rounding of an item from their defaults, then a following 1947 if any
+  // (bImplied: a quantity the template stands for, divided by 10 when 1947 makes 2 decimals).
+  void ItemDecimals(CMfdCursor& cursor, stMfd4ItemCall& call, bool bImplied, int64_t* pllQuantity);
 
   IMfdFanOut* m_pFanOut;
   CRawFile* m_pFile = nullptr;  // the run's open dump
@@ -260,6 +315,7 @@ class CMfdParser4 : public CCodePage {
   bool m_bInDayOpening = false;
   bool m_bGtLogged = false;
   bool m_bSaturationLogged = false;
+  bool m_bCentLogged = false;
   CTextList m_texts;
   stMfd4Owner m_owner{};
   stMfd4Ident m_ident{};
@@ -272,6 +328,7 @@ class CMfdParser4 : public CCodePage {
   char m_aszCustomer[kMfd4CustomerLines][kMfd4CustomerLineSize] = {};
   char m_szValueHex[45] = {};
   stMfd4Counters m_counters{};
+  std::unique_ptr<stMfd4CouponItem[]> m_pItems;
 };
 
 // The run operation: 0 when the run completed, else 1 with one line in the library log; the

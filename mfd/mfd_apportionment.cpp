@@ -101,6 +101,15 @@ mpz_class MfdApportionShare(int64_t llValue, const mpz_class& q) {
   return FloorQuotient(mpz_class(static_cast<long>(llValue)) * q, Scale());
 }
 
+mpz_class MfdBigInteger(__int128 llValue) { return Big(llValue); }
+
+__int128 MfdNarrow(const mpz_class& v) { return Narrow(v); }
+
+mpz_class MfdFloorQuotient(const mpz_class& a, const mpz_class& b) {
+  if (sgn(b) == 0) return 0;
+  return FloorQuotient(a, b);
+}
+
 void MergeVoucherSlots(MfdVoucherSlots slots) {
   bool bSaturated = false;
   for (int j = 2; j < kMfdVoucherSlots; ++j) {

@@ -39,6 +39,11 @@ using MfdNonFiscalTotalisers = std::span<stMfdNonFiscalTotaliser, kMfdNonFiscalT
 mpz_class MfdApportionProportion(int64_t llAmount, int64_t llBase, int64_t llPercent);
 // floor(value x Q / 10^15).
 mpz_class MfdApportionShare(int64_t llValue, const mpz_class& q);
+// A 128-bit value as a GMP integer, and floor(a / b), 0 when b is 0: for shares on other scales.
+mpz_class MfdBigInteger(__int128 llValue);
+mpz_class MfdFloorQuotient(const mpz_class& a, const mpz_class& b);
+// The value, or one past the nearest 64-bit limit when it does not fit (for a saturating step).
+__int128 MfdNarrow(const mpz_class& v);
 
 // Merges the slots of one totalizer into the first of them, then closes the gaps from slot 2
 // on. A slot is free when it has index 0 and no amount: index 0 is also totalizer 1, whose

@@ -124,6 +124,21 @@ int MapItemTemplate(int iTemplate, int& iPriceBytes, int& iQuantityBytes, int64_
   return 1;
 }
 
+__int128 ItemTotalTruncated(int64_t p, int64_t q, int64_t llPriceScale, int64_t llQuantityScale) {
+  const __int128 llDivisor = static_cast<__int128>(llPriceScale) * llQuantityScale;
+  if (llDivisor == 0) return 0;
+  return static_cast<__int128>(p) * q * 100 / llDivisor;
+}
+
+__int128 ItemTotalRounded(int64_t p, int64_t q, int iQuantityDecimals, int iPriceDecimals) {
+  const __int128 D = (iQuantityDecimals == 2 ? 100 : 1000) * (iPriceDecimals == 3 ? 10 : 1);
+  __int128 P = static_cast<__int128>(q) * p;
+  const __int128 R = P % D, d = R / (D / 10);
+  const bool bOdd = ((P % (10 * D)) / D) % 2 != 0;
+  if (d > 5 || (d == 5 && R % (D / 10) != 0) || (d == 5 && R % (D / 10) == 0 && bOdd)) P += D;
+  return P / D;
+}
+
 int iIndexFrom1730(int iTemplate, int& iOut) { return IndexFrom(iTemplate, 1730, iOut); }
 int iIndexFrom1736(int iTemplate, int& iOut) { return IndexFrom(iTemplate, 1736, iOut); }
 int iIndexFrom1867(int iTemplate, int& iOut) { return IndexFrom(iTemplate, 1867, iOut); }

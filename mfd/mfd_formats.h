@@ -35,6 +35,13 @@ int64_t llPowerOfTen(int n);
 int MapItemTemplate(int iTemplate, int& iPriceBytes, int& iQuantityBytes, int64_t& llImpliedQuantity,
                     int64_t llQuantityScale);
 
+// An item's total in cents from its unit price p and quantity q, in 128 bits for the caller to
+// hold: truncated over the two scales (0 when one is 0), or rounded by ABNT NBR 5891 at the
+// decimals (quantity 2, else 3; price 3, else 2): dropped digits above half go up, exactly half
+// goes to the even cent.
+__int128 ItemTotalTruncated(int64_t p, int64_t q, int64_t llPriceScale, int64_t llQuantityScale);
+__int128 ItemTotalRounded(int64_t p, int64_t q, int iQuantityDecimals, int iPriceDecimals);
+
 // The amount length, 1 to 6 bytes, of a member of the amount families starting at 1730, 1736 and
 // 1867: (template - base) mod 6 + 1 with a truncating remainder. Return 1.
 int iIndexFrom1730(int iTemplate, int& iOut);

@@ -186,19 +186,12 @@ int64_t llSaturate(__int128 v) {
 
 // Unit price x quantity x 100 over the scales, truncated.
 int64_t llNetValue(int64_t p, int64_t q, int64_t llPriceScale, int64_t llQuantityScale) {
-  const __int128 llDivisor = static_cast<__int128>(llPriceScale) * llQuantityScale;
-  if (llDivisor == 0) return 0;
-  return llSaturate(static_cast<__int128>(p) * q * 100 / llDivisor);
+  return llSaturate(ItemTotalTruncated(p, q, llPriceScale, llQuantityScale));
 }
 
 // Generation 3's rounding: half a cent goes to the even cent.
 int64_t llRoundedValue(int64_t p, int64_t q, int iQuantityDecimals, int iPriceDecimals) {
-  const __int128 D = (iQuantityDecimals == 2 ? 100 : 1000) * (iPriceDecimals == 3 ? 10 : 1);
-  __int128 P = static_cast<__int128>(q) * p;
-  const __int128 R = P % D, d = R / (D / 10);
-  const bool bOdd = ((P % (10 * D)) / D) % 2 != 0;
-  if (d > 5 || (d == 5 && R % (D / 10) != 0) || (d == 5 && R % (D / 10) == 0 && bOdd)) P += D;
-  return llSaturate(P / D);
+  return llSaturate(ItemTotalRounded(p, q, iQuantityDecimals, iPriceDecimals));
 }
 
 }  // namespace

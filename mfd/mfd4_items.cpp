@@ -1,0 +1,315 @@
+// Generation 4 Cupom Fiscal items: the item text with its tax byte, unit, code forms and line
+// form, the item's tax texts for the mirror, the XML and the Ato COTEPE, and its total.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "frame/text_routines.h"
+#include "mfd/mfd4_conversions.h"
+#include "mfd/mfd4_parser.h"
+#include "mfd/mfd_formats.h"
+#include "writers/regulatory_records.h"
+
+namespace norvane {
+
+namespace {
+
+constexpr uint8_t kCodeEnd = 0x1B;
+constexpr uint8_t kOneDigit = 0x1C;
+constexpr size_t kCodeChars = 14;
+constexpr int kPackedBytes = 13;
+constexpr size_t kUnitBytes = 3;
+
+char Digit(uint8_t bNibble) { return static_cast<char>(((~bNibble) & 0x0F) + '0'); }
+
+// Bounded reading of the text: every step checks the bytes left.
+struct stReader {
+  const uint8_t* p;
+  size_t nSize;
+  size_t nAt = 0;
+  bool bHas(size_t n = 1) const { return nSize - nAt >= n; }
+  uint8_t bPeek() const { return p[nAt]; }
+  uint8_t bNext() { return p[nAt++]; }
+};
+
+void Append(char (&szCode)[16], size_t& nLength, char c) {
+  if (nLength < kCodeChars) szCode[nLength++] = c;
+}
+
+// Packed digits up to kPackedBytes bytes or the code's end (not taken). False when the bytes end.
+bool bReadPacked(stReader& in, char (&szCode)[16], size_t& nLength, bool bOneDigitForm) {
+  for (int i = 0; i < kPackedBytes; ++i) {
+    if (!in.bHas()) return false;
+    if (in.bPeek() == kCodeEnd) return true;
+    const uint8_t b = in.bNext();
+    if (bOneDigitForm && b == kOneDigit) {
+      if (!in.bHas()) return false;
+      Append(szCode, nLength, Digit(in.bNext() & 0x0F));
+      continue;
+    }
+    Append(szCode, nLength, Digit(b >> 4));
+    Append(szCode, nLength, Digit(b & 0x0F));
+  }
+  return true;
+}
+
+}  // namespace
+
+void FixedTaxSymbol(uint8_t bTaxByte, char (&szSymbol)[16]) {
+  size_t n = 0;
+  switch (bTaxByte >> 5) {
+    case 5: szSymbol[n++] = 'F'; break;
+    case 6: szSymbol[n++] = 'I'; break;
+    case 7: szSymbol[n++] = 'N'; break;
+    default: break;
+  }
+  if (bTaxByte & 0x01) szSymbol[n++] = 'S';
+  szSymbol[n++] = (bTaxByte & 0x02) ? '2' : (bTaxByte & 0x04) ? '3' : '1';
+  szSymbol[n] = '\0';
+}
+
+bool bDecodeMfd4ItemText(const uint8_t* p, size_t nSize, stMfd4ItemText& text, size_t* pnUsed) {
+  text = stMfd4ItemText{};
+  stReader in{p, p == nullptr ? 0 : nSize};
+  if (!in.bHas(2)) return false;
+  const uint8_t bFlags = in.bNext();
+  text.iTaxLength = bFlags & 0x07;
+  if (text.iTaxLength == 0) return false;
+  text.bTaxByte = in.bNext();
+  if (text.iTaxLength != 1) {
+    // A number that follows the rate's letter and is not used.
+    if (!in.bHas(static_cast<size_t>(text.iTaxLength - 1))) return false;
+    in.nAt += static_cast<size_t>(text.iTaxLength - 1);
+  }
+  if (bFlags & 0x80) {
+    if (!in.bHas(kUnitBytes)) return false;
+    char acUnit[kUnitBytes + 1] = {};
+    for (size_t i = 0; i < kUnitBytes; ++i) acUnit[i] = static_cast<char>(in.bNext());
+    const size_t nLength = strnlen(acUnit, kUnitBytes);
+    size_t nFirst = 0;
+    while (nFirst < nLength && acUnit[nFirst] == ' ') ++nFirst;
+    std::memcpy(text.szUnit, acUnit + nFirst, nLength - nFirst);
+  }
+  size_t nCode = 0;
+  if (bFlags & 0x10) {
+    // A text to its end byte, cut to its room.
+    while (true) {
+      if (!in.bHas()) return false;
+      if (in.bPeek() == kCodeEnd) break;
+      Append(text.szCode, nCode, static_cast<char>(in.bNext()));
+    }
+  } else if (bFlags & 0x08) {
+    if (!bReadPacked(in, text.szCode, nCode, true)) return false;
+  } else {
+    for (char c : {'7', '8', '9'}) Append(text.szCode, nCode, c);
+    if (!bReadPacked(in, text.szCode, nCode, false)) return false;
+    if (!in.bHas()) return false;
+    in.bNext();  // the byte after the digits
+  }
+  if (in.bHas() && in.bPeek() == kCodeEnd) in.bNext();
+  // The description, to its terminator inside the bytes, cut to its room.
+  const size_t nLeft = in.nSize - in.nAt;
+  const uint8_t* pText = in.p + in.nAt;
+  const size_t nLength = strnlen(reinterpret_cast<const char*>(pText), nLeft);
+  if (nLength == nLeft) return false;
+  const size_t nKept = nLength < sizeof text.szDescription ? nLength : sizeof text.szDescription - 1;
+  std::memcpy(text.szDescription, pText, nKept);
+  text.szDescription[nKept] = '\0';
+  text.iLineForm = (static_cast<uint8_t>(text.szDescription[0]) & 0x80) ? 1 : 2;
+  text.szDescription[0] = static_cast<char>(static_cast<uint8_t>(text.szDescription[0]) & 0x7F);
+  in.nAt += nLength + 1;
+  if (pnUsed != nullptr) *pnUsed = in.nAt;
+  return true;
+}
+
+void CMfdParser4::ItemTaxTexts(const stMfd4ItemText& text, char (&szSymbol)[16], char (&szMirror)[16],
+                               char (&szXml)[16], char (&szCotepe)[16]) const {
+  if (text.iTaxLength == 1) {
+    FixedTaxSymbol(text.bTaxByte, szSymbol);
+    std::snprintf(szMirror, sizeof szMirror, "%s", szSymbol);
+  } else {
+    const char c = static_cast<char>(text.bTaxByte);
+    char szRate[13] = {};  // "-21474836,48" at most
+    bFormatTaxRate(c, szRate, sizeof szRate, nullptr);
+    DecimalPointToComma(szRate);
+    const char cKind = bIsLowerOrSymbol(static_cast<uint8_t>(c)) ? 'T' : 'S';
+    std::snprintf(szSymbol, sizeof szSymbol, "%c%c", cKind, c);
+    std::snprintf(szMirror, sizeof szMirror, "%c%s%%", cKind, szRate);
+  }
+  std::snprintf(szXml, sizeof szXml, "%s", szSymbol);
+  std::snprintf(szCotepe, sizeof szCotepe, "%s", szSymbol);
+  const std::string_view sSymbol(szSymbol, strnlen(szSymbol, sizeof szSymbol));
+  for (int i = 0; i < kMfd4ProgrammableRates; ++i) {
+    const stMfd4TaxRate& rate = m_accounts.aTax[i];
+    if (rate.szSymbol[0] == '\0' || std::string_view(rate.szSymbol, strnlen(rate.szSymbol, sizeof rate.szSymbol)) != sSymbol) {
+      continue;
+    }
+    const int iRate = rate.iRate;
+    std::snprintf(szXml, sizeof szXml, "%c%02d,%02d", rate.szSymbol[0], iRate / 100, iRate % 100);
+    const int iIndex = static_cast<uint8_t>(rate.szSymbol[1]) - (rate.szSymbol[0] == 'T' ? 0x60 : 0x40);
+    std::snprintf(szCotepe, sizeof szCotepe, "%02d%c%04d", iIndex, rate.szSymbol[0], iRate);
+    break;
+  }
+}
+
+int64_t CMfdParser4::llItemTotal(int64_t llQuantity, int64_t llUnitPrice, int iQuantityDecimals, int iPriceDecimals,
+                                 bool bRounding) {
+  if (bRounding) return llSaturated(ItemTotalRounded(llUnitPrice, llQuantity, iQuantityDecimals, iPriceDecimals));
+  return llSaturated(ItemTotalTruncated(llUnitPrice, llQuantity, llPowerOfTen(iPriceDecimals),
+                                        llPowerOfTen(iQuantityDecimals)));
+}
+
+namespace {
+
+constexpr int kInlineKey = 0xFFFF;
+constexpr size_t kInlineBytes = 255;
+
+}  // namespace
+
+void CMfdParser4::ItemDecimals(CMfdCursor& cursor, stMfd4ItemCall& call, bool bImplied, int64_t* pllQuantity) {
+  call.iQuantityDecimals = m_user.iQtyDecimals;
+  call.iPriceDecimals = m_user.iPriceDecimals;
+  call.bRounding = m_user.bRounding != 0;
+  if (cursor.iNextTemplate() != kMfd4TemplateDecimals) {
+    cursor.Skip(-2);
+    return;
+  }
+  const uint8_t b = cursor.bReadByte();
+  call.iQuantityDecimals = (b & 0x01) ? 3 : 2;
+  if (call.iQuantityDecimals == 2 && bImplied && pllQuantity != nullptr) *pllQuantity /= 10;
+  call.iPriceDecimals = (b & 0x02) ? 3 : 2;
+  call.bRounding = (b & 0x04) != 0;
+}
+
+int CMfdParser4::iReadItem(CMfdCursor& cursor, int iTemplate, stMfd4ItemCall& call) {
+  const uint32_t dwKey = cursor.dwReadLe(2);
+  stMfd4ItemText text;
+  if (dwKey == kInlineKey) {
+    uint8_t abText[kInlineBytes];
+    cursor.CopyOut(cursor.Cursor(), abText, sizeof abText);
+    size_t nUsed = 0;
+    if (!bDecodeMfd4ItemText(abText, sizeof abText, text, &nUsed)) return 1;
+    cursor.Skip(static_cast<int64_t>(nUsed));
+  } else {
+    char szText[CTextList::kLongText] = {};
+    // A key the list does not hold gives an item without code, description or tax: its amounts
+    // still count.
+    if (m_texts.bFindLong(static_cast<int32_t>(dwKey), szText, sizeof szText) != 0) {
+      const size_t nSize = strnlen(szText, sizeof szText) + 1;
+      if (!bDecodeMfd4ItemText(reinterpret_cast<const uint8_t*>(szText), nSize, text, nullptr)) return 1;
+    } else {
+      text = stMfd4ItemText{};
+      text.iLineForm = 2;
+    }
+  }
+  int iPriceBytes = 0, iQuantityBytes = 0;
+  int64_t llQuantity = 0;
+  MapItemTemplate(iTemplate, iPriceBytes, iQuantityBytes, llQuantity, llPowerOfTen(m_user.iQtyDecimals));
+  const int64_t llPrice = static_cast<int64_t>(cursor.qwReadLe64(iPriceBytes));
+  if (iQuantityBytes > 0) llQuantity = static_cast<int64_t>(cursor.qwReadLe64(iQuantityBytes));
+  ItemDecimals(cursor, call, iQuantityBytes == 0, &llQuantity);
+  if (call.iNextItem > kMfd4MaxItemNumber || call.iNextItem < 1) return 1;
+
+  char szSymbol[16] = {};
+  call.szMirrorTax[0] = call.szXmlTax[0] = call.szCotepeCode[0] = '\0';
+  if (text.iTaxLength != 0) ItemTaxTexts(text, szSymbol, call.szMirrorTax, call.szXmlTax, call.szCotepeCode);
+  call.iLineForm = text.iLineForm;
+  stMfd4CouponItem& item = m_pItems[static_cast<size_t>(call.iNextItem)];
+  item = stMfd4CouponItem{};
+  std::memcpy(item.szCode, text.szCode, sizeof item.szCode);
+  std::memcpy(item.szUnit, text.szUnit, sizeof item.szUnit);
+  std::memcpy(item.szTaxSymbol, szSymbol, sizeof item.szTaxSymbol);
+  std::memcpy(item.szDescription, text.szDescription, sizeof item.szDescription);
+  item.llQuantity = llQuantity;
+  item.llUnitPrice = llPrice;
+  item.iQuantityDecimals = call.iQuantityDecimals;
+  item.llTotal = llItemTotal(llQuantity, llPrice, call.iQuantityDecimals, call.iPriceDecimals, call.bRounding);
+  return 0;
+}
+
+int CMfdParser4::iReadRepeat(CMfdCursor& cursor, stMfd4ItemCall& call) {
+  cursor.Skip(1);
+  ItemDecimals(cursor, call, false, nullptr);
+  const int iFrom = call.iNextItem - 1;
+  if (call.iNextItem > kMfd4MaxItemNumber || iFrom < 1) return 1;
+  stMfd4CouponItem& item = m_pItems[static_cast<size_t>(call.iNextItem)];
+  item = m_pItems[static_cast<size_t>(iFrom)];
+  item.iQuantityDecimals = call.iQuantityDecimals;
+  item.llTotal = llItemTotal(item.llQuantity, item.llUnitPrice, call.iQuantityDecimals, call.iPriceDecimals,
+                             call.bRounding);
+  return 0;
+}
+
+void CMfdParser4::HandOffCouponItems(int32_t iCouponCoo) {
+  constexpr int kRateScale = 10000;
+  const int32_t iCrz = m_counters.ai[kTotalsCrzBC];
+  for (int n = 1; n <= kMfd4LastItem; ++n) {
+    const stMfd4CouponItem& item = m_pItems[static_cast<size_t>(n)];
+    if (!bItemPresent(item)) break;
+    const char c0 = item.szTaxSymbol[0];
+    const char c1 = c0 == '\0' ? '\0' : item.szTaxSymbol[1];
+    char szSin[16], szSped[16], szTotaliser[32];
+    int64_t llIcms = 0;
+    if (c0 == 'T') {
+      // The search stops at the first empty entry and takes its rate when nothing matched.
+      const std::string_view sSymbol(item.szTaxSymbol, strnlen(item.szTaxSymbol, sizeof item.szTaxSymbol));
+      int iEntry = 0;
+      while (iEntry < kMfd4TaxRates - 1) {
+        const stMfd4TaxRate& rate = m_accounts.aTax[iEntry];
+        if (rate.szSymbol[0] == '\0' ||
+            std::string_view(rate.szSymbol, strnlen(rate.szSymbol, sizeof rate.szSymbol)) == sSymbol) {
+          break;
+        }
+        ++iEntry;
+      }
+      const int32_t iRate = m_accounts.aTax[iEntry].iRate;
+      std::snprintf(szSin, sizeof szSin, "%.4d", iRate);
+      std::snprintf(szSped, sizeof szSped, "%04d", iRate);
+      std::snprintf(szTotaliser, sizeof szTotaliser, "%02dT%.4d", iEntry + 1, iRate);
+      const int64_t llBase = item.bNetSet ? item.llNet : (item.bCancelled ? 0 : item.llTotal);
+      llIcms = llSaturated(static_cast<__int128>(llBase) * iRate / kRateScale);
+    } else if (c0 == 'S' || c1 == 'S') {
+      std::snprintf(szSin, sizeof szSin, "ISS");
+      std::snprintf(szSped, sizeof szSped, "ISS");
+      std::snprintf(szTotaliser, sizeof szTotaliser, "ISS");
+    } else {
+      std::snprintf(szSin, sizeof szSin, "%c", c0);
+      std::snprintf(szSped, sizeof szSped, "%c", c0);
+      std::snprintf(szTotaliser, sizeof szTotaliser, "%c1", c0);
+    }
+    if (item.bCancelled) std::snprintf(szSin, sizeof szSin, "CANC");
+    char szDescription[sizeof item.szDescription];
+    iConvertCopy(item.szDescription, szDescription, sizeof szDescription);
+    const int64_t llValue = item.bNetSet ? item.llNet : item.llTotal;
+    const int64_t llToThousandths = item.iQuantityDecimals == 2 ? 10 : 1;
+    const int64_t llQuantity = llSaturated(static_cast<__int128>(item.llQuantity) * llToThousandths);
+    const int64_t llCancelledQuantity = llSaturated(static_cast<__int128>(item.llCancelledQuantity) * llToThousandths);
+
+    stSinItemRecord sin{};
+    sin.iDay = m_iMovementDate;
+    sin.iCoo = iCouponCoo;
+    sin.iCrz = iCrz - 1;
+    sin.iSequence = n;
+    SetSlot(sin.szProductCode, std::string_view(item.szCode, strnlen(item.szCode, sizeof item.szCode)));
+    sin.llQuantity = llQuantity;
+    SetSlot(sin.szDescription, std::string_view(szDescription, strnlen(szDescription, sizeof szDescription)));
+    SetSlot(sin.szUnit, std::string_view(item.szUnit, strnlen(item.szUnit, sizeof item.szUnit)));
+    sin.llValue = llValue;
+    SetSlot(sin.szTaxCode, std::string_view(szSin));
+    sin.llIcms = llIcms;
+    sin.llDiscount = llSaturated(static_cast<__int128>(item.llDiscount) + (item.bNetSet ? item.llApportionedDiscount : 0));
+    sin.llCancelledValue = item.llCancelledAmount;
+    m_pFanOut->SinAddDocument(sin);
+
+    const bool bCancelled = item.bCancelled != 0;
+    const int32_t iSpedRate = static_cast<int32_t>(std::strtol(szSped, nullptr, 10));
+    m_pFanOut->SpedStoreDocument(m_iMovementDate, iCouponCoo, iCrz, item.szCode, llQuantity,
+                                 bCancelled ? llQuantity : llCancelledQuantity, item.szUnit, bCancelled ? 0 : llValue,
+                                 bCancelled ? 0 : item.llDiscount, bCancelled ? 0 : item.llCancelledAmount,
+                                 bCancelled ? 0 : item.llSurcharge, iSpedRate, szDescription, szTotaliser);
+  }
+  m_pFanOut->SpedC460(m_iMovementDate, iCrz);
+}
+
+}  // namespace norvane
