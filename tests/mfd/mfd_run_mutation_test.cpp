@@ -82,7 +82,7 @@ TEST(MfdRunMutationTest, MutatedGeneration4DumpsEndWithADocumentedStatus) {
   day.DayTrailer();
   dumps.push_back(day.Data());
   for (int i = 0; i < 300; ++i) {
-    const Bytes dump = Mutate(random, dumps[random() % dumps.size()], dumps[random() % dumps.size()]);
+    const Bytes dump = MutateDump(random, dumps[random() % dumps.size()], dumps[random() % dumps.size()]);
     const uint8_t bFlag = static_cast<uint8_t>(random() % 2);
     SCOPED_TRACE("mutation " + std::to_string(i));
     WriteFileBytes(env.Host("\\dumps\\mfd.bin"), dump);
