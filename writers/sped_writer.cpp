@@ -400,6 +400,7 @@ void CSpedWriter::FlushPending() {
   }
   std::string sLine;
   while (m_pending.Tell() < llEnd && m_pending.GetLine(sLine)) WriteOutput(sLine + "\n");
+  m_iPendingLines = 0;
   if (!m_pending.Seek(0, SEEK_SET)) {
     m_status.Fail("Write failed:", sName);
     RemovePending();
