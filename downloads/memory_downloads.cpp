@@ -12,6 +12,7 @@
 #include "frame/folders.h"
 #include "frame/library_log.h"
 #include "frame/norvane_app.h"
+#include "link/command.h"
 #include "mf/mf_reader.h"
 #include "operations/operation_support.h"
 #include "operations/output_sizes.h"
@@ -100,8 +101,11 @@ int CMemoryRuns::iDownloadMemories(stMfMfdJob& job, char* szProgress, const char
     return 1;
   }
 
+  const bool bQrt = iIsQrtProtocol() != 0;
   if (job.bMF != 0) {
-    const int iResult = job.iNewMfDump == 1 ? iDumpMFNew(job.szMfPath) : iDumpMFOld(job.szMfPath);
+    const int iResult = bQrt                     ? iQrtDownloadMemory(job, false, nullptr)
+                        : job.iNewMfDump == 1 ? iDumpMFNew(job.szMfPath)
+                                              : iDumpMFOld(job.szMfPath);
     if (iResult != 0) return iResult;
     if (iIdentifyBinaryFile(job.szMfPath, &job.stMfIdent) != 0) {
       m_app.SetStatusAll({.iParamError = kErrMfFile});
@@ -112,6 +116,9 @@ int CMemoryRuns::iDownloadMemories(stMfMfdJob& job, char* szProgress, const char
   if (job.bMFD != 0) {
     if (job.bRangeOnly != 0) {
       job.bWholeMFD = 0;
+    } else if (bQrt) {
+      // The estimate reads the classic detail-tape readings: the newer set's printer takes the
+      // job's own choice.
     } else if (job.iRangeType == kRangeDates || iBuild >= kReadingFormFromBuild) {
       job.bWholeMFD = 0;
       int64_t llFirst = 0, llLast = 0;
@@ -158,7 +165,9 @@ int CMemoryRuns::iDownloadMemories(stMfMfdJob& job, char* szProgress, const char
     }
 
     int iResult = 0;
-    if (job.bWholeMFD != 0) {
+    if (bQrt) {
+      iResult = iQrtDownloadMemory(job, true, szProgress);
+    } else if (job.bWholeMFD != 0) {
       m_app.SetLinkLogFolder(nullptr, 0);
       iResult = iObterArquivoBinarioMFD(job.szMfdPath, szProgress);
       m_app.SetLinkLogFolder(nullptr, m_app.LogMode());
@@ -199,6 +208,19 @@ int CMemoryRuns::iDownloadMemories(stMfMfdJob& job, char* szProgress, const char
   return iResult;
 }
 
+// Range kinds of the newer set's downloads: 1 dates, 2 reduction counters, 3 document numbers
+// on the detail tape and the whole fiscal memory, which has no reading by document.
+int CMemoryRuns::iQrtDownloadMemory(const stMfMfdJob& job, bool bMfd, char* szProgress) {
+  const bool bWhole = job.bWholeMFD != 0 && job.bRangeOnly == 0;
+  if (bMfd && bWhole) return m_app.iQrtDumpMFD(job.szMfdPath, szProgress);
+  uint32_t uKind = 1;
+  if (job.iRangeType == kRangeCrz) uKind = 2;
+  if (job.iRangeType == kRangeCoo) uKind = 3;
+  if (!bMfd && (bWhole || uKind == 3)) return m_app.iQrtObterBinarioMF(3, "", "", job.szMfPath);
+  return bMfd ? m_app.iQrtObterBinarioMFD(uKind, job.szStart, job.szEnd, job.szMfdPath)
+              : m_app.iQrtObterBinarioMF(uKind, job.szStart, job.szEnd, job.szMfPath);
+}
+
 int CMemoryRuns::iObterArquivosBinarios(const char* szStart, const char* szEnd, int iRangeType,
                                         const char* szMfFile, const char* szMfdFile) {
   m_app.bPostCommandHook = 0;
@@ -230,7 +252,12 @@ int CMemoryRuns::iObterArquivosBinarios(const char* szStart, const char* szEnd, 
       CopyText(job.szMfdPath, szMfdFile);
     }
     m_app.LogText("INICIANDO O DOWNLOAD DOS BINARIOS DA MEM\xD3RIAS-2");
-    iResult = iDownloadMemories(job, nullptr, nullptr);
+    if (iIsClassicProtocol() == 0) {
+      if (job.bMF != 0) iResult = iQrtDownloadMemory(job, false, nullptr);
+      if (iResult == 0 && job.bMFD != 0) iResult = iQrtDownloadMemory(job, true, nullptr);
+    } else {
+      iResult = iDownloadMemories(job, nullptr, nullptr);
+    }
   }
   m_app.SaveReturnCode();
   m_app.iPostConnectCheck();

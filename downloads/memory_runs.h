@@ -179,6 +179,10 @@ class CMemoryRuns : public IMemoryRuns {
   CRangeProgress& RangeProgress() { return m_rangeProgress; }
 
  private:
+  // A printer that speaks the newer command set hands its memories out through that set's
+  // downloads: the fiscal memory of the job (bMfd false) or its detail tape, by the job's
+  // range, whole when the job is; 0 or the download's result.
+  int iQrtDownloadMemory(const stMfMfdJob& job, bool bMfd, char* szProgress);
   // Downloads the incremental fiscal memory into "temp_mf_inc.bin" of the folder, splits it
   // there and points the global store at it: 0, or the download's failure.
   int iLoadIncrementStore(const char* szTempFolder);

@@ -12,6 +12,7 @@
 #include "downloads/memory_runs.h"
 #include "frame/library_log.h"
 #include "frame/norvane_app.h"
+#include "link/command.h"
 #include "link/classic_records.h"
 #include "mf/mf_reader.h"
 #include "operations/operation_support.h"
@@ -226,6 +227,8 @@ int CMemoryRuns::iSalvarBinarioMF(const char* szFile) {
   const char* szPath = sPath.c_str();
   CArgumentCheck check(m_app);
   if (!check.bCheck(1, szPath, kCheckFileName)) return 1;
+  // The newer set's printer hands out its whole fiscal memory through its own download.
+  if (iIsQrtProtocol() != 0) return m_app.iQrtObterBinarioMF(3, "", "", szPath);
 
   if (int iResult = iKnowFirmwareBuild(m_app)) return iResult;
   if (m_app.iFirmwareBuild < kRecordDumpFromBuild) return iDumpMFOld(sPath.c_str());

@@ -13,6 +13,7 @@
 #include "downloads/memory_runs.h"
 #include "frame/library_log.h"
 #include "frame/norvane_app.h"
+#include "link/command.h"
 #include "link/classic_records.h"
 #include "link/link_api.h"
 #include "operations/operation_support.h"
@@ -201,6 +202,8 @@ int CMemoryRuns::bSameDumpHeader(const char* szPath, const unsigned char* pbBloc
 int CMemoryRuns::iObterArquivoBinarioMFD(const char* szFile, char* szProgress) {
   CArgumentCheck check(m_app);
   if (!check.bCheck(1, szFile, kCheckNotNull | kCheckNotEmpty)) return 1;
+  // The newer set's printer hands out its whole detail tape through its own download.
+  if (iIsClassicProtocol() == 0) return m_app.iQrtObterBinarioMFD(4, "", "", szFile);
   m_app.bPostCommandHook = 0;
 
   auto pBlock = std::make_unique<unsigned char[]>(kLargestTapeBlock);
