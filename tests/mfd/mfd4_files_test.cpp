@@ -30,6 +30,7 @@ using Out = CFiscalFileGenerator;
 const char kPrefix[] = "\\out\\run";
 const char kTemp[] = "\\tmp\\";
 constexpr int kDay = 8966;  // 2024-07-19
+constexpr int32_t kMirrorMask = 0xFF;
 
 // Entry reports right after the user identification (untitled) and again, then the exit.
 Bytes Dump(char cType) {
@@ -77,7 +78,7 @@ class Mfd4FilesTest : public ::testing::Test {
     g.iSetRange(0, 999999, 0);
     g.iSetCotepeType(iCotepeType);
     g.iSetPafEnabled(1);
-    g.iSetMirrorMask(0xFF);
+    g.iSetMirrorMask(kMirrorMask);
     ASSERT_EQ(g.iOpenOutputs(kPrefix, kTemp), 0);
     disk.fs.Write(disk.fs.Host("\\mfd\\dump.bin"), dump);
     stMfdRunStatus status;
@@ -212,6 +213,9 @@ Lines RenderedRecords(const CRecordingGenerator& g, Lines& names) {
     const std::string sName = sCall.substr(0, sCall.find('('));
     if (sName.rfind("Mirror", 0) != 0) continue;
     names.push_back(sName);
+    // The events come with selection bit 0, which no mirror mask selects; only the blocking
+    // notice passes without the mask test.
+    if (sName != "MirrorBlockedNoticeC" && (IntArg(sCall, 2) & kMirrorMask) == 0) continue;
     if (sName == "MirrorDocHeader") {
       m.RenderDocHeaderC(IntArg(sCall, 3), &g.Block<stMirrorDocIdC>(BlockAt(sCall, 0)),
                          &g.Block<stMirrorConsumerC>(BlockAt(sCall, 1)),
@@ -228,6 +232,8 @@ Lines RenderedRecords(const CRecordingGenerator& g, Lines& names) {
                          &g.Block<stMirrorConsumerC>(BlockAt(sCall, 1)), IntArg(sCall, 6), IntArg(sCall, 7),
                          IntArg(sCall, 8), TextArg(sCall, 9).c_str(), TextArg(sCall, 10).c_str(),
                          TextArg(sCall, 11).c_str());
+    } else if (sName == "MirrorBlockedNoticeC") {
+      RenderBlockedNoticeC(m, IntArg(sCall, 3));
     } else {
       ADD_FAILURE() << "a mirror record the test does not render: " << sCall;
     }
@@ -246,15 +252,22 @@ Lines FileLines(const std::string& sFile) {
   return lines;
 }
 
-TEST_F(Mfd4FilesTest, TheMirrorHoldsTheReportsAsTheirRenderersWriteThem) {
+TEST_F(Mfd4FilesTest, TheMirrorHoldsTheRecordsAsTheirRenderersWriteThem) {
+  // The reports, then a power failure and its recovery, a hardware block and the blocking notice
+  // that ends the stream.
+  Bytes dump = Dump('0');
+  dump.resize(dump.size() - 2);
+  dump += Le16(1902) + Le16(kDay) + Le(100, 4) + '\0' + Le16(1904) + '\x01' + Le16(1903) + Le(11, 4) +
+          Le(0x1234, 4) + "E0A1" + Le(7, 4) + Le16(1952) + "\x07" + Le16(0x1234);
   CRecordingGenerator g(4);
-  Run(g, Dump('0'), 2);
+  Run(g, dump, 2);
   Lines names;
   const Lines expected = RenderedRecords(g, names);
   const Lines kReport = {"MirrorDocHeader", "MirrorReading", "MirrorMemoryLow", "MirrorSeparatedTextC",
                          "MirrorDocFooter"};
   Lines kAll;
   for (int i = 0; i < 3; ++i) kAll.insert(kAll.end(), kReport.begin(), kReport.end());
+  kAll.insert(kAll.end(), {"MirrorPowerFail", "MirrorRecovery", "MirrorHardwareBlockC", "MirrorBlockedNoticeC"});
   EXPECT_EQ(names, kAll);
 
   // The file is those lines and nothing else.
@@ -277,6 +290,11 @@ TEST_F(Mfd4FilesTest, TheMirrorHoldsTheReportsAsTheirRenderersWriteThem) {
   // The untitled first report has a blank line in place of its title.
   const Lines kUntitled = {"19/07/2024 01:00:00" + sCoo, sReading, std::string(57, ' ')};
   EXPECT_NE(std::search(file.begin(), file.end(), kUntitled.begin(), kUntitled.end()), file.end());
+  // The blocking notice closes the file: its title centred with dashes, its code in hexadecimal.
+  const Lines kBlocked = {std::string(24, '-') + "ATEN\xC7\xC3O" + std::string(26, '-'),
+                          "IMPRESSORA EM MODO BLOQUEIO DEFINITIVO(MDB)", "C\xF3" "digo do Bloqueio(hex): 07",
+                          std::string(57, '-')};
+  EXPECT_EQ(Lines(file.end() - 4, file.end()), kBlocked);
 }
 
 }  // namespace
