@@ -137,6 +137,73 @@ TEST_F(Mfd4EventsTest, TheHeaderCarriesTheRunsCooRangeOnly) {
   }
 }
 
+// The nth argument of a call line (n from 0), as printed.
+std::string Arg(const std::string& sCall, int n) {
+  size_t nAt = sCall.find('(') + 1;
+  for (int i = 0; i < n; ++i) nAt = sCall.find(", ", nAt) + 2;
+  return sCall.substr(nAt, sCall.find_first_of(",)", nAt) - nAt);
+}
+
+// The header steps the counters of its kind before it is sent, so the header, its counters block
+// and the trailer carry the document's own COO, wrapped at its limit; the trailer steps nothing.
+TEST_F(Mfd4EventsTest, TheDocumentHeaderStepsTheCountersItCarries) {
+  struct stCase {
+    const char* szName;
+    int iKind, iFlag;
+    int32_t iCoo, iCdc, iGnf, iCrz;
+    int32_t iNumber, iCooAfter, iCdcAfter, iGnfAfter, iLastFiscalAfter;
+  };
+  const stCase kCases[] = {
+      {"coupon at the last COO", 1, 1, 999999, 5, 7, 15, 1, 1, 5, 7, 1},
+      {"voucher at the last CDC", 4, 1, 41, 9999, 7, 15, 42, 42, 1, 8, 30},
+      {"voucher at the last COO", 4, 1, 999999, 9998, 7, 15, 1, 1, 9999, 8, 30},
+      {"reading by CRZ at the last COO", 0, 0, 999999, 9999, 7, 15, 15, 1, 9999, 7, 30},
+      {"reduction by CRZ", 5, 0, 999999, 9999, 7, 15, 14, 1, 9999, 7, 30},
+      {"reduction by COO", 5, 1, 500, 9999, 7, 15, 501, 501, 9999, 7, 30},
+  };
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(c.szName);
+    ASSERT_EQ(Run(Header() + "KO", c.iFlag).eResult, eMfdRunResult::kCompleted);
+    int32_t* ai = m_pParser->CounterBlock().ai;
+    ai[kTotalsCooBC] = c.iCoo;
+    ai[kTotalsCdcBC] = c.iCdc;
+    ai[kTotalsGnfBC] = c.iGnf;
+    ai[kTotalsCrzBC] = c.iCrz;
+    ai[kTotalsLastFiscalCooBC] = 30;
+    m_pParser->EmitDocumentHeader(c.iKind, 9000, 1800, "T", 0, 0);
+    m_pParser->EmitDocumentTrailer(c.iKind, 9000, 1800, 9000, 1900, false, 0, false);
+
+    const std::string sHeader = CallsOf("MirrorDocHeader").at(0);
+    EXPECT_EQ(Arg(sHeader, 1), std::to_string(c.iNumber));
+    EXPECT_EQ(Arg(CallsOf("XmlDocHeader").at(0), 1), std::to_string(c.iNumber));
+    EXPECT_EQ(Arg(CallsOf("MirrorDocFooter").at(0), 1), std::to_string(c.iNumber));
+    const auto& counters = m_fanOut->Block<stMirrorCountersBC>(BlockAt(sHeader, 2));
+    EXPECT_EQ(counters.iCoo, c.iCooAfter);
+    EXPECT_EQ(counters.iCdc, c.iCdcAfter);
+    EXPECT_EQ(counters.iGnf, c.iGnfAfter);
+    EXPECT_EQ(counters.iCrz, c.iCrz);
+    EXPECT_EQ(ai[kTotalsCooBC], c.iCooAfter);
+    EXPECT_EQ(ai[kTotalsCdcBC], c.iCdcAfter);
+    EXPECT_EQ(ai[kTotalsLastFiscalCooBC], c.iLastFiscalAfter);
+  }
+}
+
+// A COO loaded from a report's counters is the stored value less one, kept in 0 to 999,999: a
+// stored 0 is the last COO before the wrap, and the report's header wraps it to 1.
+TEST_F(Mfd4EventsTest, AReportsHeaderWrapsTheCooItsCountersLoaded) {
+  struct stCase {
+    int iStored;
+    int32_t iCarried;
+  };
+  for (stCase c : {stCase{0, 1}, stCase{1, 1}, stCase{999999, 999999}, stCase{1000001, 1}}) {
+    SCOPED_TRACE(c.iStored);
+    Run(Header() + Identification() + Intervention(10, Counters({.iCoo = c.iStored, .iCrz = 5})) + "KO");
+    const std::string sHeader = CallsOf("MirrorDocHeader").at(0);
+    EXPECT_EQ(Arg(sHeader, 1), std::to_string(c.iCarried));
+    EXPECT_EQ(m_fanOut->Block<stMirrorCountersBC>(BlockAt(sHeader, 2)).iCoo, c.iCarried);
+  }
+}
+
 TEST_F(Mfd4EventsTest, ADocumentsValueAsHexadecimalText) {
   CRecordingMfdFanOut fanOut;
   CMfdParser4 parser(&fanOut);
