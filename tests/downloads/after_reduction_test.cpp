@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "downloads/reduction_mirror_reader.h"
 #include "downloads_fixture.h"
 #include "operations/reduction_data.h"
+#include "reduction_mirror_documents.h"
 
 namespace norvane::test {
 namespace {
@@ -184,6 +186,97 @@ TEST_P(AfterReductionFailureTest, StopsBeforeAnyGeneration) {
 INSTANTIATE_TEST_SUITE_P(Reads, AfterReductionFailureTest,
                          ::testing::Values(eFailure::kClock, eFailure::kGrossSale,
                                            eFailure::kDownload));
+
+// The memory run behind the rebuild, answered by the test: its arguments kept, its result set.
+class CRunAnswered : public CMemoryRuns {
+ public:
+  using CMemoryRuns::CMemoryRuns;
+  int iObterDadosMFMFD(const char* szStart, const char* szEnd, int iRangeType, int iMirror,
+                       int iCotepe, int iSintegraSped, const char* szPrefix,
+                       char* szProgress) override {
+    char szCall[512];
+    std::snprintf(szCall, sizeof szCall, "%s|%s|%d|%d|%d|%d|%s|%s", szStart, szEnd, iRangeType,
+                  iMirror, iCotepe, iSintegraSped, szPrefix, szProgress ? "progress" : "-");
+    calls.push_back(szCall);
+    return iResult;
+  }
+  std::vector<std::string> calls;
+  int iResult = 0;
+};
+
+class MirrorRebuildTest : public DownloadsTest {
+ protected:
+  void SetUp() override {
+    DownloadsTest::SetUp();
+    m_pAnswered = std::make_unique<CRunAnswered>(App());
+    App().pMemoryRuns = m_pAnswered.get();
+    LogOn();
+    ASSERT_EQ(App().iBuildPrinterPath(), 0);
+    m_sFolder = App().szPrinterFolder;
+    // An earlier reduction's file, with the printer's serial number where it belongs.
+    stReductionData earlier{};
+    std::snprintf(earlier.szReductionDate, sizeof earlier.szReductionDate, "01012020");
+    ASSERT_EQ(App().iWriteReductionData(earlier), 0);
+    m_sEarlier = DataFile();
+    m_sSerial = m_sEarlier.substr(kReductionSerialOffset, kReductionSerialWidth);
+    NewLogLines();
+  }
+  void TearDown() override {
+    App().pMemoryRuns = m_pRuns.get();
+    m_pAnswered.reset();
+    DownloadsTest::TearDown();
+  }
+  void WriteMirror(const Lines& lines) {
+    std::string sText;
+    for (const std::string& sLine : lines) sText += sLine + "\r\n";
+    WriteFile(m_sFolder + "RZ_ESP.txt", sText);
+  }
+  std::string DataFile() { return FileBytes(m_sFolder + "LReductionData.dat"); }
+  bool bLogged(const std::string& sLine) {
+    const std::vector<std::string> lines = NewLogLines();
+    return std::find(lines.begin(), lines.end(), sLine) != lines.end();
+  }
+
+  std::unique_ptr<CRunAnswered> m_pAnswered;
+  std::string m_sFolder;
+  std::string m_sEarlier;
+  std::string m_sSerial;
+};
+
+TEST_F(MirrorRebuildTest, TheRunsMirrorBecomesTheFileInEachLayout) {
+  for (char cLayout : {'A', 'B', 'C'}) {
+    SCOPED_TRACE(cLayout);
+    m_pAnswered->calls.clear();
+    const Lines lines = Document(cLayout, SoldDay());
+    WriteMirror(lines);
+    ASSERT_EQ(App().pMemoryRuns->iWriteReductionDataFromMirror("001301"), 0);
+    // One COO-to-COO run printing the whole mirror with the prefix "RZ" in the printer folder.
+    EXPECT_EQ(m_pAnswered->calls,
+              std::vector<std::string>{"001301|001301|2|255|0|0|" + m_sFolder + "RZ|-"});
+    CReductionMirrorReader reader;
+    for (const std::string& sLine : lines) reader.ReadLine(sLine);
+    reader.Finish();
+    const std::string sFile = DataFile();
+    ASSERT_EQ(sFile.size(), kReductionLineSize);
+    EXPECT_EQ(sFile, ReductionDataLine(reader.Record(), m_sSerial));
+    EXPECT_EQ(sFile.substr(0, 14), "13032024123456");
+    EXPECT_EQ(sFile.substr(kReductionCounterOffset, 6), "000012");
+    EXPECT_TRUE(bLogged("ARQUIVO LReductionData.dat CRIADO COM SUCESSO VIA ESPELHO"));
+  }
+}
+
+TEST_F(MirrorRebuildTest, AFailedRunOrAMissingMirrorLeavesTheEarlierFile) {
+  WriteMirror(Document('A', SoldDay()));
+  m_pAnswered->iResult = 1;
+  EXPECT_EQ(App().pMemoryRuns->iWriteReductionDataFromMirror("001301"), 1);
+  EXPECT_EQ(DataFile(), m_sEarlier);
+
+  m_pAnswered->iResult = 0;
+  ASSERT_TRUE(Env()->DeleteFile(m_env.Host(m_sFolder + "RZ_ESP.txt")));
+  EXPECT_EQ(App().pMemoryRuns->iWriteReductionDataFromMirror("001301"), 1);
+  EXPECT_EQ(DataFile(), m_sEarlier);
+  EXPECT_TRUE(bLogged("ERRO AO ABRIR ESPELHO"));
+}
 
 }  // namespace
 }  // namespace norvane::test
