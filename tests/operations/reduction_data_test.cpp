@@ -185,6 +185,10 @@ TEST_F(ReductionDataFileTest, ANewReductionReplacesTheFileAndAnUnwritableOneKeep
   const std::vector<std::string> lines = NewLogLines();
   EXPECT_NE(std::find(lines.begin(), lines.end(), "ERRO AO CRIAR O ARQUIVO LReductionData.dat"),
             lines.end());
+  // The log is Windows-1252, as every line of it.
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& s) {
+    return s.rfind("Gerando o arquivo de dados da \xDAltima Redu\xE7\xE3o no caminho ", 0) == 0;
+  }));
 }
 
 TEST(ReductionDataSeamTest, AfterReductionRunIsNotAvailableUntilBuilt) {
