@@ -170,6 +170,16 @@ class CMemoryRuns : public IMemoryRuns {
   // (85) and date and time (15). 1 when the file cannot be read or holds no trailer.
   static int iReadDayTrailer(const char* szFile, char* szGT, char* szCounters, char* szDateTime);
 
+  // ---- After a Z reduction ----
+  // Records the reduction in the journal and, while an automatic-file setting is on, generates
+  // the day's files from it: 0, or 1 when a read, the incremental dump or a generation failed.
+  int iGenerateFilesAfterReducaoZ(stReductionData record) override;
+  // Rebuilds "LReductionData.dat" from the mirror of the reduction with that COO, printed by
+  // a memory run into the printer folder: 0, or 1 with the earlier file left as it was.
+  int iWriteReductionDataFromMirror(const char* szCoo) override;
+  // The second half of the rebuild: "RZ_ESP.txt" of the printer folder read into the file.
+  int iWriteReductionDataFromMirrorFile();
+
   // ---- Identification ----
   // 0 with the identification filled, or 1 for an empty path, a file that cannot be opened or
   // one refused by its tests. No status field changes.

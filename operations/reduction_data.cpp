@@ -79,7 +79,7 @@ int CNorvaneApp::iWriteReductionData(stReductionData record) {
     return 1;
   }
   const std::string sPath = std::string(szPrinterFolder) + "LReductionData.dat";
-  LibraryLogf("Gerando o arquivo de dados da Última Redução no caminho %s", sPath.c_str());
+  LibraryLogf("Gerando o arquivo de dados da \xDAltima Redu\xE7\xE3o no caminho %s", sPath.c_str());
   CWriterStatus status;
   CWriterOutput file(status);
   if (!file.Open(sPath)) {

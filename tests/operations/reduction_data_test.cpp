@@ -3,6 +3,7 @@
 // printer's serial number.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "operations/reduction_data.h"
 #include "operations_fixture.h"
+#include "platform/paths.h"
 
 namespace norvane::test {
 namespace {
@@ -163,6 +165,30 @@ TEST_F(ReductionDataFileTest, UnreadableSerialNumberKeepsTheOldFile) {
   Set(other.szReductionDate, "01012030");
   EXPECT_EQ(App().iWriteReductionData(other), 1);
   EXPECT_EQ(FileText(), sBefore);
+}
+
+TEST_F(ReductionDataFileTest, ANewReductionReplacesTheFileAndAnUnwritableOneKeepsIt) {
+  ASSERT_EQ(App().iWriteReductionData(FullRecord()), 0);
+  stReductionData second = FullRecord();
+  Set(second.szReductionDate, "14032024");
+  ASSERT_EQ(App().iWriteReductionData(second), 0);
+  EXPECT_EQ(FileText(), ReductionDataLine(second, "          KV01000001"));
+
+  // The file's temporary name is taken by a folder: nothing can be written.
+  const std::string sBefore = FileText();
+  ASSERT_TRUE(EnsureHostFolder(
+      m_env.Host(std::string(App().szPrinterFolder) + "LReductionData.dat.partial")));
+  LogOn();
+  NewLogLines();
+  EXPECT_EQ(App().iWriteReductionData(FullRecord()), 1);
+  EXPECT_EQ(FileText(), sBefore);
+  const std::vector<std::string> lines = NewLogLines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "ERRO AO CRIAR O ARQUIVO LReductionData.dat"),
+            lines.end());
+  // The log is Windows-1252, as every line of it.
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& s) {
+    return s.rfind("Gerando o arquivo de dados da \xDAltima Redu\xE7\xE3o no caminho ", 0) == 0;
+  }));
 }
 
 TEST(ReductionDataSeamTest, AfterReductionRunIsNotAvailableUntilBuilt) {

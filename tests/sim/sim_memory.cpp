@@ -60,6 +60,11 @@ void CSimMemory::Install(CSimPrinter& sim) {
   sim.SetHandler([this](const stSimRequest& request) { return Answer(request); });
 }
 
+void CSimMemory::FailCommand(uint16_t wCommand, uint16_t wReturnCode) {
+  std::lock_guard lock(m_mutex);
+  m_commandFaults[wCommand] = wReturnCode;
+}
+
 void CSimMemory::SetState(const stSimPrinterState& state) {
   std::lock_guard lock(m_mutex);
   m_state = state;
@@ -95,6 +100,7 @@ void CSimMemory::ClearFaults() {
   std::lock_guard lock(m_mutex);
   m_recordFaults.clear();
   m_blockFaults.clear();
+  m_commandFaults.clear();
   m_readingFaults.clear();
   m_iSilenceFrom = 0;
 }
@@ -121,6 +127,9 @@ bool CSimMemory::bFaultStrikes(std::map<size_t, stSimMemoryFault>& faults, size_
 std::optional<stSimReply> CSimMemory::Answer(const stSimRequest& request) {
   std::lock_guard lock(m_mutex);
   const stSimPrinterState& s = m_state;
+  if (auto it = m_commandFaults.find(request.wCommand); it != m_commandFaults.end()) {
+    return Words(it->second);
+  }
   switch (request.wCommand) {
     case kMemoryReading:
     case kTapeDump: {

@@ -121,6 +121,8 @@ class CSimMemory {
   void SetTapeMemory(stSimTapeMemory memory);
   void FailRecord(int iRecord, const stSimMemoryFault& fault);
   void FailBlock(size_t nIndex, const stSimMemoryFault& fault);
+  // Every request of this command is answered with the return code and no data.
+  void FailCommand(uint16_t wCommand, uint16_t wReturnCode);
   // No answer at all from the n-th memory request on (1: the first 0911 or 090E request).
   void SilenceFromRequest(int iRequest);
   void ClearFaults();
@@ -158,6 +160,7 @@ class CSimMemory {
   stSimFiscalMemory m_mf;
   stSimTapeMemory m_tape;
   std::map<size_t, stSimMemoryFault> m_recordFaults;
+  std::map<uint16_t, uint16_t> m_commandFaults;
   std::map<size_t, stSimMemoryFault> m_blockFaults;
   int m_iSilenceFrom = 0;
   int m_iMemoryRequests = 0;
