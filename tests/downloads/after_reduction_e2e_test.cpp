@@ -1,0 +1,212 @@
+// The after-reduction run end to end: a day sold through the exported functions
+// on the simulated printer, with the library's own journal and memory runs,
+// then its Z reduction; the journal records the reduction, the incremental
+// fiscal-memory dump gains the day, the day's Ato COTEPE file comes from the
+// journal and passes the checker, and the journal starts a new day.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "downloads_fixture.h"
+#include "norvane.h"
+#include "operations/fiscal_day_fixture.h"
+#include "support/journal_sale_check.h"
+#include "support/regcheck/regcheck.h"
+
+namespace norvane::test {
+namespace {
+
+constexpr const char kSerial[] = "KO030000000000000123";
+
+constexpr const char *kRunLogLines[] = {
+    "INICIO DA FUN\xC7\xC3O DE GERA\xC7\xC3O DA CAT52 AUTOM\xC1TICA.",
+    "Leituras Iniciais executadas com sucesso.",
+    "Inicio do download do bin\xE1rio da MF Incremental.",
+    "Download efetuado com sucesso.",
+    "Fase final de gera\xE7\xE3o do arquivo iniciada.",
+    "Arquivo gerado com sucesso.",
+};
+
+// The printer's fiscal memory once the day of 13 March 2024 (day 8838) is
+// reduced: CRZ 45.
+CMfScenario ReducedMemory() {
+  CMfScenario scenario(eMfGeneration::Default);
+  stMfIdentification id;
+  id.sSerial = kSerial;
+  id.sModel = "RQ-P59 KX";
+  stMfReduction reduction;
+  reduction.uCrz = 46;
+  reduction.uCoo = 123;
+  reduction.iCooWidth = 2;
+  reduction.uCro = 7;
+  reduction.llGross = 1299;
+  scenario.Add(id, 8800, 100)
+      .Add(stMfVersion{0, 1, 0, 5}, 8800, 101)
+      .Add(reduction, 8838, 43200);
+  return scenario;
+}
+
+class AfterReductionEndToEndTest : public CFiscalDayTest {
+protected:
+  void SetUp() override {
+    CFiscalDayTest::SetUp();
+    // A fresh library wired as it wires itself: its own journal and its own
+    // memory runs.
+    App().iClosePort();
+    m_pApp.reset();
+    m_pApp = std::make_unique<CNorvaneApp>();
+    SetAppInstance(m_pApp.get());
+    m_pApp->pSpreadCache = &m_spreadCache;
+    m_pApp->bFirstCommand = 0;
+    Connect();
+    stSimPrinterState state;
+    state.sSerial = kSerial;
+    state.sBuild = "311";
+    state.sModel = "RQ-P59 KX";
+    m_memory.SetState(state);
+    const CMfScenario scenario = ReducedMemory();
+    m_sDump = scenario.Dump();
+    m_memory.SetFiscalMemory(SimFiscalMemory(MfPrinterMemory(scenario)));
+    // The day's tables first, the memory's commands after.
+    const std::map<std::string, std::vector<std::string>> nonFiscal = {
+        {"1", {"LUZ", "250", "12"}}};
+    const std::map<std::string, std::vector<std::string>> payments = {
+        {"1", {"DINHEIRO", "1299", "0", "1"}}};
+    m_sim.SetHandler([this, nonFiscal, payments](const stSimRequest &request)
+                         -> std::optional<stSimReply> {
+      if (request.wCommand == 0x0902) {
+        const auto &table = request.wExtension == 0x0001 ? nonFiscal : payments;
+        const std::vector<std::string> params = request.Params();
+        auto it = table.find(params.empty() ? "" : params[0]);
+        if (it == table.end())
+          return Reply({}, 0x0908);
+        return Reply(it->second);
+      }
+      // The day's counters, totals, clock and last document stay the script's.
+      for (uint16_t w : {0x0907, 0x0906, 0x0502, 0x0908}) {
+        if (request.wCommand == w)
+          return std::nullopt;
+      }
+      return m_memory.Answer(request);
+    });
+    // The user data the day's header takes.
+    std::vector<std::string> user(12, "");
+    user[0] = "PADARIA BOM PAO";
+    user[5] = "12.345.678/0001-90";
+    user[6] = "123.456.789.110";
+    user[8] = "007";
+    user[9] = "0012";
+    user[10] = "01022020";
+    user[11] = "3";
+    m_sim.SetReply(0x0507, 0x0000, Reply(user));
+    m_sim.SetReply(0x0513, 0x0000, Reply({"S"}));
+    // What the sale asks: decimals, rounding, the item number, the subtotal and
+    // the close.
+    m_sim.SetReply(0x0585, 0x0000, Reply({"3", "2"}));
+    m_sim.SetReply(0x0586, 0x0000, Reply({"S", "N"}));
+    m_sim.QueueReply(0x0A02, 0x0000, Reply({"1"}, 0, 0, 0x0001));
+    m_sim.SetReply(0x090C, 0x0000, Reply({"0", "0", "1299"}));
+    m_sim.SetReply(0x0A05, 0x0000, Reply({}, 0, 0, 0x0001));
+    m_sim.SetReplyAnyExtension(0x0A06, Reply({"123", "1299", "0"}));
+    App().stSettings_.bCAT52 = 1;
+    ASSERT_EQ(App().iGetPaths(&m_paths), 0);
+    LogOn();
+    NewLogLines();
+  }
+
+  std::string Host(const std::string &sPath) { return m_env.Host(sPath); }
+  std::string Increment() {
+    std::string s = m_paths.szTempFilesKorvaPrinterPath;
+    if (s.back() != '\\')
+      s += '\\';
+    return s + "temp_mf_inc.bin";
+  }
+  // The regular files of the output folder.
+  std::vector<std::string> OutputFiles() {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator(
+             Host(m_paths.szKorvaPath), error)) {
+      if (entry.is_regular_file())
+        names.push_back(entry.path().filename().string());
+    }
+    return names;
+  }
+
+  CSimMemory m_memory;
+  stKorvaPaths m_paths{};
+  std::string m_sDump;
+};
+
+TEST_F(AfterReductionEndToEndTest,
+       TheReducedDayBecomesItsCheckedCotepeFileAndANewJournal) {
+  ASSERT_EQ(KORVA_Abrir_Dia(), 0);
+  ASSERT_EQ(KORVA_Fiscal_Abrir_Cupom("", "", "", "", 1), 0);
+  ASSERT_EQ(KORVA_Fiscal_Vender_Item("001", "CAFE 500G", "1", 0, "UN", "1299",
+                                     2, "1800", 1),
+            0);
+  ASSERT_EQ(KORVA_Fiscal_Pagamento("01", "1299", 2, "", ""), 0);
+  ASSERT_EQ(KORVA_Fiscal_Fechar_Cupom(1, 0), 0);
+  const std::string sJournalHost = AppJournalHost(App());
+  const std::string sDayJournal = ReadFileBytes(sJournalHost);
+  ASSERT_NE(sDayJournal.find("CAFE 500G"), std::string::npos);
+  const std::vector<std::string> before = OutputFiles();
+
+  char szReduction[5] = "";
+  ASSERT_EQ(
+      KORVA_RelatorioFiscal_ReducaoZ("13032024", "090507", 'x', szReduction),
+      0);
+
+  // The run's log lines, all of them and in order.
+  std::vector<std::string> runLines;
+  for (const std::string &sLine : NewLogLines()) {
+    for (const char *sz : kRunLogLines) {
+      if (sLine == sz)
+        runLines.push_back(sLine);
+    }
+  }
+  EXPECT_EQ(runLines, std::vector<std::string>(std::begin(kRunLogLines),
+                                               std::end(kRunLogLines)));
+  // The incremental dump holds the printer's fiscal memory, the day's reduction
+  // with it.
+  EXPECT_EQ(ReadFileBytes(Host(Increment())), m_sDump);
+
+  // One new file: the day's Ato COTEPE file, clean for the checker, with the
+  // sale, the reduction's totaliser and counters the journal received.
+  std::vector<std::string> created;
+  for (const std::string &sName : OutputFiles()) {
+    if (std::find(before.begin(), before.end(), sName) == before.end())
+      created.push_back(sName);
+  }
+  ASSERT_EQ(created.size(), 1u) << ::testing::PrintToString(created);
+  const std::string sCotepe =
+      ReadFileBytes(Host(std::string(m_paths.szKorvaPath) + created[0]));
+  const auto ctp = regcheck::CheckBytes(regcheck::eKind::kCotepe, sCotepe);
+  EXPECT_TRUE(ctp.bClean()) << ctp.FindingsText();
+  EXPECT_EQ(ctp.Count("E14"), 1u);
+  EXPECT_EQ(ctp.Count("E15"), 1u);
+  EXPECT_EQ(ctp.First("E14").Text("COO"), "000123");
+  bool bRz = false;
+  for (const auto *pRecord : ctp.Records("E16"))
+    bRz = bRz || pRecord->Text("denomination") == "RZ";
+  EXPECT_TRUE(bRz);
+  EXPECT_EQ(ctp.First("E11").Trimmed("CRZ"), "000046");
+  // The reduction comes from the incremental dump: its CRZ, COO, gross sale and
+  // time of day.
+  ASSERT_EQ(ctp.Count("E12"), 1u);
+  EXPECT_EQ(ctp.First("E12").Text("CRZ"), "000046");
+  EXPECT_EQ(ctp.First("E12").Text("COO"), "000123");
+  EXPECT_EQ(ctp.First("E12").Value("gross sales"), 1299);
+  EXPECT_EQ(ctp.First("E12").Text("emission time"), "120000");
+
+  // Rotated: the journal starts afresh, without the sold day.
+  const std::string sAfter = ReadFileBytes(sJournalHost);
+  EXPECT_EQ(sAfter.find("CAFE 500G"), std::string::npos);
+}
+
+} // namespace
+} // namespace norvane::test
