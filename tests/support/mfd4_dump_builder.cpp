@@ -9,7 +9,6 @@ namespace norvane::test {
 
 namespace {
 
-constexpr size_t kFlushBytes = 1 << 20;  // file mode: bytes kept before a write
 constexpr const char* kMarkerZE = "ZEB-B";
 constexpr const char* kMarkerSF = "SF";
 const Bytes kPair("\xFF\xFF", 2);
@@ -43,34 +42,12 @@ CMfd4DumpBuilder::CMfd4DumpBuilder(stMfd4Config config) : m_config(std::move(con
 
 CMfd4DumpBuilder::CMfd4DumpBuilder(const std::string& sPath, stMfd4Config config)
     : CMfd4DumpBuilder(std::move(config)) {
-  m_pFile = std::fopen(sPath.c_str(), "wb");
-  if (m_pFile == nullptr) m_bWriteFailed = true;
+  m_sink.Open(sPath);
 }
 
-CMfd4DumpBuilder::~CMfd4DumpBuilder() {
-  if (m_pFile != nullptr) std::fclose(m_pFile);
-}
+bool CMfd4DumpBuilder::Finish() { return m_sink.Finish(); }
 
-bool CMfd4DumpBuilder::Finish() {
-  if (m_pFile != nullptr) {
-    if (!m_sBuf.empty() && std::fwrite(m_sBuf.data(), 1, m_sBuf.size(), m_pFile) != m_sBuf.size())
-      m_bWriteFailed = true;
-    m_llFlushed += m_sBuf.size();
-    m_sBuf.clear();
-    if (std::fclose(m_pFile) != 0) m_bWriteFailed = true;
-    m_pFile = nullptr;
-  }
-  return !m_bWriteFailed;
-}
-
-void CMfd4DumpBuilder::Put(std::string_view bytes) {
-  m_sBuf.append(bytes);
-  if (m_pFile != nullptr && m_sBuf.size() >= kFlushBytes) {
-    if (std::fwrite(m_sBuf.data(), 1, m_sBuf.size(), m_pFile) != m_sBuf.size()) m_bWriteFailed = true;
-    m_llFlushed += m_sBuf.size();
-    m_sBuf.clear();
-  }
-}
+void CMfd4DumpBuilder::Put(std::string_view bytes) { m_sink.Put(bytes); }
 
 CMfd4DumpBuilder& CMfd4DumpBuilder::Raw(std::string_view bytes) { Put(bytes); return *this; }
 CMfd4DumpBuilder& CMfd4DumpBuilder::Template(uint16_t usTemplate) { Put(MfdLe(usTemplate, 2)); return *this; }
@@ -78,10 +55,7 @@ CMfd4DumpBuilder& CMfd4DumpBuilder::Le(uint64_t llValue, int iBytes) { Put(MfdLe
 CMfd4DumpBuilder& CMfd4DumpBuilder::Text(std::string_view sWin1252) { Put(MfdText(sWin1252)); return *this; }
 
 CMfd4DumpBuilder& CMfd4DumpBuilder::Override(uint64_t llOffset, std::string_view bytes) {
-  if (llOffset >= m_llFlushed && llOffset - m_llFlushed + bytes.size() <= m_sBuf.size())
-    m_sBuf.replace(llOffset - m_llFlushed, bytes.size(), bytes);
-  else
-    m_bWriteFailed = true;
+  m_sink.Override(llOffset, bytes);
   return *this;
 }
 

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/mfd_byte_sink.h"
 #include "support/mfd_dump_builder.h"
 
 namespace norvane::test {
@@ -189,15 +190,14 @@ class CMfd4DumpBuilder {
   explicit CMfd4DumpBuilder(stMfd4Config config = {});
   // Streams into a file; memory use stays bounded whatever the size written.
   CMfd4DumpBuilder(const std::string& sPath, stMfd4Config config = {});
-  ~CMfd4DumpBuilder();
   CMfd4DumpBuilder(const CMfd4DumpBuilder&) = delete;
   CMfd4DumpBuilder& operator=(const CMfd4DumpBuilder&) = delete;
 
   // Flushes and closes the file; false when any write failed.
   bool Finish();
   // The bytes written (memory mode), or those not yet flushed (file mode).
-  const Bytes& Data() const { return m_sBuf; }
-  uint64_t Size() const { return m_llFlushed + m_sBuf.size(); }
+  const Bytes& Data() const { return m_sink.Data(); }
+  uint64_t Size() const { return m_sink.Size(); }
   const stMfd4Ledger& Ledger() const { return m_ledger; }
   void KeepLedger(bool bKeep) { m_bKeepLedger = bKeep; }
   stMfd4Config& Config() { return m_config; }
@@ -291,10 +291,7 @@ class CMfd4DumpBuilder {
   stMfd4Config m_config;
   stMfd4Totals m_totals;
   stMfd4LedgerCounters m_counters;
-  std::FILE* m_pFile = nullptr;
-  bool m_bWriteFailed = false;
-  Bytes m_sBuf;
-  uint64_t m_llFlushed = 0;
+  CMfdByteSink m_sink;
   bool m_bKeepLedger = true;
   stMfd4Ledger m_ledger;
   stMfd4LedgerRecord m_open;

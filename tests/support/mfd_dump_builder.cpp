@@ -11,7 +11,6 @@ namespace norvane::test {
 
 namespace {
 
-constexpr size_t kFlushBytes = 1 << 20;  // file mode: bytes kept before a write
 
 constexpr uint16_t kCfgMeans = 1722, kCfgDaylight = 1725, kCfgTotalizers = 1726,
                    kCfgReports = 1728, kCfgGt = 1861, kCfgCounters = 1862, kCfgRates = 1863,
@@ -171,34 +170,12 @@ CMfdDumpBuilder::CMfdDumpBuilder(eMfdGeneration eGen, stMfdConfig config)
 
 CMfdDumpBuilder::CMfdDumpBuilder(eMfdGeneration eGen, const std::string& sPath, stMfdConfig config)
     : CMfdDumpBuilder(eGen, std::move(config)) {
-  m_pFile = std::fopen(sPath.c_str(), "wb");
-  if (m_pFile == nullptr) m_bWriteFailed = true;
+  m_sink.Open(sPath);
 }
 
-CMfdDumpBuilder::~CMfdDumpBuilder() {
-  if (m_pFile != nullptr) std::fclose(m_pFile);
-}
+bool CMfdDumpBuilder::Finish() { return m_sink.Finish(); }
 
-bool CMfdDumpBuilder::Finish() {
-  if (m_pFile != nullptr) {
-    if (!m_sBuf.empty() && std::fwrite(m_sBuf.data(), 1, m_sBuf.size(), m_pFile) != m_sBuf.size())
-      m_bWriteFailed = true;
-    m_llFlushed += m_sBuf.size();
-    m_sBuf.clear();
-    if (std::fclose(m_pFile) != 0) m_bWriteFailed = true;
-    m_pFile = nullptr;
-  }
-  return !m_bWriteFailed;
-}
-
-void CMfdDumpBuilder::Put(std::string_view bytes) {
-  m_sBuf.append(bytes);
-  if (m_pFile != nullptr && m_sBuf.size() >= kFlushBytes) {
-    if (std::fwrite(m_sBuf.data(), 1, m_sBuf.size(), m_pFile) != m_sBuf.size()) m_bWriteFailed = true;
-    m_llFlushed += m_sBuf.size();
-    m_sBuf.clear();
-  }
-}
+void CMfdDumpBuilder::Put(std::string_view bytes) { m_sink.Put(bytes); }
 
 CMfdDumpBuilder& CMfdDumpBuilder::Raw(std::string_view bytes) { Put(bytes); return *this; }
 CMfdDumpBuilder& CMfdDumpBuilder::Template(uint16_t usTemplate) { Put(MfdLe(usTemplate, 2)); return *this; }
@@ -206,10 +183,7 @@ CMfdDumpBuilder& CMfdDumpBuilder::Le(uint64_t llValue, int iBytes) { Put(MfdLe(l
 CMfdDumpBuilder& CMfdDumpBuilder::Text(std::string_view sWin1252) { Put(MfdText(sWin1252)); return *this; }
 
 CMfdDumpBuilder& CMfdDumpBuilder::Override(uint64_t llOffset, std::string_view bytes) {
-  if (llOffset >= m_llFlushed && llOffset - m_llFlushed + bytes.size() <= m_sBuf.size())
-    m_sBuf.replace(llOffset - m_llFlushed, bytes.size(), bytes);
-  else
-    m_bWriteFailed = true;
+  m_sink.Override(llOffset, bytes);
   return *this;
 }
 

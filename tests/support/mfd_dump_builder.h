@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/mfd_byte_sink.h"
+
 namespace norvane::test {
 
 using Bytes = std::string;  // raw dump bytes
@@ -216,15 +218,14 @@ class CMfdDumpBuilder {
   CMfdDumpBuilder(eMfdGeneration eGen, stMfdConfig config = {});
   // Streams into a file; memory use stays bounded whatever the size written.
   CMfdDumpBuilder(eMfdGeneration eGen, const std::string& sPath, stMfdConfig config = {});
-  ~CMfdDumpBuilder();
   CMfdDumpBuilder(const CMfdDumpBuilder&) = delete;
   CMfdDumpBuilder& operator=(const CMfdDumpBuilder&) = delete;
 
   // Flushes and closes the file; false when any write failed.
   bool Finish();
   // The bytes written (memory mode), or those not yet flushed (file mode).
-  const Bytes& Data() const { return m_sBuf; }
-  uint64_t Size() const { return m_llFlushed + m_sBuf.size(); }
+  const Bytes& Data() const { return m_sink.Data(); }
+  uint64_t Size() const { return m_sink.Size(); }
   const stMfdLedger& Ledger() const { return m_ledger; }
   stMfdLedger& Ledger() { return m_ledger; }
   // False: documents and readings are not kept in the ledger (large dumps).
@@ -405,10 +406,7 @@ class CMfdDumpBuilder {
 
   eMfdGeneration m_eGen;
   stMfdConfig m_config;
-  std::FILE* m_pFile = nullptr;
-  bool m_bWriteFailed = false;
-  Bytes m_sBuf;
-  uint64_t m_llFlushed = 0;
+  CMfdByteSink m_sink;
   int m_iHeaderVersion = 0;
   int m_iMovementDay = 0;
   bool m_bKeepLedger = true;
