@@ -1,12 +1,13 @@
 // The preparation of a memory run's job: the outputs asked turned into the memories to read,
 // the caller's dump files identified, the range checked and converted, and the output files
-// checked; and the day trailer of a cache day file that a run on caller files reads.
+// checked.
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
 
 #include "downloads/memory_runs.h"
+#include "downloads/mfd_spread_cache.h"
 #include "frame/day_numbers.h"
 #include "frame/norvane_app.h"
 #include "operations/operation_support.h"
@@ -29,8 +30,6 @@ constexpr int kErrStartDate = 0x201, kErrEndDate = 0x202, kErrEmptyStart = 0x601
               kErrCtpKind = 0x805, kErrRangeForFile = 0x903, kErrCallerFile = 0xB08,
               kErrStartNumber = 0xC01, kErrEndNumber = 0xC02;
 constexpr int kOutputArgument = 7;
-
-constexpr size_t kTrailerBytes = 134;
 
 int iRefuse(CNorvaneApp& app, int iParamError) {
   app.SetStatusAll({.iParamError = iParamError});
@@ -88,7 +87,7 @@ int iCheckCallerFiles(CMemoryRuns& runs, stMfMfdJob& job) {
     case kDumpJournal:
       return 0;
     case kDumpCacheDay:
-      return CMemoryRuns::iReadDayTrailer(job.szMfdPath, job.szGT, job.szCounters,
+      return CMfdSpreadCache::iReadDayTrailer(job.szMfdPath, job.szGT, job.szCounters,
                                           job.szDateTime) == 0
                  ? 0
                  : kErrCallerFile;
@@ -194,35 +193,6 @@ int CMemoryRuns::iPrepareMFMFDJob(stMfMfdJob& job) {
     CArgumentCheck check(m_app);
     if (!check.bCheck(kOutputArgument, szName, kCheckFileName)) return 1;
   }
-  return 0;
-}
-
-int CMemoryRuns::iReadDayTrailer(const char* szFile, char* szGT, char* szCounters,
-                                 char* szDateTime) {
-  if (szFile == nullptr || szFile[0] == '\0') return 1;
-  CFileStream file;
-  if (!file.Open(szFile, "rb")) return 1;
-  const int64_t llSize = file.Size();
-  if (llSize < static_cast<int64_t>(kTrailerBytes) ||
-      !file.Seek(llSize - static_cast<int64_t>(kTrailerBytes), SEEK_SET)) {
-    return 1;
-  }
-  char acTrailer[kTrailerBytes];
-  if (file.Read(acTrailer, sizeof acTrailer) != sizeof acTrailer) return 1;
-  const std::string_view trailer(acTrailer, sizeof acTrailer);
-  // "GT" 18 digits, "COUNTERS" 84, "DATETIME" 14: a file without them holds no day.
-  if (trailer.substr(0, 2) != "GT" || trailer.substr(20, 8) != "COUNTERS" ||
-      trailer.substr(112, 8) != "DATETIME") {
-    return 1;
-  }
-  auto put = [](char* szOut, std::string_view text) {
-    if (szOut == nullptr) return;
-    std::memcpy(szOut, text.data(), text.size());
-    szOut[text.size()] = '\0';
-  };
-  put(szGT, trailer.substr(2, 18));
-  put(szCounters, trailer.substr(28, 84));
-  put(szDateTime, trailer.substr(120, 14));
   return 0;
 }
 

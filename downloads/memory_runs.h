@@ -166,9 +166,6 @@ class CMemoryRuns : public IMemoryRuns {
                              const char* szMfFile, const char* szMfdFile) override;
   int iObterArquivoMFD(const char* szStart, const char* szEnd, int iKind,
                        const char* szPrefix) override;
-  // The 134-byte day trailer at the end of a cache day file: grand total (19 bytes), counters
-  // (85) and date and time (15). 1 when the file cannot be read or holds no trailer.
-  static int iReadDayTrailer(const char* szFile, char* szGT, char* szCounters, char* szDateTime);
 
   // ---- After a Z reduction ----
   // Records the reduction in the journal and, while an automatic-file setting is on, generates

@@ -1,7 +1,7 @@
 // What the frame and the printer operations use of the memory downloads and generation runs.
-// The base classes are what the application uses until those subsystems are built: the
-// segmented cache stays disabled (its calls do nothing and return 0, as a disabled cache does),
-// and every run fails with 1 ("not available").
+// The base classes answer as a disabled cache does (every call does nothing and returns 0) and
+// as a run that is not available (1); the application builds the real ones at load
+// (CMfdSpreadCache, CMemoryRuns) and tests replace them with recording ones.
 #pragma once
 
 #include <cstdint>

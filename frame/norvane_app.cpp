@@ -5,6 +5,7 @@
 #include <string>
 
 #include "downloads/memory_runs.h"
+#include "downloads/mfd_spread_cache.h"
 #include "frame/folders.h"
 #include "frame/library_log.h"
 #include "journal/fiscal_journal.h"
@@ -28,7 +29,7 @@ void SetAppInstance(CNorvaneApp* pApp) { g_pApp = pApp; }
 
 CNorvaneApp::CNorvaneApp()
     : pOwnJournal(std::make_unique<CFiscalJournal>()),
-      pOwnSpreadCache(std::make_unique<IMfdSpreadCache>()),
+      pOwnSpreadCache(std::make_unique<CMfdSpreadCache>()),
       pOwnMemoryRuns(std::make_unique<CMemoryRuns>(*this)) {
   // 1. Sub-objects: the log starts closed (logging off) and deletes other days' files.
   pJournal = pOwnJournal.get();

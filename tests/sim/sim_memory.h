@@ -90,7 +90,13 @@ struct stSimRangeMemory {
   bool bTextHeader = false;  // default generation, type 2: "MFD000..." of the printer first
   size_t nBlockBytes = 0;    // 0: the reading's record (36863 bytes, 4513 for 0942 and 0943)
   uint16_t wEmptyRange = 0x0915;
+  bool bTextHeaderAlone = false;  // type 4: a range without documents answers its text header
 };
+
+// The printer's 108-byte header of a range reading: "QVVVB" (generation 4: "ZEB-B"), the
+// serial at 19, the first and last COO (7 digits) at 69 and 76, type digit 2.
+std::string SimPrinterHeader(int iGeneration, const std::string& sSerial, int iFirstCoo,
+                             int iLastCoo);
 
 // A fault of one block of a reading (1: the block of the first request).
 struct stSimReadingFault {

@@ -52,18 +52,6 @@ int DayOf(const std::string& sDate) {
   return iEra * 146097 + iDoe - 730425;  // 730425: 2000-03-01 based count of 2000-01-01
 }
 
-std::string Header(int iGeneration, const std::string& sSerial, int iFirstCoo, int iLastCoo) {
-  std::string s(108, '0');
-  s.replace(0, 5, iGeneration == 4 ? "ZEB-B" : "QVVVB");
-  std::string serial = sSerial;
-  serial.resize(20, ' ');
-  s.replace(19, 20, serial);
-  char szCoos[32];
-  std::snprintf(szCoos, sizeof szCoos, "%07d%07d", iFirstCoo, iLastCoo);
-  s.replace(69, 14, szCoos);
-  s[107] = '2';
-  return s;
-}
 
 std::string TextHeader(int iFirst, int iLast) {
   char sz[32];
@@ -78,6 +66,19 @@ stSimReply Block(const std::string& sData, bool bMore) {
 }
 
 }  // namespace
+
+std::string SimPrinterHeader(int iGeneration, const std::string& sSerial, int iFirstCoo, int iLastCoo) {
+  std::string s(108, '0');
+  s.replace(0, 5, iGeneration == 4 ? "ZEB-B" : "QVVVB");
+  std::string serial = sSerial;
+  serial.resize(20, ' ');
+  s.replace(19, 20, serial);
+  char szCoos[32];
+  std::snprintf(szCoos, sizeof szCoos, "%07d%07d", iFirstCoo, iLastCoo);
+  s.replace(69, 14, szCoos);
+  s[107] = '2';
+  return s;
+}
 
 void CSimMemory::SetRangeMemory(stSimRangeMemory memory) {
   std::lock_guard lock(m_mutex);
@@ -147,7 +148,13 @@ void CSimMemory::StartReading(const stSimRequest& request, int iType) {
     }
     if (bIn) chosen.push_back(&doc);
   }
-  if (chosen.empty()) return;
+  if (chosen.empty()) {
+    // Type 4 always answers its text header, a range without documents with it alone.
+    if (iType == 4 && m_range.bTextHeaderAlone) {
+      m_readingBlocks.push_back(TextHeader(std::atoi(sFirst.c_str()), std::atoi(sSecond.c_str())));
+    }
+    return;
+  }
 
   std::vector<std::string> blocks;
   std::string sHead;
@@ -155,7 +162,7 @@ void CSimMemory::StartReading(const stSimRequest& request, int iType) {
     sHead = TextHeader(std::atoi(sFirst.c_str()), std::atoi(sSecond.c_str()));
   } else {
     if (iType == 6 || m_range.iGeneration == 3 || m_range.iGeneration == 4) {
-      sHead = Header(m_range.iGeneration, m_state.sSerial, chosen.front()->iCoo, chosen.back()->iCoo);
+      sHead = SimPrinterHeader(m_range.iGeneration, m_state.sSerial, chosen.front()->iCoo, chosen.back()->iCoo);
     } else if (m_range.bTextHeader) {
       sHead = TextHeader(chosen.front()->iCoo, chosen.back()->iCoo);
     }
