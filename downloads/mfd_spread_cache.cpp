@@ -56,6 +56,8 @@ constexpr size_t kFetchBuffer = 5120;
 constexpr size_t kReadingRecord = 36864;
 constexpr int kEmptyRepliesInARow = 10;
 constexpr int kMaxBlocks = 1 << 16;
+// What a reading may bring: the documents of a gap of ten, or of one document, are far less.
+constexpr size_t kMaxReadingBytes = size_t{64} << 20;
 
 bool bDigits(std::string_view text) {
   if (text.empty()) return false;
@@ -127,8 +129,22 @@ bool bWriteAt(CFileStream& file, int64_t llAt, std::string_view bytes) {
   return file.Seek(llAt, SEEK_SET) && file.Write(bytes.data(), bytes.size()) && file.Sync();
 }
 
-bool bReadHost(const std::string& sPath, std::string& sData) {
-  return ReadWholeFile(HostPath(sPath), sData);
+// The first nHead bytes of a file and its last nTail (the whole file when it is not longer than
+// both): what the header checks need, whatever the size the day has reached.
+bool bReadEnds(const std::string& sPath, size_t nHead, size_t nTail, std::string& sData) {
+  CFileStream file;
+  if (!file.Open(sPath, "rb")) return false;
+  const int64_t llSize = file.Size();
+  if (llSize < 0) return false;
+  const auto nSize = static_cast<uint64_t>(llSize);
+  if (nSize <= nHead + nTail) {
+    sData.resize(static_cast<size_t>(nSize));
+    return file.Read(sData.data(), sData.size()) == sData.size();
+  }
+  sData.resize(nHead + nTail);
+  if (file.Read(sData.data(), nHead) != nHead) return false;
+  return nTail == 0 || (file.Seek(llSize - static_cast<int64_t>(nTail), SEEK_SET) &&
+                        file.Read(sData.data() + nHead, nTail) == nTail);
 }
 
 }  // namespace
@@ -246,6 +262,7 @@ int CMfdSpreadCache::iRead(const char* szStep, const char* szFrom, const char* s
       continue;
     }
     iEmptyInARow = 0;
+    if (sData.size() + nLength > kMaxReadingBytes) return iFail(szStep, "leitura da MFD grande demais");
     const char* pb = reinterpret_cast<const char*>(pBlock.get());
     const bool bErased = nLength >= 2 && pBlock[0] == 0xFF && pBlock[1] == 0xFF;
     if (bErased) sData.append(pb + 2, nLength - 2);
@@ -356,7 +373,9 @@ int CMfdSpreadCache::iCatchUp(const char* szStep, bool bBeforeLeituraX) {
   if (iReadCounters(szStep, counters) != 0) return 1;
   if (Env()->Exists(HostPath(m_sCachePath))) {
     std::string sCache;
-    if (!bReadHost(m_sCachePath, sCache)) return iFail(szStep, "falha ao ler o cache");
+    if (!bReadEnds(m_sCachePath, kLongHeader, 0, sCache)) {
+      return iFail(szStep, "falha ao ler o cache");
+    }
     stShortForm form;
     const bool bValid = sCache.compare(0, 3, "SFD") == 0 && bShortForm(sCache, form);
     const int32_t iLast = bValid ? iShortFormCoo(sCache, form.nLastAt, form.nWidth) : 0;
@@ -391,7 +410,7 @@ int CMfdSpreadCache::iUpdateAfterDocument() {
   stCounters counters;
   if (iReadCounters(kStep, counters) != 0) return 1;
   std::string sCache;
-  if (!bReadHost(m_sCachePath, sCache)) return iFail(kStep, "cache ausente");
+  if (!bReadEnds(m_sCachePath, kLongHeader, 0, sCache)) return iFail(kStep, "cache ausente");
   stShortForm form;
   if (sCache.compare(0, 3, "SFD") != 0 || !bShortForm(sCache, form)) {
     iFail(kStep, "cabecalho do cache invalido");
@@ -429,7 +448,9 @@ int CMfdSpreadCache::iUpdateLaterForm(const char* szStep) {
   if (iReadCounters(szStep, counters) != 0) return 1;
   if (Env()->Exists(HostPath(m_sCachePath))) {
     std::string sCache;
-    if (!bReadHost(m_sCachePath, sCache)) return iFail(szStep, "falha ao ler o cache");
+    if (!bReadEnds(m_sCachePath, kPrinterHeader, kTail, sCache)) {
+      return iFail(szStep, "falha ao ler o cache");
+    }
     const int32_t iCached = bLaterForm(sCache) ? iDigitsValue(sCache.substr(kLastCooAt, 6)) : 0;
     // A last COO of 0 is an update cut short: set aside like a header that fails.
     if (iCached == 0) {

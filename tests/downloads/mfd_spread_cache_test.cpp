@@ -65,6 +65,8 @@ class SpreadCacheTest : public DownloadsTest {
     App().cNewDumpSupport.MarkUnread();
     std::snprintf(App().szPrinterFolder, sizeof App().szPrinterFolder, "#");
     m_bLater = std::atoi(sBuild.c_str()) >= 300;
+    // A new day: no cache left from an earlier one.
+    if (Exists(CachePath())) Env()->DeleteFile(m_env.Host(CachePath()));
   }
 
   // The bytes the builder writes for one document.
@@ -301,6 +303,31 @@ TEST_F(SpreadCacheTest, AReadingBlockLongerThanTheFetchBufferEndsTheFetch) {
     const bool bFits = nDocument + 21 <= 5120;
     EXPECT_EQ(After(), bFits ? 0 : 1) << nDocument;
     EXPECT_EQ(Cache(), bFits ? m_pDay->FirstForm(41, 42) : sBefore) << nDocument;
+  }
+}
+
+TEST_F(SpreadCacheTest, AReadingEndsAtTheEmptyReplyBoundOrAFailureLeavingTheCache) {
+  struct stCase {
+    const char* szName;
+    stSimReadingFault fault;
+    int iExpected;
+  };
+  const stCase cases[] = {
+      {"nine empty replies", {.iEmptyBefore = 9}, 0},
+      {"ten empty replies", {.iEmptyBefore = 10}, 1},
+      {"a refused block", {.wReturnCode = 0x0001}, 1},
+  };
+  for (const stCase& c : cases) {
+    Day("299", 0);
+    ASSERT_EQ(LeituraX(), 0);
+    const std::string sBefore = Cache();
+    // Two documents: the reading's second block is the second one.
+    m_pDay->Record(CouponBytes(), "01");
+    m_pDay->Record(CouponBytes(), "01");
+    m_memory.FailReadingBlock(2, c.fault);
+    EXPECT_EQ(m_pCache->iUpdateAfterCommand(), c.iExpected) << c.szName;
+    EXPECT_EQ(Cache(), c.iExpected == 0 ? m_pDay->FirstForm(41, 43) : sBefore) << c.szName;
+    m_memory.ClearFaults();
   }
 }
 
