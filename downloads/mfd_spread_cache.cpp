@@ -368,6 +368,11 @@ int CMfdSpreadCache::iFetchRange(const char* szStep, int32_t iStart, int32_t iEn
 
 int CMfdSpreadCache::iCatchUp(const char* szStep, bool bBeforeLeituraX) {
   if (!bActive()) return 0;
+  // The automatic Z-reduction switch asks on every build: a printer of the later form keeps
+  // that form's cache, which the first form's check would set aside and restart with an X
+  // reading.
+  if (iKnowFirmwareBuild(*m_pOwner) != 0) return iFail(szStep, "falha ao ler a versao do firmware");
+  if (m_pOwner->iFirmwareBuild >= kLaterFormBuild) return iUpdateLaterForm(szStep);
   if (iBuildCachePath(szStep) != 0) return 1;
   stCounters counters;
   if (iReadCounters(szStep, counters) != 0) return 1;

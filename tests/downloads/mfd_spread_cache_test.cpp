@@ -438,6 +438,19 @@ TEST_F(SpreadCacheTest, LaterFormRestartsOnANewCrzOrAGapOfTen) {
   }
 }
 
+TEST_F(SpreadCacheTest, ACommandsCatchUpOnALaterFormPrinterKeepsThatForm) {
+  // The automatic Z-reduction switch runs the catch-up whatever the build.
+  Day("300", 3);
+  ASSERT_EQ(Coupon(), 0);
+  const int iFirst = m_pDay->Coo();
+  m_pDay->Record(CouponBytes(), "01");
+  Requests();
+  EXPECT_EQ(m_pCache->iUpdateAfterCommand(), 0);
+  EXPECT_EQ(Cache(), m_pDay->LaterForm(iFirst, m_pDay->Coo(), m_pDay->Crz()));
+  EXPECT_FALSE(Exists(PrinterFolder() + kSerial + "_20240313_ERROR.ERR"));
+  for (const std::string& sRequest : Requests()) EXPECT_NE(sRequest, "0802/0000");
+}
+
 TEST_F(SpreadCacheTest, LaterFormRefusesAPrinterBehindItsCacheAndAHeaderOfAnotherForm) {
   Day("300", 3);
   ASSERT_EQ(Coupon(), 0);
