@@ -399,7 +399,7 @@ TEST_F(SpreadCacheTest, LaterFormExtensionReplacesTheTailAndWritesTheCoo) {
   const int iFirst = m_pDay->Coo();
   const std::string sBefore = Cache();
   for (int i = 0; i < 3; ++i) m_pDay->Record(CouponBytes(), "01");
-  ASSERT_EQ(m_pCache->iAdjustSpreadBinary(), 0);
+  ASSERT_EQ(KORVA_Config_Ajusta_Binario_Segmentado(), 0);
   const std::string sAfter = Cache();
   // Everything but the last 416 bytes and the COO at 77 stays; the new documents follow.
   ASSERT_GT(sAfter.size(), sBefore.size());
