@@ -1,6 +1,6 @@
 // The segmented detail-tape cache: while the SpreadDownload setting is on, a copy of the day's
 // detail tape kept in the printer folder ("<serial>.bin") and extended after each document, so
-// that the day never has to be downloaded in one piece. Below firmware build 300 the copy is a
+// that the day never has to be downloaded whole. Below firmware build 300 the copy is a
 // "SFD" file the Z reduction closes into "<serial>_YYYYMMDD.bin" with the day's trailer; from
 // build 300 it is the printer's own dump ("QVVVB" header, end pattern and 404 zeros). A copy
 // found out of step, or one that fails its header check, is set aside as
