@@ -191,7 +191,10 @@ int CMfdParser4::iReadItem(CMfdCursor& cursor, int iTemplate, stMfd4ItemCall& ca
     uint8_t abText[kInlineBytes];
     cursor.CopyOut(cursor.Cursor(), abText, sizeof abText);
     size_t nUsed = 0;
-    if (!bDecodeMfd4ItemText(abText, sizeof abText, text, &nUsed)) return 1;
+    if (!bDecodeMfd4ItemText(abText, sizeof abText, text, &nUsed)) {
+      cursor.Skip(-2);  // reported at the item's template
+      return 1;
+    }
     cursor.Skip(static_cast<int64_t>(nUsed));
   } else {
     char szText[CTextList::kLongText] = {};
@@ -199,7 +202,10 @@ int CMfdParser4::iReadItem(CMfdCursor& cursor, int iTemplate, stMfd4ItemCall& ca
     // still count.
     if (m_texts.bFindLong(static_cast<int32_t>(dwKey), szText, sizeof szText) != 0) {
       const size_t nSize = strnlen(szText, sizeof szText) + 1;
-      if (!bDecodeMfd4ItemText(reinterpret_cast<const uint8_t*>(szText), nSize, text, nullptr)) return 1;
+      if (!bDecodeMfd4ItemText(reinterpret_cast<const uint8_t*>(szText), nSize, text, nullptr)) {
+        cursor.Skip(-2);
+        return 1;
+      }
     } else {
       text = stMfd4ItemText{};
       text.iLineForm = 2;

@@ -298,6 +298,16 @@ TEST_F(Mfd4CupomFrameTest, AnItemsRepeatsAndEventsAreSentUnderTheirNumbers) {
   EXPECT_EQ(m_pParser->Accounts().llGrandTotal, 1498);
 }
 
+TEST_F(Mfd4CupomFrameTest, AnItemWhoseKeyTheTextsDoNotHoldCountsWithoutCodeOrSymbol) {
+  const Bytes body = Le16(756) + Le16(77) + Le(250, 3) + Le(2000, 2) + Payment(1, 500);
+  ASSERT_EQ(Run(Header() + ShopSetup() + Coupon(body) + Coupon("") + "KO").eResult, eMfdRunResult::kCompleted);
+  EXPECT_EQ(CallsOf("MirrorItemC"), Calls{R"(MirrorItemC(8000, 2, 1, {2, 1, "", "", 2000, 3, "", 250, 2, "", 0, 500}))"});
+  EXPECT_EQ(CallsOf("MirrorTotal"), Calls{"MirrorTotal(8000, 2, 1, 1, 500)"});
+  EXPECT_EQ(m_pParser->Accounts().llGrandTotal, 500);
+  // Without a code it is no item for Sintegra and SPED.
+  EXPECT_EQ(CallsOf("SinAddDocument"), Calls{});
+}
+
 TEST_F(Mfd4CupomFrameTest, TheThousandthItemEndsTheCouponUnreadable) {
   Bytes items;
   for (int i = 0; i < 999; ++i) items += Item756("P", 'a', 1, 1000);
@@ -330,6 +340,8 @@ TEST_F(Mfd4CupomFrameTest, ATemplateTheCouponDoesNotAcceptEndsItAtThatTemplate) 
       {"the day opening's end outside one", Le16(1156) + Bytes(8, '\0'), 1156},
       {"a decimals record without its item", Le16(1947) + '\x01', 1947},
       {"a repeat without its item", Le16(1944) + '\0', 1944},
+      // Read whole (its fields and the template after it) before it is refused.
+      {"an item text with a tax part of length 0", Le16(756) + Le16(0xFFFF) + "\x10\xA0" "C\x1B" "D" + '\0', 756},
   };
   for (const stCase& c : cases) {
     SCOPED_TRACE(c.szName);
