@@ -314,6 +314,52 @@ TEST(Mfd4DumpCouponTest, LargeAmountsAreExactOrHeld) {
   }
 }
 
+TEST(Mfd4DumpCouponTest, ItemNumbersThatNameNoSlotAreWrittenAndBookNothing) {
+  struct stCase {
+    const char* szName;
+    std::function<void(CMfd4DumpBuilder&, int)> write;
+    const char* szHex1001;  // the bytes for item 1,001
+  };
+  const stCase cases[] = {
+      {"1918", [](CMfd4DumpBuilder& b, int i) { b.CancelItem(i, 1918); }, "7E 07 E9 03"},
+      {"1858 kind 4", [](CMfd4DumpBuilder& b, int i) { b.CancelItem(i, 1858); }, "42 07 04 8B 07 E9 03 00 00"},
+      {"1858 kind 0", [](CMfd4DumpBuilder& b, int i) { b.CancelItemAdjustment(false, i, true); },
+       "42 07 00 8B 07 E9 03 00 00 91 07 01 00 00"},
+      {"item reference", [](CMfd4DumpBuilder& b, int i) { b.ItemAdjustment(true, false, 5, i, true); },
+       "C2 06 40 05 78 07 E9 03 00 00"},
+      {"1884 with the high bits", [](CMfd4DumpBuilder& b, int i) { b.CancelItemPart(i & 0x3FF, 1); },
+       "5C 07 13 E9 01 60 07 00 00 00 00 00"},
+  };
+  for (const stCase& c : cases) {
+    for (int iItem : {0, 1001, 65535}) {
+      if (iItem == 65535 && std::string(c.szName).rfind("1884", 0) == 0) continue;  // ten bits at most
+      SCOPED_TRACE(std::string(c.szName) + " " + std::to_string(iItem));
+      CMfd4DumpBuilder b;
+      Start(b);
+      b.BeginCupom(T(10)).Item(Sold(100));
+      const stMfd4Totals before = b.Totals();
+      const uint64_t llAt = b.Size();
+      c.write(b, iItem);
+      if (iItem == 1001) {
+        EXPECT_EQ(Dump(b.Data().substr(llAt)), Dump(Hex(c.szHex1001)));
+      }
+      EXPECT_EQ(b.Coupon().items.size(), 1u);
+      EXPECT_EQ(b.Coupon().llSubtotal, 100);
+      EXPECT_EQ(b.Totals().day, before.day);
+    }
+  }
+  // An item whose flags byte carries a tax length of 0 is written and not booked.
+  CMfd4DumpBuilder b;
+  Start(b);
+  b.BeginCupom(T(10));
+  stMfd4Item item = Sold(100);
+  item.iTaxBytes = 0;
+  const uint64_t llAt = b.Size();
+  b.Item(item);
+  EXPECT_EQ(Dump(b.Data().substr(llAt)), Dump(Hex("3F 02 FF FF 10 31 1B 44 00 64")));
+  EXPECT_TRUE(b.Coupon().items.empty());
+}
+
 // --- Subtotal apportionment ---
 
 TEST(Mfd4DumpCouponTest, SubtotalDiscountsAndSurchargesSpreadOverRatesAndItems) {

@@ -152,7 +152,7 @@ struct stMfd4Item {
   std::string sDescription = "ITEM";  // Windows-1252
   std::string sUnit;                  // up to 3 characters; none when empty
   char cRate = 'a';                   // the rate's symbol byte, when iFixedByte < 0
-  int iTaxBytes = 2;                  // the tax part's length with a rate letter (2 to 7)
+  int iTaxBytes = 2;                  // the tax part's length with a rate letter (2 to 7; 0: none)
   int iFixedByte = -1;                // 0 to 255: a fixed symbol's tax byte (tax length 1)
   bool bLineForm1 = false;            // bit 7 of the description's first byte
   int64_t llQuantity = 1000, llUnitPrice = 100;
@@ -377,8 +377,8 @@ class CMfd4DumpBuilder {
   // The last item again (1943 to 1946), with an optional 1947 of its own.
   CMfd4DumpBuilder& RepeatItem(uint16_t usTemplate = 1943, int iDecimalsByte = -1);
   // On item iItem through a reference (1906 to 1911, or 1912 to 1917 when bWide or above 255),
-  // or on the last item without one (iItem 0). A percentage is in hundredths of a percent.
-  CMfd4DumpBuilder& ItemAdjustment(bool bSurcharge, bool bPercent, int64_t llValue, int iItem = 0,
+  // or on the last item without one (iItem -1). A percentage is in hundredths of a percent.
+  CMfd4DumpBuilder& ItemAdjustment(bool bSurcharge, bool bPercent, int64_t llValue, int iItem = -1,
                                    bool bWide = false);
   CMfd4DumpBuilder& SubtotalAdjustment(bool bSurcharge, bool bPercent, int64_t llValue);
   // 1858 of kind 0 or 1 with its target (1925 to 1930, or 1931 to 1936) and its 1937 to 1942.

@@ -48,12 +48,12 @@ Bytes ItemText(const stMfd4Item& item) {
   if (item.iFixedByte >= 0) {
     flags = 1;
     tax.push_back(static_cast<char>(item.iFixedByte));
-  } else {
+  } else if (item.iTaxBytes > 0) {
     const int n = std::clamp(item.iTaxBytes, 2, 7);
     flags = static_cast<uint8_t>(n);
     tax.push_back(item.cRate);
     tax += Bytes(static_cast<size_t>(n - 1), '\x01');
-  }
+  }  // a tax length of 0: no tax part, an item the reader cannot read
   Bytes unit;
   if (!item.sUnit.empty()) {
     flags |= 0x80;
@@ -233,6 +233,8 @@ CMfd4DumpBuilder& CMfd4DumpBuilder::Item(const stMfd4Item& item) {
   li.iQuantityDecimals = qd;
   li.iPriceDecimals = pd;
   li.bRounding = bRounding;
+  // An item without a tax part ends the coupon unread there: nothing is booked.
+  if (textItem.iFixedByte < 0 && textItem.iTaxBytes <= 0 && (item.iKey < 0 || TextTablesType())) return *this;
   w.iQuantityDecimals = qd;
   w.iPriceDecimals = pd;
   w.lastItem = item;

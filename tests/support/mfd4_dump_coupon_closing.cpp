@@ -47,8 +47,8 @@ CMfd4DumpBuilder& CMfd4DumpBuilder::ItemAdjustment(bool bSurcharge, bool bPercen
   Template(static_cast<uint16_t>(kAdjustmentFirst + n - 1));
   Le(static_cast<uint8_t>((bSurcharge ? kSurchargeBit : 0) | (bPercent ? kPercentBit : 0)), 1);
   Le(static_cast<uint64_t>(llValue), n);
-  if (iItem != 0) WriteTarget(kReferenceFirst, kReferenceWide, iItem, bWide);
-  stMfd4LedgerItem* p = ItemSlot(iItem != 0 ? iItem : w.iNextItem - 1);
+  if (iItem >= 0) WriteTarget(kReferenceFirst, kReferenceWide, iItem, bWide);
+  stMfd4LedgerItem* p = ItemSlot(iItem >= 0 ? iItem : w.iNextItem - 1);
   if (p == nullptr) return *this;
   CBook book(w, m_totals, m_config.bIssDiscount);
   const int64_t a = bPercent ? PercentOf(p->llTotal, llValue) : llValue;
