@@ -251,6 +251,31 @@ class CMfdParser4 : public CCodePage {
   // without a code, then the SPED C460 (also without items).
   void HandOffCouponItems(int32_t iCouponCoo);
 
+  // ---- Cupom Fiscal (mfd4_cupom.cpp, mfd4_payments.cpp) and the day opening ----
+  // Template 1 (and the coupon a day opening introduces): 0 when the coupon was read to its end
+  // or ended by its cancellation; 1 at a sub-template its position does not accept, with the
+  // cursor behind that template word.
+  int iParseCupomFiscal(CMfdCursor& cursor, int iTemplate);
+  // Template 8: the day's first document. 0; 1, with nothing read or sent, when the document
+  // it introduces is not a Cupom Fiscal.
+  int iParseAberturaDia(CMfdCursor& cursor, int iTemplate);
+  const stMfd4CouponDocument& Coupon() const { return m_coupon; }
+  stMfd4CouponDocument& CouponBlock() { return m_coupon; }
+  int32_t iCouponCoo() const { return m_iCouponCoo; }
+  // The coupon's sub-templates, each offered the current template (see stMfd4CouponRow).
+  eMfd4Sub OperatorText(CMfdCursor& cursor, int& iTemplate, stMfd4CouponCall& call);
+  eMfd4Sub CouponItem(CMfdCursor& cursor, int& iTemplate, stMfd4CouponCall& call);
+  eMfd4Sub CouponPayment(CMfdCursor& cursor, int& iTemplate, stMfd4CouponCall& call);
+  eMfd4Sub FreeTextLine(CMfdCursor& cursor, int& iTemplate, stMfd4CouponCall& call);
+  eMfd4Sub CouponEvent(CMfdCursor& cursor, int& iTemplate, stMfd4CouponCall& call);
+  eMfd4Sub DocumentValue(CMfdCursor& cursor, int& iTemplate, stMfd4CouponCall& call);
+  eMfd4Sub SeparatedText(CMfdCursor& cursor, int& iTemplate, stMfd4CouponCall& call);
+  // The free-text lines 1 to 10 to the mirror and the XML, behind a rule.
+  void SendFreeTextLines();
+  // The end of a cancelled coupon: its amounts taken back out of the day, its payments off
+  // their means, its staged items and payments cancelled, the cancellation records.
+  void CancelCouponTotals(const stMfd4CouponCall& call);
+
   // ---- Text tables at the end of the dump (mfd4_text_tables.cpp) ----
   // The keyed texts of the dump.
   CTextList& TextList() { return m_texts; }
@@ -293,6 +318,18 @@ class CMfdParser4 : public CCodePage {
   // The decimals and rounding of an item from their defaults, then a following 1947 if any
   // (bImplied: a quantity the template stands for, divided by 10 when 1947 makes 2 decimals).
   void ItemDecimals(CMfdCursor& cursor, stMfd4ItemCall& call, bool bImplied, int64_t* pllQuantity);
+  // The coupon's pieces: its start, its sub-template loop, its end.
+  void StartCoupon();
+  int iReadCoupon(CMfdCursor& cursor, stMfd4CouponCall& call);
+  void EndCoupon(CMfdCursor& cursor, stMfd4CouponCall& call);
+  // Item iItem (just read into its slot) to the mirror, the XML and the staged E15 and R05, and
+  // into the coupon's and the day's totals.
+  void SendCouponItem(const stMfd4CouponCall& call, int iItem);
+  void SumAndChange(const stMfd4CouponCall& call);
+  void ExtraCoupon(const stMfd4CouponCall& call);
+  void StageCouponClosing(const stMfd4CouponCall& call);
+  int32_t iCoo() const { return m_counters.ai[kTotalsCooBC]; }
+  int32_t iCrz() const { return m_counters.ai[kTotalsCrzBC]; }
 
   IMfdFanOut* m_pFanOut;
   CRawFile* m_pFile = nullptr;  // the run's open dump
@@ -329,6 +366,8 @@ class CMfdParser4 : public CCodePage {
   char m_szValueHex[45] = {};
   stMfd4Counters m_counters{};
   std::unique_ptr<stMfd4CouponItem[]> m_pItems;
+  stMfd4CouponDocument m_coupon{};
+  int32_t m_iCouponCoo = 0;  // the COO the coupon's header took; its items are handed off under it
 };
 
 // The run operation: 0 when the run completed, else 1 with one line in the library log; the
