@@ -98,6 +98,7 @@ struct stMfd4CouponDocument {
   char szFreeText[kMfd4FreeTextLines][kMfd4FreeTextLineSize];
   int32_t iFreeTextLines;  // may stay above the lines held after they were sent before an event
   stMfd4CouponPayments payments;
+  int32_t iItemSlotsUsed;  // the highest slot of the item table the coupon wrote (CouponItemSlot)
 };
 
 // The state of one coupon while it is read.

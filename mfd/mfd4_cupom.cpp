@@ -67,8 +67,9 @@ void CMfdParser4::StartCoupon() {
   m_pFanOut->PafFlushPayments();
   HandOffCouponItems(m_coupon.iCouponCoo);
   ClearDocumentTaxFields();
+  const int iUsed = m_coupon.iItemSlotsUsed < kMfd4LastItem ? m_coupon.iItemSlotsUsed : kMfd4LastItem;
+  std::memset(static_cast<void*>(m_pItems.get()), 0, sizeof(stMfd4CouponItem) * static_cast<size_t>(iUsed + 1));
   m_coupon = stMfd4CouponDocument{};
-  std::memset(static_cast<void*>(m_pItems.get()), 0, sizeof(stMfd4CouponItem) * kMfd4CouponItems);
   std::memset(m_accounts.allPendingDiscount, 0, sizeof m_accounts.allPendingDiscount);
   std::memset(m_accounts.allPendingSurcharge, 0, sizeof m_accounts.allPendingSurcharge);
   ClearCustomer();

@@ -223,7 +223,7 @@ int CMfdParser4::iReadItem(CMfdCursor& cursor, int iTemplate, stMfd4ItemCall& ca
   call.szMirrorTax[0] = call.szXmlTax[0] = call.szCotepeCode[0] = '\0';
   if (text.iTaxLength != 0) ItemTaxTexts(text, szSymbol, call.szMirrorTax, call.szXmlTax, call.szCotepeCode);
   call.iLineForm = text.iLineForm;
-  stMfd4CouponItem& item = m_pItems[static_cast<size_t>(call.iNextItem)];
+  stMfd4CouponItem& item = CouponItemSlot(call.iNextItem);
   item = stMfd4CouponItem{};
   std::memcpy(item.szCode, text.szCode, sizeof item.szCode);
   std::memcpy(item.szUnit, text.szUnit, sizeof item.szUnit);
@@ -241,7 +241,7 @@ int CMfdParser4::iReadRepeat(CMfdCursor& cursor, stMfd4ItemCall& call) {
   ItemDecimals(cursor, call, false, nullptr);
   const int iFrom = call.iNextItem - 1;
   if (call.iNextItem > kMfd4MaxItemNumber || iFrom < 1) return 1;
-  stMfd4CouponItem& item = m_pItems[static_cast<size_t>(call.iNextItem)];
+  stMfd4CouponItem& item = CouponItemSlot(call.iNextItem);
   item = m_pItems[static_cast<size_t>(iFrom)];
   item.iQuantityDecimals = call.iQuantityDecimals;
   item.llTotal = llItemTotal(item.llQuantity, item.llUnitPrice, call.iQuantityDecimals, call.iPriceDecimals,

@@ -120,6 +120,12 @@ class CMfdParser4 : public CCodePage {
   stMfd4User& UserBlock() { return m_user; }
   // The coupon's item table (kMfd4CouponItems records, item n in slot n).
   stMfd4CouponItem* ItemTable() { return m_pItems.get(); }
+  // Slot n (1 to kMfd4LastItem) of the table, for writing: the next coupon clears only the slots
+  // up to the highest one written this way (the whole table is 400 kB).
+  stMfd4CouponItem& CouponItemSlot(int n) {
+    if (n > m_coupon.iItemSlotsUsed) m_coupon.iItemSlotsUsed = n;
+    return m_pItems[static_cast<size_t>(n)];
+  }
   int32_t iMovementDate() const { return m_iMovementDate; }
   int32_t iHeaderOption() const { return m_iHeaderOption; }
   const char* DocOption() const { return m_szDocOption; }

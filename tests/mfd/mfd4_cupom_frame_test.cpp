@@ -117,6 +117,17 @@ TEST_F(Mfd4CupomFrameTest, TheNextCouponWritesWhatThePreviousStagedAndHandsOffIt
   // The second coupon cleared the table and the coupon's amounts.
   EXPECT_EQ(m_pParser->ItemTable()[1].szCode[0], '\0');
   EXPECT_EQ(m_pParser->Coupon().llCouponSubtotal, 0);
+
+  // A coupon of three items, then one of a single item: the third coupon hands off that one item
+  // alone, nothing of the first coupon's.
+  ASSERT_EQ(Run(Header() + ShopSetup() +
+                Coupon(Item756("P1", 'a', 100, 1000) + Item756("P2", 'a', 100, 1000) + Item756("P3", 'a', 100, 1000)) +
+                Coupon(Item756("Q1", 'b', 100, 1000)) + Coupon("") + "KO")
+                .eResult,
+            eMfdRunResult::kCompleted);
+  const Calls sintegra = CallsOf("SinAddDocument");
+  ASSERT_EQ(sintegra.size(), 4u);
+  EXPECT_NE(sintegra[3].find("\"Q1\""), std::string::npos) << sintegra[3];
 }
 
 TEST_F(Mfd4CupomFrameTest, ACouponEndingAtOnceSendsNoHeaderButItsTrailerExtraCouponAndStaging) {
