@@ -120,6 +120,12 @@ class CMfdParser4 : public CCodePage {
   stMfd4User& UserBlock() { return m_user; }
   // The coupon's item table (kMfd4CouponItems records, item n in slot n).
   stMfd4CouponItem* ItemTable() { return m_pItems.get(); }
+  // Slot n (1 to kMfd4LastItem) of the table, for writing: the next coupon clears only the slots
+  // up to the highest one written this way (the whole table is 400 kB).
+  stMfd4CouponItem& CouponItemSlot(int n) {
+    if (n > m_coupon.iItemSlotsUsed) m_coupon.iItemSlotsUsed = n;
+    return m_pItems[static_cast<size_t>(n)];
+  }
   int32_t iMovementDate() const { return m_iMovementDate; }
   int32_t iHeaderOption() const { return m_iHeaderOption; }
   const char* DocOption() const { return m_szDocOption; }
@@ -241,7 +247,7 @@ class CMfdParser4 : public CCodePage {
   // Item template 575 to 766 at the cursor (just behind it): its text by key or inline, price,
   // quantity and a following 1947, into the record of item call.iNextItem with the call's
   // decimals, rounding, line form and tax texts. 0 when read; 1 when the text is unreadable
-  // (the cursor then stands behind the key) or the item would be number 1,000.
+  // (the cursor then stands behind the template) or the item would be number 1,000.
   int iReadItem(CMfdCursor& cursor, int iTemplate, stMfd4ItemCall& call);
   // A repeat 1943 to 1946 (cursor just behind it) of item call.iNextItem - 1 into the next slot:
   // the skipped byte, the default decimals and rounding unless a 1947 follows, the total again.
@@ -250,6 +256,30 @@ class CMfdParser4 : public CCodePage {
   // The previous coupon's items (COO iCouponCoo) to Sintegra and SPED, from item 1 to the first
   // without a code, then the SPED C460 (also without items).
   void HandOffCouponItems(int32_t iCouponCoo);
+
+  // ---- Cupom Fiscal (mfd4_cupom.cpp, mfd4_payments.cpp) and the day opening ----
+  // Template 1 (and the coupon a day opening introduces): 0 when the coupon was read to its end
+  // or ended by its cancellation; 1 at a sub-template its position does not accept, with the
+  // cursor behind that template word.
+  int iParseCupomFiscal(CMfdCursor& cursor, int iTemplate);
+  // Template 8: the day's first document. 0; 1, with nothing read or sent, when the document
+  // it introduces is not a Cupom Fiscal.
+  int iParseAberturaDia(CMfdCursor& cursor, int iTemplate);
+  const stMfd4CouponDocument& Coupon() const { return m_coupon; }
+  stMfd4CouponDocument& CouponBlock() { return m_coupon; }
+  // The coupon's sub-templates, each offered the current template (see stMfd4CouponRow).
+  eMfd4Sub OperatorText(CMfdCursor& cursor, int& iTemplate, stMfd4CouponCall& call);
+  eMfd4Sub CouponItem(CMfdCursor& cursor, int& iTemplate, stMfd4CouponCall& call);
+  eMfd4Sub CouponPayment(CMfdCursor& cursor, int& iTemplate, stMfd4CouponCall& call);
+  eMfd4Sub FreeTextLine(CMfdCursor& cursor, int& iTemplate, stMfd4CouponCall& call);
+  eMfd4Sub CouponEvent(CMfdCursor& cursor, int& iTemplate, stMfd4CouponCall& call);
+  eMfd4Sub DocumentValue(CMfdCursor& cursor, int& iTemplate, stMfd4CouponCall& call);
+  eMfd4Sub SeparatedText(CMfdCursor& cursor, int& iTemplate, stMfd4CouponCall& call);
+  // The free-text lines 1 to 10 to the mirror and the XML, behind a rule.
+  void SendFreeTextLines();
+  // The end of a cancelled coupon: its amounts taken back out of the day, its payments off
+  // their means, its staged items and payments cancelled, the cancellation records.
+  void CancelCouponTotals();
 
   // ---- Text tables at the end of the dump (mfd4_text_tables.cpp) ----
   // The keyed texts of the dump.
@@ -293,6 +323,18 @@ class CMfdParser4 : public CCodePage {
   // The decimals and rounding of an item from their defaults, then a following 1947 if any
   // (bImplied: a quantity the template stands for, divided by 10 when 1947 makes 2 decimals).
   void ItemDecimals(CMfdCursor& cursor, stMfd4ItemCall& call, bool bImplied, int64_t* pllQuantity);
+  // The coupon's pieces: its start, its sub-template loop, its end.
+  void StartCoupon();
+  int iReadCoupon(CMfdCursor& cursor, stMfd4CouponCall& call);
+  void EndCoupon(CMfdCursor& cursor, stMfd4CouponCall& call);
+  // Item iItem (just read into its slot) to the mirror, the XML and the staged E15 and R05, and
+  // into the coupon's and the day's totals.
+  void SendCouponItem(const stMfd4CouponCall& call, int iItem);
+  void SumAndChange(const stMfd4CouponCall& call);
+  void ExtraCoupon(const stMfd4CouponCall& call);
+  void StageCouponClosing(const stMfd4CouponCall& call);
+  int32_t iCoo() const { return m_counters.ai[kTotalsCooBC]; }
+  int32_t iCrz() const { return m_counters.ai[kTotalsCrzBC]; }
 
   IMfdFanOut* m_pFanOut;
   CRawFile* m_pFile = nullptr;  // the run's open dump
@@ -329,6 +371,7 @@ class CMfdParser4 : public CCodePage {
   char m_szValueHex[45] = {};
   stMfd4Counters m_counters{};
   std::unique_ptr<stMfd4CouponItem[]> m_pItems;
+  stMfd4CouponDocument m_coupon{};
 };
 
 // The run operation: 0 when the run completed, else 1 with one line in the library log; the
