@@ -1,13 +1,17 @@
 // Two builder days of generation 4 coupons through the detail-tape run into a real file
 // generator: the Ato COTEPE E14, E15 and E21 and the PAF-ECF R04, R05 and R07 pass the
-// independent checker and equal the builder's ledger field by field.
+// independent checker and equal the builder's ledger field by field, and the mirror shows each
+// coupon's items as the layout C item renderer writes the ledger's items.
 #include <gtest/gtest.h>
 
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "mfd/mfd4_parser.h"
+#include "mirror/mirror_items.h"
+#include "mirror/mirror_writer.h"
 #include "support/mfd4_dump_builder.h"
 #include "support/regcheck/regcheck.h"
 #include "writers/fiscal_file_generator.h"
@@ -31,6 +35,52 @@ std::string Ymd(int iDay) {
   char sz[16];
   std::snprintf(sz, sizeof sz, "%04d%02d%02d", y, m, d);
   return sz;
+}
+
+using Lines = std::vector<std::string>;
+
+Lines SplitLines(const std::string& sText) {
+  Lines lines;
+  std::string sLine;
+  std::istringstream in(sText);
+  while (std::getline(in, sLine)) {
+    if (!sLine.empty() && sLine.back() == '\r') sLine.pop_back();
+    lines.push_back(sLine);
+  }
+  return lines;
+}
+
+// The index of the first line of `want` found as a run in `lines` from nFrom, or npos.
+size_t FindRun(const Lines& lines, const Lines& want, size_t nFrom) {
+  for (size_t i = nFrom; i + want.size() <= lines.size(); ++i) {
+    size_t n = 0;
+    while (n < want.size() && lines[i + n] == want[n]) ++n;
+    if (n == want.size()) return i;
+  }
+  return std::string::npos;
+}
+
+// The lines the layout C item renderer writes for a ledger item.
+Lines RenderedItem(const stMfd4LedgerItem& it) {
+  CMirrorWriter w;
+  w.AllocMirrorBuffer();
+  stMirrorItem item{};
+  item.iLineForm = it.iLineForm;
+  item.iItem = it.iNumber;
+  item.szCode = it.sCode.c_str();
+  item.szDescription = it.sDescription.c_str();
+  item.llQuantity = it.llQuantity;
+  item.iQuantityDecimals = it.iQuantityDecimals;
+  item.szUnit = it.sUnit.c_str();
+  item.llPrice = it.llUnitPrice;
+  item.iPriceDecimals = it.iPriceDecimals;
+  item.szTaxCode = it.sMirrorTax.c_str();
+  item.iIat = it.bRounding ? 1 : 0;
+  item.llTotal = it.llTotal;
+  RenderItemC(w, item);
+  Lines lines = SplitLines(std::string(w.MirrorText(), w.MirrorLength()));
+  w.FreeMirrorBuffer();
+  return lines;
 }
 
 stMfd4Item Product(const char* szCode, eMfd4Code eForm, int64_t llQuantity, int64_t llPrice, char cRate = 'a') {
@@ -95,6 +145,7 @@ class Mfd4FilesCouponTest : public ::testing::Test {
     g.PafOtherDocument(kDay, 1, rz);
     EXPECT_EQ(g.iCloseOutputs(kPrefix, "", ""), 0);
   }
+  std::string Mirror() { return disk.fs.Read(disk.fs.Host(Out::OutputName(kPrefix, Out::kOutMirror))); }
   stCheckResult Check(Out::eOutput output, eKind kind) {
     const stCheckResult r = regcheck::CheckBytes(kind, disk.fs.Read(disk.fs.Host(Out::OutputName(kPrefix, output))));
     EXPECT_TRUE(r.bClean()) << r.FindingsText();
@@ -172,6 +223,28 @@ TEST_F(Mfd4FilesCouponTest, CouponsOfTwoDaysInTheAtoCotepeAndPafEcfFilesEqualThe
     ASSERT_EQ(Coupons(b).size(), 6u);
     ExpectCoupons(b, Check(Out::kOutCotepe, eKind::kCotepe), "E14", "E15", "E21");
     ExpectCoupons(b, Check(Out::kOutPaf, eKind::kPaf), "R04", "R05", "R07");
+  }
+}
+
+TEST_F(Mfd4FilesCouponTest, TheMirrorShowsEachCouponsItemsAsTheLayoutRendersThem) {
+  CMfd4DumpBuilder b;
+  Run(b, 2);
+  const Lines lines = SplitLines(Mirror());
+  size_t nAt = 0;
+  for (const stMfd4LedgerRecord* d : Coupons(b)) {
+    char szCoo[16];
+    std::snprintf(szCoo, sizeof szCoo, "COO:%09d", d->counters.iCoo);
+    SCOPED_TRACE(szCoo);
+    while (nAt < lines.size() && lines[nAt].find(szCoo) == std::string::npos) ++nAt;
+    ASSERT_LT(nAt, lines.size());
+    for (const stMfd4LedgerItem& it : d->coupon->items) {
+      SCOPED_TRACE("item " + std::to_string(it.iNumber));
+      const Lines want = RenderedItem(it);
+      ASSERT_FALSE(want.empty());
+      const size_t nFound = FindRun(lines, want, nAt);
+      ASSERT_NE(nFound, std::string::npos) << want.front();
+      nAt = nFound + want.size();
+    }
   }
 }
 
