@@ -67,6 +67,47 @@ constexpr int kMfd4TemplateRepeatFirst = 1943;
 constexpr int kMfd4TemplateRepeatLast = 1946;
 constexpr int kMfd4TemplateDecimals = 1947;
 
+// A coupon's running amounts (cents), kept from its start to the next coupon's.
+struct stMfd4CouponAmounts {
+  int64_t llCouponSubtotal;     // items, less discounts, plus surcharges, less cancellations
+  int64_t llSubtotalDiscount;   // in force; 0 when none or cancelled
+  int64_t llSubtotalSurcharge;  // in force; 0 when none or cancelled
+  int32_t iCouponCoo;           // taken when the coupon's header is sent
+};
+
+// What one coupon's discounts, surcharges and cancellations keep while it is read.
+struct stMfd4AdjustState {
+  bool bSubtotalPending = true;   // the Subtotal record is not sent yet
+  bool bCouponCancelled = false;  // a coupon cancellation was read: the coupon ends
+  char cAdjustmentOrder = '\0';   // 'D' or 'A': which subtotal adjustment came first; 0 none
+  char cDiscountForm = 'V';       // 'V' value or 'P' percentage
+  int64_t llDiscountPercent = 0;  // hundredths of a percent
+  char cSurchargeForm = 'V';
+  int64_t llSurchargePercent = 0;
+  // Cancelled subtotal surcharges; 64 bits, where the printer's record kept 32.
+  int64_t llCancelledSurcharge = 0;
+  bool bItemCancelled = false;         // a whole item was cancelled by its number
+  bool bCancellationRead = false;      // a cancellation 1858 was read
+  bool bSkipAdjustmentCancel = false;  // an adjustment cancellation only consumes its bytes
+  int iReferencedItem = 0;             // the item the last 1858 named
+};
+
+// Item numbers that name a slot of the table; any other makes its sub-template unreadable.
+inline bool bMfd4ItemSlot(int64_t llItem) { return llItem >= 1 && llItem <= kMfd4LastItem; }
+
+constexpr int kMfd4TemplateAdjustFirst = 1730;
+constexpr int kMfd4TemplateAdjustLast = 1735;
+constexpr int kMfd4TemplateCancellation = 1858;
+constexpr int kMfd4TemplateCancelItem = 1859;
+constexpr int kMfd4TemplateCancelItem255 = 1860;
+constexpr int kMfd4TemplateCancelItemWide = 1918;
+constexpr int kMfd4TemplatePartialFirst = 1884;
+constexpr int kMfd4TemplatePartialLast = 1887;
+constexpr int kMfd4TemplateAdjustCancelFirst = 1937;
+constexpr int kMfd4TemplateAdjustCancelLast = 1942;
+constexpr int kMfd4TemplateSeparatedText = 1951;
+constexpr int kMfd4TemplateDocumentValue = 1956;
+
 // Decodes the item text in the nSize bytes at p; *pnUsed gets the bytes it took, up to the
 // description's terminator. False when the text is unreadable: a tax length of 0, or a field
 // that runs past the bytes.

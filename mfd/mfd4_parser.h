@@ -251,6 +251,30 @@ class CMfdParser4 : public CCodePage {
   // without a code, then the SPED C460 (also without items).
   void HandOffCouponItems(int32_t iCouponCoo);
 
+  // ---- Cupom Fiscal discounts, surcharges and cancellations (mfd4_adjustments.cpp,
+  // mfd4_cancellations.cpp) ----
+  // Each reads its sub-template from the cursor (just behind the template) and returns 0, or 1
+  // when it is unreadable: a follow-up template missing, or an item number that names no slot.
+  stMfd4CouponAmounts& CouponAmounts() { return m_coupon; }
+  // 1730 to 1735: a discount or surcharge, by value or percentage, on the subtotal or on an
+  // item (the one a following 1906 to 1917 names, else the last item read).
+  int iReadAdjustment(CMfdCursor& cursor, int iTemplate, const stMfd4ItemCall& items, stMfd4AdjustState& state);
+  // 1858. Kinds 0 and 1 leave the adjustment cancellation that must follow in iTemplate, for
+  // iReadAdjustmentCancel in the same turn. Kind 8 takes a following separated text and
+  // document value, consumes the template after them (left in iTemplate) and sets
+  // state.bCouponCancelled: the coupon then goes to its end.
+  int iReadCancellation(CMfdCursor& cursor, int& iTemplate, stMfd4AdjustState& state);
+  // 1937 to 1942: an item adjustment cancelled, on the item the last 1858 named.
+  int iReadAdjustmentCancel(CMfdCursor& cursor, int iTemplate, stMfd4AdjustState& state);
+  // 1859, 1860 and 1918: a whole item cancelled by its number.
+  int iReadItemCancel(CMfdCursor& cursor, int iTemplate, stMfd4AdjustState& state);
+  // 1884 to 1887 with their 1888 to 1891: part of an item's quantity cancelled; its decimals
+  // become the coupon's current ones.
+  int iReadPartialCancel(CMfdCursor& cursor, int iTemplate, stMfd4ItemCall& items, stMfd4AdjustState& state);
+  // The effects of a coupon cancelled inside itself, at its end, before its staging: the
+  // cancelled counters, the day accumulators, the staged items and payments, the records.
+  void CancelCouponTotals();
+
   // ---- Text tables at the end of the dump (mfd4_text_tables.cpp) ----
   // The keyed texts of the dump.
   CTextList& TextList() { return m_texts; }
@@ -290,6 +314,17 @@ class CMfdParser4 : public CCodePage {
   void AddSaturated(int64_t& llTo, __int128 llValue) { llTo = llSaturated(llTo + llValue); }
   // One share of a subtotal adjustment booked on rate r with its day accumulators.
   void BookSubtotalShare(int r, int iKind, int64_t llShare);
+  // The Cupom Fiscal's adjustments and cancellations.
+  void AddDay(int iAccumulator, __int128 llValue) { AddSaturated(m_accounts.allDay[iAccumulator], llValue); }
+  void AdjustItem(int iItem, bool bSurcharge, int64_t llPercent, int64_t llAmount);
+  void AdjustSubtotal(bool bSurcharge, bool bPercent, int64_t llValue, const stMfd4ItemCall& items,
+                      stMfd4AdjustState& state);
+  void CancelItemDiscount(int iItem);
+  void CancelItemSurcharge(int iItem);
+  void CancelSubtotalDiscount(stMfd4AdjustState& state);
+  void CancelSubtotalSurcharge(stMfd4AdjustState& state);
+  void CancelWholeItem(int iItem);
+  void ReadSeparatedText(CMfdCursor& cursor);
   // The decimals and rounding of an item from their defaults, then a following 1947 if any
   // (bImplied: a quantity the template stands for, divided by 10 when 1947 makes 2 decimals).
   void ItemDecimals(CMfdCursor& cursor, stMfd4ItemCall& call, bool bImplied, int64_t* pllQuantity);
@@ -329,6 +364,7 @@ class CMfdParser4 : public CCodePage {
   char m_szValueHex[45] = {};
   stMfd4Counters m_counters{};
   std::unique_ptr<stMfd4CouponItem[]> m_pItems;
+  stMfd4CouponAmounts m_coupon{};
 };
 
 // The run operation: 0 when the run completed, else 1 with one line in the library log; the

@@ -1,0 +1,149 @@
+// Generation 4 Cupom Fiscal discounts and surcharges: on an item, by value or percentage of its
+// total, and on the subtotal, spread over the rates and the items.
+#include <algorithm>
+#include <cstdint>
+
+#include "mfd/mfd4_parser.h"
+
+namespace norvane {
+
+namespace {
+
+constexpr int kReferenceFirst = 1906;  // item reference after an item adjustment
+constexpr int kReferenceLast = 1917;
+constexpr int kReferenceWideFirst = 1912;  // two-byte item numbers from here
+constexpr int kPercentScale = 10000;       // hundredths of a percent
+constexpr int kCouponKind = 1;
+constexpr int kFiscal = 1;
+
+constexpr uint8_t kOnSubtotal = 0x80;
+constexpr uint8_t kSurcharge = 0x40;
+constexpr uint8_t kPercentage = 0x20;
+
+int32_t iPercentArgument(int64_t llPercent) {
+  return static_cast<int32_t>(std::clamp<int64_t>(llPercent, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+int CMfdParser4::iReadAdjustment(CMfdCursor& cursor, int iTemplate, const stMfd4ItemCall& items,
+                                 stMfd4AdjustState& state) {
+  const uint8_t bFlags = cursor.bReadByte();
+  const int64_t llValue = static_cast<int64_t>(cursor.qwReadLe64(iTemplate - kMfd4TemplateAdjustFirst + 1));
+  const bool bSurcharge = (bFlags & kSurcharge) != 0;
+  const bool bPercent = (bFlags & kPercentage) != 0;
+  if (bFlags & kOnSubtotal) {
+    AdjustSubtotal(bSurcharge, bPercent, llValue, items, state);
+    return 0;
+  }
+  int64_t llItem = items.iNextItem - 1;
+  const int iNext = cursor.iNextTemplate();
+  if (iNext >= kReferenceFirst && iNext <= kReferenceLast) {
+    llItem = cursor.dwReadLe(iNext < kReferenceWideFirst ? 1 : 2);
+    cursor.Skip(1);  // the tax code: the item's own symbol decides
+    cursor.Skip((iNext - kReferenceFirst) % 6 + 1);
+  } else {
+    cursor.Skip(-2);
+  }
+  if (!bMfd4ItemSlot(llItem)) return 1;
+  const int iItem = static_cast<int>(llItem);
+  const stMfd4CouponItem& item = m_pItems[static_cast<size_t>(iItem)];
+  const int64_t llAmount =
+      bPercent ? llSaturated(static_cast<__int128>(item.llTotal) * llValue / kPercentScale) : llValue;
+  AdjustItem(iItem, bSurcharge, bPercent ? llValue : 0, llAmount);
+  return 0;
+}
+
+void CMfdParser4::AdjustItem(int iItem, bool bSurcharge, int64_t llPercent, int64_t llAmount) {
+  stMfd4CouponItem& item = m_pItems[static_cast<size_t>(iItem)];
+  const bool bIss = bIsIssSymbol(item.szTaxSymbol) == 1;
+  const int32_t iNumber = iRangeNumber();
+  const int32_t iBit = iDocumentBit(kCouponKind);
+  const int32_t iCrz = m_counters.ai[kTotalsCrzBC];
+  const int32_t iPercent = iPercentArgument(llPercent);
+  if (!bSurcharge) {
+    item.llDiscount = llAmount;
+    AddSaturated(m_coupon.llCouponSubtotal, -static_cast<__int128>(llAmount));
+    AddSaturated(item.llTotal, -static_cast<__int128>(llAmount));
+    if (bIss) {
+      AddDay(kMfd4DayIssDiscounts, llAmount);
+      AddDay(kMfd4DayIssNetSales, -static_cast<__int128>(llAmount));
+    } else {
+      AddDay(kMfd4DayIcmsDiscounts, llAmount);
+    }
+    m_pFanOut->MirrorItemDiscount(m_iMovementDate, iNumber, iBit, iItem, iPercent, llAmount);
+    m_pFanOut->XmlItemDiscount(m_coupon.iCouponCoo, m_iMovementDate, iNumber, iBit, iItem, iPercent, llAmount);
+    m_pFanOut->CtpItemDiscount(m_iMovementDate, iCrz, llAmount, iItem);
+    m_pFanOut->PafItemDiscount(m_iMovementDate, iCrz, llAmount, iItem);
+  } else {
+    item.llSurcharge = llAmount;
+    AddSaturated(m_coupon.llCouponSubtotal, llAmount);
+    AddSaturated(item.llTotal, llAmount);
+    if (bIss) {
+      AddDay(kMfd4DayIssSurcharges, llAmount);
+      AddDay(kMfd4DayIssNetSales, llAmount);
+    } else {
+      AddDay(kMfd4DayIcmsSurcharges, llAmount);
+    }
+    AddSaturated(m_accounts.llGrandTotal, llAmount);
+    AddDay(kMfd4DayGrossSales, llAmount);
+    m_pFanOut->MirrorItemSurcharge(m_iMovementDate, iNumber, iBit, iItem, iPercent, llAmount);
+    m_pFanOut->XmlItemSurcharge(m_coupon.iCouponCoo, m_iMovementDate, iNumber, iBit, iItem, iPercent, llAmount);
+    m_pFanOut->CtpItemSurcharge(m_iMovementDate, iCrz, llAmount, iItem);
+    m_pFanOut->PafItemSurcharge(m_iMovementDate, iCrz, llAmount, iItem);
+  }
+  AccumulateTaxKind(item.szTaxSymbol, bSurcharge ? 1 : 0, llAmount);
+  ApplyApportionedAmounts();
+}
+
+void CMfdParser4::AdjustSubtotal(bool bSurcharge, bool bPercent, int64_t llValue, const stMfd4ItemCall& items,
+                                 stMfd4AdjustState& state) {
+  const int32_t iNumber = iRangeNumber();
+  const int32_t iBit = iDocumentBit(kCouponKind);
+  const int32_t iCoo = m_coupon.iCouponCoo;
+  int64_t& llSubtotal = m_coupon.llCouponSubtotal;
+  if (state.bSubtotalPending) {
+    m_pFanOut->MirrorSubtotal(m_iMovementDate, iNumber, iBit, kFiscal, llSubtotal);
+    m_pFanOut->XmlSubtotal(iCoo, m_iMovementDate, iNumber, iBit, kFiscal, llSubtotal);
+    state.bSubtotalPending = false;
+  }
+  const int32_t iPercent = bPercent ? iPercentArgument(llValue) : 0;
+  if (!bSurcharge) {
+    int64_t llBase = llSubtotal;
+    if (bPercent && m_owner.bIssDiscountAllowed != 1) {
+      // Without discounts on ISS the percentage falls on the live ICMS items alone.
+      __int128 llIcms = 0;
+      const int iLast = std::min(items.iNextItem - 1, kMfd4LastItem);
+      for (int n = 1; n <= iLast; ++n) {
+        const stMfd4CouponItem& item = m_pItems[static_cast<size_t>(n)];
+        if (!item.bCancelled && bIsIssSymbol(item.szTaxSymbol) == 0) llIcms += item.llTotal;
+      }
+      llBase = llSaturated(llIcms);
+    }
+    const int64_t llAmount = bPercent ? llSaturated(static_cast<__int128>(llBase) * llValue / kPercentScale) : llValue;
+    const int32_t iIcms = m_owner.bIssDiscountAllowed == 0 ? 1 : 0;
+    m_pFanOut->MirrorSubtotalDiscount(m_iMovementDate, iNumber, iBit, kFiscal, iIcms, iPercent, llAmount);
+    m_pFanOut->XmlSubtotalDiscount(iCoo, m_iMovementDate, iNumber, iBit, kFiscal, iIcms, iPercent, llAmount);
+    if (state.cAdjustmentOrder == '\0') state.cAdjustmentOrder = 'D';
+    ApportionCouponTotals(llAmount, llBase, 0, bPercent ? llValue : 0);
+    m_coupon.llSubtotalDiscount = llAmount;
+    AddSaturated(llSubtotal, -static_cast<__int128>(llAmount));
+    state.cDiscountForm = bPercent ? 'P' : 'V';
+    if (bPercent) state.llDiscountPercent = llValue;
+    return;
+  }
+  const int64_t llAmount =
+      bPercent ? llSaturated(static_cast<__int128>(llSubtotal) * llValue / kPercentScale) : llValue;
+  m_pFanOut->MirrorSubtotalSurcharge(m_iMovementDate, iNumber, iBit, kFiscal, iPercent, llAmount);
+  m_pFanOut->XmlSubtotalSurcharge(iCoo, m_iMovementDate, iNumber, iBit, kFiscal, iPercent, llAmount);
+  if (state.cAdjustmentOrder == '\0') state.cAdjustmentOrder = 'A';
+  AddSaturated(m_accounts.llGrandTotal, llAmount);
+  AddDay(kMfd4DayGrossSales, llAmount);
+  ApportionCouponTotals(llAmount, llSubtotal, 1, bPercent ? llValue : 0);
+  m_coupon.llSubtotalSurcharge = llAmount;
+  AddSaturated(llSubtotal, llAmount);
+  state.cSurchargeForm = bPercent ? 'P' : 'V';
+  if (bPercent) state.llSurchargePercent = llValue;
+}
+
+}  // namespace norvane
