@@ -1,6 +1,9 @@
 // A generation 4 coupon's discounts and surcharges: on an item by value or percentage, the item
 // the reference names, and on the subtotal with its Subtotal record, forms and order.
+#include "frame/library_log.h"
+#include "frame/log_file.h"
 #include "mfd4_cupom_adjust_fixture.h"
+#include "support/fake_env.h"
 
 namespace norvane::test::mfd4coupon {
 namespace {
@@ -157,6 +160,28 @@ TEST_F(Mfd4CupomAdjustTest, ItemNumbersThatNameNoSlotMakeTheAdjustmentUnreadable
   EXPECT_EQ(AllCalls()[0], "MirrorItemDiscount(0, 5, 1, 1000, 0, 5)");
   EXPECT_EQ(Item(1000).llTotal, -5);
   EXPECT_EQ(Coupon().llCouponSubtotal, 995);
+}
+
+TEST_F(Mfd4CupomAdjustTest, ProductsPastSixtyFourBitsAreHeldAtTheLimitWithOneLogLine) {
+  CFakeEnv env;
+  CScopedEnv scope(&env);
+  MakeFolders(env.Host("\\log\\"));
+  CLogFile log;
+  ASSERT_TRUE(log.bOpen("\\log\\"));
+  const uint8_t bMode = 1;
+  SetLibraryLog(&log, &bMode);
+  constexpr int64_t kHuge = int64_t{1} << 62;
+  Sell("Ta", kHuge, 1000, kHuge);
+  // 655,35 % of 2^62, then 4,294,967,295 units at 2 decimals of the same price.
+  const int iResult = Run(Adjust(0x60, 65535) + Partial(0x00, 1, 0xFFFFFFFF, 1, 4, 1));
+  SetLibraryLog(nullptr, nullptr);
+  ASSERT_EQ(iResult, 0);
+  EXPECT_EQ(AllCalls()[0], "MirrorItemSurcharge(0, 5, 1, 1, 65535, 9223372036854775807)");
+  EXPECT_EQ(AllCalls()[6], "CtpItemCancel('P', 2147483647, 9223372036854775807, 1)");
+  const std::string sLog = ReadFileBytes(env.Host(log.DayFilePath()));
+  const size_t nAt = sLog.find("passed the 64-bit range");
+  ASSERT_NE(nAt, std::string::npos);
+  EXPECT_EQ(sLog.find("passed the 64-bit range", nAt + 1), std::string::npos);
 }
 
 }  // namespace
