@@ -26,17 +26,16 @@ int32_t iPercentArgument(int64_t llPercent) {
 
 }  // namespace
 
-int CMfdParser4::iReadAdjustment(CMfdCursor& cursor, int iTemplate, const stMfd4ItemCall& items,
-                                 stMfd4AdjustState& state) {
+eMfd4Sub CMfdParser4::CouponAdjustment(CMfdCursor& cursor, int& iTemplate, stMfd4CouponCall& call) {
   const uint8_t bFlags = cursor.bReadByte();
   const int64_t llValue = static_cast<int64_t>(cursor.qwReadLe64(iTemplate - kMfd4TemplateAdjustFirst + 1));
   const bool bSurcharge = (bFlags & kSurcharge) != 0;
   const bool bPercent = (bFlags & kPercentage) != 0;
   if (bFlags & kOnSubtotal) {
-    AdjustSubtotal(bSurcharge, bPercent, llValue, items, state);
-    return 0;
+    AdjustSubtotal(bSurcharge, bPercent, llValue, call);
+    return eMfd4Sub::kTaken;
   }
-  int64_t llItem = items.iNextItem - 1;
+  int64_t llItem = call.item.iNextItem - 1;
   const int iNext = cursor.iNextTemplate();
   if (iNext >= kReferenceFirst && iNext <= kReferenceLast) {
     llItem = cursor.dwReadLe(iNext < kReferenceWideFirst ? 1 : 2);
@@ -45,13 +44,13 @@ int CMfdParser4::iReadAdjustment(CMfdCursor& cursor, int iTemplate, const stMfd4
   } else {
     cursor.Skip(-2);
   }
-  if (!bMfd4ItemSlot(llItem)) return 1;
+  if (!bMfd4ItemSlot(llItem)) return eMfd4Sub::kUnreadable;
   const int iItem = static_cast<int>(llItem);
   const stMfd4CouponItem& item = m_pItems[static_cast<size_t>(iItem)];
   const int64_t llAmount =
       bPercent ? llSaturated(static_cast<__int128>(item.llTotal) * llValue / kPercentScale) : llValue;
   AdjustItem(iItem, bSurcharge, bPercent ? llValue : 0, llAmount);
-  return 0;
+  return eMfd4Sub::kTaken;
 }
 
 void CMfdParser4::AdjustItem(int iItem, bool bSurcharge, int64_t llPercent, int64_t llAmount) {
@@ -72,7 +71,7 @@ void CMfdParser4::AdjustItem(int iItem, bool bSurcharge, int64_t llPercent, int6
       AddDay(kMfd4DayIcmsDiscounts, llAmount);
     }
     m_pFanOut->MirrorItemDiscount(m_iMovementDate, iNumber, iBit, iItem, iPercent, llAmount);
-    m_pFanOut->XmlItemDiscount(m_coupon.iCouponCoo, m_iMovementDate, iNumber, iBit, iItem, iPercent, llAmount);
+    m_pFanOut->XmlItemDiscount(iCoo(), m_iMovementDate, iNumber, iBit, iItem, iPercent, llAmount);
     m_pFanOut->CtpItemDiscount(m_iMovementDate, iCrz, llAmount, iItem);
     m_pFanOut->PafItemDiscount(m_iMovementDate, iCrz, llAmount, iItem);
   } else {
@@ -88,7 +87,7 @@ void CMfdParser4::AdjustItem(int iItem, bool bSurcharge, int64_t llPercent, int6
     AddSaturated(m_accounts.llGrandTotal, llAmount);
     AddDay(kMfd4DayGrossSales, llAmount);
     m_pFanOut->MirrorItemSurcharge(m_iMovementDate, iNumber, iBit, iItem, iPercent, llAmount);
-    m_pFanOut->XmlItemSurcharge(m_coupon.iCouponCoo, m_iMovementDate, iNumber, iBit, iItem, iPercent, llAmount);
+    m_pFanOut->XmlItemSurcharge(iCoo(), m_iMovementDate, iNumber, iBit, iItem, iPercent, llAmount);
     m_pFanOut->CtpItemSurcharge(m_iMovementDate, iCrz, llAmount, iItem);
     m_pFanOut->PafItemSurcharge(m_iMovementDate, iCrz, llAmount, iItem);
   }
@@ -96,16 +95,15 @@ void CMfdParser4::AdjustItem(int iItem, bool bSurcharge, int64_t llPercent, int6
   ApplyApportionedAmounts();
 }
 
-void CMfdParser4::AdjustSubtotal(bool bSurcharge, bool bPercent, int64_t llValue, const stMfd4ItemCall& items,
-                                 stMfd4AdjustState& state) {
+void CMfdParser4::AdjustSubtotal(bool bSurcharge, bool bPercent, int64_t llValue, stMfd4CouponCall& call) {
   const int32_t iNumber = iRangeNumber();
   const int32_t iBit = iDocumentBit(kCouponKind);
-  const int32_t iCoo = m_coupon.iCouponCoo;
+  const int32_t iDocCoo = iCoo();
   int64_t& llSubtotal = m_coupon.llCouponSubtotal;
-  if (state.bSubtotalPending) {
+  if (call.bSubtotalPending) {
     m_pFanOut->MirrorSubtotal(m_iMovementDate, iNumber, iBit, kFiscal, llSubtotal);
-    m_pFanOut->XmlSubtotal(iCoo, m_iMovementDate, iNumber, iBit, kFiscal, llSubtotal);
-    state.bSubtotalPending = false;
+    m_pFanOut->XmlSubtotal(iDocCoo, m_iMovementDate, iNumber, iBit, kFiscal, llSubtotal);
+    call.bSubtotalPending = false;
   }
   const int32_t iPercent = bPercent ? iPercentArgument(llValue) : 0;
   if (!bSurcharge) {
@@ -113,7 +111,7 @@ void CMfdParser4::AdjustSubtotal(bool bSurcharge, bool bPercent, int64_t llValue
     if (bPercent && m_owner.bIssDiscountAllowed != 1) {
       // Without discounts on ISS the percentage falls on the live ICMS items alone.
       __int128 llIcms = 0;
-      const int iLast = std::min(items.iNextItem - 1, kMfd4LastItem);
+      const int iLast = std::min(call.item.iNextItem - 1, kMfd4LastItem);
       for (int n = 1; n <= iLast; ++n) {
         const stMfd4CouponItem& item = m_pItems[static_cast<size_t>(n)];
         if (!item.bCancelled && bIsIssSymbol(item.szTaxSymbol) == 0) llIcms += item.llTotal;
@@ -123,27 +121,27 @@ void CMfdParser4::AdjustSubtotal(bool bSurcharge, bool bPercent, int64_t llValue
     const int64_t llAmount = bPercent ? llSaturated(static_cast<__int128>(llBase) * llValue / kPercentScale) : llValue;
     const int32_t iIcms = m_owner.bIssDiscountAllowed == 0 ? 1 : 0;
     m_pFanOut->MirrorSubtotalDiscount(m_iMovementDate, iNumber, iBit, kFiscal, iIcms, iPercent, llAmount);
-    m_pFanOut->XmlSubtotalDiscount(iCoo, m_iMovementDate, iNumber, iBit, kFiscal, iIcms, iPercent, llAmount);
-    if (state.cAdjustmentOrder == '\0') state.cAdjustmentOrder = 'D';
+    m_pFanOut->XmlSubtotalDiscount(iDocCoo, m_iMovementDate, iNumber, iBit, kFiscal, iIcms, iPercent, llAmount);
+    if (call.cAdjustmentOrder == '\0') call.cAdjustmentOrder = 'D';
     ApportionCouponTotals(llAmount, llBase, 0, bPercent ? llValue : 0);
     m_coupon.llSubtotalDiscount = llAmount;
     AddSaturated(llSubtotal, -static_cast<__int128>(llAmount));
-    state.cDiscountForm = bPercent ? 'P' : 'V';
-    if (bPercent) state.llDiscountPercent = llValue;
+    call.cDiscountForm = bPercent ? 'P' : 'V';
+    if (bPercent) call.llDiscountPercent = llValue;
     return;
   }
   const int64_t llAmount =
       bPercent ? llSaturated(static_cast<__int128>(llSubtotal) * llValue / kPercentScale) : llValue;
   m_pFanOut->MirrorSubtotalSurcharge(m_iMovementDate, iNumber, iBit, kFiscal, iPercent, llAmount);
-  m_pFanOut->XmlSubtotalSurcharge(iCoo, m_iMovementDate, iNumber, iBit, kFiscal, iPercent, llAmount);
-  if (state.cAdjustmentOrder == '\0') state.cAdjustmentOrder = 'A';
+  m_pFanOut->XmlSubtotalSurcharge(iDocCoo, m_iMovementDate, iNumber, iBit, kFiscal, iPercent, llAmount);
+  if (call.cAdjustmentOrder == '\0') call.cAdjustmentOrder = 'A';
   AddSaturated(m_accounts.llGrandTotal, llAmount);
   AddDay(kMfd4DayGrossSales, llAmount);
   ApportionCouponTotals(llAmount, llSubtotal, 1, bPercent ? llValue : 0);
   m_coupon.llSubtotalSurcharge = llAmount;
   AddSaturated(llSubtotal, llAmount);
-  state.cSurchargeForm = bPercent ? 'P' : 'V';
-  if (bPercent) state.llSurchargePercent = llValue;
+  call.cSurchargeForm = bPercent ? 'P' : 'V';
+  if (bPercent) call.llSurchargePercent = llValue;
 }
 
 }  // namespace norvane

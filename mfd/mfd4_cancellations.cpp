@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <string_view>
 
 #include "mfd/mfd4_parser.h"
 #include "mfd/mfd_formats.h"
@@ -21,8 +20,6 @@ constexpr int kPartialPriceLast = 1891;
 constexpr int kPartialPriceSkipped = 4;
 constexpr int kCouponKind = 1;
 constexpr int kFiscal = 1;
-constexpr int32_t kCounterLimit = 999999;
-constexpr size_t kDocumentValueBytes = 32;
 
 enum : int {
   kCancelItemDiscount = 0,
@@ -37,41 +34,38 @@ enum : int {
 constexpr uint8_t kAdjustDiscount = 1;
 constexpr uint8_t kAdjustSurcharge = 2;
 
-template <size_t N>
-std::string_view SlotView(const char (&acSlot)[N]) {
-  return std::string_view(acSlot, strnlen(acSlot, N));
-}
-
 }  // namespace
 
-int CMfdParser4::iReadCancellation(CMfdCursor& cursor, int& iTemplate, stMfd4AdjustState& state) {
-  state.bCancellationRead = true;
-  state.bSkipAdjustmentCancel = false;
-  state.iReferencedItem = 0;
+eMfd4Sub CMfdParser4::CouponCancellation(CMfdCursor& cursor, int& iTemplate, stMfd4CouponCall& call) {
+  call.bCancellationRead = true;
+  call.bSkipAdjustmentCancel = false;
+  call.iReferencedItem = 0;
   const uint8_t bKind = cursor.bReadByte();
   switch (bKind) {
     case kCancelItemDiscount:
     case kCancelItemSurcharge:
     case kCancelItem: {
       const int iTarget = cursor.iNextTemplate();
-      if (iTarget < kTargetFirst || iTarget > kTargetLast) return 1;
+      if (iTarget < kTargetFirst || iTarget > kTargetLast) return eMfd4Sub::kUnreadable;
       const int64_t llItem = cursor.dwReadLe(iTarget < kTargetWideFirst ? 1 : 2);
       cursor.Skip(1);  // the tax code: the item's own symbol decides
       cursor.Skip((iTarget - kTargetFirst) % 6 + 1);
-      if (!bMfd4ItemSlot(llItem)) return 1;
-      state.iReferencedItem = static_cast<int>(llItem);
+      if (!bMfd4ItemSlot(llItem)) return eMfd4Sub::kUnreadable;
+      call.iReferencedItem = static_cast<int>(llItem);
       if (bKind != kCancelItem) {
         // The adjustment cancellation that must follow repeats this one: it only consumes its bytes.
         iTemplate = cursor.iNextTemplate();
-        if (iTemplate < kMfd4TemplateAdjustCancelFirst || iTemplate > kMfd4TemplateAdjustCancelLast) return 1;
-        state.bSkipAdjustmentCancel = true;
+        if (iTemplate < kMfd4TemplateAdjustCancelFirst || iTemplate > kMfd4TemplateAdjustCancelLast) {
+          return eMfd4Sub::kUnreadable;
+        }
+        call.bSkipAdjustmentCancel = true;
       }
       break;
     }
     default:
       break;
   }
-  const int r = state.iReferencedItem;
+  const int r = call.iReferencedItem;
   switch (bKind) {
     case kCancelItemDiscount:
       CancelItemDiscount(r);
@@ -80,19 +74,19 @@ int CMfdParser4::iReadCancellation(CMfdCursor& cursor, int& iTemplate, stMfd4Adj
       CancelItemSurcharge(r);
       break;
     case kCancelSubtotalDiscount:
-      CancelSubtotalDiscount(state);
+      CancelSubtotalDiscount(call);
       break;
     case kCancelSubtotalSurcharge:
-      CancelSubtotalSurcharge(state);
+      CancelSubtotalSurcharge(call);
       break;
     case kCancelItem: {
       const stMfd4CouponItem& item = m_pItems[static_cast<size_t>(r)];
-      if (item.llDiscount != 0 || item.llSurcharge != 0) state.bSkipAdjustmentCancel = true;
+      if (item.llDiscount != 0 || item.llSurcharge != 0) call.bSkipAdjustmentCancel = true;
       CancelWholeItem(r);
       break;
     }
     case kCancelCoupon: {
-      state.bCouponCancelled = true;
+      call.bCouponCancelled = true;
       for (int n = 1; n <= kMfd4LastItem; ++n) {
         stMfd4CouponItem& item = m_pItems[static_cast<size_t>(n)];
         if (bItemPresent(item)) item.bCancelled = 1;
@@ -101,53 +95,51 @@ int CMfdParser4::iReadCancellation(CMfdCursor& cursor, int& iTemplate, stMfd4Adj
       // the coupon's trailer.
       iTemplate = cursor.iNextTemplate();
       if (iTemplate == kMfd4TemplateSeparatedText) {
-        ReadSeparatedText(cursor);
+        SeparatedText(cursor, iTemplate, call);
         iTemplate = cursor.iNextTemplate();
       }
       if (iTemplate == kMfd4TemplateDocumentValue) {
-        iStoreBase64Value(cursor);
-        cursor.Skip(kDocumentValueBytes);
+        DocumentValue(cursor, iTemplate, call);
         iTemplate = cursor.iNextTemplate();
       }
-      break;
+      return eMfd4Sub::kCouponEnds;
     }
     default:
       break;
   }
-  return 0;
+  return eMfd4Sub::kTaken;
 }
 
-int CMfdParser4::iReadAdjustmentCancel(CMfdCursor& cursor, int iTemplate, stMfd4AdjustState& state) {
+eMfd4Sub CMfdParser4::AdjustmentCancellation(CMfdCursor& cursor, int& iTemplate, stMfd4CouponCall& call) {
   const uint8_t bKind = cursor.bReadByte();
   cursor.Skip(1);  // the tax code
   cursor.Skip(iTemplate - kMfd4TemplateAdjustCancelFirst + 1);
-  if (state.bSkipAdjustmentCancel) return 0;
-  if (bKind != kAdjustDiscount && bKind != kAdjustSurcharge) return 0;
+  if (call.bSkipAdjustmentCancel) return eMfd4Sub::kTaken;
+  if (bKind != kAdjustDiscount && bKind != kAdjustSurcharge) return eMfd4Sub::kTaken;
   // Without a 1858 that named an item there is nothing to act on.
-  if (!bMfd4ItemSlot(state.iReferencedItem)) return 1;
+  if (!bMfd4ItemSlot(call.iReferencedItem)) return eMfd4Sub::kUnreadable;
   if (bKind == kAdjustDiscount) {
-    CancelItemDiscount(state.iReferencedItem);
+    CancelItemDiscount(call.iReferencedItem);
   } else {
-    CancelItemSurcharge(state.iReferencedItem);
+    CancelItemSurcharge(call.iReferencedItem);
   }
-  return 0;
+  return eMfd4Sub::kTaken;
 }
 
-int CMfdParser4::iReadItemCancel(CMfdCursor& cursor, int iTemplate, stMfd4AdjustState& state) {
+eMfd4Sub CMfdParser4::WholeItemCancellation(CMfdCursor& cursor, int& iTemplate, stMfd4CouponCall& call) {
   int64_t llItem = 0;
   switch (iTemplate) {
     case kMfd4TemplateCancelItem: llItem = cursor.dwReadLe(1); break;
     case kMfd4TemplateCancelItem255: llItem = static_cast<int64_t>(cursor.dwReadLe(1)) + 255; break;
     default: llItem = cursor.dwReadLe(2); break;
   }
-  if (!bMfd4ItemSlot(llItem)) return 1;
-  state.bItemCancelled = true;
+  if (!bMfd4ItemSlot(llItem)) return eMfd4Sub::kUnreadable;
+  call.bItemCancelled = true;
   CancelWholeItem(static_cast<int>(llItem));
-  return 0;
+  return eMfd4Sub::kTaken;
 }
 
-int CMfdParser4::iReadPartialCancel(CMfdCursor& cursor, int iTemplate, stMfd4ItemCall& items,
-                                    stMfd4AdjustState& state) {
+eMfd4Sub CMfdParser4::PartialItemCancellation(CMfdCursor& cursor, int& iTemplate, stMfd4CouponCall& call) {
   const uint8_t bFlags = cursor.bReadByte();
   int64_t llItem = cursor.bReadByte();
   if (bFlags & 0x01) llItem += 256;
@@ -157,12 +149,12 @@ int CMfdParser4::iReadPartialCancel(CMfdCursor& cursor, int iTemplate, stMfd4Ite
   const int32_t iRounding = (bFlags & 0x40) ? 1 : 0;
   const int64_t q = static_cast<int64_t>(cursor.qwReadLe64(iTemplate - kMfd4TemplatePartialFirst + 1));
   const int iPriceTemplate = cursor.iNextTemplate();
-  if (iPriceTemplate < kPartialPriceFirst || iPriceTemplate > kPartialPriceLast) return 1;
+  if (iPriceTemplate < kPartialPriceFirst || iPriceTemplate > kPartialPriceLast) return eMfd4Sub::kUnreadable;
   cursor.Skip(kPartialPriceSkipped);
   const int64_t u = static_cast<int64_t>(cursor.qwReadLe64(iPriceTemplate - kPartialPriceFirst + 1));
-  if (!bMfd4ItemSlot(llItem)) return 1;
-  items.iQuantityDecimals = iQuantityDecimals;
-  items.iPriceDecimals = iPriceDecimals;
+  if (!bMfd4ItemSlot(llItem)) return eMfd4Sub::kUnreadable;
+  call.item.iQuantityDecimals = iQuantityDecimals;
+  call.item.iPriceDecimals = iPriceDecimals;
   const int iItem = static_cast<int>(llItem);
   stMfd4CouponItem& item = m_pItems[static_cast<size_t>(iItem)];
   const int64_t llPriceScale = llPowerOfTen(iPriceDecimals), llQuantityScale = llPowerOfTen(iQuantityDecimals);
@@ -170,7 +162,7 @@ int CMfdParser4::iReadPartialCancel(CMfdCursor& cursor, int iTemplate, stMfd4Ite
   const int64_t a = llSaturated(ItemTotalTruncated(u, q, llPriceScale, llQuantityScale));
   const int64_t a2 = llSaturated(ItemTotalTruncated(item.llUnitPrice, q, llPriceScale, llQuantityScale));
 
-  const bool bPlain = iItem == items.iNextItem - 1 && !state.bItemCancelled && !state.bCancellationRead;
+  const bool bPlain = iItem == call.item.iNextItem - 1 && !call.bItemCancelled && !call.bCancellationRead;
   stMirrorItemCancel cancel{};
   cancel.iItem = iItem;
   cancel.iPartial = 1;
@@ -186,7 +178,7 @@ int CMfdParser4::iReadPartialCancel(CMfdCursor& cursor, int iTemplate, stMfd4Ite
   const int32_t iNumber = iRangeNumber();
   const int32_t iBit = iDocumentBit(kCouponKind);
   m_pFanOut->MirrorItemCancelC(m_iMovementDate, iNumber, iBit, cancel);
-  m_pFanOut->XmlItemCancelC(m_coupon.iCouponCoo, m_iMovementDate, iNumber, iBit, cancel);
+  m_pFanOut->XmlItemCancelC(iCoo(), m_iMovementDate, iNumber, iBit, cancel);
 
   AddSaturated(item.llCancelledAmount, a);
   AddSaturated(item.llQuantity, -static_cast<__int128>(q));
@@ -204,7 +196,7 @@ int CMfdParser4::iReadPartialCancel(CMfdCursor& cursor, int iTemplate, stMfd4Ite
   const int32_t iQuantity = static_cast<int32_t>(std::clamp<int64_t>(q, INT32_MIN, INT32_MAX));
   m_pFanOut->CtpItemCancel('P', iQuantity, a2, iItem);
   m_pFanOut->PafItemCancel('P', iQuantity, a2, iItem);
-  return 0;
+  return eMfd4Sub::kTaken;
 }
 
 void CMfdParser4::CancelItemDiscount(int iItem) {
@@ -214,7 +206,7 @@ void CMfdParser4::CancelItemDiscount(int iItem) {
   const int32_t iBit = iDocumentBit(kCouponKind);
   const int32_t iCrz = m_counters.ai[kTotalsCrzBC];
   m_pFanOut->MirrorItemDiscountCancel(m_iMovementDate, iNumber, iBit, iItem, d);
-  m_pFanOut->XmlItemDiscountCancel(m_coupon.iCouponCoo, m_iMovementDate, iNumber, iBit, iItem, d);
+  m_pFanOut->XmlItemDiscountCancel(iCoo(), m_iMovementDate, iNumber, iBit, iItem, d);
   m_pFanOut->CtpItemDiscount(m_iMovementDate, iCrz, 0, iItem);
   m_pFanOut->PafItemDiscount(m_iMovementDate, iCrz, 0, iItem);
   AccumulateTaxKind(item.szTaxSymbol, 3, d);
@@ -236,7 +228,7 @@ void CMfdParser4::CancelItemSurcharge(int iItem) {
   const int32_t iBit = iDocumentBit(kCouponKind);
   const int32_t iCrz = m_counters.ai[kTotalsCrzBC];
   m_pFanOut->MirrorItemSurchargeCancel(m_iMovementDate, iNumber, iBit, iItem, s);
-  m_pFanOut->XmlItemSurchargeCancel(m_coupon.iCouponCoo, m_iMovementDate, iNumber, iBit, iItem, s);
+  m_pFanOut->XmlItemSurchargeCancel(iCoo(), m_iMovementDate, iNumber, iBit, iItem, s);
   m_pFanOut->CtpItemSurcharge(m_iMovementDate, iCrz, 0, iItem);
   m_pFanOut->PafItemSurcharge(m_iMovementDate, iCrz, 0, iItem);
   AccumulateTaxKind(item.szTaxSymbol, 4, s);
@@ -254,16 +246,16 @@ void CMfdParser4::CancelItemSurcharge(int iItem) {
   item.llSurcharge = 0;
 }
 
-void CMfdParser4::CancelSubtotalDiscount(stMfd4AdjustState& state) {
+void CMfdParser4::CancelSubtotalDiscount(stMfd4CouponCall& call) {
   const int32_t iNumber = iRangeNumber();
   const int32_t iBit = iDocumentBit(kCouponKind);
   const int64_t llDiscount = m_coupon.llSubtotalDiscount;
   m_pFanOut->MirrorSubtotalDiscountCancel(m_iMovementDate, iNumber, iBit, kFiscal, llDiscount);
-  m_pFanOut->XmlSubtotalDiscountCancel(m_coupon.iCouponCoo, m_iMovementDate, iNumber, iBit, kFiscal, llDiscount);
+  m_pFanOut->XmlSubtotalDiscountCancel(iCoo(), m_iMovementDate, iNumber, iBit, kFiscal, llDiscount);
   AddSaturated(m_coupon.llCouponSubtotal, llDiscount);
   m_coupon.llSubtotalDiscount = 0;
-  state.llDiscountPercent = 0;
-  if (state.cAdjustmentOrder == 'D') state.cAdjustmentOrder = m_coupon.llSubtotalSurcharge != 0 ? 'A' : '\0';
+  call.llDiscountPercent = 0;
+  if (call.cAdjustmentOrder == 'D') call.cAdjustmentOrder = m_coupon.llSubtotalSurcharge != 0 ? 'A' : '\0';
   for (stMfd4TaxRate& rate : m_accounts.aTax) {
     const int64_t x = rate.llKeptSubtotalDiscount;
     AddSaturated(rate.llDayTotal, x);
@@ -284,17 +276,17 @@ void CMfdParser4::CancelSubtotalDiscount(stMfd4AdjustState& state) {
   }
 }
 
-void CMfdParser4::CancelSubtotalSurcharge(stMfd4AdjustState& state) {
+void CMfdParser4::CancelSubtotalSurcharge(stMfd4CouponCall& call) {
   const int32_t iNumber = iRangeNumber();
   const int32_t iBit = iDocumentBit(kCouponKind);
   const int64_t llSurcharge = m_coupon.llSubtotalSurcharge;
   m_pFanOut->MirrorSubtotalSurchargeCancel(m_iMovementDate, iNumber, iBit, kFiscal, llSurcharge);
-  m_pFanOut->XmlSubtotalSurchargeCancel(m_coupon.iCouponCoo, m_iMovementDate, iNumber, iBit, kFiscal, llSurcharge);
+  m_pFanOut->XmlSubtotalSurchargeCancel(iCoo(), m_iMovementDate, iNumber, iBit, kFiscal, llSurcharge);
   AddSaturated(m_coupon.llCouponSubtotal, -static_cast<__int128>(llSurcharge));
-  AddSaturated(state.llCancelledSurcharge, llSurcharge);
+  AddSaturated(call.iCancelledSurcharge, llSurcharge);
   m_coupon.llSubtotalSurcharge = 0;
-  state.llSurchargePercent = 0;
-  if (state.cAdjustmentOrder == 'A') state.cAdjustmentOrder = m_coupon.llSubtotalDiscount != 0 ? 'D' : '\0';
+  call.llSurchargePercent = 0;
+  if (call.cAdjustmentOrder == 'A') call.cAdjustmentOrder = m_coupon.llSubtotalDiscount != 0 ? 'D' : '\0';
   for (stMfd4TaxRate& rate : m_accounts.aTax) {
     const int64_t x = rate.llKeptSubtotalSurcharge;
     const __int128 llMinus = -static_cast<__int128>(x);
@@ -322,12 +314,12 @@ void CMfdParser4::CancelWholeItem(int iItem) {
   const int64_t t = item.llTotal, d = item.llDiscount, s = item.llSurcharge;
   const int32_t iNumber = iRangeNumber();
   const int32_t iBit = iDocumentBit(kCouponKind);
-  const int32_t iCoo = m_coupon.iCouponCoo;
+  const int32_t iDocCoo = iCoo();
   item.bCancelled = 1;
   // The item's discount is cancelled with it; its surcharge sends no record of its own.
   if (d != 0) {
     m_pFanOut->MirrorItemDiscountCancel(m_iMovementDate, iNumber, iBit, iItem, d);
-    m_pFanOut->XmlItemDiscountCancel(iCoo, m_iMovementDate, iNumber, iBit, iItem, d);
+    m_pFanOut->XmlItemDiscountCancel(iDocCoo, m_iMovementDate, iNumber, iBit, iItem, d);
   }
   stMirrorItemCancel cancel{};
   cancel.iItem = iItem;
@@ -339,7 +331,7 @@ void CMfdParser4::CancelWholeItem(int iItem) {
   cancel.szTaxCode = "";
   cancel.llValue = llSaturated(static_cast<__int128>(t) + d + item.llCancelledAmount);
   m_pFanOut->MirrorItemCancelC(m_iMovementDate, iNumber, iBit, cancel);
-  m_pFanOut->XmlItemCancelC(iCoo, m_iMovementDate, iNumber, iBit, cancel);
+  m_pFanOut->XmlItemCancelC(iDocCoo, m_iMovementDate, iNumber, iBit, cancel);
   m_pFanOut->CtpItemCancel('S', 0, 0, iItem);
   m_pFanOut->PafItemCancel('S', 0, 0, iItem);
 
@@ -361,40 +353,6 @@ void CMfdParser4::CancelWholeItem(int iItem) {
     AddSaturated(m_accounts.aTax[r].llDocDiscounts, -static_cast<__int128>(d));
     AddSaturated(m_accounts.aTax[r].llDocSurcharges, -static_cast<__int128>(s));
   }
-}
-
-void CMfdParser4::ReadSeparatedText(CMfdCursor& cursor) {
-  std::memset(m_owner.szSeparatedText, 0, sizeof m_owner.szSeparatedText);
-  cursor.nReadText(m_owner.szSeparatedText, sizeof m_owner.szSeparatedText);
-  iConvert(m_owner.szSeparatedText);
-}
-
-void CMfdParser4::CancelCouponTotals() {
-  StepCounter(m_counters.ai[kTotalsCfcBC], kCounterLimit);
-  StepCounter(m_counters.ai[kTotalsCfcGeneralC], kCounterLimit);
-  for (stMfd4TaxRate& rate : m_accounts.aTax) {
-    const int64_t t = rate.llDocTotal, d = rate.llDocDiscounts, s = rate.llDocSurcharges;
-    const __int128 llCancelled = static_cast<__int128>(t) + d;
-    if (bIsIssSymbol(rate.szSymbol)) {
-      AddDay(kMfd4DayIssNetSales, -static_cast<__int128>(t));
-      AddDay(kMfd4DayIssCancellations, llCancelled);
-      AddDay(kMfd4DayIssDiscounts, -static_cast<__int128>(d));
-      AddDay(kMfd4DayIssSurcharges, -static_cast<__int128>(s));
-    } else {
-      AddDay(kMfd4DayIcmsCancellations, llCancelled);
-      AddDay(kMfd4DayIcmsDiscounts, -static_cast<__int128>(d));
-      AddDay(kMfd4DayIcmsSurcharges, -static_cast<__int128>(s));
-    }
-    AddSaturated(rate.llDayTotal, -static_cast<__int128>(t));
-  }
-  m_pFanOut->CtpCancelAllItems();
-  m_pFanOut->CtpCancelPayments();
-  m_pFanOut->PafCancelPayments();
-  const int32_t iNumber = iRangeNumber();
-  const int32_t iBit = iDocumentBit(kCouponKind);
-  m_pFanOut->MirrorCouponCancelled(m_iMovementDate, iNumber, iBit);
-  m_pFanOut->XmlCouponCancelled(m_coupon.iCouponCoo, m_iMovementDate, iNumber, iBit);
-  ClearDocumentTaxFields();
 }
 
 }  // namespace norvane

@@ -67,29 +67,82 @@ constexpr int kMfd4TemplateRepeatFirst = 1943;
 constexpr int kMfd4TemplateRepeatLast = 1946;
 constexpr int kMfd4TemplateDecimals = 1947;
 
-// A coupon's running amounts (cents), kept from its start to the next coupon's.
-struct stMfd4CouponAmounts {
-  int64_t llCouponSubtotal;     // items, less discounts, plus surcharges, less cancellations
-  int64_t llSubtotalDiscount;   // in force; 0 when none or cancelled
-  int64_t llSubtotalSurcharge;  // in force; 0 when none or cancelled
-  int32_t iCouponCoo;           // taken when the coupon's header is sent
+// The coupon's payment block: what its payments were, read again by a credit or debit voucher
+// and by the cancellation of the last coupon that follow it.
+constexpr int kMfd4CouponPayments = 51;
+constexpr int kMfd4LinkedPayments = 50;
+struct stMfd4CouponPayments {
+  int32_t iCouponOpen;  // 1 from the coupon's header on
+  int32_t iMeansIndex[kMfd4CouponPayments];  // counted from 0; -1 for a number that names no means
+  int64_t llPaymentAmount[kMfd4CouponPayments];
+  int64_t llCouponTotal;  // the subtotal when the first payment came
+  int64_t llChange;
+  int32_t iPaymentCount;
+  int32_t iLinkedMeansIndex[kMfd4LinkedPayments];
+  int64_t llLinkedAmount[kMfd4LinkedPayments];
+  int32_t iLinkedCount;
+  int32_t iCoo;
+  int32_t iCcf;
+  int64_t llDocSurcharge;  // at the first payment, then at the end the rates' document surcharges
+  int64_t llDocDiscount;
 };
 
-// What one coupon's discounts, surcharges and cancellations keep while it is read.
-struct stMfd4AdjustState {
-  bool bSubtotalPending = true;   // the Subtotal record is not sent yet
-  bool bCouponCancelled = false;  // a coupon cancellation was read: the coupon ends
-  char cAdjustmentOrder = '\0';   // 'D' or 'A': which subtotal adjustment came first; 0 none
-  char cDiscountForm = 'V';       // 'V' value or 'P' percentage
+// What one coupon keeps from its start to the next coupon's start (the item table aside).
+constexpr int kMfd4FreeTextLines = 16;
+constexpr int kMfd4FreeTextLineSize = 64;
+struct stMfd4CouponDocument {
+  int64_t llCouponSubtotal;  // items, less discounts, plus surcharges, less cancellations
+  int64_t llSubtotalDiscount;   // in force; 0 when none or cancelled
+  int64_t llSubtotalSurcharge;
+  char szFreeText[kMfd4FreeTextLines][kMfd4FreeTextLineSize];
+  int32_t iFreeTextLines;  // may stay above the lines held after they were sent before an event
+  stMfd4CouponPayments payments;
+};
+
+// The state of one coupon while it is read.
+struct stMfd4CouponCall {
+  uint8_t bLeadingFlags = 0;  // absent inside a day opening
+  int32_t iStartDay = 0;
+  int32_t iStartSeconds = 0;
+  bool bHeaderSent = false;
+  bool bCustomerAfterHeader = false;
+  bool bBeforeFirstPayment = true;
+  bool bSubtotalPending = true;  // the Subtotal record is still to be sent
+  bool bCouponCancelled = false;
+  int32_t iPaymentTemplates = 0;
+  int64_t llPaidSum = 0;
+  char cAdjustmentOrder = 0;  // 'D' or 'A': which subtotal adjustment came first; 0 none
+  char cDiscountForm = 'V';   // 'V' value, 'P' percentage
   int64_t llDiscountPercent = 0;  // hundredths of a percent
   char cSurchargeForm = 'V';
   int64_t llSurchargePercent = 0;
-  // Cancelled subtotal surcharges; 64 bits, where the printer's record kept 32.
-  int64_t llCancelledSurcharge = 0;
-  bool bItemCancelled = false;         // a whole item was cancelled by its number
-  bool bCancellationRead = false;      // a cancellation 1858 was read
-  bool bSkipAdjustmentCancel = false;  // an adjustment cancellation only consumes its bytes
-  int iReferencedItem = 0;             // the item the last 1858 named
+  int64_t iCancelledSurcharge = 0;  // 64 bits: the cancelled subtotal surcharges of the coupon
+  bool bItemCancelled = false;   // a whole item was cancelled
+  bool bCancellationRead = false;
+  bool bSkipAdjustmentCancel = false;  // the next adjustment cancellation only consumes its bytes
+  int32_t iReferencedItem = 0;
+  stMfd4ItemCall item;  // the item being read, and the number the next one gets
+  uint8_t bTrailerFlags = 0;
+  int32_t iEndDay = 0;
+  int32_t iEndSeconds = 0;
+  uint8_t bAdditionalCoupon = 0;
+};
+
+// What a sub-template handler made of the template it was offered.
+enum class eMfd4Sub {
+  kNotMine,     // not its template: the next handler of the order is offered it
+  kTaken,       // read; a follow-up template it read may be the current one now
+  kUnreadable,  // the coupon ends with result 1
+  kCouponEnds,  // the coupon was cancelled: it goes to its end
+};
+class CMfdParser4;
+class CMfdCursor;
+using Mfd4CouponHandler = eMfd4Sub (CMfdParser4::*)(CMfdCursor& cursor, int& iTemplate, stMfd4CouponCall& call);
+// The handlers of a coupon's sub-templates, offered in the order of their rows.
+struct stMfd4CouponRow {
+  int iFirst;
+  int iLast;
+  Mfd4CouponHandler handler;
 };
 
 // Item numbers that name a slot of the table; any other makes its sub-template unreadable.

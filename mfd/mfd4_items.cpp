@@ -1,5 +1,6 @@
 // Generation 4 Cupom Fiscal items: the item text with its tax byte, unit, code forms and line
 // form, the item's tax texts for the mirror, the XML and the Ato COTEPE, and its total.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "mfd/mfd4_conversions.h"
 #include "mfd/mfd4_parser.h"
 #include "mfd/mfd_formats.h"
+#include "mirror/mirror_items.h"
 #include "writers/regulatory_records.h"
 
 namespace norvane {
@@ -310,6 +312,94 @@ void CMfdParser4::HandOffCouponItems(int32_t iCouponCoo) {
                                  bCancelled ? 0 : item.llSurcharge, iSpedRate, szDescription, szTotaliser);
   }
   m_pFanOut->SpedC460(m_iMovementDate, iCrz);
+}
+
+}  // namespace norvane
+
+namespace norvane {
+
+namespace {
+
+constexpr int32_t kItemBit = 1;
+constexpr int kEventFirst = 1902;
+constexpr int kEventLast = 1904;
+
+}  // namespace
+
+eMfd4Sub CMfdParser4::CouponItem(CMfdCursor& cursor, int& iTemplate, stMfd4CouponCall& call) {
+  if (iReadItem(cursor, iTemplate, call.item) != 0) return eMfd4Sub::kUnreadable;
+  for (;;) {
+    SendCouponItem(call, call.item.iNextItem);
+    ++call.item.iNextItem;
+    int iNext = cursor.iNextTemplate();
+    while (iNext >= kEventFirst && iNext <= kEventLast) {
+      ParseEvent(iNext, cursor, kItemBit);
+      iNext = cursor.iNextTemplate();
+    }
+    if (iNext < kMfd4TemplateRepeatFirst || iNext > kMfd4TemplateRepeatLast) {
+      // Not the item's: the loop reads it again, and no other handler sees it in this turn.
+      cursor.Skip(-2);
+      return eMfd4Sub::kTaken;
+    }
+    if (iReadRepeat(cursor, call.item) != 0) return eMfd4Sub::kUnreadable;
+  }
+}
+
+void CMfdParser4::SendCouponItem(const stMfd4CouponCall& call, int iItem) {
+  const stMfd4ItemCall& c = call.item;
+  const stMfd4CouponItem& item = m_pItems[static_cast<size_t>(iItem)];
+  const int32_t iNumber = iRangeNumber();
+  stMirrorItem line{};
+  line.iLineForm = c.iLineForm;
+  line.iItem = iItem;
+  line.szCode = item.szCode;
+  line.szDescription = item.szDescription;  // still in code page 850 here
+  line.llQuantity = item.llQuantity;
+  line.iQuantityDecimals = c.iQuantityDecimals;
+  line.szUnit = item.szUnit;
+  line.llPrice = item.llUnitPrice;
+  line.iPriceDecimals = c.iPriceDecimals;
+  line.szTaxCode = c.szMirrorTax;
+  line.iIat = c.bRounding ? 1 : 0;
+  line.llTotal = item.llTotal;
+  m_pFanOut->MirrorItemC(m_iMovementDate, iNumber, kItemBit, line);
+  line.szTaxCode = c.szXmlTax;
+  m_pFanOut->XmlItemC(m_iMovementDate, iCoo(), iNumber, kItemBit, line);
+
+  AddSaturated(m_coupon.llCouponSubtotal, item.llTotal);
+  AddSaturated(m_accounts.llGrandTotal, item.llTotal);
+  AddSaturated(m_accounts.allDay[kMfd4DayGrossSales], item.llTotal);
+  AccumulateTaxTotal('*', item.szTaxSymbol, item.llTotal, 1, 1);
+  if (bIsIssSymbol(item.szTaxSymbol)) AddSaturated(m_accounts.allDay[kMfd4DayIssNetSales], item.llTotal);
+
+  stCtpItemRecord r{};
+  SetSlot(r.szSerial, SlotText(m_ident.szEcfSerial));
+  r.bLetter = m_ident.cMfAdditional;
+  SetSlot(r.szModel, SlotText(m_ident.szModel));
+  char szText[16];
+  std::snprintf(szText, sizeof szText, "%06d", iCoo());
+  SetSlot(r.szCoo, szText);
+  std::snprintf(szText, sizeof szText, "%06d", m_counters.ai[kTotalsCcfBC]);
+  SetSlot(r.szCcf, szText);
+  std::snprintf(szText, sizeof szText, "%d", iItem);
+  SetSlot(r.szItemNumber, szText);
+  SetSlot(r.szProductCode, SlotText(item.szCode));
+  iConvertCopy(item.szDescription, r.szDescription, sizeof r.szDescription);
+  r.llQuantity = item.llQuantity;
+  SetSlot(r.szUnit, SlotText(item.szUnit));
+  r.llUnitPrice = item.llUnitPrice;
+  r.llNetTotal = item.llTotal;
+  SetSlot(r.szTaxCode, SlotText(c.szCotepeCode));
+  r.cCancel = 'N';
+  SetSlot(r.szCancelledSurcharge, "        ");
+  r.cRounding = c.bRounding ? 'A' : 'T';
+  // The defaults come from the dump as any byte: the digit stays a digit.
+  r.cQuantityDecimals = static_cast<char>('0' + std::clamp(c.iQuantityDecimals, 0, 9));
+  r.cPriceDecimals = static_cast<char>('0' + std::clamp(c.iPriceDecimals, 0, 9));
+  m_pFanOut->CtpStageItem(m_iMovementDate, iCrz(), r);
+  SetSlot(r.szCancelledSurcharge, "");
+  r.cRounding = 'T';
+  m_pFanOut->PafStageItem(m_iMovementDate, iCrz(), r);
 }
 
 }  // namespace norvane

@@ -15,9 +15,11 @@ namespace {
 
 using A = eMfd4Action;
 
-// Between documents, template by template. The document templates 1 to 9 have no row until
-// their handlers are built: they read as unknown templates.
+// Between documents, template by template. The document templates without a row read as
+// unknown templates.
 constexpr stMfd4DispatchRow kRows[] = {
+    {1, A::kRecord, &CMfdParser4::iParseCupomFiscal, true},
+    {8, A::kRecord, &CMfdParser4::iParseAberturaDia, true},
     {10, A::kRecord, &CMfdParser4::iParseEntradaIntervencao, false},
     {11, A::kRecord, &CMfdParser4::iParseSaidaIntervencao, true},
     {12, A::kRecord, &CMfdParser4::iParseEcfIdentification, false},

@@ -251,29 +251,50 @@ class CMfdParser4 : public CCodePage {
   // without a code, then the SPED C460 (also without items).
   void HandOffCouponItems(int32_t iCouponCoo);
 
+  // ---- Cupom Fiscal (mfd4_cupom.cpp, mfd4_payments.cpp) and the day opening ----
+  // Template 1 (and the coupon a day opening introduces): 0 when the coupon was read to its end
+  // or ended by its cancellation; 1 at a sub-template its position does not accept, with the
+  // cursor behind that template word.
+  int iParseCupomFiscal(CMfdCursor& cursor, int iTemplate);
+  // Template 8: the day's first document. 0; 1, with nothing read or sent, when the document
+  // it introduces is not a Cupom Fiscal.
+  int iParseAberturaDia(CMfdCursor& cursor, int iTemplate);
+  const stMfd4CouponDocument& Coupon() const { return m_coupon; }
+  stMfd4CouponDocument& CouponBlock() { return m_coupon; }
+  int32_t iCouponCoo() const { return m_iCouponCoo; }
+  // The coupon's sub-templates, each offered the current template (see stMfd4CouponRow).
+  eMfd4Sub OperatorText(CMfdCursor& cursor, int& iTemplate, stMfd4CouponCall& call);
+  eMfd4Sub CouponItem(CMfdCursor& cursor, int& iTemplate, stMfd4CouponCall& call);
+  eMfd4Sub CouponPayment(CMfdCursor& cursor, int& iTemplate, stMfd4CouponCall& call);
+  eMfd4Sub FreeTextLine(CMfdCursor& cursor, int& iTemplate, stMfd4CouponCall& call);
+  eMfd4Sub CouponEvent(CMfdCursor& cursor, int& iTemplate, stMfd4CouponCall& call);
+  eMfd4Sub DocumentValue(CMfdCursor& cursor, int& iTemplate, stMfd4CouponCall& call);
+  eMfd4Sub SeparatedText(CMfdCursor& cursor, int& iTemplate, stMfd4CouponCall& call);
+  // The free-text lines 1 to 10 to the mirror and the XML, behind a rule.
+  void SendFreeTextLines();
+  // The end of a cancelled coupon: its amounts taken back out of the day, its payments off
+  // their means, its staged items and payments cancelled, the cancellation records.
+  void CancelCouponTotals(const stMfd4CouponCall& call);
+
   // ---- Cupom Fiscal discounts, surcharges and cancellations (mfd4_adjustments.cpp,
   // mfd4_cancellations.cpp) ----
-  // Each reads its sub-template from the cursor (just behind the template) and returns 0, or 1
-  // when it is unreadable: a follow-up template missing, or an item number that names no slot.
-  stMfd4CouponAmounts& CouponAmounts() { return m_coupon; }
+  // Sub-templates of the coupon, as its rows offer them; each is kUnreadable when a follow-up
+  // template is missing or an item number names no slot of the item table.
   // 1730 to 1735: a discount or surcharge, by value or percentage, on the subtotal or on an
   // item (the one a following 1906 to 1917 names, else the last item read).
-  int iReadAdjustment(CMfdCursor& cursor, int iTemplate, const stMfd4ItemCall& items, stMfd4AdjustState& state);
-  // 1858. Kinds 0 and 1 leave the adjustment cancellation that must follow in iTemplate, for
-  // iReadAdjustmentCancel in the same turn. Kind 8 takes a following separated text and
-  // document value, consumes the template after them (left in iTemplate) and sets
-  // state.bCouponCancelled: the coupon then goes to its end.
-  int iReadCancellation(CMfdCursor& cursor, int& iTemplate, stMfd4AdjustState& state);
+  eMfd4Sub CouponAdjustment(CMfdCursor& cursor, int& iTemplate, stMfd4CouponCall& call);
+  // 1858. Kinds 0 and 1 leave the adjustment cancellation that must follow current, for
+  // AdjustmentCancellation in the same turn. Kind 8 takes a following separated text and
+  // document value, consumes the template after them, and ends the coupon (kCouponEnds).
+  eMfd4Sub CouponCancellation(CMfdCursor& cursor, int& iTemplate, stMfd4CouponCall& call);
   // 1937 to 1942: an item adjustment cancelled, on the item the last 1858 named.
-  int iReadAdjustmentCancel(CMfdCursor& cursor, int iTemplate, stMfd4AdjustState& state);
+  eMfd4Sub AdjustmentCancellation(CMfdCursor& cursor, int& iTemplate, stMfd4CouponCall& call);
   // 1859, 1860 and 1918: a whole item cancelled by its number.
-  int iReadItemCancel(CMfdCursor& cursor, int iTemplate, stMfd4AdjustState& state);
+  eMfd4Sub WholeItemCancellation(CMfdCursor& cursor, int& iTemplate, stMfd4CouponCall& call);
   // 1884 to 1887 with their 1888 to 1891: part of an item's quantity cancelled; its decimals
   // become the coupon's current ones.
-  int iReadPartialCancel(CMfdCursor& cursor, int iTemplate, stMfd4ItemCall& items, stMfd4AdjustState& state);
-  // The effects of a coupon cancelled inside itself, at its end, before its staging: the
-  // cancelled counters, the day accumulators, the staged items and payments, the records.
-  void CancelCouponTotals();
+  eMfd4Sub PartialItemCancellation(CMfdCursor& cursor, int& iTemplate, stMfd4CouponCall& call);
+
 
   // ---- Text tables at the end of the dump (mfd4_text_tables.cpp) ----
   // The keyed texts of the dump.
@@ -317,17 +338,27 @@ class CMfdParser4 : public CCodePage {
   // The Cupom Fiscal's adjustments and cancellations.
   void AddDay(int iAccumulator, __int128 llValue) { AddSaturated(m_accounts.allDay[iAccumulator], llValue); }
   void AdjustItem(int iItem, bool bSurcharge, int64_t llPercent, int64_t llAmount);
-  void AdjustSubtotal(bool bSurcharge, bool bPercent, int64_t llValue, const stMfd4ItemCall& items,
-                      stMfd4AdjustState& state);
+  void AdjustSubtotal(bool bSurcharge, bool bPercent, int64_t llValue, stMfd4CouponCall& call);
   void CancelItemDiscount(int iItem);
   void CancelItemSurcharge(int iItem);
-  void CancelSubtotalDiscount(stMfd4AdjustState& state);
-  void CancelSubtotalSurcharge(stMfd4AdjustState& state);
+  void CancelSubtotalDiscount(stMfd4CouponCall& call);
+  void CancelSubtotalSurcharge(stMfd4CouponCall& call);
   void CancelWholeItem(int iItem);
-  void ReadSeparatedText(CMfdCursor& cursor);
   // The decimals and rounding of an item from their defaults, then a following 1947 if any
   // (bImplied: a quantity the template stands for, divided by 10 when 1947 makes 2 decimals).
   void ItemDecimals(CMfdCursor& cursor, stMfd4ItemCall& call, bool bImplied, int64_t* pllQuantity);
+  // The coupon's pieces: its start, its sub-template loop, its end.
+  void StartCoupon();
+  int iReadCoupon(CMfdCursor& cursor, stMfd4CouponCall& call);
+  void EndCoupon(CMfdCursor& cursor, stMfd4CouponCall& call);
+  // Item iItem (just read into its slot) to the mirror, the XML and the staged E15 and R05, and
+  // into the coupon's and the day's totals.
+  void SendCouponItem(const stMfd4CouponCall& call, int iItem);
+  void SumAndChange(const stMfd4CouponCall& call);
+  void ExtraCoupon(const stMfd4CouponCall& call);
+  void StageCouponClosing(const stMfd4CouponCall& call);
+  int32_t iCoo() const { return m_counters.ai[kTotalsCooBC]; }
+  int32_t iCrz() const { return m_counters.ai[kTotalsCrzBC]; }
 
   IMfdFanOut* m_pFanOut;
   CRawFile* m_pFile = nullptr;  // the run's open dump
@@ -364,7 +395,8 @@ class CMfdParser4 : public CCodePage {
   char m_szValueHex[45] = {};
   stMfd4Counters m_counters{};
   std::unique_ptr<stMfd4CouponItem[]> m_pItems;
-  stMfd4CouponAmounts m_coupon{};
+  stMfd4CouponDocument m_coupon{};
+  int32_t m_iCouponCoo = 0;  // the COO the coupon's header took; its items are handed off under it
 };
 
 // The run operation: 0 when the run completed, else 1 with one line in the library log; the

@@ -63,8 +63,7 @@ class Mfd4CouponAdjustFixture : public ::testing::Test {
   // A new parser and coupon, as a new test would have them.
   void Restart() {
     m_pParser = std::make_unique<CMfdParser4>(&m_fanOut);
-    m_items = stMfd4ItemCall{};
-    m_state = stMfd4AdjustState{};
+    m_call = stMfd4CouponCall{};
     m_iConsumed = 0;
     SetRate(0, "Ta", 1800);
     SetRate(1, "Tb", 700);
@@ -72,7 +71,7 @@ class Mfd4CouponAdjustFixture : public ::testing::Test {
     m_pParser->NameFixedRates(false);
     m_pParser->OwnerBlock().bIssDiscountAllowed = 1;
     m_pParser->CounterBlock().ai[kTotalsCrzBC] = kCrz;
-    m_pParser->CouponAmounts().iCouponCoo = kCoo;
+    m_pParser->CounterBlock().ai[kTotalsCooBC] = kCoo;
   }
   void SetRate(int r, const char* szSymbol, int iRate) {
     stMfd4TaxRate& rate = m_pParser->AccountBlock().aTax[r];
@@ -83,7 +82,7 @@ class Mfd4CouponAdjustFixture : public ::testing::Test {
   // An item sold as the coupon books it: its record, the subtotal, the grand total, the day's
   // gross and ISS sales, and its rate. Quantity 1.000 by default, so the price is the total.
   int Sell(const char* szSymbol, int64_t llTotal, int64_t llQuantity = 1000, int64_t llPrice = -1) {
-    const int n = m_items.iNextItem++;
+    const int n = m_call.item.iNextItem++;
     stMfd4CouponItem& item = Item(n);
     item = stMfd4CouponItem{};
     std::snprintf(item.szCode, sizeof item.szCode, "C%d", n);
@@ -94,7 +93,7 @@ class Mfd4CouponAdjustFixture : public ::testing::Test {
     item.iQuantityDecimals = 3;
     item.llTotal = llTotal;
     CMfdParser4& p = *m_pParser;
-    p.CouponAmounts().llCouponSubtotal += llTotal;
+    p.CouponBlock().llCouponSubtotal += llTotal;
     p.AccountBlock().llGrandTotal += llTotal;
     Day(kMfd4DayGrossSales) += llTotal;
     if (CMfdParser4::bIsIssSymbol(szSymbol)) Day(kMfd4DayIssNetSales) += llTotal;
@@ -111,34 +110,37 @@ class Mfd4CouponAdjustFixture : public ::testing::Test {
     m_pFile = m_fs.OpenFile("/fake/mfd.bin", kOpenRead);
     m_pCursor = std::make_unique<CMfdCursor>(*m_pFile);
     m_fanOut.Clear();
-    CMfdParser4& p = *m_pParser;
+    using Handler = eMfd4Sub (CMfdParser4::*)(CMfdCursor&, int&, stMfd4CouponCall&);
+    struct stRow {
+      int iFirst, iLast;
+      Handler handler;
+    };
+    const stRow rows[] = {
+        {1858, 1858, &CMfdParser4::CouponCancellation},
+        {1937, 1942, &CMfdParser4::AdjustmentCancellation},
+        {1859, 1860, &CMfdParser4::WholeItemCancellation},
+        {1918, 1918, &CMfdParser4::WholeItemCancellation},
+        {1730, 1735, &CMfdParser4::CouponAdjustment},
+        {1884, 1887, &CMfdParser4::PartialItemCancellation},
+    };
     CMfdCursor& cursor = *m_pCursor;
     int t = cursor.iNextTemplate();
     while (t != kEndTemplate) {
       bool bTaken = false;
-      if (t == kMfd4TemplateCancellation) {
-        if (p.iReadCancellation(cursor, t, m_state) != 0) return 1;
-        if (m_state.bCouponCancelled) {
-          m_iConsumed = t;
-          return 0;
+      for (const stRow& row : rows) {
+        if (t < row.iFirst || t > row.iLast) continue;
+        switch ((m_pParser.get()->*row.handler)(cursor, t, m_call)) {
+          case eMfd4Sub::kNotMine:
+            break;
+          case eMfd4Sub::kTaken:
+            bTaken = true;
+            break;
+          case eMfd4Sub::kUnreadable:
+            return 1;
+          case eMfd4Sub::kCouponEnds:
+            m_iConsumed = t;
+            return 0;
         }
-        bTaken = true;
-      }
-      if (t >= kMfd4TemplateAdjustCancelFirst && t <= kMfd4TemplateAdjustCancelLast) {
-        if (p.iReadAdjustmentCancel(cursor, t, m_state) != 0) return 1;
-        bTaken = true;
-      }
-      if (t == kMfd4TemplateCancelItem || t == kMfd4TemplateCancelItem255 || t == kMfd4TemplateCancelItemWide) {
-        if (p.iReadItemCancel(cursor, t, m_state) != 0) return 1;
-        bTaken = true;
-      }
-      if (t >= kMfd4TemplateAdjustFirst && t <= kMfd4TemplateAdjustLast) {
-        if (p.iReadAdjustment(cursor, t, m_items, m_state) != 0) return 1;
-        bTaken = true;
-      }
-      if (t >= kMfd4TemplatePartialFirst && t <= kMfd4TemplatePartialLast) {
-        if (p.iReadPartialCancel(cursor, t, m_items, m_state) != 0) return 1;
-        bTaken = true;
       }
       if (!bTaken) return 2;
       t = cursor.iNextTemplate();
@@ -149,7 +151,7 @@ class Mfd4CouponAdjustFixture : public ::testing::Test {
   stMfd4CouponItem& Item(int n) { return m_pParser->ItemTable()[n]; }
   stMfd4TaxRate& Rate(int r) { return m_pParser->AccountBlock().aTax[r]; }
   int64_t& Day(int i) { return m_pParser->AccountBlock().allDay[i]; }
-  stMfd4CouponAmounts& Coupon() { return m_pParser->CouponAmounts(); }
+  stMfd4CouponDocument& Coupon() { return m_pParser->CouponBlock(); }
   const Calls& AllCalls() const { return m_fanOut.Calls(); }
   Calls Names() const {
     Calls out;
@@ -162,8 +164,7 @@ class Mfd4CouponAdjustFixture : public ::testing::Test {
   std::unique_ptr<CMfdParser4> m_pParser;
   std::unique_ptr<CRawFile> m_pFile;
   std::unique_ptr<CMfdCursor> m_pCursor;
-  stMfd4ItemCall m_items;
-  stMfd4AdjustState m_state;
+  stMfd4CouponCall m_call;
   int m_iConsumed = 0;
 };
 

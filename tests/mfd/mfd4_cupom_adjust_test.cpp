@@ -64,8 +64,8 @@ TEST_F(Mfd4CupomAdjustTest, ItemAdjustmentsMoveTheItemTheSubtotalTheDayAndTheRat
     EXPECT_EQ(rate.llDocDiscounts, c.llDocDiscounts);
     EXPECT_EQ(rate.llDocSurcharges, c.llDocSurcharges);
     // An item adjustment is not a subtotal one.
-    EXPECT_TRUE(m_state.bSubtotalPending);
-    EXPECT_EQ(m_state.cAdjustmentOrder, '\0');
+    EXPECT_TRUE(m_call.bSubtotalPending);
+    EXPECT_EQ(m_call.cAdjustmentOrder, '\0');
   }
 }
 
@@ -87,9 +87,9 @@ TEST_F(Mfd4CupomAdjustTest, PercentageDiscountWithoutIssDiscountsFallsOnTheLiveI
   EXPECT_EQ(Item(a).llNet, 900);
   EXPECT_EQ(Item(d).llNet, 900);
   EXPECT_EQ(Item(3).llApportionedDiscount, 0);
-  EXPECT_EQ(m_state.cDiscountForm, 'P');
-  EXPECT_EQ(m_state.llDiscountPercent, 1000);
-  EXPECT_EQ(m_state.cAdjustmentOrder, 'D');
+  EXPECT_EQ(m_call.cDiscountForm, 'P');
+  EXPECT_EQ(m_call.llDiscountPercent, 1000);
+  EXPECT_EQ(m_call.cAdjustmentOrder, 'D');
   const Calls& calls = AllCalls();
   ASSERT_GE(calls.size(), 4u);
   EXPECT_EQ(Calls(calls.end() - 4, calls.end()),
@@ -107,9 +107,9 @@ TEST_F(Mfd4CupomAdjustTest, PercentageDiscountWithoutIssDiscountsFallsOnTheLiveI
   EXPECT_EQ(Day(kMfd4DayIssSurcharges), 30);
   EXPECT_EQ(Day(kMfd4DayGrossSales), 5500 + 48);
   EXPECT_EQ(m_pParser->AccountBlock().llGrandTotal, 5500 + 48);
-  EXPECT_EQ(m_state.cSurchargeForm, 'P');
-  EXPECT_EQ(m_state.llSurchargePercent, 100);
-  EXPECT_EQ(m_state.cAdjustmentOrder, 'D');
+  EXPECT_EQ(m_call.cSurchargeForm, 'P');
+  EXPECT_EQ(m_call.llSurchargePercent, 100);
+  EXPECT_EQ(m_call.cAdjustmentOrder, 'D');
 }
 
 TEST_F(Mfd4CupomAdjustTest, ValueAdjustmentsOnTheSubtotalWithIssDiscounts) {
@@ -122,9 +122,9 @@ TEST_F(Mfd4CupomAdjustTest, ValueAdjustmentsOnTheSubtotalWithIssDiscounts) {
                    "MirrorSubtotalSurcharge(0, 5, 1, 1, 0, 40)", "XmlSubtotalSurcharge(42, 0, 5, 1, 1, 0, 40)",
                    "MirrorSubtotalDiscount(0, 5, 1, 1, 0, 0, 404)",
                    "XmlSubtotalDiscount(42, 0, 5, 1, 1, 0, 0, 404)"}));
-  EXPECT_EQ(m_state.cAdjustmentOrder, 'A');
-  EXPECT_EQ(m_state.cDiscountForm, 'V');
-  EXPECT_EQ(m_state.cSurchargeForm, 'V');
+  EXPECT_EQ(m_call.cAdjustmentOrder, 'A');
+  EXPECT_EQ(m_call.cDiscountForm, 'V');
+  EXPECT_EQ(m_call.cSurchargeForm, 'V');
   EXPECT_EQ(Coupon().llCouponSubtotal, 3636);
   // 40 over 1,000 and 3,000; then 404 over 1,010 and 3,030, the ISS side included.
   EXPECT_EQ(Rate(0).llDocTotal, 1010 - 101);

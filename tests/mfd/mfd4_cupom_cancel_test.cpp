@@ -38,7 +38,7 @@ TEST_F(Mfd4CupomCancelTest, ItemAdjustmentCancelledThrough1858AndTheRepeatOnlyCo
   EXPECT_EQ(Day(kMfd4DayIssSurcharges), 0);
   EXPECT_EQ(Day(kMfd4DayIssCancellations), 50);
   EXPECT_EQ(Day(kMfd4DayIssNetSales), 2000);
-  EXPECT_TRUE(m_state.bSkipAdjustmentCancel);
+  EXPECT_TRUE(m_call.bSkipAdjustmentCancel);
 }
 
 TEST_F(Mfd4CupomCancelTest, WhichAdjustmentCancellationActs) {
@@ -80,14 +80,14 @@ TEST_F(Mfd4CupomCancelTest, SubtotalAdjustmentsCancelledGiveTheirSharesBackAndTu
   // 400 off (100 and 300 on the rates), then 36 on (9 and 27).
   ASSERT_EQ(Run(Adjust(0x80, 400) + Adjust(0xC0, 36)), 0);
   ASSERT_EQ(Coupon().llCouponSubtotal, 3636);
-  ASSERT_EQ(m_state.cAdjustmentOrder, 'D');
+  ASSERT_EQ(m_call.cAdjustmentOrder, 'D');
   ASSERT_EQ(Rate(2).llKeptSubtotalSurcharge, 27);
   ASSERT_TRUE(Item(1).bNetSet);
 
   ASSERT_EQ(Run(Cancellation(2)), 0);
   EXPECT_EQ(AllCalls(), (Calls{"MirrorSubtotalDiscountCancel(0, 5, 1, 1, 400)",
                                "XmlSubtotalDiscountCancel(42, 0, 5, 1, 1, 400)"}));
-  EXPECT_EQ(m_state.cAdjustmentOrder, 'A');
+  EXPECT_EQ(m_call.cAdjustmentOrder, 'A');
   EXPECT_EQ(Coupon().llSubtotalDiscount, 0);
   EXPECT_EQ(Coupon().llCouponSubtotal, 4036);
   EXPECT_EQ(Rate(0).llDocTotal, 1009);
@@ -102,8 +102,8 @@ TEST_F(Mfd4CupomCancelTest, SubtotalAdjustmentsCancelledGiveTheirSharesBackAndTu
   ASSERT_EQ(Run(Cancellation(3)), 0);
   EXPECT_EQ(AllCalls(), (Calls{"MirrorSubtotalSurchargeCancel(0, 5, 1, 1, 36)",
                                "XmlSubtotalSurchargeCancel(42, 0, 5, 1, 1, 36)"}));
-  EXPECT_EQ(m_state.cAdjustmentOrder, '\0');
-  EXPECT_EQ(m_state.llCancelledSurcharge, 36);
+  EXPECT_EQ(m_call.cAdjustmentOrder, '\0');
+  EXPECT_EQ(m_call.iCancelledSurcharge, 36);
   EXPECT_EQ(Coupon().llCouponSubtotal, 4000);
   EXPECT_EQ(Rate(0).llDocTotal, 1000);
   EXPECT_EQ(Rate(0).llDayTotal, 1000);
@@ -117,7 +117,7 @@ TEST_F(Mfd4CupomCancelTest, SubtotalAdjustmentsCancelledGiveTheirSharesBackAndTu
 
   // A discount cancelled with no surcharge in force leaves no order.
   ASSERT_EQ(Run(Adjust(0x80, 40) + Cancellation(2)), 0);
-  EXPECT_EQ(m_state.cAdjustmentOrder, '\0');
+  EXPECT_EQ(m_call.cAdjustmentOrder, '\0');
 }
 
 TEST_F(Mfd4CupomCancelTest, WholeItemCancellationInEveryForm) {
@@ -137,7 +137,7 @@ TEST_F(Mfd4CupomCancelTest, WholeItemCancellationInEveryForm) {
     SCOPED_TRACE(c.szName);
     Restart();
     Sell("SC", 2000);
-    m_items.iNextItem = c.iItem;
+    m_call.item.iNextItem = c.iItem;
     Sell("Ta", 1000);
     // 100 off and 30 on: the item stands at 930.
     ASSERT_EQ(Run(Adjust(0x00, 100) + Adjust(0x40, 30)), 0);
@@ -150,8 +150,8 @@ TEST_F(Mfd4CupomCancelTest, WholeItemCancellationInEveryForm) {
                                  "XmlItemCancelC(42, 0, 5, 1, {" + n + ", 0, \"\", 0, 2, \"\", 0, 2, \"\", 0, 1030})",
                                  "CtpItemCancel('S', 0, 0, " + n + ")", "PafItemCancel('S', 0, 0, " + n + ")"}));
     EXPECT_TRUE(Item(c.iItem).bCancelled);
-    EXPECT_EQ(m_state.bItemCancelled, c.bByNumber);
-    EXPECT_EQ(m_state.bSkipAdjustmentCancel, !c.bByNumber);
+    EXPECT_EQ(m_call.bItemCancelled, c.bByNumber);
+    EXPECT_EQ(m_call.bSkipAdjustmentCancel, !c.bByNumber);
     EXPECT_EQ(Coupon().llCouponSubtotal, 2000);
     EXPECT_EQ(Day(kMfd4DayIcmsCancellations), 1030);
     EXPECT_EQ(Day(kMfd4DayIcmsDiscounts), 0);
@@ -206,8 +206,8 @@ TEST_F(Mfd4CupomCancelTest, PartialCancellationWithAndWithoutTheCode) {
     EXPECT_EQ(item.llQuantity, before.llQuantity - std::stoll(q));
     EXPECT_EQ(item.llCancelledQuantity, std::stoll(q));
     EXPECT_EQ(Coupon().llCouponSubtotal, llSubtotal - c.llPriced);
-    EXPECT_EQ(m_items.iQuantityDecimals, 3);
-    EXPECT_EQ(m_items.iPriceDecimals, 2);
+    EXPECT_EQ(m_call.item.iQuantityDecimals, 3);
+    EXPECT_EQ(m_call.item.iPriceDecimals, 2);
   }
   // The ISS side also gives its surcharge back; the ICMS side counts the cancellation alone.
   EXPECT_EQ(Day(kMfd4DayIcmsCancellations), 250);
@@ -252,7 +252,7 @@ TEST_F(Mfd4CupomCancelTest, CouponCancellationTakesItsValuesAndConsumesTheTempla
     std::strcpy(m_pParser->OwnerBlock().szSeparatedText, "KEPT");
     Sell("Ta", 1000);
     ASSERT_EQ(Run(Cancellation(8) + c.after), 0);
-    EXPECT_TRUE(m_state.bCouponCancelled);
+    EXPECT_TRUE(m_call.bCouponCancelled);
     EXPECT_EQ(m_iConsumed, kEndTemplate);
     EXPECT_EQ(m_pCursor->iNextTemplate(), 0);  // the end template was the last of the bytes
     EXPECT_TRUE(AllCalls().empty());
@@ -272,7 +272,7 @@ TEST_F(Mfd4CupomCancelTest, CancelledCouponGivesItsTotalsBack) {
   Sell("SC", 2000);
   ASSERT_EQ(Run(Adjust(0x00, 100) + ItemReference(1) + Adjust(0x40, 50) + Cancellation(8)), 0);
   m_fanOut.Clear();
-  p.CancelCouponTotals();
+  p.CancelCouponTotals(m_call);
   EXPECT_EQ(AllCalls(), (Calls{"CtpCancelAllItems()", "CtpCancelPayments()", "PafCancelPayments()",
                                "MirrorCouponCancelled(0, 5, 1)", "XmlCouponCancelled(42, 0, 5, 1)"}));
   EXPECT_EQ(p.Counters().ai[kTotalsCfcBC], 8);

@@ -138,7 +138,7 @@ TEST_F(Mfd4ParserTest, TheTypeDigitOfAnyHeaderMarksTheTextTables) {
 }
 
 TEST_F(Mfd4ParserTest, AnUnknownTemplateStopsTheLoopWithItsReportAndTheClosingFlushes) {
-  for (int iTemplate : {0x1234, 0x0001, 0x0028, 0xFFFE}) {
+  for (int iTemplate : {0x1234, 0x0030, 0x0028, 0xFFFE}) {
     SCOPED_TRACE(iTemplate);
     m_fanOut = CRecordingMfdFanOut();
     m_env.DeleteFile(m_env.Host("\\dumps\\dump_mfd.txt"));

@@ -1,0 +1,36 @@
+// The day opening (template 8): the first document of a fiscal day. The day's records are
+// written from here on, the day's accumulators start again, and the Sintegra company records go
+// out once a run.
+#include "mfd/mfd4_parser.h"
+
+namespace norvane {
+
+namespace {
+
+constexpr uint8_t kFlagCupomFiscal = 0x04;
+
+}  // namespace
+
+int CMfdParser4::iParseAberturaDia(CMfdCursor& cursor, int iTemplate) {
+  // Only a day opened by a Cupom Fiscal is read; another is refused before anything is read.
+  if ((cursor.bByteAt(cursor.Cursor()) & kFlagCupomFiscal) == 0) return 1;
+  m_pFanOut->ResumeOutput();
+  ClearCustomer();
+  m_bMfdNearFull = false;
+  ClearDayAccumulators();
+  m_counters.ai[kTotalsCdcBC] = 0;
+  m_counters.ai[kTotalsCfcBC] = 0;
+  cursor.Skip(1);  // the flag byte
+  m_bInDayOpening = true;
+  iParseCupomFiscal(cursor, iTemplate);  // a coupon that fails does not fail the day opening
+  m_counters.ai[kTotalsNextCooBC] = iCoo();
+  if (!m_bSintegraCompanySent) {
+    m_pFanOut->SinSetCompany(m_ident.szEcfSerial, m_owner.szEcfNumber, m_user.szUserCnpj, m_user.szUserIe);
+    m_pFanOut->Sin10();
+    m_pFanOut->Sin11();
+    m_bSintegraCompanySent = true;
+  }
+  return 0;
+}
+
+}  // namespace norvane
