@@ -244,6 +244,26 @@ void WriteSeeds4(const std::function<void(const std::string&, const Bytes&)>& sa
     Mfd4RandomDump(b, 1, 1, cType);
     seed(std::string("day_type") + cType, b);
   }
+  for (char cType : {'4', '3'}) {
+    // Every coupon form, its keyed item texts in the tables of a type '3' dump.
+    CMfd4DumpBuilder b;
+    b.Header(cType);
+    b.EcfIdentification(T4(100)).UserIdentification(T4(110)).ConfigurationEvent();
+    Mfd4CouponForms(b, kDay);
+    if (cType == '3') b.EndErased().TextTables(b.ItemTexts(), {{1, "CURTO"}});
+    else b.EndKO();
+    seed(std::string("coupons_type") + cType, b);
+  }
+  {
+    // A coupon of a thousand items: the last one is refused.
+    CMfd4DumpBuilder b;
+    b.Header('4');
+    b.EcfIdentification(T4(100)).UserIdentification(T4(110)).ConfigurationEvent();
+    b.BeginCupom(T4(200));
+    for (int i = 0; i < 1000; ++i) b.Item(Mfd4Item(std::to_string(i + 1), "I", 1000, 100));
+    b.EndCupom(T4(300)).EndKO();
+    seed("coupon_1000_items", b);
+  }
 }
 
 int WriteSeeds(const std::string& sDir) {

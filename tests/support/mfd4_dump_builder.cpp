@@ -2,6 +2,7 @@
 // header forms, the ends of the stream, the day trailer, the text tables and the information
 // block. Every width here is typed from the format.
 #include "support/mfd4_dump_builder.h"
+#include "support/mfd4_dump_coupon_internal.h"
 
 #include <cstring>
 
@@ -38,7 +39,10 @@ Bytes Mfd4HeaderBytes(std::string_view sMarker, std::string_view sSerial, std::s
 
 // --- Frame ---
 
-CMfd4DumpBuilder::CMfd4DumpBuilder(stMfd4Config config) : m_config(std::move(config)) {}
+CMfd4DumpBuilder::CMfd4DumpBuilder(stMfd4Config config)
+    : m_config(std::move(config)), m_pCoupon(std::make_unique<stCouponWork>()) {}
+
+CMfd4DumpBuilder::~CMfd4DumpBuilder() = default;
 
 CMfd4DumpBuilder::CMfd4DumpBuilder(const std::string& sPath, stMfd4Config config)
     : CMfd4DumpBuilder(std::move(config)) {

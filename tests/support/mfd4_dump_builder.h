@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -136,6 +137,90 @@ enum eMfd4Kind { kKind4None = -1, kKind4Reading = 0, kKind4Cupom = 1, kKind4NaoF
                  kKind4Gerencial = 3, kKind4Credito = 4, kKind4ReducaoZ = 5, kKind4CancelCupom = 6,
                  kKind4CancelNaoFiscal = 7, kKind4LeituraMf = 8 };
 
+// --- Cupom Fiscal (mfd4_dump_coupon.cpp, mfd4_dump_coupon_ledger.cpp) ---
+constexpr int kMfd4TaxEntries = 79;  // 60 programmable rates, F1 to NS3, one empty entry
+constexpr int kMfd4MaxItems = 999;   // an item numbered above this ends the coupon unread
+
+// How an item's product code is written: text, packed digits, or "789" and packed digit pairs.
+enum class eMfd4Code { kText, kPacked, k789 };
+
+// An item as the scenario sells it. Quantity and price are in units of the decimals in force
+// (the defaults, or those of iDecimalsByte).
+struct stMfd4Item {
+  std::string sCode = "1";            // digits for the packed forms ("789" included for k789)
+  eMfd4Code eForm = eMfd4Code::kText;
+  std::string sDescription = "ITEM";  // Windows-1252
+  std::string sUnit;                  // up to 3 characters; none when empty
+  char cRate = 'a';                   // the rate's symbol byte, when iFixedByte < 0
+  int iTaxBytes = 2;                  // the tax part's length with a rate letter (2 to 7; 0: none)
+  int iFixedByte = -1;                // 0 to 255: a fixed symbol's tax byte (tax length 1)
+  bool bLineForm1 = false;            // bit 7 of the description's first byte
+  int64_t llQuantity = 1000, llUnitPrice = 100;
+  uint16_t usTemplate = 0;            // 0: the smallest template that holds the amounts
+  int iKey = -1;                      // -1: the text inline; else its key in the long table
+  int iDecimalsByte = -1;             // 0 to 7: a 1947 right after the item
+};
+
+stMfd4Item Mfd4Item(std::string sCode, std::string sDescription, int64_t llQuantity, int64_t llUnitPrice,
+                    eMfd4Code eForm = eMfd4Code::kText);
+
+// An item of the coupon's ledger, numbered from 1; a number beyond the items sold names an
+// empty record (no code), which an adjustment or cancellation may still change.
+struct stMfd4LedgerItem {
+  int iNumber = 0;
+  std::string sCode, sDescription, sUnit, sSymbol;  // description in Windows-1252
+  int iLineForm = 2;
+  int64_t llQuantity = 0, llUnitPrice = 0;
+  int iQuantityDecimals = 3, iPriceDecimals = 2;
+  bool bRounding = false;
+  std::string sMirrorTax, sXmlTax, sCotepeCode;     // "T18,00%", "T18,00", "01T1800"
+  int64_t llTotal = 0, llNet = 0, llDiscount = 0, llSurcharge = 0, llApportionedDiscount = 0,
+          llApportionedSurcharge = 0, llCancelledAmount = 0;
+  bool bNetSet = false, bCancelled = false;
+};
+
+struct stMfd4LedgerPayment {
+  int iMeans = 0;          // as written, counted from 1 (0 or above 20: no means)
+  int64_t llAmount = 0;
+  bool bRecorded = false;  // one of the first 51: staged and booked to its means
+};
+
+// A tax-rate entry as the coupon arithmetic keeps it.
+struct stMfd4TaxEntry {
+  std::string sSymbol;
+  int iRate = 0;
+  int64_t llDayTotal = 0, llDocTotal = 0, llDocDiscounts = 0, llDocSurcharges = 0,
+          llDocSubtotalDiscount = 0, llDocSubtotalSurcharge = 0, llKeptSubtotalSurcharge = 0,
+          llKeptSubtotalDiscount = 0, llPendingDiscount = 0, llPendingSurcharge = 0;
+};
+
+// What one Cupom Fiscal wrote and how it adds up.
+struct stMfd4Coupon {
+  bool bInDayOpening = false, bHeaderSent = false, bCustomerAfterHeader = false, bCancelled = false,
+       bExtraCoupon = false;
+  uint8_t ucFlags = 0, ucEndFlags = 0;
+  std::vector<stMfd4LedgerItem> items;  // items[i] is item i + 1
+  int64_t llSubtotal = 0;               // the running subtotal as the coupon ended
+  int64_t llSubtotalShown = -1;         // the Subtotal record's value; -1: none sent
+  int64_t llSubtotalDiscount = 0, llSubtotalSurcharge = 0, llDiscountPercent = 0, llSurchargePercent = 0;
+  int64_t llCancelledSurcharge = 0;
+  char cDiscountForm = 'V', cSurchargeForm = 'V', cAdjustmentOrder = 0;
+  std::vector<stMfd4LedgerPayment> payments;  // every payment shown
+  int64_t llTotal = 0;        // the subtotal at the first payment (the Total record)
+  int64_t llPaid = 0;         // the paid sum (the Sum record with two payments or more)
+  int64_t llChange = 0;       // the payment block's change
+  int64_t llChangeShown = 0;  // the Change record's value; 0: none
+  int64_t llDocDiscount = 0, llDocSurcharge = 0;  // the payment block's, as the coupon ended
+  std::array<std::string, 4> customer;  // Windows-1252, cut to 59 characters
+  int iCustomerFlag = 0;
+  std::string sOperator;                 // cut to 47 characters
+  std::vector<std::string> freeText;     // every line kept (at most 16), cut to 63 characters
+  std::string sSeparatedText;            // cut to 84 characters
+  Bytes sValue1953, sValue1956;          // raw bytes
+  std::vector<int> events;               // the templates of the events inside the coupon
+  stMfd4ReadingValues dayOpeningValues;  // the 14 bytes that close a day opening
+};
+
 struct stMfd4LedgerRecord {
   int iTemplate = 0;             // 1 to 13, 1902 to 1904, 1923 or 1952
   int iKind = kKind4None;
@@ -152,6 +237,8 @@ struct stMfd4LedgerRecord {
   uint32_t uCause = 0, uValue = 0, uStatus = 0;
   std::string sCode;
   uint8_t ucByte = 0;
+  bool bInsideDocument = false;  // an event inside a document (kept before the document's own record)
+  std::optional<stMfd4Coupon> coupon;  // template 1, or 8 on its coupon path
 };
 
 // Where the text tables and the information block stand (file offsets), and their counts.
@@ -281,6 +368,52 @@ class CMfd4DumpBuilder {
   void WriteStart(uint8_t ucFlags, stMfd4Stamp start);
   void WriteEnd(int iTemplate, uint8_t ucFlags, stMfd4Stamp end, uint16_t usEnd = 0);
 
+  // --- Cupom Fiscal (mfd4_dump_coupon.cpp) ---
+  // A coupon (template 1, its flags byte, start) or a day opening on its coupon path (template 8,
+  // its flag byte with 0x04, start). The header goes out with the first sub-template but 1953.
+  CMfd4DumpBuilder& BeginCupom(stMfd4Stamp start, uint8_t ucFlags = 0);
+  CMfd4DumpBuilder& DayOpening(stMfd4Stamp start, uint8_t ucFlags = 0x04);
+  CMfd4DumpBuilder& Item(const stMfd4Item& item);
+  // The last item again (1943 to 1946), with an optional 1947 of its own.
+  CMfd4DumpBuilder& RepeatItem(uint16_t usTemplate = 1943, int iDecimalsByte = -1);
+  // On item iItem through a reference (1906 to 1911, or 1912 to 1917 when bWide or above 255),
+  // or on the last item without one (iItem -1). A percentage is in hundredths of a percent.
+  CMfd4DumpBuilder& ItemAdjustment(bool bSurcharge, bool bPercent, int64_t llValue, int iItem = -1,
+                                   bool bWide = false);
+  CMfd4DumpBuilder& SubtotalAdjustment(bool bSurcharge, bool bPercent, int64_t llValue);
+  // 1858 of kind 0 or 1 with its target (1925 to 1930, or 1931 to 1936) and its 1937 to 1942.
+  CMfd4DumpBuilder& CancelItemAdjustment(bool bSurcharge, int iItem, bool bWide = false);
+  CMfd4DumpBuilder& CancelSubtotalAdjustment(bool bSurcharge);
+  // A 1937 to 1942 of its own (kind 1 discount, 2 surcharge), acting on the last 1858's item.
+  CMfd4DumpBuilder& AdjustmentCancellation(uint8_t ucKind, uint16_t usTemplate = 1937);
+  // Whole item: 1859, 1860 or 1918 (0: the form the number needs), or 1858 of kind 4.
+  CMfd4DumpBuilder& CancelItem(int iItem, uint16_t usTemplate = 0);
+  // Part of an item (1884 to 1887 and 1888 to 1891) at the item's price and decimals.
+  CMfd4DumpBuilder& CancelItemPart(int iItem, int64_t llQuantity, bool bRounding = false);
+  CMfd4DumpBuilder& Payment(int iMeans, int64_t llAmount, int iAmountBytes = 0);
+  CMfd4DumpBuilder& Customer(const std::array<std::string, 4>& lines, uint8_t ucFlag = 1);
+  CMfd4DumpBuilder& CouponOperator(std::string_view sText);
+  CMfd4DumpBuilder& FreeText(std::string_view sText, uint16_t usTemplate = 1993);
+  CMfd4DumpBuilder& SeparatedText(std::string_view sText);
+  CMfd4DumpBuilder& Value1953(const Bytes& value22);
+  CMfd4DumpBuilder& Value1956(const Bytes& value32);
+  // 1858 of kind 8, then the optional 1951 and 1956, then the end template (consumed unread).
+  CMfd4DumpBuilder& CancelCupom(std::optional<std::string> separatedText = {},
+                                std::optional<Bytes> value1956 = {});
+  // The end template (unless the cancellation wrote it), trailer flags, end, and the
+  // additional-coupon byte, or the 14 bytes of a day opening (the reading values).
+  CMfd4DumpBuilder& EndCupom(stMfd4Stamp end, uint8_t ucFlags = 0, bool bExtraCoupon = false,
+                             const stMfd4ReadingValues& dayOpening = {});
+  // The coupon being written, or the last one.
+  const stMfd4Coupon& Coupon() const;
+  // The tax-rate table as the configuration blocks named it and the coupons booked it.
+  const std::array<stMfd4TaxEntry, kMfd4TaxEntries>& TaxTable() const;
+  // The long-table entries of the items written by key (for TextTables).
+  const std::vector<stMfd4TextEntry>& ItemTexts() const;
+  ~CMfd4DumpBuilder();
+  // The coupon being written, its arithmetic and the tax table (mfd4_dump_coupon_internal.h).
+  struct stCouponWork;
+
  private:
   void Put(std::string_view bytes);
   CMfd4DumpBuilder& InterventionReport(int iTemplate, stMfd4Stamp start, stMfd4Stamp end,
@@ -299,6 +432,16 @@ class CMfd4DumpBuilder {
   int m_iMovementDay = 0;
   char m_cTypeDigit = '4';
   bool m_bAfterUserIdent = false;  // an entry report right after it is printed without a title
+  std::unique_ptr<stCouponWork> m_pCoupon;
+  stCouponWork& Work() { return *m_pCoupon; }
+  const stCouponWork& Work() const { return *m_pCoupon; }
+  void TaxTableLoaded(uint16_t usSub);  // a block wrote 1863, 1919 or 1966
+  void CouponHeaderIfDue();
+  void BookItem(stMfd4LedgerItem item);
+  stMfd4LedgerItem* ItemSlot(int iItem);  // nullptr for a number that names no slot
+  void WriteTarget(uint16_t usFirst, uint16_t usWide, int iItem, bool bWide);
+  stMfd4LedgerRecord m_outer;  // a document whose record is open while an event inside it is kept
+  bool m_bNested = false;
 };
 
 // The header's fields (widths 5, 8, 6, 20, 19, 8, 3, 7, 7, 4, 4, 8, 8, 1).
@@ -312,13 +455,19 @@ Bytes Mfd4HeaderBytes(std::string_view sMarker, std::string_view sSerial, std::s
 // at 1150, power failures with each lead-in, a hardware block and both recoveries.
 void Mfd4RecordsBetweenDocuments(CMfd4DumpBuilder& builder, int iDay);
 
-// Records of a day from a seed: identification records, configuration records, intervention
-// reports and events, in the order a printer may write them. The document records come with
-// the document templates.
-void Mfd4RandomDay(CMfd4DumpBuilder& builder, uint64_t llSeed, int iDay);
+// Records of a day from a seed: a day opening with its coupon, then coupons, identification
+// records, configuration records, intervention reports and events, in the order a printer may
+// write them. bCoupons false: the records between documents alone.
+void Mfd4RandomDay(CMfd4DumpBuilder& builder, uint64_t llSeed, int iDay, bool bCoupons = true);
+// Every coupon form once: a day opening's coupon, a coupon with every adjustment, cancellation,
+// text, value and an event inside it, a coupon cancelled inside itself, a coupon ending at once.
+void Mfd4CouponForms(CMfd4DumpBuilder& builder, int iDay);
+// A coupon (or a day opening's) from a seed; returns the time it ended.
+stMfd4Stamp Mfd4RandomCoupon(CMfd4DumpBuilder& builder, uint64_t llSeed, stMfd4Stamp start, bool bDayOpening = false);
 // A whole dump of iDays days: header (type '4', or '3' with text tables), identification, days,
 // end marker, and the tables of a type '3' dump.
-void Mfd4RandomDump(CMfd4DumpBuilder& builder, uint64_t llSeed, int iDays, char cTypeDigit = '4');
+void Mfd4RandomDump(CMfd4DumpBuilder& builder, uint64_t llSeed, int iDays, char cTypeDigit = '4',
+                    bool bCoupons = true);
 // Days until the size reaches llTargetBytes.
 void Mfd4RandomDumpOfSize(CMfd4DumpBuilder& builder, uint64_t llSeed, uint64_t llTargetBytes);
 

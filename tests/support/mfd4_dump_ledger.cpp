@@ -1,6 +1,7 @@
 // The generation 4 builder's ledger and the frame every record is written in: where each record
 // stands and what it carries, the counters a document steps, and a document's start and end.
 #include "support/mfd4_dump_builder.h"
+#include "support/mfd4_dump_coupon_internal.h"
 
 namespace norvane::test {
 
@@ -13,7 +14,18 @@ void Step(int& iCounter, int iLimit) { iCounter = iCounter >= iLimit ? 1 : iCoun
 }  // namespace
 
 void CMfd4DumpBuilder::OpenRecord(int iTemplate, int iKind, stMfd4Stamp start) {
+  stCouponWork& w = Work();
+  if (w.bOpen && m_bRecordOpen && !m_bNested) {
+    // An event inside the coupon: a sub-template like any other, so the header goes out first;
+    // the free-text lines held are sent before it and keep their count.
+    CouponHeaderIfDue();
+    for (std::string& sLine : w.c.freeText) sLine.clear();
+    w.c.events.push_back(iTemplate);
+    m_outer = m_open;
+    m_bNested = true;
+  }
   m_open = stMfd4LedgerRecord{};
+  m_open.bInsideDocument = m_bNested;
   m_open.iTemplate = iTemplate;
   m_open.iKind = iKind;
   m_open.llOffset = Size();
@@ -34,6 +46,11 @@ void CMfd4DumpBuilder::CloseRecord(stMfd4Stamp end) {
   m_open.iMovementDay = m_iMovementDay;
   m_open.iCrz = m_counters.iCrz;
   if (m_bKeepLedger) m_ledger.records.push_back(m_open);
+  if (m_bNested) {
+    m_bNested = false;
+    m_open = m_outer;
+    m_bRecordOpen = true;
+  }
 }
 
 void CMfd4DumpBuilder::StepDocumentCounters(int iKind) {

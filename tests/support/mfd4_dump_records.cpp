@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "support/mfd4_dump_builder.h"
+#include "support/mfd4_dump_coupon_internal.h"
 
 namespace norvane::test {
 
@@ -182,6 +183,8 @@ CMfd4DumpBuilder& CMfd4DumpBuilder::SubTemplate(uint16_t usSub, bool bBetweenDoc
     case kMfd4Sub2147: Le(c.uc2147, 1); break;
     default: break;  // a sub-template the block does not know: its template alone
   }
+  // The reader names its tax-rate table and loads its running totals from these.
+  if (usSub == kMfd4SubRates || usSub == kMfd4SubDayTotals || usSub == kMfd4SubRateTotals) TaxTableLoaded(usSub);
   return *this;
 }
 

@@ -40,7 +40,7 @@ void Mfd4RecordsBetweenDocuments(CMfd4DumpBuilder& b, int iDay) {
   b.HardwareBlock(1, 0xDEADBEEF, "ERRO", 7).Recovery(0).Recovery(1);
 }
 
-void Mfd4RandomDay(CMfd4DumpBuilder& b, uint64_t llSeed, int iDay) {
+void Mfd4RandomDay(CMfd4DumpBuilder& b, uint64_t llSeed, int iDay, bool bCoupons) {
   std::mt19937_64 random(llSeed * 7919 + static_cast<uint64_t>(iDay));
   b.SetMovementDay(iDay);
   int iSeconds = kOpenSeconds;
@@ -48,8 +48,13 @@ void Mfd4RandomDay(CMfd4DumpBuilder& b, uint64_t llSeed, int iDay) {
     iSeconds += 1 + static_cast<int>(random() % 600);
     return stMfd4Stamp{iDay, iSeconds};
   };
+  if (bCoupons) iSeconds = Mfd4RandomCoupon(b, random(), next(), true).iSeconds;
   const int iRecords = 3 + static_cast<int>(random() % 8);
   for (int i = 0; i < iRecords; ++i) {
+    if (bCoupons && random() % 2 == 0) {
+      iSeconds = Mfd4RandomCoupon(b, random(), next()).iSeconds;
+      continue;
+    }
     switch (random() % 7) {
       case 0: b.ConfigurationEvent(); break;
       case 1: b.PowerFailure(next(), static_cast<int>(random() % 3), static_cast<uint8_t>(random())); break;
@@ -72,14 +77,16 @@ void Mfd4RandomDay(CMfd4DumpBuilder& b, uint64_t llSeed, int iDay) {
   }
 }
 
-void Mfd4RandomDump(CMfd4DumpBuilder& b, uint64_t llSeed, int iDays, char cTypeDigit) {
+void Mfd4RandomDump(CMfd4DumpBuilder& b, uint64_t llSeed, int iDays, char cTypeDigit, bool bCoupons) {
   std::mt19937_64 random(llSeed);
   b.Header(cTypeDigit);
   b.EcfIdentification({kFirstDay, 100}).UserIdentification({kFirstDay, 110});
   b.ConfigurationEvent();
-  for (int d = 0; d < iDays; ++d) Mfd4RandomDay(b, llSeed, kFirstDay + d);
+  for (int d = 0; d < iDays; ++d) Mfd4RandomDay(b, llSeed, kFirstDay + d, bCoupons);
   if (cTypeDigit == '3') {
-    b.EndErased().TextTables(LongTexts(random), ShortTexts(random));
+    std::vector<stMfd4TextEntry> longTexts = LongTexts(random);
+    longTexts.insert(longTexts.end(), b.ItemTexts().begin(), b.ItemTexts().end());
+    b.EndErased().TextTables(longTexts, ShortTexts(random));
     if (random() % 2 == 0) b.InfoBlock();
   } else {
     b.EndKO();
