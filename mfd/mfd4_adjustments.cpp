@@ -36,15 +36,23 @@ eMfd4Sub CMfdParser4::CouponAdjustment(CMfdCursor& cursor, int& iTemplate, stMfd
     return eMfd4Sub::kTaken;
   }
   int64_t llItem = call.item.iNextItem - 1;
+  // An item number that names no slot leaves the cursor behind the template word that carried
+  // it, so that the report shows that template.
+  int64_t llBack = 1 + (iTemplate - kMfd4TemplateAdjustFirst + 1);
   const int iNext = cursor.iNextTemplate();
   if (iNext >= kReferenceFirst && iNext <= kReferenceLast) {
-    llItem = cursor.dwReadLe(iNext < kReferenceWideFirst ? 1 : 2);
+    const int iWidth = iNext < kReferenceWideFirst ? 1 : 2;
+    llItem = cursor.dwReadLe(iWidth);
     cursor.Skip(1);  // the tax code: the item's own symbol decides
     cursor.Skip((iNext - kReferenceFirst) % 6 + 1);
+    llBack = iWidth + 1 + (iNext - kReferenceFirst) % 6 + 1;
   } else {
     cursor.Skip(-2);
   }
-  if (!bMfd4ItemSlot(llItem)) return eMfd4Sub::kUnreadable;
+  if (!bMfd4ItemSlot(llItem)) {
+    cursor.Skip(-llBack);
+    return eMfd4Sub::kUnreadable;
+  }
   const int iItem = static_cast<int>(llItem);
   const stMfd4CouponItem& item = m_pItems[static_cast<size_t>(iItem)];
   const int64_t llAmount =

@@ -47,10 +47,15 @@ eMfd4Sub CMfdParser4::CouponCancellation(CMfdCursor& cursor, int& iTemplate, stM
     case kCancelItem: {
       const int iTarget = cursor.iNextTemplate();
       if (iTarget < kTargetFirst || iTarget > kTargetLast) return eMfd4Sub::kUnreadable;
-      const int64_t llItem = cursor.dwReadLe(iTarget < kTargetWideFirst ? 1 : 2);
+      const int iWidth = iTarget < kTargetWideFirst ? 1 : 2;
+      const int64_t llItem = cursor.dwReadLe(iWidth);
       cursor.Skip(1);  // the tax code: the item's own symbol decides
       cursor.Skip((iTarget - kTargetFirst) % 6 + 1);
-      if (!bMfd4ItemSlot(llItem)) return eMfd4Sub::kUnreadable;
+      if (!bMfd4ItemSlot(llItem)) {
+        // Behind the target's template word: the report shows the target.
+        cursor.Skip(-(iWidth + 1 + (iTarget - kTargetFirst) % 6 + 1));
+        return eMfd4Sub::kUnreadable;
+      }
       call.iReferencedItem = static_cast<int>(llItem);
       if (bKind != kCancelItem) {
         // The adjustment cancellation that must follow repeats this one: it only consumes its bytes.
@@ -117,7 +122,10 @@ eMfd4Sub CMfdParser4::AdjustmentCancellation(CMfdCursor& cursor, int& iTemplate,
   if (call.bSkipAdjustmentCancel) return eMfd4Sub::kTaken;
   if (bKind != kAdjustDiscount && bKind != kAdjustSurcharge) return eMfd4Sub::kTaken;
   // Without a 1858 that named an item there is nothing to act on.
-  if (!bMfd4ItemSlot(call.iReferencedItem)) return eMfd4Sub::kUnreadable;
+  if (!bMfd4ItemSlot(call.iReferencedItem)) {
+    cursor.Skip(-(2 + iTemplate - kMfd4TemplateAdjustCancelFirst + 1));
+    return eMfd4Sub::kUnreadable;
+  }
   if (bKind == kAdjustDiscount) {
     CancelItemDiscount(call.iReferencedItem);
   } else {
@@ -127,13 +135,13 @@ eMfd4Sub CMfdParser4::AdjustmentCancellation(CMfdCursor& cursor, int& iTemplate,
 }
 
 eMfd4Sub CMfdParser4::WholeItemCancellation(CMfdCursor& cursor, int& iTemplate, stMfd4CouponCall& call) {
-  int64_t llItem = 0;
-  switch (iTemplate) {
-    case kMfd4TemplateCancelItem: llItem = cursor.dwReadLe(1); break;
-    case kMfd4TemplateCancelItem255: llItem = static_cast<int64_t>(cursor.dwReadLe(1)) + 255; break;
-    default: llItem = cursor.dwReadLe(2); break;
+  const int iWidth = iTemplate == kMfd4TemplateCancelItemWide ? 2 : 1;
+  int64_t llItem = cursor.dwReadLe(iWidth);
+  if (iTemplate == kMfd4TemplateCancelItem255) llItem += 255;
+  if (!bMfd4ItemSlot(llItem)) {
+    cursor.Skip(-iWidth);  // behind the template word, which the report shows
+    return eMfd4Sub::kUnreadable;
   }
-  if (!bMfd4ItemSlot(llItem)) return eMfd4Sub::kUnreadable;
   call.bItemCancelled = true;
   CancelWholeItem(static_cast<int>(llItem));
   return eMfd4Sub::kTaken;
@@ -147,12 +155,15 @@ eMfd4Sub CMfdParser4::PartialItemCancellation(CMfdCursor& cursor, int& iTemplate
   const int iPriceDecimals = (bFlags & 0x20) ? 3 : 2;
   const int iQuantityDecimals = (bFlags & 0x10) ? 3 : 2;
   const int32_t iRounding = (bFlags & 0x40) ? 1 : 0;
+  if (!bMfd4ItemSlot(llItem)) {
+    cursor.Skip(-2);  // behind the template word, which the report shows
+    return eMfd4Sub::kUnreadable;
+  }
   const int64_t q = static_cast<int64_t>(cursor.qwReadLe64(iTemplate - kMfd4TemplatePartialFirst + 1));
   const int iPriceTemplate = cursor.iNextTemplate();
   if (iPriceTemplate < kPartialPriceFirst || iPriceTemplate > kPartialPriceLast) return eMfd4Sub::kUnreadable;
   cursor.Skip(kPartialPriceSkipped);
   const int64_t u = static_cast<int64_t>(cursor.qwReadLe64(iPriceTemplate - kPartialPriceFirst + 1));
-  if (!bMfd4ItemSlot(llItem)) return eMfd4Sub::kUnreadable;
   call.item.iQuantityDecimals = iQuantityDecimals;
   call.item.iPriceDecimals = iPriceDecimals;
   const int iItem = static_cast<int>(llItem);
