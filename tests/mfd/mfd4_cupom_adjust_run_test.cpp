@@ -4,6 +4,7 @@
 // carries them.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "mfd4_fixture.h"
@@ -125,6 +126,42 @@ TEST_F(Mfd4CupomAdjustRunTest, EveryCouponFormOfADayBooksAsTheLedger) {
   ExpectTotalsOfTheLedger(b);
   EXPECT_EQ(CallsOf("MirrorCouponCancelled").size(), 1u);
   EXPECT_EQ(CallsOf("MirrorDocFooter").size(), 4u);
+}
+
+TEST_F(Mfd4CupomAdjustRunTest, ACancelledCouponEndsWhereItsBytesEndWithOrWithoutItsValues) {
+  struct stCase {
+    const char* szName;
+    std::optional<std::string> text;
+    std::optional<Bytes> value;
+  };
+  const stCase cases[] = {
+      {"the end template at once", {}, {}},
+      {"separated text and value", std::string("CANCELADO"), Bytes(32, '\x22')},
+      {"separated text alone", std::string("CANCELADO"), {}},
+      // Taken too: its 32 bytes are never read as the trailer.
+      {"value alone", {}, Bytes(32, '\x22')},
+  };
+  for (const stCase& c : cases) {
+    SCOPED_TRACE(c.szName);
+    CMfd4DumpBuilder b;
+    Start(b);
+    b.BeginCupom(At(10)).Item(Sold("1", 700, 'C')).Payment(1, 1000);
+    b.CancelCupom(c.text, c.value);
+    b.EndCupom(At(20));
+    b.BeginCupom(At(30)).Item(Sold("2", 100)).EndCupom(At(40));  // read from where the first ended
+    b.EndKO();
+    ASSERT_EQ(Run(b.Data()).eResult, eMfdRunResult::kCompleted);
+    EXPECT_EQ(CallsOf("MirrorCouponCancelled").size(), 1u);
+    const Calls footers = CallsOf("MirrorDocFooter");
+    ASSERT_EQ(footers.size(), 2u);
+    EXPECT_NE(footers[0].find(", 8767, 20, "), std::string::npos) << footers[0];
+    const Calls separated = CallsOf("MirrorSeparatedTextC");
+    ASSERT_EQ(separated.size(), 2u);
+    EXPECT_EQ(separated[0].find("CANCELADO") != std::string::npos, c.text.has_value());
+    EXPECT_STREQ(m_pParser->Owner().szDocumentValueB64,
+                 c.value ? "IiIiIiIiIiIiIiIiIiIiIiIiIiIiIiIiIiIiIiIiIiI=" : "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=");
+    ExpectTotalsOfTheLedger(b);
+  }
 }
 
 TEST_F(Mfd4CupomAdjustRunTest, ItemNumbersThatNameNoSlotAreReportedAtTheirTemplate) {
