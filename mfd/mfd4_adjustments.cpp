@@ -66,7 +66,6 @@ void CMfdParser4::AdjustItem(int iItem, bool bSurcharge, int64_t llPercent, int6
   const bool bIss = bIsIssSymbol(item.szTaxSymbol) == 1;
   const int32_t iNumber = iRangeNumber();
   const int32_t iBit = iDocumentBit(kCouponKind);
-  const int32_t iCrz = m_counters.ai[kTotalsCrzBC];
   const int32_t iPercent = iPercentArgument(llPercent);
   if (!bSurcharge) {
     item.llDiscount = llAmount;
@@ -80,8 +79,8 @@ void CMfdParser4::AdjustItem(int iItem, bool bSurcharge, int64_t llPercent, int6
     }
     m_pFanOut->MirrorItemDiscount(m_iMovementDate, iNumber, iBit, iItem, iPercent, llAmount);
     m_pFanOut->XmlItemDiscount(iCoo(), m_iMovementDate, iNumber, iBit, iItem, iPercent, llAmount);
-    m_pFanOut->CtpItemDiscount(m_iMovementDate, iCrz, llAmount, iItem);
-    m_pFanOut->PafItemDiscount(m_iMovementDate, iCrz, llAmount, iItem);
+    m_pFanOut->CtpItemDiscount(m_iMovementDate, iCrz(), llAmount, iItem);
+    m_pFanOut->PafItemDiscount(m_iMovementDate, iCrz(), llAmount, iItem);
   } else {
     item.llSurcharge = llAmount;
     AddSaturated(m_coupon.llCouponSubtotal, llAmount);
@@ -96,8 +95,8 @@ void CMfdParser4::AdjustItem(int iItem, bool bSurcharge, int64_t llPercent, int6
     AddDay(kMfd4DayGrossSales, llAmount);
     m_pFanOut->MirrorItemSurcharge(m_iMovementDate, iNumber, iBit, iItem, iPercent, llAmount);
     m_pFanOut->XmlItemSurcharge(iCoo(), m_iMovementDate, iNumber, iBit, iItem, iPercent, llAmount);
-    m_pFanOut->CtpItemSurcharge(m_iMovementDate, iCrz, llAmount, iItem);
-    m_pFanOut->PafItemSurcharge(m_iMovementDate, iCrz, llAmount, iItem);
+    m_pFanOut->CtpItemSurcharge(m_iMovementDate, iCrz(), llAmount, iItem);
+    m_pFanOut->PafItemSurcharge(m_iMovementDate, iCrz(), llAmount, iItem);
   }
   AccumulateTaxKind(item.szTaxSymbol, bSurcharge ? 1 : 0, llAmount);
   ApplyApportionedAmounts();

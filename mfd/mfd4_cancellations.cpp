@@ -215,11 +215,10 @@ void CMfdParser4::CancelItemDiscount(int iItem) {
   const int64_t d = item.llDiscount;
   const int32_t iNumber = iRangeNumber();
   const int32_t iBit = iDocumentBit(kCouponKind);
-  const int32_t iCrz = m_counters.ai[kTotalsCrzBC];
   m_pFanOut->MirrorItemDiscountCancel(m_iMovementDate, iNumber, iBit, iItem, d);
   m_pFanOut->XmlItemDiscountCancel(iCoo(), m_iMovementDate, iNumber, iBit, iItem, d);
-  m_pFanOut->CtpItemDiscount(m_iMovementDate, iCrz, 0, iItem);
-  m_pFanOut->PafItemDiscount(m_iMovementDate, iCrz, 0, iItem);
+  m_pFanOut->CtpItemDiscount(m_iMovementDate, iCrz(), 0, iItem);
+  m_pFanOut->PafItemDiscount(m_iMovementDate, iCrz(), 0, iItem);
   AccumulateTaxKind(item.szTaxSymbol, 3, d);
   if (bIsIssSymbol(item.szTaxSymbol)) {
     AddDay(kMfd4DayIssDiscounts, -static_cast<__int128>(d));
@@ -237,11 +236,10 @@ void CMfdParser4::CancelItemSurcharge(int iItem) {
   const int64_t s = item.llSurcharge;
   const int32_t iNumber = iRangeNumber();
   const int32_t iBit = iDocumentBit(kCouponKind);
-  const int32_t iCrz = m_counters.ai[kTotalsCrzBC];
   m_pFanOut->MirrorItemSurchargeCancel(m_iMovementDate, iNumber, iBit, iItem, s);
   m_pFanOut->XmlItemSurchargeCancel(iCoo(), m_iMovementDate, iNumber, iBit, iItem, s);
-  m_pFanOut->CtpItemSurcharge(m_iMovementDate, iCrz, 0, iItem);
-  m_pFanOut->PafItemSurcharge(m_iMovementDate, iCrz, 0, iItem);
+  m_pFanOut->CtpItemSurcharge(m_iMovementDate, iCrz(), 0, iItem);
+  m_pFanOut->PafItemSurcharge(m_iMovementDate, iCrz(), 0, iItem);
   AccumulateTaxKind(item.szTaxSymbol, 4, s);
   const __int128 llMinus = -static_cast<__int128>(s);
   if (bIsIssSymbol(item.szTaxSymbol)) {
