@@ -62,7 +62,7 @@ eMfd4Sub CMfdParser4::CouponAdjustment(CMfdCursor& cursor, int& iTemplate, stMfd
 }
 
 void CMfdParser4::AdjustItem(int iItem, bool bSurcharge, int64_t llPercent, int64_t llAmount) {
-  stMfd4CouponItem& item = m_pItems[static_cast<size_t>(iItem)];
+  stMfd4CouponItem& item = CouponItemSlot(iItem);
   const bool bIss = bIsIssSymbol(item.szTaxSymbol) == 1;
   const int32_t iNumber = iRangeNumber();
   const int32_t iBit = iDocumentBit(kCouponKind);

@@ -167,7 +167,7 @@ eMfd4Sub CMfdParser4::PartialItemCancellation(CMfdCursor& cursor, int& iTemplate
   call.item.iQuantityDecimals = iQuantityDecimals;
   call.item.iPriceDecimals = iPriceDecimals;
   const int iItem = static_cast<int>(llItem);
-  stMfd4CouponItem& item = m_pItems[static_cast<size_t>(iItem)];
+  stMfd4CouponItem& item = CouponItemSlot(iItem);
   const int64_t llPriceScale = llPowerOfTen(iPriceDecimals), llQuantityScale = llPowerOfTen(iQuantityDecimals);
   // The amount the printer priced, and the same quantity at the item's own price.
   const int64_t a = llSaturated(ItemTotalTruncated(u, q, llPriceScale, llQuantityScale));
@@ -211,7 +211,7 @@ eMfd4Sub CMfdParser4::PartialItemCancellation(CMfdCursor& cursor, int& iTemplate
 }
 
 void CMfdParser4::CancelItemDiscount(int iItem) {
-  stMfd4CouponItem& item = m_pItems[static_cast<size_t>(iItem)];
+  stMfd4CouponItem& item = CouponItemSlot(iItem);
   const int64_t d = item.llDiscount;
   const int32_t iNumber = iRangeNumber();
   const int32_t iBit = iDocumentBit(kCouponKind);
@@ -232,7 +232,7 @@ void CMfdParser4::CancelItemDiscount(int iItem) {
 }
 
 void CMfdParser4::CancelItemSurcharge(int iItem) {
-  stMfd4CouponItem& item = m_pItems[static_cast<size_t>(iItem)];
+  stMfd4CouponItem& item = CouponItemSlot(iItem);
   const int64_t s = item.llSurcharge;
   const int32_t iNumber = iRangeNumber();
   const int32_t iBit = iDocumentBit(kCouponKind);
@@ -319,7 +319,7 @@ void CMfdParser4::CancelSubtotalSurcharge(stMfd4CouponCall& call) {
 }
 
 void CMfdParser4::CancelWholeItem(int iItem) {
-  stMfd4CouponItem& item = m_pItems[static_cast<size_t>(iItem)];
+  stMfd4CouponItem& item = CouponItemSlot(iItem);
   const int64_t t = item.llTotal, d = item.llDiscount, s = item.llSurcharge;
   const int32_t iNumber = iRangeNumber();
   const int32_t iBit = iDocumentBit(kCouponKind);

@@ -94,9 +94,11 @@ struct stMfd4CouponDocument {
   int64_t llCouponSubtotal;  // items, less discounts, plus surcharges, less cancellations
   int64_t llSubtotalDiscount;   // in force; 0 when none or cancelled
   int64_t llSubtotalSurcharge;
+  int32_t iCouponCoo;  // taken when the coupon's header is sent; its items are handed off under it
   char szFreeText[kMfd4FreeTextLines][kMfd4FreeTextLineSize];
   int32_t iFreeTextLines;  // may stay above the lines held after they were sent before an event
   stMfd4CouponPayments payments;
+  int32_t iItemSlotsUsed;  // the highest slot of the item table the coupon wrote (CouponItemSlot)
 };
 
 // The state of one coupon while it is read.

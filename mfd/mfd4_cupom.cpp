@@ -71,10 +71,11 @@ void CMfdParser4::StartCoupon() {
   m_pFanOut->PafFlushCoupon();
   m_pFanOut->PafFlushItems();
   m_pFanOut->PafFlushPayments();
-  HandOffCouponItems(m_iCouponCoo);
+  HandOffCouponItems(m_coupon.iCouponCoo);
   ClearDocumentTaxFields();
+  const int iUsed = m_coupon.iItemSlotsUsed < kMfd4LastItem ? m_coupon.iItemSlotsUsed : kMfd4LastItem;
+  std::memset(static_cast<void*>(m_pItems.get()), 0, sizeof(stMfd4CouponItem) * static_cast<size_t>(iUsed + 1));
   m_coupon = stMfd4CouponDocument{};
-  std::memset(static_cast<void*>(m_pItems.get()), 0, sizeof(stMfd4CouponItem) * kMfd4CouponItems);
   std::memset(m_accounts.allPendingDiscount, 0, sizeof m_accounts.allPendingDiscount);
   std::memset(m_accounts.allPendingSurcharge, 0, sizeof m_accounts.allPendingSurcharge);
   ClearCustomer();
@@ -109,7 +110,7 @@ int CMfdParser4::iReadCoupon(CMfdCursor& cursor, stMfd4CouponCall& call) {
       EmitDocumentHeader(kCouponKind, call.iStartDay, call.iStartSeconds, "", m_iHeaderOption, call.bLeadingFlags);
       call.bHeaderSent = true;
       call.bCustomerAfterHeader = false;
-      m_iCouponCoo = iCoo();
+      m_coupon.iCouponCoo = iCoo();
       m_coupon.payments.iCoo = iCoo();
       m_coupon.payments.iCcf = m_counters.ai[kTotalsCcfBC];
       m_coupon.payments.iCouponOpen = 1;
@@ -155,7 +156,7 @@ void CMfdParser4::EndCoupon(CMfdCursor& cursor, stMfd4CouponCall& call) {
     AddSaturated(payments.llDocSurcharge, rate.llDocSurcharges);
     AddSaturated(payments.llDocDiscount, rate.llDocDiscounts);
   }
-  if (call.bCouponCancelled) CancelCouponTotals(call);
+  if (call.bCouponCancelled) CancelCouponTotals();
   const int32_t iNumber = iRangeNumber();
   EmitSeparatedText(m_iMovementDate, iNumber, kCouponBit, m_owner.szSeparatedText);
   EmitDocumentTrailer(kCouponKind, call.iStartDay, call.iStartSeconds, call.iEndDay, call.iEndSeconds,

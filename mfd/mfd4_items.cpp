@@ -191,7 +191,10 @@ int CMfdParser4::iReadItem(CMfdCursor& cursor, int iTemplate, stMfd4ItemCall& ca
     uint8_t abText[kInlineBytes];
     cursor.CopyOut(cursor.Cursor(), abText, sizeof abText);
     size_t nUsed = 0;
-    if (!bDecodeMfd4ItemText(abText, sizeof abText, text, &nUsed)) return 1;
+    if (!bDecodeMfd4ItemText(abText, sizeof abText, text, &nUsed)) {
+      cursor.Skip(-2);  // reported at the item's template
+      return 1;
+    }
     cursor.Skip(static_cast<int64_t>(nUsed));
   } else {
     char szText[CTextList::kLongText] = {};
@@ -199,7 +202,10 @@ int CMfdParser4::iReadItem(CMfdCursor& cursor, int iTemplate, stMfd4ItemCall& ca
     // still count.
     if (m_texts.bFindLong(static_cast<int32_t>(dwKey), szText, sizeof szText) != 0) {
       const size_t nSize = strnlen(szText, sizeof szText) + 1;
-      if (!bDecodeMfd4ItemText(reinterpret_cast<const uint8_t*>(szText), nSize, text, nullptr)) return 1;
+      if (!bDecodeMfd4ItemText(reinterpret_cast<const uint8_t*>(szText), nSize, text, nullptr)) {
+        cursor.Skip(-2);
+        return 1;
+      }
     } else {
       text = stMfd4ItemText{};
       text.iLineForm = 2;
@@ -217,7 +223,7 @@ int CMfdParser4::iReadItem(CMfdCursor& cursor, int iTemplate, stMfd4ItemCall& ca
   call.szMirrorTax[0] = call.szXmlTax[0] = call.szCotepeCode[0] = '\0';
   if (text.iTaxLength != 0) ItemTaxTexts(text, szSymbol, call.szMirrorTax, call.szXmlTax, call.szCotepeCode);
   call.iLineForm = text.iLineForm;
-  stMfd4CouponItem& item = m_pItems[static_cast<size_t>(call.iNextItem)];
+  stMfd4CouponItem& item = CouponItemSlot(call.iNextItem);
   item = stMfd4CouponItem{};
   std::memcpy(item.szCode, text.szCode, sizeof item.szCode);
   std::memcpy(item.szUnit, text.szUnit, sizeof item.szUnit);
@@ -235,7 +241,7 @@ int CMfdParser4::iReadRepeat(CMfdCursor& cursor, stMfd4ItemCall& call) {
   ItemDecimals(cursor, call, false, nullptr);
   const int iFrom = call.iNextItem - 1;
   if (call.iNextItem > kMfd4MaxItemNumber || iFrom < 1) return 1;
-  stMfd4CouponItem& item = m_pItems[static_cast<size_t>(call.iNextItem)];
+  stMfd4CouponItem& item = CouponItemSlot(call.iNextItem);
   item = m_pItems[static_cast<size_t>(iFrom)];
   item.iQuantityDecimals = call.iQuantityDecimals;
   item.llTotal = llItemTotal(item.llQuantity, item.llUnitPrice, call.iQuantityDecimals, call.iPriceDecimals,

@@ -120,6 +120,12 @@ class CMfdParser4 : public CCodePage {
   stMfd4User& UserBlock() { return m_user; }
   // The coupon's item table (kMfd4CouponItems records, item n in slot n).
   stMfd4CouponItem* ItemTable() { return m_pItems.get(); }
+  // Slot n (1 to kMfd4LastItem) of the table, for writing: the next coupon clears only the slots
+  // up to the highest one written this way (the whole table is 400 kB).
+  stMfd4CouponItem& CouponItemSlot(int n) {
+    if (n > m_coupon.iItemSlotsUsed) m_coupon.iItemSlotsUsed = n;
+    return m_pItems[static_cast<size_t>(n)];
+  }
   int32_t iMovementDate() const { return m_iMovementDate; }
   int32_t iHeaderOption() const { return m_iHeaderOption; }
   const char* DocOption() const { return m_szDocOption; }
@@ -241,7 +247,7 @@ class CMfdParser4 : public CCodePage {
   // Item template 575 to 766 at the cursor (just behind it): its text by key or inline, price,
   // quantity and a following 1947, into the record of item call.iNextItem with the call's
   // decimals, rounding, line form and tax texts. 0 when read; 1 when the text is unreadable
-  // (the cursor then stands behind the key) or the item would be number 1,000.
+  // (the cursor then stands behind the template) or the item would be number 1,000.
   int iReadItem(CMfdCursor& cursor, int iTemplate, stMfd4ItemCall& call);
   // A repeat 1943 to 1946 (cursor just behind it) of item call.iNextItem - 1 into the next slot:
   // the skipped byte, the default decimals and rounding unless a 1947 follows, the total again.
@@ -261,7 +267,6 @@ class CMfdParser4 : public CCodePage {
   int iParseAberturaDia(CMfdCursor& cursor, int iTemplate);
   const stMfd4CouponDocument& Coupon() const { return m_coupon; }
   stMfd4CouponDocument& CouponBlock() { return m_coupon; }
-  int32_t iCouponCoo() const { return m_iCouponCoo; }
   // The coupon's sub-templates, each offered the current template (see stMfd4CouponRow).
   eMfd4Sub OperatorText(CMfdCursor& cursor, int& iTemplate, stMfd4CouponCall& call);
   eMfd4Sub CouponItem(CMfdCursor& cursor, int& iTemplate, stMfd4CouponCall& call);
@@ -274,7 +279,7 @@ class CMfdParser4 : public CCodePage {
   void SendFreeTextLines();
   // The end of a cancelled coupon: its amounts taken back out of the day, its payments off
   // their means, its staged items and payments cancelled, the cancellation records.
-  void CancelCouponTotals(const stMfd4CouponCall& call);
+  void CancelCouponTotals();
 
   // ---- Cupom Fiscal discounts, surcharges and cancellations (mfd4_adjustments.cpp,
   // mfd4_cancellations.cpp) ----
@@ -396,7 +401,6 @@ class CMfdParser4 : public CCodePage {
   stMfd4Counters m_counters{};
   std::unique_ptr<stMfd4CouponItem[]> m_pItems;
   stMfd4CouponDocument m_coupon{};
-  int32_t m_iCouponCoo = 0;  // the COO the coupon's header took; its items are handed off under it
 };
 
 // The run operation: 0 when the run completed, else 1 with one line in the library log; the

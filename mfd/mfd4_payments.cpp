@@ -104,7 +104,7 @@ void CMfdParser4::SumAndChange(const stMfd4CouponCall& call) {
   AddSaturated(m_accounts.allDay[kMfd4DayChange], llChange);
 }
 
-void CMfdParser4::CancelCouponTotals(const stMfd4CouponCall& /*call*/) {
+void CMfdParser4::CancelCouponTotals() {
   StepCounter(m_counters.ai[kTotalsCfcBC], kCounterLimit);
   StepCounter(m_counters.ai[kTotalsCfcGeneralC], kCounterLimit);
   int64_t* allDay = m_accounts.allDay;

@@ -37,11 +37,16 @@ stMfd4Item Sold(const std::string& sCode, int64_t llPrice, char cRate = 'a', int
 
 class Mfd4CupomAdjustRunTest : public Mfd4Fixture {
  protected:
-  // The day accumulators, the grand total and every rate as the ledger has them.
-  void ExpectTotalsOfTheLedger(CMfd4DumpBuilder& b) {
+  // The day accumulators and the grand total as the ledger has them.
+  void ExpectDayOfTheLedger(CMfd4DumpBuilder& b) {
     const stMfd4Accounts& acc = m_pParser->Accounts();
     for (int i = 0; i < kMfd4DayAccumulators; ++i) EXPECT_EQ(acc.allDay[i], b.Totals().day[i]) << "accumulator " << i;
     EXPECT_EQ(acc.llGrandTotal, b.Totals().llGt);
+  }
+  // Those, and every rate.
+  void ExpectTotalsOfTheLedger(CMfd4DumpBuilder& b) {
+    ExpectDayOfTheLedger(b);
+    const stMfd4Accounts& acc = m_pParser->Accounts();
     for (int r = 0; r < kMfd4TaxRates; ++r) {
       const stMfd4TaxEntry& e = b.TaxTable()[r];
       const stMfd4TaxRate& rate = acc.aTax[r];
@@ -162,6 +167,23 @@ TEST_F(Mfd4CupomAdjustRunTest, ACancelledCouponEndsWhereItsBytesEndWithOrWithout
                  c.value ? "IiIiIiIiIiIiIiIiIiIiIiIiIiIiIiIiIiIiIiIiIiI=" : "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=");
     ExpectTotalsOfTheLedger(b);
   }
+}
+
+TEST_F(Mfd4CupomAdjustRunTest, AnEmptySlotActedOnIsEmptyAgainInTheNextCoupon) {
+  CMfd4DumpBuilder b;
+  Start(b);
+  b.BeginCupom(At(10)).Item(Sold("1", 100)).ItemAdjustment(true, false, 5, 1000, true).EndCupom(At(20));
+  b.BeginCupom(At(30)).Item(Sold("2", 100)).CancelItem(1000, 1918).EndCupom(At(40));
+  b.EndKO();
+  ASSERT_EQ(Run(b.Data()).eResult, eMfdRunResult::kCompleted);
+  // Slot 1,000 holds the second coupon's cancellation alone: nothing of the first's surcharge.
+  const Calls cancels = CallsOf("MirrorItemCancelC");
+  ASSERT_EQ(cancels.size(), 1u);
+  EXPECT_NE(cancels[0].find("{1000, 0, \"\", 0, 2, \"\", 0, 2, \"\", 0, 0}"), std::string::npos) << cancels[0];
+  EXPECT_EQ(m_pParser->ItemTable()[1000].llSurcharge, 0);
+  EXPECT_EQ(m_pParser->Accounts().allDay[kMfd4DayIssCancellations], 0);
+  // (An empty symbol books on no rate here, and on the first empty entry in the ledger.)
+  ExpectDayOfTheLedger(b);
 }
 
 TEST_F(Mfd4CupomAdjustRunTest, ItemNumbersThatNameNoSlotAreReportedAtTheirTemplate) {

@@ -272,7 +272,7 @@ TEST_F(Mfd4CupomCancelTest, CancelledCouponGivesItsTotalsBack) {
   Sell("SC", 2000);
   ASSERT_EQ(Run(Adjust(0x00, 100) + ItemReference(1) + Adjust(0x40, 50) + Cancellation(8)), 0);
   m_fanOut.Clear();
-  p.CancelCouponTotals(m_call);
+  p.CancelCouponTotals();
   EXPECT_EQ(AllCalls(), (Calls{"CtpCancelAllItems()", "CtpCancelPayments()", "PafCancelPayments()",
                                "MirrorCouponCancelled(0, 5, 1)", "XmlCouponCancelled(42, 0, 5, 1)"}));
   EXPECT_EQ(p.Counters().ai[kTotalsCfcBC], 8);

@@ -117,6 +117,17 @@ TEST_F(Mfd4CupomFrameTest, TheNextCouponWritesWhatThePreviousStagedAndHandsOffIt
   // The second coupon cleared the table and the coupon's amounts.
   EXPECT_EQ(m_pParser->ItemTable()[1].szCode[0], '\0');
   EXPECT_EQ(m_pParser->Coupon().llCouponSubtotal, 0);
+
+  // A coupon of three items, then one of a single item: the third coupon hands off that one item
+  // alone, nothing of the first coupon's.
+  ASSERT_EQ(Run(Header() + ShopSetup() +
+                Coupon(Item756("P1", 'a', 100, 1000) + Item756("P2", 'a', 100, 1000) + Item756("P3", 'a', 100, 1000)) +
+                Coupon(Item756("Q1", 'b', 100, 1000)) + Coupon("") + "KO")
+                .eResult,
+            eMfdRunResult::kCompleted);
+  const Calls sintegra = CallsOf("SinAddDocument");
+  ASSERT_EQ(sintegra.size(), 4u);
+  EXPECT_NE(sintegra[3].find("\"Q1\""), std::string::npos) << sintegra[3];
 }
 
 TEST_F(Mfd4CupomFrameTest, ACouponEndingAtOnceSendsNoHeaderButItsTrailerExtraCouponAndStaging) {
@@ -298,6 +309,16 @@ TEST_F(Mfd4CupomFrameTest, AnItemsRepeatsAndEventsAreSentUnderTheirNumbers) {
   EXPECT_EQ(m_pParser->Accounts().llGrandTotal, 1498);
 }
 
+TEST_F(Mfd4CupomFrameTest, AnItemWhoseKeyTheTextsDoNotHoldCountsWithoutCodeOrSymbol) {
+  const Bytes body = Le16(756) + Le16(77) + Le(250, 3) + Le(2000, 2) + Payment(1, 500);
+  ASSERT_EQ(Run(Header() + ShopSetup() + Coupon(body) + Coupon("") + "KO").eResult, eMfdRunResult::kCompleted);
+  EXPECT_EQ(CallsOf("MirrorItemC"), Calls{R"(MirrorItemC(8000, 2, 1, {2, 1, "", "", 2000, 3, "", 250, 2, "", 0, 500}))"});
+  EXPECT_EQ(CallsOf("MirrorTotal"), Calls{"MirrorTotal(8000, 2, 1, 1, 500)"});
+  EXPECT_EQ(m_pParser->Accounts().llGrandTotal, 500);
+  // Without a code it is no item for Sintegra and SPED.
+  EXPECT_EQ(CallsOf("SinAddDocument"), Calls{});
+}
+
 TEST_F(Mfd4CupomFrameTest, TheThousandthItemEndsTheCouponUnreadable) {
   Bytes items;
   for (int i = 0; i < 999; ++i) items += Item756("P", 'a', 1, 1000);
@@ -330,6 +351,8 @@ TEST_F(Mfd4CupomFrameTest, ATemplateTheCouponDoesNotAcceptEndsItAtThatTemplate) 
       {"the day opening's end outside one", Le16(1156) + Bytes(8, '\0'), 1156},
       {"a decimals record without its item", Le16(1947) + '\x01', 1947},
       {"a repeat without its item", Le16(1944) + '\0', 1944},
+      // Read whole (its fields and the template after it) before it is refused.
+      {"an item text with a tax part of length 0", Le16(756) + Le16(0xFFFF) + "\x10\xA0" "C\x1B" "D" + '\0', 756},
   };
   for (const stCase& c : cases) {
     SCOPED_TRACE(c.szName);

@@ -151,7 +151,7 @@ TEST_F(Mfd4CupomPaymentsTest, ACancelledCouponIsTakenBackOutOfTheDay) {
   counters.ai[kTotalsCfcBC] = 3;
   counters.ai[kTotalsCfcGeneralC] = 5;
 
-  parser.CancelCouponTotals(stMfd4CouponCall{});
+  parser.CancelCouponTotals();
 
   EXPECT_EQ(acc.allDay[kMfd4DayIcmsCancellations], 10000 + 1100);
   EXPECT_EQ(acc.allDay[kMfd4DayIcmsDiscounts], 10000 - 100);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -152,6 +153,64 @@ TEST_F(Mfd4LedgerTest, SeededDumpsAreReadToTheirEnd) {
       EXPECT_EQ(m_pParser->Accounts().llGrandTotal, b.Totals().llGt);
       EXPECT_EQ(m_pParser->bTextTables(), cType == '3');
     }
+  }
+}
+
+// Coupons of items and payments over two days, with a configuration record between them and at
+// the end: what the parser books equals what the builder's ledger booked, rate by rate.
+TEST_F(Mfd4LedgerTest, CouponDaysBookWhatTheLedgerBooks) {
+  stMfd4Config config;
+  config.rates = {{'a', 1800}, {'b', 1200}, {'C', 500}, {'d', 700}};
+  CMfd4DumpBuilder b(config);
+  b.Header('4');
+  b.EcfIdentification({kDay, 1}).UserIdentification({kDay, 2});
+  for (int iDay = kDay; iDay < kDay + 2; ++iDay) {
+    b.SetMovementDay(iDay);
+    b.ConfigurationEvent();
+    b.DayOpening({iDay, 100}).Item(Mfd4Item("1", "PAO", 2000, 250)).Payment(1, 600).EndCupom({iDay, 110});
+    for (int i = 0; i < 3; ++i) {
+      b.BeginCupom({iDay, 200 + 100 * i});
+      stMfd4Item rounded = Mfd4Item("7891234567890", "LEITE", 1500, 333, eMfd4Code::k789);
+      rounded.iDecimalsByte = 5;
+      rounded.cRate = 'b';
+      b.Item(rounded).RepeatItem();
+      stMfd4Item service = Mfd4Item("125", "SERVICO", 1000, 990 + i, eMfd4Code::kPacked);
+      service.cRate = 'C';
+      b.Item(service);
+      for (int iByte : {0xA0, 0xC3, 0xE4}) {
+        stMfd4Item fixed = Mfd4Item("F", "FIXO", 3000, 120);
+        fixed.iFixedByte = iByte;
+        b.Item(fixed);
+      }
+      b.Customer({"12345678909", "CLIENTE", "", ""}).FreeText("OBRIGADO");
+      b.Payment(2, 1000).Payment(3, b.Coupon().llSubtotal - 1000 + 37 * i).EndCupom({iDay, 250 + 100 * i});
+    }
+  }
+  // Without a configuration record after the coupons the parser's totals are its own bookings;
+  // with one, they are reloaded from what the builder wrote.
+  struct stState {
+    Bytes dump;
+    std::array<stMfd4TaxEntry, kMfd4TaxEntries> rates;
+    stMfd4Totals totals;
+    int iCoo;
+  };
+  std::vector<stState> states;
+  states.push_back({b.Data() + "KO", b.TaxTable(), b.Totals(), b.Counters().iCoo});
+  b.ConfigurationEvent().EndKO();
+  states.push_back({b.Data(), b.TaxTable(), b.Totals(), b.Counters().iCoo});
+  for (const stState& st : states) {
+    SCOPED_TRACE(st.dump.size());
+    ASSERT_EQ(Run(st.dump).eResult, eMfdRunResult::kCompleted) << Report();
+    const stMfd4Accounts& a = m_pParser->Accounts();
+    EXPECT_EQ(a.llGrandTotal, st.totals.llGt);
+    for (size_t e = 0; e < kMfd4TaxEntries; ++e) {
+      EXPECT_EQ(a.aTax[e].llDayTotal, st.rates[e].llDayTotal) << e;
+      EXPECT_EQ(std::string(a.aTax[e].szSymbol), st.rates[e].sSymbol) << e;
+    }
+    for (size_t i = 0; i < 8; ++i) EXPECT_EQ(a.allDay[i], st.totals.day[i]) << i;
+    EXPECT_EQ(a.allDay[29], st.totals.day[29]);
+    for (size_t i = 0; i < kMfd4PaymentMeans; ++i) EXPECT_EQ(a.aPayment[i].llAmount, st.totals.means[i]) << i;
+    EXPECT_EQ(m_pParser->Counters().ai[kTotalsCooBC], st.iCoo);
   }
 }
 

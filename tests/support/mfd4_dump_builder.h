@@ -288,6 +288,7 @@ class CMfd4DumpBuilder {
   const stMfd4Ledger& Ledger() const { return m_ledger; }
   void KeepLedger(bool bKeep) { m_bKeepLedger = bKeep; }
   stMfd4Config& Config() { return m_config; }
+  const stMfd4Config& Config() const { return m_config; }
   stMfd4Totals& Totals() { return m_totals; }
   const stMfd4LedgerCounters& Counters() const { return m_counters; }
   void SetCounters(const stMfd4LedgerCounters& counters) { m_counters = counters; }
