@@ -147,6 +147,22 @@ struct stMfd4CouponRow {
   Mfd4CouponHandler handler;
 };
 
+// Item numbers that name a slot of the table; any other makes its sub-template unreadable.
+inline bool bMfd4ItemSlot(int64_t llItem) { return llItem >= 1 && llItem <= kMfd4LastItem; }
+
+constexpr int kMfd4TemplateAdjustFirst = 1730;
+constexpr int kMfd4TemplateAdjustLast = 1735;
+constexpr int kMfd4TemplateCancellation = 1858;
+constexpr int kMfd4TemplateCancelItem = 1859;
+constexpr int kMfd4TemplateCancelItem255 = 1860;
+constexpr int kMfd4TemplateCancelItemWide = 1918;
+constexpr int kMfd4TemplatePartialFirst = 1884;
+constexpr int kMfd4TemplatePartialLast = 1887;
+constexpr int kMfd4TemplateAdjustCancelFirst = 1937;
+constexpr int kMfd4TemplateAdjustCancelLast = 1942;
+constexpr int kMfd4TemplateSeparatedText = 1951;
+constexpr int kMfd4TemplateDocumentValue = 1956;
+
 // Decodes the item text in the nSize bytes at p; *pnUsed gets the bytes it took, up to the
 // description's terminator. False when the text is unreadable: a tax length of 0, or a field
 // that runs past the bytes.

@@ -28,7 +28,13 @@ constexpr const char* kRule = "-------------------------------------------------
 // template leaves it current for the rows after it.
 constexpr stMfd4CouponRow kCouponRows[] = {
     {1883, 1883, &CMfdParser4::OperatorText},
+    {kMfd4TemplateCancellation, kMfd4TemplateCancellation, &CMfdParser4::CouponCancellation},
+    {kMfd4TemplateAdjustCancelFirst, kMfd4TemplateAdjustCancelLast, &CMfdParser4::AdjustmentCancellation},
+    {kMfd4TemplateCancelItem, kMfd4TemplateCancelItem255, &CMfdParser4::WholeItemCancellation},
+    {kMfd4TemplateCancelItemWide, kMfd4TemplateCancelItemWide, &CMfdParser4::WholeItemCancellation},
+    {kMfd4TemplateAdjustFirst, kMfd4TemplateAdjustLast, &CMfdParser4::CouponAdjustment},
     {kMfd4TemplateItemFirst, kMfd4TemplateItemLast, &CMfdParser4::CouponItem},
+    {kMfd4TemplatePartialFirst, kMfd4TemplatePartialLast, &CMfdParser4::PartialItemCancellation},
     {1736, 1855, &CMfdParser4::CouponPayment},
     {1993, 2145, &CMfdParser4::FreeTextLine},
     {1902, 1904, &CMfdParser4::CouponEvent},

@@ -281,6 +281,26 @@ class CMfdParser4 : public CCodePage {
   // their means, its staged items and payments cancelled, the cancellation records.
   void CancelCouponTotals();
 
+  // ---- Cupom Fiscal discounts, surcharges and cancellations (mfd4_adjustments.cpp,
+  // mfd4_cancellations.cpp) ----
+  // Sub-templates of the coupon, as its rows offer them; each is kUnreadable when a follow-up
+  // template is missing or an item number names no slot of the item table.
+  // 1730 to 1735: a discount or surcharge, by value or percentage, on the subtotal or on an
+  // item (the one a following 1906 to 1917 names, else the last item read).
+  eMfd4Sub CouponAdjustment(CMfdCursor& cursor, int& iTemplate, stMfd4CouponCall& call);
+  // 1858. Kinds 0 and 1 leave the adjustment cancellation that must follow current, for
+  // AdjustmentCancellation in the same turn. Kind 8 takes a following separated text and
+  // document value, consumes the template after them, and ends the coupon (kCouponEnds).
+  eMfd4Sub CouponCancellation(CMfdCursor& cursor, int& iTemplate, stMfd4CouponCall& call);
+  // 1937 to 1942: an item adjustment cancelled, on the item the last 1858 named.
+  eMfd4Sub AdjustmentCancellation(CMfdCursor& cursor, int& iTemplate, stMfd4CouponCall& call);
+  // 1859, 1860 and 1918: a whole item cancelled by its number.
+  eMfd4Sub WholeItemCancellation(CMfdCursor& cursor, int& iTemplate, stMfd4CouponCall& call);
+  // 1884 to 1887 with their 1888 to 1891: part of an item's quantity cancelled; its decimals
+  // become the coupon's current ones.
+  eMfd4Sub PartialItemCancellation(CMfdCursor& cursor, int& iTemplate, stMfd4CouponCall& call);
+
+
   // ---- Text tables at the end of the dump (mfd4_text_tables.cpp) ----
   // The keyed texts of the dump.
   CTextList& TextList() { return m_texts; }
@@ -320,6 +340,15 @@ class CMfdParser4 : public CCodePage {
   void AddSaturated(int64_t& llTo, __int128 llValue) { llTo = llSaturated(llTo + llValue); }
   // One share of a subtotal adjustment booked on rate r with its day accumulators.
   void BookSubtotalShare(int r, int iKind, int64_t llShare);
+  // The Cupom Fiscal's adjustments and cancellations.
+  void AddDay(int iAccumulator, __int128 llValue) { AddSaturated(m_accounts.allDay[iAccumulator], llValue); }
+  void AdjustItem(int iItem, bool bSurcharge, int64_t llPercent, int64_t llAmount);
+  void AdjustSubtotal(bool bSurcharge, bool bPercent, int64_t llValue, stMfd4CouponCall& call);
+  void CancelItemDiscount(int iItem);
+  void CancelItemSurcharge(int iItem);
+  void CancelSubtotalDiscount(stMfd4CouponCall& call);
+  void CancelSubtotalSurcharge(stMfd4CouponCall& call);
+  void CancelWholeItem(int iItem);
   // The decimals and rounding of an item from their defaults, then a following 1947 if any
   // (bImplied: a quantity the template stands for, divided by 10 when 1947 makes 2 decimals).
   void ItemDecimals(CMfdCursor& cursor, stMfd4ItemCall& call, bool bImplied, int64_t* pllQuantity);
