@@ -15,9 +15,13 @@ namespace {
 
 using A = eMfd4Action;
 
-// Between documents, template by template. The document templates 1 to 9 have no row until
-// their handlers are built: they read as unknown templates.
+// Between documents, template by template. The document templates without a row (1, 2, 6, 8
+// and 9 until their handlers are built) read as unknown templates.
 constexpr stMfd4DispatchRow kRows[] = {
+    {3, A::kRecord, &CMfdParser4::iParseReducaoZ, false},
+    {4, A::kRecord, &CMfdParser4::iParseLeituraMemoriaFiscal, false},
+    {5, A::kRecord, &CMfdParser4::iParseLeituraX, true},
+    {7, A::kRecord, &CMfdParser4::iParseRelatorioGerencial, true},
     {10, A::kRecord, &CMfdParser4::iParseEntradaIntervencao, false},
     {11, A::kRecord, &CMfdParser4::iParseSaidaIntervencao, true},
     {12, A::kRecord, &CMfdParser4::iParseEcfIdentification, false},
@@ -33,6 +37,7 @@ constexpr stMfd4DispatchRow kRows[] = {
     {kMfdTemplateErased, A::kErased, nullptr, true},
 };
 
+constexpr int kTemplateGerencial = 7;
 constexpr int kTemplateExitReport = 11;
 constexpr int kTemplateUserIdent = 13;
 
@@ -160,6 +165,8 @@ void CMfdParser4::ParseStream(CMfdCursor& cursor) {
             if (pRow->bKeepResult) iResult = iHandled;
             if (iResult != 0) {
               ReportCutRecordAtItsStart(cursor, llStart);
+            } else if (iTemplate == kTemplateGerencial) {
+              m_bAfterIntervention = false;
             } else if (iTemplate == kTemplateExitReport) {
               m_bAfterUserIdent = false;
               m_bAfterIntervention = true;
