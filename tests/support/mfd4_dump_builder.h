@@ -362,6 +362,10 @@ void Mfd4RecordsBetweenDocuments(CMfd4DumpBuilder& builder, int iDay);
 // reports and events, in the order a printer may write them. The document records come with
 // the document templates.
 void Mfd4RandomDay(CMfd4DumpBuilder& builder, uint64_t llSeed, int iDay);
+// The readings, reports and reduction that may end a day, from the seed: the day's sales in
+// the totals, managerial reports with a programming line and text lines, a fiscal-memory
+// reading, an X reading and a Z, each or not.
+void Mfd4RandomReports(CMfd4DumpBuilder& builder, uint64_t llSeed, int iDay, int iSeconds);
 // A whole dump of iDays days: header (type '4', or '3' with text tables), identification, days,
 // end marker, and the tables of a type '3' dump.
 void Mfd4RandomDump(CMfd4DumpBuilder& builder, uint64_t llSeed, int iDays, char cTypeDigit = '4');
