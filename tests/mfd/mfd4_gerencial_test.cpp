@@ -141,11 +141,26 @@ TEST_F(Mfd4GerencialTest, EachProgrammingLinePrintsItsReportAndChangesItsTableOr
        [](const stMfd4Accounts& a, const CMfdParser4&) {
          for (const auto& t : a.aNonFiscal) EXPECT_STRNE(t.szName, "ENTRADA X");
        }},
+      {"totalizer 0", 2, P(1727, 1, 0, "ENTRADA X"), 0,
+       {"TOTALIZADORES N\xC3O FISCAIS - INCLUS\xC3O", " ", L("Nro.:", "0"), L("Opera\xE7\xE3o:", "ENTRADA X")},
+       [](const stMfd4Accounts& a, const CMfdParser4&) {
+         for (const auto& t : a.aNonFiscal) EXPECT_STRNE(t.szName, "ENTRADA X");
+       }},
       {"report 3", 2, P(1729, 0, 3, "VENDAS"), 0,
        {"RELAT\xD3RIO GERENCIAL - INCLUS\xC3O", " ", L("Nro.:", "3"), L("Relat\xF3rio:", "VENDAS")},
        [](const stMfd4Accounts& a, const CMfdParser4&) { EXPECT_STREQ(a.aReport[2].szName, "VENDAS"); }},
       {"report 0", 2, P(1729, 0, 0, "VENDAS"), 0,
        {"RELAT\xD3RIO GERENCIAL - INCLUS\xC3O", " ", L("Nro.:", "0"), L("Relat\xF3rio:", "VENDAS")},
+       [](const stMfd4Accounts& a, const CMfdParser4&) {
+         for (const auto& r : a.aReport) EXPECT_STRNE(r.szName, "VENDAS");
+       }},
+      {"report 31", 2, P(1729, 0, 31, "VENDAS"), 0,
+       {"RELAT\xD3RIO GERENCIAL - INCLUS\xC3O", " ", L("Nro.:", "31"), L("Relat\xF3rio:", "VENDAS")},
+       [](const stMfd4Accounts& a, const CMfdParser4&) {
+         for (const auto& r : a.aReport) EXPECT_STRNE(r.szName, "VENDAS");
+       }},
+      {"report 255", 2, P(1729, 0, 255, "VENDAS"), 0,
+       {"RELAT\xD3RIO GERENCIAL - INCLUS\xC3O", " ", L("Nro.:", "255"), L("Relat\xF3rio:", "VENDAS")},
        [](const stMfd4Accounts& a, const CMfdParser4&) {
          for (const auto& r : a.aReport) EXPECT_STRNE(r.szName, "VENDAS");
        }},
