@@ -1,6 +1,6 @@
 // The generation 4 readings that sell nothing: the X reading (template 5), which prints the
 // day's totals from the configuration snapshot it carries, and the printed Leitura da Memória
-// Fiscal (template 4), which the detail tape records only by its frame. Also the pieces every
+// Fiscal (template 4), which the detail tape records only by its frame. Also what every
 // document of this kind shares: the closing fields, the E16 and R06 lines and the text lines.
 #include <cstdint>
 #include <cstring>
