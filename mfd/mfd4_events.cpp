@@ -18,7 +18,6 @@ constexpr int kEventPowerFail = 1902;
 constexpr int kEventHardwareBlock = 1903;
 constexpr int kEventRecovery = 1904;
 constexpr int32_t kReadingBit = 8;
-constexpr uint32_t kOperatingSecondsMax = 359999;  // 99:59:59
 constexpr const char* kTitleEntry = "ENTRADA DE INTERVEN\xC7\xC3O";
 constexpr const char* kTitleExit = "SA\xCD""DA DE INTERVEN\xC7\xC3O";
 
@@ -98,19 +97,11 @@ int CMfdParser4::iParseIntervention(CMfdCursor& cursor, int iTemplate) {
   const int32_t iStartSeconds = iReadSeconds(cursor);
   if (iParseConfiguration(cursor) == 1) return 1;
   cursor.iNextTemplate();  // the end template the block stopped at
-  const uint8_t bEndFlags = cursor.bReadByte();
-  const int32_t iEndDay = static_cast<int32_t>(cursor.dwReadLe(2));
-  const int32_t iEndSeconds = iReadSeconds(cursor);
-  const uint32_t dwOperating = cursor.dwReadLe(4);
-  const int32_t iOperating = static_cast<int32_t>(dwOperating > kOperatingSecondsMax ? kOperatingSecondsMax
-                                                                                      : dwOperating);
-  const int32_t iIssuing = iReadSeconds(cursor);
-  const int32_t iCcdNotIssued = static_cast<int32_t>(cursor.dwReadLe(2));
-  const int32_t iReductionsLeft = static_cast<int32_t>(cursor.dwReadLe(2));
-  const int32_t iMfdRemaining = static_cast<int32_t>(cursor.dwReadLe(2));
+  stClosingFields f;
+  ReadClosingFields(cursor, f);
 
   stReportTotals4 totals;
-  BuildReportTotals(totals, iCcdNotIssued, iOperating, iIssuing, iReductionsLeft, iMfdRemaining);
+  BuildReportTotals(totals, f.iCcdNotIssued, f.iOperating, f.iIssuing, f.iReductionsLeft, f.iMfdRemaining);
   const char* szTitle = bEntry ? kTitleEntry : kTitleExit;
   if (bEntry && m_bAfterUserIdent) {
     szTitle = "";
@@ -124,23 +115,10 @@ int CMfdParser4::iParseIntervention(CMfdCursor& cursor, int iTemplate) {
   m_pFanOut->XmlReading(m_iMovementDate, iNumber, kReadingBit, totals);
   EmitMemoryNotice();
   EmitSeparatedText(m_iMovementDate, iNumber, kReadingBit, m_owner.szSeparatedText);
-  EmitDocumentTrailer(kMfd4KindReading, iStartDay, iStartSeconds, iEndDay, iEndSeconds, false, bEndFlags, false);
-
+  EmitDocumentTrailer(kMfd4KindReading, iStartDay, iStartSeconds, f.iEndDay, f.iEndSeconds, false, f.bEndFlags,
+                      false);
   // Both carry the CRZ itself, whatever the range number of the run.
-  stCtpOtherDocRecord document{};
-  SetSlot(document.szSerial, SlotText(m_ident.szEcfSerial));
-  document.bLetter = m_ident.cMfAdditional;
-  SetSlot(document.szModel, SlotText(m_ident.szModel));
-  document.iCoo = m_counters.ai[kTotalsCooBC];
-  SetSlot(document.szDenomination, "LX");
-  char szText[kMfdDateTextSize];
-  FormatDateCompact(iEndDay, szText);
-  SetSlot(document.szDate, szText);
-  FormatTimeCompact(iEndSeconds, szText);
-  SetSlot(document.szTime, szText);
-  const int32_t iCrz = m_counters.ai[kTotalsCrzBC];
-  m_pFanOut->CtpOtherDocument(m_iMovementDate, iCrz, document);
-  m_pFanOut->PafOtherDocument(m_iMovementDate, iCrz, document);
+  EmitOtherDocument(m_counters.ai[kTotalsCrzBC], "LX", 0, 0, 0, 0, f.iEndDay, f.iEndSeconds);
   return 0;
 }
 

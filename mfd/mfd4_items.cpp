@@ -249,7 +249,7 @@ int CMfdParser4::iReadRepeat(CMfdCursor& cursor, stMfd4ItemCall& call) {
   return 0;
 }
 
-void CMfdParser4::HandOffCouponItems(int32_t iCouponCoo) {
+void CMfdParser4::HandOffCouponItems(int32_t iCouponCoo, bool bWithC460) {
   constexpr int kRateScale = 10000;
   const int32_t iCrz = m_counters.ai[kTotalsCrzBC];
   for (int n = 1; n <= kMfd4LastItem; ++n) {
@@ -317,7 +317,7 @@ void CMfdParser4::HandOffCouponItems(int32_t iCouponCoo) {
                                  bCancelled ? 0 : item.llDiscount, bCancelled ? 0 : item.llCancelledAmount,
                                  bCancelled ? 0 : item.llSurcharge, iSpedRate, szDescription, szTotaliser);
   }
-  m_pFanOut->SpedC460(m_iMovementDate, iCrz);
+  if (bWithC460) m_pFanOut->SpedC460(m_iMovementDate, iCrz);
 }
 
 }  // namespace norvane

@@ -19,6 +19,10 @@ using A = eMfd4Action;
 // unknown templates.
 constexpr stMfd4DispatchRow kRows[] = {
     {1, A::kRecord, &CMfdParser4::iParseCupomFiscal, true},
+    {3, A::kRecord, &CMfdParser4::iParseReducaoZ, false},
+    {4, A::kRecord, &CMfdParser4::iParseLeituraMemoriaFiscal, false},
+    {5, A::kRecord, &CMfdParser4::iParseLeituraX, true},
+    {7, A::kRecord, &CMfdParser4::iParseRelatorioGerencial, true},
     {8, A::kRecord, &CMfdParser4::iParseAberturaDia, true},
     {10, A::kRecord, &CMfdParser4::iParseEntradaIntervencao, false},
     {11, A::kRecord, &CMfdParser4::iParseSaidaIntervencao, true},
@@ -35,6 +39,7 @@ constexpr stMfd4DispatchRow kRows[] = {
     {kMfdTemplateErased, A::kErased, nullptr, true},
 };
 
+constexpr int kTemplateGerencial = 7;
 constexpr int kTemplateExitReport = 11;
 constexpr int kTemplateUserIdent = 13;
 
@@ -162,6 +167,8 @@ void CMfdParser4::ParseStream(CMfdCursor& cursor) {
             if (pRow->bKeepResult) iResult = iHandled;
             if (iResult != 0) {
               ReportCutRecordAtItsStart(cursor, llStart);
+            } else if (iTemplate == kTemplateGerencial) {
+              m_bAfterIntervention = false;
             } else if (iTemplate == kTemplateExitReport) {
               m_bAfterUserIdent = false;
               m_bAfterIntervention = true;

@@ -254,8 +254,20 @@ class CMfdParser4 : public CCodePage {
   // 1 when the repeat would be number 1,000.
   int iReadRepeat(CMfdCursor& cursor, stMfd4ItemCall& call);
   // The previous coupon's items (COO iCouponCoo) to Sintegra and SPED, from item 1 to the first
-  // without a code, then the SPED C460 (also without items).
-  void HandOffCouponItems(int32_t iCouponCoo);
+  // without a code, then the SPED C460 (also without items) unless the reduction sends its own.
+  void HandOffCouponItems(int32_t iCouponCoo, bool bWithC460 = true);
+
+  // ---- Readings, the reduction and the managerial report (mfd4_readings.cpp, mfd4_reduction.cpp,
+  // mfd4_gerencial.cpp) ----
+  // Template 5: 0, or 1 when its configuration block failed.
+  int iParseLeituraX(CMfdCursor& cursor, int iTemplate);
+  // Template 3: 0, or 1 when its configuration block failed (the loop reads on either way).
+  int iParseReducaoZ(CMfdCursor& cursor, int iTemplate);
+  // Template 7 with its programming lines and text; 1 when an unknown template has no end
+  // template within the 14 bytes behind it (the cursor then stands behind that template).
+  int iParseRelatorioGerencial(CMfdCursor& cursor, int iTemplate);
+  // Template 4: 0, or 1 when the data stops before its end template.
+  int iParseLeituraMemoriaFiscal(CMfdCursor& cursor, int iTemplate);
 
   // ---- Cupom Fiscal (mfd4_cupom.cpp, mfd4_payments.cpp) and the day opening ----
   // Template 1 (and the coupon a day opening introduces): 0 when the coupon was read to its end
@@ -331,6 +343,24 @@ class CMfdParser4 : public CCodePage {
   // offset), inside the dump.
   void ReportCutRecordAtItsStart(CMfdCursor& cursor, int64_t llStart);
   int iParseIntervention(CMfdCursor& cursor, int iTemplate);
+  // The closing fields of a reading or reduction, behind its end template.
+  struct stClosingFields {
+    uint8_t bEndFlags;
+    int32_t iEndDay, iEndSeconds, iOperating, iIssuing, iCcdNotIssued, iReductionsLeft, iMfdRemaining;
+  };
+  void ReadClosingFields(CMfdCursor& cursor, stClosingFields& fields);
+  // The document's E16 (with iCrz as its CRZ field) and R06, both filed under iFileCrz.
+  void EmitOtherDocument(int32_t iFileCrz, const char* szDenomination, int32_t iGnf, int32_t iGrg, int32_t iCdc,
+                         int32_t iCrz, int32_t iEndDay, int32_t iEndSeconds);
+  // The staged voucher, its items and payments, written before a document that sells nothing.
+  void FlushStagedVoucher();
+  // A text line of a document (mirror and, with bXml, XML).
+  void SendText(int32_t iBit, const char* szText, int32_t iCentre = 0, bool bXml = true);
+  // The Relatório Gerencial's programming sub-template t, its lines and effect.
+  void ProgramFromReport(CMfdCursor& cursor, int iTemplate, uint8_t bFlags);
+  // True when the template just read (0) lies behind the end of the dump, where a loop that passes
+  // over what it does not know must stop.
+  bool bPastData(const CMfdCursor& cursor) const;
   void ReadCounters(CMfdCursor& cursor);
   void ClearOwnerBlock();
   void ClearDayAccumulators();
@@ -399,6 +429,7 @@ class CMfdParser4 : public CCodePage {
   char m_aszCustomer[kMfd4CustomerLines][kMfd4CustomerLineSize] = {};
   char m_szValueHex[45] = {};
   stMfd4Counters m_counters{};
+  int32_t m_iCouponCoo = 0;  // the last Cupom Fiscal's COO, taken at its header
   std::unique_ptr<stMfd4CouponItem[]> m_pItems;
   stMfd4CouponDocument m_coupon{};
 };

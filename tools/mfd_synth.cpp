@@ -183,6 +183,31 @@ stMfd4Stamp T4(int iSeconds) { return {kDay, iSeconds}; }
 
 void Records4(CMfd4DumpBuilder& b) { Mfd4RecordsBetweenDocuments(b, kDay); }
 
+// Every reading, report and reduction once: a Relatório Gerencial with every programming line
+// and text lines with count bytes, a fiscal-memory reading, an X reading and a Z.
+void Reports4(CMfd4DumpBuilder& b) {
+  stMfd4Gerencial report;
+  report.iReport = 2;
+  report.ucFlags = 1;
+  report.programming = {{1723, 1, 4, "VALE", 0},    {1724, 1, 0, "", 1750},  {1724, 2, 0, "", 300},
+                        {1725, 1, 0, "", 0},        {1727, 1, 5, "ENTRADA", 0}, {1729, 0, 3, "VENDAS", 0},
+                        {1883, 0, 0, "OPERADOR", 0}, {1901, 1, 0, "", 0},    {1964, 0, 0, "", 0x040A}};
+  for (int i = 0; i < 12; ++i) {
+    const std::string sText = "LINHA \xDB" + std::to_string(i) + "\r";  // a block character, a carriage return
+    report.lines.push_back({static_cast<uint16_t>(1993 + i), static_cast<uint8_t>(1 + i % 3), sText, ""});
+  }
+  report.lines.push_back({0, 0, "", MfdLe(1902, 2) + MfdLe(kDay, 2) + MfdLe(4000, 4) + Bytes(1, '\0')});
+  b.Gerencial(T4(3000), T4(3010), report);
+  b.Gerencial(T4(3100), T4(3110), stMfd4Gerencial{3, {}, {{1993, 1, "VENDAS", ""}}, 0, 0});
+  b.FiscalMemoryReading(T4(3200), T4(3210), 0x40, MfdLe(1883, 2) + MfdText("LMF") + MfdLe(0x0707, 2));
+  b.Totals().day[0] = 123456;
+  b.Totals().rates[2] = 5000;
+  b.XReading(T4(3300), T4(3310), {360000, 10, 1, 100, 9000}, 0x40);
+  b.ReductionZ(T4(3400), T4(3410), {400000, 10, 1, 100, 9000});
+  b.SetMovementDay(kDay + 1);
+  b.XReading({kDay + 1, 100}, {kDay + 1, 110});
+}
+
 void WriteSeeds4(const std::function<void(const std::string&, const Bytes&)>& save) {
   auto seed = [&](const std::string& sName, const CMfd4DumpBuilder& b, char cFlag = 1) {
     save("g4_" + sName + ".bin", Bytes(1, cFlag) + b.Data());
@@ -263,6 +288,32 @@ void WriteSeeds4(const std::function<void(const std::string&, const Bytes&)>& sa
     for (int i = 0; i < 1000; ++i) b.Item(Mfd4Item(std::to_string(i + 1), "I", 1000, 100));
     b.EndCupom(T4(300)).EndKO();
     seed("coupon_1000_items", b);
+  }
+  for (char cType : {'4', '3'}) {
+    auto b = records(cType);
+    Reports4(*b);
+    if (cType == '3') {
+      b->EndErased().TextTables({{100, "TEXTO LONGO"}}, {{1, "CURTO"}});
+    } else {
+      b->EndKO();
+    }
+    seed(std::string("reports_type") + cType, *b, cType == '4' ? 1 : 0);
+  }
+  {
+    // Numbers that name no entry, an unknown template passed over, and one that ends the run.
+    auto b = records('4');
+    b->Gerencial(T4(3000), T4(3010), stMfd4Gerencial{255, {{1723, 1, 0, "NADA", 0}, {1727, 1, 31, "NADA", 0},
+                                                           {1729, 0, 255, "NADA", 0}},
+                                                     {{0, 0, "", MfdLe(0x0BAD, 2) + Bytes(12, 'J')}}, 0, 0});
+    b->Gerencial(T4(3100), T4(3110), stMfd4Gerencial{0, {}, {{0, 0, "", MfdLe(0x0BAD, 2) + Bytes(13, 'J')}}, 0, 0});
+    b->EndKO();
+    seed("gerencial_hostile", *b);
+  }
+  {
+    // The data stops inside a fiscal-memory reading.
+    auto b = records('4');
+    b->FiscalMemoryReading(T4(3000), T4(3010), 0, MfdLe(0x0707, 2) + MfdLe(1883, 2) + MfdText("OP"));
+    save("g4_lmf_cut.bin", Bytes(1, 1) + b->Data().substr(0, b->Data().size() - 9));
   }
 }
 

@@ -147,7 +147,9 @@ TEST_F(Mfd4LedgerTest, SeededDumpsAreReadToTheirEnd) {
       Mfd4RandomDump(b, llSeed, 3, cType, false);
       ASSERT_EQ(Run(b.Data(), static_cast<int>(llSeed % 2)).eResult, eMfdRunResult::kCompleted) << Report();
       size_t nReadings = 0;
-      for (const stMfd4LedgerRecord& r : b.Ledger().records) nReadings += r.iTemplate == 10 || r.iTemplate == 11;
+      for (const stMfd4LedgerRecord& r : b.Ledger().records) {
+        nReadings += r.iTemplate == 5 || r.iTemplate == 10 || r.iTemplate == 11;
+      }
       EXPECT_EQ(CallsOf("MirrorReading").size(), nReadings);
       EXPECT_EQ(m_pParser->Counters().ai[kTotalsCooBC], b.Counters().iCoo);
       EXPECT_EQ(m_pParser->Accounts().llGrandTotal, b.Totals().llGt);

@@ -239,6 +239,10 @@ struct stMfd4LedgerRecord {
   uint8_t ucByte = 0;
   bool bInsideDocument = false;  // an event inside a document (kept before the document's own record)
   std::optional<stMfd4Coupon> coupon;  // template 1, or 8 on its coupon path
+  // Readings, reports and the reduction (mfd4_dump_reports.cpp).
+  std::optional<stMfd4Totals> reportTotals;  // the totals an X reading or a Z carried in its block
+  int iReport = 0;                           // Relatório Gerencial: its report number as written
+  int iReportCount = 0;                      // and that report's count after it (0: names no report)
 };
 
 // Where the text tables and the information block stand (file offsets), and their counts.
@@ -269,6 +273,34 @@ struct stMfd4TableForm {
   std::optional<int32_t> longLength;      // else the count of the entries' bytes
   std::optional<int32_t> shortLength;
   Bytes sFillerTail = Bytes(2, '\0');     // the two bytes behind a filler's FF FF
+};
+
+// --- Readings, reports and the reduction (mfd4_dump_reports.cpp) ---
+// One programming line of a Relatório Gerencial, by its sub-template: 1723 ucByte (linked 1),
+// ucNumber, sName; 1724 ucByte (1 ICMS), usValue (the rate); 1725 and 1901 ucByte; 1727 ucByte
+// (the kind), ucNumber, sName; 1729 ucNumber, sName; 1883 sName (the operator); 1964 usValue
+// (the totalizer bits). A line that names an entry changes the builder's config as the printer
+// changes its tables.
+struct stMfd4Programming {
+  uint16_t usTemplate = 0;
+  uint8_t ucByte = 0;
+  uint8_t ucNumber = 0;
+  std::string sName;
+  uint16_t usValue = 0;
+};
+// A line of a report's text part: a text line (1993 to 2145, its count byte, the text as stored
+// in code page 850), or with usTemplate 0 the raw bytes sRaw (events, 1951, 1956, hostile bytes).
+struct stMfd4TextLine {
+  uint16_t usTemplate = 1993;
+  uint8_t ucCount = 1;
+  std::string sText;
+  std::string sRaw;
+};
+struct stMfd4Gerencial {
+  int iReport = 1;  // 1-based, written as one byte
+  std::vector<stMfd4Programming> programming;
+  std::vector<stMfd4TextLine> lines;
+  uint8_t ucFlags = 0, ucEndFlags = 0;
 };
 
 class CMfd4DumpBuilder {
@@ -357,6 +389,20 @@ class CMfd4DumpBuilder {
   CMfd4DumpBuilder& PowerFailure(stMfd4Stamp stamp, int iLeadIn = 0, uint8_t ucSkipped = 0);
   CMfd4DumpBuilder& HardwareBlock(uint32_t uCause, uint32_t uValue, std::string_view sCode4, uint32_t uStatus);
   CMfd4DumpBuilder& Recovery(uint8_t ucByte);
+
+  // --- Readings, reports and the reduction (mfd4_dump_reports.cpp) ---
+  // X reading (template 5) with its configuration block and closing values.
+  CMfd4DumpBuilder& XReading(stMfd4Stamp start, stMfd4Stamp end, stMfd4ReadingValues v = {}, uint8_t ucFlags = 0,
+                             uint8_t ucEndFlags = 0);
+  // Redução Z (template 3): its block counts the reduction (CRZ + 1), then the closing values; in
+  // a type '3' dump only the flags and the start. The day's totals start again behind it.
+  CMfd4DumpBuilder& ReductionZ(stMfd4Stamp start, stMfd4Stamp end, stMfd4ReadingValues v = {}, uint8_t ucFlags = 0,
+                               uint8_t ucEndFlags = 0);
+  // Relatório Gerencial (template 7): report number, programming lines, text part, end 1155.
+  CMfd4DumpBuilder& Gerencial(stMfd4Stamp start, stMfd4Stamp end, const stMfd4Gerencial& report);
+  // Printed Leitura da Memória Fiscal (template 4): sBody (sub-templates, raw) up to its end 1152.
+  CMfd4DumpBuilder& FiscalMemoryReading(stMfd4Stamp start, stMfd4Stamp end, uint8_t ucFlags = 0,
+                                        std::string_view sBody = {}, uint8_t ucEndFlags = 0);
 
   // --- The frame the document records use ---
   // Opens a ledger record at the current offset; CloseRecord sets its length.
@@ -465,6 +511,10 @@ void Mfd4RandomDay(CMfd4DumpBuilder& builder, uint64_t llSeed, int iDay, bool bC
 void Mfd4CouponForms(CMfd4DumpBuilder& builder, int iDay);
 // A coupon (or a day opening's) from a seed; returns the time it ended.
 stMfd4Stamp Mfd4RandomCoupon(CMfd4DumpBuilder& builder, uint64_t llSeed, stMfd4Stamp start, bool bDayOpening = false);
+// The readings, reports and reduction that may end a day, from the seed: the day's sales in
+// the totals, managerial reports with a programming line and text lines, a fiscal-memory
+// reading, an X reading and a Z, each or not.
+void Mfd4RandomReports(CMfd4DumpBuilder& builder, uint64_t llSeed, int iDay, int iSeconds);
 // A whole dump of iDays days: header (type '4', or '3' with text tables), identification, days,
 // end marker, and the tables of a type '3' dump.
 void Mfd4RandomDump(CMfd4DumpBuilder& builder, uint64_t llSeed, int iDays, char cTypeDigit = '4',

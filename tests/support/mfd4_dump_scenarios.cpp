@@ -75,6 +75,60 @@ void Mfd4RandomDay(CMfd4DumpBuilder& b, uint64_t llSeed, int iDay, bool bCoupons
       default: b.Totals().llGt += static_cast<int64_t>(random() % 100000); b.ConfigurationEvent(); break;
     }
   }
+  Mfd4RandomReports(b, llSeed, iDay, iSeconds);
+}
+
+void Mfd4RandomReports(CMfd4DumpBuilder& b, uint64_t llSeed, int iDay, int iSeconds) {
+  // A generator of their own: the records of a day before them stay those of the seed.
+  std::mt19937_64 random(llSeed * 104729 + static_cast<uint64_t>(iDay));
+  auto next = [&]() {
+    iSeconds += 1 + static_cast<int>(random() % 600);
+    return stMfd4Stamp{iDay, iSeconds};
+  };
+  auto values = [&]() {
+    stMfd4ReadingValues v;
+    v.uOperating = static_cast<uint32_t>(random() % 400000);
+    v.uEmitting = static_cast<uint32_t>(random() % 36000);
+    v.usNotIssued = static_cast<uint16_t>(random() % 3);
+    v.usMemoryLeft = static_cast<uint16_t>(random() % 10001);
+    return v;
+  };
+  const bool bX = random() % 2 == 0, bZ = random() % 4 != 0;
+  // The day's sales as the printer's blocks carry them, when a reading or reduction shows them.
+  if (bX || (bZ && !b.TextTablesType())) {  // a short reduction carries no block
+    stMfd4Totals& t = b.Totals();
+    for (size_t i = 0; i < 8; ++i) t.day[i] += static_cast<int64_t>(random() % 50000);
+    for (size_t i = 0; i < 3; ++i) t.rates[i] += static_cast<int64_t>(random() % 50000);
+    t.means[random() % 3] += static_cast<int64_t>(random() % 50000);
+    t.llGt += t.day[0];
+  }
+  const int iReports = static_cast<int>(random() % 3);
+  for (int i = 0; i < iReports; ++i) {
+    stMfd4Gerencial report;
+    report.iReport = static_cast<int>(random() % 4);  // 0 and 3 name no report of the default config
+    report.ucFlags = static_cast<uint8_t>(random() & 1);
+    auto byte = [&](int n) { return static_cast<uint8_t>(random() % static_cast<uint64_t>(n)); };
+    switch (random() % 5) {
+      case 0:
+        report.programming.push_back({1723, byte(2), byte(22), "MEIO " + std::to_string(random() % 100), 0});
+        break;
+      case 1: report.programming.push_back({1724, byte(2), 0, "", static_cast<uint16_t>(random() % 3000)}); break;
+      case 2: report.programming.push_back({1727, byte(4), byte(32), "TOTALIZADOR", 0}); break;
+      case 3: report.programming.push_back({1883, 0, 0, "OPERADOR " + std::to_string(random() % 1000), 0}); break;
+      default: report.programming.push_back({1964, 0, 0, "", static_cast<uint16_t>(random() & 0x3F3F)}); break;
+    }
+    const int iLines = static_cast<int>(random() % 14);
+    for (int n = 0; n < iLines; ++n) {
+      report.lines.push_back({static_cast<uint16_t>(1993 + random() % 153), static_cast<uint8_t>(1 + random() % 3),
+                              "LINHA " + std::to_string(n), ""});
+    }
+    b.Gerencial(next(), next(), report);
+  }
+  if (random() % 3 == 0) {
+    b.FiscalMemoryReading(next(), next(), static_cast<uint8_t>(random() & 0x40), MfdLe(1883, 2) + MfdText("LMF"));
+  }
+  if (bX) b.XReading(next(), next(), values(), static_cast<uint8_t>(random() & 0x40));
+  if (bZ) b.ReductionZ(next(), next(), values());
 }
 
 void Mfd4RandomDump(CMfd4DumpBuilder& b, uint64_t llSeed, int iDays, char cTypeDigit, bool bCoupons) {
