@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <sys/mman.h>
 
 #include "frame/library_log.h"
 #include "platform/env.h"
@@ -115,6 +116,17 @@ int64_t llUnitValue(int64_t llValue, int64_t llQuantity) {
 }
 
 }  // namespace
+
+void* ZeroedPages(size_t nBytes) {
+  if (nBytes == 0) nBytes = 1;
+  void* p = mmap(nullptr, nBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (p == MAP_FAILED) throw std::bad_alloc();
+  return p;
+}
+
+void FreePages(void* p, size_t nBytes) {
+  if (p != nullptr) munmap(p, nBytes == 0 ? 1 : nBytes);
+}
 
 CSintegraWriter::CSintegraWriter(int32_t iProducts, int32_t iDayEntries, int32_t iMonthEntries)
     : m_iProductSize(std::max(iProducts, 1)),

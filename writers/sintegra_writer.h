@@ -9,8 +9,8 @@
 // complete, and the working file never outlives the run.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <new>
 #include <string>
@@ -25,6 +25,12 @@
 
 namespace norvane {
 
+// Pages of zeros straight from the system, so that none is touched before it is written: calloc
+// may serve a large block from the heap (once a larger block was freed, glibc raises its mmap
+// threshold) and then zero-fill the whole of it. Throws std::bad_alloc when none are given.
+void* ZeroedPages(size_t nBytes);
+void FreePages(void* p, size_t nBytes);
+
 // A table of entries that start as zeros, whose memory the system provides as the entries are
 // first used: a run's tables are sized for the largest movement, most of it never touched.
 template <class T>
@@ -33,19 +39,19 @@ class CZeroedTable {
 
  public:
   CZeroedTable() = default;
-  ~CZeroedTable() { std::free(m_p); }
+  ~CZeroedTable() { Free(); }
   CZeroedTable(const CZeroedTable&) = delete;
   CZeroedTable& operator=(const CZeroedTable&) = delete;
 
   // n zeroed entries; throws std::bad_alloc as a vector would.
   void Reset(size_t n) {
     Free();
-    m_p = static_cast<T*>(std::calloc(n, sizeof(T)));
-    if (m_p == nullptr) throw std::bad_alloc();
+    if (n > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
+    m_p = static_cast<T*>(ZeroedPages(n * sizeof(T)));
     m_n = n;
   }
   void Free() {
-    std::free(m_p);
+    FreePages(m_p, m_n * sizeof(T));
     m_p = nullptr;
     m_n = 0;
   }

@@ -633,5 +633,24 @@ TEST_F(SintegraWriterTest, ScenarioRunReadsBackAsTheScenario) {
   EXPECT_EQ(r90.Value("CNPJ"), std::stoll(run.ecf.sCnpj));
 }
 
+// The run's tables come from pages of zeros; a second run of the same writer must not see the
+// first run's amounts, and an entry past the first pages is as usable as the first.
+TEST(SintegraZeroedTable, EntriesStartAsZerosOnEveryReset) {
+  CZeroedTable<stSin60REntry> table;
+  for (int iRun = 0; iRun < 2; ++iRun) {
+    table.Reset(200000);
+    ASSERT_EQ(table.size(), 200000u);
+    for (size_t i : {size_t{0}, size_t{1}, size_t{4096}, size_t{199999}}) {
+      EXPECT_EQ(table[i].iProduct, 0) << i;
+      EXPECT_EQ(table[i].llValue, 0) << i;
+      table[i].iProduct = 7;
+      table[i].llValue = 1234;
+    }
+    EXPECT_EQ(table[199999].llValue, 1234);
+  }
+  table.Free();
+  EXPECT_EQ(table.size(), 0u);
+}
+
 }  // namespace
 }  // namespace norvane
