@@ -652,5 +652,20 @@ TEST(SintegraZeroedTable, EntriesStartAsZerosOnEveryReset) {
   EXPECT_EQ(table.size(), 0u);
 }
 
+// The month index finds each key through its growth, also when many keys share a hash, and
+// tells a missing key apart from one of the same hash.
+TEST(SintegraEntryIndex, FindsEveryEntryThroughGrowthAndSharedHashes) {
+  CEntryIndex index;
+  constexpr int32_t kEntries = 5000;
+  auto Hash = [](int32_t iKey) { return static_cast<uint64_t>(iKey % 7) * 0x100000001ULL; };
+  for (int32_t i = 1; i <= kEntries; ++i) index.Insert(Hash(i), i);
+  for (int32_t i : {1, 2, 7, 8, 4096, kEntries}) {
+    EXPECT_EQ(index.iFind(Hash(i), [&](int32_t iEntry) { return iEntry == i; }), i);
+  }
+  EXPECT_EQ(index.iFind(Hash(3), [](int32_t) { return false; }), 0);
+  index.Clear();
+  EXPECT_EQ(index.iFind(Hash(1), [](int32_t) { return true; }), 0);
+}
+
 }  // namespace
 }  // namespace norvane
