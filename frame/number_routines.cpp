@@ -20,6 +20,23 @@ bool bIsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 }  // namespace
 
+char* PutDecimal(char* pOut, int64_t llValue, int iMinDigits) {
+  constexpr int kDigitsMax = kDecimalTextMax - 1;
+  iMinDigits = iMinDigits < 1 ? 1 : iMinDigits > kDigitsMax ? kDigitsMax : iMinDigits;
+  // The magnitude in unsigned arithmetic, so that INT64_MIN has one.
+  uint64_t qwRest = llValue < 0 ? 0 - static_cast<uint64_t>(llValue) : static_cast<uint64_t>(llValue);
+  char acDigits[kDigitsMax];
+  int n = 0;
+  do {
+    acDigits[kDigitsMax - 1 - n++] = static_cast<char>('0' + qwRest % 10);
+    qwRest /= 10;
+  } while (qwRest != 0);
+  if (llValue < 0) *pOut++ = '-';
+  for (int i = n; i < iMinDigits; ++i) *pOut++ = '0';
+  std::memcpy(pOut, acDigits + kDigitsMax - n, static_cast<size_t>(n));
+  return pOut + n;
+}
+
 int32_t iPow10(int iPower) {
   if (iPower < 0) return 0;
   if (iPower > kMaxPow10) return std::numeric_limits<int32_t>::max();

@@ -24,6 +24,16 @@ int32_t iHexToInt(const char* szText);
 int iAdjustDecimals(const char* szDigits, char* szOut, size_t nOutSize, int iHasDecimals,
                     int iWantsDecimals);
 
+// printf's "%.*lld": a "-" when llValue is negative, then its digits with zeros in front up to
+// iMinDigits (held to 1 .. 20). Written at pOut with no terminator, at most kDecimalTextMax
+// bytes; returns the end. For hot paths that would otherwise format a number per record.
+inline constexpr int kDecimalTextMax = 21;
+char* PutDecimal(char* pOut, int64_t llValue, int iMinDigits = 1);
+// printf's "%0*lld": the same, iWidth characters at least with the "-" counted in them.
+inline char* PutZeroPadded(char* pOut, int64_t llValue, int iWidth) {
+  return PutDecimal(pOut, llValue, llValue < 0 ? iWidth - 1 : iWidth);
+}
+
 // The unsigned little-endian value of the first iCount bytes (at most 4 are read); returns 1.
 int iBytesToIntLE(const uint8_t* pbBytes, int iCount, uint32_t* pdwValue);
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "frame/number_routines.h"
 #include "mfd/mfd_cupom_reader.h"
 #include "mfd/mfd_formats.h"
 #include "platform/env.h"
@@ -520,27 +521,34 @@ void CMfdParserCore::SendItemRecords(int32_t iSintegraCrz, int32_t iSpedCrz, boo
       }
     }
     const int32_t iRate = iEntry >= 0 ? m_accounts.aTax[iEntry].iRate : 0;
-    char szSin[16], szSped[16], szSecond[24];
+    // The Sintegra code, the SPED rate and the second tax text, put together by hand: this
+    // runs for every item of the dump.
+    char szSin[16], szSecond[24];
+    int32_t iSpedRate = 0;  // the rate's text read as a number: 0 for "ISS" or a letter
     int64_t llIcms = 0;
     const char c0 = item.szTaxCode[0];
     if (c0 == 'T') {
-      std::snprintf(szSin, sizeof szSin, "%.4d", iRate);
-      std::snprintf(szSped, sizeof szSped, "%04d", iRate);
-      std::snprintf(szSecond, sizeof szSecond, "%02dT%.4d", iEntry + 1, iRate);
+      *PutDecimal(szSin, iRate, 4) = 0;  // "%.4d"
+      iSpedRate = iRate;
+      char* p = PutZeroPadded(szSecond, iEntry + 1, 2);  // "%02dT%.4d"
+      *p++ = 'T';
+      *PutDecimal(p, iRate, 4) = 0;
       const int64_t llBase = item.bWorkingSet ? item.llWorking : (item.bCancelled ? 0 : item.llNet);
       if (!(bAtReduction && item.bCancelled)) {
         llIcms = llSaturated(static_cast<__int128>(llBase) * iRate / kRateScale);
       }
     } else if (c0 == 'S' || item.szTaxCode[1] == 'S') {
-      std::snprintf(szSin, sizeof szSin, "ISS");
-      std::snprintf(szSped, sizeof szSped, "ISS");
-      std::snprintf(szSecond, sizeof szSecond, "ISS");
+      std::memcpy(szSin, "ISS", 4);
+      std::memcpy(szSecond, "ISS", 4);
     } else {
-      std::snprintf(szSin, sizeof szSin, "%c", c0);
-      std::snprintf(szSped, sizeof szSped, "%c", c0);
-      std::snprintf(szSecond, sizeof szSecond, "%c1", c0);
+      szSin[0] = c0;
+      szSin[1] = 0;
+      szSecond[0] = c0;
+      szSecond[1] = c0 != 0 ? '1' : 0;  // "%c1": an empty code ends the text at once
+      szSecond[2] = 0;
+      if (c0 >= '0' && c0 <= '9') iSpedRate = c0 - '0';  // the letter's text read as a number
     }
-    if (item.bCancelled) std::snprintf(szSin, sizeof szSin, "CANC");
+    if (item.bCancelled) std::memcpy(szSin, "CANC", 5);
     // The Sintegra and SPED writers take quantities in thousandths.
     // (generation 3 keeps its item quantities in them already).
     const int64_t llToThousandths = !m_generation.data.bGeneration3 && item.iQuantityDecimals == 2 ? 10 : 1;
@@ -568,7 +576,6 @@ void CMfdParserCore::SendItemRecords(int32_t iSintegraCrz, int32_t iSpedCrz, boo
     m_pFanOut->SinAddDocument(sin);
 
     const bool bCancelled = item.bCancelled != 0;
-    const int32_t iSpedRate = static_cast<int32_t>(std::strtol(szSped, nullptr, 10));
     m_pFanOut->SpedStoreDocument(m_iMovementDate, m_coupon.iCurrentCoo, iSpedCrz, item.szCode, llQuantity,
                                  bCancelled ? llQuantity : llCancelledQuantity, item.szUnit,
                                  bCancelled ? 0 : llValue, bCancelled ? 0 : item.llDiscount,

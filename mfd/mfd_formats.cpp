@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 
 #include "frame/day_numbers.h"
+#include "frame/number_routines.h"
 
 namespace norvane {
 
@@ -16,15 +16,25 @@ constexpr int64_t kDaysTo2000 = 10957;  // 1970-01-01 to 2000-01-01
 constexpr int kPowerMax = 18;
 constexpr int kCodingWordMin = 10;
 
-// Writes through a wide area first, so an odd value cuts the text instead of overrunning.
-template <typename... tArgs>
-void WriteCut(char* szOut, const char* szFormat, tArgs... args) {
-  char acWide[64];
-  std::snprintf(acWide, sizeof acWide, szFormat, args...);
-  const size_t n = std::min(std::strlen(acWide), kMfdDateTextSize - 1);
-  std::memcpy(szOut, acWide, n);
-  szOut[n] = 0;
-}
+// Fields put through a wide area first, so an odd value cuts the text instead of overrunning;
+// by hand, as these run for every document and item header.
+struct stCutText {
+  char acWide[4 * kDecimalTextMax];  // three numbers and two separators at most
+  char* p = acWide;
+  stCutText& Number(int64_t llValue, int iWidth) {
+    p = PutZeroPadded(p, llValue, iWidth);
+    return *this;
+  }
+  stCutText& Char(char c) {
+    *p++ = c;
+    return *this;
+  }
+  void To(char* szOut) const {
+    const size_t n = std::min(static_cast<size_t>(p - acWide), kMfdDateTextSize - 1);
+    std::memcpy(szOut, acWide, n);
+    szOut[n] = 0;
+  }
+};
 
 void Civil(int32_t iDay, long long& llYear, int& iMonth, int& iDayOfMonth) {
   int64_t llY = 0;
@@ -61,27 +71,27 @@ int IndexFrom(int iTemplate, int iBase, int& iOut) {
 void FormatTime(int32_t iSeconds, char* szOut) {
   int iH, iM, iS;
   Clock(iSeconds, iH, iM, iS);
-  WriteCut(szOut, "%02d:%02d:%02d", iH, iM, iS);
+  stCutText().Number(iH, 2).Char(':').Number(iM, 2).Char(':').Number(iS, 2).To(szOut);  // "%02d:%02d:%02d"
 }
 
 void FormatTimeCompact(int32_t iSeconds, char* szOut) {
   int iH, iM, iS;
   Clock(iSeconds, iH, iM, iS);
-  WriteCut(szOut, "%02d%02d%02d", iH, iM, iS);
+  stCutText().Number(iH, 2).Number(iM, 2).Number(iS, 2).To(szOut);
 }
 
 void FormatDate(int32_t iDay, char* szOut) {
   long long llYear;
   int iMonth, iDayOfMonth;
   Civil(iDay, llYear, iMonth, iDayOfMonth);
-  WriteCut(szOut, "%02d/%02d/%04lld", iDayOfMonth, iMonth, llYear);
+  stCutText().Number(iDayOfMonth, 2).Char('/').Number(iMonth, 2).Char('/').Number(llYear, 4).To(szOut);
 }
 
 void FormatDateCompact(int32_t iDay, char* szOut) {
   long long llYear;
   int iMonth, iDayOfMonth;
   Civil(iDay, llYear, iMonth, iDayOfMonth);
-  WriteCut(szOut, "%04lld%02d%02d", llYear, iMonth, iDayOfMonth);
+  stCutText().Number(llYear, 4).Number(iMonth, 2).Number(iDayOfMonth, 2).To(szOut);
 }
 
 bool FormatCodedGt(int64_t llGrandTotal, const char* szWord, char* szOut) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "frame/library_log.h"
+#include "frame/number_routines.h"
 #include "frame/text_routines.h"
 #include "mfd/mfd_cupom_reader.h"
 #include "mfd/mfd_formats.h"
@@ -374,7 +375,12 @@ void CMfdCupomReader::SendItem(int n, int64_t q) {
   }
   if (iEntry >= 0) {
     const stTaxRateEntry& rate = acc.aTax[iEntry];
-    std::snprintf(szLegend, sizeof szLegend, "%c%02d,%02d", rate.szCode[0], rate.iRate / 100, rate.iRate % 100);
+    // "%c%02d,%02d" of the code and the rate, without a formatted print per item.
+    char* p = szLegend;
+    *p++ = rate.szCode[0];
+    p = PutZeroPadded(p, rate.iRate / 100, 2);
+    *p++ = ',';
+    *PutZeroPadded(p, rate.iRate % 100, 2) = 0;
   }
   line.szTaxCode = szLegend;
   if (m_bGen3) {
@@ -390,20 +396,19 @@ void CMfdCupomReader::SendItem(int n, int64_t q) {
     m_p.AddToLegend(iEntry);
     const stTaxRateEntry& rate = acc.aTax[iEntry];
     const int iTotaliser = static_cast<uint8_t>(rate.szCode[1]) - (rate.szCode[0] == 'T' ? 96 : 76);
-    std::snprintf(szTaxText, sizeof szTaxText, "%02d%c%04d", iTotaliser, rate.szCode[0], rate.iRate);
+    char* p = PutZeroPadded(szTaxText, iTotaliser, 2);  // "%02d%c%04d"
+    *p++ = rate.szCode[0];
+    *PutZeroPadded(p, rate.iRate, 4) = 0;
   }
   const stMfdIdentification& ident = m_p.m_ident;
   stCtpItemRecord r{};
   SetSlot(r.szSerial, SlotView(ident.szSerial));
   r.bLetter = ident.bAdditionalMf;
   SetSlot(r.szModel, SlotView(ident.szModel));
-  char szNumber[16];
-  std::snprintf(szNumber, sizeof szNumber, "%06d", iCoo());
-  SetSlot(r.szCoo, std::string_view(szNumber));
-  std::snprintf(szNumber, sizeof szNumber, "%06d", m_p.iCounter(eMfdCounter::kCcf));
-  SetSlot(r.szCcf, std::string_view(szNumber));
-  std::snprintf(szNumber, sizeof szNumber, "%d", n);
-  SetSlot(r.szItemNumber, std::string_view(szNumber));
+  char szNumber[kDecimalTextMax];
+  SetSlot(r.szCoo, std::string_view(szNumber, PutZeroPadded(szNumber, iCoo(), 6)));
+  SetSlot(r.szCcf, std::string_view(szNumber, PutZeroPadded(szNumber, m_p.iCounter(eMfdCounter::kCcf), 6)));
+  SetSlot(r.szItemNumber, std::string_view(szNumber, PutDecimal(szNumber, n)));
   SetSlot(r.szProductCode, SlotView(item.szCode));
   m_p.iConvertCopy(item.szDescription, r.szDescription, sizeof r.szDescription);
   r.llQuantity = q;

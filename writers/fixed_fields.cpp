@@ -1,10 +1,10 @@
 #include "writers/fixed_fields.h"
 
 #include <cinttypes>
-#include <cstdio>
 
 #include "frame/day_numbers.h"
 #include "frame/library_log.h"
+#include "frame/number_routines.h"
 
 namespace norvane {
 namespace {
@@ -20,13 +20,15 @@ std::string FormDate(int32_t iDayNumber, bool bYearFirst) {
   int iMonth = 0, iDay = 0;
   vCivilFromDays(llDayZero() + iDayNumber, &llYear, &iMonth, &iDay);
   int iYear = llYear < 0 ? 0 : static_cast<int>(llYear % 10000);
-  char szDate[16];
+  // "%04d%02d%02d" or "%02d%02d%04d", by hand: a date goes into nearly every line.
+  char acDate[3 * kDecimalTextMax];
+  char* p = acDate;
   if (bYearFirst) {
-    snprintf(szDate, sizeof szDate, "%04d%02d%02d", iYear, iMonth, iDay);
+    p = PutZeroPadded(PutZeroPadded(PutZeroPadded(p, iYear, 4), iMonth, 2), iDay, 2);
   } else {
-    snprintf(szDate, sizeof szDate, "%02d%02d%04d", iDay, iMonth, iYear);
+    p = PutZeroPadded(PutZeroPadded(PutZeroPadded(p, iDay, 2), iMonth, 2), iYear, 4);
   }
-  return szDate;
+  return std::string(acDate, p);
 }
 
 }  // namespace
@@ -59,15 +61,16 @@ void AppendNumber(std::string& sLine, int64_t llValue, int iWidth, const char* s
     sLine.append(iWidth, '0');
     return;
   }
-  char szDigits[32];
-  int iLength = snprintf(szDigits, sizeof szDigits, "%0*" PRId64, iWidth, llValue);
+  char acDigits[kDecimalTextMax];
+  const int iLength = static_cast<int>(PutDecimal(acDigits, llValue) - acDigits);
   if (iLength > iWidth) {
     LibraryLogf("%s %s: value %" PRId64 " wider than %d digits, low-order digits kept", szRegister,
                 szField, llValue, iWidth);
-    sLine.append(szDigits + iLength - iWidth, iWidth);
+    sLine.append(acDigits + iLength - iWidth, iWidth);
     return;
   }
-  sLine.append(szDigits, iLength);
+  sLine.append(iWidth - iLength, '0');
+  sLine.append(acDigits, iLength);
 }
 
 void AppendChar(std::string& sLine, char c) { sLine.push_back(c == 0 || c == '\n' || c == '\r' ? ' ' : c); }

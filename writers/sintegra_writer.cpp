@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <sys/mman.h>
 
 #include "frame/library_log.h"
 #include "platform/env.h"
@@ -115,6 +116,42 @@ int64_t llUnitValue(int64_t llValue, int64_t llQuantity) {
 }
 
 }  // namespace
+
+void CEntryIndex::Clear() {
+  std::vector<stPlace>().swap(m_places);
+  m_nUsed = 0;
+}
+
+void CEntryIndex::Insert(uint64_t qwHash, int32_t iEntry) {
+  if ((m_nUsed + 1) * 2 > m_places.size()) {
+    std::vector<stPlace> old;
+    old.swap(m_places);
+    m_places.assign(old.empty() ? 64 : old.size() * 2, stPlace{0, 0});
+    m_nUsed = 0;
+    for (const stPlace& place : old) {
+      if (place.iEntry != 0) Place(place);
+    }
+  }
+  Place(stPlace{dwHashOf(qwHash), iEntry});
+}
+
+void CEntryIndex::Place(const stPlace& place) {
+  size_t i = place.dwHash & (m_places.size() - 1);
+  while (m_places[i].iEntry != 0) i = (i + 1) & (m_places.size() - 1);
+  m_places[i] = place;
+  ++m_nUsed;
+}
+
+void* ZeroedPages(size_t nBytes) {
+  if (nBytes == 0) nBytes = 1;
+  void* p = mmap(nullptr, nBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (p == MAP_FAILED) throw std::bad_alloc();
+  return p;
+}
+
+void FreePages(void* p, size_t nBytes) {
+  if (p != nullptr) munmap(p, nBytes == 0 ? 1 : nBytes);
+}
 
 CSintegraWriter::CSintegraWriter(int32_t iProducts, int32_t iDayEntries, int32_t iMonthEntries)
     : m_iProductSize(std::max(iProducts, 1)),
@@ -314,30 +351,35 @@ void CSintegraWriter::AddToDay(const stSinItemRecord& item, int32_t iProduct, bo
 }
 
 // The month table's key: the month (MMYYYY) and the product code.
-std::string MonthKey(std::string_view sMonthYear, std::string_view sCode) {
-  std::string sKey(sMonthYear);
-  sKey.push_back('\0');
-  sKey.append(sCode);
-  return sKey;
+uint64_t qwMonthHash(std::string_view sMonthYear, std::string_view sCode) {
+  const uint64_t qwCode = std::hash<std::string_view>()(sCode);
+  const uint64_t qwMonth = std::hash<std::string_view>()(sMonthYear);
+  return (qwCode ^ (qwMonth * 0x9E3779B97F4A7C15ULL)) * 0xBF58476D1CE4E5B9ULL;
+}
+
+int32_t CSintegraWriter::iFindMonth(uint64_t qwHash, std::string_view sMonthYear, std::string_view sCode) const {
+  return m_monthIndex.iFind(qwHash, [&](int32_t iEntry) {
+    const stSin60REntry& e = m_month[static_cast<size_t>(iEntry)];
+    return SlotText(e.szMonthYear) == sMonthYear && SlotText(m_products[e.iProduct].szCode) == sCode;
+  });
 }
 
 void CSintegraWriter::AddToMonth(const stSinItemRecord& item, int32_t iProduct) {
   // Each month apart: a run over two months must not declare the second month's sales as the
   // first's.
   std::string sMonthYear = MonthYear(item.iDay);
-  std::string sKey = MonthKey(sMonthYear, SlotText(m_products[iProduct].szCode));
-  int32_t iEntry = 0;
-  auto it = m_monthIndex.find(sKey);
-  if (it != m_monthIndex.end()) {
-    iEntry = it->second;
-  } else if (m_nMonth + 1 < m_iMonthSize) {
+  std::string_view sCode = SlotText(m_products[iProduct].szCode);
+  const uint64_t qwHash = qwMonthHash(sMonthYear, sCode);
+  int32_t iEntry = iFindMonth(qwHash, sMonthYear, sCode);
+  if (iEntry == 0) {
+    if (m_nMonth + 1 >= m_iMonthSize) {
+      ++m_llMonthLeftOut;
+      return;
+    }
     iEntry = ++m_nMonth;
     m_month[iEntry] = stSin60REntry{};
     SetSlot(m_month[iEntry].szMonthYear, sMonthYear);
-    m_monthIndex.emplace(sKey, iEntry);
-  } else {
-    ++m_llMonthLeftOut;
-    return;
+    m_monthIndex.Insert(qwHash, iEntry);
   }
   stSin60REntry& e = m_month[iEntry];
   e.iProduct = iProduct;
@@ -416,8 +458,9 @@ void CSintegraWriter::Emit60R() {
     std::string sA = Month(a), sB = Month(b);
     return sA != sB ? sA < sB : Code(a) < Code(b);
   });
+  m_monthIndex.Clear();
   for (int32_t i = 1; i <= m_nMonth; ++i) {
-    m_monthIndex[MonthKey(SlotText(m_month[i].szMonthYear), Code(m_month[i]))] = i;
+    m_monthIndex.Insert(qwMonthHash(SlotText(m_month[i].szMonthYear), Code(m_month[i])), i);
   }
   for (int32_t i = 1; i <= m_nProducts; ++i) m_products[i].bMark75 = 0;
   // Record 75 lists a code once, with the slot its last month named.
@@ -463,7 +506,7 @@ void CSintegraWriter::Write90() {
 void CSintegraWriter::Reset60R() {
   for (int32_t i = 1; i <= m_nMonth; ++i) m_month[i] = stSin60REntry{};
   m_nMonth = 0;
-  m_monthIndex.clear();
+  m_monthIndex.Clear();
 }
 
 void CSintegraWriter::ResetItems() {
@@ -501,7 +544,7 @@ void CSintegraWriter::Close() {
   m_month.Free();
   m_productIndex.clear();
   m_dayIndex.clear();
-  m_monthIndex.clear();
+  m_monthIndex.Clear();
   m_nProducts = m_nDay = m_nMonth = 0;
   m_bOpen = false;
 }

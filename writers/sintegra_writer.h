@@ -9,8 +9,8 @@
 // complete, and the working file never outlives the run.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <new>
 #include <string>
@@ -25,6 +25,12 @@
 
 namespace norvane {
 
+// Pages of zeros straight from the system, so that none is touched before it is written: calloc
+// may serve a large block from the heap (once a larger block was freed, glibc raises its mmap
+// threshold) and then zero-fill the whole of it. Throws std::bad_alloc when none are given.
+void* ZeroedPages(size_t nBytes);
+void FreePages(void* p, size_t nBytes);
+
 // A table of entries that start as zeros, whose memory the system provides as the entries are
 // first used: a run's tables are sized for the largest movement, most of it never touched.
 template <class T>
@@ -33,19 +39,19 @@ class CZeroedTable {
 
  public:
   CZeroedTable() = default;
-  ~CZeroedTable() { std::free(m_p); }
+  ~CZeroedTable() { Free(); }
   CZeroedTable(const CZeroedTable&) = delete;
   CZeroedTable& operator=(const CZeroedTable&) = delete;
 
   // n zeroed entries; throws std::bad_alloc as a vector would.
   void Reset(size_t n) {
     Free();
-    m_p = static_cast<T*>(std::calloc(n, sizeof(T)));
-    if (m_p == nullptr) throw std::bad_alloc();
+    if (n > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
+    m_p = static_cast<T*>(ZeroedPages(n * sizeof(T)));
     m_n = n;
   }
   void Free() {
-    std::free(m_p);
+    FreePages(m_p, m_n * sizeof(T));
     m_p = nullptr;
     m_n = 0;
   }
@@ -57,6 +63,37 @@ class CZeroedTable {
  private:
   T* m_p = nullptr;
   size_t m_n = 0;
+};
+
+// Entry numbers of a table, found by a key the entries themselves hold: open addressing over a
+// hash and the entry number, 8 bytes a place and nothing allocated per entry, so that a table
+// that grows with the run (a month and product pair per month) does not carry an index many
+// times its own size. Keys are unique; the caller's test settles which entry is the key's.
+class CEntryIndex {
+ public:
+  void Clear();
+  // The entry of the hash that bMatches accepts; 0 for none.
+  template <class tMatches>
+  int32_t iFind(uint64_t qwHash, tMatches bMatches) const {
+    if (m_places.empty()) return 0;
+    const uint32_t dwHash = dwHashOf(qwHash);
+    for (size_t i = dwHash & (m_places.size() - 1);; i = (i + 1) & (m_places.size() - 1)) {
+      const stPlace& place = m_places[i];
+      if (place.iEntry == 0) return 0;
+      if (place.dwHash == dwHash && bMatches(place.iEntry)) return place.iEntry;
+    }
+  }
+  void Insert(uint64_t qwHash, int32_t iEntry);
+
+ private:
+  struct stPlace {
+    uint32_t dwHash;
+    int32_t iEntry;  // 0 = free
+  };
+  static uint32_t dwHashOf(uint64_t qwHash) { return static_cast<uint32_t>(qwHash ^ (qwHash >> 32)); }
+  void Place(const stPlace& place);
+  std::vector<stPlace> m_places;  // a power of two, at most half full
+  size_t m_nUsed = 0;
 };
 
 // The fields of records 10, 11 and 90, cut to their widths.
@@ -165,6 +202,7 @@ class CSintegraWriter {
   int32_t iChooseProduct(const stSinItemRecord& item, std::string_view sTaxCode);
   void AddToDay(const stSinItemRecord& item, int32_t iProduct, bool bCancel, bool bDigitTax);
   void AddToMonth(const stSinItemRecord& item, int32_t iProduct);
+  int32_t iFindMonth(uint64_t qwHash, std::string_view sMonthYear, std::string_view sCode) const;
   void CloseWorkFile(bool bDelete);
   void LogLeftOut();
 
@@ -183,7 +221,8 @@ class CSintegraWriter {
   // Same first match as a scan from slot 1: slots of a product key in slot order; the day entry
   // of a product code and the month entry of a month and product code.
   std::unordered_map<std::string, std::vector<int32_t>> m_productIndex;
-  std::unordered_map<std::string, int32_t> m_dayIndex, m_monthIndex;
+  std::unordered_map<std::string, int32_t> m_dayIndex;
+  CEntryIndex m_monthIndex;
   int64_t m_llCount60 = 0, m_llCount75 = 0;
   int64_t m_llItemsLeftOut = 0, m_llDayLeftOut = 0, m_llMonthLeftOut = 0;
 };

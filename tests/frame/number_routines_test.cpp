@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -125,6 +126,33 @@ TEST(Numbers, BytesToIntIsLittleEndianAndReadsAtMostFourBytes) {
     EXPECT_EQ(iBytesToIntLE(kBytes, c.iCount, &dwValue), 1);
     EXPECT_EQ(dwValue, c.dwValue) << c.iCount;
   }
+}
+
+
+// The record formatting of the detail-tape parsers and the writers relies on these giving
+// printf's bytes, signs and the 64-bit ends included.
+TEST(Numbers, PutDecimalWritesWhatPrintfWrites) {
+  const int64_t kValues[] = {0,      7,         -7,         42,        -42,       999999, 1000000, -1000000,
+                             123456, INT32_MAX, INT32_MIN,  INT64_MAX, INT64_MIN, -1,     10,      -10};
+  for (int64_t llValue : kValues) {
+    for (int iDigits : {1, 2, 4, 6, 18, 20}) {
+      char acWant[64], acGot[64];
+      std::snprintf(acWant, sizeof acWant, "%.*lld", iDigits, static_cast<long long>(llValue));
+      *PutDecimal(acGot, llValue, iDigits) = 0;
+      EXPECT_STREQ(acGot, acWant) << llValue << " at " << iDigits << " digits";
+      std::snprintf(acWant, sizeof acWant, "%0*lld", iDigits, static_cast<long long>(llValue));
+      *PutZeroPadded(acGot, llValue, iDigits) = 0;
+      EXPECT_STREQ(acGot, acWant) << llValue << " in width " << iDigits;
+    }
+  }
+  // Out-of-range counts are held, so the text never outgrows its bound.
+  char acGot[kDecimalTextMax + 1];
+  *PutDecimal(acGot, 5, 0) = 0;
+  EXPECT_STREQ(acGot, "5");
+  char* pEnd = PutDecimal(acGot, INT64_MIN, 99);
+  EXPECT_EQ(pEnd - acGot, kDecimalTextMax);
+  *pEnd = 0;
+  EXPECT_STREQ(acGot, "-09223372036854775808");
 }
 
 }  // namespace

@@ -29,6 +29,9 @@ TEST(MfdFormats, DatesAndTimesOfDayNumbersAndSeconds) {
       {FormatTime, 43205, "12:00:05"},        {FormatTime, 0, "00:00:00"},
       {FormatTime, 86399, "23:59:59"},        {FormatTimeCompact, 43205, "120005"},
       {FormatTime, 86399 + 43200, "35:59:59"},  // a handler's twelve hours added past midnight
+      // Odd values keep printf's "%02d" of each part, cut to the area.
+      {FormatTime, -1, "00:00:-1"},           {FormatTime, INT32_MIN, "-596523:-14"},
+      {FormatDate, -1, "31/12/1999"},         {FormatDateCompact, -1, "19991231"},
   };
   for (const stCase& c : kCases) {
     char szOut[kMfdDateTextSize];

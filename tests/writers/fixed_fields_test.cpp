@@ -59,6 +59,12 @@ TEST(FixedFields, NumbersThatDoNotFitKeepTheColumnsAndAreLogged) {
   }
 }
 
+TEST(FixedFields, ANumberFieldWiderThanAnyValueIsZerosInFront) {
+  const stFixedField kWide[] = {{"register", 3, eFieldForm::kFixed}, {"total", 40, eFieldForm::kNumber}};
+  EXPECT_EQ(FormLine(kWide, {"X02", INT64_MAX}, false), "X02" + std::string(21, '0') + "9223372036854775807");
+  EXPECT_EQ(FormLine(kWide, {"X02", int64_t{0}}, false), "X02" + std::string(40, '0'));
+}
+
 TEST(FixedFields, AValueCountThatDiffersFromTheLayoutIsLoggedAndLeavesBlanks) {
   test::CWriterDisk disk;
   std::string sLine = FormLine(kSample, {"X01", "AB"}, false);

@@ -633,5 +633,39 @@ TEST_F(SintegraWriterTest, ScenarioRunReadsBackAsTheScenario) {
   EXPECT_EQ(r90.Value("CNPJ"), std::stoll(run.ecf.sCnpj));
 }
 
+// The run's tables come from pages of zeros; a second run of the same writer must not see the
+// first run's amounts, and an entry past the first pages is as usable as the first.
+TEST(SintegraZeroedTable, EntriesStartAsZerosOnEveryReset) {
+  CZeroedTable<stSin60REntry> table;
+  for (int iRun = 0; iRun < 2; ++iRun) {
+    table.Reset(200000);
+    ASSERT_EQ(table.size(), 200000u);
+    for (size_t i : {size_t{0}, size_t{1}, size_t{4096}, size_t{199999}}) {
+      EXPECT_EQ(table[i].iProduct, 0) << i;
+      EXPECT_EQ(table[i].llValue, 0) << i;
+      table[i].iProduct = 7;
+      table[i].llValue = 1234;
+    }
+    EXPECT_EQ(table[199999].llValue, 1234);
+  }
+  table.Free();
+  EXPECT_EQ(table.size(), 0u);
+}
+
+// The month index finds each key through its growth, also when many keys share a hash, and
+// tells a missing key apart from one of the same hash.
+TEST(SintegraEntryIndex, FindsEveryEntryThroughGrowthAndSharedHashes) {
+  CEntryIndex index;
+  constexpr int32_t kEntries = 5000;
+  auto Hash = [](int32_t iKey) { return static_cast<uint64_t>(iKey % 7) * 0x100000001ULL; };
+  for (int32_t i = 1; i <= kEntries; ++i) index.Insert(Hash(i), i);
+  for (int32_t i : {1, 2, 7, 8, 4096, kEntries}) {
+    EXPECT_EQ(index.iFind(Hash(i), [&](int32_t iEntry) { return iEntry == i; }), i);
+  }
+  EXPECT_EQ(index.iFind(Hash(3), [](int32_t) { return false; }), 0);
+  index.Clear();
+  EXPECT_EQ(index.iFind(Hash(1), [](int32_t) { return true; }), 0);
+}
+
 }  // namespace
 }  // namespace norvane
