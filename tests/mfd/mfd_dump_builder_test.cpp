@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -903,9 +904,10 @@ std::string ReadAll(const std::filesystem::path& p) {
 TEST(MfdSynthTool, OneSeedGivesByteIdenticalDumpsAndWritesTheSeedCorpora) {
   const std::filesystem::path tool = std::filesystem::path(NORVANE_BINARY_DIR) / "tools" / "mfd_synth";
   ASSERT_TRUE(std::filesystem::exists(tool));
-  const auto dir = std::filesystem::temp_directory_path() / "mfd_synth_tool_test";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  // A folder of its own: checkouts running this test side by side must not share one.
+  std::string sTemplate = (std::filesystem::temp_directory_path() / "mfd_synth_tool_test.XXXXXX").string();
+  ASSERT_NE(::mkdtemp(sTemplate.data()), nullptr);
+  const std::filesystem::path dir = sTemplate;
   for (const char* gen : {"default", "3"}) {
     for (const char* name : {"a.bin", "b.bin"}) {
       const std::string cmd = tool.string() + " --gen " + gen + " --seed 9 --days 2 --out " +

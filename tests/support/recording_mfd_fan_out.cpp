@@ -118,11 +118,28 @@ void CRecordingMfdFanOut::CheckTotals(const T& t) {
   auto bTaxEmpty = [](const auto& aiRate, const auto& allBase, const auto& allTax) {
     return [&](size_t i) { return aiRate[i] == 0 && allBase[i] == 0 && allTax[i] == 0; };
   };
-  if (!bPacked(std::size(t.aiIcmsRate), bTaxEmpty(t.aiIcmsRate, t.allIcmsBase, t.allIcmsTax))) {
-    Fail("ICMS list not packed");
-  }
-  if (!bPacked(std::size(t.aiIssqnRate), bTaxEmpty(t.aiIssqnRate, t.allIssqnBase, t.allIssqnTax))) {
-    Fail("ISSQN list not packed");
+  if constexpr (requires { t.iIcmsCount; t.iIssqnCount; }) {
+    // Counted lists: a programmed rate of 0,00 without sales is a live entry below the count;
+    // nothing may stand at or past it.
+    auto counted = [&](const char* szList, int32_t iCount, auto bEntryEmpty, size_t nEntries) {
+      if (iCount < 0 || static_cast<size_t>(iCount) > nEntries) {
+        Fail(std::string(szList) + " count " + std::to_string(iCount) + " outside its list");
+        return;
+      }
+      for (size_t i = static_cast<size_t>(iCount); i < nEntries; ++i) {
+        if (!bEntryEmpty(i)) Fail(std::string(szList) + " list not packed");
+      }
+    };
+    counted("ICMS", t.iIcmsCount, bTaxEmpty(t.aiIcmsRate, t.allIcmsBase, t.allIcmsTax), std::size(t.aiIcmsRate));
+    counted("ISSQN", t.iIssqnCount, bTaxEmpty(t.aiIssqnRate, t.allIssqnBase, t.allIssqnTax),
+            std::size(t.aiIssqnRate));
+  } else {
+    if (!bPacked(std::size(t.aiIcmsRate), bTaxEmpty(t.aiIcmsRate, t.allIcmsBase, t.allIcmsTax))) {
+      Fail("ICMS list not packed");
+    }
+    if (!bPacked(std::size(t.aiIssqnRate), bTaxEmpty(t.aiIssqnRate, t.allIssqnBase, t.allIssqnTax))) {
+      Fail("ISSQN list not packed");
+    }
   }
   // A numbered list: numbers within the printer's table, a name in its slot, packed.
   auto numbered = [&](const char* szList, const auto& aiNumber, const auto& aszName, size_t nTable,
