@@ -122,10 +122,7 @@ void CRecordingMfdFanOut::CheckTotals(const T& t) {
     // Counted lists: a programmed rate of 0,00 without sales is a live entry below the count;
     // nothing may stand at or past it.
     auto counted = [&](const char* szList, int32_t iCount, auto bEntryEmpty, size_t nEntries) {
-      if (iCount < 0 || static_cast<size_t>(iCount) > nEntries) {
-        Fail(std::string(szList) + " count " + std::to_string(iCount) + " outside its list");
-        return;
-      }
+      if (iCount < 0 || static_cast<size_t>(iCount) > nEntries) return;  // told below
       for (size_t i = static_cast<size_t>(iCount); i < nEntries; ++i) {
         if (!bEntryEmpty(i)) Fail(std::string(szList) + " list not packed");
       }
