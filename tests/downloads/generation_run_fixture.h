@@ -27,8 +27,9 @@ constexpr int kEverySintegraAndSped = 0x047F;
 
 // The fiscal memory of the printer whose detail-tape day the builder wrote: its identification,
 // user, grand total, tape in use and the day's Z reduction with the counters the tape ended on.
+// bNextDay adds the next day's reduction, outside a range of the tape's day.
 inline CMfScenario PairFiscalMemory(eMfGeneration eGen, const CMfdDumpBuilder& tape,
-                                    const std::string& sModel) {
+                                    const std::string& sModel, bool bNextDay = false) {
   CMfScenario s(eGen);
   stMfIdentification id;
   id.sSerial = kPairSerial;
@@ -66,6 +67,11 @@ inline CMfScenario PairFiscalMemory(eMfGeneration eGen, const CMfdDumpBuilder& t
   z.llGross = 12345;
   z.iGrossBytes = 4;
   s.Add(z, uDay, 33010);
+  if (bNextDay) {
+    ++z.uCrz;
+    z.uCoo += 5;
+    s.Add(z, uDay + 1, 33010);
+  }
   return s.Marker();
 }
 
@@ -79,7 +85,12 @@ class GenerationRunTest : public DownloadsTest {
   // A detail-tape day of the generation, its dump written; the builder keeps the ledger.
   CMfdDumpBuilder& TapeDay(eMfdGeneration eGen, const char* szPath = kMfdDumpPath) {
     m_pTape = std::make_unique<CMfdDumpBuilder>(eGen);
-    OpenDump(*m_pTape);
+    if (eGen == eMfdGeneration::Gen3) {
+      // A range dump: a whole one (type 4) would be read again from the printer.
+      m_pTape->Gen3Header('2').EcfIdentification(At(100)).UserIdentification(At(110));
+    } else {
+      OpenDump(*m_pTape);
+    }
     WriteFilesDay(*m_pTape, kFilesDay, eGen != eMfdGeneration::Gen3);
     CloseDump(*m_pTape);
     WriteFile(szPath, m_pTape->Data());
