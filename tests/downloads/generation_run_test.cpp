@@ -146,5 +146,27 @@ TEST_F(GenerationRunTest, ADumpNotReadToItsEndLeavesNoOutput) {
   EXPECT_TRUE(Exists("\\dumps\\dump_mfd.txt"));
 }
 
+// A whole detail-tape dump is read again from the printer by COO range into "temp_serial.bin"
+// before any output exists: a reading the printer refuses ends the run with nothing made.
+TEST_F(GenerationRunTest, AWholeTapeIsReadAgainFromThePrinterFirst) {
+  Printer("300", "RQ-P59 DIDOZ");
+  CMfdDumpBuilder tape(eMfdGeneration::Gen3);
+  tape.Gen3Header('4').EcfIdentification(At(100)).UserIdentification(At(110));
+  WriteFilesDay(tape, kFilesDay, false);
+  tape.EndErased().KeyedTextTables(false);
+  WriteFile(kMfdDumpPath, tape.Data());
+  stMfMfdJob job = CallerJob(kRangeDates, "04032024", "04032024", 2, 0xFF, 0, "", kMfdDumpPath);
+  ASSERT_EQ(job.bWholeMFD, 1);
+  Requests();
+  EXPECT_NE(Runs().iProcessMemories(job), 0);
+  std::vector<std::string> readings;
+  for (const std::string& name : Requests()) {
+    if (name.compare(0, 3, "094") == 0) readings.push_back(name);
+  }
+  EXPECT_FALSE(readings.empty());
+  EXPECT_TRUE(FilesIn("\\out").empty());
+  EXPECT_FALSE(Exists(std::string(job.stPaths.szTempFilesKorvaPrinterPath) + "temp_serial.bin"));
+}
+
 }  // namespace
 }  // namespace norvane::test
