@@ -1,5 +1,7 @@
 #include "downloads/dump_file.h"
 
+#include <memory>
+
 #include "frame/library_log.h"
 #include "platform/env.h"
 #include "platform/paths.h"
@@ -51,6 +53,29 @@ void CDumpFile::Abandon() {
   m_stream.Close();
   Env()->DeleteFile(m_sHostTemp);
   m_sHostTemp.clear();
+}
+
+}  // namespace norvane
+
+namespace norvane {
+
+bool bMoveFileInto(const std::string& sFrom, const std::string& sTo) {
+  if (Env()->RenameFile(HostPath(sFrom), HostPath(sTo))) return true;
+  CFileStream in;
+  if (!in.Open(sFrom, "rb")) return false;
+  CDumpFile out;
+  if (!out.Create(sTo)) return false;
+  constexpr size_t kChunk = 1 << 16;
+  auto pBuffer = std::make_unique<char[]>(kChunk);
+  for (;;) {
+    const size_t n = in.Read(pBuffer.get(), kChunk);
+    if (n == 0) break;
+    if (!out.Write(pBuffer.get(), n)) return false;
+  }
+  if (in.ReadFailed() || !out.Commit()) return false;
+  in.Close();
+  Env()->DeleteFile(HostPath(sFrom));
+  return true;
 }
 
 }  // namespace norvane

@@ -36,4 +36,9 @@ class CDumpFile {
   bool m_bFailed = false;
 };
 
+// Moves a finished file (library path forms) into place, replacing an older one in one step;
+// across file systems the bytes are copied into place the same way and the source deleted.
+// False when the move failed: the destination is then as it was.
+bool bMoveFileInto(const std::string& sFrom, const std::string& sTo);
+
 }  // namespace norvane

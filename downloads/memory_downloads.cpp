@@ -61,26 +61,6 @@ stEstimate Estimate(bool bPortZero, int32_t iBuild, int64_t llCount, int64_t llU
   return {llCount * 60 / 1000, (llUsed - 6500) * 900 / (131072 - 6500) + 20 - llUsed * 20 / 131072};
 }
 
-// Moves a finished file into place, replacing an older one in one step; across file systems
-// the bytes are copied into place the same way and the source deleted.
-bool bMoveInto(const std::string& sFrom, const std::string& sTo) {
-  if (Env()->RenameFile(HostPath(sFrom), HostPath(sTo))) return true;
-  CFileStream in;
-  if (!in.Open(sFrom, "rb")) return false;
-  CDumpFile out;
-  if (!out.Create(sTo)) return false;
-  auto pBuffer = std::make_unique<char[]>(1 << 16);
-  for (;;) {
-    const size_t n = in.Read(pBuffer.get(), 1 << 16);
-    if (n == 0) break;
-    if (!out.Write(pBuffer.get(), n)) return false;
-  }
-  if (in.ReadFailed() || !out.Commit()) return false;
-  in.Close();
-  Env()->DeleteFile(HostPath(sFrom));
-  return true;
-}
-
 bool bDigitsOnly(const char* sz) {
   if (sz == nullptr || sz[0] == '\0') return false;
   for (const char* p = sz; *p != '\0'; ++p) {
@@ -300,7 +280,7 @@ int CMemoryRuns::iObterArquivoMFD(const char* szStart, const char* szEnd, int iK
     LibraryLogf("Pasta do arquivo da MFD nao criada: %s", sPrefix.c_str());
     return 1;
   }
-  if (!bMoveInto(job.szMfdPath, sTarget)) {
+  if (!bMoveFileInto(job.szMfdPath, sTarget)) {
     LibraryLogf("Arquivo da MFD nao movido para %s", sTarget.c_str());
     return 1;
   }

@@ -162,6 +162,26 @@ class CMemoryRuns : public IMemoryRuns {
   // download; on success the job holds both identifications, the counters, the grand total and
   // the date and time. szOverride: the date text of a COO range (may be null).
   int iDownloadMemories(stMfMfdJob& job, char* szProgress, const char* szOverride);
+  // The regulatory files of a prepared job from its dump files: the fiscal memory and the
+  // detail tape through the reader and the parser of their generation into one file generator,
+  // or a journal file through the journal's generation. 0 when every output asked for is
+  // complete under its name; 1 when a dump was not read to its end (no output left then), an
+  // output failed or the journal's files could not be made or moved; else the failing step's
+  // result.
+  int iProcessMemories(stMfMfdJob& job);
+  // Signs a finished output with the EAD key of the settings: the key text must be empty (the
+  // signature's result), else 1 without signing.
+  int iSignOutputFile(const char* szPath, const char* szKey);
+  // The regulatory files from the caller's dump files: 0, or 1 with the status of the failing
+  // step. A kind above 19 asks the later Ato COTEPE layout; kind 5 makes the type 1 file, then
+  // the type 5 file under the prefix with "_Ampliado".
+  int iObterDadosArquivosMFMFD(const char* szStart, const char* szEnd, int iRangeType,
+                               int iMirror, int iCotepe, int iSintegraSped, const char* szPrefix,
+                               const char* szMfFile, const char* szMfdFile) override;
+  // With the EAD setting on, the signatures of a finished run: the Ato COTEPE file when a kind
+  // was asked and the BlockRegister setting is off (its result is the result), then the mirror
+  // when one was asked (a failure is logged only).
+  int iSignRunFiles(const stMfMfdJob& job);
   int iObterArquivosBinarios(const char* szStart, const char* szEnd, int iRangeType,
                              const char* szMfFile, const char* szMfdFile) override;
   int iObterArquivoMFD(const char* szStart, const char* szEnd, int iKind,
@@ -190,6 +210,9 @@ class CMemoryRuns : public IMemoryRuns {
   // downloads: the fiscal memory of the job (bMfd false) or its detail tape, by the job's
   // range, whole when the job is; 0 or the download's result.
   int iQrtDownloadMemory(const stMfMfdJob& job, bool bMfd, char* szProgress);
+  // The journal-file branch of iProcessMemories: the journal's generation, then its final Ato
+  // COTEPE and PAF-ECF files, those asked for, moved to the job's prefix.
+  int iProcessJournalFile(stMfMfdJob& job);
   // Downloads the incremental fiscal memory into "temp_mf_inc.bin" of the folder, splits it
   // there and points the global store at it: 0, or the download's failure.
   int iLoadIncrementStore(const char* szTempFolder);

@@ -131,6 +131,12 @@ int CNorvaneApp::iBuildPrinterPath() {
 }
 
 int CNorvaneApp::iCreatePaths(const char* szSerial, stKorvaPaths* pstKorvaPaths) {
+  // The serial may come from a caller's dump: only the folder rule's names pass, so no folder
+  // outside the data folder is ever made. A dump without one works in the data folder itself.
+  if (szSerial == nullptr || (szSerial[0] != '\0' && !SerialUsableAsFolder(szSerial))) {
+    LibraryLogLine("Numero de serie improprio para nome de pasta");
+    return 1;
+  }
   Join(pstKorvaPaths->szKorvaPath, stSettings_.szPath, "");
   Join(pstKorvaPaths->szTempFilesKorvaPath, stSettings_.szPath, "Temp\\");
   Join(pstKorvaPaths->szKorvaPrinterPath, stSettings_.szPath, szSerial, "\\");

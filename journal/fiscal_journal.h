@@ -111,6 +111,7 @@ class CFiscalJournal : public IFiscalJournal {
   void SetPrinterFamily(int32_t iFamily) override { iPrinterFamily = iFamily; }
   int iIntegrityResult() const override { return iTagResult; }
   const char* szFinalCotepeFile() const override { return szFinalCotepeName; }
+  const char* szFinalPafFile() const override { return szFinalPafName; }
   int iCheckDayComplete(const char* szYYYYMMDD, int iFlag, int* piOtherDay) override;
 
   // ---- Data kept for the generation ----

@@ -95,9 +95,11 @@ class IFiscalJournal {
   }
   // Sets the journal's day aside as its day file, to be generated later as a saved journal.
   virtual int iRotateDay() { return 0; }
-  // Read after iGenerateFiles: 1 when the integrity tag held; the final Ato COTEPE file name.
+  // Read after iGenerateFiles: 1 when the integrity tag held; the final Ato COTEPE and PAF-ECF
+  // file names ("" for a file that generation did not make).
   virtual int iIntegrityResult() const { return 0; }
   virtual const char* szFinalCotepeFile() const { return ""; }
+  virtual const char* szFinalPafFile() const { return ""; }
 
   // Documents, items and payments.
   virtual int iOpenDocument(int32_t /*iCoo*/, int32_t /*iCcf*/, int32_t /*iNonFiscal*/,

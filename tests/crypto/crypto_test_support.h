@@ -48,7 +48,7 @@ inline std::string Hex(const uint8_t* pb, size_t n) {
 inline std::string Hex(const std::string& sBytes) {
   return Hex(reinterpret_cast<const uint8_t*>(sBytes.data()), sBytes.size());
 }
-inline std::string Bytes(const std::string& sHex) {
+inline std::string BytesOfHex(const std::string& sHex) {
   std::string s;
   for (size_t i = 0; i + 1 < sHex.size(); i += 2) {
     s += static_cast<char>(std::stoi(sHex.substr(i, 2), nullptr, 16));

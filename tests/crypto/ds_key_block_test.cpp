@@ -15,7 +15,7 @@
 namespace norvane {
 namespace {
 
-using test::Bytes;
+using test::BytesOfHex;
 using test::Hex;
 
 // A 128-byte number reduced by the key's modulus, as 128 bytes.
@@ -78,7 +78,7 @@ TEST_F(DsKeyBlock, FiveResultsRecoverTheRangesAndTheDigestUnderTheDsKey) {
           std::string(95, '\0'),
   };
   for (int i = 0; i < 5; ++i) {
-    std::string sValue = Bytes(sText.substr(static_cast<size_t>(i) * 256, 256));
+    std::string sValue = BytesOfHex(sText.substr(static_cast<size_t>(i) * 256, 256));
     EXPECT_EQ(Hex(test::OpenSslRaw("-verifyrecover", test::DsTestKey(), sValue)), Hex(expected[i])) << i;
     // Not the EAD key's work.
     EXPECT_NE(Hex(test::OpenSslRaw("-verifyrecover", test::EadTestKey(), sValue)), Hex(expected[i])) << i;

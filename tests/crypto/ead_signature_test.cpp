@@ -13,7 +13,7 @@
 namespace norvane {
 namespace {
 
-using test::Bytes;
+using test::BytesOfHex;
 using test::Hex;
 
 constexpr char kFile[] = "\\out\\Arquivo.txt";
@@ -50,7 +50,7 @@ class EadSignature : public ::testing::Test {
     EXPECT_TRUE(std::all_of(sDigits.begin(), sDigits.end(), [](char c) {
       return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
     })) << sDigits;
-    return Bytes(sDigits);
+    return BytesOfHex(sDigits);
   }
   int Sign(const char* szPath = kFile) { return iSignFile(1, szPath, kEadPrivateKeyPath); }
   int Verify(const char* szPath = kFile) { return iVerifyFileSignature(1, szPath, kEadPrivateKeyPath); }

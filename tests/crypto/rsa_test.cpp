@@ -12,12 +12,12 @@
 namespace norvane {
 namespace {
 
-using test::Bytes;
+using test::BytesOfHex;
 using test::Hex;
 
 // Right-aligns big-endian bytes given as hexadecimal into a field.
 void PutField(const std::string& sHex, uint8_t* pbField, size_t nField) {
-  std::string s = Bytes(sHex);
+  std::string s = BytesOfHex(sHex);
   ASSERT_LE(s.size(), nField);
   std::memset(pbField, 0, nField);
   std::memcpy(pbField + nField - s.size(), s.data(), s.size());
@@ -93,7 +93,7 @@ TEST_F(Rsa, PrivateOperationsMatchOpenSslWithoutPadding) {
 }
 
 TEST_F(Rsa, LengthByteGoesInFrontAndZerosFillTheBlock) {
-  const std::string sDigest = Bytes("00112233445566778899AABBCCDDEEFF");
+  const std::string sDigest = BytesOfHex("00112233445566778899AABBCCDDEEFF");
   std::string sBlock = std::string(1, '\x10') + sDigest + std::string(111, '\0');
   std::string sExpected = test::OpenSslRaw("-decrypt", test::EadTestKey(), sBlock);
   stRsaSignature result;

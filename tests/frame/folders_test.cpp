@@ -110,6 +110,28 @@ TEST(Folders, ASerialNumberThatIsNotAFolderNameCountsAsUnreadable) {
   }
 }
 
+TEST(Folders, WorkingFoldersOfASerialFromADumpKeepTheFolderRule) {
+  CAppFixture fx;
+  auto& app = fx.LoadAs<CPrinterStandIn>();
+  const std::string sData = "\\CF\\Korva\\Norvane\\DataFiles\\";
+  for (const char* szSerial : {"../../etc", "KO01..\\x", "KO/01", "KO\xC9" "01"}) {
+    SCOPED_TRACE(szSerial);
+    stKorvaPaths paths{};
+    EXPECT_EQ(app.iCreatePaths(szSerial, &paths), 1);
+    std::vector<stFolderEntry> entries;
+    fx.Env().ListFolder(fx.Env().Host(sData), entries);
+    EXPECT_TRUE(entries.empty());
+    EXPECT_FALSE(fx.Env().Exists(fx.Env().Host("\\CF\\Korva\\etc")));
+  }
+  stKorvaPaths paths{};
+  ASSERT_EQ(app.iCreatePaths("KO 0123", &paths), 0);
+  EXPECT_STREQ(paths.szKorvaPrinterPath, (sData + "KO 0123\\").c_str());
+  // A dump that carries no serial works in the data folder itself.
+  ASSERT_EQ(app.iCreatePaths("", &paths), 0);
+  EXPECT_TRUE(fx.Env().IsFolder(fx.Env().Host(paths.szTempFilesKorvaPrinterPath)));
+  EXPECT_EQ(fx.Env().Host(paths.szKorvaPrinterPath).rfind(fx.Env().Host(sData), 0), 0u);
+}
+
 TEST(Folders, ResolveFileName) {
   CAppFixture fx;
   CNorvaneApp& app = fx.Load();

@@ -49,7 +49,7 @@ TEST(JournalFile, ANewJournalHasItsLayoutItsTagAndOwnerOnlyFiles) {
 
   const std::string sTag = ReadFileBytes(sTagPath);
   ASSERT_EQ(sTag.size(), 256u);
-  const std::string sSha1 = Bytes(OpenSslDigest("sha1", sJournalPath));
+  const std::string sSha1 = BytesOfHex(OpenSslDigest("sha1", sJournalPath));
   ASSERT_EQ(sSha1.size(), 20u);
   EXPECT_EQ(Hex(sTag.substr(150, 20)), Hex(Masked(sSha1, TestMask())));
 

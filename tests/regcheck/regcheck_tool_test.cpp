@@ -20,7 +20,7 @@ class RegcheckEad : public ::testing::Test {
   static std::string Signed(const std::string& sContent, const std::string& sKey) {
     std::string sContentFile = ScratchFolder() + "/content";
     WriteFileBytes(sContentFile, sContent);
-    std::string sBlock = Bytes(OpenSslDigest("md5", sContentFile));
+    std::string sBlock = BytesOfHex(OpenSslDigest("md5", sContentFile));
     sBlock = std::string(1, '\x10') + sBlock + std::string(111, '\0');
     std::string sSignature = OpenSslRaw("-decrypt", sKey, sBlock);
     EXPECT_EQ(sSignature.size(), 128u);

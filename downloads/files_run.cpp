@@ -1,0 +1,113 @@
+// The run over the caller's dump files (KORVA_Obter_Dados_Arquivos_MF_MFD): the job prepared
+// from the files, the working folders of their printer, the generation run, the signatures of
+// the finished files and the extended Ato COTEPE pass.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "downloads/memory_runs.h"
+#include "frame/library_log.h"
+#include "frame/norvane_app.h"
+
+namespace norvane {
+
+namespace {
+
+constexpr int32_t kExtendedFrom = 20;  // a kind above 19 asks the later Ato COTEPE layout
+constexpr int32_t kExtendedKind = 5;
+constexpr int32_t kFirstPassKind = 1;
+constexpr char kExtendedSuffix[] = "_Ampliado";
+constexpr int kErrCallerFile = 0xB08;
+constexpr int kParamClass = 7;
+enum : int { kArgStart = 1, kArgEnd = 2, kArgPrefix = 7, kArgMfFile = 8, kArgMfdFile = 9 };
+
+// A caller's text into its slot of the job; false when it does not fit (nothing is cut: a cut
+// number would name another range).
+template <size_t N>
+bool bTake(char (&szSlot)[N], const char* szText) {
+  const char* sz = szText != nullptr ? szText : "";
+  const size_t n = strnlen(sz, N);
+  if (n >= N) return false;
+  std::memcpy(szSlot, sz, n);
+  szSlot[n] = '\0';
+  return true;
+}
+
+}  // namespace
+
+int CMemoryRuns::iSignRunFiles(const stMfMfdJob& job) {
+  if (m_app.stSettings_.bEAD == 0) return 0;
+  int iResult = 0;
+  if (job.iCtpKind != 0 && m_app.stSettings_.bBlockRegister == 0) {
+    const std::string sCotepe = std::string(job.szPrefix) + "_CTP.txt";
+    iResult = iSignOutputFile(sCotepe.c_str(), "");
+  }
+  if (iResult == 0 && job.iEspKind != 0) {
+    const std::string sMirror = std::string(job.szPrefix) + "_ESP.txt";
+    if (iSignOutputFile(sMirror.c_str(), "") != 0) {
+      LibraryLogf("Espelho %s n\xE3o assinado", sMirror.c_str());
+    }
+  }
+  return iResult;
+}
+
+int CMemoryRuns::iObterDadosArquivosMFMFD(const char* szStart, const char* szEnd, int iRangeType,
+                                          int iMirror, int iCotepe, int iSintegraSped,
+                                          const char* szPrefix, const char* szMfFile,
+                                          const char* szMfdFile) {
+  stMfMfdJob job;
+  const struct {
+    bool bFits;
+    int iArgument;
+  } texts[] = {{bTake(job.szStart, szStart), kArgStart},
+               {bTake(job.szEnd, szEnd), kArgEnd},
+               {bTake(job.szPrefix, szPrefix), kArgPrefix},
+               {bTake(job.szMfPath, szMfFile), kArgMfFile},
+               {bTake(job.szMfdPath, szMfdFile), kArgMfdFile}};
+  for (const auto& text : texts) {
+    if (!text.bFits) {
+      m_app.SetStatusAll({.iParamError = kParamClass * 256 + text.iArgument});
+      return 1;
+    }
+  }
+  job.iRangeType = iRangeType;
+  if (iCotepe >= kExtendedFrom) {
+    iCotepe -= kExtendedFrom;
+    job.iExtendedCtp = 1;
+  }
+  job.iCtpKind = iCotepe;
+  job.iEspKind = iMirror;
+  job.iSinKind = iSintegraSped;
+  job.bCallerFiles = 1;
+  if (int iResult = iPrepareMFMFDJob(job)) return iResult;
+  const char* szSerial = job.bMF != 0 ? job.stMfIdent.szSerial : job.stMfdIdent.szSerial;
+  if (m_app.iCreatePaths(szSerial, &job.stPaths) != 0) {
+    m_app.SetStatusAll({.iParamError = kErrCallerFile});
+    return 1;
+  }
+
+  const bool bExtendedPass = job.iCtpKind == kExtendedKind;
+  const uint8_t bMFD = job.bMFD;
+  if (bExtendedPass) {
+    job.iCtpKind = kFirstPassKind;
+    job.bMFD = 0;
+  }
+  int iResult = iProcessMemories(job);
+  if (iResult == 0) iResult = iSignRunFiles(job);
+  if (!bExtendedPass) return iResult;
+
+  // The extended pass runs whatever the first gave; the run succeeds only when both did.
+  job.iCtpKind = kExtendedKind;
+  job.iEspKind = 0;
+  job.iSinKind = 0;
+  job.bMFD = bMFD;
+  const std::string sPrefix = std::string(job.szPrefix) + kExtendedSuffix;
+  if (!bTake(job.szPrefix, sPrefix.c_str())) {
+    m_app.SetStatusAll({.iParamError = kParamClass * 256 + kArgPrefix});
+    return 1;
+  }
+  const int iExtended = iProcessMemories(job);
+  return iResult != 0 ? iResult : iExtended;
+}
+
+}  // namespace norvane

@@ -1,0 +1,286 @@
+// The generation run: the dumps of a prepared job through the fiscal-memory reader and the
+// detail-tape parser of their printer generation into one file generator, or a journal file
+// through the journal's own generation; and the signature of one finished output.
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <string_view>
+
+#include "downloads/dump_file.h"
+#include "downloads/memory_runs.h"
+#include "frame/library_log.h"
+#include "frame/norvane_app.h"
+#include "journal/journal_seam.h"
+#include "mf/mf_reader.h"
+#include "mfd/mfd4_parser.h"
+#include "mfd/mfd_parser.h"
+#include "operations/data_stores.h"
+#include "platform/env.h"
+#include "platform/paths.h"
+#include "writers/fiscal_file_generator.h"
+
+namespace norvane {
+
+namespace {
+
+constexpr char kSerialRereadFile[] = "temp_serial.bin";
+constexpr char kSerialRereadMode[] = "T";
+constexpr char kCotepeSuffix[] = "_CTP.txt";
+constexpr char kPafSuffix[] = "_PAF.txt";
+constexpr int kSignMode = 1;
+constexpr int32_t kUnknownGeneration = 0;
+
+// Up to nCount characters of a text from nFrom (none past its end).
+std::string_view Piece(std::string_view text, size_t nFrom, size_t nCount) {
+  return nFrom < text.size() ? text.substr(nFrom, nCount) : std::string_view();
+}
+
+// Text of the printer's counter n (1-based, six digits each) out of the counters' text.
+std::string Counter(const char* szCounters, int iNumber) {
+  return std::string(Piece(szCounters, static_cast<size_t>(iNumber - 1) * 6, 6));
+}
+
+template <size_t N>
+void PutText(char (&szSlot)[N], std::string_view text) {
+  SetSlot(szSlot, text);
+}
+
+// The E11 register of the printer's counters as the job holds them: CRZ, CRO, COO, GNF, CCF,
+// three counters the printer does not keep, GRG, CFD, the grand total and the run's date and
+// time.
+stCtpCounters CountersOf(const stMfMfdJob& job) {
+  const std::string_view dateTime(job.szDateTime);
+  const std::string sDate = std::string(Piece(dateTime, 4, 4)) + std::string(Piece(dateTime, 2, 2)) +
+                            std::string(Piece(dateTime, 0, 2));
+  stCtpCounters counters{};
+  PutText(counters.szCrz, Counter(job.szCounters, 2));
+  PutText(counters.szCro, Counter(job.szCounters, 3));
+  PutText(counters.szCoo, Counter(job.szCounters, 1));
+  PutText(counters.szGnf, Counter(job.szCounters, 4));
+  PutText(counters.szCcf, Counter(job.szCounters, 8));
+  PutText(counters.szSixthCounter, "000000");
+  PutText(counters.szSeventhCounter, "000000");
+  PutText(counters.szGrg, Counter(job.szCounters, 7));
+  PutText(counters.szNinthCounter, "000000");
+  PutText(counters.szCfd, Counter(job.szCounters, 10));
+  PutText(counters.szGrandTotal, job.szGT);
+  PutText(counters.szDate, sDate);
+  PutText(counters.szTime, Piece(dateTime, 8, 6));
+  return counters;
+}
+
+// The period texts of the close: a CRZ range's first four characters, any other range's texts
+// turned from DDMMYYYY into YYYYMMDD (a COO range's digits rearranged the same way); two empty
+// texts when either range text is empty.
+void PeriodTexts(const stMfMfdJob& job, std::string& sFirst, std::string& sLast) {
+  sFirst.clear();
+  sLast.clear();
+  if (job.szStart[0] == '\0' || job.szEnd[0] == '\0') return;
+  auto text = [&](std::string_view range) {
+    if (job.iRangeType == kRangeCrz) return std::string(Piece(range, 0, 4));
+    return std::string(Piece(range, 4, 4)) + std::string(Piece(range, 2, 2)) +
+           std::string(Piece(range, 0, 2));
+  };
+  sFirst = text(job.szStart);
+  sLast = text(job.szEnd);
+}
+
+// The fiscal memory of the dump through the splitter and the store of its generation: 0 when
+// both completed, else 1 (the splitter logs the outcome and the offset where it stopped).
+template <class Reader, class... RunArgs>
+int iReadFiscalMemory(Reader& reader, eMfGeneration eGen, const stMfMfdJob& job,
+                      CFiscalFileGenerator& generator, RunArgs... runArgs) {
+  const char* szTemp = job.stPaths.szTempFilesKorvaPrinterPath;
+  const int iSplit = reader.iSplit(job.szMfPath, szTemp);
+  if (iSplit != 0 || reader.LastOutcome() != eMfSplitOutcome::Whole) {
+    // A damaged tail's records stand in the folder: they go, unread.
+    for (const stMfGeneration& gen : kMfGenerations) {
+      if (gen.eGen == eGen) RemoveMfRecordFiles(gen, szTemp);
+    }
+    LibraryLogf("MF: dump %s not read whole; no files made", job.szMfPath);
+    return 1;
+  }
+  if (reader.iRun(&generator, szTemp, runArgs...) != 0) {
+    LibraryLogf("MF: dump %s: record files of %s not read", job.szMfPath, szTemp);
+    return 1;
+  }
+  return 0;
+}
+
+int iRunFiscalMemory(const stMfMfdJob& job, CFiscalFileGenerator& generator) {
+  switch (job.stMfIdent.iGeneration) {
+    case 3: {
+      CMfReader3 reader;
+      return iReadFiscalMemory(reader, eMfGeneration::Gen3, job, generator);
+    }
+    case 4: {
+      CMfReader4 reader;
+      return iReadFiscalMemory(reader, eMfGeneration::Gen4, job, generator,
+                               std::string_view(job.szMfPath));
+    }
+    default: {
+      CMfReader reader;
+      return iReadFiscalMemory(reader, eMfGeneration::Default, job, generator);
+    }
+  }
+}
+
+const char* MfdOutcomeText(const stMfdRunStatus& status) {
+  switch (status.eResult) {
+    case eMfdRunResult::kCompleted: return status.bReadFailed ? "read failed" : "completed";
+    case eMfdRunResult::kNotOpened: return "not opened";
+    case eMfdRunResult::kUnreadableTemplate: return "unreadable record";
+    case eMfdRunResult::kDayTrailerMismatch: return "day trailer mismatch";
+  }
+  return "";
+}
+
+// The detail tape through the parser of its generation: 0 when it read the dump to its end,
+// else 1 with the dump, the outcome and the offset logged.
+int iRunDetailTape(const stMfMfdJob& job, CFiscalFileGenerator& generator) {
+  const uint8_t bFlag = job.iRangeType != kRangeCrz ? 1 : 0;
+  stMfdRunStatus status;
+  int iResult = 0;
+  switch (job.stMfdIdent.iGeneration) {
+    case 3: iResult = CMfdReader3::iRun(&generator, job.szMfdPath, bFlag, &status); break;
+    case 4: iResult = CMfdReader4::iRun(&generator, job.szMfdPath, bFlag, &status); break;
+    default: iResult = CMfdReader::iRun(&generator, job.szMfdPath, bFlag, &status); break;
+  }
+  if (iResult != 0) {
+    LibraryLogf("MFD: dump %s not read whole (%s at offset 0x%08llX); no files made",
+                job.szMfdPath, MfdOutcomeText(status),
+                static_cast<unsigned long long>(status.llOffset));
+  }
+  return iResult;
+}
+
+}  // namespace
+
+int CMemoryRuns::iProcessMemories(stMfMfdJob& job) {
+  if (job.bMFD != 0 && job.stMfdIdent.iKind == kDumpJournal) return iProcessJournalFile(job);
+
+  const char* szTemp = job.stPaths.szTempFilesKorvaPrinterPath;
+  if (job.bMFD != 0 && job.bWholeMFD != 0) {
+    const std::string sReread = std::string(szTemp) + kSerialRereadFile;
+    if (sReread.size() >= sizeof job.szMfdPath) return 1;
+    if (int iResult = iDownloadMFDRange(job.szStart, job.szEnd, kSerialRereadMode, "",
+                                        sReread.c_str(), szTemp, nullptr)) {
+      return iResult;
+    }
+    std::snprintf(job.szMfdPath, sizeof job.szMfdPath, "%s", sReread.c_str());
+  }
+
+  const int32_t iGeneration =
+      job.bMF != 0 ? job.stMfIdent.iGeneration : job.stMfdIdent.iGeneration;
+  std::unique_ptr<CFiscalFileGenerator> pGenerator;
+  try {
+    pGenerator = std::make_unique<CFiscalFileGenerator>(iGeneration);
+  } catch (...) {
+    LibraryLogLine("Gerador de arquivos n\xE3o criado; arquivos n\xE3o gerados");
+    return 1;
+  }
+  CFiscalFileGenerator& g = *pGenerator;
+
+  g.iSetRange(job.iStart, job.iEnd, job.iRangeType);
+  g.iSetCotepeType(job.iCtpKind);
+  g.iSetMirrorMask(job.iEspKind);
+  g.iSetXmlMask(job.iEspKind);
+  g.iSetSintegraSpedMask(job.iSinKind);
+  g.CtpSetExtendedLayout(job.iExtendedCtp);
+  g.CtpSetSummaryOnly(m_app.stSettings_.bBlockRegister);
+  if (job.bPAF != 0) {
+    g.iSetPafEnabled(1);
+    stPafDeveloperRecord developer{};
+    SetSlot(developer.szCnpj, pszPafField(m_app, 1));
+    SetSlot(developer.szIe, pszPafField(m_app, 2));
+    SetSlot(developer.szIm, pszPafField(m_app, 3));
+    SetSlot(developer.szName, pszPafField(m_app, 4));
+    SetSlot(developer.szProgramName, pszPafField(m_app, 5));
+    SetSlot(developer.szProgramVersion, pszPafField(m_app, 6));
+    SetSlot(developer.szProgramMd5, pszPafField(m_app, 7));
+    SetSlot(developer.szRequirementsVersion, pszPafField(m_app, 8));
+    g.PafSetDeveloper(developer);
+  }
+  if (g.iOpenOutputs(job.szPrefix, szTemp) != 0) {
+    LibraryLogf("Arquivos de %s n\xE3o abertos", job.szPrefix);
+    return 1;
+  }
+  auto sin = [&](int iArgument) { return std::string_view(pszSintegraField(m_app, iArgument)); };
+  g.SinSetHeader({sin(1), sin(2), sin(3), sin(4), sin(5), sin(6), sin(8), sin(7), sin(9), sin(10),
+                  sin(11), job.szStart, job.szEnd});
+  const stSpedConfig& sped = SpedConfig();
+  g.SpedSetConfig(sped.iValue1, sped.iValue2, sped.iValue3, sped.iValue4, sped.szState);
+
+  int iResult = 0;
+  if (job.bMF != 0) {
+    iResult = iRunFiscalMemory(job, g);
+    const int32_t iMfGeneration = job.stMfIdent.iGeneration;
+    if (iMfGeneration != 4 && iMfGeneration != kUnknownGeneration) g.CtpE11(CountersOf(job));
+  }
+  // A fiscal memory not read whole ends the run here: the generator goes without its outputs.
+  if (iResult != 0) return iResult;
+
+  if (job.bMFD != 0) {
+    g.CtpResetPeriod(0);
+    if (iRunDetailTape(job, g) != 0) {
+      // The files would stop where the dump stopped: none is left, none is signed.
+      g.SetDeleteOnClose();
+      iResult = 1;
+    }
+  }
+  stCtpTaxpayerRecord taxpayer{};
+  SetSlot(taxpayer.szGrandTotal, job.szGT);
+  g.CtpSetTaxpayer(taxpayer);
+  std::string sFirst, sLast;
+  PeriodTexts(job, sFirst, sLast);
+  if (g.iCloseOutputs(job.szPrefix, sFirst.c_str(), sLast.c_str()) != 0) iResult = 1;
+  const int32_t iMfdGeneration = job.stMfdIdent.iGeneration;
+  if (job.bMFD != 0 && job.bWholeMFD != 0 && iMfdGeneration != 3 && iMfdGeneration != 4) {
+    Env()->DeleteFile(HostPath(job.szMfdPath));
+  }
+  return iResult;
+}
+
+int CMemoryRuns::iProcessJournalFile(stMfMfdJob& job) {
+  IFiscalJournal& journal = *m_app.pJournal;
+  const stKorvaPaths& paths = job.stPaths;
+  journal.iSetPaths(paths.szKorvaPath, paths.szKorvaPrinterPath,
+                    paths.szTempFilesKorvaPrinterPath, job.szMfdPath);
+  journal.iSnapshotCounters();
+  char szIssDiscount[8] = "";
+  if (m_app.iObterDescontoIss(szIssDiscount) != 0) szIssDiscount[0] = '\0';
+  journal.SetPrinterFamily(m_app.iPrinterFamily);
+  journal.SetIssDiscountFlag(szIssDiscount[0] == 'S' ? 1 : 0);
+  const int bCotepe = job.iCtpKind != 0 ? 1 : 0;
+  if (int iResult = journal.iGenerateFiles(job.szMfPath, bCotepe, job.bPAF, job.iSinKind, 0, 0)) {
+    return iResult;
+  }
+  m_app.bJournalPathsPending = 1;
+
+  // Only the files asked for move; each replaces an older one of that name in one step.
+  struct stMove {
+    bool bWanted;
+    const char* szFinal;
+    const char* szSuffix;
+  };
+  const stMove moves[] = {{bCotepe != 0, journal.szFinalCotepeFile(), kCotepeSuffix},
+                          {job.bPAF != 0, journal.szFinalPafFile(), kPafSuffix}};
+  for (const stMove& move : moves) {
+    if (!move.bWanted) continue;
+    const std::string sTarget = std::string(job.szPrefix) + move.szSuffix;
+    if (move.szFinal[0] == '\0' || !bMoveFileInto(move.szFinal, sTarget)) {
+      LibraryLogf("Arquivo %s n\xE3o movido para %s", move.szFinal, sTarget.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int CMemoryRuns::iSignOutputFile(const char* szPath, const char* szKey) {
+  if (szKey != nullptr && szKey[0] != '\0') return 1;
+  return m_app.iSignFile(kSignMode, szPath);
+}
+
+}  // namespace norvane
