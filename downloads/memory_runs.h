@@ -180,6 +180,11 @@ class CMemoryRuns : public IMemoryRuns {
   // The second half of the rebuild: "RZ_ESP.txt" of the printer folder read into the file.
   int iWriteReductionDataFromMirrorFile();
 
+  // ---- Fiscal-memory reading mirror ----
+  // "<prefix>DOC_ESP.txt" from a fiscal-memory dump: the dump, the prefix, the reading kind, the
+  // range type (0 dates, 1 CRZ) and the range's texts. 0, or 1 with the parameter error.
+  int iObterEspelhoLMF(const char* const (&aszArgs)[6]) override;
+
   // ---- Identification ----
   // 0 with the identification filled, or 1 for an empty path, a file that cannot be opened or
   // one refused by its tests. No status field changes.
