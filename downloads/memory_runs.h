@@ -180,6 +180,18 @@ class CMemoryRuns : public IMemoryRuns {
   // The second half of the rebuild: "RZ_ESP.txt" of the printer folder read into the file.
   int iWriteReductionDataFromMirrorFile();
 
+  // ---- Generation runs ----
+  // Downloads both memories of the range and makes the files asked (second attempt, signatures,
+  // extended Ato COTEPE pass): 0 or 1.
+  int iObterDadosMFMFD(const char* szStart, const char* szEnd, int iRangeType, int iMirror,
+                       int iCotepe, int iSintegraSped, const char* szPrefix,
+                       char* szProgress) override;
+  // The regulatory files of a prepared job's dumps: 0, or the failing step's result; a run whose
+  // dumps were not read to their end answers 1 and leaves no output under its final name.
+  virtual int iProcessMemories(stMfMfdJob& job);
+  // Signs one produced file (an empty key text; any other is refused with 1).
+  int iSignOutputFile(const char* szPath, const char* szKey);
+
   // ---- Fiscal-memory reading mirror ----
   // "<prefix>DOC_ESP.txt" from a fiscal-memory dump: the dump, the prefix, the reading kind, the
   // range type (0 dates, 1 CRZ) and the range's texts. 0, or 1 with the parameter error.
