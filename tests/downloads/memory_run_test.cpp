@@ -246,7 +246,7 @@ namespace {
 
 class MemoryRunAttemptsTest : public MemoryRunTest {
  protected:
-  // The day open (state "1") on another day; the current COO is the last document's.
+  // The day open (state "1") on another day; the current COO is the last coupon's.
   void DayOpenElsewhere() {
     m_sim.SetReply(0x080A, 0x0000,
                    Reply({"01042024", "080000", "ABC", "12", "1", "22", "333", "4444", "55555",
@@ -256,7 +256,7 @@ class MemoryRunAttemptsTest : public MemoryRunTest {
     state.sModel = "RQ-P59 RIDI";
     state.sSerial = kSerial;
     char szCoo[8];
-    std::snprintf(szCoo, sizeof szCoo, "%06d", m_days.documents.back().iCoo);
+    std::snprintf(szCoo, sizeof szCoo, "%06d", m_days.documents[6].iCoo);
     state.counters = std::vector<std::string>(14, "000001");
     state.counters[0] = szCoo;
     state.iTapeUsed = 500000;  // a full tape: the second job's estimate takes the range
