@@ -13,6 +13,7 @@
 #include "downloads/throwaway_key.h"
 #include "frame/day_numbers.h"
 #include "norvane.h"
+#include "sim/sim_printer_days.h"
 #include "support/mf_dump_builder.h"
 #include "support/mfd_dump_builder.h"
 #include "support/regcheck/regcheck.h"
@@ -22,70 +23,6 @@ namespace {
 
 const std::string kSerial = "KO000000000000000001";
 const std::string kEndPattern("\xFF\xFF\0\0\0\0\xFF\xFF\0\0\0\0", 12);
-const int kDay1 = MfdDayNumber(2024, 3, 4);
-
-// Two days of the builder's default generation: a day opening, two coupons and a Z each.
-struct stPrinterDays {
-  std::string sTapeHead;  // what comes before the first document
-  std::vector<stSimTapeDocument> documents;
-  std::string sMfDump;
-};
-
-stPrinterDays TwoDays() {
-  stPrinterDays days;
-  CMfdDumpBuilder b(eMfdGeneration::Default);
-  b.EcfIdentification({kDay1, 100}).UserIdentification({kDay1, 110});
-  days.sTapeHead = b.Data();
-  size_t nAt = b.Data().size();
-  auto take = [&](int iCrz) {
-    const stLedgerDocument& doc = b.Ledger().documents.back();
-    days.documents.push_back({doc.counters.iCoo, iCrz, doc.iStartDay, b.Data().substr(nAt)});
-    nAt = b.Data().size();
-  };
-  for (int i = 0; i < 2; ++i) {
-    const int iDay = kDay1 + i;
-    b.DayOpening({iDay, 28800}, {iDay, 28801});
-    take(i + 1);
-    for (int c = 0; c < 2; ++c) {
-      stMfdItem item;
-      item.sTax = "Ta";
-      item.llUnitPrice = 250 + c;
-      item.llQuantity = 1000;
-      item.sCode = "100" + std::to_string(c);
-      item.sDescription = "PRODUTO";
-      b.BeginCupom({iDay, 30000 + c * 100}).Item(item).Payment(1, 500).EndCupom({iDay, 30050 + c * 100});
-      take(i + 1);
-    }
-    b.ReducaoZ({iDay, 70000}, {iDay, 70001});
-    take(i + 1);
-  }
-
-  CMfScenario mf(eMfGeneration::Default);
-  stMfIdentification id;
-  id.sSerial = kSerial;
-  id.sModel = "RQ-P59 RIDI";
-  mf.Add(id, static_cast<uint32_t>(kDay1 - 30), 3600);
-  stMfUser u;
-  u.sCnpj = "12345678000190";
-  u.sIe = "111222333444";
-  u.gtWord = "ABCDEFGHIJ";
-  u.ucDecimals = 0x32;
-  mf.Add(u, static_cast<uint32_t>(kDay1 - 30), 7200);
-  for (uint32_t uCrz = 1; uCrz <= 2; ++uCrz) {
-    stMfReduction r;
-    r.uCrz = uCrz;
-    r.uCoo = static_cast<uint32_t>(days.documents[uCrz * 4 - 1].iCoo);
-    r.uCro = 1;
-    r.llGross = 1001;
-    stMfRate rate;
-    rate.iHundredths = 1800;
-    rate.llAmount = 1001;
-    r.rates = {rate};
-    mf.Add(r, static_cast<uint32_t>(kDay1) + uCrz - 1, 70000);
-  }
-  days.sMfDump = mf.Marker().Dump();
-  return days;
-}
 
 class MemoryRunTest : public DownloadsTest {
  protected:
@@ -102,38 +39,14 @@ class MemoryRunTest : public DownloadsTest {
     state.counters = {"000009", "000002", "000001", "000000", "000000", "000000", "000000",
                       "000008", "000000", "000001", "000000", "000000", "000000", "000000"};
     m_memory.SetState(state);
-    m_days = TwoDays();
+    m_days = SimPrinterDays();
     WriteFile("\\ref\\mf.bin", m_days.sMfDump);
-    m_memory.SetFiscalMemory(FiscalMemoryOf(m_days.sMfDump));
-    stSimRangeMemory range;
-    range.iGeneration = 2;
-    range.sPreamble = m_days.sTapeHead;
-    range.documents = m_days.documents;
-    range.bTextHeader = true;
-    m_memory.SetRangeMemory(range);
+    m_memory.SetFiscalMemory(SimFiscalMemoryOfDump(m_days.sMfDump));
+    m_memory.SetRangeMemory(SimRangeMemoryOf(m_days));
     // The whole tape as a range dump of every document, for the run over the builders' dumps.
     std::string sTape = "MFD000DATA0101200001012038" + m_days.sTapeHead;
     for (const stSimTapeDocument& doc : m_days.documents) sTape += doc.bytes;
     WriteFile("\\ref\\mfd.bin", sTape + kEndPattern + std::string(404, '\0'));
-  }
-
-  // The fiscal memory the simulator serves: the dump's records, split back from its bytes.
-  static stSimFiscalMemory FiscalMemoryOf(const std::string& sDump) {
-    stSimFiscalMemory sim;
-    size_t nAt = 0;
-    while (nAt + 14 <= sDump.size() && sDump.compare(nAt, 4, "KOMM") != 0) {
-      auto le = [&](size_t n, int iBytes) {
-        uint32_t u = 0;
-        for (int i = iBytes - 1; i >= 0; --i) u = u * 256 + static_cast<unsigned char>(sDump[n + i]);
-        return u;
-      };
-      const uint32_t uLength = le(nAt + 12, 2);
-      sim.records.push_back({static_cast<uint16_t>(le(nAt, 4)), static_cast<uint16_t>(le(nAt + 4, 4)),
-                             le(nAt + 8, 4), sDump.substr(nAt + 14, uLength)});
-      nAt += 14 + uLength;
-    }
-    sim.closing = "KOMM";
-    return sim;
   }
 
   int Run(const char* szStart, const char* szEnd, int iType, int iMirror, int iCotepe, int iSin,
@@ -179,7 +92,7 @@ class MemoryRunTest : public DownloadsTest {
     return names;
   }
 
-  stPrinterDays m_days;
+  stSimPrinterDays m_days;
 };
 
 const char* const kSuffixes[] = {"_CTP.txt", "_ESP.txt", "_.xml", "_SIN.txt", "_SPED.txt", "_PAF.txt"};
@@ -323,6 +236,43 @@ TEST_F(MemoryRunTest, KindFiveAddsTheExtendedPassAndEadSignsWhatWasAsked) {
   ASSERT_EQ(Run("04032024", "05032024", kRangeDates, 0xFF, 3, 0, "\\out\\block"), 0);
   EXPECT_EQ(FileBytes("\\out\\block_CTP.txt").find("\r\nEAD"), std::string::npos);
   EXPECT_EQ(KORVA_Verificar_Assinatura_Digital(1, m_env.Host("\\out\\block_ESP.txt").c_str()), 0);
+}
+
+}  // namespace
+}  // namespace norvane::test
+
+namespace norvane::test {
+namespace {
+
+// The simulator's memory folder (what norvane_sim --memory serves) gives the same files as the
+// memories set directly.
+TEST_F(MemoryRunTest, TheSimulatorsMemoryFolderServesTheSameDays) {
+  const std::string sFolder = m_env.Host("\\memory");
+  ASSERT_TRUE(EnsureHostFolder(sFolder));
+  std::string sError;
+  ASSERT_TRUE(WriteRangeMemory(sFolder, SimRangeMemoryOf(m_days), sError)) << sError;
+  WriteFile("\\memory\\mf.bin", m_days.sMfDump);
+  WriteFile("\\memory\\memory.txt", "build 300\nmodel RQ-P59 RIDI\nserial " + m_days.sSerial +
+                                        "\ntape_used 500000\ncapability 1\n");
+  ASSERT_EQ(Run("04032024", "05032024", kRangeDates, 0xFF, 3, 0, "\\out\\direct"), 0);
+  m_memory.SetRangeMemory({});
+  m_memory.SetFiscalMemory({});
+  ASSERT_TRUE(m_memory.LoadFolder(sFolder, sError)) << sError;
+  ASSERT_EQ(Run("04032024", "05032024", kRangeDates, 0xFF, 3, 0, "\\out\\folder"), 0);
+  // The folder's printer keeps the simulator's own counters: all but E11 is the same.
+  const auto withoutE11 = [&](const std::string& sPath) {
+    std::string sText = FileBytes(sPath);
+    const size_t nAt = sText.find("\r\nE11");
+    if (nAt != std::string::npos) sText.erase(nAt, sText.find("\r\n", nAt + 2) - nAt);
+    return sText;
+  };
+  EXPECT_EQ(withoutE11("\\out\\folder_CTP.txt"), withoutE11("\\out\\direct_CTP.txt"));
+  EXPECT_EQ(FileBytes("\\out\\folder_ESP.txt"), FileBytes("\\out\\direct_ESP.txt"));
+
+  // A document line that runs past range.bin is refused with its reason.
+  WriteFile("\\memory\\range.txt", "generation 2\ndocument 1 1 8829 999999\n");
+  EXPECT_FALSE(m_memory.LoadFolder(sFolder, sError));
+  EXPECT_NE(sError.find("range.txt"), std::string::npos) << sError;
 }
 
 }  // namespace
