@@ -277,3 +277,52 @@ TEST_F(MemoryRunTest, TheSimulatorsMemoryFolderServesTheSameDays) {
 
 }  // namespace
 }  // namespace norvane::test
+
+namespace norvane::test {
+namespace {
+
+// The last-reduction data rebuilt through the memory run on build 301: KORVA_Obter_Dados_Ultima_RZEX
+// with the file of another reduction runs the mirror of the last reduction by COO; a run that
+// fails leaves that file as it was.
+class ReductionRebuildTest : public MemoryRunTest {
+ protected:
+  void SetUp() override {
+    MemoryRunTest::SetUp();
+    Printer("301", "RQ-P59 RIDI");
+    stSimPrinterState state;
+    state.sBuild = "301";
+    state.sModel = "RQ-P59 RIDI";
+    state.sSerial = kSerial;
+    state.iTapeUsed = 500000;
+    char szCoo[8];
+    std::snprintf(szCoo, sizeof szCoo, "%06d", m_days.documents.back().iCoo);
+    state.counters = std::vector<std::string>(14, "000000");
+    state.counters[0] = szCoo;
+    state.counters[1] = "000002";
+    m_memory.SetState(state);
+    // The day totals of the last reduction: field 2 its COO.
+    std::vector<std::string> fields = {"1", szCoo, "7", "5000"};
+    for (int i = 5; i <= 22; ++i) fields.push_back(std::to_string(i));
+    fields.insert(fields.end(), {"05032024", "192641", "99"});
+    m_sim.SetReply(0x090D, 0x0000, Reply(fields));
+    ASSERT_EQ(App().iBuildPrinterPath(), 0);
+    m_sDataFile = App().szPrinterFolder + std::string("LReductionData.dat");
+  }
+  std::string m_sDataFile;
+};
+
+TEST_F(ReductionRebuildTest, AFailedRunLeavesTheEarlierFile) {
+  const std::string sOther = std::string(26, 'x') + "000001" + std::string(1487 - 32, 'x');
+  WriteFile(m_sDataFile, sOther);
+  m_memory.FailCommand(0x0941, 0x0915);
+  m_memory.FailCommand(0x0940, 0x0915);
+  char szOut[1488] = "";
+  Requests();
+  EXPECT_EQ(KORVA_Obter_Dados_Ultima_RZEX(szOut), 1);
+  EXPECT_EQ(FileBytes(m_sDataFile), sOther);
+  const std::vector<std::string> trace = Trace();
+  EXPECT_NE(std::find(trace.begin(), trace.end(), "0941"), trace.end()) << "the run by COO was tried";
+}
+
+}  // namespace
+}  // namespace norvane::test
