@@ -326,3 +326,42 @@ TEST_F(ReductionRebuildTest, AFailedRunLeavesTheEarlierFile) {
 
 }  // namespace
 }  // namespace norvane::test
+
+namespace norvane::test {
+namespace {
+
+// A generation run that fails once as a whole-dump run does, then runs for real.
+class CWholeDumpFailsOnce : public CMemoryRuns {
+ public:
+  using CMemoryRuns::CMemoryRuns;
+  int iProcessMemories(stMfMfdJob& job) override {
+    ++iCalls;
+    if (iCalls == 1) {
+      job.bWholeMFD = 1;
+      return 1;
+    }
+    return CMemoryRuns::iProcessMemories(job);
+  }
+  int iCalls = 0;
+};
+
+TEST_F(MemoryRunTest, AFailedWholeDumpRunIsDownloadedAgainByRange) {
+  CWholeDumpFailsOnce runs(App());
+  App().pMemoryRuns = &runs;
+  NewLogLines();
+  Requests();
+  const int iResult = Run("04032024", "05032024", kRangeDates, 0xFF, 0, 0, "\\out\\again");
+  App().pMemoryRuns = m_pRuns.get();
+  ASSERT_EQ(iResult, 0);
+  EXPECT_EQ(runs.iCalls, 2);
+  EXPECT_EQ(Trace(), (std::vector<std::string>{"0942", "0940", "0942", "0940"}))
+      << "the detail tape by range both times";
+  std::string sLog;
+  for (const std::string& s : NewLogLines()) sLog += s + "\n";
+  EXPECT_NE(sLog.find("PELA SEGUNDA VEZ - FOR\xC7" "ANDO SERIAL"), std::string::npos) << sLog;
+  EXPECT_EQ(sLog.find("NA SEGUNDA TENTATIVA"), std::string::npos) << "the second run succeeded";
+  EXPECT_NE(FileBytes("\\out\\again_ESP.txt").find("CUPOM FISCAL"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace norvane::test
