@@ -365,3 +365,49 @@ TEST_F(MemoryRunTest, AFailedWholeDumpRunIsDownloadedAgainByRange) {
 
 }  // namespace
 }  // namespace norvane::test
+
+namespace norvane::test {
+namespace {
+
+// The day open on the range's own date: the second job reads from the COO after the last
+// reduction (from "LReductionData.dat") to the current COO, with the caller's date.
+TEST_F(MemoryRunAttemptsTest, SameDayReadsFromTheLastReductionsNextCoo) {
+  DayOpenElsewhere();
+  m_sim.SetReply(0x080A, 0x0000,
+                 Reply({"05032024", "080000", "ABC", "12", "1", "22", "333", "4444", "55555",
+                        "1234567", "S", "N", "N"}));
+  stSimPrinterState state;
+  state.sBuild = "300";
+  state.sModel = "RQ-P59 RIDI";
+  state.sSerial = kSerial;
+  state.iTapeUsed = 500000;
+  state.counters = std::vector<std::string>(14, "000001");
+  char szCoo[8];
+  std::snprintf(szCoo, sizeof szCoo, "%06d", m_days.documents[6].iCoo);
+  state.counters[0] = szCoo;
+  m_memory.SetState(state);
+  ASSERT_EQ(App().iBuildPrinterPath(), 0);
+  // The last reduction (CRZ 1) closed with the day's fourth document.
+  std::string sLine(1487, ' ');
+  char szZ[8];
+  std::snprintf(szZ, sizeof szZ, "%06d", m_days.documents[3].iCoo);
+  sLine.replace(20, 6, szZ);
+  sLine.replace(26, 6, "000001");
+  sLine.replace(1167, 20, kSerial);
+  WriteFile(App().szPrinterFolder + std::string("LReductionData.dat"), sLine);
+  Requests();
+  ASSERT_EQ(Run("05032024", "05032024", kRangeDates, 0xFF, 0, 0, "\\out\\today"), 0);
+  std::vector<std::string> readings;
+  for (const stSimRequest& request : m_sim.Requests()) {
+    const std::string sName = RequestName(request);
+    if (sName.compare(0, 4, "0941") == 0 || sName.compare(0, 4, "0940") == 0) readings.push_back(sName);
+  }
+  ASSERT_FALSE(readings.empty());
+  // The day's documents after the reduction: its opening and both coupons.
+  const std::string sMirror = FileBytes("\\out\\today_ESP.txt");
+  EXPECT_NE(sMirror.find("CUPOM FISCAL"), std::string::npos) << sMirror.substr(0, 400);
+  EXPECT_NE(sMirror.find("COO:" + std::string(szCoo)), std::string::npos) << "the current coupon";
+}
+
+}  // namespace
+}  // namespace norvane::test
