@@ -167,8 +167,8 @@ class CMemoryRuns : public IMemoryRuns {
   // or a journal file through the journal's generation. 0 when every output asked for is
   // complete under its name; 1 when a dump was not read to its end (no output left then), an
   // output failed or the journal's files could not be made or moved; else the failing step's
-  // result.
-  int iProcessMemories(stMfMfdJob& job);
+  // result. Virtual so that a test can stand in for the run behind the download operations.
+  virtual int iProcessMemories(stMfMfdJob& job);
   // Signs a finished output with the EAD key of the settings: the key text must be empty (the
   // signature's result), else 1 without signing.
   int iSignOutputFile(const char* szPath, const char* szKey);
@@ -196,6 +196,18 @@ class CMemoryRuns : public IMemoryRuns {
   int iWriteReductionDataFromMirror(const char* szCoo) override;
   // The second half of the rebuild: "RZ_ESP.txt" of the printer folder read into the file.
   int iWriteReductionDataFromMirrorFile();
+
+  // ---- Generation runs ----
+  // Downloads both memories of the range and makes the files asked (second attempt, signatures,
+  // extended Ato COTEPE pass): 0 or 1.
+  int iObterDadosMFMFD(const char* szStart, const char* szEnd, int iRangeType, int iMirror,
+                       int iCotepe, int iSintegraSped, const char* szPrefix,
+                       char* szProgress) override;
+
+  // ---- Fiscal-memory reading mirror ----
+  // "<prefix>DOC_ESP.txt" from a fiscal-memory dump: the dump, the prefix, the reading kind, the
+  // range type (0 dates, 1 CRZ) and the range's texts. 0, or 1 with the parameter error.
+  int iObterEspelhoLMF(const char* const (&aszArgs)[6]) override;
 
   // ---- Identification ----
   // 0 with the identification filled, or 1 for an empty path, a file that cannot be opened or

@@ -12,6 +12,7 @@
 #include "platform/env.h"
 #include "sim/pty_simulator.h"
 #include "sim/sim_memory.h"
+#include "sim/sim_printer_days.h"
 #include "sim/sim_script.h"
 #include "support/mf_dump_builder.h"
 #include "support/mfd_dump_memory.h"
@@ -31,12 +32,15 @@ constexpr const char kUsage[] =
     "  --memory serves the printer's memories from FOLDER: memory.txt (lines \"build 300\",\n"
     "           \"model RQ-P59 KX\", \"serial KO...\", \"tape_state N\", \"tape_used N\",\n"
     "           \"capability 1\"), mf.bin (a fiscal-memory dump, served record by record\n"
-    "           through 0911) and mfd.bin (a whole detail-tape dump of the build's block\n"
-    "           size, served block by block through 090E); the script answers the rest\n"
-    "  --write-memory FOLDER [--gen 3|4] [--build N] [--blocks N]\n"
-    "           writes a synthetic memory into FOLDER for --memory (a fiscal memory of\n"
-    "           4,000 records, a detail-tape memory of N blocks of the build's size, 100 by\n"
-    "           default) and exits\n"
+    "           through 0911), mfd.bin (a whole detail-tape dump of the build's block\n"
+    "           size, served block by block through 090E) and range.txt with range.bin\n"
+    "           (the documents the readings by date, CRZ and COO hand out, 0940 to 0943);\n"
+    "           the script answers the rest\n"
+    "  --write-memory FOLDER [--gen default|3|4] [--build N] [--blocks N]\n"
+    "           writes a synthetic memory into FOLDER for --memory and exits: with\n"
+    "           --gen default two days of documents (detail tape and fiscal memory, build\n"
+    "           300), with 3 or 4 a fiscal memory of 4,000 records and a detail-tape\n"
+    "           memory of N blocks of the build's size (100 by default)\n"
     "  --help   shows this text\n"
     "SCRIPT holds one reply per line (a sample comes with the programs, in\n"
     "share/doc/norvane-tools/demo_printer.sim under their install prefix):\n"
@@ -46,9 +50,36 @@ constexpr const char kUsage[] =
     "Command, extension and the three words are four hexadecimal digits; the extension may be\n"
     "\"*\" for any extension. Fields are double-quoted texts with the escapes \\xHH, \\\\ and \\\".\n";
 
+// The two days of the default generation: memory.txt, mf.bin, range.txt and range.bin.
+int WritePrinterDays(const std::string& sFolder) {
+  using namespace norvane::test;
+  const stSimPrinterDays days = SimPrinterDays();
+  const std::string sText = "build 300\nmodel " + days.sModel + "\nserial " + days.sSerial +
+                            "\ntape_used 500000\ncapability 1\n";
+  std::string sError;
+  const std::pair<const char*, std::string> files[] = {{"memory.txt", sText}, {"mf.bin", days.sMfDump}};
+  for (const auto& [szName, sBytes] : files) {
+    const std::string sPath = sFolder + "/" + szName;
+    std::FILE* pFile = std::fopen(sPath.c_str(), "wb");
+    if (pFile == nullptr || std::fwrite(sBytes.data(), 1, sBytes.size(), pFile) != sBytes.size() ||
+        std::fclose(pFile) != 0) {
+      std::fprintf(stderr, "norvane_sim: cannot write %s\n", sPath.c_str());
+      return 1;
+    }
+  }
+  if (!WriteRangeMemory(sFolder, SimRangeMemoryOf(days), sError)) {
+    std::fprintf(stderr, "norvane_sim: %s\n", sError.c_str());
+    return 1;
+  }
+  std::printf("norvane_sim: two days of the default generation written to %s (%zu documents)\n",
+              sFolder.c_str(), days.documents.size());
+  return 0;
+}
+
 // A synthetic memory for --memory: memory.txt, mf.bin and mfd.bin in the folder.
 int WriteMemory(const std::string& sFolder, int iGeneration, int iBuild, int iBlocks) {
   using namespace norvane::test;
+  if (iGeneration == 2) return WritePrinterDays(sFolder);
   const bool bGen4 = iGeneration == 4;
   const std::string sSerial = "KO000000000000000001";
   std::string sStream;
@@ -111,8 +142,9 @@ int main(int argc, char** argv) {
     } else if (sArg == "--write-memory" && bHasValue) {
       sWriteMemory = argv[++i];
     } else if (sArg == "--gen" && bHasValue) {
-      iGeneration = std::atoi(argv[++i]);
-      if (iGeneration != 3 && iGeneration != 4) return Usage();
+      const std::string sGen = argv[++i];
+      iGeneration = sGen == "default" ? 2 : std::atoi(sGen.c_str());
+      if (iGeneration != 2 && iGeneration != 3 && iGeneration != 4) return Usage();
     } else if (sArg == "--build" && bHasValue) {
       iBuild = std::atoi(argv[++i]);
       if (iBuild < 100 || iBuild > 999) return Usage();

@@ -1,5 +1,7 @@
 #include "sim/sim_memory.h"
 
+#include "sim/sim_printer_days.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -363,9 +365,14 @@ bool CSimMemory::LoadFolder(const std::string& sFolder, std::string& sError) {
     tape = TapeOf(std::move(blocks), sImage.substr(sImage.size() - 404));
   }
 
+  stSimRangeMemory range;
+  const bool bRange = std::ifstream(sFolder + "/range.txt").good();
+  if (bRange && !ReadRangeMemory(sFolder, range, sError)) return false;
+
   SetState(state);
   SetFiscalMemory(std::move(mf));
   SetTapeMemory(std::move(tape));
+  if (bRange) SetRangeMemory(std::move(range));
   return true;
 }
 

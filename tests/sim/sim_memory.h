@@ -147,8 +147,9 @@ class CSimMemory {
 
   // A memory from a folder of the builders' files: "memory.txt" (lines "key value": build,
   // model, serial, tape_state, tape_used, capability), "mf.bin" (a fiscal-memory record-stream
-  // dump) and "mfd.bin" (a whole detail-tape dump of the build's block size). False, with the
-  // reason, when a file present cannot be read.
+  // dump), "mfd.bin" (a whole detail-tape dump of the build's block size) and "range.txt" with
+  // "range.bin" (the detail tape of the readings by date, CRZ and COO, sim_printer_days.h).
+  // False, with the reason, when a file present cannot be read.
   bool LoadFolder(const std::string& sFolder, std::string& sError);
 
  private:

@@ -1,0 +1,173 @@
+#include "sim/sim_printer_days.h"
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "support/mf_dump_builder.h"
+#include "support/mfd_dump_builder.h"
+
+namespace norvane::test {
+
+stSimPrinterDays SimPrinterDays() {
+  stSimPrinterDays days;
+  days.sSerial = "KO000000000000000001";
+  days.sModel = "RQ-P59 RIDI";
+  days.iFirstDay = MfdDayNumber(2024, 3, 4);
+  const int iDay1 = days.iFirstDay;
+  CMfdDumpBuilder b(eMfdGeneration::Default);
+  b.EcfIdentification({iDay1, 100}).UserIdentification({iDay1, 110});
+  days.sTapeHead = b.Data();
+  size_t nAt = b.Data().size();
+  auto take = [&](int iCrz) {
+    const stLedgerDocument& doc = b.Ledger().documents.back();
+    days.documents.push_back({doc.counters.iCoo, iCrz, doc.iStartDay, b.Data().substr(nAt)});
+    nAt = b.Data().size();
+  };
+  for (int i = 0; i < 2; ++i) {
+    const int iDay = iDay1 + i;
+    b.DayOpening({iDay, 28800}, {iDay, 28801});
+    take(i + 1);
+    for (int c = 0; c < 2; ++c) {
+      stMfdItem item;
+      item.sTax = "Ta";
+      item.llUnitPrice = 250 + c;
+      item.llQuantity = 1000;
+      item.sCode = "100" + std::to_string(c);
+      item.sDescription = "PRODUTO";
+      b.BeginCupom({iDay, 30000 + c * 100}).Item(item).Payment(1, 500).EndCupom({iDay, 30050 + c * 100});
+      take(i + 1);
+    }
+    b.ReducaoZ({iDay, 70000}, {iDay, 70001});
+    take(i + 1);
+  }
+
+  CMfScenario mf(eMfGeneration::Default);
+  stMfIdentification id;
+  id.sSerial = days.sSerial;
+  id.sModel = days.sModel;
+  mf.Add(id, static_cast<uint32_t>(iDay1 - 30), 3600);
+  stMfUser u;
+  u.sCnpj = "12345678000190";
+  u.sIe = "111222333444";
+  u.gtWord = "ABCDEFGHIJ";
+  u.ucDecimals = 0x32;
+  mf.Add(u, static_cast<uint32_t>(iDay1 - 30), 7200);
+  for (uint32_t uCrz = 1; uCrz <= 2; ++uCrz) {
+    stMfReduction r;
+    r.uCrz = uCrz;
+    r.uCoo = static_cast<uint32_t>(days.documents[uCrz * 4 - 1].iCoo);
+    r.uCro = 1;
+    r.llGross = 1001;
+    stMfRate rate;
+    rate.iHundredths = 1800;
+    rate.llAmount = 1001;
+    r.rates = {rate};
+    mf.Add(r, static_cast<uint32_t>(iDay1) + uCrz - 1, 70000);
+  }
+  days.sMfDump = mf.Marker().Dump();
+  return days;
+}
+
+stSimFiscalMemory SimFiscalMemoryOfDump(const std::string& sDump) {
+  stSimFiscalMemory sim;
+  auto le = [&](size_t nAt, int iBytes) {
+    uint32_t u = 0;
+    for (int i = iBytes - 1; i >= 0; --i) u = u * 256 + static_cast<unsigned char>(sDump[nAt + i]);
+    return u;
+  };
+  size_t nAt = 0;
+  while (nAt + 14 <= sDump.size() && sDump.compare(nAt, 4, "KOMM") != 0) {
+    const uint32_t uLength = le(nAt + 12, 2);
+    if (nAt + 14 + uLength > sDump.size()) break;
+    sim.records.push_back({static_cast<uint16_t>(le(nAt, 4)), static_cast<uint16_t>(le(nAt + 4, 4)),
+                           le(nAt + 8, 4), sDump.substr(nAt + 14, uLength)});
+    nAt += 14 + uLength;
+  }
+  sim.closing = sDump.substr(nAt);
+  return sim;
+}
+
+stSimRangeMemory SimRangeMemoryOf(const stSimPrinterDays& days) {
+  stSimRangeMemory range;
+  range.iGeneration = 2;
+  range.sPreamble = days.sTapeHead;
+  range.documents = days.documents;
+  range.bTextHeader = true;
+  return range;
+}
+
+bool WriteRangeMemory(const std::string& sFolder, const stSimRangeMemory& memory, std::string& sError) {
+  std::ostringstream index;
+  std::string sBytes = memory.sPreamble;
+  index << "generation " << memory.iGeneration << "\ntext_header " << (memory.bTextHeader ? 1 : 0)
+        << "\npreamble " << memory.sPreamble.size() << "\n";
+  for (const stSimTapeDocument& doc : memory.documents) {
+    index << "document " << doc.iCoo << " " << doc.iCrz << " " << doc.iDay << " " << doc.bytes.size() << "\n";
+    sBytes += doc.bytes;
+  }
+  const std::pair<const char*, std::string> files[] = {{"/range.txt", index.str()}, {"/range.bin", sBytes}};
+  for (const auto& [szName, sData] : files) {
+    std::ofstream out(sFolder + szName, std::ios::binary);
+    out.write(sData.data(), static_cast<std::streamsize>(sData.size()));
+    if (!out.good()) {
+      sError = std::string("cannot write ") + sFolder + szName;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ReadRangeMemory(const std::string& sFolder, stSimRangeMemory& memory, std::string& sError) {
+  std::ifstream indexFile(sFolder + "/range.txt");
+  std::ifstream bytesFile(sFolder + "/range.bin", std::ios::binary);
+  if (!indexFile || !bytesFile) {
+    sError = "range.txt or range.bin cannot be read";
+    return false;
+  }
+  const std::string sBytes((std::istreambuf_iterator<char>(bytesFile)), std::istreambuf_iterator<char>());
+  size_t nAt = 0;
+  auto take = [&](long long llLength, std::string& sOut) {
+    if (llLength < 0 || static_cast<unsigned long long>(llLength) > sBytes.size() - nAt) return false;
+    sOut = sBytes.substr(nAt, static_cast<size_t>(llLength));
+    nAt += static_cast<size_t>(llLength);
+    return true;
+  };
+  stSimRangeMemory read;
+  std::string sLine;
+  while (std::getline(indexFile, sLine)) {
+    std::istringstream words(sLine);
+    std::string sKey;
+    words >> sKey;
+    long long llLength = -1;
+    if (sKey == "generation") {
+      words >> read.iGeneration;
+    } else if (sKey == "text_header") {
+      int i = 0;
+      words >> i;
+      read.bTextHeader = i != 0;
+    } else if (sKey == "preamble") {
+      words >> llLength;
+      if (!take(llLength, read.sPreamble)) {
+        sError = "range.txt: the preamble runs past range.bin";
+        return false;
+      }
+    } else if (sKey == "document") {
+      stSimTapeDocument doc;
+      words >> doc.iCoo >> doc.iCrz >> doc.iDay >> llLength;
+      if (!words || !take(llLength, doc.bytes)) {
+        sError = "range.txt: a document line is not whole or runs past range.bin";
+        return false;
+      }
+      read.documents.push_back(std::move(doc));
+    } else if (!sKey.empty() && sKey[0] != '#') {
+      sError = "range.txt: unknown key " + sKey;
+      return false;
+    }
+  }
+  memory = std::move(read);
+  return true;
+}
+
+}  // namespace norvane::test

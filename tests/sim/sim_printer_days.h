@@ -1,0 +1,35 @@
+// A printer of two days for the memory runs, written by the dump builders: the default
+// generation's detail tape (each day a day opening, two coupons and a Z reduction) as the
+// readings by date, CRZ and COO hand it out, and the fiscal memory of its two reductions.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "sim/sim_memory.h"
+
+namespace norvane::test {
+
+struct stSimPrinterDays {
+  std::string sSerial;
+  std::string sModel;
+  int iFirstDay = 0;      // day number of the first day (04/03/2024)
+  std::string sTapeHead;  // what the readings send before the first document
+  std::vector<stSimTapeDocument> documents;
+  std::string sMfDump;    // the fiscal-memory dump (record stream, "KOMM" at the end)
+};
+
+stSimPrinterDays SimPrinterDays();
+
+// The fiscal memory of a record-stream dump as the simulator serves it; the range memory of the
+// days.
+stSimFiscalMemory SimFiscalMemoryOfDump(const std::string& sDump);
+stSimRangeMemory SimRangeMemoryOf(const stSimPrinterDays& days);
+
+// The range memory in a folder: "range.txt" (lines "generation N", "text_header 0|1", "preamble
+// LENGTH", "document COO CRZ DAY LENGTH") over the bytes of "range.bin" in that order. False,
+// with the reason, when a file cannot be written or read back whole.
+bool WriteRangeMemory(const std::string& sFolder, const stSimRangeMemory& memory, std::string& sError);
+bool ReadRangeMemory(const std::string& sFolder, stSimRangeMemory& memory, std::string& sError);
+
+}  // namespace norvane::test
