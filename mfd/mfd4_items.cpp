@@ -150,7 +150,7 @@ void CMfdParser4::ItemTaxTexts(const stMfd4ItemText& text, char (&szSymbol)[16],
     const int iRate = rate.iRate;
     std::snprintf(szXml, sizeof szXml, "%c%02d,%02d", rate.szSymbol[0], iRate / 100, iRate % 100);
     const int iIndex = static_cast<uint8_t>(rate.szSymbol[1]) - (rate.szSymbol[0] == 'T' ? 0x60 : 0x40);
-    std::snprintf(szCotepe, sizeof szCotepe, "%02d%c%04d", iIndex, rate.szSymbol[0], iRate);
+    std::snprintf(szCotepe, sizeof szCotepe, "%02d%c%04d", iIndex, rate.szSymbol[0], iMfd4RateCode(iRate));
     break;
   }
 }
@@ -272,9 +272,10 @@ void CMfdParser4::HandOffCouponItems(int32_t iCouponCoo, bool bWithC460) {
         ++iEntry;
       }
       const int32_t iRate = m_accounts.aTax[iEntry].iRate;
-      std::snprintf(szSin, sizeof szSin, "%.4d", iRate);
-      std::snprintf(szSped, sizeof szSped, "%04d", iRate);
-      std::snprintf(szTotaliser, sizeof szTotaliser, "%02dT%.4d", iEntry + 1, iRate);
+      const int32_t iCode = iMfd4RateCode(iRate);
+      std::snprintf(szSin, sizeof szSin, "%.4d", iCode);
+      std::snprintf(szSped, sizeof szSped, "%04d", iCode);
+      std::snprintf(szTotaliser, sizeof szTotaliser, "%02dT%.4d", iEntry + 1, iCode);
       const int64_t llBase = item.bNetSet ? item.llNet : (item.bCancelled ? 0 : item.llTotal);
       llIcms = llSaturated(static_cast<__int128>(llBase) * iRate / kRateScale);
     } else if (c0 == 'S' || c1 == 'S') {

@@ -22,7 +22,6 @@ constexpr int kMemoryTemplate = 1900;
 constexpr uint8_t kNearFullBit = 0x02;
 constexpr int kTotalisedRates = 20;  // the partial totalisers the files take
 constexpr int32_t kCounterLimit = 999999;
-constexpr int32_t kRateMax = 9999;
 
 // Entries of the fixed totalisers in the tax-rate table.
 constexpr int kF1 = kMfd4FixedRateFirst, kI1 = kF1 + 1, kN1 = kF1 + 2, kFS1 = kF1 + 3, kIS1 = kF1 + 4,
@@ -150,8 +149,7 @@ int CMfdParser4::iParseReducaoZ(CMfdCursor& cursor, int /*iTemplate*/) {
   char szCode[32];
   for (int i = 0; i < kTotalisedRates && aTax[i].szSymbol[0] != '\0'; ++i) {
     const stMfd4TaxRate& rate = aTax[i];
-    // The codes have four digits for the rate: 99,99 % at most.
-    const int32_t iRate = rate.iRate > kRateMax ? kRateMax : rate.iRate;
+    const int32_t iRate = iMfd4RateCode(rate.iRate);
     if (rate.szSymbol[0] == 'T') {
       char szRate[16];
       std::snprintf(szRate, sizeof szRate, "%04d", iRate);
