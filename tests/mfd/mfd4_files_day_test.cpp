@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "mfd/mfd4_mirror_lines.h"
 #include "mfd/mfd_files_fixture.h"
 #include "support/mfd4_dump_builder.h"
 
@@ -201,6 +202,44 @@ TEST_F(Mfd4FilesDayTest, TheDayRecordsEqualTheLedgerAndNothingCancelledCounts) {
   EXPECT_EQ(cotepeMeans[0]["Vale"], 1000);
   EXPECT_EQ(partials[1]["0700"], 880);
   EXPECT_EQ(cotepeMeans[1]["Vale"], 880);
+}
+
+// Each document of the two days in the mirror, in order under its own COO: a coupon's items (the
+// cancelled coupon's too) as the layout C renderer writes the ledger's items, the managerial
+// report's text line.
+TEST_F(Mfd4FilesDayTest, TheMirrorShowsEachDocumentUnderItsCoo) {
+  CMfd4DumpBuilder b;
+  ASSERT_EQ(Run(4, DayDump(b)), 0);
+  const Lines lines = SplitLines(Read(Out::kOutMirror));
+  size_t nAt = 0;
+  int iDocuments = 0;
+  for (const stMfd4LedgerRecord& d : b.Ledger().records) {
+    if (d.iKind < 0) continue;
+    char szCoo[16];
+    std::snprintf(szCoo, sizeof szCoo, "COO:%09d", d.counters.iCoo);
+    SCOPED_TRACE(std::string(szCoo) + " template " + std::to_string(d.iTemplate));
+    while (nAt < lines.size() && lines[nAt].find(szCoo) == std::string::npos) ++nAt;
+    ASSERT_LT(nAt, lines.size());
+    ++iDocuments;
+    if (d.coupon) {
+      for (const stMfd4LedgerItem& it : d.coupon->items) {
+        SCOPED_TRACE("item " + std::to_string(it.iNumber));
+        // The item line shows the amount as sold; its adjustments follow it.
+        stMfd4LedgerItem sold = it;
+        sold.llTotal = it.llTotal + it.llDiscount - it.llSurcharge;
+        const Lines want = RenderedItem(sold);
+        const size_t nFound = FindRun(lines, want, nAt);
+        ASSERT_NE(nFound, std::string::npos) << want.front() << "|" << (want.size() > 1 ? want[1] : "");
+        nAt = nFound + want.size();
+      }
+    }
+    if (d.iTemplate == 7) {
+      size_t n = nAt;
+      while (n < lines.size() && lines[n].find("PROGRAMACAO") == std::string::npos) ++n;
+      EXPECT_LT(n, lines.size());
+    }
+  }
+  EXPECT_EQ(iDocuments, 10);  // six coupons, the report, the X and the two Z
 }
 
 }  // namespace
