@@ -5,7 +5,8 @@
 // - the parse through a real file generator on a temporary root with each output alone (default
 //   generation);
 // - the parse with every output on (goal: within five times the plain read of the same file,
-//   peak resident memory under 64 MB and the same, within a few percent, at every size).
+//   peak resident memory under 64 MB and the same, within a few percent, at every size);
+// - generation 4 (BM_Mfd4Parse): every one of those cases, each output alone included.
 // Each case reports MB/s, its ratio to the plain read of the same file and its peak resident
 // memory: the high-water mark is reset before the case (freed heap handed back first), so it is
 // the case's own peak over what the program held before it.
@@ -27,9 +28,11 @@
 #include <string>
 #include <vector>
 
+#include "mfd/mfd4_parser.h"
 #include "mfd/mfd_cursor.h"
 #include "mfd/mfd_parser.h"
 #include "platform/env.h"
+#include "support/mfd4_dump_builder.h"
 #include "support/mfd_dump_builder.h"
 #include "support/recording_mfd_fan_out.h"
 #include "writers/fiscal_file_generator.h"
@@ -277,6 +280,124 @@ BENCHMARK(BM_MfdParse)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MfdParse)
     ->Apply([](benchmark::internal::Benchmark* p) { Cases(p, false); })
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// ---- Generation 4 ----
+// The same cases on generation 4 dumps of the builder's random days (Mfd4RandomDumpOfSize, as
+// tools/mfd_synth --gen 4 --size writes them): the plain read, the counting fan-out, each output
+// alone and every output on.
+
+const std::string& ExpectedHead4() {
+  static const std::string sHead = [] {
+    norvane::test::CMfd4DumpBuilder b;
+    norvane::test::Mfd4RandomDumpOfSize(b, kSeed, 256 << 10);
+    std::string s(reinterpret_cast<const char*>(b.Data().data()), b.Data().size());
+    s.resize(s.size() > (64 << 10) ? s.size() - (64 << 10) : 0);
+    return s;
+  }();
+  return sHead;
+}
+
+std::string Dump4(int iMiB) {
+  const std::filesystem::path folder = CacheFolder();
+  const std::filesystem::path path =
+      folder / ("mfd_gen4_" + std::to_string(iMiB) + "MiB_seed" + std::to_string(kSeed) + ".bin");
+  std::error_code error;
+  const uint64_t llTarget = static_cast<uint64_t>(iMiB) << 20;
+  if (std::filesystem::exists(path, error) && std::filesystem::file_size(path, error) + (64 << 10) >= llTarget) {
+    const std::string& sHead = ExpectedHead4();
+    std::ifstream in(path, std::ios::binary);
+    std::string sRead(sHead.size(), '\0');
+    if (!sHead.empty() && in.read(sRead.data(), static_cast<std::streamsize>(sRead.size())) && sRead == sHead) {
+      return path.string();
+    }
+  }
+  std::filesystem::create_directories(folder, error);
+  const std::filesystem::path partial = path.string() + ".partial." + std::to_string(getpid());
+  bool bWritten = false;
+  {
+    norvane::test::CMfd4DumpBuilder b(partial.string());
+    norvane::test::Mfd4RandomDumpOfSize(b, kSeed, llTarget);
+    bWritten = b.Finish();
+  }
+  if (!bWritten || (std::filesystem::rename(partial, path, error), error)) {
+    std::filesystem::remove(partial, error);
+    return {};
+  }
+  return path.string();
+}
+
+int iPass4(eTarget eTarget, const std::string& sDump, long long& llCalls) {
+  norvane::stMfdRunStatus status;
+  if (eTarget == kPlain) return PlainRead(sDump) != 0 ? 0 : 1;
+  if (eTarget == kCounting) {
+    norvane::test::CRecordingMfdFanOut counter(norvane::test::CRecordingMfdFanOut::kCount);
+    const int iResult = norvane::CMfdReader4::iRun(&counter, sDump.c_str(), 1, &status);
+    llCalls = counter.CallCount();
+    return iResult;
+  }
+  CFiscalFileGenerator g(4);
+  Select(g, eTarget);
+  if (g.iOpenOutputs("\\out\\bench", "\\tmp\\") != 0) return 1;
+  const int iResult = norvane::CMfdReader4::iRun(&g, sDump.c_str(), 1, &status);
+  return g.iCloseOutputs("\\out\\bench", "", "") != 0 ? 1 : iResult;
+}
+
+// Arguments: the target and the size in MiB.
+void BM_Mfd4Parse(benchmark::State& state) {
+  const auto eTarget = static_cast<enum eTarget>(state.range(0));
+  const int iMiB = static_cast<int>(state.range(1));
+  state.SetLabel(std::string(kTargetNames[eTarget]) + ", gen4");
+  const std::string sDump = Dump4(iMiB);
+  if (sDump.empty()) {
+    state.SkipWithError("the dump could not be written");
+    return;
+  }
+  const double dBytes = static_cast<double>(std::filesystem::file_size(sDump));
+  CBenchRoot root;
+  const double dPlain = dPlainReadSeconds(sDump);
+  const bool bPeak = bResetPeak();
+  const long lBefore = lStatusKb("VmRSS");
+  double dSeconds = 0;
+  long long llCalls = 0;
+  int iFailures = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    iFailures += iPass4(eTarget, sDump, llCalls);
+    const double d = std::chrono::duration<double>(Clock::now() - start).count();
+    state.SetIterationTime(d);
+    dSeconds += d;
+  }
+  const long lPeak = lStatusKb("VmHWM");
+  const double dPerPass = dSeconds / static_cast<double>(state.iterations());
+  state.counters["dump MB"] = dBytes / kMB;
+  state.counters["MB/s"] = dBytes / kMB / dPerPass;
+  state.counters["x plain read"] = dPerPass / dPlain;
+  if (bPeak && lPeak > 0) {
+    state.counters["peak MB"] = static_cast<double>(lPeak) * 1024 / kMB;
+    state.counters["peak over start MB"] = static_cast<double>(lPeak - lBefore) * 1024 / kMB;
+  }
+  if (llCalls != 0) state.counters["calls"] = static_cast<double>(llCalls);
+  if (iFailures != 0) state.SkipWithError("a pass did not read the whole dump or finish its outputs");
+  if (!bPeak) state.SkipWithError("the resident high-water mark cannot be reset here");
+}
+
+void Cases4(benchmark::internal::Benchmark* pBenchmark, bool bPlain) {
+  pBenchmark->ArgNames({"case", "MiB"});
+  for (int iTarget = kPlain; iTarget <= kEvery; ++iTarget) {
+    if ((iTarget == kPlain) != bPlain) continue;
+    for (int iMiB : {32, 64, 128}) pBenchmark->Args({iTarget, iMiB});
+  }
+}
+BENCHMARK(BM_Mfd4Parse)
+    ->Apply([](benchmark::internal::Benchmark* p) { Cases4(p, true); })
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Mfd4Parse)
+    ->Apply([](benchmark::internal::Benchmark* p) { Cases4(p, false); })
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -28,10 +28,12 @@ cp "$mfd_seeds"/d_* "$BUILD/corpus/mfd_read_serial/"
 cp "$mfd_seeds"/tables_* "$BUILD/corpus/mfd_text_tables/"
 cp "$mfd_seeds"/patch_* "$BUILD/corpus/mfd_config_date_patch/"
 # The file run's first byte picks the generation (and the range): 8 default, 9 generation 3,
-# each over every day with the records carrying the COO.
+# 0x48 generation 4 (its seeds' own first byte, the counter choice, replaced), each over every
+# day with the records carrying the COO.
 mkdir -p "$BUILD/corpus/mfd_files"
 for f in "$mfd_seeds"/d_*; do { printf '\010'; cat "$f"; } > "$BUILD/corpus/mfd_files/$(basename "$f")"; done
 for f in "$mfd_seeds"/g3_*; do { printf '\011'; cat "$f"; } > "$BUILD/corpus/mfd_files/$(basename "$f")"; done
+for f in "$mfd_seeds"/g4_*; do { printf '\110'; tail -c +2 "$f"; } > "$BUILD/corpus/mfd_files/$(basename "$f")"; done
 
 failed=()
 while read -r name; do

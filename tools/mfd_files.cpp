@@ -1,8 +1,8 @@
-// mfd_files: runs a detail-tape dump of the default generation or of generation 3 through its
-// parser into the file generator, with the outputs, range and prefix asked, and prints the run's
+// mfd_files: runs a detail-tape dump of the default generation, of generation 3 or of
+// generation 4 through its parser into the file generator, with the outputs, range and prefix asked, and prints the run's
 // status and the files it made.
 //
-//   mfd_files --gen default|3 --dump FILE --prefix PATH [--outputs LIST] [--cotepe-type 2|3|4]
+//   mfd_files --gen default|3|4 --dump FILE --prefix PATH [--outputs LIST] [--cotepe-type 2|3|4]
 //             [--later] [--sped 256|512|768|1024] [--dates DDMMYYYY DDMMYYYY | --crz N N | --coo N N]
 //
 // LIST is "all" or names joined by commas: cotepe, paf, mirror, xml, sintegra, sped. Paths are
@@ -15,6 +15,7 @@
 #include <string>
 
 #include "frame/day_numbers.h"
+#include "mfd/mfd4_parser.h"
 #include "mfd/mfd_parser.h"
 #include "writers/fiscal_file_generator.h"
 
@@ -25,7 +26,7 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: mfd_files --gen default|3 --dump FILE --prefix PATH [--outputs all|cotepe,paf,mirror,xml,"
+               "usage: mfd_files --gen default|3|4 --dump FILE --prefix PATH [--outputs all|cotepe,paf,mirror,xml,"
                "sintegra,sped]\n"
                "                 [--cotepe-type 2|3|4] [--later] [--sped 256|512|768|1024]\n"
                "                 [--dates DDMMYYYY DDMMYYYY | --crz N N | --coo N N]\n");
@@ -33,7 +34,7 @@ int Usage() {
 }
 
 struct stOptions {
-  int iGeneration = 0;  // 0 unset, 2 default, 3
+  int iGeneration = 0;  // 0 unset, 2 default, 3, 4
   std::string sDump, sPrefix;
   bool abOutputs[Out::kOutputs] = {true, true, true, true, true, true};
   int32_t iCotepeType = 2;
@@ -91,6 +92,8 @@ bool bParse(int argc, char** argv, stOptions& o) {
         o.iGeneration = 2;
       } else if (std::strcmp(v, "3") == 0) {
         o.iGeneration = 3;
+      } else if (std::strcmp(v, "4") == 0) {
+        o.iGeneration = 4;
       } else {
         return false;
       }
@@ -163,8 +166,10 @@ int main(int argc, char** argv) {
   norvane::stMfdRunStatus status;
   // The records carry the COO unless the range is one of reductions.
   const uint8_t bFlag = o.iKind == 1 ? 0 : 1;
-  const int iRun = o.iGeneration == 3 ? norvane::CMfdReader3::iRun(&g, o.sDump.c_str(), bFlag, &status)
-                                      : norvane::CMfdReader::iRun(&g, o.sDump.c_str(), bFlag, &status);
+  const char* szDump = o.sDump.c_str();
+  const int iRun = o.iGeneration == 4   ? norvane::CMfdReader4::iRun(&g, szDump, bFlag, &status)
+                   : o.iGeneration == 3 ? norvane::CMfdReader3::iRun(&g, szDump, bFlag, &status)
+                                        : norvane::CMfdReader::iRun(&g, szDump, bFlag, &status);
   const int iClose = g.iCloseOutputs(o.sPrefix.c_str(), "", "");
   char szStatus[96];
   std::printf("run: %s\n", StatusText(status, szStatus, sizeof szStatus));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "mfd/mfd4_parser.h"
 #include "mfd/mfd_parser.h"
 #include "support/fake_env.h"
 #include "support/fake_fs.h"
@@ -45,12 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
   test::CScopedEnv scope(&fs);
   CInput input(pData, nSize);
   const uint8_t bChoice = input.Byte();
-  const bool bGeneration3 = (bChoice & 1) != 0;
+  const int iGeneration = (bChoice & 0x40) != 0 ? 4 : (bChoice & 1) != 0 ? 3 : 2;
   const stRange& range = kRanges[(bChoice >> 1) & 3];
   fs.Write(fs.Host(kDump), input.Rest());
 
   {
-    Out g(bGeneration3 ? 3 : 2);
+    Out g(iGeneration);
     g.iSetRange(range.iStart, range.iEnd, range.iKind);
     g.iSetCotepeType((bChoice & 0x20) != 0 ? 3 : 2);
     g.CtpSetExtendedLayout((bChoice & 0x10) != 0 ? 1 : 0);
@@ -61,8 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     Check(g.iOpenOutputs(kPrefix, "\\tmp\\") == 0, "the outputs open");
     stMfdRunStatus status;
     const uint8_t bFlag = (bChoice & 8) != 0 ? 1 : 0;
-    const int iAnswer = bGeneration3 ? CMfdReader3::iRun(&g, kDump, bFlag, &status)
-                                     : CMfdReader::iRun(&g, kDump, bFlag, &status);
+    const int iAnswer = iGeneration == 4   ? CMfdReader4::iRun(&g, kDump, bFlag, &status)
+                        : iGeneration == 3 ? CMfdReader3::iRun(&g, kDump, bFlag, &status)
+                                           : CMfdReader::iRun(&g, kDump, bFlag, &status);
     Check(status.eResult == eMfdRunResult::kCompleted || status.eResult == eMfdRunResult::kUnreadableTemplate ||
               status.eResult == eMfdRunResult::kDayTrailerMismatch,
           "an opened dump gives a documented status");

@@ -9,9 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "mfd/mfd4_mirror_lines.h"
 #include "mfd/mfd4_parser.h"
-#include "mirror/mirror_items.h"
-#include "mirror/mirror_writer.h"
 #include "support/mfd4_dump_builder.h"
 #include "support/regcheck/regcheck.h"
 #include "writers/fiscal_file_generator.h"
@@ -35,52 +34,6 @@ std::string Ymd(int iDay) {
   char sz[16];
   std::snprintf(sz, sizeof sz, "%04d%02d%02d", y, m, d);
   return sz;
-}
-
-using Lines = std::vector<std::string>;
-
-Lines SplitLines(const std::string& sText) {
-  Lines lines;
-  std::string sLine;
-  std::istringstream in(sText);
-  while (std::getline(in, sLine)) {
-    if (!sLine.empty() && sLine.back() == '\r') sLine.pop_back();
-    lines.push_back(sLine);
-  }
-  return lines;
-}
-
-// The index of the first line of `want` found as a run in `lines` from nFrom, or npos.
-size_t FindRun(const Lines& lines, const Lines& want, size_t nFrom) {
-  for (size_t i = nFrom; i + want.size() <= lines.size(); ++i) {
-    size_t n = 0;
-    while (n < want.size() && lines[i + n] == want[n]) ++n;
-    if (n == want.size()) return i;
-  }
-  return std::string::npos;
-}
-
-// The lines the layout C item renderer writes for a ledger item.
-Lines RenderedItem(const stMfd4LedgerItem& it) {
-  CMirrorWriter w;
-  w.AllocMirrorBuffer();
-  stMirrorItem item{};
-  item.iLineForm = it.iLineForm;
-  item.iItem = it.iNumber;
-  item.szCode = it.sCode.c_str();
-  item.szDescription = it.sDescription.c_str();
-  item.llQuantity = it.llQuantity;
-  item.iQuantityDecimals = it.iQuantityDecimals;
-  item.szUnit = it.sUnit.c_str();
-  item.llPrice = it.llUnitPrice;
-  item.iPriceDecimals = it.iPriceDecimals;
-  item.szTaxCode = it.sMirrorTax.c_str();
-  item.iIat = it.bRounding ? 1 : 0;
-  item.llTotal = it.llTotal;
-  RenderItemC(w, item);
-  Lines lines = SplitLines(std::string(w.MirrorText(), w.MirrorLength()));
-  w.FreeMirrorBuffer();
-  return lines;
 }
 
 stMfd4Item Product(const char* szCode, eMfd4Code eForm, int64_t llQuantity, int64_t llPrice, char cRate = 'a') {

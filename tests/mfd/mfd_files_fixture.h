@@ -12,6 +12,7 @@
 
 #include "frame/library_log.h"
 #include "frame/log_file.h"
+#include "mfd/mfd4_parser.h"
 #include "mfd/mfd_parser.h"
 #include "platform/env.h"
 #include "support/fake_env.h"
@@ -164,8 +165,12 @@ class MfdFilesTest : public ::testing::Test {
   // Runs the dump through its generation's reader into a generator of the selection; returns
   // the run's answer and keeps its status and the close's answer.
   int Run(eMfdGeneration eGen, const Bytes& dump, const stFilesSelection& selection = {}) {
+    return Run(eGen == eMfdGeneration::Gen3 ? 3 : 2, dump, selection);
+  }
+  // iGeneration: 2 (default), 3 or 4.
+  int Run(int iGeneration, const Bytes& dump, const stFilesSelection& selection = {}) {
     WriteFileBytes(m_env.Host(kDump), dump);
-    Out g(eGen == eMfdGeneration::Gen3 ? 3 : 2);
+    Out g(iGeneration);
     g.iSetRange(selection.iStart, selection.iEnd, selection.iKind);
     g.iSetCotepeType(selection.iCotepeType);
     g.CtpSetExtendedLayout(selection.bExtended);
@@ -177,8 +182,9 @@ class MfdFilesTest : public ::testing::Test {
     g.SinSetHeader({"EMPRESA TESTE LTDA", "RUA A", "1", "", "CENTRO", "CIDADE", "SP", "01001000", "", "1133334444",
                     "CONTATO", "", ""});
     g.SpedSetConfig(5102, 165, 760, 0, "SP");
-    const int iAnswer = eGen == eMfdGeneration::Gen3 ? CMfdReader3::iRun(&g, kDump, selection.bFlag, &m_status)
-                                                     : CMfdReader::iRun(&g, kDump, selection.bFlag, &m_status);
+    const int iAnswer = iGeneration == 4   ? CMfdReader4::iRun(&g, kDump, selection.bFlag, &m_status)
+                        : iGeneration == 3 ? CMfdReader3::iRun(&g, kDump, selection.bFlag, &m_status)
+                                           : CMfdReader::iRun(&g, kDump, selection.bFlag, &m_status);
     m_iCloseAnswer = g.iCloseOutputs(kPrefix, "", "");
     return iAnswer;
   }

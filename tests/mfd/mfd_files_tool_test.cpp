@@ -1,5 +1,5 @@
-// tools/mfd_files on a builder day: the outputs asked and no other, the run's status printed and
-// told by the exit status (0 complete, 1 stopped, 2 a wrong command line).
+// tools/mfd_files on builder days of each generation: the outputs asked and no other, the run's
+// status printed and told by the exit status (0 complete, 1 stopped, 2 a wrong command line).
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -7,6 +7,7 @@
 #include <string>
 
 #include "mfd/mfd_files_fixture.h"
+#include "support/mfd4_dump_builder.h"
 
 namespace norvane::test {
 namespace {
@@ -61,7 +62,36 @@ TEST_F(MfdFilesTest, ToolMakesTheFilesAskedAndTellsTheRunsStatus) {
   EXPECT_NE(sOut.find("run: stopped at offset 0x"), std::string::npos) << sOut;
   EXPECT_TRUE(std::filesystem::exists(sFolder + "/cut_SPED.txt"));
 
-  for (const char* szArgs : {"", "--gen 4 --dump x --prefix y", "--gen default --dump x --prefix y --outputs cash",
+  // A generation 4 day (a coupon, an X reading and a Z) into the Sintegra and SPED files alone.
+  {
+    CMfd4DumpBuilder b;
+    b.Header('4');
+    b.EcfIdentification({kFilesDay, 100}).UserIdentification({kFilesDay, 110});
+    b.SetMovementDay(kFilesDay);
+    b.ConfigurationEvent();
+    b.DayOpening({kFilesDay, 28800}).Item(Mfd4Item("1001", "PAO", 2000, 250)).Payment(1, 500);
+    b.EndCupom({kFilesDay, 28810});
+    b.XReading({kFilesDay, 32000}, {kFilesDay, 32010}).ReductionZ({kFilesDay, 33000}, {kFilesDay, 33010});
+    b.EndKO();
+    WriteFileBytes(sFolder + "/g4.bin", b.Data());
+  }
+  ASSERT_EQ(RunTool("--gen 4 --dump " + sFolder + "/g4.bin --prefix " + sFolder + "/g4 --outputs sintegra,sped",
+                    sFolder + "/out.txt", sOut),
+            0)
+      << sOut;
+  EXPECT_NE(sOut.find("run: completed\n"), std::string::npos) << sOut;
+  EXPECT_NE(sOut.find("files: complete\n"), std::string::npos) << sOut;
+  const std::string sG4 = sFolder + "/g4";
+  EXPECT_FALSE(std::filesystem::exists(Out::OutputName(sG4.c_str(), Out::kOutCotepe)));
+  EXPECT_FALSE(std::filesystem::exists(Out::OutputName(sG4.c_str(), Out::kOutMirror)));
+  const stCheckResult sin = regcheck::CheckFile(eKind::kSintegra, Out::OutputName(sG4.c_str(), Out::kOutSintegra));
+  EXPECT_TRUE(sin.bClean()) << sin.FindingsText();
+  EXPECT_EQ(sin.Count("60M"), 1u);
+  const stCheckResult sped = regcheck::CheckFile(eKind::kSped, Out::OutputName(sG4.c_str(), Out::kOutSped));
+  EXPECT_TRUE(sped.bClean()) << sped.FindingsText();
+  EXPECT_EQ(sped.Count("C405"), 1u);
+
+  for (const char* szArgs : {"", "--gen 5 --dump x --prefix y", "--gen default --dump x --prefix y --outputs cash",
                              "--gen default --dump x --prefix y --dates 2024 2025", "--gen default --dump x"}) {
     EXPECT_EQ(RunTool(szArgs, sFolder + "/out.txt", sOut), 2) << szArgs;
   }

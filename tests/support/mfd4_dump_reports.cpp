@@ -117,6 +117,7 @@ CMfd4DumpBuilder& CMfd4DumpBuilder::Gerencial(stMfd4Stamp start, stMfd4Stamp end
         if (iFree == kProgrammableRates) break;
         SetAt(c.rates, iFree, stMfd4Rate{static_cast<char>((bIcms ? 'a' : 'A') + j), line.usValue});
         m_totals.rates[iFree] = 0;
+        TaxTableLoaded(kMfd4SubRates);  // the day's next coupons sell on it at once
         break;
       }
       case 1725: Le(line.ucByte, 1); c.ucDocFlag = line.ucByte; break;
