@@ -82,6 +82,18 @@ TEST_F(Mfd4VoucherTest, AVoucherEndingAtOnceSendsItsHeaderTotalAndFooterOnly) {
   EXPECT_EQ(m_pParser->Coupon().payments.iCoo, 2);
 }
 
+TEST_F(Mfd4VoucherTest, WithTextTablesTheHeaderIsSentOnceAndNothingIsStaged) {
+  ASSERT_EQ(Run(Header('3') + VoucherSetup() + Voucher(VItem(1, 100) + Payment(1, 100)) + "KO").eResult,
+            eMfdRunResult::kCompleted)
+      << Report();
+  ASSERT_TRUE(m_pParser->bTextTables());
+  EXPECT_EQ(CallsOf("MirrorDocHeader").size(), 1u);
+  EXPECT_EQ(m_pParser->Counters().ai[kTotalsGnfBC], 1);
+  EXPECT_EQ(m_pParser->Counters().ai[kTotalsCooBC], 2);
+  EXPECT_EQ(CallsOf("MirrorNonFiscalItemC").size(), 1u);
+  EXPECT_EQ(CallsOf("CtpStageVoucher").size(), 0u);
+}
+
 TEST_F(Mfd4VoucherTest, ACustomerBeforeTheHeaderIsInItAndOneAfterItIsInTheTrailer) {
   struct stCase {
     const char* szName;
