@@ -628,7 +628,8 @@ void CMfd4VoucherReader::End(CMfdCursor& cursor) {
     m_pay.llChange = m_p.llSaturated(llChange);
   }
   m_pay.llCouponTotal = llTotal;
-  for (int i = 1; i < kMfd4VoucherSharedSlots; ++i) {
+  // Every item slot: an item past the 199th keeps its own discount and surcharge.
+  for (int i = 1; i < kMfd4VoucherSlots; ++i) {
     const stMfd4VoucherShare& slot = m_v.aShare[i];
     Add(m_pay.llDocDiscount, static_cast<__int128>(slot.llItemDiscount) + slot.llShareDiscount);
     Add(m_pay.llDocSurcharge, static_cast<__int128>(slot.llShareSurcharge) + slot.llItemSurcharge);
@@ -642,7 +643,7 @@ void CMfd4VoucherReader::End(CMfdCursor& cursor) {
   if (m_p.m_coupon.iFreeTextLines > 0) SendFreeText();
   if (m_v.bCancelled != 0) {
     CMfdParser4::StepCounter(m_p.m_counters.ai[kTotalsNfcBC], kCounterLimit);
-    for (int i = 1; i < kMfd4VoucherSharedSlots; ++i) {
+    for (int i = 1; i < kMfd4VoucherSlots; ++i) {
       const stMfd4VoucherShare& slot = m_v.aShare[i];
       AddDay(kMfd4DayNonFiscalDiscounts, -(static_cast<__int128>(slot.llItemDiscount) + slot.llShareDiscount));
       AddDay(kMfd4DayNonFiscalSurcharges, -(static_cast<__int128>(slot.llItemSurcharge) + slot.llShareSurcharge));

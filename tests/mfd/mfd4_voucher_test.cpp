@@ -245,6 +245,20 @@ TEST_F(Mfd4VoucherTest, ACancelledVoucherTakesBackItsPaymentsAndChangeAndCountsO
   EXPECT_TRUE(m_pParser->Voucher().bCancelled);
 }
 
+TEST_F(Mfd4VoucherTest, ACancelledVoucherTakesBackTheAdjustmentsOfItemsPastThe199th) {
+  Bytes items;
+  for (int i = 0; i < 201; ++i) items += VItem(1, 10);
+  const Bytes body = items + VItemAdjust(false, false, 5, 201) + VItemAdjust(true, false, 3, 1) + VCancel(8);
+  ASSERT_EQ(Run(kBefore + Voucher(body) + "KO").eResult, eMfdRunResult::kCompleted) << Report();
+  const stMfd4Accounts& acc = m_pParser->Accounts();
+  EXPECT_EQ(acc.allDay[kMfd4DayNonFiscalDiscounts], 0);
+  EXPECT_EQ(acc.allDay[kMfd4DayNonFiscalSurcharges], 0);
+  EXPECT_EQ(acc.allDay[kMfd4DayNonFiscalCancellations], 201 * 10 - 5 + 3 + 5);
+  EXPECT_EQ(acc.aNonFiscal[0].llAmount, 0);
+  EXPECT_EQ(m_pParser->Coupon().payments.llDocDiscount, 5);
+  EXPECT_EQ(m_pParser->Coupon().payments.llDocSurcharge, 3);
+}
+
 TEST_F(Mfd4VoucherTest, PaymentsBeyondThe51stAreShownOnly) {
   Bytes payments;
   for (int i = 0; i < 52; ++i) payments += Payment(1, 1);
