@@ -22,12 +22,14 @@ CSimTapeDay::CSimTapeDay(CSimMemory& memory, stSimPrinterState state, int iGener
   m_iCrz = std::atoi(m_state.counters[1].c_str());
   m_range.iGeneration = iGeneration;
   m_range.bTextHeaderAlone = true;
+  // The default generation's readings by date and CRZ begin with the printer's text header.
+  m_range.bTextHeader = iGeneration == 0;
   Publish();
 }
 
 int CSimTapeDay::Record(const std::string& sBytes, const std::string& sKind, bool bReduction) {
   ++m_iCoo;
-  m_range.documents.push_back({m_iCoo, m_iCrz + 1, 0, sBytes});
+  m_range.documents.push_back({m_iCoo, m_iCrz + 1, m_iDay, sBytes});
   if (bReduction) ++m_iCrz;
   m_state.sLastDocumentKind = sKind;
   Publish();
@@ -37,6 +39,11 @@ int CSimTapeDay::Record(const std::string& sBytes, const std::string& sKind, boo
 void CSimTapeDay::SetCounters(int iCoo, int iCrz) {
   m_iCoo = iCoo;
   m_iCrz = iCrz;
+  Publish();
+}
+
+void CSimTapeDay::SetPreamble(const std::string& sBytes) {
+  m_range.sPreamble = sBytes;
   Publish();
 }
 

@@ -22,6 +22,11 @@ class CSimTapeDay {
   // Moves the printer's counters without recording a document (a day the cache never saw).
   void SetCounters(int iCoo, int iCrz);
   void SetDayState(const stSimPrinterState& state);
+  // The day number (from 2000-01-01) the documents recorded from now carry, for the readings
+  // by date.
+  void SetDay(int iDay) { m_iDay = iDay; }
+  // What the readings by date and CRZ send before the documents (the printer's identification).
+  void SetPreamble(const std::string& sBytes);
 
   int Coo() const { return m_iCoo; }
   int Crz() const { return m_iCrz; }
@@ -43,6 +48,7 @@ class CSimTapeDay {
   stSimRangeMemory m_range;
   int m_iCoo = 0;
   int m_iCrz = 0;
+  int m_iDay = 0;
 };
 
 }  // namespace norvane::test
