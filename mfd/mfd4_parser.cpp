@@ -22,6 +22,7 @@ constexpr stMfd4DispatchRow kRows[] = {
     {3, A::kRecord, &CMfdParser4::iParseReducaoZ, false},
     {4, A::kRecord, &CMfdParser4::iParseLeituraMemoriaFiscal, false},
     {5, A::kRecord, &CMfdParser4::iParseLeituraX, true},
+    {6, A::kRecord, &CMfdParser4::iParseComprovanteCredito, true},
     {7, A::kRecord, &CMfdParser4::iParseRelatorioGerencial, true},
     {8, A::kRecord, &CMfdParser4::iParseAberturaDia, true},
     {10, A::kRecord, &CMfdParser4::iParseEntradaIntervencao, false},
