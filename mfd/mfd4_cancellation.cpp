@@ -31,6 +31,7 @@ constexpr size_t kRawText = 257;
 constexpr uint8_t kTypeBits = 0x18;
 constexpr uint8_t kCouponType = 0x00, kVoucherType = 0x08, kReversalType = 0x18;
 constexpr int kCouponCancelKind = 6, kVoucherCancelKind = 7;
+constexpr int kVoucherDocument = 2;
 constexpr int32_t kCounterLimit = 999999;
 constexpr const char* kReversalTitle = "ESTORNO MEIO DE PAGAMENTO";
 
@@ -49,9 +50,9 @@ int64_t llAmount(uint64_t qw) { return qw > INT64_MAX ? INT64_MAX : static_cast<
 
 }  // namespace
 
-void CMfdParser4::ReadCancellationBlock(CMfdCursor& cursor) {
+void CMfdParser4::ReadCancellationBlock(CMfdCursor& cursor, bool bVoucher) {
   stMfd4CouponPayments& p = m_coupon.payments;
-  p.iCcf = static_cast<int32_t>(cursor.dwReadLe(3));
+  (bVoucher ? p.iGnf : p.iCcf) = static_cast<int32_t>(cursor.dwReadLe(3));
   p.iCoo = static_cast<int32_t>(cursor.dwReadLe(3));
   p.llCouponTotal = llAmount(cursor.qwReadLe64(6));
   p.llDocDiscount = llAmount(cursor.qwReadLe64(6));
@@ -162,7 +163,7 @@ void CMfdParser4::ReversePayment(CMfdCursor& cursor) {
                 iFromNumber, iToNumber);
   }
 
-  const bool bCoupon = p.iDocumentKind != 2;
+  const bool bCoupon = p.iDocumentKind != kVoucherDocument;
   m_pFanOut->CtpReversePayment('P', szFrom, llMoved);
   m_pFanOut->CtpAddChangePaymentVoid(p.iCoo, szFrom);
   stCtpPaymentRecord r{};
@@ -171,7 +172,7 @@ void CMfdParser4::ReversePayment(CMfdCursor& cursor) {
   SetSlot(r.szModel, SlotText(m_ident.szModel));
   r.iCoo = p.iCoo;
   r.iCcf = bCoupon ? p.iCcf : 0;
-  r.iGnf = bCoupon ? 0 : p.iCcf;
+  r.iGnf = bCoupon ? 0 : p.iGnf;
   SetSlot(r.szMeans, SlotText(szTo, sizeof(stMfd4PaymentMeans::szName)));
   r.llValue = llMoved;
   r.cReversal = 'N';
@@ -194,6 +195,22 @@ void CMfdParser4::TakeBackPayments() {
     AddSaturated(m_accounts.aPayment[iMeans].llAmount, -static_cast<__int128>(p.llPaymentAmount[n]));
   }
   AddDay(kMfd4DayChange, -static_cast<__int128>(p.llChange));
+}
+
+void CMfdParser4::TakeBackVoucher() {
+  const int iLast = m_voucher.iNextItem - 1 < kMfd4LastVoucherItem ? m_voucher.iNextItem - 1 : kMfd4LastVoucherItem;
+  for (int i = 1; i <= iLast; ++i) {
+    const stMfd4VoucherShare& slot = m_voucher.aShare[i];
+    const __int128 llDiscounts = static_cast<__int128>(slot.llItemDiscount) + slot.llShareDiscount;
+    AddDay(kMfd4DayNonFiscalCancellations, llDiscounts + slot.llAmount);
+    AddDay(kMfd4DayNonFiscalDiscounts, -llDiscounts);
+    AddDay(kMfd4DayNonFiscalSurcharges, -(static_cast<__int128>(slot.llItemSurcharge) + slot.llShareSurcharge));
+    // An item whose number named no totalizer moves none.
+    if (slot.iTotalizer >= 0 && slot.iTotalizer < kMfd4NonFiscalTotalizers) {
+      AddSaturated(m_accounts.aNonFiscal[slot.iTotalizer].llAmount, -static_cast<__int128>(slot.llAmount));
+    }
+  }
+  TakeBackPayments();
 }
 
 void CMfdParser4::TakeBackCoupon() {
@@ -225,6 +242,8 @@ int CMfdParser4::iParseCancelamento(CMfdCursor& cursor, int /*iTemplate*/) {
   const uint8_t bFlags = cursor.bReadByte();
   const int32_t iStartDay = static_cast<int32_t>(cursor.dwReadLe(2));
   const int32_t iStartSeconds = iSeconds(cursor.dwReadLe(4));
+  const uint8_t bType = bFlags & kTypeBits;
+  const bool bVoucher = bType == kVoucherType;
   char szText[kRawText];
   switch (cursor.iNextTemplate()) {
     case kOperatorTemplate:
@@ -233,7 +252,7 @@ int CMfdParser4::iParseCancelamento(CMfdCursor& cursor, int /*iTemplate*/) {
       SetSlot(m_owner.szOperator, SlotText(szText));
       break;
     case kDataTemplate:
-      ReadCancellationBlock(cursor);
+      ReadCancellationBlock(cursor, bVoucher);
       break;
     case kDocumentValueTemplate:
       iStoreBase64Value(cursor);
@@ -244,7 +263,6 @@ int CMfdParser4::iParseCancelamento(CMfdCursor& cursor, int /*iTemplate*/) {
       break;
   }
 
-  const uint8_t bType = bFlags & kTypeBits;
   const int iKind = bType == kCouponType ? kCouponCancelKind : kVoucherCancelKind;
   if (bType == kReversalType) {
     ClearCustomer();
@@ -271,7 +289,7 @@ int CMfdParser4::iParseCancelamento(CMfdCursor& cursor, int /*iTemplate*/) {
       cursor.Skip(kHexBytes + (iTemplate == kHexTemplate2 ? kHexTrailingBytes : 0));
       iStoreHexValue(abValue);
     } else if (iTemplate == kDataTemplate) {
-      ReadCancellationBlock(cursor);
+      ReadCancellationBlock(cursor, bVoucher);
     } else if (iTemplate == kDocumentValueTemplate) {
       iStoreBase64Value(cursor);
       cursor.Skip(kDocumentValueBytes);
@@ -287,9 +305,9 @@ int CMfdParser4::iParseCancelamento(CMfdCursor& cursor, int /*iTemplate*/) {
   const int32_t iNumber = iRangeNumber();
   if (bType == kVoucherType) {
     ClearCustomer();
-    m_pFanOut->MirrorVoucherCancellation(m_iMovementDate, iNumber, kCancellationBit, p.iCoo, p.iCcf, p.llCouponTotal,
+    m_pFanOut->MirrorVoucherCancellation(m_iMovementDate, iNumber, kCancellationBit, p.iCoo, p.iGnf, p.llCouponTotal,
                                          p.llDocDiscount, m_credit.iReprintCount);
-    m_pFanOut->XmlVoucherCancellation(m_iMovementDate, iNumber, kCancellationBit, p.iCoo, p.iCcf, p.llCouponTotal,
+    m_pFanOut->XmlVoucherCancellation(m_iMovementDate, iNumber, kCancellationBit, p.iCoo, p.iGnf, p.llCouponTotal,
                                       p.llDocDiscount, m_credit.iReprintCount);
     if (!m_bTextTables) {
       m_pFanOut->CtpMarkVoucherCancelled();
@@ -335,7 +353,7 @@ int CMfdParser4::iParseCancelamento(CMfdCursor& cursor, int /*iTemplate*/) {
     } else if (bType == kCouponType) {
       TakeBackCoupon();
     } else {
-      TakeBackPayments();
+      TakeBackVoucher();
     }
   }
   ClearDocumentTaxFields();

@@ -85,9 +85,10 @@ struct stMfd4CouponPayments {
   int32_t iLinkedCount;
   int32_t iCoo;
   int32_t iCcf;
+  int32_t iDocumentKind;  // 1 a Cupom Fiscal, 2 a Comprovante Não-Fiscal
+  int32_t iGnf;           // of a voucher
   int64_t llDocSurcharge;  // at the first payment, then at the end the rates' document surcharges
   int64_t llDocDiscount;
-  int32_t iDocumentKind;  // 1 a Cupom Fiscal, 2 a Comprovante Não-Fiscal, 0 none yet
 };
 
 // The credit or debit voucher's state, kept across the vouchers of the last coupon's payments.

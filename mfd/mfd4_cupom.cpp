@@ -117,7 +117,7 @@ int CMfdParser4::iReadCoupon(CMfdCursor& cursor, stMfd4CouponCall& call) {
       m_coupon.payments.iCoo = iCoo();
       m_coupon.payments.iCcf = m_counters.ai[kTotalsCcfBC];
       m_coupon.payments.iCouponOpen = 1;
-      m_coupon.payments.iDocumentKind = 1;
+      m_coupon.payments.iDocumentKind = kCouponKind;
     }
     for (const stMfd4CouponRow& row : kCouponRows) {
       if (iTemplate < row.iFirst || iTemplate > row.iLast) continue;

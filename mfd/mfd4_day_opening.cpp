@@ -12,17 +12,21 @@ constexpr uint8_t kFlagCupomFiscal = 0x04;
 }  // namespace
 
 int CMfdParser4::iParseAberturaDia(CMfdCursor& cursor, int iTemplate) {
-  // Only a day opened by a Cupom Fiscal is read; another is refused before anything is read.
-  if ((cursor.bByteAt(cursor.Cursor()) & kFlagCupomFiscal) == 0) return 1;
   m_pFanOut->ResumeOutput();
   ClearCustomer();
   m_bMfdNearFull = false;
   ClearDayAccumulators();
   m_counters.ai[kTotalsCdcBC] = 0;
   m_counters.ai[kTotalsCfcBC] = 0;
-  cursor.Skip(1);  // the flag byte
+  const uint8_t bFlags = cursor.bReadByte();
   m_bInDayOpening = true;
-  iParseCupomFiscal(cursor, iTemplate);  // a coupon that fails does not fail the day opening
+  // The document that opens the day is a coupon or a voucher; one that fails does not fail the
+  // day opening.
+  if ((bFlags & kFlagCupomFiscal) != 0) {
+    iParseCupomFiscal(cursor, iTemplate);
+  } else {
+    iParseComprovanteNaoFiscal(cursor, iTemplate);
+  }
   m_counters.ai[kTotalsNextCooBC] = iCoo();
   if (!m_bSintegraCompanySent) {
     m_pFanOut->SinSetCompany(m_ident.szEcfSerial, m_owner.szEcfNumber, m_user.szUserCnpj, m_user.szUserIe);

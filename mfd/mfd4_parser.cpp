@@ -19,6 +19,7 @@ using A = eMfd4Action;
 // unknown templates.
 constexpr stMfd4DispatchRow kRows[] = {
     {1, A::kRecord, &CMfdParser4::iParseCupomFiscal, true},
+    {2, A::kRecord, &CMfdParser4::iParseComprovanteNaoFiscal, true},
     {3, A::kRecord, &CMfdParser4::iParseReducaoZ, false},
     {4, A::kRecord, &CMfdParser4::iParseLeituraMemoriaFiscal, false},
     {5, A::kRecord, &CMfdParser4::iParseLeituraX, true},

@@ -11,6 +11,7 @@
 #include "frame/code_page.h"
 #include "mfd/mfd4_coupon.h"
 #include "mfd/mfd4_state.h"
+#include "mfd/mfd4_voucher.h"
 #include "mfd/mfd_cursor.h"
 #include "mfd/mfd_dump_report.h"
 #include "mfd/mfd_parser.h"
@@ -22,6 +23,7 @@ namespace norvane {
 
 class CRawFile;
 class CMfdParser4;
+class CMfd4VoucherReader;
 
 // Generation 4 templates between documents, as the two bytes read little-endian.
 enum : int {
@@ -324,6 +326,19 @@ class CMfdParser4 : public CCodePage {
   eMfd4Sub PartialItemCancellation(CMfdCursor& cursor, int& iTemplate, stMfd4CouponCall& call);
 
 
+  // ---- Comprovante Não-Fiscal (mfd4_voucher.cpp, mfd4_voucher_tax.cpp) ----
+  // Template 2 (and the voucher a day opening introduces): 0 when read to its end; 1 at a
+  // sub-template it does not accept there, an item adjustment or cancellation without its
+  // reference, a 500th item or an item number that names no item of the voucher.
+  int iParseComprovanteNaoFiscal(CMfdCursor& cursor, int iTemplate);
+  const stMfd4VoucherDocument& Voucher() const { return m_voucher; }
+  stMfd4VoucherDocument& VoucherBlock() { return m_voucher; }
+  // Spreads the voucher's subtotal discount (kind 0) or surcharge (kind 1) over its share slots
+  // and their totalizers; percentage in hundredths of a percent, 0 for a value.
+  void ApportionVoucherTotals(int64_t llAmount, int64_t llBase, int iKind, int64_t llPercent);
+  // Merges the slots of one totalizer into the first of them, then closes the gaps from slot 2.
+  void MergeVoucherShares();
+
   // ---- Text tables at the end of the dump (mfd4_text_tables.cpp) ----
   // The keyed texts of the dump.
   CTextList& TextList() { return m_texts; }
@@ -341,6 +356,7 @@ class CMfdParser4 : public CCodePage {
   void ExpandTextReferences(char* szText, size_t nTextSize);
 
  private:
+  friend class CMfd4VoucherReader;
   // The template loop and the closing records.
   void ParseStream(CMfdCursor& cursor);
   void SetLoopDefaults();
@@ -372,11 +388,12 @@ class CMfdParser4 : public CCodePage {
   int iReadCreditBody(CMfdCursor& cursor);
   void SendCreditCopy(const stMfd4CreditCall& call, bool bKind4, uint8_t bHeaderFlags);
   // The cancellation's pieces.
-  void ReadCancellationBlock(CMfdCursor& cursor);
+  void ReadCancellationBlock(CMfdCursor& cursor, bool bVoucher);
   void ReversePayment(CMfdCursor& cursor);
   void MovePayments(int iFrom, int iTo, int64_t llAmount, bool bWhole);
   void MoveLinkedPayments(int iFrom, int iTo, int64_t llAmount, bool bWhole);
   void TakeBackCoupon();
+  void TakeBackVoucher();
   void TakeBackPayments();
   // The Relatório Gerencial's programming sub-template t, its lines and effect.
   void ProgramFromReport(CMfdCursor& cursor, int iTemplate, uint8_t bFlags);
@@ -454,6 +471,7 @@ class CMfdParser4 : public CCodePage {
   int32_t m_iCouponCoo = 0;  // the last Cupom Fiscal's COO, taken at its header
   std::unique_ptr<stMfd4CouponItem[]> m_pItems;
   stMfd4CouponDocument m_coupon{};
+  stMfd4VoucherDocument m_voucher{};
   stMfd4CreditVoucher m_credit{};
 };
 

@@ -189,16 +189,52 @@ TEST_F(Mfd4CancellationTest, ACancellationCutBeforeItsEndStopsTheRun) {
   }
 }
 
-TEST_F(Mfd4CancellationTest, CancellingAVoucherFilesItsRecords) {
-  ASSERT_EQ(Run(Header() + ShopSetup() + Cancellation(kCancelVoucher, Data1955(4, 9, 500, 0, 1)) + "KO").eResult,
+// Totalizers 1 "Sangria", 2 "Suprimento", 3 "Recarga", and the means, in one configuration.
+Bytes VoucherSetup() {
+  Bytes totalizers = Le16(1726) + '\x90' + Bytes(7, '\0');
+  const char* const aszNames[] = {"Sangria", "Suprimento", "Recarga"};
+  for (int i = 0; i < 30; ++i) totalizers += Text(i < 3 ? aszNames[i] : "");
+  return UserIdentification(8000, 0, "12345678000199", "IE 1", "IM 2", "ABCDEFGHIJ") + Le16(1923) + Means() +
+         totalizers + Le16(1924);
+}
+// A voucher of 10,00 on totalizer 2 and 5,00 on totalizer 3, less 1,50 on its subtotal, paid
+// 15,00 in cash (change 1,50).
+Bytes DiscountedVoucher() {
+  const Bytes body = Le16(1868) + '\x02' + Le16(1000) + Le16(1868) + '\x03' + Le16(500) + Le16(1731) + '\x80' +
+                     Le16(150) + Payment(1, 1500);
+  return Le16(2) + '\0' + Le16(kStartDay) + Le(kStartSeconds, 4) + body + Le16(1150) + '\0' + Le16(kEndDay) +
+         Le(kEndSeconds, 4);
+}
+
+TEST_F(Mfd4CancellationTest, CancellingTheLastVoucherTakesItBackOutOfTheDay) {
+  ASSERT_EQ(Run(Header() + VoucherSetup() + "KO").eResult, eMfdRunResult::kCompleted);
+  const stMfd4Accounts none = m_pParser->Accounts();
+  ASSERT_EQ(Run(Header() + VoucherSetup() + DiscountedVoucher() + "KO").eResult, eMfdRunResult::kCompleted);
+  const stMfd4Accounts sold = m_pParser->Accounts();
+  ASSERT_NE(sold.aNonFiscal[1].llAmount, none.aNonFiscal[1].llAmount);
+  ASSERT_EQ(Run(Header() + VoucherSetup() + DiscountedVoucher() + Cancellation(kCancelVoucher, "") + "KO").eResult,
             eMfdRunResult::kCompleted);
-  EXPECT_EQ(CallsOf("MirrorVoucherCancellation"), Calls{"MirrorVoucherCancellation(8000, 2, 128, 9, 4, 500, 0, 1)"});
+  const stMfd4Accounts& after = m_pParser->Accounts();
+  for (int t = 0; t < 3; ++t) EXPECT_EQ(after.aNonFiscal[t].llAmount, none.aNonFiscal[t].llAmount) << t;
+  EXPECT_EQ(after.aPayment[0].llAmount, none.aPayment[0].llAmount);
+  EXPECT_EQ(after.allDay[kMfd4DayNonFiscalDiscounts], none.allDay[kMfd4DayNonFiscalDiscounts]);
+  EXPECT_EQ(after.allDay[kMfd4DayNonFiscalCancellations] - sold.allDay[kMfd4DayNonFiscalCancellations], 1500);
+  EXPECT_EQ(after.allDay[kMfd4DayChange], none.allDay[kMfd4DayChange]);
+  // COO 2 and GNF 1 the voucher's; the cancellation steps the NCN.
+  EXPECT_EQ(CallsOf("MirrorVoucherCancellation"),
+            Calls{"MirrorVoucherCancellation(8000, 3, 128, 2, 1, 1350, 150, 0)"});
   for (const char* sz : {"CtpMarkVoucherCancelled", "CtpCancelAllVoucherItems", "CtpCancelPaymentsOnCancellation"}) {
     EXPECT_EQ(CallsOf(sz).size(), 1u) << sz;
   }
-  ASSERT_EQ(CallsOf("CtpOtherDocument").size(), 1u);
-  EXPECT_NE(CallsOf("CtpOtherDocument")[0].find("\"NC\""), std::string::npos);
+  ASSERT_EQ(CallsOf("CtpOtherDocument").size(), 2u);
+  EXPECT_NE(CallsOf("CtpOtherDocument")[1].find("\"NC\""), std::string::npos);
   EXPECT_EQ(m_pParser->Counters().ai[kTotalsNfcBC], 1);
+  // The data block names the voucher by its GNF.
+  ASSERT_EQ(Run(Header() + VoucherSetup() + DiscountedVoucher() +
+                Cancellation(kCancelVoucher, Data1955(4, 9, 500, 0, 1)) + "KO")
+                .eResult,
+            eMfdRunResult::kCompleted);
+  EXPECT_EQ(CallsOf("MirrorVoucherCancellation"), Calls{"MirrorVoucherCancellation(8000, 3, 128, 9, 4, 500, 0, 1)"});
 }
 
 }  // namespace

@@ -235,16 +235,6 @@ TEST_F(Mfd4CupomFrameTest, DayOpeningsStartTheDayAndSendTheSintegraCompanyRecord
   EXPECT_EQ(m_pParser->Counters().ai[kTotalsNextCooBC], 4);
 }
 
-TEST_F(Mfd4CupomFrameTest, ADayOpenedByAnotherDocumentIsRefusedUnread) {
-  const Bytes before = Header() + ShopSetup();
-  const stMfdRunStatus status = Run(before + DayOpening(Item756("P1", 'a', 100, 1000), 0x02) + "KO");
-  EXPECT_EQ(status.eResult, eMfdRunResult::kUnreadableTemplate);
-  EXPECT_EQ(status.llOffset, static_cast<int64_t>(before.size()));
-  EXPECT_EQ(status.wTemplate, 8);
-  EXPECT_EQ(CallsOf("ResumeOutput").size(), 0u);
-  EXPECT_EQ(CallsOf("MirrorDocHeader").size(), 0u);
-}
-
 TEST_F(Mfd4CupomFrameTest, FreeTextLinesTravelWithAPaymentOrPrintBeforeAnEventAndAtTheEnd) {
   const Bytes dump = Header() + ShopSetup() +
                      Coupon(Item756("P1", 'a', 1000, 1000) + FreeText("L1") + FreeText("L2") + PowerFail(9000, 50) +
