@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "mfd/mfd4_state.h"
+
 namespace norvane {
 
 // Items are numbered from 1; slot 0 is never used.
@@ -87,6 +89,18 @@ struct stMfd4CouponPayments {
   int32_t iGnf;           // of a voucher
   int64_t llDocSurcharge;  // at the first payment, then at the end the rates' document surcharges
   int64_t llDocDiscount;
+};
+
+// The credit or debit voucher's state, kept across the vouchers of the last coupon's payments.
+constexpr int kMfd4CreditLines = 400;
+constexpr int kMfd4CreditLineSize = 61;  // 60 characters
+struct stMfd4CreditVoucher {
+  int32_t iCopy = 1;          // the printed copy's number
+  int32_t iVoucherCount = 0;  // vouchers of the current payment
+  int32_t iReprintCount = 0;  // cleared when a coupon or a voucher starts
+  int64_t allLastAmount[kMfd4PaymentMeans] = {};  // per payment means: the amount of its last voucher
+  char aszLines[kMfd4CreditLines][kMfd4CreditLineSize] = {};
+  int32_t iLines = 0;
 };
 
 // What one coupon keeps from its start to the next coupon's start (the item table aside).

@@ -76,6 +76,9 @@ void CMfdParser4::StartCoupon() {
   const int iUsed = m_coupon.iItemSlotsUsed < kMfd4LastItem ? m_coupon.iItemSlotsUsed : kMfd4LastItem;
   std::memset(static_cast<void*>(m_pItems.get()), 0, sizeof(stMfd4CouponItem) * static_cast<size_t>(iUsed + 1));
   m_coupon = stMfd4CouponDocument{};
+  // A voucher reprinted or cancelled from here on belongs to this coupon.
+  m_credit.iReprintCount = 0;
+  std::memset(m_credit.allLastAmount, 0, sizeof m_credit.allLastAmount);
   std::memset(m_accounts.allPendingDiscount, 0, sizeof m_accounts.allPendingDiscount);
   std::memset(m_accounts.allPendingSurcharge, 0, sizeof m_accounts.allPendingSurcharge);
   ClearCustomer();

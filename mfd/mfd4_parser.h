@@ -271,6 +271,17 @@ class CMfdParser4 : public CCodePage {
   // Template 4: 0, or 1 when the data stops before its end template.
   int iParseLeituraMemoriaFiscal(CMfdCursor& cursor, int iTemplate);
 
+  // ---- Credit or debit voucher and the cancellation (mfd4_credit_voucher.cpp,
+  // mfd4_cancellation.cpp) ----
+  // Template 6 with its further printed copies (1160): 0, or 1 at a template its body does not
+  // know (also the 0 past the data).
+  int iParseComprovanteCredito(CMfdCursor& cursor, int iTemplate);
+  const stMfd4CreditVoucher& CreditVoucher() const { return m_credit; }
+  // Template 9: the cancellation of the last coupon or voucher, or the reversal of one of the last
+  // coupon's payments. 0, or 1 when its configuration block fails or the data stops before its end
+  // template (the loop reads on either way).
+  int iParseCancelamento(CMfdCursor& cursor, int iTemplate);
+
   // ---- Cupom Fiscal (mfd4_cupom.cpp, mfd4_payments.cpp) and the day opening ----
   // Template 1 (and the coupon a day opening introduces): 0 when the coupon was read to its end
   // or ended by its cancellation; 1 at a sub-template its position does not accept, with the
@@ -372,6 +383,18 @@ class CMfdParser4 : public CCodePage {
   void FlushStagedVoucher();
   // A text line of a document (mirror and, with bXml, XML).
   void SendText(int32_t iBit, const char* szText, int32_t iCentre = 0, bool bXml = true);
+  // The credit voucher's pieces: its body up to the end template, one printed copy.
+  struct stMfd4CreditCall;
+  int iReadCreditBody(CMfdCursor& cursor);
+  void SendCreditCopy(const stMfd4CreditCall& call, bool bKind4, uint8_t bHeaderFlags);
+  // The cancellation's pieces.
+  void ReadCancellationBlock(CMfdCursor& cursor, bool bVoucher);
+  void ReversePayment(CMfdCursor& cursor);
+  void MovePayments(int iFrom, int iTo, int64_t llAmount, bool bWhole);
+  void MoveLinkedPayments(int iFrom, int iTo, int64_t llAmount, bool bWhole);
+  void TakeBackCoupon();
+  void TakeBackVoucher();
+  void TakeBackPayments();
   // The Relatório Gerencial's programming sub-template t, its lines and effect.
   void ProgramFromReport(CMfdCursor& cursor, int iTemplate, uint8_t bFlags);
   // True when the template just read (0) lies behind the end of the dump, where a loop that passes
@@ -449,6 +472,7 @@ class CMfdParser4 : public CCodePage {
   std::unique_ptr<stMfd4CouponItem[]> m_pItems;
   stMfd4CouponDocument m_coupon{};
   stMfd4VoucherDocument m_voucher{};
+  stMfd4CreditVoucher m_credit{};
 };
 
 // The run operation: 0 when the run completed, else 1 with one line in the library log; the

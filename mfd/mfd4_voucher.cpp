@@ -164,6 +164,9 @@ void CMfd4VoucherReader::Start() {
   m_p.m_coupon.iFreeTextLines = 0;
   m_p.ClearCustomer();
   m_v.iNextItem = 1;
+  // A voucher reprinted or cancelled from here on belongs to the last coupon no more.
+  m_p.m_credit.iReprintCount = 0;
+  std::memset(m_p.m_credit.allLastAmount, 0, sizeof m_p.m_credit.allLastAmount);
 }
 
 void CMfd4VoucherReader::SendHeader() {

@@ -220,8 +220,8 @@ class CFiscalFileGenerator : public IMfdFanOut, public IMfFanOut {
   void CtpCancelPaymentsOnCancellation() override;
   void CtpFlushPayments() override;
   // The remote-document and change-of-payment lists (types 2 and 3).
-  virtual void CtpAddRemoteDoc(int32_t iCoo);
-  virtual void CtpAddChangePaymentVoid(int32_t iCoo, const char* szMeans);
+  void CtpAddRemoteDoc(int32_t iCoo) override;
+  void CtpAddChangePaymentVoid(int32_t iCoo, const char* szMeans) override;
 
   // ---- PAF-ECF (each does nothing while the file is off) ----
   virtual void PafOpen(const char* szOutputPath, const char* szTempFolder);

@@ -125,6 +125,10 @@ class IMfdFanOut {
   virtual void CtpCancelPayments() {}
   // The staged payments, on a cancellation document.
   virtual void CtpCancelPaymentsOnCancellation() {}
+  // The remote-document and change-of-payment lists of types 2 and 3: a cancellation carrying
+  // the printer's snapshot, and a payment given up by a reversal.
+  virtual void CtpAddRemoteDoc(int32_t /*iCoo*/) {}
+  virtual void CtpAddChangePaymentVoid(int32_t /*iCoo*/, const char* /*szMeans*/) {}
 
   // ---- PAF-ECF records, the twins of the Ato COTEPE ones ----
   // R01.

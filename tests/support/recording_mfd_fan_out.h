@@ -74,6 +74,8 @@ class CRecordingMfdFanOut : public IMfdFanOut, public CCallRecorder {
   void CtpReversePayment(char cIndicator, const char* szMeans, int64_t llAmount) override;
   void CtpCancelPayments() override;
   void CtpCancelPaymentsOnCancellation() override;
+  void CtpAddRemoteDoc(int32_t iCoo) override;
+  void CtpAddChangePaymentVoid(int32_t iCoo, const char* szMeans) override;
   void PafSetEcfIdentification(const stPafIdentRecord& ident) override;
   void PafStoreEmptyReduction(int32_t iDay, int32_t iCrz, const char* szCrz,
                               const char* szMovementDate) override;

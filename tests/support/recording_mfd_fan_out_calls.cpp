@@ -214,6 +214,19 @@ void CRecordingMfdFanOut::CtpCancelPaymentsOnCancellation() {
   End();
 }
 
+void CRecordingMfdFanOut::CtpAddRemoteDoc(int32_t iCoo) {
+  Begin("CtpAddRemoteDoc");
+  Int(iCoo);
+  End();
+}
+
+void CRecordingMfdFanOut::CtpAddChangePaymentVoid(int32_t iCoo, const char* szMeans) {
+  Begin("CtpAddChangePaymentVoid");
+  Int(iCoo);
+  Text(szMeans, 31);
+  End();
+}
+
 void CRecordingMfdFanOut::PafSetEcfIdentification(const stPafIdentRecord& ident) {
   Begin("PafSetEcfIdentification");
   Record(ident);
