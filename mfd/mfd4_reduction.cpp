@@ -2,6 +2,7 @@
 // printed image it sends every day-level record of the regulatory files (E17, E18, the E16 and
 // reduction slots, R06, Sintegra 60M, 60A, 60D and 60I, SPED C405 to C490), hands off the last
 // coupon's items and clears the day's totals for the next day.
+#include <algorithm>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -50,7 +51,8 @@ int CMfdParser4::iParseReducaoZ(CMfdCursor& cursor, int /*iTemplate*/) {
   // reduction's own snapshot replaces them.
   if (!m_bTextTables) {
     char szCrz[16];
-    std::snprintf(szCrz, sizeof szCrz, "%06d", ai[kTotalsCrzBC]);
+    // Six digits in the records, whatever a damaged block holds.
+    std::snprintf(szCrz, sizeof szCrz, "%06d", std::clamp(ai[kTotalsCrzBC], 0, kCounterLimit));
     char szAmount[32];
     char szName[16];
     // The serial and the model as the E records hold them.
