@@ -144,7 +144,7 @@ TEST_F(Mfd4LedgerTest, SeededDumpsAreReadToTheirEnd) {
     for (char cType : {'4', '3'}) {
       SCOPED_TRACE(std::to_string(llSeed) + " " + cType);
       CMfd4DumpBuilder b;
-      Mfd4RandomDump(b, llSeed, 3, cType, false);
+      Mfd4RandomDump(b, llSeed, 3, cType);
       ASSERT_EQ(Run(b.Data(), static_cast<int>(llSeed % 2)).eResult, eMfdRunResult::kCompleted) << Report();
       size_t nReadings = 0;
       for (const stMfd4LedgerRecord& r : b.Ledger().records) {
@@ -222,7 +222,7 @@ TEST_F(Mfd4LedgerTest, ABuilderDayFileIsKeptOnlyWithItsOwnTrailer) {
     CMfd4DumpBuilder b;
     b.DayFileHeader('4');
     b.EcfIdentification({kDay, 1}).UserIdentification({kDay, 2});
-    Mfd4RandomDay(b, 4, kDay, false);
+    Mfd4RandomDay(b, 4, kDay);
     b.DayTrailer(bRight);
     const stMfdRunStatus status = Run(b.Data());
     EXPECT_EQ(status.eResult, bRight ? eMfdRunResult::kCompleted : eMfdRunResult::kDayTrailerMismatch) << Report();
