@@ -3,6 +3,7 @@
 // dump) writes the same files as the run that downloads the same day by range.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,8 @@ class SpreadCacheRunTest : public GenerationRunTest {
     counters.iCoo = kCooBefore;
     counters.iCrz = kCrzBefore;
     m_pBuilder->SetCounters(counters);
-    // The readings by date and CRZ send the printer's identification before the documents.
+    // The readings by date and CRZ, and the day's COO reading, send the printer's
+    // identification before the documents.
     m_pDay->SetPreamble(
         Bytes([](CMfdDumpBuilder& b) { b.EcfIdentification(At(100)).UserIdentification(At(110)); }));
   }
@@ -94,12 +96,22 @@ class SpreadCacheRunTest : public GenerationRunTest {
     m_pDay->SetDayState(state);
   }
 
-  // The day as the printer operations drive the cache: the X reading's update before it, each
-  // document recorded then followed, the Z reduction closing the day file.
+  // The day as the printer operations drive the cache on this build: the day opening recorded,
+  // the cache deleted, and the command's catch-up which, with no cache, prints an X reading
+  // whose own update restarts the cache from the printer's answer to the COO reading "0" to
+  // "0" (the identification and the day from its opening); then each document recorded and
+  // followed, and the Z reduction closing the day file.
   void SellDay() {
-    m_pCache->iUpdateBeforeLeituraX();
-    Record(Bytes([](CMfdDumpBuilder& b) { b.LeituraX(At(28000), At(28001)); }), "03");
-    ASSERT_EQ(m_pCache->iUpdateAfterDocument(), 0);
+    m_pDay->OpenDay(Bytes([](CMfdDumpBuilder& b) { b.DayOpening(At(27000), At(27001)); }), "09");
+    ASSERT_EQ(m_pCache->iDeleteCache(), 0);
+    m_sim.SetHandler([this](const stSimRequest& request) -> std::optional<stSimReply> {
+      if (request.wCommand == 0x0802 && request.wExtension == 0x0000) {
+        Record(Bytes([](CMfdDumpBuilder& b) { b.LeituraX(At(28000), At(28001)); }), "03");
+      }
+      return m_memory.Answer(request);
+    });
+    ASSERT_EQ(m_pCache->iUpdateAfterCommand(), 0) << DayLog();
+    ASSERT_TRUE(Exists(CachePath()));
     const std::vector<std::vector<std::string>> reports = {
         {"FECHAMENTO DE CAIXA", "OPERADOR 1"}, {"SANGRIA 100,00"}, {"CONFERENCIA", "TURNO 2", "OK"}};
     int iAt = 30000;
@@ -126,14 +138,26 @@ class SpreadCacheRunTest : public GenerationRunTest {
     }
     Record(Bytes([](CMfdDumpBuilder& b) { b.ReducaoZ(At(70000), At(70001)); }), "05", true);
     ASSERT_EQ(m_pCache->iUpdateAfterDocument(), 0);
+    // The day file's E11 time is the printer clock's at the close, the download's the
+    // computer's at the run: here both clocks read the same.
+    const stLocalTime now = Env()->Now();
+    char szDate[16], szTime[16];
+    std::snprintf(szDate, sizeof szDate, "%02d%02d%04d", now.iDay, now.iMonth, now.iYear);
+    std::snprintf(szTime, sizeof szTime, "%02d%02d%02d", now.iHour, now.iMinute, now.iSecond);
+    stSimPrinterState state = m_pDay->State();
+    state.sDate = szDate;
+    state.sTime = szTime;
+    m_pDay->SetDayState(state);
     ASSERT_EQ(m_pCache->iCloseDay(), 0);
   }
 
-  std::string DayFile() {
+  std::string Folder() {
     std::string sFolder = Data(kPairSerial);
     while (!sFolder.empty() && sFolder.back() == ' ') sFolder.pop_back();
-    return sFolder + "\\" + kPairSerial + "_20240304.bin";
+    return sFolder + "\\";
   }
+  std::string CachePath() { return Folder() + kPairSerial + ".bin"; }
+  std::string DayFile() { return Folder() + kPairSerial + "_20240304.bin"; }
 
   std::unique_ptr<CMfdSpreadCache> m_pCache;
   std::unique_ptr<CSimTapeDay> m_pDay;
@@ -142,15 +166,18 @@ class SpreadCacheRunTest : public GenerationRunTest {
 
 const char* const kSuffixes[] = {"_CTP.txt", "_ESP.txt", "_.xml", "_SIN.txt", "_SPED.txt", "_PAF.txt"};
 
-// Disabled until the day file can carry what the run needs: the printer's readings by COO hold
-// the documents alone, so the day file has neither the user identification (CNPJ, registration
-// date, item decimals: amounts read with no decimals, the grand total then fails the trailer
-// check and the outputs are deleted) nor a day opening (the output stays suspended after the
-// day-file header, the mirror reads "no movement"), while the readings by date and CRZ carry
-// the identification. Enable it with the fix.
-TEST_F(SpreadCacheRunTest, DISABLED_TheClosedDayFileGivesTheFilesOfTheDayDownloadedByRange) {
+// The printer answers the COO reading "0" to "0" (the cache's restart) with the fiscal day
+// recorded so far: its identification records (ECF 12 and user 13, as the readings by date and
+// CRZ send them) and every document from the day opening to the current COO. So the day file
+// carries its owner and decimals (without them amounts read with no decimals and the grand total
+// fails the trailer check) and its day opening (without it the output stays suspended).
+TEST_F(SpreadCacheRunTest, TheClosedDayFileGivesTheFilesOfTheDayDownloadedByRange) {
   SellDay();
-  ASSERT_TRUE(Exists(DayFile()));
+  // The whole day, from its opening to the Z, each document once, after the identification.
+  const std::string sDayFile = FileBytes(DayFile());
+  ASSERT_GT(sDayFile.size(), 136u);
+  EXPECT_EQ(sDayFile.substr(0, sDayFile.size() - 136),
+            m_pDay->FirstForm(kCooBefore + 1, m_pDay->Coo()));
   // The printer's fiscal memory, its reduction the day's Z; the dump for the file run, the same
   // records for the download.
   const std::string sMf = PairFiscalMemory(eMfGeneration::Default, *m_pBuilder, "RQ-P59 KX").Dump();

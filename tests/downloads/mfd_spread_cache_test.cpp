@@ -75,6 +75,18 @@ class SpreadCacheTest : public DownloadsTest {
     write(*m_pBuilder);
     return m_pBuilder->Data().substr(nAt);
   }
+  // The printer's identification records, which its answer for the open day begins with.
+  std::string Identification() {
+    return Bytes([](CMfdDumpBuilder& b) {
+      b.EcfIdentification({kDay, 100}).UserIdentification({kDay, 110});
+    });
+  }
+  // The day opening, the printer's identification set: returns the opening's COO.
+  int OpenDay() {
+    m_pDay->SetPreamble(Identification());
+    return m_pDay->OpenDay(Bytes([](CMfdDumpBuilder& b) { b.DayOpening({kDay, 27000}, {kDay, 27001}); }),
+                           "09");
+  }
   std::string CouponBytes() {
     const int iAt = 30000 + 100 * m_iCoupons++;
     return Bytes([&](CMfdDumpBuilder& b) {
@@ -180,7 +192,9 @@ TEST_F(SpreadCacheTest, TheExportSwitchesTheCacheOfTheApplicationAndItsSetting) 
 
 TEST_F(SpreadCacheTest, FirstFormGrowsDocumentByDocumentWithTheDay) {
   Day("299", 0);
-  // The day's first X reading restarts the cache; each document extends it.
+  // The day's first X reading restarts the cache; each document extends it. No day is open
+  // yet: the restart's reading brings the printer's identification alone.
+  m_pDay->SetPreamble(Identification());
   ASSERT_EQ(LeituraX(), 0);
   const int iFirst = 41;
   EXPECT_EQ(Cache(), m_pDay->FirstForm(iFirst, 41));
@@ -213,17 +227,21 @@ TEST_F(SpreadCacheTest, FirstFormCatchesUpAGapOfUpToTenDocuments) {
 
 TEST_F(SpreadCacheTest, ElevenDocumentsBehindAreSetAsideAndTheXReadingStartsAnew) {
   Day("299", 0);
+  const int iOpening = OpenDay();
   ASSERT_EQ(LeituraX(), 0);
   const std::string sOld = Cache();
+  EXPECT_EQ(sOld, m_pDay->FirstForm(iOpening, iOpening + 1));
   m_pCache->SetEnabled(0);
   for (int i = 0; i < 11; ++i) ASSERT_EQ(Coupon(), 0);
   m_pCache->SetEnabled(1);
   ASSERT_EQ(LeituraX(), 0);
   EXPECT_EQ(FileBytes(PrinterFolder() + kSerial + "_20240313_ERROR.ERR"), sOld);
+  // The new cache starts from the printer's answer for the open day: nothing before the
+  // restart is lost, nothing is there twice.
   const int iX = m_pDay->Coo();
-  EXPECT_EQ(Cache(), m_pDay->FirstForm(iX, iX));
+  EXPECT_EQ(Cache(), m_pDay->FirstForm(iOpening, iX));
   ASSERT_EQ(Coupon(), 0);
-  EXPECT_EQ(Cache(), m_pDay->FirstForm(iX, iX + 1));
+  EXPECT_EQ(Cache(), m_pDay->FirstForm(iOpening, iX + 1));
 }
 
 TEST_F(SpreadCacheTest, ARestartIsRefusedWhileTheDayStateIsOne) {
@@ -560,8 +578,9 @@ TEST_F(SpreadCacheTest, APowerCutAtAnyWriteOfAnUpdateNeverCountsADocumentTwice) 
         m_pCache->SetEnabled(1);
         App().pSpreadCache = m_pCache.get();
         fs.MakeFolders(fs.Host(Data("")));
+        const int iOpening = m_bLater ? 0 : OpenDay();
         ASSERT_EQ(m_bLater ? Coupon() : LeituraX(), 0) << sWhere << fs.EventTrace();
-        const int iFirst = m_pDay->Coo();
+        const int iFirst = m_bLater ? m_pDay->Coo() : iOpening;
         ASSERT_EQ(Coupon(), 0) << sWhere;
 
         // The update of the next document, cut.
@@ -602,8 +621,8 @@ TEST_F(SpreadCacheTest, APowerCutAtAnyWriteOfAnUpdateNeverCountsADocumentTwice) 
           const int iB = std::atoi(sCache.substr(15, 6).c_str());
           EXPECT_EQ(sCache, m_pDay->FirstForm(iA, iB)) << sWhere;
           EXPECT_EQ(iB, m_pDay->Coo()) << sWhere;
-          // Either the whole day from its first COO, or the X reading that restarted it.
-          EXPECT_TRUE(iA == iFirst || iA == iB) << sWhere;
+          // The whole day from its opening, whether the X reading restarted it or not.
+          EXPECT_EQ(iA, iFirst) << sWhere;
         }
       }
       EXPECT_TRUE(bCompleted) << szBuild;

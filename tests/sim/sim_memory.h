@@ -82,6 +82,9 @@ struct stSimTapeDocument {
 // its own; a block longer than the reading's size is cut. Type 4 (0940 and 0941) answers the
 // 21-byte text "MFD000COO" with both COOs and then the documents, one per block. A range
 // without documents is answered with wEmptyRange.
+// Type 4 from COO "0" to "0" answers the fiscal day open so far: the text header with the first
+// and last COO sent (zeros when none), the preamble (the printer's identification) and every
+// document from the day's opening (iOpenDayFrom) on; with no day open, the identification alone.
 struct stSimRangeMemory {
   int iGeneration = 0;
   std::string sPreamble;
@@ -91,6 +94,7 @@ struct stSimRangeMemory {
   size_t nBlockBytes = 0;    // 0: the reading's record (36863 bytes, 4513 for 0942 and 0943)
   uint16_t wEmptyRange = 0x0915;
   bool bTextHeaderAlone = false;  // type 4: a range without documents answers its text header
+  int iOpenDayFrom = 0;           // COO of the open day's opening; 0: no day open
 };
 
 // The printer's 108-byte header of a range reading: "QVVVB" (generation 4: "ZEB-B"), the

@@ -133,8 +133,15 @@ void CSimMemory::StartReading(const stSimRequest& request, int iType) {
   const std::string sFirst = params.size() > 0 ? params[0] : "";
   const std::string sSecond = params.size() > 1 ? params[1] : "";
   std::vector<const stSimTapeDocument*> chosen;
+  // COO "0" to "0": the open day as recorded so far, after the printer's identification.
+  const bool bOpenDay =
+      iType == 4 && std::atoi(sFirst.c_str()) == 0 && std::atoi(sSecond.c_str()) == 0;
   for (const stSimTapeDocument& doc : m_range.documents) {
     bool bIn = false;
+    if (bOpenDay) {
+      if (m_range.iOpenDayFrom > 0 && doc.iCoo >= m_range.iOpenDayFrom) chosen.push_back(&doc);
+      continue;
+    }
     switch (request.wCommand) {
       case 0x0942:
         bIn = doc.iDay >= DayOf(sFirst) && doc.iDay <= DayOf(sSecond);
@@ -149,8 +156,11 @@ void CSimMemory::StartReading(const stSimRequest& request, int iType) {
     if (bIn) chosen.push_back(&doc);
   }
   if (chosen.empty()) {
-    // Type 4 always answers its text header, a range without documents with it alone.
-    if (iType == 4 && m_range.bTextHeaderAlone) {
+    // Type 4 always answers its text header, a range without documents with it alone; the
+    // open day without documents is the identification alone.
+    if (bOpenDay && !m_range.sPreamble.empty()) {
+      m_readingBlocks.push_back(TextHeader(0, 0) + m_range.sPreamble);
+    } else if (iType == 4 && m_range.bTextHeaderAlone) {
       m_readingBlocks.push_back(TextHeader(std::atoi(sFirst.c_str()), std::atoi(sSecond.c_str())));
     }
     return;
@@ -158,7 +168,9 @@ void CSimMemory::StartReading(const stSimRequest& request, int iType) {
 
   std::vector<std::string> blocks;
   std::string sHead;
-  if (iType == 4) {
+  if (bOpenDay) {
+    sHead = TextHeader(chosen.front()->iCoo, chosen.back()->iCoo) + m_range.sPreamble;
+  } else if (iType == 4) {
     sHead = TextHeader(std::atoi(sFirst.c_str()), std::atoi(sSecond.c_str()));
   } else {
     if (iType == 6 || m_range.iGeneration == 3 || m_range.iGeneration == 4) {
@@ -168,6 +180,8 @@ void CSimMemory::StartReading(const stSimRequest& request, int iType) {
     }
     sHead += m_range.sPreamble;
   }
+  // The open day sends its header and identification as a block of their own.
+  if (bOpenDay) blocks.push_back(sHead);
   for (const stSimTapeDocument* doc : chosen) {
     blocks.push_back(blocks.empty() ? sHead + doc->bytes : doc->bytes);
   }

@@ -30,10 +30,18 @@ CSimTapeDay::CSimTapeDay(CSimMemory& memory, stSimPrinterState state, int iGener
 int CSimTapeDay::Record(const std::string& sBytes, const std::string& sKind, bool bReduction) {
   ++m_iCoo;
   m_range.documents.push_back({m_iCoo, m_iCrz + 1, m_iDay, sBytes});
-  if (bReduction) ++m_iCrz;
+  if (bReduction) {
+    ++m_iCrz;
+    m_range.iOpenDayFrom = 0;
+  }
   m_state.sLastDocumentKind = sKind;
   Publish();
   return m_iCoo;
+}
+
+int CSimTapeDay::OpenDay(const std::string& sBytes, const std::string& sKind) {
+  m_range.iOpenDayFrom = m_iCoo + 1;
+  return Record(sBytes, sKind);
 }
 
 void CSimTapeDay::SetCounters(int iCoo, int iCrz) {
@@ -70,7 +78,8 @@ std::string CSimTapeDay::Documents(int iFirst, int iLast) const {
 }
 
 std::string CSimTapeDay::FirstForm(int iFirst, int iLast) const {
-  return "SFD000COO" + Digits(iFirst, 6) + Digits(iLast, 6) + Documents(iFirst, iLast);
+  return "SFD000COO" + Digits(iFirst, 6) + Digits(iLast, 6) + m_range.sPreamble +
+         Documents(iFirst, iLast);
 }
 
 std::string CSimTapeDay::LaterForm(int iFirst, int iLast, int iCrz) const {

@@ -19,6 +19,9 @@ class CSimTapeDay {
   // Records one document: the next COO, the last-document kind ("01" coupon, "03" X reading,
   // ...), the CRZ stepped when bReduction. Returns its COO.
   int Record(const std::string& sBytes, const std::string& sKind, bool bReduction = false);
+  // Records the day's opening document: the COO reading "0" to "0" answers the day from it on
+  // until the Z reduction closes it. Returns its COO.
+  int OpenDay(const std::string& sBytes, const std::string& sKind);
   // Moves the printer's counters without recording a document (a day the cache never saw).
   void SetCounters(int iCoo, int iCrz);
   void SetDayState(const stSimPrinterState& state);
@@ -34,7 +37,8 @@ class CSimTapeDay {
 
   // The documents with COO from iFirst to iLast, one after the other.
   std::string Documents(int iFirst, int iLast) const;
-  // "SFD000COO", both COOs (6 digits) and the documents.
+  // "SFD000COO", both COOs (6 digits), the preamble the restart's reading sent and the
+  // documents.
   std::string FirstForm(int iFirst, int iLast) const;
   // The printer's header with both COOs and the CRZ at 83 and 87, the documents, the end
   // pattern and 404 zeros.
