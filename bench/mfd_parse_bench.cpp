@@ -24,6 +24,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -56,52 +57,77 @@ std::filesystem::path CacheFolder() {
 
 const char* GenerationName(eMfdGeneration eGen) { return eGen == eMfdGeneration::Gen3 ? "gen3" : "default"; }
 
-// The head every dump of a generation shares: the bytes of a small dump of the same seed before
-// its end (the end marker and, in generation 3, the text tables come after the last day).
+// The head every dump of a seed shares: the bytes of a small dump of that seed before its end
+// (the end marker and, in generation 3, the text tables come after the last day).
+template <class TData>
+std::string HeadOf(const TData& data) {
+  std::string sHead(reinterpret_cast<const char*>(data.data()), data.size());
+  sHead.resize(sHead.size() > (64 << 10) ? sHead.size() - (64 << 10) : 0);
+  return sHead;
+}
+
 const std::string& ExpectedHead(eMfdGeneration eGen) {
   static std::map<eMfdGeneration, std::string> heads;
   auto it = heads.find(eGen);
   if (it != heads.end()) return it->second;
   CMfdDumpBuilder b(eGen);
   norvane::test::MfdRandomDumpOfSize(b, kSeed, 256 << 10);
-  std::string sHead(reinterpret_cast<const char*>(b.Data().data()), b.Data().size());
-  sHead.resize(sHead.size() > (64 << 10) ? sHead.size() - (64 << 10) : 0);
-  return heads[eGen] = sHead;
+  return heads[eGen] = HeadOf(b.Data());
 }
 
-bool bHeadMatches(const std::filesystem::path& path, eMfdGeneration eGen) {
-  const std::string& sHead = ExpectedHead(eGen);
+const std::string& ExpectedHead4() {
+  static const std::string sHead = [] {
+    norvane::test::CMfd4DumpBuilder b;
+    norvane::test::Mfd4RandomDumpOfSize(b, kSeed, 256 << 10);
+    return HeadOf(b.Data());
+  }();
+  return sHead;
+}
+
+bool bHeadMatches(const std::filesystem::path& path, const std::string& sHead) {
   std::ifstream in(path, std::ios::binary);
   std::string sRead(sHead.size(), '\0');
   if (!in.read(sRead.data(), static_cast<std::streamsize>(sRead.size()))) return false;
   return !sHead.empty() && sRead == sHead;
 }
 
-// The dump's host path, written when it is missing or stale; empty when it cannot be written.
-std::string Dump(eMfdGeneration eGen, int iMiB) {
+// The host path of the cached dump sName of iMiB, written by write (into the partial path, to
+// the target size; true when finished) when it is missing or stale; empty when it cannot be
+// written.
+std::string CachedDump(const std::string& sName, int iMiB, const std::string& sHead,
+                       const std::function<bool(const std::string& sPartial, uint64_t llTarget)>& write) {
   const std::filesystem::path folder = CacheFolder();
   const std::filesystem::path path =
-      folder / ("mfd_" + std::string(GenerationName(eGen)) + "_" + std::to_string(iMiB) + "MiB_seed" +
-                std::to_string(kSeed) + ".bin");
+      folder / ("mfd_" + sName + "_" + std::to_string(iMiB) + "MiB_seed" + std::to_string(kSeed) + ".bin");
   std::error_code error;
   const uint64_t llTarget = static_cast<uint64_t>(iMiB) << 20;
   if (std::filesystem::exists(path, error) && std::filesystem::file_size(path, error) + (64 << 10) >= llTarget &&
-      bHeadMatches(path, eGen)) {
+      bHeadMatches(path, sHead)) {
     return path.string();
   }
   std::filesystem::create_directories(folder, error);
   const std::filesystem::path partial = path.string() + ".partial." + std::to_string(getpid());
-  bool bWritten = false;
-  {
-    CMfdDumpBuilder b(eGen, partial.string());
-    norvane::test::MfdRandomDumpOfSize(b, kSeed, llTarget);
-    bWritten = b.Finish();
-  }
-  if (!bWritten || (std::filesystem::rename(partial, path, error), error)) {
+  if (!write(partial.string(), llTarget) || (std::filesystem::rename(partial, path, error), error)) {
     std::filesystem::remove(partial, error);
     return {};
   }
   return path.string();
+}
+
+std::string Dump(eMfdGeneration eGen, int iMiB) {
+  return CachedDump(GenerationName(eGen), iMiB, ExpectedHead(eGen), [eGen](const std::string& sPartial, uint64_t llTarget) {
+    CMfdDumpBuilder b(eGen, sPartial);
+    norvane::test::MfdRandomDumpOfSize(b, kSeed, llTarget);
+    return b.Finish();
+  });
+}
+
+std::string Dump4(int iMiB) {
+  return CachedDump("gen4", iMiB, ExpectedHead4(), [](const std::string& sPartial, uint64_t llTarget) {
+    norvane::test::CMfd4DumpBuilder b(sPartial);
+    norvane::test::Mfd4RandomDumpOfSize(b, kSeed, llTarget);
+    return b.Finish();
+  });
 }
 
 // ---- Memory ----
@@ -220,13 +246,10 @@ int iPass(eMfdGeneration eGen, eTarget eTarget, const std::string& sDump, long l
   return g.iCloseOutputs("\\out\\bench", "", "") != 0 ? 1 : iResult;
 }
 
-// Arguments: the target, the generation (0 default, 3 generation 3) and the size in MiB.
-void BM_MfdParse(benchmark::State& state) {
-  const auto eTarget = static_cast<enum eTarget>(state.range(0));
-  const eMfdGeneration eGen = state.range(1) == 3 ? eMfdGeneration::Gen3 : eMfdGeneration::Default;
-  const int iMiB = static_cast<int>(state.range(2));
-  state.SetLabel(std::string(kTargetNames[eTarget]) + ", " + GenerationName(eGen));
-  const std::string sDump = Dump(eGen, iMiB);
+// Times the passes of one case over sDump and reports speed against a plain read of the same
+// file and the resident high-water mark.
+void Measure(benchmark::State& state, const std::string& sDump,
+             const std::function<int(long long& llCalls)>& pass) {
   if (sDump.empty()) {
     state.SkipWithError("the dump could not be written");
     return;
@@ -241,7 +264,7 @@ void BM_MfdParse(benchmark::State& state) {
   int iFailures = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
-    iFailures += iPass(eGen, eTarget, sDump, llCalls);
+    iFailures += pass(llCalls);
     const double d = std::chrono::duration<double>(Clock::now() - start).count();
     state.SetIterationTime(d);
     dSeconds += d;
@@ -258,6 +281,16 @@ void BM_MfdParse(benchmark::State& state) {
   if (llCalls != 0) state.counters["calls"] = static_cast<double>(llCalls);
   if (iFailures != 0) state.SkipWithError("a pass did not read the whole dump or finish its outputs");
   if (!bPeak) state.SkipWithError("the resident high-water mark cannot be reset here");
+}
+
+// Arguments: the target, the generation (0 default, 3 generation 3) and the size in MiB.
+void BM_MfdParse(benchmark::State& state) {
+  const auto eTarget = static_cast<enum eTarget>(state.range(0));
+  const eMfdGeneration eGen = state.range(1) == 3 ? eMfdGeneration::Gen3 : eMfdGeneration::Default;
+  const int iMiB = static_cast<int>(state.range(2));
+  state.SetLabel(std::string(kTargetNames[eTarget]) + ", " + GenerationName(eGen));
+  const std::string sDump = Dump(eGen, iMiB);
+  Measure(state, sDump, [&](long long& llCalls) { return iPass(eGen, eTarget, sDump, llCalls); });
 }
 
 // Every case of the default generation; generation 3 with the plain read, the counting fan-out
@@ -289,46 +322,6 @@ BENCHMARK(BM_MfdParse)
 // tools/mfd_synth --gen 4 --size writes them): the plain read, the counting fan-out, each output
 // alone and every output on.
 
-const std::string& ExpectedHead4() {
-  static const std::string sHead = [] {
-    norvane::test::CMfd4DumpBuilder b;
-    norvane::test::Mfd4RandomDumpOfSize(b, kSeed, 256 << 10);
-    std::string s(reinterpret_cast<const char*>(b.Data().data()), b.Data().size());
-    s.resize(s.size() > (64 << 10) ? s.size() - (64 << 10) : 0);
-    return s;
-  }();
-  return sHead;
-}
-
-std::string Dump4(int iMiB) {
-  const std::filesystem::path folder = CacheFolder();
-  const std::filesystem::path path =
-      folder / ("mfd_gen4_" + std::to_string(iMiB) + "MiB_seed" + std::to_string(kSeed) + ".bin");
-  std::error_code error;
-  const uint64_t llTarget = static_cast<uint64_t>(iMiB) << 20;
-  if (std::filesystem::exists(path, error) && std::filesystem::file_size(path, error) + (64 << 10) >= llTarget) {
-    const std::string& sHead = ExpectedHead4();
-    std::ifstream in(path, std::ios::binary);
-    std::string sRead(sHead.size(), '\0');
-    if (!sHead.empty() && in.read(sRead.data(), static_cast<std::streamsize>(sRead.size())) && sRead == sHead) {
-      return path.string();
-    }
-  }
-  std::filesystem::create_directories(folder, error);
-  const std::filesystem::path partial = path.string() + ".partial." + std::to_string(getpid());
-  bool bWritten = false;
-  {
-    norvane::test::CMfd4DumpBuilder b(partial.string());
-    norvane::test::Mfd4RandomDumpOfSize(b, kSeed, llTarget);
-    bWritten = b.Finish();
-  }
-  if (!bWritten || (std::filesystem::rename(partial, path, error), error)) {
-    std::filesystem::remove(partial, error);
-    return {};
-  }
-  return path.string();
-}
-
 int iPass4(eTarget eTarget, const std::string& sDump, long long& llCalls) {
   norvane::stMfdRunStatus status;
   if (eTarget == kPlain) return PlainRead(sDump) != 0 ? 0 : 1;
@@ -351,37 +344,7 @@ void BM_Mfd4Parse(benchmark::State& state) {
   const int iMiB = static_cast<int>(state.range(1));
   state.SetLabel(std::string(kTargetNames[eTarget]) + ", gen4");
   const std::string sDump = Dump4(iMiB);
-  if (sDump.empty()) {
-    state.SkipWithError("the dump could not be written");
-    return;
-  }
-  const double dBytes = static_cast<double>(std::filesystem::file_size(sDump));
-  CBenchRoot root;
-  const double dPlain = dPlainReadSeconds(sDump);
-  const bool bPeak = bResetPeak();
-  const long lBefore = lStatusKb("VmRSS");
-  double dSeconds = 0;
-  long long llCalls = 0;
-  int iFailures = 0;
-  for (auto _ : state) {
-    const auto start = Clock::now();
-    iFailures += iPass4(eTarget, sDump, llCalls);
-    const double d = std::chrono::duration<double>(Clock::now() - start).count();
-    state.SetIterationTime(d);
-    dSeconds += d;
-  }
-  const long lPeak = lStatusKb("VmHWM");
-  const double dPerPass = dSeconds / static_cast<double>(state.iterations());
-  state.counters["dump MB"] = dBytes / kMB;
-  state.counters["MB/s"] = dBytes / kMB / dPerPass;
-  state.counters["x plain read"] = dPerPass / dPlain;
-  if (bPeak && lPeak > 0) {
-    state.counters["peak MB"] = static_cast<double>(lPeak) * 1024 / kMB;
-    state.counters["peak over start MB"] = static_cast<double>(lPeak - lBefore) * 1024 / kMB;
-  }
-  if (llCalls != 0) state.counters["calls"] = static_cast<double>(llCalls);
-  if (iFailures != 0) state.SkipWithError("a pass did not read the whole dump or finish its outputs");
-  if (!bPeak) state.SkipWithError("the resident high-water mark cannot be reset here");
+  Measure(state, sDump, [&](long long& llCalls) { return iPass4(eTarget, sDump, llCalls); });
 }
 
 void Cases4(benchmark::internal::Benchmark* pBenchmark, bool bPlain) {
