@@ -1,5 +1,6 @@
 #include "sim/sim_printer_days.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -78,7 +79,11 @@ stSimFiscalMemory SimFiscalMemoryOfDump(const std::string& sDump) {
     return u;
   };
   size_t nAt = 0;
-  while (nAt + 14 <= sDump.size() && sDump.compare(nAt, 4, "KOMM") != 0) {
+  if (sDump.compare(0, 5, "QVVVB") == 0 || sDump.compare(0, 5, "ZEB-B") == 0) {
+    nAt = std::min<size_t>(108, sDump.size());
+    sim.header = sDump.substr(0, nAt);
+  }
+  while (nAt + 14 <= sDump.size() && sDump.compare(nAt, 4, "KOMM") != 0 && sDump.compare(nAt, 4, "<Inf") != 0) {
     const uint32_t uLength = le(nAt + 12, 2);
     if (nAt + 14 + uLength > sDump.size()) break;
     sim.records.push_back({static_cast<uint16_t>(le(nAt, 4)), static_cast<uint16_t>(le(nAt + 4, 4)),
@@ -91,10 +96,10 @@ stSimFiscalMemory SimFiscalMemoryOfDump(const std::string& sDump) {
 
 stSimRangeMemory SimRangeMemoryOf(const stSimPrinterDays& days) {
   stSimRangeMemory range;
-  range.iGeneration = 2;
+  range.iGeneration = days.iGeneration;
   range.sPreamble = days.sTapeHead;
   range.documents = days.documents;
-  range.bTextHeader = true;
+  range.bTextHeader = days.iGeneration == 2;
   return range;
 }
 

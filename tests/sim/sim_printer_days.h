@@ -3,12 +3,15 @@
 // readings by date, CRZ and COO hand it out, and the fiscal memory of its two reductions.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "sim/sim_memory.h"
 
 namespace norvane::test {
+
+class CMfd4DumpBuilder;
 
 struct stSimPrinterDays {
   std::string sSerial;
@@ -17,12 +20,19 @@ struct stSimPrinterDays {
   std::string sTapeHead;  // what the readings send before the first document
   std::vector<stSimTapeDocument> documents;
   std::string sMfDump;    // the fiscal-memory dump (record stream, "KOMM" at the end)
+  // Generation 4: the builder (its ledger and configuration), its whole dump (header type '4')
+  // and the range dump a reading of every document gives (printer header, the records, the end
+  // pattern); the fiscal memory has its header and ends with "<Inf".
+  int iGeneration = 2;
+  std::shared_ptr<const CMfd4DumpBuilder> pTape4;
+  std::string sWholeTape, sRangeTape;
 };
 
 stSimPrinterDays SimPrinterDays();
+stSimPrinterDays SimPrinterDays4();
 
-// The fiscal memory of a record-stream dump as the simulator serves it; the range memory of the
-// days.
+// The fiscal memory of a record-stream dump (with the 108-byte header of generations 3 and 4, or
+// without) as the simulator serves it; the range memory of the days.
 stSimFiscalMemory SimFiscalMemoryOfDump(const std::string& sDump);
 stSimRangeMemory SimRangeMemoryOf(const stSimPrinterDays& days);
 
