@@ -3,6 +3,7 @@
 // readings by date, CRZ and COO hand it out, and the fiscal memory of its two reductions.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@ struct stSimPrinterDays {
   int iGeneration = 2;
   std::shared_ptr<const CMfd4DumpBuilder> pTape4;
   std::string sWholeTape, sRangeTape;
+  long long llGrandTotal = 0;  // the printer's after the last day
 };
 
 stSimPrinterDays SimPrinterDays();

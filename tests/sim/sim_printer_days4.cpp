@@ -80,6 +80,7 @@ stSimPrinterDays SimPrinterDays4() {
   const size_t nStreamEnd = b.Data().size();
   b.EndKO();
   days.sWholeTape = b.Data();
+  days.llGrandTotal = b.Totals().llGt;
 
   // The records of the days, each from its template to the next record's.
   std::vector<const stMfd4LedgerRecord*> records;

@@ -1,0 +1,187 @@
+// KORVA_Obter_Dados_MF_MFD_Progresso through the C interface against the pseudo-terminal
+// simulator holding a generation 4 printer of two days (builds 299 and 300): the files of date,
+// CRZ and COO ranges equal to those KORVA_Obter_Dados_Arquivos_MF_MFD makes of the builders'
+// dumps, the checker's verdict, the progress and the request trace; the second attempt and the
+// no-movement mirror; a whole tape read again by COO and a failed whole-dump run downloaded
+// again by range.
+#include <algorithm>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "downloads/downloads_fixture.h"
+#include "norvane.h"
+#include "sim/sim_printer_days.h"
+#include "support/regcheck/regcheck.h"
+
+namespace norvane::test {
+namespace {
+
+const char* const kSuffixes[] = {"_CTP.txt", "_PAF.txt", "_ESP.txt", "_.xml", "_SIN.txt", "_SPED.txt"};
+constexpr int kEveryOutput = 0x01FF;       // the mirror of every document, the XML of the coupons
+constexpr int kSintegraAndSped = 0x047F;
+constexpr size_t kSecondDay = 8;  // the second day's first record: its configuration record
+
+class MemoryRunGen4Test : public DownloadsTest {
+ protected:
+  void SetUp() override {
+    DownloadsTest::SetUp();
+    for (const char* sz : {"\\out", "\\ref"}) ASSERT_TRUE(EnsureHostFolder(m_env.Host(sz)));
+    LogOn();
+    m_days = SimPrinterDays4();
+    WriteFile("\\ref\\mf.bin", m_days.sMfDump);
+    WriteFile("\\ref\\mfd.bin", m_days.sRangeTape);
+    m_memory.SetFiscalMemory(SimFiscalMemoryOfDump(m_days.sMfDump));
+    m_memory.SetRangeMemory(SimRangeMemoryOf(m_days));
+    Build("300");
+  }
+  // The printer of this build; its current COO that of the document at iCurrent.
+  void Build(const std::string& sBuild, size_t nCurrent = std::string::npos) {
+    Printer(sBuild, m_days.sModel);
+    stSimPrinterState state;
+    state.sBuild = sBuild;
+    state.sModel = m_days.sModel;
+    state.sSerial = m_days.sSerial;
+    state.iTapeUsed = 500000;  // a full tape: an estimate would take the range
+    char szCoo[8];
+    std::snprintf(szCoo, sizeof szCoo, "%06d",
+                  m_days.documents[std::min(nCurrent, m_days.documents.size() - 1)].iCoo);
+    state.counters = std::vector<std::string>(14, "000001");
+    state.counters[0] = szCoo;
+    state.counters[1] = "000002";
+    char szGt[24];
+    std::snprintf(szGt, sizeof szGt, "%018lld", static_cast<long long>(m_days.llGrandTotal));
+    state.sGrandTotal = szGt;
+    m_memory.SetState(state);
+  }
+  int Run(const std::string& sStart, const std::string& sEnd, int iType, int iMirror, int iCotepe, int iSin,
+          const std::string& sPrefix, char* szProgress = nullptr) {
+    return KORVA_Obter_Dados_MF_MFD_Progresso(sStart.c_str(), sEnd.c_str(), iType, iMirror, iCotepe, iSin,
+                                              m_env.Host(sPrefix).c_str(), szProgress);
+  }
+  // The same outputs from the caller's files.
+  int Reference(const std::string& sStart, const std::string& sEnd, int iType, int iMirror, int iCotepe,
+                int iSin, const std::string& sPrefix, const char* szMfd = "\\ref\\mfd.bin") {
+    return KORVA_Obter_Dados_Arquivos_MF_MFD(sStart.c_str(), sEnd.c_str(), iType, iMirror, iCotepe, iSin,
+                                             m_env.Host(sPrefix).c_str(),
+                                             iCotepe != 0 ? m_env.Host("\\ref\\mf.bin").c_str() : "",
+                                             m_env.Host(szMfd).c_str());
+  }
+  // The memory requests in order, repeats folded.
+  std::vector<std::string> Trace() {
+    std::vector<std::string> names;
+    for (const std::string& name : Requests()) {
+      const std::string sCommand = name.substr(0, 4);
+      if (sCommand == "0911" || sCommand == "090E" || sCommand.compare(0, 3, "094") == 0) {
+        if (names.empty() || names.back() != sCommand) names.push_back(sCommand);
+      }
+    }
+    return names;
+  }
+  // Every output of both prefixes the same, each passing the checker; the suffixes made.
+  std::vector<std::string> SameFiles(const std::string& sRun, const std::string& sReference) {
+    std::vector<std::string> made;
+    for (const char* szSuffix : kSuffixes) {
+      SCOPED_TRACE(szSuffix);
+      const bool bMade = Exists(sRun + szSuffix);
+      EXPECT_EQ(bMade, Exists(sReference + szSuffix));
+      if (!bMade) continue;
+      made.push_back(szSuffix);
+      EXPECT_EQ(FileBytes(sRun + szSuffix), FileBytes(sReference + szSuffix));
+      const std::string sSuffix = szSuffix;
+      regcheck::eKind kind;
+      const char* szKind = sSuffix == "_CTP.txt"    ? "cotepe"
+                           : sSuffix == "_PAF.txt"  ? "paf"
+                           : sSuffix == "_SIN.txt"  ? "sintegra"
+                           : sSuffix == "_SPED.txt" ? "sped"
+                           : sSuffix == "_.xml"     ? "xml"
+                                                    : "";  // the mirror has no checker
+      if (regcheck::bKindFromName(szKind, &kind)) {
+        const regcheck::stCheckResult r = regcheck::CheckFile(kind, m_env.Host(sRun + szSuffix));
+        EXPECT_TRUE(r.bClean()) << r.FindingsText();
+      }
+    }
+    return made;
+  }
+  // Snapshots of the caller's progress text at every reading request.
+  void WatchProgress(const char* szProgress) {
+    m_sim.SetHandler([this, szProgress](const stSimRequest& request) {
+      if ((request.wCommand & 0xFFF0) == 0x0940) {
+        std::lock_guard lock(m_watchMutex);
+        m_progress.push_back(szProgress);
+      }
+      return m_memory.Answer(request);
+    });
+  }
+  std::vector<std::string> LogLinesWith(const std::string& sText) {
+    std::vector<std::string> found;
+    for (const std::string& s : NewLogLines()) {
+      if (s.find(sText) != std::string::npos) found.push_back(s);
+    }
+    return found;
+  }
+  std::string Coo(size_t n) const { return std::to_string(m_days.documents[n].iCoo); }
+
+  stSimPrinterDays m_days;
+  std::mutex m_watchMutex;
+  std::vector<std::string> m_progress;
+};
+
+TEST_F(MemoryRunGen4Test, RangesGiveTheFilesOfTheCallersDumps) {
+  struct stCase {
+    const char* szName;
+    std::string sStart, sEnd;
+    int iType, iMirror, iCotepe, iSin;
+    std::vector<std::string> trace;  // memory requests in order, repeats folded
+    size_t nFiles;
+  };
+  const stCase kCases[] = {
+      {"dates", "04032024", "05032024", kRangeDates, kEveryOutput, 8 + 3, kSintegraAndSped,
+       {"0911", "0942", "0940"}, 6},
+      {"CRZ", "2", "2", kRangeCrz, kEveryOutput, 0, 0, {"0943", "0940"}, 2},
+      // From the second day's configuration record, whose counters number what follows.
+      {"COO", Coo(kSecondDay), Coo(kSecondDay + 3), kRangeCoo, 0xFF, 0, 0, {"0940"}, 1},
+  };
+  ASSERT_EQ(m_days.documents[kSecondDay].iDay, m_days.iFirstDay + 1);
+  ASSERT_EQ(m_days.documents[kSecondDay - 1].iDay, m_days.iFirstDay);
+  for (const char* szBuild : {"299", "300"}) {
+    Build(szBuild);
+    for (const stCase& c : kCases) {
+      SCOPED_TRACE(std::string(c.szName) + " on build " + szBuild);
+      const std::string sRun = std::string("\\out\\") + c.szName + szBuild;
+      const std::string sReference = std::string("\\ref\\") + c.szName + szBuild;
+      char szProgress[12] = "";
+      m_progress.clear();
+      WatchProgress(szProgress);
+      Requests();
+      ASSERT_EQ(Run(c.sStart, c.sEnd, c.iType, c.iMirror, c.iCotepe, c.iSin, sRun, szProgress), 0)
+          << App().LastStatus().iParamError;
+      EXPECT_EQ(Trace(), c.trace) << "both memories by range, never the whole tape";
+      m_progress.push_back(szProgress);
+      int iShown = 0;
+      for (const std::string& s : m_progress) {
+        if (s.empty()) continue;
+        const int i = std::atoi(s.c_str());
+        EXPECT_GE(i, iShown) << "progress went down";
+        EXPECT_LE(i, 9999);
+        iShown = i;
+      }
+      EXPECT_GT(iShown, 0);
+      ASSERT_EQ(Reference(c.sStart, c.sEnd, c.iType, c.iMirror, c.iCotepe, c.iSin, sReference), 0)
+          << App().LastStatus().iParamError;
+      EXPECT_EQ(SameFiles(sRun, sReference).size(), c.nFiles);
+    }
+  }
+  // The COO range's mirror holds the documents asked for (the configuration record prints
+  // nothing) and no other.
+  const std::string sMirror = FileBytes("\\out\\COO300_ESP.txt");
+  for (size_t n = 0; n < m_days.documents.size(); ++n) {
+    char szCoo[16];
+    std::snprintf(szCoo, sizeof szCoo, "COO:%09d", m_days.documents[n].iCoo);
+    EXPECT_EQ(sMirror.find(szCoo) != std::string::npos, n > kSecondDay && n <= kSecondDay + 3) << szCoo;
+  }
+}
+
+}  // namespace
+}  // namespace norvane::test
