@@ -36,7 +36,7 @@ class MemoryRunGen4Test : public DownloadsTest {
     m_memory.SetRangeMemory(SimRangeMemoryOf(m_days));
     Build("300");
   }
-  // The printer of this build; its current COO that of the document at iCurrent.
+  // The printer of this build, its last document the one at nCurrent (default: the last).
   void Build(const std::string& sBuild, size_t nCurrent = std::string::npos) {
     Printer(sBuild, m_days.sModel);
     stSimPrinterState state;
@@ -44,12 +44,19 @@ class MemoryRunGen4Test : public DownloadsTest {
     state.sModel = m_days.sModel;
     state.sSerial = m_days.sSerial;
     state.iTapeUsed = 500000;  // a full tape: an estimate would take the range
-    char szCoo[8];
-    std::snprintf(szCoo, sizeof szCoo, "%06d",
-                  m_days.documents[std::min(nCurrent, m_days.documents.size() - 1)].iCoo);
+    // The COO of the current document, the CRZ of the reductions made up to it.
+    nCurrent = std::min(nCurrent, m_days.documents.size() - 1);
+    int iReductions = 0;
+    for (size_t n = 0; n <= nCurrent; ++n) {
+      const std::string& sBytes = m_days.documents[n].bytes;
+      iReductions += sBytes.size() >= 2 && sBytes[0] == 3 && sBytes[1] == 0 ? 1 : 0;
+    }
+    char szCoo[16], szCrz[16];
+    std::snprintf(szCoo, sizeof szCoo, "%06d", m_days.documents[nCurrent].iCoo);
+    std::snprintf(szCrz, sizeof szCrz, "%06d", iReductions);
     state.counters = std::vector<std::string>(14, "000001");
     state.counters[0] = szCoo;
-    state.counters[1] = "000002";
+    state.counters[1] = szCrz;
     char szGt[24];
     std::snprintf(szGt, sizeof szGt, "%018lld", static_cast<long long>(m_days.llGrandTotal));
     state.sGrandTotal = szGt;
@@ -180,6 +187,86 @@ TEST_F(MemoryRunGen4Test, RangesGiveTheFilesOfTheCallersDumps) {
     char szCoo[16];
     std::snprintf(szCoo, sizeof szCoo, "COO:%09d", m_days.documents[n].iCoo);
     EXPECT_EQ(sMirror.find(szCoo) != std::string::npos, n > kSecondDay && n <= kSecondDay + 3) << szCoo;
+  }
+}
+
+}  // namespace
+}  // namespace norvane::test
+
+namespace norvane::test {
+namespace {
+
+class MemoryRunGen4AttemptsTest : public MemoryRunGen4Test {
+ protected:
+  // The day open (day-data state "1") on sDay; the first reading by dates refused.
+  void DayOpen(const std::string& sDay, const std::string& sBuild, size_t nCurrent) {
+    Build(sBuild, nCurrent);
+    m_sim.SetReply(0x080A, 0x0000,
+                   Reply({sDay, "080000", "ABC", "12", "1", "22", "333", "4444", "55555", "1234567", "S", "N", "N"}));
+    m_memory.FailCommand(0x0942, 0x0915);
+  }
+};
+
+// The day open on another day: the second job reads the current document by COO. On build 300
+// its files are the run's (the current document is the second day's Z, which its configuration
+// block numbers); on build 501 the same job ends in the one-line mirror instead.
+TEST_F(MemoryRunGen4AttemptsTest, RefusedReadingGivesTheSecondJobOrNoMovementFrom501) {
+  const size_t nZ = m_days.documents.size() - 1;
+  char szZ[16];
+  std::snprintf(szZ, sizeof szZ, "COO:%09d", m_days.documents[nZ].iCoo);
+  const std::string kNoMovement = "-----N\xE3o existe movimento para o per\xEDodo solicitado.-----";
+  for (const char* szBuild : {"300", "501"}) {
+    SCOPED_TRACE(szBuild);
+    DayOpen("01042024", szBuild, nZ);
+    const std::string sPrefix = std::string("\\out\\second") + szBuild;
+    NewLogLines();
+    Requests();
+    ASSERT_EQ(Run("05032024", "05032024", kRangeDates, 0xFF, 0, 0, sPrefix), 0);
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"0942", "0940"})) << "the refused reading, then the second job";
+    EXPECT_EQ(LogLinesWith("INICIANDO O DOWNLOAD DOS BINARIOS DA MEM\xD3RIAS - SEGUNDA TENTATIVA").size(), 1u);
+    const std::string sMirror = FileBytes(sPrefix + "_ESP.txt");
+    if (std::string(szBuild) == "300") {
+      EXPECT_NE(sMirror.find(szZ), std::string::npos) << "the second job's document";
+    } else {
+      EXPECT_EQ(sMirror, kNoMovement);
+    }
+  }
+  // An Ato COTEPE kind asked keeps the second job's files on build 501 too.
+  ASSERT_EQ(Run("05032024", "05032024", kRangeDates, 0xFF, 2, 0, "\\out\\kept"), 0);
+  EXPECT_NE(FileBytes("\\out\\kept_ESP.txt").find(szZ), std::string::npos);
+}
+
+// The day open on the range's own date: the second job reads from the COO after the last
+// reduction (the second day's configuration record) to the current COO.
+TEST_F(MemoryRunGen4AttemptsTest, SameDayReadsFromTheLastReductionsNextCoo) {
+  const size_t nCurrent = kSecondDay + 3;
+  DayOpen("05032024", "300", nCurrent);
+  ASSERT_EQ(App().iBuildPrinterPath(), 0);
+  std::string sLine(1487, ' ');
+  char szZ[8];
+  std::snprintf(szZ, sizeof szZ, "%06d", m_days.documents[kSecondDay - 1].iCoo);
+  sLine.replace(20, 6, szZ);
+  sLine.replace(26, 6, "000001");
+  sLine.replace(1167, 20, m_days.sSerial);
+  WriteFile(App().szPrinterFolder + std::string("LReductionData.dat"), sLine);
+  Requests();
+  ASSERT_EQ(Run("05032024", "05032024", kRangeDates, 0xFF, 0, 0, "\\out\\today"), 0);
+  std::vector<std::string> readings;
+  for (const stSimRequest& request : m_sim.Requests()) {
+    if (request.wCommand == 0x0940 && !request.Params().empty()) {
+      readings.push_back(request.Params()[0] + "-" + (request.Params().size() > 1 ? request.Params()[1] : ""));
+    }
+  }
+  char szRange[32];
+  std::snprintf(szRange, sizeof szRange, "%06d-%06d", m_days.documents[kSecondDay].iCoo,
+                m_days.documents[nCurrent].iCoo);
+  ASSERT_FALSE(readings.empty());
+  EXPECT_EQ(readings.front(), szRange);
+  const std::string sMirror = FileBytes("\\out\\today_ESP.txt");
+  for (size_t n = 0; n < m_days.documents.size(); ++n) {
+    char szCoo[16];
+    std::snprintf(szCoo, sizeof szCoo, "COO:%09d", m_days.documents[n].iCoo);
+    EXPECT_EQ(sMirror.find(szCoo) != std::string::npos, n > kSecondDay && n <= nCurrent) << szCoo;
   }
 }
 
