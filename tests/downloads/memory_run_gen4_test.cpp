@@ -272,3 +272,72 @@ TEST_F(MemoryRunGen4AttemptsTest, SameDayReadsFromTheLastReductionsNextCoo) {
 
 }  // namespace
 }  // namespace norvane::test
+
+namespace norvane::test {
+namespace {
+
+// The caller's whole tape (header type '4') is read again from the printer by COO into
+// "temp_serial.bin", which the generation 4 parser reads to its end: the mirror of the range
+// dump of the same documents, and the file kept for generation 4.
+TEST_F(MemoryRunGen4Test, AWholeTapeIsReadAgainByCooAndParsedToItsEnd) {
+  WriteFile("\\ref\\whole.bin", m_days.sWholeTape);
+  const std::string sFirst = Coo(kSecondDay), sLast = Coo(kSecondDay + 3);
+  Requests();
+  ASSERT_EQ(Reference(sFirst, sLast, kRangeCoo, 0xFF, 0, 0, "\\out\\whole", "\\ref\\whole.bin"), 0)
+      << App().LastStatus().iParamError;
+  std::vector<std::string> readings;
+  for (const stSimRequest& request : m_sim.Requests()) {
+    if (request.wCommand == 0x0940 && request.Params().size() >= 2) {
+      readings.push_back(request.Params()[0] + "-" + request.Params()[1]);
+    }
+  }
+  ASSERT_FALSE(readings.empty());
+  EXPECT_EQ(readings.front(), sFirst + "-" + sLast) << "the range texts as COOs";
+  ASSERT_EQ(Reference(sFirst, sLast, kRangeCoo, 0xFF, 0, 0, "\\ref\\whole"), 0);
+  EXPECT_EQ(SameFiles("\\out\\whole", "\\ref\\whole"), std::vector<std::string>{"_ESP.txt"});
+  const std::string sMirror = FileBytes("\\out\\whole_ESP.txt");
+  char szLast[16];
+  std::snprintf(szLast, sizeof szLast, "COO:%09d", m_days.documents[kSecondDay + 3].iCoo);
+  EXPECT_NE(sMirror.find(szLast), std::string::npos) << "the last document of the range";
+  stKorvaPaths paths;
+  ASSERT_EQ(App().iGetPaths(&paths), 0);
+  EXPECT_TRUE(Exists(std::string(paths.szTempFilesKorvaPrinterPath) + "temp_serial.bin")) << "kept for generation 4";
+}
+
+// The generation run as it runs after a download that took the whole tape (a download of this
+// operation always takes the range, so the job is marked here): its re-read by COO finds nothing
+// under the date texts and fails, and the operation downloads again by range.
+class CAsAfterAWholeDump : public CMemoryRuns {
+ public:
+  using CMemoryRuns::CMemoryRuns;
+  int iProcessMemories(stMfMfdJob& job) override {
+    if (++iCalls == 1) job.bWholeMFD = 1;
+    return CMemoryRuns::iProcessMemories(job);
+  }
+  int iCalls = 0;
+};
+
+TEST_F(MemoryRunGen4Test, AFailedWholeDumpRunIsDownloadedAgainByRange) {
+  CAsAfterAWholeDump runs(App());
+  App().pMemoryRuns = &runs;
+  NewLogLines();
+  Requests();
+  const int iResult = Run("04032024", "05032024", kRangeDates, 0xFF, 3, 0, "\\out\\again");
+  App().pMemoryRuns = m_pRuns.get();
+  ASSERT_EQ(iResult, 0) << App().LastStatus().iParamError;
+  EXPECT_EQ(runs.iCalls, 2);
+  bool bReread = false;
+  for (const stSimRequest& request : m_sim.Requests()) {
+    bReread |= request.wCommand == 0x0940 && !request.Params().empty() && request.Params()[0] == "04032024";
+  }
+  EXPECT_TRUE(bReread) << "the re-read by COO with the date texts";
+  EXPECT_EQ(Trace(), (std::vector<std::string>{"0911", "0942", "0940", "0911", "0942", "0940"}))
+      << "the refused re-read by COO between two downloads by range";
+  EXPECT_EQ(LogLinesWith("PELA SEGUNDA VEZ - FOR\xC7" "ANDO SERIAL").size(), 1u);
+  EXPECT_TRUE(LogLinesWith("NA SEGUNDA TENTATIVA").empty()) << "the second run succeeded";
+  ASSERT_EQ(Reference("04032024", "05032024", kRangeDates, 0xFF, 3, 0, "\\ref\\again"), 0);
+  EXPECT_EQ(SameFiles("\\out\\again", "\\ref\\again").size(), 2u);
+}
+
+}  // namespace
+}  // namespace norvane::test
