@@ -341,3 +341,26 @@ TEST_F(MemoryRunGen4Test, AFailedWholeDumpRunIsDownloadedAgainByRange) {
 
 }  // namespace
 }  // namespace norvane::test
+
+namespace norvane::test {
+namespace {
+
+// The folder norvane_sim --write-memory DIR --gen 4 writes, served as --memory serves it: the
+// files of the caller-file run over the builders' dumps.
+TEST_F(MemoryRunGen4Test, TheSimulatorsMemoryFolderServesTheSameDays) {
+  const std::string sFolder = m_env.Host("\\memory");
+  ASSERT_TRUE(EnsureHostFolder(sFolder));
+  std::string sError;
+  ASSERT_TRUE(WritePrinterDaysFolder(sFolder, m_days, 300, sError)) << sError;
+  Printer("300", m_days.sModel);  // the library reads the printer again
+  m_memory.SetRangeMemory({});
+  m_memory.SetFiscalMemory({});
+  ASSERT_TRUE(m_memory.LoadFolder(sFolder, sError)) << sError;
+  ASSERT_EQ(Run("04032024", "05032024", kRangeDates, kEveryOutput, 8 + 3, kSintegraAndSped, "\\out\\folder"), 0)
+      << App().LastStatus().iParamError;
+  ASSERT_EQ(Reference("04032024", "05032024", kRangeDates, kEveryOutput, 8 + 3, kSintegraAndSped, "\\ref\\folder"), 0);
+  EXPECT_EQ(SameFiles("\\out\\folder", "\\ref\\folder").size(), 6u);
+}
+
+}  // namespace
+}  // namespace norvane::test

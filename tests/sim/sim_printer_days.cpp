@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
 #include "support/mf_dump_builder.h"
 #include "support/mfd_dump_builder.h"
+#include "support/mfd_dump_memory.h"
 
 namespace norvane::test {
 
@@ -173,6 +175,34 @@ bool ReadRangeMemory(const std::string& sFolder, stSimRangeMemory& memory, std::
   }
   memory = std::move(read);
   return true;
+}
+
+bool WritePrinterDaysFolder(const std::string& sFolder, const stSimPrinterDays& days, int iBuild,
+                            std::string& sError) {
+  std::ostringstream text;
+  text << "build " << iBuild << "\nmodel " << days.sModel << "\nserial " << days.sSerial
+       << "\ntape_used 500000\ncapability 1\n";
+  std::vector<std::pair<std::string, std::string>> files = {{"/mf.bin", days.sMfDump}};
+  if (days.iGeneration == 4) {
+    char szGt[24];
+    std::snprintf(szGt, sizeof szGt, "%018lld", days.llGrandTotal);
+    text << "grand_total " << szGt << "\n";
+    stMfdMemoryOptions options;
+    options.sSerial = days.sSerial;
+    files.emplace_back("/mfd.bin", MfdMemoryImage(eMfdMemoryGeneration::Gen4, iBuild,
+                                                  std::string_view(days.sWholeTape).substr(108), options)
+                                       .WholeDump());
+  }
+  files.emplace_back("/memory.txt", text.str());
+  for (const auto& [sName, sData] : files) {
+    std::ofstream out(sFolder + sName, std::ios::binary);
+    out.write(sData.data(), static_cast<std::streamsize>(sData.size()));
+    if (!out.good()) {
+      sError = "cannot write " + sFolder + sName;
+      return false;
+    }
+  }
+  return WriteRangeMemory(sFolder, SimRangeMemoryOf(days), sError);
 }
 
 }  // namespace norvane::test

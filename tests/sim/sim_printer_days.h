@@ -44,4 +44,10 @@ stSimRangeMemory SimRangeMemoryOf(const stSimPrinterDays& days);
 bool WriteRangeMemory(const std::string& sFolder, const stSimRangeMemory& memory, std::string& sError);
 bool ReadRangeMemory(const std::string& sFolder, stSimRangeMemory& memory, std::string& sError);
 
+// The days as a folder for CSimMemory::LoadFolder (norvane_sim --memory): "memory.txt" (the
+// build given, model, serial, a full tape, the capability, the grand total), "mf.bin", the range
+// memory and, for generation 4, "mfd.bin" (the whole detail-tape memory of the days).
+bool WritePrinterDaysFolder(const std::string& sFolder, const stSimPrinterDays& days, int iBuild,
+                            std::string& sError);
+
 }  // namespace norvane::test
