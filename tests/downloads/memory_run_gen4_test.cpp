@@ -19,7 +19,8 @@ namespace norvane::test {
 namespace {
 
 const char* const kSuffixes[] = {"_CTP.txt", "_PAF.txt", "_ESP.txt", "_.xml", "_SIN.txt", "_SPED.txt"};
-constexpr int kEveryOutput = 0x01FF;       // the mirror of every document, the XML of the coupons
+// The mirror of every document, the XML of the coupons (which generation 4 leaves empty).
+constexpr int kEveryOutput = 0x01FF;
 constexpr int kSintegraAndSped = 0x047F;
 constexpr size_t kSecondDay = 8;  // the second day's first record: its configuration record
 
