@@ -1,6 +1,7 @@
-// A printer of two days for the memory runs, written by the dump builders: the default
-// generation's detail tape (each day a day opening, two coupons and a Z reduction) as the
-// readings by date, CRZ and COO hand it out, and the fiscal memory of its two reductions.
+// A printer of two days for the memory runs, written by the dump builders: the detail tape of
+// the default generation (each day a day opening, two coupons and a Z reduction) or of
+// generation 4 (sim_printer_days4.cpp) as the readings by date, CRZ and COO hand it out, and the
+// fiscal memory of its two reductions.
 #pragma once
 
 #include <cstdint>
