@@ -61,14 +61,14 @@ for kind in cotepe:_CTP.txt paf:_PAF.txt sintegra:_SIN.txt sped:_SPED.txt xml:_.
   "$build/tools/regcheck" --kind "${kind%%:*}" "$mfd/day${kind#*:}" || true
 done
 
-# The memory run: a second simulated printer on COM2 serving two days of synthetic memories
-# (fiscal memory and detail tape written by the builders), and the files of those days made
-# through KORVA_Obter_Dados_MF_MFD_Progresso.
+# The memory run: a second simulated printer on COM2, of generation 4, serving two days of
+# synthetic memories (fiscal memory and detail tape written by the builders), and the files of
+# those days made through KORVA_Obter_Dados_MF_MFD_Progresso.
 memory="$root/memory"
 mkdir -p "$memory" "$root/files"
 echo
 echo "== The files of a simulated printer's memories:"
-"$build/tools/norvane_sim" --write-memory "$memory" --gen default
+"$build/tools/norvane_sim" --write-memory "$memory" --gen 4
 "$build/tools/norvane_sim" --root "$root" --port 2 --memory "$memory" examples/demo_printer.sim &
 memory_pid=$!
 trap 'kill "$sim_pid" "$memory_pid" 2>/dev/null || true; wait 2>/dev/null || true' EXIT

@@ -96,8 +96,8 @@ TEST_F(FilesRunTest, PairsOfEachGenerationGiveEveryFileAndTheE11OfAKnownModel) {
   }
 }
 
-// Generation 4 tapes carry, for now, their records between documents; the fiscal memory of
-// generation 4 gets no E11 register from the run.
+// A generation 4 tape of the records between documents alone; the fiscal memory of generation 4
+// gets no E11 register from the run (files_run_gen4_test.cpp runs days with documents).
 TEST_F(FilesRunTest, GenerationFourPairGivesCheckedFilesWithoutE11) {
   const int iDay = kFilesDay;
   CMfd4DumpBuilder tape;

@@ -38,9 +38,10 @@ constexpr const char kUsage[] =
     "           the script answers the rest\n"
     "  --write-memory FOLDER [--gen default|3|4] [--build N] [--blocks N]\n"
     "           writes a synthetic memory into FOLDER for --memory and exits: with\n"
-    "           --gen default two days of documents (detail tape and fiscal memory, build\n"
-    "           300), with 3 or 4 a fiscal memory of 4,000 records and a detail-tape\n"
-    "           memory of N blocks of the build's size (100 by default)\n"
+    "           --gen default or 4 two days of documents (detail tape and fiscal memory\n"
+    "           of that generation, build 300 by default), with 3 a fiscal memory of\n"
+    "           4,000 records and a detail-tape memory of N blocks of the build's size\n"
+    "           (100 by default)\n"
     "  --help   shows this text\n"
     "SCRIPT holds one reply per line (a sample comes with the programs, in\n"
     "share/doc/norvane-tools/demo_printer.sim under their install prefix):\n"
@@ -50,37 +51,27 @@ constexpr const char kUsage[] =
     "Command, extension and the three words are four hexadecimal digits; the extension may be\n"
     "\"*\" for any extension. Fields are double-quoted texts with the escapes \\xHH, \\\\ and \\\".\n";
 
-// The two days of the default generation: memory.txt, mf.bin, range.txt and range.bin.
-int WritePrinterDays(const std::string& sFolder) {
+// Two days of documents of the default generation or of generation 4: memory.txt, mf.bin,
+// range.txt and range.bin (and, for generation 4, mfd.bin).
+int WritePrinterDays(const std::string& sFolder, int iGeneration, int iBuild) {
   using namespace norvane::test;
-  const stSimPrinterDays days = SimPrinterDays();
-  const std::string sText = "build 300\nmodel " + days.sModel + "\nserial " + days.sSerial +
-                            "\ntape_used 500000\ncapability 1\n";
+  const stSimPrinterDays days = iGeneration == 4 ? SimPrinterDays4() : SimPrinterDays();
   std::string sError;
-  const std::pair<const char*, std::string> files[] = {{"memory.txt", sText}, {"mf.bin", days.sMfDump}};
-  for (const auto& [szName, sBytes] : files) {
-    const std::string sPath = sFolder + "/" + szName;
-    std::FILE* pFile = std::fopen(sPath.c_str(), "wb");
-    if (pFile == nullptr || std::fwrite(sBytes.data(), 1, sBytes.size(), pFile) != sBytes.size() ||
-        std::fclose(pFile) != 0) {
-      std::fprintf(stderr, "norvane_sim: cannot write %s\n", sPath.c_str());
-      return 1;
-    }
-  }
-  if (!WriteRangeMemory(sFolder, SimRangeMemoryOf(days), sError)) {
+  if (!WritePrinterDaysFolder(sFolder, days, iBuild, sError)) {
     std::fprintf(stderr, "norvane_sim: %s\n", sError.c_str());
     return 1;
   }
-  std::printf("norvane_sim: two days of the default generation written to %s (%zu documents)\n",
-              sFolder.c_str(), days.documents.size());
+  std::printf("norvane_sim: two days of %s written to %s (%zu documents)\n",
+              iGeneration == 4 ? "generation 4" : "the default generation", sFolder.c_str(),
+              days.documents.size());
   return 0;
 }
 
-// A synthetic memory for --memory: memory.txt, mf.bin and mfd.bin in the folder.
+// A synthetic memory for --memory: memory.txt, mf.bin and mfd.bin in the folder (generation 3:
+// a large fiscal memory and a detail-tape memory of filler bytes).
 int WriteMemory(const std::string& sFolder, int iGeneration, int iBuild, int iBlocks) {
   using namespace norvane::test;
-  if (iGeneration == 2) return WritePrinterDays(sFolder);
-  const bool bGen4 = iGeneration == 4;
+  if (iGeneration == 2 || iGeneration == 4) return WritePrinterDays(sFolder, iGeneration, iBuild);
   const std::string sSerial = "KO000000000000000001";
   std::string sStream;
   for (size_t i = 0; sStream.size() + 108 < static_cast<size_t>(iBlocks) * MfdMemoryBlockSize(iBuild); ++i) {
@@ -88,12 +79,11 @@ int WriteMemory(const std::string& sFolder, int iGeneration, int iBuild, int iBl
   }
   stMfdMemoryOptions options;
   options.sSerial = sSerial;
-  const stMfdMemoryImage image = MfdMemoryImage(
-      bGen4 ? eMfdMemoryGeneration::Gen4 : eMfdMemoryGeneration::Gen3, iBuild, sStream, options);
-  const Bytes mf = MfMaximalScenario(bGen4 ? eMfGeneration::Gen4 : eMfGeneration::Gen3).Dump();
+  const stMfdMemoryImage image = MfdMemoryImage(eMfdMemoryGeneration::Gen3, iBuild, sStream, options);
+  const Bytes mf = MfMaximalScenario(eMfGeneration::Gen3).Dump();
   char szText[160];
-  std::snprintf(szText, sizeof szText, "build %d\nmodel %s\nserial %s\ntape_state 600000\ncapability 1\n",
-                iBuild, bGen4 ? "RQ-N550G" : "RQ-P59 DIDOZ", sSerial.c_str());
+  std::snprintf(szText, sizeof szText, "build %d\nmodel RQ-P59 DIDOZ\nserial %s\ntape_state 600000\ncapability 1\n",
+                iBuild, sSerial.c_str());
   const std::pair<const char*, std::string> files[] = {
       {"memory.txt", szText}, {"mf.bin", mf}, {"mfd.bin", image.WholeDump()}};
   for (const auto& [szName, sBytes] : files) {

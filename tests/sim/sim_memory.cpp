@@ -310,6 +310,7 @@ bool CSimMemory::LoadFolder(const std::string& sFolder, std::string& sError) {
       else if (sKey == "tape_state") state.iTapeState = std::atoi(sValue.c_str());
       else if (sKey == "tape_used") state.iTapeUsed = std::atoi(sValue.c_str());
       else if (sKey == "capability") state.bDsKeyCapability = sValue == "1";
+      else if (sKey == "grand_total") state.sGrandTotal = sValue;
       else if (!sKey.empty() && sKey[0] != '#') {
         sError = "memory.txt: unknown key " + sKey;
         return false;

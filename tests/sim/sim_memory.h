@@ -150,7 +150,7 @@ class CSimMemory {
   std::optional<stSimReply> Answer(const stSimRequest& request);
 
   // A memory from a folder of the builders' files: "memory.txt" (lines "key value": build,
-  // model, serial, tape_state, tape_used, capability), "mf.bin" (a fiscal-memory record-stream
+  // model, serial, tape_state, tape_used, capability, grand_total), "mf.bin" (a fiscal-memory record-stream
   // dump), "mfd.bin" (a whole detail-tape dump of the build's block size) and "range.txt" with
   // "range.bin" (the detail tape of the readings by date, CRZ and COO, sim_printer_days.h).
   // False, with the reason, when a file present cannot be read.

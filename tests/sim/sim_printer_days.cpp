@@ -1,12 +1,15 @@
 #include "sim/sim_printer_days.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
 #include "support/mf_dump_builder.h"
 #include "support/mfd_dump_builder.h"
+#include "support/mfd_dump_memory.h"
 
 namespace norvane::test {
 
@@ -78,7 +81,11 @@ stSimFiscalMemory SimFiscalMemoryOfDump(const std::string& sDump) {
     return u;
   };
   size_t nAt = 0;
-  while (nAt + 14 <= sDump.size() && sDump.compare(nAt, 4, "KOMM") != 0) {
+  if (sDump.compare(0, 5, "QVVVB") == 0 || sDump.compare(0, 5, "ZEB-B") == 0) {
+    nAt = std::min<size_t>(108, sDump.size());
+    sim.header = sDump.substr(0, nAt);
+  }
+  while (nAt + 14 <= sDump.size() && sDump.compare(nAt, 4, "KOMM") != 0 && sDump.compare(nAt, 4, "<Inf") != 0) {
     const uint32_t uLength = le(nAt + 12, 2);
     if (nAt + 14 + uLength > sDump.size()) break;
     sim.records.push_back({static_cast<uint16_t>(le(nAt, 4)), static_cast<uint16_t>(le(nAt + 4, 4)),
@@ -91,10 +98,10 @@ stSimFiscalMemory SimFiscalMemoryOfDump(const std::string& sDump) {
 
 stSimRangeMemory SimRangeMemoryOf(const stSimPrinterDays& days) {
   stSimRangeMemory range;
-  range.iGeneration = 2;
+  range.iGeneration = days.iGeneration;
   range.sPreamble = days.sTapeHead;
   range.documents = days.documents;
-  range.bTextHeader = true;
+  range.bTextHeader = days.iGeneration == 2;
   return range;
 }
 
@@ -168,6 +175,34 @@ bool ReadRangeMemory(const std::string& sFolder, stSimRangeMemory& memory, std::
   }
   memory = std::move(read);
   return true;
+}
+
+bool WritePrinterDaysFolder(const std::string& sFolder, const stSimPrinterDays& days, int iBuild,
+                            std::string& sError) {
+  std::ostringstream text;
+  text << "build " << iBuild << "\nmodel " << days.sModel << "\nserial " << days.sSerial
+       << "\ntape_used 500000\ncapability 1\n";
+  std::vector<std::pair<std::string, std::string>> files = {{"/mf.bin", days.sMfDump}};
+  if (days.iGeneration == 4) {
+    char szGt[24];
+    std::snprintf(szGt, sizeof szGt, "%018lld", days.llGrandTotal);
+    text << "grand_total " << szGt << "\n";
+    stMfdMemoryOptions options;
+    options.sSerial = days.sSerial;
+    files.emplace_back("/mfd.bin", MfdMemoryImage(eMfdMemoryGeneration::Gen4, iBuild,
+                                                  std::string_view(days.sWholeTape).substr(108), options)
+                                       .WholeDump());
+  }
+  files.emplace_back("/memory.txt", text.str());
+  for (const auto& [sName, sData] : files) {
+    std::ofstream out(sFolder + sName, std::ios::binary);
+    out.write(sData.data(), static_cast<std::streamsize>(sData.size()));
+    if (!out.good()) {
+      sError = "cannot write " + sFolder + sName;
+      return false;
+    }
+  }
+  return WriteRangeMemory(sFolder, SimRangeMemoryOf(days), sError);
 }
 
 }  // namespace norvane::test

@@ -1,14 +1,19 @@
-// A printer of two days for the memory runs, written by the dump builders: the default
-// generation's detail tape (each day a day opening, two coupons and a Z reduction) as the
-// readings by date, CRZ and COO hand it out, and the fiscal memory of its two reductions.
+// A printer of two days for the memory runs, written by the dump builders: the detail tape of
+// the default generation (each day a day opening, two coupons and a Z reduction) or of
+// generation 4 (sim_printer_days4.cpp) as the readings by date, CRZ and COO hand it out, and the
+// fiscal memory of its two reductions.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "sim/sim_memory.h"
 
 namespace norvane::test {
+
+class CMfd4DumpBuilder;
 
 struct stSimPrinterDays {
   std::string sSerial;
@@ -17,12 +22,20 @@ struct stSimPrinterDays {
   std::string sTapeHead;  // what the readings send before the first document
   std::vector<stSimTapeDocument> documents;
   std::string sMfDump;    // the fiscal-memory dump (record stream, "KOMM" at the end)
+  // Generation 4: the builder (its ledger and configuration), its whole dump (header type '4')
+  // and the range dump a reading of every document gives (printer header, the records, the end
+  // pattern); the fiscal memory has its header and ends with "<Inf".
+  int iGeneration = 2;
+  std::shared_ptr<const CMfd4DumpBuilder> pTape4;
+  std::string sWholeTape, sRangeTape;
+  long long llGrandTotal = 0;  // the printer's after the last day
 };
 
 stSimPrinterDays SimPrinterDays();
+stSimPrinterDays SimPrinterDays4();
 
-// The fiscal memory of a record-stream dump as the simulator serves it; the range memory of the
-// days.
+// The fiscal memory of a record-stream dump (with the 108-byte header of generations 3 and 4, or
+// without) as the simulator serves it; the range memory of the days.
 stSimFiscalMemory SimFiscalMemoryOfDump(const std::string& sDump);
 stSimRangeMemory SimRangeMemoryOf(const stSimPrinterDays& days);
 
@@ -31,5 +44,11 @@ stSimRangeMemory SimRangeMemoryOf(const stSimPrinterDays& days);
 // with the reason, when a file cannot be written or read back whole.
 bool WriteRangeMemory(const std::string& sFolder, const stSimRangeMemory& memory, std::string& sError);
 bool ReadRangeMemory(const std::string& sFolder, stSimRangeMemory& memory, std::string& sError);
+
+// The days as a folder for CSimMemory::LoadFolder (norvane_sim --memory): "memory.txt" (the
+// build given, model, serial, a full tape, the capability, the grand total), "mf.bin", the range
+// memory and, for generation 4, "mfd.bin" (the whole detail-tape memory of the days).
+bool WritePrinterDaysFolder(const std::string& sFolder, const stSimPrinterDays& days, int iBuild,
+                            std::string& sError);
 
 }  // namespace norvane::test
