@@ -3,7 +3,7 @@
 // another means with and without an amount, an X reading and the Z of each day. Every register
 // file passes the independent checker in each Ato COTEPE type and layout; the Z's totals equal the
 // builder's ledger, nothing of the cancelled coupon counts in the day, and the moved payment is
-// filed under its new means.
+// filed under its new means. A voucher cancelled after its end is filed as cancelled.
 #include <map>
 #include <string>
 #include <vector>
@@ -259,6 +259,95 @@ TEST_F(Mfd4FilesCancellationTest, TheMirrorShowsEachCancellationUnderItsCoo) {
     ++iSeen;
   }
   EXPECT_EQ(iSeen, 3);
+}
+
+// A voucher cancelled after its end, the voucher written by hand (10,00 on the second
+// totalizer and 5,00 on the third less 1,50 on its subtotal, paid 15,00 in cash) and its sale
+// entered in the builder's totals the way the printer's blocks will carry it: every file passes
+// the checker, the voucher's records are marked cancelled and the cancellation is an E16 "NC"
+// under its own COO and the voucher's GNF.
+TEST_F(Mfd4FilesCancellationTest, AVoucherCancelledAfterItsEndIsFiledAsCancelled) {
+  auto le = [](uint64_t v, int n) { return MfdLe(v, n); };
+  const int iDay = kFilesDay;
+  const Bytes voucher = le(2, 2) + Bytes(1, '\0') + le(iDay, 2) + le(29500, 4) + le(1868, 2) + '\x02' + le(1000, 2) +
+                        le(1868, 2) + '\x03' + le(500, 2) + le(1731, 2) + '\x80' + le(150, 2) + le(1737, 2) + '\x01' +
+                        le(0, 2) + le(1500, 2) + le(1150, 2) + Bytes(1, '\0') + le(iDay, 2) + le(29510, 4);
+  for (int32_t iType : {2, 3}) {
+    SCOPED_TRACE(iType);
+    CMfd4DumpBuilder b;
+    auto t = [iDay](int iSeconds) { return stMfd4Stamp{iDay, iSeconds}; };
+    b.Header('4');
+    b.EcfIdentification({iDay, 100}).UserIdentification({iDay, 110});
+    b.SetMovementDay(iDay);
+    b.ConfigurationEvent();
+    b.DayOpening(t(28800)).Item(Sold("1001", 2000, 250, 'a')).Payment(1, 500).EndCupom(t(28810));
+    b.Raw(voucher);
+    stMfd4LedgerCounters k = b.Counters();
+    ++k.iCoo;
+    ++k.iGnf;
+    b.SetCounters(k);
+    stMfd4Totals& totals = b.Totals();
+    totals.totalizers[1] += 900;
+    totals.totalizers[2] += 450;
+    ++totals.totalizerCounts[1];
+    ++totals.totalizerCounts[2];
+    totals.means[0] += 1500;
+    totals.day[9] += 150;
+    totals.day[29] += 150;
+    stMfd4CancelledVoucher v;
+    v.iCoo = k.iCoo;
+    v.iGnf = k.iGnf;
+    v.llTotal = 1350;
+    v.llDiscount = 150;
+    v.llChange = 150;
+    v.slots = {{1, 900, 0, 0, 100, 0}, {2, 450, 0, 0, 50, 0}};
+    v.payments = {{1, 1500, true}};
+    b.CancelLastVoucher(t(29600), t(29610), v);
+    const stMfd4LedgerRecord cancellation = b.Ledger().records.back();
+    b.BeginCupom(t(30000)).Item(Sold("2002", 1000, 700, 'a')).Payment(1, 700).EndCupom(t(30010));
+    b.ReductionZ(t(33000), t(33010));
+    b.EndKO();
+
+    stFilesSelection selection;
+    selection.iCotepeType = iType;
+    ASSERT_EQ(Run(4, b.Data(), selection), 0);
+    EXPECT_EQ(m_status.eResult, eMfdRunResult::kCompleted);
+    for (Out::eOutput o : {Out::kOutPaf, Out::kOutXml, Out::kOutSintegra, Out::kOutSped}) Check(o);
+    const stCheckResult ctp = Check(Out::kOutCotepe);
+    const auto heads = ctp.Records("E19");
+    ASSERT_EQ(heads.size(), 1u);
+    EXPECT_EQ(heads[0]->Value("COO"), v.iCoo);
+    EXPECT_EQ(heads[0]->Text("cancel"), "S");
+    const auto items = ctp.Records("E20");
+    ASSERT_EQ(items.size(), 2u);
+    for (const stRecord* p : items) EXPECT_EQ(p->Text("cancel"), "S");
+    std::vector<const stRecord*> nc;
+    for (const stRecord* p : ctp.Records("E16")) {
+      if (p->Trimmed("denomination") == "NC") nc.push_back(p);
+    }
+    ASSERT_EQ(nc.size(), 1u);
+    EXPECT_EQ(nc[0]->Value("COO"), cancellation.iCoo);
+    EXPECT_EQ(nc[0]->Value("GNF"), v.iGnf);
+    // The Z's non-fiscal totalizers and cash as the ledger has them after the cancellation.
+    const stMfd4Totals& z = *b.Ledger().records.back().reportTotals;
+    EXPECT_EQ(z.totalizers[1], 0);
+    EXPECT_EQ(z.totalizers[2], 0);
+    size_t nTotalizers = 0, nCash = 0;
+    for (const stRecord* p : ctp.Records("E17")) {
+      for (size_t n = 0; n < b.Config().totalizers.size(); ++n) {
+        if (p->Trimmed("totaliser") != b.Config().totalizers[n]) continue;
+        ++nTotalizers;
+        EXPECT_EQ(std::stoll(p->Text("value")), z.totalizers[n]) << b.Config().totalizers[n];
+      }
+    }
+    for (const stRecord* p : ctp.Records("E18")) {
+      if (p->Trimmed("payment means") != "Dinheiro") continue;
+      ++nCash;
+      EXPECT_EQ(std::stoll(p->Text("value")), 500 + 700);
+    }
+    EXPECT_EQ(nTotalizers, b.Config().totalizers.size());
+    EXPECT_EQ(nCash, 1u);
+  }
 }
 
 }  // namespace
