@@ -99,6 +99,44 @@ class Mfd4CancellationLedgerTest : public Mfd4Fixture {
   static const stMfd4LedgerRecord& LastRecord(const CMfd4DumpBuilder& b) { return b.Ledger().records.back(); }
 };
 
+// The bytes of a reversal and of a cancellation, field by field: flags with the kind's bits,
+// start, the lead sub-template, the reversal head with its amount, the body, the end 1157.
+TEST_F(Mfd4CancellationLedgerTest, TheRecordsAreWrittenInTheirLayout) {
+  CMfd4DumpBuilder b;
+  OpenDay(b);
+  DiscountedCoupon(b);
+  const stMfd4LedgerCounters k = b.Counters();
+  const uint64_t llAt = b.Size();
+  stMfd4CancellationForm form;
+  form.ucFlags = 0x40 | 0x08;  // the kind's bits are the document's own
+  form.iReprints = 3;
+  form.freeText = {"X"};
+  b.ReversePayment(At(400), At(410), 1, 2, 300, form);
+  const Bytes data1955 = Le16(1955) + Le(static_cast<uint64_t>(k.iCcf), 3) + Le(static_cast<uint64_t>(k.iCoo), 3) +
+                         Le(900, 6) + Le(100, 6) + Le(0, 6) + Le16(3) + Le16(0);
+  const Bytes reversal = Le16(9) + '\x58' + Le16(kDay) + Le(400, 4) + data1955 + Le16(1866) + '\x01' + '\x02' +
+                         Le16(1868) + '\0' + Le16(300) + Le16(1993) + Text("X") + Le16(1157) + '\0' + Le16(kDay) +
+                         Le(410, 4);
+  EXPECT_EQ(b.Data().substr(llAt), reversal);
+  const stMfd4LedgerRecord& r = b.Ledger().records.back();
+  EXPECT_EQ(r.llOffset, llAt);
+  EXPECT_EQ(r.llLength, reversal.size());
+  EXPECT_EQ(r.counters.iGnf, k.iGnf + 1);
+  EXPECT_EQ(r.counters.iNcn, k.iNcn);
+
+  const uint64_t llNext = b.Size();
+  stMfd4CancellationForm lead;
+  lead.usLead = 1883;
+  lead.sOperator = "OP";
+  lead.bDataBlock = false;
+  lead.sValue1953 = Bytes(22, '\x01');
+  lead.b1954 = true;
+  b.CancelLastCoupon(At(420), At(430), lead);
+  EXPECT_EQ(b.Data().substr(llNext), Le16(9) + '\0' + Le16(kDay) + Le(420, 4) + Le16(1883) + Text("OP") + Le16(1954) +
+                                         Bytes(22, '\x01') + Bytes(3, '\0') + Le16(1157) + '\0' + Le16(kDay) +
+                                         Le(430, 4));
+}
+
 // The coupon of 10,00 with a discount of 1,00 cancelled: rate 'a' falls by 9,00, the ICMS
 // discounts by 1,00, the ICMS cancellations grow by 10,00; the cash comes back; COO and CFC by
 // the header, CCF and the count of cancelled coupons by the take-back.
