@@ -333,10 +333,17 @@ stMfd4Stamp Mfd4RandomCancellation(CMfd4DumpBuilder& b, uint64_t llSeed, stMfd4S
   };
   if (iWhat >= 1) {
     // A means of the coupon's payments given up, another taken; now and then one naming none.
+    // Both unlinked: the builder keeps no list of linked payments, and a credit voucher behind
+    // the reversal reads the coupon's linked payments as they were.
+    auto linked = [&](int iMeans) {
+      const size_t i = static_cast<size_t>(iMeans - 1);
+      return iMeans >= 1 && i < b.Config().meansLinked.size() && b.Config().meansLinked[i];
+    };
     int iFrom = c.payments.empty() ? 1 : c.payments[random() % c.payments.size()].iMeans;
     const int iMeans = std::max<int>(1, static_cast<int>(b.Config().means.size()));
     int iTo = 1 + static_cast<int>(random() % static_cast<uint64_t>(iMeans));
     if (random() % 10 == 0) (random() % 2 ? iFrom : iTo) = random() % 2 ? 0 : 21;
+    if (linked(iFrom) || linked(iTo)) return after;
     std::optional<int64_t> amount;
     if (random() % 3 != 0) amount = static_cast<int64_t>(random() % 5000);
     drawForm();

@@ -50,7 +50,7 @@ void Mfd4RandomDay(CMfd4DumpBuilder& b, uint64_t llSeed, int iDay, bool bCoupons
   };
   if (bCoupons) iSeconds = Mfd4RandomCoupon(b, random(), next(), true).iSeconds;
   // Cancellations and reversals behind the coupons, from a generator of their own.
-  std::mt19937_64 cancellations(llSeed * 15485863 + static_cast<uint64_t>(iDay));
+  std::mt19937_64 cancellations(llSeed * 32452843 + static_cast<uint64_t>(iDay));
   const int iRecords = 3 + static_cast<int>(random() % 8);
   for (int i = 0; i < iRecords; ++i) {
     if (bCoupons && random() % 2 == 0) {
