@@ -119,7 +119,8 @@ TEST_F(Mfd4FilesCancellationTest, TheZReportsTheLedgerAndNothingOfTheCancelledCo
   EXPECT_EQ(cancelled.ucType, 0);
   EXPECT_EQ(day1.rates[1], 0);  // 'b'
   EXPECT_EQ(day1.rates[2], 0);  // 'C'
-  EXPECT_EQ(day1.day[1] + day1.day[5], 1000 + 450);
+  EXPECT_EQ(day1.day[1], 1000);
+  EXPECT_EQ(day1.day[5], 450);
   EXPECT_EQ(day1.day[4], 0);  // no ISSQN sale left
   EXPECT_EQ(day1.means[2], 0);
   EXPECT_EQ(day1.means[1], 2000);
@@ -139,10 +140,22 @@ TEST_F(Mfd4FilesCancellationTest, TheZReportsTheLedgerAndNothingOfTheCancelledCo
   for (const stRecord* p : ctp.Records("E18")) {
     means[static_cast<size_t>(std::stoi(p->Text("CRZ")) - 1)][p->Trimmed("payment means")] = std::stoll(p->Text("value"));
   }
+  const auto c405 = sped.Records("C405");
+  ASSERT_EQ(c405.size(), 2u);
+  std::vector<std::map<std::string, int64_t>> totalisers(2);
+  size_t nZ = 0;
+  for (const stRecord& r : sped.records) {
+    if (r.sRegister == "C405") nZ = &r == c405[0] ? 0 : 1;
+    if (r.sRegister == "C420") totalisers[nZ][r.Trimmed("totaliser")] = r.Value("value");
+  }
   for (size_t i = 0; i < zs.size(); ++i) {
     const stMfd4LedgerRecord& z = *zs[i];
     const stMfd4Totals& t = *z.reportTotals;
     SCOPED_TRACE("Z of CRZ " + std::to_string(z.iCrz - 1));
+    EXPECT_EQ(c405[i]->Value("gross sales"), t.day[0]);
+    EXPECT_EQ(totalisers[i]["Can-T"], t.day[1]);
+    EXPECT_EQ(totalisers[i]["DT"], t.day[2]);
+    EXPECT_EQ(totalisers[i]["Can-S"], t.day[5]);
     EXPECT_EQ(masters[i]->Value("last COO"), z.iCoo);
     EXPECT_EQ(masters[i]->Value("gross sales"), t.day[0]);
     EXPECT_EQ(partials[i]["CANC"], t.day[1] + t.day[5]);
