@@ -279,6 +279,24 @@ void WriteSeeds4(const std::function<void(const std::string&, const Bytes&)>& sa
     else b.EndKO();
     seed(std::string("coupons_type") + cType, b);
   }
+  for (char cType : {'4', '3'}) {
+    // Every cancellation form behind its coupon; then one whose data stops before its end.
+    CMfd4DumpBuilder b;
+    b.Header(cType);
+    b.EcfIdentification(T4(100)).UserIdentification(T4(110)).ConfigurationEvent();
+    Mfd4CancellationForms(b, kDay);
+    if (cType == '3') b.EndErased().TextTables(b.ItemTexts(), {{1, "CURTO"}});
+    else b.EndKO();
+    seed(std::string("cancellations_type") + cType, b);
+  }
+  {
+    auto b = records('4');
+    b->BeginCupom(T4(3000)).Item(Mfd4Item("1", "ITEM", 1000, 500)).Payment(1, 500).EndCupom(T4(3010));
+    stMfd4CancellationForm form;
+    form.freeText = {"MOTIVO"};
+    b->CancelLastCoupon(T4(3100), T4(3110), form);
+    save("g4_cancellation_cut.bin", Bytes(1, 1) + b->Data().substr(0, b->Data().size() - 12));
+  }
   {
     // A coupon of a thousand items: the last one is refused.
     CMfd4DumpBuilder b;

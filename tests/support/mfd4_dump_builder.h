@@ -221,6 +221,47 @@ struct stMfd4Coupon {
   stMfd4ReadingValues dayOpeningValues;  // the 14 bytes that close a day opening
 };
 
+// --- Cancellations and the payment reversal (mfd4_dump_cancellation.cpp) ---
+// The form of a cancellation document (template 9) besides its kind.
+struct stMfd4CancellationForm {
+  uint8_t ucFlags = 0, ucEndFlags = 0;  // bits 3 and 4 of the start flags are the kind's own
+  uint16_t usLead = 1955;     // right after the start: 1883 (sOperator), 1955, 1956 (sValue1956), 0 none
+  std::string sOperator;
+  bool bDataBlock = true;     // the 1955 of the cancelled document, in the lead or in the body
+  int iReprints = 0;          // the reprint count the 1955 carries
+  Bytes sValue1953;           // 22 bytes when given; b1954: written as 1954 with 3 bytes more
+  bool b1954 = false;
+  Bytes sValue1956;           // 32 bytes when given (the lead's, or in the body)
+  std::vector<std::string> freeText;
+  uint16_t usFreeTextTemplate = 1993;
+  bool bSnapshot = false;     // the printer's configuration block inside, the corrected totals in it
+};
+
+// A voucher slot and the voucher a cancellation of the last Comprovante Não-Fiscal takes back.
+struct stMfd4CancelledVoucherSlot {
+  int iTotalizer = 0;  // from 0; outside 0 to 29 it moves no totalizer
+  int64_t llAmount = 0, llItemDiscount = 0, llItemSurcharge = 0, llShareDiscount = 0, llShareSurcharge = 0;
+};
+struct stMfd4CancelledVoucher {
+  int iCoo = 0, iGnf = 0;
+  int64_t llTotal = 0, llDiscount = 0, llChange = 0;
+  std::vector<stMfd4CancelledVoucherSlot> slots;  // slot 1 first
+  std::vector<stMfd4LedgerPayment> payments;      // the recorded ones are taken back
+};
+
+// What a cancellation record did.
+struct stMfd4CancellationLedger {
+  uint8_t ucType = 0;            // 0x00 the last coupon, 0x08 the last voucher, 0x18 a payment reversal
+  int iCoo = 0, iCcf = 0, iGnf = 0;  // the cancelled document's, as the mirror names it
+  int64_t llTotal = 0, llDiscount = 0;
+  int iReprints = 0;
+  int iFrom = 0, iTo = 0;        // a reversal: the means given up and taken, as written (from 1)
+  int64_t llMoved = 0;           // the amount moved: as written, or every payment of iFrom
+  bool bAmountWritten = false;
+  bool bSnapshot = false;
+  bool bBooked = false;          // the day's totals moved (no snapshot took them; a reversal named its means)
+};
+
 struct stMfd4LedgerRecord {
   int iTemplate = 0;             // 1 to 13, 1902 to 1904, 1923 or 1952
   int iKind = kKind4None;
@@ -243,6 +284,8 @@ struct stMfd4LedgerRecord {
   std::optional<stMfd4Totals> reportTotals;  // the totals an X reading or a Z carried in its block
   int iReport = 0;                           // Relatório Gerencial: its report number as written
   int iReportCount = 0;                      // and that report's count after it (0: names no report)
+  // Cancellations and the payment reversal (template 9).
+  std::optional<stMfd4CancellationLedger> cancellation;
 };
 
 // Where the text tables and the information block stand (file offsets), and their counts.
@@ -457,6 +500,19 @@ class CMfd4DumpBuilder {
   const std::array<stMfd4TaxEntry, kMfd4TaxEntries>& TaxTable() const;
   // The long-table entries of the items written by key (for TextTables).
   const std::vector<stMfd4TextEntry>& ItemTexts() const;
+  // --- Cancellations and the payment reversal (mfd4_dump_cancellation.cpp) ---
+  // Template 9 right after the document it acts on. The last coupon cancelled: its rates, means
+  // and change taken back out of the day, CCF and the count of cancelled coupons stepped.
+  CMfd4DumpBuilder& CancelLastCoupon(stMfd4Stamp start, stMfd4Stamp end, const stMfd4CancellationForm& form = {});
+  // The last voucher cancelled, as the caller describes it: its slots out of the non-fiscal
+  // totalizers and accumulators, its payments and change taken back.
+  CMfd4DumpBuilder& CancelLastVoucher(stMfd4Stamp start, stMfd4Stamp end, const stMfd4CancelledVoucher& voucher,
+                                      const stMfd4CancellationForm& form = {});
+  // A payment of the last coupon moved from means iFrom to means iTo (numbers from 1): the amount
+  // written, or without one every payment of iFrom. A dump with text tables carries no head.
+  CMfd4DumpBuilder& ReversePayment(stMfd4Stamp start, stMfd4Stamp end, int iFrom, int iTo,
+                                   std::optional<int64_t> amount = {}, const stMfd4CancellationForm& form = {});
+
   ~CMfd4DumpBuilder();
   // The coupon being written, its arithmetic and the tax table (mfd4_dump_coupon_internal.h).
   struct stCouponWork;
@@ -489,6 +545,13 @@ class CMfd4DumpBuilder {
   void WriteTarget(uint16_t usFirst, uint16_t usWide, int iItem, bool bWide);
   stMfd4LedgerRecord m_outer;  // a document whose record is open while an event inside it is kept
   bool m_bNested = false;
+  // Cancellations: the frame of template 9 around what each kind books.
+  void Cancellation(uint8_t ucType, stMfd4Stamp start, stMfd4Stamp end, const stMfd4CancellationForm& form,
+                    stMfd4CancellationLedger cancel, int iFrom, int iTo, std::optional<int64_t> amount,
+                    const stMfd4CancelledVoucher* pVoucher);
+  void TakeBackLastCoupon();
+  void TakeBackVoucher(const stMfd4CancelledVoucher& voucher);
+  int64_t MoveReversedPayment(int iFrom, int iTo, std::optional<int64_t> amount);
 };
 
 // The header's fields (widths 5, 8, 6, 20, 19, 8, 3, 7, 7, 4, 4, 8, 8, 1).
@@ -515,6 +578,15 @@ stMfd4Stamp Mfd4RandomCoupon(CMfd4DumpBuilder& builder, uint64_t llSeed, stMfd4S
 // the totals, managerial reports with a programming line and text lines, a fiscal-memory
 // reading, an X reading and a Z, each or not.
 void Mfd4RandomReports(CMfd4DumpBuilder& builder, uint64_t llSeed, int iDay, int iSeconds);
+// Every form of the cancellation documents once, each behind a coupon of its own: the last
+// coupon cancelled with its data block in the lead and with an operator, values and free text,
+// a reversal with an amount, one of every payment of a means, one naming no means, and (in a
+// dump without text tables) a cancellation and a reversal with the printer's snapshot inside.
+void Mfd4CancellationForms(CMfd4DumpBuilder& builder, int iDay);
+// Right after a coupon, from the seed: its cancellation, a reversal of one of its payments (with or
+// without an amount, now and then one naming no means), both, or nothing; in a dump without text
+// tables now and then with the printer's snapshot inside. Returns the time it ended.
+stMfd4Stamp Mfd4RandomCancellation(CMfd4DumpBuilder& builder, uint64_t llSeed, stMfd4Stamp after);
 // A whole dump of iDays days: header (type '4', or '3' with text tables), identification, days,
 // end marker, and the tables of a type '3' dump.
 void Mfd4RandomDump(CMfd4DumpBuilder& builder, uint64_t llSeed, int iDays, char cTypeDigit = '4',

@@ -49,10 +49,13 @@ void Mfd4RandomDay(CMfd4DumpBuilder& b, uint64_t llSeed, int iDay, bool bCoupons
     return stMfd4Stamp{iDay, iSeconds};
   };
   if (bCoupons) iSeconds = Mfd4RandomCoupon(b, random(), next(), true).iSeconds;
+  // Cancellations and reversals behind the coupons, from a generator of their own.
+  std::mt19937_64 cancellations(llSeed * 32452843 + static_cast<uint64_t>(iDay));
   const int iRecords = 3 + static_cast<int>(random() % 8);
   for (int i = 0; i < iRecords; ++i) {
     if (bCoupons && random() % 2 == 0) {
       iSeconds = Mfd4RandomCoupon(b, random(), next()).iSeconds;
+      iSeconds = Mfd4RandomCancellation(b, cancellations(), {iDay, iSeconds}).iSeconds;
       continue;
     }
     switch (random() % 7) {
