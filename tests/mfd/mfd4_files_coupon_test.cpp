@@ -264,7 +264,7 @@ TEST_F(Mfd4FilesCouponTest, SpedAndSintegraItemsCarryTheLedgersValues) {
   Run(b);
   const auto coupons = Coupons(b);
   const stCheckResult sped = Check(Out::kOutSped, eKind::kSped);
-  Check(Out::kOutSintegra, eKind::kSintegra);
+  const stCheckResult sintegra = Check(Out::kOutSintegra, eKind::kSintegra);
   const auto c460 = sped.Records("C460");
   ASSERT_EQ(c460.size(), coupons.size());
   std::map<int, std::vector<const stRecord*>> c470;
@@ -348,7 +348,7 @@ TEST_F(Mfd4FilesCouponTest, SpedAndSintegraItemsCarryTheLedgersValues) {
   for (const stMfd4LedgerRecord* d : coupons) {
     for (const stMfd4LedgerItem& it : d->coupon->items) want.insert({d->counters.iCoo, it.iNumber, it.sCode});
   }
-  for (const stRecord* p : Check(Out::kOutSintegra, eKind::kSintegra).Records("60I")) {
+  for (const stRecord* p : sintegra.Records("60I")) {
     lines.insert({p->Value("COO"), p->Value("item number"), p->Trimmed("code")});
   }
   EXPECT_EQ(lines, want);
