@@ -468,7 +468,6 @@ class CMfdParser4 : public CCodePage {
   char m_aszCustomer[kMfd4CustomerLines][kMfd4CustomerLineSize] = {};
   char m_szValueHex[45] = {};
   stMfd4Counters m_counters{};
-  int32_t m_iCouponCoo = 0;  // the last Cupom Fiscal's COO, taken at its header
   std::unique_ptr<stMfd4CouponItem[]> m_pItems;
   stMfd4CouponDocument m_coupon{};
   stMfd4VoucherDocument m_voucher{};

@@ -187,7 +187,7 @@ int CMfdParser4::iParseReducaoZ(CMfdCursor& cursor, int /*iTemplate*/) {
   m_pFanOut->SpedAddTotaliser("AT", allDay[kMfd4DayIcmsSurcharges], 0, 0);
 
   // The day's last coupon: its items go now, the C460 with the day records below.
-  HandOffCouponItems(m_iCouponCoo, false);
+  HandOffCouponItems(m_coupon.iCouponCoo, false);
   for (int n = 0; n < kMfd4CouponItems; ++n) m_pItems[static_cast<size_t>(n)] = stMfd4CouponItem{};
 
   m_pFanOut->Sin60D();

@@ -122,6 +122,30 @@ TEST_F(Mfd4CupomAdjustRunTest, EveryAdjustmentAndCancellationBooksAsTheLedger) {
   }
 }
 
+// An item by a key the dump's tables do not hold has no symbol: its amounts count in the coupon
+// and the day but on no rate, not on the first entry that holds none (an unprogrammed one could be
+// named later and would then show the sale).
+TEST_F(Mfd4CupomAdjustRunTest, AnItemWithoutASymbolBooksOnNoRate) {
+  CMfd4DumpBuilder b;
+  Start(b);
+  stMfd4Item keyed = Sold("2", 2000);
+  keyed.iKey = 7;
+  b.BeginCupom(At(10)).Item(Sold("1", 1000)).Item(keyed).ItemAdjustment(false, false, 100);
+  b.SubtotalAdjustment(false, false, 300).Payment(1, 10000).EndCupom(At(20));
+  b.BeginCupom(At(30)).Item(keyed).Item(Sold("3", 500, 'b')).CancelItem(1);
+  b.SubtotalAdjustment(true, false, 50).Payment(1, 10000).EndCupom(At(40));
+  b.EndKO();
+  ASSERT_EQ(Run(b.Data()).eResult, eMfdRunResult::kCompleted);
+  ASSERT_TRUE(b.Coupon().items[0].sSymbol.empty());
+  ExpectTotalsOfTheLedger(b);
+  EXPECT_EQ(m_pParser->Accounts().allDay[kMfd4DayGrossSales], 1000 + 2000 + 2000 + 500 + 50);
+  for (const stMfd4TaxRate& rate : m_pParser->Accounts().aTax) {
+    if (rate.szSymbol[0] == '\0') {
+      EXPECT_EQ(rate.llDayTotal, 0);
+    }
+  }
+}
+
 TEST_F(Mfd4CupomAdjustRunTest, EveryCouponFormOfADayBooksAsTheLedger) {
   CMfd4DumpBuilder b;
   Start(b);

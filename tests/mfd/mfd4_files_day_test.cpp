@@ -224,10 +224,7 @@ TEST_F(Mfd4FilesDayTest, TheMirrorShowsEachDocumentUnderItsCoo) {
     if (d.coupon) {
       for (const stMfd4LedgerItem& it : d.coupon->items) {
         SCOPED_TRACE("item " + std::to_string(it.iNumber));
-        // The item line shows the amount as sold; its adjustments follow it.
-        stMfd4LedgerItem sold = it;
-        sold.llTotal = it.llTotal + it.llDiscount - it.llSurcharge;
-        const Lines want = RenderedItem(sold);
+        const Lines want = RenderedItem(it);
         const size_t nFound = FindRun(lines, want, nAt);
         ASSERT_NE(nFound, std::string::npos) << want.front() << "|" << (want.size() > 1 ? want[1] : "");
         nAt = nFound + want.size();

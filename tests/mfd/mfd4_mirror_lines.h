@@ -35,7 +35,8 @@ inline size_t FindRun(const Lines& lines, const Lines& want, size_t nFrom) {
   return std::string::npos;
 }
 
-// The lines the layout C item renderer writes for a ledger item.
+// The lines the layout C item renderer writes for a ledger item: the quantity and total of its own
+// record, which its adjustments and cancellations follow on lines of their own.
 inline Lines RenderedItem(const stMfd4LedgerItem& it) {
   CMirrorWriter w;
   w.AllocMirrorBuffer();
@@ -44,14 +45,14 @@ inline Lines RenderedItem(const stMfd4LedgerItem& it) {
   item.iItem = it.iNumber;
   item.szCode = it.sCode.c_str();
   item.szDescription = it.sDescription.c_str();
-  item.llQuantity = it.llQuantity;
+  item.llQuantity = it.llSoldQuantity;
   item.iQuantityDecimals = it.iQuantityDecimals;
   item.szUnit = it.sUnit.c_str();
   item.llPrice = it.llUnitPrice;
   item.iPriceDecimals = it.iPriceDecimals;
   item.szTaxCode = it.sMirrorTax.c_str();
   item.iIat = it.bRounding ? 1 : 0;
-  item.llTotal = it.llTotal;
+  item.llTotal = it.llSoldTotal;
   RenderItemC(w, item);
   Lines lines = SplitLines(std::string(w.MirrorText(), w.MirrorLength()));
   w.FreeMirrorBuffer();

@@ -271,7 +271,9 @@ void CMfd4DumpBuilder::BookItem(stMfd4LedgerItem li) {
   CBook book(w, m_totals, m_config.bIssDiscount);
   li.iNumber = iNumber;
   li.llTotal = ItemTotal(li.llQuantity, li.llUnitPrice, li.iQuantityDecimals, li.iPriceDecimals, li.bRounding);
-  li.llDiscount = li.llSurcharge = li.llCancelledAmount = 0;
+  li.llDiscount = li.llSurcharge = li.llCancelledAmount = li.llCancelledQuantity = 0;
+  li.llSoldQuantity = li.llQuantity;
+  li.llSoldTotal = li.llTotal;
   // The texts each output takes: the rate's text when the symbol names a programmable rate.
   li.sMirrorTax = li.sXmlTax = li.sCotepeCode = li.sSymbol;
   for (size_t e = 0; e < kMfd4Rates; ++e) {

@@ -310,6 +310,7 @@ CMfd4DumpBuilder& CMfd4DumpBuilder::CancelItemPart(int iItem, int64_t llQuantity
   const int64_t a = Saturate(static_cast<__int128>(u) * llQuantity * 100 / scale);
   r.llCancelledAmount += a;
   r.llQuantity -= llQuantity;
+  r.llCancelledQuantity += llQuantity;
   r.llTotal -= a;
   CBook book(w, m_totals, m_config.bIssDiscount);
   if (IsIss(r.sSymbol)) {

@@ -65,6 +65,8 @@ int FixedAccumulator(int iEntry) {
 }
 
 int EntryOf(const std::array<stMfd4TaxEntry, kMfd4TaxEntries>& rates, const std::string& sSymbol) {
+  // An entry without a rate is no rate: an item without a symbol books on none.
+  if (sSymbol.empty()) return -1;
   for (int e = 0; e < kMfd4TaxEntries; ++e) {
     if (rates[static_cast<size_t>(e)].sSymbol == sSymbol) return e;
   }
