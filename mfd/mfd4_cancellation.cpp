@@ -324,7 +324,6 @@ int CMfdParser4::iParseCancelamento(CMfdCursor& cursor, int /*iTemplate*/) {
       m_pFanOut->SpedMarkCouponCancelled();
       m_pFanOut->PafMarkCouponCancelled();
       m_pFanOut->CtpCancelAllItems();
-      m_pFanOut->PafCancelAllItems();  // its R05 items as its E15 items
       m_pFanOut->CtpCancelPaymentsOnCancellation();
     }
     if (!m_bTextTables) {

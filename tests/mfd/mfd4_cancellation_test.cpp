@@ -58,7 +58,7 @@ TEST_F(Mfd4CancellationTest, CancellingTheLastCouponTakesItBackOutOfTheDay) {
   EXPECT_EQ(c.ai[kTotalsCfcGeneralC], countersBefore.ai[kTotalsCfcGeneralC] + 1);
   EXPECT_EQ(CallsOf("MirrorCouponCancellation"), Calls{"MirrorCouponCancellation(8000, 3, 1, 2, 1, 900, 100, 0)"});
   for (const char* sz : {"CtpMarkCouponCancelled", "SpedMarkCouponCancelled", "PafMarkCouponCancelled",
-                         "CtpCancelAllItems", "PafCancelAllItems", "CtpCancelPaymentsOnCancellation"}) {
+                         "CtpCancelAllItems", "CtpCancelPaymentsOnCancellation"}) {
     EXPECT_EQ(CallsOf(sz).size(), 1u) << sz;
   }
   EXPECT_EQ(m_pParser->ItemTable()[1].bCancelled, 1);
