@@ -132,7 +132,6 @@ void CMfdParser4::CancelCouponTotals() {
     AddSaturated(m_accounts.aPayment[iMeans].llAmount, -static_cast<__int128>(payments.llPaymentAmount[n]));
   }
   m_pFanOut->CtpCancelAllItems();
-  m_pFanOut->PafCancelAllItems();
   m_pFanOut->CtpCancelPayments();
   m_pFanOut->PafCancelPayments();
   AddSaturated(allDay[kMfd4DayChange], -static_cast<__int128>(payments.llChange));

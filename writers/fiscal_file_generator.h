@@ -243,7 +243,7 @@ class CFiscalFileGenerator : public IMfdFanOut, public IMfFanOut {
   void PafItemSurcharge(int32_t iDay, int32_t iCrz, int64_t llAmount, int32_t iItem) override;
   void PafItemDiscount(int32_t iDay, int32_t iCrz, int64_t llAmount, int32_t iItem) override;
   void PafItemCancel(char cIndicator, int32_t iQuantity, int64_t llValue, int32_t iItem) override;
-  void PafCancelAllItems() override;
+  virtual void PafCancelAllItems();
   virtual void PafClearItems();
   virtual void PafUncancelAllItems();
   void PafFlushItems() override;

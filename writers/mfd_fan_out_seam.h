@@ -144,8 +144,6 @@ class IMfdFanOut {
   virtual void PafItemDiscount(int32_t /*iDay*/, int32_t /*iCrz*/, int64_t /*llAmount*/, int32_t /*iItem*/) {}
   virtual void PafItemCancel(char /*cIndicator*/, int32_t /*iQuantity*/, int64_t /*llValue*/,
                              int32_t /*iItem*/) {}
-  // Every staged item of a coupon cancelled inside itself.
-  virtual void PafCancelAllItems() {}
   // R06 (the record's CRZ is not printed).
   virtual void PafOtherDocument(int32_t /*iDay*/, int32_t /*iCrz*/, const stCtpOtherDocRecord& /*document*/) {}
   // R07.

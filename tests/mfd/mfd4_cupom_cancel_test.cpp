@@ -273,9 +273,8 @@ TEST_F(Mfd4CupomCancelTest, CancelledCouponGivesItsTotalsBack) {
   ASSERT_EQ(Run(Adjust(0x00, 100) + ItemReference(1) + Adjust(0x40, 50) + Cancellation(8)), 0);
   m_fanOut.Clear();
   p.CancelCouponTotals();
-  EXPECT_EQ(AllCalls(), (Calls{"CtpCancelAllItems()", "PafCancelAllItems()", "CtpCancelPayments()",
-                               "PafCancelPayments()", "MirrorCouponCancelled(0, 5, 1)",
-                               "XmlCouponCancelled(42, 0, 5, 1)"}));
+  EXPECT_EQ(AllCalls(), (Calls{"CtpCancelAllItems()", "CtpCancelPayments()", "PafCancelPayments()",
+                               "MirrorCouponCancelled(0, 5, 1)", "XmlCouponCancelled(42, 0, 5, 1)"}));
   EXPECT_EQ(p.Counters().ai[kTotalsCfcBC], 8);
   EXPECT_EQ(p.Counters().ai[kTotalsCfcGeneralC], 1);
   EXPECT_EQ(Day(kMfd4DayIcmsCancellations), 1000);

@@ -171,10 +171,8 @@ TEST_F(Mfd4CupomPaymentsTest, ACancelledCouponIsTakenBackOutOfTheDay) {
   for (const stMfd4TaxRate& rate : acc.aTax) {
     EXPECT_EQ(rate.llDocTotal | rate.llDocDiscounts | rate.llDocSurcharges | rate.llKeptSubtotalDiscount, 0);
   }
-  // Its items are cancelled in the PAF-ECF file as in the Ato COTEPE one.
-  EXPECT_EQ(fanOut.Calls(), (Calls{"CtpCancelAllItems()", "PafCancelAllItems()", "CtpCancelPayments()",
-                                   "PafCancelPayments()", "MirrorCouponCancelled(0, 4, 1)",
-                                   "XmlCouponCancelled(77, 0, 4, 1)"}));
+  EXPECT_EQ(fanOut.Calls(), (Calls{"CtpCancelAllItems()", "CtpCancelPayments()", "PafCancelPayments()",
+                                   "MirrorCouponCancelled(0, 4, 1)", "XmlCouponCancelled(77, 0, 4, 1)"}));
 }
 
 }  // namespace

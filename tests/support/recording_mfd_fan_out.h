@@ -42,7 +42,6 @@ class CRecordingMfdFanOut : public IMfdFanOut, public CCallRecorder {
   void SpedC460(int32_t iDay, int32_t iCrz) override;
   void PafFlushCoupon() override { Simple("PafFlushCoupon"); }
   void PafFlushItems() override { Simple("PafFlushItems"); }
-  void PafCancelAllItems() override { Simple("PafCancelAllItems"); }
   void PafFlushPayments() override { Simple("PafFlushPayments"); }
 
   void CtpSetEcfIdentification(const stCtpIdentRecord& ident) override;
