@@ -224,7 +224,10 @@ class Mfd4FilesCouponTest : public ::testing::Test {
         EXPECT_EQ(l.Value("surcharge"), it.llSurcharge);
         EXPECT_EQ(l.Value("net total"), it.llTotal);
         EXPECT_EQ(l.Trimmed("totaliser"), it.sCotepeCode);
-        EXPECT_EQ(l.Text("cancel"), it.bCancelled ? "S" : it.llCancelledQuantity != 0 ? "P" : "N");
+        // A cancelled coupon marks its E15 items; its R05 items keep their own marks, as in the
+        // other generations (R04 carries the coupon's cancellation).
+        const bool bCancelled = std::string(szItem) == "R05" ? it.bCancelledAlone : it.bCancelled;
+        EXPECT_EQ(l.Text("cancel"), bCancelled ? "S" : it.llCancelledQuantity != 0 ? "P" : "N");
         EXPECT_EQ(l.Value("cancelled quantity"), it.llCancelledQuantity);
         EXPECT_EQ(l.Value("cancelled value"), it.llCancelledAmount);
         EXPECT_EQ(l.Value("quantity decimals"), it.iQuantityDecimals);

@@ -177,6 +177,7 @@ struct stMfd4LedgerItem {
   int64_t llTotal = 0, llNet = 0, llDiscount = 0, llSurcharge = 0, llApportionedDiscount = 0,
           llApportionedSurcharge = 0, llCancelledAmount = 0;
   bool bNetSet = false, bCancelled = false;
+  bool bCancelledAlone = false;  // by an item cancellation, not by its coupon's
   // As the item's own record carried them, before its adjustments and cancellations (the mirror's
   // item line, the quantity of E15 and R05); the quantity its partial cancellations took.
   int64_t llSoldQuantity = 0, llSoldTotal = 0, llCancelledQuantity = 0;

@@ -297,6 +297,7 @@ void CMfd4DumpBuilder::BookItem(stMfd4LedgerItem li) {
   // A slot an adjustment or cancellation named before keeps what they left besides the sale.
   stMfd4LedgerItem& slot = *ItemSlot(iNumber);
   li.bCancelled = slot.bCancelled;
+  li.bCancelledAlone = slot.bCancelledAlone;
   li.bNetSet = slot.bNetSet;
   li.llNet = slot.llNet;
   li.llApportionedDiscount = slot.llApportionedDiscount;

@@ -268,6 +268,7 @@ CMfd4DumpBuilder& CMfd4DumpBuilder::CancelItem(int iItem, uint16_t usTemplate) {
   stMfd4LedgerItem& r = *p;
   if (usTemplate == kCancellation && (r.llDiscount != 0 || r.llSurcharge != 0)) w.bSkipAdjustmentCancel = true;
   r.bCancelled = true;
+  r.bCancelledAlone = true;
   CBook book(w, m_totals, m_config.bIssDiscount);
   if (IsIss(r.sSymbol)) {
     book.Day(kDay4IssCancellations, r.llTotal + r.llDiscount);
