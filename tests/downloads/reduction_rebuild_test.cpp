@@ -207,7 +207,6 @@ class ReductionRebuildRunTest : public DownloadsTest {
     m_sim.SetReply(0x090D, 0x0000, Reply(fields));
     ASSERT_EQ(App().iBuildPrinterPath(), 0);
     m_sFolder = App().szPrinterFolder;
-    m_iZCoo = iZCoo;
   }
 
   // The line iWriteReductionData writes for the record; the file is then taken away or
@@ -225,7 +224,7 @@ class ReductionRebuildRunTest : public DownloadsTest {
   }
 
   // The rebuild through the C interface: the line it answers, which is also the file's, and
-  // the readings it asked for (command and first parameters).
+  // the detail-tape readings it started (command, first and last COO).
   std::string Rebuild(std::vector<std::string>& readings) {
     m_sim.ClearTrace();
     char szOut[kReductionLineSize + 1] = "";
@@ -246,7 +245,6 @@ class ReductionRebuildRunTest : public DownloadsTest {
   std::string Mirror() { return FileBytes(m_sFolder + "RZ_ESP.txt"); }
 
   std::string m_sFolder;
-  int m_iZCoo = 0;
 };
 
 TEST_F(ReductionRebuildRunTest, Generations3And4GiveTheWholeReductionBack) {
