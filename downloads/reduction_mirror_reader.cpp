@@ -333,10 +333,22 @@ void CReductionMirrorReader::IssqnLine(std::string_view sLine) {
   }
 }
 
+// The totaliser's number printed in the line's first columns; 0 when there is none.
+int PrintedNumber(std::string_view sLine) {
+  int iNumber = 0;
+  for (int i = 0; i < 3; ++i) {
+    const char c = At(sLine, i);
+    if (c == ' ' && iNumber == 0) continue;
+    if (c < '0' || c > '9') return c == ' ' ? iNumber : 0;
+    iNumber = iNumber * 10 + (c - '0');
+  }
+  return iNumber;
+}
+
 void CReductionMirrorReader::NonFiscalLine(std::string_view sLine) {
   if (HasAny(sLine, kNonFiscalEnd)) {
-    for (int i = m_iNonFiscalEntries; i < kReductionNonFiscalEntries; ++i) {
-      stReductionNonFiscalEntry& entry = m_record.aNonFiscal[i];
+    for (stReductionNonFiscalEntry& entry : m_record.aNonFiscal) {
+      if (entry.iUsed == 1) continue;
       PutText(entry.szName, "               ");
       PutText(entry.szCount, "0000");
       PutText(entry.szValue, "0000000000000");
@@ -344,7 +356,17 @@ void CReductionMirrorReader::NonFiscalLine(std::string_view sLine) {
     m_iState = 5;
   } else if (At(sLine, 1) >= '0' && At(sLine, 1) <= '9') {
     if (m_iNonFiscalEntries >= kReductionNonFiscalEntries) return;
-    stReductionNonFiscalEntry& entry = m_record.aNonFiscal[m_iNonFiscalEntries++];
+    // Each totaliser in its own place, as the printer's table holds it: layout C prints the
+    // entry totalisers before the exit ones. A number outside the table, or one already seen,
+    // takes the first free place.
+    int iSlot = PrintedNumber(sLine) - 1;
+    if (iSlot < 0 || iSlot >= kReductionNonFiscalEntries || m_record.aNonFiscal[iSlot].iUsed == 1) {
+      iSlot = 0;
+      while (iSlot < kReductionNonFiscalEntries && m_record.aNonFiscal[iSlot].iUsed == 1) ++iSlot;
+      if (iSlot == kReductionNonFiscalEntries) return;
+    }
+    ++m_iNonFiscalEntries;
+    stReductionNonFiscalEntry& entry = m_record.aNonFiscal[iSlot];
     entry.iUsed = 1;
     PutText(entry.szName, Columns(sLine, 5, 15));
     PutText(entry.szCount, Columns(sLine, 31, 4));

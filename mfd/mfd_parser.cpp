@@ -103,6 +103,10 @@ constexpr int kHeaderReductions = 16;
 constexpr int kHeaderDocumentsShort = 21;  // versions below 2: 6-digit document numbers
 constexpr int kHeaderDocumentsLong = 23;   // from version 2 on: 7 digits
 constexpr int kLongDocumentRangeVersion = 2;
+constexpr int kHeaderFirstCooAt = 9;  // after "MFDnnnCOO"
+constexpr int kShortCooDigits = 6;
+constexpr int kLongCooDigits = 7;
+constexpr int32_t kHeaderCooModulus = 1000000;
 // Generation 3: byte 107 of the header says how the text tables end the file; templates at 108.
 constexpr int kGen3LayoutByteAt = 107;
 constexpr int kGen3FirstTemplate = 108;
@@ -215,12 +219,27 @@ void CMfdParserCore::ReadHeaderMF(CMfdCursor& cursor) {
       cursor.SetCursor(llHeader + kHeaderReductions);
       break;
     case 'C':
+      SeedCooFromHeader(cursor, llHeader);
       cursor.SetCursor(llHeader + (m_iHeaderVersion < kLongDocumentRangeVersion ? kHeaderDocumentsShort
                                                                                 : kHeaderDocumentsLong));
       break;
     default:
       break;  // an unknown letter: the reading goes on just after the two marker bytes
   }
+}
+
+void CMfdParserCore::SeedCooFromHeader(CMfdCursor& cursor, int64_t llHeader) {
+  // A range by COO may start mid-day, where no configuration block has set the counters yet:
+  // the range's first COO numbers its first document. Digits only; anything else seeds nothing.
+  const int iDigits = m_iHeaderVersion < kLongDocumentRangeVersion ? kShortCooDigits : kLongCooDigits;
+  int32_t iFirst = 0;
+  for (int i = 0; i < iDigits; ++i) {
+    const uint8_t bDigit = cursor.bByteAt(llHeader + kHeaderFirstCooAt + i);
+    if (bDigit < '0' || bDigit > '9') return;
+    iFirst = iFirst * 10 + (bDigit - '0');
+  }
+  iFirst %= kHeaderCooModulus;
+  SetCounter(eMfdCounter::kCoo, (iFirst + kHeaderCooModulus - 1) % kHeaderCooModulus);
 }
 
 void CMfdParserCore::ReadHeaderQV(CMfdCursor& cursor) {

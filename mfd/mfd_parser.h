@@ -291,6 +291,8 @@ class CMfdParserCore : public CCodePage {
   void ParseStream();
   // The "MF" header at the cursor (just after its two marker bytes).
   void ReadHeaderMF(CMfdCursor& cursor);
+  // The COO counter of a "C" range header, so that its first document gets the first COO.
+  void SeedCooFromHeader(CMfdCursor& cursor, int64_t llHeader);
   void ReadHeaderQV(CMfdCursor& cursor);
   // The first reading of a layout "3" file, at its header, before any configuration can have
   // announced the trailer.

@@ -39,8 +39,8 @@ void SetNonFiscal(stReductionNonFiscalEntry& entry, const char* szName, const ch
 }
 
 // What the sold day's document carries, as the record the mirror must give back. Layout C
-// prints the entry totalisers before the exit ones.
-stReductionData SoldDayRecord(char cLayout) {
+// prints the entry totalisers before the exit ones; the record keeps each at its number.
+stReductionData SoldDayRecord() {
   stReductionData r{};
   Set(r.szDayDate, "11032024");
   Set(r.szReductionDate, "13032024");
@@ -68,9 +68,8 @@ stReductionData SoldDayRecord(char cLayout) {
   SetTax(r.aTaxes[7], "IS   ", 150);
   SetTax(r.aTaxes[8], "NS   ", 0);
   for (int i = 9; i < kReductionTaxEntries; ++i) SetTax(r.aTaxes[i], "     ", 0);
-  const bool bEntriesFirst = cLayout == 'C';
-  SetNonFiscal(r.aNonFiscal[bEntriesFirst ? 1 : 0], "SANGRIA        ", "0003", 5000);
-  SetNonFiscal(r.aNonFiscal[bEntriesFirst ? 0 : 1], "SUPRIMENTO     ", "0002", 10000);
+  SetNonFiscal(r.aNonFiscal[0], "SANGRIA        ", "0003", 5000);
+  SetNonFiscal(r.aNonFiscal[1], "SUPRIMENTO     ", "0002", 10000);
   for (int i = 2; i < kReductionNonFiscalEntries; ++i) {
     Set(r.aNonFiscal[i].szName, "               ");
     Set(r.aNonFiscal[i].szCount, "0000");
@@ -86,7 +85,7 @@ TEST(ReductionMirrorReaderTest, EveryPrintedFieldComesBackInEachLayout) {
     SCOPED_TRACE(cLayout);
     const CReductionMirrorReader reader = Read(Document(cLayout, SoldDay()));
     const std::string sLine = ReductionDataLine(reader.Record(), kSerial);
-    const std::string sExpected = ReductionDataLine(SoldDayRecord(cLayout), kSerial);
+    const std::string sExpected = ReductionDataLine(SoldDayRecord(), kSerial);
     ASSERT_EQ(sLine.size(), kReductionLineSize);
     // Field by field, so that a difference names its place.
     for (size_t nAt = 0; nAt < sLine.size(); nAt += 17) {
@@ -136,6 +135,35 @@ TEST(ReductionMirrorReaderTest, MissingSectionsKeepTheirDefaults) {
   EXPECT_STREQ(record.aszCancellations[1], "00000000000000000");
   EXPECT_STREQ(record.aszDiscounts[1], "00000000000000000");
   EXPECT_STREQ(record.aszSurcharges[1], "00000000000000000");
+}
+
+TEST(ReductionMirrorReaderTest, NonFiscalEntriesStandAtTheirNumbers) {
+  // A gap in the numbers stays blank; a number outside the table or seen before takes the
+  // first free place.
+  const Lines lines = {"                     REDU\xC7\xC3O Z",
+                       "                          ICMS",
+                       "               TOTALIZADORES N\xC3O FISCAIS",
+                       " 3   TERCEIRO                  0001                 1,00",
+                       " 1   PRIMEIRO                  0002                 2,00",
+                       "12a  JUNK                      0003                 3,00",
+                       " 3   DE NOVO                   0004                 4,00",
+                       "99   LONGE                     0005                 5,00",
+                       "Total Oper N\xE3o-Fiscais"};
+  const stReductionData record = Read(lines).Record();
+  const struct {
+    int iSlot;
+    const char* szName;
+    const char* szCount;
+  } kSlots[] = {{0, "PRIMEIRO       ", "0002"}, {1, "JUNK           ", "0003"},
+                {2, "TERCEIRO       ", "0001"}, {3, "DE NOVO        ", "0004"},
+                {4, "LONGE          ", "0005"}, {5, "               ", "0000"}};
+  for (const auto& c : kSlots) {
+    SCOPED_TRACE(c.iSlot);
+    EXPECT_STREQ(record.aNonFiscal[c.iSlot].szName, c.szName);
+    EXPECT_STREQ(record.aNonFiscal[c.iSlot].szCount, c.szCount);
+  }
+  EXPECT_STREQ(record.aNonFiscal[2].szValue, "0000000000100");
+  EXPECT_EQ(record.aNonFiscal[5].iUsed, 0);
 }
 
 TEST(ReductionMirrorReaderTest, HostileMirrorsGiveABoundedRecord) {

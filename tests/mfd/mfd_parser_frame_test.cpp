@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -283,6 +284,72 @@ TEST_F(MfdParserFrameTest, EachRunStartsFromTheDefaultsOfItsGeneration) {
       pParser->SetCounter(eMfdCounter::kCoo, 77);
       pParser->SetCounter(eMfdCounter::kCrz, 9);
     }
+  }
+}
+
+// The numbers the mirror's document headers carry, in order.
+std::vector<int> HeaderNumbers(const Calls& calls) {
+  std::vector<int> numbers;
+  for (const std::string& sCall : calls) {
+    if (sCall.rfind("MirrorDocHeader(", 0) != 0) continue;
+    const size_t nComma = sCall.find(", ");
+    numbers.push_back(std::atoi(sCall.c_str() + nComma + 2));
+  }
+  return numbers;
+}
+
+TEST_F(MfdParserFrameTest, CooRangeHeaderNumbersAReadingThatBeginsMidDay) {
+  // A day read by COO from its second coupon on: no configuration block before the Z, so only
+  // the range's header can tell the first document's COO.
+  CMfdDumpBuilder day(eMfdGeneration::Default);
+  stLedgerCounters start;
+  start.iCoo = 4999;
+  start.iCrz = 7;
+  day.SetCounters(start);
+  const int d = 8800;
+  day.DayOpening({d, 28800}, {d, 28801});
+  const size_t nOpening = 0;
+  size_t nMidDay = 0;
+  for (int c = 0; c < 3; ++c) {
+    if (c == 1) nMidDay = day.Data().size();
+    stMfdItem item;
+    item.sTax = "Ta";
+    item.llUnitPrice = 100 + c;
+    item.sCode = "1";
+    day.BeginCupom({d, 30000 + c * 100}).Item(item).Payment(1, 100 + c).EndCupom({d, 30050 + c * 100});
+  }
+  day.ReducaoZ({d, 70000}, {d, 70001});
+  std::vector<int> all;
+  for (const stLedgerDocument& doc : day.Ledger().documents) all.push_back(doc.counters.iCoo);
+  ASSERT_EQ(all.size(), 5u);
+  ASSERT_EQ(all.front(), 5000);
+  const std::vector<int> fromMidDay(all.begin() + 2, all.end());
+
+  struct stCase {
+    const char* szName;
+    int iVersion;
+    std::string sFirst;  // the header's first COO, as its digits
+    size_t nFrom;        // where the documents start in the day
+    std::vector<int> expected;
+  };
+  const stCase kCases[] = {
+      {"six digits", 0, "005002", nMidDay, fromMidDay},
+      {"seven digits", 2, "0005002", nMidDay, fromMidDay},
+      {"not digits: counted from the defaults", 0, "0050x2", nMidDay, {1, 2, 3}},
+      // The day opening's configuration block holds the counters whatever the header says.
+      {"configuration block after the header", 0, "000777", nOpening, all},
+      {"COO 0 wraps to the first COO", 0, "000000", nMidDay, {1, 2, 3}},
+  };
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(c.szName);
+    CMfdDumpBuilder head(eMfdGeneration::Default);
+    head.FileHeader('M', c.iVersion, 'C', 0, 0);
+    Bytes dump = head.Data();
+    dump.replace(9, c.sFirst.size(), c.sFirst);
+    dump += day.Data().substr(c.nFrom);
+    m_fanOut = CRecordingMfdFanOut();
+    ASSERT_EQ(Run(eMfdGeneration::Default, dump).eResult, eMfdRunResult::kCompleted);
+    EXPECT_EQ(HeaderNumbers(m_fanOut.Calls()), c.expected);
   }
 }
 
