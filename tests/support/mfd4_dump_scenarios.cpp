@@ -49,10 +49,16 @@ void Mfd4RandomDay(CMfd4DumpBuilder& b, uint64_t llSeed, int iDay, bool bCoupons
     return stMfd4Stamp{iDay, iSeconds};
   };
   if (bCoupons) iSeconds = Mfd4RandomCoupon(b, random(), next(), true).iSeconds;
+  std::mt19937_64 vouchers(llSeed * 15485863 + static_cast<uint64_t>(iDay));
   const int iRecords = 3 + static_cast<int>(random() % 8);
   for (int i = 0; i < iRecords; ++i) {
     if (bCoupons && random() % 2 == 0) {
-      iSeconds = Mfd4RandomCoupon(b, random(), next()).iSeconds;
+      const uint64_t llCouponSeed = random();
+      // A credit voucher for the last coupon or voucher, right before the next document (what
+      // follows its copies is read as the next record only when it is a document).
+      if (vouchers() % 4 == 0) iSeconds = Mfd4RandomCredit(b, vouchers(), next()).iSeconds;
+      if (vouchers() % 3 == 0) iSeconds = Mfd4RandomVoucher(b, vouchers(), next()).iSeconds;
+      else iSeconds = Mfd4RandomCoupon(b, llCouponSeed, next()).iSeconds;
       continue;
     }
     switch (random() % 7) {
