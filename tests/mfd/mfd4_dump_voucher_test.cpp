@@ -255,6 +255,71 @@ TEST_F(Mfd4DumpVoucherTest, HandWorkedCasesAndTheParserBookAlike) {
   }
 }
 
+// Item numbers from the dump that name no item of the voucher make it unreadable at the
+// sub-template that carries them (a 500th item at its own), with nothing read past the data;
+// a credit voucher's linked payment that names none prints an empty means and 0.
+TEST_F(Mfd4DumpVoucherTest, HostileIndexesEndWithTheirStatedResult) {
+  struct stRow {
+    const char* szName;
+    std::function<void(CMfd4DumpBuilder&)> hostile;  // written after three items
+    uint16_t wTemplate;                              // 0: the run completes
+  };
+  const stRow rows[] = {
+      {"adjustment of item 0", [](CMfd4DumpBuilder& b) { b.VoucherItemAdjustment(false, false, 1, 0); }, 1730},
+      {"adjustment of item 4", [](CMfd4DumpBuilder& b) { b.VoucherItemAdjustment(true, true, 1, 4); }, 1730},
+      {"adjustment of item 65,535", [](CMfd4DumpBuilder& b) { b.VoucherItemAdjustment(false, false, 1, 65535); }, 1730},
+      {"1859 of item 0", [](CMfd4DumpBuilder& b) { b.VoucherCancelItem(0, 1859); }, 1859},
+      {"1859 of item 4", [](CMfd4DumpBuilder& b) { b.VoucherCancelItem(4, 1859); }, 1859},
+      {"1860 of item 255", [](CMfd4DumpBuilder& b) { b.VoucherCancelItem(255, 1860); }, 1860},
+      {"1858 of item 0", [](CMfd4DumpBuilder& b) { b.VoucherCancelItem(0, 1858); }, 1858},
+      {"1858 of item 65,535", [](CMfd4DumpBuilder& b) { b.VoucherCancelItem(65535, 1858); }, 1858},
+      {"discount cancellation of item 4", [](CMfd4DumpBuilder& b) { b.VoucherCancelItemAdjustment(false, 4); }, 1858},
+      {"surcharge cancellation of item 0", [](CMfd4DumpBuilder& b) { b.VoucherCancelItemAdjustment(true, 0); }, 1858},
+      {"a 500th item",
+       [](CMfd4DumpBuilder& b) {
+         for (int i = 0; i < 496; ++i) b.VoucherItem(1, 1);
+       },
+       1867},
+  };
+  for (const stRow& row : rows) {
+    SCOPED_TRACE(row.szName);
+    CMfd4DumpBuilder b;
+    uint64_t llAt = 0;
+    const Bytes dump = Dump(b, [&](CMfd4DumpBuilder& x) {
+      x.BeginVoucher(T(10)).VoucherItem(1, 100).VoucherItem(2, 200).VoucherItem(3, 300);
+      const uint64_t llBefore = x.Size();
+      row.hostile(x);
+      llAt = row.wTemplate == 1867 ? x.Size() : llBefore;
+      if (row.wTemplate == 1867) x.VoucherItem(1, 1);
+      x.VoucherPayment(1, 600).EndVoucher(T(20));
+    });
+    const stMfdRunStatus status = Run(dump);
+    EXPECT_EQ(status.eResult, eMfdRunResult::kUnreadableTemplate);
+    EXPECT_EQ(status.wTemplate, row.wTemplate);
+    EXPECT_EQ(status.llOffset, static_cast<int64_t>(llAt));
+    EXPECT_NE(Report(), "");
+  }
+
+  // Linked payments 0, one past the coupon's one and 65,535.
+  for (uint16_t usLinked : {0, 2, 65535}) {
+    SCOPED_TRACE(usLinked);
+    CMfd4DumpBuilder b;
+    const Bytes dump = Dump(b, [&](CMfd4DumpBuilder& x) {
+      x.BeginCupom(T(10)).Item(Mfd4Item("1", "A", 1000, 500)).Payment(3, 500).EndCupom(T(20));
+      stMfd4Credit c;
+      c.usLinked = usLinked;
+      x.CreditVoucher(T(30), T(40), c);
+    });
+    ASSERT_EQ(Run(dump).eResult, eMfdRunResult::kCompleted) << Report();
+    const stMfd4Credit& c = *b.Ledger().records.back().credit;
+    EXPECT_EQ(c.iMeans, -1);
+    EXPECT_EQ(c.llLinked, 0);
+    EXPECT_EQ(CallsOf("MirrorLinkedDocumentC"),
+              Calls{"MirrorLinkedDocumentC(" + std::to_string(kDay) + ", 3, 32, 0, 0, 1, 2, 500, 0, 1, 1, \"\")"});
+    ExpectBooked(b);
+  }
+}
+
 // Every voucher and credit voucher form, read document by document against the ledger.
 TEST_F(Mfd4DumpVoucherTest, EveryFormReadsAsItsLedger) {
   CMfd4DumpBuilder b;
