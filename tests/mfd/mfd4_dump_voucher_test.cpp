@@ -99,10 +99,11 @@ TEST_F(Mfd4DumpVoucherTest, EachFormIsWrittenByteForByte) {
       {"cancellations of adjustments and of the voucher",
        [](CMfd4DumpBuilder& b) {
          b.BeginVoucher({9000, 100}).VoucherCancelItemAdjustment(true, 2).VoucherCancelSubtotalAdjustment(false);
-         b.CancelVoucher().EndVoucher({9000, 110});
+         b.VoucherAdjustmentCancellation(1, 1942).CancelVoucher().EndVoucher({9000, 110});
        },
        Le16(2) + '\0' + start + Le16(1858) + '\x01' + Le16(1925) + '\x02' + Bytes(2, '\0') + Le16(1937) + '\x02' +
-           Bytes(2, '\0') + Le16(1858) + '\x02' + Le16(1858) + '\x08' + Le16(1150) + '\0' + end},
+           Bytes(2, '\0') + Le16(1858) + '\x02' + Le16(1942) + '\x01' + Bytes(7, '\0') + Le16(1858) + '\x08' +
+           Le16(1150) + '\0' + end},
       {"day opening on a voucher, customer and free text",
        [](CMfd4DumpBuilder& b) {
          b.VoucherDayOpening({9000, 100}, 0x05).VoucherCustomer({"1", "A", "", ""}, 2).VoucherFreeText("F", 2000);

@@ -498,6 +498,8 @@ class CMfd4DumpBuilder {
   // 1858 of kind 0 or 1 with its target and its 1937.
   CMfd4DumpBuilder& VoucherCancelItemAdjustment(bool bSurcharge, int iItem);
   CMfd4DumpBuilder& VoucherCancelSubtotalAdjustment(bool bSurcharge);
+  // A 1937 to 1942 of its own (kind 1 discount, 2 surcharge), on the last 1858's item.
+  CMfd4DumpBuilder& VoucherAdjustmentCancellation(uint8_t ucKind, uint16_t usTemplate = 1937);
   CMfd4DumpBuilder& VoucherPayment(int iMeans, int64_t llAmount);
   CMfd4DumpBuilder& VoucherCustomer(const std::array<std::string, 4>& lines, uint8_t ucFlag = 1);
   CMfd4DumpBuilder& VoucherFreeText(std::string_view sText, uint16_t usTemplate = 1993);

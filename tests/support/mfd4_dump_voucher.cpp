@@ -284,6 +284,8 @@ CMfd4DumpBuilder& CMfd4DumpBuilder::VoucherCancelItem(int iItem, uint16_t usTemp
   if (usTemplate == kCancellation) {
     Template(kCancellation).Le(kKindItem, 1);
     WriteTarget(kTargetFirst, kTargetWide, iItem, false);
+    w.bDetailOnlyRead = true;
+    w.iReferencedItem = iItem;
   } else {
     Template(usTemplate).Le(static_cast<uint64_t>(usTemplate == kWhole256 ? iItem - 0xFF : iItem), 1);
   }
@@ -313,6 +315,9 @@ CMfd4DumpBuilder& CMfd4DumpBuilder::VoucherCancelItem(int iItem, uint16_t usTemp
   return *this;
 }
 
+static void CancelVoucherItemAdjustment(stMfd4Totals& totals, stMfd4Voucher& v, stMfd4VoucherSlot& slot,
+                                        bool bSurcharge, bool bAsCancellation);
+
 CMfd4DumpBuilder& CMfd4DumpBuilder::VoucherCancelItemAdjustment(bool bSurcharge, int iItem) {
   stVoucherWork& w = VoucherWork();
   stMfd4Voucher& v = w.v;
@@ -320,30 +325,50 @@ CMfd4DumpBuilder& CMfd4DumpBuilder::VoucherCancelItemAdjustment(bool bSurcharge,
   Template(kCancellation).Le(bSurcharge ? kKindItemSurcharge : kKindItemDiscount, 1);
   WriteTarget(kTargetFirst, kTargetWide, iItem, false);
   Template(kAdjustmentCancelFirst).Le(bSurcharge ? 2 : 1, 1).Le(0, 1).Le(0, 1);
+  w.bDetailOnlyRead = true;
+  w.iReferencedItem = iItem;
   if (iItem < 1 || iItem >= w.iNextItem) return *this;
-  stMfd4VoucherSlot& slot = v.slots[static_cast<size_t>(iItem)];
+  CancelVoucherItemAdjustment(m_totals, v, v.slots[static_cast<size_t>(iItem)], bSurcharge, false);
+  return *this;
+}
+
+CMfd4DumpBuilder& CMfd4DumpBuilder::VoucherAdjustmentCancellation(uint8_t ucKind, uint16_t usTemplate) {
+  stVoucherWork& w = VoucherWork();
+  VoucherHeaderIfDue();
+  Template(usTemplate).Le(ucKind, 1).Raw(Bytes(static_cast<size_t>(usTemplate - 1936), '\0')).Le(0, 1);
+  if (w.bDetailOnlyRead || (ucKind != 1 && ucKind != 2)) return *this;
+  if (w.iReferencedItem < 1 || w.iReferencedItem >= w.iNextItem) return *this;  // the voucher ends unread
+  // The surcharge taken back this way also counts among the day's cancellations.
+  CancelVoucherItemAdjustment(m_totals, w.v, w.v.slots[static_cast<size_t>(w.iReferencedItem)], ucKind == 2, true);
+  return *this;
+}
+
+// Gives an item's discount back or takes its surcharge back.
+static void CancelVoucherItemAdjustment(stMfd4Totals& totals, stMfd4Voucher& v, stMfd4VoucherSlot& slot,
+                                        bool bSurcharge, bool bAsCancellation) {
   if (!bSurcharge) {
     const int64_t d = slot.llItemDiscount;
-    Add(m_totals.day[kDayDiscounts], -static_cast<__int128>(d));
+    Add(totals.day[kDayDiscounts], -static_cast<__int128>(d));
     Add(v.llTotal, d);
-    MoveTotalizer(m_totals, slot, d);
+    MoveTotalizer(totals, slot, d);
     Add(slot.llAmount, d);
     slot.llItemDiscount = 0;
   } else {
     const int64_t s = slot.llItemSurcharge;
     Add(v.llTotal, -static_cast<__int128>(s));
-    Add(m_totals.day[kDaySurcharges], -static_cast<__int128>(s));
-    MoveTotalizer(m_totals, slot, -static_cast<__int128>(s));
+    Add(totals.day[kDaySurcharges], -static_cast<__int128>(s));
+    if (bAsCancellation) Add(totals.day[kDayCancellations], s);
+    MoveTotalizer(totals, slot, -static_cast<__int128>(s));
     Add(slot.llAmount, -static_cast<__int128>(s));
     slot.llItemSurcharge = 0;
   }
-  return *this;
 }
 
 CMfd4DumpBuilder& CMfd4DumpBuilder::VoucherCancelSubtotalAdjustment(bool bSurcharge) {
   stMfd4Voucher& v = VoucherWork().v;
   VoucherHeaderIfDue();
   Template(kCancellation).Le(bSurcharge ? kKindSubtotalSurcharge : kKindSubtotalDiscount, 1);
+  VoucherWork().bDetailOnlyRead = false;
   if (!bSurcharge) {
     if (v.cOrder == 'D') v.cOrder = v.llSubtotalSurcharge != 0 ? 'A' : 0;
     Add(v.llTotal, v.llSubtotalDiscount);
@@ -371,6 +396,7 @@ CMfd4DumpBuilder& CMfd4DumpBuilder::CancelVoucher() {
   stVoucherWork& w = VoucherWork();
   VoucherHeaderIfDue();
   Template(kCancellation).Le(kKindVoucher, 1);
+  w.bDetailOnlyRead = false;
   for (int i = 1; i < w.iNextItem; ++i) {
     const stMfd4VoucherSlot& slot = w.v.slots[static_cast<size_t>(i)];
     MoveTotalizer(m_totals, slot, -static_cast<__int128>(slot.llAmount));

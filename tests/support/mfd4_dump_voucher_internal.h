@@ -15,6 +15,10 @@ struct CMfd4DumpBuilder::stVoucherWork {
   bool bEndWritten = false;  // the cancellation wrote the end template
   bool bBeforeFirstPayment = true;
   bool bSubWritten = false;  // a sub-template (the customer block too) was written
+  // A 1937 to 1942 of its own acts on the item of the last 1925 to 1936 record, unless the last
+  // 1858 read its own (kinds 0, 1 and 4).
+  bool bDetailOnlyRead = false;
+  int iReferencedItem = 0;
   int iNextItem = 1;
   int iRecorded = 0;         // payments recorded (at most 51)
   uint64_t llBlock = 0;      // the payment block this voucher started

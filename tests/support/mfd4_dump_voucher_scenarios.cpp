@@ -14,6 +14,10 @@ void Mfd4VoucherForms(CMfd4DumpBuilder& b, int iDay) {
   b.BeginVoucher(t(2000), 0x01).VoucherCustomer({"12345678909", "CLIENTE", "", ""});
   b.VoucherItem(2, 5000).VoucherItem(1, 2345).VoucherItem(2, 5000).VoucherItem(0, 100);
   b.VoucherItemAdjustment(false, false, 45, 2).VoucherItemAdjustment(true, true, 1000, 1);
+  // A 1937 of its own is only read behind a 1858 that named its item, and cancels that item's
+  // surcharge behind one that named none.
+  b.VoucherItemAdjustment(true, false, 20, 3).VoucherCancelItemAdjustment(false, 3).VoucherAdjustmentCancellation(2);
+  b.VoucherCancelSubtotalAdjustment(false).VoucherAdjustmentCancellation(2, 1942);
   b.VoucherSubtotalAdjustment(false, true, 1000).VoucherSubtotalAdjustment(true, false, 30);
   b.VoucherFreeText("REFERENTE A").VoucherFreeText("JANEIRO", 2144);
   b.VoucherPayment(1, 5000).VoucherPayment(3, b.Voucher().llTotal);
