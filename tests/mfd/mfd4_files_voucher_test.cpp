@@ -10,6 +10,8 @@
 
 #include "mfd/mfd4_mirror_lines.h"
 #include "mfd/mfd_files_fixture.h"
+#include "mirror/mirror_items.h"
+#include "mirror/mirror_writer.h"
 #include "support/mfd4_dump_builder.h"
 
 namespace norvane::test {
@@ -79,6 +81,19 @@ Bytes DayDump(CMfd4DumpBuilder& b, char cTypeDigit = '4') {
     b.EndKO();
   }
   return b.Data();
+}
+
+// The lines the layout C renderer writes for a voucher item of the ledger (its totalizer's kind
+// is the direction shown).
+Lines RenderedVoucherItem(const stMfd4VoucherItem& it, const stMfd4Config& config) {
+  CMirrorWriter w;
+  w.AllocMirrorBuffer();
+  const size_t t = static_cast<size_t>(it.iTotalizer - 1);
+  const int32_t iKind = !it.sName.empty() && t < config.totalizerKinds.size() ? config.totalizerKinds[t] : 0;
+  RenderNonFiscalItemC(w, it.iNumber, it.sName.c_str(), it.iCount, it.llAmount, iKind);
+  Lines lines = SplitLines(std::string(w.MirrorText(), w.MirrorLength()));
+  w.FreeMirrorBuffer();
+  return lines;
 }
 
 class Mfd4FilesVoucherTest : public MfdFilesTest {};
@@ -179,13 +194,14 @@ TEST_F(Mfd4FilesVoucherTest, TheReductionsCarryTheLedgersTotalizersMeansAndCount
   EXPECT_EQ(credits.back()->counters.iCdc, 1);  // the Z cleared the count
 }
 
-// Each voucher under its COO in the mirror; each credit voucher once and again for each of its
-// printed copies.
+// Each voucher under its COO in the mirror with its items as the ledger sold them; each credit
+// voucher once and again for each of its printed copies.
 TEST_F(Mfd4FilesVoucherTest, TheMirrorShowsEachVoucherAndEachCopy) {
   CMfd4DumpBuilder b;
   ASSERT_EQ(Run(4, DayDump(b)), 0);
   const Lines lines = SplitLines(Read(Out::kOutMirror));
   int iCredits = 0;
+  size_t nAt = 0;
   for (const stMfd4LedgerRecord& d : b.Ledger().records) {
     if (!d.voucher && !d.credit) continue;
     char szCoo[16];
@@ -194,6 +210,16 @@ TEST_F(Mfd4FilesVoucherTest, TheMirrorShowsEachVoucherAndEachCopy) {
     size_t nHeaders = 0;
     for (const std::string& s : lines) nHeaders += s.find(szCoo) != std::string::npos;
     EXPECT_EQ(nHeaders, d.credit ? 1 + d.credit->copies.size() : 1u);
+    while (nAt < lines.size() && lines[nAt].find(szCoo) == std::string::npos) ++nAt;
+    ASSERT_LT(nAt, lines.size());
+    if (d.voucher) {
+      for (const stMfd4VoucherItem& it : d.voucher->items) {
+        const Lines want = RenderedVoucherItem(it, b.Config());
+        const size_t nFound = FindRun(lines, want, nAt);
+        ASSERT_NE(nFound, std::string::npos) << want.front();
+        nAt = nFound + want.size();
+      }
+    }
     iCredits += d.credit.has_value();
   }
   EXPECT_EQ(iCredits, 3);
