@@ -184,6 +184,7 @@ struct stMfd4LedgerPayment {
   int iMeans = 0;          // as written, counted from 1 (0 or above 20: no means)
   int64_t llAmount = 0;
   bool bRecorded = false;  // one of the first 51: staged and booked to its means
+  bool bLinked = false;    // also among the first 50 on a linked means (a credit voucher may name it)
 };
 
 // A tax-rate entry as the coupon arithmetic keeps it.

@@ -433,6 +433,7 @@ CMfd4DumpBuilder& CMfd4DumpBuilder::VoucherPayment(int iMeans, int64_t llAmount)
       Add(m_totals.means[i], llAmount);
       if (i < m_config.meansLinked.size() && m_config.meansLinked[i] && v.linked.size() < static_cast<size_t>(kLinkedPayments)) {
         v.linked.emplace_back(p - 1, llAmount);
+        pay.bLinked = true;
       }
     }
   }

@@ -11,7 +11,7 @@ namespace {
 constexpr uint16_t kCredit = 6, kOperator = 1883, kCopy = 1160;
 constexpr uint8_t kFirst = 0, kReprint = 1, kFurther = 2, kStampedCopy = 3;
 constexpr int kCountLimit = 999999;
-constexpr size_t kStoredLines = 400, kLineRoom = 60, kLinkedPayments = 50;
+constexpr size_t kStoredLines = 400, kLineRoom = 60;
 
 void Step(int& iCounter, int iLimit) { iCounter = iCounter >= iLimit ? 1 : iCounter + 1; }
 
@@ -29,8 +29,8 @@ CMfd4DumpBuilder& CMfd4DumpBuilder::CreditVoucher(stMfd4Stamp start, stMfd4Stamp
     m_config.sOperator = in.sOperator;
   }
 
-  // The payment block of the document started last: a voucher's, or the last coupon's (whose
-  // linked payments are its first fifty recorded on a linked means).
+  // The payment block of the document started last: a voucher's or the last coupon's linked
+  // payments (the first fifty recorded on a means linked when it was paid).
   std::vector<std::pair<int, int64_t>> linked;
   const bool bVoucher = w.llBlock != 0 && w.llBlock == m_llPaymentBlocks;
   if (bVoucher) {
@@ -40,11 +40,7 @@ CMfd4DumpBuilder& CMfd4DumpBuilder::CreditVoucher(stMfd4Stamp start, stMfd4Stamp
   } else {
     const stMfd4Coupon& coupon = Coupon();
     for (const stMfd4LedgerPayment& pay : coupon.payments) {
-      const size_t i = static_cast<size_t>(pay.iMeans - 1);
-      if (pay.bRecorded && pay.iMeans >= 1 && pay.iMeans <= kMfd4PaymentMeans && i < m_config.meansLinked.size() &&
-          m_config.meansLinked[i] && linked.size() < kLinkedPayments) {
-        linked.emplace_back(pay.iMeans - 1, pay.llAmount);
-      }
+      if (pay.bLinked) linked.emplace_back(pay.iMeans - 1, pay.llAmount);
     }
     c.iCouponCoo = coupon.iCoo;
     c.llCouponTotal = coupon.llTotal;

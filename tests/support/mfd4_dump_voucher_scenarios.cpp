@@ -54,10 +54,17 @@ void Mfd4VoucherForms(CMfd4DumpBuilder& b, int iDay) {
   reprint.ucKind = 1;
   reprint.uValue = static_cast<uint32_t>(b.Counters().iCoo);
   b.CreditVoucher(t(2500), t(2501), reprint);
+  // A report unlinks the card's means: the coupon's payment stays linked as it was paid. A
+  // second one links it again.
+  stMfd4Gerencial report;
+  report.programming = {{1723, 0, 3, "Cartao", 0}};
+  b.Gerencial(t(2550), t(2551), report);
   stMfd4Credit further;
   further.ucKind = 2;
   further.lines = {{2000, 1, "SEGUNDA VIA"}};
   b.CreditVoucher(t(2600), t(2601), further);
+  report.programming = {{1723, 1, 3, "Cartao", 0}};
+  b.Gerencial(t(2650), t(2651), report);
   // A voucher paid on the linked means, its credit voucher; one naming no linked payment.
   b.BeginVoucher(t(2700)).VoucherItem(3, 4200).VoucherPayment(3, 4200).EndVoucher(t(2710));
   b.CreditVoucher(t(2720), t(2721), stMfd4Credit{});
