@@ -395,6 +395,17 @@ TEST_F(Mfd4DumpVoucherTest, EveryFormReadsAsItsLedger) {
   EXPECT_EQ(nLinked, linked.size());
   EXPECT_EQ(iVouchers, 6);
   EXPECT_EQ(iCredits, 5);
+  // The power failure inside the first voucher goes out with the voucher's bit, under its COO.
+  size_t nInside = 0;
+  for (const stMfd4LedgerRecord& r : b.Ledger().records) {
+    if (r.iTemplate != 1902 || !r.bInsideDocument) continue;
+    ++nInside;
+    const std::string sTail = ", 64, " + std::to_string(r.start.iDay) + ", " + std::to_string(r.start.iSeconds) + ")";
+    ASSERT_EQ(CallsOf("MirrorPowerFail").size(), 1u);
+    const std::string sCall = CallsOf("MirrorPowerFail")[0];
+    EXPECT_EQ(sCall.substr(sCall.size() - std::min(sCall.size(), sTail.size())), sTail);
+  }
+  EXPECT_EQ(nInside, 1u);
 }
 
 // Seeded days mix vouchers and credit vouchers among their coupons; each document's header

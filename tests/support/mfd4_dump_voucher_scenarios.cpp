@@ -19,7 +19,7 @@ void Mfd4VoucherForms(CMfd4DumpBuilder& b, int iDay) {
   b.VoucherItemAdjustment(true, false, 20, 3).VoucherCancelItemAdjustment(false, 3).VoucherAdjustmentCancellation(2);
   b.VoucherCancelSubtotalAdjustment(false).VoucherAdjustmentCancellation(2, 1942);
   b.VoucherSubtotalAdjustment(false, true, 1000).VoucherSubtotalAdjustment(true, false, 30);
-  b.VoucherFreeText("REFERENTE A").VoucherFreeText("JANEIRO", 2144);
+  b.VoucherFreeText("REFERENTE A").PowerFailure(t(2005), 1).VoucherFreeText("JANEIRO", 2144);
   b.VoucherPayment(1, 5000).VoucherPayment(3, b.Voucher().llTotal);
   b.EndVoucher(t(2010));
   // Every cancellation: of an item's discount and surcharge (and the 1937 alone), of items by
