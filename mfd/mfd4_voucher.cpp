@@ -522,7 +522,11 @@ CMfd4VoucherReader::eStep CMfd4VoucherReader::Cancellation(CMfdCursor& cursor) {
       AddDay(kMfd4DayNonFiscalSurcharges, -static_cast<__int128>(slot.llItemSurcharge));
       Add(m_v.llVoucherTotal, -static_cast<__int128>(slot.llAmount));
       MoveTotalizer(slot, -(static_cast<__int128>(slot.llAmount) - slot.llItemDiscount));
+      // The item's adjustments leave with it, as on the 1859 path: a later cancellation of the
+      // whole voucher would take them out of the day a second time.
       slot.llAmount = 0;
+      slot.llItemDiscount = 0;
+      slot.llItemSurcharge = 0;
       m_fan.CtpCancelVoucherItem(n);
       break;
     }

@@ -327,6 +327,25 @@ void WriteSeeds4(const std::function<void(const std::string&, const Bytes&)>& sa
     b->EndKO();
     seed("gerencial_hostile", *b);
   }
+  for (char cType : {'4', '3'}) {
+    // Every voucher and credit voucher form, after a day opening on a voucher.
+    CMfd4DumpBuilder b;
+    b.Header(cType);
+    b.EcfIdentification(T4(100)).UserIdentification(T4(110)).ConfigurationEvent();
+    b.VoucherDayOpening(T4(150)).VoucherItem(2, 990).VoucherPayment(2, 1000).EndVoucher(T4(160));
+    Mfd4VoucherForms(b, kDay);
+    if (cType == '3') b.EndErased().TextTables(b.ItemTexts(), {{1, "CURTO"}});
+    else b.EndKO();
+    seed(std::string("vouchers_type") + cType, b);
+  }
+  {
+    // A voucher of 500 items: the last one makes it unreadable.
+    auto b = records('4');
+    b->BeginVoucher(T4(3000));
+    for (int i = 0; i < 500; ++i) b->VoucherItem(1 + i % 3, 100 + i);
+    b->VoucherPayment(1, 1).EndVoucher(T4(3010)).EndKO();
+    seed("voucher_500_items", *b);
+  }
   {
     // The data stops inside a fiscal-memory reading.
     auto b = records('4');

@@ -27,6 +27,8 @@ TEST_F(Mfd4ReportsDaysTest, SeededDaysMatchTheLedgerDocumentByDocument) {
       for (const stMfd4LedgerRecord& r : b.Ledger().records) {
         if (r.iKind < 0 || (r.iTemplate == 3 && cType == '3')) continue;
         documents.push_back(&r);
+        // Each further printed copy of a credit voucher repeats its header and counters.
+        if (r.credit) documents.insert(documents.end(), r.credit->copies.size(), &r);
         if (r.iTemplate == 3) reductions.push_back(&r);
         if (r.iTemplate == 5 || r.iTemplate == 10 || r.iTemplate == 11) readings.push_back(&r);
         iGerencial += r.iTemplate == 7;

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "support/mfd_byte_sink.h"
@@ -187,6 +188,7 @@ struct stMfd4LedgerPayment {
   int iMeans = 0;          // as written, counted from 1 (0 or above 20: no means)
   int64_t llAmount = 0;
   bool bRecorded = false;  // one of the first 51: staged and booked to its means
+  bool bLinked = false;    // also among the first 50 on a linked means (a credit voucher may name it)
 };
 
 // A tax-rate entry as the coupon arithmetic keeps it.
@@ -203,6 +205,7 @@ struct stMfd4Coupon {
   bool bInDayOpening = false, bHeaderSent = false, bCustomerAfterHeader = false, bCancelled = false,
        bExtraCoupon = false;
   uint8_t ucFlags = 0, ucEndFlags = 0;
+  int iCoo = 0;                         // taken at its header (0: none sent)
   std::vector<stMfd4LedgerItem> items;  // items[i] is item i + 1
   int64_t llSubtotal = 0;               // the running subtotal as the coupon ended
   int64_t llSubtotalShown = -1;         // the Subtotal record's value; -1: none sent
@@ -264,6 +267,76 @@ struct stMfd4CancellationLedger {
   bool bAmountWritten = false;
   bool bSnapshot = false;
   bool bBooked = false;          // the day's totals moved (no snapshot took them; a reversal named its means)
+// --- Comprovante Não-Fiscal and credit or debit voucher (mfd4_dump_voucher*.cpp) ---
+constexpr int kMfd4VoucherSlots = 500;        // items 1 to 499; slot 0 never holds one
+constexpr int kMfd4VoucherSharedSlots = 200;  // slots 1 to 199 take shares of a subtotal adjustment
+
+// A slot of the voucher's share table: an item, or every item of one totalizer once merged.
+struct stMfd4VoucherSlot {
+  bool bUsed = false;  // written by an item (or moved here by a merge)
+  int iTotalizer = 0;  // from 0; -1 for an item whose number named no totalizer
+  int64_t llAmount = 0, llItemDiscount = 0, llItemSurcharge = 0, llShareDiscount = 0, llShareSurcharge = 0;
+};
+struct stMfd4VoucherItem {
+  int iNumber = 0;
+  int iTotalizer = 0;   // as written, from 1
+  std::string sName;    // the totalizer's name; empty for a number that names none
+  int iCount = 0;       // the totalizer's count after the item (0: names none)
+  int64_t llAmount = 0; // as sold
+};
+// What one Comprovante Não-Fiscal wrote and how it adds up.
+struct stMfd4Voucher {
+  bool bInDayOpening = false, bHeaderSent = false, bCustomerAfterHeader = false, bCancelled = false;
+  uint8_t ucFlags = 0, ucEndFlags = 0;
+  std::vector<stMfd4VoucherItem> items;  // every item written, in order
+  std::vector<stMfd4VoucherSlot> slots;  // the share table as the voucher ended (kMfd4VoucherSlots)
+  int64_t llTotal = 0;                   // the running total as the voucher ended
+  int64_t llSubtotalShown = -1;          // the Subtotal record's value; -1: none sent
+  int64_t llSubtotalDiscount = 0, llSubtotalSurcharge = 0, llDiscountPercent = 0, llSurchargePercent = 0;
+  int64_t llCancelledSurcharge = 0;
+  char cDiscountForm = 'V', cSurchargeForm = 'V', cOrder = 0;
+  std::vector<stMfd4LedgerPayment> payments;  // every payment shown
+  int64_t llTotalShown = -1;  // the Total record at the first payment; -1: none
+  int64_t llPaid = 0, llChange = 0;
+  std::vector<std::pair<int, int64_t>> linked;  // linked payments: means from 0, amount
+  std::array<std::string, 4> customer;
+  int iCustomerFlag = 0;
+  std::vector<std::string> freeText;  // the lines held as the voucher ended
+  stMfd4ReadingValues dayOpeningValues;
+};
+// A further printed copy of a credit voucher (1160).
+struct stMfd4CreditCopy {
+  uint8_t ucFlags = 0;
+  stMfd4Stamp first, second;
+  uint8_t ucKind = 3;  // 3: its own stamps and the next copy number; 4: the kind-4 flag
+};
+struct stMfd4CreditLine {
+  uint16_t usTemplate = 1993;  // 1993 to 2145
+  uint8_t ucCount = 1;
+  std::string sText;           // as stored (code page 850)
+};
+// A Comprovante de Crédito ou Débito as written, and what the ledger makes of it.
+struct stMfd4Credit {
+  uint8_t ucKind = 0;         // 0 first voucher of the payment, 1 reprint, 2 further voucher
+  uint16_t usLinked = 1;      // the last coupon's linked payment, from 1
+  uint8_t ucInstalments = 1;
+  uint32_t uValue = 0;        // a reprint: the reprinted voucher's COO
+  std::string sOperator;      // a 1883 when not empty
+  std::vector<stMfd4CreditLine> lines;
+  std::vector<stMfd4CreditCopy> copies;
+  uint8_t ucFlags = 0, ucEndFlags = 0;
+  // The ledger's: the linked payment's means (from 0, -1: none) and amount, the document it
+  // belongs to, the voucher count, the amount a reprint shows, each printed copy's number and
+  // the lines the store holds after it.
+  int iMeans = -1;
+  std::string sMeans;
+  int64_t llLinked = 0;
+  int iCouponCoo = 0;
+  int64_t llCouponTotal = 0;
+  int iVoucherCount = 0;
+  int64_t llReprinted = 0;
+  std::vector<int> copyNumbers;
+  std::vector<std::string> storedLines;
 };
 
 struct stMfd4LedgerRecord {
@@ -290,6 +363,9 @@ struct stMfd4LedgerRecord {
   int iReportCount = 0;                      // and that report's count after it (0: names no report)
   // Cancellations and the payment reversal (template 9).
   std::optional<stMfd4CancellationLedger> cancellation;
+  // The Comprovante Não-Fiscal (template 2, or 8 on its voucher path) and the credit voucher (6).
+  std::optional<stMfd4Voucher> voucher;
+  std::optional<stMfd4Credit> credit;
 };
 
 // Where the text tables and the information block stand (file offsets), and their counts.
@@ -451,6 +527,40 @@ class CMfd4DumpBuilder {
   CMfd4DumpBuilder& FiscalMemoryReading(stMfd4Stamp start, stMfd4Stamp end, uint8_t ucFlags = 0,
                                         std::string_view sBody = {}, uint8_t ucEndFlags = 0);
 
+  // --- Comprovante Não-Fiscal (mfd4_dump_voucher.cpp) and credit voucher (mfd4_dump_voucher_credit.cpp) ---
+  // A voucher (template 2, its flag byte, start) or a day opening on its voucher path (template
+  // 8, a flag byte without 0x04, start). The header goes out with the first sub-template but
+  // 1857 (at once in a dump with text tables).
+  CMfd4DumpBuilder& BeginVoucher(stMfd4Stamp start, uint8_t ucFlags = 0);
+  CMfd4DumpBuilder& VoucherDayOpening(stMfd4Stamp start, uint8_t ucFlags = 0);
+  // An item of totalizer iTotalizer (from 1; 0 or above 30 names none), 1867 to 1872.
+  CMfd4DumpBuilder& VoucherItem(int iTotalizer, int64_t llAmount, int iAmountBytes = 0);
+  // On item iItem through its reference (1906 to 1911, or 1912 to 1917 when bWide or above 255).
+  CMfd4DumpBuilder& VoucherItemAdjustment(bool bSurcharge, bool bPercent, int64_t llValue, int iItem,
+                                          bool bWide = false);
+  CMfd4DumpBuilder& VoucherSubtotalAdjustment(bool bSurcharge, bool bPercent, int64_t llValue);
+  // Whole item: 1859, 1860 (0: the form the number needs), or 1858 of kind 4.
+  CMfd4DumpBuilder& VoucherCancelItem(int iItem, uint16_t usTemplate = 0);
+  // 1858 of kind 0 or 1 with its target and its 1937.
+  CMfd4DumpBuilder& VoucherCancelItemAdjustment(bool bSurcharge, int iItem);
+  CMfd4DumpBuilder& VoucherCancelSubtotalAdjustment(bool bSurcharge);
+  // A 1937 to 1942 of its own (kind 1 discount, 2 surcharge), on the last 1858's item.
+  CMfd4DumpBuilder& VoucherAdjustmentCancellation(uint8_t ucKind, uint16_t usTemplate = 1937);
+  CMfd4DumpBuilder& VoucherPayment(int iMeans, int64_t llAmount);
+  CMfd4DumpBuilder& VoucherCustomer(const std::array<std::string, 4>& lines, uint8_t ucFlag = 1);
+  CMfd4DumpBuilder& VoucherFreeText(std::string_view sText, uint16_t usTemplate = 1993);
+  // 1858 of kind 8 and the end template.
+  CMfd4DumpBuilder& CancelVoucher();
+  // The end template (unless the cancellation wrote it), flags and end; a day opening's 14 bytes.
+  CMfd4DumpBuilder& EndVoucher(stMfd4Stamp end, uint8_t ucFlags = 0, const stMfd4ReadingValues& dayOpening = {});
+  // The voucher being written, or the last one.
+  const stMfd4Voucher& Voucher() const;
+  // Comprovante de Crédito ou Débito (template 6) for a linked payment of the last coupon or
+  // voucher, its text lines, end 1154 and its further copies (1160).
+  CMfd4DumpBuilder& CreditVoucher(stMfd4Stamp start, stMfd4Stamp end, const stMfd4Credit& voucher);
+  // The voucher being written, its share table and the credit vouchers' state (mfd4_dump_voucher_internal.h).
+  struct stVoucherWork;
+
   // --- The frame the document records use ---
   // Opens a ledger record at the current offset; CloseRecord sets its length.
   void OpenRecord(int iTemplate, int iKind, stMfd4Stamp start);
@@ -556,6 +666,13 @@ class CMfd4DumpBuilder {
   void TakeBackLastCoupon();
   void TakeBackVoucher(const stMfd4CancelledVoucher& voucher);
   int64_t MoveReversedPayment(int iFrom, int iTo, std::optional<int64_t> amount);
+
+  // Vouchers: their state, made at the first one.
+  std::shared_ptr<stVoucherWork> m_pVoucher;
+  stVoucherWork& VoucherWork();
+  void VoucherHeaderIfDue();
+  // Coupons and vouchers started: each starts the payment block a credit voucher reads again.
+  uint64_t m_llPaymentBlocks = 0;
 };
 
 // The header's fields (widths 5, 8, 6, 20, 19, 8, 3, 7, 7, 4, 4, 8, 8, 1).
@@ -571,7 +688,9 @@ void Mfd4RecordsBetweenDocuments(CMfd4DumpBuilder& builder, int iDay);
 
 // Records of a day from a seed: a day opening with its coupon, then coupons, identification
 // records, configuration records, intervention reports and events, in the order a printer may
-// write them. bCoupons false: the records between documents alone.
+// write them, with vouchers, credit vouchers and cancellations among the coupons (each drawn from a
+// generator of its own, so the other records stay those of the seed). bCoupons false: the records between
+// documents alone.
 void Mfd4RandomDay(CMfd4DumpBuilder& builder, uint64_t llSeed, int iDay, bool bCoupons = true);
 // Every coupon form once: a day opening's coupon, a coupon with every adjustment, cancellation,
 // text, value and an event inside it, a coupon cancelled inside itself, a coupon ending at once.
@@ -591,6 +710,14 @@ void Mfd4CancellationForms(CMfd4DumpBuilder& builder, int iDay);
 // without an amount, now and then one naming no means), both, or nothing; in a dump without text
 // tables now and then with the printer's snapshot inside. Returns the time it ended.
 stMfd4Stamp Mfd4RandomCancellation(CMfd4DumpBuilder& builder, uint64_t llSeed, stMfd4Stamp after);
+// Vouchers (mfd4_dump_voucher_scenarios.cpp): every voucher and credit voucher form once (items
+// on every totalizer and none, each adjustment and cancellation, a voucher cancelled inside
+// itself, one ending at once, credit vouchers of each kind with copies after a coupon and a
+// voucher); a voucher (or a day opening's) and a credit voucher from a seed, each returning the
+// time it ended.
+void Mfd4VoucherForms(CMfd4DumpBuilder& builder, int iDay);
+stMfd4Stamp Mfd4RandomVoucher(CMfd4DumpBuilder& builder, uint64_t llSeed, stMfd4Stamp start, bool bDayOpening = false);
+stMfd4Stamp Mfd4RandomCredit(CMfd4DumpBuilder& builder, uint64_t llSeed, stMfd4Stamp start);
 // A whole dump of iDays days: header (type '4', or '3' with text tables), identification, days,
 // end marker, and the tables of a type '3' dump.
 void Mfd4RandomDump(CMfd4DumpBuilder& builder, uint64_t llSeed, int iDays, char cTypeDigit = '4',

@@ -127,6 +127,7 @@ CMfd4DumpBuilder& CMfd4DumpBuilder::BeginCupom(stMfd4Stamp start, uint8_t ucFlag
   CBook(w, m_totals, m_config.bIssDiscount).ClearDocumentFields();
   w.bOpen = true;
   w.start = start;
+  ++m_llPaymentBlocks;  // a credit voucher from here on reads this coupon's payments
   w.c.ucFlags = ucFlags;
   OpenRecord(kCupom, kKind4Cupom, start);
   Template(kCupom);
@@ -155,6 +156,7 @@ void CMfd4DumpBuilder::CouponHeaderIfDue() {
   w.c.bHeaderSent = true;
   w.c.bCustomerAfterHeader = false;
   StepDocumentCounters(kKind4Cupom);
+  w.c.iCoo = m_counters.iCoo;
   if (stMfd4LedgerRecord* p = Current()) {
     p->iCoo = m_counters.iCoo;
     p->counters = m_counters;

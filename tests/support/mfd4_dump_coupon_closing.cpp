@@ -354,7 +354,10 @@ CMfd4DumpBuilder& CMfd4DumpBuilder::Payment(int iMeans, int64_t llAmount, int iA
     if (iMeans >= 1 && iMeans <= kLastPaymentMeans) {
       m_totals.means[static_cast<size_t>(iMeans - 1)] += llAmount;
       const size_t i = static_cast<size_t>(iMeans - 1);
-      if (i < m_config.meansLinked.size() && m_config.meansLinked[i] && w.iLinked < kMfd4LinkedPayments) ++w.iLinked;
+      if (i < m_config.meansLinked.size() && m_config.meansLinked[i] && w.iLinked < kMfd4LinkedPayments) {
+        ++w.iLinked;
+        pay.bLinked = true;
+      }
     }
   }
   c.payments.push_back(pay);

@@ -2,6 +2,7 @@
 // stands and what it carries, the counters a document steps, and a document's start and end.
 #include "support/mfd4_dump_builder.h"
 #include "support/mfd4_dump_coupon_internal.h"
+#include "support/mfd4_dump_voucher_internal.h"
 
 namespace norvane::test {
 
@@ -21,6 +22,11 @@ void CMfd4DumpBuilder::OpenRecord(int iTemplate, int iKind, stMfd4Stamp start) {
     CouponHeaderIfDue();
     for (std::string& sLine : w.c.freeText) sLine.clear();
     w.c.events.push_back(iTemplate);
+    m_outer = m_open;
+    m_bNested = true;
+  } else if (m_pVoucher && m_pVoucher->bOpen && m_bRecordOpen && !m_bNested) {
+    // An event inside a voucher: its header goes out first.
+    VoucherHeaderIfDue();
     m_outer = m_open;
     m_bNested = true;
   }

@@ -49,13 +49,24 @@ void Mfd4RandomDay(CMfd4DumpBuilder& b, uint64_t llSeed, int iDay, bool bCoupons
     return stMfd4Stamp{iDay, iSeconds};
   };
   if (bCoupons) iSeconds = Mfd4RandomCoupon(b, random(), next(), true).iSeconds;
-  // Cancellations and reversals behind the coupons, from a generator of their own.
+  // Vouchers, credit vouchers and cancellations among the coupons, each from a generator of its
+  // own, so that the other records of a seed keep their bytes.
   std::mt19937_64 cancellations(llSeed * 32452843 + static_cast<uint64_t>(iDay));
+  std::mt19937_64 vouchers(llSeed * 15485863 + static_cast<uint64_t>(iDay));
   const int iRecords = 3 + static_cast<int>(random() % 8);
   for (int i = 0; i < iRecords; ++i) {
     if (bCoupons && random() % 2 == 0) {
-      iSeconds = Mfd4RandomCoupon(b, random(), next()).iSeconds;
-      iSeconds = Mfd4RandomCancellation(b, cancellations(), {iDay, iSeconds}).iSeconds;
+      const uint64_t llCouponSeed = random();
+      // A credit voucher for the last coupon or voucher, right before the next document (what
+      // follows its copies is read as the next record only when it is a document).
+      if (vouchers() % 4 == 0) iSeconds = Mfd4RandomCredit(b, vouchers(), next()).iSeconds;
+      if (vouchers() % 3 == 0) {
+        iSeconds = Mfd4RandomVoucher(b, vouchers(), next()).iSeconds;
+      } else {
+        iSeconds = Mfd4RandomCoupon(b, llCouponSeed, next()).iSeconds;
+        // Only behind a coupon: it cancels the last coupon or reverses its payments.
+        iSeconds = Mfd4RandomCancellation(b, cancellations(), {iDay, iSeconds}).iSeconds;
+      }
       continue;
     }
     switch (random() % 7) {
