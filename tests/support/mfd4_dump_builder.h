@@ -267,6 +267,8 @@ struct stMfd4CancellationLedger {
   bool bAmountWritten = false;
   bool bSnapshot = false;
   bool bBooked = false;          // the day's totals moved (no snapshot took them; a reversal named its means)
+};
+
 // --- Comprovante Não-Fiscal and credit or debit voucher (mfd4_dump_voucher*.cpp) ---
 constexpr int kMfd4VoucherSlots = 500;        // items 1 to 499; slot 0 never holds one
 constexpr int kMfd4VoucherSharedSlots = 200;  // slots 1 to 199 take shares of a subtotal adjustment
