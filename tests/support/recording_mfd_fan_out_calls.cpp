@@ -324,7 +324,7 @@ void CRecordingMfdFanOut::SinSetCompany(const char* szSerial, const char* szEcfN
                                         const char* szIe) {
   Begin("SinSetCompany");
   Text(szSerial, 31);
-  Text(szEcfNumber, 47);
+  Text(szEcfNumber, 48);  // generation 4 keeps 48 characters
   Text(szCnpj, 31);
   Text(szIe, 31);
   End();
