@@ -35,33 +35,27 @@ std::string Quoted(const std::string& sText) {
   return out + "\"";
 }
 
-stMfd4Item Sold(const char* szCode, int64_t llQuantity, int64_t llPrice, char cRate = 'a') {
-  stMfd4Item item = Mfd4Item(szCode, std::string("PRODUTO ") + szCode, llQuantity, llPrice);
-  item.cRate = cRate;
-  return item;
-}
-
 // The day up to the document a cancellation acts on: identification, a configuration record and
 // a day opening's coupon.
 void OpenDay(CMfd4DumpBuilder& b) {
   b.Header('4');
   b.EcfIdentification(At(100)).UserIdentification(At(110));
   b.ConfigurationEvent();
-  b.DayOpening(At(200)).Item(Sold("1", 2000, 250)).Payment(1, 500).EndCupom(At(210));
+  b.DayOpening(At(200)).Item(Mfd4Sold("1", 2000, 250)).Payment(1, 500).EndCupom(At(210));
 }
 
 // 10,00 on the ICMS rate 'a' less a subtotal discount of 1,00, paid 9,00 in cash.
 void DiscountedCoupon(CMfd4DumpBuilder& b) {
-  b.BeginCupom(At(300)).Item(Sold("10", 1000, 1000)).SubtotalAdjustment(false, false, 100);
+  b.BeginCupom(At(300)).Item(Mfd4Sold("10", 1000, 1000)).SubtotalAdjustment(false, false, 100);
   b.Payment(1, 900).EndCupom(At(310));
 }
 
 // Items on an ICMS rate, the ISSQN rate 'C' and a fixed symbol, an item discount and a subtotal
 // surcharge, paid in cash, by cheque and by the linked card with change.
 void MixedCoupon(CMfd4DumpBuilder& b) {
-  b.BeginCupom(At(300)).Item(Sold("20", 2000, 1250)).ItemAdjustment(false, false, 150);
-  b.Item(Sold("21", 1000, 990, 'C'));
-  stMfd4Item fixed = Sold("22", 3000, 120);
+  b.BeginCupom(At(300)).Item(Mfd4Sold("20", 2000, 1250)).ItemAdjustment(false, false, 150);
+  b.Item(Mfd4Sold("21", 1000, 990, 'C'));
+  stMfd4Item fixed = Mfd4Sold("22", 3000, 120);
   fixed.iFixedByte = 0xA0;
   b.Item(fixed).SubtotalAdjustment(true, false, 77);
   b.Payment(1, 1000).Payment(2, 2000).Payment(3, 1000).Payment(1, b.Coupon().llSubtotal - 3000 + 35);
@@ -213,7 +207,7 @@ TEST_F(Mfd4CancellationLedgerTest, EveryFormOfACouponCancellationBooksAsTheLedge
     c.form(form);
     b.CancelLastCoupon(At(400), At(410), form);
     // The next coupon sells on what the cancellation left.
-    b.BeginCupom(At(500)).Item(Sold("30", 1000, 300, 'b')).Payment(2, 300).EndCupom(At(510));
+    b.BeginCupom(At(500)).Item(Mfd4Sold("30", 1000, 300, 'b')).Payment(2, 300).EndCupom(At(510));
     b.EndKO();
     ASSERT_EQ(Run(b.Data()).eResult, eMfdRunResult::kCompleted) << Report();
     ExpectBooks(b);
@@ -312,11 +306,11 @@ TEST_F(Mfd4CancellationLedgerTest, HostileReversals) {
     CMfd4DumpBuilder b;
     b.Header(c.cType);
     b.EcfIdentification(At(100)).UserIdentification(At(110)).ConfigurationEvent();
-    b.BeginCupom(At(300)).Item(Sold("10", 1000, 5100));
+    b.BeginCupom(At(300)).Item(Mfd4Sold("10", 1000, 5100));
     for (int i = 0; i < c.iPayments; ++i) b.Payment(1, 100);
     b.EndCupom(At(310));
     b.ReversePayment(At(400), At(410), c.iFrom, c.iTo, 100);
-    b.BeginCupom(At(500)).Item(Sold("11", 1000, 100)).Payment(2, 100).EndCupom(At(510));
+    b.BeginCupom(At(500)).Item(Mfd4Sold("11", 1000, 100)).Payment(2, 100).EndCupom(At(510));
     if (c.cType == '3') b.EndErased().TextTables(b.ItemTexts(), {{1, "CURTO"}});
     else b.EndKO();
     ASSERT_EQ(Run(b.Data()).eResult, eMfdRunResult::kCompleted) << Report();

@@ -9,17 +9,11 @@
 #include <vector>
 
 #include "mfd/mfd4_mirror_lines.h"
-#include "mfd/mfd_files_fixture.h"
+#include "mfd/mfd4_files_fixture.h"
 #include "support/mfd4_dump_builder.h"
 
 namespace norvane::test {
 namespace {
-
-stMfd4Item Sold(const char* szCode, int64_t llQuantity, int64_t llPrice, char cRate) {
-  stMfd4Item item = Mfd4Item(szCode, std::string("PRODUTO ") + szCode, llQuantity, llPrice);
-  item.cRate = cRate;
-  return item;
-}
 
 // Day one: the coupon cancelled after its end sells alone on the ISSQN rate 'C' and on 'b' and is
 // the only one paid by card, so none of them may show its amounts in the day; the next coupon
@@ -28,21 +22,21 @@ void WriteDayOne(CMfd4DumpBuilder& b, int iDay) {
   auto t = [iDay](int iSeconds) { return stMfd4Stamp{iDay, iSeconds}; };
   b.SetMovementDay(iDay);
   b.ConfigurationEvent();
-  b.DayOpening(t(28800)).Item(Sold("1001", 2000, 250, 'a')).Payment(1, 500).EndCupom(t(28810));
+  b.DayOpening(t(28800)).Item(Mfd4Sold("1001", 2000, 250, 'a')).Payment(1, 500).EndCupom(t(28810));
 
   b.BeginCupom(t(29000)).Customer({"12345678909", "JOSE DE TAL", "RUA B 2", ""});
-  b.Item(Sold("2002", 1000, 1000, 'b')).ItemAdjustment(false, false, 100);
-  b.Item(Sold("2003", 3000, 150, 'C'));
+  b.Item(Mfd4Sold("2002", 1000, 1000, 'b')).ItemAdjustment(false, false, 100);
+  b.Item(Mfd4Sold("2003", 3000, 150, 'C'));
   b.SubtotalAdjustment(false, false, 50);
   b.Payment(3, 1000).Payment(1, b.Coupon().llSubtotal - 1000 + 200).EndCupom(t(29100));
   stMfd4CancellationForm form;
   form.freeText = {"DESISTENCIA DO CLIENTE"};
   b.CancelLastCoupon(t(29200), t(29210), form);
 
-  b.BeginCupom(t(29400)).Item(Sold("3003", 1000, 4000, 'a')).Payment(1, 3000).Payment(2, 1000).EndCupom(t(29410));
+  b.BeginCupom(t(29400)).Item(Mfd4Sold("3003", 1000, 4000, 'a')).Payment(1, 3000).Payment(2, 1000).EndCupom(t(29410));
   b.ReversePayment(t(29500), t(29510), 1, 2, 1000);
 
-  b.BeginCupom(t(30400)).Item(Sold("4004", 2000, 125, 'a')).Payment(1, 250).EndCupom(t(30410));
+  b.BeginCupom(t(30400)).Item(Mfd4Sold("4004", 2000, 125, 'a')).Payment(1, 250).EndCupom(t(30410));
   b.XReading(t(32000), t(32010));
   b.ReductionZ(t(33000), t(33010));
 }
@@ -52,62 +46,29 @@ void WriteDayTwo(CMfd4DumpBuilder& b, int iDay) {
   auto t = [iDay](int iSeconds) { return stMfd4Stamp{iDay, iSeconds}; };
   b.SetMovementDay(iDay);
   b.ConfigurationEvent();
-  b.DayOpening(t(28800)).Item(Sold("5005", 1000, 880, 'a')).Payment(2, 880).EndCupom(t(28810));
-  b.BeginCupom(t(29000)).Item(Sold("6006", 1500, 200, 'a')).Payment(1, 100).Payment(1, 200).EndCupom(t(29010));
+  b.DayOpening(t(28800)).Item(Mfd4Sold("5005", 1000, 880, 'a')).Payment(2, 880).EndCupom(t(28810));
+  b.BeginCupom(t(29000)).Item(Mfd4Sold("6006", 1500, 200, 'a')).Payment(1, 100).Payment(1, 200).EndCupom(t(29010));
   b.ReversePayment(t(29100), t(29110), 1, 2);
   b.ReductionZ(t(33000), t(33010));
 }
 
-Bytes DayDump(CMfd4DumpBuilder& b, char cTypeDigit = '4') {
-  b.Header(cTypeDigit);
-  b.EcfIdentification({kFilesDay, 100}).UserIdentification({kFilesDay, 110});
-  WriteDayOne(b, kFilesDay);
-  WriteDayTwo(b, kFilesDay + 1);
-  if (cTypeDigit == '3') {
-    b.EndErased().TextTables(b.ItemTexts(), {{1, "CURTO"}});
-  } else {
-    b.EndKO();
+class Mfd4FilesCancellationTest : public Mfd4FilesTest {
+ protected:
+  static Bytes DayDump(CMfd4DumpBuilder& b, char cTypeDigit = '4') {
+    return DaysDump(b, cTypeDigit, WriteDayOne, WriteDayTwo);
   }
-  return b.Data();
-}
-
-std::vector<const stMfd4LedgerRecord*> RecordsOf(const CMfd4DumpBuilder& b, int iTemplate) {
-  std::vector<const stMfd4LedgerRecord*> v;
-  for (const stMfd4LedgerRecord& r : b.Ledger().records) {
-    if (r.iTemplate == iTemplate) v.push_back(&r);
-  }
-  return v;
-}
-
-class Mfd4FilesCancellationTest : public MfdFilesTest {};
+};
 
 TEST_F(Mfd4FilesCancellationTest, EveryRegisterFileOfEveryTypeAndLayoutPassesTheChecker) {
-  for (int32_t iType : {2, 3, 4}) {
-    CMfd4DumpBuilder b;
-    const Bytes dump = DayDump(b, iType == 4 ? '3' : '4');
-    for (int32_t bExtended : {0, 1}) {
-      SCOPED_TRACE("type " + std::to_string(iType) + " layout " + std::to_string(bExtended));
-      stFilesSelection selection;
-      selection.iCotepeType = iType;
-      selection.bExtended = bExtended;
-      ASSERT_EQ(Run(4, dump, selection), 0);
-      EXPECT_EQ(m_status.eResult, eMfdRunResult::kCompleted);
-      EXPECT_EQ(m_iCloseAnswer, 0);
-      for (Out::eOutput o : {Out::kOutCotepe, Out::kOutPaf, Out::kOutXml, Out::kOutSintegra, Out::kOutSped}) {
-        SCOPED_TRACE(o);
-        Check(o);
-      }
-      EXPECT_FALSE(Read(Out::kOutMirror).empty());
-    }
-  }
+  ExpectEveryTypeAndLayoutPasses(WriteDayOne, WriteDayTwo);
 }
 
 TEST_F(Mfd4FilesCancellationTest, TheZReportsTheLedgerAndNothingOfTheCancelledCouponCounts) {
   CMfd4DumpBuilder b;
   const Bytes dump = DayDump(b);
   ASSERT_EQ(Run(4, dump), 0);
-  const auto zs = RecordsOf(b, 3);
-  const auto cancellations = RecordsOf(b, 9);
+  const auto zs = Mfd4RecordsOf(b, 3);
+  const auto cancellations = Mfd4RecordsOf(b, 9);
   ASSERT_EQ(zs.size(), 2u);
   ASSERT_EQ(cancellations.size(), 3u);
   const stMfd4CancellationLedger& cancelled = *cancellations[0]->cancellation;
@@ -253,7 +214,7 @@ TEST_F(Mfd4FilesCancellationTest, TheMirrorShowsEachCancellationUnderItsCoo) {
     EXPECT_EQ(sLine.substr(sLine.size() - std::min(sLine.size(), sValue.size())), sValue) << sLabel;
   };
   int iSeen = 0;
-  for (const stMfd4LedgerRecord* d : RecordsOf(b, 9)) {
+  for (const stMfd4LedgerRecord* d : Mfd4RecordsOf(b, 9)) {
     const std::string szCoo = "COO:" + digits(d->counters.iCoo);
     SCOPED_TRACE(szCoo);
     while (nAt < lines.size() && lines[nAt].find(szCoo) == std::string::npos) ++nAt;
@@ -293,7 +254,7 @@ TEST_F(Mfd4FilesCancellationTest, AVoucherCancelledAfterItsEndIsFiledAsCancelled
     b.EcfIdentification({iDay, 100}).UserIdentification({iDay, 110});
     b.SetMovementDay(iDay);
     b.ConfigurationEvent();
-    b.DayOpening(t(28800)).Item(Sold("1001", 2000, 250, 'a')).Payment(1, 500).EndCupom(t(28810));
+    b.DayOpening(t(28800)).Item(Mfd4Sold("1001", 2000, 250, 'a')).Payment(1, 500).EndCupom(t(28810));
     b.Raw(voucher);
     stMfd4LedgerCounters k = b.Counters();
     ++k.iCoo;
@@ -317,7 +278,7 @@ TEST_F(Mfd4FilesCancellationTest, AVoucherCancelledAfterItsEndIsFiledAsCancelled
     v.payments = {{1, 1500, true}};
     b.CancelLastVoucher(t(29600), t(29610), v);
     const stMfd4LedgerRecord cancellation = b.Ledger().records.back();
-    b.BeginCupom(t(30000)).Item(Sold("2002", 1000, 700, 'a')).Payment(1, 700).EndCupom(t(30010));
+    b.BeginCupom(t(30000)).Item(Mfd4Sold("2002", 1000, 700, 'a')).Payment(1, 700).EndCupom(t(30010));
     b.ReductionZ(t(33000), t(33010));
     b.EndKO();
 

@@ -9,17 +9,11 @@
 #include <vector>
 
 #include "mfd/mfd4_mirror_lines.h"
-#include "mfd/mfd_files_fixture.h"
+#include "mfd/mfd4_files_fixture.h"
 #include "support/mfd4_dump_builder.h"
 
 namespace norvane::test {
 namespace {
-
-stMfd4Item Sold(const char* szCode, int64_t llQuantity, int64_t llPrice, char cRate) {
-  stMfd4Item item = Mfd4Item(szCode, std::string("PRODUTO ") + szCode, llQuantity, llPrice);
-  item.cRate = cRate;
-  return item;
-}
 
 // Day one: the programming report adds means 4 "Vale" and a third ICMS rate of 7,00 % (its
 // symbol 'c'), which the next coupon pays and sells with. The coupon cancelled inside itself
@@ -28,16 +22,16 @@ void WriteDayOne(CMfd4DumpBuilder& b, int iDay) {
   auto t = [iDay](int iSeconds) { return stMfd4Stamp{iDay, iSeconds}; };
   b.SetMovementDay(iDay);
   b.ConfigurationEvent();
-  b.DayOpening(t(28800)).Item(Sold("1001", 2000, 250, 'a')).Payment(1, 500).EndCupom(t(28810));
+  b.DayOpening(t(28800)).Item(Mfd4Sold("1001", 2000, 250, 'a')).Payment(1, 500).EndCupom(t(28810));
 
   b.BeginCupom(t(29000)).Customer({"12345678909", "JOSE DE TAL", "RUA B 2", ""});
-  b.Item(Sold("2002", 1000, 1000, 'a')).ItemAdjustment(false, false, 100);
-  b.Item(Sold("2003", 3000, 150, 'a')).Item(Sold("F1", 1000, 300, 'C'));
+  b.Item(Mfd4Sold("2002", 1000, 1000, 'a')).ItemAdjustment(false, false, 100);
+  b.Item(Mfd4Sold("2003", 3000, 150, 'a')).Item(Mfd4Sold("F1", 1000, 300, 'C'));
   b.CancelItem(2);
   b.SubtotalAdjustment(false, true, 1000);  // 10,00 %
   b.Payment(1, 1000).Payment(3, b.Coupon().llSubtotal - 1000).EndCupom(t(29100));
 
-  b.BeginCupom(t(29400)).Item(Sold("3003", 1000, 4000, 'b')).Payment(2, 4000).CancelCupom().EndCupom(t(29410));
+  b.BeginCupom(t(29400)).Item(Mfd4Sold("3003", 1000, 4000, 'b')).Payment(2, 4000).CancelCupom().EndCupom(t(29410));
 
   stMfd4Gerencial report;
   report.iReport = 2;
@@ -45,7 +39,7 @@ void WriteDayOne(CMfd4DumpBuilder& b, int iDay) {
   report.lines = {{1993, 1, "PROGRAMACAO", ""}};
   b.Gerencial(t(30000), t(30010), report);
 
-  b.BeginCupom(t(30400)).Item(Sold("4004", 1000, 2000, 'c')).Item(Sold("4005", 2000, 125, 'a'));
+  b.BeginCupom(t(30400)).Item(Mfd4Sold("4004", 1000, 2000, 'c')).Item(Mfd4Sold("4005", 2000, 125, 'a'));
   b.Payment(4, 1000).Payment(1, 2000).EndCupom(t(30410));
   b.XReading(t(32000), t(32010));
   b.ReductionZ(t(33000), t(33010));
@@ -56,65 +50,32 @@ void WriteDayTwo(CMfd4DumpBuilder& b, int iDay) {
   auto t = [iDay](int iSeconds) { return stMfd4Stamp{iDay, iSeconds}; };
   b.SetMovementDay(iDay);
   b.ConfigurationEvent();
-  b.DayOpening(t(28800)).Item(Sold("5005", 1000, 880, 'c')).Payment(4, 880).EndCupom(t(28810));
-  b.BeginCupom(t(29000)).Item(Sold("6006", 1500, 200, 'a')).SubtotalAdjustment(true, false, 20);
+  b.DayOpening(t(28800)).Item(Mfd4Sold("5005", 1000, 880, 'c')).Payment(4, 880).EndCupom(t(28810));
+  b.BeginCupom(t(29000)).Item(Mfd4Sold("6006", 1500, 200, 'a')).SubtotalAdjustment(true, false, 20);
   b.Payment(1, 1000).EndCupom(t(29010));
   b.ReductionZ(t(33000), t(33010));
 }
 
-// cTypeDigit '3': a dump with text tables, whose reductions are the short form.
-Bytes DayDump(CMfd4DumpBuilder& b, char cTypeDigit = '4') {
-  b.Header(cTypeDigit);
-  b.EcfIdentification({kFilesDay, 100}).UserIdentification({kFilesDay, 110});
-  WriteDayOne(b, kFilesDay);
-  WriteDayTwo(b, kFilesDay + 1);
-  if (cTypeDigit == '3') {
-    b.EndErased().TextTables(b.ItemTexts(), {{1, "CURTO"}});
-  } else {
-    b.EndKO();
+class Mfd4FilesDayTest : public Mfd4FilesTest {
+ protected:
+  static Bytes DayDump(CMfd4DumpBuilder& b, char cTypeDigit = '4') {
+    return DaysDump(b, cTypeDigit, WriteDayOne, WriteDayTwo);
   }
-  return b.Data();
-}
-
-std::vector<const stMfd4LedgerRecord*> Reductions(const CMfd4DumpBuilder& b) {
-  std::vector<const stMfd4LedgerRecord*> v;
-  for (const stMfd4LedgerRecord& r : b.Ledger().records) {
-    if (r.iTemplate == 3) v.push_back(&r);
-  }
-  return v;
-}
-
-class Mfd4FilesDayTest : public MfdFilesTest {};
+};
 
 // Types 2 and 3 of the files from a dump without text tables; type 4 (reductions) from one with
 // them, whose identification names the reductions as the source.
 TEST_F(Mfd4FilesDayTest, EveryRegisterFileOfEveryTypeAndLayoutPassesTheChecker) {
-  for (int32_t iType : {2, 3, 4}) {
-    CMfd4DumpBuilder b;
-    const Bytes dump = DayDump(b, iType == 4 ? '3' : '4');
-    for (int32_t bExtended : {0, 1}) {
-      SCOPED_TRACE("type " + std::to_string(iType) + " layout " + std::to_string(bExtended));
-      stFilesSelection selection;
-      selection.iCotepeType = iType;
-      selection.bExtended = bExtended;
-      ASSERT_EQ(Run(4, dump, selection), 0);
-      EXPECT_EQ(m_status.eResult, eMfdRunResult::kCompleted);
-      EXPECT_EQ(m_iCloseAnswer, 0);
-      for (Out::eOutput o : {Out::kOutCotepe, Out::kOutPaf, Out::kOutXml, Out::kOutSintegra, Out::kOutSped}) {
-        SCOPED_TRACE(o);
-        Check(o);
-      }
-      EXPECT_EQ(Check(Out::kOutCotepe).First("E01").Text("source"), iType == 4 ? "RZ " : "MFD");
-      EXPECT_FALSE(Read(Out::kOutMirror).empty());
-    }
-  }
+  ExpectEveryTypeAndLayoutPasses(WriteDayOne, WriteDayTwo, [this](int32_t iType) {
+    EXPECT_EQ(Check(Out::kOutCotepe).First("E01").Text("source"), iType == 4 ? "RZ " : "MFD");
+  });
 }
 
 TEST_F(Mfd4FilesDayTest, TheDayRecordsEqualTheLedgerAndNothingCancelledCounts) {
   CMfd4DumpBuilder b;
   const Bytes dump = DayDump(b);
   ASSERT_EQ(Run(4, dump), 0);
-  const auto zs = Reductions(b);
+  const auto zs = Mfd4RecordsOf(b, 3);
   ASSERT_EQ(zs.size(), 2u);
   const stCheckResult sin = Check(Out::kOutSintegra);
   const stCheckResult sped = Check(Out::kOutSped);

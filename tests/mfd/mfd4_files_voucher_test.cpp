@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "mfd/mfd4_mirror_lines.h"
-#include "mfd/mfd_files_fixture.h"
+#include "mfd/mfd4_files_fixture.h"
 #include "mirror/mirror_items.h"
 #include "mirror/mirror_writer.h"
 #include "support/mfd4_dump_builder.h"
@@ -69,20 +69,6 @@ void WriteDayTwo(CMfd4DumpBuilder& b, int iDay) {
   b.ReductionZ(t(33000), t(33010));
 }
 
-// cTypeDigit '3': a dump with text tables, whose reductions are the short form.
-Bytes DayDump(CMfd4DumpBuilder& b, char cTypeDigit = '4') {
-  b.Header(cTypeDigit);
-  b.EcfIdentification({kFilesDay, 100}).UserIdentification({kFilesDay, 110});
-  WriteDayOne(b, kFilesDay);
-  WriteDayTwo(b, kFilesDay + 1);
-  if (cTypeDigit == '3') {
-    b.EndErased().TextTables(b.ItemTexts(), {{1, "CURTO"}});
-  } else {
-    b.EndKO();
-  }
-  return b.Data();
-}
-
 // The lines the layout C renderer writes for a voucher item of the ledger (its totalizer's kind
 // is the direction shown).
 Lines RenderedVoucherItem(const stMfd4VoucherItem& it, const stMfd4Config& config) {
@@ -96,37 +82,22 @@ Lines RenderedVoucherItem(const stMfd4VoucherItem& it, const stMfd4Config& confi
   return lines;
 }
 
-class Mfd4FilesVoucherTest : public MfdFilesTest {};
+class Mfd4FilesVoucherTest : public Mfd4FilesTest {
+ protected:
+  static Bytes DayDump(CMfd4DumpBuilder& b, char cTypeDigit = '4') {
+    return DaysDump(b, cTypeDigit, WriteDayOne, WriteDayTwo);
+  }
+};
 
 TEST_F(Mfd4FilesVoucherTest, EveryRegisterFileOfEveryTypeAndLayoutPassesTheChecker) {
-  for (int32_t iType : {2, 3, 4}) {
-    CMfd4DumpBuilder b;
-    const Bytes dump = DayDump(b, iType == 4 ? '3' : '4');
-    for (int32_t bExtended : {0, 1}) {
-      SCOPED_TRACE("type " + std::to_string(iType) + " layout " + std::to_string(bExtended));
-      stFilesSelection selection;
-      selection.iCotepeType = iType;
-      selection.bExtended = bExtended;
-      ASSERT_EQ(Run(4, dump, selection), 0);
-      EXPECT_EQ(m_status.eResult, eMfdRunResult::kCompleted);
-      EXPECT_EQ(m_iCloseAnswer, 0);
-      for (Out::eOutput o : {Out::kOutCotepe, Out::kOutPaf, Out::kOutXml, Out::kOutSintegra, Out::kOutSped}) {
-        SCOPED_TRACE(o);
-        Check(o);
-      }
-      EXPECT_FALSE(Read(Out::kOutMirror).empty());
-    }
-  }
+  ExpectEveryTypeAndLayoutPasses(WriteDayOne, WriteDayTwo);
 }
 
 TEST_F(Mfd4FilesVoucherTest, TheReductionsCarryTheLedgersTotalizersMeansAndCounters) {
   CMfd4DumpBuilder b;
   const Bytes dump = DayDump(b);
   ASSERT_EQ(Run(4, dump), 0);
-  std::vector<const stMfd4LedgerRecord*> zs;
-  for (const stMfd4LedgerRecord& r : b.Ledger().records) {
-    if (r.iTemplate == 3) zs.push_back(&r);
-  }
+  const auto zs = Mfd4RecordsOf(b, 3);
   ASSERT_EQ(zs.size(), 2u);
   const stCheckResult ctp = Check(Out::kOutCotepe);
   const stCheckResult sin = Check(Out::kOutSintegra);

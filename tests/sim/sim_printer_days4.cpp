@@ -15,12 +15,6 @@ namespace {
 
 const std::string kEndPattern("\xFF\xFF\0\0\0\0\xFF\xFF\0\0\0\0", 12);
 
-stMfd4Item Sold(const char* szCode, int64_t llQuantity, int64_t llPrice, char cRate) {
-  stMfd4Item item = Mfd4Item(szCode, std::string("PRODUTO ") + szCode, llQuantity, llPrice);
-  item.cRate = cRate;
-  return item;
-}
-
 // Day one: a day opening's coupon, a coupon with a customer, an item discount, an item cancelled
 // and a subtotal discount paid with two means, a coupon cancelled inside itself, a managerial
 // report, a last coupon, an X reading and the Z.
@@ -28,19 +22,19 @@ void WriteDayOne(CMfd4DumpBuilder& b, int iDay) {
   auto t = [iDay](int iSeconds) { return stMfd4Stamp{iDay, iSeconds}; };
   b.SetMovementDay(iDay);
   b.ConfigurationEvent();
-  b.DayOpening(t(28800)).Item(Sold("1001", 2000, 250, 'a')).Payment(1, 500).EndCupom(t(28810));
+  b.DayOpening(t(28800)).Item(Mfd4Sold("1001", 2000, 250, 'a')).Payment(1, 500).EndCupom(t(28810));
   b.BeginCupom(t(29000)).Customer({"12345678909", "JOSE DE TAL", "RUA B 2", ""});
-  b.Item(Sold("2002", 1000, 1000, 'a')).ItemAdjustment(false, false, 100);
-  b.Item(Sold("2003", 3000, 150, 'b')).Item(Sold("F1", 1000, 300, 'C'));
+  b.Item(Mfd4Sold("2002", 1000, 1000, 'a')).ItemAdjustment(false, false, 100);
+  b.Item(Mfd4Sold("2003", 3000, 150, 'b')).Item(Mfd4Sold("F1", 1000, 300, 'C'));
   b.CancelItem(2);
   b.SubtotalAdjustment(false, true, 1000);
   b.Payment(1, 1000).Payment(3, b.Coupon().llSubtotal - 1000).EndCupom(t(29100));
-  b.BeginCupom(t(29400)).Item(Sold("3003", 1000, 4000, 'b')).Payment(2, 4000).CancelCupom().EndCupom(t(29410));
+  b.BeginCupom(t(29400)).Item(Mfd4Sold("3003", 1000, 4000, 'b')).Payment(2, 4000).CancelCupom().EndCupom(t(29410));
   stMfd4Gerencial report;
   report.iReport = 2;
   report.lines = {{1993, 1, "RELATORIO DO DIA", ""}};
   b.Gerencial(t(30000), t(30010), report);
-  b.BeginCupom(t(30400)).Item(Sold("4004", 1000, 2000, 'a')).Payment(1, 2000).EndCupom(t(30410));
+  b.BeginCupom(t(30400)).Item(Mfd4Sold("4004", 1000, 2000, 'a')).Payment(1, 2000).EndCupom(t(30410));
   b.XReading(t(32000), t(32010));
   b.ReductionZ(t(33000), t(33010));
 }
@@ -50,10 +44,10 @@ void WriteDayTwo(CMfd4DumpBuilder& b, int iDay) {
   auto t = [iDay](int iSeconds) { return stMfd4Stamp{iDay, iSeconds}; };
   b.SetMovementDay(iDay);
   b.ConfigurationEvent();
-  b.DayOpening(t(28800)).Item(Sold("5005", 1000, 880, 'a')).Payment(1, 880).EndCupom(t(28810));
-  b.BeginCupom(t(29000)).Item(Sold("6006", 1500, 200, 'b')).SubtotalAdjustment(true, false, 20);
+  b.DayOpening(t(28800)).Item(Mfd4Sold("5005", 1000, 880, 'a')).Payment(1, 880).EndCupom(t(28810));
+  b.BeginCupom(t(29000)).Item(Mfd4Sold("6006", 1500, 200, 'b')).SubtotalAdjustment(true, false, 20);
   b.Payment(1, 1000).EndCupom(t(29010));
-  b.BeginCupom(t(29500)).Item(Sold("7007", 1000, 990, 'a')).Payment(1, 990).EndCupom(t(29510));
+  b.BeginCupom(t(29500)).Item(Mfd4Sold("7007", 1000, 990, 'a')).Payment(1, 990).EndCupom(t(29510));
   b.ReductionZ(t(33000), t(33010));
 }
 

@@ -164,6 +164,8 @@ struct stMfd4Item {
 
 stMfd4Item Mfd4Item(std::string sCode, std::string sDescription, int64_t llQuantity, int64_t llUnitPrice,
                     eMfd4Code eForm = eMfd4Code::kText);
+// An item described "PRODUTO <code>" on the rate of symbol letter cRate.
+stMfd4Item Mfd4Sold(const char* szCode, int64_t llQuantity, int64_t llPrice, char cRate = 'a');
 
 // An item of the coupon's ledger, numbered from 1; a number beyond the items sold names an
 // empty record (no code), which an adjustment or cancellation may still change.
@@ -726,5 +728,7 @@ void Mfd4RandomDump(CMfd4DumpBuilder& builder, uint64_t llSeed, int iDays, char 
                     bool bCoupons = true);
 // Days until the size reaches llTargetBytes.
 void Mfd4RandomDumpOfSize(CMfd4DumpBuilder& builder, uint64_t llSeed, uint64_t llTargetBytes);
+// The ledger's records of one template, in the order written.
+std::vector<const stMfd4LedgerRecord*> Mfd4RecordsOf(const CMfd4DumpBuilder& builder, int iTemplate);
 
 }  // namespace norvane::test

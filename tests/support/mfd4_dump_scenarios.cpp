@@ -169,4 +169,18 @@ void Mfd4RandomDumpOfSize(CMfd4DumpBuilder& b, uint64_t llSeed, uint64_t llTarge
   b.EndKO();
 }
 
+stMfd4Item Mfd4Sold(const char* szCode, int64_t llQuantity, int64_t llPrice, char cRate) {
+  stMfd4Item item = Mfd4Item(szCode, std::string("PRODUTO ") + szCode, llQuantity, llPrice);
+  item.cRate = cRate;
+  return item;
+}
+
+std::vector<const stMfd4LedgerRecord*> Mfd4RecordsOf(const CMfd4DumpBuilder& builder, int iTemplate) {
+  std::vector<const stMfd4LedgerRecord*> records;
+  for (const stMfd4LedgerRecord& r : builder.Ledger().records) {
+    if (r.iTemplate == iTemplate) records.push_back(&r);
+  }
+  return records;
+}
+
 }  // namespace norvane::test
