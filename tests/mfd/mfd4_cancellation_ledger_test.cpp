@@ -11,6 +11,7 @@
 
 #include "mfd/mfd4_parser.h"
 #include "mfd4_fixture.h"
+#include "support/call_recorder.h"
 #include "support/mfd4_dump_builder.h"
 
 namespace norvane::test::mfd4 {
@@ -19,21 +20,6 @@ namespace {
 constexpr int kDay = 8767;
 
 stMfd4Stamp At(int iSeconds) { return {kDay, iSeconds}; }
-
-// A text as the recorder quotes it, with its \xNN escapes.
-std::string Quoted(const std::string& sText) {
-  std::string out = "\"";
-  for (unsigned char c : sText) {
-    if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
-      out += static_cast<char>(c);
-    } else {
-      char sz[8];
-      std::snprintf(sz, sizeof sz, "\\x%02X", c);
-      out += sz;
-    }
-  }
-  return out + "\"";
-}
 
 // The day up to the document a cancellation acts on: identification, a configuration record and
 // a day opening's coupon.
@@ -274,8 +260,8 @@ TEST_F(Mfd4CancellationLedgerTest, PaymentReversalsMoveWhatTheLedgerMoves) {
     ASSERT_EQ(reversals.size(), 2u);
     const std::string sFrom = b.Config().means[static_cast<size_t>(c.iFrom - 1)];
     const std::string sTo = b.Config().means[static_cast<size_t>(c.iTo - 1)];
-    EXPECT_NE(reversals[0].find(", " + std::to_string(k.iCoo) + ", " + Quoted(sFrom) + ", " + std::to_string(k.llMoved) +
-                                ", " + Quoted(sTo) + ", " + std::to_string(k.llMoved) + ")"),
+    EXPECT_NE(reversals[0].find(", " + std::to_string(k.iCoo) + ", " + CallQuoted(sFrom) + ", " + std::to_string(k.llMoved) +
+                                ", " + CallQuoted(sTo) + ", " + std::to_string(k.llMoved) + ")"),
               std::string::npos)
         << reversals[0];
     // The reversal files "CN" under the GNF it stepped.

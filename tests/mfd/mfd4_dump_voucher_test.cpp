@@ -9,6 +9,7 @@
 
 #include "mfd/mfd4_parser.h"
 #include "mfd4_fixture.h"
+#include "support/call_recorder.h"
 #include "support/mfd4_dump_builder.h"
 
 namespace norvane::test::mfd4 {
@@ -29,21 +30,6 @@ Bytes Dump(CMfd4DumpBuilder& b, const std::function<void(CMfd4DumpBuilder&)>& wr
   write(b);
   b.EndKO();
   return b.Data();
-}
-
-// A text argument as the recorder prints it (quoted, with \xNN escapes).
-std::string Quoted(const std::string& sText) {
-  std::string out = "\"";
-  for (unsigned char c : sText) {
-    if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
-      out += static_cast<char>(c);
-    } else {
-      char sz[8];
-      std::snprintf(sz, sizeof sz, "\\x%02X", c);
-      out += sz;
-    }
-  }
-  return out + "\"";
 }
 
 // A record's character as the recorder prints it.
@@ -350,7 +336,7 @@ TEST_F(Mfd4DumpVoucherTest, EveryFormReadsAsItsLedger) {
       for (const stMfd4VoucherItem& it : v.items) {
         ASSERT_LT(nItem, items.size());
         EXPECT_EQ(items[nItem++], "MirrorNonFiscalItemC" + sAt + "64, " + std::to_string(it.iNumber) + ", " +
-                                      Quoted(it.sName) + ", " + std::to_string(it.iCount) + ", " +
+                                      CallQuoted(it.sName) + ", " + std::to_string(it.iCount) + ", " +
                                       std::to_string(it.llAmount) + ", " +
                                       std::to_string(it.sName.empty() ? 0 : b.Config().totalizerKinds[static_cast<size_t>(it.iTotalizer - 1)]) + ")");
       }
@@ -366,7 +352,7 @@ TEST_F(Mfd4DumpVoucherTest, EveryFormReadsAsItsLedger) {
           Ch(v.cDiscountForm) + ", " +
           std::to_string(v.cSurchargeForm == 'P' ? v.llSurchargePercent : v.llSubtotalSurcharge) + ", " +
           Ch(v.cSurchargeForm) + ", " + std::to_string(v.llTotal) + ", 'N', " + std::to_string(v.llCancelledSurcharge) +
-          ", " + Ch(v.cOrder) + ", " + Quoted(v.customer[1]) + ", " + Quoted(v.customer[0]) + "})";
+          ", " + Ch(v.cOrder) + ", " + CallQuoted(v.customer[1]) + ", " + CallQuoted(v.customer[0]) + "})";
       const std::string& sStage = stages[nVoucher++];
       EXPECT_NE(sStage.find(", " + std::to_string(r.counters.iCoo) + ", "), std::string::npos) << sStage;
       EXPECT_EQ(sStage.substr(sStage.size() - std::min(sStage.size(), sWant.size())), sWant);
@@ -383,7 +369,7 @@ TEST_F(Mfd4DumpVoucherTest, EveryFormReadsAsItsLedger) {
             std::to_string(c.copyNumbers[i]) + ", " + std::to_string(bReprint ? c.uValue : c.iCouponCoo) + ", " +
             std::to_string(bReprint ? 0 : c.llCouponTotal) + ", " + std::to_string(bReprint ? c.llReprinted : c.llLinked) +
             ", " + std::to_string(bReprint ? 0 : c.ucInstalments) + ", " + std::to_string(c.iVoucherCount) + ", " +
-            Quoted(bReprint ? "" : c.sMeans) + ")";
+            CallQuoted(bReprint ? "" : c.sMeans) + ")";
         ASSERT_LT(nLinked, linked.size());
         EXPECT_EQ(linked[nLinked++], sWant);
       }

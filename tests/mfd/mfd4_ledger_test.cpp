@@ -11,6 +11,7 @@
 
 #include "mfd/mfd4_parser.h"
 #include "mfd4_fixture.h"
+#include "support/call_recorder.h"
 #include "support/mfd4_dump_builder.h"
 
 namespace norvane::test::mfd4 {
@@ -25,21 +26,6 @@ std::vector<const stMfd4LedgerRecord*> RecordsOf(const stMfd4Ledger& ledger, int
     if (r.iTemplate == iTemplate) out.push_back(&r);
   }
   return out;
-}
-
-// The text argument a call line ends with (quoted, with the recorder's \xNN escapes).
-std::string Quoted(const std::string& sText) {
-  std::string out = "\"";
-  for (unsigned char c : sText) {
-    if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
-      out += static_cast<char>(c);
-    } else {
-      char sz[8];
-      std::snprintf(sz, sizeof sz, "\\x%02X", c);
-      out += sz;
-    }
-  }
-  return out + "\"";
 }
 
 class Mfd4LedgerTest : public Mfd4Fixture {};
@@ -76,7 +62,7 @@ TEST_F(Mfd4LedgerTest, EveryRecordBetweenDocumentsMatchesItsLedgerLine) {
       EXPECT_NE(headers[i].find(", " + std::to_string(r.start.iDay) + ", " + std::to_string(r.start.iSeconds) + ", "),
                 std::string::npos)
           << headers[i];
-      EXPECT_EQ(headers[i].substr(headers[i].rfind(", \"") + 2), Quoted(r.sTitle) + ")");
+      EXPECT_EQ(headers[i].substr(headers[i].rfind(", \"") + 2), CallQuoted(r.sTitle) + ")");
       EXPECT_NE(footers[i].find(", " + std::to_string(r.end.iDay) + ", " + std::to_string(r.end.iSeconds) + ", "),
                 std::string::npos)
           << footers[i];
@@ -120,7 +106,7 @@ TEST_F(Mfd4LedgerTest, EveryRecordBetweenDocumentsMatchesItsLedgerLine) {
     ASSERT_EQ(blockCalls.size(), blocks.size());
     for (size_t i = 0; i < blocks.size(); ++i) {
       EXPECT_NE(blockCalls[i].find(", 0, " + std::to_string(blocks[i]->uCause) + ", " +
-                                   std::to_string(blocks[i]->uValue) + ", " + Quoted(blocks[i]->sCode) + ", " +
+                                   std::to_string(blocks[i]->uValue) + ", " + CallQuoted(blocks[i]->sCode) + ", " +
                                    std::to_string(blocks[i]->uStatus) + ")"),
                 std::string::npos)
           << blockCalls[i];

@@ -28,6 +28,12 @@ void AppendQuoted(std::string& sOut, const char* pText, size_t nLength) {
 
 }  // namespace
 
+std::string CallQuoted(const std::string& sText) {
+  std::string sOut;
+  AppendQuoted(sOut, sText.data(), sText.size());
+  return sOut;
+}
+
 void CCallRecorder::Begin(const char* szName) {
   m_szCall = szName;
   m_bFirstArg = true;

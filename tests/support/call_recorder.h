@@ -27,6 +27,9 @@ struct stPafIdentRecord;
 
 namespace norvane::test {
 
+// A text as the recorder writes it into a call line: quoted, with \xNN escapes.
+std::string CallQuoted(const std::string& sText);
+
 class CCallRecorder {
  public:
   enum eMode { kRecord, kCheck, kCount };
