@@ -2,6 +2,7 @@
 // written from here on, the day's accumulators start again, and the Sintegra company records go
 // out once a run.
 #include "mfd/mfd4_parser.h"
+#include "mfd/mfd_formats.h"
 
 namespace norvane {
 
@@ -28,6 +29,11 @@ int CMfdParser4::iParseAberturaDia(CMfdCursor& cursor, int iTemplate) {
     iParseComprovanteNaoFiscal(cursor, iTemplate);
   }
   m_counters.ai[kTotalsNextCooBC] = iCoo();
+  // The Ato COTEPE file's period (E01) is the movement dates of the days it holds; without this a
+  // run that reads no fiscal memory would date it with the caller's range texts.
+  char szMovement[kMfdDateTextSize];
+  FormatDateCompact(m_iMovementDate, szMovement);
+  m_pFanOut->CtpTrackPeriod(m_iMovementDate, szMovement, m_counters.ai[kTotalsCrzBC]);
   if (!m_bSintegraCompanySent) {
     m_pFanOut->SinSetCompany(m_ident.szEcfSerial, m_owner.szEcfNumber, m_user.szUserCnpj, m_user.szUserIe);
     m_pFanOut->Sin10();

@@ -124,10 +124,15 @@ void CMfdParser4::SetLoopDefaults() {
   m_owner.bIssDiscountAllowed = 1;
 }
 
-void CMfdParser4::ReadHeader(CMfdCursor& cursor) {
+void CMfdParser4::ReadHeader(CMfdCursor& cursor, bool bPrinterDump) {
   // Counted from where the marker was met: a marker further on sends the reading forward, never
   // back onto itself.
   const int64_t llHeader = cursor.Cursor() - 2;
+  if (bPrinterDump) {
+    // Until a configuration block sets the counters, a mid-day range numbers from its first COO.
+    const int32_t iSeed = iMfdRangeHeaderCooSeed(cursor, llHeader);
+    if (iSeed >= 0) m_counters.ai[kTotalsCooBC] = iSeed;
+  }
   if (cursor.bByteAt(llHeader + kTypeDigitAt) == '3') {
     m_bTextTables = true;
     LoadTextTables();
@@ -183,10 +188,10 @@ void CMfdParser4::ParseStream(CMfdCursor& cursor) {
         case A::kHeaderSF:
           m_bDayFileHeader = true;
           m_pFanOut->SuspendOutput();
-          ReadHeader(cursor);
+          ReadHeader(cursor, false);
           break;
         case A::kHeaderZE:
-          ReadHeader(cursor);
+          ReadHeader(cursor, true);
           break;
         case A::kEndMarker:
           cursor.Skip(-2);

@@ -360,8 +360,9 @@ class CMfdParser4 : public CCodePage {
   // The template loop and the closing records.
   void ParseStream(CMfdCursor& cursor);
   void SetLoopDefaults();
-  // The header at the cursor (just behind its two marker bytes).
-  void ReadHeader(CMfdCursor& cursor);
+  // The header at the cursor (just behind its two marker bytes); a range dump read from the
+  // printer (not a day file) seeds the COO counter.
+  void ReadHeader(CMfdCursor& cursor, bool bPrinterDump);
   void ReportUnreadable(CMfdCursor& cursor);
   void Close();
   // The day trailer where the loop stopped: a mismatch deletes the outputs at close.

@@ -110,8 +110,34 @@ constexpr int32_t kHeaderCooModulus = 1000000;
 // Generation 3: byte 107 of the header says how the text tables end the file; templates at 108.
 constexpr int kGen3LayoutByteAt = 107;
 constexpr int kGen3FirstTemplate = 108;
+// The 108-byte printer header of generations 3 and 4: first and last COO of a range dump.
+constexpr int kPrinterFirstCooAt = 69;
+constexpr int kPrinterLastCooAt = 76;
+constexpr int kPrinterCooDigits = 7;
+constexpr int kPrinterTypeDigitAt = 107;
+constexpr uint8_t kRangeDumpTypeDigit = '2';
+
+// The value of iDigits decimal digits at llAt, or -1 when any byte is not a digit.
+int32_t iHeaderDigits(CMfdCursor& cursor, int64_t llAt, int iDigits) {
+  int32_t iValue = 0;
+  for (int i = 0; i < iDigits; ++i) {
+    const uint8_t bDigit = cursor.bByteAt(llAt + i);
+    if (bDigit < '0' || bDigit > '9') return -1;
+    iValue = iValue * 10 + (bDigit - '0');
+  }
+  return iValue;
+}
 
 }  // namespace
+
+int32_t iMfdRangeHeaderCooSeed(CMfdCursor& cursor, int64_t llHeader) {
+  // A reading by COO may start mid-day, before any configuration block sets the counters.
+  if (cursor.bByteAt(llHeader + kPrinterTypeDigitAt) != kRangeDumpTypeDigit) return -1;
+  const int32_t iFirst = iHeaderDigits(cursor, llHeader + kPrinterFirstCooAt, kPrinterCooDigits);
+  const int32_t iLast = iHeaderDigits(cursor, llHeader + kPrinterLastCooAt, kPrinterCooDigits);
+  if (iFirst < 0 || iLast < 0 || iFirst > iLast) return -1;
+  return (iFirst % kHeaderCooModulus + kHeaderCooModulus - 1) % kHeaderCooModulus;
+}
 
 const stMfdGeneration& MfdDefaultGeneration() { return kDefaultGeneration; }
 const stMfdGeneration& MfdGeneration3() { return kGeneration3; }
@@ -232,20 +258,20 @@ void CMfdParserCore::SeedCooFromHeader(CMfdCursor& cursor, int64_t llHeader) {
   // A range by COO may start mid-day, where no configuration block has set the counters yet:
   // the range's first COO numbers its first document. Digits only; anything else seeds nothing.
   const int iDigits = m_iHeaderVersion < kLongDocumentRangeVersion ? kShortCooDigits : kLongCooDigits;
-  int32_t iFirst = 0;
-  for (int i = 0; i < iDigits; ++i) {
-    const uint8_t bDigit = cursor.bByteAt(llHeader + kHeaderFirstCooAt + i);
-    if (bDigit < '0' || bDigit > '9') return;
-    iFirst = iFirst * 10 + (bDigit - '0');
-  }
+  int32_t iFirst = iHeaderDigits(cursor, llHeader + kHeaderFirstCooAt, iDigits);
+  if (iFirst < 0) return;
   iFirst %= kHeaderCooModulus;
   SetCounter(eMfdCounter::kCoo, (iFirst + kHeaderCooModulus - 1) % kHeaderCooModulus);
 }
 
-void CMfdParserCore::ReadHeaderQV(CMfdCursor& cursor) {
+void CMfdParserCore::ReadHeaderQV(CMfdCursor& cursor, bool bPrinterDump) {
   // Counted from where the header was met, not from the window's start: a "QV" further on
   // would otherwise send the reading back to it again and again.
   const int64_t llHeader = cursor.Cursor() - 2;
+  if (bPrinterDump) {
+    const int32_t iSeed = iMfdRangeHeaderCooSeed(cursor, llHeader);
+    if (iSeed >= 0) SetCounter(eMfdCounter::kCoo, iSeed);
+  }
   if (cursor.bByteAt(llHeader + kGen3LayoutByteAt) == '3') {
     m_bTableLayout = true;
     LoadTextTablesAtHeader();
@@ -282,7 +308,7 @@ void CMfdParserCore::ParseStream() {
           m_bSf = true;
           m_pFanOut->SuspendOutput();
           if (&m_generation == &kGeneration3) {
-            ReadHeaderQV(cursor);
+            ReadHeaderQV(cursor, false);
           } else {
             ReadHeaderMF(cursor);
           }
@@ -291,7 +317,7 @@ void CMfdParserCore::ParseStream() {
           ReadHeaderMF(cursor);
           break;
         case eMfdAction::kHeaderQV:
-          ReadHeaderQV(cursor);
+          ReadHeaderQV(cursor, true);
           break;
         case eMfdAction::kEndMarker:
           cursor.Skip(-2);

@@ -44,6 +44,13 @@ struct stMfdRunStatus {
 // A run's answer from its status: 0 when it completed, else 1 with one line in the library log.
 int iMfdRunAnswer(const char* szPath, const stMfdRunStatus& status);
 
+class CMfdCursor;
+// The COO counter a 108-byte printer header (marker at window position llHeader) starts a
+// reading from: the range's first COO less one, within the COO's modulus, so that the first
+// document steps to it. Only a range dump (type digit '2') whose first and last COO are both
+// seven digits with first <= last gives one; anything else gives -1 (seed nothing).
+int32_t iMfdRangeHeaderCooSeed(CMfdCursor& cursor, int64_t llHeader);
+
 // Templates of the frame, as the two bytes read little-endian.
 enum : int {
   kMfdTemplateMF = 'M' | ('F' << 8),
@@ -293,7 +300,8 @@ class CMfdParserCore : public CCodePage {
   void ReadHeaderMF(CMfdCursor& cursor);
   // The COO counter of a "C" range header, so that its first document gets the first COO.
   void SeedCooFromHeader(CMfdCursor& cursor, int64_t llHeader);
-  void ReadHeaderQV(CMfdCursor& cursor);
+  // The 108-byte header; a range dump read from the printer (not a day file) seeds the COO.
+  void ReadHeaderQV(CMfdCursor& cursor, bool bPrinterDump);
   // The first reading of a layout "3" file, at its header, before any configuration can have
   // announced the trailer.
   void LoadTextTablesAtHeader();

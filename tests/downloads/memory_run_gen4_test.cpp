@@ -23,6 +23,7 @@ const char* const kSuffixes[] = {"_CTP.txt", "_PAF.txt", "_ESP.txt", "_.xml", "_
 constexpr int kEveryOutput = 0x01FF;
 constexpr int kSintegraAndSped = 0x047F;
 constexpr size_t kSecondDay = 8;  // the second day's first record: its configuration record
+constexpr size_t kMidDay = kSecondDay + 2;  // the second day's second coupon
 
 class MemoryRunGen4Test : public DownloadsTest {
  protected:
@@ -143,13 +144,22 @@ TEST_F(MemoryRunGen4Test, RangesGiveTheFilesOfTheCallersDumps) {
     int iType, iMirror, iCotepe, iSin;
     std::vector<std::string> trace;  // memory requests in order, repeats folded
     size_t nFiles;
+    const char* szMfd;  // the caller's detail-tape dump of the same range
   };
+  // A reading from the middle of a day holds no configuration record: the caller's dump of it is
+  // the printer's header, its identification and the documents of the range.
+  std::string sMidDay = SimPrinterHeader(4, m_days.sSerial, m_days.documents[kMidDay].iCoo,
+                                         m_days.documents[kSecondDay + 3].iCoo) +
+                        m_days.sTapeHead;
+  for (size_t n = kMidDay; n <= kSecondDay + 3; ++n) sMidDay += m_days.documents[n].bytes;
+  WriteFile("\\ref\\midday.bin", sMidDay + std::string("\xFF\xFF\0\0\0\0\xFF\xFF\0\0\0\0", 12));
   const stCase kCases[] = {
       {"dates", "04032024", "05032024", kRangeDates, kEveryOutput, 8 + 3, kSintegraAndSped,
-       {"0911", "0942", "0940"}, 6},
-      {"CRZ", "2", "2", kRangeCrz, kEveryOutput, 0, 0, {"0943", "0940"}, 2},
-      // From the second day's configuration record, whose counters number what follows.
-      {"COO", Coo(kSecondDay), Coo(kSecondDay + 3), kRangeCoo, 0xFF, 0, 0, {"0940"}, 1},
+       {"0911", "0942", "0940"}, 6, "\\ref\\mfd.bin"},
+      // The Ato COTEPE file of the detail tape alone: its period comes from the day openings.
+      {"CRZ", "2", "2", kRangeCrz, kEveryOutput, 2, 0, {"0943", "0940"}, 3, "\\ref\\mfd.bin"},
+      // From the middle of the second day: the reading's header numbers its documents.
+      {"COO", Coo(kMidDay), Coo(kSecondDay + 3), kRangeCoo, 0xFF, 0, 0, {"0940"}, 1, "\\ref\\midday.bin"},
   };
   ASSERT_EQ(m_days.documents[kSecondDay].iDay, m_days.iFirstDay + 1);
   ASSERT_EQ(m_days.documents[kSecondDay - 1].iDay, m_days.iFirstDay);
@@ -176,19 +186,22 @@ TEST_F(MemoryRunGen4Test, RangesGiveTheFilesOfTheCallersDumps) {
         iShown = i;
       }
       EXPECT_GT(iShown, 0);
-      ASSERT_EQ(Reference(c.sStart, c.sEnd, c.iType, c.iMirror, c.iCotepe, c.iSin, sReference), 0)
+      ASSERT_EQ(Reference(c.sStart, c.sEnd, c.iType, c.iMirror, c.iCotepe, c.iSin, sReference, c.szMfd), 0)
           << App().LastStatus().iParamError;
       EXPECT_EQ(SameFiles(sRun, sReference).size(), c.nFiles);
     }
   }
-  // The COO range's mirror holds the documents asked for (the configuration record prints
-  // nothing) and no other.
+  // The COO range's mirror holds the documents asked for, under their own COO, and no other.
   const std::string sMirror = FileBytes("\\out\\COO300_ESP.txt");
   for (size_t n = 0; n < m_days.documents.size(); ++n) {
     char szCoo[16];
     std::snprintf(szCoo, sizeof szCoo, "COO:%09d", m_days.documents[n].iCoo);
-    EXPECT_EQ(sMirror.find(szCoo) != std::string::npos, n > kSecondDay && n <= kSecondDay + 3) << szCoo;
+    EXPECT_EQ(sMirror.find(szCoo) != std::string::npos, n >= kMidDay && n <= kSecondDay + 3) << szCoo;
   }
+  // CRZ 2 is the second day: E01's first and last date are its movement date.
+  const std::string sCotepe = FileBytes("\\out\\CRZ300_CTP.txt");
+  ASSERT_EQ(sCotepe.compare(0, 3, "E01"), 0);
+  EXPECT_EQ(sCotepe.substr(127, 16), "2024030520240305");
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The generation 4 parser on the builder's dumps: the headers and their type digit, the ends of
-// the stream, the text tables by key, every record between documents read to its end, and the
-// counters a document steps.
+// the stream, the text tables by key, every record between documents read to its end, the
+// counters a document steps, the COO a range dump's header starts a mid-day reading from, and
+// the Ato COTEPE period each day opening tracks.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -204,6 +206,117 @@ TEST_F(Mfd4BuilderDumpsTest, TheBuilderStepsTheCountersAsTheParserDoes) {
       EXPECT_EQ(c.iCfc, ai[kTotalsCfcBC]);
       EXPECT_EQ(c.iLastFiscalCoo, ai[kTotalsLastFiscalCooBC]);
     }
+  }
+}
+
+// The numbers (second argument) of the calls named sName, in order.
+std::vector<int> Numbers(const Calls& calls, const std::string& sName) {
+  std::vector<int> numbers;
+  for (const std::string& sCall : calls) {
+    if (sCall.rfind(sName + "(", 0) != 0) continue;
+    numbers.push_back(std::atoi(sCall.c_str() + sCall.find(", ") + 2));
+  }
+  return numbers;
+}
+
+stMfd4Item SoldItem(int iCode) {
+  stMfd4Item item = Mfd4Item(std::to_string(iCode), "PRODUTO", 1000, 100 + iCode);
+  item.cRate = 'a';
+  return item;
+}
+
+TEST_F(Mfd4BuilderDumpsTest, ARangeDumpHeaderNumbersAReadingThatBeginsMidDay) {
+  // A day read by COO from its second coupon on: no configuration block before the Z, so only
+  // the header of a range dump (type digit 2, first and last COO of seven digits) can tell the
+  // first document's COO.
+  CMfd4DumpBuilder day;
+  stMfd4LedgerCounters start;
+  start.iCoo = 4998;
+  start.iCrz = 7;
+  day.SetCounters(start);
+  const int d = 8800;
+  day.SetMovementDay(d);
+  day.ConfigurationEvent();
+  day.DayOpening({d, 28800}).Item(SoldItem(1)).Payment(1, 101).EndCupom({d, 28810});
+  size_t nMidDay = 0;
+  for (int c = 2; c <= 3; ++c) {
+    if (c == 3) nMidDay = day.Data().size();
+    day.BeginCupom({d, 30000 + c * 100}).Item(SoldItem(c)).Payment(1, 100 + c).EndCupom({d, 30050 + c * 100});
+  }
+  day.ReductionZ({d, 70000}, {d, 70001});
+  day.EndKO();
+  std::vector<int> all;
+  for (const stMfd4LedgerRecord& r : day.Ledger().records) {
+    if (r.iTemplate >= 1 && r.iTemplate <= 13) all.push_back(r.iCoo);
+  }
+  ASSERT_EQ(all, (std::vector<int>{5000, 5001, 5002, 5003}));
+  const std::vector<int> fromMidDay = {5002, 5003};
+  // Counted from the defaults, as before, until the Z's own counters set them again.
+  const std::vector<int> fromDefaults = {1, 5003};
+
+  struct stCase {
+    const char* szName;
+    char cType;
+    std::string sFirst, sLast;  // the header's COO fields, as their bytes
+    size_t nFrom;               // where the records start in the day
+    std::vector<int> expected;
+  };
+  const stCase kCases[] = {
+      {"range dump", '2', "0005002", "0005003", nMidDay, fromMidDay},
+      {"a first COO of seven digits wraps at the COO's modulus", '2', "2005002", "2005003", nMidDay, fromMidDay},
+      {"whole dump: its header numbers nothing", '4', "0005002", "0005003", nMidDay, fromDefaults},
+      {"whole dump of a later kind", '8', "0005002", "0005003", nMidDay, fromDefaults},
+      {"first COO not digits", '2', "000500-", "0005003", nMidDay, fromDefaults},
+      {"last COO not digits", '2', "0005002", "       ", nMidDay, fromDefaults},
+      {"first COO after the last", '2', "0005004", "0005003", nMidDay, fromDefaults},
+      {"COO 0 wraps to the first COO", '2', "0000000", "0000009", nMidDay, fromDefaults},
+      // The configuration record holds the counters whatever the header says.
+      {"configuration record after the header", '2', "0000777", "0000999", 0, all},
+  };
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(c.szName);
+    CMfd4DumpBuilder head;
+    head.Header(c.cType);
+    Bytes dump = head.Data();
+    ASSERT_EQ(dump.size(), static_cast<size_t>(kMfd4HeaderSize));
+    dump.replace(69, 7, c.sFirst);
+    dump.replace(76, 7, c.sLast);
+    dump += day.Data().substr(c.nFrom);
+    ASSERT_EQ(Run(dump).eResult, eMfdRunResult::kCompleted) << Report();
+    EXPECT_EQ(Numbers(m_fanOut.Calls(), "MirrorDocHeader"), c.expected);
+  }
+
+  // A day file of the cache carries the day from its opening: its header seeds nothing.
+  Bytes file = Mfd4HeaderBytes("SF", "", "", 5002, 5003, '2');
+  file += day.Data().substr(nMidDay);
+  Run(file);
+  EXPECT_EQ(Numbers(m_fanOut.Calls(), "MirrorDocHeader"), fromDefaults);
+}
+
+TEST_F(Mfd4BuilderDumpsTest, EachDayOpeningTracksTheAtoCotepePeriodWithItsMovementDate) {
+  // A run that reads no fiscal memory dates its Ato COTEPE file by the days the tape holds.
+  CMfd4DumpBuilder b;
+  b.Header('2');
+  stMfd4LedgerCounters start;
+  start.iCoo = 40;
+  start.iCrz = 4;
+  b.SetCounters(start);
+  for (int d : {8800, 8801}) {
+    b.SetMovementDay(d);
+    b.ConfigurationEvent();
+    b.DayOpening({d, 28800}).Item(SoldItem(1)).Payment(1, 101).EndCupom({d, 28810});
+    b.ReductionZ({d, 70000}, {d, 70001});
+  }
+  b.EndKO();
+  for (int iFlag : {0, 1}) {
+    SCOPED_TRACE(iFlag);
+    ASSERT_EQ(Run(b.Data(), iFlag).eResult, eMfdRunResult::kCompleted) << Report();
+    Calls track;
+    for (const std::string& sCall : m_fanOut.Calls()) {
+      if (sCall.rfind("CtpTrackPeriod(", 0) == 0) track.push_back(sCall);
+    }
+    // Day 8800 is 2024-02-04; the CRZ is the reduction each day belongs to, whatever the flag.
+    EXPECT_EQ(track, (Calls{"CtpTrackPeriod(8800, \"20240204\", 4)", "CtpTrackPeriod(8801, \"20240205\", 5)"}));
   }
 }
 

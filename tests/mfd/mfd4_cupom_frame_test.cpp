@@ -200,7 +200,8 @@ TEST_F(Mfd4CupomFrameTest, TheSameCouponInsideAndOutsideADayOpening) {
   const Calls outsideItems = CallsOf("MirrorItemC");
   ASSERT_EQ(Run(Header() + ShopSetup() + DayOpening(body) + "KO").eResult, eMfdRunResult::kCompleted);
   Calls inside = CouponNames(AllCalls());
-  EXPECT_EQ(inside, Joined({outside, {"SinSetCompany", "Sin10", "Sin11"}}));
+  // The day opening adds the Ato COTEPE period of its day, then the Sintegra company records.
+  EXPECT_EQ(inside, Joined({outside, {"CtpTrackPeriod", "SinSetCompany", "Sin10", "Sin11"}}));
   EXPECT_EQ(CallsOf("MirrorItemC"), outsideItems);
   const Calls names = Names(AllCalls());
   size_t nStart = 0;

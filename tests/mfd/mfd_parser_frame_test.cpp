@@ -353,6 +353,77 @@ TEST_F(MfdParserFrameTest, CooRangeHeaderNumbersAReadingThatBeginsMidDay) {
   }
 }
 
+TEST_F(MfdParserFrameTest, Gen3RangeDumpHeaderNumbersAReadingThatBeginsMidDay) {
+  // As in the default generation, but the printer's 108-byte header tells the range: a range dump
+  // (type digit 2) with its first and last COO as seven digits.
+  struct stDay {
+    Bytes data;
+    size_t nMidDay = 0;
+    std::vector<int> coos;
+  };
+  auto buildDay = [](char cType) {
+    CMfdDumpBuilder b(eMfdGeneration::Gen3);
+    b.Gen3Header(cType);
+    stLedgerCounters start;
+    start.iCoo = 4999;
+    start.iCrz = 7;
+    b.SetCounters(start);
+    const int d = 8800;
+    b.DayOpening({d, 28800}, {d, 28801});
+    stDay day;
+    for (int c = 0; c < 3; ++c) {
+      if (c == 1) day.nMidDay = b.Data().size();
+      stMfdItem item;
+      item.sTax = "Ta";
+      item.llUnitPrice = 100 + c;
+      item.sCode = "1";
+      b.BeginCupom({d, 30000 + c * 100}).Item(item).Payment(1, 100 + c).EndCupom({d, 30050 + c * 100});
+    }
+    b.ReducaoZ({d, 70000}, {d, 70001});
+    day.data = b.Data();
+    for (const stLedgerDocument& doc : b.Ledger().documents) day.coos.push_back(doc.counters.iCoo);
+    return day;
+  };
+  // The day opening, the configuration event before the first sale (which prints no header),
+  // three coupons and the Z.
+  const std::vector<int> ledger = {5000, 5001, 5002, 5003, 5004, 5005};
+  const std::vector<int> all = {5000, 5002, 5003, 5004, 5005};
+  const std::vector<int> fromMidDay = {5003, 5004, 5005};
+
+  struct stCase {
+    const char* szName;
+    char cType;
+    std::string sFirst, sLast;  // the header's COO fields, as their bytes
+    bool bMidDay;               // the documents start at the second coupon, else at the day opening
+    std::vector<int> expected;
+  };
+  const stCase kCases[] = {
+      {"range dump", '2', "0005003", "0005005", true, fromMidDay},
+      {"a first COO of seven digits wraps at the COO's modulus", '2', "1005003", "1005005", true, fromMidDay},
+      {"a range of one COO", '2', "0005003", "0005003", true, fromMidDay},
+      // Counted from the defaults, as before, until the Z's own counters set them again.
+      {"whole dump: its header numbers nothing", '4', "0005003", "0005005", true, {1, 2, 5005}},
+      {"first COO not digits", '2', "00050x3", "0005005", true, {1, 2, 5005}},
+      {"last COO not digits", '2', "0005003", "000500 ", true, {1, 2, 5005}},
+      {"first COO after the last", '2', "0005003", "0005002", true, {1, 2, 5005}},
+      {"COO 0 wraps to the first COO", '2', "0000000", "0000000", true, {1, 2, 5005}},
+      // The day opening's configuration block holds the counters whatever the header says.
+      {"configuration block after the header", '2', "0000777", "0000999", false, all},
+  };
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(c.szName);
+    const stDay day = buildDay(c.cType);
+    ASSERT_EQ(day.coos, ledger);
+    Bytes dump = day.data.substr(0, 108);
+    dump.replace(69, 7, c.sFirst);
+    dump.replace(76, 7, c.sLast);
+    dump += day.data.substr(c.bMidDay ? day.nMidDay : 108);
+    m_fanOut = CRecordingMfdFanOut();
+    ASSERT_EQ(Run(eMfdGeneration::Gen3, dump).eResult, eMfdRunResult::kCompleted);
+    EXPECT_EQ(HeaderNumbers(m_fanOut.Calls()), c.expected);
+  }
+}
+
 TEST(MfdGenerationDataTest, CounterPositionsAreThoseTheMirrorAndTheReportsRead) {
   // The header hands the block to the mirror as its counters block, and the reports copy it
   // into their totals record: each counter must stand where those read it.
