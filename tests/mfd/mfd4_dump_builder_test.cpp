@@ -16,26 +16,6 @@
 namespace norvane::test {
 namespace {
 
-Bytes Hex(std::string_view sHex) {
-  Bytes out;
-  for (size_t i = 0; i + 1 < sHex.size();) {
-    if (sHex[i] == ' ') { ++i; continue; }
-    out.push_back(static_cast<char>(std::stoi(std::string(sHex.substr(i, 2)), nullptr, 16)));
-    i += 2;
-  }
-  return out;
-}
-
-std::string Dump(const Bytes& s) {
-  std::string out;
-  char sz[4];
-  for (unsigned char c : s) {
-    std::snprintf(sz, sizeof sz, "%02X ", c);
-    out += sz;
-  }
-  return out;
-}
-
 // A config whose texts are short enough to spell out.
 stMfd4Config SmallConfig() {
   stMfd4Config c;
@@ -85,12 +65,12 @@ TEST(Mfd4DumpBuilderTest, HeaderFieldsStandAtTheirOffsetsWithAnyTypeDigit) {
 TEST(Mfd4DumpBuilderTest, IdentificationRecordsByteForByte) {
   CMfd4DumpBuilder b(SmallConfig());
   b.EcfIdentification({0x1234, 0x00ABCDEF});
-  EXPECT_EQ(Dump(b.Data()), Dump(Hex("0C00 3412 EFCDAB00") + "V1" + Bytes(1, '\0') + "A" + Bytes("S1\0M\0B\0T\0", 9) +
-                                 Hex("010203 0A00 04030201")));
+  EXPECT_EQ(MfdHexText(b.Data()), MfdHexText(MfdHex("0C00 3412 EFCDAB00") + "V1" + Bytes(1, '\0') + "A" + Bytes("S1\0M\0B\0T\0", 9) +
+                                 MfdHex("010203 0A00 04030201")));
   CMfd4DumpBuilder u(SmallConfig());
   u.UserIdentification({0x0203, 0x0A});
-  EXPECT_EQ(Dump(u.Data()), Dump(Hex("0D00 0302 0A000000") + Bytes("12\0" "3\0" "\0" "X\0" "\0" "AB\0", 12) +
-                                 Hex("03 02 0201")));
+  EXPECT_EQ(MfdHexText(u.Data()), MfdHexText(MfdHex("0D00 0302 0A000000") + Bytes("12\0" "3\0" "\0" "X\0" "\0" "AB\0", 12) +
+                                 MfdHex("03 02 0201")));
   EXPECT_EQ(u.MovementDay(), 0x0203);
 }
 
@@ -114,19 +94,19 @@ TEST(Mfd4DumpBuilderTest, ConfigurationSubTemplatesByteForByte) {
          c.meansLinked.assign(20, false);
          c.meansLinked[1] = c.meansLinked[19] = true;
        },
-       Hex("80 00 20") + Bytes("Dinheiro\0Cheque\0", 16) + Bytes(18, '\0')},
-      {"1725 document flag", 1725, [](CMfd4DumpBuilder& b) { b.Config().ucDocFlag = 1; }, Hex("01")},
+       MfdHex("80 00 20") + Bytes("Dinheiro\0Cheque\0", 16) + Bytes(18, '\0')},
+      {"1725 document flag", 1725, [](CMfd4DumpBuilder& b) { b.Config().ucDocFlag = 1; }, MfdHex("01")},
       {"1726 kinds two bits each, totalizer 0 at the top", 1726,
        [](CMfd4DumpBuilder& b) {
          auto& c = b.Config();
          c.totalizers = {"A"};
          c.totalizerKinds = {2, 1, 3, 0, 0, 0, 0, 0, 1};
        },
-       Hex("9C 00 40 00 00 00 00 00") + Bytes("A\0", 2) + Bytes(29, '\0')},
+       MfdHex("9C 00 40 00 00 00 00 00") + Bytes("A\0", 2) + Bytes(29, '\0')},
       {"1728 thirty names", 1728, [](CMfd4DumpBuilder& b) { b.Config().reports = {"R"}; },
        Bytes("R\0", 2) + Bytes(29, '\0')},
       {"1861 grand total in its two parts", 1861,
-       [](CMfd4DumpBuilder& b) { b.Totals().llGt = 100000000000005LL; }, Hex("0100 0500000000000000")},
+       [](CMfd4DumpBuilder& b) { b.Totals().llGt = 100000000000005LL; }, MfdHex("0100 0500000000000000")},
       {"1862 counters: the carrying document's COO and the reductions made", 1862,
        [](CMfd4DumpBuilder& b) {
          stMfd4LedgerCounters k;
@@ -144,11 +124,11 @@ TEST(Mfd4DumpBuilderTest, ConfigurationSubTemplatesByteForByte) {
          k.iFailedSwaps = 14;
          b.SetCounters(k);
        },
-       Hex("E80300 040000 0200 010203 070000 080000 0900 0A0000 0B00 0C00 0D00 0E00")},
+       MfdHex("E80300 040000 0200 010203 070000 080000 0900 0A0000 0B00 0C00 0D00 0E00")},
       {"1863 symbols a, A and an empty entry, then sixty rates", 1863,
        [](CMfd4DumpBuilder& b) { b.Config().rates = {{'a', 1800}, {'A', 0x0102}, {0, 0}, {'~', 1}}; },
-       Bytes("aA\0~", 4) + Bytes(56, '\0') + Hex("0807 0201 0000 0100") + Bytes(112, '\0')},
-      {"1877 version and installation", 1877, nullptr, Hex("01 00 01 3E22 A08C0000")},
+       Bytes("aA\0~", 4) + Bytes(56, '\0') + MfdHex("0807 0201 0000 0100") + Bytes(112, '\0')},
+      {"1877 version and installation", 1877, nullptr, MfdHex("01 00 01 3E22 A08C0000")},
       {"1878 a text in a four-byte field", 1878, [](CMfd4DumpBuilder& b) { b.Config().sDocOption = "ABCD"; },
        Bytes("ABC\0", 4)},
       {"1880 the version text with its character", 1880, nullptr, Bytes("01.00.01A\0", 10)},
@@ -162,7 +142,7 @@ TEST(Mfd4DumpBuilderTest, ConfigurationSubTemplatesByteForByte) {
          c.sOwnerText3 = "4";
          c.options[0] = c.options[11] = true;
        },
-       Bytes("N\0\0\0\0" "5\0", 7) + Hex("01") + Bytes("2\0" "3\0" "4\0", 6)},
+       Bytes("N\0\0\0\0" "5\0", 7) + MfdHex("01") + Bytes("2\0" "3\0" "4\0", 6)},
       {"1882 owner between documents carries the options", 1882,
        [](CMfd4DumpBuilder& b) {
          auto& c = b.Config();
@@ -172,31 +152,31 @@ TEST(Mfd4DumpBuilderTest, ConfigurationSubTemplatesByteForByte) {
          c.sOwnerText3 = "";
          c.options[0] = c.options[11] = true;
        },
-       Bytes("N\0\0\0\0\0", 6) + Hex("00 00 01 00 00 00 00 00 00 00 00 00 00 01") + Bytes("2\0\0\0", 4), true},
+       Bytes("N\0\0\0\0\0", 6) + MfdHex("00 00 01 00 00 00 00 00 00 00 00 00 00 01") + Bytes("2\0\0\0", 4), true},
       {"1883 operator in code page 850", 1883, [](CMfd4DumpBuilder& b) { b.Config().sOperator = "Jo\xE3o"; },
        Bytes("Jo\xC6o\0", 5)},
-      {"1894 additional memory", 1894, [](CMfd4DumpBuilder& b) { b.Config().ucMfAdditional = 2; }, Hex("02")},
-      {"1897 skipped byte", 1897, [](CMfd4DumpBuilder& b) { b.Config().uc1897 = 9; }, Hex("09")},
-      {"1900 memory near full", 1900, [](CMfd4DumpBuilder& b) { b.Config().ucMemory = 2; }, Hex("02")},
-      {"1901 header option", 1901, [](CMfd4DumpBuilder& b) { b.Config().ucHeaderOption = 5; }, Hex("05")},
+      {"1894 additional memory", 1894, [](CMfd4DumpBuilder& b) { b.Config().ucMfAdditional = 2; }, MfdHex("02")},
+      {"1897 skipped byte", 1897, [](CMfd4DumpBuilder& b) { b.Config().uc1897 = 9; }, MfdHex("09")},
+      {"1900 memory near full", 1900, [](CMfd4DumpBuilder& b) { b.Config().ucMemory = 2; }, MfdHex("02")},
+      {"1901 header option", 1901, [](CMfd4DumpBuilder& b) { b.Config().ucHeaderOption = 5; }, MfdHex("05")},
       {"1919 thirty day accumulators of six bytes", 1919,
        [](CMfd4DumpBuilder& b) {
          b.Totals().day[0] = 0x010203040506LL;
          b.Totals().day[29] = 1;
        },
-       Hex("060504030201") + Bytes(28 * 6, '\0') + Hex("010000000000")},
+       MfdHex("060504030201") + Bytes(28 * 6, '\0') + MfdHex("010000000000")},
       {"1920 means amounts", 1920, [](CMfd4DumpBuilder& b) { b.Totals().means[19] = 2; },
-       Bytes(19 * 6, '\0') + Hex("020000000000")},
+       Bytes(19 * 6, '\0') + MfdHex("020000000000")},
       {"1920 without amounts in a type '3' dump", 1920, nullptr, "", false, '3'},
       {"1921 counts then amounts", 1921,
        [](CMfd4DumpBuilder& b) {
          b.Totals().totalizerCounts[0] = 3;
          b.Totals().totalizers[0] = 4;
        },
-       Hex("0300") + Bytes(58, '\0') + Hex("040000000000") + Bytes(29 * 6, '\0')},
+       MfdHex("0300") + Bytes(58, '\0') + MfdHex("040000000000") + Bytes(29 * 6, '\0')},
       {"1921 without amounts in a type '3' dump", 1921, nullptr, "", false, '3'},
       {"1922 report counts", 1922, [](CMfd4DumpBuilder& b) { b.Totals().reportCounts[1] = 0x0102; },
-       Hex("0000 0201") + Bytes(56, '\0')},
+       MfdHex("0000 0201") + Bytes(56, '\0')},
       {"1922 without counts in a type '3' dump", 1922, nullptr, "", false, '3'},
       {"1947 decimals and rounding", 1947,
        [](CMfd4DumpBuilder& b) {
@@ -204,24 +184,24 @@ TEST(Mfd4DumpBuilderTest, ConfigurationSubTemplatesByteForByte) {
          b.Config().iPriceDecimals = 3;
          b.Config().bRounding = true;
        },
-       Hex("07")},
+       MfdHex("07")},
       {"1947 two decimals, truncation", 1947, [](CMfd4DumpBuilder& b) { b.Config().iQuantityDecimals = 2; },
-       Hex("00")},
+       MfdHex("00")},
       {"1948 IM", 1948, [](CMfd4DumpBuilder& b) { b.Config().sIm = "77"; }, Bytes("77\0", 3)},
-      {"1949 movement day", 1949, [](CMfd4DumpBuilder& b) { b.SetMovementDay(0x2241); }, Hex("4122 00000000")},
+      {"1949 movement day", 1949, [](CMfd4DumpBuilder& b) { b.SetMovementDay(0x2241); }, MfdHex("4122 00000000")},
       {"1951 separated text", 1951, [](CMfd4DumpBuilder& b) { b.Config().sSeparatedText = "SEP"; },
        Bytes("SEP\0", 4)},
       {"1956 thirty-two bytes", 1956, [](CMfd4DumpBuilder& b) { for (int i = 0; i < 32; ++i) b.Config().docValue[i] = static_cast<uint8_t>(i); },
-       Hex("000102030405060708090A0B0C0D0E0F101112131415161718191A1B1C1D1E1F")},
+       MfdHex("000102030405060708090A0B0C0D0E0F101112131415161718191A1B1C1D1E1F")},
       {"1964 options 0 to 5 low, 6 to 11 high", 1964,
        [](CMfd4DumpBuilder& b) { b.Config().options = {true, false, false, false, false, true, true, false, false, false, false, true}; },
-       Hex("21 21")},
-      {"1965 failed replacements", 1965, [](CMfd4DumpBuilder& b) { b.Config().usFailedSwaps = 0x0304; }, Hex("0403")},
+       MfdHex("21 21")},
+      {"1965 failed replacements", 1965, [](CMfd4DumpBuilder& b) { b.Config().usFailedSwaps = 0x0304; }, MfdHex("0403")},
       {"1966 sixty rate totals", 1966, [](CMfd4DumpBuilder& b) { b.Totals().rates[59] = 0xFF; },
-       Bytes(59 * 6, '\0') + Hex("FF0000000000")},
+       Bytes(59 * 6, '\0') + MfdHex("FF0000000000")},
       {"1966 without totals in a type '3' dump", 1966, nullptr, "", false, '3'},
       {"1967 user texts", 1967, nullptr, Bytes("11.222.333/0001-81\0" "123456789\0\0\0\0", 32)},
-      {"2147 skipped byte", 2147, [](CMfd4DumpBuilder& b) { b.Config().uc2147 = 1; }, Hex("01")},
+      {"2147 skipped byte", 2147, [](CMfd4DumpBuilder& b) { b.Config().uc2147 = 1; }, MfdHex("01")},
   };
   for (const stSubCase& c : kCases) {
     SCOPED_TRACE(c.szName);
@@ -233,12 +213,12 @@ TEST(Mfd4DumpBuilderTest, ConfigurationSubTemplatesByteForByte) {
     const Bytes written = b.Data().substr(nAt);
     ASSERT_GE(written.size(), 2u);
     EXPECT_EQ(static_cast<uint8_t>(written[0]) | static_cast<uint8_t>(written[1]) << 8, c.usSub);
-    EXPECT_EQ(Dump(written.substr(2)), Dump(c.body));
+    EXPECT_EQ(MfdHexText(written.substr(2)), MfdHexText(c.body));
   }
   // A grand total beyond 64 bits, as its parts.
   CMfd4DumpBuilder b;
   b.GrandTotalParts(0xFFFF, 0xFFFFFFFFFFFFFFFFULL);
-  EXPECT_EQ(Dump(b.Data()), Dump(Hex("4507 FFFF FFFFFFFFFFFFFFFF")));
+  EXPECT_EQ(MfdHexText(b.Data()), MfdHexText(MfdHex("4507 FFFF FFFFFFFFFFFFFFFF")));
 }
 
 TEST(Mfd4DumpBuilderTest, ABlockWritesEverySubTemplateOnceInItsOrder) {
@@ -247,7 +227,7 @@ TEST(Mfd4DumpBuilderTest, ABlockWritesEverySubTemplateOnceInItsOrder) {
   b.Config().sOperator = "OP";
   b.Config().subTemplates = {1901, 1883};
   b.ConfigurationBlock();
-  EXPECT_EQ(Dump(b.Data().substr(108)), Dump(Hex("6D07 00 5B07") + Bytes("OP\0", 3)));
+  EXPECT_EQ(MfdHexText(b.Data().substr(108)), MfdHexText(MfdHex("6D07 00 5B07") + Bytes("OP\0", 3)));
   // The default block: every sub-template but 1948, each once.
   CMfd4DumpBuilder d;
   const std::vector<uint16_t>& subs = d.Config().subTemplates;
@@ -268,18 +248,18 @@ TEST(Mfd4DumpBuilderTest, InterventionReportsAndConfigurationRecordsByteForByte)
   k.iCoo = 41;
   b.SetCounters(k);
   b.InterventionEntry({0x0102, 0x03}, {0x0102, 0x04}, {400000, 0x0A, 1, 2, 3}, 0x42, 0x02);
-  EXPECT_EQ(Dump(b.Data().substr(108)),
-            Dump(Hex("0A00 42 0201 03000000 6D07 07 8604 02 0201 04000000 801A0600 0A000000 0100 0200 0300")));
+  EXPECT_EQ(MfdHexText(b.Data().substr(108)),
+            MfdHexText(MfdHex("0A00 42 0201 03000000 6D07 07 8604 02 0201 04000000 801A0600 0A000000 0100 0200 0300")));
   b.InterventionExit({0x0102, 5}, {0x0102, 6});
-  EXPECT_EQ(Dump(b.Data().substr(108 + 35)),
-            Dump(Hex("0B00 00 0201 05000000 6D07 07 8704 00 0201 06000000 100E0000 58020000 0000 D007 2823")));
+  EXPECT_EQ(MfdHexText(b.Data().substr(108 + 35)),
+            MfdHexText(MfdHex("0B00 00 0201 05000000 6D07 07 8704 00 0201 06000000 100E0000 58020000 0000 D007 2823")));
   b.ConfigurationEvent();
-  EXPECT_EQ(Dump(b.Data().substr(108 + 70)), Dump(Hex("8307 6D07 07 8407")));
+  EXPECT_EQ(MfdHexText(b.Data().substr(108 + 70)), MfdHexText(MfdHex("8307 6D07 07 8407")));
   b.ConfigurationEvent(1150);
-  EXPECT_EQ(Dump(b.Data().substr(108 + 70 + 7)), Dump(Hex("8307 6D07 07 7E04")));
+  EXPECT_EQ(MfdHexText(b.Data().substr(108 + 70 + 7)), MfdHexText(MfdHex("8307 6D07 07 7E04")));
   // A report whose block ends at another end template.
   b.InterventionExit({0x0102, 5}, {0x0102, 6}, {}, 0, 0, 1924);
-  EXPECT_EQ(Dump(b.Data().substr(108 + 84 + 12, 2)), Dump(Hex("8407")));
+  EXPECT_EQ(MfdHexText(b.Data().substr(108 + 84 + 12, 2)), MfdHexText(MfdHex("8407")));
   const auto& r = b.Ledger().records;
   ASSERT_EQ(r.size(), 5u);
   EXPECT_EQ(r[0].iCoo, 42);
@@ -352,26 +332,26 @@ TEST(Mfd4DumpBuilderTest, EventsAndEndsByteForByte) {
   };
   const stCase kCases[] = {
       {"power failure", [](CMfd4DumpBuilder& b) { b.PowerFailure({0x0201, 0x0403}, 0, 9); },
-       Hex("6E07 0102 03040000 09")},
+       MfdHex("6E07 0102 03040000 09")},
       {"power failure behind a repeated template",
-       [](CMfd4DumpBuilder& b) { b.PowerFailure({0x0201, 0x0403}, 1); }, Hex("6E07 6E07 0102 03040000 00")},
+       [](CMfd4DumpBuilder& b) { b.PowerFailure({0x0201, 0x0403}, 1); }, MfdHex("6E07 6E07 0102 03040000 00")},
       {"power failure behind the value 1 and the template",
-       [](CMfd4DumpBuilder& b) { b.PowerFailure({0x0201, 0x0403}, 2); }, Hex("6E07 0100 6E07 0102 03040000 00")},
+       [](CMfd4DumpBuilder& b) { b.PowerFailure({0x0201, 0x0403}, 2); }, MfdHex("6E07 0100 6E07 0102 03040000 00")},
       {"hardware block", [](CMfd4DumpBuilder& b) { b.HardwareBlock(1, 0xDEADBEEF, "ERRO", 7); },
-       Hex("6F07 01000000 EFBEADDE") + "ERRO" + Hex("07000000")},
+       MfdHex("6F07 01000000 EFBEADDE") + "ERRO" + MfdHex("07000000")},
       {"hardware block with a short code", [](CMfd4DumpBuilder& b) { b.HardwareBlock(0, 0, "E1", 0); },
-       Hex("6F07 00000000 00000000") + Bytes("E1\0\0", 4) + Hex("00000000")},
-      {"recovery", [](CMfd4DumpBuilder& b) { b.Recovery(0); }, Hex("7007 00")},
-      {"blocking notice", [](CMfd4DumpBuilder& b) { b.BlockingNotice(7); }, Hex("A007 07")},
+       MfdHex("6F07 00000000 00000000") + Bytes("E1\0\0", 4) + MfdHex("00000000")},
+      {"recovery", [](CMfd4DumpBuilder& b) { b.Recovery(0); }, MfdHex("7007 00")},
+      {"blocking notice", [](CMfd4DumpBuilder& b) { b.BlockingNotice(7); }, MfdHex("A007 07")},
       {"KO", [](CMfd4DumpBuilder& b) { b.EndKO(); }, "KO"},
-      {"erased memory", [](CMfd4DumpBuilder& b) { b.EndErased(); }, Hex("FFFF")},
-      {"zeros", [](CMfd4DumpBuilder& b) { b.EndZeros(); }, Hex("0000")},
+      {"erased memory", [](CMfd4DumpBuilder& b) { b.EndErased(); }, MfdHex("FFFF")},
+      {"zeros", [](CMfd4DumpBuilder& b) { b.EndZeros(); }, MfdHex("0000")},
   };
   for (const stCase& c : kCases) {
     SCOPED_TRACE(c.szName);
     CMfd4DumpBuilder b;
     c.write(b);
-    EXPECT_EQ(Dump(b.Data()), Dump(c.bytes));
+    EXPECT_EQ(MfdHexText(b.Data()), MfdHexText(c.bytes));
   }
 }
 
@@ -398,9 +378,9 @@ TEST(Mfd4DumpBuilderTest, TextTablesLayOutTheirEntriesCountsAndFillers) {
   CMfd4DumpBuilder b;
   b.Raw("..");
   b.TextTables({{0x0102, "LONG"}}, {{5, "XYZ"}, {6, "AB", true}}).InfoBlock("");
-  EXPECT_EQ(Dump(b.Data()),
-            Dump(Bytes("..\xFF\xFF\x02\x01LONG\0", 11) + Hex("07000000 FFFF") + Bytes("\x05\0XYZ\0", 6) +
-                 Bytes("\x06\0\xFF\xFF\0\0" "AB\0", 9) + Hex("0B000000") +
+  EXPECT_EQ(MfdHexText(b.Data()),
+            MfdHexText(Bytes("..\xFF\xFF\x02\x01LONG\0", 11) + MfdHex("07000000 FFFF") + Bytes("\x05\0XYZ\0", 6) +
+                 Bytes("\x06\0\xFF\xFF\0\0" "AB\0", 9) + MfdHex("0B000000") +
                  "<InformacoesSobreArquivo></InformacoesSobreArquivo>"));
   const stMfd4TablesLedger& t = *b.Ledger().tables;
   EXPECT_EQ(t.llLongMarker, 2u);
@@ -420,7 +400,7 @@ TEST(Mfd4DumpBuilderTest, TextTablesLayOutTheirEntriesCountsAndFillers) {
   form.shortLength = 0x7FFFFFFF;
   CMfd4DumpBuilder h;
   h.TextTables({{1, "A"}}, {}, form);
-  EXPECT_EQ(Dump(h.Data()), Dump(Bytes("\x01\0A\0", 4) + Hex("FBFFFFFF FFFF FFFFFF7F")));
+  EXPECT_EQ(MfdHexText(h.Data()), MfdHexText(Bytes("\x01\0A\0", 4) + MfdHex("FBFFFFFF FFFF FFFFFF7F")));
 }
 
 TEST(Mfd4DumpBuilderTest, TheLedgerPlacesEveryRecordWhereItsBytesAre) {

@@ -19,26 +19,6 @@ constexpr int kDay = 8767;  // 0x223F
 // Day accumulators of the block, by position.
 constexpr size_t kGross = 0, kIcmsCanc = 1, kIcmsDisc = 2, kIssNet = 4, kIssDisc = 6, kIssSurch = 7, kChange = 29;
 
-Bytes Hex(std::string_view sHex) {
-  Bytes out;
-  for (size_t i = 0; i + 1 < sHex.size();) {
-    if (sHex[i] == ' ') { ++i; continue; }
-    out.push_back(static_cast<char>(std::stoi(std::string(sHex.substr(i, 2)), nullptr, 16)));
-    i += 2;
-  }
-  return out;
-}
-
-std::string Dump(const Bytes& s) {
-  std::string out;
-  char sz[4];
-  for (unsigned char c : s) {
-    std::snprintf(sz, sizeof sz, "%02X ", c);
-    out += sz;
-  }
-  return out;
-}
-
 stMfd4Stamp T(int iSeconds) { return {kDay, iSeconds}; }
 
 // A dump up to a configuration record, so that the tax-rate table is named.
@@ -118,9 +98,9 @@ TEST(Mfd4DumpCouponTest, EachCouponRecordIsWrittenInItsLayout) {
     Start(b);
     b.BeginCupom({kDay, 0x10}, 0x01);
     const uint64_t llAt = b.Size();
-    EXPECT_EQ(Dump(b.Data().substr(llAt - 9)), Dump(Hex("01 00 01 3F 22 10 00 00 00")));
+    EXPECT_EQ(MfdHexText(b.Data().substr(llAt - 9)), MfdHexText(MfdHex("01 00 01 3F 22 10 00 00 00")));
     c.write(b);
-    EXPECT_EQ(Dump(b.Data().substr(llAt)), Dump(Hex(c.szHex)));
+    EXPECT_EQ(MfdHexText(b.Data().substr(llAt)), MfdHexText(MfdHex(c.szHex)));
   }
 }
 
@@ -129,7 +109,7 @@ TEST(Mfd4DumpCouponTest, ADayOpeningFramesItsCouponWithoutTheFlagsByte) {
   Start(b);
   const uint64_t llAt = b.Size();
   b.DayOpening({kDay, 0x10}).EndCupom({kDay, 0x20}, 0, true, {1, 2, 3, 4, 5});
-  EXPECT_EQ(Dump(b.Data().substr(llAt)), Dump(Hex("08 00 04 3F 22 10 00 00 00 84 04 00 3F 22 20 00 00 00 "
+  EXPECT_EQ(MfdHexText(b.Data().substr(llAt)), MfdHexText(MfdHex("08 00 04 3F 22 10 00 00 00 84 04 00 3F 22 20 00 00 00 "
                                                   "01 00 00 00 02 00 00 00 03 00 04 00 05 00")));
   const stMfd4LedgerRecord& r = b.Ledger().records.back();
   EXPECT_EQ(r.iTemplate, 8);
@@ -341,7 +321,7 @@ TEST(Mfd4DumpCouponTest, ItemNumbersThatNameNoSlotAreWrittenAndBookNothing) {
       const uint64_t llAt = b.Size();
       c.write(b, iItem);
       if (iItem == 1001) {
-        EXPECT_EQ(Dump(b.Data().substr(llAt)), Dump(Hex(c.szHex1001)));
+        EXPECT_EQ(MfdHexText(b.Data().substr(llAt)), MfdHexText(MfdHex(c.szHex1001)));
       }
       EXPECT_EQ(b.Coupon().items.size(), 1u);
       EXPECT_EQ(b.Coupon().llSubtotal, 100);
@@ -356,7 +336,7 @@ TEST(Mfd4DumpCouponTest, ItemNumbersThatNameNoSlotAreWrittenAndBookNothing) {
   item.iTaxBytes = 0;
   const uint64_t llAt = b.Size();
   b.Item(item);
-  EXPECT_EQ(Dump(b.Data().substr(llAt)), Dump(Hex("3F 02 FF FF 10 31 1B 44 00 64")));
+  EXPECT_EQ(MfdHexText(b.Data().substr(llAt)), MfdHexText(MfdHex("3F 02 FF FF 10 31 1B 44 00 64")));
   EXPECT_TRUE(b.Coupon().items.empty());
 }
 

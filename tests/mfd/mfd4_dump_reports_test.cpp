@@ -11,33 +11,10 @@
 namespace norvane::test {
 namespace {
 
-Bytes Hex(std::string_view sHex) {
-  Bytes out;
-  for (size_t i = 0; i + 1 < sHex.size();) {
-    if (sHex[i] == ' ') {
-      ++i;
-      continue;
-    }
-    out.push_back(static_cast<char>(std::stoi(std::string(sHex.substr(i, 2)), nullptr, 16)));
-    i += 2;
-  }
-  return out;
-}
-
-std::string Dump(const Bytes& s) {
-  std::string out;
-  char sz[4];
-  for (unsigned char c : s) {
-    std::snprintf(sz, sizeof sz, "%02X ", c);
-    out += sz;
-  }
-  return out;
-}
-
 constexpr stMfd4Stamp kStart{0x0102, 0x03040506}, kEnd{0x0708, 0x090A0B0C};
-const Bytes kStartBytes = Hex("0201 06050403"), kEndBytes = Hex("0807 0C0B0A09");
+const Bytes kStartBytes = MfdHex("0201 06050403"), kEndBytes = MfdHex("0807 0C0B0A09");
 const stMfd4ReadingValues kValues{1, 2, 3, 4, 5};
-const Bytes kValueBytes = Hex("01000000 02000000 0300 0400 0500");
+const Bytes kValueBytes = MfdHex("01000000 02000000 0300 0400 0500");
 
 // A block of one sub-template: 1725 and the document flag 1.
 stMfd4Config OneSubTemplate() {
@@ -50,7 +27,7 @@ stMfd4Config OneSubTemplate() {
 TEST(Mfd4DumpReportsTest, ReadingsAndReductionsByteForByte) {
   CMfd4DumpBuilder x(OneSubTemplate());
   x.XReading(kStart, kEnd, kValues, 0x40, 0x02);
-  EXPECT_EQ(Dump(x.Data()), Dump(Hex("0500 40") + kStartBytes + Hex("BD06 01 8104 02") + kEndBytes + kValueBytes));
+  EXPECT_EQ(MfdHexText(x.Data()), MfdHexText(MfdHex("0500 40") + kStartBytes + MfdHex("BD06 01 8104 02") + kEndBytes + kValueBytes));
   ASSERT_EQ(x.Ledger().records.size(), 1u);
   EXPECT_EQ(x.Ledger().records[0].iKind, kKind4Reading);
   EXPECT_EQ(x.Ledger().records[0].llLength, x.Data().size());
@@ -60,7 +37,7 @@ TEST(Mfd4DumpReportsTest, ReadingsAndReductionsByteForByte) {
   z.Totals().llGt = 77;
   z.Totals().day[0] = 500;
   z.ReductionZ(kStart, kEnd, kValues);
-  EXPECT_EQ(Dump(z.Data()), Dump(Hex("0300 00") + kStartBytes + Hex("BD06 01 7F04 00") + kEndBytes + kValueBytes));
+  EXPECT_EQ(MfdHexText(z.Data()), MfdHexText(MfdHex("0300 00") + kStartBytes + MfdHex("BD06 01 7F04 00") + kEndBytes + kValueBytes));
   const stMfd4LedgerRecord& r = z.Ledger().records.at(0);
   EXPECT_EQ(r.iKind, kKind4ReducaoZ);
   EXPECT_EQ(r.iCrz, 2);  // the movement after it belongs to the next reduction
@@ -73,7 +50,7 @@ TEST(Mfd4DumpReportsTest, ReadingsAndReductionsByteForByte) {
   CMfd4DumpBuilder s(OneSubTemplate());
   s.Header('3');
   s.ReductionZ(kStart, kEnd, kValues);
-  EXPECT_EQ(Dump(s.Data().substr(108)), Dump(Hex("0300 00") + kStartBytes));
+  EXPECT_EQ(MfdHexText(s.Data().substr(108)), MfdHexText(MfdHex("0300 00") + kStartBytes));
   EXPECT_FALSE(s.Ledger().records.at(0).reportTotals.has_value());
 }
 
@@ -86,14 +63,14 @@ TEST(Mfd4DumpReportsTest, AManagerialReportByteForByteChangesTheConfigAsThePrint
   report.programming = {{1723, 1, 4, "VALE", 0}, {1724, 1, 0, "", 1750}, {1725, 1, 0, "", 0},
                         {1727, 2, 5, "E", 0},    {1729, 0, 3, "R", 0},   {1883, 0, 0, "OP", 0},
                         {1901, 0, 0, "", 0},     {1964, 0, 0, "", 0x040A}, {1723, 1, 21, "NADA", 0}};
-  report.lines = {{1993, 3, "AB", ""}, {0, 0, "", Hex("0700") + Bytes(8, 'X')}};
+  report.lines = {{1993, 3, "AB", ""}, {0, 0, "", MfdHex("0700") + Bytes(8, 'X')}};
   b.Gerencial(kStart, kEnd, report);
-  EXPECT_EQ(Dump(b.Data()),
-            Dump(Hex("0700 01") + kStartBytes + Hex("02") + Hex("BB06 01 04") + Bytes("VALE\0", 5) +
-                 Hex("BC06 01 D606") + Hex("BD06 01") + Hex("BF06 02 05") + Bytes("E\0", 2) + Hex("C106 03") +
-                 Bytes("R\0", 2) + Hex("5B07") + Bytes("OP\0", 3) + Hex("6D07 00") + Hex("AC07 0A04") +
-                 Hex("BB06 01 15") + Bytes("NADA\0", 5) + Hex("C907 03") + Bytes("AB\0", 3) + Hex("0700") +
-                 Bytes(8, 'X') + Hex("8304 02") + kEndBytes));
+  EXPECT_EQ(MfdHexText(b.Data()),
+            MfdHexText(MfdHex("0700 01") + kStartBytes + MfdHex("02") + MfdHex("BB06 01 04") + Bytes("VALE\0", 5) +
+                 MfdHex("BC06 01 D606") + MfdHex("BD06 01") + MfdHex("BF06 02 05") + Bytes("E\0", 2) + MfdHex("C106 03") +
+                 Bytes("R\0", 2) + MfdHex("5B07") + Bytes("OP\0", 3) + MfdHex("6D07 00") + MfdHex("AC07 0A04") +
+                 MfdHex("BB06 01 15") + Bytes("NADA\0", 5) + MfdHex("C907 03") + Bytes("AB\0", 3) + MfdHex("0700") +
+                 Bytes(8, 'X') + MfdHex("8304 02") + kEndBytes));
   const stMfd4Config& c = b.Config();
   EXPECT_EQ(c.means.at(3), "VALE");
   EXPECT_TRUE(c.meansLinked.at(3));
@@ -117,8 +94,8 @@ TEST(Mfd4DumpReportsTest, AManagerialReportByteForByteChangesTheConfigAsThePrint
 
 TEST(Mfd4DumpReportsTest, AFiscalMemoryReadingByteForByte) {
   CMfd4DumpBuilder b;
-  b.FiscalMemoryReading(kStart, kEnd, 0x40, Hex("5B07") + Bytes("OP\0", 3), 0x02);
-  EXPECT_EQ(Dump(b.Data()), Dump(Hex("0400 40") + kStartBytes + Hex("5B07") + Bytes("OP\0", 3) + Hex("8004 02") +
+  b.FiscalMemoryReading(kStart, kEnd, 0x40, MfdHex("5B07") + Bytes("OP\0", 3), 0x02);
+  EXPECT_EQ(MfdHexText(b.Data()), MfdHexText(MfdHex("0400 40") + kStartBytes + MfdHex("5B07") + Bytes("OP\0", 3) + MfdHex("8004 02") +
                                  kEndBytes));
   EXPECT_EQ(b.Ledger().records.at(0).iKind, kKind4LeituraMf);
   EXPECT_EQ(b.Counters().iLastFiscalCoo, 1);

@@ -5,7 +5,9 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace norvane::test {
 
@@ -22,6 +24,29 @@ constexpr uint16_t kCfgMeans = 1722, kCfgDaylight = 1725, kCfgTotalizers = 1726,
                    kReportCounts = 1994;
 
 }  // namespace
+
+Bytes MfdHex(std::string_view sHex) {
+  Bytes out;
+  for (size_t i = 0; i + 1 < sHex.size();) {
+    if (sHex[i] == ' ') {
+      ++i;
+      continue;
+    }
+    out.push_back(static_cast<char>(std::stoi(std::string(sHex.substr(i, 2)), nullptr, 16)));
+    i += 2;
+  }
+  return out;
+}
+
+std::string MfdHexText(const Bytes& bytes) {
+  std::string out;
+  char sz[4];
+  for (unsigned char c : bytes) {
+    std::snprintf(sz, sizeof sz, "%02X ", c);
+    out += sz;
+  }
+  return out;
+}
 
 Bytes MfdLe(uint64_t llValue, int iBytes) {
   Bytes s;

@@ -24,6 +24,10 @@ enum class eMfdGeneration { Default, Gen3 };
 // --- Encoders (each returns the encoded bytes) ---
 // Little-endian unsigned number of 1 to 8 bytes (higher bytes of the value are dropped).
 Bytes MfdLe(uint64_t llValue, int iBytes);
+// Bytes from hex digit pairs, blanks between them ignored ("0C00 3412").
+Bytes MfdHex(std::string_view sHex);
+// Bytes as hex pairs each followed by a blank, for comparing dumps in test messages.
+std::string MfdHexText(const Bytes& bytes);
 // Days since 2000-01-01 of a civil date, and back.
 int MfdDayNumber(int iYear, int iMonth, int iDay);
 void MfdCivilDate(int iDayNumber, int& iYear, int& iMonth, int& iDay);
