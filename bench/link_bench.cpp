@@ -21,6 +21,7 @@
 #include "platform/env.h"
 #include "sim/pty_simulator.h"
 #include "sim/sim_script.h"
+#include "support/build_paths.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ class CBenchPrinters {
   // The demo's printer (who it is, its clock, its counters), with an item and a memory block.
   static void Script(CPrinterSimulator& sim) {
     std::string sError;
-    if (!norvane::test::LoadSimScriptFile(NORVANE_SOURCE_DIR "/examples/demo_printer.sim", sim,
+    if (!norvane::test::LoadSimScriptFile(norvane::test::SourcePath("examples/demo_printer.sim"), sim,
                                           sError)) {
       std::fprintf(stderr, "demo_printer.sim: %s\n", sError.c_str());
     }

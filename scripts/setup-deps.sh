@@ -3,7 +3,7 @@
 # clang and its libFuzzer runtime as well, when no clang++ is on the path.
 set -euo pipefail
 # dpkg-dev and file: `make package` (and its test) compute the packages' dependencies.
-packages=(g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+packages=(g++ make cmake ccache pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libpugixml-dev libgmp-dev openssl dpkg-dev file)
 if [ "${1:-}" = "--fuzz" ]; then
   packages=()

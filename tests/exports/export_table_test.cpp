@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "exports/export_table_rows.h"
+#include "support/build_paths.h"
 
 namespace norvane::test {
 
@@ -191,7 +192,7 @@ TEST(ExportTable, GivesTheSizeOfEveryOutputBuffer) {
 }
 
 TEST(ExportTable, PublicHeaderDeclaresWhatTheTableHolds) {
-  const std::string sHeaderPath = NORVANE_SOURCE_DIR "/include/norvane.h";
+  const std::string sHeaderPath = SourcePath("include/norvane.h");
   std::string sHeader = ReadText(sHeaderPath);
   const std::string kOpen = "#ifdef __cplusplus\nextern \"C\" {\n#endif\n";
   const std::string kClose = "\n#ifdef __cplusplus\n}\n#endif\n";
@@ -203,7 +204,7 @@ TEST(ExportTable, PublicHeaderDeclaresWhatTheTableHolds) {
   std::string sExpected = HeaderDeclarations();
   std::string sActual = nBegin <= nEnd ? sHeader.substr(nBegin, nEnd - nBegin) : "";
   if (sActual != sExpected) {
-    const std::string sOut = NORVANE_BINARY_DIR "/norvane_h_declarations.expected";
+    const std::string sOut = BinaryPath("norvane_h_declarations.expected");
     std::ofstream(sOut, std::ios::binary) << sExpected;
     FAIL() << "include/norvane.h differs from the table; the declarations it should hold are in "
            << sOut;
@@ -215,7 +216,7 @@ TEST(ExportTable, FamiliesOnThePlaceholderOnlyEverGoAway) {
   // operation is bound, never join it.
   std::set<std::string> listed;
   {
-    std::ifstream file(NORVANE_SOURCE_DIR "/tests/exports/pending_families.txt");
+    std::ifstream file(SourcePath("tests/exports/pending_families.txt"));
     std::string sLine;
     while (std::getline(file, sLine)) {
       if (!sLine.empty() && sLine[0] != '#') listed.insert(sLine.substr(0, sLine.find(' ')));

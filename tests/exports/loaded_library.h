@@ -12,6 +12,8 @@
 #include <string>
 #include <system_error>
 
+#include "support/build_paths.h"
+
 namespace norvane::test {
 
 class CLoadedLibrary {
@@ -42,7 +44,7 @@ class CLoadedLibrary {
       return;
     }
     m_root = szMade;
-    const std::string sLibrary = NORVANE_BINARY_DIR "/libnorvane.so";
+    const std::string sLibrary = BinaryPath("libnorvane.so");
     if (dlopen(sLibrary.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD) != nullptr) {
       m_sError = "the library was loaded before, on another root";
       return;

@@ -21,6 +21,7 @@
 #include "exports/qrt_family_members.h"
 #include "sim/pty_simulator.h"
 #include "sim/sim_script.h"
+#include "support/build_paths.h"
 
 namespace norvane::test {
 namespace {
@@ -144,7 +145,7 @@ class QrtFamilyLibraryTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_NE(Library().Handle(), nullptr) << Library().Error();
     std::string sError;
-    ASSERT_TRUE(LoadSimScriptFile(NORVANE_SOURCE_DIR "/examples/demo_printer.sim", m_sim, sError))
+    ASSERT_TRUE(LoadSimScriptFile(SourcePath("examples/demo_printer.sim"), m_sim, sError))
         << sError;
     ASSERT_TRUE(m_sim.Start(Library().Root().string(), kPort)) << m_sim.Error();
     Function<int(const char*, int)>("KORVA_Log")("Logs", 1);
@@ -292,13 +293,13 @@ TEST_F(QrtFamilyLibraryTest, EveryNameLogsItsCallAndReturnsOneWithoutReachingThe
   for (const char* szMember : kGoldenMembers) {
     for (const std::string& sLine : logged[szMember]) sGolden += MaskTimes(sLine) + "\n";
   }
-  std::ifstream file(NORVANE_SOURCE_DIR "/tests/exports/qrt_family_log.golden", std::ios::binary);
+  std::ifstream file(SourcePath("tests/exports/qrt_family_log.golden"), std::ios::binary);
   std::stringstream expected;
   expected << file.rdbuf();
   if (sGolden != expected.str()) {
-    std::ofstream(NORVANE_BINARY_DIR "/qrt_family_log.actual", std::ios::binary) << sGolden;
+    std::ofstream(BinaryPath("qrt_family_log.actual"), std::ios::binary) << sGolden;
     ADD_FAILURE() << "the log differs from tests/exports/qrt_family_log.golden; it is in "
-                  << NORVANE_BINARY_DIR "/qrt_family_log.actual";
+                  << BinaryPath("qrt_family_log.actual");
   }
 
   // In the open-and-close-per-command mode each call finds the port closed, its begin step

@@ -14,13 +14,14 @@
 
 #include "exports/export_table_rows.h"
 #include "exports/loaded_library.h"
+#include "support/build_paths.h"
 
 namespace norvane::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kLibrary = NORVANE_BINARY_DIR "/libnorvane.so";
+const std::string kLibrary = BinaryPath("libnorvane.so");
 
 std::string RunCommand(const std::string& sCommand, int* piStatus = nullptr) {
   std::string sOutput;
@@ -110,10 +111,10 @@ TEST(SharedLibrary, CProgramBuiltAgainstThePublicHeaderAloneRunsThePrinterFreeEx
 #if defined(__SANITIZE_ADDRESS__)
   sFlags += " -fsanitize=address,undefined";
 #endif
-  std::string sBuild = "cc " + sFlags + " -I'" NORVANE_SOURCE_DIR "/include' '" NORVANE_SOURCE_DIR
-                       "/tests/exports/c_client.c' -L'" NORVANE_BINARY_DIR
-                       "' -lnorvane -Wl,-rpath,'" NORVANE_BINARY_DIR "' -o '" +
-                       program.string() + "' 2>&1";
+  std::string sBuild = "cc " + sFlags + " -I'" + SourcePath("include") + "' '" +
+                       SourcePath("tests/exports/c_client.c") + "' -L'" + BinaryDir() +
+                       "' -lnorvane -Wl,-rpath,'" + BinaryDir() + "' -o '" + program.string() +
+                       "' 2>&1";
   int iStatus = 0;
   std::string sCompiler = RunCommand(sBuild, &iStatus);
   ASSERT_EQ(iStatus, 0) << sCompiler;
@@ -122,7 +123,7 @@ TEST(SharedLibrary, CProgramBuiltAgainstThePublicHeaderAloneRunsThePrinterFreeEx
       RunCommand("NORVANE_ROOT='" + root.Path().string() + "' '" + program.string() + "' 2>&1",
                  &iStatus);
   ASSERT_EQ(iStatus, 0) << sOutput;
-  EXPECT_EQ(sOutput, ReadText(NORVANE_SOURCE_DIR "/tests/exports/c_client_output.golden"));
+  EXPECT_EQ(sOutput, ReadText(SourcePath("tests/exports/c_client_output.golden")));
 
   // RJ SSER 16 switched on turned CAT52 off, and both went to the settings file.
   std::string sSettings = ReadText(root.Path() / "Norvane.xml");
@@ -135,14 +136,14 @@ TEST(SharedLibrary, CProgramBuiltAgainstThePublicHeaderAloneRunsThePrinterFreeEx
   for (const fs::directory_entry& entry : fs::directory_iterator(logFolder)) {
     if (entry.path().filename().string().rfind("kolog_", 0) == 0) sLog = ReadText(entry.path());
   }
-  std::string sGolden = ReadText(NORVANE_SOURCE_DIR "/tests/exports/c_client_log.golden");
+  std::string sGolden = ReadText(SourcePath("tests/exports/c_client_log.golden"));
   EXPECT_EQ(std::count(sLog.begin(), sLog.end(), '\n'), std::count(sLog.begin(), sLog.end(), '\r'))
       << "a log line does not end with CR LF";
   std::string sMasked = MaskTimes(sLog);
   if (sMasked != sGolden) {
-    std::ofstream(NORVANE_BINARY_DIR "/c_client_log.actual", std::ios::binary) << sMasked;
+    std::ofstream(BinaryPath("c_client_log.actual"), std::ios::binary) << sMasked;
     FAIL() << "the log differs from tests/exports/c_client_log.golden; it is in "
-           << NORVANE_BINARY_DIR "/c_client_log.actual";
+           << BinaryPath("c_client_log.actual");
   }
 }
 

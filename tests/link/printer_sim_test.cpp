@@ -17,6 +17,7 @@
 #include "sim/link_harness.h"
 #include "sim/sim_printer.h"
 #include "sim/sim_script.h"
+#include "support/build_paths.h"
 #include "support/fake_env.h"
 
 namespace norvane::test {
@@ -216,7 +217,7 @@ std::string ReadLine(int fd, int iTimeoutMs) {
 // The one test on the real clock: the standalone program answers the library through a
 // pseudo-terminal, in real time.
 TEST(SimulatorProgramTest, AnswersFromAScriptFileInRealTime) {
-  std::string sProgram = std::string(NORVANE_BINARY_DIR) + "/tools/norvane_sim";
+  std::string sProgram = BinaryPath("tools/norvane_sim");
   ASSERT_EQ(access(sProgram.c_str(), X_OK), 0) << "build the norvane_sim target first";
   CFakeEnv scratch;  // only for its temporary root
   std::string sRoot = scratch.Root();

@@ -11,6 +11,8 @@
 #include <map>
 #include <sstream>
 
+#include "support/build_paths.h"
+
 namespace norvane::test {
 namespace {
 
@@ -902,7 +904,7 @@ std::string ReadAll(const std::filesystem::path& p) {
 }
 
 TEST(MfdSynthTool, OneSeedGivesByteIdenticalDumpsAndWritesTheSeedCorpora) {
-  const std::filesystem::path tool = std::filesystem::path(NORVANE_BINARY_DIR) / "tools" / "mfd_synth";
+  const std::filesystem::path tool = std::filesystem::path(BinaryPath("tools/mfd_synth"));
   ASSERT_TRUE(std::filesystem::exists(tool));
   // A folder of its own: checkouts running this test side by side must not share one.
   std::string sTemplate = (std::filesystem::temp_directory_path() / "mfd_synth_tool_test.XXXXXX").string();

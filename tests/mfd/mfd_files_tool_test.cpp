@@ -7,6 +7,7 @@
 #include <string>
 
 #include "mfd/mfd_files_fixture.h"
+#include "support/build_paths.h"
 #include "support/mfd4_dump_builder.h"
 
 namespace norvane::test {
@@ -14,7 +15,7 @@ namespace {
 
 // Runs the tool with the arguments; its exit status, its output in sOut.
 int RunTool(const std::string& sArgs, const std::string& sOutFile, std::string& sOut) {
-  const std::string sTool = (std::filesystem::path(NORVANE_BINARY_DIR) / "tools" / "mfd_files").string();
+  const std::string sTool = BinaryPath("tools/mfd_files");
   const std::string sCommand = sTool + " " + sArgs + " > " + sOutFile + " 2>&1";
   const int iStatus = std::system(sCommand.c_str());
   sOut = ReadFileBytes(sOutFile);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "crypto/crypto_test_support.h"
+#include "support/build_paths.h"
 #include "ticket_fixture.h"
 
 namespace norvane::test {
@@ -279,8 +280,7 @@ TEST_P(ReadingFileTest, FileHoldsTheTranslatedBlocksAndBuild269ItsClosingLines) 
   ASSERT_EQ(App().iLeituraMF("01032026", "02032026", 0x11, nullptr, "\\lmf.txt", &uLength, 0), 0);
   const std::string kBlocks = "LEITURA MEM\xD3RIA FISCAL\r\nA\xE7\xE3o\r\nMFD: 000123\r\n";
   if (iBuild == 269) {
-    std::string sGolden = ReadFileBytes(std::string(NORVANE_SOURCE_DIR) +
-                                        "/tests/operations/golden/mf_reading_269.txt");
+    std::string sGolden = ReadFileBytes(SourcePath("tests/operations/golden/mf_reading_269.txt"));
     ASSERT_FALSE(sGolden.empty());
     std::vector<std::string> expected = SplitLines(sGolden);
     std::vector<std::string> actual = SplitLines(FileBytes("\\lmf.txt"));

@@ -11,6 +11,7 @@
 #include "fiscal_day_fixture.h"
 #include "link/link_api.h"
 #include "sim/link_harness.h"
+#include "support/build_paths.h"
 
 namespace norvane::test {
 namespace {
@@ -138,8 +139,7 @@ TEST_F(XReadingTest, SavedReadingOnBuild269StopsAtThePaymentsAndAddsTheFooter) {
   m_sim.QueueReply(0x0802, 0x0003, Block({"MEIOS DE PAGAMENTO"}, true));
   m_sim.QueueReply(0x0802, 0x0003, Block({"NEVER"}, false));
   EXPECT_EQ(App().iSalvarLeituraX("\\lx.txt"), 0);
-  const std::string sGolden = ReadFileBytes(std::string(NORVANE_SOURCE_DIR) +
-                                            "/tests/operations/golden/x_reading_269.txt");
+  const std::string sGolden = ReadFileBytes(SourcePath("tests/operations/golden/x_reading_269.txt"));
   ASSERT_FALSE(sGolden.empty());
   const std::vector<std::string> expected = Lines(sGolden);
   const std::vector<std::string> saved = Lines(SavedFile());

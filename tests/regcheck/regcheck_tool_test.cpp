@@ -8,6 +8,7 @@
 
 #include "crypto/crypto_test_support.h"
 #include "regcheck/regcheck_samples.h"
+#include "support/build_paths.h"
 
 namespace norvane::test {
 namespace {
@@ -126,7 +127,7 @@ TEST(RegcheckCompare, FilesOnDisk) {
 }
 
 TEST(RegcheckTool, ExitsZeroOnGoodSamplesAndOneOnFaults) {
-  const std::string sTool = std::string(NORVANE_BINARY_DIR) + "/tools/regcheck";
+  const std::string sTool = BinaryPath("tools/regcheck");
   ASSERT_TRUE(std::filesystem::exists(sTool));
   struct {
     const char* pszKind;
@@ -161,7 +162,7 @@ TEST(RegcheckTool, ExitsZeroOnGoodSamplesAndOneOnFaults) {
 }
 
 TEST(RegcheckIndependence, CheckerIncludesNothingOfTheWriters) {
-  const std::filesystem::path root = NORVANE_SOURCE_DIR;
+  const std::filesystem::path root = SourceDir();
   std::vector<std::filesystem::path> sources = {root / "tools/regcheck.cpp"};
   for (const auto& entry : std::filesystem::directory_iterator(root / "tests/support/regcheck")) {
     sources.push_back(entry.path());
