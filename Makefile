@@ -8,8 +8,9 @@ PREFIX     ?= /usr/local
 DESTDIR    ?=
 FUZZ_BUILD ?= build/fuzz
 FUZZ_SECONDS ?= 60
+FIRST_DEMO_BUILD = 10 minutes
 
-.PHONY: deps build test asan asan-test demo bench install package fuzz clean
+.PHONY: deps build test release-test asan asan-test demo bench install package fuzz clean
 
 deps:
 	@scripts/setup-deps.sh
@@ -20,8 +21,15 @@ $(BUILD)/CMakeCache.txt: | deps
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+# Every test: the whole suite under the sanitizers (asan-test), then what only the release build
+# shows (release-test), which builds only what those checks need.
+test: asan-test release-test
+
+# The release library as it is shipped: its exported names, programs loading it, the installed
+# library and the packages, the examples against the simulator.
+release-test: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target test_exports demo_programs norvane_installed
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L '^(exports|packaging)$$'
 
 $(ASAN_BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DNORVANE_SANITIZE=ON $(CMAKE_FLAGS)
@@ -33,10 +41,14 @@ asan-test: asan
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
-demo: build
+# Only what the demo runs is built: the library, the printer simulator, the examples and tools.
+demo: deps $(BUILD)/CMakeCache.txt
+	@echo "== Building what the demo runs: a first build takes about $(FIRST_DEMO_BUILD) on two cores, seconds once the compiler cache holds it."
+	cmake --build $(BUILD) -j $(JOBS) --target demo_programs
 	scripts/demo.sh $(BUILD)
 
-bench: build
+bench: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target benches
 	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && "$$b"; done
 
 # Only what is installed is built; DESTDIR stages the files for a package of one's own.

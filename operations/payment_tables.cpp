@@ -35,7 +35,7 @@ std::string Name(std::string_view name, bool bFixedWidth) {
 }
 
 std::string Row(eTable eWhich, int iEntry, const stTableEntryReply& reply, bool bFixedWidth) {
-  char szHead[8];
+  char szHead[12];
   std::snprintf(szHead, sizeof szHead, "%02d", iEntry);
   std::string sRow = szHead;
   sRow += Name(SlotText(reply.aszField[0]), bFixedWidth);
@@ -65,7 +65,7 @@ std::string Row(eTable eWhich, int iEntry, const stTableEntryReply& reply, bool 
 int iReadTable(CNorvaneApp& app, eTable eWhich, std::string& sTable, bool bFixedWidth) {
   sTable.clear();
   for (int iEntry = 1; iEntry <= kTableEntries; ++iEntry) {
-    char szEntry[8];
+    char szEntry[12];
     std::snprintf(szEntry, sizeof szEntry, "%d", iEntry);
     stTableEntryReply reply{};
     const stTextParams params = SelectorAndTexts(static_cast<int32_t>(eWhich), {szEntry});

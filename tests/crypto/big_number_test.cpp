@@ -7,7 +7,7 @@
 #include "crypto/big_number.h"
 
 namespace norvane {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using Digits = std::vector<uint16_t>;
 

@@ -12,7 +12,7 @@
 #include "platform/file_stream.h"
 
 namespace norvane {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using test::Hex;
 using test::OpenSslDigest;

@@ -13,7 +13,7 @@
 #include "crypto_test_support.h"
 
 namespace norvane {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using test::BytesOfHex;
 using test::Hex;

@@ -10,7 +10,7 @@
 #include "crypto_test_support.h"
 
 namespace norvane {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 // A random source that gives the same bytes every time, or fails.
 class CFixedRandomEnv : public test::CFakeEnv {

@@ -10,7 +10,7 @@
 #include "crypto_test_support.h"
 
 namespace norvane {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using test::BytesOfHex;
 using test::Hex;

@@ -18,7 +18,7 @@
 #include "support/regcheck/regcheck.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 constexpr const char kSerial[] = "KO030000000000000123";
 

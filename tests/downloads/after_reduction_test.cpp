@@ -14,7 +14,7 @@
 #include "reduction_mirror_documents.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 constexpr const char* kRunLogLines[] = {
     "INICIO DA FUN\xC7\xC3O DE GERA\xC7\xC3O DA CAT52 AUTOM\xC1TICA.",

@@ -9,7 +9,7 @@
 #include "support/mf_dump_builder.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 // A journal whose header names a serial number.
 class CSerialJournal : public CRecordingJournal {

@@ -10,7 +10,7 @@
 #include "support/mfd4_dump_builder.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using Out = CFiscalFileGenerator;
 using regcheck::eKind;

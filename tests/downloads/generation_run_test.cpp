@@ -7,7 +7,7 @@
 #include "downloads/generation_run_fixture.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using Out = CFiscalFileGenerator;
 using regcheck::eKind;

@@ -14,7 +14,7 @@
 #include "writers/fiscal_file_generator.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 const std::string kSerial = "KO000000000000000001";
 

@@ -8,7 +8,7 @@
 #include "norvane.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using PfnSave = int (*)(const char*);
 
@@ -98,7 +98,7 @@ TEST_F(DownloadsTest, WholeDumpExportsWithAndWithoutProgress) {
 }  // namespace norvane::test
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 // A memory served from a folder of the builders' files comes back as those files.
 TEST_F(DownloadsTest, AMemoryFolderIsDownloadedAsItsFiles) {

@@ -9,7 +9,7 @@
 #include "support/mfd_dump_builder.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 class MemoryJobTest : public DownloadsTest {
  protected:

@@ -16,7 +16,7 @@
 #include "support/regcheck/regcheck.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 const char* const kSuffixes[] = {"_CTP.txt", "_PAF.txt", "_ESP.txt", "_.xml", "_SIN.txt", "_SPED.txt"};
 // The mirror of every document, the XML of the coupons (which generation 4 leaves empty).
@@ -208,7 +208,7 @@ TEST_F(MemoryRunGen4Test, RangesGiveTheFilesOfTheCallersDumps) {
 }  // namespace norvane::test
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 class MemoryRunGen4AttemptsTest : public MemoryRunGen4Test {
  protected:
@@ -288,7 +288,7 @@ TEST_F(MemoryRunGen4AttemptsTest, SameDayReadsFromTheLastReductionsNextCoo) {
 }  // namespace norvane::test
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 // The caller's whole tape (header type '4') is read again from the printer by COO into
 // "temp_serial.bin", which the generation 4 parser reads to its end: the mirror of the range
@@ -357,7 +357,7 @@ TEST_F(MemoryRunGen4Test, AFailedWholeDumpRunIsDownloadedAgainByRange) {
 }  // namespace norvane::test
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 // The folder norvane_sim --write-memory DIR --gen 4 writes, served as --memory serves it: the
 // files of the caller-file run over the builders' dumps.

@@ -19,7 +19,7 @@
 #include "support/regcheck/regcheck.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 const std::string kSerial = "KO000000000000000001";
 const std::string kEndPattern("\xFF\xFF\0\0\0\0\xFF\xFF\0\0\0\0", 12);
@@ -155,7 +155,7 @@ TEST_F(MemoryRunTest, CooRangeWritesTheMirrorOfItsDocuments) {
 }  // namespace norvane::test
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 class MemoryRunAttemptsTest : public MemoryRunTest {
  protected:
@@ -242,7 +242,7 @@ TEST_F(MemoryRunTest, KindFiveAddsTheExtendedPassAndEadSignsWhatWasAsked) {
 }  // namespace norvane::test
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 // The simulator's memory folder (what norvane_sim --memory serves) gives the same files as the
 // memories set directly.
@@ -279,7 +279,7 @@ TEST_F(MemoryRunTest, TheSimulatorsMemoryFolderServesTheSameDays) {
 }  // namespace norvane::test
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 // The last-reduction data rebuilt through the memory run on build 301: KORVA_Obter_Dados_Ultima_RZEX
 // with the file of another reduction runs the mirror of the last reduction by COO; a run that
@@ -328,7 +328,7 @@ TEST_F(ReductionRebuildTest, AFailedRunLeavesTheEarlierFile) {
 }  // namespace norvane::test
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 // A generation run that fails once as a whole-dump run does, then runs for real.
 class CWholeDumpFailsOnce : public CMemoryRuns {
@@ -367,7 +367,7 @@ TEST_F(MemoryRunTest, AFailedWholeDumpRunIsDownloadedAgainByRange) {
 }  // namespace norvane::test
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 // The day open on the range's own date: the second job reads from the COO after the last
 // reduction (from "LReductionData.dat") to the current COO, with the caller's date.

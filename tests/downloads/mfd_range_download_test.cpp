@@ -13,7 +13,7 @@
 #include "support/mfd_dump_builder.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 const std::string kEndPattern("\xFF\xFF\0\0\0\0\xFF\xFF\0\0\0\0", 12);
 const std::string kZeros(404, '\0');

@@ -15,7 +15,7 @@
 #include "support/mfd_dump_builder.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 constexpr char kDayText[] = "04032024";  // kFilesDay
 constexpr int kCooBefore = 40;

@@ -19,7 +19,7 @@
 #include "support/mfd_dump_builder.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 constexpr char kSerial[] = "KO000000000000000001";
 const int kDay = MfdDayNumber(2024, 3, 13);

@@ -10,7 +10,7 @@
 #include "link/link_api.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 class WholeDumpTest : public DownloadsTest {
  protected:

@@ -10,7 +10,7 @@
 #include "support/mfd_dump_builder.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 const int kMar2 = MfdDayNumber(2024, 3, 2);
 const std::string kEnd = std::string("\xFF\xFF\0\0\0\0\xFF\xFF\0\0\0\0", 12) + std::string(404, '\0');

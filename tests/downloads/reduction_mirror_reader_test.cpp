@@ -11,7 +11,7 @@
 #include "reduction_mirror_documents.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 CReductionMirrorReader Read(const Lines& lines) {
   CReductionMirrorReader reader;

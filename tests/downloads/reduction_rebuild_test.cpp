@@ -14,7 +14,7 @@
 #include "operations/reduction_data.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 const std::string kSerial = "KO000000000000000001";
 
@@ -285,7 +285,7 @@ TEST_F(ReductionRebuildRunTest, Generations3And4GiveTheWholeReductionBack) {
 }  // namespace norvane::test
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 // In the default generation a Z carries neither its counters besides the COO nor the day's
 // totals: those come from the day opening's configuration block and the day's documents, which

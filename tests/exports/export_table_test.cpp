@@ -14,7 +14,7 @@
 
 namespace norvane::test {
 
-namespace {
+namespace NORVANE_UNITY_ID {
 
 constexpr size_t kClassicNames = 680;
 constexpr size_t kQrtNames = 357;  // the newer command set's family
@@ -71,6 +71,9 @@ std::vector<std::string> OutputBuffers(const std::string& sParams) {
 
 }  // namespace
 
+// The functions the rows' header declares read this file's own table and helpers.
+using namespace NORVANE_UNITY_ID;
+
 std::vector<std::string> stTableRow::Names() const {
   std::vector<std::string> names;
   std::string sList(szNames);
@@ -111,7 +114,7 @@ bool bFrameLogsName(const std::string& sFrame) {
   return kSilent.count(sFrame) == 0;
 }
 
-namespace {
+namespace NORVANE_UNITY_ID {
 
 constexpr size_t kHeaderWidth = 100;
 
@@ -150,7 +153,7 @@ std::string HeaderDeclarations() {
   return sText;
 }
 
-namespace {
+namespace NORVANE_UNITY_ID {
 
 TEST(ExportTable, ListsEveryNameOnceUnderTheExportedPrefixes) {
   std::vector<std::string> names = ExportedNames();

@@ -15,7 +15,7 @@
 #include "support/qrt_block_fake.h"
 
 namespace norvane {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using test::CFakeEnv;
 using test::CScopedEnv;

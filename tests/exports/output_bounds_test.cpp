@@ -14,7 +14,7 @@
 #include "support/fake_serial.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 class OutputBoundsTest : public ::testing::Test {
  protected:

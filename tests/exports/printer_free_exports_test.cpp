@@ -12,7 +12,7 @@
 #include "operations/data_stores.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 // ---- Data stores ----
 

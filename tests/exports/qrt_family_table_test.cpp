@@ -13,7 +13,7 @@
 #include "exports/qrt_family_members.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 constexpr size_t kShortNameMax = 32;
 

@@ -17,7 +17,7 @@
 #include "support/build_paths.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 namespace fs = std::filesystem;
 

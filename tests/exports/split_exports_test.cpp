@@ -8,7 +8,7 @@
 #include "writers/cotepe_splitter.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 // E01, E02 and one E12 of reduction 5 (serial characters 16 to 20 "ABCDE", 2 March 2024).
 std::string SampleFile() {

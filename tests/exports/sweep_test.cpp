@@ -13,7 +13,7 @@
 #include "support/app_fixture.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 constexpr size_t kLargeBuffer = 1100000;  // above the largest documented output (1 MiB)
 

@@ -12,7 +12,7 @@
 #include "support/fake_env.h"
 
 namespace norvane {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 // Sets TZ for the scope of a test and puts the previous value back.
 class CScopedTimeZone {

@@ -8,7 +8,7 @@
 #include <string>
 
 namespace norvane {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 // One byte through glibc's converter; nothing when the target page lacks the character.
 std::optional<uint8_t> IconvByte(const char* szFrom, const char* szTo, uint8_t bIn) {

@@ -9,7 +9,7 @@
 #include "frame/date_forms.h"
 
 namespace norvane {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 TEST(DayNumbers, CountFromTheFirstOfJanuary2000) {
   const struct {

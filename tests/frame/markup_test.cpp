@@ -7,7 +7,7 @@
 #include <vector>
 
 namespace norvane {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using namespace std::string_literals;
 

@@ -9,7 +9,7 @@
 #include <string>
 
 namespace norvane {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();

@@ -4,7 +4,7 @@
 #include "support/fake_env.h"
 
 namespace norvane {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 struct ValidatorCase {
   const char* szName;

@@ -6,7 +6,7 @@
 #include <string>
 
 namespace norvane {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 struct MessageCase {
   const char* szCode;

@@ -14,7 +14,7 @@
 #include "support/app_fixture.h"
 
 namespace norvane {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using test::CAppFixture;
 using test::ReadFileBytes;

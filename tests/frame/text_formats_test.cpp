@@ -7,7 +7,7 @@
 #include <vector>
 
 namespace norvane {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 stTaxRateRow Row(const char* szCode, const char* szRate, const char* szTotal) {
   stTaxRateRow row{};

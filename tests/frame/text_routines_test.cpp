@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace norvane {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 TEST(CharacterClasses, EachClassHoldsExactlyItsCodes) {
   for (int c = -1; c < 256; ++c) {

@@ -1,6 +1,6 @@
-// Replays files through a fuzz target without a fuzzer: every file of every folder (or file)
-// named on the command line, in name order. Fails when nothing was replayed, so a target
-// without inputs does not pass unseen.
+// Replays files through a fuzz target without a fuzzer: `fuzz_replay <target> <folder or file>...`
+// runs every file of every folder (or file) named, in name order. Fails when nothing was
+// replayed, so a target without inputs does not pass unseen.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -10,11 +10,21 @@
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize);
+#include "fuzz/replay_targets.h"
 
 int main(int argc, char** argv) {
+  const stFuzzTarget* pTarget = nullptr;
+  for (size_t i = 0; argc > 1 && i < kFuzzTargetCount; ++i) {
+    if (std::string(kFuzzTargets[i].szName) == argv[1]) pTarget = &kFuzzTargets[i];
+  }
+  if (pTarget == nullptr) {
+    std::fprintf(stderr, "usage: fuzz_replay <target> <folder or file>...; targets:");
+    for (size_t i = 0; i < kFuzzTargetCount; ++i) std::fprintf(stderr, " %s", kFuzzTargets[i].szName);
+    std::fprintf(stderr, "\n");
+    return 2;
+  }
   std::vector<std::filesystem::path> files;
-  for (int i = 1; i < argc; ++i) {
+  for (int i = 2; i < argc; ++i) {
     std::filesystem::path path = argv[i];
     if (std::filesystem::is_directory(path)) {
       for (const auto& entry : std::filesystem::directory_iterator(path)) {
@@ -31,7 +41,7 @@ int main(int argc, char** argv) {
                               std::istreambuf_iterator<char>());
     std::printf("%s\n", file.c_str());
     std::fflush(stdout);
-    LLVMFuzzerTestOneInput(data.data(), data.size());
+    pTarget->pfnTestOneInput(data.data(), data.size());
   }
   std::printf("%zu inputs replayed\n", files.size());
   return files.empty() ? 1 : 0;

@@ -18,7 +18,7 @@
 #include "journal/sintegra_rows.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 struct stRowIn {
   const char* szTax;

@@ -8,7 +8,7 @@
 #include "support/fake_fs.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 class CFakeFsTest : public ::testing::Test {
  protected:

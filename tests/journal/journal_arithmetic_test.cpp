@@ -8,7 +8,7 @@
 #include <limits>
 
 namespace norvane {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
 constexpr int64_t kMin = std::numeric_limits<int64_t>::min();

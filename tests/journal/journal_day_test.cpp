@@ -12,7 +12,7 @@
 #include "support/journal_day_builder.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 constexpr int32_t kDayRecordAreaEnd = kJournalRecordAreaOffset + 37 + (191 + 3 * 189 + 3 * 33) +
                                       (191 + 189) + 4 * 37 + (191 + 2 * 189 + 33);

@@ -10,7 +10,7 @@
 #include "journal/rollback_record.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 // ---- A new journal on the real file system ----
 

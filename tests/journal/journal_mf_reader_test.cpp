@@ -15,7 +15,7 @@
 #include "support/regcheck/regcheck.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using regcheck::eKind;
 

@@ -11,7 +11,7 @@
 #include "journal/output_names.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 constexpr char kSerial[] = "BE091234567890012345";
 

@@ -15,7 +15,7 @@
 #include "journal/journal_test_support.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 constexpr uint32_t kRandomSeeds = 4;
 

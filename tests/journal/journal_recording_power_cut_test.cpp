@@ -13,7 +13,7 @@
 #include "support/journal_day_builder.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 constexpr uint32_t kRandomSeeds = 2;
 

@@ -12,7 +12,7 @@
 #include "journal/journal_test_support.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 constexpr char kDay[] = "20240315";
 

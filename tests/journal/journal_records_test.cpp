@@ -9,7 +9,7 @@
 #include "journal/rollback_record.h"
 
 namespace norvane {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 std::string Le32(int32_t i) {
   std::string s(4, '\0');

@@ -10,7 +10,7 @@
 #include "journal/journal_test_support.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 TEST(JournalDays, DayNumbersCountFromTheFirstOf2000OnTheCivilCalendar) {
   struct {

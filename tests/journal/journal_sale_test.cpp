@@ -13,7 +13,7 @@
 #include "support/journal_sale_check.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 stSaleItem Item(int32_t iNumber, const char* szCode, const char* szDescription, int32_t iQuantity,
                 int64_t llPrice, const char* szTax, int64_t llNetTotal) {

@@ -12,7 +12,7 @@
 #include "support/journal_day_builder.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 class JournalSaved : public ::testing::Test {
  protected:

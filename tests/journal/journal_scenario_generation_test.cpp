@@ -21,7 +21,7 @@
 #include "support/regcheck/regcheck.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using regcheck::eKind;
 using regcheck::stCheckResult;

@@ -14,7 +14,7 @@
 #include "journal/journal_test_support.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 constexpr int32_t kDay = 8840;  // 15 March 2024
 constexpr int32_t kCrz = 43;

@@ -9,7 +9,7 @@
 #include "link/command.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 class CommandDispatchTest : public CCommandTest {
  protected:

@@ -6,7 +6,7 @@
 #include "command_test_support.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 class CommandGroup1Test : public CCommandTest {};
 

@@ -5,7 +5,7 @@
 #include "link/command.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 class CommandGroup6Test : public CCommandTest {};
 

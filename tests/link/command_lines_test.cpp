@@ -6,7 +6,7 @@
 #include "link/command.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 class CommandLinesTest : public CCommandTest {
  protected:

@@ -13,7 +13,7 @@
 #include "support/fake_env.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 class FrameProtocolTest : public CSimulatedPrinterTest {};
 

@@ -21,7 +21,7 @@
 #include "support/fake_env.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 std::string Feed(CSimPrinter& printer, const std::string& sBytes, uint32_t dwBaud = 9600) {
   std::string sAnswer;

@@ -14,7 +14,7 @@
 #include "support/fake_serial.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 std::string Mutate(std::string sReply, std::mt19937& random) {
   std::uniform_int_distribution<int> byte(0, 255);

@@ -11,7 +11,7 @@
 #include "support/fake_serial.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 class SerialLinkTest : public ::testing::Test {
  protected:

@@ -5,7 +5,7 @@
 #include "support/mf_dump_builder.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 Bytes Hex(std::initializer_list<int> bytes) {
   Bytes s;

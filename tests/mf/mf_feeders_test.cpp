@@ -19,7 +19,7 @@
 #include "support/recording_mf_fan_out.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using BGen = test::eMfGeneration;
 constexpr BGen kGenerations[] = {BGen::Default, BGen::Gen3, BGen::Gen4};

@@ -14,7 +14,7 @@
 #include "support/mf_dump_builder.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using BGen = test::eMfGeneration;
 

@@ -15,7 +15,7 @@
 #include "support/mf_mirror_ledger.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 // Day numbers from 2000-01-01.
 constexpr uint32_t kFeb1 = 31;

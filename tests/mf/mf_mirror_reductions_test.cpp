@@ -14,7 +14,7 @@
 #include "mf_mirror_fixture.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 uint32_t Day(int iYear, int iMonth, int iDay) {
   return static_cast<uint32_t>(llDaysFromCivil(iYear, iMonth, iDay) - llDaysFromCivil(2000, 1, 1));
@@ -398,7 +398,7 @@ TEST_F(MfMirrorReductionsTest, RatesBeyondTheLinesRoom) {
 }  // namespace norvane::test
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 // A month of 100 distinct rate codes: the totals keep those their free slots hold, the rest is
 // dropped; nothing is written past a record.

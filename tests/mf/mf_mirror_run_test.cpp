@@ -15,7 +15,7 @@
 #include "writers/fiscal_file_generator.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using Lines = std::vector<std::string>;
 

@@ -18,7 +18,7 @@
 #include "writers/writer_test_support.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using BGen = test::eMfGeneration;
 using regcheck::eKind;

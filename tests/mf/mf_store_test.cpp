@@ -20,7 +20,7 @@
 #include "support/recording_mf_fan_out.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using BGen = test::eMfGeneration;
 

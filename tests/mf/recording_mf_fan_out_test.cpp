@@ -14,7 +14,7 @@
 #include "writers/regulatory_records.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using Fan = CRecordingMfFanOut;
 

@@ -8,7 +8,7 @@
 #include "mfd4_fixture.h"
 
 namespace norvane::test::mfd4 {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 Bytes Names(int iCount, const char* szPrefix) {
   Bytes out;

@@ -7,7 +7,7 @@
 #include "mfd4_cupom_fixture.h"
 
 namespace norvane::test::mfd4 {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 class Mfd4CreditVoucherTest : public Mfd4CupomFixture {};
 

@@ -110,7 +110,7 @@ class Mfd4CouponAdjustFixture : public ::testing::Test {
     m_pFile = m_fs.OpenFile("/fake/mfd.bin", kOpenRead);
     m_pCursor = std::make_unique<CMfdCursor>(*m_pFile);
     m_fanOut.Clear();
-    using Handler = eMfd4Sub (CMfdParser4::*)(CMfdCursor&, int&, stMfd4CouponCall&);
+    using Handler = norvane::eMfd4Sub (CMfdParser4::*)(CMfdCursor&, int&, stMfd4CouponCall&);
     struct stRow {
       int iFirst, iLast;
       Handler handler;
@@ -130,14 +130,14 @@ class Mfd4CouponAdjustFixture : public ::testing::Test {
       for (const stRow& row : rows) {
         if (t < row.iFirst || t > row.iLast) continue;
         switch ((m_pParser.get()->*row.handler)(cursor, t, m_call)) {
-          case eMfd4Sub::kNotMine:
+          case norvane::eMfd4Sub::kNotMine:
             break;
-          case eMfd4Sub::kTaken:
+          case norvane::eMfd4Sub::kTaken:
             bTaken = true;
             break;
-          case eMfd4Sub::kUnreadable:
+          case norvane::eMfd4Sub::kUnreadable:
             return 1;
-          case eMfd4Sub::kCouponEnds:
+          case norvane::eMfd4Sub::kCouponEnds:
             m_iConsumed = t;
             return 0;
         }

@@ -11,7 +11,7 @@
 #include "support/mfd4_dump_builder.h"
 
 namespace norvane::test::mfd4 {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 constexpr int kDay = 8767;
 

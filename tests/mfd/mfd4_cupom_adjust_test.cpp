@@ -6,7 +6,7 @@
 #include "support/fake_env.h"
 
 namespace norvane::test::mfd4coupon {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 class Mfd4CupomAdjustTest : public Mfd4CouponAdjustFixture {};
 

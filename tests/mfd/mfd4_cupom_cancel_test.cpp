@@ -6,7 +6,7 @@
 #include "mfd4_cupom_adjust_fixture.h"
 
 namespace norvane::test::mfd4coupon {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 class Mfd4CupomCancelTest : public Mfd4CouponAdjustFixture {};
 

@@ -19,7 +19,7 @@
 #include "writers/regulatory_records.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using Bytes = std::string;
 

@@ -12,7 +12,7 @@
 #include "writers/regulatory_records.h"
 
 namespace norvane::test::mfd4 {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 class Mfd4CupomPaymentsTest : public Mfd4CupomFixture {};
 

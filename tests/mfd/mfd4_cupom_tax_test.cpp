@@ -17,7 +17,7 @@
 #include "support/fake_env.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 TEST(Mfd4TaxKindTest, SymbolsOfEachKind) {
   struct stCase {

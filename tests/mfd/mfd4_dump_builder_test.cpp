@@ -14,7 +14,7 @@
 #include "support/fake_env.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 // A config whose texts are short enough to spell out.
 stMfd4Config SmallConfig() {

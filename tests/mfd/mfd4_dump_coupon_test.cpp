@@ -13,7 +13,7 @@
 #include "support/mfd4_dump_builder.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 constexpr int kDay = 8767;  // 0x223F
 // Day accumulators of the block, by position.

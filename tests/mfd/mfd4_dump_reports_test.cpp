@@ -9,7 +9,7 @@
 #include "support/mfd4_dump_builder.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 constexpr stMfd4Stamp kStart{0x0102, 0x03040506}, kEnd{0x0708, 0x090A0B0C};
 const Bytes kStartBytes = MfdHex("0201 06050403"), kEndBytes = MfdHex("0807 0C0B0A09");

@@ -13,7 +13,7 @@
 #include "support/mfd4_dump_builder.h"
 
 namespace norvane::test::mfd4 {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 constexpr int kDay = 8767;
 constexpr size_t kCancellations = 8, kDiscounts = 9, kSurcharges = 10, kChange = 29;

@@ -8,7 +8,7 @@
 #include "mirror/mirror_blocks.h"
 
 namespace norvane::test::mfd4 {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 Bytes DocumentValue() {
   Bytes value;

@@ -13,7 +13,7 @@
 #include "support/mfd4_dump_builder.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 // Day one: the coupon cancelled after its end sells alone on the ISSQN rate 'C' and on 'b' and is
 // the only one paid by card, so none of them may show its amounts in the day; the next coupon

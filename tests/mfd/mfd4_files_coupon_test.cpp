@@ -21,7 +21,7 @@
 #include "writers/writer_test_support.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using regcheck::eKind;
 using regcheck::stCheckResult;

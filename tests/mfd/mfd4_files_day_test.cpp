@@ -13,7 +13,7 @@
 #include "support/mfd4_dump_builder.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 // Day one: the programming report adds means 4 "Vale" and a third ICMS rate of 7,00 % (its
 // symbol 'c'), which the next coupon pays and sells with. The coupon cancelled inside itself

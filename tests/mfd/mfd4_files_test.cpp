@@ -21,7 +21,7 @@
 #include "writers/writer_test_support.h"
 
 namespace norvane::test::mfd4 {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using regcheck::eKind;
 using regcheck::stCheckResult;

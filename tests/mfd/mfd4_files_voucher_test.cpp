@@ -15,7 +15,7 @@
 #include "support/mfd4_dump_builder.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 // Totalizers of the default configuration: 1 "Sangria", 2 "Fundo de Troco", 3 "Recebimento";
 // means 1 "Dinheiro", 2 "Cheque", 3 the linked card. The report adds totalizer 4 "Recarga".

@@ -15,7 +15,7 @@
 #include "support/mfd4_dump_builder.h"
 
 namespace norvane::test::mfd4 {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 constexpr int kDay = 8767;
 constexpr uint32_t kOperatingMax = 359999;

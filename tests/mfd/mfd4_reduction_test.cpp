@@ -5,7 +5,7 @@
 #include "mfd4_reports_fixture.h"
 
 namespace norvane::test::mfd4 {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 class Mfd4ReductionTest : public Mfd4ReportsFixture {};
 

@@ -5,7 +5,7 @@
 #include "mirror/mirror_blocks.h"
 
 namespace norvane::test::mfd4 {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 class Mfd4ReportsDaysTest : public Mfd4ReportsFixture {};
 

@@ -12,7 +12,7 @@
 #include "support/fake_env.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using Bytes = std::string;
 

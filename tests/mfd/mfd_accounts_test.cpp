@@ -18,7 +18,7 @@
 #include "writers/report_totals.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using E = eMfdCounter;
 using D = eMfdDayTotal;
@@ -490,7 +490,7 @@ INSTANTIATE_TEST_SUITE_P(BothGenerations, MfdAccountsTest, ::testing::Bool());
 }  // namespace norvane::test
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 TEST_P(MfdAccountsTest, ARateOfZeroWithNothingBookedLeavesTheListPacked) {
   Program(1, "Tb", 0);

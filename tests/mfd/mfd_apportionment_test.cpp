@@ -17,7 +17,7 @@
 #include "writers/regulatory_records.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
 

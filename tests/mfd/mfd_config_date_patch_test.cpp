@@ -11,7 +11,7 @@
 #include "support/mfd_dump_builder.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 const int kDay2024 = MfdDayNumber(2024, 3, 5);  // "05032024"
 

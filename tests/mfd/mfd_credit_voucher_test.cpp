@@ -15,7 +15,7 @@
 #include "support/recording_mfd_fan_out.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using E = eMfdCounter;
 using Args = std::vector<std::string>;

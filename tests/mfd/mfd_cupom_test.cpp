@@ -19,7 +19,7 @@
 #include "writers/regulatory_records.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using Calls = std::vector<std::string>;
 
@@ -696,7 +696,7 @@ TEST_F(MfdCupomTest, CancelledCouponWithoutPaymentsSendsTotalLegendAndNotice) {
 }  // namespace norvane::test
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 TEST_F(MfdCupomTest, Generation3PartialCancellationPricesFromTheItemAndTheStreamPrice) {
   CMfdDumpBuilder b(eMfdGeneration::Gen3);
@@ -763,7 +763,7 @@ TEST_F(MfdCupomTest, CancellationsByNumberOfEachWidth) {
 }  // namespace norvane::test
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 TEST_F(MfdCupomTest, ExtendedLayoutStagesTheLinesJoinedAndCut) {
   m_iExtended = 1;
@@ -787,7 +787,7 @@ TEST_F(MfdCupomTest, ExtendedLayoutStagesTheLinesJoinedAndCut) {
 }  // namespace norvane::test
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 // A coupon whose item runs past the end of the data is unreadable; the report names the
 // coupon's own template, which lies inside the dump, and nothing of its end is sent.

@@ -12,7 +12,7 @@
 #include "support/fake_fs.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 constexpr const char* kDump = "/fake/dumps/mfd.bin";
 

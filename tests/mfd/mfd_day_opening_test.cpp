@@ -15,7 +15,7 @@
 #include "support/report_totals_builder.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using Names = std::vector<std::string>;
 
@@ -320,7 +320,7 @@ TEST_F(MfdDayOpeningTest, CachedDayFileProducesNothingBeforeItsDayOpening) {
 }  // namespace norvane::test
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 TEST_F(MfdDayOpeningTest, InterventionsMoveTheMovementDateOnlyInTheDefaultGeneration) {
   // Generation 3 takes it from the block's 1949 (the day opening's day, as the builder writes it).

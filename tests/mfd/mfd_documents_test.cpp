@@ -16,7 +16,7 @@
 #include "writers/regulatory_records.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using E = eMfdCounter;
 

@@ -12,7 +12,7 @@
 #include "mfd_readings_fixture.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 stMfdItem ItemOf(const std::string& sCode, const std::string& sTax, int64_t llPrice) {
   stMfdItem item;

@@ -14,7 +14,7 @@
 #include "support/build_paths.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 Bytes B(std::initializer_list<int> bytes) {
   Bytes s;
@@ -894,7 +894,7 @@ TEST(MfdSeededDump, StreamingIntoAFileWritesTheSameBytes) {
 }  // namespace norvane::test
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 std::string ReadAll(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);

@@ -10,7 +10,7 @@
 #include "support/fake_env.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 class MfdDumpReportTest : public ::testing::Test {
  protected:

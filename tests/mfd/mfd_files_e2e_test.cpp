@@ -10,7 +10,7 @@
 #include "mfd/mfd_files_fixture.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 const char* GenName(eMfdGeneration eGen) { return eGen == eMfdGeneration::Gen3 ? "generation 3" : "default"; }
 

@@ -12,7 +12,7 @@
 #include "mirror/mirror_writer.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using Lines = std::vector<std::string>;
 

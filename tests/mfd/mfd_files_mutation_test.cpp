@@ -15,7 +15,7 @@
 #include "support/fake_fs.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 TEST(MfdFilesMutationTest, DamagedDaysLeaveCompleteFilesOrNone) {
   CFakeFs fs;

@@ -11,7 +11,7 @@
 #include "support/mfd4_dump_builder.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 // Runs the tool with the arguments; its exit status, its output in sOut.
 int RunTool(const std::string& sArgs, const std::string& sOutFile, std::string& sOut) {

@@ -13,7 +13,7 @@
 #include "support/guarded_buffer.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using FormatFn = void (*)(int32_t, char*);
 

@@ -17,7 +17,7 @@
 #include "support/recording_mfd_fan_out.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using Texts = std::vector<std::string>;
 using E = eMfdCounter;

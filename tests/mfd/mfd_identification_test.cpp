@@ -17,7 +17,7 @@
 #include "support/recording_mfd_fan_out.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using Calls = std::vector<std::string>;
 
@@ -505,7 +505,7 @@ TEST_F(MfdIdentificationTest, GrandTotalIsFormedPastSixtyFourBits) {
 }  // namespace norvane::test
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 TEST_F(MfdIdentificationTest, FiveThousandByteTextsAreCutToTheirMembers) {
   const std::string sLong(5000, 'X');

@@ -19,7 +19,7 @@
 #include "writers/report_totals.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using Calls = std::vector<std::string>;
 

@@ -22,7 +22,7 @@
 #include "writers/regulatory_records.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using Calls = std::vector<std::string>;
 constexpr int kDay = 101;

@@ -7,7 +7,7 @@
 #include "mfd_readings_fixture.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 class MfdReadingsDaysTest : public MfdReadingsTest {
  protected:

@@ -4,7 +4,7 @@
 #include "mfd_readings_fixture.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 // A coupon of four items with item adjustments, a cancelled item and a power failure.
 void SaleWithAdjustments(CMfdDumpBuilder& b, int iDay, int iSeconds) {

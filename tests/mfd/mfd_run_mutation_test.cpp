@@ -18,7 +18,7 @@
 #include "support/recording_mfd_fan_out.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 TEST(MfdRunMutationTest, MutatedBuilderDumpsEndWithADocumentedStatus) {
   CFakeEnv env;

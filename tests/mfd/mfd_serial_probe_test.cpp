@@ -11,7 +11,7 @@
 #include "support/recording_mfd_fan_out.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 constexpr const char* kSerial = "KO000000000000000001";
 

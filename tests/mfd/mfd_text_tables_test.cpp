@@ -14,7 +14,7 @@
 #include "support/mfd_dump_builder.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 Bytes Entry(uint16_t usKey, const std::string& sText) { return MfdLe(usKey, 2) + sText + Bytes(1, '\0'); }
 

@@ -162,7 +162,7 @@ TEST_F(MfdVoucherDayTest, ACancelledVoucherTakesItsSubtotalAdjustmentsOutOfTheDa
   ExpectDayAsLedger(b.Totals());
 }
 
-namespace {
+namespace NORVANE_UNITY_ID {
 
 // A day of coupons and vouchers from a seed: vouchers on five totalizers with every kind of item
 // adjustment and cancellation, subtotal adjustments, payments in four means and some cancelled
@@ -239,8 +239,6 @@ void MixedDay(CMfdDumpBuilder& b, uint32_t uSeed) {
   }
 }
 
-}  // namespace
-
 TEST_F(MfdVoucherDayTest, DaysMixingVouchersWithCouponsBookAndStageAsTheLedger) {
   for (eMfdGeneration eGen : kBoth) {
     for (uint32_t uSeed = 1; uSeed <= 12; ++uSeed) {
@@ -291,5 +289,7 @@ TEST_F(MfdVoucherDayTest, DaysMixingVouchersWithCouponsBookAndStageAsTheLedger) 
     }
   }
 }
+
+}  // namespace
 
 }  // namespace norvane::test

@@ -53,7 +53,7 @@ TEST_F(MfdVoucherTest, ItemRegistrationStagesTheItemAndBooksItsTotaliser) {
   }
 }
 
-namespace {
+namespace NORVANE_UNITY_ID {
 
 struct stAdjustCase {
   const char* szName;
@@ -62,8 +62,6 @@ struct stAdjustCase {
   std::vector<std::pair<const char*, std::string>> calls;  // name and the end of its line
   bool bPaidByScript = false;  // a script that cancels the voucher pays it first
 };
-
-}  // namespace
 
 // Item adjustments and cancellations of a voucher, each with its bookings and records; the
 // voucher is paid exactly, so no change is booked.
@@ -462,5 +460,7 @@ TEST_F(MfdVoucherTest, HostileTextsAndPaymentsStayWithinTheirRoom) {
   for (const stMfdPaymentMeans& m : m_pParser->Names().aPayment) llBooked += m.llAmount;
   EXPECT_EQ(llBooked, 4100);  // 51 listed, ten of them for means 21 to 25, which book nothing
 }
+
+}  // namespace
 
 }  // namespace norvane::test

@@ -8,7 +8,7 @@
 #include <string>
 
 namespace norvane {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 std::string FindShort(CTextList& list, int32_t iKey) {
   char sz[CTextList::kShortText] = "untouched";

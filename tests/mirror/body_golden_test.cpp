@@ -13,7 +13,7 @@
 // A fiscal coupon and a cancelled non-fiscal voucher with its cancellation, each framed by the
 // document header and footer, as the mirror file holds them in each layout.
 namespace norvane {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using test::Put;
 using Lines = std::vector<std::string>;

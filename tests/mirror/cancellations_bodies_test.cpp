@@ -8,7 +8,7 @@
 #include "mirror/mirror_writer.h"
 
 namespace norvane {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using Lines = std::vector<std::string>;
 

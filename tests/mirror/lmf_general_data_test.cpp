@@ -12,7 +12,7 @@
 #include "mirror/mirror_writer.h"
 
 namespace norvane {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using test::BufferedLines;
 using test::Put;

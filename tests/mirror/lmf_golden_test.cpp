@@ -13,7 +13,7 @@
 #include "support/fake_env.h"
 
 namespace norvane {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using test::Put;
 

@@ -13,7 +13,7 @@
 #include "mirror/mirror_writer.h"
 
 namespace norvane {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using test::BufferedLines;
 using test::Put;

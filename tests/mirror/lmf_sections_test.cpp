@@ -14,7 +14,7 @@
 #include "support/fake_env.h"
 
 namespace norvane {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using test::BufferedLines;
 using test::Put;

@@ -10,7 +10,7 @@
 #include "support/fake_env.h"
 
 namespace norvane {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using test::CFakeEnv;
 using test::CScopedEnv;

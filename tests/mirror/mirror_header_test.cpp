@@ -8,7 +8,7 @@
 #include "support/fake_env.h"
 
 namespace norvane {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using test::MakeConsumer;
 using test::MakeCountersA;

@@ -9,7 +9,7 @@
 #include "mirror/mirror_writer.h"
 
 namespace norvane {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 std::string Centre(const char* szText, int iWidth, const char* szFill) {
   char szOut[128];

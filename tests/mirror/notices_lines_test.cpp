@@ -9,7 +9,7 @@
 #include "support/fake_env.h"
 
 namespace norvane {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using test::Put;
 using Lines = std::vector<std::string>;

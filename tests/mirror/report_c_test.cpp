@@ -5,7 +5,7 @@
 #include "mirror/report_scenarios.h"
 
 namespace norvane {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using test::Labelled;
 using test::LineStarting;

@@ -8,7 +8,7 @@
 #include "operations_fixture.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 // A reading block as the printer sends it: lines that the command object joins with line feeds.
 stSimReply Block(std::vector<std::string> lines, const char* szMore) {

@@ -10,7 +10,7 @@
 #include "operations_fixture.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 // A request as "CCCC/EEEE" followed by its parameter fields, each in brackets; a byte outside
 // the printable range shows as \xNN.

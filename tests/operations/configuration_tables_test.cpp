@@ -15,7 +15,7 @@
 #include "ticket_fixture.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 class ConfigurationTablesTest : public CTicketTest {
  protected:

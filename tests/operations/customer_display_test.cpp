@@ -8,7 +8,7 @@
 #include "operations_fixture.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 class CustomerDisplayTest : public COperationsTest {
  protected:

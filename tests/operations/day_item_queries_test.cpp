@@ -14,7 +14,7 @@
 #include "operations_fixture.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 // The fiscal status word with document state 1 (a fiscal ticket) and 8 (a non-fiscal one).
 constexpr uint16_t kTicketOpen = 0x0001;

@@ -13,7 +13,7 @@
 #include "journal/fiscal_journal.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 // The download noted in the journal's own list, so that the order of both shows.
 class COrderedMemoryRuns : public CRecordingMemoryRuns {

@@ -12,7 +12,7 @@
 #include "operations_fixture.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 // A detail-tape block: more-blocks flag, declared length, data.
 stSimReply TapeBlock(const std::string& sData, const char* szMore = "N", int iDeclared = -1) {

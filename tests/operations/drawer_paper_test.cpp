@@ -10,7 +10,7 @@
 #include "operations_fixture.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 class DrawerPaperTest : public COperationsTest {
  protected:

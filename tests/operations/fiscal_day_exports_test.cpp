@@ -12,7 +12,7 @@
 #include "operations/reduction_data.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 class FiscalDayExportsTest : public CFiscalDayTest {
  protected:

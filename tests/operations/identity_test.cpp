@@ -11,7 +11,7 @@
 #include "operations_fixture.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 class IdentityTest : public COperationsTest {
  protected:

@@ -12,7 +12,7 @@
 #include "operations_fixture.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 constexpr const char* kSerial = "          KV01000001";  // the printer data's field, right-aligned
 

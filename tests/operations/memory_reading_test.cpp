@@ -12,7 +12,7 @@
 #include "ticket_fixture.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 // A reading block: lines that the command object joins with line feeds, then the more-blocks
 // flag ("S" or "N").

@@ -9,7 +9,7 @@
 #include "operations_fixture.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 class ModelGenerationTest : public COperationsTest {
  protected:

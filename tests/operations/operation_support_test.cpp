@@ -10,7 +10,7 @@
 #include "support/app_fixture.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 TEST(OutputText, NeverWritesPastTheDocumentedSizeAndAlwaysTerminates) {
   char szOut[12];

@@ -12,7 +12,7 @@
 #include "operations_fixture.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using Query = int (CNorvaneApp::*)(char*);
 

@@ -13,7 +13,7 @@
 #include "ticket_fixture.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 class QueryExportsTest : public CTicketTest {
  protected:

@@ -12,7 +12,7 @@
 #include "operations_fixture.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 stSimReply Block(std::vector<std::string> lines, const char* szMore) {
   lines.push_back(szMore);

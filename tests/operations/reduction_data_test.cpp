@@ -14,7 +14,7 @@
 #include "platform/paths.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 template <size_t N>
 void Set(char (&szField)[N], const char* szText) {

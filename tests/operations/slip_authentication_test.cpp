@@ -10,7 +10,7 @@
 #include "operations_fixture.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 constexpr uint16_t kAuthenticate = 0xEE11;
 constexpr uint16_t kBitmap = 0xEE1C;

@@ -11,7 +11,7 @@
 #include "operations_fixture.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 constexpr uint16_t kState = 0x0001;
 constexpr uint16_t kStation = 0xEE01;

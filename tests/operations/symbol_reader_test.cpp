@@ -13,7 +13,7 @@
 #include "support/fake_serial.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 constexpr int kReaderPort = 2;
 

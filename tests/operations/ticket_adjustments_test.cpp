@@ -10,7 +10,7 @@
 #include "ticket_fixture.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 // A library whose voucher cancellation and close are written down instead of sent.
 class CVoucherApp : public CNorvaneApp {

@@ -11,7 +11,7 @@
 #include "ticket_fixture.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 class TicketClosingTest : public CTicketTest {
  protected:

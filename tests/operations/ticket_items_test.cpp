@@ -9,7 +9,7 @@
 #include "ticket_fixture.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 class TicketItemsTest : public CTicketTest {
  protected:

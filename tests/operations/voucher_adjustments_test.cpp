@@ -12,7 +12,7 @@
 #include "voucher_fixture.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 constexpr uint16_t kCancelVoucherFirst = 0x0A15;
 

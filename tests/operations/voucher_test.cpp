@@ -12,7 +12,7 @@
 #include "voucher_fixture.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 TEST_F(VoucherTest, OpeningAsksTheDecimalsOpensOnTotaliser01AndStartsTheJournalDocument) {
   EXPECT_EQ(Open(), 0);

@@ -14,7 +14,7 @@
 #include "support/build_paths.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 // A block of the returned reading: data field 2 says whether more follow, the lines after it.
 stSimReply Block(const std::vector<std::string>& lines, bool bMore) {

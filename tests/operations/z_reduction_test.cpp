@@ -16,7 +16,7 @@
 #include "sim/link_harness.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 class ZReductionTest : public CFiscalDayTest {
  protected:

@@ -3,7 +3,7 @@
 #include "platform/paths.h"
 
 namespace norvane {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 struct PathCase {
   const char* szIn;

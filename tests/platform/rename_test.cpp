@@ -8,7 +8,7 @@
 #include "support/fake_fs.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 // Writes a file through the environment under test.
 void Put(CEnv& env, const std::string& sPath, const std::string& sData) {

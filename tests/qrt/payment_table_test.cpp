@@ -13,7 +13,7 @@
 #include "qrt_app_fixture.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 constexpr char kSerial[] = "KV01000001";
 

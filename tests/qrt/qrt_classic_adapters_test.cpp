@@ -11,7 +11,7 @@
 #include "support/guarded_buffer.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using Queries_t = std::vector<std::vector<std::string>>;
 

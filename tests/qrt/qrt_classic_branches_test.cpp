@@ -11,7 +11,7 @@
 #include "qrt_classic_fixture.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 constexpr uint8_t kSellCode = 0x02, kPayCode = 0x04, kCloseCode = 0x05, kCcdCode = 0x08;
 

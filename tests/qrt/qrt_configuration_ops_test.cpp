@@ -10,7 +10,7 @@
 #include "qrt_operations_fixture.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 constexpr uint8_t kFinOnCode = 0x52, kFinOffCode = 0x53, kRateCode = 0x51;
 

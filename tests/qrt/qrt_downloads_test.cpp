@@ -15,7 +15,7 @@
 #include "qrt_download_fixture.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 constexpr uint8_t kSbCode = 0x66, kMfCode = 0x67, kTapeCode = 0x68, kTdmCode = 0x69;
 constexpr uint8_t kXmlCode = 0x96, kXReadingCode = 0x14, kVersionCode = 0x93;

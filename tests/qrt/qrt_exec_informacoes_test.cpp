@@ -23,7 +23,7 @@
 #include "support/fake_env.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 constexpr uint8_t kFill = 0xAB;
 constexpr char kFs = '\x1C';

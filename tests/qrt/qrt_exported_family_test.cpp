@@ -12,7 +12,7 @@
 #include "qrt_operations_fixture.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 constexpr uint8_t kPayCode = 0x04, kCloseCode = 0x05, kCancelCode = 0x07, kDrawerCode = 0x06;
 constexpr uint8_t kXReadingCode = 0x14, kMemoryReadingCode = 0x16, kVersionCode = 0x93;

@@ -12,7 +12,7 @@
 #include "qrt_test_support.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 class QrtGroup8Test : public CQrtCommandTest {
  protected:

@@ -11,7 +11,7 @@
 #include "qrt_app_fixture.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 class QrtInformationTest : public CQrtAppTest {
  protected:

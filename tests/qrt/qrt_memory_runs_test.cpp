@@ -12,7 +12,7 @@
 #include "qrt_download_fixture.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 constexpr uint8_t kMfCode = 0x67, kTapeCode = 0x68;
 

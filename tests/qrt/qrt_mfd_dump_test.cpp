@@ -11,7 +11,7 @@
 #include "qrt_download_fixture.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using QrtNfceTest = CQrtDownloadTest;
 

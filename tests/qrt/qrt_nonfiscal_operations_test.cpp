@@ -13,7 +13,7 @@
 #include "qrt_operations_fixture.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 constexpr uint8_t kCcdCode = 0x08, kLineCode = 0x09, kVoucherOpenCode = 0x10,
                   kVoucherCloseCode = 0x12;

@@ -11,7 +11,7 @@
 #include "qrt_test_support.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using QrtNonFiscalTest = CQrtCommandTest;
 

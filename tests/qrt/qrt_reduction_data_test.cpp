@@ -8,7 +8,7 @@
 #include "qrt_classic_fixture.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 // The reduction answer group by group; Data() joins them as the printer's data area.
 struct stReductionAnswer {

@@ -16,7 +16,7 @@
 #include "support/fake_serial.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 std::string RandomField(std::mt19937& random) {
   static const char kBytes[] = {0x00, 0x02, 0x03, 0x1B, 0x1C, '0', '9', 'a', '|', '&'};

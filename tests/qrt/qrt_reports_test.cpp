@@ -13,7 +13,7 @@
 #include "support/guarded_buffer.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 constexpr uint8_t kXReadingCode = 0x14, kReductionCode = 0x15, kMemoryReadingCode = 0x16;
 constexpr uint8_t kRtdCode = 0x23, kReprintCode = 0x64;

@@ -7,7 +7,7 @@
 #include "sim/sim_printer.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 // A request frame as the library sends it: ACK, STX, sequence, payload (escaped), ETX, sum.
 std::string RequestFrame(uint8_t bSequence, const std::string& sEscapedPayload) {

@@ -4,7 +4,7 @@
 #include "qrt/qrt_status.h"
 
 namespace norvane {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 stQrtHead Head(uint16_t wType, uint16_t wDetail, uint16_t wFourth, uint16_t wState) {
   stQrtHead head;

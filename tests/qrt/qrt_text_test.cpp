@@ -8,7 +8,7 @@
 #include "qrt/qrt_text.h"
 
 namespace norvane {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 TEST(QrtTextTest, NumberFieldsLeaveANegativeValueEmpty) {
   struct stCase {

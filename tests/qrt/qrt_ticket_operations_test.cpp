@@ -13,7 +13,7 @@
 #include "qrt_operations_fixture.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 constexpr uint8_t kOpenCode = 0x01, kSellCode = 0x02, kPayCode = 0x04, kCloseCode = 0x05;
 

@@ -13,7 +13,7 @@
 #include "qrt_test_support.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using QrtTicketTest = CQrtCommandTest;
 

@@ -9,7 +9,7 @@
 #include "support/fiscal_run_scenario.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 int64_t Pow10(int32_t n) {
   int64_t ll = 1;

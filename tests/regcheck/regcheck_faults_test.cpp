@@ -6,7 +6,7 @@
 #include "regcheck/regcheck_samples.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using regcheck::eKind;
 using samples::stSample;

@@ -5,7 +5,7 @@
 #include "support/regcheck/regcheck_internal.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 // First column of a field in a layout version, 0 when the register has no such field.
 int Column(const regcheck::stRegisterLayout& layout, const std::string& sField, int iVersion) {

@@ -4,7 +4,7 @@
 #include "regcheck/regcheck_samples.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using regcheck::CheckBytes;
 using regcheck::eKind;

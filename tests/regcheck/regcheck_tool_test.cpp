@@ -11,7 +11,7 @@
 #include "support/build_paths.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using regcheck::eKind;
 

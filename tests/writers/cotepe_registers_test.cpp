@@ -9,7 +9,7 @@
 #include "writers/writer_test_support.h"
 
 namespace norvane {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using regcheck::eKind;
 

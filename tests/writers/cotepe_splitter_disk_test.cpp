@@ -12,7 +12,7 @@
 #include "writers/cotepe_splitter.h"
 
 namespace norvane {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using namespace test::split_lines;
 

@@ -9,7 +9,7 @@
 #include "writers/writer_test_support.h"
 
 namespace norvane {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 const char kOut[] = "\\out\\run_CTP.txt";
 const char kTemp[] = "\\tmp\\";

@@ -8,7 +8,7 @@
 #include "writers/writer_test_support.h"
 
 namespace norvane {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 struct stWalkedItem {
   int32_t iItem;

@@ -7,7 +7,7 @@
 #include "writers/fiscal_file_generator.h"
 
 namespace norvane {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 // Every output selected, so each row shows the range, the kind and the suspension alone.
 void SelectAll(CFiscalFileGenerator& g) {

@@ -8,7 +8,7 @@
 #include "writers/writer_test_support.h"
 
 namespace norvane {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 const stFixedField kSample[] = {
     {"register", 3, eFieldForm::kFixed},  {"serial", 6, eFieldForm::kLeft},

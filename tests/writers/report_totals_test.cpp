@@ -10,7 +10,7 @@
 #include "support/report_totals_builder.h"
 
 namespace norvane {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using test::stReportScenario;
 

@@ -16,7 +16,7 @@
 #include "writers/writer_test_support.h"
 
 namespace norvane {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using regcheck::eKind;
 using regcheck::stCheckResult;
@@ -431,7 +431,7 @@ TEST_F(SintegraWriterTest, JournalRowsOfADiscountedCouponGoThrough) {
 }  // namespace norvane
 
 namespace norvane {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 // The scenario's two days in two months, sent as the parsers send them, read back field by field.
 TEST_F(SintegraWriterTest, ScenarioRunReadsBackAsTheScenario) {

@@ -12,7 +12,7 @@
 #include "writers/writer_test_support.h"
 
 namespace norvane {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 const char* const kOut = "\\out\\run_SPED.txt";
 

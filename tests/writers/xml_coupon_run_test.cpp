@@ -16,7 +16,7 @@
 #include "writers/xml_coupon_writer.h"
 
 namespace norvane {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using test::stAdjustmentRecord;
 using test::stDocumentRecords;
