@@ -16,14 +16,20 @@ diff <(printf '%s\n' "$runtime" "$dev" "$tools" | sort) <(ls "$work"/packages/*.
 contents() {
   dpkg-deb --contents "$1" | awk '{ print $6 }' | sed 's|^\.||' | grep -v '/$' | sort
 }
+# Each package's own copyright file and Debian changelog, which a plain install leaves out.
+docs_of() { printf '%s\n' "/usr/$datadir/doc/$1/changelog.Debian.gz" "/usr/$datadir/doc/$1/copyright"; }
+package_docs() { { docs_of "libnorvane$major"; docs_of libnorvane-dev; docs_of norvane-tools; } | sort; }
 install_into "$work/stage" /usr
-diff <(files_under "$work/stage") <(cat <(contents "$runtime") <(contents "$dev") <(contents "$tools") | sort) ||
-  fail "the packages do not hold exactly the installed files (< installed, > packaged)"
+diff <(cat <(files_under "$work/stage") <(package_docs) | sort) \
+  <(cat <(contents "$runtime") <(contents "$dev") <(contents "$tools") | sort) ||
+  fail "the packages do not hold exactly the installed files and their docs (< expected, > packaged)"
 # Which package holds what.
-diff <(printf '%s\n' "/usr/$libdir/libnorvane.so.$major" "/usr/$libdir/libnorvane.so.$version") \
-  <(contents "$runtime") || fail "libnorvane$major holds other files"
+diff <(printf '%s\n' "/usr/$libdir/libnorvane.so.$major" "/usr/$libdir/libnorvane.so.$version" \
+  "$(docs_of "libnorvane$major")" | sort) <(contents "$runtime") ||
+  fail "libnorvane$major holds other files"
 diff <(printf '%s\n' "/usr/$bindir/journal_print" "/usr/$bindir/norvane_sim" \
-  "/usr/$datadir/doc/norvane-tools/demo_printer.sim") <(contents "$tools") ||
+  "/usr/$datadir/doc/norvane-tools/demo_printer.sim" "/usr/$mandir/man1/journal_print.1.gz" \
+  "/usr/$mandir/man1/norvane_sim.1.gz" "$(docs_of norvane-tools)" | sort) <(contents "$tools") ||
   fail "norvane-tools holds other files"
 
 field() { dpkg-deb --field "$1" "$2"; }
@@ -47,4 +53,67 @@ grep -qx "libnorvane $major libnorvane$major (>= $version)" <<<"$shlibs" || fail
 # The packaged norvane.pc names the packages' prefix.
 dpkg-deb --fsys-tarfile "$dev" | tar -xOf - "./usr/$libdir/pkgconfig/norvane.pc" >"$work/norvane.pc"
 grep -qx "prefix=/usr" "$work/norvane.pc" || fail "packaged norvane.pc: $(cat "$work/norvane.pc")"
+
+# The copyright file of every package: machine-readable, naming the holder and the MIT (Expat)
+# licence with the very text of LICENSE. The changelog: the Debian format, its newest entry the
+# packages' version, compressed without a name or time stamp.
+extract() { dpkg-deb --fsys-tarfile "$1" | tar -xOf - ".$2"; }
+for deb in "$runtime" "$dev" "$tools"; do
+  package=$(field "$deb" Package)
+  extract "$deb" "/usr/$datadir/doc/$package/copyright" >"$work/copyright"
+  head -n 1 "$work/copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' ||
+    fail "$package: the copyright file is not in the machine-readable format"
+  grep -qx 'Copyright: [0-9-]* Norvane developers' "$work/copyright" || fail "$package: no copyright holder"
+  grep -qx 'License: Expat' "$work/copyright" || fail "$package: no Expat licence"
+  # The licence paragraph, unindented, against LICENSE from its permission notice on.
+  diff <(sed -n '/^License: Expat$/,$p' "$work/copyright" | tail -n +2 | sed 's/^ //; s/^\.$//') \
+    <(sed -n '/^Permission is hereby granted/,$p' "$source/LICENSE") ||
+    fail "$package: the copyright file's licence differs from LICENSE"
+
+  extract "$deb" "/usr/$datadir/doc/$package/changelog.Debian.gz" >"$work/changelog.gz"
+  header=$(od -An -tx1 -N8 "$work/changelog.gz" | tr -d ' ')
+  [ "$header" = 1f8b080000000000 ] || fail "$package: changelog.Debian.gz carries a name or time ($header)"
+  zcat "$work/changelog.gz" >"$work/changelog"
+  grep -qx "norvane ($version) [a-z]*; urgency=[a-z]*" <(head -n 1 "$work/changelog") ||
+    fail "$package: the changelog's newest entry is not version $version: $(head -n 1 "$work/changelog")"
+  grep -qE '^ -- .+ <.+>  [A-Z][a-z]{2}, [0-9]{2} [A-Z][a-z]{2} [0-9]{4} [0-9:]{8} [+-][0-9]{4}$' "$work/changelog" ||
+    fail "$package: the changelog has no trailer line"
+done
+
+# The man pages of the programs, one for each program the tools package installs.
+for program in $(contents "$tools" | sed -n "s|^/usr/$bindir/||p"); do
+  extract "$tools" "/usr/$mandir/man1/$program.1.gz" | zcat >"$work/$program.1" ||
+    fail "norvane-tools has no man page for $program"
+  grep -qx "$program \\- .*" "$work/$program.1" || fail "the man page of $program has no NAME line"
+done
+
+# The library's debug information, in its own package, under the build ID of the stripped
+# library of libnorvane<major>.
+dbgsym=$work/packages/libnorvane$major-dbgsym_${version}_$arch.ddeb
+[ -f "$dbgsym" ] || fail "no debug symbols package: $(ls "$work/packages")"
+extract "$runtime" "/usr/$libdir/libnorvane.so.$version" >"$work/library.so"
+! has_debug_info "$work/library.so" || fail "libnorvane$major holds an unstripped library"
+id=$(build_id "$work/library.so")
+[ -n "$id" ] || fail "the packaged library has no build ID"
+diff <(echo "/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug") <(contents "$dbgsym") ||
+  fail "libnorvane$major-dbgsym holds other files than the debug file of build ID $id"
+extract "$dbgsym" "/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug" >"$work/library.debug"
+has_debug_info "$work/library.debug" || fail "the debug symbols package holds no debug information"
+[[ $(field "$dbgsym" Depends) == *"libnorvane$major (= $version)"* ]] ||
+  fail "libnorvane$major-dbgsym depends on: $(field "$dbgsym" Depends)"
+
+# lintian, installed by the set-up when missing, finds no error in the three packages.
+if ! command -v lintian >/dev/null 2>&1; then
+  quiet "$source/scripts/setup-deps.sh" --packaging
+fi
+# Its exit status is 1 for errors, 2 when it could not check.
+status=0
+lintian --no-tag-display-limit "$runtime" "$dev" "$tools" >"$work/lintian.txt" 2>&1 || status=$?
+! grep -q '^E: ' "$work/lintian.txt" || fail "lintian reports errors: $(grep '^E: ' "$work/lintian.txt")"
+[ "$status" -eq 0 ] || fail "lintian ended with status $status: $(cat "$work/lintian.txt")"
+if [ -s "$work/lintian.txt" ]; then
+  echo "lintian, no error:"
+  cat "$work/lintian.txt"
+fi
+
 echo "three packages, $(files_under "$work/stage" | wc -l) files"
