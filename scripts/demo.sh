@@ -5,8 +5,12 @@
 # the end, under the summary.
 set -uo pipefail
 build=${1:-build/release}
-root="$PWD/$build/demo-root"
-log="$PWD/$build/demo.log"
+case $build in
+  /*) ;;
+  *) build=$PWD/$build ;;
+esac
+root="$build/demo-root"
+log="$build/demo.log"
 rm -rf "$root"
 mkdir -p "$root"
 : >"$log"
@@ -81,14 +85,13 @@ if step "start the printer simulator on COM1 (examples/demo_printer.sim)" 0 \
     "$build/examples/fiscal_day"
 fi
 
-day_logs=("$root"/CF/Logs/kolog_*.txt)
 show_trace() {
   local f
-  for f in "${day_logs[@]}"; do tr -d '\r' <"$f" | grep -a 'PcT '; done
+  for f in "$root"/CF/Logs/kolog_*.txt; do tr -d '\r' <"$f" | grep -a 'PcT '; done
 }
 show_day_logs() {
   local f
-  for f in "${day_logs[@]}"; do
+  for f in "$root"/CF/Logs/kolog_*.txt; do
     [ -s "$f" ] || return 1
     echo "$f: $(lines_of "$f") lines"
     tr -d '\r' <"$f"
@@ -105,7 +108,6 @@ show_journals() {
   return "$found"
 }
 step "the Z reduction's clock-synchronisation line in the day log" 1 show_trace
-step "the library's day log (${day_logs[*]}: in the log file)" 0 show_day_logs
 step "journal_print: the fiscal journal the sale left (in the log file)" 0 show_journals
 
 # The detail tape's files: a synthetic day of the default generation, its files made through the
@@ -143,6 +145,9 @@ if step "start the memory simulator on COM2" 0 \
   done
 fi
 
+echo
+step "the library's day log of the whole demo, CF/Logs/kolog_<day>.txt (in the log file)" 0 \
+  show_day_logs
 echo
 total=$((passed + ${#failed[@]}))
 if [ ${#failed[@]} -eq 0 ]; then
