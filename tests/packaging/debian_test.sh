@@ -84,7 +84,7 @@ done
 for program in $(contents "$tools" | sed -n "s|^/usr/$bindir/||p"); do
   extract "$tools" "/usr/$mandir/man1/$program.1.gz" | zcat >"$work/$program.1" ||
     fail "norvane-tools has no man page for $program"
-  grep -qx "$program \\- .*" "$work/$program.1" || fail "the man page of $program has no NAME line"
+  grep -qx "$program"' \\- .*' "$work/$program.1" || fail "the man page of $program has no NAME line"
 done
 
 # The library's debug information, in its own package, under the build ID of the stripped

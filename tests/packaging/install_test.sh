@@ -42,7 +42,7 @@ for program in $(ls "$installed/$bindir"); do
   gzip -t "$page" || fail "$page is not gzip data"
   warnings=$(zcat "$page" | groff -man -Tutf8 -ww -z 2>&1) || fail "groff fails on $page: $warnings"
   [ -z "$warnings" ] || fail "groff warns on $page: $warnings"
-  grep -qx "$program \\- .*" <(zcat "$page") || fail "$page has no NAME line for $program"
+  grep -qx "$program"' \\- .*' <(zcat "$page") || fail "$page has no NAME line for $program"
 done
 
 # The examples are copied out of the source tree, so that only installed headers can serve.
