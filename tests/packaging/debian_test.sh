@@ -65,8 +65,9 @@ for deb in "$runtime" "$dev" "$tools"; do
     fail "$package: the copyright file is not in the machine-readable format"
   grep -qx 'Copyright: [0-9-]* Norvane developers' "$work/copyright" || fail "$package: no copyright holder"
   grep -qx 'License: Expat' "$work/copyright" || fail "$package: no Expat licence"
-  # The licence paragraph, unindented, against LICENSE from its permission notice on.
-  diff <(sed -n '/^License: Expat$/,$p' "$work/copyright" | tail -n +2 | sed 's/^ //; s/^\.$//') \
+  # The closing licence paragraph, unindented, against LICENSE from its permission notice on.
+  diff <(awk '/^License: Expat$/ { n = NR } { line[NR] = $0 } END { for (i = n + 1; i <= NR; i++) print line[i] }' \
+         "$work/copyright" | sed 's/^ //; s/^\.$//') \
     <(sed -n '/^Permission is hereby granted/,$p' "$source/LICENSE") ||
     fail "$package: the copyright file's licence differs from LICENSE"
 
@@ -87,20 +88,28 @@ for program in $(contents "$tools" | sed -n "s|^/usr/$bindir/||p"); do
   grep -qx "$program"' \\- .*' "$work/$program.1" || fail "the man page of $program has no NAME line"
 done
 
-# The library's debug information, in its own package, under the build ID of the stripped
-# library of libnorvane<major>.
-dbgsym=$work/packages/libnorvane$major-dbgsym_${version}_$arch.ddeb
-[ -f "$dbgsym" ] || fail "no debug symbols package: $(ls "$work/packages")"
-extract "$runtime" "/usr/$libdir/libnorvane.so.$version" >"$work/library.so"
-! has_debug_info "$work/library.so" || fail "libnorvane$major holds an unstripped library"
-id=$(build_id "$work/library.so")
-[ -n "$id" ] || fail "the packaged library has no build ID"
-diff <(echo "/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug") <(contents "$dbgsym") ||
-  fail "libnorvane$major-dbgsym holds other files than the debug file of build ID $id"
-extract "$dbgsym" "/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug" >"$work/library.debug"
-has_debug_info "$work/library.debug" || fail "the debug symbols package holds no debug information"
-[[ $(field "$dbgsym" Depends) == *"libnorvane$major (= $version)"* ]] ||
-  fail "libnorvane$major-dbgsym depends on: $(field "$dbgsym" Depends)"
+# The debug information of the library and of the programs, each in the -dbgsym package of its
+# own package, under the build ID of the stripped file that package holds.
+diff <(printf '%s\n' "$work/packages/libnorvane$major-dbgsym_${version}_$arch.ddeb" \
+  "$work/packages/norvane-tools-dbgsym_${version}_$arch.ddeb") <(ls "$work"/packages/*.ddeb) ||
+  fail "the debug symbols packages differ from the two expected (< expected, > made)"
+for pair in "$runtime:/usr/$libdir/libnorvane.so.$version" "$tools:/usr/$bindir/norvane_sim" \
+            "$tools:/usr/$bindir/journal_print"; do
+  deb=${pair%%:*} file=${pair#*:}
+  package=$(field "$deb" Package)
+  dbgsym=$work/packages/$package-dbgsym_${version}_$arch.ddeb
+  extract "$deb" "$file" >"$work/stripped"
+  ! has_debug_info "$work/stripped" || fail "$package holds $file with its debug information"
+  id=$(build_id "$work/stripped")
+  [ -n "$id" ] || fail "$file of $package has no build ID"
+  listed=$(contents "$dbgsym")
+  grep -qx "/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug" <<<"$listed" ||
+    fail "$package-dbgsym has no debug file for $file (build ID $id): $listed"
+  extract "$dbgsym" "/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug" >"$work/debug"
+  has_debug_info "$work/debug" || fail "the debug file of $file holds no debug information"
+  [[ $(field "$dbgsym" Depends) == *"$package (= $version)"* ]] ||
+    fail "$package-dbgsym depends on: $(field "$dbgsym" Depends)"
+done
 
 # lintian, installed by the set-up when missing, finds no error in the three packages.
 if ! command -v lintian >/dev/null 2>&1; then
