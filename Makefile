@@ -51,10 +51,16 @@ bench: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target benches
 	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && "$$b"; done
 
-# Only what is installed is built; DESTDIR stages the files for a package of one's own.
+# Only what is installed is built; DESTDIR stages the files for a package of one's own. The
+# library and programs are stripped: `make install-debug` adds the library's debug information.
 install: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target norvane_installed
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+
+.PHONY: install-debug
+install-debug: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target norvane
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --component debug
 
 # libnorvane4, libnorvane-dev and norvane-tools, in $(BUILD)/packages.
 package: deps $(BUILD)/CMakeCache.txt

@@ -1,85 +1,161 @@
 #!/usr/bin/env bash
-# Runs the demo programs against a fresh root folder, with a simulated printer on COM1, and
-# shows what the library wrote.
-set -euo pipefail
+# Runs the example programs against simulated printers in a fresh root folder. Each step prints
+# one line of what it did and whether it passed (with the example programs' own short answers);
+# everything the steps print, the day log and the journal included, goes to a log file named at
+# the end, under the summary.
+set -uo pipefail
 build=${1:-build/release}
-root="$PWD/$build/demo-root"
+case $build in
+  /*) ;;
+  *) build=$PWD/$build ;;
+esac
+root="$build/demo-root"
+log="$build/demo.log"
 rm -rf "$root"
 mkdir -p "$root"
+: >"$log"
 export NORVANE_ROOT="$root"
-echo "== Root folder: $root"
 
-# The printer: a simulator on <root>/dev/COM1 that answers at the pace of a real wire,
-# stopped whatever happens to the demo.
-"$build/tools/norvane_sim" --root "$root" --port 1 --pace examples/demo_printer.sim &
-sim_pid=$!
-trap 'kill "$sim_pid" 2>/dev/null || true; wait "$sim_pid" 2>/dev/null || true' EXIT
-for _ in $(seq 50); do
-  [ -e "$root/dev/COM1" ] && break
-  sleep 0.1
-done
-[ -e "$root/dev/COM1" ] || { echo "the printer simulator did not start" >&2; exit 1; }
+passed=0
+failed=()
+pids=()
+stop_simulators() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+}
+trap stop_simulators EXIT
 
-"$build/examples/demo"
+# step TITLE SHOW COMMAND...: runs COMMAND with its output in the log; SHOW=1 also prints that
+# output indented (the examples' answers are a few lines each).
+step() {
+  local title=$1 show=$2 status out
+  shift 2
+  out=$(mktemp)
+  { echo; echo "== $title"; echo "\$ $*"; } >>"$log"
+  "$@" >"$out" 2>&1
+  status=$?
+  tr -d '\r' <"$out" >>"$log"
+  if [ "$status" -eq 0 ]; then
+    printf '  pass  %s\n' "$title"
+    passed=$((passed + 1))
+  else
+    printf '  FAIL  %s (exit status %d)\n' "$title" "$status"
+    failed+=("$title")
+  fi
+  if [ "$show" = 1 ] || [ "$status" -ne 0 ]; then
+    tr -d '\r' <"$out" | sed 's/^/        /' | head -n 30
+  fi
+  rm -f "$out"
+  return "$status"
+}
+
+# A simulated printer on <root>/dev/COM<port>, waited for until its port appears.
+start_simulator() {
+  local port=$1
+  shift
+  "$build/tools/norvane_sim" --root "$root" --port "$port" "$@" >>"$log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 50); do
+    [ -e "$root/dev/COM$port" ] && return 0
+    sleep 0.1
+  done
+  echo "no simulated printer appeared on COM$port" >&2
+  return 1
+}
+
+lines_of() { tr -d '\r' <"$1" | wc -l; }
+
+echo "Norvane demo: root folder $root"
 echo
-"$build/examples/printer_identity"
-echo
-"$build/examples/ticket_sale"
-echo
-"$build/examples/split_cotepe"
-echo
-"$build/examples/fiscal_day"
-echo
-for f in "$root"/CF/Logs/kolog_*.txt; do
-  echo "== The Z reduction's trace line (the printer time it took):"
-  tr -d '\r' < "$f" | grep -a 'PcT ' || echo "(none: the caller gave the date and time)"
-done
-echo
-for f in "$root"/CF/Logs/kolog_*.txt; do
-  echo "== Day log $f (CR LF line ends shown as lines):"
-  tr -d '\r' < "$f"
-done
-for j in "$root"/CF/Korva/Norvane/DataFiles/*/Temp/temp_ctp.dat; do
-  echo "== Journal $j:"
-  "$build/tools/journal_print" "$j" "$root/keys/journal.mask"
-done
+
+echo "A simulated printer on COM1, answering at the pace of a real wire:"
+if step "start the printer simulator on COM1 (examples/demo_printer.sim)" 0 \
+     start_simulator 1 --pace examples/demo_printer.sim; then
+  step "first_program: open COM1, read the clock, read the status, close" 1 \
+    "$build/examples/first_program"
+  step "demo: switch the day log on, ask the library's version" 1 "$build/examples/demo"
+  step "printer_identity: model, serial number, firmware build, clock, counters, status" 1 \
+    "$build/examples/printer_identity"
+  step "ticket_sale: sell one item on a fiscal ticket, pay and close it" 1 \
+    "$build/examples/ticket_sale"
+  step "split_cotepe: split an Ato COTEPE file into one file per Z reduction" 1 \
+    "$build/examples/split_cotepe"
+  step "fiscal_day: open the day, print an X reading, run the Z reduction" 1 \
+    "$build/examples/fiscal_day"
+fi
+
+show_trace() {
+  local f
+  for f in "$root"/CF/Logs/kolog_*.txt; do tr -d '\r' <"$f" | grep -a 'PcT '; done
+}
+show_day_logs() {
+  local f
+  for f in "$root"/CF/Logs/kolog_*.txt; do
+    [ -s "$f" ] || return 1
+    echo "$f: $(lines_of "$f") lines"
+    tr -d '\r' <"$f"
+  done
+}
+show_journals() {
+  local j found=1
+  for j in "$root"/CF/Korva/Norvane/DataFiles/*/Temp/temp_ctp.dat; do
+    [ -e "$j" ] || continue
+    echo "$j"
+    "$build/tools/journal_print" "$j" "$root/keys/journal.mask" || return 1
+    found=0
+  done
+  return "$found"
+}
+step "the Z reduction's clock-synchronisation line in the day log" 1 show_trace
+step "journal_print: the fiscal journal the sale left (in the log file)" 0 show_journals
 
 # The detail tape's files: a synthetic day of the default generation, its files made through the
-# file generator, the head of its mirror and the checker's verdict on each register file.
+# file generator and each register file read back by the independent checker.
+echo
+echo "The files of a synthetic detail-tape day:"
 mfd="$root/mfd"
 mkdir -p "$mfd"
-echo
-echo "== A synthetic detail-tape day and the files made from it:"
-"$build/tools/mfd_synth" --gen default --seed 7 --days 1 --out "$mfd/day.bin"
-"$build/tools/mfd_files" --gen default --dump "$mfd/day.bin" --prefix "$mfd/day"
-echo
-echo "== The head of the mirror $mfd/day_ESP.txt:"
-sed -n '1,40p' "$mfd/day_ESP.txt" | tr -d '\r' | iconv -f WINDOWS-1252 -t UTF-8
-echo
-echo "== The checker on each file:"
+step "mfd_synth: write a synthetic detail-tape day of the default generation" 0 \
+  "$build/tools/mfd_synth" --gen default --seed 7 --days 1 --out "$mfd/day.bin"
+step "mfd_files: make the day's six files from it" 1 \
+  "$build/tools/mfd_files" --gen default --dump "$mfd/day.bin" --prefix "$mfd/day"
+show_mirror_head() { sed -n '1,40p' "$mfd/day_ESP.txt" | tr -d '\r' | iconv -f WINDOWS-1252 -t UTF-8; }
+step "the head of the mirror day_ESP.txt (in the log file)" 0 show_mirror_head
 for kind in cotepe:_CTP.txt paf:_PAF.txt sintegra:_SIN.txt sped:_SPED.txt xml:_.xml; do
-  "$build/tools/regcheck" --kind "${kind%%:*}" "$mfd/day${kind#*:}" || true
+  step "regcheck: the checker finds nothing wrong in day${kind#*:}" 1 \
+    "$build/tools/regcheck" --kind "${kind%%:*}" "$mfd/day${kind#*:}"
 done
 
 # The memory run: a second simulated printer on COM2, of generation 4, serving two days of
-# synthetic memories (fiscal memory and detail tape written by the builders), and the files of
-# those days made through KORVA_Obter_Dados_MF_MFD_Progresso.
+# synthetic memories, and the files of those days made through KORVA_Obter_Dados_MF_MFD_Progresso.
+echo
+echo "The files of a simulated generation 4 printer's memories, on COM2:"
 memory="$root/memory"
 mkdir -p "$memory" "$root/files"
+step "norvane_sim --write-memory: two synthetic days of a generation 4 printer" 0 \
+  "$build/tools/norvane_sim" --write-memory "$memory" --gen 4
+if step "start the memory simulator on COM2" 0 \
+     start_simulator 2 --memory "$memory" examples/demo_printer.sim; then
+  step "memory_files: download both memories of the two days and make every file" 1 \
+    "$build/examples/memory_files" 2 "$root/files/days"
+  for kind in cotepe:_CTP.txt paf:_PAF.txt sintegra:_SIN.txt sped:_SPED.txt xml:_.xml; do
+    step "regcheck: the checker finds nothing wrong in days${kind#*:}" 1 \
+      "$build/tools/regcheck" --kind "${kind%%:*}" "$root/files/days${kind#*:}"
+  done
+fi
+
 echo
-echo "== The files of a simulated printer's memories:"
-"$build/tools/norvane_sim" --write-memory "$memory" --gen 4
-"$build/tools/norvane_sim" --root "$root" --port 2 --memory "$memory" examples/demo_printer.sim &
-memory_pid=$!
-trap 'kill "$sim_pid" "$memory_pid" 2>/dev/null || true; wait 2>/dev/null || true' EXIT
-for _ in $(seq 50); do
-  [ -e "$root/dev/COM2" ] && break
-  sleep 0.1
-done
-[ -e "$root/dev/COM2" ] || { echo "the memory simulator did not start" >&2; exit 1; }
-"$build/examples/memory_files" 2 "$root/files/days"
+step "the library's day log of the whole demo, CF/Logs/kolog_<day>.txt (in the log file)" 0 \
+  show_day_logs
 echo
-echo "== The checker on the memory run's files:"
-for kind in cotepe:_CTP.txt paf:_PAF.txt sintegra:_SIN.txt sped:_SPED.txt xml:_.xml; do
-  "$build/tools/regcheck" --kind "${kind%%:*}" "$root/files/days${kind#*:}" || true
-done
+total=$((passed + ${#failed[@]}))
+if [ ${#failed[@]} -eq 0 ]; then
+  echo "Demo summary: all $total steps passed."
+else
+  echo "Demo summary: ${#failed[@]} of $total steps failed:"
+  printf '  %s\n' "${failed[@]}"
+fi
+echo "Files written under $root"
+echo "Full log: $log"
+[ ${#failed[@]} -eq 0 ]

@@ -2,9 +2,14 @@
 # Installs the Debian packages the build and the tests need, only those missing. With --fuzz,
 # clang and its libFuzzer runtime as well, when no clang++ is on the path.
 set -euo pipefail
-# dpkg-dev and file: `make package` (and its test) compute the packages' dependencies.
+# dpkg-dev and file: `make package` (and its test) compute the packages' dependencies; groff-base:
+# the packaging test reads the man pages.
 packages=(g++ make cmake ccache pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libpugixml-dev libgmp-dev openssl dpkg-dev file)
+          libpugixml-dev libgmp-dev openssl dpkg-dev file groff-base)
+# With --packaging, lintian, which the packaging test runs on the packages.
+if [ "${1:-}" = "--packaging" ]; then
+  packages=(lintian)
+fi
 if [ "${1:-}" = "--fuzz" ]; then
   packages=()
   if ! command -v clang++ >/dev/null 2>&1; then packages=(clang libclang-rt-dev); fi

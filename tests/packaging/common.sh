@@ -7,6 +7,7 @@ build=$1 source=$2 version=$3 cc=$4 generator=$5
 libdir=$6 includedir=$7 bindir=$8 datadir=$9 config=${10}
 sanitize=("${@:11}")
 major=${version%%.*}
+mandir=$datadir/man
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/norvane-packaging.XXXXXX")
 cleanups=()
@@ -38,6 +39,8 @@ expected_files() {
 $p/$bindir/journal_print
 $p/$bindir/norvane_sim
 $p/$datadir/doc/norvane-tools/demo_printer.sim
+$p/$mandir/man1/journal_print.1.gz
+$p/$mandir/man1/norvane_sim.1.gz
 $p/$includedir/norvane.h
 $p/$libdir/cmake/norvane/norvaneConfig.cmake
 $p/$libdir/cmake/norvane/norvaneConfigVersion.cmake
@@ -55,7 +58,19 @@ files_under() {
   (cd "$1" && find . \( -type f -o -type l \) | sed 's|^\.||' | sort)
 }
 
-# Installs the build into folder $1 (DESTDIR) with prefix $2, as `make install` does.
+# Installs the build into folder $1 (DESTDIR) with prefix $2, stripped, as `make install` does.
 install_into() {
-  quiet env DESTDIR="$1" cmake --install "$build" --prefix "$2"
+  quiet env DESTDIR="$1" cmake --install "$build" --prefix "$2" --strip
+}
+
+# The build ID of ELF file $1 (lower-case hexadecimal), empty when it has none.
+build_id() {
+  readelf -n "$1" | awk '/Build ID:/ { print $3 }'
+}
+
+# Whether ELF file $1 carries debug information.
+has_debug_info() {
+  local sections
+  sections=$(readelf -S --wide "$1")
+  grep -qE ' \.(z)?debug_info ' <<<"$sections"
 }

@@ -16,14 +16,20 @@ diff <(printf '%s\n' "$runtime" "$dev" "$tools" | sort) <(ls "$work"/packages/*.
 contents() {
   dpkg-deb --contents "$1" | awk '{ print $6 }' | sed 's|^\.||' | grep -v '/$' | sort
 }
+# Each package's own copyright file and Debian changelog, which a plain install leaves out.
+docs_of() { printf '%s\n' "/usr/$datadir/doc/$1/changelog.Debian.gz" "/usr/$datadir/doc/$1/copyright"; }
+package_docs() { { docs_of "libnorvane$major"; docs_of libnorvane-dev; docs_of norvane-tools; } | sort; }
 install_into "$work/stage" /usr
-diff <(files_under "$work/stage") <(cat <(contents "$runtime") <(contents "$dev") <(contents "$tools") | sort) ||
-  fail "the packages do not hold exactly the installed files (< installed, > packaged)"
+diff <(cat <(files_under "$work/stage") <(package_docs) | sort) \
+  <(cat <(contents "$runtime") <(contents "$dev") <(contents "$tools") | sort) ||
+  fail "the packages do not hold exactly the installed files and their docs (< expected, > packaged)"
 # Which package holds what.
-diff <(printf '%s\n' "/usr/$libdir/libnorvane.so.$major" "/usr/$libdir/libnorvane.so.$version") \
-  <(contents "$runtime") || fail "libnorvane$major holds other files"
+diff <(printf '%s\n' "/usr/$libdir/libnorvane.so.$major" "/usr/$libdir/libnorvane.so.$version" \
+  "$(docs_of "libnorvane$major")" | sort) <(contents "$runtime") ||
+  fail "libnorvane$major holds other files"
 diff <(printf '%s\n' "/usr/$bindir/journal_print" "/usr/$bindir/norvane_sim" \
-  "/usr/$datadir/doc/norvane-tools/demo_printer.sim") <(contents "$tools") ||
+  "/usr/$datadir/doc/norvane-tools/demo_printer.sim" "/usr/$mandir/man1/journal_print.1.gz" \
+  "/usr/$mandir/man1/norvane_sim.1.gz" "$(docs_of norvane-tools)" | sort) <(contents "$tools") ||
   fail "norvane-tools holds other files"
 
 field() { dpkg-deb --field "$1" "$2"; }
@@ -47,4 +53,76 @@ grep -qx "libnorvane $major libnorvane$major (>= $version)" <<<"$shlibs" || fail
 # The packaged norvane.pc names the packages' prefix.
 dpkg-deb --fsys-tarfile "$dev" | tar -xOf - "./usr/$libdir/pkgconfig/norvane.pc" >"$work/norvane.pc"
 grep -qx "prefix=/usr" "$work/norvane.pc" || fail "packaged norvane.pc: $(cat "$work/norvane.pc")"
+
+# The copyright file of every package: machine-readable, naming the holder and the MIT (Expat)
+# licence with the very text of LICENSE. The changelog: the Debian format, its newest entry the
+# packages' version, compressed without a name or time stamp.
+extract() { dpkg-deb --fsys-tarfile "$1" | tar -xOf - ".$2"; }
+for deb in "$runtime" "$dev" "$tools"; do
+  package=$(field "$deb" Package)
+  extract "$deb" "/usr/$datadir/doc/$package/copyright" >"$work/copyright"
+  head -n 1 "$work/copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' ||
+    fail "$package: the copyright file is not in the machine-readable format"
+  grep -qx 'Copyright: [0-9-]* Norvane developers' "$work/copyright" || fail "$package: no copyright holder"
+  grep -qx 'License: Expat' "$work/copyright" || fail "$package: no Expat licence"
+  # The closing licence paragraph, unindented, against LICENSE from its permission notice on.
+  diff <(awk '/^License: Expat$/ { n = NR } { line[NR] = $0 } END { for (i = n + 1; i <= NR; i++) print line[i] }' \
+         "$work/copyright" | sed 's/^ //; s/^\.$//') \
+    <(sed -n '/^Permission is hereby granted/,$p' "$source/LICENSE") ||
+    fail "$package: the copyright file's licence differs from LICENSE"
+
+  extract "$deb" "/usr/$datadir/doc/$package/changelog.Debian.gz" >"$work/changelog.gz"
+  header=$(od -An -tx1 -N8 "$work/changelog.gz" | tr -d ' ')
+  [ "$header" = 1f8b080000000000 ] || fail "$package: changelog.Debian.gz carries a name or time ($header)"
+  zcat "$work/changelog.gz" >"$work/changelog"
+  grep -qx "norvane ($version) [a-z]*; urgency=[a-z]*" <(head -n 1 "$work/changelog") ||
+    fail "$package: the changelog's newest entry is not version $version: $(head -n 1 "$work/changelog")"
+  grep -qE '^ -- .+ <.+>  [A-Z][a-z]{2}, [0-9]{2} [A-Z][a-z]{2} [0-9]{4} [0-9:]{8} [+-][0-9]{4}$' "$work/changelog" ||
+    fail "$package: the changelog has no trailer line"
+done
+
+# The man pages of the programs, one for each program the tools package installs.
+for program in $(contents "$tools" | sed -n "s|^/usr/$bindir/||p"); do
+  extract "$tools" "/usr/$mandir/man1/$program.1.gz" | zcat >"$work/$program.1" ||
+    fail "norvane-tools has no man page for $program"
+  grep -qx "$program"' \\- .*' "$work/$program.1" || fail "the man page of $program has no NAME line"
+done
+
+# The debug information of the library and of the programs, each in the -dbgsym package of its
+# own package, under the build ID of the stripped file that package holds.
+diff <(printf '%s\n' "$work/packages/libnorvane$major-dbgsym_${version}_$arch.ddeb" \
+  "$work/packages/norvane-tools-dbgsym_${version}_$arch.ddeb") <(ls "$work"/packages/*.ddeb) ||
+  fail "the debug symbols packages differ from the two expected (< expected, > made)"
+for pair in "$runtime:/usr/$libdir/libnorvane.so.$version" "$tools:/usr/$bindir/norvane_sim" \
+            "$tools:/usr/$bindir/journal_print"; do
+  deb=${pair%%:*} file=${pair#*:}
+  package=$(field "$deb" Package)
+  dbgsym=$work/packages/$package-dbgsym_${version}_$arch.ddeb
+  extract "$deb" "$file" >"$work/stripped"
+  ! has_debug_info "$work/stripped" || fail "$package holds $file with its debug information"
+  id=$(build_id "$work/stripped")
+  [ -n "$id" ] || fail "$file of $package has no build ID"
+  listed=$(contents "$dbgsym")
+  grep -qx "/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug" <<<"$listed" ||
+    fail "$package-dbgsym has no debug file for $file (build ID $id): $listed"
+  extract "$dbgsym" "/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug" >"$work/debug"
+  has_debug_info "$work/debug" || fail "the debug file of $file holds no debug information"
+  [[ $(field "$dbgsym" Depends) == *"$package (= $version)"* ]] ||
+    fail "$package-dbgsym depends on: $(field "$dbgsym" Depends)"
+done
+
+# lintian, installed by the set-up when missing, finds no error in the three packages.
+if ! command -v lintian >/dev/null 2>&1; then
+  quiet "$source/scripts/setup-deps.sh" --packaging
+fi
+# Its exit status is 1 for errors, 2 when it could not check.
+status=0
+lintian --no-tag-display-limit "$runtime" "$dev" "$tools" >"$work/lintian.txt" 2>&1 || status=$?
+! grep -q '^E: ' "$work/lintian.txt" || fail "lintian reports errors: $(grep '^E: ' "$work/lintian.txt")"
+[ "$status" -eq 0 ] || fail "lintian ended with status $status: $(cat "$work/lintian.txt")"
+if [ -s "$work/lintian.txt" ]; then
+  echo "lintian, no error:"
+  cat "$work/lintian.txt"
+fi
+
 echo "three packages, $(files_under "$work/stage" | wc -l) files"

@@ -19,6 +19,32 @@ lib=$installed/$libdir
 soname=$(objdump -p "$lib/libnorvane.so.$version" | awk '$1 == "SONAME" { print $2 }')
 [ "$soname" = "libnorvane.so.$major" ] || fail "SONAME is '$soname'"
 
+# Stripped, as `make install` installs: the library and the programs carry no debug information,
+# which `make install-debug` puts apart, under the build ID the stripped library keeps.
+for binary in "$lib/libnorvane.so.$version" "$installed/$bindir/norvane_sim" \
+              "$installed/$bindir/journal_print"; do
+  ! has_debug_info "$binary" || fail "$binary is installed with its debug information"
+done
+id=$(build_id "$lib/libnorvane.so.$version")
+[ -n "$id" ] || fail "the installed library has no build ID"
+debug_stage=$work/debug-stage
+quiet env DESTDIR="$debug_stage" cmake --install "$build" --prefix "$prefix" --component debug
+diff <(echo "$prefix/lib/debug/.build-id/${id:0:2}/${id:2}.debug") <(files_under "$debug_stage") ||
+  fail "install-debug: another file than the debug file of build ID $id (< expected, > installed)"
+debug_file=$debug_stage$prefix/lib/debug/.build-id/${id:0:2}/${id:2}.debug
+has_debug_info "$debug_file" || fail "$debug_file holds no debug information"
+[ "$(build_id "$debug_file")" = "$id" ] || fail "$debug_file belongs to another build"
+
+# The man pages: one for every installed program, compressed, and read by groff without warning.
+for program in $(ls "$installed/$bindir"); do
+  page=$installed/$mandir/man1/$program.1.gz
+  [ -f "$page" ] || fail "no man page for $program"
+  gzip -t "$page" || fail "$page is not gzip data"
+  warnings=$(zcat "$page" | groff -man -Tutf8 -ww -z 2>&1) || fail "groff fails on $page: $warnings"
+  [ -z "$warnings" ] || fail "groff warns on $page: $warnings"
+  grep -qx "$program"' \\- .*' <(zcat "$page") || fail "$page has no NAME line for $program"
+done
+
 # The examples are copied out of the source tree, so that only installed headers can serve.
 cp "$source/examples/printer_identity.c" "$source/examples/demo.c" "$work/"
 
