@@ -16,13 +16,15 @@ struct stIdentDump {
   int iGeneration = 2;
   std::string sSerial, sModel, sType, sBrand;
   std::string sOwnSource;  // the source the dump's own identification names
+  bool bDocuments = true;  // false: a dump of text tables, whose coupons reach no item records
 };
 
 constexpr const char kIdentBuyerPrinted[] = "123.456.789-09";
 constexpr const char kIdentBuyerDigits[] = "12345678909";
 
 // A day of the default generation or generation 3: a coupon whose buyer document is printed
-// with its punctuation, one item sold and one cancelled, both at 18 %; then the Z.
+// with its punctuation, one item sold and one cancelled, both at 18 %, and a discount on the
+// subtotal, whose spreading gives every item, the cancelled one too, a working value; then the Z.
 void WriteIdentDay(CMfdDumpBuilder& b) {
   b.DayOpening(At(28800), At(28801));
   stMfdItem kept;
@@ -36,7 +38,8 @@ void WriteIdentDay(CMfdDumpBuilder& b) {
   cancelled.sCode = "1002";
   cancelled.sDescription = "CANCELADO";
   b.BeginCupom(At(29000)).Consumer({kIdentBuyerPrinted, "JOSE", "", ""});
-  b.Item(kept).Item(cancelled).CancelItem(2, 1).Payment(1, 1000).EndCupom(At(29100));
+  b.Item(kept).Item(cancelled).CancelItem(2, 1).SubtotalAdjustment(false, false, 100);
+  b.Payment(1, b.Subtotal()).EndCupom(At(29100));
   b.ReducaoZ(At(33000), At(33010));
 }
 
@@ -61,6 +64,7 @@ stIdentDump ClassicIdentDump(eMfdGeneration eGen, char cLayout) {
   d.sType = b.Config().sType;
   d.sBrand = b.Config().sBrand;
   d.sOwnSource = cLayout == '3' ? "RZ " : "MFD";
+  d.bDocuments = cLayout != '3';
   return d;
 }
 
@@ -74,7 +78,7 @@ stIdentDump Gen4IdentDump(char cTypeDigit) {
   b.DayOpening(t(28800)).Item(Mfd4Sold("5005", 1000, 880, 'a')).Payment(1, 880).EndCupom(t(28810));
   b.BeginCupom(t(29000)).Customer({kIdentBuyerPrinted, "JOSE", "", ""});
   b.Item(Mfd4Sold("1001", 1000, 1000, 'a')).Item(Mfd4Sold("1002", 1000, 2000, 'a')).CancelItem(2);
-  b.Payment(1, 1000).EndCupom(t(29100));
+  b.SubtotalAdjustment(false, false, 100).Payment(1, 900).EndCupom(t(29100));
   b.ReductionZ(t(33000), t(33010));
   if (cTypeDigit == '3') {
     b.EndErased().TextTables(b.ItemTexts(), {{1, "CURTO"}});
@@ -90,6 +94,7 @@ stIdentDump Gen4IdentDump(char cTypeDigit) {
   d.sType = b.Config().sType;
   d.sBrand = b.Config().sBrand;
   d.sOwnSource = cTypeDigit == '3' ? "RZ " : "MFD";
+  d.bDocuments = cTypeDigit != '3';
   return d;
 }
 
@@ -127,8 +132,11 @@ TEST_F(MfdFilesIdentificationTest, E01NamesTheEcfUnderTheTypesSourceForEveryType
 }
 
 TEST_F(MfdFilesIdentificationTest, ACancelledItemOwesNoIcmsAndTheBuyerDocumentIsItsDigits) {
+  int iRuns = 0;
   for (const stIdentDump& d : IdentDumps()) {
+    if (!d.bDocuments) continue;
     SCOPED_TRACE(d.sName);
+    ++iRuns;
     ASSERT_EQ(Run(d.iGeneration, d.dump), 0);
     const stCheckResult sintegra = Check(Out::kOutSintegra);
     int iCancelled = 0, iSold = 0;
@@ -137,9 +145,11 @@ TEST_F(MfdFilesIdentificationTest, ACancelledItemOwesNoIcmsAndTheBuyerDocumentIs
         ++iCancelled;
         EXPECT_EQ(p->Text("tax code"), "CANC") << p->sLine;
         EXPECT_EQ(p->Value("ICMS"), 0) << p->sLine;
-      } else if (p->Trimmed("code") == "1001") {
+      } else if (p->Trimmed("code") == "1001" && p->Text("tax code") == "1800") {
         ++iSold;
-        EXPECT_EQ(p->Value("ICMS"), 180) << p->sLine;  // 18 % of 10.00
+        // 18 % of what the item is worth (the discount may have its own "DESC" line).
+        EXPECT_GT(p->Value("base"), 0) << p->sLine;
+        EXPECT_EQ(p->Value("ICMS"), p->Value("base") * 1800 / 10000) << p->sLine;
       }
     }
     EXPECT_EQ(iCancelled, 1);
@@ -154,6 +164,7 @@ TEST_F(MfdFilesIdentificationTest, ACancelledItemOwesNoIcmsAndTheBuyerDocumentIs
     }
     EXPECT_TRUE(bBuyer) << "no coupon carried its buyer's document";
   }
+  EXPECT_EQ(iRuns, 3) << "the default generation, generation 3 and generation 4";
 }
 
 }  // namespace
