@@ -38,6 +38,42 @@ std::string YearFirst(std::string_view sDate) {
          std::string(Piece(sDate, 0, 2));
 }
 
+// The automatic files that the settings store asks for and this session does not make: a
+// library starts every session with only the Ato COTEPE file on, whatever the store holds, so
+// a PAF-ECF, Sintegra or RJ SSER 16 file switched on in the store alone is never written. The
+// log says which and how to switch it on, rather than leaving the run's success to speak for it.
+void LogStoredFilesNotMade(CNorvaneApp& app) {
+  struct stStoredFile {
+    const char* szSetting;
+    uint8_t stSettings::*pFlag;
+    const char* szFile;
+    const char* szExport;
+  };
+  static const stStoredFile kFiles[] = {
+      {"PAFECF", &stSettings::bPAFECF, "PAF-ECF", "KORVA_Config_Habilita_PAFECF_Auto"},
+      {"SINTEGRA", &stSettings::bSINTEGRA, "Sintegra", "KORVA_Config_Habilita_Sintegra_Auto"},
+      {"RJ_SSER_16", &stSettings::bRJ_SSER_16, "RJ SSER 16", "KORVA_Config_Habilita_RJSSER16_Auto"},
+  };
+  const bool bFileStore = app.stSettings_.bSource == 1;
+  stSettings stored{};
+  const bool bFileRead = bFileStore && app.iReadSettingsXml(stored) == 1;
+  for (const stStoredFile& file : kFiles) {
+    if (app.stSettings_.*file.pFlag != 0) continue;
+    bool bStoredOn = false;
+    if (bFileStore) {
+      bStoredOn = bFileRead && stored.*file.pFlag != 0;
+    } else {
+      char szValue[16] = "";
+      bStoredOn = app.iRegGetValue(file.szSetting, szValue, sizeof szValue, 3) == 0 &&
+                  std::atoi(szValue) != 0;
+    }
+    if (!bStoredOn) continue;
+    LibraryLogf("Arquivo %s n\xE3o gerado: %s ligado na configura\xE7\xE3o, mas desligado "
+                "nesta sess\xE3o (a biblioteca inicia com ele desligado); ligue-o com %s.",
+                file.szFile, file.szSetting, file.szExport);
+  }
+}
+
 }  // namespace
 
 int CMemoryRuns::iGenerateFilesAfterReducaoZ(stReductionData record) {
@@ -102,6 +138,7 @@ int CMemoryRuns::iGenerateFilesAfterReducaoZ(stReductionData record) {
   journal.SetPrinterFamily(m_app.iPrinterFamily);
 
   LibraryLogLine("Fase final de gera\xE7\xE3o do arquivo iniciada.");
+  LogStoredFilesNotMade(m_app);
   int iGenerated = 0;
   if (s.bRJ_SSER_16 && (s.bPAFECF || s.bSINTEGRA)) {
     iGenerated = journal.iGenerateFiles(sDump.c_str(), 0, 0, 0, 1, 0);

@@ -35,6 +35,8 @@ constexpr char kIncompleteMessage[] =
     "Arquivo COTEPE n\xE3o gerado devido a falta de Informa\xE7\xF5" "es da Jornada Completa";
 constexpr char kNotMadeMessage[] = "Arquivo COTEPE n\xE3o gerado. Arquivos do dia incompletos\n";
 constexpr char kSuccessMessage[] = "ARQUIVO COTEPE GERADO COM SUCESSO\n";
+// Sintegra register bits: 60M 1, 60A 2, 60D 4, 60I 8, records 10, 11 and 90 64.
+constexpr int32_t kJournalSintegraRegisters = 0x01 | 0x02 | 0x04 | 0x08 | 0x40;
 
 // Appends to the generation log of a folder, in text mode; nothing when it cannot be opened.
 void AppendLog(const char* szFolder, const char* szFormat, ...)
@@ -174,7 +176,9 @@ int CFiscalJournal::iGenerateFiles(const char* szMfDumpPath, int bCat52, int bPa
   g.PafSetDeveloper(developer);
   g.iSetMirrorMask(0);
   g.iSetXmlMask(0);
-  g.iSetSintegraSpedMask(bSintegra ? 0x0F : 0);
+  // Besides the day's 60M, 60A, 60D and 60I: records 10 and 11, whose data the run hands over
+  // below, and 90; a Sintegra file without them is not one.
+  g.iSetSintegraSpedMask(bSintegra ? kJournalSintegraRegisters : 0);
   g.CtpSetEcfSerial(szSerial, w.bLetter, szModel);
   g.PafSetEcfSerial(szSerial, w.bLetter, szModel);
   char szPrefix[kPathTextSize];

@@ -276,8 +276,9 @@ void CMfdParser4::HandOffCouponItems(int32_t iCouponCoo, bool bWithC460) {
       std::snprintf(szSin, sizeof szSin, "%.4d", iCode);
       std::snprintf(szSped, sizeof szSped, "%04d", iCode);
       std::snprintf(szTotaliser, sizeof szTotaliser, "%02dT%.4d", iEntry + 1, iCode);
-      const int64_t llBase = item.bNetSet ? item.llNet : (item.bCancelled ? 0 : item.llTotal);
-      llIcms = llSaturated(static_cast<__int128>(llBase) * iRate / kRateScale);
+      // A cancelled item owes no tax: its 60I line carries ICMS 0 whatever its net value.
+      const int64_t llBase = item.bNetSet ? item.llNet : item.llTotal;
+      if (!item.bCancelled) llIcms = llSaturated(static_cast<__int128>(llBase) * iRate / kRateScale);
     } else if (c0 == 'S' || c1 == 'S') {
       std::snprintf(szSin, sizeof szSin, "ISS");
       std::snprintf(szSped, sizeof szSped, "ISS");

@@ -505,11 +505,11 @@ void CMfdCupomReader::StageCoupon() {
 
 void CMfdParserCore::SendCouponItems() {
   const int32_t iCrz = iCounter(eMfdCounter::kCrz);
-  SendItemRecords(m_generation.data.bGeneration3 ? iCrz - 1 : iCrz, iCrz, false);
+  SendItemRecords(m_generation.data.bGeneration3 ? iCrz - 1 : iCrz, iCrz);
   m_pFanOut->SpedC460(m_iMovementDate, iCrz);
 }
 
-void CMfdParserCore::SendItemRecords(int32_t iSintegraCrz, int32_t iSpedCrz, bool bAtReduction) {
+void CMfdParserCore::SendItemRecords(int32_t iSintegraCrz, int32_t iSpedCrz) {
   for (int n = 1; n <= m_coupon.iItems; ++n) {
     const stMfdCouponItem& item = m_coupon.items[static_cast<size_t>(n)];
     // The rate: the first entry of the item's code; the search stops at the first empty one.
@@ -533,10 +533,9 @@ void CMfdParserCore::SendItemRecords(int32_t iSintegraCrz, int32_t iSpedCrz, boo
       char* p = PutZeroPadded(szSecond, iEntry + 1, 2);  // "%02dT%.4d"
       *p++ = 'T';
       *PutDecimal(p, iRate, 4) = 0;
-      const int64_t llBase = item.bWorkingSet ? item.llWorking : (item.bCancelled ? 0 : item.llNet);
-      if (!(bAtReduction && item.bCancelled)) {
-        llIcms = llSaturated(static_cast<__int128>(llBase) * iRate / kRateScale);
-      }
+      // A cancelled item owes no tax: its 60I line carries ICMS 0 whatever its working value.
+      const int64_t llBase = item.bWorkingSet ? item.llWorking : item.llNet;
+      if (!item.bCancelled) llIcms = llSaturated(static_cast<__int128>(llBase) * iRate / kRateScale);
     } else if (c0 == 'S' || item.szTaxCode[1] == 'S') {
       std::memcpy(szSin, "ISS", 4);
       std::memcpy(szSecond, "ISS", 4);

@@ -367,9 +367,9 @@ class CMfdParserCore : public CCodePage {
   friend class CMfdCupomReader;
   friend class CMfdDocumentReader;
   friend class CMfdReadingReader;
-  // The coupon's items to the Sintegra and SPED writers under the CRZ each is given; at a
-  // reduction a cancelled item's tax is 0.
-  void SendItemRecords(int32_t iSintegraCrz, int32_t iSpedCrz, bool bAtReduction);
+  // The coupon's items to the Sintegra and SPED writers under the CRZ each is given; a
+  // cancelled item's tax is 0.
+  void SendItemRecords(int32_t iSintegraCrz, int32_t iSpedCrz);
   friend class CMfdVoucherReader;
   int64_t llSaturated(__int128 llValue);
   void Add(int64_t& llTo, __int128 llValue) { llTo = llSaturated(llTo + llValue); }

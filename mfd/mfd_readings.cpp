@@ -297,7 +297,7 @@ void CMfdReadingReader::SendReductionReport(tTotals& totals, int32_t iCrz) {
   SendRateTotals(iCrz);
 
   // The day's last coupon's items, under the reduction that closes their day.
-  m_p.SendItemRecords(iCrz, iCrz, true);
+  m_p.SendItemRecords(iCrz, iCrz);
   m_p.m_coupon.ClearItems();
   fan.Sin60D();
   fan.Sin60I();

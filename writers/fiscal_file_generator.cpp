@@ -83,6 +83,8 @@ int CFiscalFileGenerator::iSetRange(int32_t iStart, int32_t iEnd, int32_t iKind)
   m_iRangeEnd = iEnd;
   m_iRangeKind = iKind;
   pCotepeWriter->Reset(iStart, iEnd, iKind);
+  m_bCtpIdentificationTaken = false;
+  m_ctpOtherIdentifications.clear();
   pPafWriter->Reset(iStart, iEnd, iKind);
   return 0;
 }
@@ -190,6 +192,7 @@ int CFiscalFileGenerator::iOpenOutputs(const char* szPrefix, const char* szTempF
 
 bool CFiscalFileGenerator::bFinishCotepe(const char* szFirst, const char* szLast) {
   CCotepeWriter& w = *pCotepeWriter;
+  CtpIdentifyFromOtherSources();
   w.EmitE01(szFirst, szLast);
   w.EmitE02();
   if (m_iCotepeType != 2) {

@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "mirror/mirror_items.h"
 #include "mirror/mirror_lmf_records.h"
@@ -137,8 +138,9 @@ class CFiscalFileGenerator : public IMfdFanOut, public IMfFanOut {
   virtual void CtpReset(int32_t iStart, int32_t iEnd, int32_t iKind);
   void CtpSetUserNumber(const char* szUserNumber) override;
   virtual void CtpSetEcfSerial(const char* szSerial, uint8_t bLetter, const char* szModel);
-  // Taken only from a source that suits the file type ("MF" for 1 and 5, "MFD" for 2, "RZ " for
-  // 4, any for 3).
+  // Taken from a source that suits the file type ("MF" for 1 and 5, "MFD" for 2, "RZ " for 4,
+  // any for 3). The other sources' identifications are kept: when no suiting one came, the
+  // finish gives them to E01 under the type's own source name, so that E01 never goes out blank.
   void CtpSetEcfIdentification(const stCtpIdentRecord& ident) override;
   void CtpSetTaxpayer(const stCtpTaxpayerRecord& taxpayer) override;
   void CtpTrackPeriod(int32_t iDay, const char* szDate, int32_t iCrz) override;
@@ -598,6 +600,8 @@ class CFiscalFileGenerator : public IMfdFanOut, public IMfFanOut {
   bool bInRangeValue(int32_t iValue) const { return m_iRangeStart <= iValue && iValue <= m_iRangeEnd; }
   // Ato COTEPE type tests.
   bool bCtpOn() const { return m_iCotepeType != 0; }
+  // At the finish, before E01: the kept identifications when no suiting source gave one.
+  void CtpIdentifyFromOtherSources();
   bool bCtpFiscalMemory() const { return m_iCotepeType != 0 && m_iCotepeType != 2; }
   bool bCtpDocuments() const { return m_iCotepeType != 0 && m_iCotepeType != 1 && m_iCotepeType != 5; }
   bool bCtpRemote() const { return m_iCotepeType == 2 || m_iCotepeType == 3; }
@@ -641,6 +645,9 @@ class CFiscalFileGenerator : public IMfdFanOut, public IMfFanOut {
   int32_t m_bDeleteOnClose = 0;
   int32_t m_bSuspended = 0;
   char szMfSerialNumber[21] = {};
+  // E01's identification: whether a suiting source gave one, and those of the other sources.
+  bool m_bCtpIdentificationTaken = false;
+  std::vector<stCtpIdentRecord> m_ctpOtherIdentifications;
   // Between iOpenOutputs and iCloseOutputs: a generator destroyed then leaves no file behind.
   bool m_bOpen = false;
 };

@@ -6,6 +6,13 @@
 
 namespace norvane {
 
+namespace {
+
+// A run describes its ECF once per source; a dump that repeats it has no claim on more memory.
+constexpr size_t kOtherIdentificationsKept = 16;
+
+}  // namespace
+
 // ---- Configuration and identification ----
 
 void CFiscalFileGenerator::CtpOpen(const char* szOutputPath, const char* szTempFolder) {
@@ -32,7 +39,21 @@ void CFiscalFileGenerator::CtpSetEcfIdentification(const stCtpIdentRecord& ident
   std::string_view sSource = SlotText(ident.szSource);
   bool bSuits = m_iCotepeType == 3 || (sSource == "MF" && (m_iCotepeType == 1 || m_iCotepeType == 5)) ||
                 (sSource == "MFD" && m_iCotepeType == 2) || (sSource == "RZ " && m_iCotepeType == 4);
-  if (bSuits) pCotepeWriter->SetEcfIdentification(ident);
+  if (bSuits) {
+    pCotepeWriter->SetEcfIdentification(ident);
+    m_bCtpIdentificationTaken = true;
+  } else if (bCtpOn() && m_ctpOtherIdentifications.size() < kOtherIdentificationsKept) {
+    m_ctpOtherIdentifications.push_back(ident);
+  }
+}
+
+void CFiscalFileGenerator::CtpIdentifyFromOtherSources() {
+  if (m_bCtpIdentificationTaken) return;
+  const char* szOwnSource = m_iCotepeType == 2 ? "MFD" : m_iCotepeType == 4 ? "RZ " : "MF";
+  for (stCtpIdentRecord ident : m_ctpOtherIdentifications) {
+    SetSlot(ident.szSource, szOwnSource);
+    pCotepeWriter->SetEcfIdentification(ident);
+  }
 }
 
 void CFiscalFileGenerator::CtpSetTaxpayer(const stCtpTaxpayerRecord& taxpayer) {

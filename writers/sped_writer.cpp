@@ -34,6 +34,18 @@ int64_t llPerTenThousand(int64_t llValue, int64_t llRate) {
 
 std::string Cut(std::string_view s, size_t nWidth) { return std::string(s.substr(0, nWidth)); }
 
+// The buyer's CPF or CNPJ as the register takes it: its digits alone, the last 14 when the text
+// holds more; no padding, so that a CPF keeps its eleven digits.
+std::string BuyerDocumentDigits(std::string_view sDocument) {
+  constexpr size_t kMaxDigits = 14;
+  std::string sDigits;
+  for (char c : sDocument) {
+    if (c >= '0' && c <= '9') sDigits.push_back(c);
+  }
+  if (sDigits.size() > kMaxDigits) sDigits.erase(0, sDigits.size() - kMaxDigits);
+  return sDigits;
+}
+
 std::string Number(const char* szFormat, int32_t iValue) {
   char szText[16];
   std::snprintf(szText, sizeof szText, szFormat, iValue);
@@ -162,7 +174,7 @@ void CSpedWriter::StageCoupon(int32_t iCoo, int32_t iDay, int64_t llTotal, const
   m_iCoo = iCoo;
   m_iCouponDay = iDay;
   m_llCouponTotal = llTotal;
-  m_sBuyerDocument = Field(szBuyerDocument, 60, "buyer document");
+  m_sBuyerDocument = BuyerDocumentDigits(Field(szBuyerDocument, 60, "buyer document"));
   m_sBuyerName = Field(szBuyerName, 60, "buyer name");
 }
 
@@ -277,7 +289,7 @@ void CSpedWriter::WriteC460() {
   } else {
     WritePending("|C460|2D|00|" + std::to_string(m_iCoo) + "|" + DayText(m_iCouponDay) + "|" +
                  Amount(m_llCouponTotal) + "|" + Amount(m_llCouponPis) + "|" + Amount(m_llCouponCofins) +
-                 "|" + Cut(m_sBuyerDocument, 14) + "|" + m_sBuyerName + "|\n");
+                 "|" + m_sBuyerDocument + "|" + m_sBuyerName + "|\n");
   }
   if (!m_bCouponCancelled) {
     for (const stSpedItemRow& row : m_itemRows) {

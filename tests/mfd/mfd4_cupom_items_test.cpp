@@ -395,6 +395,11 @@ TEST(Mfd4ItemHandOffTest, EachItemToSintegraAndSpedUpToTheFirstWithoutACode) {
   add("F1", 100, 1000, 3);
   add("IS2", 100, 1000, 3);
   add("Tz", 100, 1000, 3);  // no such rate: the first empty entry's
+  // Cancelled after a subtotal adjustment gave it a net value: still no tax.
+  stMfd4CouponItem& cancelledNet = add("Ta", 800, 1000, 3);
+  cancelledNet.bCancelled = 1;
+  cancelledNet.bNetSet = 1;
+  cancelledNet.llNet = 700;
   ++iNext;                  // an item without a code ends the list
   add("Ta", 100, 1000, 3);
   parser.HandOffCouponItems(123);
@@ -413,6 +418,7 @@ TEST(Mfd4ItemHandOffTest, EachItemToSintegraAndSpedUpToTheFirstWithoutACode) {
       {"F", 0, 100, 0, 1000, 0, "F1", 100, 0},
       {"ISS", 0, 100, 0, 1000, 0, "ISS", 100, 0},
       {"0000", 0, 100, 0, 1000, 0, "04T0000", 100, 0},
+      {"CANC", 0, 700, 0, 1000, 1800, "01T1800", 0, 1000},
   };
   ASSERT_EQ(fanOut.sin.size(), std::size(expected));
   ASSERT_EQ(fanOut.sped.size(), std::size(expected));

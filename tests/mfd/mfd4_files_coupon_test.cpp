@@ -322,7 +322,8 @@ TEST_F(Mfd4FilesCouponTest, SpedAndSintegraItemsCarryTheLedgersValues) {
         char sz[8];
         std::snprintf(sz, sizeof sz, "%04d", RateOf(b, it.sSymbol));
         sTax = sz;
-        llIcms = (it.bNetSet ? it.llNet : it.bCancelled ? 0 : it.llTotal) * RateOf(b, it.sSymbol) / 10000;
+        // A cancelled item owes no tax, whether or not an adjustment gave it a net value.
+        llIcms = it.bCancelled ? 0 : (it.bNetSet ? it.llNet : it.llTotal) * RateOf(b, it.sSymbol) / 10000;
       } else if (it.sSymbol[0] == 'S') {
         sTax = "ISS";
       }

@@ -80,10 +80,19 @@ int WriteMemory(const std::string& sFolder, int iGeneration, int iBuild, int iBl
   stMfdMemoryOptions options;
   options.sSerial = sSerial;
   const stMfdMemoryImage image = MfdMemoryImage(eMfdMemoryGeneration::Gen3, iBuild, sStream, options);
-  const Bytes mf = MfMaximalScenario(eMfGeneration::Gen3).Dump();
+  // The fiscal memory names the printer that memory.txt describes.
+  stMfIdentification identity;
+  identity.sSerial = sSerial;
+  identity.sModel = "RQ-P59 DIDOZ";
+  identity.sType = "ECF-IF";
+  identity.sBrand = "KORVA";
+  Bytes mf = MfMaximalScenario(eMfGeneration::Gen3, identity).Dump();
+  if (mf.compare(0, 5, "QVVVB") == 0 || mf.compare(0, 5, "ZEB-B") == 0) {  // the dump's header
+    mf.replace(kMfDumpSerialOffset, kMfDumpSerialBytes, sSerial);
+  }
   char szText[160];
-  std::snprintf(szText, sizeof szText, "build %d\nmodel RQ-P59 DIDOZ\nserial %s\ntape_state 600000\ncapability 1\n",
-                iBuild, sSerial.c_str());
+  std::snprintf(szText, sizeof szText, "build %d\nmodel %s\nserial %s\ntape_state 600000\ncapability 1\n",
+                iBuild, identity.sModel.c_str(), sSerial.c_str());
   const std::pair<const char*, std::string> files[] = {
       {"memory.txt", szText}, {"mf.bin", mf}, {"mfd.bin", image.WholeDump()}};
   for (const auto& [szName, sBytes] : files) {

@@ -19,7 +19,14 @@ stSimPrinterDays SimPrinterDays() {
   days.sModel = "RQ-P59 RIDI";
   days.iFirstDay = MfdDayNumber(2024, 3, 4);
   const int iDay1 = days.iFirstDay;
-  CMfdDumpBuilder b(eMfdGeneration::Default);
+  // One printer: the detail tape and the fiscal memory name the same serial, model, type, brand
+  // and user.
+  stMfdConfig config;
+  config.sSerial = days.sSerial;
+  config.sModel = days.sModel;
+  config.sCnpj = "12345678000190";
+  config.sIe = "111222333444";
+  CMfdDumpBuilder b(eMfdGeneration::Default, config);
   b.EcfIdentification({iDay1, 100}).UserIdentification({iDay1, 110});
   days.sTapeHead = b.Data();
   size_t nAt = b.Data().size();
@@ -50,11 +57,13 @@ stSimPrinterDays SimPrinterDays() {
   stMfIdentification id;
   id.sSerial = days.sSerial;
   id.sModel = days.sModel;
+  id.sType = config.sType;
+  id.sBrand = config.sBrand;
   mf.Add(id, static_cast<uint32_t>(iDay1 - 30), 3600);
   stMfUser u;
-  u.sCnpj = "12345678000190";
-  u.sIe = "111222333444";
-  u.gtWord = "ABCDEFGHIJ";
+  u.sCnpj = config.sCnpj;
+  u.sIe = config.sIe;
+  u.gtWord = config.sGtWord;
   u.ucDecimals = 0x32;
   mf.Add(u, static_cast<uint32_t>(iDay1 - 30), 7200);
   for (uint32_t uCrz = 1; uCrz <= 2; ++uCrz) {

@@ -101,8 +101,8 @@ stSimPrinterDays SimPrinterDays4() {
   stMfIdentification id;
   id.sSerial = days.sSerial;
   id.sModel = days.sModel;
-  id.sType = "ECF-IF";
-  id.sBrand = "KORVA";
+  id.sType = config.sType;
+  id.sBrand = config.sBrand;
   const uint32_t uFirst = static_cast<uint32_t>(days.iFirstDay);
   mf.Add(id, uFirst - 30, 3600).Add(stMfVersion{0, 1, 0, 1}, uFirst - 30, 3601);
   stMfUser user;

@@ -343,6 +343,9 @@ stMfPrinterMemory MfPrinterMemory(const CMfScenario& scenario);
 // with the most rates the generation stores (and more) and every totalizer; every area of the
 // generation; an area-36 block half-way; the end marker.
 CMfScenario MfMaximalScenario(eMfGeneration eGen);
+// The same blocks under another printer's serial, model, type and brand (the simulator's sample
+// memory, which must agree with the printer it answers for).
+CMfScenario MfMaximalScenario(eMfGeneration eGen, const stMfIdentification& identity);
 // A random mix of records, widths, texts, empty payloads, skipped areas and COO limits; the end
 // marker, none, or a last block cut short. The same seed gives the same dump.
 CMfScenario MfRandomScenario(eMfGeneration eGen, uint64_t llSeed, int iBlocks);

@@ -74,6 +74,15 @@ stMfUser User(eMfGeneration eGen, int iUser) {
 }  // namespace
 
 CMfScenario MfMaximalScenario(eMfGeneration eGen) {
+  stMfIdentification identity;
+  identity.sSerial = "BE050875600000012345";
+  identity.sModel = "MODELO FISCAL";
+  identity.sType = "ECF-IF";
+  identity.sBrand = "MARCA";
+  return MfMaximalScenario(eGen, identity);
+}
+
+CMfScenario MfMaximalScenario(eMfGeneration eGen, const stMfIdentification& identity) {
   const bool b4 = eGen == eMfGeneration::Gen4;
   CMfScenario s(eGen);
   uint32_t uDay = 9000;
@@ -84,11 +93,11 @@ CMfScenario MfMaximalScenario(eMfGeneration eGen) {
   };
   stMfIdentification id;
   for (int i = 0; i < 119; ++i) id.fixed.push_back(static_cast<char>(i * 7 + 1));
-  id.sSerial = "BE050875600000012345";
+  id.sSerial = identity.sSerial;
   id.ucAdditional = 1;
-  id.sModel = "MODELO FISCAL";
-  id.sType = "ECF-IF";
-  id.sBrand = "MARCA";
+  id.sModel = identity.sModel;
+  id.sType = identity.sType;
+  id.sBrand = identity.sBrand;
   add(id);
   add(stMfVersion{1, 1, 10, 3});
   add(stMfCurrency{1, "R$"});

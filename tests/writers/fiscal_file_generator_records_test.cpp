@@ -122,22 +122,45 @@ TEST(FiscalFileGeneratorRecords, EachAtoCotepeTypeTakesItsSourcesAndRegisters) {
   }
 }
 
-TEST(FiscalFileGeneratorRecords, AnIdentificationFromAnotherSourceLeavesTheWriterUntouched) {
+// E01 is never blank: an identification from a source that does not suit the file type stands
+// in, under the type's own source name, only while no suiting one came.
+TEST(FiscalFileGeneratorRecords, AnIdentificationFromAnotherSourceStandsInUnderTheTypesSource) {
   stDayRecords d;
   struct {
     int32_t iType;
     test::eRecordSource source;
-    bool bTaken;
-  } cases[] = {{1, test::eRecordSource::kDetailTape, false}, {5, test::eRecordSource::kFiscalMemory, true},
-               {2, test::eRecordSource::kFiscalMemory, false}, {4, test::eRecordSource::kDetailTape, false},
-               {3, test::eRecordSource::kReductionReport, true}};
+    const char* szSource;
+  } cases[] = {{1, test::eRecordSource::kDetailTape, "MF "},     {5, test::eRecordSource::kFiscalMemory, "MF "},
+               {2, test::eRecordSource::kFiscalMemory, "MFD"},   {4, test::eRecordSource::kDetailTape, "RZ "},
+               {4, test::eRecordSource::kFiscalMemory, "RZ "},   {3, test::eRecordSource::kReductionReport, "RZ "}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.iType);
     CGeneratorRun run;
     run.Run([&](CFiscalFileGenerator& g) { g.iSetCotepeType(c.iType); },
             [&](CFiscalFileGenerator& g) { g.CtpSetEcfIdentification(test::IdentRecord(d.run, c.source)); });
     stCheckResult r = run.Check(eKind::kCotepe, CFiscalFileGenerator::kOutCotepe);
-    EXPECT_EQ(r.First("E01").Trimmed("serial") == d.run.ecf.sSerial, c.bTaken);
+    EXPECT_EQ(r.First("E01").Trimmed("serial"), d.run.ecf.sSerial);
+    EXPECT_EQ(r.First("E01").Text("source"), c.szSource);
+  }
+
+  // A suiting identification wins over another source's, whichever came first.
+  stCtpIdentRecord other = test::IdentRecord(d.run, test::eRecordSource::kFiscalMemory);
+  SetSlot(other.szSerial, "OUTRO000000000000099");
+  SetSlot(other.szModel, "OUTRO MODELO");
+  const stCtpIdentRecord suiting = test::IdentRecord(d.run, test::eRecordSource::kDetailTape);
+  for (bool bOtherFirst : {true, false}) {
+    SCOPED_TRACE(bOtherFirst);
+    CGeneratorRun run;
+    run.Run([&](CFiscalFileGenerator& g) { g.iSetCotepeType(2); },
+            [&](CFiscalFileGenerator& g) {
+              if (bOtherFirst) g.CtpSetEcfIdentification(other);
+              g.CtpSetEcfIdentification(suiting);
+              if (!bOtherFirst) g.CtpSetEcfIdentification(other);
+            });
+    stCheckResult r = run.Check(eKind::kCotepe, CFiscalFileGenerator::kOutCotepe);
+    EXPECT_EQ(r.First("E01").Trimmed("serial"), d.run.ecf.sSerial);
+    EXPECT_NE(r.First("E01").Trimmed("model"), "OUTRO MODELO");
+    EXPECT_EQ(r.First("E01").Text("source"), "MFD");
   }
 }
 

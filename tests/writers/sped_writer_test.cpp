@@ -268,8 +268,8 @@ TEST(SpedWriter, ABarOrLineBreakInATextFieldKeepsTheFieldsAndIsLogged) {
     const char *szWantDocument, *szWantName, *szWantCode, *szWantUnit;
     int iLogged;
   } cases[] = {
-      {"1|2", "Jo|ao\r\nSilva", "A|B", "U|", "1 2", "Jo ao  Silva", "A B", "U", 4},
-      {"1\n2", "Joao", "A\rB", "K\nG", "1 2", "Joao", "A B", "K G", 3},
+      {"1|2", "Jo|ao\r\nSilva", "A|B", "U|", "12", "Jo ao  Silva", "A B", "U", 4},
+      {"1\n2", "Joao", "A\rB", "K\nG", "12", "Joao", "A B", "K G", 3},
       {"12345678909", "Ana", "C\n", "\rL", "12345678909", "Ana", "C", "L", 2},
   };
   for (const auto& c : cases) {
@@ -292,6 +292,35 @@ TEST(SpedWriter, ABarOrLineBreakInATextFieldKeepsTheFieldsAndIsLogged) {
     EXPECT_EQ(run.check.First("C425").Trimmed("unit"), c.szWantUnit);
     EXPECT_EQ(run.check.First("C495").Trimmed("code"), c.szWantCode);
     EXPECT_EQ(disk.LogLines("written as a blank"), c.iLogged) << disk.LogText();
+  }
+}
+
+// The buyer's CPF or CNPJ goes into C460 as its digits alone, however it was printed: a CPF
+// keeps its eleven digits, a longer run of digits its last fourteen.
+TEST(SpedWriter, TheBuyerDocumentIsWrittenAsItsDigits) {
+  struct {
+    const char* szDocument;
+    const char* szWant;
+  } cases[] = {
+      {"123.456.789-09", "12345678909"},
+      {"12.345.678/0001-90", "12345678000190"},
+      {"12345678909", "12345678909"},
+      {"CPF: 123 456 789 09", "12345678909"},
+      {"99.12.345.678/0001-90", "12345678000190"},
+      {"", ""},
+      {"sem documento", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.szDocument);
+    stRun run = WriteRun([&](CSpedWriter& w) {
+      w.StageCoupon(5, Day(2024, 3, 1), 100, c.szDocument, "Ana");
+      Item(w, "P", 100, "01T1800");
+      w.WriteC460();
+      Reduction(w, Day(2024, 3, 1), 1, false, {{"01T1800", 100, 1}});
+    });
+    ASSERT_EQ(run.check.Count("C460"), 1u) << run.sFile;
+    EXPECT_EQ(run.check.First("C460").Text("buyer document"), c.szWant) << run.sFile;
+    EXPECT_EQ(run.check.First("C460").Text("buyer name"), "Ana");
   }
 }
 
