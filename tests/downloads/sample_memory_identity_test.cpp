@@ -10,7 +10,7 @@
 #include "sim/sim_printer_days.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using regcheck::eKind;
 using regcheck::stCheckResult;

@@ -7,7 +7,7 @@
 #include "mfd/mfd4_files_fixture.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 // One dump of a generation and layout, and what its identification says.
 struct stIdentDump {

@@ -21,7 +21,7 @@
 #include "support/regcheck/regcheck.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 constexpr const char kWholeDaySerial[] = "KO030000000000000123";
 constexpr const char kWholeDayModel[] = "RQ-P59 KX";
