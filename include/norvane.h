@@ -1,20 +1,15 @@
-/* Norvane: the library of the Korva fiscal printers (ECF). One header, usable from C and C++.
+/** @file norvane.h
+ * Norvane: the library of the Korva fiscal printers (ECF). One header, usable from C and C++.
  *
- * Every function returns 0 when the operation completed and 1 when it did not; a few return
- * other codes: 28 when the printer stayed busy (the X and Z readings, some queries, the paper
- * feed and cut), the link error code itself (the line-state query and the configurations that
- * add a table entry), or the failure of the begin step. The five values of the last call's
- * status (link result, parameter error, fiscal status word, printer status word, printer return
- * code) stay in the library for the status queries. A family whose operation is not available
- * in this build returns 1 and leaves the link result 30 in the status, the other values 0; the
- * functions of the newer command set (QRT/ECF) return 1 without a status of their own (see
- * their section).
+ * The functions are grouped as the printer's work is: the log and settings switches, the serial
+ * port, the fiscal ticket, the non-fiscal documents, the fiscal reports, the queries, the memory
+ * files and signatures, the configuration, the slip station and paper, the other devices, and
+ * the newer command set. The names of a group of declarations are one function under several
+ * names; the first carries the description. Start with the pages @ref error_model,
+ * @ref threads_and_processes, @ref file_locations and @ref return_codes.
  *
- * Texts are zero-terminated, single-byte Windows-1252. The library never writes into an input
- * text (const char*). Output buffers are supplied by the caller with at least the size given
- * above each function; "holding a text" means the buffer must hold a terminated text when it
- * is handed in, because the call logs or extends what it holds. The names of a group are one
- * function under several names. */
+ * Everything below the extern "C" line is made from the library's table of exported functions;
+ * edit the table (frame/exports/export_table.def, export_docs.def), not this file. */
 #ifndef NORVANE_H
 #define NORVANE_H
 
@@ -22,7 +17,75 @@
 extern "C" {
 #endif
 
-/* ==== Log, settings switches and signatures ==== */
+/** @page error_model Error model
+ *
+ * Every function returns an int: 0 when the operation completed and 1 when it did not. A few give
+ * other values, named on each function: 28 when the printer kept answering busy (the X reading, the
+ * Z reduction, the day opening and some queries), the link error code itself (the line-state query,
+ * the configurations that add a table entry), 3 from the scanner port functions, or the nonzero
+ * value of a failed begin step: before its operation, every call that talks to the printer reopens
+ * the port in the open-and-close-per-command mode and, on the first call, finds the printer's
+ * folders; a failure there is the call's result and nothing is sent.
+ *
+ * The cause of a failure stays in the library's status record until the next command or refused
+ * argument overwrites it. It holds five values: the link result (0, or the link error of the last
+ * exchange: no reply, NAK, bad checksum, busy, port closed), the parameter error (0, or error class
+ * x 256 + argument number of the argument that stopped the call before anything was sent: class 1 a
+ * missing argument, 2 a bad date, 3 a bad time, 6 a missing or empty text, 7 an argument out of
+ * range or too long for its field, 8 a file name that names no file that can be read or created),
+ * the printer's fiscal status word and printer status word (bit fields), and the printer's return
+ * code. KORVA_Obter_Estado_Impressora and its relatives read these values back;
+ * KORVA_Obter_Mensagem_Erro turns a return code into its message (the page Return codes lists
+ * them). After a link error the three reply values are 0.
+ *
+ * A function that fails writes no partial file under its final name: files are written under a
+ * temporary name and renamed into place only when complete. Output buffers are written within the
+ * size given on each function; texts are single-byte Windows-1252 and zero-terminated. An input
+ * text is never written to (const char*). An output marked holding a text must hold a terminated
+ * text when it is handed in, because the call logs or extends it.
+ *
+ * The newer command set (QRT/ECF) functions return 1 in this build without sending anything and
+ * record no status of their own.
+ */
+
+/** @page threads_and_processes Threads and processes
+ *
+ * One call at a time per process: every exported function takes one process-wide lock for the
+ * length of the call, so calls made from several threads at once run one after another (a second
+ * call waits, it does not fail). The library keeps the printer's state between calls (the open
+ * port, the status record, the open document), so a program that drives one printer from several
+ * threads must still order its calls itself.
+ *
+ * One run per output file: only one run at a time writes a given output file; a second run aimed at
+ * the same file, from this process or another, never mixes its records into the first one's. Two
+ * processes that drive two printers each get exactly what they would get alone: each run's working
+ * files live in a folder of its own, removed on every exit. A serial port is used by one process at
+ * a time.
+ */
+
+/** @page file_locations File locations
+ *
+ * Everything the library keeps lives under one root folder: $NORVANE_ROOT when it is set, else
+ * ${XDG_DATA_HOME:-$HOME/.local/share}/norvane. Paths keep the printer's own form in arguments,
+ * settings and logs: a leading \\ is the root, X:\\ is \<root\>/X/, every \\ is a folder separator,
+ * and a name with no leading \\, no drive and no leading / is relative to the root. A path that
+ * begins with / is a host path used as it is; nothing else leaves the root.
+ *
+ * Under the root: Norvane.xml, the settings (or, when it cannot be used, Registry/, one file per
+ * settings key); CF/Korva/Norvane/DataFiles/, the data folder (the Path setting), with
+ * LogEvent.txt, a Temp/ folder and one folder per printer named after its serial number (its own
+ * Temp/ and the recovery marker process.txt); the library log kolog_NN.txt (NN the day of the
+ * month) and temp.txt in the folder given to KORVA_Log; keys/ead_private.pem, the private key of
+ * the EAD signatures (setting EadKeyFile), keys/ds_private.pem, the key of the DS-key block
+ * (setting DsKeyFile), and keys/journal.mask, the journal's integrity mask, made on first use.
+ * Keys, journals, logs and working files are readable by their owner only (0600 in 0700 folders);
+ * without a key, signing fails with result 1 and a log line. Serial port COMn is \<root\>/dev/COMn
+ * when that exists (for example a link to /dev/ttyUSB0), else /dev/ttyS(n-1).
+ */
+
+/** @name Log, settings switches and signatures
+ */
+/** @{ */
 
 int KORVA_Verificar_Assinatura_Digital(int iKind, const char* szFile);
 int KORVA_VerificarAssinaturaDigital(int iKind, const char* szFile);
@@ -91,16 +154,18 @@ int KORVA_Block_Input(int bBlock);
 
 int KORVA_Send_From_File(const char* szLine);
 
-/* szReply: at least 8192 bytes, holding a text (the reply is appended to it). */
 int KORVA_Send_From_FileEX(const char* szLine, char* szReply);
 
 int KORVA_Send_From_File_Bin(const char* szLine);
 
-/* szStatus: at least 21 bytes; szReply: at least 8192 bytes, holding a text (the reply is appended to it). */
 int KORVA_Send_From_FileEXX(const char* szLine, char* szStatus, char* szReply);
 int CKORVA_Send_From_FileEXX(const char* szLine, char* szStatus, char* szReply);
 
-/* ==== Serial port ==== */
+/** @} */
+
+/** @name Serial port
+ */
+/** @{ */
 
 int KORVA_Serial_Abrir_Fechar_Porta_CMD(int iSpeed, int iPort);
 int KORVA_Open_Close_Serial_Port_CMD(int iSpeed, int iPort);
@@ -110,12 +175,10 @@ int KORVA_Serial_Abrir_Porta(int iSpeed, int iPort);
 int KORVA_Abrir_Porta_Serial(int iSpeed, int iPort);
 int KORVA_Open_Serial_Port(int iSpeed, int iPort);
 
-/* szSpeed, szPort: at least 8 bytes each. */
 int KORVA_Serial_Abrir_PortaAD(char* szSpeed, char* szPort);
 int KORVA_Abrir_Porta_SerialAD(char* szSpeed, char* szPort);
 int KORVA_Open_Serial_PortAD(char* szSpeed, char* szPort);
 
-/* szSpeed, szPort: at least 8 bytes each. */
 int KORVA_Serial_Abrir_PortaADEX(char* szSpeed, char* szPort);
 int KORVA_Abrir_Porta_SerialADEX(char* szSpeed, char* szPort);
 int KORVA_Open_Serial_PortADEX(char* szSpeed, char* szPort);
@@ -143,7 +206,11 @@ int KORVA_Set_Comm_Timeout(int iEnable, int iLimit1, int iLimit2, int iLimit3, i
 int KORVA_Controle_Papel(int iMode);
 int KORVA_Paper_Control(int iMode);
 
-/* ==== Fiscal ticket ==== */
+/** @} */
+
+/** @name Fiscal ticket
+ */
+/** @{ */
 
 int KORVA_Fiscal_Abrir_Cupom(const char* szConsumerId, const char* szConsumerName, const char* szAddress1, const char* szAddress2, int iConsumerMode);
 int KORVA_Abrir_Cupom_Fiscal(const char* szConsumerId, const char* szConsumerName, const char* szAddress1, const char* szAddress2, int iConsumerMode);
@@ -165,7 +232,6 @@ int KORVA_Fiscal_Vender_ItemEX(const char* szCode, const char* szDescription, co
 int KORVA_Sell_ItemEX(const char* szCode, const char* szDescription, const char* szQuantity, int iQuantityDecimals, const char* szUnit, const char* szUnitPrice, int iPriceDecimals, const char* szTaxCode, int iItemMode, int bEndMark);
 int KORVA_Vender_ItemEX(const char* szCode, const char* szDescription, const char* szQuantity, int iQuantityDecimals, const char* szUnit, const char* szUnitPrice, int iPriceDecimals, const char* szTaxCode, int iItemMode, int bEndMark);
 
-/* szSubTotal: at least 14 bytes. */
 int KORVA_Fiscal_Obter_SubTotal(char* szSubTotal);
 int KORVA_Fiscal_Ticket_SubTotal(char* szSubTotal);
 int KORVA_SubTotal_Cupom_Fiscal(char* szSubTotal);
@@ -236,12 +302,10 @@ int KORVA_Configurar_Codigo_Barras_Mensagem_Venda(int iLine, int iSymbology, int
 int KORVA_FiscalConfigCodBarMensagem(int iLine, int iSymbology, int iParam1, int iParam2, int iParam3, int iParam4);
 int KORVA_Set_Sale_Message_Barcode(int iLine, int iSymbology, int iParam1, int iParam2, int iParam3, int iParam4);
 
-/* szTotalPaid: at least 25 bytes. */
 int KORVA_Fiscal_Fechar_CupomEx(char* szTotalPaid);
 int KORVA_Fechar_Cupom_Rapidamente(char* szTotalPaid);
 int KORVA_Quick_Close_Ticket(char* szTotalPaid);
 
-/* szTotalPaid: at least 25 bytes. */
 int KORVA_Fiscal_Fechar_CupomEX(char* szTotalPaid);
 int KORVA_Quick_Close_TicketEX(char* szTotalPaid);
 
@@ -260,7 +324,11 @@ int KORVA_Config_Mensagem_Aplicacao_Auto(const char* szLine1, const char* szLine
 int KORVA_ConfigMsgAplicacaoAuto(const char* szLine1, const char* szLine2);
 int KORVA_Config_Application_Messages_Auto(const char* szLine1, const char* szLine2);
 
-/* ==== Non-fiscal documents ==== */
+/** @} */
+
+/** @name Non-fiscal documents
+ */
+/** @{ */
 
 int KORVA_NaoFiscal_Abrir_Comprovante(const char* szConsumerId, const char* szConsumerName, const char* szAddress1, const char* szAddress2, int iConsumerMode);
 int KORVA_NFiscalAbrirComprovante(const char* szConsumerId, const char* szConsumerName, const char* szAddress1, const char* szAddress2, int iConsumerMode);
@@ -269,7 +337,6 @@ int KORVA_NonFiscal_Open_Ticket(const char* szConsumerId, const char* szConsumer
 int KORVA_NaoFiscal_Vender_Item(const char* szTotaliser, const char* szValue, int iValueDecimals);
 int KORVA_NonFiscal_Sell_Item(const char* szTotaliser, const char* szValue, int iValueDecimals);
 
-/* szSubTotal: at least 25 bytes. */
 int KORVA_NaoFiscal_Obter_SubTotal(char* szSubTotal);
 int KORVA_NonFiscal_Subtotal(char* szSubTotal);
 
@@ -370,7 +437,11 @@ int KORVA_NaoFiscal_Imprimir_Codigo_Barras(int iSymbology, int iParam1, int iPar
 int KORVA_NFiscalImprimirCodBar(int iSymbology, int iParam1, int iParam2, int iHriPosition, int iFont, const char* szData);
 int KORVA_NonFiscal_Print_Barcode(int iSymbology, int iParam1, int iParam2, int iHriPosition, int iFont, const char* szData);
 
-/* ==== Fiscal reports and readings ==== */
+/** @} */
+
+/** @name Fiscal reports and readings
+ */
+/** @{ */
 
 int KORVA_RelatorioFiscal_LeituraX(void);
 int KORVA_Imprimir_Leitura_X(void);
@@ -380,12 +451,10 @@ int KORVA_RelatorioFiscal_LeituraXEX(void);
 int KORVA_Imprimir_Leitura_XEX(void);
 int KORVA_Print_Report_XEX(void);
 
-/* szReduction: at least 5 bytes. */
 int KORVA_RelatorioFiscal_ReducaoZ(const char* szDate, const char* szTime, int iDaylightChar, char* szReduction);
 int KORVA_Imprimir_Reducao_Z(const char* szDate, const char* szTime, int iDaylightChar, char* szReduction);
 int KORVA_Print_Report_Z(const char* szDate, const char* szTime, int iDaylightChar, char* szReduction);
 
-/* szReduction: at least 5 bytes. */
 int KORVA_RelatorioFiscal_RZ(const char* szDate, const char* szTime, int iDaylight, char* szReduction);
 int KORVA_Print_Report_RZ(const char* szDate, const char* szTime, int iDaylight, char* szReduction);
 
@@ -395,24 +464,19 @@ int KORVA_Print_Report_RZEx(int iDaylight);
 int KORVA_RelatorioFiscal_RZEX(int iDaylight);
 int KORVA_Print_Report_RZEX(int iDaylight);
 
-/* szReply: iReplySize bytes. */
 int KORVA_RelatorioFiscal_Leitura_MF(const char* szFirst, const char* szSecond, int iMode, char* szReply, const char* szFile, unsigned int* puLength, int iReplySize);
 int KORVA_FM_Report(const char* szFirst, const char* szSecond, int iMode, char* szReply, const char* szFile, unsigned int* puLength, int iReplySize);
 int KORVA_Leitura_MF(const char* szFirst, const char* szSecond, int iMode, char* szReply, const char* szFile, unsigned int* puLength, int iReplySize);
 
-/* pbData: at least 36863 bytes. */
 int KORVA_Leitura_MF_Binaria(const char* szRecord, int* piFirst, int* piSecond, int* piThird, unsigned short* pwLength, unsigned char* pbData);
 int KORVA_Get_Binary_Fiscal_Memory_Report(const char* szRecord, int* piFirst, int* piSecond, int* piThird, unsigned short* pwLength, unsigned char* pbData);
 
-/* pbData: at least 36863 bytes. */
 int KORVA_Leitura_MFD(const char* szFirst, const char* szSecond, int iMode, int bFirstRequest, const char* szFile, unsigned char* pbData, int* piLength, int* piMoreBlocks);
 int KORVA_EJ_Report(const char* szFirst, const char* szSecond, int iMode, int bFirstRequest, const char* szFile, unsigned char* pbData, int* piLength, int* piMoreBlocks);
 
-/* pbData: at least 4527 bytes. */
 int KORVA_Leitura_MFD_Data(const char* szFirstDate, const char* szSecondDate, int iMode, int bFirstRequest, const char* szFile, unsigned char* pbData, int* piLength, int* piMoreBlocks);
 int KORVA_EJ_Report_By_Date(const char* szFirstDate, const char* szSecondDate, int iMode, int bFirstRequest, const char* szFile, unsigned char* pbData, int* piLength, int* piMoreBlocks);
 
-/* pbData: at least 4527 bytes. */
 int KORVA_Leitura_MFD_CRZ(const char* szFirstCounter, const char* szSecondCounter, int iMode, int bFirstRequest, const char* szFile, unsigned char* pbData, int* piLength, int* piMoreBlocks);
 int KORVA_EJ_Report_By_CRZ(const char* szFirstCounter, const char* szSecondCounter, int iMode, int bFirstRequest, const char* szFile, unsigned char* pbData, int* piLength, int* piMoreBlocks);
 
@@ -426,212 +490,166 @@ int KORVA_Abrir_Dia(void);
 int KORVA_Open_Day(void);
 int KORVA_RelatorioFiscal_Abrir_Dia(void);
 
-/* ==== Queries ==== */
+/** @} */
 
-/* szUserData: at least 49 bytes. */
+/** @name Queries
+ */
+/** @{ */
+
 int KORVA_Obter_Dados_Usuario(char* szUserData);
 int KORVA_Get_User_Data(char* szUserData);
 
-/* szTable: at least 1266 bytes (rows of 23 characters). */
 int KORVA_Obter_Tabela_Aliquotas(char* szTable);
 int KORVA_Get_Vat_Table(char* szTable);
 
-/* szAmount: at least 14 bytes. */
 int KORVA_Obter_Venda_Liquida_ICMS(char* szAmount);
 int KORVA_Get_ICMS_Liquid_Sale(char* szAmount);
 
-/* szAmount: at least 14 bytes. */
 int KORVA_Obter_Venda_Liquida_ISSQN(char* szAmount);
 int KORVA_Get_ISSQN_Liquid_Sale(char* szAmount);
 
-/* szAmount: at least 14 bytes. */
 int KORVA_Obter_Total_ICMS(char* szAmount);
 int KORVA_Get_ICMS_Total(char* szAmount);
 
-/* szAmount: at least 14 bytes. */
 int KORVA_Obter_Total_ISSQN(char* szAmount);
 int KORVA_Get_ISSQN_Total(char* szAmount);
 
-/* szTable: at least 681 bytes (20 rows of 34 characters). */
 int KORVA_Obter_Tabela_NaoFiscais(char* szTable);
 int KORVA_Get_NonFiscal_Table(char* szTable);
 
-/* szTable: at least 421 bytes (20 rows of 21 characters). */
 int KORVA_Obter_Tabela_Relatorios_Gerenciais(char* szTable);
 int KORVA_Get_ManagerReport_Table(char* szTable);
 int KORVA_ObterTabelaRelatGerenc(char* szTable);
 
-/* szTotals: at least 52 bytes. */
 int KORVA_Obter_Total_Cancelado(char* szTotals);
 int KORVA_Get_Void_Total(char* szTotals);
 
-/* szTotals: at least 52 bytes. */
 int KORVA_Obter_Total_Aliquotas(char* szTotals);
 int KORVA_Get_Vat_Total(char* szTotals);
 
-/* szAmount: at least 18 bytes. */
 int KORVA_Obter_Total_Bruto(char* szAmount);
 int KORVA_Get_Gross_Amount(char* szAmount);
 
-/* szTotals: at least 52 bytes. */
 int KORVA_Obter_Total_Descontos(char* szTotals);
 int KORVA_Get_Discount_Total(char* szTotals);
 
-/* szTotals: at least 52 bytes. */
 int KORVA_Obter_Total_Acrescimos(char* szTotals);
 int KORVA_Get_Increase_Total(char* szTotals);
 
-/* szLines: at least 253 bytes. */
 int KORVA_Obter_Cliche_Usuario(char* szLines);
 int KORVA_Get_User_Cliche(char* szLines);
 
-/* szLines: at least 253 bytes. */
 int KORVA_Obter_Cliche_UsuarioEX(char* szLines);
 int KORVA_Get_User_ClicheEX(char* szLines);
 
-/* szNumbers: at least 47 bytes. */
 int KORVA_Obter_Numero_ECF_Loja(char* szNumbers);
 int KORVA_Get_ECF_Store_Number(char* szNumbers);
 
-/* szSymbol: at least 5 bytes. */
 int KORVA_Obter_Simbolo_Moeda(char* szSymbol);
 int KORVA_Get_Currency_Symbol(char* szSymbol);
 
-/* szSwitch: at least 2 bytes. */
 int KORVA_Obter_Desconto_Iss(char* szSwitch);
 int KORVA_Get_Iss_Discount(char* szSwitch);
 
-/* szDecimals: at least 7 bytes. */
 int KORVA_Obter_Casas_Decimais(char* szDecimals);
 int KORVA_Get_Decimal_Places(char* szDecimals);
 
-/* szStatus: at least 21 bytes. */
 int KORVA_Obter_Estado_Impressora(char* szStatus);
 int KORVA_Get_Printer_Status(char* szStatus);
 
-/* szGrandTotal: at least 19 bytes. */
 int KORVA_Obter_GT(char* szGrandTotal);
 int KORVA_Get_GT(char* szGrandTotal);
 
-/* szCount: at least 10 bytes. */
 int KORVA_Obter_Linhas_Impressas(char* szCount);
 int KORVA_Get_Lines_Printed(char* szCount);
 
-/* szCount: at least 10 bytes. */
 int KORVA_Obter_Linhas_Impressas_RG(char* szCount);
 int KORVA_Get_MR_Lines_Printed(char* szCount);
 
-/* szCount: at least 10 bytes. */
 int KORVA_Obter_Linhas_Impressas_CCD(char* szCount);
 int KORVA_Get_CCD_Lines_Printed(char* szCount);
 
-/* szCount: at least 10 bytes. */
 int KORVA_Obter_Linhas_Impressas_Vendas(char* szCount);
 int KORVA_Get_Sale_Messages_Printed(char* szCount);
 int KORVA_ObterLinhasImpressasVendas(char* szCount);
 
-/* szCount: at least 10 bytes. */
 int KORVA_Obter_Linhas_Impressas_Pagamentos(char* szCount);
 int KORVA_Get_Payment_Messages_Printed(char* szCount);
 int KORVA_ObterLinhasImpressasPagtos(char* szCount);
 
-/* szCount: at least 10 bytes. */
 int KORVA_Obter_Total_Itens_Vendidos(char* szCount);
 int KORVA_Get_Total_Items_Sold(char* szCount);
 
-/* szState: at least 19 bytes. */
 int KORVA_Obter_Estado_Memoria_Fiscal(char* szState);
 int KORVA_Get_Fiscal_Memory_Stats(char* szState);
 int KORVA_ObterEstadoMemoriaFiscal(char* szState);
 
-/* szState: at least 19 bytes. */
 int KORVA_Obter_Estado_MFD(char* szState);
 int KORVA_Get_EJ_Stats(char* szState);
 
-/* szCount: at least 10 bytes. */
 int KORVA_Obter_Total_Leituras_X_Impressas(char* szCount);
 int KORVA_Get_Report_X_Printed(char* szCount);
 int KORVA_ObterTotalLeitXImpressas(char* szCount);
 
-/* szDayData: at least 68 bytes. */
 int KORVA_Obter_Dados_Jornada(char* szDayData);
 int KORVA_Get_Journal_Data(char* szDayData);
 
-/* szCount: at least 4 bytes. */
 int KORVA_Obter_Caracteres_Linha(char* szCount);
 int KORVA_Get_Chars_Per_Line(char* szCount);
 
-/* szOperator: at least 21 bytes. */
 int KORVA_Obter_Operador(char* szOperator);
 int KORVA_Get_Operator(char* szOperator);
 
-/* szItem: at least 4 bytes. */
 int KORVA_Obter_Numero_Ultimo_Item(char* szItem);
 int KORVA_Get_Last_Item_Number(char* szItem);
 
-/* szDocument: at least 31 bytes. */
 int KORVA_Obter_Informacao_Ultimo_Documento(char* szDocument);
 int KORVA_Get_Last_Doc_Info(char* szDocument);
 int KORVA_ObterInfoUltimoDoc(char* szDocument);
 
-/* szUserNumber: at least 2 bytes. */
 int KORVA_Obter_Numero_Usuario(char* szUserNumber);
 int KORVA_Get_User_Number(char* szUserNumber);
 
-/* szTable: at least 533 bytes; szIcmsTotal, szIssTotal: at least 18 bytes each. */
 int KORVA_Obter_Tabela_Aliquotas_Cupom(char* szTable, char* szIcmsTotal, char* szIssTotal);
 int KORVA_Get_Vat_Table_Ticket(char* szTable, char* szIcmsTotal, char* szIssTotal);
 int KORVA_ObterTabelaAliquotasCupom(char* szTable, char* szIcmsTotal, char* szIssTotal);
 
-/* szValues: at least 280 bytes. */
 int KORVA_Obter_Valores_Cupom(char* szValues);
 int KORVA_Get_Ticket_Values(char* szValues);
 
-/* szTotals: at least 602 bytes. */
 int KORVA_Obter_Total_Jornada(int iLetter, const char* szReduction, char* szTotals);
 int KORVA_Get_Journal_Total(int iLetter, const char* szReduction, char* szTotals);
 
-/* szTotals: at least 602 bytes. */
 int KORVA_Obter_Total_JornadaEX(const char* szLetter, const char* szReduction, char* szTotals);
 int KORVA_Get_Journal_TotalEX(const char* szLetter, const char* szReduction, char* szTotals);
 
-/* szTable: at least 881 bytes (20 rows of 44 characters), holding a text. */
 int KORVA_Obter_Tabela_Pagamentos(char* szTable);
 int KORVA_Get_Payment_Table(char* szTable);
 
-/* szPrinterData: at least 109 bytes. */
 int KORVA_Obter_Dados_Impressora(char* szPrinterData);
 int KORVA_Get_Printer_Data(char* szPrinterData);
 
-/* szDateTime: at least 15 bytes. */
 int KORVA_Obter_Data_Hora_Jornada(char* szDateTime);
 int KORVA_Get_Journal_Date_Time(char* szDateTime);
 
-/* szDateTime: at least 15 bytes, holding a text. */
 int KORVA_Obter_Hora_Relogio(char* szDateTime);
 int KORVA_Get_Real_Time_Clock(char* szDateTime);
 
-/* szCounters: at least 85 bytes, holding a text. */
 int KORVA_Obter_Contadores(char* szCounters);
 int KORVA_Get_Counters(char* szCounters);
 
-/* szState: at least 57 bytes, holding a text. */
 int KORVA_Obter_Estado_Cupom(char* szState);
 int KORVA_Get_Ticket_Status(char* szState);
 
-/* szPrinterStatus, szFiscalStatus: at least 17 bytes each; szReturnCode: at least 5 bytes; szMessage: at least 61 bytes. */
 int KORVA_Obter_Estado_ImpressoraEX(char* szPrinterStatus, char* szFiscalStatus, char* szReturnCode, char* szMessage);
 int KORVA_Get_Printer_StatusEX(char* szPrinterStatus, char* szFiscalStatus, char* szReturnCode, char* szMessage);
 
-/* szState: at least 2 bytes, holding a text. */
 int KORVA_Obter_Estado_Microchaves(char* szState);
 int KORVA_Get_Dipswitch_State(char* szState);
 
-/* szLog: at least 271 bytes; szSize: at least 4 bytes. */
 int KORVA_Obter_Log_Comandos(char* szLog, char* szSize);
 int KORVA_Get_Command_Log(char* szLog, char* szSize);
 
-/* szItemData: at least 76 bytes. */
 int KORVA_Obter_Informacao_Item(const char* szItem, char* szItemData);
 int KORVA_Get_Item_Information(const char* szItem, char* szItemData);
 
@@ -644,44 +662,38 @@ int KORVA_Get_Report_Z_Auto_Mode(int* piState);
 int KORVA_Obter_Estado_Horario_Verao(int* piState);
 int KORVA_Get_Day_Light_Saving_Mode(int* piState);
 
-/* szVersion: at least 6 bytes. */
 int KORVA_Obter_Versao_DLL(char* szVersion);
 int KORVA_Get_DLL_Version(char* szVersion);
 
-/* szVersion, szDate: at least 9 bytes each. */
 int KORVA_Obter_Versao_SWBasico(char* szVersion, char* szDate);
 int KORVA_Get_BasicSW_Version(char* szVersion, char* szDate);
 
-/* szVersion, szDate: at least 9 bytes each; szTime: at least 7 bytes. */
 int KORVA_Obter_Versao_SWBasicoEX(char* szVersion, char* szDate, char* szTime);
 int KORVA_Get_BasicSW_VersionEX(char* szVersion, char* szDate, char* szTime);
 
-/* szCode: at least 7 bytes; szFileName: at least 33 bytes. */
 int KORVA_Obter_Codigo_Nacional_ECF(char* szCode, char* szFileName);
 int KORVA_Get_ECF_National_Code(char* szCode, char* szFileName);
 
-/* szRounding, szManufacture: at least 2 bytes each. */
 int KORVA_Obter_Arredonda_Trunca_Fabricacao(char* szRounding, char* szManufacture);
 int KORVA_Get_Round_Trunc_Manufact(char* szRounding, char* szManufacture);
 int KORVA_ObterArredondaTruncaFab(char* szRounding, char* szManufacture);
 
-/* szDayGrossSale, szLastReductionGrossSale: at least 24 bytes each. */
 int KORVA_Obter_Venda_Bruta(char* szDayGrossSale, char* szLastReductionGrossSale);
 int KORVA_Get_Gross_Sale(char* szDayGrossSale, char* szLastReductionGrossSale);
 
-/* szAmount: at least 14 bytes. */
 int KORVA_Obter_Total_Troco(char* szAmount);
 int KORVA_Get_Total_Change(char* szAmount);
 
-/* ==== Memory files, signatures and messages ==== */
+/** @} */
 
-/* szBuild: at least 4 bytes. */
+/** @name Memory files, signatures and messages
+ */
+/** @{ */
+
 int KORVA_Get_Firmware_Build(char* szBuild, int* piDsKeySupport);
 
-/* szSignedBlock: at least 1281 bytes. */
 int KORVA_Get_DS_Key(char* szSignedBlock);
 
-/* szMessage: at least 61 bytes. */
 int KORVA_Obter_Mensagem_Erro(const char* szReturnCode, char* szMessage);
 int KORVA_Get_Error_Message(const char* szReturnCode, char* szMessage);
 
@@ -690,7 +702,6 @@ int KORVA_Obter_Arquivo_MFD(const char* szStart, const char* szEnd, int iRangeKi
 int KORVA_Obter_Dados_MF_MFD(const char* szStart, const char* szEnd, int iRangeType, int iMirror, int iCotepe, int iSintegraSped, const char* szPrefix);
 int KORVA_Get_FM_MFD_Data(const char* szStart, const char* szEnd, int iRangeType, int iMirror, int iCotepe, int iSintegraSped, const char* szPrefix);
 
-/* szProgress: at least 12 bytes. */
 int KORVA_Obter_Dados_MF_MFD_Progresso(const char* szStart, const char* szEnd, int iRangeType, int iMirror, int iCotepe, int iSintegraSped, const char* szPrefix, char* szProgress);
 int KORVA_Get_FM_MFD_Data_Progress(const char* szStart, const char* szEnd, int iRangeType, int iMirror, int iCotepe, int iSintegraSped, const char* szPrefix, char* szProgress);
 
@@ -710,7 +721,6 @@ int KORVA_Get_Bin_FM_File(const char* szFile);
 int KORVA_Obter_Binario_MF(const char* szFile);
 int KORVA_Get_FM_Bin_File(const char* szFile);
 
-/* szCounts: at least 73 bytes, holding a text. */
 int KORVA_Obter_Quantidade_Registros_da_MF(char* szCounts);
 int KORVA_Get_Records_Configurations_from_MF(char* szCounts);
 
@@ -730,27 +740,26 @@ int KORVA_ObterAtoCOTEPESeparadoEX(const char* szFile, int iNamingMode);
 int KORVA_Obter_AtoCOTEPE_SeparadoEX(const char* szFile, int iNamingMode);
 int KORVA_Get_AtoCOTEPE_BreakedEX(const char* szFile, int iNamingMode);
 
-/* szData: at least 1168 bytes. */
 int KORVA_Obter_Dados_Ultima_RZ(char* szData);
 int KORVA_Get_Data_Last_Report_Z(char* szData);
 
-/* szData: at least 1488 bytes. */
 int KORVA_Obter_Dados_Ultima_RZEX(char* szData);
 int KORVA_Get_Data_Last_Report_ZEX(char* szData);
 
-/* szCode: at least 11 bytes. */
 int KORVA_Obter_Codigo_GT(char* szCode);
 int KORVA_Get_GT_Code(char* szCode);
 
-/* szValue: at least 1025 bytes. */
 int KORVA_Obter_Valor_Registro(const char* szName, char* szValue);
 int KORVA_Get_Register_Value(const char* szName, char* szValue);
 
-/* szValue: at least 1025 bytes. */
 int KORVA_Obter_Valor_RegistroEX(const char* szName, char* szValue, int iKind);
 int KORVA_Get_Register_ValueEX(const char* szName, char* szValue, int iKind);
 
-/* ==== Configuration ==== */
+/** @} */
+
+/** @name Configuration
+ */
+/** @{ */
 
 int KORVA_Config_Dados_Sintegra(const char* szCompany, const char* szStreet, const char* szNumber, const char* szComplement, const char* szDistrict, const char* szMunicipality, const char* szPostalCode, const char* szState, const char* szFax, const char* szTelephone, const char* szContact);
 int KORVA_Config_Sintegra_Data(const char* szCompany, const char* szStreet, const char* szNumber, const char* szComplement, const char* szDistrict, const char* szMunicipality, const char* szPostalCode, const char* szState, const char* szFax, const char* szTelephone, const char* szContact);
@@ -823,7 +832,6 @@ int KORVA_Config_OperadorEX(const char* szName, int iCompare);
 int KORVA_Config_OperatorEX(const char* szName, int iCompare);
 int KORVA_Configurar_OperadorEX(const char* szName, int iCompare);
 
-/* Only the printer changes its speed: the library's port keeps its own, so once this returns 0 close the port and open it again at the new speed. */
 int KORVA_Config_Serial_Impressora(const char* szSpeed);
 int KORVA_Config_Serial_Port(const char* szSpeed);
 int KORVA_Configurar_Porta_Serial(const char* szSpeed);
@@ -833,7 +841,6 @@ int KORVA_Set_Clock(const char* szDate, const char* szTime, int iFlag);
 
 int KORVA_Set_DS_Key(const char* szKey);
 
-/* szOut1: at least 33 bytes; szOut2, szOut3: at least 21 bytes each; szOut4: at least 11 bytes; szOut5: at least 9 bytes; each holding a text. */
 int KORVA_Set_DS_KeyEX(const char* szKey, char* szOut1, char* szOut2, char* szOut3, char* szOut4, char* szOut5);
 
 int KORVA_Enable_DS_Key(const char* szEnableText);
@@ -848,7 +855,6 @@ int KORVA_Confirm_Fiscalize(void);
 int KORVA_ConfigConfirmFisc(void);
 int KORVA_Config_Confirma_Fiscalizacao(void);
 
-/* szOut1: at least 33 bytes; szOut2, szOut3: at least 21 bytes each; szOut4: at least 11 bytes; szOut5, szOut6: at least 9 bytes each; each holding a text. */
 int KORVA_Confirm_FiscalizeEX(char* szOut1, char* szOut2, char* szOut3, char* szOut4, char* szOut5, char* szOut6);
 int KORVA_ConfigConfirmFiscEX(char* szOut1, char* szOut2, char* szOut3, char* szOut4, char* szOut5, char* szOut6);
 int KORVA_Config_Confirma_FiscalizacaoEX(char* szOut1, char* szOut2, char* szOut3, char* szOut4, char* szOut5, char* szOut6);
@@ -899,7 +905,11 @@ int KORVA_Excluir_NaoFiscal(const char* szTotaliser);
 int KORVA_Configurar_Desconto_ISS(int iOn);
 int KORVA_Config_ISS_Discount(int iOn);
 
-/* ==== Slip station, cheque, drawer and paper ==== */
+/** @} */
+
+/** @name Slip station, cheque, drawer and paper
+ */
+/** @{ */
 
 int KORVA_Cheque_Configurar_Moeda(const char* szSingular, const char* szPlural);
 int KORVA_Configurar_Moeda_Cheque(const char* szSingular, const char* szPlural);
@@ -954,7 +964,6 @@ int KORVA_Cheque_Cancelar_Impressao(void);
 int KORVA_Cancelar_Impressao_Cheque(void);
 int KORVA_Check_Cancel(void);
 
-/* szMicr: at least 256 bytes. */
 int KORVA_Cheque_Ler_MICR(char* szMicr);
 int KORVA_Check_Read_MICR(char* szMicr);
 int KORVA_Ler_Codigo_Cheque(char* szMicr);
@@ -1000,7 +1009,11 @@ int KORVA_Autenticar_ReimprimirEX(void);
 int KORVA_ReAuthenticateEX(void);
 int KORVA_Reimprimir_AutenticacaoEX(void);
 
-/* ==== Display, scanner, symbol reader, firmware and pass-through ==== */
+/** @} */
+
+/** @name Display, scanner, symbol reader, firmware and pass-through
+ */
+/** @{ */
 
 int KORVA_Display_Enviar_Texto(const char* szText);
 int KORVA_Display_Send_Text(const char* szText);
@@ -1029,7 +1042,6 @@ int KORVA_Display_OLD3(const char* szMirrorFile);
 int KORVA_Scanner_Iniciar(int iMode, int* piValue1, int* piValue2, int* piValue3, int* piValue4, int* piValue5, int* piValue6, int* piValue7, int* piValue8, int* piValue9, int* piValue10, int* piValue11);
 int KORVA_Scanner_Start(int iMode, int* piValue1, int* piValue2, int* piValue3, int* piValue4, int* piValue5, int* piValue6, int* piValue7, int* piValue8, int* piValue9, int* piValue10, int* piValue11);
 
-/* pbImage: at least 2048 bytes. */
 int KORVA_Scanner_Continuar(unsigned char* pbImage, int* piFlag);
 int KORVA_Scanner_Continue(unsigned char* pbImage, int* piFlag);
 
@@ -1071,7 +1083,6 @@ int KORVA_Reset_Symbols_Read(void);
 
 int KORVA_Update_Output_Buffer(void);
 
-/* pbData: at least 309136 bytes. */
 int KORVA_Get_Output_Buffer(unsigned char* pbData, int* piCount);
 
 int KORVA_Is_Read_Completed(void);
@@ -1082,7 +1093,6 @@ int KORVA_Is_Scanner_Data_Available(void);
 
 int KORVA_Set_Printer_Type(int iType);
 
-/* pbData: the byte count the printer names, at most 36863 bytes. */
 int KORVA_Download_Firmware(const char* szRequest, unsigned char* pbData);
 int KORVA_Get_Firmware(const char* szRequest, unsigned char* pbData);
 
@@ -1090,22 +1100,22 @@ int KORVA_Inicia_Download_Firmware_DS(void);
 int KORVA_IniciaDownloadFirmwareDS(void);
 int KORVA_Start_Get_Firmware_DS(void);
 
-/* pbData: the byte count the printer names, at most 36863 bytes. */
 int KORVA_Download_Firmware_DS(unsigned char* pbData);
 int KORVA_Get_Firmware_DS(unsigned char* pbData);
 
-/* szPosition: at least 16 bytes, holding the position text; pbData: at least 4224 bytes; pcMore: one character. */
 int KORVA_Obter_Binario_MFD(char* szPosition, unsigned char* pbData, int* piBlockSize, char* pcMore);
 int KORVA_Get_Dump_MFD(char* szPosition, unsigned char* pbData, int* piBlockSize, char* pcMore);
 
 int KORVA_Obter_Arquivo_Binario_MFD(const char* szFile);
 int KORVA_Get_Dump_MFD_File(const char* szFile);
 
-/* szProgress: at least 5 bytes. */
 int KORVA_Obter_Arquivo_Binario_MFD_Progresso(const char* szFile, char* szProgress);
 
-/* ==== The newer command set: fiscal ticket ==== */
-/* Every function of this section logs its call, runs the common begin step and returns 1 without
+/** @} */
+
+/** @name The newer command set: fiscal ticket
+ *
+ * Every function of this section logs its call, runs the common begin step and returns 1 without
  * sending a command of its own or writing an output: the printer is always driven with the classic
  * command set in this library. A begin step that fails gives its own nonzero value. These functions
  * write no status of their own: after one of them the status record holds what the previous
@@ -1113,9 +1123,10 @@ int KORVA_Obter_Arquivo_Binario_MFD_Progresso(const char* szFile, char* szProgre
  * the begin step opened is closed again before the function returns. Every argument is text; a
  * number is read from its leading blanks, sign and digits (none gives 0), and an output is read
  * back for the log only up to its documented size. The operations behind them run only in the
- * library's own tests. */
+ * library's own tests.
+ */
+/** @{ */
 
-/* szDocument: at least 10 bytes; szOut5: at least 16 bytes; szOut6: at least 15 bytes; szOut7: at least 21 bytes. */
 int KORVA_QRT_ECF_Fiscal_Abrir_Cupom(const char* szConsumerId, const char* szConsumerName, const char* szConsumerAddress, char* szDocument, char* szOut5, char* szOut6, char* szOut7);
 int KORVA_VQD_Fiscal_Abrir_Cupom(const char* szConsumerId, const char* szConsumerName, const char* szConsumerAddress, char* szDocument, char* szOut5, char* szOut6, char* szOut7);
 int _KORVA_VQD_Fiscal_Abrir_Cupom(const char* szConsumerId, const char* szConsumerName, const char* szConsumerAddress, char* szDocument, char* szOut5, char* szOut6, char* szOut7);
@@ -1126,7 +1137,6 @@ int KORVA_VQD_Fiscal_Abrir_CupomEX(const char* szConsumerId, const char* szConsu
 int _KORVA_VQD_Fiscal_Abrir_CupomEX(const char* szConsumerId, const char* szConsumerName, const char* szConsumerAddress);
 int KORVAQRTECFFiscalAbrirCupomEX(const char* szConsumerId, const char* szConsumerName, const char* szConsumerAddress);
 
-/* szItem: at least 4 bytes; szOut11: at least 9 bytes; szOut12: at least 14 bytes. */
 int KORVA_QRT_ECF_Fiscal_Vender_Item(const char* szCode, const char* szDescription, const char* szTaxIndex, const char* szUnit, const char* szQuantity, const char* szQuantityDecimals, const char* szUnitPrice, const char* szPriceDecimals, const char* szRounding, char* szItem, char* szOut11, char* szOut12);
 int KORVA_VQD_Fiscal_Vender_Item(const char* szCode, const char* szDescription, const char* szTaxIndex, const char* szUnit, const char* szQuantity, const char* szQuantityDecimals, const char* szUnitPrice, const char* szPriceDecimals, const char* szRounding, char* szItem, char* szOut11, char* szOut12);
 int _KORVA_VQD_Fiscal_Vender_Item(const char* szCode, const char* szDescription, const char* szTaxIndex, const char* szUnit, const char* szQuantity, const char* szQuantityDecimals, const char* szUnitPrice, const char* szPriceDecimals, const char* szRounding, char* szItem, char* szOut11, char* szOut12);
@@ -1137,7 +1147,6 @@ int KORVA_VQD_Fiscal_Vender_ItemEX(const char* szCode, const char* szDescription
 int _KORVA_VQD_Fiscal_Vender_ItemEX(const char* szCode, const char* szDescription, const char* szTaxIndex, const char* szUnit, const char* szQuantity, const char* szQuantityDecimals, const char* szUnitPrice, const char* szPriceDecimals, const char* szRounding);
 int KORVAQRTECFFiscalVenderItemEX(const char* szCode, const char* szDescription, const char* szTaxIndex, const char* szUnit, const char* szQuantity, const char* szQuantityDecimals, const char* szUnitPrice, const char* szPriceDecimals, const char* szRounding);
 
-/* szOut2: at least 14 bytes. */
 int KORVA_QRT_ECF_Fiscal_Cancelar_Item(const char* szItem, char* szOut2);
 int KORVA_VQD_Fiscal_Cancelar_Item(const char* szItem, char* szOut2);
 int _KORVA_VQD_Fiscal_Cancelar_Item(const char* szItem, char* szOut2);
@@ -1148,7 +1157,6 @@ int KORVA_VQD_Fiscal_Cancelar_ItemEX(const char* szItem);
 int _KORVA_VQD_Fiscal_Cancelar_ItemEX(const char* szItem);
 int KORVAQRTECFFiscalCancelarItemEX(const char* szItem);
 
-/* szOut6: at least 14 bytes. */
 int KORVA_QRT_ECF_Fiscal_Pagamento(const char* szForm, const char* szAmount, const char* szNumber3, const char* szDescription, const char* szNumber5, char* szOut6);
 int KORVA_VQD_Fiscal_Pagamento(const char* szForm, const char* szAmount, const char* szNumber3, const char* szDescription, const char* szNumber5, char* szOut6);
 int _KORVA_VQD_Fiscal_Pagamento(const char* szForm, const char* szAmount, const char* szNumber3, const char* szDescription, const char* szNumber5, char* szOut6);
@@ -1159,7 +1167,6 @@ int KORVA_VQD_Fiscal_PagamentoEX(const char* szForm, const char* szAmount, const
 int _KORVA_VQD_Fiscal_PagamentoEX(const char* szForm, const char* szAmount, const char* szNumber3, const char* szDescription, const char* szNumber5);
 int KORVAQRTECFFiscalPagamentoEX(const char* szForm, const char* szAmount, const char* szNumber3, const char* szDescription, const char* szNumber5);
 
-/* szDocument: at least 10 bytes; szOut5: at least 16 bytes; szOut6: at least 15 bytes; szPayments: at least 41 bytes; szList8: at least 41 bytes; szList9: at least 261 bytes; szList10: at least 41 bytes. */
 int KORVA_QRT_ECF_Fiscal_Fechar_Cupom(const char* szSelector1, const char* szSelector2, const char* szMessage, char* szDocument, char* szOut5, char* szOut6, char* szPayments, char* szList8, char* szList9, char* szList10);
 int KORVA_VQD_Fiscal_Fechar_Cupom(const char* szSelector1, const char* szSelector2, const char* szMessage, char* szDocument, char* szOut5, char* szOut6, char* szPayments, char* szList8, char* szList9, char* szList10);
 int _KORVA_VQD_Fiscal_Fechar_Cupom(const char* szSelector1, const char* szSelector2, const char* szMessage, char* szDocument, char* szOut5, char* szOut6, char* szPayments, char* szList8, char* szList9, char* szList10);
@@ -1180,7 +1187,6 @@ int KORVA_VQD_Fiscal_Abrir_Cupom_CFE(const char* szArg1, const char* szArg2, con
 int _KORVA_VQD_Fiscal_Abrir_Cupom_CFE(const char* szArg1, const char* szArg2, const char* szArg3, const char* szArg4, const char* szArg5, const char* szArg6, const char* szArg7, const char* szArg8, const char* szArg9, const char* szArg10);
 int KORVAQRTECFFiscalAbrirCupomCFE(const char* szArg1, const char* szArg2, const char* szArg3, const char* szArg4, const char* szArg5, const char* szArg6, const char* szArg7, const char* szArg8, const char* szArg9, const char* szArg10);
 
-/* szItem: at least 4 bytes; szOut23: at least 9 bytes; szOut24: at least 14 bytes. */
 int KORVA_QRT_ECF_Fiscal_Vender_Item_Detalhado(const char* szCode, const char* szDescription, const char* szTaxIndex, const char* szUnit, const char* szQuantity, const char* szQuantityDecimals, const char* szUnitPrice, const char* szPriceDecimals, const char* szArg9, const char* szArg10, const char* szArg11, const char* szArg12, const char* szArg13, const char* szArg14, const char* szArg15, const char* szArg16, const char* szArg17, const char* szArg18, const char* szArg19, const char* szArg20, const char* szArg21, char* szItem, char* szOut23, char* szOut24);
 int KORVA_VQD_Fiscal_Vender_Item_Detalhado(const char* szCode, const char* szDescription, const char* szTaxIndex, const char* szUnit, const char* szQuantity, const char* szQuantityDecimals, const char* szUnitPrice, const char* szPriceDecimals, const char* szArg9, const char* szArg10, const char* szArg11, const char* szArg12, const char* szArg13, const char* szArg14, const char* szArg15, const char* szArg16, const char* szArg17, const char* szArg18, const char* szArg19, const char* szArg20, const char* szArg21, char* szItem, char* szOut23, char* szOut24);
 int _KORVA_VQD_Fiscal_Vender_Item_Detalhado(const char* szCode, const char* szDescription, const char* szTaxIndex, const char* szUnit, const char* szQuantity, const char* szQuantityDecimals, const char* szUnitPrice, const char* szPriceDecimals, const char* szArg9, const char* szArg10, const char* szArg11, const char* szArg12, const char* szArg13, const char* szArg14, const char* szArg15, const char* szArg16, const char* szArg17, const char* szArg18, const char* szArg19, const char* szArg20, const char* szArg21, char* szItem, char* szOut23, char* szOut24);
@@ -1191,9 +1197,12 @@ int KORVA_VQD_Fiscal_Vender_Item_DetalhadoEX(const char* szCode, const char* szD
 int _KORVA_VQD_Fiscal_Vender_Item_DetalhadoEX(const char* szCode, const char* szDescription, const char* szTaxIndex, const char* szUnit, const char* szQuantity, const char* szQuantityDecimals, const char* szUnitPrice, const char* szPriceDecimals, const char* szArg9, const char* szArg10, const char* szArg11, const char* szArg12, const char* szArg13, const char* szArg14, const char* szArg15, const char* szArg16, const char* szArg17, const char* szArg18, const char* szArg19, const char* szArg20, const char* szArg21);
 int KORVAQRTECFFiscalVenderItemDetEX(const char* szCode, const char* szDescription, const char* szTaxIndex, const char* szUnit, const char* szQuantity, const char* szQuantityDecimals, const char* szUnitPrice, const char* szPriceDecimals, const char* szArg9, const char* szArg10, const char* szArg11, const char* szArg12, const char* szArg13, const char* szArg14, const char* szArg15, const char* szArg16, const char* szArg17, const char* szArg18, const char* szArg19, const char* szArg20, const char* szArg21);
 
-/* ==== The newer command set: non-fiscal documents ==== */
+/** @} */
 
-/* szDocument: at least 10 bytes; szOut9: at least 16 bytes; szOut10: at least 15 bytes; szOut11: at least 21 bytes; szOut12: at least 3 bytes; szOut13: at least 3 bytes; szOut14: at least 3 bytes. */
+/** @name The newer command set: non-fiscal documents
+ */
+/** @{ */
+
 int KORVA_QRT_ECF_NaoFiscal_Abrir_CCD(const char* szPaymentNumber, const char* szForm, const char* szInstalments, const char* szInstalment, const char* szConsumerId, const char* szConsumerName, const char* szConsumerAddress, char* szDocument, char* szOut9, char* szOut10, char* szOut11, char* szOut12, char* szOut13, char* szOut14);
 int KORVA_VQD_NaoFiscal_Abrir_CCD(const char* szPaymentNumber, const char* szForm, const char* szInstalments, const char* szInstalment, const char* szConsumerId, const char* szConsumerName, const char* szConsumerAddress, char* szDocument, char* szOut9, char* szOut10, char* szOut11, char* szOut12, char* szOut13, char* szOut14);
 int _KORVA_VQD_NaoFiscal_Abrir_CCD(const char* szPaymentNumber, const char* szForm, const char* szInstalments, const char* szInstalment, const char* szConsumerId, const char* szConsumerName, const char* szConsumerAddress, char* szDocument, char* szOut9, char* szOut10, char* szOut11, char* szOut12, char* szOut13, char* szOut14);
@@ -1209,7 +1218,6 @@ int KORVA_VQD_NaoFiscal_Imprimir_Linha(const char* szText);
 int _KORVA_VQD_NaoFiscal_Imprimir_Linha(const char* szText);
 int KORVAQRTECFNaoFiscalImprimirLinh(const char* szText);
 
-/* szDocument: at least 10 bytes; szOut3: at least 16 bytes; szOut4: at least 15 bytes. */
 int KORVA_QRT_ECF_NaoFiscal_Fechar_CCD_RG(const char* szSelector, char* szDocument, char* szOut3, char* szOut4);
 int KORVA_VQD_NaoFiscal_Fechar_CCD_RG(const char* szSelector, char* szDocument, char* szOut3, char* szOut4);
 int _KORVA_VQD_NaoFiscal_Fechar_CCD_RG(const char* szSelector, char* szDocument, char* szOut3, char* szOut4);
@@ -1219,7 +1227,6 @@ int KORVA_QRT_ECF_NaoFiscal_Fechar_CCD_RGEX(const char* szSelector);
 int KORVA_VQD_NaoFiscal_Fechar_CCD_RGEX(const char* szSelector);
 int _KORVA_VQD_NaoFiscal_Fechar_CCD_RGEX(const char* szSelector);
 
-/* szDocument: at least 10 bytes; szOut3: at least 16 bytes; szOut4: at least 15 bytes; szOut5: at least 21 bytes. */
 int KORVA_QRT_ECF_NaoFiscal_Abrir_Relatorio_Gerencial(const char* szReport, char* szDocument, char* szOut3, char* szOut4, char* szOut5);
 int KORVA_VQD_NaoFiscal_Abrir_Relatorio_Gerencial(const char* szReport, char* szDocument, char* szOut3, char* szOut4, char* szOut5);
 int _KORVA_VQD_NaoFiscal_Abrir_Relatorio_Gerencial(const char* szReport, char* szDocument, char* szOut3, char* szOut4, char* szOut5);
@@ -1230,7 +1237,6 @@ int KORVA_VQD_NaoFiscal_Abrir_Relatorio_GerencialEX(const char* szReport);
 int _KORVA_VQD_NaoFiscal_Abrir_Relatorio_GerencialEX(const char* szReport);
 int KORVAQRTECFNaoFiscalAbrirRGEX(const char* szReport);
 
-/* szDocument: at least 10 bytes; szOut6: at least 16 bytes; szOut7: at least 15 bytes; szOut8: at least 21 bytes; szOut9: at least 3 bytes; szOut10: at least 3 bytes. */
 int KORVA_QRT_ECF_NaoFiscal_Cancelar_CCD(const char* szNumber, const char* szConsumerId, const char* szConsumerName, const char* szConsumerAddress, char* szDocument, char* szOut6, char* szOut7, char* szOut8, char* szOut9, char* szOut10);
 int KORVA_VQD_NaoFiscal_Cancelar_CCD(const char* szNumber, const char* szConsumerId, const char* szConsumerName, const char* szConsumerAddress, char* szDocument, char* szOut6, char* szOut7, char* szOut8, char* szOut9, char* szOut10);
 int _KORVA_VQD_NaoFiscal_Cancelar_CCD(const char* szNumber, const char* szConsumerId, const char* szConsumerName, const char* szConsumerAddress, char* szDocument, char* szOut6, char* szOut7, char* szOut8, char* szOut9, char* szOut10);
@@ -1251,7 +1257,6 @@ int KORVA_VQD_NaoFiscal_Reimprimir_CCD(void);
 int _KORVA_VQD_NaoFiscal_Reimprimir_CCD(void);
 int KORVAQRTECFNaoFiscalReimprimiCCD(void);
 
-/* szDocument: at least 10 bytes; szOut5: at least 16 bytes; szOut6: at least 15 bytes; szOut7: at least 21 bytes. */
 int KORVA_QRT_ECF_NaoFiscal_Abrir_Comprovante(const char* szConsumerId, const char* szConsumerName, const char* szConsumerAddress, char* szDocument, char* szOut5, char* szOut6, char* szOut7);
 int KORVA_VQD_NaoFiscal_Abrir_Comprovante(const char* szConsumerId, const char* szConsumerName, const char* szConsumerAddress, char* szDocument, char* szOut5, char* szOut6, char* szOut7);
 int _KORVA_VQD_NaoFiscal_Abrir_Comprovante(const char* szConsumerId, const char* szConsumerName, const char* szConsumerAddress, char* szDocument, char* szOut5, char* szOut6, char* szOut7);
@@ -1262,7 +1267,6 @@ int KORVA_VQD_NaoFiscal_Abrir_ComprovanteEX(const char* szConsumerId, const char
 int _KORVA_VQD_NaoFiscal_Abrir_ComprovanteEX(const char* szConsumerId, const char* szConsumerName, const char* szConsumerAddress);
 int KORVAQRTECFNaoFiscalAbrirComprEX(const char* szConsumerId, const char* szConsumerName, const char* szConsumerAddress);
 
-/* szItem: at least 4 bytes; szOut4: at least 14 bytes. */
 int KORVA_QRT_ECF_NaoFiscal_Vender_Item(const char* szTotaliser, const char* szAmount, char* szItem, char* szOut4);
 int KORVA_VQD_NaoFiscal_Vender_Item(const char* szTotaliser, const char* szAmount, char* szItem, char* szOut4);
 int _KORVA_VQD_NaoFiscal_Vender_Item(const char* szTotaliser, const char* szAmount, char* szItem, char* szOut4);
@@ -1273,7 +1277,6 @@ int KORVA_VQD_NaoFiscal_Vender_ItemEX(const char* szTotaliser, const char* szAmo
 int _KORVA_VQD_NaoFiscal_Vender_ItemEX(const char* szTotaliser, const char* szAmount);
 int KORVAQRTECFNaoFiscalVenderItemEX(const char* szTotaliser, const char* szAmount);
 
-/* szDocument: at least 10 bytes; szOut4: at least 16 bytes; szOut5: at least 15 bytes; szPayments: at least 41 bytes; szList7: at least 41 bytes; szList8: at least 261 bytes; szList9: at least 41 bytes. */
 int KORVA_QRT_ECF_NaoFiscal_Fechar_Comprovante(const char* szSelector, const char* szMessage, char* szDocument, char* szOut4, char* szOut5, char* szPayments, char* szList7, char* szList8, char* szList9);
 int KORVA_VQD_NaoFiscal_Fechar_Comprovante(const char* szSelector, const char* szMessage, char* szDocument, char* szOut4, char* szOut5, char* szPayments, char* szList7, char* szList8, char* szList9);
 int _KORVA_VQD_NaoFiscal_Fechar_Comprovante(const char* szSelector, const char* szMessage, char* szDocument, char* szOut4, char* szOut5, char* szPayments, char* szList7, char* szList8, char* szList9);
@@ -1284,7 +1287,6 @@ int KORVA_VQD_NaoFiscal_Fechar_ComprovanteEX(const char* szSelector, const char*
 int _KORVA_VQD_NaoFiscal_Fechar_ComprovanteEX(const char* szSelector, const char* szMessage);
 int KORVAQRTECFNaoFiscalFecharCompEX(const char* szSelector, const char* szMessage);
 
-/* szDocument: at least 10 bytes; szOut7: at least 16 bytes; szOut8: at least 15 bytes; szOut9: at least 21 bytes; szOut10: at least 41 bytes; szOut11: at least 41 bytes; szOut12: at least 261 bytes; szOut13: at least 41 bytes. */
 int KORVA_QRT_ECF_NaoFiscal_Cancelar_Pagamento(const char* szFormFrom, const char* szFormTo, const char* szAmount, const char* szNumber, const char* szText, char* szDocument, char* szOut7, char* szOut8, char* szOut9, char* szOut10, char* szOut11, char* szOut12, char* szOut13);
 int KORVA_VQD_NaoFiscal_Cancelar_Pagamento(const char* szFormFrom, const char* szFormTo, const char* szAmount, const char* szNumber, const char* szText, char* szDocument, char* szOut7, char* szOut8, char* szOut9, char* szOut10, char* szOut11, char* szOut12, char* szOut13);
 int _KORVA_VQD_NaoFiscal_Cancelar_Pagamento(const char* szFormFrom, const char* szFormTo, const char* szAmount, const char* szNumber, const char* szText, char* szDocument, char* szOut7, char* szOut8, char* szOut9, char* szOut10, char* szOut11, char* szOut12, char* szOut13);
@@ -1295,7 +1297,6 @@ int KORVA_VQD_NaoFiscal_Cancelar_PagamentoEX(const char* szFormFrom, const char*
 int _KORVA_VQD_NaoFiscal_Cancelar_PagamentoEX(const char* szFormFrom, const char* szFormTo, const char* szAmount, const char* szNumber, const char* szText);
 int KORVAQRTECFNaoFiscalCancelarPaEX(const char* szFormFrom, const char* szFormTo, const char* szAmount, const char* szNumber, const char* szText);
 
-/* szDocument: at least 10 bytes; szOut5: at least 16 bytes; szOut6: at least 15 bytes; szOut7: at least 21 bytes. */
 int KORVA_QRT_ECF_NaoFiscal_Sangria_Fundo_Troco(const char* szKind, const char* szAmount, const char* szText, char* szDocument, char* szOut5, char* szOut6, char* szOut7);
 int KORVA_VQD_NaoFiscal_Sangria_Fundo_Troco(const char* szKind, const char* szAmount, const char* szText, char* szDocument, char* szOut5, char* szOut6, char* szOut7);
 int _KORVA_VQD_NaoFiscal_Sangria_Fundo_Troco(const char* szKind, const char* szAmount, const char* szText, char* szDocument, char* szOut5, char* szOut6, char* szOut7);
@@ -1311,7 +1312,11 @@ int KORVA_VQD_NaoFiscal_Imprime_QRCode(const char* szParam1, const char* szParam
 int _KORVA_VQD_NaoFiscal_Imprime_QRCode(const char* szParam1, const char* szParam2, const char* szParam3, const char* szData);
 int KORVAQRTECFNaoFiscalImpriQRCode(const char* szParam1, const char* szParam2, const char* szParam3, const char* szData);
 
-/* ==== The newer command set: printer ==== */
+/** @} */
+
+/** @name The newer command set: printer
+ */
+/** @{ */
 
 int KORVA_QRT_ECF_Impressora_Cortar_Papel(void);
 int KORVA_VQD_Impressora_Cortar_Papel(void);
@@ -1328,20 +1333,22 @@ int KORVA_VQD_Impressora_Interrompe_Leitura(void);
 int _KORVA_VQD_Impressora_Interrompe_Leitura(void);
 int KORVAQRTECFImpressoraInterrompeL(void);
 
-/* ==== The newer command set: fiscal reports ==== */
+/** @} */
+
+/** @name The newer command set: fiscal reports
+ */
+/** @{ */
 
 int KORVA_QRT_ECF_RelatorioFiscal_LeituraX(void);
 int KORVA_VQD_RelatorioFiscal_LeituraX(void);
 int _KORVA_VQD_RelatorioFiscal_LeituraX(void);
 int KORVAQRTECFRelatorioFiscalLX(void);
 
-/* szReading: at least 1048576 bytes. */
 int KORVA_QRT_ECF_RelatorioFiscal_LeituraXEX(const char* szMode, char* szReading);
 int KORVA_VQD_RelatorioFiscal_LeituraXEX(const char* szMode, char* szReading);
 int _KORVA_VQD_RelatorioFiscal_LeituraXEX(const char* szMode, char* szReading);
 int KORVAQRTECFRelatorioFiscalLXEX(const char* szMode, char* szReading);
 
-/* szOut4: at least 9 bytes. */
 int KORVA_QRT_ECF_RelatorioFiscal_RZ(const char* szDate, const char* szTime, const char* szSelector, char* szOut4);
 int KORVA_VQD_RelatorioFiscal_RZ(const char* szDate, const char* szTime, const char* szSelector, char* szOut4);
 int _KORVA_VQD_RelatorioFiscal_RZ(const char* szDate, const char* szTime, const char* szSelector, char* szOut4);
@@ -1351,7 +1358,6 @@ int KORVA_QRT_ECF_RelatorioFiscal_RZEX(const char* szDate, const char* szTime, c
 int KORVA_VQD_RelatorioFiscal_RZEX(const char* szDate, const char* szTime, const char* szSelector);
 int _KORVA_VQD_RelatorioFiscal_RZEX(const char* szDate, const char* szTime, const char* szSelector);
 
-/* szReading: at least 1048576 bytes. */
 int KORVA_QRT_ECF_RelatorioFiscal_Leitura_MF(const char* szMode, const char* szSelector2, const char* szSelector3, const char* szStart, const char* szEnd, char* szReading);
 int KORVA_VQD_RelatorioFiscal_Leitura_MF(const char* szMode, const char* szSelector2, const char* szSelector3, const char* szStart, const char* szEnd, char* szReading);
 int _KORVA_VQD_RelatorioFiscal_Leitura_MF(const char* szMode, const char* szSelector2, const char* szSelector3, const char* szStart, const char* szEnd, char* szReading);
@@ -1372,7 +1378,11 @@ int KORVA_VQD_RelatorioFiscal_Reimprimir_MFD(const char* szSelector, const char*
 int _KORVA_VQD_RelatorioFiscal_Reimprimir_MFD(const char* szSelector, const char* szFirst, const char* szSecond);
 int KORVAQRTECFRelatorioFiscalReiMFD(const char* szSelector, const char* szFirst, const char* szSecond);
 
-/* ==== The newer command set: configuration ==== */
+/** @} */
+
+/** @name The newer command set: configuration
+ */
+/** @{ */
 
 int KORVA_QRT_ECF_Config_Mensagem_Aplicacao(const char* szMessage);
 int KORVA_VQD_Config_Mensagem_Aplicacao(const char* szMessage);
@@ -1479,9 +1489,12 @@ int KORVA_VQD_Config_Codificacao_GT(const char* szCoding);
 int _KORVA_VQD_Config_Codificacao_GT(const char* szCoding);
 int KORVAQRTECFConfigCodificacaoGT(const char* szCoding);
 
-/* ==== The newer command set: queries and downloads ==== */
+/** @} */
 
-/* szData: at least 36864 bytes. */
+/** @name The newer command set: queries and downloads
+ */
+/** @{ */
+
 int KORVA_QRT_ECF_Obter_Dados(const char* szType, const char* szIndex, char* szData);
 int KORVA_VQD_Obter_Dados(const char* szType, const char* szIndex, char* szData);
 int _KORVA_VQD_Obter_Dados(const char* szType, const char* szIndex, char* szData);
@@ -1507,7 +1520,6 @@ int KORVA_VQD_Obter_Binario_TDM(const char* szKind, const char* szStart, const c
 int _KORVA_VQD_Obter_Binario_TDM(const char* szKind, const char* szStart, const char* szEnd, const char* szFile);
 int KORVAQRTECFObterBinarioTDM(const char* szKind, const char* szStart, const char* szEnd, const char* szFile);
 
-/* szVersion: at least 5 bytes; szBuild: at least 3 bytes. */
 int KORVA_QRT_ECF_Obter_Versao_Comandos(const char* szNumber, char* szVersion, char* szBuild);
 int KORVA_VQD_Obter_Versao_Comandos(const char* szNumber, char* szVersion, char* szBuild);
 int _KORVA_VQD_Obter_Versao_Comandos(const char* szNumber, char* szVersion, char* szBuild);
@@ -1522,15 +1534,17 @@ int KORVA_QRT_ECF_Obter_XML_NFCE(const char* szFirstFile, const char* szSecondFi
 int KORVA_VQD_Obter_XML_NFCE(const char* szFirstFile, const char* szSecondFile);
 int _KORVA_VQD_Obter_XML_NFCE(const char* szFirstFile, const char* szSecondFile);
 
-/* szTable: at least 1081 bytes. */
 int KORVA_QRT_ECF_Obter_Tabela_NaoFiscais(char* szTable);
 int KORVA_VQD_Obter_Tabela_NaoFiscais(char* szTable);
 int _KORVA_VQD_Obter_Tabela_NaoFiscais(char* szTable);
 int KORVAQRTECFObterTabelaNaoFiscais(char* szTable);
 
-/* ==== The newer command set: discounts, surcharges and cancellations ==== */
+/** @} */
 
-/* szOut5: at least 14 bytes; szOut6: at least 14 bytes. */
+/** @name The newer command set: discounts, surcharges and cancellations
+ */
+/** @{ */
+
 int KORVA_QRT_ECF_Desconto_Acrescimo_Item(const char* szSelector1, const char* szSelector2, const char* szAmount, const char* szItem, char* szOut5, char* szOut6);
 int KORVA_VQD_Desconto_Acrescimo_Item(const char* szSelector1, const char* szSelector2, const char* szAmount, const char* szItem, char* szOut5, char* szOut6);
 int _KORVA_VQD_Desconto_Acrescimo_Item(const char* szSelector1, const char* szSelector2, const char* szAmount, const char* szItem, char* szOut5, char* szOut6);
@@ -1540,7 +1554,6 @@ int KORVA_QRT_ECF_Desconto_Acrescimo_ItemEX(const char* szSelector1, const char*
 int KORVA_VQD_Desconto_Acrescimo_ItemEX(const char* szSelector1, const char* szSelector2, const char* szAmount, const char* szItem);
 int _KORVA_VQD_Desconto_Acrescimo_ItemEX(const char* szSelector1, const char* szSelector2, const char* szAmount, const char* szItem);
 
-/* szOut4: at least 14 bytes. */
 int KORVA_QRT_ECF_Desconto_Acrescimo_Subtotal(const char* szSelector1, const char* szSelector2, const char* szAmount, char* szOut4);
 int KORVA_VQD_Desconto_Acrescimo_Subtotal(const char* szSelector1, const char* szSelector2, const char* szAmount, char* szOut4);
 int _KORVA_VQD_Desconto_Acrescimo_Subtotal(const char* szSelector1, const char* szSelector2, const char* szAmount, char* szOut4);
@@ -1551,7 +1564,6 @@ int KORVA_VQD_Desconto_Acrescimo_SubtotalEX(const char* szSelector1, const char*
 int _KORVA_VQD_Desconto_Acrescimo_SubtotalEX(const char* szSelector1, const char* szSelector2, const char* szAmount);
 int KORVAQRTECFDescontoAcrescimSubEX(const char* szSelector1, const char* szSelector2, const char* szAmount);
 
-/* szOut3: at least 14 bytes; szOut4: at least 14 bytes. */
 int KORVA_QRT_ECF_Cancela_Desconto_Acrescimo_Item(const char* szSelector, const char* szItem, char* szOut3, char* szOut4);
 int KORVA_VQD_Cancela_Desconto_Acrescimo_Item(const char* szSelector, const char* szItem, char* szOut3, char* szOut4);
 int _KORVA_VQD_Cancela_Desconto_Acrescimo_Item(const char* szSelector, const char* szItem, char* szOut3, char* szOut4);
@@ -1562,7 +1574,6 @@ int KORVA_VQD_Cancela_Desconto_Acrescimo_ItemEX(const char* szSelector, const ch
 int _KORVA_VQD_Cancela_Desconto_Acrescimo_ItemEX(const char* szSelector, const char* szItem);
 int KORVAQRTECFCancDescAcresItemEX(const char* szSelector, const char* szItem);
 
-/* szOut2: at least 14 bytes. */
 int KORVA_QRT_ECF_Cancela_Desconto_Acrescimo_Subtotal(const char* szSelector, char* szOut2);
 int KORVA_VQD_Cancela_Desconto_Acrescimo_Subtotal(const char* szSelector, char* szOut2);
 int _KORVA_VQD_Cancela_Desconto_Acrescimo_Subtotal(const char* szSelector, char* szOut2);
@@ -1578,7 +1589,6 @@ int KORVA_VQD_Cancela_Cupom_Fiscal_Nao_Fiscal(void);
 int _KORVA_VQD_Cancela_Cupom_Fiscal_Nao_Fiscal(void);
 int KORVAQRTECFCancCupomFiscalNF(void);
 
-/* szOut3: at least 14 bytes; szOut4: at least 14 bytes. */
 int KORVA_QRT_ECF_Cancela_Item_Parcial(const char* szItem, const char* szQuantity, char* szOut3, char* szOut4);
 int KORVA_VQD_Cancela_Item_Parcial(const char* szItem, const char* szQuantity, char* szOut3, char* szOut4);
 int _KORVA_VQD_Cancela_Item_Parcial(const char* szItem, const char* szQuantity, char* szOut3, char* szOut4);
@@ -1589,7 +1599,11 @@ int KORVA_VQD_Cancela_Item_ParcialEX(const char* szItem, const char* szQuantity)
 int _KORVA_VQD_Cancela_Item_ParcialEX(const char* szItem, const char* szQuantity);
 int KORVAQRTECFCancelaItemParcialEX(const char* szItem, const char* szQuantity);
 
-/* ==== The newer command set: the MIL and MIT modes ==== */
+/** @} */
+
+/** @name The newer command set: the MIL and MIT modes
+ */
+/** @{ */
 
 int KORVA_QRT_ECF_Entrar_MIL(const char* szDate, const char* szTime, const char* szArg3, const char* szArg4);
 int KORVA_VQD_Entrar_MIL(const char* szDate, const char* szTime, const char* szArg3, const char* szArg4);
@@ -1602,6 +1616,8 @@ int _KORVA_VQD_Sair_MIL(void);
 int KORVA_QRT_ECF_Sair_MIT(const char* szArg1, const char* szArg2, const char* szArg3, const char* szArg4, const char* szArg5, const char* szArg6);
 int KORVA_VQD_Sair_MIT(const char* szArg1, const char* szArg2, const char* szArg3, const char* szArg4, const char* szArg5, const char* szArg6);
 int _KORVA_VQD_Sair_MIT(const char* szArg1, const char* szArg2, const char* szArg3, const char* szArg4, const char* szArg5, const char* szArg6);
+
+/** @} */
 
 #ifdef __cplusplus
 }
