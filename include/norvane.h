@@ -87,78 +87,311 @@ extern "C" {
  */
 /** @{ */
 
+/** Verifies the EAD signature line at the end of a file against the library's public key.
+ *
+ * @param[in] iKind What is checked: 1, a file signed with an EAD line; any other value returns 1.
+ * @param[in] szFile Path of the signed file (see File locations).
+ * @return 0 when the file's EAD line is a valid signature of its content; 1 when it is not, the
+ *     file cannot be read or iKind is not 1; the nonzero value of a failed begin step.
+ * @par After a failure
+ * Unchanged by the check itself; a failed begin step leaves its own cause. The call writes no log
+ * line.
+ */
 int KORVA_Verificar_Assinatura_Digital(int iKind, const char* szFile);
+/** Another name of KORVA_Verificar_Assinatura_Digital(), the same function. @copydetails KORVA_Verificar_Assinatura_Digital */
 int KORVA_VerificarAssinaturaDigital(int iKind, const char* szFile);
+/** Another name of KORVA_Verificar_Assinatura_Digital(), the same function. @copydetails KORVA_Verificar_Assinatura_Digital */
 int KORVA_Verify_Digital_Signature(int iKind, const char* szFile);
 
+/** Switches the library log on or off and chooses its folder.
+ *
+ * @param[in] szFolder Folder of the log, in the library's path form; \\CF\\ is put in front of a
+ *     relative name and the folder is created; empty uses the data folder.
+ * @param[in] iMode 0 off; 1 every call; 2 only the calls that return nonzero (the others' lines are
+ *     dropped); 1000 or 2000 as 1 or 2 without the banner and the settings dump. The mode is saved
+ *     in the Log setting (1000 and 2000 as 1 and 2).
+ * @return 0 when the log is set up; 1 for a mode not in that list (the folder is prepared all the
+ *     same and logging stays as it was).
+ * @par After a failure
+ * The status record is left as the previous call left it.
+ */
 int KORVA_Log(const char* szFolder, int iMode);
+/** Another name of KORVA_Log(), the same function. @copydetails KORVA_Log */
 int KORVA_Sys_Log(const char* szFolder, int iMode);
 
+/** Writes a line of the caller into the library log.
+ *
+ * @param[in] szLine The text of the line, written as it is after the time stamp; null writes an
+ *     empty line.
+ * @return 0 always; the log never makes a call fail (with logging off nothing is written).
+ * @par After a failure
+ * The status record is left as the previous call left it.
+ */
 int KORVA_Log_Line(const char* szLine);
+/** Another name of KORVA_Log_Line(), the same function. @copydetails KORVA_Log_Line */
 int KORVA_LogLine(const char* szLine);
 
+/** Switches the segmented detail-tape download (a cache file extended download by download) on or
+ * off.
+ *
+ * @param[in] iOn 1 on, 0 off; saved in the settings.
+ * @return 0 when the switch is stored; the nonzero value of a failed begin step.
+ * @par After a failure
+ * The status record is left as the previous call left it.
+ */
 int KORVA_Download_Segmentado_MFD(int iOn);
+/** Another name of KORVA_Download_Segmentado_MFD(), the same function. @copydetails KORVA_Download_Segmentado_MFD */
 int KORVA_MFD_Spread_Download(int iOn);
 
+/** Switches the segmented detail-tape download on or off; the same as
+ * KORVA_Download_Segmentado_MFD() under the name of the configuration group.
+ *
+ * @param[in] iOn 1 on, 0 off; saved in the settings.
+ * @return 0 when the switch is stored; the nonzero value of a failed begin step.
+ * @par After a failure
+ * The status record is left as the previous call left it.
+ */
 int KORVA_Config_Download_Segmentado_MFD(int iOn);
+/** Another name of KORVA_Config_Download_Segmentado_MFD(), the same function. @copydetails KORVA_Config_Download_Segmentado_MFD */
 int KORVA_ConfigDownloadSegmentMFD(int iOn);
+/** Another name of KORVA_Config_Download_Segmentado_MFD(), the same function. @copydetails KORVA_Config_Download_Segmentado_MFD */
 int KORVA_Config_MFD_Spread_Download(int iOn);
 
+/** Brings the segmented download's cache file up to the printer's counters, extending or rebuilding
+ * it.
+ *
+ * @return 0 when the cache is current or the segmented download is off; 1 when a query or a file
+ *     step fails; the nonzero value of a failed begin step.
+ * @par After a failure
+ * The link result of the last exchange (its three reply words then 0), or the printer's status
+ * words and return code; an argument refused before anything was sent leaves its parameter error
+ * (class x 256 + argument number) and zeros in the other four values.
+ */
 int KORVA_Config_Ajusta_Binario_Segmentado(void);
+/** Another name of KORVA_Config_Ajusta_Binario_Segmentado(), the same function. @copydetails KORVA_Config_Ajusta_Binario_Segmentado */
 int KORVA_Config_Ajust_Spread_Binary(void);
 
+/** Switches the automatic CAT52 files (the journal of issued documents that feeds them) on or off.
+ *
+ * @param[in] iOn 1 on, 0 off; saved in the CAT52 setting. A freshly loaded library starts with
+ *     CAT52 on whatever the settings hold.
+ * @return 0 always.
+ * @par After a failure
+ * The status record is left as the previous call left it.
+ */
 int KORVA_Config_Habilita_CAT52_Auto(int iOn);
+/** Another name of KORVA_Config_Habilita_CAT52_Auto(), the same function. @copydetails KORVA_Config_Habilita_CAT52_Auto */
 int KORVA_Config_Enable_CAT52_Auto(int iOn);
 
+/** Switches the automatic files of Rio de Janeiro's SSER 16 resolution on or off.
+ *
+ * @param[in] iOn 1 on, 0 off; saved in the RJ_SSER_16 setting. A freshly loaded library starts with
+ *     it off.
+ * @return 0 always.
+ * @par After a failure
+ * The status record is left as the previous call left it.
+ */
 int KORVA_Config_Habilita_RJSSER16_Auto(int iOn);
+/** Another name of KORVA_Config_Habilita_RJSSER16_Auto(), the same function. @copydetails KORVA_Config_Habilita_RJSSER16_Auto */
 int KORVA_ConfigHabilitaRJSSER16Auto(int iOn);
+/** Another name of KORVA_Config_Habilita_RJSSER16_Auto(), the same function. @copydetails KORVA_Config_Habilita_RJSSER16_Auto */
 int KORVA_Config_Enable_RJSSER16_Auto(int iOn);
 
+/** Switches the Cupom Mania message printed on fiscal tickets on or off.
+ *
+ * @param[in] iOn 1 on, 0 off; saved in the settings.
+ * @return 0 always.
+ * @par After a failure
+ * The status record is left as the previous call left it.
+ */
 int KORVA_Config_Habilita_Mensagem_Cupom_Mania(int iOn);
+/** Another name of KORVA_Config_Habilita_Mensagem_Cupom_Mania(), the same function. @copydetails KORVA_Config_Habilita_Mensagem_Cupom_Mania */
 int KORVA_ConfigHabilitaMsgCpomMania(int iOn);
+/** Another name of KORVA_Config_Habilita_Mensagem_Cupom_Mania(), the same function. @copydetails KORVA_Config_Habilita_Mensagem_Cupom_Mania */
 int KORVA_Config_Enable_Cupom_Mania_Message(int iOn);
 
+/** Switches the Minas Legal message printed on fiscal tickets on or off.
+ *
+ * @param[in] iOn 1 on, 0 off; saved in the settings.
+ * @return 0 always.
+ * @par After a failure
+ * The status record is left as the previous call left it.
+ */
 int KORVA_Config_Habilita_Mensagem_Minas_Legal(int iOn);
+/** Another name of KORVA_Config_Habilita_Mensagem_Minas_Legal(), the same function. @copydetails KORVA_Config_Habilita_Mensagem_Minas_Legal */
 int KORVA_ConfigHabilitaMsgMinasLeg(int iOn);
+/** Another name of KORVA_Config_Habilita_Mensagem_Minas_Legal(), the same function. @copydetails KORVA_Config_Habilita_Mensagem_Minas_Legal */
 int KORVA_Config_Enable_Minas_Legal_Message(int iOn);
 
+/** Switches the automatic PAF-ECF files (the journal of issued documents that feeds them) on or off.
+ *
+ * @param[in] iOn 1 on, 0 off; saved in the PAFECF setting. A freshly loaded library starts with it
+ *     off.
+ * @return 0 always.
+ * @par After a failure
+ * The status record is left as the previous call left it.
+ */
 int KORVA_Config_Habilita_PAFECF_Auto(int iOn);
+/** Another name of KORVA_Config_Habilita_PAFECF_Auto(), the same function. @copydetails KORVA_Config_Habilita_PAFECF_Auto */
 int KORVA_ConfigHabilitaPAFECFAuto(int iOn);
+/** Another name of KORVA_Config_Habilita_PAFECF_Auto(), the same function. @copydetails KORVA_Config_Habilita_PAFECF_Auto */
 int KORVA_Config_Enable_PAFECF_Auto(int iOn);
 
+/** Switches the automatic Sintegra files (the journal of issued documents that feeds them) on or
+ * off.
+ *
+ * @param[in] iOn 1 on, 0 off; saved in the SINTEGRA setting. A freshly loaded library starts with
+ *     it off.
+ * @return 0 always.
+ * @par After a failure
+ * The status record is left as the previous call left it.
+ */
 int KORVA_Config_Habilita_Sintegra_Auto(int iOn);
+/** Another name of KORVA_Config_Habilita_Sintegra_Auto(), the same function. @copydetails KORVA_Config_Habilita_Sintegra_Auto */
 int KORVA_ConfigHabilitaSintegraAuto(int iOn);
+/** Another name of KORVA_Config_Habilita_Sintegra_Auto(), the same function. @copydetails KORVA_Config_Habilita_Sintegra_Auto */
 int KORVA_Config_Enable_Sintegra_Auto(int iOn);
 
+/** Switches the CMC7 emulation of the cheque reader on or off.
+ *
+ * @param[in] iOn 1 on, 0 off; saved in the EmulaCMC7 setting.
+ * @return 0 always.
+ * @par After a failure
+ * The status record is left as the previous call left it.
+ */
 int KORVA_Config_Habilita_Emula_CMC7(int iOn);
+/** Another name of KORVA_Config_Habilita_Emula_CMC7(), the same function. @copydetails KORVA_Config_Habilita_Emula_CMC7 */
 int KORVAConfigHabilitaEmulaCMC7(int iOn);
+/** Another name of KORVA_Config_Habilita_Emula_CMC7(), the same function. @copydetails KORVA_Config_Habilita_Emula_CMC7 */
 int KORVA_Config_Enable_Emul_CMC7(int iOn);
 
+/** Switches the library log on or off in a folder taken as it is (no preparation, nothing saved).
+ *
+ * @param[in] szFolder Folder of the log, ending with a backslash; used as given.
+ * @param[in] iMode 0, 1, 2, 1000 or 2000 as for KORVA_Log(); kept for this run only.
+ * @return 0 when the log is set up; 1 for a mode not in that list.
+ * @par After a failure
+ * The status record is left as the previous call left it.
+ */
 int KORVA_OCX_Log(const char* szFolder, int iMode);
 
+/** Keeps the caller's window handle, repainted on request by KORVA_Sys_Atualizar_Janela().
+ *
+ * @param[in] hWindow The window handle; kept and never dereferenced (a repaint does nothing on
+ *     Linux).
+ * @return 0 always.
+ * @par After a failure
+ * The status record is left as the previous call left it.
+ */
 int KORVA_Sys_Informar_Handle_Janela(void* hWindow);
+/** Another name of KORVA_Sys_Informar_Handle_Janela(), the same function. @copydetails KORVA_Sys_Informar_Handle_Janela */
 int KORVA_Informar_Handle_Janela(void* hWindow);
+/** Another name of KORVA_Sys_Informar_Handle_Janela(), the same function. @copydetails KORVA_Sys_Informar_Handle_Janela */
 int KORVA_Set_Window_Handle(void* hWindow);
 
+/** Repaints the window given to KORVA_Sys_Informar_Handle_Janela(); nothing on Linux.
+ *
+ * @return 0 always.
+ * @par After a failure
+ * The status record is left as the previous call left it.
+ */
 int KORVA_Sys_Atualizar_Janela(void);
+/** Another name of KORVA_Sys_Atualizar_Janela(), the same function. @copydetails KORVA_Sys_Atualizar_Janela */
 int KORVA_Atualizar_Janela(void);
+/** Another name of KORVA_Sys_Atualizar_Janela(), the same function. @copydetails KORVA_Sys_Atualizar_Janela */
 int KORVA_Redraw_Window(void);
 
+/** Waits until a file exists, up to a time limit.
+ *
+ * @param[in] szFile Path of the file waited for; null is refused (parameter error 257).
+ * @param[in] iLimitSeconds Time limit in whole seconds; 0 or less returns 1 at once.
+ * @param[in] bUnused Not used; any value.
+ * @param[in] bNoWait 1 returns 0 at once without looking at the file; 0 waits.
+ * @return 0 when the file exists (or bNoWait is 1); 1 when the limit passed first or szFile is
+ *     null.
+ * @par After a failure
+ * The parameter error 257 for a null szFile; otherwise unchanged.
+ */
 int KORVA_Sys_Aguardar_Arquivo(const char* szFile, int iLimitSeconds, int bUnused, int bNoWait);
+/** Another name of KORVA_Sys_Aguardar_Arquivo(), the same function. @copydetails KORVA_Sys_Aguardar_Arquivo */
 int KORVA_Aguardar_Arquivo(const char* szFile, int iLimitSeconds, int bUnused, int bNoWait);
+/** Another name of KORVA_Sys_Aguardar_Arquivo(), the same function. @copydetails KORVA_Sys_Aguardar_Arquivo */
 int KORVA_Wait_File(const char* szFile, int iLimitSeconds, int bUnused, int bNoWait);
 
+/** Kept for callers that block keyboard and mouse input during a call; does nothing on Linux.
+ *
+ * @param[in] bBlock Any value; logged as T or F.
+ * @return 0 always.
+ * @par After a failure
+ * The status record is left as the previous call left it.
+ */
 int KORVA_Sys_Bloquear_Entradas(int bBlock);
+/** Another name of KORVA_Sys_Bloquear_Entradas(), the same function. @copydetails KORVA_Sys_Bloquear_Entradas */
 int KORVA_Bloquear_Entradas(int bBlock);
+/** Another name of KORVA_Sys_Bloquear_Entradas(), the same function. @copydetails KORVA_Sys_Bloquear_Entradas */
 int KORVA_Block_Input(int bBlock);
 
+/** Sends one command line of a command file to the printer, its data fields as text.
+ *
+ * @param[in] szLine The command line: the command code, its extension word and its fields separated
+ *     by |; a comment line sends nothing.
+ * @return 0 when the printer carried out the command (or for a comment line); 1 when it did not or
+ *     the line has no separator (link result 14).
+ * @par After a failure
+ * The link result of the last exchange (its three reply words then 0), or the printer's status
+ * words and return code; an argument refused before anything was sent leaves its parameter error
+ * (class x 256 + argument number) and zeros in the other four values.
+ */
 int KORVA_Send_From_File(const char* szLine);
 
+/** Sends one command line of a command file and appends the printer's reply to a text.
+ *
+ * @param[in] szLine The command line: code, extension word and fields separated by |; its text is
+ *     translated to the printer's code page before it is sent.
+ * @param[out] szReply In and out: a text to which the reply's fields are appended, in Windows-1252.
+ * @return 0 when the printer carried out the command; 1 when it did not.
+ * @par After a failure
+ * The link result of the last exchange (its three reply words then 0), or the printer's status
+ * words and return code; an argument refused before anything was sent leaves its parameter error
+ * (class x 256 + argument number) and zeros in the other four values.
+ * @par Buffers
+ * szReply: at least 8192 bytes, holding a text (the reply is appended to it).
+ */
 int KORVA_Send_From_FileEX(const char* szLine, char* szReply);
 
+/** Sends one command line of a command file, its data fields written as hexadecimal digits that are
+ * sent as bytes.
+ *
+ * @param[in] szLine The command line: code, extension word and fields separated by |, the fields in
+ *     hexadecimal digits.
+ * @return 0 when the printer carried out the command (or for a comment line); 1 when it did not.
+ * @par After a failure
+ * The link result of the last exchange (its three reply words then 0), or the printer's status
+ * words and return code; an argument refused before anything was sent leaves its parameter error
+ * (class x 256 + argument number) and zeros in the other four values.
+ */
 int KORVA_Send_From_File_Bin(const char* szLine);
 
+/** Sends one command line as it is and gives back the whole status and the reply.
+ *
+ * @param[in] szLine The command line: code, extension word and fields separated by |; sent without
+ *     code-page translation.
+ * @param[out] szStatus Output: 20 hexadecimal digits, five groups of four: parameter error, link
+ *     result, printer status word, fiscal status word, return code (the last three 0000 after a
+ *     link failure).
+ * @param[out] szReply In and out: a text to which the reply's fields are appended, translated to
+ *     Windows-1252.
+ * @return 0 when the printer carried out the command; 1 when it did not.
+ * @par After a failure
+ * The link result of the last exchange (its three reply words then 0), or the printer's status
+ * words and return code; an argument refused before anything was sent leaves its parameter error
+ * (class x 256 + argument number) and zeros in the other four values.
+ * @par Buffers
+ * szStatus: at least 21 bytes; szReply: at least 8192 bytes, holding a text (the reply is appended
+ * to it).
+ */
 int KORVA_Send_From_FileEXX(const char* szLine, char* szStatus, char* szReply);
+/** Another name of KORVA_Send_From_FileEXX(), the same function. @copydetails KORVA_Send_From_FileEXX */
 int CKORVA_Send_From_FileEXX(const char* szLine, char* szStatus, char* szReply);
 
 /** @} */
@@ -167,43 +400,165 @@ int CKORVA_Send_From_FileEXX(const char* szLine, char* szStatus, char* szReply);
  */
 /** @{ */
 
+/** Switches to the open-and-close-per-command mode: every later call opens the port before its
+ * command and closes it after.
+ *
+ * @param[in] iSpeed Speed in bits per second (for example 9600, 115200).
+ * @param[in] iPort Port number n of COMn (see File locations); only the low 16 bits count, and -1
+ *     (65535) detects the printer's port and speed.
+ * @return 0 when the printer answered once on that port (the port is closed again and the mode
+ *     stays on); 1 when it did not (the mode is switched off).
+ * @par After a failure
+ * The link result of the last exchange (its three reply words then 0), or the printer's status
+ * words and return code; an argument refused before anything was sent leaves its parameter error
+ * (class x 256 + argument number) and zeros in the other four values.
+ */
 int KORVA_Serial_Abrir_Fechar_Porta_CMD(int iSpeed, int iPort);
+/** Another name of KORVA_Serial_Abrir_Fechar_Porta_CMD(), the same function. @copydetails KORVA_Serial_Abrir_Fechar_Porta_CMD */
 int KORVA_Open_Close_Serial_Port_CMD(int iSpeed, int iPort);
+/** Another name of KORVA_Serial_Abrir_Fechar_Porta_CMD(), the same function. @copydetails KORVA_Serial_Abrir_Fechar_Porta_CMD */
 int KORVA_Serial_AbrirFecharPortaCMD(int iSpeed, int iPort);
 
+/** Opens the printer's serial port and checks that the printer answers.
+ *
+ * @param[in] iSpeed Speed in bits per second (for example 9600, 115200); 8 data bits, no parity, 1
+ *     stop bit.
+ * @param[in] iPort Port number n of COMn (see File locations); only the low 16 bits count. With the
+ *     PortAuto setting on, the port is detected first and this one is used only when detection
+ *     fails.
+ * @return 0 when the port is open and the printer answered; 1 when not.
+ * @par After a failure
+ * The link result of the last exchange (its three reply words then 0), or the printer's status
+ * words and return code; an argument refused before anything was sent leaves its parameter error
+ * (class x 256 + argument number) and zeros in the other four values.
+ */
 int KORVA_Serial_Abrir_Porta(int iSpeed, int iPort);
+/** Another name of KORVA_Serial_Abrir_Porta(), the same function. @copydetails KORVA_Serial_Abrir_Porta */
 int KORVA_Abrir_Porta_Serial(int iSpeed, int iPort);
+/** Another name of KORVA_Serial_Abrir_Porta(), the same function. @copydetails KORVA_Serial_Abrir_Porta */
 int KORVA_Open_Serial_Port(int iSpeed, int iPort);
 
+/** Detects the port and speed the printer answers on, opens it and reports what it found.
+ *
+ * @param[out] szSpeed Output: the speed found, in bits per second, as digits.
+ * @param[out] szPort Output: the port number found, as digits.
+ * @return 0 when a printer was found and the port is open; 1 when not.
+ * @par After a failure
+ * The link result of the last attempt; a null buffer is refused with the parameter error of its
+ * argument (1 or 2).
+ * @par Buffers
+ * szSpeed, szPort: at least 8 bytes each.
+ */
 int KORVA_Serial_Abrir_PortaAD(char* szSpeed, char* szPort);
+/** Another name of KORVA_Serial_Abrir_PortaAD(), the same function. @copydetails KORVA_Serial_Abrir_PortaAD */
 int KORVA_Abrir_Porta_SerialAD(char* szSpeed, char* szPort);
+/** Another name of KORVA_Serial_Abrir_PortaAD(), the same function. @copydetails KORVA_Serial_Abrir_PortaAD */
 int KORVA_Open_Serial_PortAD(char* szSpeed, char* szPort);
 
+/** Detects the printer's port and speed with the quick search, opens it and reports what it found.
+ *
+ * @param[out] szSpeed Output: the speed found, in bits per second, as digits.
+ * @param[out] szPort Output: the port number found, as digits.
+ * @return 0 when a printer was found and the port is open; 1 when not.
+ * @par After a failure
+ * The link result of the last attempt; a null buffer is refused with the parameter error of its
+ * argument (1 or 2).
+ * @par Buffers
+ * szSpeed, szPort: at least 8 bytes each.
+ */
 int KORVA_Serial_Abrir_PortaADEX(char* szSpeed, char* szPort);
+/** Another name of KORVA_Serial_Abrir_PortaADEX(), the same function. @copydetails KORVA_Serial_Abrir_PortaADEX */
 int KORVA_Abrir_Porta_SerialADEX(char* szSpeed, char* szPort);
+/** Another name of KORVA_Serial_Abrir_PortaADEX(), the same function. @copydetails KORVA_Serial_Abrir_PortaADEX */
 int KORVA_Open_Serial_PortADEX(char* szSpeed, char* szPort);
 
+/** Detects the printer's port and speed and connects to it.
+ *
+ * @return 0 when a printer was found and the port is open; 1 when not.
+ * @par After a failure
+ * The link result of the last exchange (its three reply words then 0), or the printer's status
+ * words and return code; an argument refused before anything was sent leaves its parameter error
+ * (class x 256 + argument number) and zeros in the other four values.
+ */
 int KORVA_Serial_Abrir_PortaEx(void);
+/** Another name of KORVA_Serial_Abrir_PortaEx(), the same function. @copydetails KORVA_Serial_Abrir_PortaEx */
 int KORVA_Abrir_Porta_SerialEx(void);
+/** Another name of KORVA_Serial_Abrir_PortaEx(), the same function. @copydetails KORVA_Serial_Abrir_PortaEx */
 int KORVA_Open_Serial_PortEx(void);
 
+/** Detects the printer's port and speed and connects to it; the same as KORVA_Serial_Abrir_PortaEx()
+ * under its own logged name.
+ *
+ * @return 0 when a printer was found and the port is open; 1 when not.
+ * @par After a failure
+ * The link result of the last exchange (its three reply words then 0), or the printer's status
+ * words and return code; an argument refused before anything was sent leaves its parameter error
+ * (class x 256 + argument number) and zeros in the other four values.
+ */
 int KORVA_Serial_Abrir_PortaEX(void);
+/** Another name of KORVA_Serial_Abrir_PortaEX(), the same function. @copydetails KORVA_Serial_Abrir_PortaEX */
 int KORVA_Open_Serial_PortEX(void);
 
+/** Closes the printer's serial port; the open-and-close-per-command mode stays as it was.
+ *
+ * @return 0 when the port is closed; 1 when closing failed.
+ * @par After a failure
+ * The outcome of the close in the link result.
+ */
 int KORVA_Serial_Fechar_Porta(void);
+/** Another name of KORVA_Serial_Fechar_Porta(), the same function. @copydetails KORVA_Serial_Fechar_Porta */
 int KORVA_Close_Serial_Port(void);
+/** Another name of KORVA_Serial_Fechar_Porta(), the same function. @copydetails KORVA_Serial_Fechar_Porta */
 int KORVA_Fechar_Porta_Serial(void);
 
+/** Reads the serial line's signals to see whether the printer is connected and on.
+ *
+ * @return 0 when the printer's line signals are present; otherwise the link error code itself: 8
+ *     (port not open), 25 or 26 (a line signal missing).
+ * @par After a failure
+ * The link result of the check.
+ */
 int KORVA_Serial_Obter_Estado_Com(void);
+/** Another name of KORVA_Serial_Obter_Estado_Com(), the same function. @copydetails KORVA_Serial_Obter_Estado_Com */
 int KORVA_Get_Comm_Status(void);
+/** Another name of KORVA_Serial_Obter_Estado_Com(), the same function. @copydetails KORVA_Serial_Obter_Estado_Com */
 int KORVA_Obter_Status_Comunicacao(void);
 
+/** Sets the link's simplified configuration.
+ *
+ * @param[in] iMode The configuration byte; only the low 8 bits count.
+ * @return 0 always.
+ * @par After a failure
+ * The status record is left as the previous call left it.
+ */
 int KORVA_Serial_Config_Simplificada(int iMode);
 
+/** Sets how long the link keeps waiting while the printer answers busy, and switches on the status
+ * corrections of the state queries and fiscal reports (a busy printer gives 28).
+ *
+ * @param[in] iEnable 1 on with the four limits, 0 off (limits 0); any other value changes nothing.
+ * @param[in] iLimit1 First busy-frame limit (count of busy replies accepted).
+ * @param[in] iLimit2 Second busy-frame limit.
+ * @param[in] iLimit3 Third busy-frame limit.
+ * @param[in] iLimit4 Fourth busy-frame limit.
+ * @return 0 always; kept for this run only.
+ * @par After a failure
+ * The status record is left as the previous call left it.
+ */
 int KORVA_Serial_Configura_Comm_Timeout(int iEnable, int iLimit1, int iLimit2, int iLimit3, int iLimit4);
+/** Another name of KORVA_Serial_Configura_Comm_Timeout(), the same function. @copydetails KORVA_Serial_Configura_Comm_Timeout */
 int KORVA_Set_Comm_Timeout(int iEnable, int iLimit1, int iLimit2, int iLimit3, int iLimit4);
 
+/** Chooses the paper-control variants of the credit and debit voucher commands.
+ *
+ * @param[in] iMode 1 on (the value at load), 0 off; any other value changes nothing; kept for this
+ *     run only.
+ * @return 0 always.
+ * @par After a failure
+ * The status record is left as the previous call left it.
+ */
 int KORVA_Controle_Papel(int iMode);
+/** Another name of KORVA_Controle_Papel(), the same function. @copydetails KORVA_Controle_Papel */
 int KORVA_Paper_Control(int iMode);
 
 /** @} */
@@ -212,116 +567,585 @@ int KORVA_Paper_Control(int iMode);
  */
 /** @{ */
 
+/** Opens a fiscal ticket (cupom fiscal), with the consumer's data first when a consumer mode is
+ * given.
+ *
+ * @param[in] szConsumerId Consumer's CPF or CNPJ, up to 20 characters; used only with a consumer
+ *     mode.
+ * @param[in] szConsumerName Consumer's name, up to 30 characters.
+ * @param[in] szAddress1 Consumer's address, first line, up to 40 characters.
+ * @param[in] szAddress2 Consumer's address, second line, up to 39 characters.
+ * @param[in] iConsumerMode 0 no consumer data; 1, 2 or 3 sends the consumer data first, as
+ *     KORVA_Fiscal_Dados_Consumidor() does.
+ * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
+ *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
+ *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
+ *     stayed busy.
+ * @par After a failure
+ * The link result of the last exchange (its three reply words then 0), or the printer's status
+ * words and return code; an argument refused before anything was sent leaves its parameter error
+ * (class x 256 + argument number) and zeros in the other four values.
+ */
 int KORVA_Fiscal_Abrir_Cupom(const char* szConsumerId, const char* szConsumerName, const char* szAddress1, const char* szAddress2, int iConsumerMode);
+/** Another name of KORVA_Fiscal_Abrir_Cupom(), the same function. @copydetails KORVA_Fiscal_Abrir_Cupom */
 int KORVA_Abrir_Cupom_Fiscal(const char* szConsumerId, const char* szConsumerName, const char* szAddress1, const char* szAddress2, int iConsumerMode);
+/** Another name of KORVA_Fiscal_Abrir_Cupom(), the same function. @copydetails KORVA_Fiscal_Abrir_Cupom */
 int KORVA_Open_Fiscal_Ticket(const char* szConsumerId, const char* szConsumerName, const char* szAddress1, const char* szAddress2, int iConsumerMode);
 
+/** Sends the consumer's identification, name and address for the open fiscal ticket.
+ *
+ * @param[in] szConsumerId Consumer's CPF or CNPJ, up to 20 characters; null is refused (257).
+ * @param[in] szConsumerName Consumer's name, up to 30 characters; null is refused.
+ * @param[in] szAddress1 Consumer's address, first line, up to 40 characters; null is refused.
+ * @param[in] szAddress2 Consumer's address, second line, up to 39 characters; null is refused.
+ * @param[in] iConsumerMode Which consumer block the printer prints: 1, 2 or 3 (the printer's
+ *     consumer-data variants); any other value returns 1.
+ * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
+ *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
+ *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
+ *     stayed busy.
+ * @par After a failure
+ * The link result of the last exchange (its three reply words then 0), or the printer's status
+ * words and return code; an argument refused before anything was sent leaves its parameter error
+ * (class x 256 + argument number) and zeros in the other four values; a consumer mode outside 1 to
+ * 3 leaves the record as it was.
+ */
 int KORVA_Fiscal_Dados_Consumidor(const char* szConsumerId, const char* szConsumerName, const char* szAddress1, const char* szAddress2, int iConsumerMode);
+/** Another name of KORVA_Fiscal_Dados_Consumidor(), the same function. @copydetails KORVA_Fiscal_Dados_Consumidor */
 int KORVA_Enviar_Dados_Usuario(const char* szConsumerId, const char* szConsumerName, const char* szAddress1, const char* szAddress2, int iConsumerMode);
+/** Another name of KORVA_Fiscal_Dados_Consumidor(), the same function. @copydetails KORVA_Fiscal_Dados_Consumidor */
 int KORVA_Fiscal_Dados_Usuario(const char* szConsumerId, const char* szConsumerName, const char* szAddress1, const char* szAddress2, int iConsumerMode);
+/** Another name of KORVA_Fiscal_Dados_Consumidor(), the same function. @copydetails KORVA_Fiscal_Dados_Consumidor */
 int KORVA_Send_Customer_Data(const char* szConsumerId, const char* szConsumerName, const char* szAddress1, const char* szAddress2, int iConsumerMode);
 
+/** Sells an item on the open fiscal ticket.
+ *
+ * @param[in] szCode Item code, up to 20 characters; only letters and digits are kept.
+ * @param[in] szDescription Description, up to 255 characters; control characters are removed.
+ * @param[in] szQuantity Quantity as digits only, up to 7 ("1500" with 3 decimals is 1,500); sent
+ *     rescaled to the printer's quantity decimals.
+ * @param[in] iQuantityDecimals Decimal places of szQuantity.
+ * @param[in] szUnit Unit, up to 3 characters, blanks removed; empty is "UN".
+ * @param[in] szUnitPrice Unit price as digits only, up to 8 ("199" with 2 decimals is 1,99); sent
+ *     rescaled to the printer's price decimals.
+ * @param[in] iPriceDecimals Decimal places of szUnitPrice.
+ * @param[in] szTaxCode Tax: the printer's two-character code ("T01"-style codes as "01"), F, I or N
+ *     (FS, IS, NS for services), or a rate in hundredths of a percent as four digits ("1800" is
+ *     18\%), looked up in the printer's tax table.
+ * @param[in] iItemMode 1 for the printer's first sale variant; any other value the second.
+ * @return 0 when the printer carried out the command; 1 when it did not; 28 when the printer stayed
+ *     busy while the library read its decimal places (asked once per run); the nonzero value of a
+ *     failed begin step.
+ * @par After a failure
+ * The link result of the last exchange (its three reply words then 0), or the printer's status
+ * words and return code; an argument refused before anything was sent leaves its parameter error
+ * (class x 256 + argument number) and zeros in the other four values; a missing code, description,
+ * unit or tax code gives class 1, an empty quantity or price class 6.
+ */
 int KORVA_Fiscal_Vender_Item(const char* szCode, const char* szDescription, const char* szQuantity, int iQuantityDecimals, const char* szUnit, const char* szUnitPrice, int iPriceDecimals, const char* szTaxCode, int iItemMode);
+/** Another name of KORVA_Fiscal_Vender_Item(), the same function. @copydetails KORVA_Fiscal_Vender_Item */
 int KORVA_Sell_Item(const char* szCode, const char* szDescription, const char* szQuantity, int iQuantityDecimals, const char* szUnit, const char* szUnitPrice, int iPriceDecimals, const char* szTaxCode, int iItemMode);
+/** Another name of KORVA_Fiscal_Vender_Item(), the same function. @copydetails KORVA_Fiscal_Vender_Item */
 int KORVA_Vender_Item(const char* szCode, const char* szDescription, const char* szQuantity, int iQuantityDecimals, const char* szUnit, const char* szUnitPrice, int iPriceDecimals, const char* szTaxCode, int iItemMode);
 
+/** Sells an item with its decimal places, rounding and last-item flag sent to the printer as given.
+ *
+ * @param[in] szCode Item code, sent as given.
+ * @param[in] szDescription Description, up to 255 characters.
+ * @param[in] szQuantity Quantity as digits only, sent as given.
+ * @param[in] iQuantityDecimals Decimal places of szQuantity, one digit (0 to 9).
+ * @param[in] szUnit Unit, up to 3 characters, blanks removed; empty is "UN".
+ * @param[in] szUnitPrice Unit price as digits only, sent as given.
+ * @param[in] iPriceDecimals Decimal places of szUnitPrice, one digit (0 to 9).
+ * @param[in] szTaxCode Tax code as for KORVA_Fiscal_Vender_Item().
+ * @param[in] iItemMode 1 for the printer's first sale variant; any other value the second.
+ * @param[in] iRoundingMode 2 rounds the item's total; any other value truncates it.
+ * @param[in] iLastFlag 2 marks the last item; other values do not. On the printer family that lacks
+ *     this command the sale goes through KORVA_Fiscal_Vender_ItemEX() with the end mark when this
+ *     is not 0.
+ * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
+ *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
+ *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
+ *     stayed busy.
+ * @par After a failure
+ * The link result of the last exchange (its three reply words then 0), or the printer's status
+ * words and return code; an argument refused before anything was sent leaves its parameter error
+ * (class x 256 + argument number) and zeros in the other four values.
+ */
 int KORVA_Fiscal_Vender_Item_AD(const char* szCode, const char* szDescription, const char* szQuantity, int iQuantityDecimals, const char* szUnit, const char* szUnitPrice, int iPriceDecimals, const char* szTaxCode, int iItemMode, int iRoundingMode, int iLastFlag);
+/** Another name of KORVA_Fiscal_Vender_Item_AD(), the same function. @copydetails KORVA_Fiscal_Vender_Item_AD */
 int KORVA_Sell_Item_AD(const char* szCode, const char* szDescription, const char* szQuantity, int iQuantityDecimals, const char* szUnit, const char* szUnitPrice, int iPriceDecimals, const char* szTaxCode, int iItemMode, int iRoundingMode, int iLastFlag);
 
+/** Sells an item, optionally marking the end of its description.
+ *
+ * @param[in] szCode Item code, as for KORVA_Fiscal_Vender_Item().
+ * @param[in] szDescription Description; with bEndMark it is cut to 232 characters and ended with
+ *     the byte 0x7F.
+ * @param[in] szQuantity Quantity as digits only (see KORVA_Fiscal_Vender_Item()).
+ * @param[in] iQuantityDecimals Decimal places of szQuantity.
+ * @param[in] szUnit Unit, up to 3 characters; empty is "UN".
+ * @param[in] szUnitPrice Unit price as digits only.
+ * @param[in] iPriceDecimals Decimal places of szUnitPrice.
+ * @param[in] szTaxCode Tax code as for KORVA_Fiscal_Vender_Item().
+ * @param[in] iItemMode 1 for the printer's first sale variant; any other value the second.
+ * @param[in] bEndMark Nonzero appends the end mark 0x7F to the description.
+ * @return 0 when the printer carried out the command; 1 when it did not; 28 when the printer stayed
+ *     busy while the library read its decimal places (asked once per run); the nonzero value of a
+ *     failed begin step.
+ * @par After a failure
+ * The link result of the last exchange (its three reply words then 0), or the printer's status
+ * words and return code; an argument refused before anything was sent leaves its parameter error
+ * (class x 256 + argument number) and zeros in the other four values.
+ */
 int KORVA_Fiscal_Vender_ItemEX(const char* szCode, const char* szDescription, const char* szQuantity, int iQuantityDecimals, const char* szUnit, const char* szUnitPrice, int iPriceDecimals, const char* szTaxCode, int iItemMode, int bEndMark);
+/** Another name of KORVA_Fiscal_Vender_ItemEX(), the same function. @copydetails KORVA_Fiscal_Vender_ItemEX */
 int KORVA_Sell_ItemEX(const char* szCode, const char* szDescription, const char* szQuantity, int iQuantityDecimals, const char* szUnit, const char* szUnitPrice, int iPriceDecimals, const char* szTaxCode, int iItemMode, int bEndMark);
+/** Another name of KORVA_Fiscal_Vender_ItemEX(), the same function. @copydetails KORVA_Fiscal_Vender_ItemEX */
 int KORVA_Vender_ItemEX(const char* szCode, const char* szDescription, const char* szQuantity, int iQuantityDecimals, const char* szUnit, const char* szUnitPrice, int iPriceDecimals, const char* szTaxCode, int iItemMode, int bEndMark);
 
+/** Reads the subtotal of the open fiscal ticket.
+ *
+ * @param[out] szSubTotal Output: the subtotal in cents, digits only (up to 13).
+ * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
+ *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
+ *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
+ *     stayed busy.
+ * @par After a failure
+ * The link result of the last exchange (its three reply words then 0), or the printer's status
+ * words and return code; an argument refused before anything was sent leaves its parameter error
+ * (class x 256 + argument number) and zeros in the other four values; with no ticket open the
+ * return code is 0102.
+ * @par Buffers
+ * szSubTotal: at least 14 bytes.
+ */
 int KORVA_Fiscal_Obter_SubTotal(char* szSubTotal);
+/** Another name of KORVA_Fiscal_Obter_SubTotal(), the same function. @copydetails KORVA_Fiscal_Obter_SubTotal */
 int KORVA_Fiscal_Ticket_SubTotal(char* szSubTotal);
+/** Another name of KORVA_Fiscal_Obter_SubTotal(), the same function. @copydetails KORVA_Fiscal_Obter_SubTotal */
 int KORVA_SubTotal_Cupom_Fiscal(char* szSubTotal);
 
+/** Registers a payment on the totalled fiscal ticket.
+ *
+ * @param[in] szPaymentForm Payment form: its two-digit code in the printer's table ("01"), or its
+ *     name as programmed (up to 15 characters); an unknown name sends the code 21.
+ * @param[in] szAmount Amount as digits only, without separators; its decimal places are the next
+ *     argument ("150" with 2 decimals is 1,50); sent rescaled to 2 decimal places.
+ * @param[in] iAmountDecimals Decimal places of the amount text ("150" with 2 is 1,50).
+ * @param[in] szLine1 First additional text line printed with the payment (may be empty).
+ * @param[in] szLine2 Second additional text line (may be empty).
+ * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
+ *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
+ *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
+ *     stayed busy.
+ * @par After a failure
+ * The link result of the last exchange (its three reply words then 0), or the printer's status
+ * words and return code; an argument refused before anything was sent leaves its parameter error
+ * (class x 256 + argument number) and zeros in the other four values.
+ */
 int KORVA_Fiscal_Pagamento(const char* szPaymentForm, const char* szAmount, int iAmountDecimals, const char* szLine1, const char* szLine2);
+/** Another name of KORVA_Fiscal_Pagamento(), the same function. @copydetails KORVA_Fiscal_Pagamento */
 int KORVA_Payment_Process(const char* szPaymentForm, const char* szAmount, int iAmountDecimals, const char* szLine1, const char* szLine2);
+/** Another name of KORVA_Fiscal_Pagamento(), the same function. @copydetails KORVA_Fiscal_Pagamento */
 int KORVA_Processo_Pagamento(const char* szPaymentForm, const char* szAmount, int iAmountDecimals, const char* szLine1, const char* szLine2);
 
+/** Gives a discount or surcharge on the last item sold.
+ *
+ * @param[in] szAmount Amount or percentage as digits only; a percentage is in the same form ("1000"
+ *     with 2 decimals is 10,00\%); sent rescaled to 2 decimal places.
+ * @param[in] iAmountDecimals Decimal places of the amount text ("150" with 2 is 1,50).
+ * @param[in] bDiscount Nonzero for a discount (desconto), 0 for a surcharge (acrescimo).
+ * @param[in] bPercentage Nonzero when the amount is a percentage, 0 when it is a value.
+ * @return 0 when the printer carried out the command; 1 when it did not; 28 when the printer stayed
+ *     busy while the library read its decimal places (asked once per run); the nonzero value of a
+ *     failed begin step.
+ * @par After a failure
+ * The link result of the last exchange (its three reply words then 0), or the printer's status
+ * words and return code; an argument refused before anything was sent leaves its parameter error
+ * (class x 256 + argument number) and zeros in the other four values; an empty amount gives 1537
+ * (class 6).
+ */
 int KORVA_Fiscal_Desconto_Acrescimo_Item(const char* szAmount, int iAmountDecimals, int bDiscount, int bPercentage);
+/** Another name of KORVA_Fiscal_Desconto_Acrescimo_Item(), the same function. @copydetails KORVA_Fiscal_Desconto_Acrescimo_Item */
 int KORVA_Desconto_Acrescimo_Item(const char* szAmount, int iAmountDecimals, int bDiscount, int bPercentage);
+/** Another name of KORVA_Fiscal_Desconto_Acrescimo_Item(), the same function. @copydetails KORVA_Fiscal_Desconto_Acrescimo_Item */
 int KORVA_FiscalDescAcreItem(const char* szAmount, int iAmountDecimals, int bDiscount, int bPercentage);
+/** Another name of KORVA_Fiscal_Desconto_Acrescimo_Item(), the same function. @copydetails KORVA_Fiscal_Desconto_Acrescimo_Item */
 int KORVA_Item_Discount_Increase(const char* szAmount, int iAmountDecimals, int bDiscount, int bPercentage);
 
+/** Gives a discount or surcharge on a given item.
+ *
+ * @param[in] szItem Item number of the open ticket as digits ("001"), as printed on it.
+ * @param[in] szAmount Amount or percentage as digits only; a percentage is in the same form ("1000"
+ *     with 2 decimals is 10,00\%); sent rescaled to 2 decimal places; a percentage is always read
+ *     with 2 decimals.
+ * @param[in] iAmountDecimals Decimal places of the amount text ("150" with 2 is 1,50) (values
+ *     only).
+ * @param[in] bDiscount Nonzero for a discount (desconto), 0 for a surcharge (acrescimo).
+ * @param[in] bPercentage Nonzero when the amount is a percentage, 0 when it is a value.
+ * @return 0 when the printer carried out the command; 1 when it did not; 28 when the printer stayed
+ *     busy while the library read its decimal places (asked once per run); the nonzero value of a
+ *     failed begin step.
+ * @par After a failure
+ * The link result of the last exchange (its three reply words then 0), or the printer's status
+ * words and return code; an argument refused before anything was sent leaves its parameter error
+ * (class x 256 + argument number) and zeros in the other four values; an empty item or amount gives
+ * class 6.
+ */
 int KORVA_Fiscal_Desconto_Acrescimo_ItemEX(const char* szItem, const char* szAmount, int iAmountDecimals, int bDiscount, int bPercentage);
+/** Another name of KORVA_Fiscal_Desconto_Acrescimo_ItemEX(), the same function. @copydetails KORVA_Fiscal_Desconto_Acrescimo_ItemEX */
 int KORVA_FiscalDescAcreItemEX(const char* szItem, const char* szAmount, int iAmountDecimals, int bDiscount, int bPercentage);
+/** Another name of KORVA_Fiscal_Desconto_Acrescimo_ItemEX(), the same function. @copydetails KORVA_Fiscal_Desconto_Acrescimo_ItemEX */
 int KORVA_Item_Discount_IncreaseEX(const char* szItem, const char* szAmount, int iAmountDecimals, int bDiscount, int bPercentage);
 
+/** Gives a discount or surcharge on the ticket's subtotal.
+ *
+ * @param[in] szAmount Amount or percentage as digits only; a percentage is in the same form ("1000"
+ *     with 2 decimals is 10,00\%); sent rescaled to 2 decimal places.
+ * @param[in] iAmountDecimals Decimal places of the amount text ("150" with 2 is 1,50).
+ * @param[in] bDiscount Nonzero for a discount (desconto), 0 for a surcharge (acrescimo).
+ * @param[in] bPercentage Nonzero when the amount is a percentage, 0 when it is a value.
+ * @return 0 when the printer carried out the command; 1 when it did not; 28 when the printer stayed
+ *     busy while the library read its decimal places (asked once per run); the nonzero value of a
+ *     failed begin step.
+ * @par After a failure
+ * The link result of the last exchange (its three reply words then 0), or the printer's status
+ * words and return code; an argument refused before anything was sent leaves its parameter error
+ * (class x 256 + argument number) and zeros in the other four values; an empty amount gives 1537
+ * (class 6).
+ */
 int KORVA_Fiscal_Desconto_Acrescimo_Subtotal(const char* szAmount, int iAmountDecimals, int bDiscount, int bPercentage);
+/** Another name of KORVA_Fiscal_Desconto_Acrescimo_Subtotal(), the same function. @copydetails KORVA_Fiscal_Desconto_Acrescimo_Subtotal */
 int KORVA_Desconto_Acrescimo_Subtotal(const char* szAmount, int iAmountDecimals, int bDiscount, int bPercentage);
+/** Another name of KORVA_Fiscal_Desconto_Acrescimo_Subtotal(), the same function. @copydetails KORVA_Fiscal_Desconto_Acrescimo_Subtotal */
 int KORVA_FiscalDescAcreSubtot(const char* szAmount, int iAmountDecimals, int bDiscount, int bPercentage);
+/** Another name of KORVA_Fiscal_Desconto_Acrescimo_Subtotal(), the same function. @copydetails KORVA_Fiscal_Desconto_Acrescimo_Subtotal */
 int KORVA_Ticket_Discount_Increase(const char* szAmount, int iAmountDecimals, int bDiscount, int bPercentage);
 
+/** Cancels the open fiscal ticket, or the last one when none is open.
+ *
+ * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
+ *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
+ *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
+ *     stayed busy.
+ * @par After a failure
+ * The link result of the last exchange (its three reply words then 0), or the printer's status
+ * words and return code; an argument refused before anything was sent leaves its parameter error
+ * (class x 256 + argument number) and zeros in the other four values.
+ */
 int KORVA_Fiscal_Cancelar_Cupom(void);
+/** Another name of KORVA_Fiscal_Cancelar_Cupom(), the same function. @copydetails KORVA_Fiscal_Cancelar_Cupom */
 int KORVA_Cancelar_Cupom(void);
+/** Another name of KORVA_Fiscal_Cancelar_Cupom(), the same function. @copydetails KORVA_Fiscal_Cancelar_Cupom */
 int KORVA_Void_Ticket(void);
 
+/** Cancels the open or the last fiscal ticket, first checking which document is open or was issued
+ * last.
+ *
+ * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
+ *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
+ *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
+ *     stayed busy.
+ * @par After a failure
+ * The link result of the last exchange (its three reply words then 0), or the printer's status
+ * words and return code; an argument refused before anything was sent leaves its parameter error
+ * (class x 256 + argument number) and zeros in the other four values; when the last document is not
+ * a fiscal ticket the return code is the printer's refusal.
+ */
 int KORVA_Fiscal_Cancelar_CupomEX(void);
+/** Another name of KORVA_Fiscal_Cancelar_CupomEX(), the same function. @copydetails KORVA_Fiscal_Cancelar_CupomEX */
 int KORVA_Cancelar_CupomEX(void);
+/** Another name of KORVA_Fiscal_Cancelar_CupomEX(), the same function. @copydetails KORVA_Fiscal_Cancelar_CupomEX */
 int KORVA_Void_TicketEX(void);
 
+/** Cancels an item of the open fiscal ticket.
+ *
+ * @param[in] szItem Item number of the open ticket as digits ("001"), as printed on it; null is
+ *     refused (257).
+ * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
+ *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
+ *     port of the open-and-close-per-command mode or the printer's folders).
+ * @par After a failure
+ * The link result of the last exchange (its three reply words then 0), or the printer's status
+ * words and return code; an argument refused before anything was sent leaves its parameter error
+ * (class x 256 + argument number) and zeros in the other four values.
+ */
 int KORVA_Fiscal_Cancelar_Item(const char* szItem);
+/** Another name of KORVA_Fiscal_Cancelar_Item(), the same function. @copydetails KORVA_Fiscal_Cancelar_Item */
 int KORVA_Cancelar_Item(const char* szItem);
+/** Another name of KORVA_Fiscal_Cancelar_Item(), the same function. @copydetails KORVA_Fiscal_Cancelar_Item */
 int KORVA_Void_Item(const char* szItem);
 
+/** Cancels the last item sold on the open fiscal ticket.
+ *
+ * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
+ *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
+ *     port of the open-and-close-per-command mode or the printer's folders).
+ * @par After a failure
+ * The link result of the last exchange (its three reply words then 0), or the printer's status
+ * words and return code; an argument refused before anything was sent leaves its parameter error
+ * (class x 256 + argument number) and zeros in the other four values.
+ */
 int KORVA_Fiscal_Cancelar_Ultimo_Item(void);
+/** Another name of KORVA_Fiscal_Cancelar_Ultimo_Item(), the same function. @copydetails KORVA_Fiscal_Cancelar_Ultimo_Item */
 int KORVA_Cancelar_Ultimo_Item(void);
+/** Another name of KORVA_Fiscal_Cancelar_Ultimo_Item(), the same function. @copydetails KORVA_Fiscal_Cancelar_Ultimo_Item */
 int KORVA_FiscalCancUltimoItem(void);
+/** Another name of KORVA_Fiscal_Cancelar_Ultimo_Item(), the same function. @copydetails KORVA_Fiscal_Cancelar_Ultimo_Item */
 int KORVA_Void_Last_Item(void);
 
+/** Cancels the discount or the surcharge of the last item sold.
+ *
+ * @param[in] bDiscount Nonzero cancels the discount, 0 the surcharge.
+ * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
+ *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
+ *     port of the open-and-close-per-command mode or the printer's folders).
+ * @par After a failure
+ * The link result of the last exchange (its three reply words then 0), or the printer's status
+ * words and return code; an argument refused before anything was sent leaves its parameter error
+ * (class x 256 + argument number) and zeros in the other four values.
+ */
 int KORVA_Fiscal_Cancelar_Desconto_Acrescimo_Item(int bDiscount);
+/** Another name of KORVA_Fiscal_Cancelar_Desconto_Acrescimo_Item(), the same function. @copydetails KORVA_Fiscal_Cancelar_Desconto_Acrescimo_Item */
 int KORVA_Cancelar_Desconto_Acrescimo_Item(int bDiscount);
+/** Another name of KORVA_Fiscal_Cancelar_Desconto_Acrescimo_Item(), the same function. @copydetails KORVA_Fiscal_Cancelar_Desconto_Acrescimo_Item */
 int KORVA_FiscalCancDescAcreItem(int bDiscount);
+/** Another name of KORVA_Fiscal_Cancelar_Desconto_Acrescimo_Item(), the same function. @copydetails KORVA_Fiscal_Cancelar_Desconto_Acrescimo_Item */
 int KORVA_Void_Item_Discount_Increase(int bDiscount);
 
+/** Cancels the discount or the surcharge of a given item.
+ *
+ * @param[in] szItem Item number of the open ticket as digits ("001"), as printed on it; empty is
+ *     the last item.
+ * @param[in] bDiscount Nonzero cancels the discount, 0 the surcharge.
+ * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
+ *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
+ *     port of the open-and-close-per-command mode or the printer's folders).
+ * @par After a failure
+ * The link result of the last exchange (its three reply words then 0), or the printer's status
+ * words and return code; an argument refused before anything was sent leaves its parameter error
+ * (class x 256 + argument number) and zeros in the other four values.
+ */
 int KORVA_Fiscal_Cancelar_Desconto_Acrescimo_ItemEX(const char* szItem, int bDiscount);
+/** Another name of KORVA_Fiscal_Cancelar_Desconto_Acrescimo_ItemEX(), the same function. @copydetails KORVA_Fiscal_Cancelar_Desconto_Acrescimo_ItemEX */
 int KORVA_FiscalCancDescAcreItemEX(const char* szItem, int bDiscount);
+/** Another name of KORVA_Fiscal_Cancelar_Desconto_Acrescimo_ItemEX(), the same function. @copydetails KORVA_Fiscal_Cancelar_Desconto_Acrescimo_ItemEX */
 int KORVA_Void_Item_Discount_IncreaseEX(const char* szItem, int bDiscount);
 
+/** Cancels the discount or the surcharge given on the ticket's subtotal.
+ *
+ * @param[in] bDiscount Nonzero cancels the discount, 0 the surcharge.
+ * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
+ *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
+ *     port of the open-and-close-per-command mode or the printer's folders).
+ * @par After a failure
+ * The link result of the last exchange (its three reply words then 0), or the printer's status
+ * words and return code; an argument refused before anything was sent leaves its parameter error
+ * (class x 256 + argument number) and zeros in the other four values.
+ */
 int KORVA_Fiscal_Cancelar_Acrescimo_Desconto_Subtotal(int bDiscount);
+/** Another name of KORVA_Fiscal_Cancelar_Acrescimo_Desconto_Subtotal(), the same function. @copydetails KORVA_Fiscal_Cancelar_Acrescimo_Desconto_Subtotal */
 int KORVA_Cancelar_Acrescimo_Desconto_Subtotal(int bDiscount);
+/** Another name of KORVA_Fiscal_Cancelar_Acrescimo_Desconto_Subtotal(), the same function. @copydetails KORVA_Fiscal_Cancelar_Acrescimo_Desconto_Subtotal */
 int KORVA_FiscalCancAcreDescSubtot(int bDiscount);
+/** Another name of KORVA_Fiscal_Cancelar_Acrescimo_Desconto_Subtotal(), the same function. @copydetails KORVA_Fiscal_Cancelar_Acrescimo_Desconto_Subtotal */
 int KORVA_Void_Ticket_Discount_Increase(int bDiscount);
 
+/** Cancels part of an item's quantity.
+ *
+ * @param[in] szItem Item number of the open ticket as digits ("001"), as printed on it; null is
+ *     refused (257).
+ * @param[in] szQuantity Quantity to cancel as digits only; sent rescaled to the printer's quantity
+ *     decimals; empty is refused (class 6).
+ * @param[in] iQuantityDecimals Decimal places of szQuantity.
+ * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
+ *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
+ *     port of the open-and-close-per-command mode or the printer's folders).
+ * @par After a failure
+ * The link result of the last exchange (its three reply words then 0), or the printer's status
+ * words and return code; an argument refused before anything was sent leaves its parameter error
+ * (class x 256 + argument number) and zeros in the other four values.
+ */
 int KORVA_Fiscal_Cancelar_Item_Parcial(const char* szItem, const char* szQuantity, int iQuantityDecimals);
+/** Another name of KORVA_Fiscal_Cancelar_Item_Parcial(), the same function. @copydetails KORVA_Fiscal_Cancelar_Item_Parcial */
 int KORVA_Cancelar_Item_Parcialmente(const char* szItem, const char* szQuantity, int iQuantityDecimals);
+/** Another name of KORVA_Fiscal_Cancelar_Item_Parcial(), the same function. @copydetails KORVA_Fiscal_Cancelar_Item_Parcial */
 int KORVA_FiscalCancItemParcial(const char* szItem, const char* szQuantity, int iQuantityDecimals);
+/** Another name of KORVA_Fiscal_Cancelar_Item_Parcial(), the same function. @copydetails KORVA_Fiscal_Cancelar_Item_Parcial */
 int KORVA_Void_Item_Partial(const char* szItem, const char* szQuantity, int iQuantityDecimals);
 
+/** Prints up to eight message lines at the foot of the fiscal ticket (after the payment, before the
+ * close).
+ *
+ * @param[in] szLine1 First line of the message (may be empty); a line set up with
+ *     KORVA_Fiscal_Configurar_Codigo_Barras_Mensagem() prints as a bar code.
+ * @param[in] szLine2 Second line (may be empty).
+ * @param[in] szLine3 Third line (may be empty).
+ * @param[in] szLine4 Fourth line (may be empty).
+ * @param[in] szLine5 Fifth line (may be empty).
+ * @param[in] szLine6 Sixth line (may be empty).
+ * @param[in] szLine7 Seventh line (may be empty).
+ * @param[in] szLine8 Eighth line (may be empty).
+ * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
+ *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
+ *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
+ *     stayed busy.
+ * @par After a failure
+ * The link result of the last exchange (its three reply words then 0), or the printer's status
+ * words and return code; an argument refused before anything was sent leaves its parameter error
+ * (class x 256 + argument number) and zeros in the other four values.
+ */
 int KORVA_Fiscal_Imprimir_Mensagem(const char* szLine1, const char* szLine2, const char* szLine3, const char* szLine4, const char* szLine5, const char* szLine6, const char* szLine7, const char* szLine8);
+/** Another name of KORVA_Fiscal_Imprimir_Mensagem(), the same function. @copydetails KORVA_Fiscal_Imprimir_Mensagem */
 int KORVA_Imprimir_Mensagem_Venda(const char* szLine1, const char* szLine2, const char* szLine3, const char* szLine4, const char* szLine5, const char* szLine6, const char* szLine7, const char* szLine8);
+/** Another name of KORVA_Fiscal_Imprimir_Mensagem(), the same function. @copydetails KORVA_Fiscal_Imprimir_Mensagem */
 int KORVA_Print_Sale_Message(const char* szLine1, const char* szLine2, const char* szLine3, const char* szLine4, const char* szLine5, const char* szLine6, const char* szLine7, const char* szLine8);
 
+/** Prints a message text at the foot of the fiscal ticket, split into lines at its line breaks and
+ * at the printer's width.
+ *
+ * @param[in] szMessage The message; CR LF or LF breaks a line, and a line longer than the printer's
+ *     56 columns goes on the next; at most eight lines.
+ * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
+ *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
+ *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
+ *     stayed busy.
+ * @par After a failure
+ * The link result of the last exchange (its three reply words then 0), or the printer's status
+ * words and return code; an argument refused before anything was sent leaves its parameter error
+ * (class x 256 + argument number) and zeros in the other four values.
+ */
 int KORVA_Fiscal_Imprimir_MensagemEX(const char* szMessage);
+/** Another name of KORVA_Fiscal_Imprimir_MensagemEX(), the same function. @copydetails KORVA_Fiscal_Imprimir_MensagemEX */
 int KORVA_Print_Sale_MessageEX(const char* szMessage);
 
+/** Makes one line of the next ticket message print as a bar code.
+ *
+ * @param[in] iLine Message line 1 to 8.
+ * @param[in] iSymbology Bar-code symbology, as the printer's bar-code command numbers them.
+ * @param[in] iParam1 First parameter of the bar code (height or width, by symbology).
+ * @param[in] iParam2 Second parameter of the bar code.
+ * @param[in] iParam3 Third parameter of the bar code.
+ * @param[in] iParam4 Fourth parameter of the bar code.
+ * @return 0 when the line is set up (it lasts until the next message is printed); 1 for a line
+ *     outside 1 to 8.
+ * @par After a failure
+ * The status record is left as the previous call left it.
+ */
 int KORVA_Fiscal_Configurar_Codigo_Barras_Mensagem(int iLine, int iSymbology, int iParam1, int iParam2, int iParam3, int iParam4);
+/** Another name of KORVA_Fiscal_Configurar_Codigo_Barras_Mensagem(), the same function. @copydetails KORVA_Fiscal_Configurar_Codigo_Barras_Mensagem */
 int KORVA_Configurar_Codigo_Barras_Mensagem_Venda(int iLine, int iSymbology, int iParam1, int iParam2, int iParam3, int iParam4);
+/** Another name of KORVA_Fiscal_Configurar_Codigo_Barras_Mensagem(), the same function. @copydetails KORVA_Fiscal_Configurar_Codigo_Barras_Mensagem */
 int KORVA_FiscalConfigCodBarMensagem(int iLine, int iSymbology, int iParam1, int iParam2, int iParam3, int iParam4);
+/** Another name of KORVA_Fiscal_Configurar_Codigo_Barras_Mensagem(), the same function. @copydetails KORVA_Fiscal_Configurar_Codigo_Barras_Mensagem */
 int KORVA_Set_Sale_Message_Barcode(int iLine, int iSymbology, int iParam1, int iParam2, int iParam3, int iParam4);
 
+/** Totals the ticket, pays the whole total in payment form 01 and closes it.
+ *
+ * @param[out] szTotalPaid Output: the total paid in cents, digits only.
+ * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
+ *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
+ *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
+ *     stayed busy.
+ * @par After a failure
+ * The link result of the last exchange (its three reply words then 0), or the printer's status
+ * words and return code; an argument refused before anything was sent leaves its parameter error
+ * (class x 256 + argument number) and zeros in the other four values.
+ * @par Buffers
+ * szTotalPaid: at least 25 bytes.
+ */
 int KORVA_Fiscal_Fechar_CupomEx(char* szTotalPaid);
+/** Another name of KORVA_Fiscal_Fechar_CupomEx(), the same function. @copydetails KORVA_Fiscal_Fechar_CupomEx */
 int KORVA_Fechar_Cupom_Rapidamente(char* szTotalPaid);
+/** Another name of KORVA_Fiscal_Fechar_CupomEx(), the same function. @copydetails KORVA_Fiscal_Fechar_CupomEx */
 int KORVA_Quick_Close_Ticket(char* szTotalPaid);
 
+/** Totals the ticket, pays it in payment form 01 and closes it; the same as
+ * KORVA_Fiscal_Fechar_CupomEx() under its own logged name.
+ *
+ * @param[out] szTotalPaid Output: the total paid in cents, digits only.
+ * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
+ *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
+ *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
+ *     stayed busy.
+ * @par After a failure
+ * The link result of the last exchange (its three reply words then 0), or the printer's status
+ * words and return code; an argument refused before anything was sent leaves its parameter error
+ * (class x 256 + argument number) and zeros in the other four values.
+ * @par Buffers
+ * szTotalPaid: at least 25 bytes.
+ */
 int KORVA_Fiscal_Fechar_CupomEX(char* szTotalPaid);
+/** Another name of KORVA_Fiscal_Fechar_CupomEX(), the same function. @copydetails KORVA_Fiscal_Fechar_CupomEX */
 int KORVA_Quick_Close_TicketEX(char* szTotalPaid);
 
+/** Closes the paid fiscal ticket.
+ *
+ * @param[in] bOption1 First close option of the printer's close command (nonzero or 0); (0,0),
+ *     (1,0), (0,1), (1,1) send the variants 0000, 0001, 000C, 000D.
+ * @param[in] bOption2 Second close option (nonzero or 0).
+ * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
+ *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
+ *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
+ *     stayed busy.
+ * @par After a failure
+ * The link result of the last exchange (its three reply words then 0), or the printer's status
+ * words and return code; an argument refused before anything was sent leaves its parameter error
+ * (class x 256 + argument number) and zeros in the other four values.
+ */
 int KORVA_Fiscal_Fechar_Cupom(int bOption1, int bOption2);
+/** Another name of KORVA_Fiscal_Fechar_Cupom(), the same function. @copydetails KORVA_Fiscal_Fechar_Cupom */
 int KORVA_Close_Ticket(int bOption1, int bOption2);
+/** Another name of KORVA_Fiscal_Fechar_Cupom(), the same function. @copydetails KORVA_Fiscal_Fechar_Cupom */
 int KORVA_Fechar_Cupom(int bOption1, int bOption2);
 
+/** Prints the two lines of the application message on the fiscal ticket.
+ *
+ * @param[in] szLine1 First line of the application message.
+ * @param[in] szLine2 Second line of the application message.
+ * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
+ *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
+ *     port of the open-and-close-per-command mode or the printer's folders).
+ * @par After a failure
+ * The link result of the last exchange (its three reply words then 0), or the printer's status
+ * words and return code; an argument refused before anything was sent leaves its parameter error
+ * (class x 256 + argument number) and zeros in the other four values.
+ */
 int KORVA_Fiscal_Mensagem_Aplicacao(const char* szLine1, const char* szLine2);
+/** Another name of KORVA_Fiscal_Mensagem_Aplicacao(), the same function. @copydetails KORVA_Fiscal_Mensagem_Aplicacao */
 int KORVA_Enviar_Mensagem_Aplicacao(const char* szLine1, const char* szLine2);
+/** Another name of KORVA_Fiscal_Mensagem_Aplicacao(), the same function. @copydetails KORVA_Fiscal_Mensagem_Aplicacao */
 int KORVA_Send_Application_Messages(const char* szLine1, const char* szLine2);
 
+/** Prints the two lines of the application message; the same as KORVA_Fiscal_Mensagem_Aplicacao()
+ * under the configuration group's name.
+ *
+ * @param[in] szLine1 First line of the application message.
+ * @param[in] szLine2 Second line of the application message.
+ * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
+ *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
+ *     port of the open-and-close-per-command mode or the printer's folders).
+ * @par After a failure
+ * The link result of the last exchange (its three reply words then 0), or the printer's status
+ * words and return code; an argument refused before anything was sent leaves its parameter error
+ * (class x 256 + argument number) and zeros in the other four values.
+ */
 int KORVA_Config_Mensagem_Aplicacao(const char* szLine1, const char* szLine2);
+/** Another name of KORVA_Config_Mensagem_Aplicacao(), the same function. @copydetails KORVA_Config_Mensagem_Aplicacao */
 int KORVA_Config_Application_Messages(const char* szLine1, const char* szLine2);
 
+/** Keeps an application message that every later ticket close prints by itself.
+ *
+ * @param[in] szLine1 First line; at most 42 characters are printed; both lines empty stop the
+ *     automatic message; null is refused (257).
+ * @param[in] szLine2 Second line; at most 42 characters are printed; null is refused (258).
+ * @return 0 when the message is kept or cleared (nothing is sent); 1 for a null line.
+ * @par After a failure
+ * The parameter error of a null line; otherwise unchanged.
+ */
 int KORVA_Config_Mensagem_Aplicacao_Auto(const char* szLine1, const char* szLine2);
+/** Another name of KORVA_Config_Mensagem_Aplicacao_Auto(), the same function. @copydetails KORVA_Config_Mensagem_Aplicacao_Auto */
 int KORVA_ConfigMsgAplicacaoAuto(const char* szLine1, const char* szLine2);
+/** Another name of KORVA_Config_Mensagem_Aplicacao_Auto(), the same function. @copydetails KORVA_Config_Mensagem_Aplicacao_Auto */
 int KORVA_Config_Application_Messages_Auto(const char* szLine1, const char* szLine2);
 
 /** @} */

@@ -14,9 +14,10 @@ namespace {
 #define NOTE(anchor, title, text)                                                          \
   stFamilyDoc{.bNote = true, .szAnchor = #anchor, .szTitle = title, .szName = "",          \
               .szSummary = text, .params = {}, .szResults = "", .szFailure = ""},
-#define DOC(name, summary, params, results, failure)                                     \
+#define DOC(name, summary, param_texts, results, failure)                                \
   stFamilyDoc{.bNote = false, .szAnchor = "", .szTitle = "", .szName = #name,            \
-              .szSummary = summary, .params = params, .szResults = results, .szFailure = failure},
+              .szSummary = summary, .params = param_texts, .szResults = results,         \
+              .szFailure = failure},
 #define PARAMS(...) std::vector<stParamDoc>{__VA_ARGS__}
 #define P(name, text) stParamDoc{#name, text}
 
