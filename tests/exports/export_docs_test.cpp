@@ -146,7 +146,8 @@ std::string NotesComment() {
 }
 
 std::string FamilyComment(const stTableRow& row, const stFamilyDoc& doc) {
-  std::string sText = "/**" + DocWrapped("", WithPeriod(DocEscaped(doc.szSummary)), "").substr(2);
+  // The summary opens the comment: its first line is one character longer than the others'.
+  std::string sText = "/**" + DocWrapped(" ", WithPeriod(DocEscaped(doc.szSummary)), "").substr(3);
   sText += " *\n";
   for (const stParamDoc& param : doc.params) {
     const std::string sLead = std::string("@param") + ParamDirection(row.szParams, param.szName) +
@@ -164,7 +165,7 @@ std::string FamilyComment(const stTableRow& row, const stFamilyDoc& doc) {
 }
 
 std::string AliasComment(const std::string& sFirstName) {
-  return "/** Another name of " + sFirstName + "(), the same function. @copydetails " +
+  return "/** Another name of " + sFirstName + "(), the same function.\n * @copydetails " +
          sFirstName + " */\n";
 }
 
@@ -225,6 +226,15 @@ TEST(ExportDocs, NotesHaveADistinctPageEach) {
   }
   for (const char* szAnchor : {"error_model", "threads_and_processes", "file_locations"}) {
     EXPECT_EQ(anchors.count(szAnchor), 1u) << "the reference has no page " << szAnchor;
+  }
+}
+
+TEST(ExportDocs, HeaderCommentsStayWithinTheHeadersWidth) {
+  std::istringstream lines(HeaderDeclarations());
+  std::string sLine;
+  while (std::getline(lines, sLine)) {
+    if (sLine.rfind("/*", 0) != 0 && sLine.rfind(" *", 0) != 0) continue;
+    EXPECT_LE(sLine.size(), kDocWidth) << sLine;
   }
 }
 
