@@ -39,8 +39,8 @@ extern "C" {
  * missing argument, 2 a bad date, 3 a bad time, 6 a missing or empty text, 7 an argument out of
  * range or too long for its field, 8 a file name that names no file that can be read or created),
  * the printer's fiscal status word and printer status word (bit fields), and the printer's return
- * code. KORVA_Obter_Estado_Impressora and its relatives read these values back;
- * KORVA_Obter_Mensagem_Erro turns a return code into its message (the page Return codes lists
+ * code. KORVA_Obter_Estado_Impressora() and its relatives read these values back;
+ * KORVA_Obter_Mensagem_Erro() turns a return code into its message (the page Return codes lists
  * them). After a link error the three reply values are 0.
  *
  * A function that fails writes no partial file under its final name: files are written under a
@@ -80,7 +80,7 @@ extern "C" {
  * settings key); CF/Korva/Norvane/DataFiles/, the data folder (the Path setting), with
  * LogEvent.txt, a Temp/ folder and one folder per printer named after its serial number (its own
  * Temp/ and the recovery marker process.txt); the library log kolog_NN.txt (NN the day of the
- * month) and temp.txt in the folder given to KORVA_Log; keys/ead_private.pem, the private key of
+ * month) and temp.txt in the folder given to KORVA_Log(); keys/ead_private.pem, the private key of
  * the EAD signatures (setting EadKeyFile), keys/ds_private.pem, the key of the DS-key block
  * (setting DsKeyFile), and keys/journal.mask, the journal's integrity mask, made on first use.
  * Keys, journals, logs and working files are readable by their owner only (0600 in 0700 folders);
@@ -92,12 +92,13 @@ extern "C" {
  */
 /** @{ */
 
-/** Verifies the EAD signature line at the end of a file against the library's public key.
+/** Verifies the EAD signature line at the end of a file with the key of the EAD signatures (setting
+ * EadKeyFile).
  *
  * @param[in] iKind What is checked: 1, a file signed with an EAD line; any other value returns 1.
  * @param[in] szFile Path of the signed file (see File locations).
  * @return 0 when the file's EAD line is a valid signature of its content; 1 when it is not, the
- *     file cannot be read or iKind is not 1; the nonzero value of a failed begin step.
+ *     file or the key cannot be read or iKind is not 1; the nonzero value of a failed begin step.
  * @par After a failure
  * Unchanged by the check itself; a failed begin step leaves its own cause. The call writes no log
  * line.
@@ -548,9 +549,9 @@ int KORVA_Open_Serial_PortEX(void);
 
 /** Closes the printer's serial port; the open-and-close-per-command mode stays as it was.
  *
- * @return 0 when the port is closed; 1 when closing failed.
+ * @return 0 when the port is closed; 1 when no port was open or closing failed.
  * @par After a failure
- * The outcome of the close in the link result.
+ * The outcome of the close in the link result (3 when no port was open), the reply words 0.
  */
 int KORVA_Serial_Fechar_Porta(void);
 /** Another name of KORVA_Serial_Fechar_Porta(), the same function.
@@ -687,9 +688,10 @@ int KORVA_Send_Customer_Data(const char* szConsumerId, const char* szConsumerNam
  * @param[in] szUnitPrice Unit price as digits only, up to 8 ("199" with 2 decimals is 1,99); sent
  *     rescaled to the printer's price decimals.
  * @param[in] iPriceDecimals Decimal places of szUnitPrice.
- * @param[in] szTaxCode Tax: the printer's two-character code ("T01"-style codes as "01"), F, I or N
- *     (FS, IS, NS for services), or a rate in hundredths of a percent as four digits ("1800" is
- *     18\%), looked up in the printer's tax table.
+ * @param[in] szTaxCode Tax: the two-character code of a rate in the printer's table (see
+ *     KORVA_Obter_Tabela_Aliquotas()); F, I or N (FS, IS, NS for services); or a rate in hundredths
+ *     of a percent as four digits ("1800" is 18\%), looked up in the table (no such rate sends
+ *     "ZZ").
  * @param[in] iItemMode 1 for the printer's first sale variant; any other value the second.
  * @return 0 when the printer carried out the command; 1 when it did not; 28 when the printer stayed
  *     busy while the library read its decimal places (asked once per run); the nonzero value of a
@@ -1591,8 +1593,7 @@ int KORVA_NonFiscal_Close_Ticket(int bOption);
  *     argument ("150" with 2 decimals is 1,50); sent rescaled to 2 decimal places; empty is refused
  *     (class 6).
  * @param[in] iAmountDecimals Decimal places of the amount text ("150" with 2 is 1,50).
- * @param[in] szField4 The printer's fourth field of the voucher command (the number of instalments
- *     or the COO the voucher refers to, as the printer expects).
+ * @param[in] szField4 The fourth field of the printer's voucher command, sent as given.
  * @return 0 when the printer carried out the command; 1 when it did not; 28 when the printer stayed
  *     busy while the library read its decimal places (asked once per run); the nonzero value of a
  *     failed begin step.
@@ -2387,7 +2388,8 @@ int KORVA_ObterTabelaRelatGerenc(char* szTable);
 
 /** Reads the day's cancelled totals.
  *
- * @param[out] szTotals Output: three amounts in cents of 17 digits each (ICMS, ISS, non-fiscal).
+ * @param[out] szTotals Output: the printer's three cancellation totals in cents, 17 digits each, in
+ *     the printer's order.
  * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
  *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
  * @par After a failure
@@ -2442,7 +2444,8 @@ int KORVA_Get_Gross_Amount(char* szAmount);
 
 /** Reads the day's discount totals.
  *
- * @param[out] szTotals Output: three amounts in cents of 17 digits each (ICMS, ISS, non-fiscal).
+ * @param[out] szTotals Output: the printer's three discount totals in cents, 17 digits each, in the
+ *     printer's order.
  * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
  *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
  * @par After a failure
@@ -2460,7 +2463,8 @@ int KORVA_Get_Discount_Total(char* szTotals);
 
 /** Reads the day's surcharge totals.
  *
- * @param[out] szTotals Output: three amounts in cents of 17 digits each (ICMS, ISS, non-fiscal).
+ * @param[out] szTotals Output: the printer's three surcharge totals in cents, 17 digits each, in
+ *     the printer's order.
  * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
  *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
  * @par After a failure
@@ -2552,7 +2556,7 @@ int KORVA_Get_Currency_Symbol(char* szSymbol);
 
 /** Reads whether discounts on ISS items are allowed.
  *
- * @param[out] szSwitch Output: one character, as the printer answers ("S" yes, "N" no).
+ * @param[out] szSwitch Output: one character, as the printer answers.
  * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
  *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
  * @par After a failure
@@ -2741,7 +2745,7 @@ int KORVA_Get_Total_Items_Sold(char* szCount);
 /** Reads the fiscal memory's use.
  *
  * @param[out] szState Output: two nine-digit numbers, as the printer reports the fiscal memory's
- *     state (records used and free).
+ *     state.
  * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
  *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
  * @par After a failure
@@ -2763,7 +2767,7 @@ int KORVA_ObterEstadoMemoriaFiscal(char* szState);
 /** Reads the detail-tape memory's use.
  *
  * @param[out] szState Output: two nine-digit numbers, as the printer reports the detail-tape
- *     memory's state (used and free).
+ *     memory's state.
  * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
  *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
  * @par After a failure
@@ -3298,12 +3302,13 @@ int KORVA_Obter_Versao_SWBasicoEX(char* szVersion, char* szDate, char* szTime);
  * @copydetails KORVA_Obter_Versao_SWBasicoEX */
 int KORVA_Get_BasicSW_VersionEX(char* szVersion, char* szDate, char* szTime);
 
-/** Gives the printer's national code (codigo nacional de identificacao de ECF) and the name of the
- * table file it comes from.
+/** Gives the printer's national code (codigo nacional de identificacao de ECF) and the name of its
+ * regulatory file.
  *
- * @param[out] szCode Output: the six-digit national code of the printer's make, model and version
- *     (null: not written).
- * @param[out] szFileName Output: the file name the code belongs to (null: not written).
+ * @param[out] szCode Output: the six-digit national code of the printer's model and firmware build
+ *     ("000000" when the table has none); null: not written.
+ * @param[out] szFileName Output: the regulatory file name: the code, serial number characters 7 to
+ *     20, the printer's date DDMMYYYY and ".txt"; null: not written.
  * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
  *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
  * @par After a failure
@@ -3388,8 +3393,8 @@ int KORVA_Get_Total_Change(char* szAmount);
 /** Reads the printer's firmware build and whether it can sign the DS key.
  *
  * @param[out] szBuild Output: the firmware build, three digits.
- * @param[out] piDsKeySupport Output: 1 when the printer supports the newer fiscal-memory dump and
- *     the DS-key block, else 0.
+ * @param[out] piDsKeySupport Output: 1 when the printer supports the newer record-by-record
+ *     fiscal-memory dump, else 0.
  * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
  *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
  * @par After a failure
@@ -3936,7 +3941,8 @@ int KORVA_Adicionar_Relatorio_Gerencial(const char* szName);
 
 /** Programs a payment form under a given code.
  *
- * @param[in] bFlag Nonzero when the payment form allows a linked credit or debit voucher (TEF).
+ * @param[in] bFlag The payment form's option of the printer's command: nonzero sends its variant 1,
+ *     0 its variant 0.
  * @param[in] szCode Code of the payment form, two digits.
  * @param[in] szName Name of the payment form, up to 15 characters.
  * @return 0 when the printer added the entry; 1 when it refused it; the link error code itself when
@@ -3956,7 +3962,7 @@ int KORVA_Adicionar_Forma_Pagamento(int bFlag, const char* szCode, const char* s
 
 /** Programs a payment form under the first free code of the table.
  *
- * @param[in] bFlag Nonzero when the payment form allows a linked credit or debit voucher (TEF).
+ * @param[in] bFlag The payment form's option, as for KORVA_Config_Forma_Pagamento().
  * @param[in] szName Name of the payment form, up to 15 characters.
  * @return 0 when the printer added the entry; 1 when it refused it; the link error code itself when
  *     the exchange failed; the nonzero value of a failed begin step.
@@ -4139,7 +4145,7 @@ int KORVA_Print_RZ_Auto(int bOn);
 /** Switches the EAD signature of the files this library writes on or off, without a printer.
  *
  * @param[in] iOn Nonzero on, 0 off; saved in the EAD setting.
- * @return 0 when the setting is saved; 1 when it cannot be saved.
+ * @return 0 always (the value holds for this run even when the settings cannot be written).
  * @par After a failure
  * The status record is left as the previous call left it.
  */
