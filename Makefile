@@ -1,5 +1,6 @@
 # One-word commands: `make test` builds and runs every test, `make demo` runs the library's main job,
-# `make install` installs the library and its programs, `make package` makes the Debian packages.
+# `make install` installs the library and its programs, `make package` makes the Debian packages,
+# `make docs` builds the HTML reference.
 BUILD      ?= build/release
 ASAN_BUILD ?= build/asan
 JOBS       ?= $(shell nproc)
@@ -10,7 +11,7 @@ FUZZ_BUILD ?= build/fuzz
 FUZZ_SECONDS ?= 60
 FIRST_DEMO_BUILD = 10 minutes
 
-.PHONY: deps build test release-test asan asan-test demo bench install package fuzz clean
+.PHONY: deps build test release-test asan asan-test demo bench install package fuzz docs clean
 
 deps:
 	@scripts/setup-deps.sh
@@ -72,6 +73,12 @@ fuzz: deps
 	@scripts/setup-deps.sh --fuzz
 	BUILD=$(FUZZ_BUILD) FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_TARGET=$(FUZZ_TARGET) JOBS=$(JOBS) CMAKE_FLAGS="$(CMAKE_FLAGS)" \
 	  scripts/fuzz.sh
+
+# The HTML reference of the public header in $(BUILD)/docs/html, with doxygen (installed when
+# missing); any warning, such as an exported function without its text, fails it.
+docs: deps $(BUILD)/CMakeCache.txt
+	@scripts/setup-deps.sh --docs
+	cmake --build $(BUILD) -j $(JOBS) --target docs
 
 clean:
 	rm -rf build

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only those missing. With --fuzz,
-# clang and its libFuzzer runtime as well, when no clang++ is on the path.
+# clang and its libFuzzer runtime as well, when no clang++ is on the path. With --docs, doxygen
+# for `make docs` (CI does not need it).
 set -euo pipefail
 # dpkg-dev and file: `make package` (and its test) compute the packages' dependencies; groff-base:
 # the packaging test reads the man pages.
@@ -13,6 +14,8 @@ fi
 if [ "${1:-}" = "--fuzz" ]; then
   packages=()
   if ! command -v clang++ >/dev/null 2>&1; then packages=(clang libclang-rt-dev); fi
+elif [ "${1:-}" = "--docs" ]; then
+  packages=(doxygen)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "exports/export_docs_rows.h"
 #include "exports/export_table_rows.h"
 #include "support/build_paths.h"
 
@@ -114,42 +115,30 @@ bool bFrameLogsName(const std::string& sFrame) {
   return kSilent.count(sFrame) == 0;
 }
 
-namespace NORVANE_UNITY_ID {
-
-constexpr size_t kHeaderWidth = 100;
-
-// A section's note as a block comment, its words wrapped within the header's width.
-std::string NoteComment(const std::string& sNote) {
-  std::string sText = "/*";
-  std::string sLine;
-  std::istringstream words(sNote + ".");
-  std::string sWord;
-  while (words >> sWord) {
-    if (!sLine.empty() && 3 + sLine.size() + 1 + sWord.size() > kHeaderWidth) {
-      sText += " " + sLine + "\n *";
-      sLine.clear();
-    }
-    sLine += (sLine.empty() ? "" : " ") + sWord;
-  }
-  return sText + " " + sLine + " */\n";
-}
-
-}  // namespace
-
 std::string HeaderDeclarations() {
-  std::string sText;
+  std::vector<const stFamilyDoc*> docs = FamilyDocs();
+  std::string sText = NotesComment();
+  size_t nFamily = 0;
+  bool bInSection = false;
   for (const stTableRow& row : kRows) {
     if (row.bSection) {
-      sText += std::string("\n/* ==== ") + row.szSectionTitle + " ==== */\n";
-      if (row.szSectionNote[0] != '\0') sText += NoteComment(row.szSectionNote);
+      if (bInSection) sText += SectionClosing();
+      sText += SectionOpening(row);
+      bInSection = true;
       continue;
     }
+    const std::vector<std::string> names = row.Names();
     sText += "\n";
-    if (row.szSizes[0] != '\0') sText += std::string("/* ") + row.szSizes + ". */\n";
-    for (const std::string& sName : row.Names()) {
-      sText += "int " + sName + row.szParams + ";\n";
+    // A family the reference does not describe yet keeps a bare declaration; its test says so.
+    const stFamilyDoc* pDoc = nFamily < docs.size() ? docs[nFamily] : nullptr;
+    ++nFamily;
+    if (pDoc != nullptr && names[0] != pDoc->szName) pDoc = nullptr;
+    for (size_t i = 0; i < names.size(); ++i) {
+      if (pDoc != nullptr) sText += i == 0 ? FamilyComment(row, *pDoc) : AliasComment(names[0]);
+      sText += "int " + names[i] + row.szParams + ";\n";
     }
   }
+  if (bInSection) sText += SectionClosing();
   return sText;
 }
 

@@ -1,0 +1,283 @@
+// The reference table: a row for every family in the table's order, a summary, a text for every
+// parameter, the results and the failure's status; and the comments the header makes of it.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+
+#include "exports/export_docs_rows.h"
+
+namespace norvane::test {
+
+namespace NORVANE_UNITY_ID {
+
+#define NOTE(anchor, title, text)                                                          \
+  stFamilyDoc{.bNote = true, .szAnchor = #anchor, .szTitle = title, .szName = "",          \
+              .szSummary = text, .params = {}, .szResults = "", .szFailure = ""},
+#define DOC(name, summary, param_texts, results, failure)                                \
+  stFamilyDoc{.bNote = false, .szAnchor = "", .szTitle = "", .szName = #name,            \
+              .szSummary = summary, .params = param_texts, .szResults = results,         \
+              .szFailure = failure},
+#define PARAMS(...) std::vector<stParamDoc>{__VA_ARGS__}
+#define P(name, text) stParamDoc{#name, text}
+
+const std::vector<stFamilyDoc> kDocRows = {
+#include "frame/exports/export_docs.def"
+};
+
+#undef NOTE
+#undef DOC
+#undef PARAMS
+#undef P
+
+constexpr size_t kDocWidth = 100;
+
+// What the comment may not hold as it is: the comment's end, and the characters the reference's
+// tool reads as commands.
+std::string DocEscaped(const std::string& sText) {
+  std::string sOut;
+  for (size_t i = 0; i < sText.size(); ++i) {
+    const char c = sText[i];
+    if (c == '*' && i + 1 < sText.size() && sText[i + 1] == '/') {
+      sOut += "*\\/";
+      ++i;
+      continue;
+    }
+    if (c == '\\' || c == '@' || c == '<' || c == '>' || c == '&' || c == '%' || c == '#') {
+      sOut += '\\';
+    }
+    sOut += c;
+  }
+  return sOut;
+}
+
+std::string WithPeriod(const std::string& sText) {
+  if (sText.empty() || sText.back() == '.' || sText.back() == ':') return sText;
+  return sText + ".";
+}
+
+// The words of a text wrapped into comment lines: the first after sLead, the others after
+// sIndent, each line starting " * ".
+std::string DocWrapped(const std::string& sLead, const std::string& sText,
+                       const std::string& sIndent) {
+  std::string sOut;
+  std::string sLine = " * " + sLead;
+  bool bLineHasWord = false;
+  std::istringstream words(sText);
+  std::string sWord;
+  while (words >> sWord) {
+    if (bLineHasWord && sLine.size() + 1 + sWord.size() > kDocWidth) {
+      sOut += sLine + "\n";
+      sLine = " * " + sIndent;
+      bLineHasWord = false;
+    }
+    if (bLineHasWord || (!sLine.empty() && sLine.back() != ' ')) sLine += " ";
+    sLine += sWord;
+    bLineHasWord = true;
+  }
+  while (!sLine.empty() && sLine.back() == ' ') sLine.pop_back();
+  return sOut + sLine + "\n";
+}
+
+// Paragraphs are separated by a blank line in the text.
+std::string DocParagraphs(const std::string& sText) {
+  std::string sOut;
+  size_t nPos = 0;
+  while (nPos <= sText.size()) {
+    size_t nEnd = sText.find("\n\n", nPos);
+    if (nEnd == std::string::npos) nEnd = sText.size();
+    if (!sOut.empty()) sOut += " *\n";
+    sOut += DocWrapped("", WithPeriod(DocEscaped(sText.substr(nPos, nEnd - nPos))), "");
+    nPos = nEnd + 2;
+  }
+  return sOut;
+}
+
+// Where a parameter's value goes: a pointer the call writes through is an output.
+const char* ParamDirection(const std::string& sParams, const std::string& sName) {
+  const size_t nAt = sParams.find(" " + sName);
+  const size_t nStart = sParams.find_last_of("(,", nAt) + 1;
+  const std::string sType = sParams.substr(nStart, nAt - nStart);
+  const bool bPointer = sType.find('*') != std::string::npos;
+  const bool bInput = sType.find("const") != std::string::npos || sType.find("void") != std::string::npos;
+  return bPointer && !bInput ? "[out]" : "[in]";
+}
+
+}  // namespace
+
+const std::vector<stFamilyDoc>& DocRows() { return kDocRows; }
+
+std::vector<const stFamilyDoc*> FamilyDocs() {
+  std::vector<const stFamilyDoc*> docs;
+  for (const stFamilyDoc& doc : kDocRows) {
+    if (!doc.bNote) docs.push_back(&doc);
+  }
+  return docs;
+}
+
+std::vector<std::string> ParamNames(const std::string& sParams) {
+  std::vector<std::string> names;
+  std::string sList = sParams;
+  if (sList.size() >= 2 && sList.front() == '(' && sList.back() == ')') {
+    sList = sList.substr(1, sList.size() - 2);
+  }
+  std::istringstream parts(sList);
+  std::string sPart;
+  while (std::getline(parts, sPart, ',')) {
+    size_t nEnd = sPart.find_last_not_of(" ");
+    if (nEnd == std::string::npos) continue;
+    size_t nStart = sPart.find_last_of(" *", nEnd);
+    std::string sName = sPart.substr(nStart == std::string::npos ? 0 : nStart + 1,
+                                     nEnd - (nStart == std::string::npos ? 0 : nStart + 1) + 1);
+    if (sName == "void" && sPart.find('*') == std::string::npos) continue;
+    names.push_back(sName);
+  }
+  return names;
+}
+
+std::string NotesComment() {
+  std::string sText;
+  for (const stFamilyDoc& doc : kDocRows) {
+    if (!doc.bNote) continue;
+    sText += std::string("\n/** @page ") + doc.szAnchor + " " + DocEscaped(doc.szTitle) + "\n *\n";
+    sText += DocParagraphs(doc.szSummary) + " */\n";
+  }
+  return sText;
+}
+
+std::string FamilyComment(const stTableRow& row, const stFamilyDoc& doc) {
+  // The summary opens the comment: its first line is one character longer than the others'.
+  std::string sText = "/**" + DocWrapped(" ", WithPeriod(DocEscaped(doc.szSummary)), "").substr(3);
+  sText += " *\n";
+  for (const stParamDoc& param : doc.params) {
+    const std::string sLead = std::string("@param") + ParamDirection(row.szParams, param.szName) +
+                              " " + param.szName + " ";
+    sText += DocWrapped(sLead, WithPeriod(DocEscaped(param.szText)), "    ");
+  }
+  sText += DocWrapped("@return ", WithPeriod(DocEscaped(doc.szResults)), "    ");
+  sText += " * @par After a failure\n";
+  sText += DocWrapped("", WithPeriod(DocEscaped(doc.szFailure)), "");
+  if (row.szSizes[0] != '\0') {
+    sText += " * @par Buffers\n";
+    sText += DocWrapped("", WithPeriod(DocEscaped(row.szSizes)), "");
+  }
+  return sText + " */\n";
+}
+
+std::string AliasComment(const std::string& sFirstName) {
+  return "/** Another name of " + sFirstName + "(), the same function.\n * @copydetails " +
+         sFirstName + " */\n";
+}
+
+std::string SectionOpening(const stTableRow& row) {
+  std::string sText = std::string("\n/** @name ") + DocEscaped(row.szSectionTitle) + "\n";
+  if (row.szSectionNote[0] != '\0') {
+    sText += " *\n" + DocWrapped("", WithPeriod(DocEscaped(row.szSectionNote)), "");
+  }
+  return sText + " */\n/** @{ */\n";
+}
+
+std::string SectionClosing() { return "\n/** @} */\n"; }
+
+namespace NORVANE_UNITY_ID {
+
+TEST(ExportDocs, EveryFamilyHasItsRowInTheTablesOrder) {
+  std::vector<const stTableRow*> families = FamilyRows();
+  std::vector<const stFamilyDoc*> docs = FamilyDocs();
+  const size_t nRows = std::min(families.size(), docs.size());
+  for (size_t i = 0; i < nRows; ++i) {
+    ASSERT_EQ(families[i]->Names()[0], docs[i]->szName) << "row " << i + 1 << " of the reference";
+  }
+  EXPECT_EQ(docs.size(), families.size()) << "a family without a row, or a row without a family";
+}
+
+TEST(ExportDocs, EveryFamilyHasASummaryTheResultsAndTheFailuresStatus) {
+  for (const stFamilyDoc* pDoc : FamilyDocs()) {
+    EXPECT_STRNE(pDoc->szSummary, "") << pDoc->szName << " has no summary";
+    EXPECT_EQ(std::string(pDoc->szSummary).find('\n'), std::string::npos)
+        << pDoc->szName << ": the summary is one line";
+    EXPECT_STRNE(pDoc->szResults, "") << pDoc->szName << " says nothing of its results";
+    EXPECT_STRNE(pDoc->szFailure, "") << pDoc->szName << " says nothing of the status after a failure";
+  }
+}
+
+TEST(ExportDocs, EveryParameterHasAText) {
+  std::vector<const stTableRow*> families = FamilyRows();
+  std::vector<const stFamilyDoc*> docs = FamilyDocs();
+  ASSERT_EQ(docs.size(), families.size());
+  for (size_t i = 0; i < families.size(); ++i) {
+    std::vector<std::string> expected = ParamNames(families[i]->szParams);
+    std::vector<std::string> documented;
+    for (const stParamDoc& param : docs[i]->params) {
+      documented.push_back(param.szName);
+      EXPECT_STRNE(param.szText, "") << docs[i]->szName << ": " << param.szName << " has no text";
+    }
+    EXPECT_EQ(documented, expected) << docs[i]->szName << ": the parameters in the declaration's order";
+  }
+}
+
+TEST(ExportDocs, NotesHaveADistinctPageEach) {
+  std::set<std::string> anchors;
+  for (const stFamilyDoc& doc : DocRows()) {
+    if (!doc.bNote) continue;
+    EXPECT_TRUE(anchors.insert(doc.szAnchor).second) << doc.szAnchor;
+    EXPECT_STRNE(doc.szTitle, "");
+    EXPECT_STRNE(doc.szSummary, "");
+  }
+  for (const char* szAnchor : {"error_model", "threads_and_processes", "file_locations"}) {
+    EXPECT_EQ(anchors.count(szAnchor), 1u) << "the reference has no page " << szAnchor;
+  }
+}
+
+TEST(ExportDocs, HeaderCommentsStayWithinTheHeadersWidth) {
+  std::istringstream lines(HeaderDeclarations());
+  std::string sLine;
+  while (std::getline(lines, sLine)) {
+    if (sLine.rfind("/*", 0) != 0 && sLine.rfind(" *", 0) != 0) continue;
+    EXPECT_LE(sLine.size(), kDocWidth) << sLine;
+  }
+}
+
+TEST(ExportDocs, ParameterNamesAreReadFromTheDeclaration) {
+  struct stCase {
+    const char* szParams;
+    std::vector<std::string> names;
+  };
+  const stCase kCases[] = {
+      {"(void)", {}},
+      {"(int iOn)", {"iOn"}},
+      {"(void* hWindow)", {"hWindow"}},
+      {"(const char* szLine, char* szStatus, char* szReply)", {"szLine", "szStatus", "szReply"}},
+      {"(unsigned short* pnLength, unsigned char* pbData)", {"pnLength", "pbData"}},
+  };
+  for (const stCase& test : kCases) {
+    EXPECT_EQ(ParamNames(test.szParams), test.names) << test.szParams;
+  }
+}
+
+TEST(ExportDocs, CommentsKeepTheirTextsInsideTheComment) {
+  stTableRow row;
+  row.szParams = "(const char* szFolder, char* szOut)";
+  row.szSizes = "szOut: at least 5 bytes";
+  stFamilyDoc doc;
+  doc.szName = "KORVA_Example";
+  doc.szSummary = "Reads */ a path such as \\CF\\Korva\\ at 100% <fast> & @once #1";
+  doc.params = {{"szFolder", "folder"}, {"szOut", "receives it"}};
+  doc.szResults = "0 or 1";
+  doc.szFailure = "as before";
+  const std::string sComment = FamilyComment(row, doc);
+  EXPECT_EQ(sComment.find("*/"), sComment.size() - 3) << sComment;
+  EXPECT_NE(sComment.find("\\\\CF\\\\Korva\\\\ at 100\\% \\<fast\\> \\& \\@once \\#1"),
+            std::string::npos)
+      << sComment;
+  EXPECT_NE(sComment.find("@param[in] szFolder folder."), std::string::npos) << sComment;
+  EXPECT_NE(sComment.find("@param[out] szOut receives it."), std::string::npos) << sComment;
+  EXPECT_NE(sComment.find("@par Buffers\n * szOut: at least 5 bytes.\n"), std::string::npos)
+      << sComment;
+  std::istringstream lines(sComment);
+  std::string sLine;
+  while (std::getline(lines, sLine)) EXPECT_LE(sLine.size(), kDocWidth) << sLine;
+}
+
+}  // namespace
+}  // namespace norvane::test
