@@ -105,6 +105,9 @@ const char* ParamDirection(const std::string& sParams, const std::string& sName)
 
 }  // namespace
 
+// The comment writers the header test calls read this file's own table and helpers.
+using namespace NORVANE_UNITY_ID;
+
 const std::vector<stFamilyDoc>& DocRows() { return kDocRows; }
 
 std::vector<const stFamilyDoc*> FamilyDocs() {
