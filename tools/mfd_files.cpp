@@ -2,6 +2,7 @@
 // generation 4 through its parser into the file generator, with the outputs, range and prefix
 // asked, and prints the run's status and the files it made. --help tells every option.
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -305,7 +306,17 @@ int main(int argc, char** argv) {
     if (!bKnown) {
       CDumpDays days(o);
       norvane::stMfdRunStatus probe;
+      // The parser appends what it cannot read to "dump_mfd.txt" beside the dump: the run
+      // proper tells it once.
+      const std::string sReport = FolderOf(o.sDump) + "dump_mfd.txt";
+      const bool bReportBefore = std::filesystem::exists(sReport, ec);
+      const std::uintmax_t nReportBefore = bReportBefore ? std::filesystem::file_size(sReport, ec) : 0;
       iRunDump(o.iGeneration, &days, szDump, bFlag, &probe);
+      if (!bReportBefore) {
+        std::filesystem::remove(sReport, ec);
+      } else if (std::filesystem::file_size(sReport, ec) != nReportBefore) {
+        std::filesystem::resize_file(sReport, nReportBefore, ec);
+      }
       bKnown = days.bAny();
       iFirst = days.iFirst();
       iLast = days.iLast();

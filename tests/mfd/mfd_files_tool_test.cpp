@@ -124,6 +124,10 @@ TEST_F(MfdFilesTest, ToolMakesTheFilesAskedAndTellsTheRunsStatus) {
   // The files hold the dump up to the stop: not passed off as complete.
   EXPECT_NE(sOut.find("files: cut where the run stopped\n"), std::string::npos) << sOut;
   EXPECT_EQ(sOut.find("files: complete"), std::string::npos) << sOut;
+  // The stop is reported once beside the dump, though the dump is read for its days first.
+  const std::string sReport = ReadFileBytes(sFolder + "/dump_mfd.txt");
+  EXPECT_NE(sReport.find("Derail information"), std::string::npos);
+  EXPECT_EQ(sReport.find("Derail information"), sReport.rfind("Derail information")) << sReport;
 
   // A generation 4 day (a coupon, an X reading and a Z) into the Sintegra and SPED files alone.
   {
