@@ -193,7 +193,7 @@ bool bParse(int argc, char** argv, stOptions& o) {
 std::string FromWorkingFolder(const std::string& sPath) {
   std::error_code ec;
   std::filesystem::path absolute = std::filesystem::absolute(sPath, ec);
-  return ec ? sPath : absolute.lexically_normal().string();
+  return ec ? sPath : absolute.string();
 }
 
 // The folder of the prefix, with its separator, for the working files.
