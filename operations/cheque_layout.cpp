@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/library_log.h"
 #include "operations/slip_support.h"
 #include "operations/ticket_support.h"
 #include "platform/file_stream.h"
@@ -131,8 +132,9 @@ bool bFindLayout(CFileStream& file, int32_t iBank, stChequeLayout& layout) {
   return bDefaultFound;
 }
 
-// Narrows the layout to a city shorter than its 30 columns; false when a value would leave
-// the 0 to 999 of its slot.
+// Narrows the layout to a city shorter than its 30 columns. A value may fall below 0 and is
+// then sent with its sign, as the printer takes it; false when one needs more than the three
+// characters of its slot (below -99), which is logged.
 bool bAdjustToCity(stChequeLayout& layout, size_t nCityLength) {
   if (nCityLength >= static_cast<size_t>(kCityColumns)) return true;
   const int32_t iShort = kCityColumns - static_cast<int32_t>(nCityLength);
@@ -144,7 +146,12 @@ bool bAdjustToCity(stChequeLayout& layout, size_t nCityLength) {
   int32_t aiValue[4];
   for (int i = 0; i < 4; ++i) {
     aiValue[i] = iFieldValue(layout, adjustments[i].iField) - adjustments[i].iLess;
-    if (aiValue[i] < 0 || aiValue[i] > 999) return false;
+    if (aiValue[i] < -99 || aiValue[i] > 999) {
+      LibraryLogf("Cheque layout field f%d becomes %d for a city of %zu characters: more than "
+                  "three characters, cheque not printed",
+                  adjustments[i].iField, aiValue[i], nCityLength);
+      return false;
+    }
   }
   for (int i = 0; i < 4; ++i) {
     std::snprintf(layout.aszField[adjustments[i].iField], sizeof layout.aszField[0], "%d",

@@ -195,9 +195,9 @@ int CNorvaneApp::iSalvarLeituraX(const char* szFile) {
   if (int iResult = iKnowFirmwareBuild(*this)) return iResult;
 
   auto pReply = std::make_unique<stReportReply>();
+  // The printer's return code does not stop the reading: it stays in the status record for
+  // the caller, and the file holds what the printer sent.
   if (iRunCommand(*this, 3, 1, Selector(kSelectorFirstBlock), *pReply) != kLinkOk) return 1;
-  // A refusal without text is no reading: no file.
-  if (pReply->words.wReturnCode != 0 && SlotText(pReply->szText).empty()) return 1;
 
   CBinaryOutput file;
   if (!file.bOpen(szFile)) return 1;

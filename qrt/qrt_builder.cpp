@@ -140,9 +140,10 @@ int iReadClosingLists(const stRow& row, const stParamRef&, classic::CReplyReader
     anRoom[i] = nSize - 1;
   }
   int iCount = reader.Count();
-  // A group the reply ends inside is still read, so its missing field gives the result; it is
-  // not added to the lists.
-  int iGroups = iCount >= kFirstListField ? (iCount - kFirstListField + kLists) / kLists : 0;
+  // Only whole groups count: the fields after the last whole group are not read, so a reply
+  // that ends inside a group still closes the ticket without a missing-field failure.
+  int iGroups = iCount >= kFirstListField - 1 + kLists ? (iCount - (kFirstListField - 1)) / kLists
+                                                       : 0;
   bool bFull = false;
   for (int k = 0; k < iGroups; ++k) {
     uint8_t aabEntry[kLists][16];
@@ -151,7 +152,7 @@ int iReadClosingLists(const stRow& row, const stParamRef&, classic::CReplyReader
       iReadBytes(reader, kFirstListField + kLists * k + i, aabEntry[i], kEntryWidth[i] + 1, true,
                  &anEntry[i]);
     }
-    if (kFirstListField + kLists * k + kLists - 1 > iCount || bFull) continue;
+    if (bFull) continue;
     bool bFits = true;
     for (int i = 0; i < kLists; ++i) {
       if (apList[i] != nullptr && anUsed[i] + anEntry[i] + 1 > anRoom[i]) bFits = false;

@@ -2,35 +2,79 @@
 // fiscal-memory fuzz targets (the first byte of a seed picks the generation: 0 default, 1
 // generation 3, 2 generation 4; the rest is the dump).
 //
-//   mf_synth [--gen default|3|4] --maximal --out FILE
-//   mf_synth [--gen default|3|4] [--seed N] --blocks N --out FILE
-//   mf_synth --seeds DIR      (writes DIR/mf_split/, DIR/mf_count_blocks/, DIR/mf_image_split/)
+// --help tells every option.
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "frame/version.h"
 #include "support/mf_dump_builder.h"
 
 using namespace norvane::test;
 
 namespace {
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage: mf_synth [--gen default|3|4] (--maximal | [--seed N] --blocks N) --out FILE\n"
-               "       mf_synth --seeds DIR\n");
+constexpr char kUsage[] =
+    "usage: mf_synth [--gen default|3|4] (--maximal | [--seed N] --blocks N) --out FILE\n"
+    "       mf_synth --seeds DIR\n"
+    "       mf_synth --help | --version\n";
+
+constexpr char kHelp[] =
+    "Writes synthetic fiscal-memory (MF) record-stream dumps, as the printer hands them out,\n"
+    "or the seed files of the fiscal-memory fuzz targets.\n"
+    "\n"
+    "  --gen default|3|4  the generation of the dump (default by default)\n"
+    "  --maximal          4,000 blocks: ten users with their detail-tape memories, restarts\n"
+    "                     and GT, reductions with every rate and totaliser, every area of the\n"
+    "                     generation, then the end marker\n"
+    "  --blocks N         N random blocks (records, widths, texts, skipped areas, COO limits),\n"
+    "                     ended by the end marker, by none or by a block cut short\n"
+    "  --seed N           the seed of --blocks (1 by default): the same seed gives the same dump\n"
+    "  --out FILE         the dump to write (with --maximal or --blocks)\n"
+    "  --seeds DIR        writes the seed files into DIR/mf_split/, DIR/mf_count_blocks/ and\n"
+    "                     DIR/mf_image_split/ (the first byte of a seed picks the generation:\n"
+    "                     0 default, 1 generation 3, 2 generation 4; the rest is the dump)\n"
+    "  --help             shows this text and exits\n"
+    "  --version          shows the version and exits\n"
+    "\n"
+    "A relative FILE or DIR is taken from the working folder.\n"
+    "Exit status: 0 when every file was written; 1 when one could not be (the reason on\n"
+    "standard error); 2 for a wrong command line.\n";
+
+int Usage(const std::string& sWhy) {
+  std::fprintf(stderr, "mf_synth: %s\n%s", sWhy.c_str(), kUsage);
   return 2;
 }
 
+int s_iWriteFailures = 0;
+
+// The first failure is told with its reason; the seed runs count the others.
 bool WriteFile(const std::string& sPath, const Bytes& data) {
   std::FILE* f = std::fopen(sPath.c_str(), "wb");
-  if (f == nullptr) return false;
-  const bool bOk = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-  return std::fclose(f) == 0 && bOk;
+  bool bOk = f != nullptr;
+  if (bOk) {
+    bOk = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+    bOk = std::fclose(f) == 0 && bOk;
+  }
+  if (!bOk && s_iWriteFailures++ == 0) {
+    std::fprintf(stderr, "mf_synth: cannot write %s: %s\n", sPath.c_str(), std::strerror(errno));
+  }
+  return bOk;
+}
+
+bool bUnsigned(const char* sz, uint64_t llMax, uint64_t& llOut) {
+  if (*sz < '0' || *sz > '9') return false;
+  char* pEnd = nullptr;
+  errno = 0;
+  const unsigned long long ll = std::strtoull(sz, &pEnd, 10);
+  if (errno != 0 || *pEnd != '\0' || ll > llMax) return false;
+  llOut = ll;
+  return true;
 }
 
 const char* GenTag(eMfGeneration eGen) {
@@ -129,6 +173,7 @@ int WriteSeeds(const std::string& sDir) {
   }
   iFailed += WriteImageSeeds(sDir, iWritten);
   std::printf("%d seed files written to %s\n", iWritten, sDir.c_str());
+  if (iFailed != 0) std::fprintf(stderr, "mf_synth: %d seed files not written\n", iFailed);
   return iFailed == 0 ? 0 : 1;
 }
 
@@ -142,12 +187,25 @@ int main(int argc, char** argv) {
   std::string sOut, sSeeds;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
+    if (a == "--help") {
+      std::fputs(kUsage, stdout);
+      std::fputs(kHelp, stdout);
+      return 0;
+    }
+    if (a == "--version") {
+      std::printf("mf_synth (norvane) %s\n", norvane::kVersionText);
+      return 0;
+    }
     if (a == "--maximal") {
       bMaximal = true;
       continue;
     }
-    if (i + 1 >= argc) return Usage();
+    if (a != "--gen" && a != "--seed" && a != "--blocks" && a != "--out" && a != "--seeds") {
+      return Usage("unknown argument " + a);
+    }
+    if (i + 1 >= argc || argv[i + 1][0] == '\0') return Usage(a + " needs a value");
     const char* v = argv[++i];
+    uint64_t llValue = 0;
     if (a == "--gen") {
       if (std::strcmp(v, "default") == 0) {
         eGen = eMfGeneration::Default;
@@ -156,27 +214,24 @@ int main(int argc, char** argv) {
       } else if (std::strcmp(v, "4") == 0) {
         eGen = eMfGeneration::Gen4;
       } else {
-        return Usage();
+        return Usage(std::string("unknown generation ") + v);
       }
     } else if (a == "--seed") {
-      llSeed = std::strtoull(v, nullptr, 10);
+      if (!bUnsigned(v, UINT64_MAX, llSeed)) return Usage("--seed needs a number");
     } else if (a == "--blocks") {
-      iBlocks = std::atoi(v);
+      if (!bUnsigned(v, 1000000, llValue)) return Usage("--blocks needs a number from 0 to 1000000");
+      iBlocks = static_cast<int>(llValue);
     } else if (a == "--out") {
       sOut = v;
-    } else if (a == "--seeds") {
-      sSeeds = v;
     } else {
-      return Usage();
+      sSeeds = v;
     }
   }
   if (!sSeeds.empty()) return WriteSeeds(sSeeds);
-  if (sOut.empty() || (!bMaximal && iBlocks < 0)) return Usage();
+  if (sOut.empty()) return Usage("--out or --seeds is required");
+  if (bMaximal == (iBlocks >= 0)) return Usage("either --maximal or --blocks");
   const CMfScenario s = bMaximal ? MfMaximalScenario(eGen) : MfRandomScenario(eGen, llSeed, iBlocks);
-  if (!WriteFile(sOut, s.Dump())) {
-    std::fprintf(stderr, "mf_synth: cannot write %s\n", sOut.c_str());
-    return 1;
-  }
+  if (!WriteFile(sOut, s.Dump())) return 1;
   std::printf("%zu blocks, %zu bytes written to %s\n", s.Ledger().size(), s.Dump().size(),
               sOut.c_str());
   return 0;

@@ -1,35 +1,69 @@
 // mfd_files: runs a detail-tape dump of the default generation, of generation 3 or of
-// generation 4 through its parser into the file generator, with the outputs, range and prefix asked, and prints the run's
-// status and the files it made.
-//
-//   mfd_files --gen default|3|4 --dump FILE --prefix PATH [--outputs LIST] [--cotepe-type 2|3|4]
-//             [--later] [--sped 256|512|768|1024] [--dates DDMMYYYY DDMMYYYY | --crz N N | --coo N N]
-//
-// LIST is "all" or names joined by commas: cotepe, paf, mirror, xml, sintegra, sped. Paths are
-// the library's: one that begins with "/" is used as it is, any other lies under the root
-// ($NORVANE_ROOT). The working files go to the prefix's folder. Exit status: 0 when the run read
-// the whole dump and every file was finished, 1 otherwise, 2 for a wrong command line.
+// generation 4 through its parser into the file generator, with the outputs, range and prefix
+// asked, and prints the run's status and the files it made. --help tells every option.
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <limits>
 #include <string>
 
 #include "frame/day_numbers.h"
+#include "frame/version.h"
 #include "mfd/mfd4_parser.h"
 #include "mfd/mfd_parser.h"
 #include "writers/fiscal_file_generator.h"
+#include "writers/sintegra_writer.h"
 
 using norvane::CFiscalFileGenerator;
 using Out = norvane::CFiscalFileGenerator;
 
 namespace {
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage: mfd_files --gen default|3|4 --dump FILE --prefix PATH [--outputs all|cotepe,paf,mirror,xml,"
-               "sintegra,sped]\n"
-               "                 [--cotepe-type 2|3|4] [--later] [--sped 256|512|768|1024]\n"
-               "                 [--dates DDMMYYYY DDMMYYYY | --crz N N | --coo N N]\n");
+constexpr char kUsage[] =
+    "usage: mfd_files --gen default|3|4 --dump FILE --prefix PATH [--outputs LIST]\n"
+    "                 [--cotepe-type 2|3|4] [--later] [--sped 256|512|768|1024]\n"
+    "                 [--dates DDMMYYYY DDMMYYYY | --crz N N | --coo N N]\n"
+    "       mfd_files --help | --version\n";
+
+constexpr char kHelp[] =
+    "Runs a detail-tape (MFD) dump through the library's parser of its generation into the\n"
+    "regulatory file writers, and prints the run's status and the files it made.\n"
+    "\n"
+    "  --gen default|3|4    the generation of the dump (required)\n"
+    "  --dump FILE          the dump to read (required)\n"
+    "  --prefix PATH        the start of the output files' names (required): PATH_CTP.txt,\n"
+    "                       PATH_PAF.txt, PATH_ESP.txt, PATH_.xml, PATH_SIN.txt, PATH_SPED.txt;\n"
+    "                       its folder must exist and also takes the run's working files\n"
+    "  --outputs LIST       the files to make: \"all\" (the default) or names joined by\n"
+    "                       commas: cotepe (Ato COTEPE 17/04, _CTP.txt), paf (PAF-ECF,\n"
+    "                       _PAF.txt), mirror (text mirror, _ESP.txt), xml (_.xml), sintegra\n"
+    "                       (_SIN.txt), sped (SPED block C, _SPED.txt)\n"
+    "  --cotepe-type 2|3|4  the type of the Ato COTEPE file (2 by default)\n"
+    "  --later              the later Ato COTEPE layout (nine-digit counters, long E14)\n"
+    "  --sped PROFILE       the SPED profile: 256, 512, 768 or 1024 (the default; 1024 also\n"
+    "                       closes the days with C495)\n"
+    "  --dates FROM TO      only the days from FROM to TO (DDMMYYYY), both included\n"
+    "  --crz FROM TO        only the reductions (CRZ) from FROM to TO\n"
+    "  --coo FROM TO        only the documents (COO) from FROM to TO\n"
+    "  --help               shows this text and exits\n"
+    "  --version            shows the version and exits\n"
+    "\n"
+    "Without a range the whole dump is read. A relative FILE or PATH is taken from the working\n"
+    "folder. The Sintegra record 10 has the period of --dates, else the first and last\n"
+    "movement days of the dump that the range takes in; its CNPJ, IE, serial number and ECF\n"
+    "number come from the dump.\n"
+    "\n"
+    "Standard output: \"run: \" and the parser's outcome, \"file: \" and the path of each file\n"
+    "made, \"files: \" and whether every file asked was finished.\n"
+    "Exit status: 0 when the run read the whole dump and every file asked was finished; 1 when\n"
+    "the dump cannot be read, the run stopped or a file was not finished (the reason is\n"
+    "printed); 2 for a wrong command line.\n";
+
+int Usage(const char* szWhy) {
+  std::fprintf(stderr, "mfd_files: %s\n%s", szWhy, kUsage);
   return 2;
 }
 
@@ -40,21 +74,29 @@ struct stOptions {
   int32_t iCotepeType = 2;
   int32_t bLater = 0;
   int32_t iSpedProfile = 1024;
-  int32_t iStart = 0, iEnd = 13880, iKind = 0;
+  // Without a range, every day of the dump: day numbers are at most 65535.
+  int32_t iStart = 0, iEnd = std::numeric_limits<int32_t>::max(), iKind = 0;
+  bool bDates = false;
+  bool bHelp = false, bVersion = false;
+  std::string sError;
 };
 
 bool bNumber(const char* sz, int32_t iMin, int32_t iMax, int32_t& iOut) {
   char* pEnd = nullptr;
+  errno = 0;
   const long l = std::strtol(sz, &pEnd, 10);
-  if (pEnd == sz || *pEnd != '\0' || l < iMin || l > iMax) return false;
+  if (errno != 0 || pEnd == sz || *pEnd != '\0' || l < iMin || l > iMax) return false;
   iOut = static_cast<int32_t>(l);
   return true;
 }
 
+// A calendar date: the day number must give the same text back.
 bool bDate(const char* sz, int32_t& iDay) {
   if (std::strlen(sz) != 8 || std::strspn(sz, "0123456789") != 8) return false;
   iDay = norvane::iDateToDayNumber(sz);
-  return iDay >= 0;
+  char szBack[9] = "";
+  norvane::vDayNumberToDate(iDay, szBack, sizeof szBack);
+  return iDay >= 0 && std::strcmp(szBack, sz) == 0;
 }
 
 bool bOutputs(const std::string& sList, bool (&ab)[Out::kOutputs]) {
@@ -79,15 +121,26 @@ bool bOutputs(const std::string& sList, bool (&ab)[Out::kOutputs]) {
   return true;
 }
 
+// False with o.sError on a wrong command line.
 bool bParse(int argc, char** argv, stOptions& o) {
+  auto wrong = [&](const std::string& sWhy) {
+    o.sError = sWhy;
+    return false;
+  };
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
     const char* v = nullptr;
-    if (a == "--later") {
+    if (a == "--help") {
+      o.bHelp = true;
+      return true;
+    } else if (a == "--version") {
+      o.bVersion = true;
+      return true;
+    } else if (a == "--later") {
       o.bLater = 1;
     } else if (a == "--gen") {
-      if ((v = next()) == nullptr) return false;
+      if ((v = next()) == nullptr) return wrong("--gen needs default, 3 or 4");
       if (std::strcmp(v, "default") == 0) {
         o.iGeneration = 2;
       } else if (std::strcmp(v, "3") == 0) {
@@ -95,40 +148,99 @@ bool bParse(int argc, char** argv, stOptions& o) {
       } else if (std::strcmp(v, "4") == 0) {
         o.iGeneration = 4;
       } else {
-        return false;
+        return wrong("unknown generation " + std::string(v));
       }
     } else if (a == "--dump" || a == "--prefix" || a == "--outputs") {
-      if ((v = next()) == nullptr) return false;
+      if ((v = next()) == nullptr || *v == '\0') return wrong(a + " needs a value");
       if (a == "--dump") o.sDump = v;
       if (a == "--prefix") o.sPrefix = v;
-      if (a == "--outputs" && !bOutputs(v, o.abOutputs)) return false;
+      if (a == "--outputs" && !bOutputs(v, o.abOutputs)) return wrong("unknown output in " + std::string(v));
     } else if (a == "--cotepe-type") {
-      if ((v = next()) == nullptr || !bNumber(v, 2, 4, o.iCotepeType)) return false;
+      if ((v = next()) == nullptr || !bNumber(v, 2, 4, o.iCotepeType)) return wrong("--cotepe-type needs 2, 3 or 4");
     } else if (a == "--sped") {
-      if ((v = next()) == nullptr || !bNumber(v, 256, 1024, o.iSpedProfile) || o.iSpedProfile % 256 != 0) return false;
+      if ((v = next()) == nullptr || !bNumber(v, 256, 1024, o.iSpedProfile) || o.iSpedProfile % 256 != 0) {
+        return wrong("--sped needs 256, 512, 768 or 1024");
+      }
     } else if (a == "--dates" || a == "--crz" || a == "--coo") {
       const char* szFrom = next();
       const char* szTo = next();
-      if (szFrom == nullptr || szTo == nullptr) return false;
+      if (szFrom == nullptr || szTo == nullptr) return wrong(a + " needs two values");
       if (a == "--dates") {
         o.iKind = 0;
-        if (!bDate(szFrom, o.iStart) || !bDate(szTo, o.iEnd)) return false;
+        o.bDates = true;
+        if (!bDate(szFrom, o.iStart) || !bDate(szTo, o.iEnd)) return wrong("--dates needs two dates DDMMYYYY");
       } else {
         o.iKind = a == "--crz" ? 1 : 2;
+        o.bDates = false;
         const int32_t iMax = a == "--crz" ? 9999 : 999999;
-        if (!bNumber(szFrom, 0, iMax, o.iStart) || !bNumber(szTo, 0, iMax, o.iEnd)) return false;
+        if (!bNumber(szFrom, 0, iMax, o.iStart) || !bNumber(szTo, 0, iMax, o.iEnd)) {
+          return wrong(a + " needs two numbers from 0 to " + std::to_string(iMax));
+        }
       }
+      if (o.iStart > o.iEnd) return wrong(a + ": the first value is after the second");
     } else {
-      return false;
+      return wrong("unknown argument " + a);
     }
   }
-  return o.iGeneration != 0 && !o.sDump.empty() && !o.sPrefix.empty();
+  if (o.iGeneration == 0 || o.sDump.empty() || o.sPrefix.empty()) {
+    return wrong("--gen, --dump and --prefix are required");
+  }
+  return true;
+}
+
+// The library takes a path that does not begin with "/" as one under its root: the tool's
+// paths are the working folder's.
+std::string FromWorkingFolder(const std::string& sPath) {
+  std::error_code ec;
+  std::filesystem::path absolute = std::filesystem::absolute(sPath, ec);
+  return ec ? sPath : absolute.string();
 }
 
 // The folder of the prefix, with its separator, for the working files.
 std::string FolderOf(const std::string& sPrefix) {
-  const size_t n = sPrefix.find_last_of("/\\");
+  const size_t n = sPrefix.find_last_of('/');
   return n == std::string::npos ? std::string() : sPrefix.substr(0, n + 1);
+}
+
+// Reads nothing but the days: the first and last movement day that the range takes in.
+class CDumpDays : public norvane::IMfdFanOut {
+ public:
+  explicit CDumpDays(const stOptions& o) : m_o(o) {}
+  int iGetRange(int32_t& iStart, int32_t& iEnd, int32_t& iKind) override {
+    iStart = m_o.iStart;
+    iEnd = m_o.iEnd;
+    iKind = m_o.iKind;
+    return 0;
+  }
+  void CtpTrackPeriod(int32_t iDay, const char*, int32_t) override {
+    if (m_o.iKind == 0) Take(iDay);
+  }
+  void Sin60M(int32_t iDay, int32_t iFirstCoo, int32_t iLastCoo, int32_t iCrz, int32_t, int64_t,
+              int64_t) override {
+    const bool bIn = m_o.iKind == 0   ? true
+                     : m_o.iKind == 1 ? iCrz >= m_o.iStart && iCrz <= m_o.iEnd
+                                      : iLastCoo >= m_o.iStart && iFirstCoo <= m_o.iEnd;
+    if (bIn) Take(iDay);
+  }
+  bool bAny() const { return m_iFirst >= 0; }
+  int32_t iFirst() const { return m_iFirst; }
+  int32_t iLast() const { return m_iLast; }
+
+ private:
+  void Take(int32_t iDay) {
+    if (iDay < 0) return;
+    if (m_iFirst < 0 || iDay < m_iFirst) m_iFirst = iDay;
+    if (iDay > m_iLast) m_iLast = iDay;
+  }
+  const stOptions& m_o;
+  int32_t m_iFirst = -1, m_iLast = -1;
+};
+
+int iRunDump(int iGeneration, norvane::IMfdFanOut* pFanOut, const char* szDump, uint8_t bFlag,
+             norvane::stMfdRunStatus* pStatus) {
+  return iGeneration == 4   ? norvane::CMfdReader4::iRun(pFanOut, szDump, bFlag, pStatus)
+         : iGeneration == 3 ? norvane::CMfdReader3::iRun(pFanOut, szDump, bFlag, pStatus)
+                            : norvane::CMfdReader::iRun(pFanOut, szDump, bFlag, pStatus);
 }
 
 const char* StatusText(const norvane::stMfdRunStatus& status, char* szBuffer, size_t nSize) {
@@ -145,11 +257,78 @@ const char* StatusText(const norvane::stMfdRunStatus& status, char* szBuffer, si
   return "unknown";
 }
 
+bool bRunWhole(const norvane::stMfdRunStatus& status) {
+  return status.eResult == norvane::eMfdRunResult::kCompleted && !status.bReadFailed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   stOptions o;
-  if (!bParse(argc, argv, o)) return Usage();
+  if (!bParse(argc, argv, o)) return Usage(o.sError.c_str());
+  if (o.bHelp) {
+    std::fputs(kUsage, stdout);
+    std::fputs(kHelp, stdout);
+    return 0;
+  }
+  if (o.bVersion) {
+    std::printf("mfd_files (norvane) %s\n", norvane::kVersionText);
+    return 0;
+  }
+  o.sDump = FromWorkingFolder(o.sDump);
+  o.sPrefix = FromWorkingFolder(o.sPrefix);
+  // Nothing is made from a dump that cannot be read.
+  std::error_code ec;
+  if (std::filesystem::is_directory(o.sDump, ec)) {
+    std::fprintf(stderr, "mfd_files: cannot read the dump %s: %s\n", o.sDump.c_str(), std::strerror(EISDIR));
+    return 1;
+  }
+  if (std::FILE* pDump = std::fopen(o.sDump.c_str(), "rb")) {
+    std::fclose(pDump);
+  } else {
+    std::fprintf(stderr, "mfd_files: cannot read the dump %s: %s\n", o.sDump.c_str(), std::strerror(errno));
+    return 1;
+  }
+  const std::string sFolder = FolderOf(o.sPrefix);
+  if (!std::filesystem::is_directory(sFolder, ec)) {
+    std::fprintf(stderr, "mfd_files: the folder of the prefix %s does not exist\n", o.sPrefix.c_str());
+    return 1;
+  }
+  // The records carry the COO unless the range is one of reductions.
+  const uint8_t bFlag = o.iKind == 1 ? 0 : 1;
+  const char* szDump = o.sDump.c_str();
+
+  // The Sintegra period: the dates asked, else the days of the dump the range takes in.
+  char szPeriodStart[9] = "", szPeriodEnd[9] = "";
+  if (o.abOutputs[Out::kOutSintegra]) {
+    int32_t iFirst = o.iStart, iLast = o.iEnd;
+    bool bKnown = o.bDates;
+    if (!bKnown) {
+      CDumpDays days(o);
+      norvane::stMfdRunStatus probe;
+      // The parser appends what it cannot read to "dump_mfd.txt" beside the dump: the run
+      // proper tells it once.
+      const std::string sReport = FolderOf(o.sDump) + "dump_mfd.txt";
+      const bool bReportBefore = std::filesystem::exists(sReport, ec);
+      const std::uintmax_t nReportBefore = bReportBefore ? std::filesystem::file_size(sReport, ec) : 0;
+      iRunDump(o.iGeneration, &days, szDump, bFlag, &probe);
+      if (!bReportBefore) {
+        std::filesystem::remove(sReport, ec);
+      } else if (std::filesystem::file_size(sReport, ec) != nReportBefore) {
+        std::filesystem::resize_file(sReport, nReportBefore, ec);
+      }
+      bKnown = days.bAny();
+      iFirst = days.iFirst();
+      iLast = days.iLast();
+    }
+    if (bKnown) {
+      norvane::vDayNumberToDate(iFirst, szPeriodStart, sizeof szPeriodStart);
+      norvane::vDayNumberToDate(iLast, szPeriodEnd, sizeof szPeriodEnd);
+    } else {
+      std::fprintf(stderr, "mfd_files: no movement day of the range in the dump: the Sintegra record 10 has no period\n");
+    }
+  }
+
   Out g(o.iGeneration);
   g.iSetRange(o.iStart, o.iEnd, o.iKind);
   if (o.abOutputs[Out::kOutCotepe]) g.iSetCotepeType(o.iCotepeType);
@@ -159,25 +338,36 @@ int main(int argc, char** argv) {
   g.iSetXmlMask(o.abOutputs[Out::kOutXml] ? 0x8000 : 0xFFFF);
   g.iSetSintegraSpedMask((o.abOutputs[Out::kOutSintegra] ? 0x7F : 0) |
                          (o.abOutputs[Out::kOutSped] ? o.iSpedProfile : 0));
-  if (g.iOpenOutputs(o.sPrefix.c_str(), FolderOf(o.sPrefix).c_str()) != 0) {
+  if (g.iOpenOutputs(o.sPrefix.c_str(), sFolder.c_str()) != 0) {
     std::fprintf(stderr, "mfd_files: the prefix %s is too long for the file names\n", o.sPrefix.c_str());
     return 1;
   }
+  g.SinSetHeader({"", "", "", "", "", "", "", "", "", "", "", szPeriodStart, szPeriodEnd});
   norvane::stMfdRunStatus status;
-  // The records carry the COO unless the range is one of reductions.
-  const uint8_t bFlag = o.iKind == 1 ? 0 : 1;
-  const char* szDump = o.sDump.c_str();
-  const int iRun = o.iGeneration == 4   ? norvane::CMfdReader4::iRun(&g, szDump, bFlag, &status)
-                   : o.iGeneration == 3 ? norvane::CMfdReader3::iRun(&g, szDump, bFlag, &status)
-                                        : norvane::CMfdReader::iRun(&g, szDump, bFlag, &status);
+  const int iRun = iRunDump(o.iGeneration, &g, szDump, bFlag, &status);
+  // A dump that opened for the check and not for the run leaves no empty files behind.
+  if (status.eResult == norvane::eMfdRunResult::kNotOpened) g.SetDeleteOnClose();
   const int iClose = g.iCloseOutputs(o.sPrefix.c_str(), "", "");
+  const bool bWhole = iRun == 0 && bRunWhole(status);
   char szStatus[96];
   std::printf("run: %s\n", StatusText(status, szStatus, sizeof szStatus));
-  if (status.eResult != norvane::eMfdRunResult::kDayTrailerMismatch) {
-    for (int i = 0; i < Out::kOutputs; ++i) {
-      if (o.abOutputs[i]) std::printf("file: %s\n", Out::OutputName(o.sPrefix.c_str(), static_cast<Out::eOutput>(i)).c_str());
+  bool bAllMade = true;
+  for (int i = 0; i < Out::kOutputs; ++i) {
+    if (!o.abOutputs[i]) continue;
+    const std::string sName = Out::OutputName(o.sPrefix.c_str(), static_cast<Out::eOutput>(i));
+    if (std::filesystem::exists(sName, ec)) {
+      std::printf("file: %s\n", sName.c_str());
+    } else {
+      bAllMade = false;
+      std::fprintf(stderr, "mfd_files: %s was not made\n", sName.c_str());
     }
   }
-  std::printf("files: %s\n", iClose == 0 ? "complete" : "not all complete (see the library log)");
-  return iRun == 0 && iClose == 0 ? 0 : 1;
+  if (iClose != 0 || !bAllMade) {
+    std::printf("files: not all finished\n");
+  } else if (!bWhole) {
+    std::printf("files: cut where the run stopped\n");
+  } else {
+    std::printf("files: complete\n");
+  }
+  return bWhole && iClose == 0 && bAllMade ? 0 : 1;
 }

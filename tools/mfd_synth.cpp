@@ -1,11 +1,7 @@
 // mfd_synth: writes synthetic detail-tape dumps from a seed, and the seed corpora of the
 // detail-tape fuzz targets.
 //
-//   mfd_synth [--gen default|3|4] [--seed N] --days N --out FILE
-//   mfd_synth [--gen default|3|4] [--seed N] --size 128M --out FILE
-//   mfd_synth --seeds DIR
-//
-// The generation 4 seeds (g4_*) are inputs of the mfd4_run target as they stand: the counter
+// --help tells every option. The generation 4 seeds (g4_*) are inputs of the mfd4_run target as they stand: the counter
 // choice byte, then the dump.
 #include <cerrno>
 #include <cstdio>
@@ -16,6 +12,7 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "frame/version.h"
 #include "support/mfd4_dump_builder.h"
 #include "support/mfd_dump_builder.h"
 
@@ -25,14 +22,47 @@ namespace {
 
 constexpr int kDay = 8767;  // 2024-01-02
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage: mfd_synth [--gen default|3|4] [--seed N] (--days N | --size N[K|M|G]) --out FILE\n"
-               "       mfd_synth --seeds DIR\n");
+constexpr char kUsage[] =
+    "usage: mfd_synth [--gen default|3|4] [--seed N] (--days N | --size N[K|M|G]) --out FILE\n"
+    "       mfd_synth --seeds DIR\n"
+    "       mfd_synth --help | --version\n";
+
+constexpr char kHelp[] =
+    "Writes a synthetic detail-tape (MFD) dump of random days, as the printer hands it out, or\n"
+    "the seed files of the detail-tape fuzz targets.\n"
+    "\n"
+    "  --gen default|3|4  the generation of the dump (default by default)\n"
+    "  --seed N           the seed of the random days (1 by default): the same seed gives the\n"
+    "                     same dump\n"
+    "  --days N           N days of documents (coupons, vouchers, reports, events, X and Z)\n"
+    "  --size N[K|M|G]    days until the dump reaches N bytes (K, M, G: binary multiples)\n"
+    "  --out FILE         the dump to write; it is written as it grows, so any size fits\n"
+    "  --seeds DIR        writes the seed files of every generation into DIR (made when\n"
+    "                     missing); the g4_ seeds start with the counter choice byte\n"
+    "  --help             shows this text and exits\n"
+    "  --version          shows the version and exits\n"
+    "\n"
+    "A relative FILE or DIR is taken from the working folder.\n"
+    "Exit status: 0 when every file was written; 1 when one could not be (the reason on\n"
+    "standard error); 2 for a wrong command line.\n";
+
+int Usage(const std::string& sWhy) {
+  std::fprintf(stderr, "mfd_synth: %s\n%s", sWhy.c_str(), kUsage);
   return 2;
 }
 
+bool bUnsigned(const char* sz, uint64_t llMax, uint64_t& llOut) {
+  if (*sz < '0' || *sz > '9') return false;
+  char* pEnd = nullptr;
+  errno = 0;
+  const unsigned long long ll = std::strtoull(sz, &pEnd, 10);
+  if (errno != 0 || *pEnd != '\0' || ll > llMax) return false;
+  llOut = ll;
+  return true;
+}
+
 bool ParseSize(const char* sz, uint64_t& llOut) {
+  if (*sz < '0' || *sz > '9') return false;
   char* end = nullptr;
   errno = 0;
   const unsigned long long v = std::strtoull(sz, &end, 10);
@@ -41,7 +71,7 @@ bool ParseSize(const char* sz, uint64_t& llOut) {
   if (*end == 'K' || *end == 'k') mult = 1ULL << 10, ++end;
   else if (*end == 'M' || *end == 'm') mult = 1ULL << 20, ++end;
   else if (*end == 'G' || *end == 'g') mult = 1ULL << 30, ++end;
-  if (*end != '\0') return false;
+  if (*end != '\0' || v > UINT64_MAX / mult) return false;
   llOut = v * mult;
   return true;
 }
@@ -170,11 +200,20 @@ void Events(CMfdDumpBuilder& b) {
   if (b.Generation() == eMfdGeneration::Gen3) b.PowerFailure(kDay, 4200, 1).Recovery(1);
 }
 
+int s_iWriteFailures = 0;
+
+// The first failure is told with its reason; the seed run counts the others.
 bool WriteFile(const std::string& sPath, const Bytes& data) {
   std::FILE* f = std::fopen(sPath.c_str(), "wb");
-  if (f == nullptr) return false;
-  const bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-  return std::fclose(f) == 0 && ok;
+  bool bOk = f != nullptr;
+  if (bOk) {
+    bOk = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+    bOk = std::fclose(f) == 0 && bOk;
+  }
+  if (!bOk && s_iWriteFailures++ == 0) {
+    std::fprintf(stderr, "mfd_synth: cannot write %s: %s\n", sPath.c_str(), std::strerror(errno));
+  }
+  return bOk;
 }
 
 // --- Generation 4 ---
@@ -438,6 +477,7 @@ int WriteSeeds(const std::string& sDir) {
   }
   WriteSeeds4(save);
   std::printf("%d seed files written to %s\n", iWritten, sDir.c_str());
+  if (iFailed != 0) std::fprintf(stderr, "mfd_synth: %d seed files not written\n", iFailed);
   return iFailed == 0 ? 0 : 1;
 }
 
@@ -467,29 +507,43 @@ int main(int argc, char** argv) {
   std::string sOut, sSeeds;
   for (int i = 1; i < argc; i += 2) {
     const std::string a = argv[i];
+    if (a == "--help") {
+      std::fputs(kUsage, stdout);
+      std::fputs(kHelp, stdout);
+      return 0;
+    }
+    if (a == "--version") {
+      std::printf("mfd_synth (norvane) %s\n", norvane::kVersionText);
+      return 0;
+    }
+    if (a != "--gen" && a != "--seed" && a != "--days" && a != "--size" && a != "--out" &&
+        a != "--seeds") {
+      return Usage("unknown argument " + a);
+    }
     const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
-    if (v == nullptr) return Usage();
+    if (v == nullptr || *v == '\0') return Usage(a + " needs a value");
+    uint64_t llValue = 0;
     if (a == "--gen") {
       bGen4 = std::strcmp(v, "4") == 0;
+      eGen = eMfdGeneration::Default;
       if (std::strcmp(v, "3") == 0) eGen = eMfdGeneration::Gen3;
-      else if (std::strcmp(v, "default") != 0 && !bGen4) return Usage();
+      else if (std::strcmp(v, "default") != 0 && !bGen4) return Usage(std::string("unknown generation ") + v);
     } else if (a == "--seed") {
-      llSeed = std::strtoull(v, nullptr, 10);
+      if (!bUnsigned(v, UINT64_MAX, llSeed)) return Usage("--seed needs a number");
     } else if (a == "--days") {
-      iDays = std::atoi(v);
-      if (iDays <= 0) return Usage();
+      if (!bUnsigned(v, 20000, llValue) || llValue == 0) return Usage("--days needs a number from 1 to 20000");
+      iDays = static_cast<int>(llValue);
     } else if (a == "--size") {
-      if (!ParseSize(v, llSize) || llSize == 0) return Usage();
+      if (!ParseSize(v, llSize) || llSize == 0) return Usage("--size needs a size such as 128M");
     } else if (a == "--out") {
       sOut = v;
-    } else if (a == "--seeds") {
-      sSeeds = v;
     } else {
-      return Usage();
+      sSeeds = v;
     }
   }
   if (!sSeeds.empty()) return WriteSeeds(sSeeds);
-  if (sOut.empty() || (iDays == 0) == (llSize == 0)) return Usage();
+  if (sOut.empty()) return Usage("--out or --seeds is required");
+  if ((iDays == 0) == (llSize == 0)) return Usage("either --days or --size");
   if (bGen4) return WriteDump4(sOut, llSeed, iDays, llSize);
   CMfdDumpBuilder b(eGen, sOut);
   if (iDays > 0) {

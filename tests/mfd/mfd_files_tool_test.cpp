@@ -1,10 +1,16 @@
 // tools/mfd_files on builder days of each generation: the outputs asked and no other, the run's
-// status printed and told by the exit status (0 complete, 1 stopped, 2 a wrong command line).
+// status printed and told by the exit status (0 complete, 1 stopped, 2 a wrong command line);
+// paths from the working folder, the Sintegra period, a dump it cannot read, and its help.
+// mfd_synth's command line is checked here too.
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "mfd/mfd_files_fixture.h"
 #include "support/build_paths.h"
@@ -12,6 +18,59 @@
 
 namespace norvane::test {
 namespace NORVANE_UNITY_ID {
+
+// A tool run from a working folder: its exit status, standard output and standard error apart.
+struct stFilesToolRun {
+  int iExit = -1;
+  std::string sOut, sErr;
+};
+// The two outputs go to files in sScratch.
+stFilesToolRun RunFilesToolIn(const std::string& sScratch, const std::string& sTool,
+                              const std::string& sFolder, const std::string& sArgs) {
+  const std::string sOutFile = sScratch + "/files_tool_out.txt";
+  const std::string sErrFile = sScratch + "/files_tool_err.txt";
+  const std::string sCommand = "cd '" + sFolder + "' && '" + BinaryPath(sTool) + "' " + sArgs +
+                               " > '" + sOutFile + "' 2> '" + sErrFile + "'";
+  const int iStatus = std::system(sCommand.c_str());
+  stFilesToolRun run;
+  run.iExit = WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
+  run.sOut = ReadFileBytes(sOutFile);
+  run.sErr = ReadFileBytes(sErrFile);
+  return run;
+}
+
+// The paths of the "file: " lines.
+std::vector<std::string> FilesToolFileLines(const std::string& sOut) {
+  std::vector<std::string> paths;
+  std::istringstream in(sOut);
+  for (std::string sLine; std::getline(in, sLine);) {
+    if (sLine.rfind("file: ", 0) == 0) paths.push_back(sLine.substr(6));
+  }
+  return paths;
+}
+
+std::set<std::string> FilesToolFolderNames(const std::string& sFolder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(sFolder)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+// Every option the usage names has a line of its own in the help that explains it.
+void ExpectEveryOptionExplained(const std::string& sHelp) {
+  const std::string sUsage = sHelp.substr(0, sHelp.find("\n\n") == std::string::npos ? 0 : sHelp.find("\n\n"));
+  const std::regex option("--[a-z][a-z-]*");
+  std::set<std::string> options;
+  for (std::sregex_iterator it(sUsage.begin(), sUsage.end(), option), end; it != end; ++it) {
+    options.insert(it->str());
+  }
+  EXPECT_GE(options.size(), 3u) << sHelp;
+  for (const std::string& sOption : options) {
+    const std::regex explained("\n  " + sOption + "\\b[^\n]*[a-z]{3,}[^\n]*");
+    EXPECT_TRUE(std::regex_search(sHelp, explained)) << sOption << " not explained in\n" << sHelp;
+  }
+}
 
 // Runs the tool with the arguments; its exit status, its output in sOut.
 int RunTool(const std::string& sArgs, const std::string& sOutFile, std::string& sOut) {
@@ -62,6 +121,13 @@ TEST_F(MfdFilesTest, ToolMakesTheFilesAskedAndTellsTheRunsStatus) {
       << sOut;
   EXPECT_NE(sOut.find("run: stopped at offset 0x"), std::string::npos) << sOut;
   EXPECT_TRUE(std::filesystem::exists(sFolder + "/cut_SPED.txt"));
+  // The files hold the dump up to the stop: not passed off as complete.
+  EXPECT_NE(sOut.find("files: cut where the run stopped\n"), std::string::npos) << sOut;
+  EXPECT_EQ(sOut.find("files: complete"), std::string::npos) << sOut;
+  // The stop is reported once beside the dump, though the dump is read for its days first.
+  const std::string sReport = ReadFileBytes(sFolder + "/dump_mfd.txt");
+  EXPECT_NE(sReport.find("Derail information"), std::string::npos);
+  EXPECT_EQ(sReport.find("Derail information"), sReport.rfind("Derail information")) << sReport;
 
   // A generation 4 day (a coupon, an X reading and a Z) into the Sintegra and SPED files alone.
   {
@@ -96,6 +162,146 @@ TEST_F(MfdFilesTest, ToolMakesTheFilesAskedAndTellsTheRunsStatus) {
                              "--gen default --dump x --prefix y --dates 2024 2025", "--gen default --dump x"}) {
     EXPECT_EQ(RunTool(szArgs, sFolder + "/out.txt", sOut), 2) << szArgs;
   }
+}
+
+TEST_F(MfdFilesTest, ToolTakesPathsFromTheWorkingFolder) {
+  const std::string sFolder = m_env.Root() + "/relative";
+  MakeFolders(sFolder + "/out");
+  {
+    CMfdDumpBuilder b(eMfdGeneration::Default);
+    WriteFileBytes(sFolder + "/day.bin", FilesDayDump(b));
+  }
+  const stFilesToolRun run = RunFilesToolIn(
+      m_env.Root(), "tools/mfd_files", sFolder,
+      "--gen default --dump day.bin --prefix out/day --outputs cotepe,sintegra");
+  ASSERT_EQ(run.iExit, 0) << run.sOut << run.sErr;
+  EXPECT_NE(run.sOut.find("files: complete\n"), std::string::npos) << run.sOut;
+  const std::vector<std::string> expected = {sFolder + "/out/day_CTP.txt", sFolder + "/out/day_SIN.txt"};
+  EXPECT_EQ(FilesToolFileLines(run.sOut), expected);
+  for (const std::string& sPath : expected) EXPECT_TRUE(std::filesystem::exists(sPath)) << sPath;
+  const stCheckResult sin = regcheck::CheckFile(eKind::kSintegra, sFolder + "/out/day_SIN.txt");
+  EXPECT_TRUE(sin.bClean()) << sin.FindingsText();
+  EXPECT_EQ(sin.Count("60M"), 1u);
+}
+
+// Record 10's period: the dates asked, else the movement days of the dump that the range
+// takes in, whatever the year.
+TEST_F(MfdFilesTest, ToolSetsTheSintegraPeriod) {
+  const std::string sFolder = m_env.Root() + "/period";
+  MakeFolders(sFolder);
+  constexpr int kLateDay = 13900;  // 2038-01-21, past the 32-bit seconds
+  {
+    CMfdDumpBuilder b(eMfdGeneration::Default);
+    OpenDump(b);
+    WriteFilesDay(b, kFilesDay);
+    WriteFilesDay(b, kFilesDay + 1);
+    CloseDump(b);
+    WriteFileBytes(sFolder + "/two.bin", b.Data());
+    CMfdDumpBuilder late(eMfdGeneration::Default);
+    OpenDump(late, kLateDay);
+    WriteFilesDay(late, kLateDay);
+    CloseDump(late);
+    WriteFileBytes(sFolder + "/late.bin", late.Data());
+  }
+  struct stCase {
+    const char* szDump;
+    std::string sRange;
+    std::string sStart, sEnd;
+    size_t n60M;
+  };
+  const stCase kCases[] = {
+      {"two.bin", "", Ymd(kFilesDay), Ymd(kFilesDay + 1), 2},
+      {"two.bin", "--dates 01032024 31032024", "20240301", "20240331", 2},
+      {"two.bin", "--crz 2 2", Ymd(kFilesDay + 1), Ymd(kFilesDay + 1), 1},
+      {"late.bin", "", Ymd(kLateDay), Ymd(kLateDay), 1},
+  };
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(std::string(c.szDump) + " " + c.sRange);
+    const stFilesToolRun run = RunFilesToolIn(
+        m_env.Root(), "tools/mfd_files", sFolder,
+        std::string("--gen default --dump ") + c.szDump + " --prefix p --outputs sintegra " + c.sRange);
+    ASSERT_EQ(run.iExit, 0) << run.sOut << run.sErr;
+    const stCheckResult sin = regcheck::CheckFile(eKind::kSintegra, sFolder + "/p_SIN.txt");
+    EXPECT_TRUE(sin.bClean()) << sin.FindingsText();
+    ASSERT_EQ(sin.Count("10"), 1u);
+    EXPECT_EQ(sin.First("10").Text("period start"), c.sStart);
+    EXPECT_EQ(sin.First("10").Text("period end"), c.sEnd);
+    EXPECT_EQ(sin.Count("60M"), c.n60M);
+  }
+}
+
+TEST_F(MfdFilesTest, ToolReportsWhatItCannotRead) {
+  const std::string sFolder = m_env.Root() + "/unreadable";
+  MakeFolders(sFolder + "/folder.bin");
+  {
+    CMfdDumpBuilder b(eMfdGeneration::Default);
+    WriteFileBytes(sFolder + "/day.bin", FilesDayDump(b));
+  }
+  struct stCase {
+    const char* szArgs;
+    const char* szReason;
+  };
+  const stCase kCases[] = {
+      {"--dump missing.bin --prefix p", "cannot read the dump"},
+      {"--dump folder.bin --prefix p", "cannot read the dump"},
+      {"--dump day.bin --prefix nowhere/p", "does not exist"},
+  };
+  const std::set<std::string> before = FilesToolFolderNames(sFolder);
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(c.szArgs);
+    const stFilesToolRun run =
+        RunFilesToolIn(m_env.Root(), "tools/mfd_files", sFolder, std::string("--gen default ") + c.szArgs);
+    EXPECT_EQ(run.iExit, 1);
+    EXPECT_NE(run.sErr.find(c.szReason), std::string::npos) << run.sErr;
+    EXPECT_EQ(run.sOut.find("files: complete"), std::string::npos) << run.sOut;
+    EXPECT_TRUE(FilesToolFileLines(run.sOut).empty()) << run.sOut;
+    EXPECT_EQ(FilesToolFolderNames(sFolder), before) << "nothing made";
+  }
+}
+
+TEST_F(MfdFilesTest, ToolsAnswerHelpAndVersionOnStandardOutput) {
+  const std::string sFolder = m_env.Root();
+  for (const char* szTool : {"tools/mfd_files", "tools/mfd_synth"}) {
+    SCOPED_TRACE(szTool);
+    const stFilesToolRun help = RunFilesToolIn(m_env.Root(), szTool, sFolder, "--help");
+    EXPECT_EQ(help.iExit, 0);
+    EXPECT_EQ(help.sErr, "");
+    EXPECT_EQ(help.sOut.rfind("usage: ", 0), 0u) << help.sOut;
+    ExpectEveryOptionExplained(help.sOut);
+    EXPECT_NE(help.sOut.find("Exit status"), std::string::npos) << help.sOut;
+    const stFilesToolRun version = RunFilesToolIn(m_env.Root(), szTool, sFolder, "--version");
+    EXPECT_EQ(version.iExit, 0);
+    EXPECT_TRUE(std::regex_match(version.sOut, std::regex("[a-z_]+ \\(norvane\\) [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+        << version.sOut;
+    // A wrong command line names what is wrong, on standard error.
+    const stFilesToolRun wrong = RunFilesToolIn(m_env.Root(), szTool, sFolder, "--gen 9");
+    EXPECT_EQ(wrong.iExit, 2);
+    EXPECT_EQ(wrong.sOut, "");
+    EXPECT_NE(wrong.sErr.find("unknown generation 9"), std::string::npos) << wrong.sErr;
+  }
+}
+
+TEST_F(MfdFilesTest, SynthRefusesWhatItCannotTakeAndWritesFromTheWorkingFolder) {
+  const std::string sFolder = m_env.Root() + "/synth";
+  std::filesystem::create_directories(sFolder);
+  for (const char* szArgs : {"--seed abc --days 1 --out x.bin", "--days 1x --out x.bin",
+                             "--days 0 --out x.bin", "--size -5 --out x.bin",
+                             "--size 99999999999G --out x.bin", "--days 1 --size 1M --out x.bin",
+                             "--days 1", "--out"}) {
+    SCOPED_TRACE(szArgs);
+    const stFilesToolRun run = RunFilesToolIn(m_env.Root(), "tools/mfd_synth", sFolder, szArgs);
+    EXPECT_EQ(run.iExit, 2);
+    EXPECT_NE(run.sErr.find("mfd_synth: "), std::string::npos) << run.sErr;
+    EXPECT_FALSE(std::filesystem::exists(sFolder + "/x.bin"));
+  }
+  const stFilesToolRun made = RunFilesToolIn(m_env.Root(), "tools/mfd_synth", sFolder, "--seed 3 --days 1 --out day.bin");
+  EXPECT_EQ(made.iExit, 0) << made.sErr;
+  EXPECT_GT(std::filesystem::file_size(sFolder + "/day.bin"), 0u);
+  // A folder that cannot be made: the reason, and a failure.
+  const stFilesToolRun seeds = RunFilesToolIn(m_env.Root(), "tools/mfd_synth", sFolder, "--seeds none/deeper");
+  EXPECT_EQ(seeds.iExit, 1);
+  EXPECT_NE(seeds.sErr.find("cannot write " + std::string("none/deeper/")), std::string::npos) << seeds.sErr;
+  EXPECT_NE(seeds.sErr.find("No such file or directory"), std::string::npos) << seeds.sErr;
 }
 
 }  // namespace

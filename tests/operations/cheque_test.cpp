@@ -176,11 +176,52 @@ TEST_F(ChequeTest, ShortCityNarrowsTheLayout) {
     EXPECT_EQ(FieldsOf(kSecondTable), c.secondTable);
   }
 
-  // 30 - 21 = 9 columns short: f2 would become 102 - 108.
-  Requests();
-  EXPECT_EQ(iPrintEX("341", std::string(21, 'c').c_str()), 1);
-  EXPECT_EQ(Status().iReturnCode, 0x3002);
-  EXPECT_EQ(SlipRequests(), std::vector<std::string>{"0001/0000"});
+}
+
+// A common city leaves an adjusted value below 0: it goes to the printer with its sign, and the
+// cheque is printed. Only a value that needs more than three characters stops the cheque.
+TEST_F(ChequeTest, AdjustedValuesBelowZeroAreSent) {
+  struct stCase {
+    const char* szName;
+    const char* szFields;
+    std::string sCity;
+    int iResult;
+    std::vector<std::string> secondTable;  // empty: no table sent
+  };
+  const stCase cases[] = {
+      // 30 - 9 = 21 columns short: f2 200 - 252, f4 to f6 less 21.
+      {"SAO PAULO", "100,101,200,103,21,22,23,104,105,106,107,108,109,110,111", "SAO PAULO", 0,
+       {"01", "100", "101", "-52", "103", "0", "1", "2", "104", "105"}},
+      {"nine columns short", "100,101,102,103,40,41,42,104,105,106,107,108,109,110,111",
+       std::string(21, 'c'), 0,
+       {"01", "100", "101", "-6", "103", "31", "32", "33", "104", "105"}},
+      {"the smallest value of three characters",
+       "100,101,153,103,40,41,42,104,105,106,107,108,109,110,111", "SAO PAULO", 0,
+       {"01", "100", "101", "-99", "103", "19", "20", "21", "104", "105"}},
+      {"four characters", "100,101,152,103,40,41,42,104,105,106,107,108,109,110,111",
+       "SAO PAULO", 1, {}},
+  };
+  for (const stCase& c : cases) {
+    SCOPED_TRACE(c.szName);
+    WriteFileBytes(m_env.Host("poscheque.dat"), LayoutLine("341", c.szFields));
+    Requests();
+    NewLogLines();
+    EXPECT_EQ(iPrintEX("341", c.sCity.c_str()), c.iResult);
+    EXPECT_EQ(FieldsOf(kSecondTable), c.secondTable);
+    if (c.iResult == 0) {
+      EXPECT_EQ(iCount(kCheque), 1);
+      EXPECT_EQ(FieldsOf(kCheque).at(3), c.sCity);
+      EXPECT_EQ(Status().iReturnCode, 0);
+    } else {
+      EXPECT_EQ(SlipRequests(), std::vector<std::string>{"0001/0000"});
+      EXPECT_EQ(Status().iReturnCode, 0x3002);
+      std::vector<std::string> lines = NewLogLines();
+      EXPECT_NE(std::find(lines.begin(), lines.end(),
+                          "Cheque layout field f2 becomes -100 for a city of 9 characters: more "
+                          "than three characters, cheque not printed"),
+                lines.end());
+    }
+  }
 }
 
 TEST_F(ChequeTest, RefusedLayoutTableRecordsNoLayout) {

@@ -161,6 +161,35 @@ TEST_F(XReadingTest, SavedReadingOnBuild269StopsAtThePaymentsAndAddsTheFooter) {
   EXPECT_EQ(bare[bare.size() - 2], "AAAAAAAAAJIHGFEDCB                   15/03/2024 10:11:12");
 }
 
+// A refused block is no failure of the reading: the file holds what the printer sent (nothing,
+// for a refusal without text) and the return code stays in the status record.
+TEST_F(XReadingTest, SavedReadingGoesOnAfterARefusal) {
+  struct stCase {
+    const char* szName;
+    std::vector<stSimReply> blocks;  // the first, then the next ones
+    const char* szSaved;
+  };
+  const stCase kCases[] = {
+      {"refusal without text", {Reply({}, 0x0A01)}, ""},
+      {"refusal with text", {Reply({"0", "N", "LEITURA X"}, 0x0A01)}, "LEITURA X\n"},
+      {"refusal that announces more blocks",
+       {Reply({"0", "S", "LEITURA X"}, 0x0A01), Reply({"0", "N", "FIM"}, 0x0A01)},
+       "LEITURA X\nFIM\n"},
+  };
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(c.szName);
+    WriteFileBytes(m_env.Host("\\lx.txt"), "before");
+    m_sim.QueueReply(0x0802, 0x0001, c.blocks.front());
+    for (size_t i = 1; i < c.blocks.size(); ++i) m_sim.QueueReply(0x0802, 0x0003, c.blocks[i]);
+    Requests();
+    EXPECT_EQ(App().iSalvarLeituraX("\\lx.txt"), 0);
+    EXPECT_EQ(SavedFile(), c.szSaved);
+    EXPECT_EQ(App().LastStatus().iReturnCode, 0x0A01);
+    EXPECT_EQ(Requests().size(), c.blocks.size());
+    EXPECT_TRUE(bNoPartialFile());
+  }
+}
+
 TEST_F(XReadingTest, SavedReadingFailuresLeaveNoFile) {
   struct stCase {
     const char* szName;
@@ -170,7 +199,6 @@ TEST_F(XReadingTest, SavedReadingFailuresLeaveNoFile) {
     const char* szCodeWord;
   };
   const stCase kCases[] = {
-      {"first block refused with no text", 311, {Reply({}, 0x0A01)}, -1, "ABCDEFGHIJ"},
       {"link failure midway", 311, {Block({"A"}, true)}, 1, "ABCDEFGHIJ"},
       {"short GT code word", 269, {Block({"A"}, false)}, -1, "ABCDEFGHI"},
   };

@@ -102,6 +102,49 @@ TEST_F(QrtExportedFamilyTest, ClosingPassesTheLengthOfItsMessage) {
   EXPECT_EQ(Commands(), (std::vector<stSentCommand>{{kCloseCode, {"1", "0", "Pendente"}}}));
 }
 
+// Replies of 12 to 16 fields: the close succeeds, hands out what the reply holds and sends the
+// pending message once; only a whole group of four fills the lists.
+TEST_F(QrtExportedFamilyTest, ClosingWithTwelveToSixteenFieldsSucceeds) {
+  struct stCase {
+    std::vector<std::string> groupFields;
+    std::string asList[4];
+  };
+  const stCase kCases[] = {
+      {{}, {"", "", "", ""}},
+      {{"1"}, {"", "", "", ""}},
+      {{"1", "01"}, {"", "", "", ""}},
+      {{"1", "01", "7,50"}, {"", "", "", ""}},
+      {{"1", "01", "7,50", "A"}, {"1|", "01|", "7,50|", "A|"}},
+  };
+  App().stSettings_.bTrocaTabelaPgto = 0;  // the first list as the printer gave it
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(9 + 3 + c.groupFields.size());
+    std::vector<std::string> texts = {"000124", "140126103000", "CCF000045"};
+    texts.insert(texts.end(), c.groupFields.begin(), c.groupFields.end());
+    m_sim.SetQrtReply(kCloseCode, Answer(texts));
+    SetPending("Pendente");
+    char szDocument[10] = "keep", szOut5[16] = "keep", szOut6[15] = "keep";
+    char szPayments[41] = "keep", szList8[41] = "keep", szList9[261] = "keep",
+         szList10[41] = "keep";
+    EXPECT_EQ(KORVA_QRT_ECF_Fiscal_Fechar_Cupom("1", "0", "", szDocument, szOut5, szOut6,
+                                                szPayments, szList8, szList9, szList10),
+              0);
+    EXPECT_EQ(Status(), kPlainSuccess);
+    EXPECT_STREQ(szDocument, "000124");
+    EXPECT_STREQ(szOut5, "140126103000");
+    EXPECT_STREQ(szOut6, "CCF000045");
+    EXPECT_EQ(szPayments, c.asList[0]);
+    EXPECT_EQ(szList8, c.asList[1]);
+    EXPECT_EQ(szList9, c.asList[2]);
+    EXPECT_EQ(szList10, c.asList[3]);
+    EXPECT_EQ(Commands(), (std::vector<stSentCommand>{{kCloseCode, {"1", "0", "Pendente"}}}));
+    // The printer closed the ticket: the pending message went with it and is not sent again.
+    EXPECT_EQ(App().iPendingMessageLength, 0);
+    EXPECT_EQ(KORVA_QRT_ECF_Fiscal_Fechar_CupomEX("1", "0", ""), 0);
+    EXPECT_EQ(Commands(), (std::vector<stSentCommand>{{kCloseCode, {"1", "0", ""}}}));
+  }
+}
+
 TEST_F(QrtExportedFamilyTest, NullTextsMeetTheOperationsOwnChecks) {
   char szOut[14] = "keep";
   EXPECT_EQ(KORVA_QRT_ECF_Fiscal_Pagamento("1", "1000", "1", nullptr, "1", szOut), 1);

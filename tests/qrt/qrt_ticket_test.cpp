@@ -164,14 +164,18 @@ TEST_F(QrtTicketTest, ClosingListsTakeTheReplyFourFieldsAtATime) {
   };
   const stCase cases[] = {
       {"twelve fields", {}, {"", "", "", ""}},
+      // Up to fifteen fields there is no whole group: nothing is read past field 12.
+      {"thirteen fields", {"01"}, {"", "", "", ""}},
+      {"fourteen fields", {"01", "T1"}, {"", "", "", ""}},
+      {"fifteen fields", {"01", "T1", "1500"}, {"", "", "", ""}},
       {"sixteen fields", {"01", "T1", "1500", "F"}, {"01|", "T1|", "1500|", "F|"}},
+      {"nineteen fields",
+       {"01", "T1", "1500", "F", "02", "T2", "700"}, {"01|", "T1|", "1500|", "F|"}},
       {"twenty fields",
        {"01", "T1", "1500", "F", "02", "", "12345678901234", "N"},
        {"01|02|", "T1||", "1500|12345678901234|", "F|N|"}},
       {"entries cut to their widths",
        {"ABCDE", "T1", "123456789012345678", "FFFF"}, {"ABC|", "T1|", "12345678901234|", "FFF|"}},
-      // Fields 13 and 14 promise a group that the reply does not hold.
-      {"fourteen fields", {"01", "T1"}, {"", "", "", ""}, kLinkFieldNumber},
   };
   stQrtParams params = QrtParams({"1", "0"});
   params.aField[2] = {"Volte sempre", 12};
@@ -191,10 +195,10 @@ TEST_F(QrtTicketTest, ClosingListsTakeTheReplyFourFieldsAtATime) {
   }
 }
 
-TEST_F(QrtTicketTest, ClosingListsStopWhenFullButEveryFieldIsRead) {
+TEST_F(QrtTicketTest, ClosingListsStopWhenFullAndLeaveAnUnfinishedGroupUnread) {
   CCapturedLog log(m_env);
   // Eleven whole groups where a 41-byte list holds ten entries of three characters, then a
-  // group the reply ends inside: its missing field is still read and gives the result.
+  // group the reply ends inside: it is no group, so nothing is read for it.
   std::vector<std::string> groupFields;
   std::string sTen;
   for (int k = 0; k < 11; ++k) {
@@ -207,7 +211,7 @@ TEST_F(QrtTicketTest, ClosingListsStopWhenFullButEveryFieldIsRead) {
   stQrtParams params = QrtParams({"1", "0"});
   params.aField[2] = {"", 0};
   stGuardedRecord record(sizeof(stQrtClosingReply), 0xEE);
-  EXPECT_EQ(RunRecord(1, 5, &params, record.Data(), record.nSize), kLinkFieldNumber);
+  EXPECT_EQ(RunRecord(1, 5, &params, record.Data(), record.nSize), kLinkOk);
   EXPECT_EQ(record.Text(offsetof(stQrtClosingReply, szList1)), sTen);
   EXPECT_EQ(sTen.size(), 40u);
   // The lists stay aligned: every list holds the same ten groups.

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 
 #include "crypto/crypto_test_support.h"
 #include "regcheck/regcheck_samples.h"
@@ -159,6 +160,65 @@ TEST(RegcheckTool, ExitsZeroOnGoodSamplesAndOneOnFaults) {
   EXPECT_EQ(RunCommand(Quote(sTool) + " --kind cotepe --split " + Quote(sSplit)), 0);
   EXPECT_EQ(RunCommand(Quote(sTool) + " --kind nothing " + Quote(sSplit) + " 2>/dev/null"), 2);
   EXPECT_EQ(RunCommand(Quote(sTool) + " --kind cotepe " + Quote(sSplit + ".missing")), 1);
+}
+
+// Every option the usage names has a line of the help that explains it.
+void ExpectRegcheckOptionsExplained(const std::string& sHelp) {
+  const std::string sUsage = sHelp.substr(0, sHelp.find("\n\n"));
+  const std::regex option("--[a-z][a-z-]*");
+  std::set<std::string> options;
+  for (std::sregex_iterator it(sUsage.begin(), sUsage.end(), option), end; it != end; ++it) {
+    options.insert(it->str());
+  }
+  EXPECT_EQ(options, (std::set<std::string>{"--help", "--key", "--kind", "--split", "--version"}));
+  for (const std::string& sOption : options) {
+    const std::regex explained("\n  " + sOption + "\\b[^\n]*[a-z]{3,}[^\n]*");
+    EXPECT_TRUE(std::regex_search(sHelp, explained)) << sOption << " not explained in\n" << sHelp;
+  }
+}
+
+TEST(RegcheckTool, CommandLineHelpVersionAndPaths) {
+  const std::string sTool = Quote(BinaryPath("tools/regcheck"));
+  std::string sOut;
+  EXPECT_EQ(RunCommand(sTool + " --help 2>&1", &sOut), 0);
+  EXPECT_EQ(sOut.rfind("usage: regcheck ", 0), 0u) << sOut;
+  ExpectRegcheckOptionsExplained(sOut);
+  EXPECT_NE(sOut.find("Exit status"), std::string::npos) << sOut;
+  EXPECT_EQ(RunCommand(sTool + " --version 2>&1", &sOut), 0);
+  EXPECT_TRUE(std::regex_match(sOut, std::regex("regcheck \\(norvane\\) [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << sOut;
+
+  // A wrong command line: the reason on standard error, nothing on standard output.
+  struct {
+    const char* pszArgs;
+    const char* pszWhy;
+  } wrong[] = {{"--kind", "--kind needs a kind"},
+               {"--kind nothing x", "unknown kind nothing"},
+               {"x", "--kind is required"},
+               {"--kind paf", "no file to check"},
+               {"--kind paf --key", "--key needs a PEM file"},
+               {"--kind paf --verbose x", "unknown option --verbose"},
+               {"--kind paf x y", "one file at a time"}};
+  for (const auto& c : wrong) {
+    EXPECT_EQ(RunCommand(sTool + " " + c.pszArgs + " 2>/dev/null", &sOut), 2) << c.pszArgs;
+    EXPECT_EQ(sOut, "") << c.pszArgs;
+    RunCommand(sTool + " " + c.pszArgs + " 2>&1", &sOut);
+    EXPECT_NE(sOut.find(c.pszWhy), std::string::npos) << c.pszArgs << "\n" << sOut;
+  }
+
+  // A relative path is the working folder's.
+  const std::string sFolder = ScratchFolder() + "/relative";
+  std::filesystem::create_directories(sFolder);
+  WriteFileBytes(sFolder + "/sin.txt", samples::Sintegra().Bytes());
+  EXPECT_EQ(RunCommand("cd " + Quote(sFolder) + " && " + sTool + " --kind sintegra sin.txt", &sOut), 0)
+      << sOut;
+  EXPECT_NE(sOut.find("sin.txt: "), std::string::npos) << sOut;
+
+  // A key asks for a signature: a file without an EAD line fails.
+  const std::string& sKey = EadTestKey();
+  ASSERT_FALSE(sKey.empty());
+  EXPECT_EQ(RunCommand(sTool + " --kind sintegra --key " + Quote(sKey) + " " + Quote(sFolder + "/sin.txt"), &sOut), 1);
+  EXPECT_NE(sOut.find("no EAD line to verify"), std::string::npos) << sOut;
+  EXPECT_EQ(sOut.find("no finding"), std::string::npos) << sOut;
 }
 
 TEST(RegcheckIndependence, CheckerIncludesNothingOfTheWriters) {
