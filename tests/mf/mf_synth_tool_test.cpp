@@ -15,7 +15,7 @@
 #include "support/mf_dump_builder.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 struct stMfSynthRun {
   int iExit = -1;
