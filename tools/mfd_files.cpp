@@ -7,7 +7,8 @@
 //
 // LIST is "all" or names joined by commas: cotepe, paf, mirror, xml, sintegra, sped. Paths are
 // the library's: one that begins with "/" is used as it is, any other lies under the root
-// ($NORVANE_ROOT). The working files go to the prefix's folder. Exit status: 0 when the run read
+// ($NORVANE_ROOT). The working files go to a folder made for the run inside the prefix's folder
+// and removed at its end, so runs sharing that folder never meet. Exit status: 0 when the run read
 // the whole dump and every file was finished, 1 otherwise, 2 for a wrong command line.
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "frame/day_numbers.h"
 #include "mfd/mfd4_parser.h"
 #include "mfd/mfd_parser.h"
+#include "platform/run_folder.h"
 #include "writers/fiscal_file_generator.h"
 
 using norvane::CFiscalFileGenerator;
@@ -150,6 +152,12 @@ const char* StatusText(const norvane::stMfdRunStatus& status, char* szBuffer, si
 int main(int argc, char** argv) {
   stOptions o;
   if (!bParse(argc, argv, o)) return Usage();
+  // Declared before the generator, so the folder goes after the writers closed their files.
+  norvane::CRunFolder work;
+  if (!work.bCreate(FolderOf(o.sPrefix), "mfd_files_")) {
+    std::fprintf(stderr, "mfd_files: no working folder could be made beside %s\n", o.sPrefix.c_str());
+    return 1;
+  }
   Out g(o.iGeneration);
   g.iSetRange(o.iStart, o.iEnd, o.iKind);
   if (o.abOutputs[Out::kOutCotepe]) g.iSetCotepeType(o.iCotepeType);
@@ -159,7 +167,7 @@ int main(int argc, char** argv) {
   g.iSetXmlMask(o.abOutputs[Out::kOutXml] ? 0x8000 : 0xFFFF);
   g.iSetSintegraSpedMask((o.abOutputs[Out::kOutSintegra] ? 0x7F : 0) |
                          (o.abOutputs[Out::kOutSped] ? o.iSpedProfile : 0));
-  if (g.iOpenOutputs(o.sPrefix.c_str(), FolderOf(o.sPrefix).c_str()) != 0) {
+  if (g.iOpenOutputs(o.sPrefix.c_str(), work.Path().c_str()) != 0) {
     std::fprintf(stderr, "mfd_files: the prefix %s is too long for the file names\n", o.sPrefix.c_str());
     return 1;
   }
