@@ -141,7 +141,9 @@ TEST_F(RunFolderTest, UniqueSiblingSkipsAPlantedLinkOrFileAndIsCreatedWithItsMod
     EXPECT_EQ(ModeOf(sTemp), static_cast<int>(c.uPerms & ~uMask));
     EXPECT_EQ(ReadFileBytes(sVictim), "victim's own bytes");
     EXPECT_EQ(ModeOf(sVictim), 0640);
-    if (!c.bLink) EXPECT_EQ(ReadFileBytes(sTaken), "planted");
+    if (!c.bLink) {
+      EXPECT_EQ(ReadFileBytes(sTaken), "planted");
+    }
     ::unlink(sTemp.c_str());
     ::unlink(sTaken.c_str());
   }
