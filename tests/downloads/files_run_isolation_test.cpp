@@ -195,6 +195,7 @@ TEST_F(FilesRunIsolationTest, ARunOnOutputsAnotherRunIsWritingIsRefusedAndLeaves
   {
     std::unique_ptr<CFileLock> pHeld = LockRunOutputs(job.stPaths, kIsolationDefault.szPrefix);
     ASSERT_TRUE(pHeld);
+    LogOn();
     NewLogLines();
     EXPECT_EQ(RunIsolated(kIsolationDefault), 1);
     const std::vector<std::string> lines = NewLogLines();
