@@ -109,9 +109,8 @@ void CSpedWriter::OpenPending() {
 }
 
 void CSpedWriter::RemovePending() {
-  if (!m_pending.IsOpen()) return;
-  m_pending.Close();
-  Env()->DeleteFile(m_sHostPending);
+  if (m_pending.IsOpen()) m_pending.Close();
+  if (!m_sHostPending.empty()) Env()->DeleteFile(m_sHostPending);
   m_sHostPending.clear();
 }
 
@@ -414,7 +413,7 @@ void CSpedWriter::FlushPending() {
 void CSpedWriter::DropPendingCoupons() {
   if (!m_pending.IsOpen() || m_iPendingLines == 0) return;
   LibraryLogf("SPED: %d coupon lines without a reduction left out (%s)", m_iPendingLines, m_sOutputPath.c_str());
-  m_pending.Close();
+  RemovePending();
   OpenPending();
 }
 
