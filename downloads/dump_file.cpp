@@ -12,9 +12,8 @@ namespace norvane {
 bool CDumpFile::Create(std::string_view sPath) {
   Abandon();
   m_sHostFinal = HostPath(sPath);
-  m_sHostTemp = HostPath(OutputTempName(sPath));
   m_bFailed = false;
-  if (!m_stream.OpenHost(m_sHostTemp, "wb")) {
+  if (!bOpenOutputTemp(m_stream, sPath, "wb", m_sHostTemp)) {
     LibraryLogf("Arquivo de dump nao criado: %s", m_sHostFinal.c_str());
     m_sHostTemp.clear();
     return false;

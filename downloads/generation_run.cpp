@@ -20,6 +20,7 @@
 #include "platform/env.h"
 #include "platform/file_stream.h"
 #include "platform/paths.h"
+#include "platform/run_folder.h"
 #include "writers/fiscal_file_generator.h"
 
 namespace norvane {
@@ -91,9 +92,8 @@ void PeriodTexts(const stMfMfdJob& job, std::string& sFirst, std::string& sLast)
 // The fiscal memory of the dump through the splitter and the store of its generation: 0 when
 // both completed, else 1 (the splitter logs the outcome and the offset where it stopped).
 template <class Reader, class... RunArgs>
-int iReadFiscalMemory(Reader& reader, eMfGeneration eGen, const stMfMfdJob& job,
+int iReadFiscalMemory(Reader& reader, eMfGeneration eGen, const stMfMfdJob& job, const char* szTemp,
                       CFiscalFileGenerator& generator, RunArgs... runArgs) {
-  const char* szTemp = job.stPaths.szTempFilesKorvaPrinterPath;
   const int iSplit = reader.iSplit(job.szMfPath, szTemp);
   if (iSplit != 0 || reader.LastOutcome() != eMfSplitOutcome::Whole) {
     // A damaged tail's records stand in the folder: they go, unread.
@@ -110,20 +110,20 @@ int iReadFiscalMemory(Reader& reader, eMfGeneration eGen, const stMfMfdJob& job,
   return 0;
 }
 
-int iRunFiscalMemory(const stMfMfdJob& job, CFiscalFileGenerator& generator) {
+int iRunFiscalMemory(const stMfMfdJob& job, const char* szTemp, CFiscalFileGenerator& generator) {
   switch (job.stMfIdent.iGeneration) {
     case 3: {
       CMfReader3 reader;
-      return iReadFiscalMemory(reader, eMfGeneration::Gen3, job, generator);
+      return iReadFiscalMemory(reader, eMfGeneration::Gen3, job, szTemp, generator);
     }
     case 4: {
       CMfReader4 reader;
-      return iReadFiscalMemory(reader, eMfGeneration::Gen4, job, generator,
+      return iReadFiscalMemory(reader, eMfGeneration::Gen4, job, szTemp, generator,
                                std::string_view(job.szMfPath));
     }
     default: {
       CMfReader reader;
-      return iReadFiscalMemory(reader, eMfGeneration::Default, job, generator);
+      return iReadFiscalMemory(reader, eMfGeneration::Default, job, szTemp, generator);
     }
   }
 }
@@ -182,7 +182,25 @@ int iRunDetailTape(const stMfMfdJob& job, CFiscalFileGenerator& generator) {
 
 }  // namespace
 
+std::unique_ptr<CFileLock> LockRunOutputs(const stKorvaPaths& paths, std::string_view sPrefix) {
+  // FNV-1a of the host path: one name per output prefix, whatever its length.
+  uint64_t qwHash = 14695981039346656037ULL;
+  for (unsigned char c : HostPath(sPrefix)) {
+    qwHash ^= c;
+    qwHash *= 1099511628211ULL;
+  }
+  char szName[40];
+  std::snprintf(szName, sizeof szName, "out_%016llx.lock", static_cast<unsigned long long>(qwHash));
+  return Env()->TryLockFile(HostPath(std::string(paths.szTempFilesKorvaPath) + szName));
+}
+
 int CMemoryRuns::iProcessMemories(stMfMfdJob& job) {
+  // Two runs that would write the same files: the second is refused, never interleaved.
+  std::unique_ptr<CFileLock> pOutputsLock = LockRunOutputs(job.stPaths, job.szPrefix);
+  if (!pOutputsLock) {
+    LibraryLogf("Arquivos de %s em gera\xE7\xE3o por outra execu\xE7\xE3o; nada gerado", job.szPrefix);
+    return 1;
+  }
   if (job.bMFD != 0 && job.stMfdIdent.iKind == kDumpJournal) return iProcessJournalFile(job);
 
   const char* szTemp = job.stPaths.szTempFilesKorvaPrinterPath;
@@ -195,6 +213,15 @@ int CMemoryRuns::iProcessMemories(stMfMfdJob& job) {
     }
     std::snprintf(job.szMfdPath, sizeof job.szMfdPath, "%s", sReread.c_str());
   }
+
+  // The record files of the fiscal memory and the writers' register files live in a folder of
+  // this run alone and go with it on every exit (it outlives the generator, declared after it).
+  CRunFolder work;
+  if (!work.bCreate(szTemp, kRunFolderPrefix)) {
+    LibraryLogf("Pasta de trabalho n\xE3o criada em %s; arquivos n\xE3o gerados", szTemp);
+    return 1;
+  }
+  const char* szWork = work.Path().c_str();
 
   const int32_t iGeneration =
       job.bMF != 0 ? job.stMfIdent.iGeneration : job.stMfdIdent.iGeneration;
@@ -227,7 +254,7 @@ int CMemoryRuns::iProcessMemories(stMfMfdJob& job) {
     SetSlot(developer.szRequirementsVersion, pszPafField(m_app, 8));
     g.PafSetDeveloper(developer);
   }
-  if (g.iOpenOutputs(job.szPrefix, szTemp) != 0) {
+  if (g.iOpenOutputs(job.szPrefix, szWork) != 0) {
     LibraryLogf("Arquivos de %s n\xE3o abertos", job.szPrefix);
     return 1;
   }
@@ -239,7 +266,7 @@ int CMemoryRuns::iProcessMemories(stMfMfdJob& job) {
 
   int iResult = 0;
   if (job.bMF != 0) {
-    iResult = iRunFiscalMemory(job, g);
+    iResult = iRunFiscalMemory(job, szWork, g);
     const int32_t iMfGeneration = job.stMfIdent.iGeneration;
     if (iMfGeneration != 4 && iMfGeneration != kUnknownGeneration) g.CtpE11(CountersOf(job));
   }

@@ -13,6 +13,7 @@
 #include "frame/library_log.h"
 #include "frame/norvane_app.h"
 #include "mf/mf_reader.h"
+#include "platform/run_folder.h"
 #include "writers/fiscal_file_generator.h"
 
 namespace norvane {
@@ -126,7 +127,19 @@ int CMemoryRuns::iObterEspelhoLMF(const char* const (&aszArgs)[6]) {
   }
   stKorvaPaths paths{};
   if (m_app.iCreatePaths(ident.szSerial, &paths) != 0) return 1;
-  const char* szTempFolder = paths.szTempFilesKorvaPrinterPath;
+  std::unique_ptr<CFileLock> pOutputsLock = LockRunOutputs(paths, sPrefix);
+  if (!pOutputsLock) {
+    LibraryLogf("Espelho %s_ESP.txt em gera\xE7\xE3o por outra execu\xE7\xE3o; nada gerado", sPrefix.c_str());
+    return 1;
+  }
+  // The record files of the dump live in a folder of this run alone, removed on every exit
+  // after the readers that use it.
+  CRunFolder work;
+  if (!work.bCreate(paths.szTempFilesKorvaPrinterPath, kRunFolderPrefix)) {
+    LibraryLogf("Pasta de trabalho n\xE3o criada em %s; espelho n\xE3o gerado", paths.szTempFilesKorvaPrinterPath);
+    return 1;
+  }
+  const char* szTempFolder = work.Path().c_str();
 
   const int32_t iGeneration = ident.iGeneration == 3 || ident.iGeneration == 4 ? ident.iGeneration : 2;
   CMfReader reader;

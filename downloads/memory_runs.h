@@ -6,9 +6,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <string_view>
 
 #include "downloads/memory_runs_seam.h"
 #include "frame/folders.h"
+#include "platform/env.h"
 
 namespace norvane {
 
@@ -120,6 +123,14 @@ inline constexpr size_t kLargestTapeBlock = 4224;
 inline constexpr int kMfDumpRecordLimit = 4000;
 // The caller's position text (KORVA_Obter_Binario_MFD).
 inline constexpr size_t kDumpPositionSize = 16;
+
+// Folders made for one run inside the printer's "Temp\" folder begin so.
+inline constexpr char kRunFolderPrefix[] = "run_";
+
+// The advisory lock on the outputs of a prefix, for as long as a run writes them: a lock file
+// named after the prefix's host path in the data folder's "Temp\" folder, shared by every
+// printer. Null when another run holds it (that run is not waited for) or it cannot be made.
+std::unique_ptr<CFileLock> LockRunOutputs(const stKorvaPaths& paths, std::string_view sPrefix);
 
 class CMemoryRuns : public IMemoryRuns {
  public:

@@ -22,6 +22,7 @@
 #include "platform/env.h"
 #include "platform/file_stream.h"
 #include "platform/paths.h"
+#include "platform/run_folder.h"
 
 namespace norvane {
 
@@ -280,12 +281,19 @@ int CMfdSpreadCache::iRead(const char* szStep, const char* szFrom, const char* s
 }
 
 int CMfdSpreadCache::iWriteWorkingFile(const char* szStep, const std::string& sData) {
+  DropWorkingFile();
   CFileStream file;
-  if (!file.Open(m_sCachePath + ".tmp", "wb", 0600) || !file.Write(sData.data(), sData.size()) ||
-      !file.Sync() || !file.Close()) {
+  if (!bOpenUniqueSibling(file, HostPath(m_sCachePath), ".tmp", "wb", 0600, m_sHostWork) ||
+      !file.Write(sData.data(), sData.size()) || !file.Sync() || !file.Close()) {
+    DropWorkingFile();
     return iFail(szStep, "falha ao gravar o arquivo de trabalho");
   }
   return 0;
+}
+
+void CMfdSpreadCache::DropWorkingFile() {
+  if (!m_sHostWork.empty()) Env()->DeleteFile(m_sHostWork);
+  m_sHostWork.clear();
 }
 
 // ---- The first form ----
@@ -323,6 +331,7 @@ int CMfdSpreadCache::iFetchRange(const char* szStep, int32_t iStart, int32_t iEn
     return iFail(szStep, "cabecalho da leitura da MFD invalido");
   }
   if (iWriteWorkingFile(szStep, sWork) != 0) return 1;
+  DropWorkingFile();  // the reading is kept in memory from here on
 
   CFileStream cache;
   if (!cache.Open(m_sCachePath, iEnd == 0 ? "wb" : "r+b", 0600)) {
@@ -480,6 +489,7 @@ int CMfdSpreadCache::iExtendLaterForm(const char* szStep, int32_t iFrom, int32_t
   }
   if (!bLaterForm(sWork)) return iFail(szStep, "cabecalho da leitura da MFD invalido");
   if (iWriteWorkingFile(szStep, sWork) != 0) return 1;
+  DropWorkingFile();  // the reading is kept in memory from here on
   CFileStream cache;
   if (!cache.Open(m_sCachePath, "r+b", 0600)) return iFail(szStep, "falha ao abrir o cache");
   const int64_t llSize = cache.Size();
@@ -508,9 +518,10 @@ int CMfdSpreadCache::iRestartLaterForm(const char* szStep, const stCounters& cou
   if (iWriteWorkingFile(szStep, sWork) != 0) return 1;
   // The working file becomes the cache in one step, whatever was there before.
   const std::string sHost = HostPath(m_sCachePath);
-  if (!Env()->RenameFile(HostPath(m_sCachePath + ".tmp"), sHost)) {
-    return iFail(szStep, "falha ao substituir o cache");
-  }
+  const bool bRenamed = Env()->RenameFile(m_sHostWork, sHost);
+  if (bRenamed) m_sHostWork.clear();
+  DropWorkingFile();
+  if (!bRenamed) return iFail(szStep, "falha ao substituir o cache");
   Env()->SyncFolder(FolderOf(sHost));
   return 0;
 }

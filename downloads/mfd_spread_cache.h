@@ -72,8 +72,10 @@ class CMfdSpreadCache : public IMfdSpreadCache {
   // block ending with the end pattern ends the reading and 404 zeros follow.
   int iRead(const char* szStep, const char* szFrom, const char* szTo, int iType, bool bWithDate,
             const char* szAux, size_t nMaxBlock, bool bEndPattern, std::string& sData);
-  // Writes the working file ("<cache>.tmp") whole.
+  // Writes the working file ("<cache>.<tag>.tmp", a new file under a name no other process can
+  // guess) whole.
   int iWriteWorkingFile(const char* szStep, const std::string& sData);
+  void DropWorkingFile();
   int iFail(const char* szStep, const char* szCause) const;
   // On, and attached to its application object.
   bool bActive() const;
@@ -81,6 +83,7 @@ class CMfdSpreadCache : public IMfdSpreadCache {
   uint32_t m_bEnabled = 0;
   int32_t m_iExpectedCoo = 999999;
   std::string m_sCachePath;
+  std::string m_sHostWork;  // the working file while it exists
   std::string m_sLastDocDate;
   CNorvaneApp* m_pOwner = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "platform/env.h"
 #include "platform/file_stream.h"
 #include "platform/paths.h"
+#include "platform/run_folder.h"
 
 namespace norvane {
 
@@ -65,10 +66,7 @@ void CMirrorWriter::FreeMirrorBuffer() {
   AllocMirrorBuffer();
 }
 
-std::string CMirrorWriter::MirrorTempHostPath() const {
-  if (szMirrorPath[0] == '\0') return {};
-  return HostPath(szMirrorPath) + kTempSuffix;
-}
+std::string CMirrorWriter::MirrorTempHostPath() const { return m_sHostTemp; }
 
 int CMirrorWriter::iCreateMirrorFile(const char* szPath) {
   std::string_view sPath = ArgumentText(szPath, kMirrorPathSize);
@@ -77,8 +75,11 @@ int CMirrorWriter::iCreateMirrorFile(const char* szPath) {
     return 1;
   }
   std::string sHost = HostPath(sPath);
+  // A file an earlier create of this writer left goes first: only one stands for the mirror.
+  if (!m_sHostTemp.empty()) Env()->DeleteFile(m_sHostTemp);
+  m_sHostTemp.clear();
   CFileStream file;
-  bool bCreated = file.OpenHost(sHost + kTempSuffix, "wt");
+  bool bCreated = bOpenUniqueSibling(file, sHost, kTempSuffix, "wt", kMirrorPerms, m_sHostTemp);
   bCreated = file.Close() && bCreated;
   if (!bCreated) {
     LibraryLogf("Mirror file %.*s could not be created", static_cast<int>(sPath.size()),
@@ -181,8 +182,11 @@ bool CMirrorWriter::FlushMirror(bool bFinal) {
   bool bNamed = false;
   if (bWritten) {
     std::string sHost = HostPath(szMirrorPath);
-    bNamed = Env()->RenameFile(MirrorTempHostPath(), sHost);
-    if (bNamed) Env()->SyncFolder(FolderOf(sHost));
+    bNamed = Env()->RenameFile(m_sHostTemp, sHost);
+    if (bNamed) {
+      m_sHostTemp.clear();
+      Env()->SyncFolder(FolderOf(sHost));
+    }
   }
   if (!bNamed && m_bFileCreated) {
     LibraryLogf("Mirror file %s left under its temporary name: its last flush failed",

@@ -26,7 +26,10 @@ class CMirrorWriter {
   static constexpr int64_t kOpenRetryMs = 10000;
   static constexpr uint32_t kOpenRetrySleepMs = 50;
   // The file is written under this suffix beside its name until the run's last flush.
+  // The file is written as "<mirror>.<tag>.tmp" (a tag no other process can guess) until the
+  // last flush renames it.
   static constexpr const char* kTempSuffix = ".tmp";
+  static constexpr unsigned kMirrorPerms = 0644;
 
   CMirrorWriter();
   ~CMirrorWriter();
@@ -169,6 +172,7 @@ class CMirrorWriter {
                                 std::string_view sGrandTotal);
 
   char szMirrorPath[kMirrorPathSize];
+  std::string m_sHostTemp;  // the file under its temporary name
   char szMirrorLine[kMirrorLineSize];
   uint32_t uMirrorLength = 0;
   char szMirrorText[kMirrorTextSize];

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/paths.h"
+#include "platform/run_folder.h"
 
 namespace norvane {
 
@@ -298,12 +299,12 @@ std::string FolderOf(const std::string& sHostPath) {
 
 bool ReplaceFileAtomically(const std::string& sHostPath, std::string_view sData, unsigned uPerms) {
   CEnv* pEnv = Env();
-  std::string sTemp = sHostPath + ".tmp";
-  auto pFile = pEnv->OpenFile(sTemp, kOpenWrite | kOpenCreate | kOpenTruncate, uPerms);
-  if (!pFile) return false;
-  bool bOk = pFile->WriteAt(sData.data(), sData.size(), 0) == static_cast<int64_t>(sData.size());
-  bOk = pFile->Sync() && bOk;
-  bOk = pFile->Close() && bOk;
+  CFileStream file;
+  std::string sTemp;
+  if (!bOpenUniqueSibling(file, sHostPath, ".tmp", "wb", uPerms, sTemp)) return false;
+  bool bOk = file.Write(sData.data(), sData.size());
+  bOk = file.Sync() && bOk;
+  bOk = file.Close() && bOk;
   if (bOk) bOk = pEnv->SetPermissions(sTemp, uPerms);
   if (bOk) bOk = pEnv->RenameFile(sTemp, sHostPath);
   if (!bOk) {

@@ -136,6 +136,9 @@ std::unique_ptr<CRawFile> CPosixEnv::OpenFile(const std::string& sPath, int iFla
   if (iFlags & kOpenTruncate) iOpen |= O_TRUNC;
   if (iFlags & kOpenAppend) iOpen |= O_APPEND;
   if (iFlags & kOpenExclusive) iOpen |= O_EXCL;
+  // What the library creates or writes is never reached through a symbolic link planted at its
+  // name; reading a caller's file through one stays possible.
+  if (iFlags & (kOpenWrite | kOpenCreate)) iOpen |= O_NOFOLLOW;
   int fd = ::open(sPath.c_str(), iOpen, static_cast<mode_t>(uMode));
   if (fd < 0) return nullptr;
   struct stat st;
@@ -193,7 +196,10 @@ bool CPosixEnv::ListFolder(const std::string& sPath, std::vector<stFolderEntry>&
     if (sName == "." || sName == "..") continue;
     stFolderEntry entry;
     entry.sName = sName;
-    entry.bIsFolder = IsFolder(sPath + "/" + sName);
+    // A symbolic link to a folder is not a folder of this one: whoever walks the list never
+    // descends through it.
+    struct stat st;
+    entry.bIsFolder = ::lstat((sPath + "/" + sName).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
     entries.push_back(std::move(entry));
   }
   ::closedir(pDir);
@@ -226,11 +232,12 @@ bool CPosixEnv::GetPermissions(const std::string& sPath, unsigned& uMode) {
 }
 
 bool CPosixEnv::SetPermissions(const std::string& sPath, unsigned uMode) {
-  return ::chmod(sPath.c_str(), static_cast<mode_t>(uMode)) == 0;
+  // A symbolic link at the name fails rather than passing the mode on to its target.
+  return ::fchmodat(AT_FDCWD, sPath.c_str(), static_cast<mode_t>(uMode), AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 std::unique_ptr<CFileLock> CPosixEnv::TryLockFile(const std::string& sPath) {
-  int fd = ::open(sPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  int fd = ::open(sPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return nullptr;
   int r;
   do {

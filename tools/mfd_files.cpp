@@ -14,6 +14,7 @@
 #include "frame/version.h"
 #include "mfd/mfd4_parser.h"
 #include "mfd/mfd_parser.h"
+#include "platform/run_folder.h"
 #include "writers/fiscal_file_generator.h"
 #include "writers/sintegra_writer.h"
 
@@ -329,6 +330,12 @@ int main(int argc, char** argv) {
     }
   }
 
+  // Declared before the generator, so the folder goes after the writers closed their files.
+  norvane::CRunFolder work;
+  if (!work.bCreate(FolderOf(o.sPrefix), "mfd_files_")) {
+    std::fprintf(stderr, "mfd_files: no working folder could be made beside %s\n", o.sPrefix.c_str());
+    return 1;
+  }
   Out g(o.iGeneration);
   g.iSetRange(o.iStart, o.iEnd, o.iKind);
   if (o.abOutputs[Out::kOutCotepe]) g.iSetCotepeType(o.iCotepeType);
@@ -338,7 +345,7 @@ int main(int argc, char** argv) {
   g.iSetXmlMask(o.abOutputs[Out::kOutXml] ? 0x8000 : 0xFFFF);
   g.iSetSintegraSpedMask((o.abOutputs[Out::kOutSintegra] ? 0x7F : 0) |
                          (o.abOutputs[Out::kOutSped] ? o.iSpedProfile : 0));
-  if (g.iOpenOutputs(o.sPrefix.c_str(), sFolder.c_str()) != 0) {
+  if (g.iOpenOutputs(o.sPrefix.c_str(), work.Path().c_str()) != 0) {
     std::fprintf(stderr, "mfd_files: the prefix %s is too long for the file names\n", o.sPrefix.c_str());
     return 1;
   }

@@ -33,7 +33,8 @@ bool bGetCount(std::string_view s, size_t& nPos, size_t& n) {
 
 std::unique_ptr<CRawFile> CreateRemoved(const std::string& sPath) {
   CEnv* pEnv = Env();
-  auto pFile = pEnv->OpenFile(sPath, kOpenRead | kOpenWrite | kOpenCreate | kOpenTruncate, 0600);
+  // A new file only: deleting a name found taken would remove what is not ours.
+  auto pFile = pEnv->OpenFile(sPath, kOpenRead | kOpenWrite | kOpenCreate | kOpenExclusive, 0600);
   if (pFile != nullptr && !pEnv->DeleteFile(sPath)) {
     pFile->Close();
     pEnv->DeleteFile(sPath);

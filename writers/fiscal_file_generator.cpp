@@ -277,12 +277,9 @@ void CFiscalFileGenerator::DeleteOutputs(const char* szPrefix) {
     std::string sName = OutputName(szPrefix, output);
     if (sName.empty()) continue;
     RemoveFile(HostPath(sName));
-    // What a failed finish may have left beside it: the output's temporary name, the mirror's
-    // file before its last flush, the Sintegra working file, the SPED pending file.
-    RemoveFile(HostPath(OutputTempName(sName)));
-    if (output == kOutMirror) RemoveFile(HostPath(sName) + CMirrorWriter::kTempSuffix);
-    if (output == kOutSintegra) RemoveFile(HostPath(CSintegraWriter::WorkFileName(sName)));
-    if (output == kOutSped) RemoveFile(HostPath(CSpedWriter::PendingName(sName)));
+    // The writers remove their own temporary and working files when they close; the mirror
+    // keeps its file under its temporary name when its last flush failed.
+    if (output == kOutMirror) RemoveFile(m_mirror.MirrorTempHostPath());
   }
 }
 

@@ -8,6 +8,7 @@
 #include "frame/library_log.h"
 #include "platform/env.h"
 #include "platform/paths.h"
+#include "platform/run_folder.h"
 #include "writers/fixed_fields.h"
 
 namespace norvane {
@@ -431,7 +432,10 @@ void CSintegraWriter::Write60I() {
 
 void CSintegraWriter::CloseWorkFile(bool bDelete) {
   if (m_work.IsOpen()) m_work.Close();
-  if (bDelete && !m_sOutputPath.empty()) Env()->DeleteFile(HostPath(WorkFileName(m_sOutputPath)));
+  if (bDelete && !m_sHostWork.empty()) {
+    Env()->DeleteFile(m_sHostWork);
+    m_sHostWork.clear();
+  }
 }
 
 void CSintegraWriter::Reset60I() {
@@ -442,7 +446,9 @@ void CSintegraWriter::Reset60I() {
   if (!m_bOpen) return;
   CloseWorkFile(true);
   std::string sWork = WorkFileName(m_sOutputPath);
-  if (!m_work.Open(sWork, "wt+")) m_status.Fail("Work file not created:", sWork);
+  if (!bOpenUniqueSibling(m_work, HostPath(m_sOutputPath), "60I_temp.txt", "w+t", kWorkingFilePerms, m_sHostWork)) {
+    m_status.Fail("Work file not created:", sWork);
+  }
 }
 
 void CSintegraWriter::Emit60R() {

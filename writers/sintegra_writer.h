@@ -193,6 +193,9 @@ class CSintegraWriter {
   int64_t llItemsLeftOut() const { return m_llItemsLeftOut; }
   int64_t llDayProductsLeftOut() const { return m_llDayLeftOut; }
   int64_t llMonthProductsLeftOut() const { return m_llMonthLeftOut; }
+  // How the logs name the 60I working file of an output; the file itself is
+  // "<output>.<tag>60I_temp.txt".
+  const std::string& WorkHostPath() const { return m_sHostWork; }
   static std::string WorkFileName(std::string_view sOutputPath) {
     return std::string(sOutputPath) + "60I_temp.txt";
   }
@@ -210,6 +213,7 @@ class CSintegraWriter {
   CWriterStatus m_status;
   CWriterOutput m_output{m_status};
   CFileStream m_work;  // the day's 60I lines
+  std::string m_sHostWork;
   std::string m_sOutputPath;
   bool m_bOpen = false;
   stSinHeader m_header{};

@@ -8,6 +8,7 @@
 #include "frame/library_log.h"
 #include "platform/env.h"
 #include "platform/paths.h"
+#include "platform/run_folder.h"
 
 namespace norvane {
 namespace {
@@ -114,13 +115,15 @@ void CSpedWriter::Open(const char* szOutputPath) {
 void CSpedWriter::OpenPending() {
   m_iPendingLines = 0;
   std::string sName = PendingName(m_sOutputPath);
-  if (!m_pending.OpenHost(HostPath(sName), "w+t")) m_status.Fail("Pending file not created:", sName);
+  if (!bOpenUniqueSibling(m_pending, HostPath(m_sOutputPath), ".tmp", "w+t", kWorkingFilePerms, m_sHostPending)) {
+    m_status.Fail("Pending file not created:", sName);
+  }
 }
 
 void CSpedWriter::RemovePending() {
-  if (!m_pending.IsOpen()) return;
-  m_pending.Close();
-  Env()->DeleteFile(HostPath(PendingName(m_sOutputPath)));
+  if (m_pending.IsOpen()) m_pending.Close();
+  if (!m_sHostPending.empty()) Env()->DeleteFile(m_sHostPending);
+  m_sHostPending.clear();
 }
 
 // A text field as the line may hold it: cut to its width, and a bar or a line break, which would
@@ -422,7 +425,7 @@ void CSpedWriter::FlushPending() {
 void CSpedWriter::DropPendingCoupons() {
   if (!m_pending.IsOpen() || m_iPendingLines == 0) return;
   LibraryLogf("SPED: %d coupon lines without a reduction left out (%s)", m_iPendingLines, m_sOutputPath.c_str());
-  m_pending.Close();
+  RemovePending();
   OpenPending();
 }
 

@@ -109,7 +109,10 @@ class CSpedWriter {
 
   const CWriterStatus& Status() const { return m_status; }
   // The pending file of an output path.
+  // How the logs name the pending file of an output; the file itself is "<output>.<tag>.tmp".
   static std::string PendingName(std::string_view sOutputPath) { return std::string(sOutputPath) + ".tmp"; }
+  // The pending file while it exists; empty otherwise.
+  const std::string& PendingHostPath() const { return m_sHostPending; }
 
  private:
   enum eTable { kTotalisers, kItemRows, kAnalytics, kItemSummaries, kMonthItems, kTables };
@@ -159,6 +162,7 @@ class CSpedWriter {
   CWriterStatus m_status;
   CWriterOutput m_output{m_status};
   CFileStream m_pending;
+  std::string m_sHostPending;
   int m_iPendingLines = 0;
   bool m_bOpen = false;
   std::string m_sOutputPath;

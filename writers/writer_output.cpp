@@ -5,6 +5,7 @@
 #include "frame/library_log.h"
 #include "platform/env.h"
 #include "platform/paths.h"
+#include "platform/run_folder.h"
 
 namespace norvane {
 
@@ -18,14 +19,15 @@ void CWriterStatus::Fail(std::string_view sWhat, std::string_view sPath) {
   if (m_sFirstFailure.empty()) m_sFirstFailure = sFailure;
 }
 
-std::string OutputTempName(std::string_view sPath) { return std::string(sPath) + ".partial"; }
+bool bOpenOutputTemp(CFileStream& file, std::string_view sPath, const char* szMode, std::string& sHostTemp) {
+  return bOpenUniqueSibling(file, HostPath(sPath), kOutputTempSuffix, szMode, kOutputPerms, sHostTemp);
+}
 
 bool CWriterOutput::Open(std::string_view sPath) {
   Abandon();
   m_sPath = std::string(sPath);
-  m_sHostTemp = HostPath(OutputTempName(sPath));
   m_bWriteFailed = false;
-  if (!m_stream.OpenHost(m_sHostTemp, "wt")) {
+  if (!bOpenOutputTemp(m_stream, sPath, "wt", m_sHostTemp)) {
     m_status.Fail("Output file not created:", m_sPath);
     m_sHostTemp.clear();
     return false;
@@ -90,14 +92,17 @@ void CWriterOutput::Abandon() {
 
 CWorkingFiles::CWorkingFiles(CWriterStatus& status, const char* const* ppszNames, int iCount)
     : m_status(status), m_ppszNames(ppszNames), m_iCount(iCount),
-      m_pFiles(std::make_unique<CFileStream[]>(iCount)), m_pbFailed(std::make_unique<bool[]>(iCount)) {}
+      m_pFiles(std::make_unique<CFileStream[]>(iCount)), m_pbFailed(std::make_unique<bool[]>(iCount)),
+      m_pbCreated(std::make_unique<bool[]>(iCount)) {}
 
 void CWorkingFiles::OpenAll(std::string_view sFolder) {
   CloseAll();
   m_sFolder = std::string(sFolder);
   m_bOpen = true;
   for (int i = 0; i < m_iCount; ++i) {
-    m_pbFailed[i] = !m_pFiles[i].Open(PathOf(i), "w+t");
+    // A new file only: one that stood there already is not this run's.
+    m_pbCreated[i] = m_pFiles[i].Open(PathOf(i), "w+tx", kWorkingFilePerms);
+    m_pbFailed[i] = !m_pbCreated[i];
     if (m_pbFailed[i]) m_status.Fail("Temporary file not created:", PathOf(i));
   }
 }
@@ -126,8 +131,9 @@ void CWorkingFiles::CloseAll() {
       m_pbFailed[i] = true;
       m_status.Fail("Close failed:", PathOf(i));
     }
-    // Also a file whose creation failed half-way.
-    Env()->DeleteFile(HostPath(PathOf(i)));
+    // Only what this run created: a file found at the name is someone else's.
+    if (m_pbCreated[i]) Env()->DeleteFile(HostPath(PathOf(i)));
+    m_pbCreated[i] = false;
   }
   m_bOpen = false;
 }

@@ -26,8 +26,16 @@ class CWriterStatus {
   std::string m_sFirstFailure;
 };
 
-// The temporary name of an output: beside it, never the name of a working file of a writer.
-std::string OutputTempName(std::string_view sPath);
+// Modes of what the writers create: an output is for whoever reads fiscal files (the caller's
+// umask narrows it); a working file is the run's own.
+inline constexpr unsigned kOutputPerms = 0644;
+inline constexpr unsigned kWorkingFilePerms = 0600;
+// A temporary file of an output ends so, after a tag no other process can guess.
+inline constexpr char kOutputTempSuffix[] = ".partial";
+
+// Creates the temporary file of the output sPath (original form): beside it, new, under an
+// unpredictable name, never the name of a working file of a writer; sHostTemp gets its name.
+bool bOpenOutputTemp(CFileStream& file, std::string_view sPath, const char* szMode, std::string& sHostTemp);
 
 // One output file, text mode. Writes to an output that could not be created are skipped.
 class CWriterOutput {
@@ -91,6 +99,7 @@ class CWorkingFiles {
   int m_iCount;
   std::unique_ptr<CFileStream[]> m_pFiles;
   std::unique_ptr<bool[]> m_pbFailed;
+  std::unique_ptr<bool[]> m_pbCreated;
   std::string m_sFolder;
   bool m_bOpen = false;
 };

@@ -131,7 +131,7 @@ CXmlCouponWriter::CXmlCouponWriter() { std::memset(szFileName, 0, sizeof szFileN
 
 CXmlCouponWriter::~CXmlCouponWriter() {
   // A file opened and never finished is not left behind under its temporary name.
-  if (szFileName[0] != '\0') Env()->DeleteFile(HostPath(OutputTempName(szFileName)));
+  if (!m_sHostTemp.empty()) Env()->DeleteFile(m_sHostTemp);
 }
 
 int32_t CXmlCouponWriter::Open(const char* szPath) {
@@ -140,13 +140,16 @@ int32_t CXmlCouponWriter::Open(const char* szPath) {
     LibraryLogLine("XML coupon file not created: its path is empty or too long");
     return 1;
   }
-  if (szFileName[0] != '\0') Env()->DeleteFile(HostPath(OutputTempName(szFileName)));
+  if (!m_sHostTemp.empty()) Env()->DeleteFile(m_sHostTemp);
+  m_sHostTemp.clear();
   szFileName[0] = '\0';
   std::string sHost = HostPath(sPath);
   CFileStream file;
-  bool bCreated = file.OpenHost(HostPath(OutputTempName(sPath)), "wt");
+  bool bCreated = bOpenOutputTemp(file, sPath, "wt", m_sHostTemp);
   bCreated = file.Close() && bCreated;
   if (!bCreated) {
+    if (!m_sHostTemp.empty()) Env()->DeleteFile(m_sHostTemp);
+    m_sHostTemp.clear();
     LibraryLogf("XML coupon file %.*s could not be created", static_cast<int>(sPath.size()), sPath.data());
     return 1;
   }
@@ -156,7 +159,7 @@ int32_t CXmlCouponWriter::Open(const char* szPath) {
   std::memcpy(szFileName, sPath.data(), sPath.size());
   szFileName[sPath.size()] = '\0';
   // The run's older coupons wait beside the file until it is written.
-  CouponList.SetSpill(HostPath(OutputTempName(sPath)));
+  CouponList.SetSpill(m_sHostTemp);
   return 0;
 }
 
@@ -418,7 +421,8 @@ int32_t CXmlCouponWriter::iFinish() {
   szFileName[0] = '\0';
   CEnv* pEnv = Env();
   std::string sHost = HostPath(sPath);
-  std::string sHostTemp = HostPath(OutputTempName(sPath));
+  std::string sHostTemp = m_sHostTemp;
+  m_sHostTemp.clear();
   CFileStream file;
   if (!bOpenForAppend(file, sHostTemp)) {
     LibraryLogf("XML coupon file %s could not be opened for %" PRId64 " ms; nothing written", sPath.c_str(),

@@ -143,6 +143,7 @@ class CXmlCouponWriter {
   void CancelItem(int32_t iCoo, const stMirrorItemCancel& cancel);
 
   char szFileName[kFileNameSize];
+  std::string m_sHostTemp;  // "<file>.<tag>.partial" from the open to the finish
   CCouponList CouponList;
 };
 

@@ -16,6 +16,26 @@
 namespace norvane::test {
 namespace NORVANE_UNITY_ID {
 
+// The test's environment, on its root and clock, with random bytes all 0x5A: the temporary
+// names the library tries are then known.
+class CReductionDataFixedRandomEnv : public CFakeEnv {
+ public:
+  explicit CReductionDataFixedRandomEnv(CFakeEnv& base) : m_sOwnRoot(Root()) {
+    SetRoot(base.Root());
+    SetWallClockMs(base.WallClockMs());
+    SetTick(base.TickCount());
+  }
+  // Its own temporary root goes with it, not the test's.
+  ~CReductionDataFixedRandomEnv() override { SetRoot(m_sOwnRoot); }
+  bool RandomBytes(void* pData, size_t nSize) override {
+    std::memset(pData, 0x5A, nSize);
+    return true;
+  }
+
+ private:
+  std::string m_sOwnRoot;
+};
+
 template <size_t N>
 void Set(char (&szField)[N], const char* szText) {
   std::snprintf(szField, N, "%s", szText);
@@ -174,13 +194,17 @@ TEST_F(ReductionDataFileTest, ANewReductionReplacesTheFileAndAnUnwritableOneKeep
   ASSERT_EQ(App().iWriteReductionData(second), 0);
   EXPECT_EQ(FileText(), ReductionDataLine(second, "          KV01000001"));
 
-  // The file's temporary name is taken by a folder: nothing can be written.
+  // Every temporary name the file may take is taken by a folder: nothing can be written.
   const std::string sBefore = FileText();
   ASSERT_TRUE(EnsureHostFolder(
-      m_env.Host(std::string(App().szPrinterFolder) + "LReductionData.dat.partial")));
+      m_env.Host(std::string(App().szPrinterFolder) + "LReductionData.dat.5a5a5a5a5a5a.partial")));
   LogOn();
   NewLogLines();
-  EXPECT_EQ(App().iWriteReductionData(FullRecord()), 1);
+  {
+    CReductionDataFixedRandomEnv known(m_env);
+    CScopedEnv scope(&known);
+    EXPECT_EQ(App().iWriteReductionData(FullRecord()), 1);
+  }
   EXPECT_EQ(FileText(), sBefore);
   const std::vector<std::string> lines = NewLogLines();
   EXPECT_NE(std::find(lines.begin(), lines.end(), "ERRO AO CRIAR O ARQUIVO LReductionData.dat"),

@@ -427,8 +427,8 @@ TEST(SpedWriter, FileFailuresLeaveNoOutputAndNoPendingFile) {
     SCOPED_TRACE(c.szFailure);
     test::CWriterDisk disk;
     std::string sOut = c.fault == eFault::kNoFolder ? "\\missing\\run_SPED.txt" : kOut;
-    // A folder under the pending name stops its creation.
-    if (c.fault == eFault::kPendingNotCreated) disk.fs.MakeFolders(disk.fs.Host(std::string(kOut) + ".tmp"));
+    // The output's temporary file is created, the pending file after it is not.
+    if (c.fault == eFault::kPendingNotCreated) disk.fs.FailCreateIn(disk.fs.Host("\\out"), 1);
     CSpedWriter w;
     w.Open(sOut.c_str());
     w.WriteC400("M", "S", 1);

@@ -453,10 +453,15 @@ TEST(XmlCouponWriter, AFinishThatCannotOpenGivesUpAfterTenSecondsAndLeavesNoFile
   disk.fs.MakeFolders(disk.fs.Host("\\gone"));
   CXmlCouponWriter writer;
   ASSERT_EQ(writer.Open("\\gone\\run_.xml"), 0);
-  EXPECT_EQ(disk.fs.Files(disk.fs.Host("\\gone")), (Strings{"run_.xml.partial"}));
+  // The temporary file: beside the output, under a tag of its own.
+  const Strings created = disk.fs.Files(disk.fs.Host("\\gone"));
+  ASSERT_EQ(created.size(), 1u);
+  EXPECT_EQ(created[0].rfind("run_.xml.", 0), 0u) << created[0];
+  EXPECT_EQ(created[0].size(), std::string("run_.xml.").size() + 12 + std::string(".partial").size()) << created[0];
+  EXPECT_EQ(created[0].substr(created[0].size() - 8), ".partial");
   CRecords(writer).Header(100, 55);
   // The folder disappears before the finish.
-  ASSERT_TRUE(disk.fs.DeleteFile(disk.fs.Host("\\gone\\run_.xml.partial")));
+  ASSERT_TRUE(disk.fs.DeleteFile(disk.fs.Host("\\gone\\" + created[0])));
   ASSERT_TRUE(disk.fs.DeleteFolder(disk.fs.Host("\\gone")));
   int64_t llBefore = disk.fs.MonotonicMs();
   EXPECT_EQ(writer.iFinish(), 1);
@@ -465,7 +470,7 @@ TEST(XmlCouponWriter, AFinishThatCannotOpenGivesUpAfterTenSecondsAndLeavesNoFile
   EXPECT_LT(llWaited, CXmlCouponWriter::kOpenRetryMs + 1000);
   EXPECT_EQ(disk.LogLines("could not be opened"), 1);
   EXPECT_FALSE(disk.fs.Exists(disk.fs.Host("\\gone\\run_.xml")));
-  EXPECT_FALSE(disk.fs.Exists(disk.fs.Host("\\gone\\run_.xml.partial")));
+  EXPECT_FALSE(disk.fs.Exists(disk.fs.Host("\\gone\\" + created[0])));
   EXPECT_EQ(writer.iFinish(), 1);  // finished once: a second finish fails at once
 }
 

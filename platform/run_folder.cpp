@@ -1,0 +1,91 @@
+#include "platform/run_folder.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "platform/env.h"
+#include "platform/file_stream.h"
+#include "platform/paths.h"
+
+namespace norvane {
+
+namespace {
+
+constexpr int kNameTries = 16;
+constexpr unsigned kRunFolderMode = 0700;
+
+// Twelve hexadecimal digits from the system's random source; false when it gave none.
+bool bRandomTag(std::string& sTag) {
+  unsigned char ab[6];
+  if (!Env()->RandomBytes(ab, sizeof ab)) return false;
+  char sz[16];
+  std::snprintf(sz, sizeof sz, "%02x%02x%02x%02x%02x%02x", ab[0], ab[1], ab[2], ab[3], ab[4], ab[5]);
+  sTag = sz;
+  return true;
+}
+
+}  // namespace
+
+bool CRunFolder::bCreate(std::string_view sParent, const char* szPrefix) {
+  Remove();
+  const char cSeparator = !sParent.empty() && sParent.back() == '/' ? '/' : '\\';
+  std::string sBase(sParent);
+  if (!sBase.empty() && sBase.back() != '/' && sBase.back() != '\\') sBase.push_back(cSeparator);
+  sBase += szPrefix;
+  CEnv* pEnv = Env();
+  for (int i = 0; i < kNameTries; ++i) {
+    std::string sTag;
+    if (!bRandomTag(sTag)) break;
+    const std::string sPath = sBase + sTag;
+    const std::string sHost = HostPath(sPath);
+    // mkdir never takes an existing name, whatever stands there, so the folder is this run's.
+    const eCreateFolder eMade = pEnv->CreateFolder(sHost, kRunFolderMode);
+    if (eMade == eCreateFolder::kCreated) {
+      m_sPath = sPath + cSeparator;
+      m_sHost = sHost;
+      return true;
+    }
+    if (eMade == eCreateFolder::kFailed && !pEnv->Exists(sHost)) break;
+  }
+  return false;
+}
+
+bool CRunFolder::Remove() {
+  if (m_sHost.empty()) return true;
+  const bool bOk = RemoveHostTree(m_sHost);
+  m_sHost.clear();
+  m_sPath.clear();
+  return bOk;
+}
+
+bool RemoveHostTree(const std::string& sHostFolder) {
+  CEnv* pEnv = Env();
+  std::vector<stFolderEntry> entries;
+  if (!pEnv->ListFolder(sHostFolder, entries)) return false;
+  bool bOk = true;
+  for (const stFolderEntry& entry : entries) {
+    const std::string sHost = sHostFolder + "/" + entry.sName;
+    bOk = (entry.bIsFolder ? RemoveHostTree(sHost) : pEnv->DeleteFile(sHost)) && bOk;
+  }
+  return pEnv->DeleteFolder(sHostFolder) && bOk;
+}
+
+bool bOpenUniqueSibling(CFileStream& file, const std::string& sHostFinal, const char* szSuffix,
+                        const char* szMode, unsigned uPerms, std::string& sHostTemp) {
+  sHostTemp.clear();
+  const std::string sMode = std::string(szMode) + "x";
+  for (int i = 0; i < kNameTries; ++i) {
+    std::string sTag;
+    if (!bRandomTag(sTag)) return false;
+    const std::string sHost = sHostFinal + "." + sTag + szSuffix;
+    if (file.OpenHost(sHost, sMode.c_str(), uPerms)) {
+      sHostTemp = sHost;
+      return true;
+    }
+    // Only a name already taken is worth another try.
+    if (!Env()->Exists(sHost)) return false;
+  }
+  return false;
+}
+
+}  // namespace norvane

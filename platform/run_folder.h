@@ -1,0 +1,49 @@
+// Private working places of a run: a folder made for it alone, and temporary names beside a
+// final file that no other process can guess. Both keep two runs of one printer, or a planted
+// file or link, out of each other's way.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace norvane {
+
+class CFileStream;
+
+// A folder made for one run (0700, a fresh unpredictable name inside a given folder) and
+// removed with everything in it when the object goes.
+class CRunFolder {
+ public:
+  CRunFolder() = default;
+  ~CRunFolder() { Remove(); }
+  CRunFolder(const CRunFolder&) = delete;
+  CRunFolder& operator=(const CRunFolder&) = delete;
+
+  // Makes "<sParent><szPrefix><12 hex digits>" followed by the separator sParent ends with
+  // ("\" when it ends with none). sParent is in the original's form or a host path. False when
+  // no folder could be made.
+  bool bCreate(std::string_view sParent, const char* szPrefix);
+  bool IsCreated() const { return !m_sHost.empty(); }
+  // The folder as the library names it, ending with its separator; empty until created.
+  const std::string& Path() const { return m_sPath; }
+  const std::string& HostFolder() const { return m_sHost; }
+  // Removes the folder and what stands in it (links are removed, never followed); false when
+  // something stayed.
+  bool Remove();
+
+ private:
+  std::string m_sPath;
+  std::string m_sHost;
+};
+
+// Removes a host folder and everything inside it without following links; false when
+// something stayed.
+bool RemoveHostTree(const std::string& sHostFolder);
+
+// Creates a new file beside sHostFinal under the name "<sHostFinal>.<12 hex digits><szSuffix>",
+// exclusively (never an existing file, never through a link), opened with szMode ("w", "w+",
+// with "b" or "t"). Fills sHostTemp with its name; false when none could be made.
+bool bOpenUniqueSibling(CFileStream& file, const std::string& sHostFinal, const char* szSuffix,
+                        const char* szMode, unsigned uPerms, std::string& sHostTemp);
+
+}  // namespace norvane

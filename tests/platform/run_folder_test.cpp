@@ -1,0 +1,213 @@
+// Private working places and files created without following links: the run folder, the
+// unpredictable names beside a final file, and what a planted link or file does to them.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/file_stream.h"
+#include "platform/paths.h"
+#include "platform/run_folder.h"
+#include "support/fake_env.h"
+
+namespace norvane {
+namespace {
+
+using test::ReadFileBytes;
+using test::WriteFileBytes;
+
+// Random bytes from a script: each call takes the next byte value and fills the request with it,
+// so a test knows the names the library will try.
+class CScriptedRandomEnv : public test::CFakeEnv {
+ public:
+  std::vector<unsigned char> abNext;
+  bool RandomBytes(void* pData, size_t nSize) override {
+    if (abNext.empty()) return test::CFakeEnv::RandomBytes(pData, nSize);
+    std::memset(pData, abNext.front(), nSize);
+    abNext.erase(abNext.begin());
+    return true;
+  }
+};
+
+class RunFolderTest : public ::testing::Test {
+ protected:
+  RunFolderTest() : m_scopeRunFolder(&m_envRunFolder) {}
+  // Mode bits of a host path, not following a link; -1 when missing.
+  static int ModeOf(const std::string& sHost) {
+    struct stat st;
+    if (::lstat(sHost.c_str(), &st) != 0) return -1;
+    return static_cast<int>(st.st_mode & 07777);
+  }
+  static bool IsLink(const std::string& sHost) {
+    struct stat st;
+    return ::lstat(sHost.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+  }
+  // A file outside the working places, standing for what another user owns.
+  std::string Victim() {
+    const std::string sHost = m_envRunFolder.Host("\\victim.txt");
+    WriteFileBytes(sHost, "victim's own bytes");
+    ::chmod(sHost.c_str(), 0640);
+    return sHost;
+  }
+
+  CScriptedRandomEnv m_envRunFolder;
+  test::CScopedEnv m_scopeRunFolder;
+};
+
+TEST_F(RunFolderTest, EachRunGetsItsOwnPrivateFolderRemovedWithEverythingInItButNotThroughLinks) {
+  test::MakeFolders(m_envRunFolder.Host("\\P\\Temp"));
+  const std::string sVictim = Victim();
+  test::MakeFolders(m_envRunFolder.Host("\\outside"));
+  WriteFileBytes(m_envRunFolder.Host("\\outside\\kept.txt"), "kept");
+  std::string sFirstHost;
+  {
+    CRunFolder first, second;
+    ASSERT_TRUE(first.bCreate("\\P\\Temp\\", "run_"));
+    ASSERT_TRUE(second.bCreate("\\P\\Temp\\", "run_"));
+    EXPECT_NE(first.Path(), second.Path());
+    EXPECT_EQ(first.Path().rfind("\\P\\Temp\\run_", 0), 0u) << first.Path();
+    EXPECT_EQ(first.Path().size(), std::strlen("\\P\\Temp\\run_") + 12 + 1);
+    EXPECT_EQ(first.Path().back(), '\\');
+    EXPECT_EQ(ModeOf(first.HostFolder()), 0700);
+    sFirstHost = first.HostFolder();
+    // What a run leaves in it: files, a nested folder, links to a file and to a folder outside.
+    WriteFileBytes(HostPath(first.Path() + "ctp_tmp_01.tmp"), "x");
+    test::MakeFolders(HostPath(first.Path() + "nested"));
+    WriteFileBytes(HostPath(first.Path() + "nested\\mf01.tmp"), "y");
+    ASSERT_EQ(::symlink(sVictim.c_str(), HostPath(first.Path() + "to_file").c_str()), 0);
+    ASSERT_EQ(::symlink(m_envRunFolder.Host("\\outside").c_str(), HostPath(first.Path() + "to_folder").c_str()), 0);
+  }
+  EXPECT_EQ(ModeOf(sFirstHost), -1) << "removed with the object";
+  std::vector<stFolderEntry> left;
+  ASSERT_TRUE(Env()->ListFolder(m_envRunFolder.Host("\\P\\Temp"), left));
+  EXPECT_TRUE(left.empty());
+  EXPECT_EQ(ReadFileBytes(sVictim), "victim's own bytes");
+  EXPECT_EQ(ReadFileBytes(m_envRunFolder.Host("\\outside\\kept.txt")), "kept");
+}
+
+TEST_F(RunFolderTest, AFolderNameAlreadyTakenIsNeverAdoptedAndAHostParentKeepsItsSeparator) {
+  test::MakeFolders(m_envRunFolder.Host("\\T"));
+  const std::string sVictim = Victim();
+  // The first two names tried are taken: another's folder, then a link to a folder.
+  test::MakeFolders(m_envRunFolder.Host("\\T\\run_111111111111"));
+  ASSERT_EQ(::symlink(m_envRunFolder.Host("\\T").c_str(), m_envRunFolder.Host("\\T\\run_222222222222").c_str()), 0);
+  m_envRunFolder.abNext = {0x11, 0x22, 0x33};
+  CRunFolder run;
+  ASSERT_TRUE(run.bCreate(m_envRunFolder.Host("\\T") + "/", "run_"));
+  EXPECT_EQ(run.Path(), m_envRunFolder.Host("\\T") + "/run_333333333333/");
+  run.Remove();
+  EXPECT_EQ(ModeOf(m_envRunFolder.Host("\\T\\run_111111111111")), ModeOf(m_envRunFolder.Host("\\T")));
+  EXPECT_TRUE(IsLink(m_envRunFolder.Host("\\T\\run_222222222222")));
+  EXPECT_EQ(ReadFileBytes(sVictim), "victim's own bytes");
+
+  CRunFolder missing;
+  EXPECT_FALSE(missing.bCreate("\\no\\such\\folder\\", "run_"));
+  EXPECT_TRUE(missing.Path().empty());
+}
+
+// A planted link or a file created beforehand at the first name tried: neither is written nor
+// taken over; the file goes under the next name.
+TEST_F(RunFolderTest, UniqueSiblingSkipsAPlantedLinkOrFileAndIsCreatedWithItsMode) {
+  struct {
+    const char* szName;
+    bool bLink;
+    unsigned uPerms;
+  } cases[] = {{"a link to another user's file", true, 0600}, {"a file created beforehand", false, 0644}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.szName);
+    const std::string sVictim = Victim();
+    const std::string sFinal = m_envRunFolder.Host("\\run_CTP.txt");
+    const std::string sTaken = sFinal + ".444444444444.partial";
+    ::unlink(sTaken.c_str());
+    if (c.bLink) {
+      ASSERT_EQ(::symlink(sVictim.c_str(), sTaken.c_str()), 0);
+    } else {
+      WriteFileBytes(sTaken, "planted");
+    }
+    m_envRunFolder.abNext = {0x44, 0x55};
+    CFileStream file;
+    std::string sTemp;
+    ASSERT_TRUE(bOpenUniqueSibling(file, sFinal, ".partial", "wt", c.uPerms, sTemp));
+    EXPECT_EQ(sTemp, sFinal + ".555555555555.partial");
+    ASSERT_TRUE(file.Puts("line\n"));
+    ASSERT_TRUE(file.Close());
+    EXPECT_EQ(ReadFileBytes(sTemp), "line\r\n");
+    const mode_t uMask = ::umask(0);
+    ::umask(uMask);
+    EXPECT_EQ(ModeOf(sTemp), static_cast<int>(c.uPerms & ~uMask));
+    EXPECT_EQ(ReadFileBytes(sVictim), "victim's own bytes");
+    EXPECT_EQ(ModeOf(sVictim), 0640);
+    if (!c.bLink) {
+      EXPECT_EQ(ReadFileBytes(sTaken), "planted");
+    }
+    ::unlink(sTemp.c_str());
+    ::unlink(sTaken.c_str());
+  }
+}
+
+TEST_F(RunFolderTest, UniqueSiblingNamesDifferFromRunToRun) {
+  const std::string sFinal = m_envRunFolder.Host("\\out.txt");
+  std::set<std::string> names;
+  for (int i = 0; i < 8; ++i) {
+    CFileStream file;
+    std::string sTemp;
+    ASSERT_TRUE(bOpenUniqueSibling(file, sFinal, ".tmp", "wb", 0600, sTemp));
+    names.insert(sTemp);
+  }
+  EXPECT_EQ(names.size(), 8u);
+  CFileStream file;
+  std::string sTemp = "stale";
+  EXPECT_FALSE(bOpenUniqueSibling(file, m_envRunFolder.Host("\\missing\\out.txt"), ".tmp", "wb", 0600, sTemp));
+  EXPECT_TRUE(sTemp.empty());
+}
+
+// Every way the library opens a file for writing refuses a link at the name; reading a
+// caller's file through one still works.
+TEST_F(RunFolderTest, WritingOpensNeverFollowALinkAndModesAreNotPassedThroughOne) {
+  const char* const kWritingModes[] = {"w", "wt", "wb", "w+", "w+t", "a", "at", "ab", "r+", "r+b", "wx"};
+  const std::string sLink = m_envRunFolder.Host("\\ctp_tmp_01.tmp");
+  for (const char* szMode : kWritingModes) {
+    SCOPED_TRACE(szMode);
+    const std::string sVictim = Victim();
+    ::unlink(sLink.c_str());
+    ASSERT_EQ(::symlink(sVictim.c_str(), sLink.c_str()), 0);
+    CFileStream file;
+    EXPECT_FALSE(file.OpenHost(sLink, szMode, 0600));
+    EXPECT_EQ(ReadFileBytes(sVictim), "victim's own bytes");
+    EXPECT_EQ(ModeOf(sVictim), 0640);
+  }
+  CFileStream in;
+  ASSERT_TRUE(in.OpenHost(sLink, "rb"));
+  std::string sLine;
+  EXPECT_TRUE(in.GetLine(sLine));
+  EXPECT_EQ(sLine, "victim's own bytes");
+
+  EXPECT_FALSE(Env()->SetPermissions(sLink, 0600));
+  EXPECT_EQ(ModeOf(Victim()), 0640);
+  EXPECT_FALSE(Env()->TryLockFile(sLink)) << "a lock file is created like any other";
+}
+
+// The replacement of a whole file (settings, registry keys) writes under a name of its own and
+// leaves a link planted at the old fixed temporary name alone.
+TEST_F(RunFolderTest, WholeFileReplacementIgnoresALinkAtTheOldTemporaryName) {
+  const std::string sVictim = Victim();
+  const std::string sTarget = m_envRunFolder.Host("\\Norvane.xml");
+  ASSERT_EQ(::symlink(sVictim.c_str(), (sTarget + ".tmp").c_str()), 0);
+  ASSERT_TRUE(ReplaceFileAtomically(sTarget, "<settings/>", 0600));
+  EXPECT_EQ(ReadFileBytes(sTarget), "<settings/>");
+  EXPECT_EQ(ModeOf(sTarget), 0600);
+  EXPECT_FALSE(IsLink(sTarget));
+  EXPECT_EQ(ReadFileBytes(sVictim), "victim's own bytes");
+  std::vector<stFolderEntry> entries;
+  ASSERT_TRUE(Env()->ListFolder(m_envRunFolder.Root(), entries));
+  std::set<std::string> names;
+  for (const stFolderEntry& e : entries) names.insert(e.sName);
+  EXPECT_EQ(names, (std::set<std::string>{"Norvane.xml", "Norvane.xml.tmp", "victim.txt"}));
+}
+
+}  // namespace
+}  // namespace norvane
