@@ -121,6 +121,19 @@ inline constexpr int kMfDumpRecordLimit = 4000;
 // The caller's position text (KORVA_Obter_Binario_MFD).
 inline constexpr size_t kDumpPositionSize = 16;
 
+// ---- How a download says why it failed ----
+// The readings by date and by CRZ pass a block answered with a return code other than 0 on as
+// success, with no data and no more blocks: in a download that would end the file early. Gives
+// iResult, or 1 (logged, the code kept in the status record) for such a refusal; a failure
+// that left nothing in the status record is a reply cut short (iIncompleteReply).
+int iRefusedAsFailure(CNorvaneApp& app, int iResult);
+// A reply whose block is shorter than it must be: link result 12 (a field missing) recorded
+// and logged. 1.
+int iIncompleteReply(CNorvaneApp& app);
+// A dump or output file that cannot be created or written, named by argument iArg of the call:
+// the file-name error of class 8 for that argument (0x800 + iArg), logged. 1.
+int iFileNotCreated(CNorvaneApp& app, int iArg);
+
 class CMemoryRuns : public IMemoryRuns {
  public:
   explicit CMemoryRuns(CNorvaneApp& app) : m_app(app) {}
