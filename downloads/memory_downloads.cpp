@@ -257,9 +257,17 @@ int CMemoryRuns::iObterArquivosBinarios(const char* szStart, const char* szEnd, 
       iResult = iDownloadMemories(job, nullptr, nullptr);
     }
   }
+  // The post-connect check keeps the printer's return code; a failure keeps its whole status,
+  // which says why.
+  const stLastStatus kept = m_app.LastStatus();
   m_app.SaveReturnCode();
   m_app.iPostConnectCheck();
   m_app.RestoreReturnCode();
+  if (iResult != 0) {
+    m_app.SetStatusAll({.iParamError = kept.iParamError, .iLinkResult = kept.iLinkResult,
+                        .iPrinterStatus = kept.iPrinterStatus,
+                        .iFiscalStatus = kept.iFiscalStatus, .iReturnCode = kept.iReturnCode});
+  }
   return iResult;
 }
 
