@@ -36,4 +36,13 @@ int iFileNotCreated(CNorvaneApp& app, int iArg) {
   return 1;
 }
 
+int iFailureCode(CNorvaneApp& app, int iParamError) {
+  const stLastStatus status = app.LastStatus();
+  if (status.iParamError == 0 && status.iLinkResult == 0 && status.iReturnCode == 0) {
+    app.SetStatusAll({.iParamError = iParamError, .iPrinterStatus = status.iPrinterStatus,
+                      .iFiscalStatus = status.iFiscalStatus});
+  }
+  return 1;
+}
+
 }  // namespace norvane

@@ -130,6 +130,9 @@ int iRefusedAsFailure(CNorvaneApp& app, int iResult);
 // A reply whose block is shorter than it must be: link result 12 (a field missing) recorded
 // and logged. 1.
 int iIncompleteReply(CNorvaneApp& app);
+// A run's failure that left nothing in the status record (a dump not read whole, an output not
+// made): iParamError recorded, the printer's and the link's values kept when there are any. 1.
+int iFailureCode(CNorvaneApp& app, int iParamError);
 // A dump or output file that cannot be created or written, named by argument iArg of the call:
 // the file-name error of class 8 for that argument (0x800 + iArg), logged. 1.
 int iFileNotCreated(CNorvaneApp& app, int iArg);

@@ -20,10 +20,12 @@
 #include <string>
 #include <utility>
 
+#include "frame/folders.h"
 #include "frame/norvane_app.h"
 #include "fuzz/fuzz_support.h"
 #include "norvane.h"
 #include "platform/env.h"
+#include "platform/file_stream.h"
 #include "platform/paths.h"
 #include "sim/link_harness.h"
 #include "sim/sim_memory.h"
@@ -49,14 +51,16 @@ constexpr stPrinterPick kPrinters[] = {
     {"292", "RQ-P59 RIDI", 2}, {"300", "RQ-P59 DIDOZ", 3}, {"300", "RQ-N550G", 4},
 };
 
-const int kDay = MfdDayNumber(2024, 3, 2);
+const int kDay = test::MfdDayNumber(2024, 3, 2);
 constexpr char kEarlier[] = "earlier file";
+// A plain name: the fiscal-memory dump puts it in the data folder.
+constexpr char kMfName[] = "mf_fuzz.bin";
 
 const char* FinalName(int iForm) {
   switch (iForm) {
     case kMfRecordDump:
     case kMfOldDump:
-      return "\\out\\mf.bin";
+      return kMfName;
     case kWholeTape:
       return "\\out\\whole.bin";
     case kTapeByCrz:
@@ -71,7 +75,7 @@ int Call(int iForm) {
   switch (iForm) {
     case kMfRecordDump:
     case kMfOldDump:
-      return KORVA_Salvar_Binario_MF("\\out\\mf.bin");
+      return KORVA_Salvar_Binario_MF(kMfName);
     case kWholeTape:
       return KORVA_Obter_Arquivo_Binario_MFD("\\out\\whole.bin");
     case kTapeByDates:
@@ -100,9 +104,9 @@ void Fill(test::CSimMemory& memory, const stPrinterPick& printer, int iForm) {
   state.iTapeState = 600000;
   memory.SetState(state);
 
-  const eMfGeneration eMfGen = printer.iGeneration == 3   ? eMfGeneration::Gen3
-                               : printer.iGeneration == 4 ? eMfGeneration::Gen4
-                                                          : eMfGeneration::Default;
+  const test::eMfGeneration eMfGen = printer.iGeneration == 3   ? test::eMfGeneration::Gen3
+                               : printer.iGeneration == 4 ? test::eMfGeneration::Gen4
+                                                          : test::eMfGeneration::Default;
   test::CMfScenario mf(eMfGen, false);
   test::stMfIdentification id;
   id.sSerial = state.sSerial;
@@ -131,7 +135,7 @@ void Fill(test::CSimMemory& memory, const stPrinterPick& printer, int iForm) {
   }
   memory.SetTapeMemory(test::TapeOf(std::move(blocks), tape.trailer));
 
-  test::CMfdDumpBuilder builder(eMfdGeneration::Default);
+  test::CMfdDumpBuilder builder(test::eMfdGeneration::Default);
   builder.EcfIdentification({kDay, 100});
   test::stSimRangeMemory range;
   range.iGeneration = printer.iGeneration >= 3 ? printer.iGeneration : 0;
@@ -196,11 +200,6 @@ struct stRun {
 // One download on a fresh application with the memories; with pInput, the replies altered.
 stRun Download(int iForm, const stPrinterPick& printer, CInput* pInput, bool bEarlierFile) {
   stFuzzWorld& world = World();
-  const std::string sFinal = world.env.Host(FinalName(iForm));
-  EnsureHostFolder(world.env.Host("\\out"));
-  Env()->DeleteFile(sFinal);
-  if (bEarlierFile) ReplaceFileAtomically(sFinal, kEarlier);
-
   test::ResetPrinterLink();
   test::CSimPrinter sim;
   test::CSimMemory memory;
@@ -216,6 +215,17 @@ stRun Download(int iForm, const stPrinterPick& printer, CInput* pInput, bool bEa
   test::ConnectFakePort(world.port, sim);
   auto pApp = std::make_unique<CNorvaneApp>();
   SetAppInstance(pApp.get());
+  std::string sFinal = FinalName(iForm);
+  if (sFinal == kMfName) {
+    char szData[kFolderTextSize] = "";
+    pApp->iGetDataPath(szData, sizeof szData);
+    sFinal = szData + sFinal;
+  }
+  sFinal = world.env.Host(sFinal);
+  EnsureHostFolder(world.env.Host("\\out"));
+  EnsureHostFolder(FolderOf(sFinal));
+  Env()->DeleteFile(sFinal);
+  if (bEarlierFile) ReplaceFileAtomically(sFinal, kEarlier);
   pApp->iOpenPort(1, 9600, "n", 8, 1);
   run.iResult = Call(iForm);
   const stLastStatus status = pApp->LastStatus();
