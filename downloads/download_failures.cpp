@@ -30,6 +30,12 @@ int iIncompleteReply(CNorvaneApp& app) {
   return 1;
 }
 
+void PutStatusBack(CNorvaneApp& app, const stLastStatus& kept) {
+  app.SetStatusAll({.iParamError = kept.iParamError, .iLinkResult = kept.iLinkResult,
+                    .iPrinterStatus = kept.iPrinterStatus, .iFiscalStatus = kept.iFiscalStatus,
+                    .iReturnCode = kept.iReturnCode});
+}
+
 int iFileNotCreated(CNorvaneApp& app, int iArg) {
   LibraryLogf("Download: arquivo do argumento %d nao pode ser criado ou gravado", iArg);
   app.SetStatusAll({.iParamError = 8 * 256 + iArg});

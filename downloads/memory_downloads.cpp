@@ -263,11 +263,7 @@ int CMemoryRuns::iObterArquivosBinarios(const char* szStart, const char* szEnd, 
   m_app.SaveReturnCode();
   m_app.iPostConnectCheck();
   m_app.RestoreReturnCode();
-  if (iResult != 0) {
-    m_app.SetStatusAll({.iParamError = kept.iParamError, .iLinkResult = kept.iLinkResult,
-                        .iPrinterStatus = kept.iPrinterStatus,
-                        .iFiscalStatus = kept.iFiscalStatus, .iReturnCode = kept.iReturnCode});
-  }
+  if (iResult != 0) PutStatusBack(m_app, kept);
   return iResult;
 }
 

@@ -9,6 +9,7 @@
 
 #include "downloads/memory_runs_seam.h"
 #include "frame/folders.h"
+#include "frame/status.h"
 
 namespace norvane {
 
@@ -133,6 +134,9 @@ int iIncompleteReply(CNorvaneApp& app);
 // A run's failure that left nothing in the status record (a dump not read whole, an output not
 // made): iParamError recorded, the printer's and the link's values kept when there are any. 1.
 int iFailureCode(CNorvaneApp& app, int iParamError);
+// Puts a kept status record back, every field (after a closing request or a check that would
+// hide why a download failed).
+void PutStatusBack(CNorvaneApp& app, const stLastStatus& kept);
 // A dump or output file that cannot be created or written, named by argument iArg of the call:
 // the file-name error of class 8 for that argument (0x800 + iArg), logged. 1.
 int iFileNotCreated(CNorvaneApp& app, int iArg);

@@ -82,9 +82,7 @@ int iCloseAfterFailure(CNorvaneApp& app, int iResult, const char* szRecord) {
   const stLastStatus kept = app.LastStatus();
   stMfRecord closing;
   iReadRecord(app, szRecord, kCloseReading, closing);
-  app.SetStatusAll({.iParamError = kept.iParamError, .iLinkResult = kept.iLinkResult,
-                    .iPrinterStatus = kept.iPrinterStatus, .iFiscalStatus = kept.iFiscalStatus,
-                    .iReturnCode = kept.iReturnCode});
+  PutStatusBack(app, kept);
   return iResult;
 }
 

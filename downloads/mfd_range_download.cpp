@@ -242,9 +242,7 @@ int CMemoryRuns::iDownloadMFDRange(const char* szStart, const char* szEnd, const
     file.Abandon();
     const stLastStatus kept = m_app.LastStatus();
     iEndMFDReading();
-    m_app.SetStatusAll({.iParamError = kept.iParamError, .iLinkResult = kept.iLinkResult,
-                        .iPrinterStatus = kept.iPrinterStatus,
-                        .iFiscalStatus = kept.iFiscalStatus, .iReturnCode = kept.iReturnCode});
+    PutStatusBack(m_app, kept);
     return iResult;
   };
 

@@ -228,9 +228,7 @@ int CMemoryRuns::iObterArquivoBinarioMFD(const char* szFile, char* szProgress) {
   auto fail = [&](int iResult) {
     const stLastStatus kept = m_app.LastStatus();
     m_app.iPostConnectCheck();
-    m_app.SetStatusAll({.iParamError = kept.iParamError, .iLinkResult = kept.iLinkResult,
-                        .iPrinterStatus = kept.iPrinterStatus,
-                        .iFiscalStatus = kept.iFiscalStatus, .iReturnCode = kept.iReturnCode});
+    PutStatusBack(m_app, kept);
     return iResult;
   };
 
