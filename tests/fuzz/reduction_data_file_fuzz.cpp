@@ -74,13 +74,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     ReplaceFileAtomically(sData, sInput);
   }
 
-  // The file's own serial number and CRZ for the printer, when asked and when they are there.
+  // The file's own serial number and CRZ for the printer, when asked and when the printer can
+  // answer them as they stand (digits for the CRZ, letters, digits and blanks for the serial).
   const std::string sFile = HostFileOf(sData);
   std::string sFirstLine = sFile.substr(0, sFile.find_first_of("\r\n"));
-  if (bBelieved && sFirstLine.size() >= kReductionSerialOffset + kReductionSerialWidth) {
+  auto bPlain = [](const std::string& s, bool bDigitsOnly) {
+    for (char c : s) {
+      const bool bDigit = c >= '0' && c <= '9';
+      const bool bLetter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == ' ';
+      if (!bDigit && (bDigitsOnly || !bLetter)) return false;
+    }
+    return true;
+  };
+  const bool bAnswerable =
+      sFirstLine.size() >= kReductionSerialOffset + kReductionSerialWidth &&
+      bPlain(sFirstLine.substr(kReductionSerialOffset, kReductionSerialWidth), false) &&
+      bPlain(sFirstLine.substr(kReductionCounterOffset, 6), true);
+  if (bBelieved && bAnswerable) {
     state.sSerial = sFirstLine.substr(kReductionSerialOffset, kReductionSerialWidth);
     state.counters[1] = sFirstLine.substr(kReductionCounterOffset, 6);
     memory.SetState(state);
+    world.env.Advance(11000);  // the printer's data is kept for ten seconds
   }
 
   const size_t nOut = bExtended ? kReductionLineSize + 1 : kReductionShortLineSize + 1;
@@ -90,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
   if (iResult == 0) {
     const std::string sAnswer(out.Data(), strnlen(out.Data(), nOut));
     Check(sAnswer.size() < nOut, "the answer is terminated inside its output");
-    const bool bOwn = bBelieved && sFirstLine.size() > kReductionShortLineSize &&
+    const bool bOwn = bBelieved && bAnswerable && sFirstLine.size() > kReductionShortLineSize &&
                       sFirstLine.size() <= kReductionLineSize &&
                       sFirstLine.find('\0') == std::string::npos &&
                       state.sSerial == sFirstLine.substr(kReductionSerialOffset, kReductionSerialWidth);
