@@ -33,6 +33,9 @@ constexpr char kCotepeSuffix[] = "_CTP.txt";
 constexpr char kPafSuffix[] = "_PAF.txt";
 constexpr int kSignMode = 1;
 constexpr int32_t kUnknownGeneration = 0;
+// What a failed run records when nothing else did: the fiscal-memory dump or the detail-tape
+// dump could not be read whole, or an output could not be made.
+constexpr int kErrMfDump = 0xB08, kErrMfdDump = 0xB09, kErrOutput = 0x807;
 
 // Up to nCount characters of a text from nFrom (none past its end).
 std::string_view Piece(std::string_view text, size_t nFrom, size_t nCount) {
@@ -206,7 +209,7 @@ int CMemoryRuns::iProcessMemories(stMfMfdJob& job) {
   const char* szTemp = job.stPaths.szTempFilesKorvaPrinterPath;
   if (job.bMFD != 0 && job.bWholeMFD != 0) {
     const std::string sReread = std::string(szTemp) + kSerialRereadFile;
-    if (sReread.size() >= sizeof job.szMfdPath) return 1;
+    if (sReread.size() >= sizeof job.szMfdPath) return iFailureCode(m_app, kErrMfdDump);
     if (int iResult = iDownloadMFDRange(job.szStart, job.szEnd, kSerialRereadMode, "",
                                         sReread.c_str(), szTemp, nullptr)) {
       return iResult;
@@ -230,7 +233,7 @@ int CMemoryRuns::iProcessMemories(stMfMfdJob& job) {
     pGenerator = std::make_unique<CFiscalFileGenerator>(iGeneration);
   } catch (...) {
     LibraryLogLine("Gerador de arquivos n\xE3o criado; arquivos n\xE3o gerados");
-    return 1;
+    return iFailureCode(m_app, kErrOutput);
   }
   CFiscalFileGenerator& g = *pGenerator;
 
@@ -256,7 +259,7 @@ int CMemoryRuns::iProcessMemories(stMfMfdJob& job) {
   }
   if (g.iOpenOutputs(job.szPrefix, szWork) != 0) {
     LibraryLogf("Arquivos de %s n\xE3o abertos", job.szPrefix);
-    return 1;
+    return iFailureCode(m_app, kErrOutput);
   }
   auto sin = [&](int iArgument) { return std::string_view(pszSintegraField(m_app, iArgument)); };
   g.SinSetHeader({sin(1), sin(2), sin(3), sin(4), sin(5), sin(6), sin(8), sin(7), sin(9), sin(10),
@@ -271,14 +274,14 @@ int CMemoryRuns::iProcessMemories(stMfMfdJob& job) {
     if (iMfGeneration != 4 && iMfGeneration != kUnknownGeneration) g.CtpE11(CountersOf(job));
   }
   // A fiscal memory not read whole ends the run here: the generator goes without its outputs.
-  if (iResult != 0) return iResult;
+  if (iResult != 0) return iFailureCode(m_app, kErrMfDump);
 
   if (job.bMFD != 0) {
     g.CtpResetPeriod(0);
     if (iRunDetailTape(job, g) != 0) {
       // The files would stop where the dump stopped: none is left, none is signed.
       g.SetDeleteOnClose();
-      iResult = 1;
+      iResult = iFailureCode(m_app, kErrMfdDump);
     }
   }
   stCtpTaxpayerRecord taxpayer{};
@@ -286,7 +289,9 @@ int CMemoryRuns::iProcessMemories(stMfMfdJob& job) {
   g.CtpSetTaxpayer(taxpayer);
   std::string sFirst, sLast;
   PeriodTexts(job, sFirst, sLast);
-  if (g.iCloseOutputs(job.szPrefix, sFirst.c_str(), sLast.c_str()) != 0) iResult = 1;
+  if (g.iCloseOutputs(job.szPrefix, sFirst.c_str(), sLast.c_str()) != 0) {
+    iResult = iFailureCode(m_app, kErrOutput);
+  }
   const int32_t iMfdGeneration = job.stMfdIdent.iGeneration;
   if (job.bMFD != 0 && job.bWholeMFD != 0 && iMfdGeneration != 3 && iMfdGeneration != 4) {
     Env()->DeleteFile(HostPath(job.szMfdPath));
@@ -305,8 +310,9 @@ int CMemoryRuns::iProcessJournalFile(stMfMfdJob& job) {
   journal.SetPrinterFamily(m_app.iPrinterFamily);
   journal.SetIssDiscountFlag(szIssDiscount[0] == 'S' ? 1 : 0);
   const int bCotepe = job.iCtpKind != 0 ? 1 : 0;
-  if (int iResult = journal.iGenerateFiles(job.szMfPath, bCotepe, job.bPAF, job.iSinKind, 0, 0)) {
-    return iResult;
+  if (journal.iGenerateFiles(job.szMfPath, bCotepe, job.bPAF, job.iSinKind, 0, 0) != 0) {
+    LibraryLogf("Arquivos do diario %s nao gerados", job.szMfdPath);
+    return iFailureCode(m_app, kErrMfdDump);
   }
   m_app.bJournalPathsPending = 1;
 
@@ -323,7 +329,7 @@ int CMemoryRuns::iProcessJournalFile(stMfMfdJob& job) {
     const std::string sTarget = std::string(job.szPrefix) + move.szSuffix;
     if (move.szFinal[0] == '\0' || !bMoveFileInto(move.szFinal, sTarget)) {
       LibraryLogf("Arquivo %s n\xE3o movido para %s", move.szFinal, sTarget.c_str());
-      return 1;
+      return iFailureCode(m_app, kErrOutput);
     }
   }
   return 0;

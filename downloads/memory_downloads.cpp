@@ -69,6 +69,23 @@ bool bDigitsOnly(const char* sz) {
   return true;
 }
 
+// The caller's dump names (arguments 4 and 5, empty for a memory not wanted) must be files
+// that can be written before anything is asked of the printer: 0, or 1 with the file-name
+// error of the first that cannot.
+int iCheckDestinations(CNorvaneApp& app, const char* szMfFile, const char* szMfdFile) {
+  const char* aszNames[] = {szMfFile, szMfdFile};
+  for (int i = 0; i < 2; ++i) {
+    const char* szName = aszNames[i];
+    if (szName == nullptr || szName[0] == '\0') continue;
+    CArgumentCheck check(app);
+    if (!check.bCheck(4 + i, szName, kCheckFileName)) {
+      LibraryLogf("Download: arquivo nao pode ser criado: %s", aszNames[i]);
+      return 1;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 int CMemoryRuns::iDownloadMemories(stMfMfdJob& job, char* szProgress, const char* szOverride) {
@@ -129,7 +146,7 @@ int CMemoryRuns::iDownloadMemories(stMfMfdJob& job, char* szProgress, const char
                                      pBlock.get(), &iLength, &iMore);
             break;
         }
-        if (iResult != 0) return iResult;
+        if (int iRefused = iRefusedAsFailure(m_app, iResult)) return iRefused;
         const size_t nLength = iLength > 0 ? std::min(static_cast<size_t>(iLength), kReadingBuffer) : 0;
         const std::string_view head(reinterpret_cast<const char*>(pBlock.get()), nLength);
         llFirst = iNumberOf(Piece(head, kHeaderCooAt, kHeaderCooWidth));
@@ -222,6 +239,7 @@ int CMemoryRuns::iObterArquivosBinarios(const char* szStart, const char* szEnd, 
   CopyText(job.szEnd, szEnd);
   job.iRangeType = iRangeType;
   int iResult = iPrepareMFMFDJob(job);
+  if (iResult == 0) iResult = iCheckDestinations(m_app, szMfFile, szMfdFile);
   if (iResult == 0) {
     if (szMfFile != nullptr && szMfFile[0] != '\0') {
       job.bMF = 1;
@@ -239,9 +257,13 @@ int CMemoryRuns::iObterArquivosBinarios(const char* szStart, const char* szEnd, 
       iResult = iDownloadMemories(job, nullptr, nullptr);
     }
   }
+  // The post-connect check keeps the printer's return code; a failure keeps its whole status,
+  // which says why.
+  const stLastStatus kept = m_app.LastStatus();
   m_app.SaveReturnCode();
   m_app.iPostConnectCheck();
   m_app.RestoreReturnCode();
+  if (iResult != 0) PutStatusBack(m_app, kept);
   return iResult;
 }
 
@@ -276,13 +298,17 @@ int CMemoryRuns::iObterArquivoMFD(const char* szStart, const char* szEnd, int iK
   const std::string sTarget = sPrefix + (iKind == kRangeCrz ? "_CRZ_" : "_") + szStart + "_" +
                               szEnd + ".bin";
   const size_t nCut = sPrefix.find_last_of("\\/");
+  // The download stays a working file when it cannot be put in place: it goes, the status
+  // names the destination (argument 4).
   if (nCut != std::string::npos && nCut > 0 && iCreatePath(sPrefix.substr(0, nCut + 1).c_str()) != 0) {
     LibraryLogf("Pasta do arquivo da MFD nao criada: %s", sPrefix.c_str());
-    return 1;
+    Env()->DeleteFile(HostPath(job.szMfdPath));
+    return iFileNotCreated(m_app, 4);
   }
   if (!bMoveFileInto(job.szMfdPath, sTarget)) {
     LibraryLogf("Arquivo da MFD nao movido para %s", sTarget.c_str());
-    return 1;
+    Env()->DeleteFile(HostPath(job.szMfdPath));
+    return iFileNotCreated(m_app, 4);
   }
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "downloads/memory_runs.h"
+#include "frame/library_log.h"
 #include "downloads/mfd_spread_cache.h"
 #include "frame/day_numbers.h"
 #include "frame/norvane_app.h"
@@ -61,24 +62,38 @@ void CopyText(char (&szOut)[N], std::string_view text) {
   szOut[n] = '\0';
 }
 
+// A caller's dump file refused, with the reason in the log: the parameter error.
+int iRefusedFile(const char* szPath, const char* szWhy) {
+  LibraryLogf("Arquivo recusado (%s): %s", szWhy, szPath);
+  return kErrCallerFile;
+}
+
 // Step 4: the caller's dump files; 0 or the parameter error.
 int iCheckCallerFiles(CMemoryRuns& runs, stMfMfdJob& job) {
   if (job.bMF != 0) {
-    if (runs.iIdentifyBinaryFile(job.szMfPath, &job.stMfIdent) != 0 ||
-        job.stMfIdent.iKind != kDumpFiscalMemory) {
-      return kErrCallerFile;
+    if (runs.iIdentifyBinaryFile(job.szMfPath, &job.stMfIdent) != 0) {
+      return iRefusedFile(job.szMfPath, "nao identificado ou numero de serie invalido");
+    }
+    if (job.stMfIdent.iKind != kDumpFiscalMemory) {
+      return iRefusedFile(job.szMfPath, "nao e uma memoria fiscal");
     }
   }
   if (job.bMFD == 0) return 0;
-  if (runs.iIdentifyBinaryFile(job.szMfdPath, &job.stMfdIdent) != 0) return kErrCallerFile;
+  if (runs.iIdentifyBinaryFile(job.szMfdPath, &job.stMfdIdent) != 0) {
+    return iRefusedFile(job.szMfdPath, "nao identificado ou numero de serie invalido");
+  }
   const stBinaryFileIdent& mfd = job.stMfdIdent;
   switch (mfd.iKind) {
     case kDumpRange:
       if (job.bMF != 0) {
         const stBinaryFileIdent& mf = job.stMfIdent;
         const bool bMustAgree = mfd.iGeneration == 3 || mf.iGeneration == 4;
-        if (bMustAgree && mfd.iGeneration != mf.iGeneration) return kErrCallerFile;
-        if (std::strcmp(mfd.szSerial, mf.szSerial) != 0) return kErrCallerFile;
+        if (bMustAgree && mfd.iGeneration != mf.iGeneration) {
+          return iRefusedFile(job.szMfdPath, "geracao diferente da memoria fiscal");
+        }
+        if (std::strcmp(mfd.szSerial, mf.szSerial) != 0) {
+          return iRefusedFile(job.szMfdPath, "numero de serie diferente da memoria fiscal");
+        }
       }
       return 0;
     case kDumpWholeTape:
@@ -90,11 +105,11 @@ int iCheckCallerFiles(CMemoryRuns& runs, stMfMfdJob& job) {
       return CMfdSpreadCache::iReadDayTrailer(job.szMfdPath, job.szGT, job.szCounters,
                                           job.szDateTime) == 0
                  ? 0
-                 : kErrCallerFile;
+                 : iRefusedFile(job.szMfdPath, "fechamento do dia ilegivel");
     case kDumpTypeThree:
-      return job.bMF != 0 ? kErrCallerFile : 0;
+      return job.bMF != 0 ? iRefusedFile(job.szMfdPath, "tipo 3 com memoria fiscal") : 0;
     default:
-      return kErrCallerFile;
+      return iRefusedFile(job.szMfdPath, "tipo desconhecido");
   }
 }
 

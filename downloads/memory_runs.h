@@ -11,6 +11,7 @@
 
 #include "downloads/memory_runs_seam.h"
 #include "frame/folders.h"
+#include "frame/status.h"
 #include "platform/env.h"
 
 namespace norvane {
@@ -131,6 +132,25 @@ inline constexpr char kRunFolderPrefix[] = "run_";
 // named after the prefix's host path in the data folder's "Temp\" folder, shared by every
 // printer. Null when another run holds it (that run is not waited for) or it cannot be made.
 std::unique_ptr<CFileLock> LockRunOutputs(const stKorvaPaths& paths, std::string_view sPrefix);
+
+// ---- How a download says why it failed ----
+// The readings by date and by CRZ pass a block answered with a return code other than 0 on as
+// success, with no data and no more blocks: in a download that would end the file early. Gives
+// iResult, or 1 (logged, the code kept in the status record) for such a refusal; a failure
+// that left nothing in the status record is a reply cut short (iIncompleteReply).
+int iRefusedAsFailure(CNorvaneApp& app, int iResult);
+// A reply whose block is shorter than it must be: link result 12 (a field missing) recorded
+// and logged. 1.
+int iIncompleteReply(CNorvaneApp& app);
+// A run's failure that left nothing in the status record (a dump not read whole, an output not
+// made): iParamError recorded, the printer's and the link's values kept when there are any. 1.
+int iFailureCode(CNorvaneApp& app, int iParamError);
+// Puts a kept status record back, every field (after a closing request or a check that would
+// hide why a download failed).
+void PutStatusBack(CNorvaneApp& app, const stLastStatus& kept);
+// A dump or output file that cannot be created or written, named by argument iArg of the call:
+// the file-name error of class 8 for that argument (0x800 + iArg), logged. 1.
+int iFileNotCreated(CNorvaneApp& app, int iArg);
 
 class CMemoryRuns : public IMemoryRuns {
  public:

@@ -58,8 +58,7 @@ void PutLe(std::string& s, uint32_t uValue, int iBytes) {
 int iReadRecord(CNorvaneApp& app, const char* szRecord, int16_t iKind, stMfRecord& record) {
   const int iResult = app.iReadMFBinaryEx(szRecord, &record.iArea, &record.iDay, &record.iTime,
                                           &record.wLength, record.data.data(), iKind);
-  if (iResult != 0) return iResult;
-  return app.LastStatus().iReturnCode != 0 ? 1 : 0;
+  return iRefusedAsFailure(app, iResult);
 }
 
 // The block of a record: area, day, time, length, data.
@@ -74,11 +73,8 @@ std::string Block(const stMfRecord& record) {
   return s;
 }
 
-// A failed creation leaves the status record as the original did: all zeros.
-int iCreateFailed(CNorvaneApp& app) {
-  app.SetStatusAll({});
-  return 1;
-}
+// A dump file that cannot be created or written: the caller's file name is argument 1.
+int iCreateFailed(CNorvaneApp& app) { return iFileNotCreated(app, 1); }
 
 // A failure inside the reading: the reading is closed (its outcome not kept) and the failure's
 // status put back.
@@ -86,9 +82,7 @@ int iCloseAfterFailure(CNorvaneApp& app, int iResult, const char* szRecord) {
   const stLastStatus kept = app.LastStatus();
   stMfRecord closing;
   iReadRecord(app, szRecord, kCloseReading, closing);
-  app.SetStatusAll({.iParamError = kept.iParamError, .iLinkResult = kept.iLinkResult,
-                    .iPrinterStatus = kept.iPrinterStatus, .iFiscalStatus = kept.iFiscalStatus,
-                    .iReturnCode = kept.iReturnCode});
+  PutStatusBack(app, kept);
   return iResult;
 }
 
@@ -127,7 +121,7 @@ int CMemoryRuns::iDumpMFNew(const char* szPath) {
   }
   if (int iResult = iReadRecord(m_app, szRecord, kCloseReading, record)) return iResult;
   file.Write(record.data.data(), record.wLength);
-  return file.Commit() ? 0 : 1;
+  return file.Commit() ? 0 : iCreateFailed(m_app);
 }
 
 int CMemoryRuns::iDumpMFOld(const char* szPath) {
@@ -156,7 +150,7 @@ int CMemoryRuns::iDumpMFOld(const char* szPath) {
     if (record.iArea == kSkippedArea) continue;
     file.Write(Block(record).data(), 14 + record.wLength);
   }
-  return file.Commit() ? 0 : 1;
+  return file.Commit() ? 0 : iCreateFailed(m_app);
 }
 
 int CMemoryRuns::iDownloadMFIncrement(const char* szFile) {
@@ -212,10 +206,10 @@ int CMemoryRuns::iDownloadMFIncrement(const char* szFile) {
     const std::string sBlock = Block(record);
     if (pFile->Write(sBlock.data(), sBlock.size()) != static_cast<int64_t>(sBlock.size())) {
       LibraryLogf("Falha de escrita no dump incremental: %s", sHost.c_str());
-      return 1;
+      return iCreateFailed(m_app);
     }
   }
-  return pFile->Close() ? 0 : 1;
+  return pFile->Close() ? 0 : iCreateFailed(m_app);
 }
 
 int CMemoryRuns::iSalvarBinarioMF(const char* szFile) {
@@ -226,7 +220,10 @@ int CMemoryRuns::iSalvarBinarioMF(const char* szFile) {
   const std::string sPath = ResolvedName(m_app, szFile);
   const char* szPath = sPath.c_str();
   CArgumentCheck check(m_app);
-  if (!check.bCheck(1, szPath, kCheckFileName)) return 1;
+  if (!check.bCheck(1, szPath, kCheckFileName)) {
+    LibraryLogf("Download da MF: arquivo nao pode ser criado: %s", szPath);
+    return 1;
+  }
   // The newer set's printer hands out its whole fiscal memory through its own download.
   if (iIsQrtProtocol() != 0) return m_app.iQrtObterBinarioMF(3, "", "", szPath);
 

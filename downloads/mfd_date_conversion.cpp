@@ -10,6 +10,7 @@
 #include "downloads/memory_runs.h"
 #include "frame/day_numbers.h"
 #include "frame/folders.h"
+#include "frame/library_log.h"
 #include "frame/norvane_app.h"
 #include "mf/mf_reader.h"
 
@@ -25,6 +26,7 @@ constexpr size_t kReadingBuffer = 36864;
 constexpr int kEmptyRepliesInARow = 10;
 constexpr int kMaxBlocks = 1 << 20;
 constexpr size_t kConvertedTextSize = 12;
+constexpr uint16_t kEmptyDateRange = 0x0915;  // the printer's "invalid date range"
 
 // The global store's record files go on every way out.
 class CIncrementFilesGuard {
@@ -64,6 +66,7 @@ int CMemoryRuns::iConvertDateRangeToCoo(char* szStart, char* szEnd, char* szFirs
   // The day of the first day opening read from the COO on: the 16-bit number in the block
   // that begins with its template (in the first block, behind the prefix); iMissing when
   // none comes.
+  bool bReadingFailed = false;
   auto openingDay = [&](uint32_t uFromCoo, int32_t iMissing) {
     char szFrom[16];
     std::snprintf(szFrom, sizeof szFrom, "%u", uFromCoo);
@@ -72,8 +75,10 @@ int CMemoryRuns::iConvertDateRangeToCoo(char* szStart, char* szEnd, char* szFirs
       const int bFirst = iBlock == 0 ? 1 : 0;
       iLength = 0;
       iMore = 0;
-      if (m_app.iReadMFD(szFrom, "999999", kReadingType, bFirst, "notused", pBlock.get(),
-                         &iLength, &iMore) != 0) {
+      // A refused or failed request is no answer: the range it would give could be wrong.
+      if (iRefusedAsFailure(m_app, m_app.iReadMFD(szFrom, "999999", kReadingType, bFirst, "notused",
+                                                  pBlock.get(), &iLength, &iMore)) != 0) {
+        bReadingFailed = true;
         break;
       }
       size_t nLength = iLength > 0 ? static_cast<size_t>(iLength) : 0;
@@ -96,7 +101,9 @@ int CMemoryRuns::iConvertDateRangeToCoo(char* szStart, char* szEnd, char* szFirs
   uint32_t uFirstCoo = 0, uFirstCrz = 0;
   CMfReader::FindFirstReducaoZ(iStartDay, uFirstCoo, uFirstCrz);
   if (iEndMFDReading() != 0) return 1;
-  if (openingDay(uFirstCoo, 0) < iStartDay) {
+  const int32_t iFirstOpening = openingDay(uFirstCoo, 0);
+  if (bReadingFailed) return 1;
+  if (iFirstOpening < iStartDay) {
     uFirstCrz += 2;
     CMfReader::iCooOfCrz(uFirstCrz - 1, uFirstCoo);
   } else {
@@ -105,8 +112,16 @@ int CMemoryRuns::iConvertDateRangeToCoo(char* szStart, char* szEnd, char* szFirs
 
   uint32_t uLastCoo = 0, uLastCrz = 0;
   CMfReader::FindLastReducaoZ(iEndDay, uLastCoo, uLastCrz);
-  if (uFirstCoo > uLastCoo) return 1;
-  if (openingDay(uLastCoo, 0xFFFF) <= iEndDay) uLastCrz += 1;
+  if (uFirstCoo > uLastCoo) {
+    // No reduction closes a day of the range: answered as the printer answers an empty date
+    // range.
+    LibraryLogf("Download da MFD: nenhum documento no periodo %s a %s", szStart, szEnd);
+    m_app.SetStatusAll({.iReturnCode = kEmptyDateRange});
+    return 1;
+  }
+  const int32_t iLastOpening = openingDay(uLastCoo, 0xFFFF);
+  if (bReadingFailed) return 1;
+  if (iLastOpening <= iEndDay) uLastCrz += 1;
 
   uint32_t uCoo = 1;
   if (uFirstCrz > 1) {

@@ -33,6 +33,7 @@ constexpr size_t kHeaderCooAt = 69, kHeaderCooWidth = 7;
 constexpr size_t kSameDumpNeeds = 104;
 constexpr char kEndPattern[] = "\xFF\xFF\0\0\0\0\xFF\xFF\0\0\0\0";
 constexpr size_t kEndPatternBytes = 12;
+constexpr int kOutputArgument = 5;
 
 // Room for any reading's block: the largest reply record of the readings.
 constexpr size_t kReadingBuffer = 36864;
@@ -51,6 +52,7 @@ std::string Padded(std::string_view text, size_t nWidth) {
 
 enum class eReading : uint8_t { kDates, kCrz, kCoo, kCooWithDate };
 
+
 // One request of the reading the download runs: 0 or the primitive's failure; *piLength -1 for
 // a date range the printer reports empty.
 struct stRangeReading {
@@ -60,6 +62,9 @@ struct stRangeReading {
   std::string sStart, sEnd, sDate, sAux;
 
   int iRequest(int bFirst, unsigned char* pbData, int* piLength, int* piMore) const {
+    return iRefusedAsFailure(app, iAsked(bFirst, pbData, piLength, piMore));
+  }
+  int iAsked(int bFirst, unsigned char* pbData, int* piLength, int* piMore) const {
     const char* szStart = sStart.c_str();
     const char* szEnd = sEnd.c_str();
     const char* szAux = sAux.c_str();
@@ -194,11 +199,10 @@ int CMemoryRuns::iDownloadMFDRange(const char* szStart, const char* szEnd, const
     if (iLength == -1) {
       // An empty date range: the file holds the header alone.
       CDumpFile file;
-      if (!file.Create(szOutput)) {
-        m_app.SetStatusAll({});
-        return 1;
+      if (!file.Create(szOutput)) return iFileNotCreated(m_app, kOutputArgument);
+      if (!(file.Write(sHeader.data(), sHeader.size()) && file.Commit())) {
+        return iFileNotCreated(m_app, kOutputArgument);
       }
-      if (!(file.Write(sHeader.data(), sHeader.size()) && file.Commit())) m_app.SetStatusAll({});
     }
     return 1;
   }
@@ -206,10 +210,7 @@ int CMemoryRuns::iDownloadMFDRange(const char* szStart, const char* szEnd, const
   if (nLength >= kSameDumpNeeds && bSameDumpHeader(szOutput, pBlock.get())) return 0;
 
   CDumpFile file;
-  if (!file.Create(szOutput)) {
-    m_app.SetStatusAll({});
-    return 1;
-  }
+  if (!file.Create(szOutput)) return iFileNotCreated(m_app, kOutputArgument);
   if (!sHeader.empty() && !(nLength >= 3 && std::memcmp(pBlock.get(), "MFD", 3) == 0)) {
     file.Write(sHeader.data(), sHeader.size());
   }
@@ -241,9 +242,7 @@ int CMemoryRuns::iDownloadMFDRange(const char* szStart, const char* szEnd, const
     file.Abandon();
     const stLastStatus kept = m_app.LastStatus();
     iEndMFDReading();
-    m_app.SetStatusAll({.iParamError = kept.iParamError, .iLinkResult = kept.iLinkResult,
-                        .iPrinterStatus = kept.iPrinterStatus,
-                        .iFiscalStatus = kept.iFiscalStatus, .iReturnCode = kept.iReturnCode});
+    PutStatusBack(m_app, kept);
     return iResult;
   };
 
@@ -277,10 +276,7 @@ int CMemoryRuns::iDownloadMFDRange(const char* szStart, const char* szEnd, const
 
   const bool bCommitted = file.Commit();
   if (cMode != 'T' && iIsQrtProtocol() == 0) iEndMFDReading();
-  if (!bCommitted) {
-    m_app.SetStatusAll({});
-    return 1;
-  }
+  if (!bCommitted) return iFileNotCreated(m_app, kOutputArgument);
   return 0;
 }
 

@@ -36,9 +36,9 @@ constexpr char kTrailerPosition[] = "999999";
 constexpr int32_t kPositionWordsFromBuild = 280;
 constexpr int32_t kLargestBlockFromBuild = 300;
 constexpr size_t kSmallBlock = 528, kMiddleBlock = 1056;
-// A printer that keeps announcing blocks cannot hold the download forever: far beyond the
-// largest memory.
-constexpr int kMaxBlocks = 1 << 20;
+// The largest detail-tape memory (524,288 KiB): a printer that keeps announcing blocks cannot
+// hold the download past every block of it, each asked at most kFailuresInARow times.
+constexpr int64_t kLargestTapeMemory = int64_t{524288} * 1024;
 constexpr int kFailuresInARow = 3;
 constexpr size_t kSameHeadBytes = 108, kSameTailBytes = 25;
 constexpr int64_t kSameTailFromEnd = 280;
@@ -70,14 +70,16 @@ class CFrameLogOff {
 };
 
 // Copies a block of the printer into the caller's buffer of nSize bytes: cleared first, the
-// bytes received copied up to nSize; a block of another size is logged.
-void CopyBlock(const stMemoryBlockReply& reply, unsigned char* pbData, size_t nSize) {
+// bytes received copied up to nSize. False for a block shorter than nSize (logged): the bytes
+// missing would read as written zeros.
+bool bCopyBlock(const stMemoryBlockReply& reply, unsigned char* pbData, size_t nSize) {
   std::memset(pbData, 0, nSize);
   const size_t nReceived = reply.iByteCount > 0 ? static_cast<size_t>(reply.iByteCount) : 0;
   if (nReceived != nSize) {
     LibraryLogf("Bloco da MFD com %zu bytes em vez de %zu", nReceived, nSize);
   }
   std::memcpy(pbData, reply.acData, std::min({nReceived, nSize, sizeof reply.acData}));
+  return nReceived >= nSize;
 }
 
 void PutPosition(char* szPosition, std::string_view text) {
@@ -138,7 +140,7 @@ int CMemoryRuns::iGetDumpMFD(char* szPosition, unsigned char* pbData, int* piBlo
       m_app.SetReturnCode(wReturnCode);
     }
     if (iLink != kLinkOk || wReturnCode != 0) return 1;
-    CopyBlock(*pReply, pbData, kDumpTrailerSize);
+    if (!bCopyBlock(*pReply, pbData, kDumpTrailerSize)) return iIncompleteReply(m_app);
     PutState(piBlockSize, static_cast<int32_t>(kDumpTrailerSize));
     *pcMore = 'N';
     return 0;
@@ -166,9 +168,10 @@ int CMemoryRuns::iGetDumpMFD(char* szPosition, unsigned char* pbData, int* piBlo
     return 0;
   }
   if (wReturnCode != 0 && wReturnCode != kNewPosition) return 1;
-  PutPosition(szPosition, SlotText(pReply->szData3));
-  CopyBlock(*pReply, pbData, nBlock);
+  const bool bWhole = bCopyBlock(*pReply, pbData, nBlock);
   *pcMore = pReply->cData2;
+  if (!bWhole) return iIncompleteReply(m_app);
+  PutPosition(szPosition, SlotText(pReply->szData3));
   return 0;
 }
 
@@ -202,6 +205,12 @@ int CMemoryRuns::bSameDumpHeader(const char* szPath, const unsigned char* pbBloc
 int CMemoryRuns::iObterArquivoBinarioMFD(const char* szFile, char* szProgress) {
   CArgumentCheck check(m_app);
   if (!check.bCheck(1, szFile, kCheckNotNull | kCheckNotEmpty)) return 1;
+  // A destination that cannot be written (a folder that does not exist) is named before the
+  // printer is asked anything.
+  if (!check.bCheck(1, szFile, kCheckFileName)) {
+    LibraryLogf("Download da MFD: arquivo nao pode ser criado: %s", szFile);
+    return 1;
+  }
   // The newer set's printer hands out its whole detail tape through its own download.
   if (iIsClassicProtocol() == 0) return m_app.iQrtObterBinarioMFD(4, "", "", szFile);
   m_app.bPostCommandHook = 0;
@@ -215,11 +224,11 @@ int CMemoryRuns::iObterArquivoBinarioMFD(const char* szFile, char* szProgress) {
     return iGetDumpMFD(szPosition, pBlock.get(), &iBlockSize, &cMore);
   };
   // On a failure after the file was begun, the post-connect check runs and the failure's
-  // return code is kept across it.
+  // status is kept across it.
   auto fail = [&](int iResult) {
-    m_app.SaveReturnCode();
+    const stLastStatus kept = m_app.LastStatus();
     m_app.iPostConnectCheck();
-    m_app.RestoreReturnCode();
+    PutStatusBack(m_app, kept);
     return iResult;
   };
 
@@ -227,10 +236,7 @@ int CMemoryRuns::iObterArquivoBinarioMFD(const char* szFile, char* szProgress) {
   if (bSameDumpHeader(szFile, pBlock.get())) return 0;
 
   CDumpFile file;
-  if (!file.Create(szFile)) {
-    m_app.SetStatusAll({});
-    return 1;
-  }
+  if (!file.Create(szFile)) return iFileNotCreated(m_app, 1);
   const size_t nBlock = static_cast<size_t>(iBlockSize);
   // The smallest blocks count against 0x40000; from 1056 bytes on the detail-tape state
   // chooses (1056-byte blocks above 500,000 count against 0x20000).
@@ -238,7 +244,7 @@ int CMemoryRuns::iObterArquivoBinarioMFD(const char* szFile, char* szProgress) {
     m_byteProgress.SetTotal(0x40000);
   } else {
     char szState[32] = "";
-    if (m_app.iObterEstadoMFD(szState) != 0) return 1;
+    if (m_app.iObterEstadoMFD(szState) != 0) return fail(1);
     const int64_t llUsed = llNumberOf(Piece(szState, 0, 9));
     m_byteProgress.SetTotal(llUsed > 500000 ? 0x20000 : 0x8000);
   }
@@ -249,38 +255,60 @@ int CMemoryRuns::iObterArquivoBinarioMFD(const char* szFile, char* szProgress) {
     file.Write(pBlock.get(), nBlock);
     return llPosition;
   };
-  int64_t llLastPosition = writeBlock();
+  // The position of the block just read; 0 when unknown (a block not written has none).
+  int64_t llKnown = writeBlock();
 
+  // A failed block is asked again at the position after the last one known. Failures count
+  // against the furthest position that failed, so answers in between (a block not written, a
+  // position asked again) reset nothing: three failures without getting past it end the
+  // download. After a block not written there is no position to ask for.
+  const int64_t llRequestLimit =
+      (kLargestTapeMemory / static_cast<int64_t>(std::max<size_t>(nBlock, 1)) + 1) * kFailuresInARow;
+  int64_t llRequests = 1;
+  int64_t llFailingAt = 0;
   int iFailures = 0;
-  for (int iBlocks = 1; cMore == 'S'; ++iBlocks) {
-    if (iBlocks == kMaxBlocks) {
-      LibraryLogf("Download da MFD: mais de %d blocos; download interrompido", kMaxBlocks);
+  bool bRetry = false;
+  while (cMore == 'S') {
+    if (++llRequests > llRequestLimit) {
+      LibraryLogf("Download da MFD: mais de %" PRId64 " pedidos; download interrompido",
+                  llRequestLimit);
+      m_app.SetStatusAll({.iLinkResult = kLinkOverflow});
       return fail(1);
     }
-    if (iFailures == 0 || llLastPosition <= 0) {
-      szPosition[0] = '\0';
+    if (bRetry) {
+      std::snprintf(szPosition, sizeof szPosition, "%07" PRId64, (llKnown + 1) % 10000000);
     } else {
-      std::snprintf(szPosition, sizeof szPosition, "%07" PRId64, (llLastPosition + 1) % 10000000);
+      szPosition[0] = '\0';
     }
     const int iResult = request();
     if (iResult != 0) {
-      // A failed block is fetched again at the next position, at most three failures in a
-      // row; without a position there is nothing to ask for.
-      if (llLastPosition <= 0 || ++iFailures == kFailuresInARow) return fail(iResult);
+      if (llKnown <= 0) {
+        LibraryLogf("Download da MFD: falha sem posicao conhecida; download interrompido");
+        return fail(iResult);
+      }
+      if (llKnown + 1 > llFailingAt) {
+        llFailingAt = llKnown + 1;
+        iFailures = 0;
+      }
+      if (++iFailures == kFailuresInARow) {
+        LibraryLogf("Download da MFD: bloco da posicao %" PRId64 " falhou %d vezes",
+                    llFailingAt, kFailuresInARow);
+        return fail(iResult);
+      }
       LibraryLogf("Download da MFD: falha no bloco apos a posicao %" PRId64 "; nova tentativa",
-                  llLastPosition);
+                  llKnown);
+      bRetry = true;
       continue;
     }
-    iFailures = 0;
-    const int64_t llPosition = writeBlock();
-    if (llPosition > 0) llLastPosition = llPosition;
-    m_byteProgress.Step(llPosition, szProgress);
+    bRetry = false;
+    llKnown = writeBlock();
+    m_byteProgress.Step(llKnown, szProgress);
   }
 
   std::snprintf(szPosition, sizeof szPosition, "%s", kTrailerPosition);
   if (int iResult = request()) return fail(iResult);
   file.Write(pBlock.get(), kDumpTrailerSize);
-  if (!file.Commit()) return fail(1);
+  if (!file.Commit()) return fail(iFileNotCreated(m_app, 1));
   m_app.iPostConnectCheck();
   return 0;
 }

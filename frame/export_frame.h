@@ -142,7 +142,8 @@ int LatePrinterFreeFrame(CNorvaneApp& app, const stCall& call);
 // Lines, begin (a failure returns at once, without "HLO"), operation, "HLO", end step; no
 // closing lines.
 int DeleteFrame(CNorvaneApp& app, const stCall& call);
-// The port of the open-and-close-per-command mode reopened in place of the begin step.
+// The port of the open-and-close-per-command mode reopened in place of the begin step; the
+// start tick is stamped as the begin step would.
 int ReopenFrame(CNorvaneApp& app, const stCall& call);
 // The operation alone: no line, no begin, no end.
 int DirectFrame(CNorvaneApp& app, const stCall& call);

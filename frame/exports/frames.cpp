@@ -326,6 +326,8 @@ int ReopenFrame(CNorvaneApp& app, const stCall& call) {
   return Guarded(app, [&] {
     EmptyOutputs(call);
     LogNameAndArguments(app, call);
+    // The call's own time: no begin step stamps it here.
+    app.dwBeginTick = Env()->TickCount();
     stCallFlow flow;
     int iResult = app.iReopenPortForCommand();
     if (iResult != 0) return EndResultAndClosing(app, call, flow, iResult, false);

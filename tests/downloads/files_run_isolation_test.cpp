@@ -15,7 +15,7 @@
 #include "norvane.h"
 
 namespace norvane::test {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using IsolationOut = CFiscalFileGenerator;
 

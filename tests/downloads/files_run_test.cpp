@@ -91,7 +91,7 @@ TEST_F(FilesRunTest, PairsOfEachGenerationGiveEveryFileAndTheE11OfAKnownModel) {
     EXPECT_EQ(paf.Records("R04").size(), LedgerDocs(tape, kDocCupom).size());
     Checked(Out::kOutSintegra, eKind::kSintegra);
     Checked(Out::kOutSped, eKind::kSped);
-    Checked(Out::kOutXml, eKind::kXml);
+    ExpectXmlCouponsOfLedger(tape);
     EXPECT_EQ(Output(Out::kOutMirror), ParserMirror(c.eGen));
   }
 }

@@ -21,8 +21,10 @@ constexpr char kPairSerial[] = "KO000000000000000001";
 constexpr char kRunPrefix[] = "\\out\\run";
 constexpr char kMfDumpPath[] = "\\dumps\\mf.bin";
 constexpr char kMfdDumpPath[] = "\\dumps\\mfd.bin";
-// Mirror of every document kind, XML of every kind; Sintegra registers and the SPED profile.
-constexpr int kEveryMirrorAndXml = 0x80FF;
+// Mirror of every document kind (low byte) and XML of the kinds of the high byte: 0x7F, every
+// kind but the voucher reversals (0xFF there would make 0xFFFF, which asks no XML file);
+// Sintegra registers and the SPED profile.
+constexpr int kEveryMirrorAndXml = 0x7FFF;
 constexpr int kEverySintegraAndSped = 0x047F;
 
 // The fiscal memory of the printer whose detail-tape day the builder wrote: its identification,
@@ -132,6 +134,23 @@ class GenerationRunTest : public DownloadsTest {
     regcheck::stCheckResult r = regcheck::CheckBytes(kind, Output(output, szPrefix), options);
     EXPECT_TRUE(r.bClean()) << options.sFileName << "\n" << r.FindingsText();
     return r;
+  }
+  // The XML file, clean for the checker, holds each coupon the builder sold, in order, with
+  // its items and payments.
+  void ExpectXmlCouponsOfLedger(const CMfdDumpBuilder& tape, const char* szPrefix = kRunPrefix) {
+    const regcheck::stCheckResult xml = Checked(CFiscalFileGenerator::kOutXml, regcheck::eKind::kXml, szPrefix);
+    std::vector<int64_t> sold, written;
+    size_t nItems = 0, nPayments = 0;
+    for (const stLedgerDocument* doc : LedgerDocs(tape, kDocCupom)) {
+      sold.push_back(doc->counters.iCoo);
+      nItems += doc->items.size();
+      nPayments += doc->payments.size();
+    }
+    for (const auto* record : xml.Records("cupomFiscal")) written.push_back(record->Value("coo"));
+    ASSERT_FALSE(sold.empty()) << "the day sells coupons";
+    EXPECT_EQ(written, sold);
+    EXPECT_EQ(xml.Records("item").size(), nItems);
+    EXPECT_EQ(xml.Records("pagamento").size(), nPayments);
   }
   // Files of a folder (none when it does not exist).
   std::vector<std::string> FilesIn(const std::string& sFolder) {

@@ -90,7 +90,7 @@ TEST_F(GenerationRunTest, DefaultGenerationPairGivesEveryFileCheckedAgainstTheLe
   EXPECT_EQ(paf.Records("R02").size(), 1u);
   Checked(Out::kOutSintegra, eKind::kSintegra);
   Checked(Out::kOutSped, eKind::kSped);
-  Checked(Out::kOutXml, eKind::kXml);
+  ExpectXmlCouponsOfLedger(tape);
   EXPECT_EQ(Output(Out::kOutMirror), ParserMirror(eMfdGeneration::Default, kMfdDumpPath, kFilesDay, kFilesDay));
   // The record files of the split go with the run.
   EXPECT_TRUE(FilesIn(job.stPaths.szTempFilesKorvaPrinterPath).empty());

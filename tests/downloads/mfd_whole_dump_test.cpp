@@ -193,13 +193,12 @@ TEST_F(WholeDumpTest, FailuresLeaveNoFileAndTheEarlierOneIntact) {
   EXPECT_EQ(std::vector<std::string>(requests.end() - 3, requests.end()),
             (std::vector<std::string>{"0001 ", "0000 0000005", "0000 0000005"}));
 
-  // A file that cannot be created: the status record all zeros.
+  // A file that cannot be created: named by its file-name error before any request.
   m_memory.ClearFaults();
+  TapeRequests();
   EXPECT_EQ(Runs().iObterArquivoBinarioMFD("/proc/none/dead.bin", nullptr), 1);
-  const stLastStatus status = App().LastStatus();
-  EXPECT_EQ(status.iLinkResult + status.iParamError + status.iReturnCode + status.iPrinterStatus +
-                status.iFiscalStatus,
-            0);
+  EXPECT_EQ(App().LastStatus().iParamError, 0x0801);
+  EXPECT_TRUE(TapeRequests().empty());
 
   // The trailer refused: no file either.
   m_memory.ClearFaults();
@@ -233,16 +232,23 @@ TEST_F(WholeDumpTest, OneFailingBlockIsFetchedAgainAtTheNextPosition) {
   EXPECT_FALSE(Exists("\\first.bin"));
 }
 
-TEST_F(WholeDumpTest, AShortBlockIsZeroFilledAndTheFrameLogIsOffDuringTheRequests) {
+TEST_F(WholeDumpTest, AShortBlockIsFetchedAgainAndTheFrameLogIsOffDuringTheRequests) {
   LogOn();
   Printer("280", "RQ-P59 DIDOZ");
-  stMfdMemoryImage image = Memory("280", eMfdMemoryGeneration::Gen3, {});
-  m_memory.FailBlock(1, {.nShortBy = 100});
+  const stMfdMemoryImage image = Memory("280", eMfdMemoryGeneration::Gen3, {});
+  // Its missing bytes would read as written zeros: the block is asked again at its position.
+  m_memory.FailBlock(2, {.iTimes = 1, .nShortBy = 100});
   WatchRequests(nullptr);
   ASSERT_EQ(Runs().iObterArquivoBinarioMFD("\\short.bin", nullptr), 0);
-  std::string& sData = image.blocks[1].data;
-  sData.replace(sData.size() - 100, 100, 100, '\0');
   EXPECT_EQ(FileBytes("\\short.bin"), image.WholeDump());
+  EXPECT_EQ(App().LastStatus().iLinkResult, 0);
+
+  // Short every time: three attempts, then the failure with its link result.
+  m_memory.FailBlock(2, {.nShortBy = 100});
+  EXPECT_EQ(Runs().iObterArquivoBinarioMFD("\\short3.bin", nullptr), 1);
+  EXPECT_EQ(App().LastStatus().iLinkResult, 12);
+  EXPECT_FALSE(Exists("\\short3.bin"));
+  m_memory.ClearFaults();
   EXPECT_EQ(m_levels, std::vector<int>(m_levels.size(), 0)) << "off during every request";
   EXPECT_FALSE(m_levels.empty());
   EXPECT_EQ(PrinterLink().LogLevel(), App().LogMode()) << "and back afterwards";

@@ -15,7 +15,7 @@
 #include "support/fake_env.h"
 
 namespace norvane {
-namespace {
+namespace NORVANE_UNITY_ID {
 
 using test::ReadFileBytes;
 using test::WriteFileBytes;

@@ -1,0 +1,54 @@
+// How a failed download says why: the refusal of a reading, a block cut short and a file that
+// cannot be made each leave their code in the status record and a log line.
+#include "downloads/memory_runs.h"
+#include "frame/library_log.h"
+#include "frame/norvane_app.h"
+#include "link/serial_link.h"
+
+namespace norvane {
+
+int iRefusedAsFailure(CNorvaneApp& app, int iResult) {
+  const stLastStatus status = app.LastStatus();
+  if (iResult != 0) {
+    if (status.iLinkResult == 0 && status.iParamError == 0 && status.iReturnCode == 0) {
+      return iIncompleteReply(app);
+    }
+    return iResult;
+  }
+  if (status.iReturnCode == 0) return 0;
+  LibraryLogf("Download: pedido recusado pela impressora, codigo 0x%04X",
+              static_cast<unsigned>(status.iReturnCode));
+  return 1;
+}
+
+int iIncompleteReply(CNorvaneApp& app) {
+  const stLastStatus status = app.LastStatus();
+  LibraryLogf("Download: resposta da impressora incompleta");
+  app.SetStatusAll({.iLinkResult = kLinkFieldMissing,
+                    .iPrinterStatus = status.iPrinterStatus,
+                    .iFiscalStatus = status.iFiscalStatus});
+  return 1;
+}
+
+void PutStatusBack(CNorvaneApp& app, const stLastStatus& kept) {
+  app.SetStatusAll({.iParamError = kept.iParamError, .iLinkResult = kept.iLinkResult,
+                    .iPrinterStatus = kept.iPrinterStatus, .iFiscalStatus = kept.iFiscalStatus,
+                    .iReturnCode = kept.iReturnCode});
+}
+
+int iFileNotCreated(CNorvaneApp& app, int iArg) {
+  LibraryLogf("Download: arquivo do argumento %d nao pode ser criado ou gravado", iArg);
+  app.SetStatusAll({.iParamError = 8 * 256 + iArg});
+  return 1;
+}
+
+int iFailureCode(CNorvaneApp& app, int iParamError) {
+  const stLastStatus status = app.LastStatus();
+  if (status.iParamError == 0 && status.iLinkResult == 0 && status.iReturnCode == 0) {
+    app.SetStatusAll({.iParamError = iParamError, .iPrinterStatus = status.iPrinterStatus,
+                      .iFiscalStatus = status.iFiscalStatus});
+  }
+  return 1;
+}
+
+}  // namespace norvane

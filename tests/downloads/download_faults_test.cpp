@@ -1,0 +1,344 @@
+// Every download form against a printer that fails from one request on: a return code, silence
+// or a block cut short, at the first, a middle and the last request. The call returns 1 with a
+// code in the status record, leaves the earlier file under the final name as it was, sends a
+// bounded number of requests, and the same call succeeds in full once the printer answers
+// again. Also the whole dump failing right after a page not written, and the names a failure
+// gives for a destination that cannot be written.
+#include <atomic>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "downloads/downloads_fixture.h"
+#include "norvane.h"
+#include "support/mf_dump_builder.h"
+#include "support/mfd_dump_builder.h"
+
+namespace norvane::test {
+namespace NORVANE_UNITY_ID {
+
+const int kFaultsMar2 = MfdDayNumber(2024, 3, 2);
+
+enum class eFaultKind { kReturnCode, kSilence, kShortBlock };
+constexpr uint16_t kFaultCode = 0x0104;
+
+const char* FaultName(eFaultKind eKind) {
+  switch (eKind) {
+    case eFaultKind::kReturnCode:
+      return "return code";
+    case eFaultKind::kSilence:
+      return "silence";
+    case eFaultKind::kShortBlock:
+      break;
+  }
+  return "short block";
+}
+
+// One way to download: the command whose requests fail, the call, the file it leaves, the
+// first of its requests that carries data (a restart or an opening carries none) and how many
+// of its requests close the reading after the last block (their failure spoils nothing).
+struct stFaultForm {
+  const char* szName;
+  uint16_t wCommand;
+  std::function<int()> call;
+  std::string sFile;
+  int iFirstDataRequest;
+  int iClosingRequests = 0;
+};
+
+class DownloadFaultsTest : public DownloadsTest {
+ protected:
+  void SetUp() override {
+    DownloadsTest::SetUp();
+    Printer("300", "RQ-P59 RIDI");
+    stSimPrinterState state;
+    state.sModel = "RQ-P59 RIDI";
+    state.iTapeUsed = 524288;  // the range is always the quicker way
+    state.iTapeState = 600000;
+    m_memory.SetState(state);
+    stMfIdentification id;
+    id.sSerial = "KO000000000000000001";
+    id.sModel = "RQ-P59 RIDI";
+    m_mf.Add(stMfVersion{0, 1, 0, 5}, 10, 20).Add(id, 11, 30).Add(stMfVersion{0, 1, 0, 6}, 12, 40).Marker();
+    m_memory.SetFiscalMemory(SimFiscalMemory(MfPrinterMemory(m_mf)));
+    CMfdDumpBuilder b(eMfdGeneration::Default);
+    b.EcfIdentification({kFaultsMar2, 100});
+    stSimRangeMemory tape;
+    tape.sPreamble = b.Data();
+    tape.documents = {{1, 1, kFaultsMar2 - 1, "day one"},
+                      {2, 2, kFaultsMar2, "day two"},
+                      {3, 2, kFaultsMar2, "more"},
+                      {4, 2, kFaultsMar2, "and more"}};
+    m_memory.SetRangeMemory(tape);
+    std::string sStream(6 * 4224, 'w');
+    for (size_t i = 0; i < sStream.size(); ++i) sStream[i] = static_cast<char>('a' + i % 26);
+    m_memory.SetTapeMemory(SimTapeMemory(MfdMemoryImage(eMfdMemoryGeneration::Gen3, 300, sStream,
+                                                        MemoryOptions({}, {}))));
+    ASSERT_TRUE(EnsureHostFolder(m_env.Host("\\out")));
+    Requests();
+  }
+
+  // From the iNth request of the command on (1: its first), every one is answered with the
+  // fault; the simulated memory still sees each request.
+  void FailFrom(uint16_t wCommand, int iNth, eFaultKind eKind) {
+    m_iSeen = 0;
+    m_sim.SetHandler([this, wCommand, iNth, eKind](const stSimRequest& request) {
+      std::optional<stSimReply> reply = m_memory.Answer(request);
+      if (request.wCommand != wCommand || ++m_iSeen < iNth) return reply;
+      stSimReply faulty;
+      switch (eKind) {
+        case eFaultKind::kReturnCode:
+          faulty.wReturnCode = kFaultCode;
+          return std::optional<stSimReply>(faulty);
+        case eFaultKind::kSilence:
+          faulty.eFault = eSimFault::kSilence;
+          return std::optional<stSimReply>(faulty);
+        case eFaultKind::kShortBlock:
+          break;
+      }
+      // The block's bytes cut to half, every length field as it was.
+      if (!reply.has_value() || reply->data.empty()) return reply;
+      const bool bTapeBlock = wCommand == 0x090E && request.wExtension != 0x0003;
+      std::string& sBlock = bTapeBlock ? reply->data.front() : reply->data.back();
+      sBlock.resize(sBlock.size() / 2);
+      return reply;
+    });
+  }
+  void PrinterAnswersAgain() { m_memory.Install(m_sim); }
+
+  // Requests of this command since the last call.
+  int CountRequests(uint16_t wCommand) {
+    int iCount = 0;
+    for (const stSimRequest& request : m_sim.Requests()) {
+      if (request.wCommand == wCommand) ++iCount;
+    }
+    m_sim.ClearTrace();
+    return iCount;
+  }
+
+  std::vector<stFaultForm> Forms() {
+    return {
+        {"fiscal memory (KORVA_Salvar_Binario_MF)", 0x0911,
+         [] { return KORVA_Salvar_Binario_MF("mf_faults.bin"); }, Data("mf_faults.bin"), 2},
+        {"fiscal memory (KORVA_Obter_Arquivos_Binarios)", 0x0911,
+         [] { return KORVA_Obter_Arquivos_Binarios("1", "2", 1, "\\out\\mf2.bin", ""); },
+         "\\out\\mf2.bin", 2},
+        {"detail tape by dates", 0x0942,
+         [] { return KORVA_Obter_Arquivos_Binarios("02032024", "02032024", 0, "", "\\out\\d.bin"); },
+         "\\out\\d.bin", 1},
+        {"detail tape by CRZ (KORVA_Obter_Arquivo_MFD)", 0x0943,
+         [] { return KORVA_Obter_Arquivo_MFD("1", "2", 1, "\\out\\fita"); },
+         "\\out\\fita_CRZ_1_2.bin", 1},
+        {"detail tape by COO (with the last document's date)", 0x0941,
+         [] { return KORVA_Obter_Arquivos_Binarios("1", "4", 2, "", "\\out\\coo.bin"); },
+         "\\out\\coo.bin", 1},
+        {"whole detail tape", 0x090E,
+         [] { return KORVA_Obter_Arquivo_Binario_MFD("\\out\\whole.bin"); }, "\\out\\whole.bin", 2},
+    };
+  }
+
+  CMfScenario m_mf{eMfGeneration::Default, false};
+  std::atomic<int> m_iSeen{0};
+};
+
+TEST_F(DownloadFaultsTest, EveryFormFailsWholeOnEveryFaultAndTheNextCallWorks) {
+  const std::string kEarlier = "earlier file";
+  for (const stFaultForm& form : Forms()) {
+    SCOPED_TRACE(form.szName);
+    // The printer answering: the reference file and the requests it takes.
+    PrinterAnswersAgain();
+    Requests();
+    ASSERT_EQ(form.call(), 0);
+    const std::string sWhole = FileBytes(form.sFile);
+    const int iRequests = CountRequests(form.wCommand);
+    const int iLast = iRequests - form.iClosingRequests;
+    ASSERT_GE(iLast, form.iFirstDataRequest + 1) << "a middle request exists";
+    const int aiAt[] = {form.iFirstDataRequest, (form.iFirstDataRequest + iLast + 1) / 2, iLast};
+    for (int iAt : aiAt) {
+      for (eFaultKind eKind : {eFaultKind::kReturnCode, eFaultKind::kSilence, eFaultKind::kShortBlock}) {
+        SCOPED_TRACE(std::string(FaultName(eKind)) + " from request " + std::to_string(iAt) +
+                     " of " + std::to_string(iRequests));
+        WriteFile(form.sFile, kEarlier);
+        FailFrom(form.wCommand, iAt, eKind);
+        EXPECT_EQ(form.call(), 1);
+        const stLastStatus status = App().LastStatus();
+        switch (eKind) {
+          case eFaultKind::kReturnCode:
+            EXPECT_EQ(status.iReturnCode, kFaultCode);
+            break;
+          case eFaultKind::kSilence:
+            EXPECT_NE(status.iLinkResult, 0);
+            break;
+          case eFaultKind::kShortBlock:
+            EXPECT_EQ(status.iLinkResult, 12) << "a field missing";
+            break;
+        }
+        EXPECT_TRUE(FileBytes(form.sFile) == kEarlier) << "the earlier file as it was";
+        // Three attempts at the failing request, each perhaps sent again by the link.
+        EXPECT_LE(CountRequests(form.wCommand), 2 * iRequests + 6) << "bounded";
+
+        PrinterAnswersAgain();
+        ASSERT_EQ(form.call(), 0) << "the link usable again";
+        EXPECT_TRUE(FileBytes(form.sFile) == sWhole) << "the whole file";
+        Requests();
+      }
+    }
+  }
+}
+
+TEST_F(DownloadFaultsTest, WholeDumpFailingRightAfterAnUnwrittenPageEndsBounded) {
+  std::string sStream(8 * 4224, 'u');
+  const stMfdMemoryImage image =
+      MfdMemoryImage(eMfdMemoryGeneration::Gen3, 300, sStream, MemoryOptions({2}, {}));
+  m_memory.SetTapeMemory(SimTapeMemory(image));
+  // Requests: the restart, block 0, block 1, block 2 (not written), block 3 ...
+  for (eFaultKind eKind : {eFaultKind::kReturnCode, eFaultKind::kSilence, eFaultKind::kShortBlock}) {
+    SCOPED_TRACE(FaultName(eKind));
+    WriteFile("\\out\\u.bin", "earlier");
+    FailFrom(0x090E, 5, eKind);
+    Requests();
+    EXPECT_EQ(KORVA_Obter_Arquivo_Binario_MFD("\\out\\u.bin"), 1);
+    EXPECT_LE(CountRequests(0x090E), 8) << "no retry loop over the unwritten page";
+    EXPECT_EQ(FileBytes("\\out\\u.bin"), "earlier");
+    PrinterAnswersAgain();
+    ASSERT_EQ(KORVA_Obter_Arquivo_Binario_MFD("\\out\\u.bin"), 0);
+    EXPECT_EQ(FileBytes("\\out\\u.bin"), image.WholeDump());
+  }
+}
+
+TEST_F(DownloadFaultsTest, AFailingPageCountsAgainstItsPositionWhateverIsAnsweredBetween) {
+  // Block 3 fails always; the retry asks position 3, which the printer answers with block 2
+  // again: a success in between, yet the third failure at position 3 ends the download.
+  std::string sStream(8 * 4224, 'p');
+  m_memory.SetTapeMemory(SimTapeMemory(
+      MfdMemoryImage(eMfdMemoryGeneration::Gen3, 300, sStream, MemoryOptions({}, {}))));
+  std::atomic<int> iNext{0};
+  m_sim.SetHandler([this, &iNext](const stSimRequest& request) -> std::optional<stSimReply> {
+    if (request.wCommand == 0x090E && request.wExtension == 0x0000 && !request.Params().empty() &&
+        request.Params()[0] == "0000003") {
+      stSimReply again;
+      again.data = {std::string(4224, 'x'), "S", "0000002"};
+      return again;
+    }
+    if (request.wCommand == 0x090E && request.wExtension == 0x0001 && ++iNext >= 3) {
+      stSimReply refused;
+      refused.wReturnCode = kFaultCode;
+      return refused;
+    }
+    return m_memory.Answer(request);
+  });
+  WriteFile("\\out\\p.bin", "earlier");
+  Requests();
+  EXPECT_EQ(KORVA_Obter_Arquivo_Binario_MFD("\\out\\p.bin"), 1);
+  EXPECT_EQ(App().LastStatus().iReturnCode, kFaultCode);
+  EXPECT_LE(CountRequests(0x090E), 12);
+  EXPECT_EQ(FileBytes("\\out\\p.bin"), "earlier");
+}
+
+TEST_F(DownloadFaultsTest, ADestinationThatCannotBeWrittenIsNamedBeforeAnyRequest) {
+  struct stCase {
+    const char* szName;
+    std::function<int()> call;
+    int iParamError;
+  };
+  const stCase kCases[] = {
+      {"fiscal memory", [] { return KORVA_Salvar_Binario_MF("\\none\\mf.bin"); }, 0x0801},
+      {"whole detail tape", [] { return KORVA_Obter_Arquivo_Binario_MFD("\\none\\w.bin"); }, 0x0801},
+      {"binary files, fiscal memory",
+       [] { return KORVA_Obter_Arquivos_Binarios("1", "2", 1, "\\none\\mf.bin", "\\out\\t.bin"); }, 0x0804},
+      {"binary files, detail tape",
+       [] { return KORVA_Obter_Arquivos_Binarios("1", "2", 1, "", "\\none\\t.bin"); }, 0x0805},
+  };
+  LogOn();
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(c.szName);
+    Requests();
+    NewLogLines();
+    EXPECT_EQ(c.call(), 1);
+    EXPECT_EQ(App().LastStatus().iParamError, c.iParamError);
+    int iMemoryRequests = 0;
+    for (const std::string& sName : Requests()) {
+      if (sName.compare(0, 2, "09") == 0 && sName.compare(0, 4, "090B") != 0 &&
+          sName.compare(0, 4, "0907") != 0 && sName.compare(0, 4, "0906") != 0) {
+        ++iMemoryRequests;
+      }
+    }
+    EXPECT_EQ(iMemoryRequests, 0) << "no memory request";
+    bool bLogged = false;
+    for (const std::string& sLine : NewLogLines()) {
+      if (sLine.find("nao pode ser criado") != std::string::npos) bLogged = true;
+    }
+    EXPECT_TRUE(bLogged || c.iParamError == 0x0801) << "the reason in the log";
+    EXPECT_FALSE(Exists("\\none"));
+  }
+}
+
+}  // namespace
+}  // namespace norvane::test
+
+namespace norvane::test {
+namespace NORVANE_UNITY_ID {
+
+// A dump whose serial number cannot name the printer's folders, and the elapsed time the run
+// over caller files logs: its own, not the time since an earlier call began.
+TEST_F(DownloadFaultsTest, ABadSerialIsRefusedWithItsCodeAndTheRunLogsItsOwnTime) {
+  CMfScenario mf(eMfGeneration::Default, false);
+  stMfIdentification id;
+  id.sSerial = "KO00000000000000/..1";
+  id.sModel = "RQ-P59 RIDI";
+  mf.Add(stMfVersion{0, 1, 0, 5}, 10, 20).Add(id, 11, 30).Marker();
+  ASSERT_TRUE(EnsureHostFolder(m_env.Host("\\dumps")));
+  WriteFile("\\dumps\\bad.bin", mf.Dump());
+  LogOn();
+  NewLogLines();
+  m_env.Advance(5000);  // an earlier call's start lies far behind
+  EXPECT_EQ(KORVA_Obter_Dados_Arquivos_MF_MFD("1", "2", 1, 0, 1, 0, "\\out\\bad", "\\dumps\\bad.bin", ""), 1);
+  EXPECT_EQ(App().LastStatus().iParamError, 0xB08);
+  bool bReason = false;
+  std::string sExec;
+  for (const std::string& sLine : NewLogLines()) {
+    if (sLine.find("Numero de serie improprio") != std::string::npos ||
+        sLine.find("numero de serie invalido): \\dumps\\bad.bin") != std::string::npos) {
+      bReason = true;
+    }
+    if (sLine.rfind("Exec: ", 0) == 0) sExec = sLine;
+  }
+  EXPECT_TRUE(bReason) << "the reason in the log";
+  EXPECT_EQ(sExec.rfind("Exec: 0.", 0), 0u) << sExec;
+  EXPECT_FALSE(Exists("\\Norvane\\KO00000000000000"));
+}
+
+}  // namespace
+}  // namespace norvane::test
+
+namespace norvane::test {
+namespace NORVANE_UNITY_ID {
+
+TEST_F(DownloadFaultsTest, EveryDownloadExportLogsItsOwnTime) {
+  const struct {
+    const char* szName;
+    std::function<int()> call;
+  } kCalls[] = {
+      {"KORVA_Obter_Arquivo_MFD", [] { return KORVA_Obter_Arquivo_MFD("1", "2", 1, "\\out\\fita"); }},
+      {"KORVA_Obter_Arquivos_Binarios",
+       [] { return KORVA_Obter_Arquivos_Binarios("1", "2", 1, "\\out\\mf.bin", "\\out\\t.bin"); }},
+      {"KORVA_Salvar_Binario_MF", [] { return KORVA_Salvar_Binario_MF("\\out\\mf.bin"); }},
+      {"KORVA_Obter_Dados_Arquivos_MF_MFD",
+       [] { return KORVA_Obter_Dados_Arquivos_MF_MFD("1", "2", 1, 0, 1, 0, "\\out\\r", "\\out\\mf.bin", ""); }},
+  };
+  LogOn();
+  for (const auto& c : kCalls) {
+    SCOPED_TRACE(c.szName);
+    NewLogLines();
+    m_env.Advance(5000);
+    c.call();
+    std::string sExec;
+    for (const std::string& sLine : NewLogLines()) {
+      if (sLine.rfind("Exec: ", 0) == 0) sExec = sLine;
+    }
+    EXPECT_EQ(sExec.rfind("Exec: 0.", 0), 0u) << sExec;
+  }
+}
+
+}  // namespace
+}  // namespace norvane::test

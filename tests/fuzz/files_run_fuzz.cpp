@@ -1,0 +1,115 @@
+// The caller's dump files through the run over caller files (KORVA_Obter_Dados_Arquivos_MF_MFD)
+// into every output. The first byte chooses: bits 0-1 the name of the detail-tape file (which
+// the identification reads: "mfd.bin", "x_0.MFD" for a whole generation 4 dump, "temp_serial.bin",
+// "day.bin"); bits 2-3 the outputs (every output with Ato COTEPE type 3 and PAF-ECF; the
+// mirror and XML alone; Sintegra and SPED alone; Ato COTEPE type 2 in the later layout); bit 4
+// the range by CRZ, else every day; bit 5 a fiscal-memory file too: a 16-bit length then cuts
+// the rest into the fiscal memory and the detail tape. The range, whole, type-3 header, cached
+// day and journal files come from the identification of what the input holds; no printer is
+// connected, so a whole dump's reading again fails as a silent printer would.
+// Properties: the run answers 0 or 1; a 1 leaves a code in the status record and no output
+// under the prefix; a 0 leaves every output asked; no temporary file is left beside them.
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "frame/norvane_app.h"
+#include "fuzz/fuzz_support.h"
+#include "norvane.h"
+#include "platform/env.h"
+#include "platform/file_stream.h"
+#include "platform/paths.h"
+#include "writers/fiscal_file_generator.h"
+
+namespace {
+
+using namespace norvane;
+using namespace norvane::fuzz;
+using Out = CFiscalFileGenerator;
+
+constexpr const char* kTapeNames[4] = {"\\runs\\mfd.bin", "\\runs\\x_0.MFD", "\\runs\\temp_serial.bin",
+                                       "\\runs\\day.bin"};
+constexpr const char* kMfName = "\\runs\\mf.bin";
+constexpr const char* kPrefix = "\\runs\\out\\run";
+
+struct stOutputs {
+  int iMirror, iCotepe, iSintegra;
+};
+constexpr stOutputs kOutputs[4] = {{0x7FFF, 8 + 3, 0x047F}, {0x7FFF, 0, 0}, {0, 0, 0x047F}, {0, 20 + 2, 0}};
+
+// The outputs the choice asks for.
+std::vector<Out::eOutput> Asked(const stOutputs& o) {
+  std::vector<Out::eOutput> asked;
+  if (o.iCotepe != 0) asked.push_back(Out::kOutCotepe);
+  if (o.iCotepe == 8 + 3) asked.push_back(Out::kOutPaf);
+  if (o.iMirror != 0) {
+    asked.push_back(Out::kOutMirror);
+    asked.push_back(Out::kOutXml);
+  }
+  if (o.iSintegra != 0) {
+    asked.push_back(Out::kOutSintegra);
+    asked.push_back(Out::kOutSped);
+  }
+  return asked;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
+  stFuzzWorld& world = World();
+  CInput input(pData, nSize);
+  const uint8_t bChoice = input.Byte();
+  const char* szTape = kTapeNames[bChoice & 3];
+  const stOutputs& outputs = kOutputs[(bChoice >> 2) & 3];
+  const bool bCrz = (bChoice & 0x10) != 0;
+  const bool bWithMf = (bChoice & 0x20) != 0;
+
+  const std::string sOutFolder = world.env.Host("\\runs\\out");
+  std::vector<stFolderEntry> entries;
+  Env()->ListFolder(sOutFolder, entries);
+  for (const stFolderEntry& e : entries) Env()->DeleteFile(sOutFolder + "/" + e.sName);
+  EnsureHostFolder(sOutFolder);
+  for (const char* sz : kTapeNames) Env()->DeleteFile(world.env.Host(sz));
+  std::string sMf;
+  if (bWithMf) {
+    const size_t nMf = input.Word();
+    const std::string sRest = input.Rest();
+    sMf = sRest.substr(0, std::min(nMf, sRest.size()));
+    ReplaceFileAtomically(world.env.Host(kMfName), sMf);
+    ReplaceFileAtomically(world.env.Host(szTape), sRest.substr(sMf.size()));
+  } else {
+    ReplaceFileAtomically(world.env.Host(szTape), input.Rest());
+  }
+
+  auto pApp = std::make_unique<CNorvaneApp>();
+  SetAppInstance(pApp.get());
+  const int iResult = KORVA_Obter_Dados_Arquivos_MF_MFD(
+      bCrz ? "1" : "01012000", bCrz ? "2" : "01012038", bCrz ? 1 : 0, outputs.iMirror,
+      outputs.iCotepe, outputs.iSintegra, kPrefix, bWithMf ? kMfName : "", szTape);
+  Check(iResult == 0 || iResult == 1, "the run answers 0 or 1");
+  const stLastStatus status = pApp->LastStatus();
+  std::set<std::string> asked;
+  for (Out::eOutput output : Asked(outputs)) {
+    const std::string sName = Out::OutputName(kPrefix, output);
+    asked.insert(sName.substr(sName.rfind('\\') + 1));
+  }
+  entries.clear();
+  Env()->ListFolder(sOutFolder, entries);
+  if (iResult != 0) {
+    Check(status.iParamError != 0 || status.iLinkResult != 0 || status.iReturnCode != 0,
+          "a failed run says why in the status record");
+    Check(entries.empty(), "a failed run leaves no output");
+  } else {
+    std::set<std::string> present;
+    for (const stFolderEntry& e : entries) present.insert(e.sName);
+    for (const std::string& sName : asked) Check(present.count(sName) == 1, "every output asked is there");
+  }
+  for (const stFolderEntry& e : entries) {
+    Check(e.sName.find(".tmp") == std::string::npos && e.sName.find("partial") == std::string::npos,
+          "no temporary file is left beside the outputs");
+  }
+  pApp.reset();
+  SetAppInstance(nullptr);
+  return 0;
+}
