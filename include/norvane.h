@@ -14,7 +14,18 @@
  * text (const char*). Output buffers are supplied by the caller with at least the size given
  * above each function; "holding a text" means the buffer must hold a terminated text when it
  * is handed in, because the call logs or extends what it holds. The names of a group are one
- * function under several names. */
+ * function under several names.
+ *
+ * One call at a time: every function holds one lock of the process for its whole run, so a call
+ * made from another thread while a call is running waits for it to end (it does not fail) and
+ * calls are never carried out side by side. One run per output file: two runs that would write
+ * the same file, in this process or in another, never interleave; the second is held off by an
+ * advisory lock on that name.
+ *
+ * Paths in the original's form ("\dir\file", "C:\dir\file", a bare name) lie under the
+ * library's root folder; one whose ".." would climb above the root is refused (the call fails as
+ * for a file it cannot open, and the log says so). Only a path beginning with "/" is used as it
+ * is, outside the root. */
 #ifndef NORVANE_H
 #define NORVANE_H
 

@@ -59,3 +59,20 @@ files_under() {
 install_into() {
   quiet env DESTDIR="$1" cmake --install "$build" --prefix "$2"
 }
+
+# The distribution's hardening as the build applied it, from NORVANE_HARDENING: "full" (an
+# optimised build), "bindnow" (an unoptimised one, whose libc calls cannot be fortified) or
+# "off". Checks ELF file $1: a read-only GOT bound at load (RELRO and BIND_NOW); in full, also
+# the stack protector and libc calls imported in their checking forms (__*_chk).
+check_hardening() {
+  local file=$1 imports
+  [ "${NORVANE_HARDENING:-off}" = off ] && return 0
+  readelf -lW "$file" | grep -q 'GNU_RELRO' || fail "$file has no RELRO segment"
+  readelf -dW "$file" | grep -Eq '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*NOW' ||
+    fail "$file is not bound at load (no BIND_NOW)"
+  [ "$NORVANE_HARDENING" = full ] || return 0
+  imports=$(nm -D --undefined-only "$file") || fail "nm -D $file"
+  grep -Eq ' __stack_chk_fail(@|$)' <<<"$imports" || fail "$file has no stack protector"
+  grep -E ' __[a-z0-9_]+_chk(@|$)' <<<"$imports" | grep -vq '__stack_chk_fail' ||
+    fail "$file imports no fortified libc call (__*_chk)"
+}
