@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -47,6 +48,10 @@ struct stThreadedAnswer {
   std::string sOutput;
   bool operator==(const stThreadedAnswer&) const = default;
 };
+
+void PrintTo(const stThreadedAnswer& answer, std::ostream* pOut) {
+  *pOut << answer.iResult << " \"" << answer.sOutput << "\"";
+}
 
 // One log entry: a line with its time prefix and the lines that continue it (a frame dump).
 // A frame dump is kept by its title alone: its bytes carry the sequence number of the frame.
@@ -171,38 +176,41 @@ class ThreadedCallsTest : public ::testing::Test {
     m_sim.Settle();
 
     std::map<std::string, int> calls;
+    int iWrong = 0;
     for (const auto& threadAnswers : answers) {
       for (const auto& [sName, answer] : threadAnswers) {
-        EXPECT_EQ(answer, alone[sName]) << sName;
+        if (answer != alone[sName] && ++iWrong <= 3) {
+          EXPECT_EQ(answer, alone[sName]) << sName;
+        }
         ++calls[sName];
       }
     }
+    EXPECT_EQ(iWrong, 0) << "answers that differ from a lone call's";
 
-    // The log, cut at each call's first line, is a run of whole blocks, each the block of a
-    // lone call of that export.
+    // The log is a run of whole blocks, each the block of a lone call of one of the exports.
     ThreadedEntries entries = ThreadedLogEntries(NewLogText());
     std::map<std::string, int> blocks;
     size_t nPos = 0;
     while (nPos < entries.size()) {
-      const std::string& sFirst = entries[nPos];
-      std::string sName = sFirst.rfind("HLI ", 0) == 0 ? sFirst.substr(4) : "";
-      auto it = aloneEntries.find(sName);
-      if (it == aloneEntries.end()) {
-        ADD_FAILURE() << "entry " << nPos << " starts no call: " << sFirst;
-        return;
+      const std::string* pName = nullptr;
+      for (const auto& [sName, expected] : aloneEntries) {
+        if (entries.size() - nPos >= expected.size() &&
+            std::equal(expected.begin(), expected.end(),
+                       entries.begin() + static_cast<std::ptrdiff_t>(nPos))) {
+          pName = &sName;
+          break;
+        }
       }
-      const ThreadedEntries& expected = it->second;
-      ThreadedEntries block(entries.begin() + static_cast<std::ptrdiff_t>(nPos),
-                            entries.begin() + static_cast<std::ptrdiff_t>(
-                                                  std::min(entries.size(), nPos + expected.size())));
-      if (block != expected) {
+      if (pName == nullptr) {
         std::string sShown;
-        for (const std::string& s : block) sShown += "\n  " + s;
-        ADD_FAILURE() << "the block of " << sName << " at entry " << nPos << " is broken:" << sShown;
+        for (size_t i = nPos; i < std::min(entries.size(), nPos + 8); ++i) {
+          sShown += "\n  " + entries[i];
+        }
+        ADD_FAILURE() << "no whole call at entry " << nPos << ":" << sShown;
         return;
       }
-      ++blocks[sName];
-      nPos += expected.size();
+      ++blocks[*pName];
+      nPos += aloneEntries[*pName].size();
     }
     EXPECT_EQ(blocks, calls);
     EXPECT_EQ(calls.size(), std::size(kThreadedExports));

@@ -104,7 +104,8 @@ TEST(Folders, FolderClimbingAboveTheRootIsRefusedAndLogged) {
 
   CParamValidator validator;
   const std::string sClimbingFile = sBeside + "x.txt";
-  EXPECT_EQ(validator.iCheck(1, sClimbingFile.c_str(), 0, 0x40, 255), 1);
+  const char* pszClimbingFile = sClimbingFile.c_str();
+  EXPECT_EQ(validator.iCheck(1, pszClimbingFile, 0, 0x40, 255), 1);
   EXPECT_EQ(validator.iErrorCode(), 8 * 256 + 1);
   EXPECT_FALSE(fx.Env().Exists(sRoot + "_beside"));
 }
