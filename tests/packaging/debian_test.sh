@@ -47,9 +47,9 @@ grep -qx "libnorvane $major libnorvane$major (>= $version)" <<<"$shlibs" || fail
 # The packaged library and programs keep the build's hardening (stripping keeps what is checked).
 dpkg-deb --extract "$runtime" "$work/unpacked"
 dpkg-deb --extract "$tools" "$work/unpacked"
-for file in "$work/unpacked/usr/$libdir/libnorvane.so.$version" \
-            "$work/unpacked/usr/$bindir/norvane_sim" "$work/unpacked/usr/$bindir/journal_print"; do
-  check_hardening "$file"
+check_hardening "$work/unpacked/usr/$libdir/libnorvane.so.$version" fortified
+for program in norvane_sim journal_print; do
+  check_hardening "$work/unpacked/usr/$bindir/$program"
 done
 
 # The packaged norvane.pc names the packages' prefix.

@@ -18,9 +18,9 @@ lib=$installed/$libdir
 [ "$(readlink "$lib/libnorvane.so.$major")" = "libnorvane.so.$version" ] || fail "SONAME link"
 soname=$(objdump -p "$lib/libnorvane.so.$version" | awk '$1 == "SONAME" { print $2 }')
 [ "$soname" = "libnorvane.so.$major" ] || fail "SONAME is '$soname'"
-for file in "$lib/libnorvane.so.$version" "$installed/$bindir/norvane_sim" \
-            "$installed/$bindir/journal_print"; do
-  check_hardening "$file"
+check_hardening "$lib/libnorvane.so.$version" fortified
+for program in norvane_sim journal_print; do
+  check_hardening "$installed/$bindir/$program"
 done
 
 # The examples are copied out of the source tree, so that only installed headers can serve.
