@@ -9,7 +9,7 @@ DESTDIR    ?=
 FUZZ_BUILD ?= build/fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps build test asan asan-test tsan-test demo bench install package fuzz clean
+.PHONY: deps build test asan asan-test demo bench install package fuzz clean
 
 deps:
 	@scripts/setup-deps.sh
@@ -33,15 +33,6 @@ asan-test: asan
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
-# The library and the threaded-calls test under ThreadSanitizer (not part of CI).
-TSAN_BUILD ?= build/tsan
-tsan-test: deps
-	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORVANE_TSAN=ON \
-	  -DNORVANE_HARDEN=OFF $(CMAKE_FLAGS)
-	cmake --build $(TSAN_BUILD) -j $(JOBS) --target norvane test_exports
-	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-	  $(TSAN_BUILD)/tests/test_exports --gtest_filter='ThreadedCallsTest.*'
-
 demo: build
 	scripts/demo.sh $(BUILD)
 
@@ -63,6 +54,16 @@ fuzz: deps
 	@scripts/setup-deps.sh --fuzz
 	BUILD=$(FUZZ_BUILD) FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_TARGET=$(FUZZ_TARGET) JOBS=$(JOBS) CMAKE_FLAGS="$(CMAKE_FLAGS)" \
 	  scripts/fuzz.sh
+
+# The library and the threaded-calls test under ThreadSanitizer (not part of CI).
+TSAN_BUILD ?= build/tsan
+.PHONY: tsan-test
+tsan-test: deps
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORVANE_TSAN=ON \
+	  -DNORVANE_HARDEN=OFF $(CMAKE_FLAGS)
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target norvane test_exports
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	  $(TSAN_BUILD)/tests/test_exports --gtest_filter='ThreadedCallsTest.*'
 
 clean:
 	rm -rf build
