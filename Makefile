@@ -80,5 +80,15 @@ docs: deps $(BUILD)/CMakeCache.txt
 	@scripts/setup-deps.sh --docs
 	cmake --build $(BUILD) -j $(JOBS) --target docs
 
+# The library and the threaded-calls test under ThreadSanitizer (not part of CI).
+TSAN_BUILD ?= build/tsan
+.PHONY: tsan-test
+tsan-test: deps
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORVANE_TSAN=ON \
+	  -DNORVANE_HARDEN=OFF $(CMAKE_FLAGS)
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target norvane test_exports
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	  $(TSAN_BUILD)/tests/test_exports --gtest_filter='ThreadedCallsTest.*'
+
 clean:
 	rm -rf build

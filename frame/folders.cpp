@@ -44,6 +44,8 @@ int CreateRecursive(const std::string& sFolder, int iDepth) {
 int iCreatePath(const char* szFolder) {
   if (szFolder == nullptr) return 1;
   std::string sFolder(szFolder, strnlen(szFolder, kPathTextSize));
+  // A folder outside the root is refused once, not again for each of its parents.
+  if (IsRefusedHostPath(HostPath(sFolder))) return 1;
   return CreateRecursive(sFolder, 0);
 }
 
@@ -245,7 +247,7 @@ int CNorvaneApp::iWriteEventLog() {
   char szPath[kPathTextSize];
   iResolveFileName(szPath, sizeof szPath, "LogEvent.txt", 0);
   CFileStream file;
-  if (!file.Open(szPath, "a")) return 1;
+  if (!file.Open(szPath, "a", kOwnerOnlyFile)) return 1;
   stLocalTime now = Env()->Now();
   file.Printf("Log de Eventos: %4.4d/%2.2d/%2.2d - %2.2d:%2.2d:%2.2d\nTamanho: %s\n", now.iYear,
               now.iMonth, now.iDay, now.iHour, now.iMinute, now.iSecond, szSize);
@@ -261,7 +263,9 @@ int CNorvaneApp::iPrepareLogFolder(char* szFolder, size_t nSize) {
   sFolder += '\\';
   if (sFolder.compare(0, 4, "\\CF\\") != 0) sFolder = "\\CF\\" + sFolder;
   if (sFolder.size() > 1023) sFolder.resize(1023);
-  if (!CreateOne(sFolder)) sFolder = stSettings_.szPath;
+  if (Env()->CreateFolder(HostPath(sFolder), kOwnerOnlyFolder) == eCreateFolder::kFailed) {
+    sFolder = stSettings_.szPath;
+  }
   std::snprintf(szFolder, nSize, "%s", sFolder.c_str());
   return 0;
 }

@@ -4,17 +4,31 @@
 #include <cstdio>
 
 #include "frame/log_file.h"
+#include "platform/paths.h"
 
 namespace norvane {
 
 namespace {
 CLogFile* g_pLog = nullptr;
 const uint8_t* g_pbMode = nullptr;
+
+void LogRefusedPath(std::string_view sPath) {
+  // The log's own file names pass through the same translation: a log folder outside the
+  // root must not report itself again.
+  thread_local bool bReporting = false;
+  if (bReporting) return;
+  bReporting = true;
+  LibraryLogf("Caminho fora da pasta raiz recusado: %.*s", static_cast<int>(sPath.size()),
+              sPath.data());
+  bReporting = false;
+}
+
 }  // namespace
 
 void SetLibraryLog(CLogFile* pLog, const uint8_t* pbMode) {
   g_pLog = pLog;
   g_pbMode = pbMode;
+  SetPathRefusalReporter(pLog != nullptr ? &LogRefusedPath : nullptr);
 }
 
 void LibraryLogLine(const char* szText) {

@@ -13,6 +13,10 @@ namespace norvane {
 namespace {
 
 constexpr size_t kCopyBlock = 1000;
+// The log holds what the calls were given (customers' names and documents): its files and its
+// folder are the owner's alone.
+constexpr unsigned kLogFileMode = 0600;
+constexpr unsigned kLogFolderMode = 0700;
 constexpr char kEquals[] = "=============================================================";
 
 std::string DayFileName(int iDay) {
@@ -51,9 +55,10 @@ bool CLogFile::bOpen(const char* szFolder) {
   SetDay(now.iDay);
   std::string sHost = HostPath(DayFilePath());
   CEnv* pEnv = Env();
+  pEnv->SetPermissions(HostPath(m_sFolder), kLogFolderMode);
   if (pEnv->Exists(sHost)) return true;
   CFileStream probe;
-  if (!probe.OpenHost(sHost, "a")) {
+  if (!probe.OpenHost(sHost, "a", kLogFileMode)) {
     m_sFolder.clear();
     return false;
   }
@@ -79,7 +84,7 @@ int CLogFile::iWriteLine(const char* szText, uint8_t bMode) {
   std::string sHost = HostPath(sPath);
   bool bExisted = pEnv->Exists(sHost);
   CFileStream file;
-  if (!file.OpenHost(sHost, "a")) return 0;
+  if (!file.OpenHost(sHost, "a", kLogFileMode)) return 0;
   if (!bExisted && sPath.find("temp") == std::string::npos) {
     file.Printf("%s\nLog Ativado - Biblioteca Norvane.dll ver %s\n%s\n", kEquals,
                 kVersionText, kEquals);
@@ -137,7 +142,7 @@ void CLogFile::KeepTemp() {
   if (m_sFolder.empty()) return;
   CFileStream day;
   CFileStream temp;
-  if (!day.Open(m_sFolder + m_sFileName + ".txt", "ab")) return;
+  if (!day.Open(m_sFolder + m_sFileName + ".txt", "ab", kLogFileMode)) return;
   if (!temp.Open(TempFilePath(), "rb")) return;
   char block[kCopyBlock];
   for (;;) {

@@ -1,6 +1,17 @@
 /** @file norvane.h
  * The public interface of Norvane, usable from C and C++.
  *
+ * One call at a time: every function holds one lock of the process for its whole run, so a call
+ * made from another thread while a call is running waits for it to end (it does not fail) and
+ * calls are never carried out side by side. One run per output file: two runs that would write
+ * the same output prefix, in this process or in another, never interleave; while one writes it,
+ * the other is refused at once (result 1, logged) and may be called again once the first ends.
+ *
+ * Paths in the original's form ("\\dir\\file", "C:\\dir\\file", a bare name) lie under the
+ * library's root folder; one whose ".." would climb above the root is refused (the call fails as
+ * for a file it cannot open, and the log says so). Only a path beginning with "/" is used as it
+ * is, outside the root.
+ *
  * Everything below the extern "C" line is made from the library's table of exported functions;
  * edit the table (frame/exports/export_table.def, export_docs.def), not this file. */
 

@@ -1,38 +1,54 @@
 #include "platform/paths.h"
 
 #include <cctype>
+#include <vector>
 
 #include "platform/env.h"
 
 namespace norvane {
 
-std::string TranslatePath(std::string_view sPath, std::string_view sRoot) {
-  std::string sJoined;
-  if (!sPath.empty() && sPath[0] == '/') {
-    sJoined.assign(sPath);
-  } else {
-    std::string_view sRest = sPath;
-    std::string sDrive;
-    if (sRest.size() >= 2 && std::isalpha(static_cast<unsigned char>(sRest[0])) &&
-        sRest[1] == ':') {
-      sDrive.assign(1, sRest[0]);
-      sRest.remove_prefix(2);
+namespace {
+
+PathRefusalReporter g_pfnReportRefusal = nullptr;
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// The part below the root with "." and ".." resolved; false when ".." climbs above it.
+bool ResolveBelowRoot(std::string_view sRest, std::string& sOut) {
+  std::vector<std::string_view> components;
+  size_t nPos = 0;
+  while (nPos < sRest.size()) {
+    size_t nEnd = nPos;
+    while (nEnd < sRest.size() && !IsSeparator(sRest[nEnd])) ++nEnd;
+    std::string_view sComponent = sRest.substr(nPos, nEnd - nPos);
+    if (sComponent == "..") {
+      if (components.empty()) return false;
+      components.pop_back();
+    } else if (!sComponent.empty() && sComponent != ".") {
+      components.push_back(sComponent);
     }
-    // ".\x" had no meaning on the original platform beyond "x" under the root.
-    while (sRest.size() >= 2 && sRest[0] == '.' && (sRest[1] == '\\' || sRest[1] == '/')) {
-      sRest.remove_prefix(2);
-    }
-    sJoined.assign(sRoot);
-    sJoined += '/';
-    if (!sDrive.empty()) {
-      sJoined += sDrive;
-      sJoined += '/';
-    }
-    sJoined.append(sRest);
+    nPos = nEnd + 1;
   }
+  sOut.clear();
+  for (std::string_view sComponent : components) {
+    sOut += '/';
+    sOut.append(sComponent);
+  }
+  // A name that ends with a separator (or with "." or "..") names a folder.
+  std::string_view sLast = sRest;
+  size_t nCut = sLast.find_last_of("\\/");
+  if (nCut != std::string_view::npos) sLast.remove_prefix(nCut + 1);
+  if (!sRest.empty() && (IsSeparator(sRest.back()) || sLast == "." || sLast == "..")) {
+    sOut += '/';
+  }
+  return true;
+}
+
+// Every "\\" as "/", runs of separators as one.
+std::string CollapseSeparators(std::string_view sPath) {
   std::string sOut;
-  sOut.reserve(sJoined.size());
-  for (char c : sJoined) {
+  sOut.reserve(sPath.size());
+  for (char c : sPath) {
     if (c == '\\') c = '/';
     if (c == '/' && !sOut.empty() && sOut.back() == '/') continue;
     sOut += c;
@@ -40,11 +56,43 @@ std::string TranslatePath(std::string_view sPath, std::string_view sRoot) {
   return sOut;
 }
 
+}  // namespace
+
+std::string TranslatePath(std::string_view sPath, std::string_view sRoot) {
+  if (!sPath.empty() && sPath[0] == '/') return CollapseSeparators(sPath);
+  std::string_view sRest = sPath;
+  std::string sBelow;
+  if (sRest.size() >= 2 && std::isalpha(static_cast<unsigned char>(sRest[0])) &&
+      sRest[1] == ':') {
+    sBelow.assign(1, sRest[0]);
+    sBelow += '/';
+    sRest.remove_prefix(2);
+  }
+  // ".\x" had no meaning on the original platform beyond "x" under the root; a drive's ".."
+  // may climb out of its drive folder as long as it stays under the root.
+  std::string sResolved;
+  if (!ResolveBelowRoot(sBelow + std::string(sRest), sResolved)) {
+    if (g_pfnReportRefusal != nullptr) g_pfnReportRefusal(sPath);
+    return std::string(kRefusedHostPath);
+  }
+  if (sResolved.empty()) sResolved = "/";
+  std::string sJoined(sRoot);
+  sJoined += sResolved;
+  return CollapseSeparators(sJoined);
+}
+
 std::string HostPath(std::string_view sPath) { return TranslatePath(sPath, Env()->Root()); }
+
+bool IsRefusedHostPath(std::string_view sHostPath) {
+  return sHostPath.substr(0, kRefusedHostPath.size()) == kRefusedHostPath;
+}
+
+void SetPathRefusalReporter(PathRefusalReporter pfnReport) { g_pfnReportRefusal = pfnReport; }
 
 bool EnsureHostFolder(const std::string& sHostPath) {
   CEnv* pEnv = Env();
-  if (sHostPath.empty() || pEnv->IsFolder(sHostPath)) return !sHostPath.empty();
+  if (sHostPath.empty() || IsRefusedHostPath(sHostPath)) return false;
+  if (pEnv->IsFolder(sHostPath)) return true;
   size_t nSlash = sHostPath.find_last_of('/', sHostPath.size() > 1 ? sHostPath.size() - 2 : 0);
   if (nSlash != std::string::npos && nSlash > 0) {
     if (!EnsureHostFolder(sHostPath.substr(0, nSlash))) return false;

@@ -8,12 +8,25 @@
 namespace norvane {
 
 // A leading "\" is the root; "X:\" is <root>/X/; every "\" becomes "/"; runs of separators
-// collapse; a path beginning with "/" is a host path and is kept. A relative name lands under
-// the root. A trailing separator is kept.
+// collapse; a path beginning with "/" is a host path and is kept as it is. A relative name lands
+// under the root. A trailing separator is kept. Below the root, "." and ".." are resolved
+// lexically; a path whose ".." would climb above the root is refused: the result is
+// kRefusedHostPath, which every file-system call fails on, and the refusal is reported.
 std::string TranslatePath(std::string_view sPath, std::string_view sRoot);
 
 // TranslatePath with the current environment's root.
 std::string HostPath(std::string_view sPath);
+
+// What a refused path translates to: a name below a character device, so that opening,
+// creating, renaming, deleting or listing it (or anything appended to it) fails with ENOTDIR
+// and nothing is ever made outside the root.
+inline constexpr std::string_view kRefusedHostPath = "/dev/null/refused/";
+bool IsRefusedHostPath(std::string_view sHostPath);
+
+// Called with the path (original form) each time one is refused; the library log installs one
+// that writes the refusal. Null reports nothing.
+using PathRefusalReporter = void (*)(std::string_view sPath);
+void SetPathRefusalReporter(PathRefusalReporter pfnReport);
 
 // Creates a host folder and every missing parent; true when it exists afterwards.
 bool EnsureHostFolder(const std::string& sHostPath);

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "frame/export_frame.h"
+#include "frame/exports/call_lock.h"
 #include "frame/exports/export_calls.h"
 #include "frame/exports/not_available.h"
 #include "frame/return_messages.h"
@@ -38,6 +39,7 @@ using namespace norvane;
 
 #define NV_WRAPPER(wrapper, names, logged, frame, params, arguments, result, emptied, operation) \
   extern "C" int wrapper params {                                                                \
+    std::lock_guard<std::recursive_mutex> callLock(ExportCallMutex());                           \
     CNorvaneApp& app = App();                                                                    \
     char* const apszEmptied[] = {NV_UNPACK_ emptied nullptr};                                          \
     auto logArguments = [&]() { arguments };                                                     \

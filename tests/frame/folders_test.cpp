@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "frame/folders.h"
 #include "frame/norvane_app.h"
+#include "frame/param_validator.h"
 #include "support/app_fixture.h"
 
 namespace norvane {
@@ -69,6 +71,43 @@ TEST(Folders, DataFolderFallsBackForThisLoadOnlyAndLogsIt) {
   WriteFileBytes(fx2.Env().Host("\\CF\\Korva"), "blocks the default");
   CNorvaneApp& app2 = fx2.Load();
   EXPECT_STREQ(app2.stSettings_.szPath, "\\");
+}
+
+// A data folder or a log folder whose ".." climbs above the root is refused with a log line;
+// nothing is made beside the root, and a file name that climbs fails the file-name check.
+TEST(Folders, FolderClimbingAboveTheRootIsRefusedAndLogged) {
+  CAppFixture fx;
+  const std::string sRoot = fx.Env().Root();
+  const std::string sRootName = sRoot.substr(sRoot.find_last_of('/') + 1);
+  const std::string sBeside = "\\..\\" + sRootName + "_beside\\";
+  WriteFileBytes(fx.Env().Host("\\Norvane.xml"),
+                 "<KORVA><FISCAL><Version>100</Version><Log>1</Log><Path>" + sBeside +
+                     "Dados\\</Path></FISCAL></KORVA>");
+  CNorvaneApp& app = fx.Load();
+  EXPECT_STREQ(app.stSettings_.szPath, "\\CF\\Korva\\Norvane\\DataFiles\\");
+
+  EXPECT_EQ(iCreatePath((sBeside + "Logs\\").c_str()), 1);
+  char szFolder[kFolderTextSize] = "";
+  std::snprintf(szFolder, sizeof szFolder, "..\\..\\%s_beside\\Logs", sRootName.c_str());
+  app.iPrepareLogFolder(szFolder, sizeof szFolder);
+  EXPECT_STREQ(szFolder, app.stSettings_.szPath) << "the log falls back to the data folder";
+  EXPECT_FALSE(fx.Env().Exists(sRoot + "_beside"));
+
+  const std::string sLog = fx.DayLog("\\CF\\");
+  EXPECT_NE(sLog.find("  Caminho fora da pasta raiz recusado: " + sBeside + "Logs\\\r\n"),
+            std::string::npos)
+      << sLog;
+  EXPECT_NE(sLog.find("  Caminho fora da pasta raiz recusado: \\CF\\..\\..\\" + sRootName +
+                      "_beside\\Logs\\\r\n"),
+            std::string::npos)
+      << sLog;
+
+  CParamValidator validator;
+  const std::string sClimbingFile = sBeside + "x.txt";
+  const char* pszClimbingFile = sClimbingFile.c_str();
+  EXPECT_EQ(validator.iCheck(1, pszClimbingFile, 0, 0x40, 255), 1);
+  EXPECT_EQ(validator.iErrorCode(), 8 * 256 + 1);
+  EXPECT_FALSE(fx.Env().Exists(sRoot + "_beside"));
 }
 
 TEST(Folders, LogFolderLiesUnderCf) {

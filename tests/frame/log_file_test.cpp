@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "frame/log_file.h"
@@ -98,6 +100,43 @@ TEST_F(LogFileTest, FolderNamedTempGivesDayFilesWithoutHeader) {
   ASSERT_TRUE(log.bOpen("\\CF\\mytemp\\"));
   log.iWriteLine("line", 1);
   EXPECT_EQ(ReadFileBytes(env_.Host("\\CF\\mytemp\\kolog_13.txt")), "09:05:07  line\r\n");
+}
+
+// The log holds what callers pass (customers' names, documents): owner-only, whatever the
+// umask, in a folder that is owner-only too, also one that was open before.
+TEST_F(LogFileTest, DayAndTemporaryFilesAndTheirFolderAreTheOwnersAlone) {
+  const mode_t oldMask = umask(0);
+  chmod(env_.Host("\\CF\\Logs").c_str(), 0755);
+  CLogFile log;
+  ASSERT_TRUE(log.bOpen("\\CF\\Logs\\"));
+  log.iWriteLine("HLI {\"123.456.789-09\",\"MARIA DA SILVA\"}", 1);
+  log.iWriteLine("kept", 2);
+  unsigned uTempMode = 0;
+  EXPECT_TRUE(env_.GetPermissions(env_.Host("\\CF\\Logs\\temp.txt"), uTempMode));
+  log.KeepTemp();
+  env_.SetLocalTime(2024, 3, 14, 0, 0, 1);
+  log.iWriteLine("next day", 2);
+  log.KeepTemp();
+  umask(oldMask);
+  unsigned uFolderMode = 0;
+  unsigned uNextDayMode = 0;
+  EXPECT_TRUE(env_.GetPermissions(env_.Host("\\CF\\Logs"), uFolderMode));
+  EXPECT_TRUE(env_.GetPermissions(Day(14), uNextDayMode));
+  EXPECT_EQ(uFolderMode & 0777, 0700u);
+  EXPECT_EQ(uTempMode & 0777, 0600u);
+  EXPECT_EQ(uNextDayMode & 0777, 0600u) << "a day file the kept lines created";
+  EXPECT_NE(ReadFileBytes(Day(14)).find("next day"), std::string::npos);
+}
+
+TEST_F(LogFileTest, DayFileWrittenDirectlyIsTheOwnersAlone) {
+  const mode_t oldMask = umask(0);
+  CLogFile log;
+  ASSERT_TRUE(log.bOpen("\\CF\\Logs\\"));
+  log.iWriteLine("line", 1);
+  umask(oldMask);
+  unsigned uMode = 0;
+  ASSERT_TRUE(env_.GetPermissions(Day(13), uMode));
+  EXPECT_EQ(uMode & 0777, 0600u);
 }
 
 TEST(HexDump, RowsOffsetsPaddingAndCharacters) {

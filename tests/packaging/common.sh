@@ -74,3 +74,25 @@ has_debug_info() {
   sections=$(readelf -S --wide "$1")
   grep -qE ' \.(z)?debug_info ' <<<"$sections"
 }
+
+# The distribution's hardening as the build applied it, from NORVANE_HARDENING: "full" (an
+# optimised build), "bindnow" (an unoptimised one, whose libc calls cannot be fortified) or
+# "off". Checks ELF file $1: a read-only GOT bound at load (RELRO and BIND_NOW); in full, also
+# the stack protector and, with $2 "fortified" (the library, whose code is all built fortified),
+# libc calls imported in their checking forms (__*_chk).
+check_hardening() {
+  local file=$1 fortified=${2:-} segments dynamic imports
+  [ "${NORVANE_HARDENING:-off}" = off ] && return 0
+  # Whole outputs first: grep -q stops reading early, which pipefail would count as a failure.
+  segments=$(readelf -lW "$file") || fail "readelf -l $file"
+  dynamic=$(readelf -dW "$file") || fail "readelf -d $file"
+  grep -q 'GNU_RELRO' <<<"$segments" || fail "$file has no RELRO segment"
+  grep -Eq '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*NOW' <<<"$dynamic" ||
+    fail "$file is not bound at load (no BIND_NOW)"
+  [ "$NORVANE_HARDENING" = full ] || return 0
+  imports=$(nm -D --undefined-only "$file") || fail "nm -D $file"
+  grep -Eq ' __stack_chk_fail(@|$)' <<<"$imports" || fail "$file has no stack protector"
+  [ "$fortified" = fortified ] || return 0
+  grep -Eq ' __[a-z0-9_]*[a-z0-9]_chk(@|$)' <<<"${imports//__stack_chk_fail/}" ||
+    fail "$file imports no fortified libc call (__*_chk)"
+}

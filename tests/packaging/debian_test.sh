@@ -50,6 +50,14 @@ depends=$(field "$dev" Depends)
 shlibs=$(dpkg-deb --info "$runtime" shlibs)
 grep -qx "libnorvane $major libnorvane$major (>= $version)" <<<"$shlibs" || fail "shlibs: $shlibs"
 
+# The packaged library and programs keep the build's hardening (stripping keeps what is checked).
+dpkg-deb --extract "$runtime" "$work/unpacked"
+dpkg-deb --extract "$tools" "$work/unpacked"
+check_hardening "$work/unpacked/usr/$libdir/libnorvane.so.$version" fortified
+for program in norvane_sim journal_print; do
+  check_hardening "$work/unpacked/usr/$bindir/$program"
+done
+
 # The packaged norvane.pc names the packages' prefix.
 dpkg-deb --fsys-tarfile "$dev" | tar -xOf - "./usr/$libdir/pkgconfig/norvane.pc" >"$work/norvane.pc"
 grep -qx "prefix=/usr" "$work/norvane.pc" || fail "packaged norvane.pc: $(cat "$work/norvane.pc")"

@@ -18,6 +18,10 @@ lib=$installed/$libdir
 [ "$(readlink "$lib/libnorvane.so.$major")" = "libnorvane.so.$version" ] || fail "SONAME link"
 soname=$(objdump -p "$lib/libnorvane.so.$version" | awk '$1 == "SONAME" { print $2 }')
 [ "$soname" = "libnorvane.so.$major" ] || fail "SONAME is '$soname'"
+check_hardening "$lib/libnorvane.so.$version" fortified
+for program in norvane_sim journal_print; do
+  check_hardening "$installed/$bindir/$program"
+done
 
 # Stripped, as `make install` installs: the library and the programs carry no debug information,
 # which `make install-debug` puts apart, under the build ID the stripped library keeps.
