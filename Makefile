@@ -9,7 +9,7 @@ PREFIX     ?= /usr/local
 DESTDIR    ?=
 FUZZ_BUILD ?= build/fuzz
 FUZZ_SECONDS ?= 60
-FIRST_DEMO_BUILD = 10 minutes
+FIRST_DEMO_BUILD = 15 minutes
 
 .PHONY: deps build test release-test asan asan-test demo bench install package fuzz docs clean
 
@@ -27,10 +27,10 @@ build: deps $(BUILD)/CMakeCache.txt
 test: asan-test release-test
 
 # The release library as it is shipped: its exported names, programs loading it, the installed
-# library and the packages, the examples against the simulator.
+# library and the packages; and the digests, whose half-gigabyte case runs only optimised.
 release-test: deps $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) -j $(JOBS) --target test_exports demo_programs norvane_installed
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L '^(exports|packaging)$$'
+	cmake --build $(BUILD) -j $(JOBS) --target test_exports test_crypto demo_programs norvane_installed
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L '^(exports|packaging|crypto)$$'
 
 $(ASAN_BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DNORVANE_SANITIZE=ON $(CMAKE_FLAGS)
