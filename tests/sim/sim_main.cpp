@@ -14,8 +14,6 @@
 #include "sim/sim_memory.h"
 #include "sim/sim_printer_days.h"
 #include "sim/sim_script.h"
-#include "support/mf_dump_builder.h"
-#include "support/mfd_dump_memory.h"
 
 namespace {
 
@@ -72,29 +70,9 @@ int WritePrinterDays(const std::string& sFolder, int iGeneration, int iBuild) {
 int WriteMemory(const std::string& sFolder, int iGeneration, int iBuild, int iBlocks) {
   using namespace norvane::test;
   if (iGeneration == 2 || iGeneration == 4) return WritePrinterDays(sFolder, iGeneration, iBuild);
-  const std::string sSerial = "KO000000000000000001";
-  std::string sStream;
-  for (size_t i = 0; sStream.size() + 108 < static_cast<size_t>(iBlocks) * MfdMemoryBlockSize(iBuild); ++i) {
-    sStream.push_back(static_cast<char>((i * 131 + i / 7) & 0xFF));
-  }
-  stMfdMemoryOptions options;
-  options.sSerial = sSerial;
-  const stMfdMemoryImage image = MfdMemoryImage(eMfdMemoryGeneration::Gen3, iBuild, sStream, options);
-  // The fiscal memory names the printer that memory.txt describes.
-  stMfIdentification identity;
-  identity.sSerial = sSerial;
-  identity.sModel = "RQ-P59 DIDOZ";
-  identity.sType = "ECF-IF";
-  identity.sBrand = "KORVA";
-  Bytes mf = MfMaximalScenario(eMfGeneration::Gen3, identity).Dump();
-  if (mf.compare(0, 5, "QVVVB") == 0 || mf.compare(0, 5, "ZEB-B") == 0) {  // the dump's header
-    mf.replace(kMfDumpSerialOffset, kMfDumpSerialBytes, sSerial);
-  }
-  char szText[160];
-  std::snprintf(szText, sizeof szText, "build %d\nmodel %s\nserial %s\ntape_state 600000\ncapability 1\n",
-                iBuild, identity.sModel.c_str(), sSerial.c_str());
+  const stSimSampleMemory3 sample = SimSampleMemory3(iBuild, iBlocks);
   const std::pair<const char*, std::string> files[] = {
-      {"memory.txt", szText}, {"mf.bin", mf}, {"mfd.bin", image.WholeDump()}};
+      {"memory.txt", sample.sMemoryText}, {"mf.bin", sample.sMfDump}, {"mfd.bin", sample.sTapeDump}};
   for (const auto& [szName, sBytes] : files) {
     const std::string sPath = sFolder + "/" + szName;
     std::FILE* pFile = std::fopen(sPath.c_str(), "wb");
@@ -105,7 +83,7 @@ int WriteMemory(const std::string& sFolder, int iGeneration, int iBuild, int iBl
     }
   }
   std::printf("norvane_sim: memory written to %s (%zu detail-tape blocks)\n", sFolder.c_str(),
-              image.blocks.size());
+              sample.nTapeBlocks);
   return 0;
 }
 

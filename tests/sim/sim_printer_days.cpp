@@ -214,4 +214,34 @@ bool WritePrinterDaysFolder(const std::string& sFolder, const stSimPrinterDays& 
   return WriteRangeMemory(sFolder, SimRangeMemoryOf(days), sError);
 }
 
+stSimSampleMemory3 SimSampleMemory3(int iBuild, int iBlocks) {
+  stSimSampleMemory3 sample;
+  sample.sSerial = "KO000000000000000001";
+  sample.sModel = "RQ-P59 DIDOZ";
+  std::string sStream;
+  for (size_t i = 0; sStream.size() + 108 < static_cast<size_t>(iBlocks) * MfdMemoryBlockSize(iBuild); ++i) {
+    sStream.push_back(static_cast<char>((i * 131 + i / 7) & 0xFF));
+  }
+  stMfdMemoryOptions options;
+  options.sSerial = sample.sSerial;
+  const stMfdMemoryImage image = MfdMemoryImage(eMfdMemoryGeneration::Gen3, iBuild, sStream, options);
+  sample.sTapeDump = image.WholeDump();
+  sample.nTapeBlocks = image.blocks.size();
+  // The fiscal memory names the printer that memory.txt describes.
+  stMfIdentification identity;
+  identity.sSerial = sample.sSerial;
+  identity.sModel = sample.sModel;
+  identity.sType = "ECF-IF";
+  identity.sBrand = "KORVA";
+  sample.sMfDump = MfMaximalScenario(eMfGeneration::Gen3, identity).Dump();
+  if (sample.sMfDump.compare(0, 5, "QVVVB") == 0 || sample.sMfDump.compare(0, 5, "ZEB-B") == 0) {  // the dump's header
+    sample.sMfDump.replace(kMfDumpSerialOffset, kMfDumpSerialBytes, sample.sSerial);
+  }
+  char szText[160];
+  std::snprintf(szText, sizeof szText, "build %d\nmodel %s\nserial %s\ntape_state 600000\ncapability 1\n",
+                iBuild, sample.sModel.c_str(), sample.sSerial.c_str());
+  sample.sMemoryText = szText;
+  return sample;
+}
+
 }  // namespace norvane::test

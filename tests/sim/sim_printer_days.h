@@ -4,6 +4,7 @@
 // fiscal memory of its two reductions.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,6 +34,19 @@ struct stSimPrinterDays {
 
 stSimPrinterDays SimPrinterDays();
 stSimPrinterDays SimPrinterDays4();
+
+// The generation 3 sample memory (norvane_sim --write-memory --gen 3): a large fiscal memory and a
+// whole detail-tape dump of iBlocks blocks of filler bytes of the build's size, both under the
+// printer that memory.txt describes.
+struct stSimSampleMemory3 {
+  std::string sSerial;
+  std::string sModel;
+  std::string sMemoryText;  // memory.txt
+  std::string sMfDump;      // mf.bin
+  std::string sTapeDump;    // mfd.bin
+  size_t nTapeBlocks = 0;
+};
+stSimSampleMemory3 SimSampleMemory3(int iBuild, int iBlocks);
 
 // The fiscal memory of a record-stream dump (with the 108-byte header of generations 3 and 4, or
 // without) as the simulator serves it; the range memory of the days.
