@@ -17,7 +17,7 @@
 
 #include "exports/export_arguments.h"
 #include "exports/export_table_rows.h"
-#include "exports/loaded_library.h"
+#include "exports/loaded_sim_fixture.h"
 #include "exports/qrt_family_members.h"
 #include "sim/pty_simulator.h"
 #include "sim/sim_script.h"
@@ -28,8 +28,8 @@ namespace NORVANE_UNITY_ID {
 
 namespace fs = std::filesystem;
 
-constexpr int kPort = 1;
-constexpr int kSpeed = 9600;
+constexpr int kPort = CLoadedSimTest::kLoadedSimPort;
+constexpr int kSpeed = CLoadedSimTest::kLoadedSimSpeed;
 constexpr char kFiller = 'Z';  // the bytes of an output after its canary's terminator
 // What the link logs when the begin step opens the port.
 constexpr char kOpenLine[] = "Trying Connect COM01 - BAUD:9600 bps";
@@ -140,52 +140,11 @@ const stTableRow* RowOf(const std::string& sCanonical) {
   return nullptr;
 }
 
-class QrtFamilyLibraryTest : public ::testing::Test {
+class QrtFamilyLibraryTest : public CLoadedSimTest {
  protected:
-  void SetUp() override {
-    ASSERT_NE(Library().Handle(), nullptr) << Library().Error();
-    std::string sError;
-    ASSERT_TRUE(LoadSimScriptFile(SourcePath("examples/demo_printer.sim"), m_sim, sError))
-        << sError;
-    ASSERT_TRUE(m_sim.Start(Library().Root().string(), kPort)) << m_sim.Error();
-    Function<int(const char*, int)>("KORVA_Log")("Logs", 1);
-    // No automatic file: with one on, the begin step of the per-command mode reads the serial
-    // number at every call to point the journal at the printer's folders again.
-    ASSERT_EQ(Function<int(int)>("KORVA_Config_Habilita_CAT52_Auto")(0), 0);
-    // One classic call first: the port open and the printer set-up done.
-    ASSERT_EQ(Function<int(int, int)>("KORVA_Serial_Abrir_Porta")(kSpeed, kPort), 0);
-    char szClock[15] = "";
-    ASSERT_EQ(Function<int(char*)>("KORVA_Obter_Hora_Relogio")(szClock), 0);
-    m_sim.Settle();
-    ReadNewLog();
-  }
-  void TearDown() override { m_sim.Stop(); }
-
-  static CLoadedLibrary& Library() { return CLoadedLibrary::Get(); }
-  template <class Signature>
-  Signature* Function(const char* szName) {
-    Signature* pfn = Library().Function<Signature>(szName);
-    EXPECT_NE(pfn, nullptr) << szName;
-    return pfn;
-  }
-
   // The day log's lines since the last read, as written (times included).
   std::vector<std::string> ReadNewLog() {
-    fs::path file;
-    for (const fs::directory_entry& entry :
-         fs::directory_iterator(Library().Root() / "CF" / "Logs")) {
-      if (entry.path().filename().string().rfind("kolog_", 0) == 0) file = entry.path();
-    }
-    if (file != m_logFile) {
-      m_logFile = file;
-      m_nLogSeen = 0;
-    }
-    std::ifstream in(file, std::ios::binary);
-    in.seekg(static_cast<std::streamoff>(m_nLogSeen));
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string sNew = text.str();
-    m_nLogSeen += sNew.size();
+    const std::string sNew = NewDayLogText();
     std::vector<std::string> lines;
     size_t nPos = 0;
     while (nPos < sNew.size()) {
@@ -263,9 +222,6 @@ class QrtFamilyLibraryTest : public ::testing::Test {
     close(fd);
   }
 
-  CPrinterSimulator m_sim;
-  fs::path m_logFile;
-  size_t m_nLogSeen = 0;
 };
 
 // One member of each group, and the members whose lines differ from the rest.

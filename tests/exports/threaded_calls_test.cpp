@@ -15,18 +15,13 @@
 #include <thread>
 #include <vector>
 
-#include "exports/loaded_library.h"
-#include "sim/pty_simulator.h"
-#include "sim/sim_script.h"
-#include "support/build_paths.h"
+#include "exports/loaded_sim_fixture.h"
 
 namespace norvane::test {
 namespace NORVANE_UNITY_ID {
 
 namespace fs = std::filesystem;
 
-constexpr int kThreadedPort = 1;
-constexpr int kThreadedSpeed = 9600;
 constexpr int kThreadedRounds = 20;
 
 // One export that takes a single output buffer, called the way an application calls it.
@@ -84,59 +79,14 @@ ThreadedEntries ThreadedLogEntries(const std::string& sText) {
   return entries;
 }
 
-class ThreadedCallsTest : public ::testing::Test {
+class ThreadedCallsTest : public CLoadedSimTest {
  protected:
-  void SetUp() override {
-    ASSERT_NE(Library().Handle(), nullptr) << Library().Error();
-    std::string sError;
-    ASSERT_TRUE(LoadSimScriptFile(SourcePath("examples/demo_printer.sim"), m_sim, sError))
-        << sError;
-    ASSERT_TRUE(m_sim.Start(Library().Root().string(), kThreadedPort)) << m_sim.Error();
-    Function<int(const char*, int)>("KORVA_Log")("Logs", 1);
-    ASSERT_EQ(Function<int(int)>("KORVA_Config_Habilita_CAT52_Auto")(0), 0);
-    ASSERT_EQ(Function<int(int, int)>("KORVA_Serial_Abrir_Porta")(kThreadedSpeed, kThreadedPort),
-              0);
-    // The first printer call does the printer set-up; the calls measured come after it.
-    char szClock[15] = "";
-    ASSERT_EQ(Function<int(char*)>("KORVA_Obter_Hora_Relogio")(szClock), 0);
-    m_sim.Settle();
-    NewLogText();
-  }
-  void TearDown() override { m_sim.Stop(); }
-
-  static CLoadedLibrary& Library() { return CLoadedLibrary::Get(); }
-  template <class Signature>
-  Signature* Function(const char* szName) {
-    Signature* pfn = Library().Function<Signature>(szName);
-    EXPECT_NE(pfn, nullptr) << szName;
-    return pfn;
-  }
-
   static stThreadedAnswer Call(int (*pfn)(char*), const stThreadedExport& call) {
     std::vector<char> buffer(call.nBuffer, '\0');
     stThreadedAnswer answer;
     answer.iResult = pfn(buffer.data());
     answer.sOutput.assign(buffer.data(), strnlen(buffer.data(), buffer.size()));
     return answer;
-  }
-
-  // What the day log gained since the last read.
-  std::string NewLogText() {
-    fs::path file;
-    for (const fs::directory_entry& entry :
-         fs::directory_iterator(Library().Root() / "CF" / "Logs")) {
-      if (entry.path().filename().string().rfind("kolog_", 0) == 0) file = entry.path();
-    }
-    if (file != m_logFile) {
-      m_logFile = file;
-      m_nLogSeen = 0;
-    }
-    std::ifstream in(file, std::ios::binary);
-    in.seekg(static_cast<std::streamoff>(m_nLogSeen));
-    std::stringstream text;
-    text << in.rdbuf();
-    m_nLogSeen += text.str().size();
-    return text.str();
   }
 
   // Every export called from iThreads threads at once, each thread going through all of them
@@ -151,7 +101,7 @@ class ThreadedCallsTest : public ::testing::Test {
       ASSERT_NE(functions.back(), nullptr);
       alone[call.szName] = Call(functions.back(), call);
       ASSERT_EQ(alone[call.szName].iResult, 0) << call.szName;
-      aloneEntries[call.szName] = ThreadedLogEntries(NewLogText());
+      aloneEntries[call.szName] = ThreadedLogEntries(NewDayLogText());
       ASSERT_FALSE(aloneEntries[call.szName].empty());
     }
 
@@ -188,7 +138,7 @@ class ThreadedCallsTest : public ::testing::Test {
     EXPECT_EQ(iWrong, 0) << "answers that differ from a lone call's";
 
     // The log is a run of whole blocks, each the block of a lone call of one of the exports.
-    ThreadedEntries entries = ThreadedLogEntries(NewLogText());
+    ThreadedEntries entries = ThreadedLogEntries(NewDayLogText());
     std::map<std::string, int> blocks;
     size_t nPos = 0;
     while (nPos < entries.size()) {
@@ -215,10 +165,6 @@ class ThreadedCallsTest : public ::testing::Test {
     EXPECT_EQ(blocks, calls);
     EXPECT_EQ(calls.size(), std::size(kThreadedExports));
   }
-
-  CPrinterSimulator m_sim;
-  fs::path m_logFile;
-  size_t m_nLogSeen = 0;
 };
 
 TEST_F(ThreadedCallsTest, TwoAndFourThreadsGetLoneAnswersAndWholeLogBlocks) {
