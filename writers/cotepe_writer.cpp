@@ -67,9 +67,9 @@ int32_t iModeOfCapacity(int32_t iCapacity) {
 CCotepeWriter::CCotepeWriter(int32_t iCapacity)
     : m_iCapacity(iCapacity < 0 ? 0 : iCapacity), m_iMode(iModeOfCapacity(iCapacity)),
       m_files(m_status, kTempNames, kTempFiles) {
-  m_pReductions = std::make_unique<stCtpReduction[]>(static_cast<size_t>(m_iCapacity) + 1);
-  m_pTotalisers = std::make_unique<stCtpTotaliser[]>((static_cast<size_t>(m_iCapacity) + 1) *
-                                                     static_cast<size_t>(iTotaliserSlots()));
+  m_pReductions = MakeZeroedTable<stCtpReduction>(static_cast<size_t>(m_iCapacity) + 1);
+  m_pTotalisers = MakeZeroedTable<stCtpTotaliser>((static_cast<size_t>(m_iCapacity) + 1) *
+                                                  static_cast<size_t>(iTotaliserSlots()));
   m_pItems = std::make_unique<stCtpItem[]>(kItemSlots);
   m_pVoucherItems = std::make_unique<stCtpVoucherItem[]>(kVoucherItemSlots);
   m_pPayments = std::make_unique<stCtpPayment[]>(kPaymentSlots);

@@ -17,6 +17,7 @@
 #include "platform/file_stream.h"
 #include "writers/regulatory_records.h"
 #include "writers/writer_output.h"
+#include "writers/zeroed_table.h"
 
 namespace norvane {
 
@@ -336,8 +337,8 @@ class CCotepeWriter {
 
   stCtpEcfIdent m_ident{};
   stCtpTaxpayer m_taxpayer{};
-  std::unique_ptr<stCtpReduction[]> m_pReductions;
-  std::unique_ptr<stCtpTotaliser[]> m_pTotalisers;
+  ZeroedTable<stCtpReduction> m_pReductions;
+  ZeroedTable<stCtpTotaliser> m_pTotalisers;
   stCtpCouponStage m_coupon{};
   std::unique_ptr<stCtpItem[]> m_pItems;
   char m_szFillerSerial[21] = {};

@@ -107,8 +107,8 @@ char CPafWriter::cLetterOf(uint8_t bCode) {
 CPafWriter::CPafWriter(int32_t iCapacity)
     : m_iCapacity(iCapacity < 0 ? 0 : iCapacity), m_files(m_status, kTempNames, kRegisters) {
   size_t nSlots = static_cast<size_t>(m_iCapacity) + 1;
-  m_pReductions = std::make_unique<stPafReduction[]>(nSlots);
-  m_pTotalisers = std::make_unique<stPafTotaliser[]>(nSlots * kTotaliserSlots);
+  m_pReductions = MakeZeroedTable<stPafReduction>(nSlots);
+  m_pTotalisers = MakeZeroedTable<stPafTotaliser>(nSlots * kTotaliserSlots);
   m_pItems = std::make_unique<stPafItem[]>(kItemSlots);
   m_pPayments = std::make_unique<stPafPayment[]>(kPaymentSlots);
 }

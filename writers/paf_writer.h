@@ -18,6 +18,7 @@
 #include "platform/file_stream.h"
 #include "writers/regulatory_records.h"
 #include "writers/writer_output.h"
+#include "writers/zeroed_table.h"
 
 namespace norvane {
 
@@ -234,8 +235,8 @@ class CPafWriter {
   static bool bValidItem(int32_t iItemNumber) { return iItemNumber >= 1 && iItemNumber <= 999; }
 
   stPafIdentification m_ident{};
-  std::unique_ptr<stPafReduction[]> m_pReductions;
-  std::unique_ptr<stPafTotaliser[]> m_pTotalisers;
+  ZeroedTable<stPafReduction> m_pReductions;
+  ZeroedTable<stPafTotaliser> m_pTotalisers;
   int32_t m_iCapacity;
   int32_t m_iTotaliserCrz = 0;   // reduction number of the last stored totaliser
   int32_t m_iTotaliserSlot = 0;  // next slot
