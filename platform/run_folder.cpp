@@ -1,5 +1,6 @@
 #include "platform/run_folder.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -86,6 +87,26 @@ bool bOpenUniqueSibling(CFileStream& file, const std::string& sHostFinal, const 
     if (!Env()->Exists(sHost)) return false;
   }
   return false;
+}
+
+std::unique_ptr<CFileLock> LockOutputPrefix(std::string_view sLockFolder, std::string_view sPrefix) {
+  // FNV-1a of the host path: one name per output prefix, whatever its length.
+  uint64_t qwHash = 14695981039346656037ULL;
+  for (unsigned char c : HostPath(sPrefix)) {
+    qwHash ^= c;
+    qwHash *= 1099511628211ULL;
+  }
+  char szName[40];
+  std::snprintf(szName, sizeof szName, "out_%016llx.lock", static_cast<unsigned long long>(qwHash));
+  std::string sFolder(sLockFolder);
+  if (!sFolder.empty() && sFolder.back() != '/' && sFolder.back() != '\\') {
+    sFolder.push_back(sFolder.front() == '/' ? '/' : '\\');
+  }
+  return Env()->TryLockFile(HostPath(sFolder + szName));
+}
+
+std::unique_ptr<CFileLock> LockKeptFile(std::string_view sPath) {
+  return Env()->TryLockFile(HostPath(sPath) + ".lock");
 }
 
 }  // namespace norvane

@@ -3,11 +3,13 @@
 // file or link, out of each other's way.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace norvane {
 
+class CFileLock;
 class CFileStream;
 
 // A folder made for one run (0700, a fresh unpredictable name inside a given folder) and
@@ -45,5 +47,16 @@ bool RemoveHostTree(const std::string& sHostFolder);
 // with "b" or "t"). Fills sHostTemp with its name; false when none could be made.
 bool bOpenUniqueSibling(CFileStream& file, const std::string& sHostFinal, const char* szSuffix,
                         const char* szMode, unsigned uPerms, std::string& sHostTemp);
+
+// The advisory lock on the outputs of a prefix, for as long as a run writes them: the lock file
+// "out_<16 hex digits>.lock" (a hash of the prefix's host path) in sLockFolder, made 0600 and
+// never through a link. Null when another run holds it (that run is not waited for) or it
+// cannot be made.
+std::unique_ptr<CFileLock> LockOutputPrefix(std::string_view sLockFolder, std::string_view sPrefix);
+
+// The advisory lock of a file kept from one run to the next under a fixed name (sPath, in the
+// original's form or a host path): the lock file "<name>.lock" beside it, made 0600 and never
+// through a link. Null when another run holds it (not waited for) or it cannot be made.
+std::unique_ptr<CFileLock> LockKeptFile(std::string_view sPath);
 
 }  // namespace norvane
