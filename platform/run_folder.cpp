@@ -89,6 +89,36 @@ bool bOpenUniqueSibling(CFileStream& file, const std::string& sHostFinal, const 
   return false;
 }
 
+std::unique_ptr<CRawFile> OpenUniqueRawSibling(const std::string& sHostFinal, const char* szSuffix,
+                                               unsigned uPerms, std::string& sHostTemp) {
+  sHostTemp.clear();
+  CEnv* pEnv = Env();
+  for (int i = 0; i < kNameTries; ++i) {
+    std::string sTag;
+    if (!bRandomTag(sTag)) return nullptr;
+    const std::string sHost = sHostFinal + "." + sTag + szSuffix;
+    auto pFile = pEnv->OpenFile(sHost, kOpenRead | kOpenWrite | kOpenCreate | kOpenExclusive, uPerms);
+    if (pFile) {
+      sHostTemp = sHost;
+      return pFile;
+    }
+    if (!pEnv->Exists(sHost)) return nullptr;
+  }
+  return nullptr;
+}
+
+bool bIsUniqueSiblingName(std::string_view sName, std::string_view sFinalName, std::string_view sSuffix) {
+  constexpr size_t kTagSize = 12;
+  if (sName.size() != sFinalName.size() + 1 + kTagSize + sSuffix.size() ||
+      !sName.starts_with(sFinalName) || !sName.ends_with(sSuffix) || sName[sFinalName.size()] != '.') {
+    return false;
+  }
+  for (char c : sName.substr(sFinalName.size() + 1, kTagSize)) {
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return true;
+}
+
 std::unique_ptr<CFileLock> LockOutputPrefix(std::string_view sLockFolder, std::string_view sPrefix) {
   // FNV-1a of the host path: one name per output prefix, whatever its length.
   uint64_t qwHash = 14695981039346656037ULL;

@@ -11,6 +11,7 @@ namespace norvane {
 
 class CFileLock;
 class CFileStream;
+class CRawFile;
 
 // A folder made for one run (0700, a fresh unpredictable name inside a given folder) and
 // removed with everything in it when the object goes.
@@ -47,6 +48,15 @@ bool RemoveHostTree(const std::string& sHostFolder);
 // with "b" or "t"). Fills sHostTemp with its name; false when none could be made.
 bool bOpenUniqueSibling(CFileStream& file, const std::string& sHostFinal, const char* szSuffix,
                         const char* szMode, unsigned uPerms, std::string& sHostTemp);
+
+// The same, opened for reading and writing as a raw file (uPerms as created); null when none
+// could be made.
+std::unique_ptr<CRawFile> OpenUniqueRawSibling(const std::string& sHostFinal, const char* szSuffix,
+                                               unsigned uPerms, std::string& sHostTemp);
+
+// True for a name that bOpenUniqueSibling or OpenUniqueRawSibling gives a file named sFinalName
+// with szSuffix: "<sFinalName>.<12 hex digits><szSuffix>" (names only, no folder).
+bool bIsUniqueSiblingName(std::string_view sName, std::string_view sFinalName, std::string_view sSuffix);
 
 // The advisory lock on the outputs of a prefix, for as long as a run writes them: the lock file
 // "out_<16 hex digits>.lock" (a hash of the prefix's host path) in sLockFolder, made 0600 and
