@@ -211,7 +211,7 @@ bool CCotepeSplitter::bRun(const std::string& sPath) {
   // finished file is renamed into place on the same file system.
   m_pWork = std::make_unique<CRunFolder>();
   if (!m_pWork->bCreate(m_sDirectory, ".ctp_split_")) {
-    LibraryLogf("Ato COTEPE split: no working folder made in %s",
+    LibraryLogf("Ato COTEPE split: working folder not created in %s",
                 m_sDirectory.empty() ? "the root folder" : m_sDirectory.c_str());
     return false;
   }
