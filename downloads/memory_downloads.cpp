@@ -296,9 +296,10 @@ int CMemoryRuns::iObterArquivoMFD(const char* szStart, const char* szEnd, int iK
   job.bRangeOnly = 1;
   if (int iResult = iPrepareMFMFDJob(job)) return iResult;
   if (int iResult = m_app.iGetPaths(&job.stPaths)) return iResult;
-  // The download is a working file of this call alone until it is moved to its name.
+  // The download stands in a folder of this call alone until it is moved to its name, where it
+  // is an output (made with an output's mode).
   CRunFolder download;
-  if (!download.bCreate(job.stPaths.szTempFilesKorvaPrinterPath, kRunFolderPrefix)) {
+  if (!download.bCreate(job.stPaths.szTempFilesKorvaPrinterPath, kRunFolderPrefix, false)) {
     return iRunFolderNotMade(m_app, job.stPaths.szTempFilesKorvaPrinterPath);
   }
   const std::string sDownload = download.Path() + kMfdDumpFile;

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <mutex>
+#include <set>
 #include <vector>
 
 #include "platform/env.h"
@@ -25,9 +27,27 @@ bool bRandomTag(std::string& sTag) {
   return true;
 }
 
+// The live run folders that hold working files only, as host paths ending with "/".
+std::mutex& WorkingFoldersMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+std::set<std::string>& WorkingFolders() {
+  static std::set<std::string> folders;
+  return folders;
+}
+
 }  // namespace
 
-bool CRunFolder::bCreate(std::string_view sParent, const char* szPrefix) {
+bool bInWorkingRunFolder(std::string_view sHostPath) {
+  std::lock_guard<std::mutex> lock(WorkingFoldersMutex());
+  for (const std::string& sFolder : WorkingFolders()) {
+    if (sHostPath.starts_with(sFolder)) return true;
+  }
+  return false;
+}
+
+bool CRunFolder::bCreate(std::string_view sParent, const char* szPrefix, bool bWorkingFilesOnly) {
   Remove();
   const char cSeparator = !sParent.empty() && sParent.back() == '/' ? '/' : '\\';
   std::string sBase(sParent);
@@ -44,6 +64,10 @@ bool CRunFolder::bCreate(std::string_view sParent, const char* szPrefix) {
     if (eMade == eCreateFolder::kCreated) {
       m_sPath = sPath + cSeparator;
       m_sHost = sHost;
+      if (bWorkingFilesOnly) {
+        std::lock_guard<std::mutex> lock(WorkingFoldersMutex());
+        WorkingFolders().insert(m_sHost + "/");
+      }
       return true;
     }
     if (eMade == eCreateFolder::kFailed && !pEnv->Exists(sHost)) break;
@@ -53,6 +77,10 @@ bool CRunFolder::bCreate(std::string_view sParent, const char* szPrefix) {
 
 bool CRunFolder::Remove() {
   if (m_sHost.empty()) return true;
+  {
+    std::lock_guard<std::mutex> lock(WorkingFoldersMutex());
+    WorkingFolders().erase(m_sHost + "/");
+  }
   const bool bOk = RemoveHostTree(m_sHost);
   m_sHost.clear();
   m_sPath.clear();

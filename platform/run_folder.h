@@ -24,8 +24,9 @@ class CRunFolder {
 
   // Makes "<sParent><szPrefix><12 hex digits>" followed by the separator sParent ends with
   // ("\" when it ends with none). sParent is in the original's form or a host path. False when
-  // no folder could be made.
-  bool bCreate(std::string_view sParent, const char* szPrefix);
+  // no folder could be made. bWorkingFilesOnly: a dump downloaded into it is a working file of
+  // the run (created 0600, see bInWorkingRunFolder), not an output that will move elsewhere.
+  bool bCreate(std::string_view sParent, const char* szPrefix, bool bWorkingFilesOnly = true);
   bool IsCreated() const { return !m_sHost.empty(); }
   // The folder as the library names it, ending with its separator; empty until created.
   const std::string& Path() const { return m_sPath; }
@@ -38,6 +39,9 @@ class CRunFolder {
   std::string m_sPath;
   std::string m_sHost;
 };
+
+// True when sHostPath lies inside a run folder of this process that holds working files only.
+bool bInWorkingRunFolder(std::string_view sHostPath);
 
 // Removes a host folder and everything inside it without following links; false when
 // something stayed.
