@@ -468,6 +468,10 @@ TEST_F(CotepeSplitterTest, MutatedInputsEndWithZeroOrOneAndNoWorkingFile) {
     for (const auto& sName : own.fs.Files(own.fs.Host("\\out"))) {
       EXPECT_NE(sName.rfind(".ctp_split_", 0), 0u) << sName;
     }
+    // Nor the split's working folder, whatever the outcome.
+    std::vector<stFolderEntry> entries;
+    ASSERT_TRUE(own.fs.ListFolder(own.fs.Host("\\out"), entries));
+    for (const stFolderEntry& entry : entries) EXPECT_FALSE(entry.bIsFolder) << entry.sName;
   }
 }
 
