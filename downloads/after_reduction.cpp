@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,13 +14,13 @@
 #include "frame/norvane_app.h"
 #include "operations/operation_support.h"
 #include "operations/output_sizes.h"
+#include "platform/run_folder.h"
 #include "writers/writer_output.h"
 
 namespace norvane {
 
 namespace {
 
-constexpr const char* kIncrementFile = "temp_mf_inc.bin";
 constexpr const char* kMirrorPrefix = "RZ";
 constexpr const char* kMirrorFile = "RZ_ESP.txt";
 constexpr const char* kDataFile = "LReductionData.dat";
@@ -117,6 +118,9 @@ int CMemoryRuns::iGenerateFilesAfterReducaoZ(stReductionData record) {
   if (sDump.empty() || sDump.back() != '\\') sDump += '\\';
   sDump += kIncrementFile;
   LibraryLogLine("Inicio do download do bin\xE1rio da MF Incremental.");
+  // Held until the journal has read the file: no other run rewrites it in between.
+  std::unique_ptr<CFileLock> pIncrementLock = LockKeptFile(sDump);
+  if (!pIncrementLock) return iIncrementInUse(m_app, sDump);
   if (int iResult = iDownloadMFIncrement(sDump.c_str())) return iResult;
   LibraryLogLine("Download efetuado com sucesso.");
 

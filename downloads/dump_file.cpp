@@ -5,6 +5,7 @@
 #include "frame/library_log.h"
 #include "platform/env.h"
 #include "platform/paths.h"
+#include "platform/run_folder.h"
 #include "writers/writer_output.h"
 
 namespace norvane {
@@ -13,7 +14,9 @@ bool CDumpFile::Create(std::string_view sPath) {
   Abandon();
   m_sHostFinal = HostPath(sPath);
   m_bFailed = false;
-  if (!bOpenOutputTemp(m_stream, sPath, "wb", m_sHostTemp)) {
+  // A dump that is a run's working file is its owner's alone; any other is an output.
+  const unsigned uPerms = bInWorkingRunFolder(m_sHostFinal) ? kWorkingFilePerms : kOutputPerms;
+  if (!bOpenUniqueSibling(m_stream, m_sHostFinal, kOutputTempSuffix, "wb", uPerms, m_sHostTemp)) {
     LibraryLogf("Arquivo de dump nao criado: %s", m_sHostFinal.c_str());
     m_sHostTemp.clear();
     return false;

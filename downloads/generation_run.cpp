@@ -183,18 +183,45 @@ int iRunDetailTape(const stMfMfdJob& job, CFiscalFileGenerator& generator) {
   return iResult;
 }
 
+// The serial re-read of a whole detail tape is read into the run's folder. When the run ends, a
+// re-read of generation 3 or 4 is kept under "temp_serial.bin" in the printer's temporary
+// folder (renamed there whole: whatever stood at that name, a link too, is replaced, never
+// followed) and the job names it; any other goes with the folder and the job names again the
+// dump it named before.
+class CKeptReread {
+ public:
+  CKeptReread(stMfMfdJob& job, const char* szTemp) : m_job(job), m_sTemp(szTemp) {}
+  CKeptReread(const CKeptReread&) = delete;
+  CKeptReread& operator=(const CKeptReread&) = delete;
+  ~CKeptReread() {
+    if (m_sReread.empty()) return;
+    const int32_t iGeneration = m_job.stMfdIdent.iGeneration;
+    const std::string sKept = m_sTemp + kSerialRereadFile;
+    if ((iGeneration == 3 || iGeneration == 4) && sKept.size() < sizeof m_job.szMfdPath &&
+        Env()->RenameFile(HostPath(m_sReread), HostPath(sKept))) {
+      std::snprintf(m_job.szMfdPath, sizeof m_job.szMfdPath, "%s", sKept.c_str());
+    } else {
+      std::snprintf(m_job.szMfdPath, sizeof m_job.szMfdPath, "%s", m_sBefore.c_str());
+    }
+  }
+  // The job reads the re-read from now on.
+  void Reread(const std::string& sReread) {
+    m_sBefore = m_job.szMfdPath;
+    m_sReread = sReread;
+    std::snprintf(m_job.szMfdPath, sizeof m_job.szMfdPath, "%s", sReread.c_str());
+  }
+
+ private:
+  stMfMfdJob& m_job;
+  std::string m_sTemp;
+  std::string m_sBefore;
+  std::string m_sReread;
+};
+
 }  // namespace
 
 std::unique_ptr<CFileLock> LockRunOutputs(const stKorvaPaths& paths, std::string_view sPrefix) {
-  // FNV-1a of the host path: one name per output prefix, whatever its length.
-  uint64_t qwHash = 14695981039346656037ULL;
-  for (unsigned char c : HostPath(sPrefix)) {
-    qwHash ^= c;
-    qwHash *= 1099511628211ULL;
-  }
-  char szName[40];
-  std::snprintf(szName, sizeof szName, "out_%016llx.lock", static_cast<unsigned long long>(qwHash));
-  return Env()->TryLockFile(HostPath(std::string(paths.szTempFilesKorvaPath) + szName));
+  return LockOutputPrefix(paths.szTempFilesKorvaPath, sPrefix);
 }
 
 int CMemoryRuns::iProcessMemories(stMfMfdJob& job) {
@@ -207,24 +234,22 @@ int CMemoryRuns::iProcessMemories(stMfMfdJob& job) {
   if (job.bMFD != 0 && job.stMfdIdent.iKind == kDumpJournal) return iProcessJournalFile(job);
 
   const char* szTemp = job.stPaths.szTempFilesKorvaPrinterPath;
+  // The record files of the fiscal memory, the writers' register files and the serial re-read
+  // live in a folder of this run alone and go with it on every exit (it outlives the generator,
+  // declared after it).
+  CRunFolder work;
+  if (!work.bCreate(szTemp, kRunFolderPrefix)) return iRunFolderNotMade(m_app, szTemp);
+  const char* szWork = work.Path().c_str();
+  CKeptReread kept(job, szTemp);
   if (job.bMFD != 0 && job.bWholeMFD != 0) {
-    const std::string sReread = std::string(szTemp) + kSerialRereadFile;
+    const std::string sReread = work.Path() + kSerialRereadFile;
     if (sReread.size() >= sizeof job.szMfdPath) return iFailureCode(m_app, kErrMfdDump);
     if (int iResult = iDownloadMFDRange(job.szStart, job.szEnd, kSerialRereadMode, "",
-                                        sReread.c_str(), szTemp, nullptr)) {
+                                        sReread.c_str(), szWork, nullptr)) {
       return iResult;
     }
-    std::snprintf(job.szMfdPath, sizeof job.szMfdPath, "%s", sReread.c_str());
+    kept.Reread(sReread);
   }
-
-  // The record files of the fiscal memory and the writers' register files live in a folder of
-  // this run alone and go with it on every exit (it outlives the generator, declared after it).
-  CRunFolder work;
-  if (!work.bCreate(szTemp, kRunFolderPrefix)) {
-    LibraryLogf("Pasta de trabalho n\xE3o criada em %s; arquivos n\xE3o gerados", szTemp);
-    return 1;
-  }
-  const char* szWork = work.Path().c_str();
 
   const int32_t iGeneration =
       job.bMF != 0 ? job.stMfIdent.iGeneration : job.stMfdIdent.iGeneration;
@@ -291,10 +316,6 @@ int CMemoryRuns::iProcessMemories(stMfMfdJob& job) {
   PeriodTexts(job, sFirst, sLast);
   if (g.iCloseOutputs(job.szPrefix, sFirst.c_str(), sLast.c_str()) != 0) {
     iResult = iFailureCode(m_app, kErrOutput);
-  }
-  const int32_t iMfdGeneration = job.stMfdIdent.iGeneration;
-  if (job.bMFD != 0 && job.bWholeMFD != 0 && iMfdGeneration != 3 && iMfdGeneration != 4) {
-    Env()->DeleteFile(HostPath(job.szMfdPath));
   }
   return iResult;
 }

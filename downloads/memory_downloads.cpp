@@ -21,6 +21,7 @@
 #include "platform/env.h"
 #include "platform/file_stream.h"
 #include "platform/paths.h"
+#include "platform/run_folder.h"
 
 namespace norvane {
 
@@ -111,6 +112,10 @@ int CMemoryRuns::iDownloadMemories(stMfMfdJob& job, char* szProgress, const char
   }
 
   if (job.bMFD != 0) {
+    // The download's working files (the store's record files, the readings' auxiliary file)
+    // live in a folder of this download alone.
+    CRunFolder work;
+    auto bWorkFolder = [&] { return work.IsCreated() || work.bCreate(szTempFolder, kRunFolderPrefix); };
     if (job.bRangeOnly != 0) {
       job.bWholeMFD = 0;
     } else if (bQrt) {
@@ -120,7 +125,7 @@ int CMemoryRuns::iDownloadMemories(stMfMfdJob& job, char* szProgress, const char
       job.bWholeMFD = 0;
       int64_t llFirst = 0, llLast = 0;
       if (iBuild < kReadingFormFromBuild) {
-        if (int iResult = iLoadIncrementStore(szTempFolder)) return iResult;
+        if (int iResult = iLoadIncrementStore(szTempFolder, work)) return iResult;
         uint32_t uFirstCoo = 0, uFirstCrz = 0, uLastCoo = 0, uLastCrz = 0;
         CMfReader::FindFirstReducaoZ(job.iStart, uFirstCoo, uFirstCrz);
         CMfReader::FindLastReducaoZ(job.iEnd, uLastCoo, uLastCrz);
@@ -130,7 +135,8 @@ int CMemoryRuns::iDownloadMemories(stMfMfdJob& job, char* szProgress, const char
       } else {
         auto pBlock = std::make_unique<unsigned char[]>(kReadingBuffer);
         int iLength = 0, iMore = 0;
-        const std::string sAux = std::string(szTempFolder) + "\\SerialAux.txt";
+        if (!bWorkFolder()) return iRunFolderNotMade(m_app, szTempFolder);
+        const std::string sAux = work.Path() + kAuxFile;
         int iResult = 0;
         switch (job.iRangeType) {
           case kRangeDates:
@@ -185,8 +191,9 @@ int CMemoryRuns::iDownloadMemories(stMfMfdJob& job, char* szProgress, const char
           sDate = std::string(Piece(szLast, 2, 8));
         }
       }
+      if (!bWorkFolder()) return iRunFolderNotMade(m_app, szTempFolder);
       iResult = iDownloadMFDRange(job.szStart, job.szEnd, szMode, sDate.c_str(), job.szMfdPath,
-                                  szTempFolder, szProgress);
+                                  work.Path().c_str(), szProgress);
     }
     if (iResult != 0) return iResult;
     if (iIdentifyBinaryFile(job.szMfdPath, &job.stMfdIdent) != 0) {
@@ -289,7 +296,13 @@ int CMemoryRuns::iObterArquivoMFD(const char* szStart, const char* szEnd, int iK
   job.bRangeOnly = 1;
   if (int iResult = iPrepareMFMFDJob(job)) return iResult;
   if (int iResult = m_app.iGetPaths(&job.stPaths)) return iResult;
-  const std::string sDownload = std::string(job.stPaths.szTempFilesKorvaPrinterPath) + "temp_mfd.bin";
+  // The download stands in a folder of this call alone until it is moved to its name, where it
+  // is an output (made with an output's mode).
+  CRunFolder download;
+  if (!download.bCreate(job.stPaths.szTempFilesKorvaPrinterPath, kRunFolderPrefix, false)) {
+    return iRunFolderNotMade(m_app, job.stPaths.szTempFilesKorvaPrinterPath);
+  }
+  const std::string sDownload = download.Path() + kMfdDumpFile;
   if (sDownload.size() >= sizeof job.szMfdPath) return 1;
   CopyText(job.szMfdPath, sDownload.c_str());
   if (int iResult = iDownloadMemories(job, nullptr, nullptr)) return iResult;

@@ -15,6 +15,7 @@
 #include "operations/output_sizes.h"
 #include "operations/reduction_data.h"
 #include "operations/ticket_support.h"
+#include "platform/run_folder.h"
 #include "writers/writer_output.h"
 
 namespace norvane {
@@ -66,9 +67,13 @@ int CMemoryRuns::iObterDadosMFMFD(const char* szStart, const char* szEnd, int iR
   job.bCallerFiles = 0;
   if (int iResult = iPrepareMFMFDJob(job)) return iResult;
   if (int iResult = m_app.iGetPaths(&job.stPaths)) return iResult;
-  const std::string sTemp = job.stPaths.szTempFilesKorvaPrinterPath;
-  CopyText(job.szMfPath, sTemp + "temp_mf.bin");
-  CopyText(job.szMfdPath, sTemp + "temp_mfd.bin");
+  // Both dumps are working files of this run alone: they go with its folder on every exit.
+  CRunFolder download;
+  if (!download.bCreate(job.stPaths.szTempFilesKorvaPrinterPath, kRunFolderPrefix)) {
+    return iRunFolderNotMade(m_app, job.stPaths.szTempFilesKorvaPrinterPath);
+  }
+  CopyText(job.szMfPath, download.Path() + kMfDumpFile);
+  CopyText(job.szMfdPath, download.Path() + kMfdDumpFile);
 
   m_app.LogText("INICIANDO O DOWNLOAD DOS BINARIOS DA MEM\xD3RIAS-1");
   job.bRangeOnly = 1;

@@ -17,6 +17,7 @@
 namespace norvane {
 
 class CNorvaneApp;
+class CRunFolder;
 
 // Dump kinds.
 inline constexpr int32_t kDumpRange = 0;         // detail-tape range dump
@@ -127,6 +128,22 @@ inline constexpr size_t kDumpPositionSize = 16;
 
 // Folders made for one run inside the printer's "Temp\" folder begin so.
 inline constexpr char kRunFolderPrefix[] = "run_";
+
+// The dumps a download-and-generate run fetches, inside its run folder.
+inline constexpr char kMfDumpFile[] = "temp_mf.bin";
+inline constexpr char kMfdDumpFile[] = "temp_mfd.bin";
+// The auxiliary file the detail-tape readings are given, named inside a download's run folder.
+inline constexpr char kAuxFile[] = "SerialAux.txt";
+
+// The incremental fiscal memory of the printer's "Temp\" folder, kept from one run to the next:
+// a run takes its lock (LockKeptFile) for as long as it brings it up to date and reads it; a
+// second run is refused, not made to wait.
+inline constexpr char kIncrementFile[] = "temp_mf_inc.bin";
+// The refusal when another run holds it: logged, every status field 0. 1.
+int iIncrementInUse(CNorvaneApp& app, std::string_view sIncrement);
+// A run folder that could not be made in sParent, as a file that cannot be created: logged,
+// every status field 0. 1.
+int iRunFolderNotMade(CNorvaneApp& app, std::string_view sParent);
 
 // The advisory lock on the outputs of a prefix, for as long as a run writes them: a lock file
 // named after the prefix's host path in the data folder's "Temp\" folder, shared by every
@@ -256,9 +273,10 @@ class CMemoryRuns : public IMemoryRuns {
   // The journal-file branch of iProcessMemories: the journal's generation, then its final Ato
   // COTEPE and PAF-ECF files, those asked for, moved to the job's prefix.
   int iProcessJournalFile(stMfMfdJob& job);
-  // Downloads the incremental fiscal memory into "temp_mf_inc.bin" of the folder, splits it
-  // there and points the global store at it: 0, or the download's failure.
-  int iLoadIncrementStore(const char* szTempFolder);
+  // Brings "temp_mf_inc.bin" of the folder up to date under its lock, splits it into a run
+  // folder made there (work, removed by its owner after the store's files) and points the
+  // global store at it: 0, or the download's failure (1 when another run holds the file).
+  int iLoadIncrementStore(const char* szTempFolder, CRunFolder& work);
 
   CNorvaneApp& m_app;
   CByteProgress m_byteProgress;

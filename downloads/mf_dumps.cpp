@@ -17,7 +17,9 @@
 #include "mf/mf_reader.h"
 #include "operations/operation_support.h"
 #include "platform/env.h"
+#include "platform/file_stream.h"
 #include "platform/paths.h"
+#include "platform/run_folder.h"
 
 namespace norvane {
 
@@ -75,6 +77,50 @@ std::string Block(const stMfRecord& record) {
 
 // A dump file that cannot be created or written: the caller's file name is argument 1.
 int iCreateFailed(CNorvaneApp& app) { return iFileNotCreated(app, 1); }
+
+// A private copy (0600, a name no other process can guess) of the file at a host path, made
+// beside it and removed unless renamed into the file's place.
+class CPrivateCopy {
+ public:
+  CPrivateCopy() = default;
+  ~CPrivateCopy() {
+    if (!m_sHost.empty()) Env()->DeleteFile(m_sHost);
+  }
+  CPrivateCopy(const CPrivateCopy&) = delete;
+  CPrivateCopy& operator=(const CPrivateCopy&) = delete;
+
+  // The copy holds what stands at sHostFinal when that is a file this process may write (a
+  // link is not followed) and nothing otherwise. False when the copy could not be made.
+  bool bMake(const std::string& sHostFinal) {
+    CFileStream copy;
+    if (!bOpenUniqueSibling(copy, sHostFinal, ".tmp", "wb", 0600, m_sHost)) return false;
+    // Writing rights refuse a link at the name and another user's file.
+    std::unique_ptr<CRawFile> pOld = Env()->OpenFile(sHostFinal, kOpenRead | kOpenWrite);
+    bool bOk = true;
+    if (pOld != nullptr) {
+      char ab[8192];
+      for (int64_t llAt = 0;;) {
+        const int64_t llRead = pOld->ReadAt(ab, sizeof ab, static_cast<uint64_t>(llAt));
+        if (llRead < 0) bOk = false;
+        if (llRead <= 0) break;
+        bOk = copy.Write(ab, static_cast<size_t>(llRead));
+        if (!bOk) break;
+        llAt += llRead;
+      }
+    }
+    return copy.Close() && bOk;
+  }
+  const std::string& Host() const { return m_sHost; }
+  // Puts the copy in the file's place (whatever stood there, a link too, is replaced).
+  bool bPublish(const std::string& sHostFinal) {
+    if (!Env()->RenameFile(m_sHost, sHostFinal)) return false;
+    m_sHost.clear();
+    return true;
+  }
+
+ private:
+  std::string m_sHost;
+};
 
 // A failure inside the reading: the reading is closed (its outcome not kept) and the failure's
 // status put back.
@@ -165,19 +211,30 @@ int CMemoryRuns::iDownloadMFIncrement(const char* szFile) {
     if (m_app.iGetFirmwareBuild(szBuild, &iCapability) != 0) return 1;
   }
 
+  // The file is kept from one run to the next and read by other runs: it is completed in a
+  // private copy beside it and renamed into place, so that no run ever sees it half written.
+  // What stands at its name is copied only when it is a file of this user's, never a link.
+  const std::string sHost = HostPath(szFile);
+  CPrivateCopy copy;
+  if (!copy.bMake(sHost)) {
+    LibraryLogf("Arquivo de dump incremental nao aberto: %s", sHost.c_str());
+    return iCreateFailed(m_app);
+  }
+  const char* szCopy = copy.Host().c_str();
+
   // The whole blocks the file already holds; a block torn by a power cut is cut off and
   // fetched again.
   int iCount = 0;
   int64_t llWholeEnd = 0;
   stBinaryFileIdent ident;
-  if (iIdentifyBinaryFile(szFile, &ident) == 0) {
+  if (iIdentifyBinaryFile(szCopy, &ident) == 0) {
     if (ident.iGeneration == 3) {
       CMfReader3 reader;
-      iCount = reader.iCountBlocks(szFile);
+      iCount = reader.iCountBlocks(szCopy);
       llWholeEnd = reader.WholeEnd();
     } else {
       CMfReader reader;
-      iCount = reader.iCountBlocks(szFile);
+      iCount = reader.iCountBlocks(szCopy);
       llWholeEnd = reader.WholeEnd();
     }
   }
@@ -188,9 +245,7 @@ int CMemoryRuns::iDownloadMFIncrement(const char* szFile) {
     if (int iResult = iReadRecord(m_app, "1", kOpenReading, opening)) return iResult;
   }
 
-  const std::string sHost = HostPath(szFile);
-  std::unique_ptr<CRawFile> pFile =
-      Env()->OpenFile(sHost, kOpenWrite | kOpenCreate | (iCount == 0 ? kOpenTruncate : 0));
+  std::unique_ptr<CRawFile> pFile = Env()->OpenFile(copy.Host(), kOpenWrite);
   if (pFile == nullptr || !pFile->Truncate(static_cast<uint64_t>(llWholeEnd)) ||
       pFile->Seek(llWholeEnd, SEEK_SET) != llWholeEnd) {
     LibraryLogf("Arquivo de dump incremental nao aberto: %s", sHost.c_str());
@@ -200,7 +255,11 @@ int CMemoryRuns::iDownloadMFIncrement(const char* szFile) {
   char szRecord[16];
   for (int i = iCount + 1; i <= kMfDumpRecordLimit; ++i) {
     std::snprintf(szRecord, sizeof szRecord, "%d", i);
-    if (int iResult = iReadRecord(m_app, szRecord, kReadRecord, record)) return iResult;
+    if (int iResult = iReadRecord(m_app, szRecord, kReadRecord, record)) {
+      // The blocks already fetched stay: the next dump goes on after them.
+      if (pFile->Close()) copy.bPublish(sHost);
+      return iResult;
+    }
     if (record.iArea == kEndArea) break;
     if (record.iArea == kSkippedArea) continue;
     const std::string sBlock = Block(record);
@@ -209,7 +268,11 @@ int CMemoryRuns::iDownloadMFIncrement(const char* szFile) {
       return iCreateFailed(m_app);
     }
   }
-  return pFile->Close() ? 0 : iCreateFailed(m_app);
+  if (!pFile->Close() || !copy.bPublish(sHost)) {
+    LibraryLogf("Falha de escrita no dump incremental: %s", sHost.c_str());
+    return iCreateFailed(m_app);
+  }
+  return 0;
 }
 
 int CMemoryRuns::iSalvarBinarioMF(const char* szFile) {

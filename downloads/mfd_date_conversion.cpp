@@ -13,6 +13,7 @@
 #include "frame/library_log.h"
 #include "frame/norvane_app.h"
 #include "mf/mf_reader.h"
+#include "platform/run_folder.h"
 
 namespace norvane {
 
@@ -39,13 +40,33 @@ class CIncrementFilesGuard {
 
 }  // namespace
 
-int CMemoryRuns::iLoadIncrementStore(const char* szTempFolder) {
+int iIncrementInUse(CNorvaneApp& app, std::string_view sIncrement) {
+  LibraryLogf("MF incremental %.*s em uso por outra execu\xE7\xE3o; nada feito",
+              static_cast<int>(sIncrement.size()), sIncrement.data());
+  app.SetStatusAll({});
+  return 1;
+}
+
+int iRunFolderNotMade(CNorvaneApp& app, std::string_view sParent) {
+  LibraryLogf("Pasta de trabalho n\xE3o criada em %.*s", static_cast<int>(sParent.size()),
+              sParent.data());
+  app.SetStatusAll({});
+  return 1;
+}
+
+int CMemoryRuns::iLoadIncrementStore(const char* szTempFolder, CRunFolder& work) {
   const std::string sFolder = szTempFolder;
-  const std::string sIncrement = sFolder + "temp_mf_inc.bin";
+  std::string sIncrement = sFolder;
+  if (sIncrement.empty() || (sIncrement.back() != '\\' && sIncrement.back() != '/')) sIncrement += '\\';
+  sIncrement += kIncrementFile;
+  // The file is kept between runs: one run at a time brings it up to date and splits it.
+  std::unique_ptr<CFileLock> pLock = LockKeptFile(sIncrement);
+  if (!pLock) return iIncrementInUse(m_app, sIncrement);
   if (int iResult = iDownloadMFIncrement(sIncrement.c_str())) return iResult;
+  if (!work.bCreate(sFolder, kRunFolderPrefix)) return iRunFolderNotMade(m_app, sFolder);
   CMfReader reader;
-  reader.iSplit(sIncrement, sFolder);
-  CMfReader::SetIncrementFolder(sFolder);
+  reader.iSplit(sIncrement, work.Path());
+  CMfReader::SetIncrementFolder(work.Path());
   return 0;
 }
 
@@ -58,7 +79,8 @@ int CMemoryRuns::iConvertDateRangeToCoo(char* szStart, char* szEnd, char* szFirs
   const int32_t iEndDay = iDateToDayNumber(szEnd);
   stKorvaPaths paths{};
   if (m_app.iGetPaths(&paths) != 0) return 1;
-  if (iLoadIncrementStore(paths.szTempFilesKorvaPrinterPath) != 0) return 1;
+  CRunFolder work;
+  if (iLoadIncrementStore(paths.szTempFilesKorvaPrinterPath, work) != 0) return 1;
   CIncrementFilesGuard guard;
 
   const size_t nDayAt = m_app.iFirmwareBuild >= kDayAt3FromBuild ? 3 : 2;

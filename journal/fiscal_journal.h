@@ -223,6 +223,8 @@ class CFiscalJournal : public IFiscalJournal {
   // ---- Output files of the generation ----
   // The journal folder followed by "temp_mfd_ind_docs", cut to the buffer's size; 0.
   int BuildOutputPrefix(char* szBuffer, int32_t iSize);
+  // The same name in another folder (a generation's own, inside the journal folder).
+  int BuildOutputPrefix(char* szBuffer, int32_t iSize, const char* szFolder);
   // Each moves the generator's output (the prefix with "_CTP.txt", "_PAF.txt" or "_SIN.txt")
   // into the output folder under its regulatory name, replacing a file of that name in one
   // step, and keeps the Ato COTEPE and PAF-ECF names. 1, nothing moved and a log line saying

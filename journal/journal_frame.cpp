@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "crypto/random_bytes.h"
 #include "crypto/secure_memory.h"
@@ -22,14 +24,19 @@
 #include "journal/utc_time.h"
 #include "platform/file_stream.h"
 #include "platform/paths.h"
+#include "platform/run_folder.h"
 
 namespace norvane {
 
 namespace {
 
 constexpr unsigned kOwnerOnly = 0600;
+// A new journal is written under "temp_ctp.dat.<12 hex digits>.tmp" and renamed into place;
+// the tag file is rewritten the same way (ReplaceFileAtomically), under "temp_jornal_info.dat.
+// <12 hex digits>.tmp". Both names are made exclusively and never through a link.
+constexpr char kTempSuffix[] = ".tmp";
+// The fixed temporary names of earlier versions, removed when found.
 constexpr char kNewJournalTemp[] = "temp_ctp.dat.tmp";
-// The temporary name ReplaceFileAtomically gives the tag file.
 constexpr char kTagTemp[] = "temp_jornal_info.dat.tmp";
 // A record larger than this is no record of ours.
 constexpr size_t kRollbackReadLimit = 256u << 20;
@@ -167,10 +174,19 @@ bool CFiscalJournal::bTakeLock() {
 }
 
 void CFiscalJournal::RemoveLeftovers() {
+  // Under the journal's lock no other run writes these: what stands is a cut run's (a link at
+  // such a name is removed, never followed).
   CEnv* pEnv = Env();
-  for (const char* szName : {kNewJournalTemp, kTagTemp}) {
-    std::string s = HostInJournalFolder(szName);
-    if (pEnv->Exists(s)) pEnv->DeleteFile(s);
+  std::vector<stFolderEntry> entries;
+  if (!pEnv->ListFolder(HostJournalFolder(), entries)) return;
+  for (const stFolderEntry& entry : entries) {
+    const std::string_view name(entry.sName);
+    if (entry.bIsFolder) continue;
+    if (name == kNewJournalTemp || name == kTagTemp ||
+        bIsUniqueSiblingName(name, kJournalFileName, kTempSuffix) ||
+        bIsUniqueSiblingName(name, kTagFileName, kTempSuffix)) {
+      pEnv->DeleteFile(HostInJournalFolder(entry.sName.c_str()));
+    }
   }
 }
 
@@ -257,9 +273,8 @@ bool CFiscalJournal::bCreateJournal() {
   EncodeJournalHeader(stHeader, pbImage + kJournalHeaderOffset);
   EncodeJournalDocument(stDocument, pbImage + kJournalDocumentOffset);
 
-  std::string sTemp = HostInJournalFolder(kNewJournalTemp);
-  auto pTemp = pEnv->OpenFile(sTemp, kOpenRead | kOpenWrite | kOpenCreate | kOpenTruncate,
-                              kOwnerOnly);
+  std::string sTemp;
+  auto pTemp = OpenUniqueRawSibling(HostJournal(), kTempSuffix, kOwnerOnly, sTemp);
   uint8_t abDigest[kSha1Size];
   bool bOk = pTemp && pTemp->WriteAt(sImage.data(), sImage.size(), 0) ==
                           static_cast<int64_t>(sImage.size());
@@ -271,7 +286,7 @@ bool CFiscalJournal::bCreateJournal() {
   if (bOk && m_mask.bReady()) bOk = bTagged = bWriteTagFor(abDigest);
   bOk = bOk && pEnv->RenameFile(sTemp, HostJournal());
   if (!bOk) {
-    pEnv->DeleteFile(sTemp);
+    if (!sTemp.empty()) pEnv->DeleteFile(sTemp);
     return false;
   }
   MakeRollbackRecordFile();

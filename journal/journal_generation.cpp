@@ -20,6 +20,7 @@
 #include "platform/env.h"
 #include "platform/file_stream.h"
 #include "platform/paths.h"
+#include "platform/run_folder.h"
 #include "writers/fiscal_file_generator.h"
 #include "writers/paf_writer.h"
 #include "writers/regulatory_records.h"
@@ -30,6 +31,8 @@ namespace norvane {
 namespace {
 
 constexpr unsigned kOwnerOnly = 0600;
+// Folders made for one generation inside the journal folder begin so.
+constexpr char kGenerationFolderPrefix[] = "run_";
 constexpr char kCorruptMessage[] = "Arquivo COTEPE n\xE3o gerado. Arquivo de dados corrompido";
 constexpr char kIncompleteMessage[] =
     "Arquivo COTEPE n\xE3o gerado devido a falta de Informa\xE7\xF5" "es da Jornada Completa";
@@ -86,6 +89,10 @@ struct stWalkState {
 int CFiscalJournal::iGenerateFiles(const char* szMfDumpPath, int bCat52, int bPafEcf,
                                    int bSintegra, int bRjSser16, int bRotate) {
   const char* szMfPath = szMfDumpPath ? szMfDumpPath : "";
+  // The generation's working files (the fiscal memory's record files, the writers' register
+  // files, the outputs until they move) live in a folder of its own inside the journal folder,
+  // removed on every exit after the generator (declared before it).
+  CRunFolder work;
   // Owned here: every return destroys the generator, which removes the outputs of an
   // unfinished run.
   std::unique_ptr<CFiscalFileGenerator> pGenerator;
@@ -181,9 +188,14 @@ int CFiscalJournal::iGenerateFiles(const char* szMfDumpPath, int bCat52, int bPa
   g.iSetSintegraSpedMask(bSintegra ? kJournalSintegraRegisters : 0);
   g.CtpSetEcfSerial(szSerial, w.bLetter, szModel);
   g.PafSetEcfSerial(szSerial, w.bLetter, szModel);
+  if (!work.bCreate(szJournalFolder, kGenerationFolderPrefix)) {
+    LibraryLogf("Jornada: pasta de trabalho n\xE3o criada em %s", szJournalFolder);
+    return iGenerationFailed();
+  }
+  const char* szWork = work.Path().c_str();
   char szPrefix[kPathTextSize];
-  BuildOutputPrefix(szPrefix, sizeof szPrefix);
-  if (g.iOpenOutputs(szPrefix, szJournalFolder) != 0) {
+  BuildOutputPrefix(szPrefix, sizeof szPrefix, szWork);
+  if (g.iOpenOutputs(szPrefix, szWork) != 0) {
     LibraryLogf("Jornada: arquivos de %s n\xE3o abertos", szPrefix);
     return iGenerationFailed();
   }
@@ -196,7 +208,7 @@ int CFiscalJournal::iGenerateFiles(const char* szMfDumpPath, int bCat52, int bPa
                                 szDay};
   g.SinSetHeader(header);
   bool b60aMissing = false;
-  if (!bRjSser16) b60aMissing = MfReader().iSplit(szMfPath, szJournalFolder) != 0;
+  if (!bRjSser16) b60aMissing = MfReader().iSplit(szMfPath, szWork) != 0;
   g.SinSetCompany(szSerial, stHeader.szEcfNumber, stHeader.szCnpj, stHeader.szIe);
   g.Sin10();
   g.Sin11();
@@ -205,7 +217,7 @@ int CFiscalJournal::iGenerateFiles(const char* szMfDumpPath, int bCat52, int bPa
            llTextValue(stHeader.szGrossSales), llTextValue(stHeader.szGrandTotal));
   if (!bRjSser16) {
     MfReader().iSetRange(w.iDay, w.iCrz);
-    if (!b60aMissing) b60aMissing = MfReader().iRun(g, szJournalFolder) != 0;
+    if (!b60aMissing) b60aMissing = MfReader().iRun(g, szWork) != 0;
     if (b60aMissing) {
       LibraryLogf("Jornada: mem\xF3ria fiscal %s n\xE3o lida; arquivo Sintegra sem registros 60A",
                   szMfPath);

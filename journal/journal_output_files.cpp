@@ -20,8 +20,13 @@ constexpr char kOutputPrefixName[] = "temp_mfd_ind_docs";
 }  // namespace
 
 int CFiscalJournal::BuildOutputPrefix(char* szBuffer, int32_t iSize) {
+  return BuildOutputPrefix(szBuffer, iSize, szJournalFolder);
+}
+
+int CFiscalJournal::BuildOutputPrefix(char* szBuffer, int32_t iSize, const char* szFolder) {
   if (szBuffer == nullptr || iSize <= 0) return 0;
-  std::snprintf(szBuffer, static_cast<size_t>(iSize), "%s%s", szJournalFolder, kOutputPrefixName);
+  std::snprintf(szBuffer, static_cast<size_t>(iSize), "%s%s", szFolder != nullptr ? szFolder : "",
+                kOutputPrefixName);
   return 0;
 }
 

@@ -3,6 +3,7 @@
 // day's header and "LX" totaliser go into the journal.
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,8 @@
 #include "operations/output_sizes.h"
 #include "operations/reduction_data.h"
 #include "operations/ticket_support.h"
+#include "platform/env.h"
+#include "platform/run_folder.h"
 
 namespace norvane {
 
@@ -96,6 +99,14 @@ int CNorvaneApp::iGenerateLeftOverDay() {
   std::string sDump = paths.szTempFilesKorvaPrinterPath;
   if (sDump.empty() || sDump.back() != '\\') sDump += '\\';
   sDump += kIncrementFile;
+  // The file is kept between runs; held until the journal has read it, so that no other run
+  // rewrites it in between (another run holding it refuses this one, as a file not opened).
+  std::unique_ptr<CFileLock> pIncrementLock = LockKeptFile(sDump);
+  if (!pIncrementLock) {
+    LibraryLogf("MF incremental %s em uso por outra execu\xE7\xE3o; nada feito", sDump.c_str());
+    SetStatusAll({});
+    return 1;
+  }
   if (int iResult = pMemoryRuns->iDownloadMFIncrement(sDump.c_str())) return iResult;
 
   const std::string sFromCro(Piece(szCounters, 2 * kCounterTextWidth, std::string::npos));

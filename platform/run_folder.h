@@ -3,12 +3,15 @@
 // file or link, out of each other's way.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace norvane {
 
+class CFileLock;
 class CFileStream;
+class CRawFile;
 
 // A folder made for one run (0700, a fresh unpredictable name inside a given folder) and
 // removed with everything in it when the object goes.
@@ -21,8 +24,9 @@ class CRunFolder {
 
   // Makes "<sParent><szPrefix><12 hex digits>" followed by the separator sParent ends with
   // ("\" when it ends with none). sParent is in the original's form or a host path. False when
-  // no folder could be made.
-  bool bCreate(std::string_view sParent, const char* szPrefix);
+  // no folder could be made. bWorkingFilesOnly: a dump downloaded into it is a working file of
+  // the run (created 0600, see bInWorkingRunFolder), not an output that will move elsewhere.
+  bool bCreate(std::string_view sParent, const char* szPrefix, bool bWorkingFilesOnly = true);
   bool IsCreated() const { return !m_sHost.empty(); }
   // The folder as the library names it, ending with its separator; empty until created.
   const std::string& Path() const { return m_sPath; }
@@ -36,6 +40,9 @@ class CRunFolder {
   std::string m_sHost;
 };
 
+// True when sHostPath lies inside a run folder of this process that holds working files only.
+bool bInWorkingRunFolder(std::string_view sHostPath);
+
 // Removes a host folder and everything inside it without following links; false when
 // something stayed.
 bool RemoveHostTree(const std::string& sHostFolder);
@@ -45,5 +52,25 @@ bool RemoveHostTree(const std::string& sHostFolder);
 // with "b" or "t"). Fills sHostTemp with its name; false when none could be made.
 bool bOpenUniqueSibling(CFileStream& file, const std::string& sHostFinal, const char* szSuffix,
                         const char* szMode, unsigned uPerms, std::string& sHostTemp);
+
+// The same, opened for reading and writing as a raw file (uPerms as created); null when none
+// could be made.
+std::unique_ptr<CRawFile> OpenUniqueRawSibling(const std::string& sHostFinal, const char* szSuffix,
+                                               unsigned uPerms, std::string& sHostTemp);
+
+// True for a name that bOpenUniqueSibling or OpenUniqueRawSibling gives a file named sFinalName
+// with szSuffix: "<sFinalName>.<12 hex digits><szSuffix>" (names only, no folder).
+bool bIsUniqueSiblingName(std::string_view sName, std::string_view sFinalName, std::string_view sSuffix);
+
+// The advisory lock on the outputs of a prefix, for as long as a run writes them: the lock file
+// "out_<16 hex digits>.lock" (a hash of the prefix's host path) in sLockFolder, made 0600 and
+// never through a link. Null when another run holds it (that run is not waited for) or it
+// cannot be made.
+std::unique_ptr<CFileLock> LockOutputPrefix(std::string_view sLockFolder, std::string_view sPrefix);
+
+// The advisory lock of a file kept from one run to the next under a fixed name (sPath, in the
+// original's form or a host path): the lock file "<name>.lock" beside it, made 0600 and never
+// through a link. Null when another run holds it (not waited for) or it cannot be made.
+std::unique_ptr<CFileLock> LockKeptFile(std::string_view sPath);
 
 }  // namespace norvane

@@ -8,12 +8,14 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "frame/day_numbers.h"
 #include "frame/version.h"
 #include "mfd/mfd4_parser.h"
 #include "mfd/mfd_parser.h"
+#include "platform/env.h"
 #include "platform/run_folder.h"
 #include "writers/fiscal_file_generator.h"
 #include "writers/sintegra_writer.h"
@@ -60,8 +62,11 @@ constexpr char kHelp[] =
     "Standard output: \"run: \" and the parser's outcome, \"file: \" and the path of each file\n"
     "made, \"files: \" and whether every file asked was finished.\n"
     "Exit status: 0 when the run read the whole dump and every file asked was finished; 1 when\n"
-    "the dump cannot be read, the run stopped or a file was not finished (the reason is\n"
-    "printed); 2 for a wrong command line.\n";
+    "the dump cannot be read, the run stopped, a file was not finished or another run is\n"
+    "making the files of the same prefix (the reason is printed); 2 for a wrong command line.\n"
+    "Two runs never write the files of one prefix at once: a run holds a lock file\n"
+    "(\"out_<hash>.lock\") in the prefix's folder while it works, and a second run is refused,\n"
+    "not made to wait.\n";
 
 int Usage(const char* szWhy) {
   std::fprintf(stderr, "mfd_files: %s\n%s", szWhy, kUsage);
@@ -330,6 +335,15 @@ int main(int argc, char** argv) {
     }
   }
 
+  // Two runs that would write the same files: the second is refused, never interleaved. The
+  // lock is the file runs' own, kept in the prefix's folder.
+  const std::unique_ptr<norvane::CFileLock> pOutputsLock =
+      norvane::LockOutputPrefix(FolderOf(o.sPrefix), o.sPrefix);
+  if (!pOutputsLock) {
+    std::fprintf(stderr, "mfd_files: the files of %s are being made by another run (or its lock %s cannot be made); nothing made\n",
+                 o.sPrefix.c_str(), FolderOf(o.sPrefix).c_str());
+    return 1;
+  }
   // Declared before the generator, so the folder goes after the writers closed their files.
   norvane::CRunFolder work;
   if (!work.bCreate(FolderOf(o.sPrefix), "mfd_files_")) {

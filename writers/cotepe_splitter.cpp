@@ -6,6 +6,7 @@
 #include "frame/library_log.h"
 #include "platform/env.h"
 #include "platform/paths.h"
+#include "platform/run_folder.h"
 
 namespace norvane {
 
@@ -158,6 +159,8 @@ void CCotepeSplitter::Cleanup() {
   for (int iCrz : m_aiCreated) m_astCrz[iCrz].pWork.reset();
   m_aiCreated.clear();
   m_iOpenFiles = 0;
+  // The working files went above; the folder goes with whatever else stands in it.
+  m_pWork.reset();
 }
 
 bool CCotepeSplitter::bNewWorkFile(stWorkFile& work, const char* szWhat) {
@@ -167,7 +170,7 @@ bool CCotepeSplitter::bNewWorkFile(stWorkFile& work, const char* szWhat) {
     char szName[40];
     std::snprintf(szName, sizeof szName, ".ctp_split_%02x%02x%02x%02x%02x%02x%02x%02x.tmp", ab[0],
                   ab[1], ab[2], ab[3], ab[4], ab[5], ab[6], ab[7]);
-    std::string sHost = HostPath(m_sDirectory + szName);
+    std::string sHost = m_pWork->HostFolder() + "/" + szName;
     if (work.stream.OpenHost(sHost, "w+x", 0600)) {
       work.sHost = sHost;
       return true;
@@ -202,6 +205,14 @@ bool CCotepeSplitter::bRun(const std::string& sPath) {
   m_pInput = std::make_unique<CFileStream>();
   if (sName.empty() || !m_pInput->Open(sPath, "rt")) {
     LibraryLogf("Ato COTEPE split: input not opened %s", sPath.c_str());
+    return false;
+  }
+  // The working files live in a folder of this split alone, beside the outputs so that a
+  // finished file is renamed into place on the same file system.
+  m_pWork = std::make_unique<CRunFolder>();
+  if (!m_pWork->bCreate(m_sDirectory, ".ctp_split_")) {
+    LibraryLogf("Ato COTEPE split: working folder not created in %s",
+                m_sDirectory.empty() ? "the root folder" : m_sDirectory.c_str());
     return false;
   }
   m_pHeader = std::make_unique<stWorkFile>();

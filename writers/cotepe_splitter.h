@@ -3,7 +3,8 @@
 // COO range, fillers for the register types the file lacks and, in layout version 2, the E22 lines.
 // The input is outside data: a malformed line, a CRZ out of range or a name the content cannot
 // give fails the split with a log line. Working files are created exclusively under unique names
-// in the output folder and removed on every exit; a split file reaches its final name only whole.
+// in a folder of the split's own (0700, inside the output folder), removed with it on every exit;
+// a split file reaches its final name only whole.
 #pragma once
 
 #include <array>
@@ -16,6 +17,8 @@
 #include "writers/cotepe_splitter_seam.h"
 
 namespace norvane {
+
+class CRunFolder;
 
 class CCotepeSplitter : public ICotepeSplitter {
  public:
@@ -76,6 +79,7 @@ class CCotepeSplitter : public ICotepeSplitter {
   std::unique_ptr<stWorkFile> m_pHeader;
   std::unique_ptr<stWorkFile> m_pE22;
   std::unique_ptr<CFileStream> m_pInput;
+  std::unique_ptr<CRunFolder> m_pWork;
   std::array<stCrzEntry, kMaxCrz + 1> m_astCrz;
   std::vector<int> m_aiCreated;  // CRZ numbers with a file, in creation order
   int m_iOpenFiles = 0;

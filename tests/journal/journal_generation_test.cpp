@@ -56,11 +56,21 @@ TEST(JournalGeneration, TheDayGivesItsThreeFilesPassingTheCheckerWithTheDaysReco
   // Coupon 121's subtotal discount is spread over its items (the "DESC" rows).
   EXPECT_EQ(8u, sin.Count("60D"));
 
-  // The reader: split of the dump into the journal folder, the day's range, the run.
-  const std::string sFolder = std::string(kTempFolder) + "\\";
-  EXPECT_EQ((std::vector<std::string>{"split(\"" + std::string(kMfPath) + "\", \"" + sFolder + "\")",
-                                      "range(8840, 43)", "run(\"" + sFolder + "\")"}),
-            day.reader.Calls());
+  // The reader: split of the dump into a folder of the generation's own inside the journal
+  // folder, the day's range, the run from that folder; the folder goes with the generation.
+  const std::vector<std::string> calls = day.reader.Calls();
+  ASSERT_EQ(calls.size(), 3u);
+  const std::string sSplitHead = "split(\"" + std::string(kMfPath) + "\", \"";
+  ASSERT_EQ(calls[0].rfind(sSplitHead, 0), 0u) << calls[0];
+  const std::string sFolder = calls[0].substr(sSplitHead.size(), calls[0].size() - sSplitHead.size() - 2);
+  // The journal keeps its folder as the frame's text with a backslash appended.
+  const std::string sJournalFolder = std::string(kTempFolder) + "\\";
+  EXPECT_EQ(sFolder.rfind(sJournalFolder + "run_", 0), 0u) << sFolder;
+  EXPECT_EQ(sFolder.size(), sJournalFolder.size() + 4 + 12 + 1) << sFolder;
+  EXPECT_EQ(sFolder.back(), '\\');
+  EXPECT_EQ((std::vector<std::string>{"range(8840, 43)", "run(\"" + sFolder + "\")"}),
+            std::vector<std::string>(calls.begin() + 1, calls.end()));
+  EXPECT_FALSE(day.fs.Exists(day.fs.Host(sFolder)));
   EXPECT_EQ("ARQUIVO COTEPE GERADO COM SUCESSO\r\n"
             "KV012345678900012345  20240315         00000000009574    00000000024169\r\n\r\n\r\n",
             day.InfoLog());

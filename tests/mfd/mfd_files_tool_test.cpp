@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "mfd/mfd_files_fixture.h"
+#include "platform/run_folder.h"
 #include "support/build_paths.h"
 #include "support/mfd4_dump_builder.h"
 
@@ -182,6 +183,39 @@ TEST_F(MfdFilesTest, ToolTakesPathsFromTheWorkingFolder) {
   const stCheckResult sin = regcheck::CheckFile(eKind::kSintegra, sFolder + "/out/day_SIN.txt");
   EXPECT_TRUE(sin.bClean()) << sin.FindingsText();
   EXPECT_EQ(sin.Count("60M"), 1u);
+}
+
+// A run of the same prefix holds the outputs' lock: the tool makes nothing, says why and exits
+// with 1, leaving the earlier files as they were; once the lock is free a run makes the files.
+TEST_F(MfdFilesTest, ToolIsRefusedWhileAnotherRunMakesTheSamePrefix) {
+  const std::string sFolder = m_env.Root() + "/locked";
+  MakeFolders(sFolder);
+  {
+    CMfdDumpBuilder b(eMfdGeneration::Default);
+    WriteFileBytes(sFolder + "/day.bin", FilesDayDump(b));
+  }
+  WriteFileBytes(sFolder + "/day_CTP.txt", "earlier run");
+  const std::string sArgs = "--gen default --dump day.bin --prefix day --outputs cotepe,mirror";
+  {
+    const std::unique_ptr<CFileLock> pHeld = LockOutputPrefix(sFolder + "/", sFolder + "/day");
+    ASSERT_NE(pHeld, nullptr);
+    const std::set<std::string> before = FilesToolFolderNames(sFolder);
+    const stFilesToolRun run = RunFilesToolIn(m_env.Root(), "tools/mfd_files", sFolder, sArgs);
+    EXPECT_EQ(run.iExit, 1) << run.sOut << run.sErr;
+    EXPECT_NE(run.sErr.find("being made by another run"), std::string::npos) << run.sErr;
+    EXPECT_EQ(run.sOut.find("files: complete"), std::string::npos) << run.sOut;
+    EXPECT_EQ(FilesToolFolderNames(sFolder), before) << "no output and no working folder";
+    EXPECT_EQ(ReadFileBytes(sFolder + "/day_CTP.txt"), "earlier run");
+    // Another prefix in the same folder is not held by that lock.
+    const stFilesToolRun other = RunFilesToolIn(m_env.Root(), "tools/mfd_files", sFolder,
+                                                "--gen default --dump day.bin --prefix other --outputs cotepe");
+    EXPECT_EQ(other.iExit, 0) << other.sOut << other.sErr;
+  }
+  const stFilesToolRun run = RunFilesToolIn(m_env.Root(), "tools/mfd_files", sFolder, sArgs);
+  ASSERT_EQ(run.iExit, 0) << run.sOut << run.sErr;
+  EXPECT_NE(run.sOut.find("files: complete\n"), std::string::npos) << run.sOut;
+  const stCheckResult ctp = regcheck::CheckFile(eKind::kCotepe, sFolder + "/day_CTP.txt");
+  EXPECT_TRUE(ctp.bClean()) << ctp.FindingsText();
 }
 
 // Record 10's period: the dates asked, else the movement days of the dump that the range

@@ -209,5 +209,86 @@ TEST_F(RunFolderTest, WholeFileReplacementIgnoresALinkAtTheOldTemporaryName) {
   EXPECT_EQ(names, (std::set<std::string>{"Norvane.xml", "Norvane.xml.tmp", "victim.txt"}));
 }
 
+// The raw form of a unique sibling: a planted link or file at the first name tried is skipped,
+// the file is made with its mode; and the names it gives are told from every other.
+TEST_F(RunFolderTest, RawUniqueSiblingSkipsWhatIsPlantedAndItsNamesAreRecognised) {
+  const std::string sVictim = Victim();
+  const std::string sFinal = m_envRunFolder.Host("\\journal.dat");
+  ASSERT_EQ(::symlink(sVictim.c_str(), (sFinal + ".666666666666.tmp").c_str()), 0);
+  WriteFileBytes(sFinal + ".777777777777.tmp", "planted");
+  m_envRunFolder.abNext = {0x66, 0x77, 0x88};
+  std::string sTemp;
+  auto pFile = OpenUniqueRawSibling(sFinal, ".tmp", 0600, sTemp);
+  ASSERT_NE(pFile, nullptr);
+  EXPECT_EQ(sTemp, sFinal + ".888888888888.tmp");
+  ASSERT_EQ(pFile->WriteAt("new", 3, 0), 3);
+  ASSERT_TRUE(pFile->Close());
+  EXPECT_EQ(ReadFileBytes(sTemp), "new");
+  EXPECT_EQ(ModeOf(sTemp) & 0077, 0);
+  EXPECT_EQ(ReadFileBytes(sVictim), "victim's own bytes");
+  EXPECT_EQ(ReadFileBytes(sFinal + ".777777777777.tmp"), "planted");
+
+  const struct {
+    const char* szName;
+    bool bSibling;
+  } kNames[] = {
+      {"journal.dat.0123456789ab.tmp", true},  {"journal.dat.0123456789AB.tmp", false},
+      {"journal.dat.0123456789a.tmp", false},  {"journal.dat.0123456789abc.tmp", false},
+      {"journal.dat.tmp", false},              {"journal.dat_0123456789ab.tmp", false},
+      {"journal.dat.0123456789ab.tm", false},  {"other.dat.0123456789ab.tmp", false},
+      {"journal.dat.01234567-9ab.tmp", false},
+  };
+  for (const auto& c : kNames) {
+    EXPECT_EQ(bIsUniqueSiblingName(c.szName, "journal.dat", ".tmp"), c.bSibling) << c.szName;
+  }
+}
+
+// The lock of a kept file and the lock of an output prefix: one holder at a time, the lock file
+// beside the file (or in the folder given) made 0600, a link planted at its name refused and
+// never followed; released with its holder.
+TEST_F(RunFolderTest, KeptFileAndOutputLocksHaveOneHolderAndNeverFollowALink) {
+  const std::string sKept = "\\kept.bin";
+  {
+    auto pFirst = LockKeptFile(sKept);
+    ASSERT_NE(pFirst, nullptr);
+    EXPECT_EQ(LockKeptFile(sKept), nullptr) << "held";
+    EXPECT_NE(LockKeptFile("\\other.bin"), nullptr) << "another file, another lock";
+    EXPECT_EQ(ModeOf(m_envRunFolder.Host(sKept) + ".lock") & 0077, 0);
+  }
+  EXPECT_NE(LockKeptFile(sKept), nullptr) << "released with its holder";
+
+  {
+    auto pFirst = LockOutputPrefix("\\locks\\", "\\out\\day");
+    EXPECT_EQ(pFirst, nullptr) << "no folder for the lock file: refused, not made elsewhere";
+    ASSERT_EQ(::mkdir(m_envRunFolder.Host("\\locks").c_str(), 0700), 0);
+    pFirst = LockOutputPrefix("\\locks", "\\out\\day");
+    ASSERT_NE(pFirst, nullptr);
+    EXPECT_EQ(LockOutputPrefix("\\locks\\", "\\out\\day"), nullptr) << "one name per prefix";
+    EXPECT_NE(LockOutputPrefix("\\locks\\", "\\out\\night"), nullptr);
+  }
+
+  const std::string sVictim = Victim();
+  const std::string sLinked = "\\linked.bin";
+  ASSERT_EQ(::symlink(sVictim.c_str(), (m_envRunFolder.Host(sLinked) + ".lock").c_str()), 0);
+  EXPECT_EQ(LockKeptFile(sLinked), nullptr);
+  EXPECT_EQ(ReadFileBytes(sVictim), "victim's own bytes");
+  EXPECT_EQ(ModeOf(sVictim), 0640);
+}
+
+// Dumps downloaded into a run folder of working files are working files; a folder that holds a
+// file that will become an output, or one removed, makes none.
+TEST_F(RunFolderTest, OnlyALiveFolderOfWorkingFilesMakesItsFilesWorkingFiles) {
+  CRunFolder working, outputs;
+  ASSERT_TRUE(working.bCreate("\\", "run_"));
+  ASSERT_TRUE(outputs.bCreate("\\", "run_", false));
+  EXPECT_TRUE(bInWorkingRunFolder(working.HostFolder() + "/temp_mf.bin"));
+  EXPECT_FALSE(bInWorkingRunFolder(working.HostFolder() + "x/temp_mf.bin")) << "a sibling with a longer name";
+  EXPECT_FALSE(bInWorkingRunFolder(outputs.HostFolder() + "/temp_mfd.bin"));
+  EXPECT_FALSE(bInWorkingRunFolder(m_envRunFolder.Host("\\temp_mf.bin")));
+  const std::string sGone = working.HostFolder();
+  ASSERT_TRUE(working.Remove());
+  EXPECT_FALSE(bInWorkingRunFolder(sGone + "/temp_mf.bin"));
+}
+
 }  // namespace
 }  // namespace norvane

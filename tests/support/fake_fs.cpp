@@ -217,13 +217,7 @@ std::unique_ptr<CRawFile> CFakeFs::OpenFile(const std::string& sPath, int iFlags
     }
   } else {
     if (!(iFlags & kOpenCreate)) return nullptr;
-    if (!m_sNoCreateFolder.empty() && FolderPart(sName) == m_sNoCreateFolder) {
-      if (m_iCreatesAllowed <= 0) {
-        errno = EACCES;
-        return nullptr;
-      }
-      --m_iCreatesAllowed;
-    }
+    if (bCreateRefused(sName)) return nullptr;
     if (!bEvent("create " + sName)) return nullptr;
     qwInode = m_state.qwNextInode++;
     stInode& inode = m_state.inodes[qwInode];
@@ -272,12 +266,27 @@ bool CFakeFs::RenameFileNoReplace(const std::string& sFrom, const std::string& s
   return RenameFile(sFrom, sTo);
 }
 
+bool CFakeFs::bCreateRefused(const std::string& sName) {
+  if (m_sNoCreateFolder.empty()) return false;
+  const std::string sFolder = FolderPart(sName);
+  const bool bBelow = m_bNoCreateBelow && sFolder.size() > m_sNoCreateFolder.size() &&
+                      sFolder.compare(0, m_sNoCreateFolder.size() + 1, m_sNoCreateFolder + "/") == 0;
+  if (sFolder != m_sNoCreateFolder && !bBelow) return false;
+  if (m_iCreatesAllowed <= 0) {
+    errno = EACCES;
+    return true;
+  }
+  --m_iCreatesAllowed;
+  return false;
+}
+
 eCreateFolder CFakeFs::CreateFolder(const std::string& sPath, unsigned) {
   std::string sName = Normal(sPath);
   if (bFolderExists(sName)) return eCreateFolder::kExists;
   if (m_state.names.count(sName) || !bFolderExists(FolderPart(sName))) {
     return eCreateFolder::kFailed;
   }
+  if (m_bNoCreateBelow && bCreateRefused(sName)) return eCreateFolder::kFailed;
   m_state.folders.insert(sName);
   return eCreateFolder::kCreated;
 }
@@ -444,6 +453,7 @@ void CFakeFs::Restart(ePowerCut eVariant, uint32_t dwSeed) {
   m_iReadsToFailure = 0;
   m_bFailRename = false;
   m_sNoCreateFolder.clear();
+  m_bNoCreateBelow = false;
   ++m_qwGeneration;
   m_pLocks = std::make_shared<std::set<std::string>>();
 }
@@ -460,6 +470,7 @@ void CFakeFs::Restore(const std::shared_ptr<const stState>& pState) {
   m_iReadsToFailure = 0;
   m_bFailRename = false;
   m_sNoCreateFolder.clear();
+  m_bNoCreateBelow = false;
   ++m_qwGeneration;
   m_pLocks = std::make_shared<std::set<std::string>>();
 }

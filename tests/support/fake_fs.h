@@ -94,6 +94,12 @@ class CFakeFs : public CEnv {
   void FailCreateIn(const std::string& sHostFolder, int iAllowed = 0) {
     m_sNoCreateFolder = sHostFolder.empty() ? std::string() : Normal(sHostFolder);
     m_iCreatesAllowed = iAllowed;
+    m_bNoCreateBelow = false;
+  }
+  // The same for the folder and everything below it, folders made there counted with files.
+  void FailCreateUnder(const std::string& sHostFolder, int iAllowed = 0) {
+    FailCreateIn(sHostFolder, iAllowed);
+    m_bNoCreateBelow = true;
   }
 
   // ---- For the tests (host paths) ----
@@ -170,6 +176,9 @@ class CFakeFs : public CEnv {
   bool m_bFailRename = false;
   std::string m_sNoCreateFolder;
   int m_iCreatesAllowed = 0;
+  bool m_bNoCreateBelow = false;
+  // True when a create of sName must fail now (counts the allowed ones).
+  bool bCreateRefused(const std::string& sName);
   uint64_t m_qwGeneration = 0;
   int64_t m_llMonotonicMs = 1000000;
   int64_t m_llWallMs = 1710497700000;  // 2024-03-15 10:15:00 UTC

@@ -304,7 +304,8 @@ TEST_F(CotepeSplitterTest, AFaultAnywhereLeavesTheInputNoWorkingFileAndNoPartial
         own.fs.Write(own.fs.Host("\\out\\in.txt"), sInput);
         if (fault == eFault::kWrite) own.fs.FailWriteAfter(iAfter);
         if (fault == eFault::kRead) own.fs.FailReadAfter(iAfter);
-        if (fault == eFault::kCreate) own.fs.FailCreateIn(own.fs.Host("\\out"), iAfter);
+        // The split's working folder is made in the output folder, its files inside it.
+        if (fault == eFault::kCreate) own.fs.FailCreateUnder(own.fs.Host("\\out"), iAfter);
         int iResult = s.iSplit("\\out\\in.txt");
         bool bNotHit = (fault == eFault::kWrite && own.fs.WriteFailurePending()) ||
                        (fault == eFault::kRead && own.fs.ReadFailurePending()) ||
@@ -467,6 +468,10 @@ TEST_F(CotepeSplitterTest, MutatedInputsEndWithZeroOrOneAndNoWorkingFile) {
     for (const auto& sName : own.fs.Files(own.fs.Host("\\out"))) {
       EXPECT_NE(sName.rfind(".ctp_split_", 0), 0u) << sName;
     }
+    // Nor the split's working folder, whatever the outcome.
+    std::vector<stFolderEntry> entries;
+    ASSERT_TRUE(own.fs.ListFolder(own.fs.Host("\\out"), entries));
+    for (const stFolderEntry& entry : entries) EXPECT_FALSE(entry.bIsFolder) << entry.sName;
   }
 }
 

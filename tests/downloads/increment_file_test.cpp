@@ -1,0 +1,150 @@
+// "temp_mf_inc.bin", the incremental fiscal memory kept in the printer's working folder from one
+// run to the next: the after-reduction run completes it in a private copy renamed into place
+// (a link planted at its name is replaced, never followed), and while another run holds its
+// lock a run is refused with nothing sent and nothing generated.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "downloads/downloads_fixture.h"
+#include "platform/run_folder.h"
+#include "support/mf_dump_builder.h"
+
+namespace norvane::test {
+namespace NORVANE_UNITY_ID {
+
+template <size_t N>
+void SetIncrementField(char (&szField)[N], const char* szText) {
+  std::snprintf(szField, N, "%s", szText);
+}
+
+stReductionData IncrementReduction() {
+  stReductionData r{};
+  SetIncrementField(r.szDayDate, "12032024");
+  SetIncrementField(r.szReductionDate, "13032024");
+  SetIncrementField(r.szReductionTime, "090507");
+  const char* aszCounters[kRecordCounters] = {"001301", "000014", "000002", "000045", "000003", "000001",
+                                              "000007", "001100", "000004", "000005", "000006"};
+  for (int i = 0; i < kRecordCounters; ++i) SetIncrementField(r.aszCounters[i], aszCounters[i]);
+  SetIncrementField(r.szGrandTotal, "000000000012345678");
+  return r;
+}
+
+CMfScenario IncrementMemory() {
+  CMfScenario scenario(eMfGeneration::Default);
+  stMfIdentification id;
+  id.sSerial = "KO030000000000000123";
+  id.sModel = "RQ-P59 RIDI";
+  stMfReduction reduction;
+  reduction.uCrz = 1;
+  reduction.uCoo = 7;
+  reduction.uCro = 1;
+  reduction.llGross = 12345;
+  scenario.Add(id, 8800, 100).Add(stMfVersion{0, 1, 0, 5}, 8800, 101).Add(reduction, 8836, 86399);
+  return scenario;
+}
+
+class IncrementFileTest : public DownloadsTest {
+ protected:
+  void SetUp() override {
+    DownloadsTest::SetUp();
+    Printer("287", "RQ-P59 RIDI");
+    const CMfScenario scenario = IncrementMemory();
+    m_sDump = scenario.Dump();
+    m_memory.SetFiscalMemory(SimFiscalMemory(MfPrinterMemory(scenario)));
+    stKorvaPaths paths{};
+    ASSERT_EQ(App().iGetPaths(&paths), 0);
+    m_sFolder = paths.szTempFilesKorvaPrinterPath;
+    m_sIncrement = m_sFolder + kIncrementFile;
+    App().stSettings_.bCAT52 = 1;
+    LogOn();
+    Requests();
+    NewLogLines();
+    m_journal.calls.clear();
+  }
+  std::vector<std::string> Generations() const {
+    std::vector<std::string> calls;
+    for (const std::string& s : m_journal.calls) {
+      if (s.rfind("GenerateFiles", 0) == 0) calls.push_back(s);
+    }
+    return calls;
+  }
+  // The names in the printer's working folder but the increment and its lock file.
+  std::vector<std::string> Others() {
+    std::vector<std::string> others;
+    std::vector<stFolderEntry> entries;
+    Env()->ListFolder(m_env.Host(m_sFolder), entries);
+    for (const stFolderEntry& entry : entries) {
+      if (entry.sName != kIncrementFile && entry.sName != std::string(kIncrementFile) + ".lock") {
+        others.push_back(entry.sName);
+      }
+    }
+    return others;
+  }
+
+  std::string m_sDump, m_sFolder, m_sIncrement;
+};
+
+TEST_F(IncrementFileTest, ALinkAtTheNameIsReplacedByTheRunsOwnFileNeverFollowed) {
+  const std::string sVictim = m_env.Host("\\victim.bin");
+  WriteFileBytes(sVictim, "another user's file");
+  ::chmod(sVictim.c_str(), 0640);
+  const std::string sHost = m_env.Host(m_sIncrement);
+  ASSERT_EQ(::symlink(sVictim.c_str(), sHost.c_str()), 0);
+
+  ASSERT_EQ(Runs().iGenerateFilesAfterReducaoZ(IncrementReduction()), 0);
+  const auto recordReadings = [](const std::vector<std::string>& requests) {
+    return std::count_if(requests.begin(), requests.end(),
+                         [](const std::string& s) { return s.rfind("0911", 0) == 0; });
+  };
+  const auto llWhole = recordReadings(Requests());
+  EXPECT_EQ(ReadFileBytes(sVictim), "another user's file");
+  struct stat st;
+  ASSERT_EQ(::stat(sVictim.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  ASSERT_EQ(::lstat(sHost.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode)) << "the link itself was replaced";
+  EXPECT_EQ(st.st_mode & 0077, 0u) << "the kept file is the owner's alone";
+  EXPECT_EQ(FileBytes(m_sIncrement), m_sDump) << "the whole memory, none of the link's target";
+  EXPECT_EQ(Generations(), std::vector<std::string>{"GenerateFiles " + m_sIncrement + "|10001"});
+  EXPECT_EQ(Others(), std::vector<std::string>{}) << "no private copy left";
+
+  // Brought up to date once more: only the records it lacks are asked, and it stays whole.
+  m_journal.calls.clear();
+  ASSERT_EQ(Runs().iGenerateFilesAfterReducaoZ(IncrementReduction()), 0);
+  EXPECT_EQ(FileBytes(m_sIncrement), m_sDump);
+  const auto llAgain = recordReadings(Requests());
+  EXPECT_GE(llAgain, 1);
+  EXPECT_LT(llAgain, llWhole) << "the records it holds are not read again";
+  EXPECT_EQ(Others(), std::vector<std::string>{});
+}
+
+TEST_F(IncrementFileTest, ARunWhileAnotherHoldsTheFileIsRefusedAndTouchesNothing) {
+  WriteFile(m_sIncrement, "another run's file");
+  {
+    std::unique_ptr<CFileLock> pHeld = LockKeptFile(m_sIncrement);
+    ASSERT_TRUE(pHeld);
+    App().SetStatusAll({.iParamError = 0x123});
+    EXPECT_EQ(Runs().iGenerateFilesAfterReducaoZ(IncrementReduction()), 1);
+    EXPECT_EQ(App().LastStatus().iParamError, 0) << "the refusal's own status";
+    const std::vector<std::string> lines = NewLogLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                         "MF incremental " + m_sIncrement + " em uso por outra execu\xE7\xE3o; nada feito"),
+              1);
+    EXPECT_EQ(FileBytes(m_sIncrement), "another run's file");
+    EXPECT_TRUE(Generations().empty());
+    for (const std::string& sRequest : Requests()) EXPECT_NE(sRequest.substr(0, 4), "0911") << sRequest;
+    EXPECT_EQ(Others(), std::vector<std::string>{});
+  }
+  Env()->DeleteFile(m_env.Host(m_sIncrement));
+  ASSERT_EQ(Runs().iGenerateFilesAfterReducaoZ(IncrementReduction()), 0);
+  EXPECT_EQ(FileBytes(m_sIncrement), m_sDump);
+  EXPECT_EQ(Generations().size(), 1u);
+}
+
+}  // namespace
+}  // namespace norvane::test
