@@ -12,7 +12,9 @@
 #include "downloads/memory_runs.h"
 #include "frame/library_log.h"
 #include "frame/norvane_app.h"
+#include "link/classic_builder.h"
 #include "link/command.h"
+#include "link/link_api.h"
 #include "link/classic_records.h"
 #include "mf/mf_reader.h"
 #include "operations/operation_support.h"
@@ -54,10 +56,17 @@ void PutLe(std::string& s, uint32_t uValue, int iBytes) {
 }
 
 // One request of the binary reading: 0, or 1 when the link failed or the printer refused it
-// (a refusal carries no record, and must not read as the end of the memory).
+// (a refusal carries no record, and must not read as the end of the memory). A record reply
+// cut before its length field is incomplete: its missing area would read as 0, the end.
 int iReadRecord(CNorvaneApp& app, const char* szRecord, int16_t iKind, stMfRecord& record) {
+  constexpr int kRecordFieldsUpToLength = classic::Data(4);
   const int iResult = app.iReadMFBinaryEx(szRecord, &record.iArea, &record.iDay, &record.iTime,
                                           &record.wLength, record.data.data(), iKind);
+  if (iResult == 0 && iKind == kReadRecord && app.LastStatus().iReturnCode == 0 &&
+      iLinkCountReplyFields() < kRecordFieldsUpToLength) {
+    LibraryLogf("Registro %s da MF sem os seus campos", szRecord);
+    return iIncompleteReply(app);
+  }
   return iRefusedAsFailure(app, iResult);
 }
 
@@ -200,7 +209,13 @@ int CMemoryRuns::iDownloadMFIncrement(const char* szFile) {
   char szRecord[16];
   for (int i = iCount + 1; i <= kMfDumpRecordLimit; ++i) {
     std::snprintf(szRecord, sizeof szRecord, "%d", i);
-    if (int iResult = iReadRecord(m_app, szRecord, kReadRecord, record)) return iResult;
+    if (int iResult = iReadRecord(m_app, szRecord, kReadRecord, record)) {
+      // The blocks before it stay: the next dump goes on after them.
+      const stLastStatus status = m_app.LastStatus();
+      LibraryLogf("Dump incremental da MF: registro %d falhou (link %d, codigo 0x%04X)", i,
+                  static_cast<int>(status.iLinkResult), static_cast<unsigned>(status.iReturnCode));
+      return iResult;
+    }
     if (record.iArea == kEndArea) break;
     if (record.iArea == kSkippedArea) continue;
     const std::string sBlock = Block(record);
