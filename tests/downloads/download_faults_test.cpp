@@ -5,6 +5,8 @@
 // again. Also the whole dump failing right after a page not written, and the names a failure
 // gives for a destination that cannot be written.
 #include <atomic>
+#include <filesystem>
+#include <set>
 #include <functional>
 #include <string>
 #include <vector>
@@ -181,6 +183,67 @@ TEST_F(DownloadFaultsTest, EveryFormFailsWholeOnEveryFaultAndTheNextCallWorks) {
         ASSERT_EQ(form.call(), 0) << "the link usable again";
         EXPECT_TRUE(FileBytes(form.sFile) == sWhole) << "the whole file";
         Requests();
+      }
+    }
+  }
+}
+
+TEST_F(DownloadFaultsTest, BothMemoriesTakeTheirNamesOnlyWhenBothAreWhole) {
+  struct stTapeForm {
+    const char* szName;
+    uint16_t wCommand;
+    const char* szStart;
+    const char* szEnd;
+    int iRangeType;
+  };
+  const stTapeForm kTapes[] = {
+      {"detail tape by dates", 0x0942, "02032024", "02032024", 0},
+      {"detail tape by CRZ", 0x0943, "1", "2", 1},
+  };
+  auto folder = [this] {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_env.Host("\\out"))) {
+      names.insert(entry.path().filename().string());
+    }
+    return names;
+  };
+  for (const stTapeForm& tape : kTapes) {
+    SCOPED_TRACE(tape.szName);
+    auto call = [&] {
+      return KORVA_Obter_Arquivos_Binarios(tape.szStart, tape.szEnd, tape.iRangeType,
+                                           "\\out\\both_mf.bin", "\\out\\both_mfd.bin");
+    };
+    PrinterAnswersAgain();
+    Requests();
+    ASSERT_EQ(call(), 0);
+    const std::string sMf = FileBytes("\\out\\both_mf.bin");
+    const std::string sMfd = FileBytes("\\out\\both_mfd.bin");
+    ASSERT_FALSE(sMf.empty());
+    ASSERT_FALSE(sMfd.empty());
+    const int iRequests = CountRequests(tape.wCommand);
+    ASSERT_GE(iRequests, 2);
+    for (int iAt : {1, (iRequests + 1) / 2, iRequests}) {
+      for (eFaultKind eKind : {eFaultKind::kReturnCode, eFaultKind::kSilence, eFaultKind::kShortBlock}) {
+        SCOPED_TRACE(std::string(FaultName(eKind)) + " from request " + std::to_string(iAt) +
+                     " of " + std::to_string(iRequests));
+        WriteFile("\\out\\both_mf.bin", "earlier fiscal memory");
+        WriteFile("\\out\\both_mfd.bin", "earlier detail tape");
+        const std::set<std::string> before = folder();
+        FailFrom(tape.wCommand, iAt, eKind);
+        EXPECT_EQ(call(), 1);
+        const stLastStatus status = App().LastStatus();
+        EXPECT_TRUE(status.iReturnCode != 0 || status.iLinkResult != 0 || status.iParamError != 0);
+        EXPECT_EQ(FileBytes("\\out\\both_mf.bin"), "earlier fiscal memory")
+            << "the fiscal memory, downloaded whole, waits for the tape";
+        EXPECT_EQ(FileBytes("\\out\\both_mfd.bin"), "earlier detail tape");
+        EXPECT_EQ(folder(), before) << "no partial file left";
+
+        PrinterAnswersAgain();
+        Requests();
+        ASSERT_EQ(call(), 0);
+        EXPECT_TRUE(FileBytes("\\out\\both_mf.bin") == sMf);
+        EXPECT_TRUE(FileBytes("\\out\\both_mfd.bin") == sMfd);
+        EXPECT_EQ(folder(), before);
       }
     }
   }
