@@ -388,6 +388,8 @@ TEST_F(DownloadFaultsTest, EveryDownloadExportLogsItsOwnTime) {
       {"KORVA_Salvar_Binario_MF", [] { return KORVA_Salvar_Binario_MF("\\out\\mf.bin"); }},
       {"KORVA_Obter_Dados_Arquivos_MF_MFD",
        [] { return KORVA_Obter_Dados_Arquivos_MF_MFD("1", "2", 1, 0, 1, 0, "\\out\\r", "\\out\\mf.bin", ""); }},
+      // A frame without a begin step, which stamps its start itself.
+      {"KORVA_Sys_Atualizar_Janela", [] { return KORVA_Sys_Atualizar_Janela(); }},
   };
   LogOn();
   for (const auto& c : kCalls) {
