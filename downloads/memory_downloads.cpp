@@ -87,11 +87,13 @@ int iCheckDestinations(CNorvaneApp& app, const char* szMfFile, const char* szMfd
   return 0;
 }
 
-// Points both downloads of the job at partial files beside their destinations: 0, or 1 with
+// Points the downloads of the job at partial files beside their destinations: 0, or 1 with
 // the file-name error of the one that cannot be made.
 int iPairDestinations(CNorvaneApp& app, stMfMfdJob& job, CPairedOutputs& paired) {
   char* const apszPaths[] = {job.szMfPath, job.szMfdPath};
+  const bool abWanted[] = {job.bMF != 0, job.bMFD != 0};
   for (int i = 0; i < 2; ++i) {
+    if (!abWanted[i]) continue;
     std::string sPartial;
     if (!paired.bReserve(i, apszPaths[i], sPartial) || sPartial.size() >= kPathTextSize) {
       return iFileNotCreated(app, 4 + i);
@@ -265,9 +267,10 @@ int CMemoryRuns::iObterArquivosBinarios(const char* szStart, const char* szEnd, 
       CopyText(job.szMfdPath, szMfdFile);
     }
     m_app.LogText("INICIANDO O DOWNLOAD DOS BINARIOS DA MEM\xD3RIAS-2");
-    // Both memories: each into a partial file, both named only once both are whole.
+    // Each memory into a partial file; every one asked for is named only once all are whole
+    // and identified, so a failure leaves the caller's earlier files as they were.
     CPairedOutputs paired;
-    const bool bPaired = job.bMF != 0 && job.bMFD != 0;
+    const bool bPaired = job.bMF != 0 || job.bMFD != 0;
     if (bPaired) iResult = iPairDestinations(m_app, job, paired);
     if (iResult == 0) {
       if (iIsClassicProtocol() == 0) {

@@ -305,11 +305,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     static const char* const kFormNames[kForms] = {"mf_record", "mf_old", "whole",
                                                   "dates",     "crz",    "coo"};
     std::printf("download_engine: form %s build %s generation %d: reference %d, altered %d "
-                "(status %X/%d/%X)\n",
+                "(status %X/%d/%X), file of %zu bytes\n",
                 kFormNames[iForm], printer.szBuild, printer.iGeneration, reference.iResult,
                 faulty.iResult, static_cast<unsigned>(faulty.status.iParamError),
                 static_cast<int>(faulty.status.iLinkResult),
-                static_cast<unsigned>(faulty.status.iReturnCode));
+                static_cast<unsigned>(faulty.status.iReturnCode), faulty.sFile.size());
+    std::fflush(stdout);
   }
   Check(faulty.iRequests <= static_cast<int>(nOps) + 3 * reference.iRequests + 40,
         "the requests stay bounded");
