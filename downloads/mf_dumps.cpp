@@ -56,14 +56,17 @@ void PutLe(std::string& s, uint32_t uValue, int iBytes) {
 }
 
 // One request of the binary reading: 0, or 1 when the link failed or the printer refused it
-// (a refusal carries no record, and must not read as the end of the memory). A record reply
-// cut before its length field is incomplete: its missing area would read as 0, the end.
+// (a refusal carries no record, and must not read as the end of the memory). A reply cut
+// before its length field is incomplete: a record's missing area would read as 0, the end, and
+// a closing reply's missing end marker would leave the dump short.
 int iReadRecord(CNorvaneApp& app, const char* szRecord, int16_t iKind, stMfRecord& record) {
-  constexpr int kRecordFieldsUpToLength = classic::Data(4);
+  const int iFieldsUpToLength = iKind == kReadRecord    ? classic::Data(4)
+                                : iKind == kCloseReading ? classic::Data(1)
+                                                         : 0;
   const int iResult = app.iReadMFBinaryEx(szRecord, &record.iArea, &record.iDay, &record.iTime,
                                           &record.wLength, record.data.data(), iKind);
-  if (iResult == 0 && iKind == kReadRecord && app.LastStatus().iReturnCode == 0 &&
-      iLinkCountReplyFields() < kRecordFieldsUpToLength) {
+  if (iResult == 0 && app.LastStatus().iReturnCode == 0 &&
+      iLinkCountReplyFields() < iFieldsUpToLength) {
     LibraryLogf("Registro %s da MF sem os seus campos", szRecord);
     return iIncompleteReply(app);
   }

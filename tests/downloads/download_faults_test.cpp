@@ -21,7 +21,7 @@ namespace NORVANE_UNITY_ID {
 
 const int kFaultsMar2 = MfdDayNumber(2024, 3, 2);
 
-enum class eFaultKind { kReturnCode, kSilence, kShortBlock };
+enum class eFaultKind { kReturnCode, kSilence, kShortBlock, kFieldsLost };
 constexpr uint16_t kFaultCode = 0x0104;
 
 const char* FaultName(eFaultKind eKind) {
@@ -31,9 +31,11 @@ const char* FaultName(eFaultKind eKind) {
     case eFaultKind::kSilence:
       return "silence";
     case eFaultKind::kShortBlock:
+      return "short block";
+    case eFaultKind::kFieldsLost:
       break;
   }
-  return "short block";
+  return "reply without its data fields";
 }
 
 // One way to download: the command whose requests fail, the call, the file it leaves, the
@@ -97,6 +99,10 @@ class DownloadFaultsTest : public DownloadsTest {
           return std::optional<stSimReply>(faulty);
         case eFaultKind::kShortBlock:
           break;
+        case eFaultKind::kFieldsLost:
+          // The words alone: a reply cut before its first data field.
+          if (reply.has_value()) reply->data.clear();
+          return reply;
       }
       // The block's bytes cut to half, every length field as it was.
       if (!reply.has_value() || reply->data.empty()) return reply;
@@ -157,7 +163,8 @@ TEST_F(DownloadFaultsTest, EveryFormFailsWholeOnEveryFaultAndTheNextCallWorks) {
     ASSERT_GE(iLast, form.iFirstDataRequest + 1) << "a middle request exists";
     const int aiAt[] = {form.iFirstDataRequest, (form.iFirstDataRequest + iLast + 1) / 2, iLast};
     for (int iAt : aiAt) {
-      for (eFaultKind eKind : {eFaultKind::kReturnCode, eFaultKind::kSilence, eFaultKind::kShortBlock}) {
+      for (eFaultKind eKind : {eFaultKind::kReturnCode, eFaultKind::kSilence,
+                               eFaultKind::kShortBlock, eFaultKind::kFieldsLost}) {
         SCOPED_TRACE(std::string(FaultName(eKind)) + " from request " + std::to_string(iAt) +
                      " of " + std::to_string(iRequests));
         WriteFile(form.sFile, kEarlier);
@@ -173,6 +180,9 @@ TEST_F(DownloadFaultsTest, EveryFormFailsWholeOnEveryFaultAndTheNextCallWorks) {
             break;
           case eFaultKind::kShortBlock:
             EXPECT_EQ(status.iLinkResult, 12) << "a field missing";
+            break;
+          case eFaultKind::kFieldsLost:
+            EXPECT_NE(status.iLinkResult, 0) << "a field missing";
             break;
         }
         EXPECT_TRUE(FileBytes(form.sFile) == kEarlier) << "the earlier file as it was";
