@@ -15,6 +15,7 @@
 #include "link/classic_builder.h"
 #include "link/command.h"
 #include "link/link_api.h"
+#include "link/serial_link.h"
 #include "mfd/mfd_config_date_patch.h"
 #include "operations/operation_support.h"
 #include "operations/output_sizes.h"
@@ -260,6 +261,7 @@ int CMemoryRuns::iDownloadMFDRange(const char* szStart, const char* szEnd, const
     if (iBlocks == kMaxBlocks) {
       LibraryLogf("Download da MFD por intervalo: mais de %d blocos; download interrompido",
                   kMaxBlocks);
+      m_app.SetStatusAll({.iLinkResult = kLinkOverflow});
       return fail(1);
     }
     iLength = 0;
@@ -271,6 +273,8 @@ int CMemoryRuns::iDownloadMFDRange(const char* szStart, const char* szEnd, const
       if (++iEmptyInARow == kEmptyRepliesInARow) {
         LibraryLogf("Download da MFD por intervalo: %d respostas vazias seguidas",
                     kEmptyRepliesInARow);
+        // Each empty reply was accepted: the bound passed is what the status says.
+        m_app.SetStatusAll({.iLinkResult = kLinkOverflow});
         return fail(1);
       }
       continue;
