@@ -55,7 +55,8 @@ void CopyField(std::string_view head, size_t nOffset, size_t nWidth, char (&szOu
   static_assert(N > 0);
   std::string_view field = nOffset < head.size() ? head.substr(nOffset, nWidth) : std::string_view();
   const size_t n = std::min(field.size(), N - 1);
-  std::memcpy(szOut, field.data(), n);
+  // A field past the end of the head is empty and has no bytes to copy from.
+  if (n > 0) std::memcpy(szOut, field.data(), n);
   szOut[n] = '\0';
 }
 

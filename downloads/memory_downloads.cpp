@@ -9,6 +9,7 @@
 
 #include "downloads/dump_file.h"
 #include "downloads/memory_runs.h"
+#include "downloads/paired_outputs.h"
 #include "frame/folders.h"
 #include "frame/library_log.h"
 #include "frame/norvane_app.h"
@@ -83,6 +84,22 @@ int iCheckDestinations(CNorvaneApp& app, const char* szMfFile, const char* szMfd
       LibraryLogf("Download: arquivo nao pode ser criado: %s", aszNames[i]);
       return 1;
     }
+  }
+  return 0;
+}
+
+// Points the downloads of the job at partial files beside their destinations: 0, or 1 with
+// the file-name error of the one that cannot be made.
+int iPairDestinations(CNorvaneApp& app, stMfMfdJob& job, CPairedOutputs& paired) {
+  char* const apszPaths[] = {job.szMfPath, job.szMfdPath};
+  const bool abWanted[] = {job.bMF != 0, job.bMFD != 0};
+  for (int i = 0; i < 2; ++i) {
+    if (!abWanted[i]) continue;
+    std::string sPartial;
+    if (!paired.bReserve(i, apszPaths[i], sPartial) || sPartial.size() >= kPathTextSize) {
+      return iFileNotCreated(app, 4 + i);
+    }
+    std::memcpy(apszPaths[i], sPartial.c_str(), sPartial.size() + 1);
   }
   return 0;
 }
@@ -257,12 +274,20 @@ int CMemoryRuns::iObterArquivosBinarios(const char* szStart, const char* szEnd, 
       CopyText(job.szMfdPath, szMfdFile);
     }
     m_app.LogText("INICIANDO O DOWNLOAD DOS BINARIOS DA MEM\xD3RIAS-2");
-    if (iIsClassicProtocol() == 0) {
-      if (job.bMF != 0) iResult = iQrtDownloadMemory(job, false, nullptr);
-      if (iResult == 0 && job.bMFD != 0) iResult = iQrtDownloadMemory(job, true, nullptr);
-    } else {
-      iResult = iDownloadMemories(job, nullptr, nullptr);
+    // Each memory into a partial file; every one asked for is named only once all are whole
+    // and identified, so a failure leaves the caller's earlier files as they were.
+    CPairedOutputs paired;
+    const bool bPaired = job.bMF != 0 || job.bMFD != 0;
+    if (bPaired) iResult = iPairDestinations(m_app, job, paired);
+    if (iResult == 0) {
+      if (iIsClassicProtocol() == 0) {
+        if (job.bMF != 0) iResult = iQrtDownloadMemory(job, false, nullptr);
+        if (iResult == 0 && job.bMFD != 0) iResult = iQrtDownloadMemory(job, true, nullptr);
+      } else {
+        iResult = iDownloadMemories(job, nullptr, nullptr);
+      }
     }
+    if (bPaired && iResult == 0 && !paired.bCommit()) iResult = iFileNotCreated(m_app, 5);
   }
   // The post-connect check keeps the printer's return code; a failure keeps its whole status,
   // which says why.

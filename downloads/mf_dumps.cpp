@@ -12,7 +12,9 @@
 #include "downloads/memory_runs.h"
 #include "frame/library_log.h"
 #include "frame/norvane_app.h"
+#include "link/classic_builder.h"
 #include "link/command.h"
+#include "link/link_api.h"
 #include "link/classic_records.h"
 #include "mf/mf_reader.h"
 #include "operations/operation_support.h"
@@ -56,10 +58,20 @@ void PutLe(std::string& s, uint32_t uValue, int iBytes) {
 }
 
 // One request of the binary reading: 0, or 1 when the link failed or the printer refused it
-// (a refusal carries no record, and must not read as the end of the memory).
+// (a refusal carries no record, and must not read as the end of the memory). A reply cut
+// before its length field is incomplete: a record's missing area would read as 0, the end, and
+// a closing reply's missing end marker would leave the dump short.
 int iReadRecord(CNorvaneApp& app, const char* szRecord, int16_t iKind, stMfRecord& record) {
+  const int iFieldsUpToLength = iKind == kReadRecord    ? classic::Data(4)
+                                : iKind == kCloseReading ? classic::Data(1)
+                                                         : 0;
   const int iResult = app.iReadMFBinaryEx(szRecord, &record.iArea, &record.iDay, &record.iTime,
                                           &record.wLength, record.data.data(), iKind);
+  if (iResult == 0 && app.LastStatus().iReturnCode == 0 &&
+      iLinkCountReplyFields() < iFieldsUpToLength) {
+    LibraryLogf("Registro %s da MF sem os seus campos", szRecord);
+    return iIncompleteReply(app);
+  }
   return iRefusedAsFailure(app, iResult);
 }
 
@@ -256,7 +268,10 @@ int CMemoryRuns::iDownloadMFIncrement(const char* szFile) {
   for (int i = iCount + 1; i <= kMfDumpRecordLimit; ++i) {
     std::snprintf(szRecord, sizeof szRecord, "%d", i);
     if (int iResult = iReadRecord(m_app, szRecord, kReadRecord, record)) {
-      // The blocks already fetched stay: the next dump goes on after them.
+      // The blocks before it stay: the next dump goes on after them.
+      const stLastStatus status = m_app.LastStatus();
+      LibraryLogf("Dump incremental da MF: registro %d falhou (link %d, codigo 0x%04X)", i,
+                  static_cast<int>(status.iLinkResult), static_cast<unsigned>(status.iReturnCode));
       if (pFile->Close()) copy.bPublish(sHost);
       return iResult;
     }

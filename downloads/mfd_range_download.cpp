@@ -12,7 +12,10 @@
 #include "downloads/memory_runs.h"
 #include "frame/library_log.h"
 #include "frame/norvane_app.h"
+#include "link/classic_builder.h"
 #include "link/command.h"
+#include "link/link_api.h"
+#include "link/serial_link.h"
 #include "mfd/mfd_config_date_patch.h"
 #include "operations/operation_support.h"
 #include "operations/output_sizes.h"
@@ -61,8 +64,15 @@ struct stRangeReading {
   int iMode;
   std::string sStart, sEnd, sDate, sAux;
 
+  // A reply cut before its more-blocks flag and length would read as an empty last block.
   int iRequest(int bFirst, unsigned char* pbData, int* piLength, int* piMore) const {
-    return iRefusedAsFailure(app, iAsked(bFirst, pbData, piLength, piMore));
+    constexpr int kFieldsUpToLength = classic::Data(2);
+    const int iResult = iRefusedAsFailure(app, iAsked(bFirst, pbData, piLength, piMore));
+    if (iResult == 0 && iLinkCountReplyFields() < kFieldsUpToLength) {
+      LibraryLogf("Leitura da MFD: resposta sem os campos do bloco");
+      return iIncompleteReply(app);
+    }
+    return iResult;
   }
   int iAsked(int bFirst, unsigned char* pbData, int* piLength, int* piMore) const {
     const char* szStart = sStart.c_str();
@@ -251,6 +261,7 @@ int CMemoryRuns::iDownloadMFDRange(const char* szStart, const char* szEnd, const
     if (iBlocks == kMaxBlocks) {
       LibraryLogf("Download da MFD por intervalo: mais de %d blocos; download interrompido",
                   kMaxBlocks);
+      m_app.SetStatusAll({.iLinkResult = kLinkOverflow});
       return fail(1);
     }
     iLength = 0;
@@ -262,6 +273,8 @@ int CMemoryRuns::iDownloadMFDRange(const char* szStart, const char* szEnd, const
       if (++iEmptyInARow == kEmptyRepliesInARow) {
         LibraryLogf("Download da MFD por intervalo: %d respostas vazias seguidas",
                     kEmptyRepliesInARow);
+        // Each empty reply was accepted: the bound passed is what the status says.
+        m_app.SetStatusAll({.iLinkResult = kLinkOverflow});
         return fail(1);
       }
       continue;

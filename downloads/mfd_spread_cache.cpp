@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "downloads/memory_runs.h"
 #include "frame/library_log.h"
 #include "frame/norvane_app.h"
 #include "operations/operation_support.h"
@@ -251,7 +252,11 @@ int CMfdSpreadCache::iRead(const char* szStep, const char* szFrom, const char* s
                                          &iLength, &iMore, m_sLastDocDate.c_str())
                   : m_pOwner->iReadMFD(szFrom, szTo, iType, bFirst, szAux, pBlock.get(), &iLength,
                                        &iMore);
-    if (iResult != 0) return iFail(szStep, "falha na leitura da MFD");
+    if (iResult != 0) {
+      // A block cut short leaves nothing in the status record: it then says so.
+      iRefusedAsFailure(*m_pOwner, iResult);
+      return iFail(szStep, "falha na leitura da MFD");
+    }
     if (iLength < 0 || static_cast<size_t>(iLength) > nMaxBlock) {
       return iFail(szStep, "bloco da MFD maior que o buffer");
     }

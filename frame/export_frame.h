@@ -130,7 +130,8 @@ int NoBeginFrame(CNorvaneApp& app, const stCall& call);
 int NoBeginTickFrame(CNorvaneApp& app, const stCall& call);
 // No begin and no end step, and no closing lines.
 int NoBeginNoClosingFrame(CNorvaneApp& app, const stCall& call);
-// Name line, operation, "HLO {}", closing lines given the log mode as result.
+// Name line, operation, "HLO {}", closing lines given the log mode as result; the start tick
+// is stamped as the begin step would.
 int WindowFrame(CNorvaneApp& app, const stCall& call);
 // Begin, operation, end; no log line at all.
 int SilentFrame(CNorvaneApp& app, const stCall& call);

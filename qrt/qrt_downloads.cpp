@@ -11,8 +11,10 @@
 #include <string_view>
 
 #include "downloads/dump_file.h"
+#include "downloads/memory_runs.h"
 #include "frame/library_log.h"
 #include "frame/norvane_app.h"
+#include "link/serial_link.h"
 #include "operations/operation_support.h"
 #include "platform/env.h"
 #include "platform/paths.h"
@@ -61,10 +63,26 @@ constexpr uint8_t kSplitMark = '8';
 constexpr size_t kSplitSuffixChars = 4;
 constexpr int kTapeFiles = 3;
 
+// The data length a block reply keeps when it lacks its data field: the reading leaves it.
+constexpr int32_t kNoDataField = -1;
+
+// Says in the log why block iBlock (1 the first) ended the download, from the status record.
+void LogBlockFailure(CNorvaneApp& app, int iBlock) {
+  const stLastStatus status = app.LastStatus();
+  if (status.iReturnCode != 0) {
+    LibraryLogf("Download: bloco %d recusado pela impressora, codigo 0x%04X", iBlock,
+                static_cast<unsigned>(status.iReturnCode));
+  } else {
+    LibraryLogf("Download: bloco %d sem resposta valida da impressora (link %d)", iBlock,
+                static_cast<int>(status.iLinkResult));
+  }
+}
+
 // Runs the download code's blocks: the first request with the fields, then the next block of
 // the same answer while the printer announces one. Each block's outcome is recorded; its first
 // data-length bytes go to write(pData, nSize), whose false ends the download. 0 once the last
-// block was written, else 1.
+// block was written, else 1. A block reply without its data field is a reply cut short: taken
+// as the last block it would end the file early with success.
 template <class Write>
 int iRunBlocks(CNorvaneApp& app, int32_t iCode, const qrt::CRequestFields& fields,
                Write&& write) {
@@ -74,13 +92,19 @@ int iRunBlocks(CNorvaneApp& app, int32_t iCode, const qrt::CRequestFields& field
   for (int iBlock = 0;; ++iBlock) {
     if (iBlock == kMaxBlocks) {
       LibraryLogf("Download interrompido: mais de %d blocos", kMaxBlocks);
+      app.SetStatusAll({.iLinkResult = kLinkOverflow});
       return 1;
     }
-    // Cleared: a block without data then adds nothing and ends the loop.
     std::memset(static_cast<void*>(pReply.get()), 0, sizeof *pReply);
+    pReply->iDataLength = kNoDataField;
     if (qrt::iRunOperation(app, kGroupObter, iCode, params, &pReply->head, sizeof *pReply,
                            qrt::kClassPlain) != 0) {
+      LogBlockFailure(app, iBlock + 1);
       return 1;
+    }
+    if (pReply->iDataLength == kNoDataField) {
+      LibraryLogf("Download: bloco %d sem o campo de dados", iBlock + 1);
+      return iIncompleteReply(app);
     }
     const size_t nData =
         std::min(static_cast<size_t>(std::max(pReply->iDataLength, int32_t{0})), kQrtDataSize);
@@ -103,10 +127,11 @@ bool bPathGiven(CNorvaneApp& app, int iArgNumber, const char* szPath) {
   return check.bCheck(iArgNumber, szPath, kCheckNotNull | kCheckNotEmpty);
 }
 
-// A destination that cannot be created leaves the status record all zeros, with its log line.
-bool bCreate(CNorvaneApp& app, CDumpFile& file, std::string_view sPath) {
+// A destination that cannot be created or written is named in the status record by its
+// argument number (iFileNotCreated), with its log line.
+bool bCreate(CNorvaneApp& app, CDumpFile& file, std::string_view sPath, int iArgNumber) {
   if (file.Create(sPath)) return true;
-  app.SetStatusAll({});
+  iFileNotCreated(app, iArgNumber);
   return false;
 }
 
@@ -119,20 +144,25 @@ int iRangeFields(CNorvaneApp& app, uint32_t uKind, const char* szStart, const ch
     return 0;
   }
   qrt::stReductionRange range;
-  if (int iResult = qrt::iDatesToReductions(app, szStart, szEnd, eScan, range)) return iResult;
+  if (int iResult = qrt::iDatesToReductions(app, szStart, szEnd, eScan, range)) {
+    LibraryLogf("Download: datas %s a %s nao convertidas em reducoes", szStart, szEnd);
+    return iResult;
+  }
   fields.Number(kCounterRange).Number(range.iFirst).Number(range.iLast);
   return 0;
 }
 
-// A download into one file made before the first request.
-int iDownloadToFile(CNorvaneApp& app, CDumpFile& file, int32_t iCode,
+// A download into one file made before the first request, named by argument iArgNumber.
+int iDownloadToFile(CNorvaneApp& app, CDumpFile& file, int iArgNumber, int32_t iCode,
                     const qrt::CRequestFields& fields) {
+  bool bWritten = true;
   if (iRunBlocks(app, iCode, fields, [&](const uint8_t* pData, size_t nSize) {
-        return file.Write(pData, nSize);
+        bWritten = file.Write(pData, nSize);
+        return bWritten;
       }) != 0) {
-    return 1;
+    return bWritten ? 1 : iFileNotCreated(app, iArgNumber);
   }
-  return file.Commit() ? 0 : 1;
+  return file.Commit() ? 0 : iFileNotCreated(app, iArgNumber);
 }
 
 // The files of a detail-tape download, made when the first block tells whether the memory is
@@ -142,6 +172,7 @@ class CTapeFiles {
  public:
   CTapeFiles(CNorvaneApp& app, std::string_view sPath) : m_app(app), m_sPath(sPath) {}
 
+  // False when a file could not be created (recorded) or written.
   bool bWrite(const uint8_t* pData, size_t nSize) {
     if (m_iFiles == 0 && !bOpen(pData, nSize)) return false;
     if (m_iFiles == kTapeFiles) {
@@ -149,7 +180,10 @@ class CTapeFiles {
       if (m_iCurrent == 0 && m_allWritten[0] > limits.llFirstFile) m_iCurrent = 1;
       if (m_iCurrent == 1 && m_allWritten[1] > limits.llSecondFile) m_iCurrent = 2;
     }
-    if (!m_aFile[m_iCurrent].Write(pData, nSize)) return false;
+    if (!m_aFile[m_iCurrent].Write(pData, nSize)) {
+      iFileNotCreated(m_app, kTapePathArg);
+      return false;
+    }
     m_allWritten[m_iCurrent] += static_cast<int64_t>(nSize);
     return true;
   }
@@ -159,28 +193,32 @@ class CTapeFiles {
     for (int i = 0; i < m_iFiles; ++i) {
       if (m_aFile[i].Commit()) continue;
       for (int j = 0; j < i; ++j) Env()->DeleteFile(HostPath(m_asName[j]));
+      iFileNotCreated(m_app, kTapePathArg);
       return false;
     }
     return m_iFiles > 0;
   }
 
  private:
+  static constexpr int kTapePathArg = 4;
+
   bool bOpen(const uint8_t* pData, size_t nSize) {
     if (nSize == 0 || pData[nSize - 1] != kSplitMark) {
       m_asName[0] = m_sPath;
       m_iFiles = 1;
-      return bCreate(m_app, m_aFile[0], m_asName[0]);
+      return bCreate(m_app, m_aFile[0], m_asName[0], kTapePathArg);
     }
     if (m_sPath.size() < kSplitSuffixChars) {
       LibraryLogf("MFD dividida: caminho curto demais para os tres arquivos: \"%s\"",
                   m_sPath.c_str());
+      iFileNotCreated(m_app, kTapePathArg);
       return false;
     }
     const std::string sBase = m_sPath.substr(0, m_sPath.size() - kSplitSuffixChars);
     m_iFiles = kTapeFiles;
     for (int i = 0; i < kTapeFiles; ++i) {
       m_asName[i] = sBase + "_" + static_cast<char>('0' + i) + ".MFD";
-      if (!bCreate(m_app, m_aFile[i], m_asName[i])) return false;
+      if (!bCreate(m_app, m_aFile[i], m_asName[i], kTapePathArg)) return false;
     }
     return true;
   }
@@ -199,9 +237,9 @@ class CTapeFiles {
 int CNorvaneApp::iQrtObterBinarioSB(const char* szPath) {
   if (!bPathGiven(*this, 1, szPath)) return 1;
   CDumpFile file;
-  if (!bCreate(*this, file, szPath)) return 1;
+  if (!bCreate(*this, file, szPath, 1)) return 1;
   qrt::CRequestFields fields;
-  return iDownloadToFile(*this, file, kSoftwareBasic, fields);
+  return iDownloadToFile(*this, file, 1, kSoftwareBasic, fields);
 }
 
 int CNorvaneApp::iQrtObterBinarioMF(uint32_t uKind, const char* szStart, const char* szEnd,
@@ -210,13 +248,13 @@ int CNorvaneApp::iQrtObterBinarioMF(uint32_t uKind, const char* szStart, const c
   if (!qrt::bWithin(uKind, kMaxRangeKind)) return 1;
   if (!bPathGiven(*this, 4, szPath)) return 1;
   CDumpFile file;
-  if (!bCreate(*this, file, szPath)) return 1;
+  if (!bCreate(*this, file, szPath, 4)) return 1;
   qrt::CRequestFields fields;
   if (int iResult =
           iRangeFields(*this, uKind, szStart, szEnd, qrt::eReductionScan::kUpward, fields)) {
     return iResult;
   }
-  return iDownloadToFile(*this, file, kFiscalMemory, fields);
+  return iDownloadToFile(*this, file, 4, kFiscalMemory, fields);
 }
 
 int CNorvaneApp::iQrtObterBinarioTDM(uint32_t uKind, const char* szStart, const char* szEnd,
@@ -230,8 +268,8 @@ int CNorvaneApp::iQrtObterBinarioTDM(uint32_t uKind, const char* szStart, const 
     return iResult;
   }
   CDumpFile file;
-  if (!bCreate(*this, file, szPath)) return 1;
-  return iDownloadToFile(*this, file, kTdm, fields);
+  if (!bCreate(*this, file, szPath, 4)) return 1;
+  return iDownloadToFile(*this, file, 4, kTdm, fields);
 }
 
 int CNorvaneApp::iQrtObterXMLCupomFiscal(uint32_t uKind, const char* szStart, const char* szEnd,
@@ -248,10 +286,10 @@ int CNorvaneApp::iQrtObterXMLCupomFiscal(uint32_t uKind, const char* szStart, co
   if (!qrt::bWithin(uKind, kMaxRangeKind)) return 1;
   if (!bPathGiven(*this, 4, szPath)) return 1;
   CDumpFile file;
-  if (!bCreate(*this, file, szPath)) return 1;
+  if (!bCreate(*this, file, szPath, 4)) return 1;
   qrt::CRequestFields fields;
   fields.Number(uKind).Text(szStart).Text(szEnd);
-  return iDownloadToFile(*this, file, kXmlCoupon, fields);
+  return iDownloadToFile(*this, file, 4, kXmlCoupon, fields);
 }
 
 int CNorvaneApp::iQrtObterBinarioMFD(uint32_t uKind, const char* szStart, const char* szEnd,

@@ -10,6 +10,7 @@
 #include "frame/library_log.h"
 #include "frame/norvane_app.h"
 #include "link/classic_records.h"
+#include "link/serial_link.h"
 #include "operations/operation_support.h"
 #include "qrt/qrt_downloads.h"
 #include "qrt/qrt_records.h"
@@ -53,33 +54,44 @@ int CNorvaneApp::iQrtDumpMFD(const char* szPath, char* szProgress) {
   CArgumentCheck check(*this);
   if (!check.bCheck(1, szPath, kCheckNotNull | kCheckNotEmpty)) return 1;
   CDumpFile file;
-  if (!file.Create(szPath)) {
-    SetStatusAll({});
-    return 1;
-  }
+  if (!file.Create(szPath)) return iFileNotCreated(*this, 1);
   CByteProgress progress;
   progress.SetTotal(kProgressTotal);
   auto pBlock = std::make_unique<unsigned char[]>(kBlockArea);
   int32_t iLength = 0;
   char cMore = 0;
+  int iBlockNumber = 0;
   auto request = [&](const char* szPosition) {
-    qrt::CFrameLogOff logOff(*this);
-    return iQrtGetDumpMFD(szPosition, pBlock.get(), &iLength, &cMore);
+    ++iBlockNumber;
+    int iResult = 0;
+    {
+      qrt::CFrameLogOff logOff(*this);
+      iResult = iQrtGetDumpMFD(szPosition, pBlock.get(), &iLength, &cMore);
+    }
+    if (iResult != 0) {
+      const stLastStatus status = LastStatus();
+      LibraryLogf("Download da MFD: bloco %d falhou (link %d, codigo 0x%04X)", iBlockNumber,
+                  static_cast<int>(status.iLinkResult), static_cast<unsigned>(status.iReturnCode));
+    }
+    return iResult;
   };
-  auto write = [&] { return file.Write(pBlock.get(), static_cast<size_t>(iLength)); };
+  auto write = [&] {
+    return file.Write(pBlock.get(), static_cast<size_t>(iLength)) ? 0 : iFileNotCreated(*this, 1);
+  };
 
   if (int iResult = request(kFirstPosition)) return iResult;
-  if (!write()) return 1;
+  if (int iResult = write()) return iResult;
   for (int iBlock = 1; cMore == kQrtMoreBlocks; ++iBlock) {
     if (iBlock == kMaxBlocks) {
       LibraryLogf("Download da MFD interrompido: mais de %d blocos", kMaxBlocks);
+      SetStatusAll({.iLinkResult = kLinkOverflow});
       return 1;
     }
     if (int iResult = request("")) return iResult;
-    if (!write()) return 1;
+    if (int iResult = write()) return iResult;
     progress.Step(iBlock, szProgress);
   }
-  return file.Commit() ? 0 : 1;
+  return file.Commit() ? 0 : iFileNotCreated(*this, 1);
 }
 
 }  // namespace norvane

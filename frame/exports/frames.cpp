@@ -279,6 +279,8 @@ int NoBeginNoClosingFrame(CNorvaneApp& app, const stCall& call) {
 int WindowFrame(CNorvaneApp& app, const stCall& call) {
   return Guarded(app, [&] {
     LogNameAndArguments(app, call);
+    // The call's own time: no begin step stamps it here.
+    app.dwBeginTick = Env()->TickCount();
     stCallFlow flow;
     int iResult = call.operation(flow);
     app.LogText("HLO {}");

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -186,6 +188,105 @@ TEST_P(AfterReductionFailureTest, StopsBeforeAnyGeneration) {
 INSTANTIATE_TEST_SUITE_P(Reads, AfterReductionFailureTest,
                          ::testing::Values(eFailure::kClock, eFailure::kGrossSale,
                                            eFailure::kDownload));
+
+// The incremental dump failing at its first, a middle or its last record request, on a build
+// without and one with the record reading's start request: a return code, silence or a record
+// shorter than its length. The run answers 1 with the cause in the status record and the log and
+// generates nothing; the file holds whole blocks of the records read before the failure, never
+// the failed one; the next run, the printer answering, completes it to the whole memory.
+TEST_F(AfterReductionTest, AFailingRecordLeavesWholeBlocksAndTheNextRunCompletesTheDump) {
+  enum class eFault { kReturnCode, kSilence, kShortRecord };
+  App().stSettings_.bCAT52 = 1;
+  // The offsets at which the dump's blocks end.
+  std::vector<size_t> ends = {0};
+  for (size_t n = 0; n + 14 <= m_sDump.size();) {
+    n += 14 + (static_cast<uint8_t>(m_sDump[n + 12]) | static_cast<uint8_t>(m_sDump[n + 13]) << 8);
+    ends.push_back(n);
+  }
+  ASSERT_EQ(ends.back(), m_sDump.size());
+  auto records = [&] {
+    int iCount = 0;
+    for (const std::string& sName : Requests()) iCount += sName.rfind("0911", 0) == 0 ? 1 : 0;
+    return iCount;
+  };
+  for (const char* szBuild : {"287", "300"}) {
+    SCOPED_TRACE(szBuild);
+    Printer(szBuild, "RQ-P59 RIDI");
+    m_memory.Install(m_sim);
+    Env()->DeleteFile(m_env.Host(m_sIncrement));
+    Requests();
+    ASSERT_EQ(Runs().iGenerateFilesAfterReducaoZ(Record()), 0);
+    ASSERT_EQ(FileBytes(m_sIncrement), m_sDump);
+    const int iRequests = records();
+    ASSERT_GE(iRequests, 3);
+    for (int iAt : {1, (iRequests + 1) / 2, iRequests}) {
+      for (eFault eKind : {eFault::kReturnCode, eFault::kSilence, eFault::kShortRecord}) {
+        SCOPED_TRACE("fault " + std::to_string(static_cast<int>(eKind)) + " from request " +
+                     std::to_string(iAt) + " of " + std::to_string(iRequests));
+        Env()->DeleteFile(m_env.Host(m_sIncrement));
+        auto pSeen = std::make_shared<int>(0);
+        m_sim.SetHandler([this, pSeen, iAt, eKind](const stSimRequest& request)
+                             -> std::optional<stSimReply> {
+          std::optional<stSimReply> reply = m_memory.Answer(request);
+          if (request.wCommand != 0x0911 || ++*pSeen < iAt) return reply;
+          stSimReply faulty;
+          switch (eKind) {
+            case eFault::kReturnCode:
+              faulty.wReturnCode = 0x0104;
+              return faulty;
+            case eFault::kSilence:
+              faulty.eFault = eSimFault::kSilence;
+              return faulty;
+            case eFault::kShortRecord:
+              break;
+          }
+          // The record's data cut to half; a record without data (the end) loses its fields.
+          if (reply.has_value() && !reply->data.empty()) {
+            if (reply->data.back().size() >= 2) {
+              reply->data.back().resize(reply->data.back().size() / 2);
+            } else {
+              reply->data.clear();
+            }
+          }
+          return reply;
+        });
+        Requests();
+        NewLogLines();
+        m_journal.calls.clear();
+        EXPECT_EQ(Runs().iGenerateFilesAfterReducaoZ(Record()), 1);
+        const stLastStatus status = App().LastStatus();
+        switch (eKind) {
+          case eFault::kReturnCode:
+            EXPECT_EQ(status.iReturnCode, 0x0104);
+            break;
+          case eFault::kSilence:
+            EXPECT_NE(status.iLinkResult, 0);
+            break;
+          case eFault::kShortRecord:
+            EXPECT_EQ(status.iLinkResult, 12);
+            break;
+        }
+        bool bReason = false;
+        for (const std::string& sLine : NewLogLines()) {
+          if (sLine.find("Dump incremental da MF: registro") != std::string::npos) bReason = true;
+        }
+        // The start request of the later build fails before any record.
+        EXPECT_TRUE(bReason || (iAt == 1 && std::string(szBuild) == "300"));
+        EXPECT_TRUE(Calls("GenerateFiles").empty());
+        const std::string sKept = Exists(m_sIncrement) ? FileBytes(m_sIncrement) : "";
+        EXPECT_EQ(m_sDump.compare(0, sKept.size(), sKept), 0) << "the records read, as read";
+        EXPECT_NE(std::find(ends.begin(), ends.end(), sKept.size()), ends.end())
+            << "whole blocks only";
+        EXPECT_LE(records(), iAt + 3) << "no record asked after the failing one";
+
+        m_memory.Install(m_sim);
+        ASSERT_EQ(Runs().iGenerateFilesAfterReducaoZ(Record()), 0);
+        EXPECT_EQ(FileBytes(m_sIncrement), m_sDump) << "completed whole";
+        EXPECT_EQ(Calls("GenerateFiles").size(), 1u);
+      }
+    }
+  }
+}
 
 // The memory run behind the rebuild, answered by the test: its arguments kept, its result set.
 class CRunAnswered : public CMemoryRuns {

@@ -5,6 +5,8 @@
 // again. Also the whole dump failing right after a page not written, and the names a failure
 // gives for a destination that cannot be written.
 #include <atomic>
+#include <filesystem>
+#include <set>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,7 +21,7 @@ namespace NORVANE_UNITY_ID {
 
 const int kFaultsMar2 = MfdDayNumber(2024, 3, 2);
 
-enum class eFaultKind { kReturnCode, kSilence, kShortBlock };
+enum class eFaultKind { kReturnCode, kSilence, kShortBlock, kFieldsLost };
 constexpr uint16_t kFaultCode = 0x0104;
 
 const char* FaultName(eFaultKind eKind) {
@@ -29,9 +31,11 @@ const char* FaultName(eFaultKind eKind) {
     case eFaultKind::kSilence:
       return "silence";
     case eFaultKind::kShortBlock:
+      return "short block";
+    case eFaultKind::kFieldsLost:
       break;
   }
-  return "short block";
+  return "reply without its data fields";
 }
 
 // One way to download: the command whose requests fail, the call, the file it leaves, the
@@ -95,6 +99,10 @@ class DownloadFaultsTest : public DownloadsTest {
           return std::optional<stSimReply>(faulty);
         case eFaultKind::kShortBlock:
           break;
+        case eFaultKind::kFieldsLost:
+          // The words alone: a reply cut before its first data field.
+          if (reply.has_value()) reply->data.clear();
+          return reply;
       }
       // The block's bytes cut to half, every length field as it was.
       if (!reply.has_value() || reply->data.empty()) return reply;
@@ -155,7 +163,8 @@ TEST_F(DownloadFaultsTest, EveryFormFailsWholeOnEveryFaultAndTheNextCallWorks) {
     ASSERT_GE(iLast, form.iFirstDataRequest + 1) << "a middle request exists";
     const int aiAt[] = {form.iFirstDataRequest, (form.iFirstDataRequest + iLast + 1) / 2, iLast};
     for (int iAt : aiAt) {
-      for (eFaultKind eKind : {eFaultKind::kReturnCode, eFaultKind::kSilence, eFaultKind::kShortBlock}) {
+      for (eFaultKind eKind : {eFaultKind::kReturnCode, eFaultKind::kSilence,
+                               eFaultKind::kShortBlock, eFaultKind::kFieldsLost}) {
         SCOPED_TRACE(std::string(FaultName(eKind)) + " from request " + std::to_string(iAt) +
                      " of " + std::to_string(iRequests));
         WriteFile(form.sFile, kEarlier);
@@ -172,6 +181,9 @@ TEST_F(DownloadFaultsTest, EveryFormFailsWholeOnEveryFaultAndTheNextCallWorks) {
           case eFaultKind::kShortBlock:
             EXPECT_EQ(status.iLinkResult, 12) << "a field missing";
             break;
+          case eFaultKind::kFieldsLost:
+            EXPECT_NE(status.iLinkResult, 0) << "a field missing";
+            break;
         }
         EXPECT_TRUE(FileBytes(form.sFile) == kEarlier) << "the earlier file as it was";
         // Three attempts at the failing request, each perhaps sent again by the link.
@@ -181,6 +193,67 @@ TEST_F(DownloadFaultsTest, EveryFormFailsWholeOnEveryFaultAndTheNextCallWorks) {
         ASSERT_EQ(form.call(), 0) << "the link usable again";
         EXPECT_TRUE(FileBytes(form.sFile) == sWhole) << "the whole file";
         Requests();
+      }
+    }
+  }
+}
+
+TEST_F(DownloadFaultsTest, BothMemoriesTakeTheirNamesOnlyWhenBothAreWhole) {
+  struct stTapeForm {
+    const char* szName;
+    uint16_t wCommand;
+    const char* szStart;
+    const char* szEnd;
+    int iRangeType;
+  };
+  const stTapeForm kTapes[] = {
+      {"detail tape by dates", 0x0942, "02032024", "02032024", 0},
+      {"detail tape by CRZ", 0x0943, "1", "2", 1},
+  };
+  auto folder = [this] {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_env.Host("\\out"))) {
+      names.insert(entry.path().filename().string());
+    }
+    return names;
+  };
+  for (const stTapeForm& tape : kTapes) {
+    SCOPED_TRACE(tape.szName);
+    auto call = [&] {
+      return KORVA_Obter_Arquivos_Binarios(tape.szStart, tape.szEnd, tape.iRangeType,
+                                           "\\out\\both_mf.bin", "\\out\\both_mfd.bin");
+    };
+    PrinterAnswersAgain();
+    Requests();
+    ASSERT_EQ(call(), 0);
+    const std::string sMf = FileBytes("\\out\\both_mf.bin");
+    const std::string sMfd = FileBytes("\\out\\both_mfd.bin");
+    ASSERT_FALSE(sMf.empty());
+    ASSERT_FALSE(sMfd.empty());
+    const int iRequests = CountRequests(tape.wCommand);
+    ASSERT_GE(iRequests, 2);
+    for (int iAt : {1, (iRequests + 1) / 2, iRequests}) {
+      for (eFaultKind eKind : {eFaultKind::kReturnCode, eFaultKind::kSilence, eFaultKind::kShortBlock}) {
+        SCOPED_TRACE(std::string(FaultName(eKind)) + " from request " + std::to_string(iAt) +
+                     " of " + std::to_string(iRequests));
+        WriteFile("\\out\\both_mf.bin", "earlier fiscal memory");
+        WriteFile("\\out\\both_mfd.bin", "earlier detail tape");
+        const std::set<std::string> before = folder();
+        FailFrom(tape.wCommand, iAt, eKind);
+        EXPECT_EQ(call(), 1);
+        const stLastStatus status = App().LastStatus();
+        EXPECT_TRUE(status.iReturnCode != 0 || status.iLinkResult != 0 || status.iParamError != 0);
+        EXPECT_EQ(FileBytes("\\out\\both_mf.bin"), "earlier fiscal memory")
+            << "the fiscal memory, downloaded whole, waits for the tape";
+        EXPECT_EQ(FileBytes("\\out\\both_mfd.bin"), "earlier detail tape");
+        EXPECT_EQ(folder(), before) << "no partial file left";
+
+        PrinterAnswersAgain();
+        Requests();
+        ASSERT_EQ(call(), 0);
+        EXPECT_TRUE(FileBytes("\\out\\both_mf.bin") == sMf);
+        EXPECT_TRUE(FileBytes("\\out\\both_mfd.bin") == sMfd);
+        EXPECT_EQ(folder(), before);
       }
     }
   }
@@ -325,6 +398,8 @@ TEST_F(DownloadFaultsTest, EveryDownloadExportLogsItsOwnTime) {
       {"KORVA_Salvar_Binario_MF", [] { return KORVA_Salvar_Binario_MF("\\out\\mf.bin"); }},
       {"KORVA_Obter_Dados_Arquivos_MF_MFD",
        [] { return KORVA_Obter_Dados_Arquivos_MF_MFD("1", "2", 1, 0, 1, 0, "\\out\\r", "\\out\\mf.bin", ""); }},
+      // A frame without a begin step, which stamps its start itself.
+      {"KORVA_Sys_Atualizar_Janela", [] { return KORVA_Sys_Atualizar_Janela(); }},
   };
   LogOn();
   for (const auto& c : kCalls) {

@@ -632,6 +632,120 @@ TEST_F(SpreadCacheTest, APowerCutAtAnyWriteOfAnUpdateNeverCountsADocumentTwice) 
   }
 }
 
+// ---- A printer failing a reading ----
+
+enum class eCacheFault { kReturnCode, kSilence, kShortBlock };
+
+// Every update form whose reading the printer fails from its first, a middle or its last block
+// on: a return code, silence or a block shorter than its length field. The update answers 1 with
+// the cause in the status record and the log, the cache stays as it was with no working file
+// beside it, and the next update, the printer answering, brings the cache up to date whole.
+TEST_F(SpreadCacheTest, AReadingThatFailsAnywhereLeavesTheCacheAndTheNextUpdateCatchesUp) {
+  struct stForm {
+    const char* szName;
+    const char* szBuild;
+    int iGeneration;
+    std::function<int()> update;
+  };
+  const stForm kForms[] = {
+      {"first form, catch-up", "299", 0, [this] { return m_pCache->iUpdateAfterCommand(); }},
+      {"later form, extension", "300", 3, [this] { return m_pCache->iAdjustSpreadBinary(); }},
+  };
+  const uint16_t kFaultCode = 0x0104;
+  auto isReading = [](const stSimRequest& request) {
+    return request.wCommand == 0x0940 || request.wCommand == 0x0941;
+  };
+  // A day whose cache holds its first document, three more recorded since.
+  auto prepare = [&](const stForm& form) {
+    Day(form.szBuild, form.iGeneration);
+    m_memory.Install(m_sim);
+    if (m_bLater) {
+      ASSERT_EQ(Coupon(), 0);
+    } else {
+      ASSERT_EQ(LeituraX(), 0);
+    }
+    for (int i = 0; i < 3; ++i) m_pDay->Record(CouponBytes(), "01");
+  };
+  auto readings = [&] {
+    int iCount = 0;
+    for (const stSimRequest& request : m_sim.Requests()) iCount += isReading(request) ? 1 : 0;
+    m_sim.ClearTrace();
+    return iCount;
+  };
+  LogOn();
+  for (const stForm& form : kForms) {
+    SCOPED_TRACE(form.szName);
+    // The printer answering: the requests of the reading and the cache it gives.
+    prepare(form);
+    const int iFirst = m_bLater ? m_pDay->Coo() - 3 : 41;
+    m_sim.ClearTrace();
+    ASSERT_EQ(form.update(), 0);
+    const int iRequests = readings();
+    ASSERT_EQ(Cache(), m_bLater ? m_pDay->LaterForm(iFirst, m_pDay->Coo(), m_pDay->Crz())
+                               : m_pDay->FirstForm(iFirst, m_pDay->Coo()));
+    ASSERT_GE(iRequests, 3) << "a middle block exists";
+    for (int iAt : {1, (iRequests + 1) / 2, iRequests}) {
+      for (eCacheFault eFault : {eCacheFault::kReturnCode, eCacheFault::kSilence,
+                                 eCacheFault::kShortBlock}) {
+        SCOPED_TRACE("fault " + std::to_string(static_cast<int>(eFault)) + " from reading request " +
+                     std::to_string(iAt) + " of " + std::to_string(iRequests));
+        prepare(form);
+        const std::string sBefore = Cache();
+        const std::vector<std::string> files = AllFiles();
+        auto pSeen = std::make_shared<int>(0);
+        m_sim.SetHandler([this, pSeen, iAt, eFault, isReading, kFaultCode](
+                             const stSimRequest& request) -> std::optional<stSimReply> {
+          std::optional<stSimReply> reply = m_memory.Answer(request);
+          if (!isReading(request) || ++*pSeen < iAt) return reply;
+          stSimReply faulty;
+          switch (eFault) {
+            case eCacheFault::kReturnCode:
+              faulty.wReturnCode = kFaultCode;
+              return faulty;
+            case eCacheFault::kSilence:
+              faulty.eFault = eSimFault::kSilence;
+              return faulty;
+            case eCacheFault::kShortBlock:
+              break;
+          }
+          if (reply.has_value() && !reply->data.empty()) {
+            reply->data.back().resize(reply->data.back().size() / 2);
+          }
+          return reply;
+        });
+        m_sim.ClearTrace();
+        NewLogLines();
+        EXPECT_EQ(form.update(), 1);
+        const stLastStatus status = App().LastStatus();
+        switch (eFault) {
+          case eCacheFault::kReturnCode:
+            EXPECT_EQ(status.iReturnCode, kFaultCode);
+            break;
+          case eCacheFault::kSilence:
+            EXPECT_NE(status.iLinkResult, 0);
+            break;
+          case eCacheFault::kShortBlock:
+            EXPECT_EQ(status.iLinkResult, 12) << "a field missing";
+            break;
+        }
+        bool bLogged = false;
+        for (const std::string& sLine : NewLogLines()) {
+          if (sLine.find("falha na leitura da MFD") != std::string::npos) bLogged = true;
+        }
+        EXPECT_TRUE(bLogged) << "the cause in the log";
+        EXPECT_EQ(Cache(), sBefore) << "the cache as it was";
+        EXPECT_EQ(AllFiles(), files) << "no working file left";
+        EXPECT_LE(readings(), iAt + 3) << "no block asked after the failing one";
+
+        m_memory.Install(m_sim);
+        ASSERT_EQ(form.update(), 0) << "the printer answering again";
+        EXPECT_EQ(Cache(), m_bLater ? m_pDay->LaterForm(iFirst, m_pDay->Coo(), m_pDay->Crz())
+                                    : m_pDay->FirstForm(iFirst, m_pDay->Coo()));
+      }
+    }
+  }
+}
+
 // ---- Through the exports ----
 
 // The X reading and coupons sold through the exported functions: the printer operations call

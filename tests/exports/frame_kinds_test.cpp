@@ -322,6 +322,17 @@ TEST_F(FrameTest, TickStampDecidesWhereTheElapsedTimeCountsFrom) {
   EXPECT_NE(DayLog().find("Exec: 2.250 seg"), std::string::npos);  // from the previous start
   NoBeginTickFrame(App(), stCall{"KORVA_Teste", {}, noLine, takes250, noResult});
   EXPECT_NE(DayLog().find("Exec: 0.250 seg"), std::string::npos);
+  // The window frame stamps its own start: long after the last start, its line says 0.250.
+  m_env.Advance(3000);
+  auto takes125 = [&](stCallFlow&) {
+    m_env.Advance(125);
+    return 0;
+  };
+  WindowFrame(App(), stCall{"KORVA_Teste", {}, noLine, takes125, noResult});
+  const std::string sLog = DayLog();
+  const size_t nLast = sLog.rfind("Exec: ");
+  ASSERT_NE(nLast, std::string::npos);
+  EXPECT_EQ(sLog.compare(nLast, 15, "Exec: 0.125 seg"), 0) << sLog.substr(nLast, 20);
 }
 
 TEST_F(FrameTest, ReportFramesTurnAPrintingErrorIntoBusyWhileFixUpsAreOn) {

@@ -12,6 +12,8 @@
 // same call with the printer answering again succeeds and writes exactly the fault-free file;
 // a range dump that downloaded goes through the run over caller files, which leaves its mirror
 // only when it answers 0.
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -94,8 +96,9 @@ std::string FileOf(const std::string& sHost) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The printer's memories: a small fiscal memory, a whole detail tape of eight blocks (the third
-// not written) and four documents over two days for the readings.
+// The printer's memories: a small fiscal memory with the reductions of two days, a whole
+// detail tape of eight blocks (the third not written) and the five documents of those days for
+// the readings, each day from its opening to its reduction.
 void Fill(test::CSimMemory& memory, const stPrinterPick& printer, int iForm) {
   test::stSimPrinterState state;
   state.sBuild = iForm == kMfOldDump ? "250" : printer.szBuild;
@@ -111,7 +114,17 @@ void Fill(test::CSimMemory& memory, const stPrinterPick& printer, int iForm) {
   test::stMfIdentification id;
   id.sSerial = state.sSerial;
   id.sModel = printer.szModel;
-  mf.Add(test::stMfVersion{0, 1, 0, 5}, 10, 20).Add(id, 11, 30).Add(test::stMfVersion{0, 1, 0, 6}, 12, 40).Marker();
+  mf.Add(test::stMfVersion{0, 1, 0, 5}, 10, 20).Add(id, 11, 30).Add(test::stMfVersion{0, 1, 0, 6}, 12, 40);
+  // The reductions closing the two days of the documents: the date downloads of the builds
+  // below 300 find their COO range in them.
+  test::stMfReduction first, second;
+  first.uCrz = 1;
+  first.uCoo = 2;
+  first.uCro = 1;
+  second.uCrz = 2;
+  second.uCoo = 5;
+  second.uCro = 1;
+  mf.Add(first, kDay - 1, 80000).Add(second, kDay, 80000).Marker();
   const test::stMfPrinterMemory image = test::MfPrinterMemory(mf);
   test::stSimFiscalMemory simMf;
   simMf.header = image.header;
@@ -140,8 +153,16 @@ void Fill(test::CSimMemory& memory, const stPrinterPick& printer, int iForm) {
   test::stSimRangeMemory range;
   range.iGeneration = printer.iGeneration >= 3 ? printer.iGeneration : 0;
   range.sPreamble = builder.Data();
-  range.documents = {{1, 1, kDay - 1, "day one"}, {2, 2, kDay, "day two"}, {3, 2, kDay, "more"},
-                     {4, 2, kDay, "and more"}};
+  // Each day begins with its opening, whose day number the builds below 300 read at byte 2.
+  auto opening = [](int iDay, const char* szText) {
+    return std::string("\x08\x00", 2) + static_cast<char>(iDay & 0xFF) +
+           static_cast<char>((iDay >> 8) & 0xFF) + szText;
+  };
+  range.documents = {{1, 1, kDay - 1, opening(kDay - 1, "day one")},
+                     {2, 1, kDay - 1, "reduction one"},
+                     {3, 2, kDay, opening(kDay, "day two")},
+                     {4, 2, kDay, "more"},
+                     {5, 2, kDay, "reduction two"}};
   memory.SetRangeMemory(range);
 }
 
@@ -195,6 +216,7 @@ struct stRun {
   int iResult = 0;
   int iRequests = 0;
   std::string sFile;
+  stLastStatus status;
 };
 
 // One download on a fresh application with the memories; with pInput, the replies altered.
@@ -229,6 +251,7 @@ stRun Download(int iForm, const stPrinterPick& printer, CInput* pInput, bool bEa
   pApp->iOpenPort(1, 9600, "n", 8, 1);
   run.iResult = Call(iForm);
   const stLastStatus status = pApp->LastStatus();
+  run.status = status;
   if (run.iResult != 0) {
     Check(status.iParamError != 0 || status.iLinkResult != 0 || status.iReturnCode != 0,
           "a failed download says why in the status record");
@@ -276,6 +299,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
 
   const size_t nOps = nSize;
   const stRun faulty = Download(iForm, printer, &input, true);
+  // With NORVANE_FUZZ_COUNTS set, each input says which paths it reached (a replay shows that
+  // a seed gets a download through).
+  if (std::getenv("NORVANE_FUZZ_COUNTS") != nullptr) {
+    static const char* const kFormNames[kForms] = {"mf_record", "mf_old", "whole",
+                                                  "dates",     "crz",    "coo"};
+    std::printf("download_engine: form %s build %s generation %d: reference %d, altered %d "
+                "(status %X/%d/%X), file of %zu bytes\n",
+                kFormNames[iForm], printer.szBuild, printer.iGeneration, reference.iResult,
+                faulty.iResult, static_cast<unsigned>(faulty.status.iParamError),
+                static_cast<int>(faulty.status.iLinkResult),
+                static_cast<unsigned>(faulty.status.iReturnCode), faulty.sFile.size());
+    std::fflush(stdout);
+  }
   Check(faulty.iRequests <= static_cast<int>(nOps) + 3 * reference.iRequests + 40,
         "the requests stay bounded");
   if (faulty.iResult != 0) Check(faulty.sFile == kEarlier, "a failure leaves the earlier file");

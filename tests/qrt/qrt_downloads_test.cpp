@@ -149,12 +149,19 @@ TEST_F(QrtDownloadsTest, BlocksAreWrittenInOrderAsTheyArrive) {
   EXPECT_EQ(Status(), kPlainSuccess);
   EXPECT_EQ(Files(), (std::set<std::string>{"sb.bin"}));
 
-  // A block without its data field ends the download as the last one.
+  // A block without its data field is a reply cut short, not the last block: taken as the
+  // end it would leave the file short of the blocks still announced. The XML download's state
+  // query takes the first answer.
   stSimQrtReply bare;
+  bare.rawFields = CSimPrinter::QrtReplyFields(DataBlock("lost"));
+  bare.rawFields->resize(8);
   m_sim.SetQrtReply(kXmlCode, DataBlock("xml"));
+  m_blocks.QueueFurtherBlocks({});
   m_blocks.QueueFurtherBlocks({bare, DataBlock("never")});
-  ASSERT_EQ(Run(kXml, 0, "", "", "c.xml"), 0);
-  EXPECT_EQ(Bytes("c.xml"), "xml");
+  EXPECT_EQ(Run(kXml, 0, "", "", "c.xml"), 1);
+  EXPECT_EQ(Status().iLinkResult, kLinkFieldMissing);
+  EXPECT_EQ(m_blocks.Delivered(), 3) << "the bare block, not the one after it";
+  EXPECT_EQ(Files(), (std::set<std::string>{"sb.bin"})) << "no c.xml";
 }
 
 TEST_F(QrtDownloadsTest, RefusalMidwayLeavesNothingUnderTheFinalName) {
@@ -202,9 +209,10 @@ TEST_F(QrtDownloadsTest, FileThatCannotBeCreatedGivesOne) {
   m_sim.SetQrtReply(kSbCode, DataBlock("sb"));
   EXPECT_EQ(App().iQrtObterBinarioSB("\\missing\\sb.bin"), 1);
   EXPECT_TRUE(Commands().empty()) << "the file is made before the first request";
+  EXPECT_EQ(Status(), (stStatusSeen{0, 0x0801, 0, 0, 0})) << "the destination named";
   m_sim.SetQrtReply(kTapeCode, DataBlock("tape"));
   EXPECT_EQ(App().iQrtObterBinarioMFD(2, "1", "2", "\\missing\\t.bin"), 1);
-  EXPECT_EQ(Status(), (stStatusSeen{0, 0, 0, 0, 0}));
+  EXPECT_EQ(Status(), (stStatusSeen{0, 0x0804, 0, 0, 0}));
   EXPECT_NE(log.Text().find("missing/t.bin"), std::string::npos);
 }
 

@@ -98,5 +98,32 @@ TEST_F(QrtMemoryRunsTest, ARefusedFiscalMemoryEndsTheDownloadWithNoFile) {
   EXPECT_TRUE(Files().empty());
 }
 
+TEST_F(QrtMemoryRunsTest, BothMemoriesTakeTheirNamesOnlyWhenBothAreWhole) {
+  // The detail tape refused after the fiscal memory came whole: neither file, no partial one,
+  // the earlier files as they were.
+  WriteFileBytes(m_env.Host(Path("mf.bin")), "earlier mf");
+  WriteFileBytes(m_env.Host(Path("mfd.bin")), "earlier mfd");
+  m_sim.SetQrtReply(kMfCode, DataBlock("fiscal"));
+  m_sim.SetQrtReply(kTapeCode, Refusal());
+  EXPECT_EQ(m_pRuns->iObterArquivosBinarios("1", "2", kRangeCrz, Path("mf.bin").c_str(),
+                                            Path("mfd.bin").c_str()),
+            1);
+  EXPECT_EQ(Status().iReturnCode, 0x0202);
+  EXPECT_EQ(Files(), (std::set<std::string>{"mf.bin", "mfd.bin"}));
+  EXPECT_EQ(Bytes("mf.bin"), "earlier mf");
+  EXPECT_EQ(Bytes("mfd.bin"), "earlier mfd");
+
+  // A tape the printer splits over three files takes the three names of the destination.
+  m_sim.SetQrtReply(kTapeCode, DataBlock("tape8"));
+  ASSERT_EQ(m_pRuns->iObterArquivosBinarios("1", "2", kRangeCrz, Path("mf.bin").c_str(),
+                                            Path("mfd.bin").c_str()),
+            0);
+  EXPECT_EQ(Files(), (std::set<std::string>{"mf.bin", "mfd.bin", "mfd_0.MFD", "mfd_1.MFD",
+                                            "mfd_2.MFD"}));
+  EXPECT_EQ(Bytes("mf.bin"), "fiscal");
+  EXPECT_EQ(Bytes("mfd_0.MFD"), "tape8");
+  EXPECT_EQ(Bytes("mfd.bin"), "earlier mfd") << "the tape went to its three files";
+}
+
 }  // namespace
 }  // namespace norvane::test
