@@ -124,10 +124,8 @@ int StatusMessageFrame(CNorvaneApp& app, const stCall& call);
 // The standard frame that, in log mode 2, keeps or drops the call's lines after the "HLO"
 // line.
 int ReprintFrame(CNorvaneApp& app, const stCall& call);
-// No begin and no end step: the elapsed time counts from the previous call's start.
+// No begin and no end step; the start tick is stamped as the begin step would.
 int NoBeginFrame(CNorvaneApp& app, const stCall& call);
-// No begin and no end step, but the start tick is stamped as the begin step would.
-int NoBeginTickFrame(CNorvaneApp& app, const stCall& call);
 // No begin and no end step, and no closing lines.
 int NoBeginNoClosingFrame(CNorvaneApp& app, const stCall& call);
 // Name line, operation, "HLO {}", closing lines given the log mode as result; the start tick

@@ -93,10 +93,12 @@ int ZFrameBody(CNorvaneApp& app, const stCall& call, bool bPause) {
   return iResult;
 }
 
-int NoBeginBody(CNorvaneApp& app, const stCall& call, bool bStampTick, bool bClosing) {
+int NoBeginBody(CNorvaneApp& app, const stCall& call, bool bClosing) {
   EmptyOutputs(call);
   LogNameAndArguments(app, call);
-  if (bStampTick) app.dwBeginTick = Env()->TickCount();
+  // No begin step stamps the start here: without this "Exec:" would count from the previous
+  // call's start, or from the machine's start on a first call.
+  app.dwBeginTick = Env()->TickCount();
   stCallFlow flow;
   int iResult = call.operation(flow);
   if (!flow.bNoResultLine) call.logResult(iResult);
@@ -265,15 +267,11 @@ int ReprintFrame(CNorvaneApp& app, const stCall& call) {
 }
 
 int NoBeginFrame(CNorvaneApp& app, const stCall& call) {
-  return Guarded(app, [&] { return NoBeginBody(app, call, false, true); });
-}
-
-int NoBeginTickFrame(CNorvaneApp& app, const stCall& call) {
-  return Guarded(app, [&] { return NoBeginBody(app, call, true, true); });
+  return Guarded(app, [&] { return NoBeginBody(app, call, true); });
 }
 
 int NoBeginNoClosingFrame(CNorvaneApp& app, const stCall& call) {
-  return Guarded(app, [&] { return NoBeginBody(app, call, false, false); });
+  return Guarded(app, [&] { return NoBeginBody(app, call, false); });
 }
 
 int WindowFrame(CNorvaneApp& app, const stCall& call) {

@@ -152,7 +152,6 @@ const stFrameCase kFrameCases[] = {
     {"StatusMessage", StatusMessageFrame, kAll, 1, 1, kFailed},
     {"Reprint", ReprintFrame, kAll, 1, 1, kFailed},
     {"NoBegin", NoBeginFrame, kAll, 0, 0, kAll},
-    {"NoBeginTick", NoBeginTickFrame, kAll, 0, 0, kAll},
     {"NoBeginNoClosing",
      NoBeginNoClosingFrame,
      {"HLI KORVA_Teste", "HLI {\"a\"}", "HLO {\"0\"}"},
@@ -308,7 +307,7 @@ TEST_F(FrameTest, ZPauseFrameWaitsHalfASecondAfterItsClosingLines) {
   EXPECT_EQ(m_env.SleptMs(), llBefore + 500);
 }
 
-TEST_F(FrameTest, TickStampDecidesWhereTheElapsedTimeCountsFrom) {
+TEST_F(FrameTest, FramesWithoutABeginStepTimeTheirOwnCall) {
   App().bPerCommandPort = 0;
   Run(StandardFrame, 0);  // stamps the start
   m_env.Advance(2000);
@@ -318,19 +317,20 @@ TEST_F(FrameTest, TickStampDecidesWhereTheElapsedTimeCountsFrom) {
     m_env.Advance(250);
     return 0;
   };
+  // Long after the last start, each says only its own time.
   NoBeginFrame(App(), stCall{"KORVA_Teste", {}, noLine, takes250, noResult});
-  EXPECT_NE(DayLog().find("Exec: 2.250 seg"), std::string::npos);  // from the previous start
-  NoBeginTickFrame(App(), stCall{"KORVA_Teste", {}, noLine, takes250, noResult});
-  EXPECT_NE(DayLog().find("Exec: 0.250 seg"), std::string::npos);
-  // The window frame stamps its own start: long after the last start, its line says 0.250.
+  std::string sLog = DayLog();
+  size_t nLast = sLog.rfind("Exec: ");
+  ASSERT_NE(nLast, std::string::npos);
+  EXPECT_EQ(sLog.compare(nLast, 15, "Exec: 0.250 seg"), 0) << sLog.substr(nLast, 20);
   m_env.Advance(3000);
   auto takes125 = [&](stCallFlow&) {
     m_env.Advance(125);
     return 0;
   };
   WindowFrame(App(), stCall{"KORVA_Teste", {}, noLine, takes125, noResult});
-  const std::string sLog = DayLog();
-  const size_t nLast = sLog.rfind("Exec: ");
+  sLog = DayLog();
+  nLast = sLog.rfind("Exec: ");
   ASSERT_NE(nLast, std::string::npos);
   EXPECT_EQ(sLog.compare(nLast, 15, "Exec: 0.125 seg"), 0) << sLog.substr(nLast, 20);
 }
