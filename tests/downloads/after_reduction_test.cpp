@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "after_reduction_day.h"
 #include "downloads/reduction_mirror_reader.h"
 #include "downloads_fixture.h"
 #include "operations/reduction_data.h"
@@ -27,44 +28,12 @@ constexpr const char* kRunLogLines[] = {
     "Arquivo gerado com sucesso.",
 };
 
-template <size_t N>
-void Set(char (&szField)[N], const char* szText) {
-  std::snprintf(szField, N, "%s", szText);
-}
-
-stReductionData Record() {
-  stReductionData r{};
-  Set(r.szDayDate, "12032024");
-  Set(r.szReductionDate, "13032024");
-  Set(r.szReductionTime, "090507");
-  const char* aszCounters[kRecordCounters] = {"001301", "000014", "000002", "000045",
-                                              "000003", "000001", "000007", "001100",
-                                              "000004", "000005", "000006"};
-  for (int i = 0; i < kRecordCounters; ++i) Set(r.aszCounters[i], aszCounters[i]);
-  Set(r.szGrandTotal, "000000000012345678");
-  return r;
-}
-
-CMfScenario SmallMemory() {
-  CMfScenario scenario(eMfGeneration::Default);
-  stMfIdentification id;
-  id.sSerial = "KO030000000000000123";
-  id.sModel = "RQ-P59 RIDI";
-  stMfReduction reduction;
-  reduction.uCrz = 1;
-  reduction.uCoo = 7;
-  reduction.uCro = 1;
-  reduction.llGross = 12345;
-  scenario.Add(id, 8800, 100).Add(stMfVersion{0, 1, 0, 5}, 8800, 101).Add(reduction, 8836, 86399);
-  return scenario;
-}
-
 class AfterReductionTest : public DownloadsTest {
  protected:
   void SetUp() override {
     DownloadsTest::SetUp();
     Printer("287", "RQ-P59 RIDI");
-    const CMfScenario scenario = SmallMemory();
+    const CMfScenario scenario = AfterReductionMemory();
     m_sDump = scenario.Dump();
     m_memory.SetFiscalMemory(SimFiscalMemory(MfPrinterMemory(scenario)));
     stKorvaPaths paths{};
@@ -102,7 +71,7 @@ class AfterReductionTest : public DownloadsTest {
 };
 
 TEST_F(AfterReductionTest, DoesNothingWhileEveryAutomaticFileIsOff) {
-  EXPECT_EQ(Runs().iGenerateFilesAfterReducaoZ(Record()), 0);
+  EXPECT_EQ(Runs().iGenerateFilesAfterReducaoZ(AfterReductionRecord()), 0);
   EXPECT_TRUE(Requests().empty());
   EXPECT_TRUE(m_journal.calls.empty());
   EXPECT_TRUE(NewLogLines().empty());
@@ -111,7 +80,7 @@ TEST_F(AfterReductionTest, DoesNothingWhileEveryAutomaticFileIsOff) {
 
 TEST_F(AfterReductionTest, RecordsTheReductionDumpsTheMemoryAndGeneratesTheDay) {
   App().stSettings_.bCAT52 = 1;
-  ASSERT_EQ(Runs().iGenerateFilesAfterReducaoZ(Record()), 0);
+  ASSERT_EQ(Runs().iGenerateFilesAfterReducaoZ(AfterReductionRecord()), 0);
   // The counters, the day's "RZ" totaliser and the reduction totals, in this order, first.
   ASSERT_GE(m_journal.calls.size(), 3u);
   EXPECT_EQ(m_journal.calls[0].rfind("WriteCounters 000014|000002|001301|000045|001100|000000|"
@@ -137,7 +106,7 @@ TEST_F(AfterReductionTest, RjSser16GeneratesSignsWhenTheTagHeldThenGeneratesTheP
     App().stSettings_.bRJ_SSER_16 = 1;
     App().stSettings_.bPAFECF = 1;
     m_journal.iIntegrity = iIntegrity;
-    ASSERT_EQ(Runs().iGenerateFilesAfterReducaoZ(Record()), 0);
+    ASSERT_EQ(Runs().iGenerateFilesAfterReducaoZ(AfterReductionRecord()), 0);
     std::vector<std::string> expected = {Generate("00010")};
     if (iIntegrity == 1) expected.push_back("FinalCotepeFile");
     expected.push_back(Generate("01001"));
@@ -153,7 +122,7 @@ TEST_F(AfterReductionTest, RjSser16GeneratesSignsWhenTheTagHeldThenGeneratesTheP
 TEST_F(AfterReductionTest, AFailingGenerationIsLoggedAndAnswered) {
   App().stSettings_.bSINTEGRA = 1;
   m_journal.generateResults = {3};
-  EXPECT_EQ(Runs().iGenerateFilesAfterReducaoZ(Record()), 1);
+  EXPECT_EQ(Runs().iGenerateFilesAfterReducaoZ(AfterReductionRecord()), 1);
   const std::vector<std::string> lines = NewLogLines();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "Arquivo gerado com sucesso."), 0);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "Falha na gera\xE7\xE3o do arquivo (3)."), 1);
@@ -175,7 +144,7 @@ TEST_P(AfterReductionFailureTest, StopsBeforeAnyGeneration) {
     // The clock (0502) or the gross sale of this build (090C).
     m_memory.FailCommand(GetParam() == eFailure::kClock ? 0x0502 : 0x090C, 0x0001);
   }
-  EXPECT_EQ(Runs().iGenerateFilesAfterReducaoZ(Record()), 1);
+  EXPECT_EQ(Runs().iGenerateFilesAfterReducaoZ(AfterReductionRecord()), 1);
   EXPECT_TRUE(Calls("GenerateFiles").empty());
   EXPECT_EQ(Calls("WriteCounters").size(), bDownload ? 1u : 0u);
   EXPECT_EQ(Calls("WriteTotaliser").size(), bDownload ? 1u : 0u);
@@ -215,7 +184,7 @@ TEST_F(AfterReductionTest, AFailingRecordLeavesWholeBlocksAndTheNextRunCompletes
     m_memory.Install(m_sim);
     Env()->DeleteFile(m_env.Host(m_sIncrement));
     Requests();
-    ASSERT_EQ(Runs().iGenerateFilesAfterReducaoZ(Record()), 0);
+    ASSERT_EQ(Runs().iGenerateFilesAfterReducaoZ(AfterReductionRecord()), 0);
     ASSERT_EQ(FileBytes(m_sIncrement), m_sDump);
     const int iRequests = records();
     ASSERT_GE(iRequests, 3);
@@ -253,7 +222,7 @@ TEST_F(AfterReductionTest, AFailingRecordLeavesWholeBlocksAndTheNextRunCompletes
         Requests();
         NewLogLines();
         m_journal.calls.clear();
-        EXPECT_EQ(Runs().iGenerateFilesAfterReducaoZ(Record()), 1);
+        EXPECT_EQ(Runs().iGenerateFilesAfterReducaoZ(AfterReductionRecord()), 1);
         const stLastStatus status = App().LastStatus();
         switch (eKind) {
           case eFault::kReturnCode:
@@ -280,7 +249,7 @@ TEST_F(AfterReductionTest, AFailingRecordLeavesWholeBlocksAndTheNextRunCompletes
         EXPECT_LE(records(), iAt + 3) << "no record asked after the failing one";
 
         m_memory.Install(m_sim);
-        ASSERT_EQ(Runs().iGenerateFilesAfterReducaoZ(Record()), 0);
+        ASSERT_EQ(Runs().iGenerateFilesAfterReducaoZ(AfterReductionRecord()), 0);
         EXPECT_EQ(FileBytes(m_sIncrement), m_sDump) << "completed whole";
         EXPECT_EQ(Calls("GenerateFiles").size(), 1u);
       }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "downloads/downloads_fixture.h"
+#include "downloads/forked_runs.h"
 #include "norvane.h"
 #include "sim/pty_simulator.h"
 #include "sim/sim_printer_days.h"
@@ -105,21 +106,7 @@ class DownloadIsolationTest : public DownloadsTest {
     return pid;
   }
   std::vector<int> DownloadTogether(const std::vector<stDownloadRun>& runs) {
-    int aiPipe[2];
-    if (::pipe(aiPipe) != 0) return {};
-    std::vector<pid_t> pids;
-    for (const stDownloadRun& run : runs) pids.push_back(ForkDownload(run, aiPipe[0]));
-    const std::string sGo(runs.size(), 'g');
-    EXPECT_EQ(::write(aiPipe[1], sGo.data(), sGo.size()), static_cast<ssize_t>(sGo.size()));
-    std::vector<int> results;
-    for (pid_t pid : pids) {
-      int iStatus = 0;
-      results.push_back(pid > 0 && ::waitpid(pid, &iStatus, 0) == pid && WIFEXITED(iStatus) ? WEXITSTATUS(iStatus)
-                                                                                          : -1);
-    }
-    ::close(aiPipe[0]);
-    ::close(aiPipe[1]);
-    return results;
+    return RunForkedAtOnce(runs.size(), [&](size_t i, int iStartFd) { return ForkDownload(runs[i], iStartFd); });
   }
   DownloadFiles OutputsOf(const stDownloadRun& run) {
     DownloadFiles files;

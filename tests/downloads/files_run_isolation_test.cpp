@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "downloads/forked_runs.h"
 #include "downloads/generation_run_fixture.h"
 #include "norvane.h"
 
@@ -74,21 +75,7 @@ class FilesRunIsolationTest : public GenerationRunTest {
   }
   // Runs each of the dumps in a process of its own, all started at once; the results in order.
   std::vector<int> RunTogether(const std::vector<stIsolationDumps>& runs) {
-    int aiPipe[2];
-    if (::pipe(aiPipe) != 0) return {};
-    std::vector<pid_t> pids;
-    for (const stIsolationDumps& dumps : runs) pids.push_back(ForkRun(dumps, aiPipe[0]));
-    const std::string sGo(runs.size(), 'g');
-    EXPECT_EQ(::write(aiPipe[1], sGo.data(), sGo.size()), static_cast<ssize_t>(sGo.size()));
-    std::vector<int> results;
-    for (pid_t pid : pids) {
-      int iStatus = 0;
-      results.push_back(pid > 0 && ::waitpid(pid, &iStatus, 0) == pid && WIFEXITED(iStatus) ? WEXITSTATUS(iStatus)
-                                                                                          : -1);
-    }
-    ::close(aiPipe[0]);
-    ::close(aiPipe[1]);
-    return results;
+    return RunForkedAtOnce(runs.size(), [&](size_t i, int iStartFd) { return ForkRun(runs[i], iStartFd); });
   }
   IsolationFiles OutputsOf(const stIsolationDumps& dumps) {
     IsolationFiles files;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "downloads/after_reduction_day.h"
 #include "downloads/downloads_fixture.h"
 #include "platform/run_folder.h"
 #include "support/mf_dump_builder.h"
@@ -17,43 +18,12 @@
 namespace norvane::test {
 namespace NORVANE_UNITY_ID {
 
-template <size_t N>
-void SetIncrementField(char (&szField)[N], const char* szText) {
-  std::snprintf(szField, N, "%s", szText);
-}
-
-stReductionData IncrementReduction() {
-  stReductionData r{};
-  SetIncrementField(r.szDayDate, "12032024");
-  SetIncrementField(r.szReductionDate, "13032024");
-  SetIncrementField(r.szReductionTime, "090507");
-  const char* aszCounters[kRecordCounters] = {"001301", "000014", "000002", "000045", "000003", "000001",
-                                              "000007", "001100", "000004", "000005", "000006"};
-  for (int i = 0; i < kRecordCounters; ++i) SetIncrementField(r.aszCounters[i], aszCounters[i]);
-  SetIncrementField(r.szGrandTotal, "000000000012345678");
-  return r;
-}
-
-CMfScenario IncrementMemory() {
-  CMfScenario scenario(eMfGeneration::Default);
-  stMfIdentification id;
-  id.sSerial = "KO030000000000000123";
-  id.sModel = "RQ-P59 RIDI";
-  stMfReduction reduction;
-  reduction.uCrz = 1;
-  reduction.uCoo = 7;
-  reduction.uCro = 1;
-  reduction.llGross = 12345;
-  scenario.Add(id, 8800, 100).Add(stMfVersion{0, 1, 0, 5}, 8800, 101).Add(reduction, 8836, 86399);
-  return scenario;
-}
-
 class IncrementFileTest : public DownloadsTest {
  protected:
   void SetUp() override {
     DownloadsTest::SetUp();
     Printer("287", "RQ-P59 RIDI");
-    const CMfScenario scenario = IncrementMemory();
+    const CMfScenario scenario = AfterReductionMemory();
     m_sDump = scenario.Dump();
     m_memory.SetFiscalMemory(SimFiscalMemory(MfPrinterMemory(scenario)));
     stKorvaPaths paths{};
@@ -96,7 +66,7 @@ TEST_F(IncrementFileTest, ALinkAtTheNameIsReplacedByTheRunsOwnFileNeverFollowed)
   const std::string sHost = m_env.Host(m_sIncrement);
   ASSERT_EQ(::symlink(sVictim.c_str(), sHost.c_str()), 0);
 
-  ASSERT_EQ(Runs().iGenerateFilesAfterReducaoZ(IncrementReduction()), 0);
+  ASSERT_EQ(Runs().iGenerateFilesAfterReducaoZ(AfterReductionRecord()), 0);
   const auto recordReadings = [](const std::vector<std::string>& requests) {
     return std::count_if(requests.begin(), requests.end(),
                          [](const std::string& s) { return s.rfind("0911", 0) == 0; });
@@ -115,7 +85,7 @@ TEST_F(IncrementFileTest, ALinkAtTheNameIsReplacedByTheRunsOwnFileNeverFollowed)
 
   // Brought up to date once more: only the records it lacks are asked, and it stays whole.
   m_journal.calls.clear();
-  ASSERT_EQ(Runs().iGenerateFilesAfterReducaoZ(IncrementReduction()), 0);
+  ASSERT_EQ(Runs().iGenerateFilesAfterReducaoZ(AfterReductionRecord()), 0);
   EXPECT_EQ(FileBytes(m_sIncrement), m_sDump);
   const auto llAgain = recordReadings(Requests());
   EXPECT_GE(llAgain, 1);
@@ -129,7 +99,7 @@ TEST_F(IncrementFileTest, ARunWhileAnotherHoldsTheFileIsRefusedAndTouchesNothing
     std::unique_ptr<CFileLock> pHeld = LockKeptFile(m_sIncrement);
     ASSERT_TRUE(pHeld);
     App().SetStatusAll({.iParamError = 0x123});
-    EXPECT_EQ(Runs().iGenerateFilesAfterReducaoZ(IncrementReduction()), 1);
+    EXPECT_EQ(Runs().iGenerateFilesAfterReducaoZ(AfterReductionRecord()), 1);
     EXPECT_EQ(App().LastStatus().iParamError, 0) << "the refusal's own status";
     const std::vector<std::string> lines = NewLogLines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(),
@@ -141,7 +111,7 @@ TEST_F(IncrementFileTest, ARunWhileAnotherHoldsTheFileIsRefusedAndTouchesNothing
     EXPECT_EQ(Others(), std::vector<std::string>{});
   }
   Env()->DeleteFile(m_env.Host(m_sIncrement));
-  ASSERT_EQ(Runs().iGenerateFilesAfterReducaoZ(IncrementReduction()), 0);
+  ASSERT_EQ(Runs().iGenerateFilesAfterReducaoZ(AfterReductionRecord()), 0);
   EXPECT_EQ(FileBytes(m_sIncrement), m_sDump);
   EXPECT_EQ(Generations().size(), 1u);
 }
