@@ -9,7 +9,7 @@ PREFIX     ?= /usr/local
 DESTDIR    ?=
 FUZZ_BUILD ?= build/fuzz
 FUZZ_SECONDS ?= 60
-FIRST_DEMO_BUILD = 15 minutes
+FIRST_DEMO_BUILD = 10 minutes
 
 .PHONY: deps build test release-test asan asan-test demo bench install package fuzz docs clean
 
