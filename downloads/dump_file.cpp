@@ -16,6 +16,7 @@ bool CDumpFile::Create(std::string_view sPath) {
   m_bFailed = false;
   // A dump that is a run's working file is its owner's alone; any other is an output.
   const unsigned uPerms = bInWorkingRunFolder(m_sHostFinal) ? kWorkingFilePerms : kOutputPerms;
+  RemoveDeadDownloadPartials(m_sHostFinal);
   if (!bOpenUniqueSibling(m_stream, m_sHostFinal, kOutputTempSuffix, "wb", uPerms, m_sHostTemp)) {
     LibraryLogf("Arquivo de dump nao criado: %s", m_sHostFinal.c_str());
     m_sHostTemp.clear();
@@ -37,8 +38,10 @@ bool CDumpFile::Write(const void* pData, size_t nSize) {
 bool CDumpFile::Commit() {
   if (!m_stream.IsOpen()) return false;
   bool bOk = !m_bFailed && m_stream.Flush() && m_stream.Sync();
-  bOk = m_stream.Close() && bOk;
+  // Renamed while still open: its lock keeps a sweep of dead partial files off it until the
+  // bytes have their name.
   if (bOk && !Env()->RenameFile(m_sHostTemp, m_sHostFinal)) bOk = false;
+  m_stream.Close();
   if (!bOk) {
     LibraryLogf("Arquivo de dump incompleto, descartado: %s", m_sHostFinal.c_str());
     Env()->DeleteFile(m_sHostTemp);
@@ -60,6 +63,18 @@ void CDumpFile::Abandon() {
 }  // namespace norvane
 
 namespace norvane {
+
+void RemoveDeadDownloadPartials(const std::string& sHostFinal) {
+  const size_t nSlash = sHostFinal.find_last_of('/');
+  if (nSlash == std::string::npos || nSlash + 1 == sHostFinal.size()) return;
+  const int iFiles = RemoveDeadSiblings(sHostFinal, kOutputTempSuffix);
+  const int iFolders = RemoveDeadLeftovers(FolderOf(sHostFinal), sHostFinal.substr(nSlash + 1) + ".",
+                                           kOutputTempSuffix, true);
+  if (iFiles + iFolders > 0) {
+    LibraryLogf("Download: %d arquivo(s) parcial(is) de execucoes interrompidas removido(s) para %s",
+                iFiles + iFolders, sHostFinal.c_str());
+  }
+}
 
 bool bMoveFileInto(const std::string& sFrom, const std::string& sTo) {
   if (Env()->RenameFile(HostPath(sFrom), HostPath(sTo))) return true;

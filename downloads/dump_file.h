@@ -1,6 +1,8 @@
-// A downloaded dump written whole or not at all: the bytes go to a temporary file beside the
-// destination, which is renamed into place only once the dump is complete. An abandoned dump
-// leaves the destination (and an earlier file there) as it was.
+// A downloaded dump written whole or not at all: the bytes go to a partial file beside the
+// destination ("<destination>.<12 hex digits>.partial", locked while it is written), which is
+// renamed into place only once the dump is complete. An abandoned dump leaves the destination
+// (and an earlier file there) as it was; the partial files killed downloads of the destination
+// left go at its next download.
 #pragma once
 
 #include <cstddef>
@@ -18,8 +20,8 @@ class CDumpFile {
   CDumpFile(const CDumpFile&) = delete;
   CDumpFile& operator=(const CDumpFile&) = delete;
 
-  // Creates the temporary file for the destination sPath (the library's path form); false,
-  // with a log line, when it cannot be created.
+  // Removes the partial files of dead downloads of sPath (the library's path form), then
+  // creates this one's; false, with a log line, when it cannot be created.
   bool Create(std::string_view sPath);
   // False once any write failed (the failure is logged once).
   bool Write(const void* pData, size_t nSize);
@@ -35,6 +37,11 @@ class CDumpFile {
   std::string m_sHostFinal;
   bool m_bFailed = false;
 };
+
+// Removes what killed downloads of the host path sHostFinal left beside it: the partial files
+// of single downloads and the partial folders of paired ones ("<destination>.<12 hex
+// digits>.partial"), only those no live run holds (see RemoveDeadLeftovers); logged.
+void RemoveDeadDownloadPartials(const std::string& sHostFinal);
 
 // Moves a finished file (library path forms) into place, replacing an older one in one step;
 // across file systems the bytes are copied into place the same way and the source deleted.

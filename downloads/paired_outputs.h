@@ -1,11 +1,15 @@
 // Two dumps that a call writes together (the fiscal memory and the detail tape): each is
-// downloaded into a private partial file beside its destination, and both take their names
+// downloaded into a private partial folder beside its destination, and both take their names
 // only once both are whole. A failure of either leaves both destinations (and earlier files
-// there) as they were, and no partial file behind.
+// there) as they were, and no partial folder behind; a killed call's partial folders go at the
+// next download of the same destination.
 #pragma once
 
 #include <array>
 #include <string>
+#include <vector>
+
+#include "platform/run_folder.h"
 
 namespace norvane {
 
@@ -16,22 +20,32 @@ class CPairedOutputs {
   CPairedOutputs(const CPairedOutputs&) = delete;
   CPairedOutputs& operator=(const CPairedOutputs&) = delete;
 
-  // Reserves the partial file of destination i (0 or 1, the library's path form) and gives its
-  // host path, for the download to write; false (logged) when none could be made.
+  // Reserves the partial folder of destination i (0 or 1, the library's path form),
+  // "<destination>.<12 hex digits>.partial", and gives the host path inside it, under the
+  // destination's own name, for the download to write; false (logged) when none could be made.
   bool bReserve(int i, const std::string& sFinal, std::string& sPartial);
-  // Both partial files to their destinations; a detail tape that a printer split over three
-  // files ("_0.MFD" to "_2.MFD" of the name without its last four characters) moves as three.
-  // False (logged) when a move failed: the files already moved are removed again (a rename in
-  // one folder, which fails only when the folder itself does).
+  // Both downloads to their destinations; a detail tape that a printer split over three files
+  // ("_0.MFD" to "_2.MFD" of the name without its last four characters) moves as three. An
+  // earlier file at each name is kept (a second link to it, or a copy) until every move is
+  // done; when a move fails, the files already moved give way to the earlier ones again (or
+  // go, where there was none) and the result is false (logged).
   bool bCommit();
-  // Removes every partial file.
+  // Removes every partial folder with what stands in it.
   void Discard();
 
  private:
   struct stOutput {
-    std::string sFinal;        // library path form
-    std::string sHostPartial;  // empty while none is reserved
+    std::string sFinal;     // library path form
+    std::string sDownload;  // host path in the partial folder; empty while none is reserved
+    CRunFolder partial;
   };
+  // One file into place, the earlier file at its name (if any) first kept at sKept.
+  struct stMove {
+    std::string sFrom, sTo, sKept;
+    bool bEarlier = false;
+  };
+  bool bKeepEarlier(stMove& move);
+  void PutEarlierBack(const std::vector<stMove>& moves, size_t nDone);
   std::array<stOutput, 2> m_outputs;
 };
 

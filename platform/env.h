@@ -37,6 +37,12 @@ class CRawFile {
   virtual bool Sync() = 0;
   virtual bool Truncate(uint64_t qwLength) = 0;
   virtual bool Close() = 0;
+  // Takes an exclusive advisory lock on this file without waiting, held until it is closed,
+  // and checks that sPath (a host path) still names it: false when another holder has the lock
+  // or the name now names something else. It tells a live run's file from a dead run's. The
+  // default holds it at once: an environment that runs no other process has nothing to keep
+  // apart.
+  virtual bool TryLock(const std::string& /*sPath*/) { return true; }
 };
 
 struct stFolderEntry {
@@ -50,6 +56,7 @@ struct stFileIdentity {
   int64_t llChangedNs = 0;
   uint64_t qwSize = 0;
   uint64_t qwInode = 0;
+  uint64_t qwDevice = 0;
   bool operator==(const stFileIdentity&) const = default;
 };
 
@@ -103,6 +110,19 @@ class CEnv {
   virtual std::unique_ptr<CFileLock> TryLockFile(const std::string& /*sPath*/) {
     return std::make_unique<CFileLock>();
   }
+  // The same lock on a folder that exists (never through a link at its name), held for the
+  // folder's life; null when another holder has it or sPath no longer names the folder opened.
+  virtual std::unique_ptr<CFileLock> TryLockFolder(const std::string& /*sPath*/) {
+    return std::make_unique<CFileLock>();
+  }
+  // A second name sTo for the file sFrom; false when it could not be made (a file system
+  // without hard links among them). The default makes none.
+  virtual bool LinkFile(const std::string& /*sFrom*/, const std::string& /*sTo*/) { return false; }
+  // Removes what a dead run left at sPath: a file (bFolder false) or a folder with everything in
+  // it, only when it is not a link, this user owns it and no live holder has its lock (taken,
+  // and held while it goes); nothing inside is followed through a link. False when it stayed.
+  // The default removes nothing: without other processes nothing is dead.
+  virtual bool RemoveUnheld(const std::string& /*sPath*/, bool /*bFolder*/) { return false; }
 
   // Clocks. The tick is 32-bit milliseconds and wraps; durations use the monotonic clock.
   virtual uint32_t TickCount() = 0;
@@ -153,6 +173,9 @@ class CPosixEnv : public CEnv {
   bool GetPermissions(const std::string& sPath, unsigned& uMode) override;
   bool SetPermissions(const std::string& sPath, unsigned uMode) override;
   std::unique_ptr<CFileLock> TryLockFile(const std::string& sPath) override;
+  std::unique_ptr<CFileLock> TryLockFolder(const std::string& sPath) override;
+  bool LinkFile(const std::string& sFrom, const std::string& sTo) override;
+  bool RemoveUnheld(const std::string& sPath, bool bFolder) override;
 
   uint32_t TickCount() override;
   int64_t MonotonicMs() override;

@@ -23,6 +23,8 @@ class CFileStream {
   bool Open(std::string_view sPath, const char* szMode, unsigned uPerms = 0644);
   bool OpenHost(const std::string& sHostPath, const char* szMode, unsigned uPerms = 0644);
   bool IsOpen() const { return m_pFile != nullptr; }
+  // CRawFile::TryLock on the open file: the lock lasts until it is closed.
+  bool TryLock(const std::string& sHostPath) { return m_pFile && m_pFile->TryLock(sHostPath); }
   bool IsText() const { return m_bText; }
 
   // Writes all bytes or reports failure; text mode expands "\n".

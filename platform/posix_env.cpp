@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
+#include <vector>
 
 #include "platform/env.h"
 #include "platform/serial_device.h"
@@ -16,6 +18,69 @@
 namespace norvane {
 
 namespace {
+
+// How deep a dead run's folder is walked; the library's own nest far less.
+constexpr int kDeepestLeftover = 32;
+
+bool bLockNow(int fd) {
+  int r;
+  do {
+    r = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (r != 0 && errno == EINTR);
+  return r == 0;
+}
+
+bool bSameObject(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// True when sPath, not followed through a link, names what is open at fd.
+bool bNamesDescriptor(const std::string& sPath, int fd) {
+  std::string s = sPath;
+  while (s.size() > 1 && s.back() == '/') s.pop_back();
+  struct stat stName, stOpen;
+  return ::lstat(s.c_str(), &stName) == 0 && ::fstat(fd, &stOpen) == 0 && bSameObject(stName, stOpen);
+}
+
+// Removes everything inside the folder open at fd, reached only through that descriptor, so a
+// link or a folder swapped in by name is never followed.
+bool bRemoveInside(int fd, int iDepth) {
+  if (iDepth > kDeepestLeftover) return false;
+  const int fdList = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fdList < 0) return false;
+  DIR* pDir = ::fdopendir(fdList);
+  if (pDir == nullptr) {
+    ::close(fdList);
+    return false;
+  }
+  std::vector<std::string> names;
+  while (dirent* pEntry = ::readdir(pDir)) {
+    const std::string sName = pEntry->d_name;
+    if (sName != "." && sName != "..") names.push_back(sName);
+  }
+  ::closedir(pDir);
+  bool bOk = true;
+  for (const std::string& sName : names) {
+    struct stat st;
+    if (::fstatat(fd, sName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      bOk = false;
+      continue;
+    }
+    if (S_ISDIR(st.st_mode)) {
+      const int fdSub = ::openat(fd, sName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (fdSub < 0) {
+        bOk = false;
+        continue;
+      }
+      bOk = bRemoveInside(fdSub, iDepth + 1) && bOk;
+      ::close(fdSub);
+      bOk = ::unlinkat(fd, sName.c_str(), AT_REMOVEDIR) == 0 && bOk;
+    } else {
+      bOk = ::unlinkat(fd, sName.c_str(), 0) == 0 && bOk;
+    }
+  }
+  return bOk;
+}
 
 class CPosixFile : public CRawFile {
  public:
@@ -80,6 +145,12 @@ class CPosixFile : public CRawFile {
   bool Sync() override { return ::fsync(m_fd) == 0; }
   bool Truncate(uint64_t qwLength) override {
     return ::ftruncate(m_fd, static_cast<off_t>(qwLength)) == 0;
+  }
+  bool TryLock(const std::string& sPath) override {
+    if (m_fd < 0 || !bLockNow(m_fd)) return false;
+    if (bNamesDescriptor(sPath, m_fd)) return true;
+    ::flock(m_fd, LOCK_UN);
+    return false;
   }
   bool Close() override {
     if (m_fd < 0) return true;
@@ -221,6 +292,7 @@ bool CPosixEnv::GetIdentity(const std::string& sPath, stFileIdentity& identity) 
   identity.llChangedNs = TimespecNs(st.st_ctim);
   identity.qwSize = static_cast<uint64_t>(st.st_size);
   identity.qwInode = static_cast<uint64_t>(st.st_ino);
+  identity.qwDevice = static_cast<uint64_t>(st.st_dev);
   return true;
 }
 
@@ -239,15 +311,45 @@ bool CPosixEnv::SetPermissions(const std::string& sPath, unsigned uMode) {
 std::unique_ptr<CFileLock> CPosixEnv::TryLockFile(const std::string& sPath) {
   int fd = ::open(sPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return nullptr;
-  int r;
-  do {
-    r = ::flock(fd, LOCK_EX | LOCK_NB);
-  } while (r != 0 && errno == EINTR);
-  if (r != 0) {
+  if (!bLockNow(fd)) {
     ::close(fd);
     return nullptr;
   }
   return std::make_unique<CPosixFileLock>(fd);
+}
+
+std::unique_ptr<CFileLock> CPosixEnv::TryLockFolder(const std::string& sPath) {
+  const int fd = ::open(sPath.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  // Checked under the lock: a folder a sweeper removed (and another made in its place) fails.
+  if (!bLockNow(fd) || !bNamesDescriptor(sPath, fd)) {
+    ::close(fd);
+    return nullptr;
+  }
+  return std::make_unique<CPosixFileLock>(fd);
+}
+
+bool CPosixEnv::LinkFile(const std::string& sFrom, const std::string& sTo) {
+  return ::linkat(AT_FDCWD, sFrom.c_str(), AT_FDCWD, sTo.c_str(), 0) == 0;
+}
+
+bool CPosixEnv::RemoveUnheld(const std::string& sPath, bool bFolder) {
+  struct stat st;
+  if (::lstat(sPath.c_str(), &st) != 0 || st.st_uid != ::geteuid()) return false;
+  if (bFolder ? !S_ISDIR(st.st_mode) : !S_ISREG(st.st_mode)) return false;
+  const int fd = ::open(sPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC |
+                                           (bFolder ? O_DIRECTORY : 0));
+  if (fd < 0) return false;
+  struct stat stOpen;
+  bool bOk = ::fstat(fd, &stOpen) == 0 && bSameObject(st, stOpen) && bLockNow(fd);
+  if (bOk && bFolder) bOk = bRemoveInside(fd, 0);
+  // The name is checked again under the lock: what goes is what was locked.
+  if (bOk) {
+    bOk = bNamesDescriptor(sPath, fd) &&
+          (bFolder ? ::rmdir(sPath.c_str()) : ::unlink(sPath.c_str())) == 0;
+  }
+  ::close(fd);
+  return bOk;
 }
 
 uint32_t CPosixEnv::TickCount() { return static_cast<uint32_t>(MonotonicMs()); }

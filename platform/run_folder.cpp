@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -16,6 +17,7 @@ namespace {
 
 constexpr int kNameTries = 16;
 constexpr unsigned kRunFolderMode = 0700;
+constexpr size_t kTagSize = 12;
 
 // Twelve hexadecimal digits from the system's random source; false when it gave none.
 bool bRandomTag(std::string& sTag) {
@@ -25,6 +27,24 @@ bool bRandomTag(std::string& sTag) {
   std::snprintf(sz, sizeof sz, "%02x%02x%02x%02x%02x%02x", ab[0], ab[1], ab[2], ab[3], ab[4], ab[5]);
   sTag = sz;
   return true;
+}
+
+// "<sPrefix><12 lowercase hexadecimal digits><sSuffix>", the names bRandomTag gives.
+bool bIsTaggedName(std::string_view sName, std::string_view sPrefix, std::string_view sSuffix) {
+  if (sName.size() != sPrefix.size() + kTagSize + sSuffix.size() || !sName.starts_with(sPrefix) ||
+      !sName.ends_with(sSuffix)) {
+    return false;
+  }
+  for (char c : sName.substr(sPrefix.size(), kTagSize)) {
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return true;
+}
+
+// The last part of a host path.
+std::string_view NameOf(std::string_view sHostPath) {
+  const size_t nSlash = sHostPath.find_last_of('/');
+  return nSlash == std::string_view::npos ? sHostPath : sHostPath.substr(nSlash + 1);
 }
 
 // The live run folders that hold working files only, as host paths ending with "/".
@@ -47,21 +67,41 @@ bool bInWorkingRunFolder(std::string_view sHostPath) {
   return false;
 }
 
-bool CRunFolder::bCreate(std::string_view sParent, const char* szPrefix, bool bWorkingFilesOnly) {
+CRunFolder::CRunFolder() = default;
+
+CRunFolder::~CRunFolder() { Remove(); }
+
+bool CRunFolder::bCreate(std::string_view sParent, const char* szPrefix, bool bWorkingFilesOnly,
+                         const char* szSuffix) {
   Remove();
   const char cSeparator = !sParent.empty() && sParent.back() == '/' ? '/' : '\\';
   std::string sBase(sParent);
   if (!sBase.empty() && sBase.back() != '/' && sBase.back() != '\\') sBase.push_back(cSeparator);
   sBase += szPrefix;
   CEnv* pEnv = Env();
+  // Where the folders go and how their names begin, as the host sees them.
+  const std::string sHostSample = HostPath(sBase + std::string(kTagSize, '0') + szSuffix);
+  const std::string_view sSampleName = NameOf(sHostSample);
+  const size_t nTagged = kTagSize + std::strlen(szSuffix);
+  if (sSampleName.size() >= nTagged) {
+    RemoveDeadLeftovers(FolderOf(sHostSample), sSampleName.substr(0, sSampleName.size() - nTagged),
+                        szSuffix, true);
+  }
   for (int i = 0; i < kNameTries; ++i) {
     std::string sTag;
     if (!bRandomTag(sTag)) break;
-    const std::string sPath = sBase + sTag;
+    const std::string sPath = sBase + sTag + szSuffix;
     const std::string sHost = HostPath(sPath);
     // mkdir never takes an existing name, whatever stands there, so the folder is this run's.
     const eCreateFolder eMade = pEnv->CreateFolder(sHost, kRunFolderMode);
     if (eMade == eCreateFolder::kCreated) {
+      // Locked before anything is put in it; a sweep that took it in between removes it, and
+      // another name is tried.
+      m_pLock = pEnv->TryLockFolder(sHost);
+      if (!m_pLock) {
+        pEnv->DeleteFolder(sHost);
+        continue;
+      }
       m_sPath = sPath + cSeparator;
       m_sHost = sHost;
       if (bWorkingFilesOnly) {
@@ -81,10 +121,26 @@ bool CRunFolder::Remove() {
     std::lock_guard<std::mutex> lock(WorkingFoldersMutex());
     WorkingFolders().erase(m_sHost + "/");
   }
+  // Emptied and removed under its lock, released last.
   const bool bOk = RemoveHostTree(m_sHost);
+  m_pLock.reset();
   m_sHost.clear();
   m_sPath.clear();
   return bOk;
+}
+
+int RemoveDeadLeftovers(const std::string& sHostFolder, std::string_view sPrefix,
+                        std::string_view sSuffix, bool bFolders) {
+  CEnv* pEnv = Env();
+  std::vector<stFolderEntry> entries;
+  if (!pEnv->ListFolder(sHostFolder, entries)) return 0;
+  const std::string sSeparated = sHostFolder.ends_with('/') ? sHostFolder : sHostFolder + "/";
+  int iRemoved = 0;
+  for (const stFolderEntry& entry : entries) {
+    if (entry.bIsFolder != bFolders || !bIsTaggedName(entry.sName, sPrefix, sSuffix)) continue;
+    if (pEnv->RemoveUnheld(sSeparated + entry.sName, bFolders)) ++iRemoved;
+  }
+  return iRemoved;
 }
 
 bool RemoveHostTree(const std::string& sHostFolder) {
@@ -108,6 +164,12 @@ bool bOpenUniqueSibling(CFileStream& file, const std::string& sHostFinal, const 
     if (!bRandomTag(sTag)) return false;
     const std::string sHost = sHostFinal + "." + sTag + szSuffix;
     if (file.OpenHost(sHost, sMode.c_str(), uPerms)) {
+      // Locked at once; one that a sweep took in between goes, and another name is tried.
+      if (!file.TryLock(sHost)) {
+        file.Close();
+        Env()->DeleteFile(sHost);
+        continue;
+      }
       sHostTemp = sHost;
       return true;
     }
@@ -126,6 +188,11 @@ std::unique_ptr<CRawFile> OpenUniqueRawSibling(const std::string& sHostFinal, co
     if (!bRandomTag(sTag)) return nullptr;
     const std::string sHost = sHostFinal + "." + sTag + szSuffix;
     auto pFile = pEnv->OpenFile(sHost, kOpenRead | kOpenWrite | kOpenCreate | kOpenExclusive, uPerms);
+    if (pFile && !pFile->TryLock(sHost)) {
+      pFile->Close();
+      pEnv->DeleteFile(sHost);
+      continue;
+    }
     if (pFile) {
       sHostTemp = sHost;
       return pFile;
@@ -135,32 +202,49 @@ std::unique_ptr<CRawFile> OpenUniqueRawSibling(const std::string& sHostFinal, co
   return nullptr;
 }
 
+int RemoveDeadSiblings(const std::string& sHostFinal, const char* szSuffix) {
+  return RemoveDeadLeftovers(FolderOf(sHostFinal), std::string(NameOf(sHostFinal)) + ".", szSuffix, false);
+}
+
 bool bIsUniqueSiblingName(std::string_view sName, std::string_view sFinalName, std::string_view sSuffix) {
-  constexpr size_t kTagSize = 12;
-  if (sName.size() != sFinalName.size() + 1 + kTagSize + sSuffix.size() ||
-      !sName.starts_with(sFinalName) || !sName.ends_with(sSuffix) || sName[sFinalName.size()] != '.') {
-    return false;
-  }
-  for (char c : sName.substr(sFinalName.size() + 1, kTagSize)) {
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-  }
-  return true;
+  return sName.starts_with(sFinalName) && bIsTaggedName(sName, std::string(sFinalName) + ".", sSuffix);
 }
 
 std::unique_ptr<CFileLock> LockOutputPrefix(std::string_view sLockFolder, std::string_view sPrefix) {
-  // FNV-1a of the host path: one name per output prefix, whatever its length.
+  const std::string sHost = HostPath(sPrefix);
+  const std::string sFolder = FolderOf(sHost);
+  std::string sKey;
+  stFileIdentity folder;
+  if (Env()->IsFolder(sFolder) && Env()->GetIdentity(sFolder, folder)) {
+    sKey = "dev " + std::to_string(folder.qwDevice) + " ino " + std::to_string(folder.qwInode);
+  } else {
+    // Not there yet: its path, with the parts that name no folder of their own dropped.
+    for (size_t nPos = 0; nPos <= sFolder.size();) {
+      size_t nEnd = sFolder.find('/', nPos);
+      if (nEnd == std::string::npos) nEnd = sFolder.size();
+      const std::string_view sPart = std::string_view(sFolder).substr(nPos, nEnd - nPos);
+      if (!sPart.empty() && sPart != ".") {
+        sKey += '/';
+        sKey.append(sPart);
+      }
+      nPos = nEnd + 1;
+    }
+  }
+  sKey += '\0';
+  sKey.append(NameOf(sHost));
+  // FNV-1a: one name per output prefix, whatever its length.
   uint64_t qwHash = 14695981039346656037ULL;
-  for (unsigned char c : HostPath(sPrefix)) {
+  for (unsigned char c : sKey) {
     qwHash ^= c;
     qwHash *= 1099511628211ULL;
   }
   char szName[40];
   std::snprintf(szName, sizeof szName, "out_%016llx.lock", static_cast<unsigned long long>(qwHash));
-  std::string sFolder(sLockFolder);
-  if (!sFolder.empty() && sFolder.back() != '/' && sFolder.back() != '\\') {
-    sFolder.push_back(sFolder.front() == '/' ? '/' : '\\');
+  std::string sLocks(sLockFolder);
+  if (!sLocks.empty() && sLocks.back() != '/' && sLocks.back() != '\\') {
+    sLocks.push_back(sLocks.front() == '/' ? '/' : '\\');
   }
-  return Env()->TryLockFile(HostPath(sFolder + szName));
+  return Env()->TryLockFile(HostPath(sLocks + szName));
 }
 
 std::unique_ptr<CFileLock> LockKeptFile(std::string_view sPath) {

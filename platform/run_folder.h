@@ -13,20 +13,23 @@ class CFileLock;
 class CFileStream;
 class CRawFile;
 
-// A folder made for one run (0700, a fresh unpredictable name inside a given folder) and
-// removed with everything in it when the object goes.
+// A folder made for one run (0700, a fresh unpredictable name inside a given folder), held
+// under an advisory lock that dies with its process, and removed with everything in it when the
+// object goes. Making one first removes the folders of the same naming in the same place that
+// dead runs left (a kill, a power cut): the lock tells them from live ones.
 class CRunFolder {
  public:
-  CRunFolder() = default;
-  ~CRunFolder() { Remove(); }
+  CRunFolder();
+  ~CRunFolder();
   CRunFolder(const CRunFolder&) = delete;
   CRunFolder& operator=(const CRunFolder&) = delete;
 
-  // Makes "<sParent><szPrefix><12 hex digits>" followed by the separator sParent ends with
-  // ("\" when it ends with none). sParent is in the original's form or a host path. False when
-  // no folder could be made. bWorkingFilesOnly: a dump downloaded into it is a working file of
-  // the run (created 0600, see bInWorkingRunFolder), not an output that will move elsewhere.
-  bool bCreate(std::string_view sParent, const char* szPrefix, bool bWorkingFilesOnly = true);
+  // Makes "<sParent><szPrefix><12 hex digits><szSuffix>" followed by the separator sParent ends
+  // with ("\" when it ends with none). sParent is in the original's form or a host path. False
+  // when no folder could be made. bWorkingFilesOnly: a dump downloaded into it is a working file
+  // of the run (created 0600, see bInWorkingRunFolder), not an output that will move elsewhere.
+  bool bCreate(std::string_view sParent, const char* szPrefix, bool bWorkingFilesOnly = true,
+               const char* szSuffix = "");
   bool IsCreated() const { return !m_sHost.empty(); }
   // The folder as the library names it, ending with its separator; empty until created.
   const std::string& Path() const { return m_sPath; }
@@ -38,7 +41,15 @@ class CRunFolder {
  private:
   std::string m_sPath;
   std::string m_sHost;
+  std::unique_ptr<CFileLock> m_pLock;
 };
+
+// Removes what dead runs left in the host folder sHostFolder under the library's own naming
+// "<sPrefix><12 hex digits><sSuffix>": folders (bFolders) or files, each only when this user
+// owns it, it is not a link and no live run holds its lock (CEnv::RemoveUnheld). Nothing of
+// another naming is looked at. The number removed.
+int RemoveDeadLeftovers(const std::string& sHostFolder, std::string_view sPrefix,
+                        std::string_view sSuffix, bool bFolders);
 
 // True when sHostPath lies inside a run folder of this process that holds working files only.
 bool bInWorkingRunFolder(std::string_view sHostPath);
@@ -49,7 +60,9 @@ bool RemoveHostTree(const std::string& sHostFolder);
 
 // Creates a new file beside sHostFinal under the name "<sHostFinal>.<12 hex digits><szSuffix>",
 // exclusively (never an existing file, never through a link), opened with szMode ("w", "w+",
-// with "b" or "t"). Fills sHostTemp with its name; false when none could be made.
+// with "b" or "t") and locked for as long as it stays open (CRawFile::TryLock), so that
+// RemoveDeadSiblings leaves it alone. Fills sHostTemp with its name; false when none could be
+// made.
 bool bOpenUniqueSibling(CFileStream& file, const std::string& sHostFinal, const char* szSuffix,
                         const char* szMode, unsigned uPerms, std::string& sHostTemp);
 
@@ -58,14 +71,21 @@ bool bOpenUniqueSibling(CFileStream& file, const std::string& sHostFinal, const 
 std::unique_ptr<CRawFile> OpenUniqueRawSibling(const std::string& sHostFinal, const char* szSuffix,
                                                unsigned uPerms, std::string& sHostTemp);
 
+// Removes the files "<sHostFinal>.<12 hex digits><szSuffix>" that dead runs left beside
+// sHostFinal, as RemoveDeadLeftovers does; a file still open in a live run stays. The number
+// removed.
+int RemoveDeadSiblings(const std::string& sHostFinal, const char* szSuffix);
+
 // True for a name that bOpenUniqueSibling or OpenUniqueRawSibling gives a file named sFinalName
 // with szSuffix: "<sFinalName>.<12 hex digits><szSuffix>" (names only, no folder).
 bool bIsUniqueSiblingName(std::string_view sName, std::string_view sFinalName, std::string_view sSuffix);
 
 // The advisory lock on the outputs of a prefix, for as long as a run writes them: the lock file
-// "out_<16 hex digits>.lock" (a hash of the prefix's host path) in sLockFolder, made 0600 and
-// never through a link. Null when another run holds it (that run is not waited for) or it
-// cannot be made.
+// "out_<16 hex digits>.lock" in sLockFolder, made 0600 and never through a link. The digits
+// hash the identity of the prefix's folder (device and inode, so "cb/Z", "cb/./Z", "cb//Z", a
+// link to cb and a root-relative name of it are one prefix) and its last part; the name does
+// not depend on sLockFolder. A folder that does not exist yet is named by its path, "." parts
+// dropped. Null when another run holds it (that run is not waited for) or it cannot be made.
 std::unique_ptr<CFileLock> LockOutputPrefix(std::string_view sLockFolder, std::string_view sPrefix);
 
 // The advisory lock of a file kept from one run to the next under a fixed name (sPath, in the

@@ -1,10 +1,13 @@
 // Private working places and files created without following links: the run folder, the
 // unpredictable names beside a final file, and what a planted link or file does to them.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -92,8 +95,10 @@ TEST_F(RunFolderTest, EachRunGetsItsOwnPrivateFolderRemovedWithEverythingInItBut
 TEST_F(RunFolderTest, AFolderNameAlreadyTakenIsNeverAdoptedAndAHostParentKeepsItsSeparator) {
   test::MakeFolders(m_envRunFolder.Host("\\T"));
   const std::string sVictim = Victim();
-  // The first two names tried are taken: another's folder, then a link to a folder.
+  // The first two names tried are taken: a live run's folder, then a link to a folder.
   test::MakeFolders(m_envRunFolder.Host("\\T\\run_111111111111"));
+  const auto pLive = Env()->TryLockFolder(m_envRunFolder.Host("\\T\\run_111111111111"));
+  ASSERT_NE(pLive, nullptr);
   ASSERT_EQ(::symlink(m_envRunFolder.Host("\\T").c_str(), m_envRunFolder.Host("\\T\\run_222222222222").c_str()), 0);
   m_envRunFolder.abNext = {0x11, 0x22, 0x33};
   CRunFolder run;
@@ -288,6 +293,254 @@ TEST_F(RunFolderTest, OnlyALiveFolderOfWorkingFilesMakesItsFilesWorkingFiles) {
   const std::string sGone = working.HostFolder();
   ASSERT_TRUE(working.Remove());
   EXPECT_FALSE(bInWorkingRunFolder(sGone + "/temp_mf.bin"));
+}
+
+// What a dead run left under the library's own naming goes when the next one starts; a live
+// run's (locked), another user's, a link, a file where a folder is looked for, a name of
+// another form and a folder elsewhere all stay, and nothing is followed through a link.
+TEST_F(RunFolderTest, DeadLeftoversOfTheSameNamingGoAndNothingElseIsTouched) {
+  const std::string sVictim = Victim();
+  test::MakeFolders(m_envRunFolder.Host("\\outside"));
+  WriteFileBytes(m_envRunFolder.Host("\\outside\\kept.txt"), "kept");
+  const bool bOtherUser = ::geteuid() == 0;  // only root can give a folder to another user
+  enum eKind { kDeadFolder, kLiveFolder, kOtherUsersFolder, kLinkToFolder, kFile, kDeadFile, kLiveFile,
+               kLinkToFile, kOtherUsersFile };
+  struct stPlanted {
+    const char* szPath;
+    eKind eWhat;
+    bool bGoes;
+  };
+  const std::vector<stPlanted> planted = {
+      {"\\T\\run_aaaaaaaaaaaa", kDeadFolder, true},
+      {"\\T\\run_bbbbbbbbbbbb", kLiveFolder, false},
+      {"\\T\\run_cccccccccccc", kOtherUsersFolder, !bOtherUser},
+      {"\\T\\run_dddddddddddd", kLinkToFolder, false},
+      {"\\T\\run_eeeeeeeeeeee", kFile, false},
+      {"\\T\\run_ABCDEF012345", kDeadFolder, false},
+      {"\\T\\run_0123456789a", kDeadFolder, false},
+      {"\\T\\run_0123456789abc", kDeadFolder, false},
+      {"\\T\\other_ffffffffffff", kDeadFolder, false},
+      {"\\U\\run_999999999999", kDeadFolder, false},
+      {"\\T\\dump.bin.aaaaaaaaaaaa.partial", kDeadFile, true},
+      {"\\T\\dump.bin.bbbbbbbbbbbb.partial", kLiveFile, false},
+      {"\\T\\dump.bin.cccccccccccc.partial", kLinkToFile, false},
+      {"\\T\\dump.bin.dddddddddddd.partial", kDeadFolder, false},
+      {"\\T\\dump.bin.eeeeeeeeeeee.partial", kOtherUsersFile, !bOtherUser},
+      {"\\T\\dump.bin.ffffffffffff.tmp", kDeadFile, false},
+      {"\\T\\dump.bin.partial", kDeadFile, false},
+      {"\\T\\dump.bit.111111111111.partial", kDeadFile, false},
+  };
+  test::MakeFolders(m_envRunFolder.Host("\\U"));
+  std::vector<std::unique_ptr<CFileLock>> live;
+  std::vector<std::unique_ptr<CRawFile>> liveFiles;
+  for (const stPlanted& p : planted) {
+    const std::string sHost = m_envRunFolder.Host(p.szPath);
+    switch (p.eWhat) {
+      case kDeadFolder:
+      case kLiveFolder:
+      case kOtherUsersFolder:
+        test::MakeFolders(sHost + "/nested");
+        WriteFileBytes(sHost + "/nested/mf01.tmp", "y");
+        WriteFileBytes(sHost + "/temp_mfd.bin", "x");
+        ASSERT_EQ(::symlink(sVictim.c_str(), (sHost + "/to_file").c_str()), 0);
+        ASSERT_EQ(::symlink(m_envRunFolder.Host("\\outside").c_str(), (sHost + "/to_folder").c_str()), 0);
+        if (p.eWhat == kLiveFolder) live.push_back(Env()->TryLockFolder(sHost));
+        if (p.eWhat == kOtherUsersFolder && bOtherUser) {
+          ASSERT_EQ(::chown(sHost.c_str(), 65534, 65534), 0);
+        }
+        break;
+      case kLinkToFolder:
+        ASSERT_EQ(::symlink(m_envRunFolder.Host("\\outside").c_str(), sHost.c_str()), 0);
+        break;
+      case kLinkToFile:
+        ASSERT_EQ(::symlink(sVictim.c_str(), sHost.c_str()), 0);
+        break;
+      case kFile:
+      case kDeadFile:
+      case kLiveFile:
+      case kOtherUsersFile:
+        WriteFileBytes(sHost, "partial bytes");
+        if (p.eWhat == kLiveFile) {
+          liveFiles.push_back(Env()->OpenFile(sHost, kOpenRead | kOpenWrite));
+          ASSERT_TRUE(liveFiles.back() && liveFiles.back()->TryLock(sHost));
+        }
+        if (p.eWhat == kOtherUsersFile && bOtherUser) {
+          ASSERT_EQ(::chown(sHost.c_str(), 65534, 65534), 0);
+        }
+        break;
+    }
+  }
+  for (const auto& pLock : live) ASSERT_NE(pLock, nullptr);
+
+  CRunFolder run;
+  ASSERT_TRUE(run.bCreate("\\T\\", "run_"));
+  EXPECT_EQ(RemoveDeadSiblings(m_envRunFolder.Host("\\T\\dump.bin"), ".partial"), 1);
+  for (const stPlanted& p : planted) {
+    struct stat st;
+    EXPECT_EQ(::lstat(m_envRunFolder.Host(p.szPath).c_str(), &st) != 0, p.bGoes) << p.szPath;
+  }
+  EXPECT_EQ(ReadFileBytes(sVictim), "victim's own bytes");
+  EXPECT_EQ(ModeOf(sVictim), 0640);
+  EXPECT_EQ(ReadFileBytes(m_envRunFolder.Host("\\outside\\kept.txt")), "kept");
+  EXPECT_TRUE(IsLink(m_envRunFolder.Host("\\T\\run_dddddddddddd")));
+  EXPECT_EQ(ModeOf(run.HostFolder()), 0700) << "the new run's own folder";
+}
+
+// A line from a pipe (without its "\n"); empty at the end.
+std::string ReadLine(int fd) {
+  std::string sLine;
+  char c = 0;
+  while (::read(fd, &c, 1) == 1 && c != '\n') sLine.push_back(c);
+  return sLine;
+}
+
+// Two processes: a child holds a run folder and a partial file and waits; the parent's runs
+// leave both alone while the child lives, and remove both once it was killed.
+TEST_F(RunFolderTest, AnotherProcessesRunFolderAndPartialFileStayWhileItLivesAndGoOnceItIsKilled) {
+  test::MakeFolders(m_envRunFolder.Host("\\T"));
+  const std::string sFinal = m_envRunFolder.Host("\\T\\dump.bin");
+  int aiReport[2], aiHold[2];
+  ASSERT_EQ(::pipe(aiReport), 0);
+  ASSERT_EQ(::pipe(aiHold), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(aiReport[0]);
+    ::close(aiHold[1]);
+    CRunFolder folder;
+    CFileStream partial;
+    std::string sPartial;
+    if (!folder.bCreate("\\T\\", "run_") || !bOpenUniqueSibling(partial, sFinal, ".partial", "wb", 0600, sPartial)) {
+      ::_exit(1);
+    }
+    const std::string sReport = folder.HostFolder() + "\n" + sPartial + "\n";
+    if (::write(aiReport[1], sReport.data(), sReport.size()) != static_cast<ssize_t>(sReport.size())) ::_exit(1);
+    char c = 0;
+    while (::read(aiHold[0], &c, 1) < 0) {
+    }
+    ::_exit(0);
+  }
+  ASSERT_GT(pid, 0);
+  ::close(aiReport[1]);
+  ::close(aiHold[0]);
+  const std::string sChildFolder = ReadLine(aiReport[0]);
+  const std::string sChildPartial = ReadLine(aiReport[0]);
+  ASSERT_FALSE(sChildFolder.empty());
+  ASSERT_FALSE(sChildPartial.empty());
+  {
+    CRunFolder mine;
+    ASSERT_TRUE(mine.bCreate("\\T\\", "run_"));
+    EXPECT_EQ(RemoveDeadSiblings(sFinal, ".partial"), 0);
+    EXPECT_EQ(ModeOf(sChildFolder), 0700) << "a live run's folder stays";
+    EXPECT_NE(ModeOf(sChildPartial), -1) << "a live run's partial file stays";
+  }
+  ASSERT_EQ(::kill(pid, SIGKILL), 0);
+  int iStatus = 0;
+  ASSERT_EQ(::waitpid(pid, &iStatus, 0), pid);
+  EXPECT_TRUE(WIFSIGNALED(iStatus));
+  ::close(aiReport[0]);
+  ::close(aiHold[1]);
+  CRunFolder next;
+  ASSERT_TRUE(next.bCreate("\\T\\", "run_"));
+  EXPECT_EQ(ModeOf(sChildFolder), -1) << "the killed run's folder went with the next run";
+  EXPECT_EQ(RemoveDeadSiblings(sFinal, ".partial"), 1);
+  EXPECT_EQ(ModeOf(sChildPartial), -1);
+  std::vector<stFolderEntry> left;
+  ASSERT_TRUE(Env()->ListFolder(m_envRunFolder.Host("\\T"), left));
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(m_envRunFolder.Host("\\T") + "/" + left[0].sName, next.HostFolder());
+}
+
+// Another process's sweep that finds a new folder or file in the moment between its creation
+// and its lock removes it: the run loses that name only and goes on under the next, locked.
+class CSweptAtCreationEnv : public CScriptedRandomEnv {
+ public:
+  int iSwept = 0;
+  eCreateFolder CreateFolder(const std::string& sPath, unsigned uMode) override {
+    const eCreateFolder eMade = CScriptedRandomEnv::CreateFolder(sPath, uMode);
+    if (eMade == eCreateFolder::kCreated && iSwept++ == 0) {
+      EXPECT_TRUE(RemoveUnheld(sPath, true));
+    }
+    return eMade;
+  }
+  std::unique_ptr<CRawFile> OpenFile(const std::string& sPath, int iFlags, unsigned uMode) override {
+    auto pFile = CScriptedRandomEnv::OpenFile(sPath, iFlags, uMode);
+    if (pFile && (iFlags & kOpenExclusive) && iSwept++ == 0) {
+      EXPECT_TRUE(RemoveUnheld(sPath, false));
+    }
+    return pFile;
+  }
+};
+
+TEST_F(RunFolderTest, ASweepBetweenCreationAndLockCostsTheRunOneNameOnly) {
+  CSweptAtCreationEnv env;
+  test::CScopedEnv scope(&env);
+  test::MakeFolders(env.Host("\\T"));
+  env.abNext = {0x11, 0x22};
+  CRunFolder folder;
+  ASSERT_TRUE(folder.bCreate("\\T\\", "run_"));
+  EXPECT_EQ(folder.HostFolder(), env.Host("\\T\\run_222222222222"));
+  EXPECT_EQ(ModeOf(env.Host("\\T\\run_111111111111")), -1);
+  EXPECT_FALSE(env.RemoveUnheld(folder.HostFolder(), true)) << "locked";
+
+  env.iSwept = 0;
+  env.abNext = {0x33, 0x44, 0x55, 0x66};
+  const std::string sFinal = env.Host("\\T\\dump.bin");
+  CFileStream stream;
+  std::string sStream;
+  ASSERT_TRUE(bOpenUniqueSibling(stream, sFinal, ".partial", "wb", 0600, sStream));
+  EXPECT_EQ(sStream, sFinal + ".444444444444.partial");
+  EXPECT_EQ(ModeOf(sFinal + ".333333333333.partial"), -1);
+  EXPECT_FALSE(env.RemoveUnheld(sStream, false)) << "locked";
+
+  env.iSwept = 0;
+  std::string sRaw;
+  auto pRaw = OpenUniqueRawSibling(sFinal, ".tmp", 0600, sRaw);
+  ASSERT_NE(pRaw, nullptr);
+  EXPECT_EQ(sRaw, sFinal + ".666666666666.tmp");
+  EXPECT_EQ(ModeOf(sFinal + ".555555555555.tmp"), -1);
+  EXPECT_FALSE(env.RemoveUnheld(sRaw, false)) << "locked";
+  pRaw->Close();
+  EXPECT_TRUE(env.RemoveUnheld(sRaw, false)) << "released when closed";
+}
+
+// The lock of an output prefix belongs to the folder the outputs go to, however its path is
+// written, and to their name; the lock file is named the same in whatever folder holds it.
+TEST_F(RunFolderTest, AnOutputPrefixHasOneLockHoweverItsFolderIsWritten) {
+  test::MakeFolders(m_envRunFolder.Host("\\cb"));
+  test::MakeFolders(m_envRunFolder.Host("\\locks"));
+  test::MakeFolders(m_envRunFolder.Host("\\other_locks"));
+  ASSERT_EQ(::symlink(m_envRunFolder.Host("\\cb").c_str(), m_envRunFolder.Host("\\linked").c_str()), 0);
+  const std::string sCb = m_envRunFolder.Host("\\cb");
+  const std::string sRoot = m_envRunFolder.Host("\\");
+  const auto pHeld = LockOutputPrefix("\\locks\\", "\\cb\\Z");
+  ASSERT_NE(pHeld, nullptr);
+  const struct {
+    std::string sPrefix;
+    bool bSame;
+  } kPrefixes[] = {
+      {sCb + "/Z", true},           {sCb + "/./Z", true},          {sCb + "//Z", true},
+      {m_envRunFolder.Host("\\linked") + "/Z", true},              {"cb\\Z", true},
+      {"\\cb\\.\\Z", true},         {sRoot + "/./cb/Z", true},     {sCb + "/Y", false},
+      {sCb + "/Z_", false},         {"\\Z", false},                {sCb + "/sub/Z", false},
+  };
+  for (const auto& c : kPrefixes) {
+    EXPECT_EQ(LockOutputPrefix("\\locks\\", c.sPrefix) == nullptr, c.bSame) << c.sPrefix;
+  }
+  // A folder not made yet: named by its path, "." and doubled separators aside.
+  {
+    const auto pMissing = LockOutputPrefix("\\locks\\", m_envRunFolder.Host("\\missing") + "/Z");
+    ASSERT_NE(pMissing, nullptr);
+    EXPECT_EQ(LockOutputPrefix("\\locks\\", m_envRunFolder.Host("\\missing") + "/.//Z"), nullptr);
+  }
+  std::vector<stFolderEntry> first, second;
+  ASSERT_TRUE(Env()->ListFolder(m_envRunFolder.Host("\\locks"), first));
+  const auto pElsewhere = LockOutputPrefix("\\other_locks\\", sCb + "/./Z");
+  ASSERT_NE(pElsewhere, nullptr);
+  ASSERT_TRUE(Env()->ListFolder(m_envRunFolder.Host("\\other_locks"), second));
+  ASSERT_EQ(second.size(), 1u);
+  bool bFound = false;
+  for (const stFolderEntry& e : first) bFound = bFound || e.sName == second[0].sName;
+  EXPECT_TRUE(bFound) << second[0].sName << ": the same name in another folder";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/env.h"
 
@@ -29,6 +30,7 @@ class CFlushCountingFile : public CRawFile {
   }
   bool Truncate(uint64_t qwLength) override { return m_pFile->Truncate(qwLength); }
   bool Close() override { return m_pFile->Close(); }
+  bool TryLock(const std::string& sPath) override { return m_pFile->TryLock(sPath); }
 
  private:
   std::unique_ptr<CRawFile> m_pFile;
