@@ -128,7 +128,8 @@ bool CPairedOutputs::bCommit() {
     }
   }
   for (size_t i = 0; i < moves.size(); ++i) {
-    if (bMoveFileInto(moves[i].sFrom, moves[i].sTo)) continue;
+    // Each partial folder stands beside its destination: one rename, on one file system.
+    if (Env()->RenameFile(moves[i].sFrom, moves[i].sTo)) continue;
     LibraryLogf("Download: arquivo %s nao colocado no lugar", moves[i].sTo.c_str());
     PutEarlierBack(moves, i);
     Discard();
