@@ -8,6 +8,7 @@
 #include "downloads/memory_runs.h"
 #include "frame/library_log.h"
 #include "frame/norvane_app.h"
+#include "writers/fiscal_file_generator.h"
 
 namespace norvane {
 
@@ -19,6 +20,7 @@ constexpr int32_t kFirstPassKind = 1;
 constexpr char kExtendedSuffix[] = "_Ampliado";
 constexpr int kErrCallerFile = 0xB08;
 constexpr int kParamClass = 7;
+constexpr int kFileNameClass = 8;  // an output file that cannot be made under the names asked
 enum : int { kArgStart = 1, kArgEnd = 2, kArgPrefix = 7, kArgMfFile = 8, kArgMfdFile = 9 };
 
 // A caller's text into its slot of the job; false when it does not fit (nothing is cut: a cut
@@ -70,6 +72,15 @@ int CMemoryRuns::iObterDadosArquivosMFMFD(const char* szStart, const char* szEnd
       return 1;
     }
   }
+  // Every name of both passes is checked before either writes anything.
+  const bool bTwoPasses = (iCotepe >= kExtendedFrom ? iCotepe - kExtendedFrom : iCotepe) == kExtendedKind;
+  const std::string sExtendedPrefix = std::string(job.szPrefix) + kExtendedSuffix;
+  if (!CFiscalFileGenerator::bPrefixFitsEveryOutput(job.szPrefix) ||
+      (bTwoPasses && !CFiscalFileGenerator::bPrefixFitsEveryOutput(sExtendedPrefix.c_str()))) {
+    LibraryLogf("Arquivos de %s n\xE3o gerados: nome longo demais", job.szPrefix);
+    m_app.SetStatusAll({.iParamError = kFileNameClass * 256 + kArgPrefix});
+    return 1;
+  }
   job.iRangeType = iRangeType;
   if (iCotepe >= kExtendedFrom) {
     iCotepe -= kExtendedFrom;
@@ -92,8 +103,8 @@ int CMemoryRuns::iObterDadosArquivosMFMFD(const char* szStart, const char* szEnd
     job.iCtpKind = kFirstPassKind;
     job.bMFD = 0;
   }
+  // The run signs its files before it names them.
   int iResult = iProcessMemories(job);
-  if (iResult == 0) iResult = iSignRunFiles(job);
   if (!bExtendedPass) return iResult;
 
   // The extended pass runs whatever the first gave; the run succeeds only when both did.

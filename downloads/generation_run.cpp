@@ -22,6 +22,7 @@
 #include "platform/paths.h"
 #include "platform/run_folder.h"
 #include "writers/fiscal_file_generator.h"
+#include "writers/writer_output.h"
 
 namespace norvane {
 
@@ -32,6 +33,7 @@ constexpr char kSerialRereadMode[] = "T";
 constexpr char kCotepeSuffix[] = "_CTP.txt";
 constexpr char kPafSuffix[] = "_PAF.txt";
 constexpr int kSignMode = 1;
+constexpr int32_t kExtendedCotepeKind = 5;  // the second pass of an extended Ato COTEPE run
 constexpr int32_t kUnknownGeneration = 0;
 // What a failed run records when nothing else did: the fiscal-memory dump or the detail-tape
 // dump could not be read whole, or an output could not be made.
@@ -232,6 +234,31 @@ int CMemoryRuns::iProcessMemories(stMfMfdJob& job) {
     return 1;
   }
   if (job.bMFD != 0 && job.stMfdIdent.iKind == kDumpJournal) return iProcessJournalFile(job);
+  // What runs of this prefix killed while writing left beside the outputs: no living run owns
+  // them while the lock is held.
+  CFiscalFileGenerator::RemoveLeftovers(job.szPrefix);
+
+  const int32_t iGeneration =
+      job.bMF != 0 ? job.stMfIdent.iGeneration : job.stMfdIdent.iGeneration;
+  std::unique_ptr<CFiscalFileGenerator> pGenerator;
+  try {
+    pGenerator = std::make_unique<CFiscalFileGenerator>(iGeneration);
+  } catch (...) {
+    LibraryLogLine("Gerador de arquivos n\xE3o criado; arquivos n\xE3o gerados");
+    return iFailureCode(m_app, kErrOutput);
+  }
+  CFiscalFileGenerator& g = *pGenerator;
+  g.iSetRange(job.iStart, job.iEnd, job.iRangeType);
+  g.iSetCotepeType(job.iCtpKind);
+  g.iSetMirrorMask(job.iEspKind);
+  g.iSetXmlMask(job.iEspKind);
+  g.iSetSintegraSpedMask(job.iSinKind);
+  g.iSetPafEnabled(job.bPAF != 0 ? 1 : 0);
+  // Every name the run would give, checked before anything is written.
+  if (g.iCheckOutputNames(job.szPrefix) != 0) {
+    LibraryLogf("Arquivos de %s n\xE3o gerados: nome longo demais", job.szPrefix);
+    return iFailureCode(m_app, kErrOutput);
+  }
 
   const char* szTemp = job.stPaths.szTempFilesKorvaPrinterPath;
   // The record files of the fiscal memory, the writers' register files and the serial re-read
@@ -251,26 +278,9 @@ int CMemoryRuns::iProcessMemories(stMfMfdJob& job) {
     kept.Reread(sReread);
   }
 
-  const int32_t iGeneration =
-      job.bMF != 0 ? job.stMfIdent.iGeneration : job.stMfdIdent.iGeneration;
-  std::unique_ptr<CFiscalFileGenerator> pGenerator;
-  try {
-    pGenerator = std::make_unique<CFiscalFileGenerator>(iGeneration);
-  } catch (...) {
-    LibraryLogLine("Gerador de arquivos n\xE3o criado; arquivos n\xE3o gerados");
-    return iFailureCode(m_app, kErrOutput);
-  }
-  CFiscalFileGenerator& g = *pGenerator;
-
-  g.iSetRange(job.iStart, job.iEnd, job.iRangeType);
-  g.iSetCotepeType(job.iCtpKind);
-  g.iSetMirrorMask(job.iEspKind);
-  g.iSetXmlMask(job.iEspKind);
-  g.iSetSintegraSpedMask(job.iSinKind);
   g.CtpSetExtendedLayout(job.iExtendedCtp);
   g.CtpSetSummaryOnly(m_app.stSettings_.bBlockRegister);
   if (job.bPAF != 0) {
-    g.iSetPafEnabled(1);
     stPafDeveloperRecord developer{};
     SetSlot(developer.szCnpj, pszPafField(m_app, 1));
     SetSlot(developer.szIe, pszPafField(m_app, 2));
@@ -282,6 +292,9 @@ int CMemoryRuns::iProcessMemories(stMfMfdJob& job) {
     SetSlot(developer.szRequirementsVersion, pszPafField(m_app, 8));
     g.PafSetDeveloper(developer);
   }
+  // The outputs wait, finished, under their temporary names until the whole run succeeded.
+  COutputSet outputs;
+  COutputSet::CStaging staging(outputs);
   if (g.iOpenOutputs(job.szPrefix, szWork) != 0) {
     LibraryLogf("Arquivos de %s n\xE3o abertos", job.szPrefix);
     return iFailureCode(m_app, kErrOutput);
@@ -317,7 +330,18 @@ int CMemoryRuns::iProcessMemories(stMfMfdJob& job) {
   if (g.iCloseOutputs(job.szPrefix, sFirst.c_str(), sLast.c_str()) != 0) {
     iResult = iFailureCode(m_app, kErrOutput);
   }
-  return iResult;
+  if (iResult != 0) return iResult;
+  // Signed under their temporary names (but the extended Ato COTEPE pass, as before), then
+  // named together.
+  if (job.iCtpKind != kExtendedCotepeKind) {
+    if (int iSigned = iSignRunFiles(job)) return iSigned;
+  }
+  CWriterStatus status;
+  if (!outputs.bPublish(status)) {
+    LibraryLogf("Arquivos de %s n\xE3o gerados: %s", job.szPrefix, status.FirstFailure().c_str());
+    return iFailureCode(m_app, kErrOutput);
+  }
+  return 0;
 }
 
 int CMemoryRuns::iProcessJournalFile(stMfMfdJob& job) {
@@ -358,6 +382,12 @@ int CMemoryRuns::iProcessJournalFile(stMfMfdJob& job) {
 
 int CMemoryRuns::iSignOutputFile(const char* szPath, const char* szKey) {
   if (szKey != nullptr && szKey[0] != '\0') return 1;
+  // An output of a staged run is signed before it takes its name.
+  if (const COutputSet* pStaging = COutputSet::Staging(); pStaging != nullptr && szPath != nullptr) {
+    // Not one of the run's outputs: an earlier file under that name is left as it is.
+    const std::string sTemp = pStaging->TempOf(szPath);
+    return sTemp.empty() ? 1 : m_app.iSignFile(kSignMode, sTemp.c_str());
+  }
   return m_app.iSignFile(kSignMode, szPath);
 }
 

@@ -15,6 +15,7 @@
 #include "mf/mf_reader.h"
 #include "platform/run_folder.h"
 #include "writers/fiscal_file_generator.h"
+#include "writers/writer_output.h"
 
 namespace norvane {
 
@@ -22,7 +23,7 @@ namespace {
 
 constexpr int kErrUnknownDump = 0x800;
 constexpr int kErrRange = 0x0007;
-constexpr int kErrPrefix = 0x0802;  // no file name fits the prefix
+constexpr int kErrPrefix = 0x0802;  // no file name fits the prefix, or its file cannot be made
 constexpr int32_t kLastDay = 13880;  // 01012038
 constexpr int32_t kWholeMirror = 0xFFFF;
 constexpr int kSignMode = 1;
@@ -119,7 +120,11 @@ int CMemoryRuns::iObterEspelhoLMF(const char* const (&aszArgs)[6]) {
     sPrefix = szResolved;
   }
   sPrefix += "DOC";
-  if (sPrefix.size() + std::strlen("_ESP.txt") >= kPathTextSize) return iRefuse(m_app, kErrPrefix);
+  // The mirror's name and the temporary names beside it must fit before anything is written.
+  if (sPrefix.size() + std::strlen("_ESP.txt") >= kPathTextSize || !bOutputNameFits(sPrefix + "_ESP.txt")) {
+    LibraryLogf("Espelho %s_ESP.txt n\xE3o gerado: nome longo demais", sPrefix.c_str());
+    return iRefuse(m_app, kErrPrefix);
+  }
 
   if (!bSerialNamesFolder(ident.szSerial)) {
     LibraryLogf("Numero de serie do arquivo improprio para nome de pasta: %s", szDump);
@@ -132,6 +137,8 @@ int CMemoryRuns::iObterEspelhoLMF(const char* const (&aszArgs)[6]) {
     LibraryLogf("Espelho %s_ESP.txt em gera\xE7\xE3o por outra execu\xE7\xE3o; nada gerado", sPrefix.c_str());
     return 1;
   }
+  // What runs of this prefix killed while writing left beside the mirror.
+  CFiscalFileGenerator::RemoveLeftovers(sPrefix.c_str());
   // The record files of the dump live in a folder of this run alone, removed on every exit
   // after the readers that use it.
   CRunFolder work;
@@ -160,20 +167,40 @@ int CMemoryRuns::iObterEspelhoLMF(const char* const (&aszArgs)[6]) {
   CFiscalFileGenerator& g = *pGenerator;
   g.iSetRange(iStart, iEnd, iRangeType);
   g.iSetMirrorMask(kWholeMirror);
-  if (g.iOpenOutputs(sPrefix.c_str(), szTempFolder) != 0) return 1;
-  const int iRun = chosen.iRunMirror(&g, szTempFolder, iNumberOf(TextOf(aszArgs[2])));
-  // A reading that could not be read leaves no mirror under its name.
-  if (iRun != 0) g.SetDeleteOnClose();
-  const int iClose = g.iCloseOutputs(sPrefix.c_str(), "", "");
+  const std::string sMirror = sPrefix + "_ESP.txt";
+  // The mirror waits, finished and signed, under its temporary name until it is whole.
+  COutputSet outputs;
+  int iRun = 1, iClose = 1;
+  {
+    COutputSet::CStaging staging(outputs);
+    if (g.iOpenOutputs(sPrefix.c_str(), szTempFolder) != 0) {
+      LibraryLogf("Espelho %s n\xE3o criado", sMirror.c_str());
+      return iRefuse(m_app, kErrPrefix);
+    }
+    iRun = chosen.iRunMirror(&g, szTempFolder, iNumberOf(TextOf(aszArgs[2])));
+    // A reading that could not be read leaves no mirror under its name.
+    if (iRun != 0) g.SetDeleteOnClose();
+    iClose = g.iCloseOutputs(sPrefix.c_str(), "", "");
+  }
   pGenerator.reset();
-  if (iRun != 0 || iClose != 0) {
+  if (iRun != 0) {
     LibraryLogf("Espelho da LMF nao gerado: %s", szDump);
     return 1;
   }
-
+  if (iClose != 0) {
+    LibraryLogf("Espelho da LMF nao gerado: o arquivo %s n\xE3o p\xF4" "de ser gravado", sMirror.c_str());
+    return iRefuse(m_app, kErrPrefix);
+  }
   if (m_app.stSettings_.bEAD != 0) {
-    const std::string sMirror = sPrefix + "_ESP.txt";
-    m_app.iSignFile(kSignMode, sMirror.c_str());
+    const std::string sTemp = outputs.TempOf(sMirror);
+    if (sTemp.empty() || m_app.iSignFile(kSignMode, sTemp.c_str()) != 0) {
+      LibraryLogf("Espelho %s n\xE3o assinado", sMirror.c_str());
+    }
+  }
+  CWriterStatus status;
+  if (!outputs.bPublish(status)) {
+    LibraryLogf("Espelho da LMF nao gerado: %s", status.FirstFailure().c_str());
+    return iRefuse(m_app, kErrPrefix);
   }
   return 0;
 }

@@ -26,6 +26,8 @@ constexpr int32_t kExtendedFrom = 20;
 constexpr int32_t kExtendedKind = 5;
 constexpr int32_t kNoMovementFromBuild = 501;
 constexpr size_t kJobTextMax = 9;  // szStart and szEnd of the job
+constexpr int kFileNameClass = 8;
+constexpr int kPrefixArgument = 7;
 constexpr size_t kDayStateAt = 64;
 constexpr size_t kLastZCooAt = 20, kCooWidth = 6;
 constexpr const char kNoMovement[] = "-----N\xE3o existe movimento para o per\xEDodo solicitado.-----";
@@ -50,6 +52,14 @@ int CMemoryRuns::iObterDadosMFMFD(const char* szStart, const char* szEnd, int iR
   if (TextOf(szEnd).size() > kJobTextMax) return iRefuseArgument(m_app, 2);
   // Room for the longest suffix the runs add ("_Ampliado" and a file name's).
   if (TextOf(szPrefix).size() + 32 >= kPathTextSize) return iRefuseArgument(m_app, 7);
+  // Every output name of both passes, and its temporary names, fit before anything is asked.
+  const std::string sPrefixArg(TextOf(szPrefix));
+  const bool bTwoPasses = (iCotepe >= kExtendedFrom ? iCotepe - kExtendedFrom : iCotepe) == kExtendedKind;
+  if (!bOutputNameFits(sPrefixArg + (bTwoPasses ? "_Ampliado" : "") + kLongestOutputEnding)) {
+    LibraryLogf("Arquivos de %s n\xE3o gerados: nome longo demais", sPrefixArg.c_str());
+    m_app.SetStatusAll({.iParamError = kFileNameClass * 256 + kPrefixArgument});
+    return 1;
+  }
 
   auto pJob = std::make_unique<stMfMfdJob>();
   stMfMfdJob& job = *pJob;
@@ -152,25 +162,22 @@ int CMemoryRuns::iObterDadosMFMFD(const char* szStart, const char* szEnd, int iR
     }
   }
 
-  if (iResult == 0) {
-    const std::string sPrefix = job.szPrefix;
-    if (bNoMovement) {
-      // The whole text and nothing else, written whole under its name.
-      CWriterStatus status;
-      CWriterOutput file(status);
-      if (!file.Open(sPrefix + "_ESP.txt") || !file.Write(kNoMovement) || !file.Commit()) {
-        LibraryLogf("Falha ao gravar o espelho sem movimento %s_ESP.txt", sPrefix.c_str());
-        iResult = 1;
-      }
+  if (iResult == 0 && bNoMovement) {
+    // The whole text and nothing else, signed and then named whole (the run signed its own
+    // outputs before naming them).
+    const std::string sMirror = std::string(job.szPrefix) + "_ESP.txt";
+    CWriterStatus status;
+    CWriterOutput file(status);
+    if (!file.Open(sMirror) || !file.Write(kNoMovement) || !file.Finish()) {
+      iResult = 1;
+    } else if (m_app.stSettings_.bEAD != 0 && job.iEspKind > 0 &&
+               m_app.iSignFile(1, file.TempHostPath().c_str()) != 0) {
+      LibraryLogf("Falha ao assinar o arquivo %s.", sMirror.c_str());
     }
-    if (iResult == 0 && m_app.stSettings_.bEAD != 0) {
-      if (job.iCtpKind > 0 && m_app.stSettings_.bBlockRegister == 0) {
-        iResult = iSignOutputFile((sPrefix + "_CTP.txt").c_str(), "");
-      }
-      if (iResult == 0 && job.iEspKind > 0 &&
-          iSignOutputFile((sPrefix + "_ESP.txt").c_str(), "") != 0) {
-        LibraryLogf("Falha ao assinar o arquivo %s_ESP.txt.", sPrefix.c_str());
-      }
+    if (iResult != 0 || !file.Commit()) {
+      LibraryLogf("Falha ao gravar o espelho sem movimento %s", sMirror.c_str());
+      m_app.SetStatusAll({.iParamError = kFileNameClass * 256 + kPrefixArgument});
+      iResult = 1;
     }
   }
 

@@ -212,13 +212,16 @@ class CMemoryRuns : public IMemoryRuns {
   int iDownloadMemories(stMfMfdJob& job, char* szProgress, const char* szOverride);
   // The regulatory files of a prepared job from its dump files: the fiscal memory and the
   // detail tape through the reader and the parser of their generation into one file generator,
-  // or a journal file through the journal's generation. 0 when every output asked for is
-  // complete under its name; 1 when a dump was not read to its end (no output left then), an
-  // output failed or the journal's files could not be made or moved; else the failing step's
-  // result. Virtual so that a test can stand in for the run behind the download operations.
+  // or a journal file through the journal's generation. The outputs are finished and signed
+  // (iSignRunFiles) under temporary names and take their names together at the end. 0 when
+  // every output asked for is complete under its name; 1 when a dump was not read to its end,
+  // an output failed or the journal's files could not be made or moved (then no name changed:
+  // each earlier file stays as it was); else the failing step's result. Virtual so that a test
+  // can stand in for the run behind the download operations.
   virtual int iProcessMemories(stMfMfdJob& job);
   // Signs a finished output with the EAD key of the settings: the key text must be empty (the
-  // signature's result), else 1 without signing.
+  // signature's result), else 1 without signing. Inside a run that stages its outputs, the
+  // output's temporary is signed (1 when the run has no such output).
   int iSignOutputFile(const char* szPath, const char* szKey);
   // The regulatory files from the caller's dump files: 0, or 1 with the status of the failing
   // step. A kind above 19 asks the later Ato COTEPE layout; kind 5 makes the type 1 file, then

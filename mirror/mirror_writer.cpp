@@ -17,13 +17,6 @@ namespace {
 constexpr std::string_view kNoMovement =
     "-----N\xE3o existe movimento para o per\xEDodo solicitado.-----";
 
-// The data-loss banner: its first column spells ATENÇÃO between rows of "#".
-constexpr int kBannerHashRows = 3;
-constexpr char kBannerLetters[] = {'A', 'T', 'E', 'N', '\xC7', '\xC3', 'O'};
-constexpr std::string_view kBannerMiddle =
-    "-------------PERDA DE DADOS NO DOCUMENTO---------------";
-constexpr size_t kBannerWidth = 57;
-
 // Centres a caller's text on iWidth columns into a bounded output.
 void CopyCentred(const char* szText, int iWidth, char* szOut, size_t nOutSize,
                  const char* szFill) {
@@ -66,29 +59,20 @@ void CMirrorWriter::FreeMirrorBuffer() {
   AllocMirrorBuffer();
 }
 
-std::string CMirrorWriter::MirrorTempHostPath() const { return m_sHostTemp; }
-
 int CMirrorWriter::iCreateMirrorFile(const char* szPath) {
   std::string_view sPath = ArgumentText(szPath, kMirrorPathSize);
   if (sPath.empty() || sPath.size() >= kMirrorPathSize) {
     LibraryLogLine("Mirror file not created: its path is empty or too long");
     return 1;
   }
-  std::string sHost = HostPath(sPath);
   // A file an earlier create of this writer left goes first: only one stands for the mirror.
-  if (!m_sHostTemp.empty()) Env()->DeleteFile(m_sHostTemp);
-  m_sHostTemp.clear();
-  CFileStream file;
-  bool bCreated = bOpenUniqueSibling(file, sHost, kTempSuffix, "wt", kMirrorPerms, m_sHostTemp);
-  bCreated = file.Close() && bCreated;
-  if (!bCreated) {
+  m_output.Abandon();
+  m_status.Clear();
+  if (!m_output.Open(sPath, kTempSuffix)) {
     LibraryLogf("Mirror file %.*s could not be created", static_cast<int>(sPath.size()),
                 sPath.data());
     return 1;
   }
-  // A mirror left by an earlier run must not pass for this run's.
-  CEnv* pEnv = Env();
-  if (pEnv->Exists(sHost) && !pEnv->IsFolder(sHost)) pEnv->DeleteFile(sHost);
   std::memcpy(szMirrorPath, sPath.data(), sPath.size());
   szMirrorPath[sPath.size()] = '\0';
   m_bFileCreated = true;
@@ -117,86 +101,46 @@ void CMirrorWriter::AppendLine(const char* szLine) {
   }
 }
 
-void CMirrorWriter::AddLossBanner() {
-  // Formed apart from the line buffer: a flush can come in the middle of appending that line.
-  std::string sHashes(kBannerWidth, '#');
-  for (int i = 0; i < kBannerHashRows; ++i) bAppendToBuffer(sHashes);
-  for (char cLetter : kBannerLetters) {
-    std::string sRow(1, cLetter);
-    sRow.append(kBannerMiddle);
-    sRow.push_back(cLetter);
-    bAppendToBuffer(sRow);
-  }
-  for (int i = 0; i < kBannerHashRows; ++i) bAppendToBuffer(sHashes);
-  m_bBannerBuffered = true;
-}
-
-bool CMirrorWriter::bOpenForAppend(CFileStream& file) {
-  CEnv* pEnv = Env();
-  std::string sTemp = MirrorTempHostPath();
-  const int64_t llStart = pEnv->MonotonicMs();
-  // Bounded by the clock and, should a clock stand still, by the number of tries.
-  const int64_t llMaxTries = kOpenRetryMs / kOpenRetrySleepMs + 1;
-  for (int64_t llTry = 0;; ++llTry) {
-    if (file.OpenHost(sTemp, "at")) return true;
-    int64_t llWaited = pEnv->MonotonicMs() - llStart;
-    if (llWaited >= kOpenRetryMs || llWaited < 0 || llTry >= llMaxTries) return false;
-    pEnv->SleepMs(static_cast<uint32_t>(
-        std::min<int64_t>(kOpenRetrySleepMs, kOpenRetryMs - llWaited)));
-  }
-}
-
 bool CMirrorWriter::FlushMirror(bool bFinal) {
   if (m_bFinished) return false;
   bool bWritten = false;
-  CFileStream file;
-  if (m_bFileCreated && bOpenForAppend(file)) {
+  if (m_bFileCreated && !m_bStopped && m_output.IsOpen()) {
     bool bOk = true;
     if (uMirrorLength > 0) {
-      bOk = file.Write(szMirrorText, uMirrorLength);
+      bOk = m_output.Write(std::string_view(szMirrorText, uMirrorLength));
     } else if (bFinal && !m_bAnyLine) {
-      bOk = file.Puts(kNoMovement);
+      bOk = m_output.Write(kNoMovement);
     }
-    if (bFinal) bOk = file.Sync() && bOk;
-    bOk = file.Close() && bOk;
+    bOk = bOk && m_output.Flush();
     if (bOk) {
       AllocMirrorBuffer();
-      m_bBannerBuffered = false;
-      m_bStopped = false;
       bWritten = true;
-    } else {
-      m_bWriteFailed = true;  // part of the text may be in the file already
     }
   }
-  if (!bWritten && !bFinal) {
+  if (!bWritten && !m_bStopped) {
+    // Part of the text may be in the file already: the file can no longer be whole.
     m_bStopped = true;
-    if (!m_bBannerBuffered) {
-      AddLossBanner();
-      LibraryLogf("Mirror file %s could not be written; its lines are kept in memory",
-                  szMirrorPath[0] != '\0' ? szMirrorPath : "(not created)");
-    }
+    LibraryLogf("Mirror file %s could not be written; the run gives no mirror",
+                szMirrorPath[0] != '\0' ? szMirrorPath : "(not created)");
   }
   if (!bFinal) return bWritten;
 
   m_bFinished = true;
-  bool bNamed = false;
-  if (bWritten) {
-    std::string sHost = HostPath(szMirrorPath);
-    bNamed = Env()->RenameFile(m_sHostTemp, sHost);
-    if (bNamed) {
-      m_sHostTemp.clear();
-      Env()->SyncFolder(FolderOf(sHost));
-    }
-  }
-  if (!bNamed && m_bFileCreated) {
-    LibraryLogf("Mirror file %s left under its temporary name: its last flush failed",
-                szMirrorPath);
-  }
   if (m_uDroppedLines > 0) {
     LibraryLogf("Mirror file %s is missing %u lines that did not fit in memory",
                 szMirrorPath[0] != '\0' ? szMirrorPath : "(not created)", m_uDroppedLines);
   }
-  m_bComplete = bNamed && m_uDroppedLines == 0 && !m_bWriteFailed;
+  bool bNamed = false;
+  if (bWritten && m_uDroppedLines == 0) {
+    bNamed = m_output.Commit();
+  } else {
+    // A mirror missing lines is never named: an earlier one stays as it was.
+    m_output.Abandon();
+  }
+  if (!bNamed && m_bFileCreated) {
+    LibraryLogf("Mirror file %s not made; an earlier file of that name stays as it was", szMirrorPath);
+  }
+  m_bComplete = bNamed;
   return bNamed;
 }
 

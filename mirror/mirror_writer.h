@@ -12,10 +12,9 @@
 #include "mirror/mirror_blocks.h"
 #include "mirror/mirror_layout.h"
 #include "mirror/mirror_text.h"
+#include "writers/writer_output.h"
 
 namespace norvane {
-
-class CFileStream;
 
 class CMirrorWriter {
  public:
@@ -23,11 +22,8 @@ class CMirrorWriter {
   static constexpr size_t kMirrorLineSize = 58;       // 57 characters and the terminator
   static constexpr size_t kMirrorTextSize = 20480;
   static constexpr uint32_t kFlushThreshold = 19456;  // a flush comes before an append past this
-  static constexpr int64_t kOpenRetryMs = 10000;
-  static constexpr uint32_t kOpenRetrySleepMs = 50;
-  // The file is written under this suffix beside its name until the run's last flush.
-  // The file is written as "<mirror>.<tag>.tmp" (a tag no other process can guess) until the
-  // last flush renames it.
+  // The file is written as "<mirror>.<tag>.tmp" (a tag no other process can guess), held open
+  // for the run, until the last flush commits it.
   static constexpr const char* kTempSuffix = ".tmp";
   static constexpr unsigned kMirrorPerms = 0644;
 
@@ -42,17 +38,20 @@ class CMirrorWriter {
   void AllocMirrorBuffer();
   // Drops what is still buffered; nothing is written.
   void FreeMirrorBuffer();
-  // Creates the file empty (under its temporary name) and keeps its path: 0 created, 1 not.
+  // Creates the file empty (under its temporary name, held open) and keeps its path: 0 created,
+  // 1 not. A file under the final name stays as it is until the run commits.
   int iCreateMirrorFile(const char* szPath);
   // Appends one line (cut to 57 characters) and its line feed, flushing first once more than
-  // the threshold is buffered. After a failed flush lines only fill the buffer; the rest are
-  // dropped and counted.
+  // the threshold is buffered. After a failed flush the run's mirror is lost: lines only fill
+  // the buffer; the rest are dropped and counted.
   void AppendLine(const char* szLine);
   // Empties the buffer into the file. bFinal marks the run's last flush: with nothing ever
-  // appended it writes the no-movement text, and when it succeeds the file takes its name.
-  // True when the file was written.
+  // appended it writes the no-movement text, and when every rendered line is in the file it
+  // commits it (renamed into place, or staged with the run's other outputs); a mirror missing
+  // any line is removed, never named. True when the file was written (and, at the last
+  // flush, committed).
   bool FlushMirror(bool bFinal = false);
-  // True once the last flush put every rendered line into the file under its name.
+  // True once the last flush committed a file holding every rendered line.
   bool bMirrorComplete() const;
 
   const char* MirrorPath() const { return szMirrorPath; }
@@ -60,7 +59,7 @@ class CMirrorWriter {
   const char* MirrorText() const { return szMirrorText; }
   uint32_t DroppedLines() const { return m_uDroppedLines; }
   // Host path of the file while it is being written.
-  std::string MirrorTempHostPath() const;
+  std::string MirrorTempHostPath() const { return m_output.TempHostPath(); }
 
   // --- Shared helpers ---
 
@@ -138,8 +137,6 @@ class CMirrorWriter {
 
   // Buffer and file.
   bool bAppendToBuffer(std::string_view sLine);
-  void AddLossBanner();
-  bool bOpenForAppend(CFileStream& file);
 
   // Lines in the line buffer.
   CMirrorLine NewLine();
@@ -172,17 +169,16 @@ class CMirrorWriter {
                                 std::string_view sGrandTotal);
 
   char szMirrorPath[kMirrorPathSize];
-  std::string m_sHostTemp;  // the file under its temporary name
+  CWriterStatus m_status;
+  CWriterOutput m_output{m_status};  // the file under its temporary name
   char szMirrorLine[kMirrorLineSize];
   uint32_t uMirrorLength = 0;
   char szMirrorText[kMirrorTextSize];
 
   bool m_bFileCreated = false;
-  bool m_bStopped = false;         // a flush failed: appends no longer try the file
-  bool m_bFinished = false;        // the run's last flush was made
-  bool m_bBannerBuffered = false;  // the banner of the current loss is already in the buffer
-  bool m_bAnyLine = false;         // a line was appended in this run
-  bool m_bWriteFailed = false;     // a write may have left part of the text in the file
+  bool m_bStopped = false;   // a flush failed: appends no longer try the file
+  bool m_bFinished = false;  // the run's last flush was made
+  bool m_bAnyLine = false;   // a line was appended in this run
   bool m_bComplete = false;
   uint32_t m_uDroppedLines = 0;
 };

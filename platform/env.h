@@ -103,6 +103,12 @@ class CEnv {
   virtual bool GetIdentity(const std::string& sPath, stFileIdentity& identity) = 0;
   virtual bool GetPermissions(const std::string& sPath, unsigned& uMode) = 0;
   virtual bool SetPermissions(const std::string& sPath, unsigned uMode) = 0;
+  // Gives the file sFrom a second name sTo, a new name only (never through a link); false when
+  // it cannot. The default cannot.
+  virtual bool LinkFile(const std::string& /*sFrom*/, const std::string& /*sTo*/) { return false; }
+  // True when the name sPath itself (not what a link leads to) is a regular file of this
+  // process's user. The default, for an environment without links or users: a file, not a folder.
+  virtual bool IsOwnPlainFile(const std::string& sPath) { return Exists(sPath) && !IsFolder(sPath); }
   // Takes an exclusive advisory lock on a file (created owner-only when missing) without
   // waiting; null when another holder has it or the file cannot be opened. It keeps processes
   // of the library apart, not other programs. The default grants every request: an environment
@@ -172,6 +178,8 @@ class CPosixEnv : public CEnv {
   bool GetIdentity(const std::string& sPath, stFileIdentity& identity) override;
   bool GetPermissions(const std::string& sPath, unsigned& uMode) override;
   bool SetPermissions(const std::string& sPath, unsigned uMode) override;
+  bool LinkFile(const std::string& sFrom, const std::string& sTo) override;
+  bool IsOwnPlainFile(const std::string& sPath) override;
   std::unique_ptr<CFileLock> TryLockFile(const std::string& sPath) override;
   std::unique_ptr<CFileLock> TryLockFolder(const std::string& sPath) override;
   bool LinkFile(const std::string& sFrom, const std::string& sTo) override;

@@ -296,6 +296,16 @@ bool CPosixEnv::GetIdentity(const std::string& sPath, stFileIdentity& identity) 
   return true;
 }
 
+bool CPosixEnv::LinkFile(const std::string& sFrom, const std::string& sTo) {
+  return ::linkat(AT_FDCWD, sFrom.c_str(), AT_FDCWD, sTo.c_str(), 0) == 0;
+}
+
+bool CPosixEnv::IsOwnPlainFile(const std::string& sPath) {
+  struct stat st;
+  if (::lstat(sPath.c_str(), &st) != 0) return false;
+  return S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+}
+
 bool CPosixEnv::GetPermissions(const std::string& sPath, unsigned& uMode) {
   struct stat st;
   if (::stat(sPath.c_str(), &st) != 0) return false;

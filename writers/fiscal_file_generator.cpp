@@ -70,9 +70,7 @@ CFiscalFileGenerator::CFiscalFileGenerator(int32_t iGenerationCode)
 }
 
 CFiscalFileGenerator::~CFiscalFileGenerator() {
-  // The writers remove their own working and temporary files; the mirror keeps its file under
-  // its temporary name until the last flush, so a run abandoned mid-way removes it here.
-  if (m_bOpen) RemoveFile(m_mirror.MirrorTempHostPath());
+  // The writers remove their own working and temporary files, the staged set its own.
   m_mirror.FreeMirrorBuffer();
 }
 
@@ -164,19 +162,54 @@ std::string CFiscalFileGenerator::OutputName(const char* szPrefix, eOutput outpu
   return sName;
 }
 
-int CFiscalFileGenerator::iOpenOutputs(const char* szPrefix, const char* szTempFolder) {
-  m_bDeleteOnClose = 0;
-  std::string asNames[kOutputs];
+namespace {
+
+// A cut name would be another file's; a temporary name too long would fail mid-run.
+bool bNameAndSiblingsFit(const std::string& sName) {
+  return !sName.empty() && sName.size() + kSiblingExtra <= CFiscalFileGenerator::kNameLimit &&
+         bOutputNameFits(sName);
+}
+
+}  // namespace
+
+bool CFiscalFileGenerator::bPrefixFitsEveryOutput(const char* szPrefix) {
+  for (int i = 0; i < kOutputs; ++i) {
+    if (!bNameAndSiblingsFit(OutputName(szPrefix, static_cast<eOutput>(i)))) return false;
+  }
+  return true;
+}
+
+int CFiscalFileGenerator::iCheckOutputNames(const char* szPrefix) const {
   for (int i = 0; i < kOutputs; ++i) {
     eOutput output = static_cast<eOutput>(i);
     if (!bSelected(output)) continue;
-    asNames[i] = OutputName(szPrefix, output);
-    if (asNames[i].empty()) {
-      // A cut name would be another file's: the run creates nothing.
-      LibraryLogf("File generator: the %s file name of prefix %.64s... passes %zu characters; no output created",
-                  kOutputRows[i].szWhat, std::string(ArgumentText(szPrefix, 64)).c_str(), kNameLimit);
+    if (!bNameAndSiblingsFit(OutputName(szPrefix, output))) {
+      LibraryLogf("File generator: the %s file name of prefix %.64s... (or its temporary name) is too long; "
+                  "no output created",
+                  kOutputRows[i].szWhat, std::string(ArgumentText(szPrefix, 64)).c_str());
       return 1;
     }
+  }
+  return 0;
+}
+
+int CFiscalFileGenerator::RemoveLeftovers(const char* szPrefix) {
+  int iRemoved = 0;
+  for (int i = 0; i < kOutputs; ++i) {
+    const std::string sName = OutputName(szPrefix, static_cast<eOutput>(i));
+    if (!sName.empty()) iRemoved += RemoveOutputLeftovers(sName);
+  }
+  return iRemoved;
+}
+
+int CFiscalFileGenerator::iOpenOutputs(const char* szPrefix, const char* szTempFolder) {
+  m_bDeleteOnClose = 0;
+  m_staged.Discard();
+  m_published.clear();
+  if (iCheckOutputNames(szPrefix) != 0) return 1;
+  std::string asNames[kOutputs];
+  for (int i = 0; i < kOutputs; ++i) {
+    if (bSelected(static_cast<eOutput>(i))) asNames[i] = OutputName(szPrefix, static_cast<eOutput>(i));
   }
   // Read one past the limit: the writers refuse a folder too long rather than work in a cut one.
   std::string sTemp(ArgumentText(szTempFolder, kNameLimit + 1));
@@ -243,44 +276,53 @@ int CFiscalFileGenerator::iCloseOutputs(const char* szPrefix, const char* szFirs
     return bAnySelected ? 1 : 0;
   }
   bool abFailed[kOutputs] = {};
-  if (bSelected(kOutCotepe)) abFailed[kOutCotepe] = !bFinishCotepe(szFirst, szLast);
-  if (bSelected(kOutPaf)) abFailed[kOutPaf] = !bFinishPaf();
-  if (bSelected(kOutMirror)) {
-    m_mirror.FlushMirror(true);
-    abFailed[kOutMirror] = !m_mirror.bMirrorComplete();
-  }
-  if (bSelected(kOutXml)) abFailed[kOutXml] = objXmlWriter.iFinish() != 0;
-  if (bSelected(kOutSintegra)) abFailed[kOutSintegra] = !bFinishSintegra();
-  if (bSelected(kOutSped)) abFailed[kOutSped] = !bFinishSped();
-  m_bOpen = false;
+  {
+    // Each writer's commit lands in the staged set: nothing is named before all are finished.
+    COutputSet* pEnclosing = COutputSet::Staging();
+    COutputSet::CStaging staging(m_staged);
+    if (bSelected(kOutCotepe)) abFailed[kOutCotepe] = !bFinishCotepe(szFirst, szLast);
+    if (bSelected(kOutPaf)) abFailed[kOutPaf] = !bFinishPaf();
+    if (bSelected(kOutMirror)) {
+      m_mirror.FlushMirror(true);
+      abFailed[kOutMirror] = !m_mirror.bMirrorComplete();
+    }
+    if (bSelected(kOutXml)) abFailed[kOutXml] = objXmlWriter.iFinish() != 0;
+    if (bSelected(kOutSintegra)) abFailed[kOutSintegra] = !bFinishSintegra();
+    if (bSelected(kOutSped)) abFailed[kOutSped] = !bFinishSped();
+    m_bOpen = false;
 
-  int iResult = 0;
-  for (int i = 0; i < kOutputs; ++i) {
-    if (!abFailed[i]) continue;
-    std::string sName = OutputName(szPrefix, static_cast<eOutput>(i));
-    LibraryLogf("File generator: the %s file %s was not completed", kOutputRows[i].szWhat, sName.c_str());
-    iResult = 1;
+    int iResult = 0;
+    for (int i = 0; i < kOutputs; ++i) {
+      if (!abFailed[i]) continue;
+      std::string sName = OutputName(szPrefix, static_cast<eOutput>(i));
+      LibraryLogf("File generator: the %s file %s was not completed", kOutputRows[i].szWhat, sName.c_str());
+      iResult = 1;
+    }
+    if (iResult != 0 || m_bDeleteOnClose) {
+      if (iResult != 0) LibraryLogLine("File generator: no output named; earlier files stay as they were");
+      m_staged.Discard();
+      return iResult;
+    }
+    if (pEnclosing != nullptr) {
+      pEnclosing->TakeFrom(m_staged);
+      return 0;
+    }
   }
-  if (m_bDeleteOnClose) DeleteOutputs(szPrefix);
-  return iResult;
+  CWriterStatus status;
+  if (!m_staged.bPublish(status, &m_published)) {
+    LibraryLogLine("File generator: the outputs could not be named; earlier files stay as they were");
+    return 1;
+  }
+  return 0;
 }
 
-void CFiscalFileGenerator::RemoveFile(const std::string& sHostPath) {
-  CEnv* pEnv = Env();
-  if (!sHostPath.empty() && pEnv->Exists(sHostPath) && !pEnv->IsFolder(sHostPath)) pEnv->DeleteFile(sHostPath);
-}
-
-void CFiscalFileGenerator::DeleteOutputs(const char* szPrefix) {
-  for (int i = 0; i < kOutputs; ++i) {
-    eOutput output = static_cast<eOutput>(i);
-    if (!bSelected(output)) continue;
-    std::string sName = OutputName(szPrefix, output);
-    if (sName.empty()) continue;
-    RemoveFile(HostPath(sName));
-    // The writers remove their own temporary and working files when they close; the mirror
-    // keeps its file under its temporary name when its last flush failed.
-    if (output == kOutMirror) RemoveFile(m_mirror.MirrorTempHostPath());
+void CFiscalFileGenerator::DeleteOutputs(const char*) {
+  m_staged.Discard();
+  for (const auto& [sHost, qwInode] : m_published) {
+    stFileIdentity identity;
+    if (Env()->GetIdentity(sHost, identity) && identity.qwInode == qwInode) Env()->DeleteFile(sHost);
   }
+  m_published.clear();
 }
 
 int CFiscalFileGenerator::iDayToYmd(int32_t iDay, char* szOut, size_t nOutSize) {

@@ -7,8 +7,10 @@
 // A generator lives for one run: construction with the generation code, the range and the
 // selections, iOpenOutputs, the records, iCloseOutputs, destruction. The record operations
 // return nothing; iOpenOutputs and iCloseOutputs report a failed output with 1, so that no caller
-// signs a file the run could not finish. A generator destroyed before iCloseOutputs leaves no file
-// behind, neither temporary nor under a final name.
+// signs a file the run could not finish. Every output is written under a temporary name and the
+// outputs take their final names together, only once every one of them is finished; a run that
+// fails in any way leaves each earlier file under a final name as it was. A generator destroyed
+// before iCloseOutputs leaves no file behind and changes no final name.
 //
 // The control and gates are in fiscal_file_generator.cpp, the Ato COTEPE operations in
 // fiscal_file_generator_cotepe.cpp, the PAF-ECF, Sintegra and SPED ones in
@@ -34,6 +36,7 @@
 #include "writers/regulatory_records.h"
 #include "writers/sintegra_writer.h"
 #include "writers/sped_writer.h"
+#include "writers/writer_output.h"
 #include "writers/xml_coupon_writer.h"
 
 namespace norvane {
@@ -95,22 +98,35 @@ class CFiscalFileGenerator : public IMfdFanOut, public IMfFanOut {
   // Suspension stops the Ato COTEPE, mirror, PAF-ECF and XML outputs, not Sintegra and SPED.
   void SuspendOutput() override { m_bSuspended = 1; }
   void ResumeOutput() override { m_bSuspended = 0; }
+  // The run failed: the close names no output (earlier files under those names stay).
   void SetDeleteOnClose() override { m_bDeleteOnClose = 1; }
 
   // ---- Outputs ----
   // Creates the selected outputs "<prefix>_CTP.txt", "_PAF.txt", "_ESP.txt", "_.xml", "_SIN.txt"
-  // and "_SPED.txt" in that order (szTempFolder, ending with its separator, takes the working
-  // files of the Ato COTEPE and PAF-ECF writers). 1 when a selected output's name would pass
-  // kNameLimit: then nothing is created. An output whose file could not be created fails at the
-  // close.
+  // and "_SPED.txt" in that order, each under a temporary name beside its final one
+  // (szTempFolder, ending with its separator, takes the working files of the Ato COTEPE and
+  // PAF-ECF writers). 1 when iCheckOutputNames refuses the prefix: then nothing is created. An
+  // output whose file could not be created fails at the close.
   int iOpenOutputs(const char* szPrefix, const char* szTempFolder);
-  // Finishes every selected output (szFirst and szLast are the period of E01), then deletes them
-  // when asked. 1 when any selected output failed, each one logged; the others are complete. 1
-  // also when outputs are selected but were not opened.
+  // 0 when every selected output's final name and every temporary name the run may give beside
+  // it fit (kNameLimit for the whole name, kHostNameMax for its last part); else 1, logged.
+  int iCheckOutputNames(const char* szPrefix) const;
+  // The same check for every output of the prefix, selected or not, for a caller that refuses a
+  // prefix before its run builds a generator: true when all fit.
+  static bool bPrefixFitsEveryOutput(const char* szPrefix);
+  // Finishes every selected output (szFirst and szLast are the period of E01). When all are
+  // finished (and SetDeleteOnClose was not called) they take their final names together, or, when
+  // the caller stages its run's outputs (COutputSet::CStaging), go to its set to be named with
+  // the rest of its run. Otherwise no final name changes and every temporary goes. 1 when any
+  // selected output failed or the naming failed, each one logged; 1 also when outputs are
+  // selected but were not opened.
   int iCloseOutputs(const char* szPrefix, const char* szFirst, const char* szLast);
-  // Removes the selected outputs of that prefix and the run's temporary files; missing ones are
-  // passed over.
+  // Undoes this run's outputs: removes its temporaries and the files it named itself (still the
+  // files it wrote); a file of an earlier run is never removed.
   void DeleteOutputs(const char* szPrefix);
+  // Removes what runs killed while writing the outputs of szPrefix left beside them (see
+  // RemoveOutputLeftovers); for a caller that holds the prefix's lock. The number removed.
+  static int RemoveLeftovers(const char* szPrefix);
   // "YYYYMMDD" of a day number from 2000-01-01 into szOut (at least 9 bytes): 0, or 1 when the
   // buffer is too small (nothing written).
   static int iDayToYmd(int32_t iDay, char* szOut, size_t nOutSize);
@@ -614,7 +630,6 @@ class CFiscalFileGenerator : public IMfdFanOut, public IMfFanOut {
   bool bFinishPaf();
   bool bFinishSintegra();
   bool bFinishSped();
-  void RemoveFile(const std::string& sPath);
   // The mirror layout of the generation code: 'A', 'B' for code 3, 'C' for code 4.
   char cLayout() const;
   // True when a record of layout cRecord suits the run; else logged under szOperation.
@@ -650,6 +665,10 @@ class CFiscalFileGenerator : public IMfdFanOut, public IMfFanOut {
   std::vector<stCtpIdentRecord> m_ctpOtherIdentifications;
   // Between iOpenOutputs and iCloseOutputs: a generator destroyed then leaves no file behind.
   bool m_bOpen = false;
+  // The finished outputs between the writers' finish and their naming.
+  COutputSet m_staged;
+  // The files this generator named, with their files' inodes, for DeleteOutputs.
+  std::vector<std::pair<std::string, uint64_t>> m_published;
 };
 
 }  // namespace norvane

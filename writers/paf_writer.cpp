@@ -355,14 +355,15 @@ void CPafWriter::Close() {
   }
   LogIgnored();
   m_files.RewindAll();
+  m_held.Abandon();
   if (m_status.bFailed()) {
     LibraryLogf("PAF-ECF file not written after a failure: %s", m_sOutputPath.c_str());
   } else {
-    CWriterOutput out(m_status);
-    bool bOk = out.Open(m_sOutputPath);
-    for (int i = 0; bOk && i < kRegisters; ++i) bOk = out.CopyFrom(m_files.File(i));
-    if (bOk) bOk = out.Commit();
-    if (!bOk) out.Abandon();
+    bool bOk = m_held.Open(m_sOutputPath);
+    for (int i = 0; bOk && i < kRegisters; ++i) bOk = m_held.CopyFrom(m_files.File(i));
+    // Without a reduction the no-data notice takes the name instead: the registers wait.
+    if (bOk) bOk = m_bReductionSeen != 0 ? m_held.Commit() : m_held.Finish();
+    if (!bOk) m_held.Abandon();
   }
   m_files.CloseAll();
   m_bOpen = false;
@@ -371,13 +372,13 @@ void CPafWriter::Close() {
 
 void CPafWriter::WriteNoDataNotice() {
   if (m_bReductionSeen != 0 || !m_bClosed) return;
+  m_held.Abandon();
   CWriterOutput out(m_status);
   bool bOk = out.Open(m_sOutputPath) && out.Write(kNoDataNotice) && out.Commit();
   if (!bOk) {
+    // The failure is kept; an earlier file under the name stays as it was.
     out.Abandon();
-    // No file under the output name rather than the registers of a run without a reduction.
-    Env()->DeleteFile(HostPath(m_sOutputPath));
-    LibraryLogf("PAF-ECF no-data notice not written, output removed: %s", m_sOutputPath.c_str());
+    LibraryLogf("PAF-ECF no-data notice not written: %s", m_sOutputPath.c_str());
   }
 }
 

@@ -178,9 +178,10 @@ class CPafWriter {
   void WriteR01();
   void WriteR02();
   void WriteR03();
-  // Assembles the output, then closes and deletes every temporary file.
+  // Assembles the output, then closes and deletes every working file. With a Z reduction in the
+  // run the output is committed; without one it waits, finished, for WriteNoDataNotice.
   void Close();
-  // Without a Z reduction in the run, replaces the output with the no-data notice.
+  // Without a Z reduction in the run, commits the no-data notice in place of the registers.
   void WriteNoDataNotice();
 
   // ---- Other documents (R06) ----
@@ -260,6 +261,8 @@ class CPafWriter {
   bool m_bClosed = false;
   CWriterStatus m_status;
   CWorkingFiles m_files;  // after the status it reports to
+  // The finished registers of a run without a reduction, until the no-data notice replaces them.
+  CWriterOutput m_held{m_status};
   // Records the tables could not take, counted for one log line at the finish.
   int32_t m_iIgnoredReductions = 0;
   int32_t m_iIgnoredTotalisers = 0;

@@ -1,13 +1,18 @@
 // How every regulatory writer writes a file. An output is written under a temporary name beside
-// its final one and renamed into place only when complete, so a reader never finds a partial
-// file under the final name; an abandoned output is removed. A writer keeps its first failure
-// (a file not created, a write, flush, close or rename that failed) with a log line naming the
-// file, and its caller turns that state into the run's result.
+// its final one, held open for the whole run, and renamed into place only when complete, so a
+// reader never finds a partial file under the final name; an abandoned output is removed. A
+// writer keeps its first failure (a file not created, a write, flush, close or rename that
+// failed, a temporary that vanished) with a log line naming the file, and its caller turns that
+// state into the run's result. A run with several outputs stages them (COutputSet) and renames
+// them together once every one is finished.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/file_stream.h"
 
@@ -33,9 +38,88 @@ inline constexpr unsigned kWorkingFilePerms = 0600;
 // A temporary file of an output ends so, after a tag no other process can guess.
 inline constexpr char kOutputTempSuffix[] = ".partial";
 
+// The temporary suffixes the library gives the siblings of an output ("<final>.<12 hex><suffix>"):
+// the output's own temporary, the mirror's, the pending and working files of the SPED and
+// Sintegra writers, and the coupon list's spill beside the XML temporary.
+inline constexpr const char* kOutputSiblingSuffixes[] = {
+    kOutputTempSuffix, ".tmp", "60I_temp.txt", ".partial.coupons", ".partial.places", ".prev",
+};
+// The longest of them, for the name checks made before a run writes anything.
+inline constexpr size_t kLongestSiblingSuffix = 16;
+// What a sibling name adds to its final name: the dot, the 12-digit tag and the longest suffix.
+inline constexpr size_t kSiblingExtra = 1 + 12 + kLongestSiblingSuffix;
+// The longest ending a file generator gives an output's prefix: a prefix whose output of this
+// ending fits (bOutputNameFits) fits for every output.
+inline constexpr char kLongestOutputEnding[] = "_SPED.txt";
+// The longest last part of a host file name.
+inline constexpr size_t kHostNameMax = 255;
+
+// True when the host name of sPath (printer-style or host) and every sibling the library may
+// make of it keep their last part within kHostNameMax.
+bool bOutputNameFits(std::string_view sPath);
+
+// Removes the leftovers of dead runs beside the output sPath: the files of that folder whose names
+// are a sibling name of its final name with one of kOutputSiblingSuffixes, that are regular files
+// of this user (a link is never followed nor removed). Only for a caller that holds the output's
+// prefix lock, so that no living run owns them. Returns the number removed.
+int RemoveOutputLeftovers(std::string_view sPath);
+
 // Creates the temporary file of the output sPath (original form): beside it, new, under an
 // unpredictable name, never the name of a working file of a writer; sHostTemp gets its name.
 bool bOpenOutputTemp(CFileStream& file, std::string_view sPath, const char* szMode, std::string& sHostTemp);
+
+// The finished outputs of one run, each still under its temporary name and held open, until the
+// run publishes them all at once. What is not published when the set goes is removed:
+// temporaries only, an earlier file under a final name stays as it was.
+class COutputSet {
+ public:
+  COutputSet() = default;
+  ~COutputSet() { Discard(); }
+  COutputSet(const COutputSet&) = delete;
+  COutputSet& operator=(const COutputSet&) = delete;
+
+  // Takes a finished temporary sHostTemp (its stream held open, qwInode its file) of the final
+  // sPath (as the output was named); a temporary taken before for that name goes.
+  void Add(std::string_view sPath, std::string sHostTemp, std::unique_ptr<CFileStream> pHeld, uint64_t qwInode);
+  bool bEmpty() const { return m_entries.empty(); }
+  // The temporary that will take the name sPath; empty when none (to sign it before it is named).
+  std::string TempOf(std::string_view sPath) const;
+  // Checks that every temporary is still the file the run wrote, then renames each over its
+  // final name, in the order added; an earlier file is kept aside (".prev") until all are
+  // named. False (logged into status) when a temporary vanished or was replaced, or a rename
+  // failed: then the names already given are put back as they were and nothing is published.
+  // pPublished, when given, gets each host name given with its file's inode.
+  bool bPublish(CWriterStatus& status, std::vector<std::pair<std::string, uint64_t>>* pPublished = nullptr);
+  // Closes and removes every temporary not published.
+  void Discard();
+  // Moves the entries of another set to the end of this one.
+  void TakeFrom(COutputSet& other);
+
+  // While a CStaging lives, every output committed on its thread is handed to its set instead
+  // of renamed into place. Stagings nest; the innermost takes the outputs.
+  class CStaging {
+   public:
+    explicit CStaging(COutputSet& set);
+    ~CStaging();
+    CStaging(const CStaging&) = delete;
+    CStaging& operator=(const CStaging&) = delete;
+
+   private:
+    COutputSet* m_pPrevious;
+  };
+  // The set of the innermost staging of this thread; null when none.
+  static COutputSet* Staging();
+
+ private:
+  struct stEntry {
+    std::string sPath;
+    std::string sHostFinal;
+    std::string sHostTemp;
+    std::unique_ptr<CFileStream> pHeld;
+    uint64_t qwInode = 0;
+  };
+  std::vector<stEntry> m_entries;
+};
 
 // One output file, text mode. Writes to an output that could not be created are skipped.
 class CWriterOutput {
@@ -45,30 +129,41 @@ class CWriterOutput {
   CWriterOutput(const CWriterOutput&) = delete;
   CWriterOutput& operator=(const CWriterOutput&) = delete;
 
-  // Creates the temporary file (replacing a stale one); the final name is not touched yet.
-  bool Open(std::string_view sPath);
-  bool IsOpen() const { return m_stream.IsOpen(); }
+  // Creates the temporary file (replacing a stale one of this output; szSuffix ends its name);
+  // the final name is not touched.
+  bool Open(std::string_view sPath, const char* szSuffix = kOutputTempSuffix);
+  bool IsOpen() const { return m_pStream != nullptr && m_pStream->IsOpen(); }
   // False once any write of this output failed.
   bool Write(std::string_view sText);
+  // Puts what is buffered into the file; false once any write of this output failed.
+  bool Flush();
   // Copies what is left of a working file, block by block; false once a write failed.
   bool CopyFrom(CFileStream& in);
-  // Flushes, syncs and closes the temporary file, which keeps its temporary name (to be signed,
-  // say) until Commit. On any failure it is removed and the failure kept.
+  // Flushes and syncs the temporary file, which keeps its temporary name (to be signed, say)
+  // and stays open until Commit. On any failure it is removed and the failure kept.
   bool Finish();
+  bool IsFinished() const { return m_bFinished; }
   // The temporary file while the output is open or finished; empty otherwise.
   const std::string& TempHostPath() const { return m_sHostTemp; }
-  // Finishes (when not done yet) and renames into place. On any failure the temporary file is
-  // removed, the final name is left as it was and the failure is kept.
+  // Finishes (when not done yet), checks that the temporary is still the file it wrote, and
+  // renames it into place, or hands it to the staging set of this thread when there is one. On
+  // any failure the temporary file is removed, the final name is left as it was and the failure
+  // is kept.
   bool Commit();
   // Closes and removes the temporary file; the final name is left as it was.
   void Abandon();
 
  private:
+  // True when the temporary's name still leads to the file this output holds open.
+  bool bTempIsOurs();
+
   CWriterStatus& m_status;
-  CFileStream m_stream;
+  std::unique_ptr<CFileStream> m_pStream;
   std::string m_sPath;      // the final name, as given
   std::string m_sHostTemp;  // the temporary file
+  uint64_t m_qwInode = 0;   // the temporary's file, as created
   bool m_bWriteFailed = false;
+  bool m_bFinished = false;
 };
 
 // The working files of a writer, one per register (or list), in one temporary folder: created

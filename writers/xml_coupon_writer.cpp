@@ -129,10 +129,7 @@ std::string WithoutBlanks(const char (&szSlot)[N]) {
 
 CXmlCouponWriter::CXmlCouponWriter() { std::memset(szFileName, 0, sizeof szFileName); }
 
-CXmlCouponWriter::~CXmlCouponWriter() {
-  // A file opened and never finished is not left behind under its temporary name.
-  if (!m_sHostTemp.empty()) Env()->DeleteFile(m_sHostTemp);
-}
+CXmlCouponWriter::~CXmlCouponWriter() = default;
 
 int32_t CXmlCouponWriter::Open(const char* szPath) {
   std::string_view sPath = ArgumentText(szPath, kFileNameSize);
@@ -140,26 +137,18 @@ int32_t CXmlCouponWriter::Open(const char* szPath) {
     LibraryLogLine("XML coupon file not created: its path is empty or too long");
     return 1;
   }
-  if (!m_sHostTemp.empty()) Env()->DeleteFile(m_sHostTemp);
-  m_sHostTemp.clear();
+  m_output.Abandon();
+  m_status.Clear();
   szFileName[0] = '\0';
-  std::string sHost = HostPath(sPath);
-  CFileStream file;
-  bool bCreated = bOpenOutputTemp(file, sPath, "wt", m_sHostTemp);
-  bCreated = file.Close() && bCreated;
-  if (!bCreated) {
-    if (!m_sHostTemp.empty()) Env()->DeleteFile(m_sHostTemp);
-    m_sHostTemp.clear();
+  // Held open from here to the finish; a file under the final name stays until then.
+  if (!m_output.Open(sPath)) {
     LibraryLogf("XML coupon file %.*s could not be created", static_cast<int>(sPath.size()), sPath.data());
     return 1;
   }
-  // A file left by an earlier run must not pass for this run's.
-  CEnv* pEnv = Env();
-  if (pEnv->Exists(sHost) && !pEnv->IsFolder(sHost)) pEnv->DeleteFile(sHost);
   std::memcpy(szFileName, sPath.data(), sPath.size());
   szFileName[sPath.size()] = '\0';
   // The run's older coupons wait beside the file until it is written.
-  CouponList.SetSpill(m_sHostTemp);
+  CouponList.SetSpill(m_output.TempHostPath());
   return 0;
 }
 
@@ -297,30 +286,15 @@ void CXmlCouponWriter::OnSubtotalSurchargeCancel(int32_t iCoo, int32_t, int64_t 
 
 namespace {
 
-// Opens the temporary file for appending, trying again in short sleeps for a bounded time.
-bool bOpenForAppend(CFileStream& file, const std::string& sHostTemp) {
-  CEnv* pEnv = Env();
-  const int64_t llStart = pEnv->MonotonicMs();
-  // Bounded by the clock and, should a clock stand still, by the number of tries.
-  const int64_t llMaxTries = CXmlCouponWriter::kOpenRetryMs / CXmlCouponWriter::kOpenRetrySleepMs + 1;
-  for (int64_t llTry = 0;; ++llTry) {
-    if (file.OpenHost(sHostTemp, "at")) return true;
-    int64_t llWaited = pEnv->MonotonicMs() - llStart;
-    if (llWaited >= CXmlCouponWriter::kOpenRetryMs || llWaited < 0 || llTry >= llMaxTries) return false;
-    pEnv->SleepMs(static_cast<uint32_t>(
-        std::min<int64_t>(CXmlCouponWriter::kOpenRetrySleepMs, CXmlCouponWriter::kOpenRetryMs - llWaited)));
-  }
-}
-
 // Writes the coupons of the list, one line at a time; false once a write failed.
-bool bWriteDocument(CCouponList& list, CFileStream& file) {
-  bool bOk = file.Puts("<mfd>\n");
+bool bWriteDocument(CCouponList& list, CWriterOutput& file) {
+  bool bOk = file.Write("<mfd>\n");
   int32_t iCoo = 0, iCcf = 0;
   uint8_t bCancelled = 0;
   char szIssue[kCouponDateTimeSize], szDate[kCouponDateSize], szStore[kCouponStoreSize], szEcf[kCouponEcfSize];
   list.iFirstCoupon();
   while (bOk && list.iNextCoupon(&iCoo, &bCancelled, szIssue, &iCcf, szDate, szStore, szEcf)) {
-    auto Put = [&](const std::string& sLine) { bOk = bOk && file.Puts(sLine); };
+    auto Put = [&](const std::string& sLine) { bOk = bOk && file.Write(sLine); };
     Put(CTagLine("cupomFiscal")
             .Attr("cancelado", Flag(bCancelled))
             .Attr("dataHoraEmissao", szIssue)
@@ -407,7 +381,7 @@ bool bWriteDocument(CCouponList& list, CFileStream& file) {
     }
     Put(EndTag("cupomFiscal"));
   }
-  return bOk && file.Puts("</mfd>");
+  return bOk && file.Write("</mfd>");
 }
 
 }  // namespace
@@ -419,31 +393,13 @@ int32_t CXmlCouponWriter::iFinish() {
   }
   std::string sPath(szFileName);
   szFileName[0] = '\0';
-  CEnv* pEnv = Env();
-  std::string sHost = HostPath(sPath);
-  std::string sHostTemp = m_sHostTemp;
-  m_sHostTemp.clear();
-  CFileStream file;
-  if (!bOpenForAppend(file, sHostTemp)) {
-    LibraryLogf("XML coupon file %s could not be opened for %" PRId64 " ms; nothing written", sPath.c_str(),
-                kOpenRetryMs);
-    pEnv->DeleteFile(sHostTemp);
+  const bool bWritten = bWriteDocument(CouponList, m_output) && !CouponList.bFailed();
+  if (!bWritten || !m_output.Commit()) {
+    m_output.Abandon();
+    LibraryLogf("XML coupon file %s could not be written whole; an earlier file of that name stays as it was",
+                sPath.c_str());
     return 1;
   }
-  bool bOk = bWriteDocument(CouponList, file) && !CouponList.bFailed();
-  bOk = file.Sync() && bOk;
-  bOk = file.Close() && bOk;
-  if (!bOk) {
-    LibraryLogf("XML coupon file %s could not be written whole; nothing kept", sPath.c_str());
-    pEnv->DeleteFile(sHostTemp);
-    return 1;
-  }
-  if (!pEnv->RenameFile(sHostTemp, sHost)) {
-    LibraryLogf("XML coupon file %s could not be renamed into place; nothing kept", sPath.c_str());
-    pEnv->DeleteFile(sHostTemp);
-    return 1;
-  }
-  pEnv->SyncFolder(FolderOf(sHost));
   return 0;
 }
 

@@ -17,6 +17,7 @@
 #include "mirror/mirror_lmf_records.h"
 #include "writers/coupon_list.h"
 #include "writers/report_totals.h"
+#include "writers/writer_output.h"
 
 namespace norvane {
 
@@ -25,9 +26,6 @@ struct stMirrorItemCancel;
 
 class CXmlCouponWriter {
  public:
-  // The finish's open is tried again for this long.
-  static constexpr int64_t kOpenRetryMs = 10000;
-  static constexpr uint32_t kOpenRetrySleepMs = 50;
   static constexpr size_t kFileNameSize = 1024;
 
   CXmlCouponWriter();
@@ -35,10 +33,12 @@ class CXmlCouponWriter {
   CXmlCouponWriter(const CXmlCouponWriter&) = delete;
   CXmlCouponWriter& operator=(const CXmlCouponWriter&) = delete;
 
-  // 0 when the file was created (empty, under its temporary name), 1 when not (logged).
+  // 0 when the file was created (empty, under its temporary name, held open), 1 when not
+  // (logged). A file under the final name is left as it is.
   int32_t Open(const char* szPath);
-  // Writes the document and renames it into place: 0 when the file is whole under its name, 1
-  // when it could not be written (logged; no file is left, neither final nor temporary).
+  // Writes the document and commits it (renamed into place, or staged with the run's other
+  // outputs): 0 when the file is whole, 1 when it could not be written (logged; the temporary is
+  // removed, an earlier file under the final name stays as it was).
   int32_t iFinish();
 
   // ---- Records that build the coupons ----
@@ -143,7 +143,8 @@ class CXmlCouponWriter {
   void CancelItem(int32_t iCoo, const stMirrorItemCancel& cancel);
 
   char szFileName[kFileNameSize];
-  std::string m_sHostTemp;  // "<file>.<tag>.partial" from the open to the finish
+  CWriterStatus m_status;
+  CWriterOutput m_output{m_status};  // "<file>.<tag>.partial" from the open to the finish
   CCouponList CouponList;
 };
 

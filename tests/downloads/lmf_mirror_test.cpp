@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "downloads/downloads_fixture.h"
+#include "downloads/full_disk_env.h"
 #include "downloads/throwaway_key.h"
 #include "frame/day_numbers.h"
 #include "mf/mf_reader.h"
@@ -77,6 +78,12 @@ class LmfMirrorTest : public DownloadsTest {
     DownloadsTest::SetUp();
     ASSERT_TRUE(EnsureHostFolder(m_env.Host("\\out")));
     ASSERT_TRUE(EnsureHostFolder(m_env.Host("\\ref")));
+  }
+  // The day log's new lines holding sText.
+  size_t LoggedWith(const std::string& sText) {
+    size_t n = 0;
+    for (const std::string& sLine : NewLogLines()) n += sLine.find(sText) != std::string::npos ? 1 : 0;
+    return n;
   }
   std::string Put(eMfGeneration eGen) {
     WriteFile("\\in\\mf.bin", DumpBytes(eGen));
@@ -191,6 +198,42 @@ TEST_F(LmfMirrorTest, SignedWithEadOnAndNoMirrorFromADumpCutInsideABlock) {
   Env()->DeleteFile(m_env.Host("\\out\\lmfDOC_ESP.txt"));
   EXPECT_EQ(Mirror(m_env.Host("\\in\\bad.bin"), "0", "01032024", "30042024"), 1);
   EXPECT_FALSE(Exists("\\out\\lmfDOC_ESP.txt"));
+}
+
+// A mirror that cannot be made (no folder there, or the output folder's disk full) fails with
+// the prefix argument's file class and a log line saying why; an earlier mirror stays as it was.
+TEST_F(LmfMirrorTest, AMirrorThatCannotBeWrittenRecordsTheFileClassAndKeepsTheEarlierOne) {
+  const std::string sDump = Put(eMfGeneration::Default);
+  ASSERT_EQ(Mirror(sDump, "1", "1", "3"), 0);
+  const std::string sEarlier = FileBytes("\\out\\lmfDOC_ESP.txt");
+  ASSERT_FALSE(sEarlier.empty());
+  LogOn();
+
+  NewLogLines();
+  EXPECT_EQ(Mirror(sDump, "1", "1", "3", m_env.Host("\\missing\\lmf").c_str()), 1);
+  EXPECT_EQ(App().LastStatus().iParamError, 0x0802);
+  EXPECT_EQ(LoggedWith("Mirror file " + m_env.Host("\\missing\\lmfDOC_ESP.txt") +
+                                         " could not be created"), 1u);
+
+  for (int64_t llBudget : {int64_t{0}, int64_t{10}, int64_t{1500}}) {
+    SCOPED_TRACE(llBudget);
+    CFullDiskEnv disk(m_env, {m_env.Host("\\out")}, llBudget);
+    int iResult = 0;
+    {
+      CScopedEnv scope(&disk);
+      App().SetStatusAll({});
+      iResult = Mirror(sDump, "0", "01032024", "30042024");
+    }
+    EXPECT_TRUE(disk.bFilled());
+    EXPECT_EQ(iResult, 1);
+    EXPECT_EQ(App().LastStatus().iParamError, 0x0802);
+    EXPECT_EQ(LoggedWith("n\xE3o p\xF4" "de ser gravado"), 1u);
+    EXPECT_EQ(FileBytes("\\out\\lmfDOC_ESP.txt"), sEarlier);
+    std::vector<stFolderEntry> entries;
+    ASSERT_TRUE(Env()->ListFolder(m_env.Host("\\out"), entries));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].sName, "lmfDOC_ESP.txt");
+  }
 }
 
 }  // namespace

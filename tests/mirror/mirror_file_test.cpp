@@ -8,6 +8,7 @@
 #include "frame/log_file.h"
 #include "mirror/mirror_writer.h"
 #include "support/fake_env.h"
+#include "writers/writer_test_support.h"
 
 namespace norvane {
 namespace NORVANE_UNITY_ID {
@@ -18,17 +19,6 @@ using test::CScopedEnv;
 constexpr const char* kPath = "\\CF\\Mirror\\RUN_ESP.txt";
 constexpr const char* kNoMovement =
     "-----N\xE3o existe movimento para o per\xEDodo solicitado.-----";
-
-// The data-loss banner as the file shows it.
-std::string BannerInFile() {
-  std::string sHashes = std::string(57, '#') + "\r\n";
-  std::string sBanner = sHashes + sHashes + sHashes;
-  for (const char* szLetter : {"A", "T", "E", "N", "\xC7", "\xC3", "O"}) {
-    sBanner += std::string(szLetter) + "-------------PERDA DE DADOS NO DOCUMENTO---------------" +
-               szLetter + "\r\n";
-  }
-  return sBanner + sHashes + sHashes + sHashes;
-}
 
 // The library log written to a day file under the fake root while a test runs.
 class CMirrorTestLog {
@@ -156,49 +146,64 @@ TEST_F(MirrorFileTest, LinesAreCutTo57BytesWithoutReadingFurther) {
             std::string(57, 'u') + "\r\n" + std::string(57, 'v') + "\r\n\r\n");
 }
 
-TEST_F(MirrorFileTest, UnreachableFileWaitsOnceThenKeepsTextBannerAndLaterLines) {
-  CMirrorWriter mirror;
-  ASSERT_EQ(mirror.iCreateMirrorFile(kPath), 0);
-  std::string sKept;
-  for (int i = 0; i < 342; ++i) {
-    std::string sLine = "kept " + std::to_string(i);
-    sLine.resize(56, '.');
-    mirror.AppendLine(sLine.c_str());
-    sKept += sLine + "\r\n";
+// The temporary is held open: whatever happens to its name or its folder, the run never opens it
+// again by name, and a mirror whose file is not what the run wrote is never named.
+TEST_F(MirrorFileTest, TemporaryRemovedOrReplacedMidRunFailsTheMirrorAndKeepsTheEarlierFile) {
+  enum class eFault { kRemoved, kReplaced, kFolderTakenAway };
+  for (eFault fault : {eFault::kRemoved, eFault::kReplaced, eFault::kFolderTakenAway}) {
+    SCOPED_TRACE(static_cast<int>(fault));
+    CMirrorTestLog log(m_env);
+    const int iVanished = log.Count("vanished or replaced");
+    const int iNotMade = log.Count("not made; an earlier file of that name stays");
+    test::WriteFileBytes(m_sFinal, "an earlier run's mirror");
+    CMirrorWriter mirror;
+    ASSERT_EQ(mirror.iCreateMirrorFile(kPath), 0);
+    const std::string sTemp = mirror.MirrorTempHostPath();
+    mirror.AppendLine("first");
+    ASSERT_TRUE(mirror.FlushMirror());
+    switch (fault) {
+      case eFault::kRemoved: std::filesystem::remove(sTemp); break;
+      case eFault::kReplaced:
+        std::filesystem::remove(sTemp);
+        test::WriteFileBytes(sTemp, "planted\r\n");
+        break;
+      case eFault::kFolderTakenAway: TakeFolderAway(); break;
+    }
+    mirror.AppendLine("second");
+    EXPECT_FALSE(mirror.FlushMirror(true));
+    EXPECT_FALSE(mirror.bMirrorComplete());
+    EXPECT_EQ(m_env.Sleeps(), 0);  // nothing is waited for: the file is never opened again
+    if (fault == eFault::kFolderTakenAway) {
+      BringFolderBack();
+    } else {
+      EXPECT_EQ(test::ReadFileBytes(m_sFinal), "an earlier run's mirror");
+    }
+    if (fault == eFault::kReplaced) {
+      EXPECT_EQ(test::ReadFileBytes(sTemp), "planted\r\n");  // not ours: left
+    }
+    EXPECT_EQ(log.Count("vanished or replaced") - iVanished, 1);
+    EXPECT_EQ(log.Count("not made; an earlier file of that name stays") - iNotMade, 1);
   }
-  ASSERT_GT(mirror.MirrorLength(), CMirrorWriter::kFlushThreshold);
-
-  TakeFolderAway();
-  mirror.AppendLine("later 1");
-  EXPECT_EQ(m_env.SleptMs(), CMirrorWriter::kOpenRetryMs);
-  for (int i = 2; i <= 5; ++i) mirror.AppendLine(("later " + std::to_string(i)).c_str());
-  EXPECT_EQ(m_env.SleptMs(), CMirrorWriter::kOpenRetryMs);  // appends no longer try the file
-
-  BringFolderBack();
-  EXPECT_TRUE(mirror.FlushMirror(true));
-  EXPECT_EQ(test::ReadFileBytes(m_sFinal),
-            sKept + BannerInFile() + "later 1\r\nlater 2\r\nlater 3\r\nlater 4\r\nlater 5\r\n");
-  EXPECT_EQ(m_env.SleptMs(), CMirrorWriter::kOpenRetryMs);
-  EXPECT_TRUE(mirror.bMirrorComplete());  // every line reached the file, behind the banner
 }
 
-TEST_F(MirrorFileTest, FurtherFailedFlushesAddNoSecondBannerNorLogLine) {
-  CMirrorTestLog log(m_env);
-  CMirrorWriter mirror;
-  ASSERT_EQ(mirror.iCreateMirrorFile(kPath), 0);
-  mirror.AppendLine("before");
-  TakeFolderAway();
-  EXPECT_FALSE(mirror.FlushMirror());
-  mirror.AppendLine("between");
-  EXPECT_FALSE(mirror.FlushMirror());  // the owner's own flush still waits, then gives up
-  EXPECT_EQ(m_env.SleptMs(), 2 * CMirrorWriter::kOpenRetryMs);
-  mirror.AppendLine("after");
-  BringFolderBack();
-  EXPECT_TRUE(mirror.FlushMirror(true));
-  EXPECT_EQ(test::ReadFileBytes(m_sFinal),
-            "before\r\n" + BannerInFile() + "between\r\nafter\r\n");
-  EXPECT_EQ(log.Count("could not be written"), 1);
-  EXPECT_EQ(log.Count("Mirror file "), 1);  // the last flush succeeded: nothing more to say
+// A flush that fails on a full disk loses the run's mirror: it is never named, whatever later
+// flushes manage, and the earlier mirror stays as it was.
+TEST_F(MirrorFileTest, FailedFlushOnAFullDiskNamesNoMirrorAndKeepsTheEarlierOne) {
+  for (int iWrite = 1; iWrite <= 3; ++iWrite) {
+    SCOPED_TRACE(iWrite);
+    test::CWriterDisk disk;
+    disk.fs.Write(disk.fs.Host("\\out\\RUN_ESP.txt"), "earlier\r\n");
+    CMirrorWriter mirror;
+    ASSERT_EQ(mirror.iCreateMirrorFile("\\out\\RUN_ESP.txt"), 0);
+    disk.fs.FailWriteAfter(iWrite);
+    const std::string sLine(56, 'x');
+    for (int i = 0; i < 2000; ++i) mirror.AppendLine(sLine.c_str());
+    EXPECT_FALSE(mirror.FlushMirror(true));
+    EXPECT_FALSE(mirror.bMirrorComplete());
+    EXPECT_EQ(disk.fs.Read(disk.fs.Host("\\out\\RUN_ESP.txt")), "earlier\r\n");
+    EXPECT_EQ(disk.fs.Files(disk.fs.Host("\\out")), std::vector<std::string>{"RUN_ESP.txt"});
+    EXPECT_EQ(disk.LogLines("could not be written; the run gives no mirror"), 1);
+  }
 }
 
 TEST_F(MirrorFileTest, FileThatCouldNotBeCreatedFailsAtOnce) {
@@ -215,11 +220,12 @@ TEST_F(MirrorFileTest, FileThatCouldNotBeCreatedFailsAtOnce) {
   EXPECT_FALSE(std::filesystem::exists(m_env.Host("\\CF\\Missing")));
 }
 
-TEST_F(MirrorFileTest, HundredThousandLinesWithoutFileStayBoundedAndReportIncomplete) {
-  CMirrorTestLog log(m_env);
+TEST_F(MirrorFileTest, HundredThousandLinesAfterAFailedWriteStayBoundedAndReportIncomplete) {
+  test::CWriterDisk disk;
   CMirrorWriter mirror;
-  ASSERT_EQ(mirror.iCreateMirrorFile(kPath), 0);
-  TakeFolderAway();
+  ASSERT_EQ(mirror.iCreateMirrorFile("\\out\\RUN_ESP.txt"), 0);
+  disk.fs.FailWriteAfter(1);
+  const int64_t llStart = disk.fs.MonotonicMs();
   const std::string sLine(56, 'x');
   uint32_t uMost = 0;
   for (int i = 0; i < 100000; ++i) {
@@ -228,51 +234,40 @@ TEST_F(MirrorFileTest, HundredThousandLinesWithoutFileStayBoundedAndReportIncomp
   }
   EXPECT_LT(uMost, CMirrorWriter::kMirrorTextSize);
   EXPECT_FALSE(mirror.FlushMirror(true));
-  EXPECT_LE(m_env.SleptMs(), 2 * CMirrorWriter::kOpenRetryMs);
+  EXPECT_EQ(disk.fs.MonotonicMs(), llStart);  // nothing waited for
   EXPECT_GT(mirror.DroppedLines(), 99000u);
   EXPECT_FALSE(mirror.bMirrorComplete());
-  // The banner went into the buffer once, right after the text the first failure kept.
-  std::string sText(mirror.MirrorText());
-  EXPECT_EQ(sText.find("A-------------PERDA"), sText.rfind("A-------------PERDA"));
-  EXPECT_NE(sText.find("A-------------PERDA"), std::string::npos);
-  EXPECT_EQ(log.Count("could not be written"), 1);
-  EXPECT_EQ(log.Count("left under its temporary name"), 1);
-  EXPECT_EQ(log.Count("lines that did not fit in memory"), 1);
+  EXPECT_EQ(disk.LogLines("could not be written; the run gives no mirror"), 1);
+  EXPECT_EQ(disk.LogLines("lines that did not fit in memory"), 1);
+  EXPECT_EQ(disk.LogLines("not made; an earlier file of that name stays"), 1);
+  EXPECT_EQ(disk.fs.Files(disk.fs.Host("\\out")), std::vector<std::string>{});
 }
 
-TEST_F(MirrorFileTest, FailedLastFlushLeavesTheFileUnderItsTemporaryName) {
+TEST_F(MirrorFileTest, FailedLastRenameRemovesTheTemporaryFile) {
   CMirrorWriter mirror;
   ASSERT_EQ(mirror.iCreateMirrorFile(kPath), 0);
+  const std::string sTemp = mirror.MirrorTempHostPath();
   mirror.AppendLine("one line");
   // Something that cannot be replaced by a file stands where the mirror should go.
   test::WriteFileBytes(m_sFinal + "/inside.txt", "x");
   EXPECT_FALSE(mirror.FlushMirror(true));
-  EXPECT_EQ(test::ReadFileBytes(mirror.MirrorTempHostPath()), "one line\r\n");
+  EXPECT_FALSE(std::filesystem::exists(sTemp));
+  EXPECT_EQ(test::ReadFileBytes(m_sFinal + "/inside.txt"), "x");
   EXPECT_FALSE(mirror.bMirrorComplete());
   mirror.AppendLine("too late");
   EXPECT_EQ(mirror.DroppedLines(), 1u);
 }
 
-TEST_F(MirrorFileTest, EarlierRunsMirrorIsRemovedWhenTheFileIsCreated) {
+TEST_F(MirrorFileTest, EarlierRunsMirrorStaysUntilTheNewOneIsComplete) {
   test::WriteFileBytes(m_sFinal, "an earlier run's mirror");
   CMirrorWriter mirror;
   ASSERT_EQ(mirror.iCreateMirrorFile(kPath), 0);
-  EXPECT_FALSE(std::filesystem::exists(m_sFinal));
+  EXPECT_EQ(test::ReadFileBytes(m_sFinal), "an earlier run's mirror");
   mirror.AppendLine("new");
+  ASSERT_TRUE(mirror.FlushMirror());
+  EXPECT_EQ(test::ReadFileBytes(m_sFinal), "an earlier run's mirror");
   ASSERT_TRUE(mirror.FlushMirror(true));
   EXPECT_EQ(test::ReadFileBytes(m_sFinal), "new\r\n");
-}
-
-TEST_F(MirrorFileTest, FileRemovedBetweenFlushesIsCreatedAgain) {
-  CMirrorWriter mirror;
-  ASSERT_EQ(mirror.iCreateMirrorFile(kPath), 0);
-  mirror.AppendLine("first");
-  ASSERT_TRUE(mirror.FlushMirror());
-  std::filesystem::remove(mirror.MirrorTempHostPath());
-  mirror.AppendLine("second");
-  ASSERT_TRUE(mirror.FlushMirror(true));
-  EXPECT_EQ(test::ReadFileBytes(m_sFinal), "second\r\n");
-  EXPECT_EQ(m_env.Sleeps(), 0);
 }
 
 TEST_F(MirrorFileTest, FreeingTheBufferDropsWhatIsStillBuffered) {
@@ -284,8 +279,9 @@ TEST_F(MirrorFileTest, FreeingTheBufferDropsWhatIsStillBuffered) {
   EXPECT_EQ(mirror.MirrorLength(), 0u);
   EXPECT_STREQ(mirror.MirrorText(), "");
   EXPECT_EQ(mirror.DroppedLines(), 2u);
-  EXPECT_TRUE(mirror.FlushMirror(true));
-  EXPECT_EQ(test::ReadFileBytes(m_sFinal), "");  // lines were rendered: no no-movement text
+  // Lines were rendered and lost: no mirror, and no no-movement text passed off as one.
+  EXPECT_FALSE(mirror.FlushMirror(true));
+  EXPECT_FALSE(std::filesystem::exists(m_sFinal));
   EXPECT_FALSE(mirror.bMirrorComplete());
 }
 

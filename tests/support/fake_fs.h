@@ -47,6 +47,7 @@ class CFakeFs : public CEnv {
   bool GetIdentity(const std::string& sPath, stFileIdentity& identity) override;
   bool GetPermissions(const std::string& sPath, unsigned& uMode) override;
   bool SetPermissions(const std::string& sPath, unsigned uMode) override;
+  bool LinkFile(const std::string& sFrom, const std::string& sTo) override;
   std::unique_ptr<CFileLock> TryLockFile(const std::string& sPath) override;
 
   uint32_t TickCount() override { return static_cast<uint32_t>(m_llMonotonicMs); }

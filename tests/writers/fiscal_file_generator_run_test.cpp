@@ -3,6 +3,7 @@
 // writers make when fed directly; the finish's failures, the deletion and an abandoned run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <variant>
@@ -17,6 +18,7 @@
 #include "support/run_feeder.h"
 #include "support/sintegra_records_builder.h"
 #include "support/sped_records_builder.h"
+#include "platform/run_folder.h"
 #include "writers/fiscal_file_generator.h"
 #include "writers/writer_test_support.h"
 
@@ -345,54 +347,209 @@ TEST(FiscalFileGeneratorRun, WithoutMirrorRecordsTheMirrorHoldsTheNoMovementText
 
 const stSelection kEverything{2, 3, 0x047F, "SP", 0x01FF};
 
-TEST(FiscalFileGeneratorRun, DeleteOnCloseLeavesNoOutputAndNoTemporaryFile) {
+// An earlier run's file under each output's name, its text naming the output.
+void PlantEarlierOutputs(test::CWriterDisk& disk) {
+  for (int i = 0; i < Out::kOutputs; ++i) {
+    const std::string sName = Out::OutputName(kPrefix, static_cast<Out::eOutput>(i));
+    disk.fs.Write(disk.fs.Host(sName), "earlier " + sName + "\r\n", 0644);
+  }
+}
+
+// Each output holds the earlier run's file, byte for byte, and nothing else stands beside them.
+void ExpectEarlierOutputs(const test::CWriterDisk& disk) {
+  std::vector<std::string> finals;
+  for (int i = 0; i < Out::kOutputs; ++i) {
+    const std::string sName = Out::OutputName(kPrefix, static_cast<Out::eOutput>(i));
+    EXPECT_EQ(disk.fs.Read(disk.fs.Host(sName)), "earlier " + sName + "\r\n");
+    finals.push_back(sName.substr(sName.rfind('\\') + 1));
+  }
+  std::sort(finals.begin(), finals.end());
+  EXPECT_EQ(disk.fs.Files(disk.fs.Host("\\out")), finals);
+  EXPECT_EQ(disk.fs.Files(disk.fs.Host("\\tmp")), std::vector<std::string>{});
+}
+
+// The outputs a whole run of the canonical day gives, to compare a faulty run with.
+std::vector<std::string> WholeRunOutputs(const test::stFiscalRun& run) {
+  test::CWriterDisk disk;
+  {
+    CFiscalFileGenerator g(2);
+    EXPECT_EQ(FeedWholeRun(g, run, kEverything), 0);
+  }
+  std::vector<std::string> outputs;
+  for (int i = 0; i < Out::kOutputs; ++i) outputs.push_back(Read(disk, static_cast<Out::eOutput>(i)));
+  return outputs;
+}
+
+TEST(FiscalFileGeneratorRun, DeleteOnCloseNamesNoOutputAndKeepsTheEarlierFiles) {
   const test::stFiscalRun run = test::CanonicalDay();
   test::CWriterDisk disk;
+  PlantEarlierOutputs(disk);
   CFiscalFileGenerator g(2);
   Configure(g, run, kEverything);
   ASSERT_EQ(g.iOpenOutputs(kPrefix, kTemp), 0);
   test::FeedRun(g, run);
   g.SetDeleteOnClose();
   EXPECT_EQ(g.iCloseOutputs(kPrefix, "", ""), 0);
-  EXPECT_EQ(disk.fs.Files(disk.fs.Host("\\out")), std::vector<std::string>{});
+  ExpectEarlierOutputs(disk);
+  // What is undone is this run's own: the earlier files stay.
+  g.DeleteOutputs(kPrefix);
+  ExpectEarlierOutputs(disk);
+}
+
+TEST(FiscalFileGeneratorRun, DeleteOutputsRemovesOnlyTheFilesThisRunNamed) {
+  const test::stFiscalRun run = test::CanonicalDay();
+  test::CWriterDisk disk;
+  CFiscalFileGenerator g(2);
+  ASSERT_EQ(FeedWholeRun(g, run, {2, 3, 0, "SP", 0}), 0);
+  const std::string sCotepe = disk.fs.Host(Out::OutputName(kPrefix, Out::kOutCotepe));
+  const std::string sPaf = disk.fs.Host(Out::OutputName(kPrefix, Out::kOutPaf));
+  ASSERT_TRUE(disk.fs.Exists(sCotepe));
+  disk.fs.DeleteFile(sPaf);
+  disk.fs.Write(sPaf, "another program's file\r\n");  // no longer the file the run named
+  g.DeleteOutputs(kPrefix);
+  EXPECT_FALSE(disk.fs.Exists(sCotepe));
+  EXPECT_EQ(disk.fs.Read(sPaf), "another program's file\r\n");
+}
+
+// A name that cannot be given mid-way through the naming: the names already given are put back
+// as they were, nothing of the run stays.
+TEST(FiscalFileGeneratorRun, ARenameThatFailsMidWayPutsTheEarlierFilesBack) {
+  const test::stFiscalRun run = test::CanonicalDay();
+  test::CWriterDisk disk;
+  PlantEarlierOutputs(disk);
+  // A folder where the Sintegra file should go: every output before it was named already.
+  const std::string sSintegra = disk.fs.Host(Out::OutputName(kPrefix, Out::kOutSintegra));
+  disk.fs.DeleteFile(sSintegra);
+  disk.fs.MakeFolders(sSintegra);
+  disk.fs.Write(sSintegra + "/inside.txt", "x");
+  CFiscalFileGenerator g(2);
+  EXPECT_EQ(FeedWholeRun(g, run, kEverything), 1);
+  EXPECT_EQ(disk.LogLines("Rename failed: \\out\\run_SIN.txt"), 1);
+  EXPECT_EQ(disk.LogLines("the outputs could not be named"), 1);
+  for (Out::eOutput output : {Out::kOutCotepe, Out::kOutPaf, Out::kOutMirror, Out::kOutXml, Out::kOutSped}) {
+    const std::string sName = Out::OutputName(kPrefix, output);
+    EXPECT_EQ(disk.fs.Read(disk.fs.Host(sName)), "earlier " + sName + "\r\n");
+  }
+  std::vector<std::string> left = disk.fs.Files(disk.fs.Host("\\out"));
+  EXPECT_EQ(left.size(), 5u) << ::testing::PrintToString(left);  // the five finals, no temporary
+  EXPECT_EQ(disk.fs.Read(sSintegra + "/inside.txt"), "x");
   EXPECT_EQ(disk.fs.Files(disk.fs.Host("\\tmp")), std::vector<std::string>{});
 }
 
-TEST(FiscalFileGeneratorRun, DeleteOnCloseAlsoRemovesTheMirrorKeptAfterAFailedLastFlush) {
+// A clean-up job that deletes a run's temporary (or puts another file in its place) mid-run
+// fails the run: the temporary is held, never opened again by name, and checked before naming.
+TEST(FiscalFileGeneratorRun, ATemporaryDeletedOrReplacedMidRunFailsTheRunAndNamesNothing) {
   const test::stFiscalRun run = test::CanonicalDay();
-  test::CWriterDisk disk;
-  CFiscalFileGenerator g(2);
-  Configure(g, run, {2, 0, 0, "SP", 0x00FF});
-  ASSERT_EQ(g.iOpenOutputs(kPrefix, kTemp), 0);
-  g.SetDeleteOnClose();
-  disk.fs.FailNextRename();  // the mirror's: its file stays under its temporary name
-  EXPECT_EQ(g.iCloseOutputs(kPrefix, "", ""), 1);
-  EXPECT_EQ(disk.fs.Files(disk.fs.Host("\\out")), std::vector<std::string>{});
-}
-
-TEST(FiscalFileGeneratorRun, AFailedOutputFailsTheCloseWithItsLogLineWhileTheOthersAreComplete) {
-  const test::stFiscalRun run = test::CanonicalDay();
-  test::CWriterDisk disk;
-  CFiscalFileGenerator g(2);
-  Configure(g, run, kEverything);
-  ASSERT_EQ(g.iOpenOutputs(kPrefix, kTemp), 0);
-  test::FeedRun(g, run);
-  disk.fs.FailNextRename();  // the first output finished: Ato COTEPE
-  EXPECT_EQ(g.iCloseOutputs(kPrefix, "", ""), 1);
-  EXPECT_EQ(disk.LogLines("File generator: the Ato COTEPE file \\out\\run_CTP.txt was not completed"), 1);
-  EXPECT_EQ(disk.LogLines("File generator:"), 1);
-  EXPECT_FALSE(disk.fs.Exists(disk.fs.Host(Out::OutputName(kPrefix, Out::kOutCotepe))));
   const struct {
     Out::eOutput output;
-    eKind kind;
-  } others[] = {{Out::kOutPaf, eKind::kPaf}, {Out::kOutXml, eKind::kXml}, {Out::kOutSintegra, eKind::kSintegra},
-                {Out::kOutSped, eKind::kSped}};
-  for (const auto& o : others) {
-    stCheckResult r = regcheck::CheckBytes(o.kind, Read(disk, o.output));
-    EXPECT_TRUE(r.bClean()) << o.output << r.FindingsText();
+    const char* szSuffix;
+  } kCases[] = {{Out::kOutMirror, ".tmp"}, {Out::kOutXml, ".partial"}, {Out::kOutSintegra, ".partial"},
+                {Out::kOutSped, ".partial"}};
+  for (const auto& c : kCases) {
+    for (bool bReplaced : {false, true}) {
+      SCOPED_TRACE(std::string(Out::OutputName(kPrefix, c.output)) + (bReplaced ? " replaced" : " deleted"));
+      test::CWriterDisk disk;
+      PlantEarlierOutputs(disk);
+      CFiscalFileGenerator g(2);
+      Configure(g, run, kEverything);
+      ASSERT_EQ(g.iOpenOutputs(kPrefix, kTemp), 0);
+      test::stRunFeedOptions options;
+      options.sState = kEverything.szState;
+      test::FeedRun(g, run, options);
+      const std::string sFinal = Out::OutputName(kPrefix, c.output);
+      const std::string sFinalName = sFinal.substr(sFinal.rfind('\\') + 1);
+      std::string sTemp;
+      for (const std::string& sName : disk.fs.Files(disk.fs.Host("\\out"))) {
+        if (bIsUniqueSiblingName(sName, sFinalName, c.szSuffix)) sTemp = disk.fs.Host("\\out\\" + sName);
+      }
+      ASSERT_FALSE(sTemp.empty());
+      ASSERT_TRUE(disk.fs.DeleteFile(sTemp));
+      if (bReplaced) disk.fs.Write(sTemp, "planted\r\n");
+      EXPECT_EQ(g.iCloseOutputs(kPrefix, "", ""), 1);
+      EXPECT_EQ(disk.LogLines("vanished or replaced"), 1);
+      for (int i = 0; i < Out::kOutputs; ++i) {
+        const std::string sName = Out::OutputName(kPrefix, static_cast<Out::eOutput>(i));
+        EXPECT_EQ(disk.fs.Read(disk.fs.Host(sName)), "earlier " + sName + "\r\n");
+      }
+      EXPECT_EQ(disk.fs.Files(disk.fs.Host("\\out")).size(), static_cast<size_t>(Out::kOutputs) + (bReplaced ? 1 : 0));
+    }
   }
-  EXPECT_FALSE(Read(disk, Out::kOutMirror).empty());
-  EXPECT_TRUE(disk.fs.Files(disk.fs.Host("\\tmp")).empty());
+}
+
+// A full disk at every write of a run in turn (a working file, a temporary, the log): the run
+// fails and every earlier output stays byte for byte, or the run succeeds with every output
+// whole; never a mix, never a partial file under a final name.
+TEST(FiscalFileGeneratorRun, AFullDiskAtAnyWriteLeavesEveryEarlierOutputByteEqual) {
+  const test::stFiscalRun run = test::CanonicalDay();
+  const std::vector<std::string> whole = WholeRunOutputs(run);
+  bool bPastTheLastWrite = false;
+  int iFailedRuns = 0;
+  for (int iWrite = 1; !bPastTheLastWrite && iWrite < 2000; ++iWrite) {
+    SCOPED_TRACE(iWrite);
+    test::CWriterDisk disk;
+    PlantEarlierOutputs(disk);
+    int iResult = 0;
+    {
+      CFiscalFileGenerator g(2);
+      Configure(g, run, kEverything);
+      disk.fs.FailWriteAfter(iWrite);
+      ASSERT_EQ(g.iOpenOutputs(kPrefix, kTemp), 0);
+      test::stRunFeedOptions options;
+      options.sState = kEverything.szState;
+      test::FeedRun(g, run, options);
+      iResult = g.iCloseOutputs(kPrefix, "", "");
+    }
+    bPastTheLastWrite = disk.fs.WriteFailurePending();
+    if (iResult != 0) {
+      ++iFailedRuns;
+      ExpectEarlierOutputs(disk);
+    } else {
+      for (int i = 0; i < Out::kOutputs; ++i) EXPECT_EQ(Read(disk, static_cast<Out::eOutput>(i)), whole[i]);
+    }
+  }
+  EXPECT_TRUE(bPastTheLastWrite);
+  EXPECT_GT(iFailedRuns, 10);
+}
+
+// A run killed at any change (the power cut of the file layer stands for a kill: nothing more
+// reaches the disk): what a restart finds under each final name is the earlier file or the whole
+// new one, and every earlier file is untouched until the naming starts. What the killed run left
+// beside the outputs is removed by the next run of the prefix, and nothing else.
+TEST(FiscalFileGeneratorRun, AKillAtAnyPointLeavesEarlierOrWholeOutputsAndLeftoversTheNextRunRemoves) {
+  const test::stFiscalRun run = test::CanonicalDay();
+  const std::vector<std::string> whole = WholeRunOutputs(run);
+  int64_t llFirst = 0, llLast = 0;
+  {
+    test::CWriterDisk disk;
+    PlantEarlierOutputs(disk);
+    CFiscalFileGenerator g(2);
+    llFirst = disk.fs.Events();
+    ASSERT_EQ(FeedWholeRun(g, run, kEverything), 0);
+    llLast = disk.fs.Events();
+  }
+  for (int64_t llCut = llFirst; llCut < llLast; ++llCut) {
+    SCOPED_TRACE(llCut);
+    test::CWriterDisk disk;
+    PlantEarlierOutputs(disk);
+    disk.fs.CutPowerAfter(llCut);
+    {
+      CFiscalFileGenerator g(2);
+      FeedWholeRun(g, run, kEverything);
+    }
+    disk.fs.Restart(test::ePowerCut::kSyncedOnly, 3);
+    int iNew = 0;
+    for (int i = 0; i < Out::kOutputs; ++i) {
+      const std::string sName = Out::OutputName(kPrefix, static_cast<Out::eOutput>(i));
+      const std::string sFound = disk.fs.Read(disk.fs.Host(sName));
+      const bool bEarlier = sFound == "earlier " + sName + "\r\n";
+      EXPECT_TRUE(bEarlier || sFound == whole[i]) << sName;
+      if (!bEarlier) ++iNew;
+    }
+    // The outputs are named in their table's order: the new ones come first.
+    for (int i = 0; i < iNew; ++i) EXPECT_EQ(Read(disk, static_cast<Out::eOutput>(i)), whole[i]);
+    Out::RemoveLeftovers(kPrefix);
+    EXPECT_EQ(disk.fs.Files(disk.fs.Host("\\out")).size(), static_cast<size_t>(Out::kOutputs));
+  }
 }
 
 TEST(FiscalFileGeneratorRun, AnOverLongPrefixCreatesNothingAndFailsTheOpen) {
@@ -410,6 +567,40 @@ TEST(FiscalFileGeneratorRun, AnOverLongPrefixCreatesNothingAndFailsTheOpen) {
   EXPECT_EQ(disk.fs.Files(disk.fs.Host("\\out")), std::vector<std::string>{});
 }
 
+// The temporary names beside an output are longer than its name: a prefix whose last part leaves
+// an output's name within the host's limit but not a temporary's is refused before anything is
+// written, rather than failing mid-run.
+TEST(FiscalFileGeneratorRun, APrefixWhoseTemporaryNamesPassTheHostLimitIsRefusedBeforeAnyWrite) {
+  for (size_t nLast : {size_t{217}, size_t{218}, size_t{223}, size_t{230}, size_t{246}}) {
+    SCOPED_TRACE(nLast);
+    test::CWriterDisk disk;
+    PlantEarlierOutputs(disk);
+    const std::string sPrefix = "\\out\\" + std::string(nLast, 'p');
+    CFiscalFileGenerator g(2);
+    Configure(g, test::CanonicalDay(), kEverything);
+    const int64_t llEvents = disk.fs.Events();
+    const bool bFits = nLast <= 217;  // "_SPED.txt", a dot, 12 digits and ".partial.coupons": 255
+    EXPECT_EQ(Out::bPrefixFitsEveryOutput(sPrefix.c_str()), bFits);
+    EXPECT_EQ(g.iCheckOutputNames(sPrefix.c_str()), bFits ? 0 : 1);
+    const int iOpened = g.iOpenOutputs(sPrefix.c_str(), kTemp);
+    EXPECT_EQ(iOpened, bFits ? 0 : 1);
+    if (!bFits) {
+      for (const char* szKind : {"create ", "write ", "delete ", "rename "}) {
+        for (const char* szFolder : {"\\out", "\\tmp"}) {
+          EXPECT_EQ(disk.fs.CountEvents(szKind + disk.fs.Host(szFolder), llEvents), 0) << disk.fs.EventTrace();
+        }
+      }
+      EXPECT_EQ(disk.LogLines("is too long; no output created"), 2);  // the check, then the open's
+    }
+    EXPECT_EQ(g.iCloseOutputs(sPrefix.c_str(), "", ""), bFits ? 0 : 1);
+    for (int i = 0; i < Out::kOutputs; ++i) {
+      const std::string sName = Out::OutputName(kPrefix, static_cast<Out::eOutput>(i));
+      EXPECT_EQ(disk.fs.Read(disk.fs.Host(sName)), "earlier " + sName + "\r\n");
+    }
+    EXPECT_EQ(disk.fs.Files(disk.fs.Host("\\out")).size(), bFits ? 12u : 6u);
+  }
+}
+
 TEST(FiscalFileGeneratorRun, AnOverLongTemporaryFolderFailsTheTwoOutputsThatUseIt) {
   test::CWriterDisk disk;
   CFiscalFileGenerator g(2);
@@ -420,7 +611,9 @@ TEST(FiscalFileGeneratorRun, AnOverLongTemporaryFolderFailsTheTwoOutputsThatUseI
   EXPECT_EQ(g.iCloseOutputs(kPrefix, "", ""), 1);
   EXPECT_EQ(disk.LogLines("File generator: the Ato COTEPE file"), 1);
   EXPECT_EQ(disk.LogLines("File generator: the PAF-ECF file"), 1);
-  EXPECT_EQ(disk.LogLines("File generator:"), 2);
+  EXPECT_EQ(disk.LogLines("File generator: no output named"), 1);
+  EXPECT_EQ(disk.LogLines("File generator:"), 3);
+  EXPECT_EQ(disk.fs.Files(disk.fs.Host("\\out")), std::vector<std::string>{});
   EXPECT_EQ(disk.fs.Files(disk.fs.Host("\\tmp")), std::vector<std::string>{});
 }
 

@@ -337,7 +337,8 @@ TEST_F(PafWriterTest, FailuresAreKeptAndNoPartialFileGetsTheOutputName) {
       {eFault::kNoOutputFolder, "Output file not created: \\missing\\run_PAF.txt", "previous\r\n"},
       {eFault::kOutputWrite, "Flush failed: \\out\\run_PAF.txt", "previous\r\n"},
       {eFault::kPathTooLong, "Path over 1023 characters refused:", "previous\r\n"},
-      {eFault::kNoticeWrite, "Flush failed: \\out\\run_PAF.txt", nullptr},
+      // The registers of a run without a reduction never take the name: the earlier file stays.
+      {eFault::kNoticeWrite, "Flush failed: \\out\\run_PAF.txt", "previous\r\n"},
   };
   for (const auto& c : cases) {
     test::CWriterDisk run;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -448,30 +449,34 @@ TEST(XmlCouponWriter, AnOpenThatFailedFailsTheFinishAtOnce) {
   EXPECT_FALSE(disk.fs.Exists(disk.fs.Host("\\missing")));
 }
 
-TEST(XmlCouponWriter, AFinishThatCannotOpenGivesUpAfterTenSecondsAndLeavesNoFile) {
-  test::CWriterDisk disk;
-  disk.fs.MakeFolders(disk.fs.Host("\\gone"));
-  CXmlCouponWriter writer;
-  ASSERT_EQ(writer.Open("\\gone\\run_.xml"), 0);
-  // The temporary file: beside the output, under a tag of its own.
-  const Strings created = disk.fs.Files(disk.fs.Host("\\gone"));
-  ASSERT_EQ(created.size(), 1u);
-  EXPECT_EQ(created[0].rfind("run_.xml.", 0), 0u) << created[0];
-  EXPECT_EQ(created[0].size(), std::string("run_.xml.").size() + 12 + std::string(".partial").size()) << created[0];
-  EXPECT_EQ(created[0].substr(created[0].size() - 8), ".partial");
-  CRecords(writer).Header(100, 55);
-  // The folder disappears before the finish.
-  ASSERT_TRUE(disk.fs.DeleteFile(disk.fs.Host("\\gone\\" + created[0])));
-  ASSERT_TRUE(disk.fs.DeleteFolder(disk.fs.Host("\\gone")));
-  int64_t llBefore = disk.fs.MonotonicMs();
-  EXPECT_EQ(writer.iFinish(), 1);
-  int64_t llWaited = disk.fs.MonotonicMs() - llBefore;
-  EXPECT_GE(llWaited, CXmlCouponWriter::kOpenRetryMs);
-  EXPECT_LT(llWaited, CXmlCouponWriter::kOpenRetryMs + 1000);
-  EXPECT_EQ(disk.LogLines("could not be opened"), 1);
-  EXPECT_FALSE(disk.fs.Exists(disk.fs.Host("\\gone\\run_.xml")));
-  EXPECT_FALSE(disk.fs.Exists(disk.fs.Host("\\gone\\" + created[0])));
-  EXPECT_EQ(writer.iFinish(), 1);  // finished once: a second finish fails at once
+// The temporary is held open from the open to the finish and never opened again by name: one
+// removed or replaced meanwhile fails the finish at once, and the earlier file stays.
+TEST(XmlCouponWriter, ATemporaryRemovedOrReplacedBeforeTheFinishFailsItAndKeepsTheEarlierFile) {
+  for (bool bReplaced : {false, true}) {
+    SCOPED_TRACE(bReplaced ? "replaced" : "removed");
+    test::CWriterDisk disk;
+    disk.fs.Write(disk.fs.Host(kOut), "old run\r\n");
+    CXmlCouponWriter writer;
+    ASSERT_EQ(writer.Open(kOut), 0);
+    // The temporary file: beside the output, under a tag of its own.
+    Strings created = disk.fs.Files(disk.fs.Host("\\out"));
+    created.erase(std::remove(created.begin(), created.end(), "run_.xml"), created.end());
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0].rfind("run_.xml.", 0), 0u) << created[0];
+    EXPECT_EQ(created[0].size(), std::string("run_.xml.").size() + 12 + std::string(".partial").size()) << created[0];
+    EXPECT_EQ(created[0].substr(created[0].size() - 8), ".partial");
+    CRecords(writer).Header(100, 55);
+    const std::string sTemp = disk.fs.Host("\\out\\" + created[0]);
+    ASSERT_TRUE(disk.fs.DeleteFile(sTemp));
+    if (bReplaced) disk.fs.Write(sTemp, "planted");
+    int64_t llBefore = disk.fs.MonotonicMs();
+    EXPECT_EQ(writer.iFinish(), 1);
+    EXPECT_EQ(disk.fs.MonotonicMs(), llBefore);  // nothing waited for
+    EXPECT_EQ(disk.LogLines("vanished or replaced"), 1);
+    EXPECT_EQ(disk.fs.Read(disk.fs.Host(kOut)), "old run\r\n");
+    EXPECT_EQ(disk.fs.Exists(sTemp), bReplaced);  // a file not of this run is left alone
+    EXPECT_EQ(writer.iFinish(), 1);  // finished once: a second finish fails at once
+  }
 }
 
 TEST(XmlCouponWriter, TheFinalNameHoldsNothingUntilTheDocumentIsWhole) {
@@ -483,7 +488,7 @@ TEST(XmlCouponWriter, TheFinalNameHoldsNothingUntilTheDocumentIsWhole) {
     disk.fs.Write(disk.fs.Host(kOut), "old run\r\n");
     CXmlCouponWriter writer;
     ASSERT_EQ(writer.Open(kOut), 0);
-    EXPECT_FALSE(disk.fs.Exists(disk.fs.Host(kOut)));  // an earlier run's file does not pass for this one
+    EXPECT_EQ(disk.fs.Read(disk.fs.Host(kOut)), "old run\r\n");  // an earlier file stays until the finish
     CRecords records(writer);
     records.Header(100, 55);
     for (int32_t i = 1; i <= 200; ++i) records.Item(100, i, "PRODUTO DE DESCRICAO LONGA PARA ENCHER O ARQUIVO");
@@ -499,7 +504,8 @@ TEST(XmlCouponWriter, TheFinalNameHoldsNothingUntilTheDocumentIsWhole) {
       EXPECT_EQ(disk.fs.Files(disk.fs.Host("\\out")), (Strings{"run_.xml"}));
     } else {
       EXPECT_EQ(iResult, 1);
-      EXPECT_TRUE(disk.fs.Files(disk.fs.Host("\\out")).empty());
+      EXPECT_EQ(disk.fs.Files(disk.fs.Host("\\out")), (Strings{"run_.xml"}));
+      EXPECT_EQ(disk.fs.Read(disk.fs.Host(kOut)), "old run\r\n");
       EXPECT_EQ(disk.LogLines("could not be written whole"), 1);
     }
   }
