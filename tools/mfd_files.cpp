@@ -1,7 +1,10 @@
 // mfd_files: runs a detail-tape dump of the default generation, of generation 3 or of
 // generation 4 through its parser into the file generator, with the outputs, range and prefix
 // asked, and prints the run's status and the files it made. --help tells every option.
+#include <unistd.h>
+
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,17 +13,21 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "frame/day_numbers.h"
+#include "frame/folders.h"
+#include "frame/norvane_app.h"
 #include "frame/version.h"
 #include "mfd/mfd4_parser.h"
 #include "mfd/mfd_parser.h"
+#include "operations/data_stores.h"
 #include "platform/env.h"
+#include "platform/paths.h"
 #include "platform/run_folder.h"
 #include "writers/fiscal_file_generator.h"
 #include "writers/sintegra_writer.h"
 
-using norvane::CFiscalFileGenerator;
 using Out = norvane::CFiscalFileGenerator;
 
 namespace {
@@ -28,6 +35,7 @@ namespace {
 constexpr char kUsage[] =
     "usage: mfd_files --gen default|3|4 --dump FILE --prefix PATH [--outputs LIST]\n"
     "                 [--cotepe-type 2|3|4] [--later] [--sped 256|512|768|1024]\n"
+    "                 [--sped-data CFOP PIS COFINS FOURTH STATE]\n"
     "                 [--dates DDMMYYYY DDMMYYYY | --crz N N | --coo N N]\n"
     "       mfd_files --help | --version\n";
 
@@ -39,7 +47,7 @@ constexpr char kHelp[] =
     "  --dump FILE          the dump to read (required)\n"
     "  --prefix PATH        the start of the output files' names (required): PATH_CTP.txt,\n"
     "                       PATH_PAF.txt, PATH_ESP.txt, PATH_.xml, PATH_SIN.txt, PATH_SPED.txt;\n"
-    "                       its folder must exist and also takes the run's working files\n"
+    "                       its folder must exist and also takes the run's working folder\n"
     "  --outputs LIST       the files to make: \"all\" (the default) or names joined by\n"
     "                       commas: cotepe (Ato COTEPE 17/04, _CTP.txt), paf (PAF-ECF,\n"
     "                       _PAF.txt), mirror (text mirror, _ESP.txt), xml (_.xml), sintegra\n"
@@ -47,26 +55,42 @@ constexpr char kHelp[] =
     "  --cotepe-type 2|3|4  the type of the Ato COTEPE file (2 by default)\n"
     "  --later              the later Ato COTEPE layout (nine-digit counters, long E14)\n"
     "  --sped PROFILE       the SPED profile: 256, 512, 768 or 1024 (the default; 1024 also\n"
-    "                       closes the days with C495)\n"
+    "                       closes the months with C495)\n"
+    "  --sped-data CFOP PIS COFINS FOURTH STATE\n"
+    "  --sped-data ...      the five SPED values as KORVA_Config_Dados_SPED takes them (state\n"
+    "                       \"BA\" also closes the months with C495); without them, the values\n"
+    "                       the library holds before that call: all zero, no state\n"
     "  --dates FROM TO      only the days from FROM to TO (DDMMYYYY), both included\n"
     "  --crz FROM TO        only the reductions (CRZ) from FROM to TO\n"
     "  --coo FROM TO        only the documents (COO) from FROM to TO\n"
     "  --help               shows this text and exits\n"
     "  --version            shows the version and exits\n"
     "\n"
-    "Without a range the whole dump is read. A relative FILE or PATH is taken from the working\n"
-    "folder. The Sintegra record 10 has the period of --dates, else the first and last\n"
-    "movement days of the dump that the range takes in; its CNPJ, IE, serial number and ECF\n"
-    "number come from the dump.\n"
+    "Without a range the whole dump is read, whatever the generation. A relative FILE or PATH\n"
+    "is taken from the working folder. The Sintegra record 10 has the period of --dates, else\n"
+    "the first and last movement days of the dump that the range takes in; its CNPJ, IE,\n"
+    "serial number and ECF number come from the dump. For the same dump and options the files\n"
+    "equal those of KORVA_Obter_Dados_Arquivos_MF_MFD.\n"
+    "\n"
+    "The files are made in a working folder beside the prefix (\"mfd_files_<hex>\") and take\n"
+    "their final names only when the whole dump was read and every file asked was finished:\n"
+    "a run that stops, fails, meets a full disk or is killed leaves the earlier files of the\n"
+    "prefix as they were and no partial file under a final name (a killed run's working\n"
+    "folder is removed by a later run).\n"
     "\n"
     "Standard output: \"run: \" and the parser's outcome, \"file: \" and the path of each file\n"
-    "made, \"files: \" and whether every file asked was finished.\n"
-    "Exit status: 0 when the run read the whole dump and every file asked was finished; 1 when\n"
-    "the dump cannot be read, the run stopped, a file was not finished or another run is\n"
-    "making the files of the same prefix (the reason is printed); 2 for a wrong command line.\n"
-    "Two runs never write the files of one prefix at once: a run holds a lock file\n"
-    "(\"out_<hash>.lock\") in the prefix's folder while it works, and a second run is refused,\n"
-    "not made to wait.\n";
+    "made, \"files: \" and whether the files were made. When a record is cut by the end of the\n"
+    "dump, the offset told (and the report \"dump_mfd.txt\" written beside the dump) is the\n"
+    "start of that record, not the template that could not be read there.\n"
+    "Exit status: 0 when the run read the whole dump and every file asked was made; 1 when\n"
+    "the dump cannot be read, the run stopped, a file could not be finished or another run is\n"
+    "making the files of the same prefix (the reason is printed; no file is made); 2 for a\n"
+    "wrong command line.\n"
+    "Two runs never write the files of one prefix at once, nor a run of this tool and one of\n"
+    "the library: a run holds the library's own lock of the prefix (\"out_<hex>.lock\" in the\n"
+    "folder Temp of the library's data folder, under $NORVANE_ROOT or\n"
+    "${XDG_DATA_HOME:-$HOME/.local/share}/norvane), and a second run is refused, not made to\n"
+    "wait.\n";
 
 int Usage(const char* szWhy) {
   std::fprintf(stderr, "mfd_files: %s\n%s", szWhy, kUsage);
@@ -80,6 +104,8 @@ struct stOptions {
   int32_t iCotepeType = 2;
   int32_t bLater = 0;
   int32_t iSpedProfile = 1024;
+  bool bSpedData = false;
+  std::string asSpedData[5];  // the texts of KORVA_Config_Dados_SPED
   // Without a range, every day of the dump: day numbers are at most 65535.
   int32_t iStart = 0, iEnd = std::numeric_limits<int32_t>::max(), iKind = 0;
   bool bDates = false;
@@ -167,6 +193,12 @@ bool bParse(int argc, char** argv, stOptions& o) {
       if ((v = next()) == nullptr || !bNumber(v, 256, 1024, o.iSpedProfile) || o.iSpedProfile % 256 != 0) {
         return wrong("--sped needs 256, 512, 768 or 1024");
       }
+    } else if (a == "--sped-data") {
+      for (std::string& sValue : o.asSpedData) {
+        if ((v = next()) == nullptr) return wrong("--sped-data needs five values");
+        sValue = v;
+      }
+      o.bSpedData = true;
     } else if (a == "--dates" || a == "--crz" || a == "--coo") {
       const char* szFrom = next();
       const char* szTo = next();
@@ -202,10 +234,66 @@ std::string FromWorkingFolder(const std::string& sPath) {
   return ec ? sPath : absolute.string();
 }
 
-// The folder of the prefix, with its separator, for the working files.
+// The folder of the prefix, with its separator.
 std::string FolderOf(const std::string& sPrefix) {
   const size_t n = sPrefix.find_last_of('/');
   return n == std::string::npos ? std::string() : sPrefix.substr(0, n + 1);
+}
+
+std::string BaseOf(const std::string& sPrefix) { return sPrefix.substr(FolderOf(sPrefix).size()); }
+
+// The working names the writers give beside an output: "<output>.<12 hex digits><suffix>".
+constexpr const char* kWorkingSuffixes[] = {".partial", ".tmp", "60I_temp.txt"};
+constexpr size_t kUniqueTagLength = 13;      // "." and 12 hex digits
+constexpr size_t kLongestWorkingSuffix = 12;  // "60I_temp.txt"
+constexpr size_t kRunFolderName = 23;        // "mfd_files_", 12 hex digits and "/"
+constexpr char kRunFolderPrefix[] = "mfd_files_";
+
+// Every name of the run fits, the final ones and the working ones in the run folder, so the
+// run never stops half-way on a name too long: false with the reason otherwise.
+bool bNamesFit(const stOptions& o, std::string& sWhy) {
+  const std::string sFolder = FolderOf(o.sPrefix);
+  long lNameMax = pathconf(sFolder.c_str(), _PC_NAME_MAX);
+  if (lNameMax <= 0) lNameMax = NAME_MAX;
+  const std::string sWorkPrefix = sFolder + std::string(kRunFolderName, 'x') + BaseOf(o.sPrefix);
+  for (int i = 0; i < Out::kOutputs; ++i) {
+    if (!o.abOutputs[i]) continue;
+    const auto output = static_cast<Out::eOutput>(i);
+    const std::string sFinal = Out::OutputName(o.sPrefix.c_str(), output);
+    const std::string sWork = Out::OutputName(sWorkPrefix.c_str(), output);
+    const size_t nWorkingTail = kUniqueTagLength + kLongestWorkingSuffix;
+    if (sFinal.empty() || sWork.empty() || sWork.size() + nWorkingTail > Out::kNameLimit) {
+      sWhy = "passes " + std::to_string(Out::kNameLimit) + " characters";
+      return false;
+    }
+    if (BaseOf(sWork).size() + nWorkingTail > static_cast<size_t>(lNameMax)) {
+      sWhy = "passes the folder's " + std::to_string(lNameMax) + " characters of a name";
+      return false;
+    }
+  }
+  return true;
+}
+
+// A dead run's working files beside the final names (a killed run of the library or of an
+// earlier tool): the caller holds the prefix's lock, so no live run owns one. Only names of the
+// writers' own form go; a link is removed, never followed.
+void SweepOutputTemporaries(const stOptions& o) {
+  const std::string sFolder = FolderOf(o.sPrefix);
+  std::vector<norvane::stFolderEntry> entries;
+  if (!norvane::Env()->ListFolder(sFolder, entries)) return;
+  for (int i = 0; i < Out::kOutputs; ++i) {
+    const std::string sFinal = BaseOf(Out::OutputName(o.sPrefix.c_str(), static_cast<Out::eOutput>(i)));
+    if (sFinal.empty()) continue;
+    for (const norvane::stFolderEntry& entry : entries) {
+      if (entry.bIsFolder) continue;
+      for (const char* szSuffix : kWorkingSuffixes) {
+        if (norvane::bIsUniqueSiblingName(entry.sName, sFinal, szSuffix)) {
+          norvane::Env()->DeleteFile(sFolder + entry.sName);
+          break;
+        }
+      }
+    }
+  }
 }
 
 // Reads nothing but the days: the first and last movement day that the range takes in.
@@ -258,13 +346,30 @@ const char* StatusText(const norvane::stMfdRunStatus& status, char* szBuffer, si
       std::snprintf(szBuffer, nSize, "stopped at offset 0x%08llX, template 0x%04X (see dump_mfd.txt)",
                     static_cast<unsigned long long>(status.llOffset), status.wTemplate);
       return szBuffer;
-    case norvane::eMfdRunResult::kDayTrailerMismatch: return "day trailer mismatch: the files were deleted";
+    case norvane::eMfdRunResult::kDayTrailerMismatch: return "day trailer mismatch";
   }
   return "unknown";
 }
 
 bool bRunWhole(const norvane::stMfdRunStatus& status) {
   return status.eResult == norvane::eMfdRunResult::kCompleted && !status.bReadFailed;
+}
+
+// Gives each output made in the run folder its final name, in the outputs' order; false with
+// the one that could not move (those before it are already in place).
+bool bPublish(const stOptions& o, const std::string& sWorkPrefix, std::vector<std::string>& published,
+              std::string& sFailed) {
+  for (int i = 0; i < Out::kOutputs; ++i) {
+    if (!o.abOutputs[i]) continue;
+    const auto output = static_cast<Out::eOutput>(i);
+    const std::string sFinal = Out::OutputName(o.sPrefix.c_str(), output);
+    if (!norvane::Env()->RenameFile(Out::OutputName(sWorkPrefix.c_str(), output), sFinal)) {
+      sFailed = sFinal;
+      return false;
+    }
+    published.push_back(sFinal);
+  }
+  return true;
 }
 
 }  // namespace
@@ -299,6 +404,18 @@ int main(int argc, char** argv) {
   if (!std::filesystem::is_directory(sFolder, ec)) {
     std::fprintf(stderr, "mfd_files: the folder of the prefix %s does not exist\n", o.sPrefix.c_str());
     return 1;
+  }
+  std::string sWhy;
+  if (!bNamesFit(o, sWhy)) {
+    std::fprintf(stderr, "mfd_files: a file name of the prefix %s %s; nothing made\n", o.sPrefix.c_str(),
+                 sWhy.c_str());
+    return 1;
+  }
+  // The library as it is at load: its settings, its data folder, its log and SPED values.
+  norvane::CNorvaneApp app;
+  if (o.bSpedData) {
+    const std::string* as = o.asSpedData;
+    norvane::iStoreSpedData(app, as[0].c_str(), as[1].c_str(), as[2].c_str(), as[3].c_str(), as[4].c_str());
   }
   // The records carry the COO unless the range is one of reductions.
   const uint8_t bFlag = o.iKind == 1 ? 0 : 1;
@@ -335,23 +452,32 @@ int main(int argc, char** argv) {
     }
   }
 
-  // Two runs that would write the same files: the second is refused, never interleaved. The
-  // lock is the file runs' own, kept in the prefix's folder.
-  const std::unique_ptr<norvane::CFileLock> pOutputsLock =
-      norvane::LockOutputPrefix(FolderOf(o.sPrefix), o.sPrefix);
+  // Two runs that would write the same files, of this tool or of the library: the second is
+  // refused, never interleaved. The lock is the library's own, in its data folder.
+  char szDataFolder[norvane::kPathTextSize] = "";
+  app.iGetDataPath(szDataFolder, sizeof szDataFolder);
+  const std::string sLockFolder = std::string(szDataFolder) + "Temp\\";
+  norvane::iCreatePath(sLockFolder.c_str());
+  const std::unique_ptr<norvane::CFileLock> pOutputsLock = norvane::LockOutputPrefix(sLockFolder, o.sPrefix);
   if (!pOutputsLock) {
-    std::fprintf(stderr, "mfd_files: the files of %s are being made by another run (or its lock %s cannot be made); nothing made\n",
-                 o.sPrefix.c_str(), FolderOf(o.sPrefix).c_str());
+    std::fprintf(stderr, "mfd_files: the files of %s are being made by another run (or its lock in %s cannot be made); nothing made\n",
+                 o.sPrefix.c_str(), norvane::HostPath(sLockFolder).c_str());
     return 1;
   }
-  // Declared before the generator, so the folder goes after the writers closed their files.
+  SweepOutputTemporaries(o);
+  // The outputs are made in a folder of this run and take their final names only when the
+  // whole run succeeded (declared before the generator, so the folder goes after the writers
+  // closed their files).
   norvane::CRunFolder work;
-  if (!work.bCreate(FolderOf(o.sPrefix), "mfd_files_")) {
-    std::fprintf(stderr, "mfd_files: no working folder could be made beside %s\n", o.sPrefix.c_str());
+  if (!work.bCreate(sFolder, kRunFolderPrefix)) {
+    std::fprintf(stderr, "mfd_files: no working folder could be made beside %s; nothing made\n", o.sPrefix.c_str());
     return 1;
   }
+  const std::string sWorkPrefix = work.Path() + BaseOf(o.sPrefix);
   Out g(o.iGeneration);
   g.iSetRange(o.iStart, o.iEnd, o.iKind);
+  // The dump is whole, whatever the generation: the dates asked gate every record.
+  g.SetAllDates(0);
   if (o.abOutputs[Out::kOutCotepe]) g.iSetCotepeType(o.iCotepeType);
   g.CtpSetExtendedLayout(o.bLater);
   g.iSetPafEnabled(o.abOutputs[Out::kOutPaf] ? 1 : 0);
@@ -359,36 +485,44 @@ int main(int argc, char** argv) {
   g.iSetXmlMask(o.abOutputs[Out::kOutXml] ? 0x8000 : 0xFFFF);
   g.iSetSintegraSpedMask((o.abOutputs[Out::kOutSintegra] ? 0x7F : 0) |
                          (o.abOutputs[Out::kOutSped] ? o.iSpedProfile : 0));
-  if (g.iOpenOutputs(o.sPrefix.c_str(), work.Path().c_str()) != 0) {
-    std::fprintf(stderr, "mfd_files: the prefix %s is too long for the file names\n", o.sPrefix.c_str());
+  if (g.iOpenOutputs(sWorkPrefix.c_str(), work.Path().c_str()) != 0) {
+    std::fprintf(stderr, "mfd_files: the prefix %s is too long for the file names; nothing made\n", o.sPrefix.c_str());
     return 1;
   }
   g.SinSetHeader({"", "", "", "", "", "", "", "", "", "", "", szPeriodStart, szPeriodEnd});
+  const norvane::stSpedConfig& sped = norvane::SpedConfig();
+  g.SpedSetConfig(sped.iValue1, sped.iValue2, sped.iValue3, sped.iValue4, sped.szState);
   norvane::stMfdRunStatus status;
   const int iRun = iRunDump(o.iGeneration, &g, szDump, bFlag, &status);
-  // A dump that opened for the check and not for the run leaves no empty files behind.
-  if (status.eResult == norvane::eMfdRunResult::kNotOpened) g.SetDeleteOnClose();
-  const int iClose = g.iCloseOutputs(o.sPrefix.c_str(), "", "");
+  const int iClose = g.iCloseOutputs(sWorkPrefix.c_str(), "", "");
   const bool bWhole = iRun == 0 && bRunWhole(status);
   char szStatus[96];
   std::printf("run: %s\n", StatusText(status, szStatus, sizeof szStatus));
-  bool bAllMade = true;
-  for (int i = 0; i < Out::kOutputs; ++i) {
-    if (!o.abOutputs[i]) continue;
-    const std::string sName = Out::OutputName(o.sPrefix.c_str(), static_cast<Out::eOutput>(i));
-    if (std::filesystem::exists(sName, ec)) {
-      std::printf("file: %s\n", sName.c_str());
-    } else {
-      bAllMade = false;
-      std::fprintf(stderr, "mfd_files: %s was not made\n", sName.c_str());
+  if (!bWhole) {
+    std::printf("files: none made: the run did not read the whole dump\n");
+    return 1;
+  }
+  bool bAllFinished = iClose == 0;
+  for (int i = 0; i < Out::kOutputs && bAllFinished; ++i) {
+    const auto output = static_cast<Out::eOutput>(i);
+    if (o.abOutputs[i] && !norvane::Env()->Exists(Out::OutputName(sWorkPrefix.c_str(), output))) {
+      bAllFinished = false;
     }
   }
-  if (iClose != 0 || !bAllMade) {
-    std::printf("files: not all finished\n");
-  } else if (!bWhole) {
-    std::printf("files: cut where the run stopped\n");
-  } else {
-    std::printf("files: complete\n");
+  if (!bAllFinished) {
+    std::fprintf(stderr, "mfd_files: a file could not be finished (see the library's log); nothing made\n");
+    std::printf("files: none made: not every file was finished\n");
+    return 1;
   }
-  return bWhole && iClose == 0 && bAllMade ? 0 : 1;
+  std::vector<std::string> published;
+  std::string sFailed;
+  const bool bPublished = bPublish(o, sWorkPrefix, published, sFailed);
+  for (const std::string& sName : published) std::printf("file: %s\n", sName.c_str());
+  if (!bPublished) {
+    std::fprintf(stderr, "mfd_files: %s could not take its final name: %s\n", sFailed.c_str(), std::strerror(errno));
+    std::printf("files: not all made\n");
+    return 1;
+  }
+  std::printf("files: complete\n");
+  return 0;
 }

@@ -234,6 +234,9 @@ void CCotepeWriter::PutE01() {
       bLater());
   WriteLine(sLine + "\n", 1);
   MarkWritten(1);
+  m_bE01Written = true;
+  for (const stCtpCounters& counters : m_heldE11) PutE11(counters);
+  m_heldE11.clear();
 }
 
 void CCotepeWriter::SetTaxpayer(const stCtpTaxpayerRecord& r) {
@@ -358,6 +361,17 @@ void CCotepeWriter::WriteE10(const char* szSerial, uint8_t, const char* szModel,
 }
 
 void CCotepeWriter::WriteE11(const stCtpCounters& c) {
+  MarkWritten(11);
+  // The identification reaches the writer as late as the run's finish (a type's own source, or
+  // the other sources' at the finish): the line waits for it.
+  if (m_bE01Written) {
+    PutE11(c);
+  } else {
+    m_heldE11.push_back(c);
+  }
+}
+
+void CCotepeWriter::PutE11(const stCtpCounters& c) {
   WriteLine(FormLine(kE11,
                      {"E11", SlotText(m_ident.szSerial), "", SlotText(m_ident.szModel),
                       SlotText(c.szCro), SlotText(c.szCrz), SlotText(c.szCoo), SlotText(c.szGnf),
@@ -366,7 +380,6 @@ void CCotepeWriter::WriteE11(const stCtpCounters& c) {
                       SlotText(c.szGrandTotal), SlotText(c.szDate), SlotText(c.szTime)},
                      bLater()) + "\n",
             11);
-  MarkWritten(11);
 }
 
 void CCotepeWriter::StoreReduction(const stCtpReductionRecord& r) {

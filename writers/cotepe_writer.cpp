@@ -79,6 +79,8 @@ CCotepeWriter::~CCotepeWriter() = default;
 
 void CCotepeWriter::Reset(int32_t, int32_t, int32_t) {
   m_ident = {};
+  m_heldE11.clear();
+  m_bE01Written = false;
   m_taxpayer = {};
   SetSlot(m_taxpayer.szGrandTotal, "000000000000000000");
   m_coupon = {};

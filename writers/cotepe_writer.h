@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/file_stream.h"
 #include "writers/regulatory_records.h"
@@ -234,6 +235,7 @@ class CCotepeWriter {
   void WriteE10(const char* szSerial, uint8_t bLetter, const char* szModel, const char* szCfd,
                 const char* szDate, const char* szFirstCoo, const char* szLastCoo,
                 const char* szUserCnpj);
+  // E11 names the ECF that E01 names: a line that comes before E01 waits for it.
   void WriteE11(const stCtpCounters& counters);
   void StoreReduction(const stCtpReductionRecord& reduction);
   void StoreTotaliser(const char* szCrz, const char* szCode, const char* szValue);
@@ -310,6 +312,7 @@ class CCotepeWriter {
   void LoadLists();
   int iTotaliserSlots() const { return m_iCapacity == 3650 ? 86 : 40; }
   void PutE01();
+  void PutE11(const stCtpCounters& counters);
   void PutE02();
   void PutE12(const stCtpReduction& slot);
   void PutE13(const stCtpReduction& slot, const stCtpTotaliser& totaliser);
@@ -361,6 +364,9 @@ class CCotepeWriter {
   char m_szDefaultSerial[21] = {};
   char m_szDefaultModel[21] = {};
   int32_t m_abWritten[kRegisters] = {};
+  // The E11 counters given before E01 was written, and whether it was.
+  std::vector<stCtpCounters> m_heldE11;
+  bool m_bE01Written = false;
   std::string m_sOutputPath;
   int32_t m_bSummaryOnly = 0;
   int32_t m_iMode;

@@ -95,6 +95,9 @@ class CFiscalFileGenerator : public IMfdFanOut, public IMfFanOut {
   int iSetSpedSelection(int32_t iProfile);
   int iSetCotepeType(int32_t iType);
   int iSetPafEnabled(int32_t bFlag);
+  // Generation 4 takes every day under a date range (its range dumps hold only the days asked);
+  // a run over a whole dump turns this off so that the dates gate each record.
+  void SetAllDates(int32_t bFlag) { m_bAllDates = bFlag; }
   // Suspension stops the Ato COTEPE, mirror, PAF-ECF and XML outputs, not Sintegra and SPED.
   void SuspendOutput() override { m_bSuspended = 1; }
   void ResumeOutput() override { m_bSuspended = 0; }

@@ -1,7 +1,9 @@
 // The file generator's Ato COTEPE record operations: each applies the test of the file type (and
 // for the records of one movement the gate) and hands its arguments to the writer unchanged.
+#include <string>
 #include <string_view>
 
+#include "frame/number_routines.h"
 #include "writers/fiscal_file_generator.h"
 
 namespace norvane {
@@ -36,6 +38,11 @@ void CFiscalFileGenerator::CtpSetEcfSerial(const char* szSerial, uint8_t bLetter
 }
 
 void CFiscalFileGenerator::CtpSetEcfIdentification(const stCtpIdentRecord& ident) {
+  // The SPED file's C400 when no configuration record gives one.
+  const std::string sNumber(SlotText(ident.szSequenceNumber));
+  pSpedWriter->SetEcfIdentity(std::string(SlotText(ident.szModel)).c_str(),
+                              std::string(SlotText(ident.szSerial)).c_str(),
+                              iTextToLong32(sNumber.c_str(), nullptr, 10));
   std::string_view sSource = SlotText(ident.szSource);
   bool bSuits = m_iCotepeType == 3 || (sSource == "MF" && (m_iCotepeType == 1 || m_iCotepeType == 5)) ||
                 (sSource == "MFD" && m_iCotepeType == 2) || (sSource == "RZ " && m_iCotepeType == 4);

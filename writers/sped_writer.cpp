@@ -74,6 +74,7 @@ CSpedWriter::CSpedWriter(const stSpedTableSizes& sizes) {
 CSpedWriter::~CSpedWriter() {
   m_output.Abandon();
   RemovePending();
+  RemoveHeld();
 }
 
 void CSpedWriter::SetConfig(int32_t iCfop, int32_t iPisRate, int32_t iCofinsRate, int32_t iUnused,
@@ -85,9 +86,16 @@ void CSpedWriter::SetConfig(int32_t iCfop, int32_t iPisRate, int32_t iCofinsRate
   m_bC495 = bC495 != 0;
 }
 
+void CSpedWriter::SetEcfIdentity(const char* szModel, const char* szSerial, int32_t iEcfNumber) {
+  if (szModel != nullptr && szModel[0] != '\0') m_sIdentityModel = szModel;
+  if (szSerial != nullptr && szSerial[0] != '\0') m_sIdentitySerial = szSerial;
+  if (iEcfNumber != 0) m_iIdentityNumber = iEcfNumber;
+}
+
 void CSpedWriter::Open(const char* szOutputPath) {
   m_output.Abandon();
   RemovePending();
+  RemoveHeld();
   m_status.Clear();
   m_sOutputPath = Cut(szOutputPath ? szOutputPath : "", 1023);
   m_totalisers.clear();
@@ -148,7 +156,47 @@ bool CSpedWriter::bRoom(eTable table, size_t nHeld) {
 }
 
 void CSpedWriter::WriteOutput(const std::string& sLine) {
-  if (m_output.IsOpen()) m_output.Write(sLine);
+  if (!m_bC400Written) {
+    HoldLine(sLine);
+  } else if (m_output.IsOpen()) {
+    m_output.Write(sLine);
+  }
+}
+
+void CSpedWriter::HoldLine(const std::string& sLine) {
+  if (!m_output.IsOpen()) return;
+  const std::string sName = m_sOutputPath + " (lines before C400)";
+  if (!m_held.IsOpen() && m_sHostHeld.empty() &&
+      !bOpenUniqueSibling(m_held, HostPath(m_sOutputPath), ".tmp", "w+t", kWorkingFilePerms, m_sHostHeld)) {
+    m_status.Fail("Held file not created:", sName);
+    return;
+  }
+  if (m_held.IsOpen() && !m_held.Puts(sLine)) {
+    m_status.Fail("Write failed:", sName);
+    RemoveHeld();
+  }
+}
+
+// The held lines go into the output after the C400, in their order.
+void CSpedWriter::ReleaseHeld() {
+  if (!m_held.IsOpen()) return;
+  const std::string sName = m_sOutputPath + " (lines before C400)";
+  const int64_t llEnd = m_held.Tell();
+  if (!m_held.Flush() || !m_held.Seek(0, SEEK_SET)) {
+    m_status.Fail("Held file not read:", sName);
+    RemoveHeld();
+    return;
+  }
+  std::string sLine;
+  while (m_held.Tell() < llEnd && m_held.GetLine(sLine)) WriteOutput(sLine + "\n");
+  if (m_held.ReadFailed()) m_status.Fail("Held file not read:", sName);
+  RemoveHeld();
+}
+
+void CSpedWriter::RemoveHeld() {
+  if (m_held.IsOpen()) m_held.Close();
+  if (!m_sHostHeld.empty()) Env()->DeleteFile(m_sHostHeld);
+  m_sHostHeld.clear();
 }
 
 void CSpedWriter::WritePending(const std::string& sLine) {
@@ -165,6 +213,7 @@ void CSpedWriter::WriteC400(const char* szModel, const char* szSerial, int32_t i
   m_bC400Written = true;
   WriteOutput("|C400|2D|" + Field(szModel, 20, "ECF model") + "|" + Field(szSerial, 20, "ECF serial") +
               "|" + std::to_string(iEcfNumber % 1000) + "|\n");
+  ReleaseHeld();
 }
 
 void CSpedWriter::StageCoupon(int32_t iCoo, int32_t iDay, int64_t llTotal, const char* szBuyerDocument,
@@ -442,6 +491,11 @@ void CSpedWriter::Close() {
   if (!m_bOpen) return;
   m_bOpen = false;
   FlushPending();
+  if (!m_bC400Written && m_held.IsOpen()) {
+    LibraryLogf("SPED: no configuration record gave the C400; the ECF identification gives it (%s)",
+                m_sOutputPath.c_str());
+    WriteC400(m_sIdentityModel.c_str(), m_sIdentitySerial.c_str(), m_iIdentityNumber);
+  }
   LogDropped();
   if (m_status.bFailed()) {
     LibraryLogf("SPED file not written after a failure: %s", m_sOutputPath.c_str());
@@ -450,6 +504,7 @@ void CSpedWriter::Close() {
     m_output.Abandon();
   }
   RemovePending();
+  RemoveHeld();
   m_totalisers.clear();
   m_itemRows.clear();
   m_analytics.clear();

@@ -4,6 +4,10 @@
 // the reduction's C490 lines. The output is written under a temporary name and renamed into place
 // by Close; the pending file never outlives the run.
 //
+// C400 is the file's first line: lines that come before it (the C495 lines of a dump whose
+// configuration record, which gives the C400, comes late or never) wait in a held file and
+// follow it; a file that never got one starts with the C400 of the ECF identification.
+//
 // Failures do not stop the run: the first one is kept (Status) and logged with the file, later
 // writes to a file that is not open are skipped, and Close then leaves no file under the output
 // name.
@@ -79,6 +83,8 @@ class CSpedWriter {
   // Replaces the configuration as given (zeros included); iUnused is kept by no one.
   void SetConfig(int32_t iCfop, int32_t iPisRate, int32_t iCofinsRate, int32_t iUnused, int32_t bC495);
   void Open(const char* szOutputPath);
+  // The ECF of the C400 written at the close when none came (the last non-empty texts given).
+  void SetEcfIdentity(const char* szModel, const char* szSerial, int32_t iEcfNumber);
   void WriteC400(const char* szModel, const char* szSerial, int32_t iEcfNumber);
   void StageCoupon(int32_t iCoo, int32_t iDay, int64_t llTotal, const char* szBuyerDocument,
                    const char* szBuyerName);
@@ -125,6 +131,9 @@ class CSpedWriter {
   void FlushPending();
   void OpenPending();
   void RemovePending();
+  void HoldLine(const std::string& sLine);
+  void ReleaseHeld();
+  void RemoveHeld();
   void LogDropped();
 
   // Configuration.
@@ -157,6 +166,8 @@ class CSpedWriter {
   bool m_bCouponDaySeen = false;
   int32_t m_iLastCouponDay = 0;
   bool m_bC400Written = false;
+  std::string m_sIdentityModel, m_sIdentitySerial;
+  int32_t m_iIdentityNumber = 0;
   bool m_bCancelledCouponSeen = false;
 
   CWriterStatus m_status;
@@ -164,6 +175,8 @@ class CSpedWriter {
   CFileStream m_pending;
   std::string m_sHostPending;
   int m_iPendingLines = 0;
+  CFileStream m_held;  // the lines before C400
+  std::string m_sHostHeld;
   bool m_bOpen = false;
   std::string m_sOutputPath;
 };

@@ -1,7 +1,7 @@
 // The simulator's sample memories (the fiscal memory and the detail tape of its printer's two
 // days, default generation and generation 4) describe one printer: an Ato COTEPE file of
 // type 3 or 4 made from them through KORVA_Obter_Dados_Arquivos_MF_MFD names the same ECF in
-// E01, E02, the documents and (type 3) E11, and its E01 is whole whatever the type. The
+// E01, E02, the documents and E11, and its E01 is whole whatever the type. The
 // generation 3 sample, a detail tape of filler blocks with no document to make a file of, names
 // the printer of its memory.txt in both dumps as the library reads them.
 #include <string>
@@ -70,8 +70,10 @@ TEST_F(SampleMemoryIdentityTest, EveryCotepeTypeOfTheSampleDaysNamesOneEcf) {
     EXPECT_EQ(e01.Text("source"), c.szSource);
     EXPECT_EQ(ctp.First("E02").Trimmed("CNPJ"), e01.Trimmed("user CNPJ"));
     EXPECT_EQ(ctp.First("E02").Trimmed("model"), days.sModel);
-    // The counters of a file of fiscal memory and detail tape name the same printer.
-    for (const auto* pE11 : c.iCotepe == 8 + 3 ? ctp.Records("E11") : std::vector<const regcheck::stRecord*>{}) {
+    // The counters of a file of fiscal memory and detail tape name the same printer, whatever
+    // source the type takes E01 from.
+    ASSERT_EQ(ctp.Count("E11"), 1u);
+    for (const auto* pE11 : ctp.Records("E11")) {
       EXPECT_EQ(pE11->Trimmed("serial"), days.sSerial) << pE11->sLine;
       EXPECT_EQ(pE11->Trimmed("model"), days.sModel) << pE11->sLine;
     }

@@ -4,6 +4,7 @@
 // mfd_synth's command line is checked here too.
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/folders.h"
 #include "mfd/mfd_files_fixture.h"
 #include "platform/run_folder.h"
 #include "support/build_paths.h"
@@ -23,18 +25,23 @@ namespace NORVANE_UNITY_ID {
 // A tool run from a working folder: its exit status, standard output and standard error apart.
 struct stFilesToolRun {
   int iExit = -1;
+  bool bKilled = false;
   std::string sOut, sErr;
 };
-// The two outputs go to files in sScratch.
+// The two outputs go to files in sScratch, which is also the library's root for the tool.
+// sShell comes before the tool in the same shell (limits, signal dispositions).
 stFilesToolRun RunFilesToolIn(const std::string& sScratch, const std::string& sTool,
-                              const std::string& sFolder, const std::string& sArgs) {
+                              const std::string& sFolder, const std::string& sArgs,
+                              const std::string& sShell = "") {
   const std::string sOutFile = sScratch + "/files_tool_out.txt";
   const std::string sErrFile = sScratch + "/files_tool_err.txt";
-  const std::string sCommand = "cd '" + sFolder + "' && '" + BinaryPath(sTool) + "' " + sArgs +
-                               " > '" + sOutFile + "' 2> '" + sErrFile + "'";
+  const std::string sCommand = "cd '" + sFolder + "' && " + sShell + " NORVANE_ROOT='" + sScratch + "' '" +
+                               BinaryPath(sTool) + "' " + sArgs + " > '" + sOutFile + "' 2> '" + sErrFile + "'";
   const int iStatus = std::system(sCommand.c_str());
   stFilesToolRun run;
   run.iExit = WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
+  // A tool killed by a signal, told by the shell as 128 and the signal or seen as it is.
+  run.bKilled = WIFSIGNALED(iStatus) || run.iExit > 128;
   run.sOut = ReadFileBytes(sOutFile);
   run.sErr = ReadFileBytes(sErrFile);
   return run;
@@ -73,10 +80,11 @@ void ExpectEveryOptionExplained(const std::string& sHelp) {
   }
 }
 
-// Runs the tool with the arguments; its exit status, its output in sOut.
-int RunTool(const std::string& sArgs, const std::string& sOutFile, std::string& sOut) {
+// Runs the tool with the arguments under the library root sRoot; its exit status, its output in
+// sOut.
+int RunTool(const std::string& sRoot, const std::string& sArgs, const std::string& sOutFile, std::string& sOut) {
   const std::string sTool = BinaryPath("tools/mfd_files");
-  const std::string sCommand = sTool + " " + sArgs + " > " + sOutFile + " 2>&1";
+  const std::string sCommand = "NORVANE_ROOT='" + sRoot + "' " + sTool + " " + sArgs + " > " + sOutFile + " 2>&1";
   const int iStatus = std::system(sCommand.c_str());
   sOut = ReadFileBytes(sOutFile);
   return WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
@@ -90,7 +98,7 @@ TEST_F(MfdFilesTest, ToolMakesTheFilesAskedAndTellsTheRunsStatus) {
     CMfdDumpBuilder b(eMfdGeneration::Default);
     WriteFileBytes(sFolder + "/day.bin", FilesDayDump(b));
   }
-  ASSERT_EQ(RunTool("--gen default --dump " + sFolder + "/day.bin --prefix " + sFolder +
+  ASSERT_EQ(RunTool(m_env.Root(), "--gen default --dump " + sFolder + "/day.bin --prefix " + sFolder +
                         "/day --outputs cotepe,mirror --cotepe-type 3 --later --crz 1 1",
                     sFolder + "/out.txt", sOut),
             0)
@@ -116,15 +124,15 @@ TEST_F(MfdFilesTest, ToolMakesTheFilesAskedAndTellsTheRunsStatus) {
     dump[llAt] = static_cast<char>(0x63);
     WriteFileBytes(sFolder + "/cut.bin", dump);
   }
-  EXPECT_EQ(RunTool("--gen 3 --dump " + sFolder + "/cut.bin --prefix " + sFolder + "/cut --outputs all",
+  EXPECT_EQ(RunTool(m_env.Root(), "--gen 3 --dump " + sFolder + "/cut.bin --prefix " + sFolder + "/cut --outputs all",
                     sFolder + "/out.txt", sOut),
             1)
       << sOut;
   EXPECT_NE(sOut.find("run: stopped at offset 0x"), std::string::npos) << sOut;
-  EXPECT_TRUE(std::filesystem::exists(sFolder + "/cut_SPED.txt"));
-  // The files hold the dump up to the stop: not passed off as complete.
-  EXPECT_NE(sOut.find("files: cut where the run stopped\n"), std::string::npos) << sOut;
-  EXPECT_EQ(sOut.find("files: complete"), std::string::npos) << sOut;
+  // No file of what came before the stop is passed off as a whole one.
+  EXPECT_FALSE(std::filesystem::exists(sFolder + "/cut_SPED.txt"));
+  EXPECT_NE(sOut.find("files: none made"), std::string::npos) << sOut;
+  EXPECT_EQ(sOut.find("file: "), std::string::npos) << sOut;
   // The stop is reported once beside the dump, though the dump is read for its days first.
   const std::string sReport = ReadFileBytes(sFolder + "/dump_mfd.txt");
   EXPECT_NE(sReport.find("Derail information"), std::string::npos);
@@ -143,7 +151,7 @@ TEST_F(MfdFilesTest, ToolMakesTheFilesAskedAndTellsTheRunsStatus) {
     b.EndKO();
     WriteFileBytes(sFolder + "/g4.bin", b.Data());
   }
-  ASSERT_EQ(RunTool("--gen 4 --dump " + sFolder + "/g4.bin --prefix " + sFolder + "/g4 --outputs sintegra,sped",
+  ASSERT_EQ(RunTool(m_env.Root(), "--gen 4 --dump " + sFolder + "/g4.bin --prefix " + sFolder + "/g4 --outputs sintegra,sped",
                     sFolder + "/out.txt", sOut),
             0)
       << sOut;
@@ -161,7 +169,7 @@ TEST_F(MfdFilesTest, ToolMakesTheFilesAskedAndTellsTheRunsStatus) {
 
   for (const char* szArgs : {"", "--gen 5 --dump x --prefix y", "--gen default --dump x --prefix y --outputs cash",
                              "--gen default --dump x --prefix y --dates 2024 2025", "--gen default --dump x"}) {
-    EXPECT_EQ(RunTool(szArgs, sFolder + "/out.txt", sOut), 2) << szArgs;
+    EXPECT_EQ(RunTool(m_env.Root(), szArgs, sFolder + "/out.txt", sOut), 2) << szArgs;
   }
 }
 
@@ -185,8 +193,10 @@ TEST_F(MfdFilesTest, ToolTakesPathsFromTheWorkingFolder) {
   EXPECT_EQ(sin.Count("60M"), 1u);
 }
 
-// A run of the same prefix holds the outputs' lock: the tool makes nothing, says why and exits
-// with 1, leaving the earlier files as they were; once the lock is free a run makes the files.
+// The library's lock of the prefix (in its data folder's Temp folder, as a run of the library
+// takes it): the tool makes nothing, says why and exits with 1, leaving the earlier files as
+// they were; once the lock is free a run makes the files. A lock file in the output folder,
+// which any user who may write there can hold, stops no run.
 TEST_F(MfdFilesTest, ToolIsRefusedWhileAnotherRunMakesTheSamePrefix) {
   const std::string sFolder = m_env.Root() + "/locked";
   MakeFolders(sFolder);
@@ -196,8 +206,10 @@ TEST_F(MfdFilesTest, ToolIsRefusedWhileAnotherRunMakesTheSamePrefix) {
   }
   WriteFileBytes(sFolder + "/day_CTP.txt", "earlier run");
   const std::string sArgs = "--gen default --dump day.bin --prefix day --outputs cotepe,mirror";
+  const std::string sLibraryLocks = m_env.Host(std::string(kDefaultDataFolder) + "Temp\\");
+  MakeFolders(sLibraryLocks);
   {
-    const std::unique_ptr<CFileLock> pHeld = LockOutputPrefix(sFolder + "/", sFolder + "/day");
+    const std::unique_ptr<CFileLock> pHeld = LockOutputPrefix(sLibraryLocks, sFolder + "/day");
     ASSERT_NE(pHeld, nullptr);
     const std::set<std::string> before = FilesToolFolderNames(sFolder);
     const stFilesToolRun run = RunFilesToolIn(m_env.Root(), "tools/mfd_files", sFolder, sArgs);
@@ -211,11 +223,141 @@ TEST_F(MfdFilesTest, ToolIsRefusedWhileAnotherRunMakesTheSamePrefix) {
                                                 "--gen default --dump day.bin --prefix other --outputs cotepe");
     EXPECT_EQ(other.iExit, 0) << other.sOut << other.sErr;
   }
-  const stFilesToolRun run = RunFilesToolIn(m_env.Root(), "tools/mfd_files", sFolder, sArgs);
-  ASSERT_EQ(run.iExit, 0) << run.sOut << run.sErr;
-  EXPECT_NE(run.sOut.find("files: complete\n"), std::string::npos) << run.sOut;
+  {
+    const std::unique_ptr<CFileLock> pPlanted = LockOutputPrefix(sFolder + "/", sFolder + "/day");
+    ASSERT_NE(pPlanted, nullptr);
+    const stFilesToolRun run = RunFilesToolIn(m_env.Root(), "tools/mfd_files", sFolder, sArgs);
+    ASSERT_EQ(run.iExit, 0) << run.sOut << run.sErr;
+    EXPECT_NE(run.sOut.find("files: complete\n"), std::string::npos) << run.sOut;
+  }
   const stCheckResult ctp = regcheck::CheckFile(eKind::kCotepe, sFolder + "/day_CTP.txt");
   EXPECT_TRUE(ctp.bClean()) << ctp.FindingsText();
+}
+
+// A run that stops on a damaged record, fails on a full disk or is killed half-way leaves the
+// earlier files of the prefix byte for byte and no file of its own under a final name, and
+// lists none; a run that stopped or failed also leaves no working folder. The next whole run
+// makes every file, and removes the working files of dead runs that stand beside the final
+// names (only names of the writers' own form).
+TEST_F(MfdFilesTest, ToolMakesNoFileUnlessTheWholeRunSucceeded) {
+  const std::string sFolder = m_env.Root() + "/failing";
+  MakeFolders(sFolder);
+  {
+    CMfdDumpBuilder b(eMfdGeneration::Default);
+    OpenDump(b);
+    WriteFilesDay(b, kFilesDay);
+    const uint64_t llSecondDay = b.Size();
+    WriteFilesDay(b, kFilesDay + 1);
+    CloseDump(b);
+    WriteFileBytes(sFolder + "/day.bin", b.Data());
+    // A template no record has where the second day starts.
+    Bytes cut = b.Data();
+    cut[llSecondDay] = static_cast<char>(0x63);
+    WriteFileBytes(sFolder + "/cut.bin", cut);
+  }
+  const std::string sPrefix = sFolder + "/p";
+  std::vector<std::string> finals;
+  for (int i = 0; i < Out::kOutputs; ++i) {
+    finals.push_back(Out::OutputName(sPrefix.c_str(), static_cast<Out::eOutput>(i)));
+    WriteFileBytes(finals.back(), "earlier " + std::to_string(i));
+  }
+  struct stCase {
+    const char* szName;
+    const char* szDump;
+    std::string sShell;
+    bool bKilled;
+    const char* szSaid;  // on standard output and error
+  };
+  // A file may grow to 4 KB (8 blocks of 512 bytes): past it the write fails (the signal
+  // ignored) or the signal kills the run, as a full disk or a kill would meet it half-way.
+  const stCase kCases[] = {
+      {"stopped on a damaged record", "cut.bin", "", false, "run: stopped at offset"},
+      {"full disk", "day.bin", "trap '' XFSZ; ulimit -f 8;", false, "could not be finished"},
+      {"killed", "day.bin", "ulimit -f 8;", true, ""},
+  };
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(c.szName);
+    const stFilesToolRun run = RunFilesToolIn(m_env.Root(), "tools/mfd_files", sFolder,
+                                              std::string("--gen default --dump ") + c.szDump +
+                                                  " --prefix p --outputs all", c.sShell);
+    EXPECT_EQ(run.bKilled, c.bKilled) << run.iExit << run.sOut << run.sErr;
+    if (!c.bKilled) {
+      EXPECT_EQ(run.iExit, 1) << run.sOut << run.sErr;
+    }
+    EXPECT_TRUE(FilesToolFileLines(run.sOut).empty()) << run.sOut;
+    EXPECT_EQ(run.sOut.find("files: complete"), std::string::npos) << run.sOut;
+    EXPECT_NE((run.sOut + run.sErr).find(c.szSaid), std::string::npos) << run.sOut << run.sErr;
+    for (int i = 0; i < Out::kOutputs; ++i) {
+      EXPECT_EQ(ReadFileBytes(finals[static_cast<size_t>(i)]), "earlier " + std::to_string(i));
+    }
+    for (const std::string& sName : FilesToolFolderNames(sFolder)) {
+      if (sName.rfind("p_", 0) == 0) {
+        EXPECT_NE(std::find(finals.begin(), finals.end(), sFolder + "/" + sName), finals.end()) << sName;
+      }
+      if (!c.bKilled) {
+        EXPECT_NE(sName.rfind("mfd_files_", 0), 0u) << sName;
+      }
+    }
+  }
+  // A dead run's temporary beside a final name goes; a name of another form stays.
+  WriteFileBytes(sFolder + "/p_ESP.txt.0123456789ab.tmp", "dead run");
+  WriteFileBytes(sFolder + "/p_SIN.txt.0123456789ab60I_temp.txt", "dead run");
+  WriteFileBytes(sFolder + "/p_CTP.txt.0123456789ab.partial", "dead run");
+  WriteFileBytes(sFolder + "/p_CTP.txt.keep", "the caller's");
+  const stFilesToolRun run = RunFilesToolIn(m_env.Root(), "tools/mfd_files", sFolder,
+                                            "--gen default --dump day.bin --prefix p --outputs all");
+  ASSERT_EQ(run.iExit, 0) << run.sOut << run.sErr;
+  EXPECT_EQ(FilesToolFileLines(run.sOut), finals);
+  const stCheckResult ctp = regcheck::CheckFile(eKind::kCotepe, finals[Out::kOutCotepe]);
+  EXPECT_TRUE(ctp.bClean()) << ctp.FindingsText();
+  std::set<std::string> expected = {"p_CTP.txt.keep"};
+  for (const std::string& sFinal : finals) expected.insert(sFinal.substr(sFolder.size() + 1));
+  std::set<std::string> left;
+  for (const std::string& sName : FilesToolFolderNames(sFolder)) {
+    if (sName.rfind("p_", 0) == 0) left.insert(sName);
+  }
+  EXPECT_EQ(left, expected);
+}
+
+// A generation 4 dump read whole by the tool: --dates takes the days asked and no other.
+TEST_F(MfdFilesTest, ToolTakesOnlyTheDaysAskedOfAGeneration4Dump) {
+  const std::string sFolder = m_env.Root() + "/g4dates";
+  MakeFolders(sFolder);
+  {
+    CMfd4DumpBuilder b;
+    b.Header('4');
+    b.EcfIdentification({kFilesDay, 100}).UserIdentification({kFilesDay, 110});
+    for (int iDay : {kFilesDay, kFilesDay + 1}) {
+      b.SetMovementDay(iDay);
+      b.ConfigurationEvent();
+      b.DayOpening({iDay, 28800}).Item(Mfd4Item("1001", "PAO", 2000, 250)).Payment(1, 500);
+      b.EndCupom({iDay, 28810});
+      b.XReading({iDay, 32000}, {iDay, 32010}).ReductionZ({iDay, 33000}, {iDay, 33010});
+    }
+    b.EndKO();
+    WriteFileBytes(sFolder + "/g4.bin", b.Data());
+  }
+  struct stCase {
+    std::string sRange;
+    size_t nDays;
+  };
+  const stCase kCases[] = {
+      {"", 2},
+      {"--dates " + Dmy(kFilesDay + 1) + " " + Dmy(kFilesDay + 1), 1},
+      {"--dates " + Dmy(kFilesDay) + " " + Dmy(kFilesDay + 1), 2},
+  };
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(c.sRange);
+    const stFilesToolRun run = RunFilesToolIn(m_env.Root(), "tools/mfd_files", sFolder,
+                                              "--gen 4 --dump g4.bin --prefix g4 --outputs sintegra,sped " + c.sRange);
+    ASSERT_EQ(run.iExit, 0) << run.sOut << run.sErr;
+    const stCheckResult sin = regcheck::CheckFile(eKind::kSintegra, sFolder + "/g4_SIN.txt");
+    EXPECT_TRUE(sin.bClean()) << sin.FindingsText();
+    EXPECT_EQ(sin.Count("60M"), c.nDays);
+    const stCheckResult sped = regcheck::CheckFile(eKind::kSped, sFolder + "/g4_SPED.txt");
+    EXPECT_TRUE(sped.bClean()) << sped.FindingsText();
+    EXPECT_EQ(sped.Count("C405"), c.nDays);
+  }
 }
 
 // Record 10's period: the dates asked, else the movement days of the dump that the range
