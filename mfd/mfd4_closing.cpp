@@ -122,8 +122,8 @@ void CMfdParser4::CheckDayTrailerAt(CMfdCursor& cursor) {
   }
   // The loop stops at the trailer as at an unreadable template (and reports it); that is the
   // day file's own end, so a run that stopped there completed or failed by the trailer alone.
-  const bool bStoppedAtTrailer =
-      m_status.eResult == eMfdRunResult::kUnreadableTemplate && m_status.llOffset == llAt;
+  const bool bStoppedAtTrailer = m_status.eResult == eMfdRunResult::kUnreadableTemplate &&
+                                 m_status.llOffset == llAt && m_status.wTemplate == ('G' | ('T' << 8));
   if (bMatch) {
     if (bStoppedAtTrailer) m_status.eResult = eMfdRunResult::kCompleted;
     return;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "frame/library_log.h"
 #include "frame/text_routines.h"
 #include "mfd/mfd4_conversions.h"
 #include "mfd/mfd4_parser.h"
@@ -64,7 +65,11 @@ void FixedTaxSymbol(uint8_t bTaxByte, char (&szSymbol)[16]) {
     case 5: szSymbol[n++] = 'F'; break;
     case 6: szSymbol[n++] = 'I'; break;
     case 7: szSymbol[n++] = 'N'; break;
-    default: break;
+    default:
+      // No letter: no tax the printer knows. The item carries no symbol rather than a bare
+      // digit that a rate text would be read from.
+      szSymbol[0] = '\0';
+      return;
   }
   if (bTaxByte & 0x01) szSymbol[n++] = 'S';
   szSymbol[n++] = (bTaxByte & 0x02) ? '2' : (bTaxByte & 0x04) ? '3' : '1';
@@ -357,6 +362,7 @@ void CMfdParser4::SendCouponItem(const stMfd4CouponCall& call, int iItem) {
   const stMfd4ItemCall& c = call.item;
   const stMfd4CouponItem& item = m_pItems[static_cast<size_t>(iItem)];
   const int32_t iNumber = iRangeNumber();
+  if (item.szTaxSymbol[0] == '\0') LibraryLogf("MFD: COO %06d item %d sem al\xEDquota conhecida", iCoo(), iItem);
   stMirrorItem line{};
   line.iLineForm = c.iLineForm;
   line.iItem = iItem;

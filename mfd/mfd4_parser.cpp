@@ -4,7 +4,9 @@
 #include <iterator>
 #include <new>
 #include <string>
+#include <vector>
 
+#include "mfd/mfd_data_end.h"
 #include "platform/env.h"
 #include "platform/paths.h"
 #include "writers/regulatory_records.h"
@@ -159,7 +161,11 @@ void CMfdParser4::ParseStream(CMfdCursor& cursor) {
   int iTemplate;
   do {
     iTemplate = cursor.iNextTemplate();
-    if (iTemplate == 0) break;
+    if (iTemplate == 0) {
+      // A zero word with data behind it cut the stream short: reported like an unknown template.
+      if (!bZeroWordEndsData(cursor.LastTemplateOffset())) ReportUnreadable(cursor);
+      break;
+    }
     const stMfd4DispatchRow* pRow = Mfd4FindRow(iTemplate);
     int iResult = 0;
     if (pRow == nullptr) {
@@ -222,6 +228,27 @@ void CMfdParser4::ParseStream(CMfdCursor& cursor) {
   } while (iTemplate != 0);
   Close();
   if (m_bDayFileHeader) CheckDayTrailerAt(cursor);
+}
+
+bool CMfdParser4::bZeroWordEndsData(int64_t llZero) {
+  if (m_pFile == nullptr) return true;
+  CRawFile& file = *m_pFile;
+  const int64_t llSize = file.Size();
+  if (llZero < 0 || llZero >= llSize) return true;
+  std::vector<int64_t> parts;
+  // A day file ends with its trailer.
+  if (m_bDayFileHeader) parts.push_back(llSize - CMfdParserCore::kDayTrailerSize);
+  // A dump of type '3' ends with its text tables, perhaps followed by the information block.
+  if (m_bTextTables) {
+    int64_t llEnd = llSize;
+    int32_t iDistance = -1;
+    if (bFindInfoBlock(&file, &iDistance)) {
+      llEnd -= iDistance;
+      parts.push_back(llEnd);
+    }
+    parts.push_back(llTextTablesStart(file, llEnd));
+  }
+  return bMfdZeroWordEndsData(file, llZero, parts);
 }
 
 void CMfdParser4::ReportCutRecordAtItsStart(CMfdCursor& cursor, int64_t llStart) {

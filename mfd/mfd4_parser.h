@@ -351,6 +351,10 @@ class CMfdParser4 : public CCodePage {
   // last 1,500 bytes, with the distance from its first byte to the end of the file; false with
   // the distance -1 when it is not there, and false with the distance untouched without a file.
   static bool bFindInfoBlock(CRawFile* pFile, int32_t* piDistance);
+  // Where the tables whose short-table length ends at llEnd begin (the FF FF pair before the
+  // long table's entries), found so that the entries of each table, fillers and all, count its
+  // length and end at its length field; -1 when no whole tables end there.
+  int64_t llTextTablesStart(CRawFile& file, int64_t llEnd);
   // Replaces each short-text reference of the terminated text in szText (nTextSize bytes, cut
   // there) by its text, then translates the text from code page 850.
   void ExpandTextReferences(char* szText, size_t nTextSize);
@@ -364,6 +368,9 @@ class CMfdParser4 : public CCodePage {
   // printer (not a day file) seeds the COO counter.
   void ReadHeader(CMfdCursor& cursor, bool bPrinterDump);
   void ReportUnreadable(CMfdCursor& cursor);
+  // The zero word the loop read at file offset llZero ends the data: behind it stand only fill
+  // and the parts this dump carries after its data (mfd_data_end.h).
+  bool bZeroWordEndsData(int64_t llZero);
   void Close();
   // The day trailer where the loop stopped: a mismatch deletes the outputs at close.
   void CheckDayTrailerAt(CMfdCursor& cursor);

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "mfd/mfd_formats.h"
+
 namespace norvane {
 
 // Template 12 and the version sub-templates.
@@ -64,9 +66,8 @@ struct stMfd4Report {
   int32_t iCount;
 };
 
-// The four digits a rate has in the files' tax codes: 99,99 % at most, whatever the dump says.
-constexpr int32_t kMfd4RateCodeMax = 9999;
-inline int32_t iMfd4RateCode(int32_t iRate) { return iRate < 0 ? 0 : (iRate > kMfd4RateCodeMax ? kMfd4RateCodeMax : iRate); }
+// The four digits a rate has in the files' tax codes (as in the other generations).
+inline int32_t iMfd4RateCode(int32_t iRate) { return iMfdRateCode(iRate); }
 
 struct stMfd4TaxRate {
   char szSymbol[4];  // "T" or "S" and the rate's character, or a fixed totaliser; empty: no rate

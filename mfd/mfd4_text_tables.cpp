@@ -100,7 +100,80 @@ void WalkTable(CRawFile& file, int64_t llStart, int64_t llEnd, int64_t llCount, 
   }
 }
 
+// Tables need not be parsed this way more than a few times per run: a table whose fillers put
+// more FF FF pairs than this between its counted and its true start is not recognised.
+constexpr int kStartTries = 64;
+constexpr int64_t kFiller = 4;
+// 65,536 keys of the longest text with their fillers fit in half of this.
+constexpr int64_t kTablesMax = 32 * 1024 * 1024;
+
+// True when the entries from the first byte of abTable on, each with or without its filler and
+// every text terminated within nReadMax characters, count exactly llCount and end exactly at
+// the table's end.
+bool bEntriesWhole(const uint8_t* pTable, size_t nTable, int64_t llCount, size_t nReadMax) {
+  size_t nAt = 0;
+  int64_t llConsumed = 0;
+  while (llConsumed < llCount) {
+    if (nAt + 2 > nTable) return false;
+    size_t nText = nAt + 2;
+    if (nText + 2 <= nTable && pTable[nText] == 0xFF && pTable[nText + 1] == 0xFF) nText += kFiller;
+    if (nText >= nTable) return false;
+    const void* pNul = std::memchr(pTable + nText, 0, std::min(nReadMax + 1, nTable - nText));
+    if (pNul == nullptr) return false;
+    const size_t nLength = static_cast<size_t>(static_cast<const uint8_t*>(pNul) - (pTable + nText));
+    nAt = nText + nLength + 1;
+    llConsumed += static_cast<int64_t>(nLength) + kEntryOverhead;
+  }
+  return llConsumed == llCount && nAt == nTable;
+}
+
+// The possible first bytes of the whole table of llCount counted bytes that ends at llEnd: each
+// behind an FF FF pair, scanning back from where the count alone puts the start, the earliest
+// first. A filler's own FF FF pair can give a second start whose entries count the same.
+std::vector<int64_t> WholeTableStarts(CRawFile& file, int64_t llEnd, int64_t llCount, size_t nReadMax) {
+  std::vector<int64_t> starts;
+  const int64_t llCounted = llEnd - llCount;
+  if (llCount <= 0 || llCounted < 0) return starts;
+  // An entry counts at least its key and terminator, and carries at most one filler.
+  const int64_t llLowest = std::max<int64_t>(0, llCounted - 2 - kFiller * (llCount / kEntryOverhead));
+  if (llEnd - llLowest > kTablesMax) return starts;
+  std::vector<uint8_t> abBytes(static_cast<size_t>(llEnd - llLowest));
+  if (!bReadExactly(file, llLowest, abBytes.data(), abBytes.size())) return starts;
+  int iTries = 0;
+  for (int64_t q = std::min(llCounted, llEnd - 2); q >= llLowest && iTries < kStartTries; --q) {
+    const size_t i = static_cast<size_t>(q - llLowest);
+    if (abBytes[i] != 0xFF || abBytes[i + 1] != 0xFF) continue;
+    ++iTries;
+    const size_t nStart = i + 2;
+    if (bEntriesWhole(abBytes.data() + nStart, abBytes.size() - nStart, llCount, nReadMax)) starts.push_back(q + 2);
+  }
+  std::reverse(starts.begin(), starts.end());
+  return starts;
+}
+
+// Where the long table whose length field is at llField begins, with the FF FF pair before it;
+// -1 when it is not whole.
+int64_t llLongTableStart(CRawFile& file, int64_t llField) {
+  int32_t iLong = 0;
+  if (!bReadLength(file, llField, iLong)) return -1;
+  if (iLong <= 0) return llField;  // no long entries: the tables begin at its length field
+  const std::vector<int64_t> starts = WholeTableStarts(file, llField, iLong, kLongReadMax);
+  return starts.empty() ? -1 : starts.front() - 2;
+}
+
 }  // namespace
+
+int64_t CMfdParser4::llTextTablesStart(CRawFile& file, int64_t llEnd) {
+  int32_t iShort = 0;
+  if (!bReadLength(file, llEnd - kLengthField, iShort)) return -1;
+  if (iShort <= 0) return llLongTableStart(file, llEnd - kLongFieldWithoutShort);
+  // The short table's start is the one behind which a whole long table ends.
+  for (int64_t llShortStart : WholeTableStarts(file, llEnd - kLengthField, iShort, kShortReadMax)) {
+    const int64_t llStart = llLongTableStart(file, llShortStart - kLongFieldBeforeShort);
+    if (llStart >= 0) return llStart;
+  }
+  return -1;
+}
 
 bool CMfdParser4::bFindInfoBlock(CRawFile* pFile, int32_t* piDistance) {
   if (pFile == nullptr) return false;

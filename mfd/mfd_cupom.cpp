@@ -521,6 +521,7 @@ void CMfdParserCore::SendItemRecords(int32_t iSintegraCrz, int32_t iSpedCrz) {
       }
     }
     const int32_t iRate = iEntry >= 0 ? m_accounts.aTax[iEntry].iRate : 0;
+    const int32_t iCode = iMfdRateCode(iRate);
     // The Sintegra code, the SPED rate and the second tax text, put together by hand: this
     // runs for every item of the dump.
     char szSin[16], szSecond[24];
@@ -528,11 +529,11 @@ void CMfdParserCore::SendItemRecords(int32_t iSintegraCrz, int32_t iSpedCrz) {
     int64_t llIcms = 0;
     const char c0 = item.szTaxCode[0];
     if (c0 == 'T') {
-      *PutDecimal(szSin, iRate, 4) = 0;  // "%.4d"
-      iSpedRate = iRate;
+      *PutDecimal(szSin, iCode, 4) = 0;  // "%.4d"
+      iSpedRate = iCode;
       char* p = PutZeroPadded(szSecond, iEntry + 1, 2);  // "%02dT%.4d"
       *p++ = 'T';
-      *PutDecimal(p, iRate, 4) = 0;
+      *PutDecimal(p, iCode, 4) = 0;
       // A cancelled item owes no tax: its 60I line carries ICMS 0 whatever its working value.
       const int64_t llBase = item.bWorkingSet ? item.llWorking : item.llNet;
       if (!item.bCancelled) llIcms = llSaturated(static_cast<__int128>(llBase) * iRate / kRateScale);

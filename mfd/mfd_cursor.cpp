@@ -26,6 +26,7 @@ void CMfdCursor::Restart() {
   m_bLastWindow = false;
   m_llBase = 0;
   m_llCursor = 0;
+  m_llLastTemplate = -1;
 }
 
 void CMfdCursor::ReadFile(int64_t llOffset, uint8_t* pDest, size_t nSize) {
@@ -74,7 +75,11 @@ int CMfdCursor::iNextTemplate() {
     m_llBase += m_llCursor;
     LoadWindow();
   }
-  if (m_llCursor >= kWindowSize) return 0;
+  if (m_llCursor >= kWindowSize) {
+    m_llLastTemplate = -1;
+    return 0;
+  }
+  m_llLastTemplate = m_llBase + m_llCursor;
   uint32_t dwTemplate = 0;
   iGetLeInt(m_llCursor, 2, dwTemplate);
   m_llCursor += 2;

@@ -32,6 +32,9 @@ class CMfdCursor {
   // The next 2-byte template at the cursor, 0 at the end of the data. Reloads the window as
   // described above; advances by 2 even over a 0, but never at or past the last window's end.
   int iNextTemplate();
+  // File offset of the two bytes the last iNextTemplate read; -1 when it read none (the cursor
+  // stood past the last window's end).
+  int64_t LastTemplateOffset() const { return m_llLastTemplate; }
 
   // The unsigned little-endian value of iCount bytes (1 to 4, or up to 8) at window position
   // iPos; the cursor does not move. Both return 1, as their callers expect.
@@ -81,6 +84,7 @@ class CMfdCursor {
   bool m_bLastWindow = false;
   bool m_bReadFailed = false;
   int m_iLoads = 0;
+  int64_t m_llLastTemplate = -1;
 };
 
 }  // namespace norvane

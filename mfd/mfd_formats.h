@@ -13,6 +13,11 @@ constexpr size_t kMfdDateTextSize = 12;  // what the four date and time writers 
 constexpr size_t kMfdCodedGtSize = 19;   // 18 characters and the terminator
 constexpr int kMfdCodedGtDigits = 18;
 
+// The four digits a rate has in the files' tax codes: 99,99 % at most, whatever the dump says,
+// so that a damaged rate never widens a code past its field.
+constexpr int32_t kMfdRateCodeMax = 9999;
+inline int32_t iMfdRateCode(int32_t iRate) { return iRate < 0 ? 0 : (iRate > kMfdRateCodeMax ? kMfdRateCodeMax : iRate); }
+
 // "%02d:%02d:%02d", "%02d/%02d/%04d" (day 0 is 01/01/2000), "%02d%02d%02d" and "%04d%02d%02d",
 // cut to kMfdDateTextSize bytes. Seconds past midnight are taken as given (a handler may have
 // added twelve hours).

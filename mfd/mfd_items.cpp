@@ -366,11 +366,17 @@ void CMfdCupomReader::SendItem(int n, int64_t q) {
   char szLegend[24];
   SetSlot(szLegend, SlotView(item.szTaxCode));
   const stMfdAccounts& acc = m_p.m_accounts;
+  // An empty code (a fixed symbol the table lacks, or a text the dump's tables lack) is no
+  // rate's: the item keeps the blank code in every record rather than an unprogrammed entry's.
   int iEntry = -1;
-  for (int i = 0; i < kProgrammedRates; ++i) {
-    if (SlotView(acc.aTax[i].szCode) == SlotView(item.szTaxCode)) {
-      iEntry = i;
-      break;
+  if (item.szTaxCode[0] == 0) {
+    LibraryLogf("MFD: COO %06d item %d sem al\xEDquota conhecida", iCoo(), n);
+  } else {
+    for (int i = 0; i < kProgrammedRates; ++i) {
+      if (SlotView(acc.aTax[i].szCode) == SlotView(item.szTaxCode)) {
+        iEntry = i;
+        break;
+      }
     }
   }
   if (iEntry >= 0) {
@@ -398,7 +404,7 @@ void CMfdCupomReader::SendItem(int n, int64_t q) {
     const int iTotaliser = static_cast<uint8_t>(rate.szCode[1]) - (rate.szCode[0] == 'T' ? 96 : 76);
     char* p = PutZeroPadded(szTaxText, iTotaliser, 2);  // "%02d%c%04d"
     *p++ = rate.szCode[0];
-    *PutZeroPadded(p, rate.iRate, 4) = 0;
+    *PutZeroPadded(p, iMfdRateCode(rate.iRate), 4) = 0;
   }
   const stMfdIdentification& ident = m_p.m_ident;
   stCtpItemRecord r{};
@@ -639,7 +645,7 @@ void CMfdCupomReader::CancelWholeItem(int n, bool bByNumber) {
     AddDay(D::kIcmsSurcharge, -static_cast<__int128>(s));
   }
   for (stTaxRateEntry& rate : m_p.m_accounts.aTax) {
-    if (SlotView(rate.szCode) != SlotView(item.szTaxCode)) continue;
+    if (item.szTaxCode[0] == 0 || SlotView(rate.szCode) != SlotView(item.szTaxCode)) continue;
     m_p.Add(rate.llDocumentDiscounts, -static_cast<__int128>(d));
     m_p.Add(rate.llDocumentSurcharges, -static_cast<__int128>(s));
   }

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "frame/library_log.h"
+#include "mfd/mfd_data_end.h"
 #include "platform/env.h"
 #include "platform/paths.h"
 #include "writers/regulatory_records.h"
@@ -288,6 +289,8 @@ void CMfdParserCore::ParseStream() {
   do {
     iTemplate = cursor.iNextTemplate();
     int iResult = 0;
+    // A zero word with data behind it cut the stream short: reported like an unknown template.
+    if (iTemplate == 0 && !bZeroWordEndsData(cursor.LastTemplateOffset())) iResult = 1;
     const stMfdDispatchRow* pRow = iTemplate == 0 ? nullptr : MfdFindRow(m_generation, iTemplate);
     if (iTemplate != 0 && pRow == nullptr) iResult = 1;
     if (pRow != nullptr) {
@@ -340,6 +343,27 @@ void CMfdParserCore::ParseStream() {
     }
   } while (iTemplate != 0);
   Close();
+}
+
+bool CMfdParserCore::bZeroWordEndsData(int64_t llZero) {
+  if (m_pFile == nullptr) return true;
+  CRawFile& file = *m_pFile;
+  const int64_t llSize = file.Size();
+  if (llZero < 0 || llZero >= llSize) return true;
+  std::vector<int64_t> parts;
+  // A day file ends with its trailer.
+  if (m_bSf) parts.push_back(llSize - kDayTrailerSize);
+  if (m_generation.data.bGeneration3) {
+    parts.push_back(llTextTablesStart(file, llSize));
+    // A whole dump's trailer behind the tables, once a configuration announced it (or, for the
+    // table layout "3", as its header reading allows).
+    if (iTrailerByte() > 0 || m_bTableLayout) {
+      const int64_t llTrailer = llSize - (m_bTableLayout ? kMfdDumpTrailerLongOnly : kMfdDumpTrailer);
+      parts.push_back(llTrailer);
+      parts.push_back(llTextTablesStart(file, llTrailer));
+    }
+  }
+  return bMfdZeroWordEndsData(file, llZero, parts);
 }
 
 void CMfdParserCore::Close() {

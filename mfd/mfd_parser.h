@@ -25,11 +25,17 @@ namespace norvane {
 
 class CRawFile;
 
+// The trailer a whole generation 3 dump carries behind its text tables (table layout "3": the
+// longer one).
+constexpr int64_t kMfdDumpTrailer = 404;
+constexpr int64_t kMfdDumpTrailerLongOnly = 674;
+
 // What a run did. Only kCompleted means every byte up to the end of the data was read.
 enum class eMfdRunResult {
   kCompleted,
   kNotOpened,             // the dump could not be opened: nothing was read or sent
-  kUnreadableTemplate,    // stopped at a template no handler accepts (reported in dump_mfd.txt)
+  kUnreadableTemplate,    // stopped at a template no handler accepts, or at a zero word with data
+                          // behind it (template 0); reported in dump_mfd.txt
   kDayTrailerMismatch,    // an "SF" file whose day trailer does not match its documents
 };
 
@@ -200,6 +206,9 @@ class CMfdParserCore : public CCodePage {
   // list, as the trailer byte places them. Reads only the file's bytes; reports nothing.
   void LoadTextTables();
   void LoadTextTables(CRawFile& file);
+  // Where the tables whose last length field ends at llEnd begin, as the table layout reads
+  // them; -1 when no whole tables end there.
+  int64_t llTextTablesStart(CRawFile& file, int64_t llEnd);
   // Replaces every short-text reference (0x1E and a 2-byte little-endian key) of the text line
   // in szLine (nLineSize bytes) by its text, then translates the line from code page 850. The
   // line keeps at most kMfdTextLineSize - 1 characters.
@@ -311,6 +320,9 @@ class CMfdParserCore : public CCodePage {
   bool bTableAlreadyRead(CRawFile& file, int64_t llField, bool bLong);
   // The defaults the template loop starts from.
   void SetLoopDefaults();
+  // The zero word the loop read at file offset llZero ends the data: behind it stand only fill
+  // and the parts this dump carries after its data (mfd_data_end.h).
+  bool bZeroWordEndsData(int64_t llZero);
   void Close();
 
   IMfdFanOut* m_pFanOut;

@@ -324,13 +324,13 @@ void CMfdReadingReader::SendRateTotals(int32_t iCrz) {
   for (int i = 0; i < kMfdProgrammedRates && aTax[i].szCode[0] != 0; ++i) {
     const stTaxRateEntry& rate = aTax[i];
     if (rate.szCode[0] == 'T') {
-      const stFieldText<kSintegraCodeText> sintegra("%04.4d", rate.iRate);
+      const stFieldText<kSintegraCodeText> sintegra("%04.4d", iMfdRateCode(rate.iRate));
       fan.Sin60A(iDay, iCrz, sintegra.sz, rate.llTotal);
-      const stFieldText<kSpedCodeText> sped(m_bGen3 ? "%02dT%04d" : "%02dT%04.4d", iIcms, rate.iRate);
+      const stFieldText<kSpedCodeText> sped(m_bGen3 ? "%02dT%04d" : "%02dT%04.4d", iIcms, iMfdRateCode(rate.iRate));
       fan.SpedAddTotaliser(sped.sz, rate.llTotal, iIcms, 0);
       ++iIcms;
     } else if (rate.szCode[0] == 'S') {
-      const stFieldText<kSpedCodeText> sped("%02dS%04.4d", iIssqn, rate.iRate);
+      const stFieldText<kSpedCodeText> sped("%02dS%04.4d", iIssqn, iMfdRateCode(rate.iRate));
       fan.SpedAddTotaliser(sped.sz, rate.llTotal, iIssqn, 0);
       ++iIssqn;
       m_p.Add(llIssSum, rate.llTotal);

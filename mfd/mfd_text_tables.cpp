@@ -11,8 +11,8 @@ namespace norvane {
 
 namespace {
 
-constexpr int64_t kTrailer = 404;
-constexpr int64_t kTrailerLongOnly = 674;  // table layout "3"
+constexpr int64_t kTrailer = kMfdDumpTrailer;
+constexpr int64_t kTrailerLongOnly = kMfdDumpTrailerLongOnly;
 constexpr int64_t kLengthField = 4;
 // The long table's length field lies this far before the first short entry (its 4 bytes and
 // 2 bytes that are not read).
@@ -134,6 +134,22 @@ void CMfdParserCore::LoadTextTablesAtHeader() {
   int64_t llField = llPlain;
   if (!bWholeLongTable(file, llPlain) && bWholeLongTable(file, llAfterTrailer)) llField = llAfterTrailer;
   ReadTextTables(file, llField);
+}
+
+int64_t CMfdParserCore::llTextTablesStart(CRawFile& file, int64_t llEnd) {
+  auto none = [](int32_t, const char*, size_t) {};
+  int64_t llField = llEnd - kLengthField;
+  if (llField < 0) return -1;
+  if (!m_bTableLayout) {
+    int32_t iShort = 0;
+    if (!bReadLength(file, llField, iShort)) return -1;
+    if (iShort > 0 && (llField - iShort < 0 || !bWalkTable(file, llField, iShort, kShortTextMax, none))) return -1;
+    llField -= std::max<int32_t>(iShort, 0) + kLongFieldBeforeShort;
+  }
+  int32_t iLong = 0;
+  if (!bReadLength(file, llField, iLong)) return -1;
+  if (iLong <= 0) return llField;  // no long entries: the tables begin at its length field
+  return bWholeLongTable(file, llField) ? llField - iLong : -1;
 }
 
 bool CMfdParserCore::bTableAlreadyRead(CRawFile& file, int64_t llField, bool bLong) {

@@ -59,7 +59,8 @@ TEST_F(Mfd4BuilderDumpsTest, EveryHeaderTypeAndEveryEndCompletesWithoutAReport) 
   };
   const stEnd kEnds[] = {{"KO", [](CMfd4DumpBuilder& b) { b.EndKO().Template(0x1234); }},
                          {"erased memory", [](CMfd4DumpBuilder& b) { b.EndErased().Template(0x1234); }},
-                         {"zeros", [](CMfd4DumpBuilder& b) { b.EndZeros().Template(0x1234); }},
+                         {"zeros", [](CMfd4DumpBuilder& b) { b.EndZeros().Raw(Bytes(40, '\0')); }},
+                         {"zeros then erased memory", [](CMfd4DumpBuilder& b) { b.EndZeros().EndErased(); }},
                          {"data that stops", [](CMfd4DumpBuilder&) {}}};
   for (char cType : {'0', '2', '3', '4', '7', '8'}) {
     for (const stEnd& e : kEnds) {

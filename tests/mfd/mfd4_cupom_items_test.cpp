@@ -16,6 +16,7 @@
 #include "platform/env.h"
 #include "support/fake_env.h"
 #include "support/fake_fs.h"
+#include "support/mfd4_dump_builder.h"
 #include "writers/regulatory_records.h"
 
 namespace norvane::test {
@@ -32,8 +33,9 @@ TEST(Mfd4ItemTextTest, FixedTaxBytes) {
     uint8_t b;
     const char* szSymbol;
   };
+  // Without the letter of its top three bits a fixed byte names no tax: no symbol at all.
   for (stCase c : {stCase{0xA0, "F1"}, stCase{0xC3, "IS2"}, stCase{0xE4, "N3"}, stCase{0xA1, "FS1"},
-                   stCase{0xE6, "N2"}, stCase{0x05, "S3"}}) {
+                   stCase{0xE6, "N2"}, stCase{0x05, ""}, stCase{0x80, ""}, stCase{0x00, ""}}) {
     char sz[16] = {};
     FixedTaxSymbol(c.b, sz);
     EXPECT_STREQ(sz, c.szSymbol) << int(c.b);
@@ -451,6 +453,38 @@ TEST(Mfd4ItemHandOffTest, EachItemToSintegraAndSpedUpToTheFirstWithoutACode) {
   parser.HandOffCouponItems(124);
   EXPECT_EQ(fanOut.sin.size(), std::size(expected));
   EXPECT_EQ(fanOut.aiC460, (std::vector<int32_t>{5, 5}));
+}
+
+// An item whose fixed tax byte names no tax reaches Sintegra and SPED with the blank code and
+// no rate (never a rate read from a bare digit), and the log names it.
+TEST(Mfd4ItemHandOffTest, AnItemWithoutATaxSymbolHasNoRate) {
+  CFakeEnv env;
+  CScopedEnv scope(&env);
+  MakeFolders(env.Host("\\dumps"));
+  MakeFolders(env.Host("\\log\\"));
+  CLogFile log;
+  ASSERT_TRUE(log.bOpen("\\log\\"));
+  const uint8_t bMode = 1;
+  SetLibraryLog(&log, &bMode);
+  CMfd4DumpBuilder b;
+  b.Header('4').EcfIdentification({8767, 100}).UserIdentification({8767, 110});
+  stMfd4Item item = Mfd4Sold("4242", 1000, 250);
+  item.iFixedByte = 0x80;
+  b.BeginCupom({8767, 30000}).Item(item).Payment(1, 250).EndCupom({8767, 30100});
+  b.BeginCupom({8767, 30200}).Item(Mfd4Sold("1", 1000, 100)).Payment(1, 100).EndCupom({8767, 30300}).EndKO();
+  WriteFileBytes(env.Host("\\dumps\\mfd.bin"), b.Data());
+  CHandOffFanOut fanOut;
+  CMfdParser4 parser(&fanOut);
+  EXPECT_EQ(parser.ParseFile("\\dumps\\mfd.bin", 1).eResult, eMfdRunResult::kCompleted);
+  SetLibraryLog(nullptr, nullptr);
+  ASSERT_FALSE(fanOut.sin.empty());
+  ASSERT_FALSE(fanOut.sped.empty());
+  EXPECT_STREQ(fanOut.sin[0].szProductCode, "4242");
+  EXPECT_STREQ(fanOut.sin[0].szTaxCode, "");
+  EXPECT_EQ(fanOut.sped[0].iRate, 0);
+  EXPECT_EQ(fanOut.sped[0].sTotaliser, "");
+  const std::string sLog = ReadFileBytes(env.Host(log.DayFilePath()));
+  EXPECT_NE(sLog.find("item 1 sem al\xEDquota conhecida"), std::string::npos) << sLog;
 }
 
 }  // namespace

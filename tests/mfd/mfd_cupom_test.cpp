@@ -112,7 +112,7 @@ class MfdCupomTest : public ::testing::Test {
       pParser = std::make_unique<CMfdParser3>(m_fanOut.get());
     }
     stMfdAccounts& acc = pParser->Accounts();
-    const struct { const char* szCode; int iRate; } kRates[] = {{"Ta", 1800}, {"Tb", 1200}, {"Sc", 500}, {"Sb", 300}};
+    const struct { const char* szCode; int iRate; } kRates[] = {{"Ta", m_iRateA}, {"Tb", 1200}, {"Sc", 500}, {"Sb", 300}};
     for (int i = 0; i < 4; ++i) {
       SetSlot(acc.aTax[i].szCode, kRates[i].szCode);
       acc.aTax[i].iRate = kRates[i].iRate;
@@ -152,6 +152,7 @@ class MfdCupomTest : public ::testing::Test {
   CScopedEnv m_scope{&m_env};
   std::unique_ptr<CItemCapture> m_fanOut;
   int m_iExtended = 0;  // the Ato COTEPE writer's later layout
+  int m_iRateA = 1800;  // the configuration's rate of "Ta"
   int64_t m_llGt = 0, m_gross = 0, m_icmsCancel = 0, m_icmsDiscount = 0, m_rateTotal = 0;
 };
 
@@ -541,6 +542,82 @@ TEST_F(MfdCupomTest, Generation3KeyMissingFromTheTablesGivesAnEmptyItem) {
   const size_t nAt = sLog.find("item text 1234");
   ASSERT_NE(nAt, std::string::npos);
   EXPECT_EQ(sLog.find("item text 1234", nAt + 1), std::string::npos);  // once a run
+}
+
+// An item whose tax code the dump does not give (a fixed symbol the table lacks, or a text the
+// dump's tables lack) matches no rate: every record carries the blank code, never the
+// totaliser of an unprogrammed entry, and the log names the item.
+TEST_F(MfdCupomTest, AnItemWithoutAKnownTaxCodeMatchesNoRate) {
+  struct stCase {
+    const char* szName;
+    eMfdGeneration eGen;
+    bool bKeyMissing;
+  };
+  for (stCase c : {stCase{"default generation, fixed symbol 0x22", eMfdGeneration::Default, false},
+                   stCase{"generation 3, fixed symbol 0x22", eMfdGeneration::Gen3, false},
+                   stCase{"generation 3, item text missing from the tables", eMfdGeneration::Gen3, true}}) {
+    SCOPED_TRACE(c.szName);
+    MakeFolders(m_env.Host("\\log\\"));
+    CLogFile log;
+    ASSERT_TRUE(log.bOpen("\\log\\"));
+    const uint8_t bMode = 1;
+    SetLibraryLog(&log, &bMode);
+    CMfdDumpBuilder b(c.eGen);
+    b.BeginCupom({kDay, 30000});
+    if (c.bKeyMissing) {
+      b.Template(575).Le(1234, 2).Le(100, 1);
+    } else {
+      stMfdItem item;
+      item.sTax = "F1";
+      item.sCode = "4242";
+      b.Item(item);
+    }
+    b.EndCupom({kDay, 30100}).BeginCupom({kDay, 30200}).EndCupom({kDay, 30300});
+    Bytes dump = b.Data();
+    if (!c.bKeyMissing) {
+      const size_t nAt = dump.find(Bytes("\x11\x21" "4242"));
+      ASSERT_NE(nAt, Bytes::npos);
+      dump[nAt + 1] = '\x22';  // no fixed symbol
+    }
+    const stMfdRunStatus status = Run(c.eGen, dump);
+    SetLibraryLog(nullptr, nullptr);
+    ASSERT_EQ(status.eResult, eMfdRunResult::kCompleted);
+    ASSERT_EQ(m_fanOut->ctp.size(), 1u);
+    ASSERT_EQ(m_fanOut->paf.size(), 1u);
+    ASSERT_EQ(m_fanOut->xml.size(), 1u);
+    ASSERT_EQ(m_fanOut->sin.size(), 1u);
+    ASSERT_EQ(m_fanOut->sped.size(), 1u);
+    EXPECT_STREQ(m_fanOut->ctp[0].szTaxCode, "");
+    EXPECT_STREQ(m_fanOut->paf[0].szTaxCode, "");
+    EXPECT_EQ(m_fanOut->xml[0].sTax, "");
+    EXPECT_STREQ(m_fanOut->sin[0].szTaxCode, "");
+    EXPECT_EQ(m_fanOut->sin[0].llIcms, 0);
+    EXPECT_EQ(m_fanOut->sped[0].sTax, "");
+    EXPECT_EQ(m_fanOut->sped[0].iRate, 0);
+    const std::string sLog = ReadFileBytes(m_env.Host(log.DayFilePath()));
+    EXPECT_NE(sLog.find("item 1 sem al\xEDquota conhecida"), std::string::npos) << sLog;
+    m_env.DeleteFile(m_env.Host(log.DayFilePath()));
+  }
+}
+
+// A damaged configuration rate of 100 % or more keeps the four digits of the files' tax codes:
+// 99,99 % in the items' codes, as in the reduction's.
+TEST_F(MfdCupomTest, ARateOfFiveDigitsIsClampedInTheItemCodes) {
+  m_iRateA = 12345;
+  for (eMfdGeneration eGen : {eMfdGeneration::Default, eMfdGeneration::Gen3}) {
+    SCOPED_TRACE(eGen == eMfdGeneration::Default ? "default" : "generation 3");
+    CMfdDumpBuilder b(eGen);
+    b.BeginCupom({kDay, 30000}).Item({}).EndCupom({kDay, 30100}).BeginCupom({kDay, 30200}).EndCupom({kDay, 30300});
+    ASSERT_EQ(Run(eGen, b.Data()).eResult, eMfdRunResult::kCompleted);
+    ASSERT_EQ(m_fanOut->ctp.size(), 1u);
+    ASSERT_EQ(m_fanOut->sin.size(), 1u);
+    ASSERT_EQ(m_fanOut->sped.size(), 1u);
+    EXPECT_STREQ(m_fanOut->ctp[0].szTaxCode, "01T9999");
+    EXPECT_STREQ(m_fanOut->paf[0].szTaxCode, "01T9999");
+    EXPECT_STREQ(m_fanOut->sin[0].szTaxCode, "9999");
+    EXPECT_EQ(m_fanOut->sped[0].sTax, "01T9999");
+    EXPECT_EQ(m_fanOut->sped[0].iRate, 9999);
+  }
 }
 
 TEST_F(MfdCupomTest, AThousandthItemIsUnreadableButARepetitionFillsTheLastRecord) {

@@ -103,6 +103,10 @@ TEST(MfdRunMutationTest, MutatedGeneration4DumpsEndWithADocumentedStatus) {
     if (status.eResult == eMfdRunResult::kDayTrailerMismatch) {
       ASSERT_FALSE(calls.empty());
       ASSERT_EQ(calls.back(), "SetDeleteOnClose()");
+    }
+    // A day file stopped short of its trailer keeps the stop's status and deletes its outputs too.
+    if (!calls.empty() && calls.back() == "SetDeleteOnClose()") {
+      ASSERT_NE(status.eResult, eMfdRunResult::kCompleted);
       calls.pop_back();
     }
     // The identification records, then the flushes.

@@ -1,0 +1,220 @@
+// A zero word ends a dump's data only when nothing but zeros, erased memory (0xFF), a "KO" marker
+// and the parts a dump carries behind its data (text tables, the whole dump's trailer, the
+// information block, a day file's trailer) follow it. A zero word with data behind it (a template
+// zeroed in the middle of the dump) stops the run at that word like an unknown template, in
+// every generation.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "mfd/mfd4_parser.h"
+#include "mfd/mfd_parser.h"
+#include "platform/env.h"
+#include "support/fake_env.h"
+#include "support/mfd4_dump_builder.h"
+#include "support/mfd_dump_builder.h"
+#include "support/recording_mfd_fan_out.h"
+
+namespace norvane::test {
+namespace NORVANE_UNITY_ID {
+
+constexpr int kDay = 8800;
+constexpr char kZeroWord[] = {'\0', '\0'};
+
+class MfdZeroWordEndTest : public ::testing::Test {
+ protected:
+  MfdZeroWordEndTest() {
+    m_env.SetLocalTime(2024, 3, 5, 9, 7, 3);
+    MakeFolders(m_env.Host("\\dumps"));
+  }
+
+  // iGeneration: 2 (default), 3 or 4.
+  stMfdRunStatus Run(int iGeneration, const Bytes& dump) {
+    WriteFileBytes(m_env.Host("\\dumps\\mfd.bin"), dump);
+    m_env.DeleteFile(m_env.Host("\\dumps\\dump_mfd.txt"));
+    CRecordingMfdFanOut fanOut;
+    stMfdRunStatus status;
+    const int iResult = iGeneration == 4   ? CMfdReader4::iRun(&fanOut, "\\dumps\\mfd.bin", 1, &status)
+                        : iGeneration == 3 ? CMfdReader3::iRun(&fanOut, "\\dumps\\mfd.bin", 1, &status)
+                                           : CMfdReader::iRun(&fanOut, "\\dumps\\mfd.bin", 1, &status);
+    EXPECT_EQ(iResult, status.eResult == eMfdRunResult::kCompleted ? 0 : 1);
+    return status;
+  }
+  std::string Report() { return ReadFileBytes(m_env.Host("\\dumps\\dump_mfd.txt")); }
+
+  // Complete as it stands; stopped at the zero word when the template at llCut is zeroed.
+  void ExpectCompleteAndCut(int iGeneration, const Bytes& dump, size_t nCut) {
+    ASSERT_LT(nCut + 1, dump.size());
+    ASSERT_NE(dump.substr(nCut, 2), Bytes(kZeroWord, 2));
+    {
+      SCOPED_TRACE("whole");
+      const stMfdRunStatus status = Run(iGeneration, dump);
+      EXPECT_EQ(status.eResult, eMfdRunResult::kCompleted);
+      EXPECT_EQ(Report(), "");
+    }
+    SCOPED_TRACE("a template zeroed");
+    Bytes cut = dump;
+    cut.replace(nCut, 2, Bytes(kZeroWord, 2));
+    const stMfdRunStatus status = Run(iGeneration, cut);
+    EXPECT_EQ(status.eResult, eMfdRunResult::kUnreadableTemplate);
+    EXPECT_EQ(status.llOffset, static_cast<int64_t>(nCut));
+    EXPECT_EQ(status.wTemplate, 0);
+    char szAddress[64];
+    std::snprintf(szAddress, sizeof szAddress, "Address:0x%08X\r\nTemplate:0x0000\r\n", static_cast<unsigned>(nCut));
+    EXPECT_NE(Report().find(szAddress), std::string::npos) << Report();
+  }
+
+  CFakeEnv m_env;
+  CScopedEnv m_scope{&m_env};
+};
+
+// The tails a dump's data may end with, after its last document.
+const Bytes kZeros = Bytes(300, '\0');
+const Bytes kZerosThenErased = Bytes(120, '\0') + Bytes(200, '\xFF');
+
+struct stTail {
+  const char* szName;
+  // Writes the header; the documents follow.
+  std::function<void(CMfdDumpBuilder&)> head;
+  // Writes what follows the last document.
+  std::function<void(CMfdDumpBuilder&)> tail;
+};
+
+// Three coupons; the offset of the second one's template.
+size_t ThreeCoupons(CMfdDumpBuilder& b) {
+  b.EcfIdentification({kDay, 100}).UserIdentification({kDay, 110});
+  b.BeginCupom({kDay, 30000}).Item({}).EndCupom({kDay, 30100});
+  const size_t nSecond = b.Size();
+  b.BeginCupom({kDay, 30200}).Item({}).EndCupom({kDay, 30300});
+  b.BeginCupom({kDay, 30400}).Item({}).EndCupom({kDay, 30500});
+  return nSecond;
+}
+
+TEST_F(MfdZeroWordEndTest, DefaultGenerationEndsOnZerosOnlyWhereNoDataFollows) {
+  auto header = [](CMfdDumpBuilder& b) { b.FileHeader('M', 2, 'D'); };
+  const stTail kTails[] = {
+      {"the data simply stops", header, [](CMfdDumpBuilder&) {}},
+      {"zeros to the end", header, [](CMfdDumpBuilder& b) { b.EndZeros().Raw(kZeros); }},
+      {"zeros then erased memory", header, [](CMfdDumpBuilder& b) { b.EndZeros().Raw(kZerosThenErased); }},
+      {"zeros then KO", header, [](CMfdDumpBuilder& b) { b.EndZeros().Raw(kZeros).EndKO().Raw(kZeros); }},
+      {"a day file's trailer", [](CMfdDumpBuilder& b) { b.FileHeader('S', 2, 'D'); },
+       [](CMfdDumpBuilder& b) { b.EndZeros().DayTrailer(); }},
+  };
+  for (const stTail& t : kTails) {
+    SCOPED_TRACE(t.szName);
+    CMfdDumpBuilder b(eMfdGeneration::Default);
+    t.head(b);
+    const size_t nCut = ThreeCoupons(b);
+    t.tail(b);
+    ExpectCompleteAndCut(2, b.Data(), nCut);
+  }
+}
+
+TEST_F(MfdZeroWordEndTest, Generation3EndsOnZerosOnlyWhereNoDataFollows) {
+  auto header = [](CMfdDumpBuilder& b) { b.Gen3Header('4'); };
+  auto withTrailer = [](CMfdDumpBuilder& b) {
+    b.Gen3Header('4');
+    b.Config().ucTrailerByte = 1;
+    b.ConfigurationEvent();
+  };
+  const stTail kTails[] = {
+      {"the data simply stops", header, [](CMfdDumpBuilder&) {}},
+      {"zeros to the end", header, [](CMfdDumpBuilder& b) { b.EndZeros().Raw(kZeros); }},
+      {"zeros then erased memory", header, [](CMfdDumpBuilder& b) { b.EndZeros().Raw(kZerosThenErased); }},
+      {"zeros then the text tables", header, [](CMfdDumpBuilder& b) { b.EndZeros().KeyedTextTables(false); }},
+      {"zeros, KO and the text tables", header,
+       [](CMfdDumpBuilder& b) { b.EndZeros().EndKO().KeyedTextTables(false); }},
+      {"zeros, the tables and the dump's trailer", withTrailer,
+       [](CMfdDumpBuilder& b) { b.EndZeros().Raw(kZerosThenErased).KeyedTextTables(false).Gen3Trailer(false); }},
+      {"layout 3: zeros, the long table and its trailer", [](CMfdDumpBuilder& b) { b.Gen3Header('3'); },
+       [](CMfdDumpBuilder& b) { b.EndZeros().KeyedTextTables(true).Gen3Trailer(true); }},
+      {"a day file's trailer", [](CMfdDumpBuilder& b) { b.Gen3CacheHeader('4'); },
+       [](CMfdDumpBuilder& b) { b.EndZeros().DayTrailer(); }},
+  };
+  for (const stTail& t : kTails) {
+    SCOPED_TRACE(t.szName);
+    CMfdDumpBuilder b(eMfdGeneration::Gen3);
+    t.head(b);
+    const size_t nCut = ThreeCoupons(b);
+    t.tail(b);
+    ExpectCompleteAndCut(3, b.Data(), nCut);
+  }
+}
+
+TEST_F(MfdZeroWordEndTest, Generation4EndsOnZerosOnlyWhereNoDataFollows) {
+  const std::vector<stMfd4TextEntry> kLong = {{100, "TEXTO LONGO"}, {101, "OUTRO", true}};
+  const std::vector<stMfd4TextEntry> kShort = {{1, "CURTO", true}, {2, "C2"}};
+  struct stTail4 {
+    const char* szName;
+    char cType;
+    bool bDayFile;
+    std::function<void(CMfd4DumpBuilder&)> tail;
+  };
+  const stTail4 kTails[] = {
+      {"the data simply stops", '4', false, [](CMfd4DumpBuilder&) {}},
+      {"zeros to the end", '4', false, [](CMfd4DumpBuilder& b) { b.EndZeros().Raw(kZeros); }},
+      {"zeros then erased memory", '4', false, [](CMfd4DumpBuilder& b) { b.EndZeros().Raw(kZerosThenErased); }},
+      {"zeros then KO", '4', false, [](CMfd4DumpBuilder& b) { b.EndZeros().EndKO(); }},
+      {"zeros then the text tables", '3', false,
+       [&](CMfd4DumpBuilder& b) { b.EndZeros().EndErased().TextTables(kLong, kShort); }},
+      {"zeros, the text tables and the information block", '3', false,
+       [&](CMfd4DumpBuilder& b) { b.EndZeros().Raw(kZeros).EndErased().TextTables(kLong, kShort).InfoBlock(); }},
+      {"zeros, KO, the text tables and the information block", '3', false,
+       [&](CMfd4DumpBuilder& b) { b.EndZeros().EndKO().EndErased().TextTables(kLong, {}).InfoBlock(); }},
+      {"a day file's trailer", '4', true, [](CMfd4DumpBuilder& b) { b.EndZeros().DayTrailer(); }},
+  };
+  for (const stTail4& t : kTails) {
+    SCOPED_TRACE(t.szName);
+    CMfd4DumpBuilder b;
+    if (t.bDayFile) {
+      b.DayFileHeader(t.cType);
+    } else {
+      b.Header(t.cType);
+    }
+    b.EcfIdentification({kDay, 100}).UserIdentification({kDay, 110});
+    stMfd4Stamp next = Mfd4RandomCoupon(b, 1, {kDay, 30000});
+    const size_t nCut = b.Size();
+    next = Mfd4RandomCoupon(b, 2, {kDay, next.iSeconds + 60});
+    Mfd4RandomCoupon(b, 3, {kDay, next.iSeconds + 60});
+    t.tail(b);
+    ExpectCompleteAndCut(4, b.Data(), nCut);
+  }
+}
+
+// A configuration record between documents whose sub-template is unknown ends where that
+// sub-template stands; a zero word there with documents behind it stops the run.
+TEST_F(MfdZeroWordEndTest, ZeroWordBehindAFailedConfigurationRecordStopsTheRun) {
+  for (int iGeneration : {3, 4}) {
+    SCOPED_TRACE(iGeneration);
+    Bytes dump;
+    size_t nZero = 0;
+    if (iGeneration == 3) {
+      CMfdDumpBuilder b(eMfdGeneration::Gen3);
+      b.Gen3Header('4').EcfIdentification({kDay, 100}).UserIdentification({kDay, 110});
+      b.Template(1923).Template(0x1234);
+      nZero = b.Size();
+      b.EndZeros().BeginCupom({kDay, 30000}).Item({}).EndCupom({kDay, 30100});
+      dump = b.Data();
+    } else {
+      CMfd4DumpBuilder b;
+      b.Header('4').EcfIdentification({kDay, 100}).UserIdentification({kDay, 110});
+      b.Template(1923).Template(0x1234);
+      nZero = b.Size();
+      b.EndZeros();
+      Mfd4RandomCoupon(b, 1, {kDay, 30000});
+      dump = b.Data();
+    }
+    const stMfdRunStatus status = Run(iGeneration, dump);
+    EXPECT_EQ(status.eResult, eMfdRunResult::kUnreadableTemplate);
+    EXPECT_EQ(status.llOffset, static_cast<int64_t>(nZero));
+    EXPECT_EQ(status.wTemplate, 0);
+    // With nothing behind the zero word the record's failure is passed over, as before.
+    EXPECT_EQ(Run(iGeneration, dump.substr(0, nZero + 2) + kZeros).eResult, eMfdRunResult::kCompleted);
+  }
+}
+
+}  // namespace NORVANE_UNITY_ID
+}  // namespace norvane::test
