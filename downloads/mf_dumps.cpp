@@ -16,7 +16,8 @@
 #include "link/command.h"
 #include "link/link_api.h"
 #include "link/classic_records.h"
-#include "mf/mf_reader.h"
+#include "mf/mf_block_reader.h"
+#include "mf/mf_generation.h"
 #include "operations/operation_support.h"
 #include "platform/env.h"
 #include "platform/file_stream.h"
@@ -153,6 +154,55 @@ std::string ResolvedName(CNorvaneApp& app, const char* szName) {
   return szResolved;
 }
 
+void LogIncrementFailure(CNorvaneApp& app, int iRecord) {
+  const stLastStatus status = app.LastStatus();
+  LibraryLogf("Dump incremental da MF: registro %d falhou (link %d, codigo 0x%04X)", iRecord,
+              static_cast<int>(status.iLinkResult), static_cast<unsigned>(status.iReturnCode));
+}
+
+// The bytes of the last of the iCount whole blocks of an incremental file; empty when they
+// cannot be read again.
+std::string LastBlock(const char* szPath, const stMfGeneration& gen, int iCount) {
+  CFileStream file;
+  if (!file.Open(szPath, "rb")) return {};
+  CMfBlockReader reader(file, gen);
+  if (!reader.Start()) return {};
+  stMfBlock block;
+  int64_t llStart = 0;
+  for (int i = 0; i < iCount; ++i) {
+    llStart = reader.WholeEnd();
+    if (reader.Next(block) != eMfBlockRead::Block) return {};
+  }
+  std::string s;
+  PutLe(s, block.uArea, 4);
+  PutLe(s, block.uDay, 4);
+  PutLe(s, block.uTime, 4);
+  PutLe(s, static_cast<uint32_t>(block.iLength), 2);
+  s.append(block.payload);
+  return reader.WholeEnd() - llStart == static_cast<int64_t>(s.size()) ? s : std::string();
+}
+
+// The number of the record whose block is sBlock, looked for from record iFrom on up to the end
+// of the memory (0 when no record has it): 0, or the failing request's result.
+int iFindRecordOfBlock(CNorvaneApp& app, const std::string& sBlock, int iFrom, int& iMatched) {
+  iMatched = 0;
+  stMfRecord record;
+  char szRecord[16];
+  for (int i = iFrom; i <= kMfDumpRecordLimit; ++i) {
+    std::snprintf(szRecord, sizeof szRecord, "%d", i);
+    if (int iResult = iReadRecord(app, szRecord, kReadRecord, record)) {
+      LogIncrementFailure(app, i);
+      return iResult;
+    }
+    if (record.iArea == kEndArea) break;
+    if (record.iArea != kSkippedArea && Block(record) == sBlock) {
+      iMatched = i;
+      break;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 int CMemoryRuns::iDumpMFNew(const char* szPath) {
@@ -238,23 +288,36 @@ int CMemoryRuns::iDownloadMFIncrement(const char* szFile) {
   // fetched again.
   int iCount = 0;
   int64_t llWholeEnd = 0;
+  std::string sLastBlock;
   stBinaryFileIdent ident;
   if (iIdentifyBinaryFile(szCopy, &ident) == 0) {
-    if (ident.iGeneration == 3) {
-      CMfReader3 reader;
-      iCount = reader.iCountBlocks(szCopy);
-      llWholeEnd = reader.WholeEnd();
-    } else {
-      CMfReader reader;
-      iCount = reader.iCountBlocks(szCopy);
-      llWholeEnd = reader.WholeEnd();
-    }
+    const eMfGeneration eGen = ident.iGeneration == 3 ? eMfGeneration::Gen3 : eMfGeneration::Default;
+    iCount = CountMfBlocks(MfGeneration(eGen), szCopy, &llWholeEnd);
+    if (iCount > 0) sLastBlock = LastBlock(szCopy, MfGeneration(eGen), iCount);
   }
-  if (iCount == 0) llWholeEnd = 0;
+  if (iCount == 0 || sLastBlock.empty()) {
+    iCount = 0;
+    llWholeEnd = 0;
+  }
 
   if (iCapability == 1) {
     stMfRecord opening;
     if (int iResult = iReadRecord(m_app, "1", kOpenReading, opening)) return iResult;
+  }
+
+  // Records of area 0xFF are not in the file, so the file's count of blocks is not the number of
+  // the last record read: the reading resumes after the record whose block ends the file, the
+  // count's or a later one. A file that is not the memory's is made again from record 1.
+  int iFirst = 1;
+  if (iCount > 0) {
+    int iMatched = 0;
+    if (int iResult = iFindRecordOfBlock(m_app, sLastBlock, iCount, iMatched)) return iResult;
+    if (iMatched == 0) {
+      LibraryLogf("Dump incremental da MF %s difere da memoria: refeito desde o registro 1",
+                  sHost.c_str());
+      llWholeEnd = 0;
+    }
+    iFirst = iMatched + 1;
   }
 
   std::unique_ptr<CRawFile> pFile = Env()->OpenFile(copy.Host(), kOpenWrite);
@@ -265,13 +328,11 @@ int CMemoryRuns::iDownloadMFIncrement(const char* szFile) {
   }
   stMfRecord record;
   char szRecord[16];
-  for (int i = iCount + 1; i <= kMfDumpRecordLimit; ++i) {
+  for (int i = iFirst; i <= kMfDumpRecordLimit; ++i) {
     std::snprintf(szRecord, sizeof szRecord, "%d", i);
     if (int iResult = iReadRecord(m_app, szRecord, kReadRecord, record)) {
       // The blocks before it stay: the next dump goes on after them.
-      const stLastStatus status = m_app.LastStatus();
-      LibraryLogf("Dump incremental da MF: registro %d falhou (link %d, codigo 0x%04X)", i,
-                  static_cast<int>(status.iLinkResult), static_cast<unsigned>(status.iReturnCode));
+      LogIncrementFailure(m_app, i);
       if (pFile->Close()) copy.bPublish(sHost);
       return iResult;
     }

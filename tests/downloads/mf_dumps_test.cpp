@@ -2,6 +2,7 @@
 // byte for byte and splits into its record files, the old dump's patches and header text, the
 // record limit, the record count, failures that leave no file, and the incremental dump that
 // resumes after a torn block.
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -245,18 +246,18 @@ TEST_F(MfDumpsTest, IncrementalDumpStartsAppendsAndMendsATornBlock) {
   EXPECT_EQ(sFirst, sAll.substr(0, sFirst.size()));
   EXPECT_EQ(MemoryRequests().front(), "0911/0000 1") << "a new file starts at record 1";
 
-  // The memory grew: only the missing records are asked.
+  // The memory grew: the record of the file's last block, then only the missing records.
   m_memory.SetFiscalMemory(memory);
   ASSERT_EQ(Runs().iDownloadMFIncrement("\\inc.bin"), 0);
   EXPECT_EQ(FileBytes("\\inc.bin"), sAll);
-  EXPECT_EQ(MemoryRequests(), (std::vector<std::string>{"0911/0000 5", "0911/0000 6",
+  EXPECT_EQ(MemoryRequests(), (std::vector<std::string>{"0911/0000 4", "0911/0000 5", "0911/0000 6",
                                                         "0911/0000 7", "0911/0000 8"}));
 
   // A power cut tore the last block: it is cut off and fetched again.
   WriteFile("\\inc.bin", sAll.substr(0, sAll.size() - 5));
   ASSERT_EQ(Runs().iDownloadMFIncrement("\\inc.bin"), 0);
   EXPECT_EQ(FileBytes("\\inc.bin"), sAll);
-  EXPECT_EQ(MemoryRequests().front(), "0911/0000 7");
+  EXPECT_EQ(MemoryRequests().front(), "0911/0000 6") << "the last whole block's record";
 
   // A failing record keeps the blocks before it; the next dump completes the file.
   WriteFile("\\inc.bin", sAll.substr(0, sFirst.size()));
@@ -264,6 +265,81 @@ TEST_F(MfDumpsTest, IncrementalDumpStartsAppendsAndMendsATornBlock) {
   EXPECT_EQ(Runs().iDownloadMFIncrement("\\inc.bin"), 1);
   ASSERT_EQ(Runs().iDownloadMFIncrement("\\inc.bin"), 0);
   EXPECT_EQ(FileBytes("\\inc.bin"), sAll);
+}
+
+// The blocks a dump holds of these records: every record but those of area 0xFF.
+std::string BlocksOf(const std::vector<stSimMfRecord>& records) {
+  std::string s;
+  for (const stSimMfRecord& record : records) {
+    if (record.wArea != 0xFF) s += MfBlock(record.wArea, record.wDay, record.uTime, record.data);
+  }
+  return s;
+}
+
+TEST_F(MfDumpsTest, IncrementalDumpOverASkippedAreaEqualsTheMemorysBlocksAfterEveryUpdate) {
+  // Build 287 reads without the start request, build 292 opens the reading first.
+  struct stCase {
+    const char* szBuild;
+    std::vector<std::string> opening;
+  };
+  LogOn();
+  for (const stCase& c : {stCase{"287", {}}, stCase{"292", {"0911/0001 1"}}}) {
+    SCOPED_TRACE(c.szBuild);
+    Printer(c.szBuild, "RQ-P59 RIDI");
+    Env()->DeleteFile(m_env.Host("\\inc.bin"));
+    stSimFiscalMemory memory = SimFiscalMemory(MfPrinterMemory(Scenario(eMfGeneration::Default)));
+    memory.records.insert(memory.records.begin() + 3, stSimMfRecord{0xFF, 1, 2, "skip me"});
+    const std::string sAll = BlocksOf(memory.records);
+    stSimFiscalMemory first = memory;
+    first.records.resize(5);  // the area-0xFF record is the fourth
+    const std::string sFirst = BlocksOf(first.records);
+
+    // Unchanged memories updated again and again: nothing is appended, and the reading resumes
+    // at the record whose block ends the file, whatever the count of blocks says.
+    m_memory.SetFiscalMemory(first);
+    for (int iUpdate = 1; iUpdate <= 3; ++iUpdate) {
+      MemoryRequests();
+      ASSERT_EQ(Runs().iDownloadMFIncrement("\\inc.bin"), 0) << "update " << iUpdate;
+      EXPECT_EQ(FileBytes("\\inc.bin"), sFirst) << "update " << iUpdate;
+    }
+    std::vector<std::string> expected = c.opening;
+    expected.insert(expected.end(), {"0911/0000 4", "0911/0000 5", "0911/0000 6"});
+    EXPECT_EQ(MemoryRequests(), expected) << "4 blocks end with record 5's, and record 6 is the end";
+
+    m_memory.SetFiscalMemory(memory);
+    for (int iUpdate = 1; iUpdate <= 3; ++iUpdate) {
+      ASSERT_EQ(Runs().iDownloadMFIncrement("\\inc.bin"), 0) << "update " << iUpdate;
+      EXPECT_EQ(FileBytes("\\inc.bin"), sAll) << "update " << iUpdate;
+    }
+
+    // A power cut tore the last block: it is cut off and fetched again, once.
+    WriteFile("\\inc.bin", sAll.substr(0, sAll.size() - 3));
+    ASSERT_EQ(Runs().iDownloadMFIncrement("\\inc.bin"), 0);
+    EXPECT_EQ(FileBytes("\\inc.bin"), sAll);
+
+    // A file whose last block no record of the memory has is made again from record 1.
+    WriteFile("\\inc.bin", sFirst + MfBlock(24, 9, 9, "not this memory's"));
+    NewLogLines();
+    ASSERT_EQ(Runs().iDownloadMFIncrement("\\inc.bin"), 0);
+    EXPECT_EQ(FileBytes("\\inc.bin"), sAll);
+    const std::vector<std::string> lines = NewLogLines();
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [](const std::string& s) {
+                             return s.find("difere da memoria: refeito desde o registro 1") !=
+                                    std::string::npos;
+                           }),
+              lines.end());
+
+    // A failure while looking for the file's last record leaves the file as it was.
+    WriteFile("\\inc.bin", sFirst);
+    m_memory.FailRecord(4, {.wReturnCode = 0x0912, .iTimes = 1});
+    EXPECT_EQ(Runs().iDownloadMFIncrement("\\inc.bin"), 1);
+    EXPECT_EQ(FileBytes("\\inc.bin"), sFirst);
+    ASSERT_EQ(Runs().iDownloadMFIncrement("\\inc.bin"), 0);
+    EXPECT_EQ(FileBytes("\\inc.bin"), sAll);
+    m_memory.ClearFaults();
+    MemoryRequests();
+  }
 }
 
 TEST_F(MfDumpsTest, IncrementalDumpOnNewerBuildsOpensTheReading) {

@@ -119,5 +119,39 @@ TEST_F(DateConversionTest, ADateDownloadOnBuild292ReadsTheConvertedCoos) {
   EXPECT_EQ(std::count(readings.begin(), readings.end(), "0942/0011"), 0) << "no reading by date";
 }
 
+TEST_F(DateConversionTest, RepeatedConversionsKeepTheIncrementalMemoryEqualToTheMemorysBlocks) {
+  // An identified memory (a version and an identification first) with an area-0xFF record
+  // before the reductions: the kept fiscal memory never repeats a record.
+  CMfScenario mf(eMfGeneration::Default, false);
+  stMfIdentification id;
+  id.sSerial = "KO030000000000000123";
+  id.sModel = "RQ-P59 RIDI";
+  mf.Add(stMfVersion{0, 1, 0, 5}, static_cast<uint32_t>(kMar1) - 1, 100)
+      .Add(id, static_cast<uint32_t>(kMar1) - 1, 101);
+  for (uint32_t uCrz = 1; uCrz <= 3; ++uCrz) {
+    stMfReduction reduction;
+    reduction.uCrz = uCrz;
+    reduction.uCoo = uCrz * 10;
+    reduction.uCro = 1;
+    mf.Add(reduction, static_cast<uint32_t>(kMar1) + uCrz - 1, 72000);
+  }
+  const std::string sBlocks = mf.Dump();
+  stSimFiscalMemory memory = SimFiscalMemory(MfPrinterMemory(mf));
+  memory.records.insert(memory.records.begin() + 2, stSimMfRecord{0xFF, 1, 2, "skipped"});
+  m_memory.SetFiscalMemory(memory);
+  stKorvaPaths paths{};
+  ASSERT_EQ(App().iGetPaths(&paths), 0);
+  const std::string sIncrement = std::string(paths.szTempFilesKorvaPrinterPath) + "temp_mf_inc.bin";
+  for (int iRun = 1; iRun <= 3; ++iRun) {
+    SCOPED_TRACE(iRun);
+    char szStart[16] = "02032024", szEnd[16] = "03032024", szFirstCrz[16] = "", szLastCrz[16] = "";
+    ASSERT_EQ(Runs().iConvertDateRangeToCoo(szStart, szEnd, szFirstCrz, szLastCrz), 0);
+    EXPECT_EQ(FileBytes(sIncrement), sBlocks);
+    EXPECT_STREQ(szStart, "11");
+    EXPECT_STREQ(szEnd, "30");
+    EXPECT_STREQ(szLastCrz, "3");
+  }
+}
+
 }  // namespace
 }  // namespace norvane::test
