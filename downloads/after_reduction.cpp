@@ -12,6 +12,7 @@
 #include "downloads/reduction_mirror_reader.h"
 #include "frame/library_log.h"
 #include "frame/norvane_app.h"
+#include "operations/journal_outcome.h"
 #include "operations/operation_support.h"
 #include "operations/output_sizes.h"
 #include "platform/run_folder.h"
@@ -37,42 +38,6 @@ std::string Field(const char (&szField)[N]) {
 std::string YearFirst(std::string_view sDate) {
   return std::string(Piece(sDate, 4, 4)) + std::string(Piece(sDate, 2, 2)) +
          std::string(Piece(sDate, 0, 2));
-}
-
-// The automatic files that the settings store asks for and this session does not make: a
-// library starts every session with only the Ato COTEPE file on, whatever the store holds, so
-// a PAF-ECF, Sintegra or RJ SSER 16 file switched on in the store alone is never written. The
-// log says which and how to switch it on, rather than leaving the run's success to speak for it.
-void LogStoredFilesNotMade(CNorvaneApp& app) {
-  struct stStoredFile {
-    const char* szSetting;
-    uint8_t stSettings::*pFlag;
-    const char* szFile;
-    const char* szExport;
-  };
-  static const stStoredFile kFiles[] = {
-      {"PAFECF", &stSettings::bPAFECF, "PAF-ECF", "KORVA_Config_Habilita_PAFECF_Auto"},
-      {"SINTEGRA", &stSettings::bSINTEGRA, "Sintegra", "KORVA_Config_Habilita_Sintegra_Auto"},
-      {"RJ_SSER_16", &stSettings::bRJ_SSER_16, "RJ SSER 16", "KORVA_Config_Habilita_RJSSER16_Auto"},
-  };
-  const bool bFileStore = app.stSettings_.bSource == 1;
-  stSettings stored{};
-  const bool bFileRead = bFileStore && app.iReadSettingsXml(stored) == 1;
-  for (const stStoredFile& file : kFiles) {
-    if (app.stSettings_.*file.pFlag != 0) continue;
-    bool bStoredOn = false;
-    if (bFileStore) {
-      bStoredOn = bFileRead && stored.*file.pFlag != 0;
-    } else {
-      char szValue[16] = "";
-      bStoredOn = app.iRegGetValue(file.szSetting, szValue, sizeof szValue, 3) == 0 &&
-                  std::atoi(szValue) != 0;
-    }
-    if (!bStoredOn) continue;
-    LibraryLogf("Arquivo %s n\xE3o gerado: %s ligado na configura\xE7\xE3o, mas desligado "
-                "nesta sess\xE3o (a biblioteca inicia com ele desligado); ligue-o com %s.",
-                file.szFile, file.szSetting, file.szExport);
-  }
 }
 
 }  // namespace
@@ -160,6 +125,9 @@ int CMemoryRuns::iGenerateFilesAfterReducaoZ(stReductionData record) {
   }
   if (iGenerated != 0) {
     LibraryLogf("Falha na gera\xE7\xE3o do arquivo (%d).", iGenerated);
+    // The reduced day leaves the journal now, whole, to its day file (from which a later
+    // generation makes its files): no document of the next day may join it.
+    journal.iRotateDay();
     return 1;
   }
   LibraryLogLine("Arquivo gerado com sucesso.");

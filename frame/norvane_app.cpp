@@ -9,6 +9,7 @@
 #include "frame/folders.h"
 #include "frame/library_log.h"
 #include "journal/fiscal_journal.h"
+#include "operations/journal_outcome.h"
 #include "frame/version.h"
 #include "platform/env.h"
 
@@ -265,8 +266,10 @@ int CNorvaneApp::iBeginOperation(int iFull) {
 
 int CNorvaneApp::iEndCommand() {
   iCheckEventLog();
-  if (bPerCommandPort) return iClosePort();
-  return 0;
+  const int iResult = bPerCommandPort ? iClosePort() : 0;
+  // The printer's result stands; a journal write that failed shows in the status record.
+  RecordJournalFailures(*this);
+  return iResult;
 }
 
 void CNorvaneApp::LogOperationEnd(int iResult) {

@@ -110,6 +110,11 @@ class CFiscalJournal : public IFiscalJournal {
   void SetIssDiscountFlag(int32_t iFlag) override { iIssDiscount = iFlag; }
   void SetPrinterFamily(int32_t iFamily) override { iPrinterFamily = iFamily; }
   int iIntegrityResult() const override { return iTagResult; }
+  int iTakeWriteFailures() override {
+    const int n = m_iWriteFailures;
+    m_iWriteFailures = 0;
+    return n;
+  }
   const char* szFinalCotepeFile() const override { return szFinalCotepeName; }
   const char* szFinalPafFile() const override { return szFinalPafName; }
   int iCheckDayComplete(const char* szYYYYMMDD, int iFlag, int* piOtherDay) override;
@@ -235,6 +240,10 @@ class CFiscalJournal : public IFiscalJournal {
   int iRenameSintegraFile(const char* szPrefix);
 
   // ---- Days ----
+  // Moves the working journal to its day file. One that cannot be moved now (locked, the
+  // rename refused, or a damaged day whose inconsistency could not be written into it yet) is
+  // counted as a failed write and moved before the journal is next opened: no document of a
+  // later day is ever recorded in it.
   int iRotateDay() override;
   int32_t iDateToDayNumber(const char* szDDMMYYYY);
 
@@ -248,6 +257,8 @@ class CFiscalJournal : public IFiscalJournal {
   IMfRegulatoryReader& MfReader() const { return *m_pMfReader; }
   // True once a failure could not be recorded in the file: the run reports the day inconsistent.
   bool bDamaged() const { return m_bDamaged; }
+  // True while a rotation waits to be completed at the next open.
+  bool bRotationPending() const { return m_bRotationPending; }
 
   // ---- Fields ----
   stJournalAreas stAreas{};
@@ -308,6 +319,9 @@ class CFiscalJournal : public IFiscalJournal {
   bool bCommit();
   bool bRollBack(const stRollbackRecord& record);
   void RecordFailedWrite();
+  // Inside the open: a journal that lost a write, or whose tag is missing or does not hold,
+  // gets the inconsistency mark in its header (written with the transaction).
+  void MarkUntrustedDay();
   void StoreIdentities();
   void BuildTagFile(const uint8_t abDigest[kSha1Size], uint8_t abBuffer[kTagFileSize]);
   bool bWriteTagFor(const uint8_t abDigest[kSha1Size]);
@@ -324,8 +338,16 @@ class CFiscalJournal : public IFiscalJournal {
   // the journal stays where it is, whatever the rotation asked; 1.
   int iGenerationFailed();
 
-  // Days.
-  void RotateUnder(const stJournalHeader& header);
+  // Days. RotateUnder: false when the journal stays where it is.
+  bool RotateUnder(const stJournalHeader& header);
+  // Under the lock: moves the working journal to its day file; true when no working journal
+  // is left (moved, or none there).
+  bool bRotateLocked();
+  // True when the working journal's header carries the inconsistency mark in the file.
+  bool bMarkedInFile();
+  // Whether the record area holds a document (any record but a totaliser) and a "RZ"
+  // totaliser (the day was reduced).
+  void ScanRecords(bool& bDocuments, bool& bReduction);
 
   // Recording. Inside the operation's transaction: false, and nothing to record, when the
   // journal cannot be written (a saved journal, or none open).
@@ -387,7 +409,14 @@ class CFiscalJournal : public IFiscalJournal {
   uint8_t m_abDigest[kSha1Size] = {};
 
   bool m_bDamaged = false;
+  int m_iWriteFailures = 0;
+  // A rotation that could not be completed, retried before the journal is opened again; a
+  // write lost while it waits belongs to the next day, which then starts damaged.
+  bool m_bRotationPending = false;
+  bool m_bLostWhilePending = false;
+  bool m_bInRotation = false;
   std::string m_sMismatchLogged;
+  std::string m_sUntrustedLogged;
   CJournalMask m_mask;
   IJournalDigest m_defaultDigest;
   IJournalDigest* m_pDigest = &m_defaultDigest;

@@ -72,6 +72,10 @@ class CFinalJournalView : public CRawFile {
 // ---- Opening and closing ----
 
 int CFiscalJournal::iOpenJournal() {
+  // A finished day that could not be moved out goes before anything reads or writes here.
+  if (m_iDepth == 0 && m_bRotationPending && !m_bInRotation && !m_bRecordingFailure) {
+    iRotateDay();
+  }
   if (m_iDepth++ > 0) return 0;
   DropWalkWindow();
   m_eMode = eOpenMode::kNone;
@@ -98,6 +102,8 @@ int CFiscalJournal::iOpenJournal() {
     return 0;
   }
 
+  // Still there, it holds the earlier day: nothing of a later one goes into it.
+  if (m_bRotationPending && !m_bInRotation) return 0;
   if (!bTakeLock()) return 0;
   if (!bResolveRollback()) {
     m_pLock.reset();
@@ -137,7 +143,28 @@ int CFiscalJournal::iOpenJournal() {
   } else if (!bCreated && (bJournalChanged(szJournalPath) || bTagFileChanged())) {
     CheckTag();
   }
+  // Without a mask no journal has a tag, and nothing follows from its absence.
+  if (m_bDamaged || (!bCreated && iValid == 0 && m_mask.bReady())) MarkUntrustedDay();
   return 0;
+}
+
+// A failed write that could not be recorded took the tag with it: a journal found without a
+// tag that holds may lack documents, so no file is made of its day. The mark alone is written.
+void CFiscalJournal::MarkUntrustedDay() {
+  static constexpr uint8_t kMarked[4] = {1, 0, 0, 0};
+  uint8_t abMark[sizeof kMarked];
+  if (!bReadAt(kJournalInconsistentOffset, abMark, sizeof abMark) ||
+      std::memcmp(abMark, kMarked, sizeof kMarked) == 0 ||
+      !bWriteAt(kJournalInconsistentOffset, kMarked, sizeof kMarked)) {
+    return;
+  }
+  // A damaged day said so when the write failed.
+  if (!m_bDamaged && m_sUntrustedLogged != HostJournal()) {
+    m_sUntrustedLogged = HostJournal();
+    LibraryLogf("Jornada: %s sem etiqueta de integridade que confira; dia marcado como "
+                "inconsistente",
+                szJournalPath);
+  }
 }
 
 int CFiscalJournal::CloseJournal() {
@@ -514,6 +541,16 @@ bool CFiscalJournal::bRollBack(const stRollbackRecord& record) {
 // so that the generation refuses it rather than make it with a document missing.
 void CFiscalJournal::RecordFailedWrite() {
   if (m_bRecordingFailure) return;
+  ++m_iWriteFailures;
+  if (m_bRotationPending && !m_bInRotation) {
+    // The file there is the earlier day's, whole: this write was the next day's, which starts
+    // damaged once the earlier one is moved out.
+    m_bLostWhilePending = true;
+    LibraryLogf("Jornada: %s ainda guarda o dia anterior, n\xE3o arquivado; grava\xE7\xE3o do "
+                "novo dia perdida e o novo dia ficar\xE1 inconsistente",
+                szJournalPath);
+    return;
+  }
   LibraryLogf("Jornada: falha de grava\xE7\xE3o em %s; transa\xE7\xE3o desfeita e dia marcado "
               "como inconsistente",
               szJournalPath);

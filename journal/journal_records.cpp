@@ -58,7 +58,7 @@ constexpr stField kHeaderFields[] = {
     NORVANE_I32(stJournalHeader, iItemWritePos, 443),
     NORVANE_I32(stJournalHeader, iPaymentWritePos, 447),
     NORVANE_TEXT(stJournalHeader, szVersion, 451, 9),
-    NORVANE_I32(stJournalHeader, iInconsistent, 460),
+    NORVANE_I32(stJournalHeader, iInconsistent, kJournalInconsistentOffset),
     NORVANE_I32(stJournalHeader, iExpectedCrz, 464),
 };
 

@@ -28,6 +28,9 @@ constexpr size_t kJournalItemDescriptionOffset = 18;
 
 // Offsets of the areas of the journal file.
 constexpr int32_t kJournalHeaderOffset = 0;
+// The header's inconsistency mark (int32, 1 when the day may not be made into files), written
+// on its own so that no other byte of the header changes with it.
+constexpr int32_t kJournalInconsistentOffset = 460;
 constexpr int32_t kJournalPafOffset = 468;
 constexpr int32_t kJournalDocumentOffset = 644;
 constexpr int32_t kJournalItemTableOffset = 834;

@@ -40,29 +40,86 @@ int32_t CFiscalJournal::iDateToDayNumber(const char* szDDMMYYYY) {
 
 int CFiscalJournal::iRotateDay() {
   // A saved journal is never moved, and a transaction in course keeps its file.
-  if (m_iDepth > 0 || !bIsWorkingJournal()) return 0;
-  if (!bTakeLock()) {
+  if (m_iDepth > 0 || !bIsWorkingJournal() || m_bInRotation) return 0;
+  m_bInRotation = true;
+  // A damaged day leaves with its inconsistency mark, never as a day that looks whole: the
+  // open writes the mark when it can.
+  if (m_bDamaged) {
+    iOpenJournal();
+    CloseJournal();
+  }
+  bool bGone = false;
+  if (m_bDamaged && !bMarkedInFile()) {
+    LibraryLogf("Jornada: %s sem a marca de inconsistente; dia n\xE3o arquivado por ora",
+                szJournalPath);
+  } else if (!bTakeLock()) {
     LibraryLogf("Jornada: %s em uso por outro processo; dia n\xE3o arquivado", szJournalPath);
-    return 0;
+  } else {
+    bGone = bRotateLocked();
+    m_pLock.reset();
   }
-  if (bResolveRollback()) {
-    auto pFile = Env()->OpenFile(HostJournal(), kOpenRead);
-    uint8_t ab[kJournalHeaderSize];
-    // A file that is not a journal is set aside by the next open instead.
-    if (pFile && pFile->ReadAt(ab, sizeof ab, 0) == kJournalHeaderSize &&
-        bIsCurrentJournal(ab, sizeof ab, szVersion)) {
-      pFile.reset();
-      stJournalHeader header;
-      DecodeJournalHeader(ab, header);
-      RotateUnder(header);
-    }
-  }
-  m_pLock.reset();
   ForgetFileState();
+  m_bInRotation = false;
+  if (bGone) {
+    // The damage went with its day; a write lost while it waited was the next day's.
+    m_bDamaged = m_bLostWhilePending;
+    m_bLostWhilePending = false;
+    m_bRotationPending = false;
+  } else {
+    if (!m_bRotationPending) {
+      LibraryLogf("Jornada: dia de %s n\xE3o arquivado; ser\xE1 arquivado antes de qualquer "
+                  "grava\xE7\xE3o do dia seguinte",
+                  szJournalPath);
+    }
+    m_bRotationPending = true;
+    ++m_iWriteFailures;
+  }
   return 0;
 }
 
-void CFiscalJournal::RotateUnder(const stJournalHeader& header) {
+bool CFiscalJournal::bRotateLocked() {
+  if (!bResolveRollback()) return false;
+  auto pFile = Env()->OpenFile(HostJournal(), kOpenRead);
+  if (!pFile) return !Env()->Exists(HostJournal());
+  uint8_t ab[kJournalHeaderSize];
+  const int64_t n = pFile->ReadAt(ab, sizeof ab, 0);
+  if (n < 0) return false;
+  // A file that is not a journal is set aside by the next open instead.
+  if (!bIsCurrentJournal(ab, static_cast<size_t>(n), szVersion)) return true;
+  pFile.reset();
+  stJournalHeader header;
+  DecodeJournalHeader(ab, header);
+  return RotateUnder(header);
+}
+
+bool CFiscalJournal::bMarkedInFile() {
+  auto pFile = Env()->OpenFile(HostJournal(), kOpenRead);
+  // No journal there, or none of this version: no day of it can be taken for whole.
+  if (!pFile) return !Env()->Exists(HostJournal());
+  uint8_t ab[kJournalHeaderSize];
+  const int64_t n = pFile->ReadAt(ab, sizeof ab, 0);
+  if (n < 0) return false;
+  if (!bIsCurrentJournal(ab, static_cast<size_t>(n), szVersion)) return true;
+  stJournalHeader header;
+  DecodeJournalHeader(ab, header);
+  return header.iInconsistent == 1;
+}
+
+void CFiscalJournal::ScanRecords(bool& bDocuments, bool& bReduction) {
+  bDocuments = bReduction = false;
+  iOpenJournal();
+  for (int iTag = iFirstRecord(); iTag != 0 && !(bDocuments && bReduction);
+       iTag = iNextRecord()) {
+    if (iTag != 'T') {
+      bDocuments = true;
+    } else if (std::strcmp(stTotaliser.szName, "RZ") == 0) {
+      bReduction = true;
+    }
+  }
+  CloseJournal();
+}
+
+bool CFiscalJournal::RotateUnder(const stJournalHeader& header) {
   CEnv* pEnv = Env();
   const std::string sInfo = std::string(szInfoFolder);
   std::string sTarget;
@@ -95,19 +152,24 @@ void CFiscalJournal::RotateUnder(const stJournalHeader& header) {
   if (!pEnv->RenameFile(HostJournal(), sTarget)) {
     LibraryLogf("Jornada: n\xE3o foi poss\xEDvel arquivar %s como %s", szJournalPath,
                 sTarget.c_str());
-    return;
+    return false;
   }
   pEnv->SyncFolder(FolderOf(sTarget));
   pEnv->SyncFolder(HostJournalFolder());
+  return true;
 }
 
 int CFiscalJournal::iCheckDayComplete(const char* szYYYYMMDD, int iFlag, int* piOtherDay) {
   ReadHeader();
   if (piOtherDay != nullptr) *piOtherDay = 0;
+  bool bDocuments = false;
+  bool bReduction = false;
+  ScanRecords(bDocuments, bReduction);
   if (stHeader.szDayDate[0] == 0) {
     ReadDocument();
-    if (stDocument.iCoo != 0) {
-      // Documents without a day opening: the day cannot be generated; it is set aside.
+    if (stDocument.iCoo != 0 || bDocuments) {
+      // Documents without a day opening (open, or already moved to the records): the day
+      // cannot be generated; it is set aside.
       std::string sLog = std::string(szInfoFolder) + kGenerationLogName;
       CFileStream log;
       if (log.Open(sLog, "at+", kOwnerOnly) || log.Open(sLog, "wt", kOwnerOnly)) {
@@ -117,7 +179,9 @@ int CFiscalJournal::iCheckDayComplete(const char* szYYYYMMDD, int iFlag, int* pi
       iRotateDay();
     }
   } else if (iFlag == 0 &&
-             std::strncmp(stHeader.szDayDate, szYYYYMMDD ? szYYYYMMDD : "", 8) != 0) {
+             (std::strncmp(stHeader.szDayDate, szYYYYMMDD ? szYYYYMMDD : "", 8) != 0 ||
+              bReduction)) {
+    // A reduced day is another day, even of the same date.
     if (piOtherDay != nullptr) *piOtherDay = 1;
   }
   return 0;

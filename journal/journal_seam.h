@@ -95,6 +95,9 @@ class IFiscalJournal {
   }
   // Sets the journal's day aside as its day file, to be generated later as a saved journal.
   virtual int iRotateDay() { return 0; }
+  // The number of journal writes that failed (each undone, logged and the day marked) since the
+  // last call of this, which starts the count again.
+  virtual int iTakeWriteFailures() { return 0; }
   // Read after iGenerateFiles: 1 when the integrity tag held; the final Ato COTEPE and PAF-ECF
   // file names ("" for a file that generation did not make).
   virtual int iIntegrityResult() const { return 0; }

@@ -11,6 +11,7 @@
 #include "frame/library_log.h"
 #include "frame/norvane_app.h"
 #include "link/classic_records.h"
+#include "operations/journal_outcome.h"
 #include "operations/operation_support.h"
 #include "operations/output_sizes.h"
 #include "operations/reduction_data.h"
@@ -131,6 +132,7 @@ int CNorvaneApp::iGenerateLeftOverDay() {
   pJournal->SetIssDiscountFlag(szIssDiscount[0] == 'S' ? 1 : 0);
   pJournal->SetPrinterFamily(iPrinterFamily);
 
+  LogStoredFilesNotMade(*this);
   const stSettings& s = stSettings_;
   int iGenerated = 0;
   if (s.bRJ_SSER_16 && (s.bPAFECF || s.bSINTEGRA)) {

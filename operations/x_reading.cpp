@@ -18,6 +18,8 @@
 #include "platform/env.h"
 #include "platform/file_stream.h"
 #include "platform/paths.h"
+#include "platform/run_folder.h"
+#include "writers/writer_output.h"
 
 namespace norvane {
 
@@ -123,8 +125,9 @@ int iFooter(CNorvaneApp& app, std::string& sFooter) {
   return 0;
 }
 
-// The saved reading's file: written in binary under a temporary name beside it, moved into
-// place only when complete; removed on every other way out.
+// The saved reading's file: written in binary under a new temporary name beside it that no
+// other user can guess or plant (made exclusively, never through a link), moved into place
+// only when complete; removed on every other way out.
 class CBinaryOutput {
  public:
   ~CBinaryOutput() {
@@ -133,8 +136,9 @@ class CBinaryOutput {
   }
   bool bOpen(const char* szPath) {
     m_sFinal = HostPath(szPath);
-    m_sTemp = m_sFinal + ".partial";
-    if (m_stream.OpenHost(m_sTemp, "wb")) return true;
+    if (bOpenUniqueSibling(m_stream, m_sFinal, kOutputTempSuffix, "wb", kOutputPerms, m_sTemp)) {
+      return true;
+    }
     m_sTemp.clear();
     return false;
   }

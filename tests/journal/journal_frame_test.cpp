@@ -268,7 +268,7 @@ TEST(JournalTag, AChangeByAnotherProgramUntagsTheJournalForGood) {
 // A whole record found at an open, the journal already on its new side: the tag is rewritten
 // only when it is our own rewrite cut in the middle (each digest byte old or new). A tag put
 // there since, or removed since, stays as it is: the record may be an emptied one come back
-// after a cut.
+// after a cut, and the journal, which no tag vouches for, is marked inconsistent.
 TEST(JournalTag, AFoundRecordRewritesOnlyATagCutInItsOwnRewrite) {
   enum class eTag { kTorn, kOutside, kMissing };
   for (eTag e : {eTag::kTorn, eTag::kOutside, eTag::kMissing}) {
@@ -298,7 +298,7 @@ TEST(JournalTag, AFoundRecordRewritesOnlyATagCutInItsOwnRewrite) {
 
     CFiscalJournal reopened;
     CJournalDisk::Point(reopened);
-    EXPECT_TRUE(disk.Journal() == sJournal);
+    EXPECT_TRUE(disk.Journal() == (e == eTag::kTorn ? sJournal : WithInconsistencyMark(sJournal)));
     EXPECT_FALSE(disk.bTransactionPending());
     EXPECT_EQ(reopened.iValid, e == eTag::kTorn ? 1 : 0);
     if (e == eTag::kTorn) {

@@ -194,7 +194,10 @@ TEST(JournalGeneration, ARefusedNameOrAnUnfinishedOutputMovesNothingAndKeepsTheJ
   day.ExpectNoTemporaryFile();
 }
 
-TEST(JournalGeneration, AnAlteredJournalStillGivesItsFilesButTheTagResultIsZero) {
+// A journal its tag does not vouch for (changed outside the library, or left untagged by a
+// failed write) may lack documents: its first open marks the day inconsistent, and the
+// generation refuses it and keeps it.
+TEST(JournalGeneration, AnAlteredJournalIsMarkedInconsistentAndGivesNoFiles) {
   CGeneratedDay day;
   std::string sJournal = day.Journal();
   const size_t nAt = sJournal.find("ARROZ TIPO 1");
@@ -203,11 +206,12 @@ TEST(JournalGeneration, AnAlteredJournalStillGivesItsFilesButTheTagResultIsZero)
   day.fs.Write(day.InTemp("temp_ctp.dat"), sJournal);
   CFiscalJournal journal;
   CJournalDisk::Point(journal);
-  ASSERT_EQ(0, journal.iGenerateFiles("", 0, 0, 0, 1, 0));
+  EXPECT_TRUE(day.Journal() == WithInconsistencyMark(sJournal));
+  EXPECT_EQ(1, journal.iGenerateFiles("", 0, 0, 0, 1, 1));
   EXPECT_EQ(0, journal.iIntegrityResult());
-  const auto ctp = regcheck::CheckBytes(eKind::kCotepe, day.Output("KO012345.F3O.TXT"));
-  EXPECT_TRUE(ctp.bClean()) << ctp.FindingsText();
-  EXPECT_EQ("BRROZ TIPO 1 5KG", ctp.First("E15").Trimmed("description"));
+  EXPECT_FALSE(day.bHasOutput("KO012345.F3O.TXT"));
+  EXPECT_NE(day.OutputLog().find("corrompido"), std::string::npos);
+  EXPECT_TRUE(day.Journal() == WithInconsistencyMark(sJournal)) << "kept where it is";
 }
 
 TEST(JournalGeneration, ADumpThatCannotBeReadGivesNo60aRecordsAndTheLogSaysSo) {

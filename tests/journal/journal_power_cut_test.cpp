@@ -129,6 +129,8 @@ TEST(JournalPowerCut, ATransactionThatReturnedOutlivesThePowerCutThatFollows) {
   }
 }
 
+// The first open marks the untagged journal inconsistent, in the transaction's commit or in the
+// reopened object's own.
 TEST(JournalPowerCut, AnUntaggedJournalStaysUntaggedWholeOrNotAtAll) {
   CJournalDisk disk;
   RunTransactionOfANewObject();
@@ -136,9 +138,10 @@ TEST(JournalPowerCut, AnUntaggedJournalStaysUntaggedWholeOrNotAtAll) {
   disk.fs.Write(disk.InTemp("temp_jornal_info.dat"), sOutsideTag);
   const auto [sBefore, sAfter] = JournalBeforeAndAfter(disk);
   ASSERT_TRUE(sAfter != sBefore);
+  ASSERT_EQ(HeaderOf(sAfter).iInconsistent, 1);
   ForEachCut(disk, RunTransactionOfANewObject, [&](CFiscalJournal& reopened) {
     const std::string sJournal = disk.Journal();
-    EXPECT_TRUE(sJournal == sBefore || sJournal == sAfter);
+    EXPECT_TRUE(sJournal == WithInconsistencyMark(sBefore) || sJournal == sAfter);
     EXPECT_EQ(reopened.iValid, 0);
     EXPECT_EQ(disk.TagFile(), sOutsideTag);
   });

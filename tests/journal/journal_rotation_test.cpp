@@ -7,6 +7,7 @@
 
 #include "frame/day_numbers.h"
 #include "journal/fiscal_journal.h"
+#include "journal/full_disk_env.h"
 #include "journal/journal_test_support.h"
 
 namespace norvane::test {
@@ -107,6 +108,76 @@ TEST(JournalRotation, AJournalWithoutARealDayDateGetsANameOfItsOwn) {
   }
 }
 
+// A rotation whose rename is refused waits, and is completed before anything more is written:
+// the day file holds the day as it was, and the next day starts in a journal of its own. A
+// write made while the rename is still refused is lost (and counted) rather than joining the
+// earlier day, and the next day's journal is then marked inconsistent.
+TEST(JournalRotation, ARefusedRotationIsCompletedBeforeTheNextWrite) {
+  for (const bool bStillRefused : {false, true}) {
+    SCOPED_TRACE(bStillRefused ? "refused at the next write too" : "allowed at the next write");
+    CRotationDisk disk("20240315");
+    disk.CaptureLog();
+    CFullDiskEnv env(disk.fs);
+    CScopedEnv scoped(&env);
+    CFiscalJournal journal;
+    CJournalDisk::Point(journal);
+    journal.iTakeWriteFailures();
+    env.SetRenamesRefused(true);
+    journal.iRotateDay();
+    EXPECT_TRUE(journal.bRotationPending());
+    EXPECT_EQ(journal.iTakeWriteFailures(), 1);
+    EXPECT_TRUE(disk.Journal() == disk.journalBytes);
+    EXPECT_EQ(disk.fs.Read(disk.InPrinter("15032024.DAT")), "15032024.DAT");
+    EXPECT_EQ(disk.LogLines("ser\xE1 arquivado antes de qualquer grava\xE7\xE3o do dia seguinte"), 1);
+
+    if (bStillRefused) {
+      RunTestTransaction(journal);
+      EXPECT_EQ(journal.iTakeWriteFailures(), 2) << "the retried rotation and the lost write";
+      EXPECT_TRUE(disk.Journal() == disk.journalBytes) << "nothing of the next day joins it";
+    }
+    env.SetRenamesRefused(false);
+    RunTestTransaction(journal);
+    EXPECT_EQ(journal.iTakeWriteFailures(), 0);
+    EXPECT_FALSE(journal.bRotationPending());
+    EXPECT_TRUE(disk.fs.Read(disk.InPrinter("15032024.DAT")) == disk.journalBytes);
+    const std::string sNext = disk.Journal();
+    EXPECT_EQ(HeaderOf(sNext).iRecordAreaEnd,
+              static_cast<int32_t>(kJournalRecordAreaOffset + 1 + kJournalTotaliserSize))
+        << "a new journal holds the next write alone";
+    EXPECT_EQ(HeaderOf(sNext).iInconsistent, bStillRefused ? 1 : 0);
+    EXPECT_EQ(journal.bDamaged(), bStillRefused);
+  }
+}
+
+// A day that lost a write on a full disk (its tag gone, the mark not written) is not moved out
+// as a day that looks whole: the rotation waits until the mark can be written, then the day
+// goes to its day file with it, and the next day starts clean.
+TEST(JournalRotation, ADamagedDayLeavesOnlyWithItsInconsistencyMark) {
+  CRotationDisk disk("20240315");
+  CFullDiskEnv env(disk.fs);
+  CScopedEnv scoped(&env);
+  env.SetFullBelow(disk.fs.Host(kTempFolder));
+  CFiscalJournal journal;
+  CJournalDisk::Point(journal);
+  env.SetFull(true);
+  RunTestTransaction(journal);
+  ASSERT_TRUE(journal.bDamaged());
+  EXPECT_FALSE(disk.fs.Exists(disk.InTemp("temp_jornal_info.dat")));
+  journal.iRotateDay();
+  EXPECT_TRUE(journal.bRotationPending());
+  EXPECT_TRUE(disk.Journal() == disk.journalBytes);
+  EXPECT_EQ(disk.fs.Read(disk.InPrinter("15032024.DAT")), "15032024.DAT");
+
+  env.SetFull(false);
+  journal.ReadHeader();
+  EXPECT_FALSE(journal.bRotationPending());
+  EXPECT_TRUE(disk.fs.Read(disk.InPrinter("15032024.DAT")) == WithInconsistencyMark(disk.journalBytes));
+  EXPECT_TRUE(disk.Journal() == NewJournalBytes());
+  EXPECT_TRUE(disk.TagHolds());
+  EXPECT_FALSE(journal.bDamaged());
+  EXPECT_EQ(journal.stHeader.iInconsistent, 0);
+}
+
 TEST(JournalDayCheck, TheDayOpeningLearnsWhetherAnotherDayWaits) {
   struct {
     const char* szWhat;
@@ -116,12 +187,19 @@ TEST(JournalDayCheck, TheDayOpeningLearnsWhetherAnotherDayWaits) {
     int iFlag;
     int iOut;
     bool bRotated;
+    const char* szTotaliser = nullptr;  // a totaliser record of that name
+    bool bRecordedDocument = false;     // a document moved to the records
   } cases[] = {
       {"same date", "20240315", 0, "20240315", 0, 0, false},
       {"another date", "20240315", 0, "20240316", 0, 1, false},
       {"another date with the flag", "20240315", 0, "20240316", 1, 0, false},
       {"no day and no document", "", 0, "20240316", 0, 0, false},
       {"no day and an open document", "", 4567, "20240316", 0, 0, true},
+      // A reduced day is another day, even of the same date.
+      {"same date, the day reduced", "20240315", 0, "20240315", 0, 1, false, "RZ"},
+      {"same date, a reading", "20240315", 0, "20240315", 0, 0, false, "LX"},
+      {"no day and a recorded document", "", 0, "20240316", 0, 0, true, nullptr, true},
+      {"no day and a totaliser alone", "", 0, "20240316", 0, 0, false, "MF"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.szWhat);
@@ -135,6 +213,16 @@ TEST(JournalDayCheck, TheDayOpeningLearnsWhetherAnotherDayWaits) {
       journal.WriteHeader();
       journal.stDocument.iCoo = c.iCoo;
       journal.WriteDocument();
+      if (c.szTotaliser != nullptr) {
+        const int32_t aiNumbers[5] = {4560, 0, 0, 0, 45};
+        journal.iWriteTotaliser(aiNumbers, c.szTotaliser, "20240315", "220000");
+      }
+      if (c.bRecordedDocument) {
+        journal.iOpenDocument(4567, 12, 0, "20240315");
+        journal.iFlushDocument();
+        journal.ReadDocument();
+        ASSERT_EQ(journal.stDocument.iCoo, 0);
+      }
     }
     const std::string sJournal = disk.Journal();
     const int64_t llEvents = disk.fs.Events();

@@ -45,6 +45,12 @@ inline std::string Masked(std::string sDigest, const std::string& sMask) {
   return sDigest;
 }
 
+// A journal's bytes with its header's inconsistency mark set.
+inline std::string WithInconsistencyMark(std::string sJournal) {
+  sJournal.replace(460, 4, std::string("\x01\0\0\0", 4));
+  return sJournal;
+}
+
 // Counts the digests of the journal file.
 class CCountingDigest : public IJournalDigest {
  public:

@@ -228,6 +228,44 @@ TEST_F(DayOpeningTest, ALeftOverDayWhoseFilesFailIsSetAsideWholeAndTheNewDayStar
   }
 }
 
+// A file switched on in the settings store but off in this session is not made for the
+// left-over day either: the log says which, and how to switch it on, as after a Z.
+TEST_F(DayOpeningTest, ALeftOverDayLogsTheFilesOnInTheStoreAlone) {
+  struct stCase {
+    const char* szName;
+    uint8_t bSessionPaf;
+    std::vector<std::string> expected;
+  };
+  const stCase kCases[] = {
+      {"off in the session", 0,
+       {"Arquivo PAF-ECF n\xE3o gerado: PAFECF ligado na configura\xE7\xE3o, mas desligado "
+        "nesta sess\xE3o (a biblioteca inicia com ele desligado); ligue-o com "
+        "KORVA_Config_Habilita_PAFECF_Auto."}},
+      {"on in the session", 1, {}},
+  };
+  ASSERT_EQ(App().stSettings_.bSource, 0) << "the settings come from the registry";
+  ASSERT_EQ(App().iRegSetValue("PAFECF", "1", 3), 0);
+  ASSERT_EQ(App().iRegSetValue("SINTEGRA", "0", 3), 0);
+  LogOn();
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(c.szName);
+    App().stSettings_.bCAT52 = 1;
+    App().stSettings_.bPAFECF = c.bSessionPaf;
+    App().bJournalPathsPending = 0;
+    m_journal.iOtherDay = 1;
+    NewLogLines();
+    EXPECT_EQ(App().iAbrirJornada(), 0);
+    std::vector<std::string> notMade;
+    for (const std::string& sLine : NewLogLines()) {
+      if (sLine.find("n\xE3o gerado:") != std::string::npos) notMade.push_back(sLine);
+    }
+    EXPECT_EQ(notMade, c.expected);
+    EXPECT_EQ(Call("GenerateFiles").substr(Call("GenerateFiles").rfind('|')),
+              std::string("|1") + (c.bSessionPaf ? "1" : "0") + "001");
+    m_journal.calls.clear();
+  }
+}
+
 TEST_F(DayOpeningTest, TheDayHeaderComesFromThePrinterAndUserData) {
   App().stSettings_.bCAT52 = 1;
   EXPECT_EQ(App().iAbrirJornada(), 0);

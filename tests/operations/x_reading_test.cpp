@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -10,6 +12,7 @@
 
 #include "fiscal_day_fixture.h"
 #include "link/link_api.h"
+#include "platform/run_folder.h"
 #include "sim/link_harness.h"
 #include "support/build_paths.h"
 
@@ -61,8 +64,12 @@ class XReadingTest : public CFiscalDayTest {
   }
   std::string SavedFile() { return ReadFileBytes(m_env.Host("\\lx.txt")); }
   bool bNoPartialFile() {
-    std::vector<std::string> names = FolderNames(m_env.Host("\\"));
-    return std::count(names.begin(), names.end(), "lx.txt.partial") == 0;
+    for (const std::string& sName : FolderNames(m_env.Host("\\"))) {
+      if (sName == "lx.txt.partial" || bIsUniqueSiblingName(sName, "lx.txt", ".partial")) {
+        return false;
+      }
+    }
+    return true;
   }
 };
 
@@ -187,6 +194,43 @@ TEST_F(XReadingTest, SavedReadingGoesOnAfterARefusal) {
     EXPECT_EQ(App().LastStatus().iReturnCode, 0x0A01);
     EXPECT_EQ(Requests().size(), c.blocks.size());
     EXPECT_TRUE(bNoPartialFile());
+  }
+}
+
+// Another user's file, or a link to one, at the name "<file>.partial": the reading is written
+// under a name of its own and the planted one is neither used nor touched.
+TEST_F(XReadingTest, SavedReadingIgnoresAPlantedPartialFile) {
+  const std::string sVictim = m_env.Host("\\victim.txt");
+  const std::string sPlanted = m_env.Host("\\lx.txt.partial");
+  for (const bool bLink : {false, true}) {
+    SCOPED_TRACE(bLink ? "link" : "file");
+    WriteFileBytes(sVictim, "another user's file");
+    ::chmod(sVictim.c_str(), 0640);
+    if (bLink) {
+      ASSERT_EQ(::symlink(sVictim.c_str(), sPlanted.c_str()), 0);
+    } else {
+      WriteFileBytes(sPlanted, "planted");
+      ::chmod(sPlanted.c_str(), 0666);
+    }
+    m_sim.QueueReply(0x0802, 0x0001, Block({"LEITURA X"}, false));
+    const mode_t uMask = ::umask(022);
+    EXPECT_EQ(App().iSalvarLeituraX("\\lx.txt"), 0);
+    ::umask(uMask);
+    EXPECT_EQ(SavedFile(), "LEITURA X\n");
+    struct stat st;
+    ASSERT_EQ(::lstat(m_env.Host("\\lx.txt").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode)) << "the reading's own file, not the planted one renamed";
+    EXPECT_EQ(st.st_mode & 07777, 0644u) << "made as the other outputs are";
+    ASSERT_EQ(::lstat(sPlanted.c_str(), &st), 0);
+    EXPECT_EQ(S_ISLNK(st.st_mode), bLink) << "left as it was planted";
+    EXPECT_EQ(ReadFileBytes(sPlanted), bLink ? "another user's file" : "planted");
+    EXPECT_EQ(ReadFileBytes(sVictim), "another user's file");
+    ASSERT_EQ(::stat(sVictim.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    for (const std::string& sName : FolderNames(m_env.Host("\\"))) {
+      EXPECT_FALSE(bIsUniqueSiblingName(sName, "lx.txt", ".partial")) << sName << " left behind";
+    }
+    ::unlink(sPlanted.c_str());
   }
 }
 

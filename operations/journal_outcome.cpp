@@ -1,0 +1,55 @@
+#include "operations/journal_outcome.h"
+
+#include <cstdlib>
+
+#include "frame/library_log.h"
+#include "frame/norvane_app.h"
+
+namespace norvane {
+
+void LogStoredFilesNotMade(CNorvaneApp& app) {
+  struct stStoredFile {
+    const char* szSetting;
+    uint8_t stSettings::*pFlag;
+    const char* szFile;
+    const char* szExport;
+  };
+  static const stStoredFile kFiles[] = {
+      {"PAFECF", &stSettings::bPAFECF, "PAF-ECF", "KORVA_Config_Habilita_PAFECF_Auto"},
+      {"SINTEGRA", &stSettings::bSINTEGRA, "Sintegra", "KORVA_Config_Habilita_Sintegra_Auto"},
+      {"RJ_SSER_16", &stSettings::bRJ_SSER_16, "RJ SSER 16", "KORVA_Config_Habilita_RJSSER16_Auto"},
+  };
+  const bool bFileStore = app.stSettings_.bSource == 1;
+  stSettings stored{};
+  const bool bFileRead = bFileStore && app.iReadSettingsXml(stored) == 1;
+  for (const stStoredFile& file : kFiles) {
+    if (app.stSettings_.*file.pFlag != 0) continue;
+    bool bStoredOn = false;
+    if (bFileStore) {
+      bStoredOn = bFileRead && stored.*file.pFlag != 0;
+    } else {
+      char szValue[16] = "";
+      bStoredOn = app.iRegGetValue(file.szSetting, szValue, sizeof szValue, 3) == 0 &&
+                  std::atoi(szValue) != 0;
+    }
+    if (!bStoredOn) continue;
+    LibraryLogf("Arquivo %s n\xE3o gerado: %s ligado na configura\xE7\xE3o, mas desligado "
+                "nesta sess\xE3o (a biblioteca inicia com ele desligado); ligue-o com %s.",
+                file.szFile, file.szSetting, file.szExport);
+  }
+}
+
+void RecordJournalFailures(CNorvaneApp& app) {
+  if (app.pJournal == nullptr) return;
+  const int iFailures = app.pJournal->iTakeWriteFailures();
+  if (iFailures == 0) return;
+  const stLastStatus status = app.LastStatus();
+  app.SetStatusAll({.iParamError = kJournalNotWritten, .iLinkResult = status.iLinkResult,
+                    .iPrinterStatus = status.iPrinterStatus,
+                    .iFiscalStatus = status.iFiscalStatus, .iReturnCode = status.iReturnCode});
+  LibraryLogf("Jornada: %d grava\xE7\xE3o(\xF5" "es) da jornada falharam nesta chamada; o "
+              "resultado \xE9 o da impressora e o estado registra 0x%04X",
+              iFailures, static_cast<unsigned>(kJournalNotWritten));
+}
+
+}  // namespace norvane

@@ -1,0 +1,26 @@
+// What a caller learns of the journal's side of a call: the automatic files that the settings
+// store asks for and this session does not make, and a journal write that failed while the
+// printer's own result stands.
+#pragma once
+
+#include <cstdint>
+
+namespace norvane {
+
+class CNorvaneApp;
+
+// The parameter error of a call whose journal write failed: a file that could not be written
+// (class 8), the library's own rather than an argument's (argument 0).
+constexpr int32_t kJournalNotWritten = 8 * 256;
+
+// Logs each automatic file switched on in the settings store but off in this session (a
+// session starts with only the Ato COTEPE file on): such a file is not made, and the log says
+// which and how to switch it on.
+void LogStoredFilesNotMade(CNorvaneApp& app);
+
+// At the end of a call: when the journal failed to record something during it, the status
+// record carries kJournalNotWritten beside the printer's words (the printer's result stays the
+// call's) and the log says so. Nothing otherwise.
+void RecordJournalFailures(CNorvaneApp& app);
+
+}  // namespace norvane
