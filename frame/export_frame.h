@@ -124,7 +124,7 @@ int BufferLineAfterFrame(CNorvaneApp& app, const stCall& call);
 int StatusMessageFrame(CNorvaneApp& app, const stCall& call);
 // The standard frame of the status query: as this one and the one above report the status
 // record, they keep the previous call's parameter error, which every other frame clears at
-// its start.
+// its start. With no port open (and no per-command reopening) it runs as the no-begin frame.
 int StatusFrame(CNorvaneApp& app, const stCall& call);
 // The standard frame that, in log mode 2, keeps or drops the call's lines after the "HLO"
 // line.

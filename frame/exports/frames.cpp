@@ -2,6 +2,7 @@
 #include "frame/export_frame.h"
 
 #include "frame/clock_routines.h"
+#include "frame/exports/export_calls.h"
 #include "frame/return_messages.h"
 #include "link/command.h"
 #include "operations/operation_support.h"
@@ -271,8 +272,12 @@ int StatusMessageFrame(CNorvaneApp& app, const stCall& call) {
 }
 
 int StatusFrame(CNorvaneApp& app, const stCall& call) {
-  return Guarded(app, [&] { return BeginOperationEnd(app, call, 1); },
-                 eRecordAtStart::kKeepPrevious);
+  return Guarded(app, [&] {
+    // Without a port the begin step's set-up could only fail, and would write over the very
+    // record the caller asks for.
+    if (!bStateQueryReachesPrinter(app)) return NoBeginBody(app, call, true);
+    return BeginOperationEnd(app, call, 1);
+  }, eRecordAtStart::kKeepPrevious);
 }
 
 int ReprintFrame(CNorvaneApp& app, const stCall& call) {
