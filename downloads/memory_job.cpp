@@ -31,6 +31,8 @@ constexpr int kErrStartDate = 0x201, kErrEndDate = 0x202, kErrEmptyStart = 0x601
               kErrCtpKind = 0x805, kErrRangeForFile = 0x903, kErrCallerFile = 0xB08,
               kErrStartNumber = 0xC01, kErrEndNumber = 0xC02;
 constexpr int kOutputArgument = 7;
+constexpr int kMfArgument = 8;
+constexpr int kMfdArgument = 9;
 
 int iRefuse(CNorvaneApp& app, int iParamError) {
   app.SetStatusAll({.iParamError = iParamError});
@@ -62,25 +64,45 @@ void CopyText(char (&szOut)[N], std::string_view text) {
   szOut[n] = '\0';
 }
 
-// A caller's dump file refused, with the reason in the log: the parameter error.
-int iRefusedFile(const char* szPath, const char* szWhy) {
-  LibraryLogf("Arquivo recusado (%s): %s", szWhy, szPath);
+// A caller's dump file refused, with the reason in the log: the parameter error. A file the
+// caller did not name is told by its argument.
+int iRefusedFile(const char* szPath, int iArgument, const char* szWhy) {
+  if (szPath[0] == '\0') {
+    LibraryLogf("Arquivo recusado (%s): argumento %d vazio; a sa\xED" "da pedida precisa dele",
+                szWhy, iArgument);
+  } else {
+    LibraryLogf("Arquivo recusado (%s): %s", szWhy, szPath);
+  }
   return kErrCallerFile;
+}
+int iRefusedMf(const stMfMfdJob& job, const char* szWhy) {
+  return iRefusedFile(job.szMfPath, kMfArgument, szWhy);
+}
+int iRefusedMfd(const stMfMfdJob& job, const char* szWhy) {
+  return iRefusedFile(job.szMfdPath, kMfdArgument, szWhy);
+}
+
+// A range kind the output does not take: said, then refused.
+int iRangeRefused(CNorvaneApp& app, int32_t iRangeType, const char* szOutput) {
+  LibraryLogf("Intervalo tipo %d n\xE3o aceito para o arquivo %s; nada gerado", iRangeType,
+              szOutput);
+  app.SetStatusAll({.iParamError = kErrRangeForFile});
+  return 1;
 }
 
 // Step 4: the caller's dump files; 0 or the parameter error.
 int iCheckCallerFiles(CMemoryRuns& runs, stMfMfdJob& job) {
   if (job.bMF != 0) {
     if (runs.iIdentifyBinaryFile(job.szMfPath, &job.stMfIdent) != 0) {
-      return iRefusedFile(job.szMfPath, "nao identificado ou numero de serie invalido");
+      return iRefusedMf(job, "nao identificado ou numero de serie invalido");
     }
     if (job.stMfIdent.iKind != kDumpFiscalMemory) {
-      return iRefusedFile(job.szMfPath, "nao e uma memoria fiscal");
+      return iRefusedMf(job, "nao e uma memoria fiscal");
     }
   }
   if (job.bMFD == 0) return 0;
   if (runs.iIdentifyBinaryFile(job.szMfdPath, &job.stMfdIdent) != 0) {
-    return iRefusedFile(job.szMfdPath, "nao identificado ou numero de serie invalido");
+    return iRefusedMfd(job, "nao identificado ou numero de serie invalido");
   }
   const stBinaryFileIdent& mfd = job.stMfdIdent;
   switch (mfd.iKind) {
@@ -89,10 +111,10 @@ int iCheckCallerFiles(CMemoryRuns& runs, stMfMfdJob& job) {
         const stBinaryFileIdent& mf = job.stMfIdent;
         const bool bMustAgree = mfd.iGeneration == 3 || mf.iGeneration == 4;
         if (bMustAgree && mfd.iGeneration != mf.iGeneration) {
-          return iRefusedFile(job.szMfdPath, "geracao diferente da memoria fiscal");
+          return iRefusedMfd(job, "geracao diferente da memoria fiscal");
         }
         if (std::strcmp(mfd.szSerial, mf.szSerial) != 0) {
-          return iRefusedFile(job.szMfdPath, "numero de serie diferente da memoria fiscal");
+          return iRefusedMfd(job, "numero de serie diferente da memoria fiscal");
         }
       }
       return 0;
@@ -105,11 +127,11 @@ int iCheckCallerFiles(CMemoryRuns& runs, stMfMfdJob& job) {
       return CMfdSpreadCache::iReadDayTrailer(job.szMfdPath, job.szGT, job.szCounters,
                                           job.szDateTime) == 0
                  ? 0
-                 : iRefusedFile(job.szMfdPath, "fechamento do dia ilegivel");
+                 : iRefusedMfd(job, "fechamento do dia ilegivel");
     case kDumpTypeThree:
-      return job.bMF != 0 ? iRefusedFile(job.szMfdPath, "tipo 3 com memoria fiscal") : 0;
+      return job.bMF != 0 ? iRefusedMfd(job, "tipo 3 com memoria fiscal") : 0;
     default:
-      return iRefusedFile(job.szMfdPath, "tipo desconhecido");
+      return iRefusedMfd(job, "tipo desconhecido");
   }
 }
 
@@ -163,7 +185,7 @@ int CMemoryRuns::iPrepareMFMFDJob(stMfMfdJob& job) {
   CopyText(job.szDateTime, szNow);
 
   if (job.iCtpKind > 0) {
-    if (job.iRangeType == kRangeCoo) return iRefuse(m_app, kErrRangeForFile);
+    if (job.iRangeType == kRangeCoo) return iRangeRefused(m_app, job.iRangeType, "Ato COTEPE");
     if (job.iCtpKind >= kCtpPafFrom) {
       job.bPAF = job.bMF = job.bMFD = 1;
       job.iCtpKind -= kCtpPafFrom;
@@ -181,7 +203,7 @@ int CMemoryRuns::iPrepareMFMFDJob(stMfMfdJob& job) {
   if (job.iEspKind > 0) job.bMFD = 1;
   if (job.iSinKind > 0) {
     if (job.iRangeType != kRangeDates && job.iRangeType != kRangeEverything) {
-      return iRefuse(m_app, kErrRangeForFile);
+      return iRangeRefused(m_app, job.iRangeType, "Sintegra/SPED (s\xF3 datas ou tudo)");
     }
     job.bMFD = 1;
   }
@@ -193,6 +215,11 @@ int CMemoryRuns::iPrepareMFMFDJob(stMfMfdJob& job) {
   }
 
   if (int iError = iCheckRange(job)) return iRefuse(m_app, iError);
+  if (job.bCallerFiles != 0 && job.bMFD != 0 && job.bWholeMFD != 0) {
+    // Said before the run: without a printer this is where it fails.
+    LibraryLogLine("MFD inteira pedida (intervalo tipo 3 ou dump da MFD inteira): ela \xE9 "
+                   "lida de novo da impressora pela porta serial");
+  }
 
   const struct {
     bool bWanted;

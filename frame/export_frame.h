@@ -95,9 +95,10 @@ struct stCall {
 };
 
 // ---- The frame kinds ----
-// Unless a kind says otherwise: empty the outputs, log the name and the argument line, run the
-// begin step with 1 (a non-zero value is the result), the operation and the end step, log the
-// "HLO" line, then the closing lines (LogOperationEnd).
+// Unless a kind says otherwise: clear the previous call's parameter error, empty the outputs,
+// log the name and the argument line, run the begin step with 1 (a non-zero value is the
+// result), the operation and the end step, log the cause of a failure (LogFailureCause) and
+// the "HLO" line, then the closing lines (LogOperationEnd).
 
 int StandardFrame(CNorvaneApp& app, const stCall& call);
 // Begin step with 0: no port and no printer set-up.
@@ -121,6 +122,10 @@ int BufferLineAfterFrame(CNorvaneApp& app, const stCall& call);
 // The status query that also answers the message of the return code it read (outputs 3 and
 // 4), after the end step, whatever the result.
 int StatusMessageFrame(CNorvaneApp& app, const stCall& call);
+// The standard frame of the status query: as this one and the one above report the status
+// record, they keep the previous call's parameter error, which every other frame clears at
+// its start. With no port open (and no per-command reopening) it runs as the no-begin frame.
+int StatusFrame(CNorvaneApp& app, const stCall& call);
 // The standard frame that, in log mode 2, keeps or drops the call's lines after the "HLO"
 // line.
 int ReprintFrame(CNorvaneApp& app, const stCall& call);
@@ -144,7 +149,7 @@ int DeleteFrame(CNorvaneApp& app, const stCall& call);
 // The port of the open-and-close-per-command mode reopened in place of the begin step; the
 // start tick is stamped as the begin step would.
 int ReopenFrame(CNorvaneApp& app, const stCall& call);
-// The operation alone: no line, no begin, no end.
+// The operation alone: no line, no begin, no end; the previous call's parameter error stays.
 int DirectFrame(CNorvaneApp& app, const stCall& call);
 // The printer link's frame log off around begin, operation and end; silent.
 int LinkLogOffSilentFrame(CNorvaneApp& app, const stCall& call);

@@ -51,6 +51,10 @@ int iCreatePath(const char* szFolder) {
 
 int CNorvaneApp::iCheckDataPath() {
   if (iCreatePath(stSettings_.szPath) == 0) return 0;
+  const bool bRefused =
+      stSettings_.szPath[0] != '\0' &&
+      IsRefusedHostPath(HostPath(std::string(stSettings_.szPath, strnlen(stSettings_.szPath,
+                                                                         kPathTextSize))));
   const char* szChosen = nullptr;
   if (iCreatePath(kDefaultDataFolder) == 0) {
     szChosen = kDefaultDataFolder;
@@ -63,9 +67,17 @@ int CNorvaneApp::iCheckDataPath() {
   bool bNeverSet = stSettings_.szPath[0] == '\0';
   if (!bNeverSet) {
     // A folder that could not be made now (a card not yet mounted) stays the stored setting:
-    // the fallback serves this load only.
-    LibraryLogf("Pasta de dados %s indisponivel, usando %s nesta carga", stSettings_.szPath,
-                szChosen);
+    // the fallback serves this load only. At load the log is not open yet: the line waits
+    // for it.
+    char szLine[2 * kPathTextSize + 80];
+    std::snprintf(szLine, sizeof szLine, "Pasta de dados %s %s, usando %s nesta carga",
+                  stSettings_.szPath,
+                  bRefused ? "recusada (fora da pasta raiz)" : "indisponivel", szChosen);
+    if (log.IsOpen()) {
+      LibraryLogLine(szLine);
+    } else {
+      sPendingLoadLine = szLine;
+    }
   }
   std::snprintf(stSettings_.szPath, sizeof stSettings_.szPath, "%s", szChosen);
   if (bNeverSet) iSaveSetting(11);
@@ -263,11 +275,13 @@ int CNorvaneApp::iPrepareLogFolder(char* szFolder, size_t nSize) {
   sFolder += '\\';
   if (sFolder.compare(0, 4, "\\CF\\") != 0) sFolder = "\\CF\\" + sFolder;
   if (sFolder.size() > 1023) sFolder.resize(1023);
-  if (Env()->CreateFolder(HostPath(sFolder), kOwnerOnlyFolder) == eCreateFolder::kFailed) {
+  const std::string sHost = HostPath(sFolder);
+  const bool bRefused = IsRefusedHostPath(sHost);
+  if (bRefused || Env()->CreateFolder(sHost, kOwnerOnlyFolder) == eCreateFolder::kFailed) {
     sFolder = stSettings_.szPath;
   }
   std::snprintf(szFolder, nSize, "%s", sFolder.c_str());
-  return 0;
+  return bRefused ? 1 : 0;
 }
 
 }  // namespace norvane

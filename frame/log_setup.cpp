@@ -15,8 +15,11 @@ int CNorvaneApp::iSetupLog(const char* szFolder, int iMode, bool bPrepareFolder,
                            const char* szBannerName) {
   char szPrepared[kFolderTextSize] = "";
   if (szFolder) std::snprintf(szPrepared, 1024, "%s", szFolder);
-  if (bPrepareFolder) iPrepareLogFolder(szPrepared, sizeof szPrepared);
+  const int iRefused = bPrepareFolder ? iPrepareLogFolder(szPrepared, sizeof szPrepared) : 0;
   if (iMode != 0 && iMode != 1 && iMode != 2 && iMode != 1000 && iMode != 2000) return 1;
+  // A folder above the root is refused as every other path is (the refusal is logged where
+  // the log is now); the log goes on as it was.
+  if (iRefused != 0) return 1;
 
   // 1000 and 2000 are 1 and 2 without the banner; the setting never keeps them.
   bool bBanner = iMode < 1000;
@@ -31,6 +34,7 @@ int CNorvaneApp::iSetupLog(const char* szFolder, int iMode, bool bPrepareFolder,
     }
     if (bPrepareFolder) LogSettings();
   }
+  WritePendingLoadLine();
   SetLinkLogFolder(szPrepared, LogMode());
   return 0;
 }

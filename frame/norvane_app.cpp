@@ -6,6 +6,7 @@
 
 #include "downloads/memory_runs.h"
 #include "downloads/mfd_spread_cache.h"
+#include "frame/failure_causes.h"
 #include "frame/folders.h"
 #include "frame/library_log.h"
 #include "journal/fiscal_journal.h"
@@ -83,6 +84,7 @@ CNorvaneApp::CNorvaneApp()
       log.iWriteLine(kEquals61, bMode);
       LogSettings();
       log.iWriteLine(kEquals61, bMode);
+      WritePendingLoadLine();
       SetLinkLogFolder(szFolder, LogMode());
     }
   }
@@ -145,6 +147,12 @@ void CNorvaneApp::ClearMembers() {
 
 // ---- Log lines ----
 
+void CNorvaneApp::WritePendingLoadLine() {
+  if (sPendingLoadLine.empty() || !log.IsOpen() || LogMode() == 0) return;
+  LogText(sPendingLoadLine.c_str());
+  sPendingLoadLine.clear();
+}
+
 void CNorvaneApp::LogText(const char* szText) { log.iWriteLine(szText ? szText : "", LogMode()); }
 
 void CNorvaneApp::LogCallName(const char* szCanonicalName) {
@@ -168,6 +176,7 @@ void CNorvaneApp::LogFormatted(const char* szFormat, ...) {
 // ---- Status record ----
 
 void CNorvaneApp::SetCommandStatus(int32_t iLinkResult, const stReplyWords& reply) {
+  ++dwStatusWrites;
   stLastStatus_.iParamError = 0;
   stLastStatus_.iLinkResult = iLinkResult;
   if (iLinkResult != 0) {
@@ -182,6 +191,7 @@ void CNorvaneApp::SetCommandStatus(int32_t iLinkResult, const stReplyWords& repl
 }
 
 void CNorvaneApp::SetStatusAll(const stStatusValues& values) {
+  ++dwStatusWrites;
   stLastStatus_.iParamError = values.iParamError;
   stLastStatus_.iLinkResult = values.iLinkResult;
   stLastStatus_.iPrinterStatus = values.iPrinterStatus;
@@ -190,6 +200,7 @@ void CNorvaneApp::SetStatusAll(const stStatusValues& values) {
 }
 
 void CNorvaneApp::SetStatusWords(const stStatusWords& words) {
+  ++dwStatusWrites;
   stLastStatus_.iLinkResult = words.iLinkResult;
   stLastStatus_.iPrinterStatus = words.iPrinterStatus;
   stLastStatus_.iFiscalStatus = words.iFiscalStatus;
@@ -203,6 +214,48 @@ void CNorvaneApp::GetStatus(int32_t& iLinkResult, int32_t& iPrinterStatus, int32
   iPrinterStatus = stLastStatus_.iPrinterStatus;
   iFiscalStatus = stLastStatus_.iFiscalStatus;
   iReturnCode = stLastStatus_.iReturnCode;
+}
+
+void CNorvaneApp::StartCallRecord(bool bKeepRecord) {
+  if (!bKeepRecord) stLastStatus_.iParamError = 0;
+  MarkCauseBaseline();
+  bOperationCauseNoted = false;
+  sOperationCause.clear();
+  bCallCauseLogged = false;
+}
+
+void CNorvaneApp::MarkCauseBaseline() {
+  dwCallStatusWrites = dwStatusWrites;
+  dwCallCommandRuns = command.RunCount();
+}
+
+void CNorvaneApp::NoteOperationEnd() {
+  sOperationCause = CauseSinceBaseline();
+  bOperationCauseNoted = true;
+}
+
+std::string CNorvaneApp::CauseSinceBaseline() const {
+  if (dwStatusWrites != dwCallStatusWrites) {
+    // The record is this call's own; a printer return code speaks for itself.
+    if (stLastStatus_.iParamError != 0) return ParamErrorCause(stLastStatus_.iParamError);
+    if (stLastStatus_.iLinkResult != 0) return LinkFailureCause(stLastStatus_.iLinkResult);
+    return "";
+  }
+  // Nothing recorded: a command whose outcome the operation leaves unrecorded (the state
+  // queries) may still have failed on the link.
+  if (command.RunCount() != dwCallCommandRuns && command.LastLinkResult() != 0) {
+    return LinkFailureCause(command.LastLinkResult());
+  }
+  return "";
+}
+
+void CNorvaneApp::LogFailureCause(int iResult) {
+  if (iResult == 0 || bCallCauseLogged) return;
+  // What the operation left; what the end step and the adjustments do after it is not why.
+  const std::string sCause = bOperationCauseNoted ? sOperationCause : CauseSinceBaseline();
+  if (sCause.empty()) return;
+  bCallCauseLogged = true;
+  LogText(sCause.c_str());
 }
 
 // ---- Frame ----
@@ -261,6 +314,8 @@ int CNorvaneApp::iBeginOperation(int iFull) {
     SetReturnCode(iRememberedReturnCode);
   }
   iSaveSetting(5);
+  // What the set-up recorded is not why the operation may fail.
+  MarkCauseBaseline();
   return 0;
 }
 

@@ -64,6 +64,17 @@ class CNorvaneApp {
   void GetStatus(int32_t& iLinkResult, int32_t& iPrinterStatus, int32_t& iFiscalStatus,
                  int32_t& iReturnCode) const;
   const stLastStatus& LastStatus() const { return stLastStatus_; }
+  // The start of an exported call: the previous call's parameter error goes, unless the call
+  // reports the status record (bKeepRecord); from here on the record's writes are this call's.
+  void StartCallRecord(bool bKeepRecord);
+  // One line with the cause of a failed call (iResult not 0), at most once per call: the
+  // argument this call refused, or the link failure it met, whether recorded or not. A call
+  // that recorded a printer return code, or nothing of its own, leaves the cause to its lines.
+  void LogFailureCause(int iResult);
+  // The frame's marks: the begin step succeeded (what it recorded is not a cause), and the
+  // operation returned (what comes after it is not a cause either).
+  void MarkCauseBaseline();
+  void NoteOperationEnd();
 
   // ---- Settings, folders, marker and event log ----
   void LoadSettings(stSettings& settings);
@@ -92,6 +103,8 @@ class CNorvaneApp {
   int iPointJournalAtPrinterFolders();
   int iCheckDataPath();
   int iGetDataPath(char* szOut, size_t nSize);
+  // The log folder under \CF\ made (0700) from a caller's name, written back; where it cannot
+  // be made, the data folder. 1 when the name leaves the root (the data folder written back).
   int iPrepareLogFolder(char* szFolder, size_t nSize);
   int iBuildPrinterPath();
   int iCreatePaths(const char* szSerial, stKorvaPaths* pstKorvaPaths);
@@ -105,7 +118,8 @@ class CNorvaneApp {
   int iWriteEventLog();
   // Gives the printer link's frame log a folder and a level.
   void SetLinkLogFolder(const char* szFolder, uint8_t bMode);
-  // The log set-up of the log exports; 0, or 1 for a mode other than 0, 1, 2, 1000, 2000.
+  // The log set-up of the log exports; 0, or 1 for a mode other than 0, 1, 2, 1000, 2000, or
+  // for a folder that leaves the root (the log then stays as it was).
   int iSetupLog(const char* szFolder, int iMode, bool bPrepareFolder, const char* szBannerName);
 
   // ---- Printer operations the frame calls (virtual: tests stand in for the printer) ----
@@ -912,6 +926,18 @@ class CNorvaneApp {
   CCommand command;
   stSettings stSettings_;
   stLastStatus stLastStatus_;
+  // Writes of the status record so far, and where the running call started counting them
+  // (with the command runs, for the link failures a call leaves unrecorded).
+  uint32_t dwStatusWrites = 0;
+  uint32_t dwCallStatusWrites = 0;
+  uint32_t dwCallCommandRuns = 0;
+  bool bCallCauseLogged = false;
+  bool bOperationCauseNoted = false;
+  std::string sOperationCause;
+  std::string CauseSinceBaseline() const;
+  // A line of the load (the data folder given up) written when the log first opens.
+  std::string sPendingLoadLine;
+  void WritePendingLoadLine();
   CParamValidator validator;
   CCodePage codePage;  // caller's page to the printer's
   CLogFile log;

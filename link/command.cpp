@@ -74,6 +74,8 @@ int CCommand::iRun(int32_t iGroup, int32_t iCode, const stParamRef& params, void
       (WordsOf(reply).wPrinterStatus & kSlipBusyBits) == 0) {
     *m_pbSlipBusy = 0;
   }
+  ++m_dwRuns;
+  m_iLastLinkResult = iResult;
   return iResult;
 }
 

@@ -130,6 +130,10 @@ class CCommand {
   }
 
   int32_t Group() const { return m_iGroup; }
+  // Classic commands run so far, and the result of the last one: what a call that records no
+  // outcome may still say about why it failed.
+  uint32_t RunCount() const { return m_dwRuns; }
+  int LastLinkResult() const { return m_iLastLinkResult; }
   int32_t Code() const { return m_iCode; }
 
   // The newer command set (QRT/ECF; qrt/qrt_dispatch.cpp): keeps iOperand as the operation
@@ -174,6 +178,8 @@ class CCommand {
   uint8_t* m_pbHookFlag = nullptr;
   uint8_t* m_pbSlipBusy = nullptr;
   int32_t m_iQrtOperand = 0;
+  uint32_t m_dwRuns = 0;
+  int m_iLastLinkResult = 0;
   CReplyCache m_cache;
 };
 

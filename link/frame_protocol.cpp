@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "frame/library_log.h"
 #include "link/serial_link.h"
 #include "platform/env.h"
 #include "platform/serial_device.h"
@@ -179,6 +180,7 @@ int CSerialLink::iAddField(const void* pData, int iLength, int iType, int iSepar
 int CSerialLink::iTransact() {
   if (m_iState == kLinkClosed) return kLinkNotOpen;
   m_iState = kLinkInTransaction;
+  const int64_t llStartMs = Env()->MonotonicMs();
   int iResult = iExchange(false);
   // Each resend follows a whole, well-formed reply to another sequence byte; a printer that
   // keeps doing that must not hold the caller forever.
@@ -189,6 +191,12 @@ int CSerialLink::iTransact() {
     iResult = iExchange(true);
   }
   m_iLastError = iResult;
+  if (iResult == kLinkTimeout) {
+    const int64_t llWaitedMs = Env()->MonotonicMs() - llStartMs;
+    LibraryLogf("Nenhuma impressora respondeu em COM%02d (%s) ap\xF3s %lld.%03lld s",
+                static_cast<int>(m_shPort), m_sDevicePath.c_str(),
+                static_cast<long long>(llWaitedMs / 1000), static_cast<long long>(llWaitedMs % 1000));
+  }
   ResetCommand();
   m_iState = kLinkIdle;
   return kLinkOk;

@@ -1,9 +1,11 @@
 #include "link/serial_link.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "frame/library_log.h"
 #include "platform/env.h"
 #include "platform/serial_device.h"
 
@@ -65,8 +67,21 @@ int CSerialLink::iOpen(const stPortParams& params) {
   if (params.shPort <= 0 || params.shPort >= 256) return kLinkNoSuchPort;
 
   std::string sPath = SerialDevicePath(params.shPort);
+  errno = 0;
   m_pDevice = Env()->OpenSerial(sPath);
-  if (!m_pDevice) return Env()->Exists(sPath) ? kLinkOpenFailed : kLinkNoSuchPort;
+  if (!m_pDevice) {
+    const int iErrno = errno;
+    const bool bExists = Env()->Exists(sPath);
+    // The device's own answer (no permission, no such device, held by another program) is
+    // what a caller needs to mend it.
+    LibraryLogf("Porta COM%02d (%s) n\xE3o aberta: %s", static_cast<int>(params.shPort),
+                sPath.c_str(),
+                iErrno != 0 ? std::strerror(iErrno)
+                            : (bExists ? "o dispositivo recusou a abertura" : "dispositivo inexistente"));
+    return bExists ? kLinkOpenFailed : kLinkNoSuchPort;
+  }
+  m_shPort = params.shPort;
+  m_sDevicePath = sPath;
   // The driver's buffer sizes and read time-outs have no counterpart here: the link bounds
   // every wait itself.
 
@@ -95,7 +110,12 @@ int CSerialLink::iOpen(const stPortParams& params) {
   settings.iDataBits = params.wDataBits;
   settings.iStopBits = params.wStopBits;
   settings.bHandshake = m_bSimplified == 0;
+  errno = 0;
   if (!m_pDevice->Configure(settings)) {
+    const int iErrno = errno;
+    LibraryLogf("Porta COM%02d (%s): configura\xE7\xE3o da linha recusada: %s",
+                static_cast<int>(params.shPort), sPath.c_str(),
+                iErrno != 0 ? std::strerror(iErrno) : "sem motivo informado");
     ClosePort();
     return kLinkLineSettings;
   }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "frame/log_file.h"
 
@@ -47,6 +48,9 @@ enum : int {
   kLinkBusy = 28,            // more busy frames than the limit allows
   kLinkWrongSequence = 29,   // the reply answers another sequence byte
 };
+
+// What a link result means, as the library log says it; "resultado desconhecido" outside 0-29.
+const char* LinkResultText(int iLinkResult);
 
 // Link states.
 enum : int { kLinkClosed = 0, kLinkIdle = 1, kLinkInTransaction = 2 };
@@ -203,6 +207,9 @@ class CSerialLink {
   uint32_t m_dwPortSession = 0;
   int m_iWriteFactor = 0;
   int m_iLastError = 0;
+  // The port opened last and its device, for the lines that say why an exchange failed.
+  int16_t m_shPort = 0;
+  std::string m_sDevicePath;
   CLogFile m_log;
   uint8_t m_bLogLevel = 1;
   uint8_t m_bSimplified = 0;

@@ -43,7 +43,10 @@ class CPosixSerialDevice : public CSerialDevice {
     if (tcgetattr(m_fd, &tio) != 0) return false;
     cfmakeraw(&tio);
     speed_t speed = BaudConstant(settings.dwBaud);
-    if (speed == B0) return false;
+    if (speed == B0) {
+      errno = EINVAL;
+      return false;
+    }
     cfsetispeed(&tio, speed);
     cfsetospeed(&tio, speed);
     tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
@@ -156,11 +159,14 @@ class CPosixSerialDevice : public CSerialDevice {
 }  // namespace
 
 std::unique_ptr<CSerialDevice> OpenPosixSerialDevice(const std::string& sHostPath) {
+  // A failure leaves errno saying why, for the caller's log line.
   int fd = ::open(sHostPath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;
   // The port is not shared: a second opener (another link, another program) is refused.
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int iErrno = errno;
     ::close(fd);
+    errno = iErrno == EWOULDBLOCK ? EBUSY : iErrno;
     return nullptr;
   }
   return std::make_unique<CPosixSerialDevice>(fd);

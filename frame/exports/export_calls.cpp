@@ -5,6 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "link/link_api.h"
+#include "operations/output_sizes.h"
+
 namespace norvane {
 
 namespace {
@@ -52,6 +55,25 @@ int iConfigOperadorEXCall(CNorvaneApp& app, stCallFlow& flow, const char* szName
     return 1;
   }
   return app.iConfigOperador(szName, app.iFirmwareBuild > kLastBuildWithoutCompare ? iCompare : 0);
+}
+
+bool bStateQueryReachesPrinter(const CNorvaneApp& app) {
+  return app.bPerCommandPort != 0 || iLinkGetState() != kLinkClosed;
+}
+
+int iObterEstadoImpressoraCall(CNorvaneApp& app, char* szStatus) {
+  if (bStateQueryReachesPrinter(app)) return app.iObterEstadoImpressora(szStatus);
+  app.LogText("Nenhuma porta aberta: estado lido do registro da \xFAltima chamada, sem "
+              "consultar a impressora");
+  if (szStatus == nullptr) return 1;
+  const stLastStatus& status = app.LastStatus();
+  std::snprintf(szStatus, kPrinterStateSize, "%04x%04x%04x%04x%04x",
+                static_cast<unsigned>(status.iParamError) & 0xFFFFu,
+                static_cast<unsigned>(status.iLinkResult) & 0xFFFFu,
+                static_cast<unsigned>(status.iPrinterStatus) & 0xFFFFu,
+                static_cast<unsigned>(status.iFiscalStatus) & 0xFFFFu,
+                static_cast<unsigned>(status.iReturnCode) & 0xFFFFu);
+  return 1;
 }
 
 int iObterArquivoBinarioMFDCall(CNorvaneApp& app, const char* szFile) {

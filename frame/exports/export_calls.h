@@ -28,6 +28,13 @@ int iConfigHorarioVeraoCall(CNorvaneApp& app);
 // cannot be read); a refresh that gives 1 ends the call with 1 and no "HLO" or closing lines.
 int iConfigOperadorEXCall(CNorvaneApp& app, stCallFlow& flow, const char* szName, int iCompare);
 
+// The printer state query. With no port open (and none the call would reopen) the printer is
+// not asked: the output holds the record as the last call left it (its parameter error and
+// link result, the status words and return code it kept), the log says so, and the result is
+// 1 as for any state query that could not reach the printer.
+bool bStateQueryReachesPrinter(const CNorvaneApp& app);
+int iObterEstadoImpressoraCall(CNorvaneApp& app, char* szStatus);
+
 // The whole detail-tape download with a progress text of the wrapper's own.
 int iObterArquivoBinarioMFDCall(CNorvaneApp& app, const char* szFile);
 

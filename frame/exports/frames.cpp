@@ -2,6 +2,7 @@
 #include "frame/export_frame.h"
 
 #include "frame/clock_routines.h"
+#include "frame/exports/export_calls.h"
 #include "frame/return_messages.h"
 #include "link/command.h"
 #include "operations/operation_support.h"
@@ -14,13 +15,20 @@ namespace {
 
 constexpr uint32_t kZPauseMs = 500;
 constexpr size_t kStatusMessageSize = kErrorMessageSize;
+constexpr char kClassicSetRefusal[] =
+    "Funcao do conjunto de comandos QRT/ECF recusada: a impressora usa o conjunto classico; "
+    "nada enviado";
 
-// Every frame runs inside this: the validator's copies of the previous call are released, and
-// nothing thrown leaves the library.
+// Whether a frame's call reports the status record, and so keeps the previous call's values.
+enum class eRecordAtStart : uint8_t { kOwn, kKeepPrevious };
+
+// Every frame runs inside this: the validator's copies of the previous call are released, the
+// call's record is started, and nothing thrown leaves the library.
 template <class Body>
-int Guarded(CNorvaneApp& app, Body body) {
+int Guarded(CNorvaneApp& app, Body body, eRecordAtStart eStart = eRecordAtStart::kOwn) {
   try {
     app.validator.ReleaseCopies();
+    app.StartCallRecord(eStart == eRecordAtStart::kKeepPrevious);
     return body();
   } catch (...) {
     try {
@@ -29,6 +37,13 @@ int Guarded(CNorvaneApp& app, Body body) {
     }
     return 1;
   }
+}
+
+// The operation, after which the call's cause of failure is taken.
+int RunOperation(CNorvaneApp& app, const stCall& call, stCallFlow& flow) {
+  const int iResult = call.operation(flow);
+  app.NoteOperationEnd();
+  return iResult;
 }
 
 void EmptyOutputs(const stCall& call) {
@@ -51,12 +66,14 @@ int Returned(const stCallFlow& flow, int iResult) {
 int EndResultAndClosing(CNorvaneApp& app, const stCall& call, const stCallFlow& flow,
                         int iResult, bool bRanOperation) {
   if (bRanOperation && flow.bClosingBeforeEnd) {
+    app.LogFailureCause(iResult);
     if (!flow.bNoResultLine) call.logResult(iResult);
     if (!flow.bNoClosing) app.LogOperationEnd(iResult);
     app.iEndCommand();
     return Returned(flow, iResult);
   }
   if (bRanOperation) app.iEndCommand();
+  app.LogFailureCause(iResult);
   if (!flow.bNoResultLine) call.logResult(iResult);
   if (!flow.bNoClosing) app.LogOperationEnd(iResult);
   return Returned(flow, iResult);
@@ -69,7 +86,7 @@ int BeginOperationEnd(CNorvaneApp& app, const stCall& call, int iBeginFlag) {
   stCallFlow flow;
   int iResult = app.iBeginOperation(iBeginFlag);
   if (iResult != 0) return EndResultAndClosing(app, call, flow, iResult, false);
-  iResult = call.operation(flow);
+  iResult = RunOperation(app, call, flow);
   return EndResultAndClosing(app, call, flow, iResult, true);
 }
 
@@ -82,11 +99,12 @@ int ZFrameBody(CNorvaneApp& app, const stCall& call, bool bPause) {
   stCallFlow flow;
   int iResult = app.iBeginOperation(1);
   if (iResult == 0) {
-    iResult = call.operation(flow);
+    iResult = RunOperation(app, call, flow);
     app.LogText(flow.szTrace);
     app.iEndCommand();
   }
   iResult = Adjusted(app, iResult);
+  app.LogFailureCause(iResult);
   call.logResult(iResult);
   app.LogOperationEnd(iResult);
   if (bPause) vWaitTicks(kZPauseMs);
@@ -100,7 +118,8 @@ int NoBeginBody(CNorvaneApp& app, const stCall& call, bool bClosing) {
   // call's start, or from the machine's start on a first call.
   app.dwBeginTick = Env()->TickCount();
   stCallFlow flow;
-  int iResult = call.operation(flow);
+  int iResult = RunOperation(app, call, flow);
+  app.LogFailureCause(iResult);
   if (!flow.bNoResultLine) call.logResult(iResult);
   if (bClosing && !flow.bNoClosing) app.LogOperationEnd(iResult);
   return Returned(flow, iResult);
@@ -112,7 +131,8 @@ int LateBeginBody(CNorvaneApp& app, const stCall& call, int iBeginFlag) {
   EmptyOutputs(call);
   LogNameAndArguments(app, call);
   stCallFlow flow;
-  iResult = call.operation(flow);
+  iResult = RunOperation(app, call, flow);
+  app.LogFailureCause(iResult);
   if (!flow.bNoResultLine) call.logResult(iResult);
   if (!flow.bNoClosing) app.LogOperationEnd(iResult);
   app.iEndCommand();
@@ -148,7 +168,8 @@ int PrinterFreeNoEndFrame(CNorvaneApp& app, const stCall& call) {
     LogNameAndArguments(app, call);
     stCallFlow flow;
     int iResult = app.iBeginOperation(0);
-    if (iResult == 0) iResult = call.operation(flow);
+    if (iResult == 0) iResult = RunOperation(app, call, flow);
+    app.LogFailureCause(iResult);
     if (!flow.bNoResultLine) call.logResult(iResult);
     if (!flow.bNoClosing) app.LogOperationEnd(iResult);
     return Returned(flow, iResult);
@@ -162,10 +183,11 @@ int ReportFrame(CNorvaneApp& app, const stCall& call) {
     stCallFlow flow;
     int iResult = app.iBeginOperation(1);
     if (iResult == 0) {
-      iResult = call.operation(flow);
+      iResult = RunOperation(app, call, flow);
       app.iEndCommand();
     }
     iResult = Adjusted(app, iResult);
+    app.LogFailureCause(iResult);
     call.logResult(iResult);
     app.LogOperationEnd(iResult);
     return iResult;
@@ -188,13 +210,15 @@ int ReadingFrame(CNorvaneApp& app, const stCall& call) {
     int iResult = app.iBeginOperation(1);
     if (iResult != 0) {
       iResult = Adjusted(app, iResult);
+      app.LogFailureCause(iResult);
       app.LogFormatted("HLO {\"%d\"}", iResult);
       app.LogOperationEnd(iResult);
       return iResult;
     }
-    const int iOperationResult = call.operation(flow);
+    const int iOperationResult = RunOperation(app, call, flow);
     app.iEndCommand();
     iResult = Adjusted(app, iOperationResult);
+    app.LogFailureCause(iResult);
     // The line shows the operation's own result, written after the end step (which changes
     // neither the result nor the outputs the line shows).
     call.logResult(iOperationResult);
@@ -221,7 +245,7 @@ int BufferLineAfterFrame(CNorvaneApp& app, const stCall& call) {
     stCallFlow flow;
     int iResult = app.iBeginOperation(1);
     if (iResult != 0) return EndResultAndClosing(app, call, flow, iResult, false);
-    iResult = call.operation(flow);
+    iResult = RunOperation(app, call, flow);
     return EndResultAndClosing(app, call, flow, iResult, true);
   });
 }
@@ -233,17 +257,27 @@ int StatusMessageFrame(CNorvaneApp& app, const stCall& call) {
     stCallFlow flow;
     int iResult = app.iBeginOperation(1);
     if (iResult == 0) {
-      iResult = call.operation(flow);
+      iResult = RunOperation(app, call, flow);
       app.iEndCommand();
     }
     // Outputs 3 and 4: the return code as read, and its message.
     if (call.outputs.size() >= 4 && call.outputs[3] != nullptr) {
       iGetErrorMessage(LogText(call.outputs[2]), call.outputs[3], kStatusMessageSize);
     }
+    app.LogFailureCause(iResult);
     call.logResult(iResult);
     app.LogOperationEnd(iResult);
     return iResult;
-  });
+  }, eRecordAtStart::kKeepPrevious);
+}
+
+int StatusFrame(CNorvaneApp& app, const stCall& call) {
+  return Guarded(app, [&] {
+    // Without a port the begin step's set-up could only fail, and would write over the very
+    // record the caller asks for.
+    if (!bStateQueryReachesPrinter(app)) return NoBeginBody(app, call, true);
+    return BeginOperationEnd(app, call, 1);
+  }, eRecordAtStart::kKeepPrevious);
 }
 
 int ReprintFrame(CNorvaneApp& app, const stCall& call) {
@@ -253,9 +287,10 @@ int ReprintFrame(CNorvaneApp& app, const stCall& call) {
     stCallFlow flow;
     int iResult = app.iBeginOperation(1);
     if (iResult == 0) {
-      iResult = call.operation(flow);
+      iResult = RunOperation(app, call, flow);
       app.iEndCommand();
     }
+    app.LogFailureCause(iResult);
     call.logResult(iResult);
     if (app.LogMode() == 2) {
       if (iResult != 0) app.log.KeepTemp();
@@ -280,7 +315,8 @@ int WindowFrame(CNorvaneApp& app, const stCall& call) {
     // The call's own time: no begin step stamps it here.
     app.dwBeginTick = Env()->TickCount();
     stCallFlow flow;
-    int iResult = call.operation(flow);
+    int iResult = RunOperation(app, call, flow);
+    app.LogFailureCause(iResult);
     app.LogText("HLO {}");
     // Given the log mode, the closing lines keep these lines in mode 2 whatever the result.
     app.LogOperationEnd(app.LogMode());
@@ -294,7 +330,7 @@ int SilentFrame(CNorvaneApp& app, const stCall& call) {
     int iResult = app.iBeginOperation(1);
     if (iResult != 0) return iResult;
     stCallFlow flow;
-    iResult = call.operation(flow);
+    iResult = RunOperation(app, call, flow);
     app.iEndCommand();
     return Returned(flow, iResult);
   });
@@ -313,9 +349,13 @@ int DeleteFrame(CNorvaneApp& app, const stCall& call) {
     EmptyOutputs(call);
     LogNameAndArguments(app, call);
     int iResult = app.iBeginOperation(1);
-    if (iResult != 0) return iResult;
+    if (iResult != 0) {
+      app.LogFailureCause(iResult);
+      return iResult;
+    }
     stCallFlow flow;
-    iResult = call.operation(flow);
+    iResult = RunOperation(app, call, flow);
+    app.LogFailureCause(iResult);
     if (!flow.bNoResultLine) call.logResult(iResult);
     app.iEndCommand();
     return Returned(flow, iResult);
@@ -331,16 +371,18 @@ int ReopenFrame(CNorvaneApp& app, const stCall& call) {
     stCallFlow flow;
     int iResult = app.iReopenPortForCommand();
     if (iResult != 0) return EndResultAndClosing(app, call, flow, iResult, false);
-    iResult = call.operation(flow);
+    iResult = RunOperation(app, call, flow);
     return EndResultAndClosing(app, call, flow, iResult, true);
   });
 }
 
 int DirectFrame(CNorvaneApp& app, const stCall& call) {
+  // The log line, the message of a code and the like run between a failure and the status
+  // query: they leave the record as they found it.
   return Guarded(app, [&] {
     stCallFlow flow;
-    return Returned(flow, call.operation(flow));
-  });
+    return Returned(flow, RunOperation(app, call, flow));
+  }, eRecordAtStart::kKeepPrevious);
 }
 
 int LinkLogOffSilentFrame(CNorvaneApp& app, const stCall& call) {
@@ -350,7 +392,7 @@ int LinkLogOffSilentFrame(CNorvaneApp& app, const stCall& call) {
     stCallFlow flow;
     int iResult = app.iBeginOperation(1);
     if (iResult == 0) {
-      iResult = call.operation(flow);
+      iResult = RunOperation(app, call, flow);
       app.iEndCommand();
     }
     RestoreLinkLog(app);
@@ -366,10 +408,11 @@ int LinkLogOffFrame(CNorvaneApp& app, const stCall& call) {
     stCallFlow flow;
     int iResult = app.iBeginOperation(1);
     if (iResult == 0) {
-      iResult = call.operation(flow);
+      iResult = RunOperation(app, call, flow);
       app.iEndCommand();
     }
     RestoreLinkLog(app);
+    app.LogFailureCause(iResult);
     call.logResult(iResult);
     return Returned(flow, iResult);
   });
@@ -381,14 +424,16 @@ int QrtEcfFrame(CNorvaneApp& app, const stCall& call) {
     int iResult = app.iBeginOperation(1);
     if (iResult == 0) {
       if (iIsClassicProtocol() != 0) {
+        app.LogText(kClassicSetRefusal);
         iResult = 1;
         if (app.bPerCommandPort) app.iClosePort();
       } else {
         stCallFlow flow;
-        iResult = call.operation(flow);
+        iResult = RunOperation(app, call, flow);
         app.iEndCommand();
       }
     }
+    app.LogFailureCause(iResult);
     call.logResult(iResult);
     app.LogOperationEnd(iResult);
     return iResult;

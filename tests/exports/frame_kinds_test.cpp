@@ -459,7 +459,14 @@ TEST_F(FrameTest, NewerSetFrameRunsItsOperationOnlyWhenThatSetIsSelected) {
     char szOutput[16] = "stale";
     EXPECT_EQ(Run(QrtEcfFrame, 7, szOutput), c.iResult);
     EXPECT_EQ(bRan, c.bRan);
-    EXPECT_EQ(NewLines(), (Lines{"HLI KORVA_Teste", "HLI {\"a\"}", c.szResultLine, "Exec"}));
+    Lines expected{"HLI KORVA_Teste", "HLI {\"a\"}", c.szResultLine, "Exec"};
+    if (c.iOpenResult == 0 && !c.bRan) {
+      // Refused before any request: the log says why.
+      expected.insert(expected.begin() + 2,
+                      "Funcao do conjunto de comandos QRT/ECF recusada: a impressora usa o "
+                      "conjunto classico; nada enviado");
+    }
+    EXPECT_EQ(NewLines(), expected);
     EXPECT_EQ(App().iOpens, c.iOpens);
     EXPECT_EQ(App().iCloses, c.iCloses);
     EXPECT_EQ(App().iEventLogReads, c.iEventLogReads);
@@ -468,8 +475,8 @@ TEST_F(FrameTest, NewerSetFrameRunsItsOperationOnlyWhenThatSetIsSelected) {
       const stLastStatus& s = App().LastStatus();
       EXPECT_EQ((std::vector<int32_t>{s.iParamError, s.iLinkResult, s.iPrinterStatus,
                                       s.iFiscalStatus, s.iReturnCode}),
-                (std::vector<int32_t>{0x0703, 0, 0xFFFF, 0xFFFF, 0x0101}))
-          << "the frame writes no status of its own";
+                (std::vector<int32_t>{0, 0, 0xFFFF, 0xFFFF, 0x0101}))
+          << "the frame writes no status of its own; the previous call's parameter error goes";
     }
   }
 }

@@ -56,8 +56,9 @@ TEST_F(ExportsTest, SintegraStoreWithANullTextEndsWithItsParameterErrorAndNoResu
             1);
   EXPECT_EQ(App().LastStatus().iParamError, 0x0108);
   Lines lines = NewLines();
-  ASSERT_EQ(lines.size(), 2u);  // the name and argument lines only
+  ASSERT_EQ(lines.size(), 3u);  // the name and argument lines and the cause; no result line
   EXPECT_EQ(lines[1], "HLI {\"Loja\",\"\",\"\",\"\",\"\",\"Salvador\",\"\",\"\",\"\",\"\",\"\"}");
+  EXPECT_EQ(lines[2], "Parametro recusado: argumento 8, classe 1 (argumento ausente), codigo 0x0108");
   EXPECT_TRUE(m_journal.sintegra.empty());
 }
 
@@ -283,75 +284,84 @@ struct stLineCase {
 };
 
 TEST_F(ExportsTest, EachFamilyLogsItsLinesInItsOwnFormat) {
+  // The cause of a call that met no open port, before its result line.
+  const char* const kNoPort =
+      "Falha de comunicacao com a impressora: porta nao aberta (resultado do link 3)";
   std::string sLong(2000, 'L');
   char szBuffer[64] = "ab";
   const stLineCase kCases[] = {
       {"port -1 logs as 65535",
        [] { return KORVA_Open_Serial_Port(9600, -1); },
        {"HLI KORVA_Serial_Abrir_Porta", "HLI {\"9600\",\"65535\"}",
-        "Trying Connect COM-1 - BAUD:9600 bps", "HLO {\"1\"}", "Exec"}},
+        "Trying Connect COM-1 - BAUD:9600 bps",
+        "Falha de comunicacao com a impressora: porta inexistente (resultado do link 4)",
+        "HLO {\"1\"}", "Exec"}},
       {"end-mark flag as a digit; no printer for the decimal pre-step, so no result line",
        [] { return KORVA_Sell_ItemEX("1", "D", "1", 3, "UN", "100", 2, "T1", 1, 7); },
        {"HLI KORVA_Fiscal_Vender_ItemEX",
-        "HLI {\"1\",\"D\",\"1\",\"3\",\"UN\",\"100\",\"2\",\"T1\",\"1\",\"1\"}", "Exec"}},
+        "HLI {\"1\",\"D\",\"1\",\"3\",\"UN\",\"100\",\"2\",\"T1\",\"1\",\"1\"}", kNoPort,
+        "Exec"}},
       {"flags as T and F",
        [] { return KORVA_Item_Discount_Increase("100", 2, 1, 0); },
-       {"HLI KORVA_Fiscal_Desconto_Acrescimo_Item", "HLI {\"100\",\"2\",\"T\",\"F\"}",
+       {"HLI KORVA_Fiscal_Desconto_Acrescimo_Item", "HLI {\"100\",\"2\",\"T\",\"F\"}", kNoPort,
         "HLO {\"1\"}", "Exec"}},
       {"blank before the station's comma",
        [] { return KORVA_Check_Print_Station("A", "B", 1); },
-       {"HLI KORVA_Endosso_Estacao_Cheque", "HLI {\"A\", \"B\" , \"1\"}", "HLO {\"1\"}", "Exec"}},
+       {"HLI KORVA_Endosso_Estacao_Cheque", "HLI {\"A\", \"B\" , \"1\"}", kNoPort, "HLO {\"1\"}",
+        "Exec"}},
       {"eject flag as a digit",
        [] { return KORVA_Cheque_Endosso_EstacaoCFG("A", "B", 1, "L", 7); },
        {"HLI KORVA_Cheque_Endosso_EstacaoCFG", "HLI {\"A\", \"B\" , \"1\", \"L\", \"1\"}",
-        "HLO {\"1\"}", "Exec"}},
+        kNoPort, "HLO {\"1\"}", "Exec"}},
       {"flag as the text F",
        [] { return KORVA_Config_Aut_Bitmap(0, "AB", "1"); },
-       {"HLI KORVA_Config_Aut_Bitmap", "HLI {\"F\",\"AB\",\"1\"}", "HLO {\"1\"}", "Exec"}},
+       {"HLI KORVA_Config_Aut_Bitmap", "HLI {\"F\",\"AB\",\"1\"}", kNoPort, "HLO {\"1\"}",
+        "Exec"}},
       {"the first 1500 characters",
        [&] { return KORVA_NonFiscal_Print_LineEX(sLong.c_str()); },
        {"HLI KORVA_NaoFiscal_Imprimir_LinhaEX", "HLI {\"" + std::string(1500, 'L') + "\"}",
-        "HLO {\"1\"}", "Exec"}},
+        kNoPort, "HLO {\"1\"}", "Exec"}},
       {"another family's name, the mode not logged",
        [] { return KORVA_Get_AtoCOTEPE_Breaked_EX("f.txt", 1); },
        {"HLI KORVA_Separar_AtoCOTEPE_EX", "HLI {\"f.txt\"}", "HLO {\"1\"}", "Exec"}},
       {"no comma before the last field",
        [] { return KORVA_Obter_Arquivo_MFD("1", "2", 0, "p"); },
-       {"HLI KORVA_Obter_Arquivo_MFD", "HLI {\"1\", \"2\", \"0\" \"p\"}", "HLO {\"1\"}", "Exec"}},
+       {"HLI KORVA_Obter_Arquivo_MFD", "HLI {\"1\", \"2\", \"0\" \"p\"}", kNoPort, "HLO {\"1\"}", "Exec"}},
       {"no closing brace",
        [] { return KORVA_Config_Dados_SPED("1", "2", "3", "4", "SP"); },
        {"HLI KORVA_Config_Dados_SPED", "HLI {\"1\",\"2\",\"3\",\"4\"", "HLO {\"0\"}", "Exec"}},
       {"a key by its length only",
        [] { return KORVA_Set_DS_Key("00112233445566778899AABBCCDDEEFF"); },
-       {"HLI KORVA_Set_DS_Key", "HLI {\"(32 caracteres)\"}", "HLO {\"1\"}", "Exec"}},
+       {"HLI KORVA_Set_DS_Key", "HLI {\"(32 caracteres)\"}", kNoPort, "HLO {\"1\"}", "Exec"}},
       {"an enable text by its length only",
        [] { return KORVA_Enable_Fiscalize("segredo"); },
-       {"HLI KORVA_Enable_Fiscalize", "HLI {\"(7 caracteres)\"}", "HLO {\"1\"}", "Exec"}},
+       {"HLI KORVA_Enable_Fiscalize", "HLI {\"(7 caracteres)\"}", kNoPort, "HLO {\"1\"}", "Exec"}},
       {"no argument line",
        [] { return KORVA_Void_Last_Item(); },
-       {"HLI KORVA_Fiscal_Cancelar_Ultimo_Item", "HLO {\"1\"}", "Exec"}},
+       {"HLI KORVA_Fiscal_Cancelar_Ultimo_Item", kNoPort, "HLO {\"1\"}", "Exec"}},
       {"the feed's count not logged",
        [] { return KORVA_Printer_Paper_Feed(5); },
-       {"HLI KORVA_Impressora_Avancar_Papel", "HLO {\"1\"}", "Exec"}},
+       {"HLI KORVA_Impressora_Avancar_Papel", kNoPort, "HLO {\"1\"}", "Exec"}},
       {"the buffer as handed in, before the name",
        [&] { return KORVA_Get_Payment_Table(szBuffer); },
-       {"buffer {\"ab\"}", "HLI KORVA_Obter_Tabela_Pagamentos", "HLO {\"1\", \"\"}", "Exec"}},
+       {"buffer {\"ab\"}", "HLI KORVA_Obter_Tabela_Pagamentos", kNoPort, "HLO {\"1\", \"\"}", "Exec"}},
       {"no elapsed time after a deletion",
        [] { return KORVA_Excluir_Aliquota("T18"); },
-       {"HLI KORVA_Delete_Vat", "HLI {\"T18\"}", "HLO {\"1\"}"}},
+       {"HLI KORVA_Delete_Vat", "HLI {\"T18\"}", kNoPort, "HLO {\"1\"}"}},
       {"a missing state pointer logs F",
        [] { return KORVA_Get_Cash_Drawer_State(nullptr); },
-       {"HLI KORVA_Gaveta_Obter_Estado", "HLO {\"1\", \"F\"}", "Exec"}},
+       {"HLI KORVA_Gaveta_Obter_Estado", "Parametro recusado: argumento 1, classe 1 (argumento ausente), codigo 0x0101",
+        "HLO {\"1\", \"F\"}", "Exec"}},
       {"the totaliser number after the result",
        [] {
          int iNumber = 4;
          return KORVA_Add_NonFiscal_Totalizer("Luz", &iNumber);
        },
-       {"HLI KORVA_Config_Totalizador_NaoFiscal", "HLI {\"Luz\"}", "HLO {\"1\", \"4\"}", "Exec"}},
+       {"HLI KORVA_Config_Totalizador_NaoFiscal", "HLI {\"Luz\"}", kNoPort, "HLO {\"1\", \"4\"}", "Exec"}},
       {"the Z reduction's daylight choice and trace line",
        [&] { return KORVA_Print_Report_RZ("13032024", "090507", 1, szBuffer); },
        {"HLI KORVA_RelatorioFiscal_RZ", "HLI {\"13032024\", \"090507\", \"1\"}", "",
-        "HLO {\"1\", \"\"}", "Exec"}},
+        kNoPort, "HLO {\"1\", \"\"}", "Exec"}},
       {"a silent reading leaves no trace",
        [] { return KORVA_EJ_Report("1", "2", 2, 1, "f", nullptr, nullptr, nullptr); },
        {}},

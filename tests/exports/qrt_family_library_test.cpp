@@ -7,6 +7,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -33,6 +35,10 @@ constexpr int kSpeed = CLoadedSimTest::kLoadedSimSpeed;
 constexpr char kFiller = 'Z';  // the bytes of an output after its canary's terminator
 // What the link logs when the begin step opens the port.
 constexpr char kOpenLine[] = "Trying Connect COM01 - BAUD:9600 bps";
+// Why a call of the newer set returns 1 while the classic set drives the printer.
+constexpr char kClassicRefusal[] =
+    "Funcao do conjunto de comandos QRT/ECF recusada: a impressora usa o conjunto classico; "
+    "nada enviado";
 
 // The arguments of one call of a member: digits in the odd inputs, words in the even ones,
 // and each output a buffer of its documented size holding a canary, a terminator and filler.
@@ -85,6 +91,7 @@ class CMemberArguments {
       lines.push_back(sLine + "}");
     }
     lines.insert(lines.end(), beginLines.begin(), beginLines.end());
+    lines.push_back(kClassicRefusal);
     std::string sResult = "HLO {\"1\"";
     for (int n = m_member.iArgs - m_member.iLoggedAfter + 1; n <= m_member.iArgs; ++n) {
       sResult += ", \"" + m_texts[n - 1] + "\"";
@@ -277,15 +284,20 @@ TEST_F(QrtFamilyLibraryTest, EveryNameLogsItsCallAndReturnsOneWithoutReachingThe
   CallEveryName(1, {kOpenLine});
 
   // With no port behind COM1 the begin step fails: its value is the result, logged after the
-  // argument line.
+  // argument line with what the device answered and the link result.
   m_sim.Stop();
   fs::create_directories(Library().Root() / "dev" / "COM1");
   EXPECT_EQ(Function<int(const char*, const char*, const char*)>(
                 "KORVA_QRT_ECF_Fiscal_Abrir_CupomEX")("1", "texto 2", "3"),
             1);
-  EXPECT_EQ(Texts(ReadNewLog()), (std::vector<std::string>{"HLI KORVA_QRT_ECF_Fiscal_Abrir_CupomEX",
-                                                           "HLI {\"1\", \"texto 2\", \"3\"}",
-                                                           kOpenLine, "HLO {\"1\"}", "Exec"}));
+  const std::string sDevice = (Library().Root() / "dev" / "COM1").string();
+  EXPECT_EQ(Texts(ReadNewLog()),
+            (std::vector<std::string>{
+                "HLI KORVA_QRT_ECF_Fiscal_Abrir_CupomEX", "HLI {\"1\", \"texto 2\", \"3\"}",
+                kOpenLine, "Porta COM01 (" + sDevice + ") n\xE3o aberta: " + std::strerror(EISDIR),
+                "Falha de comunicacao com a impressora: porta nao pode ser aberta (resultado do "
+                "link 2)",
+                "HLO {\"1\"}", "Exec"}));
   fs::remove(Library().Root() / "dev" / "COM1");
 }
 
