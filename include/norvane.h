@@ -574,10 +574,11 @@ int KORVA_Fechar_Porta_Serial(void);
 
 /** Reads the serial line's signals to see whether the printer is connected and on.
  *
- * @return 0 when the printer's line signals are present; otherwise the link error code itself: 8
- *     (port not open), 25 or 26 (a line signal missing).
+ * @return 0 when the printer's line signals are present (or the simplified configuration is on);
+ *     otherwise the link result itself: 25 when no port is open, 26 when the port's modem lines
+ *     cannot be read, 8 when CTS and DSR are both off (printer off or cable out).
  * @par After a failure
- * The link result of the check.
+ * Unchanged: the result is the only report of the check.
  */
 int KORVA_Serial_Obter_Estado_Com(void);
 /** Another name of KORVA_Serial_Obter_Estado_Com(), the same function.
@@ -704,9 +705,8 @@ int KORVA_Send_Customer_Data(const char* szConsumerId, const char* szConsumerNam
  *     of a percent as four digits ("1800" is 18\%), looked up in the table (no such rate sends
  *     "ZZ").
  * @param[in] iItemMode 1 for the printer's first sale variant; any other value the second.
- * @return 0 when the printer carried out the command; 1 when it did not; 28 when the printer stayed
- *     busy while the library read its decimal places (asked once per run); the nonzero value of a
- *     failed begin step.
+ * @return 0 when the printer carried out the command; 1 when it did not, a busy printer included;
+ *     the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -738,8 +738,7 @@ int KORVA_Vender_Item(const char* szCode, const char* szDescription, const char*
  *     is not 0.
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
- *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy.
+ *     port of the open-and-close-per-command mode or the printer's folders).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -763,9 +762,8 @@ int KORVA_Sell_Item_AD(const char* szCode, const char* szDescription, const char
  * @param[in] szTaxCode Tax code as for KORVA_Fiscal_Vender_Item().
  * @param[in] iItemMode 1 for the printer's first sale variant; any other value the second.
  * @param[in] bEndMark Nonzero appends the end mark 0x7F to the description.
- * @return 0 when the printer carried out the command; 1 when it did not; 28 when the printer stayed
- *     busy while the library read its decimal places (asked once per run); the nonzero value of a
- *     failed begin step.
+ * @return 0 when the printer carried out the command; 1 when it did not, a busy printer included;
+ *     the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -835,9 +833,9 @@ int KORVA_Processo_Pagamento(const char* szPaymentForm, const char* szAmount, in
  * @param[in] iAmountDecimals Decimal places of the amount text ("150" with 2 is 1,50).
  * @param[in] bDiscount Nonzero for a discount (desconto), 0 for a surcharge (acrescimo).
  * @param[in] bPercentage Nonzero when the amount is a percentage, 0 when it is a value.
- * @return 0 when the printer carried out the command; 1 when it did not; 28 when the printer stayed
- *     busy while the library read its decimal places (asked once per run); the nonzero value of a
- *     failed begin step.
+ * @return 0 when the printer carried out the command; 1 when it did not (also when the printer
+ *     stayed busy while the library read its decimal places, once per run); 28 when the printer
+ *     stayed busy during the command itself; the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -865,9 +863,9 @@ int KORVA_Item_Discount_Increase(const char* szAmount, int iAmountDecimals, int 
  *     only).
  * @param[in] bDiscount Nonzero for a discount (desconto), 0 for a surcharge (acrescimo).
  * @param[in] bPercentage Nonzero when the amount is a percentage, 0 when it is a value.
- * @return 0 when the printer carried out the command; 1 when it did not; 28 when the printer stayed
- *     busy while the library read its decimal places (asked once per run); the nonzero value of a
- *     failed begin step.
+ * @return 0 when the printer carried out the command; 1 when it did not (also when the printer
+ *     stayed busy while the library read its decimal places, once per run); 28 when the printer
+ *     stayed busy during the command itself; the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -889,9 +887,9 @@ int KORVA_Item_Discount_IncreaseEX(const char* szItem, const char* szAmount, int
  * @param[in] iAmountDecimals Decimal places of the amount text ("150" with 2 is 1,50).
  * @param[in] bDiscount Nonzero for a discount (desconto), 0 for a surcharge (acrescimo).
  * @param[in] bPercentage Nonzero when the amount is a percentage, 0 when it is a value.
- * @return 0 when the printer carried out the command; 1 when it did not; 28 when the printer stayed
- *     busy while the library read its decimal places (asked once per run); the nonzero value of a
- *     failed begin step.
+ * @return 0 when the printer carried out the command; 1 when it did not (also when the printer
+ *     stayed busy while the library read its decimal places, once per run); 28 when the printer
+ *     stayed busy during the command itself; the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -955,7 +953,8 @@ int KORVA_Void_TicketEX(void);
  *     refused (257).
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
- *     port of the open-and-close-per-command mode or the printer's folders).
+ *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
+ *     stayed busy.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -973,7 +972,8 @@ int KORVA_Void_Item(const char* szItem);
  *
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
- *     port of the open-and-close-per-command mode or the printer's folders).
+ *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
+ *     stayed busy.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -995,7 +995,8 @@ int KORVA_Void_Last_Item(void);
  * @param[in] bDiscount Nonzero cancels the discount, 0 the surcharge.
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
- *     port of the open-and-close-per-command mode or the printer's folders).
+ *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
+ *     stayed busy.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1019,7 +1020,8 @@ int KORVA_Void_Item_Discount_Increase(int bDiscount);
  * @param[in] bDiscount Nonzero cancels the discount, 0 the surcharge.
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
- *     port of the open-and-close-per-command mode or the printer's folders).
+ *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
+ *     stayed busy.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1038,7 +1040,8 @@ int KORVA_Void_Item_Discount_IncreaseEX(const char* szItem, int bDiscount);
  * @param[in] bDiscount Nonzero cancels the discount, 0 the surcharge.
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
- *     port of the open-and-close-per-command mode or the printer's folders).
+ *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
+ *     stayed busy.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1064,7 +1067,8 @@ int KORVA_Void_Ticket_Discount_Increase(int bDiscount);
  * @param[in] iQuantityDecimals Decimal places of szQuantity.
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
- *     port of the open-and-close-per-command mode or the printer's folders).
+ *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
+ *     stayed busy.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1223,7 +1227,8 @@ int KORVA_Fechar_Cupom(int bOption1, int bOption2);
  * @param[in] szLine2 Second line of the application message.
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
- *     port of the open-and-close-per-command mode or the printer's folders).
+ *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
+ *     stayed busy.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1244,7 +1249,8 @@ int KORVA_Send_Application_Messages(const char* szLine1, const char* szLine2);
  * @param[in] szLine2 Second line of the application message.
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
- *     port of the open-and-close-per-command mode or the printer's folders).
+ *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
+ *     stayed busy.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1310,9 +1316,9 @@ int KORVA_NonFiscal_Open_Ticket(const char* szConsumerId, const char* szConsumer
  *     ("01").
  * @param[in] szValue Value as digits only; its decimal places are the next argument.
  * @param[in] iValueDecimals Decimal places of szValue ("1000" with 2 is 10,00).
- * @return 0 when the printer carried out the command; 1 when it did not; 28 when the printer stayed
- *     busy while the library read its decimal places (asked once per run); the nonzero value of a
- *     failed begin step.
+ * @return 0 when the printer carried out the command; 1 when it did not (also when the printer
+ *     stayed busy while the library read its decimal places, once per run); 28 when the printer
+ *     stayed busy during the command itself; the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1349,9 +1355,9 @@ int KORVA_NonFiscal_Subtotal(char* szSubTotal);
  * @param[in] iAmountDecimals Decimal places of the amount text ("150" with 2 is 1,50).
  * @param[in] bDiscount Nonzero for a discount (desconto), 0 for a surcharge (acrescimo).
  * @param[in] bPercentage Nonzero when the amount is a percentage, 0 when it is a value.
- * @return 0 when the printer carried out the command; 1 when it did not; 28 when the printer stayed
- *     busy while the library read its decimal places (asked once per run); the nonzero value of a
- *     failed begin step.
+ * @return 0 when the printer carried out the command; 1 when it did not (also when the printer
+ *     stayed busy while the library read its decimal places, once per run); 28 when the printer
+ *     stayed busy during the command itself; the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1373,9 +1379,9 @@ int KORVA_NonFiscal_Item_Discount_Increase(const char* szAmount, int iAmountDeci
  * @param[in] iAmountDecimals Decimal places of the amount text ("150" with 2 is 1,50).
  * @param[in] bDiscount Nonzero for a discount (desconto), 0 for a surcharge (acrescimo).
  * @param[in] bPercentage Nonzero when the amount is a percentage, 0 when it is a value.
- * @return 0 when the printer carried out the command; 1 when it did not; 28 when the printer stayed
- *     busy while the library read its decimal places (asked once per run); the nonzero value of a
- *     failed begin step.
+ * @return 0 when the printer carried out the command; 1 when it did not (also when the printer
+ *     stayed busy while the library read its decimal places, once per run); 28 when the printer
+ *     stayed busy during the command itself; the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1396,9 +1402,9 @@ int KORVA_NonFiscal_Item_Discount_IncreaseEX(const char* szItem, const char* szA
  * @param[in] iAmountDecimals Decimal places of the amount text ("150" with 2 is 1,50).
  * @param[in] bDiscount Nonzero for a discount (desconto), 0 for a surcharge (acrescimo).
  * @param[in] bPercentage Nonzero when the amount is a percentage, 0 when it is a value.
- * @return 0 when the printer carried out the command; 1 when it did not; 28 when the printer stayed
- *     busy while the library read its decimal places (asked once per run); the nonzero value of a
- *     failed begin step.
+ * @return 0 when the printer carried out the command; 1 when it did not (also when the printer
+ *     stayed busy while the library read its decimal places, once per run); 28 when the printer
+ *     stayed busy during the command itself; the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1605,9 +1611,9 @@ int KORVA_NonFiscal_Close_Ticket(int bOption);
  *     (class 6).
  * @param[in] iAmountDecimals Decimal places of the amount text ("150" with 2 is 1,50).
  * @param[in] szField4 The fourth field of the printer's voucher command, sent as given.
- * @return 0 when the printer carried out the command; 1 when it did not; 28 when the printer stayed
- *     busy while the library read its decimal places (asked once per run); the nonzero value of a
- *     failed begin step.
+ * @return 0 when the printer carried out the command; 1 when it did not (also when the printer
+ *     stayed busy while the library read its decimal places, once per run); 28 when the printer
+ *     stayed busy during the command itself; the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1860,8 +1866,8 @@ int KORVA_NonFiscal_Reprint_CCD(void);
  * @param[in] iAmountDecimals Decimal places of the amount text ("150" with 2 is 1,50).
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
- *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy; an interrupted withdrawal is finished by the next call.
+ *     port of the open-and-close-per-command mode or the printer's folders); an interrupted
+ *     withdrawal is finished by the next call.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1879,8 +1885,8 @@ int KORVA_NonFiscal_Pick_Up(const char* szAmount, int iAmountDecimals);
  * @param[in] iAmountDecimals Decimal places of the amount text ("150" with 2 is 1,50).
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
- *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy; an interrupted change float is finished by the next call.
+ *     port of the open-and-close-per-command mode or the printer's folders); an interrupted change
+ *     float is finished by the next call.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2269,8 +2275,8 @@ int KORVA_Get_User_Data(char* szUserData);
  * @param[out] szTable Output: rows of 23 characters: the tax code (2, "T" ICMS or "S" ISS with its
  *     index), the rate in hundredths of a percent (4 digits), the day's total in cents (17 digits);
  *     then the rows of the totalisers F, I, N, FS, IS, NS.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2287,8 +2293,8 @@ int KORVA_Get_Vat_Table(char* szTable);
 /** Reads the day's net sales taxed by ICMS.
  *
  * @param[out] szAmount Output: the amount in cents, 13 digits.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2305,8 +2311,8 @@ int KORVA_Get_ICMS_Liquid_Sale(char* szAmount);
 /** Reads the day's net sales taxed by ISSQN.
  *
  * @param[out] szAmount Output: the amount in cents, 13 digits.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2323,8 +2329,8 @@ int KORVA_Get_ISSQN_Liquid_Sale(char* szAmount);
 /** Reads the day's total of the ICMS rates (the rows T of the tax table).
  *
  * @param[out] szAmount Output: the sum in cents, 13 digits.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2341,8 +2347,8 @@ int KORVA_Get_ICMS_Total(char* szAmount);
 /** Reads the day's total of the ISS rates (the rows S of the tax table).
  *
  * @param[out] szAmount Output: the sum in cents, 13 digits.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2360,8 +2366,8 @@ int KORVA_Get_ISSQN_Total(char* szAmount);
  *
  * @param[out] szTable Output: up to 20 rows of 34 characters: code (2 digits), name (15, padded
  *     with blanks), total in cents (13 digits), count (4 digits).
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2379,8 +2385,8 @@ int KORVA_Get_NonFiscal_Table(char* szTable);
  *
  * @param[out] szTable Output: up to 20 rows of 21 characters: code (2 digits), name (15, padded
  *     with blanks), count (4 digits).
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2401,8 +2407,8 @@ int KORVA_ObterTabelaRelatGerenc(char* szTable);
  *
  * @param[out] szTotals Output: the printer's three cancellation totals in cents, 17 digits each, in
  *     the printer's order.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2420,8 +2426,8 @@ int KORVA_Get_Void_Total(char* szTotals);
  *
  * @param[out] szTotals Output: three amounts in cents of 17 digits each: net ICMS sales, net ISS
  *     sales and the third taxed total.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2438,8 +2444,8 @@ int KORVA_Get_Vat_Total(char* szTotals);
 /** Reads the day's gross sales (venda bruta).
  *
  * @param[out] szAmount Output: the amount in cents, 17 digits.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2457,8 +2463,8 @@ int KORVA_Get_Gross_Amount(char* szAmount);
  *
  * @param[out] szTotals Output: the printer's three discount totals in cents, 17 digits each, in the
  *     printer's order.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2476,8 +2482,8 @@ int KORVA_Get_Discount_Total(char* szTotals);
  *
  * @param[out] szTotals Output: the printer's three surcharge totals in cents, 17 digits each, in
  *     the printer's order.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2494,8 +2500,8 @@ int KORVA_Get_Increase_Total(char* szTotals);
 /** Reads the four header lines (cliche) printed on every document.
  *
  * @param[out] szLines Output: the four lines, 40 characters each, padded with blanks.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2513,8 +2519,8 @@ int KORVA_Get_User_Cliche(char* szLines);
  *
  * @param[out] szLines Output: the four lines, 56 characters each, padded with blanks; cut to the
  *     documented size.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2550,8 +2556,8 @@ int KORVA_Get_ECF_Store_Number(char* szNumbers);
 /** Reads the currency symbol the printer prints.
  *
  * @param[out] szSymbol Output: the symbol, up to 4 characters ("R$").
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2568,8 +2574,8 @@ int KORVA_Get_Currency_Symbol(char* szSymbol);
 /** Reads whether discounts on ISS items are allowed.
  *
  * @param[out] szSwitch Output: one character, as the printer answers.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2587,8 +2593,8 @@ int KORVA_Get_Iss_Discount(char* szSwitch);
  *
  * @param[out] szDecimals Output: six digits: the quantity decimals (3 digits) then the unit-price
  *     decimals (3 digits), "003002" for 3 and 2.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2624,8 +2630,8 @@ int KORVA_Get_Printer_Status(char* szStatus);
 /** Reads the grand total (GT), the printer's never-reset sales total.
  *
  * @param[out] szGrandTotal Output: the grand total in cents, 18 digits.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2642,8 +2648,8 @@ int KORVA_Get_GT(char* szGrandTotal);
 /** Reads the count of lines printed.
  *
  * @param[out] szCount Output: the count, nine digits.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2660,8 +2666,8 @@ int KORVA_Get_Lines_Printed(char* szCount);
 /** Reads the count of lines printed in management reports.
  *
  * @param[out] szCount Output: the count, nine digits.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2678,8 +2684,8 @@ int KORVA_Get_MR_Lines_Printed(char* szCount);
 /** Reads the count of lines printed in credit and debit vouchers.
  *
  * @param[out] szCount Output: the count, nine digits.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2696,8 +2702,8 @@ int KORVA_Get_CCD_Lines_Printed(char* szCount);
 /** Reads the count of lines printed in sales.
  *
  * @param[out] szCount Output: the count, nine digits.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2717,8 +2723,8 @@ int KORVA_ObterLinhasImpressasVendas(char* szCount);
 /** Reads the count of lines printed in payments.
  *
  * @param[out] szCount Output: the count, nine digits.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2738,8 +2744,8 @@ int KORVA_ObterLinhasImpressasPagtos(char* szCount);
 /** Reads the count of items sold.
  *
  * @param[out] szCount Output: the count, nine digits.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2757,8 +2763,8 @@ int KORVA_Get_Total_Items_Sold(char* szCount);
  *
  * @param[out] szState Output: two nine-digit numbers, as the printer reports the fiscal memory's
  *     state.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2779,8 +2785,8 @@ int KORVA_ObterEstadoMemoriaFiscal(char* szState);
  *
  * @param[out] szState Output: two nine-digit numbers, as the printer reports the detail-tape
  *     memory's state.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2797,8 +2803,8 @@ int KORVA_Get_EJ_Stats(char* szState);
 /** Reads the count of X readings printed.
  *
  * @param[out] szCount Output: the count, nine digits.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2820,8 +2826,8 @@ int KORVA_ObterTotalLeitXImpressas(char* szCount);
  * @param[out] szDayData Output: 67 characters: opening date DDMMYYYY (8), opening time HHMMSS (6),
  *     two further date (8) and time (6) fields, six counters of 6 digits, and three flags "1" or
  *     "0".
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2838,8 +2844,8 @@ int KORVA_Get_Journal_Data(char* szDayData);
 /** Reads how many characters the printer prints on a line.
  *
  * @param[out] szCount Output: the count, three digits ("056").
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2856,8 +2862,8 @@ int KORVA_Get_Chars_Per_Line(char* szCount);
 /** Reads the name of the operator set on the printer.
  *
  * @param[out] szOperator Output: the name, up to 20 characters.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2916,8 +2922,8 @@ int KORVA_ObterInfoUltimoDoc(char* szDocument);
  *
  * @param[out] szUserNumber Output: the user number, one digit. Must hold a text when handed in (it
  *     is not emptied first).
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2939,8 +2945,8 @@ int KORVA_Get_User_Number(char* szUserNumber);
  *     rate).
  * @param[out] szIssTotal Output: the ISS tax of the ticket in cents (each S row's total times its
  *     rate).
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2962,8 +2968,8 @@ int KORVA_ObterTabelaAliquotasCupom(char* szTable, char* szIcmsTotal, char* szIs
  * @param[out] szValues Output: 279 digits: the grand total (18), the gross sales (14), then 19
  *     amounts of 13 digits in cents (cancellations, discounts, surcharges, the taxed totals and the
  *     totalisers F, I, N, FS, IS, NS).
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2984,8 +2990,8 @@ int KORVA_Get_Ticket_Values(char* szValues);
  *     (1538).
  * @param[out] szTotals Output: the day's totals, the printer's data fields and up to 18 pairs of
  *     tax code and total; must hold a text when handed in.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3005,8 +3011,8 @@ int KORVA_Get_Journal_Total(int iLetter, const char* szReduction, char* szTotals
  * @param[in] szReduction The Z-reduction counter whose day is asked, digits; empty is refused
  *     (1538).
  * @param[out] szTotals Output: the day's totals as for KORVA_Obter_Total_Jornada().
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3023,8 +3029,8 @@ int KORVA_Get_Journal_TotalEX(const char* szLetter, const char* szReduction, cha
  *
  * @param[out] szTable Output: up to 20 rows of 44 characters: code (2 digits), name (15, padded
  *     with blanks), two amounts of 13 digits in cents and a flag character.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3042,8 +3048,8 @@ int KORVA_Get_Payment_Table(char* szTable);
  *
  * @param[out] szPrinterData Output: 108 characters: five fields of 20 characters (the serial number
  *     first) and one of 8.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3060,8 +3066,8 @@ int KORVA_Get_Printer_Data(char* szPrinterData);
 /** Reads the date and time the fiscal day was opened.
  *
  * @param[out] szDateTime Output: 14 digits, DDMMYYYYHHMMSS.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3078,8 +3084,8 @@ int KORVA_Get_Journal_Date_Time(char* szDateTime);
 /** Reads the printer's clock.
  *
  * @param[out] szDateTime Output: 14 digits, DDMMYYYYHHMMSS.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3215,8 +3221,8 @@ int KORVA_Get_Item_Information(const char* szItem, char* szItemData);
 /** Reads whether the printer cuts the paper after each document.
  *
  * @param[out] piState Output: 1 when it does, 0 when not.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3231,8 +3237,8 @@ int KORVA_Get_Paper_Cut_Status(int* piState);
 /** Reads whether the printer runs the Z reduction by itself.
  *
  * @param[out] piState Output: 1 when it does, 0 when not.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3247,8 +3253,8 @@ int KORVA_Get_Report_Z_Auto_Mode(int* piState);
 /** Reads whether the printer is on daylight saving time.
  *
  * @param[out] piState Output: 1 when it is, 0 when not.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3278,8 +3284,8 @@ int KORVA_Get_DLL_Version(char* szVersion);
  *
  * @param[out] szVersion Output: the version, up to 8 characters.
  * @param[out] szDate Output: its date, DDMMYYYY.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3298,8 +3304,8 @@ int KORVA_Get_BasicSW_Version(char* szVersion, char* szDate);
  * @param[out] szVersion Output: the version, up to 8 characters.
  * @param[out] szDate Output: its date, DDMMYYYY.
  * @param[out] szTime Output: its time, HHMMSS.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3339,8 +3345,8 @@ int KORVA_Get_ECF_National_Code(char* szCode, char* szFileName);
  * @param[out] szRounding Output: one character, "S" when the printer rounds item totals, else it
  *     truncates.
  * @param[out] szManufacture Output: one character, the printer's manufacture flag as it answers.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3362,8 +3368,8 @@ int KORVA_ObterArredondaTruncaFab(char* szRounding, char* szManufacture);
  * @param[out] szDayGrossSale Output: the day's gross sales in cents, digits.
  * @param[out] szLastReductionGrossSale Output: the gross sales of the last Z reduction in cents,
  *     digits.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3380,8 +3386,8 @@ int KORVA_Get_Gross_Sale(char* szDayGrossSale, char* szLastReductionGrossSale);
 /** Reads the day's total of change given.
  *
  * @param[out] szAmount Output: the amount in cents, 13 digits.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3460,7 +3466,8 @@ int KORVA_Get_Error_Message(const char* szReturnCode, char* szMessage);
  *     prefix_CRZ_START_END.bin (Z counters); its folder is created.
  * @return 0 when the run made every file it was asked for; 1 when it did not (a refused argument, a
  *     failed download, an unreadable dump or a file that could not be written; no partial file is
- *     left under a final name); the nonzero value of a failed begin step.
+ *     left under a final name); the nonzero value of a failed begin step; 28 when the printer
+ *     stayed busy.
  * @par After a failure
  * The parameter error of a refused argument, or the status of the printer command that failed; the
  * run's log lines say which step stopped.
@@ -3604,7 +3611,8 @@ int KORVA_ObterDadosArquivosMFMFD(const char* szStart, const char* szEnd, int iR
  * @param[in] szMfdFile Detail-tape dump file; null or empty skips the detail tape.
  * @return 0 when the run made every file it was asked for; 1 when it did not (a refused argument, a
  *     failed download, an unreadable dump or a file that could not be written; no partial file is
- *     left under a final name); the nonzero value of a failed begin step.
+ *     left under a final name); the nonzero value of a failed begin step; 28 when the printer
+ *     stayed busy.
  * @par After a failure
  * The parameter error of a refused argument, or the status of the printer command that failed; the
  * run's log lines say which step stopped.
@@ -3620,7 +3628,8 @@ int KORVA_Get_Binary_Files(const char* szStart, const char* szEnd, int iRangeTyp
  *     read nor created class 8.
  * @return 0 when the run made every file it was asked for; 1 when it did not (a refused argument, a
  *     failed download, an unreadable dump or a file that could not be written; no partial file is
- *     left under a final name); the nonzero value of a failed begin step.
+ *     left under a final name); the nonzero value of a failed begin step; 28 when the printer
+ *     stayed busy.
  * @par After a failure
  * The parameter error of a refused argument, or the status of the printer command that failed; the
  * run's log lines say which step stopped.
@@ -3635,7 +3644,8 @@ int KORVA_Save_FM_Bin_File(const char* szFile);
  * @param[in] szFile The dump file (see File locations).
  * @return 0 when the run made every file it was asked for; 1 when it did not (a refused argument, a
  *     failed download, an unreadable dump or a file that could not be written; no partial file is
- *     left under a final name); the nonzero value of a failed begin step.
+ *     left under a final name); the nonzero value of a failed begin step; 28 when the printer
+ *     stayed busy.
  * @par After a failure
  * The parameter error of a refused argument, or the status of the printer command that failed; the
  * run's log lines say which step stopped.
@@ -3651,7 +3661,8 @@ int KORVA_Get_Bin_FM_File(const char* szFile);
  * @param[in] szFile The dump file (see File locations).
  * @return 0 when the run made every file it was asked for; 1 when it did not (a refused argument, a
  *     failed download, an unreadable dump or a file that could not be written; no partial file is
- *     left under a final name); the nonzero value of a failed begin step.
+ *     left under a final name); the nonzero value of a failed begin step; 28 when the printer
+ *     stayed busy.
  * @par After a failure
  * The parameter error of a refused argument, or the status of the printer command that failed; the
  * run's log lines say which step stopped.
@@ -3762,8 +3773,8 @@ int KORVA_Get_AtoCOTEPE_BreakedEX(const char* szFile, int iNamingMode);
  *
  * @param[out] szData Output: the first 1167 characters of the last reduction's record (counters,
  *     totals by rate and totaliser), as the file LReductionData.dat holds it.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3780,8 +3791,8 @@ int KORVA_Get_Data_Last_Report_Z(char* szData);
 /** Reads the whole data record of the last Z reduction.
  *
  * @param[out] szData Output: the whole record, 1487 characters.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3798,8 +3809,8 @@ int KORVA_Get_Data_Last_Report_ZEX(char* szData);
 /** Reads the coding word of the grand total (codificacao do GT).
  *
  * @param[out] szCode Output: the coding word, up to 10 characters.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3975,8 +3986,10 @@ int KORVA_Adicionar_Forma_Pagamento(int bFlag, const char* szCode, const char* s
  *
  * @param[in] bFlag The payment form's option, as for KORVA_Config_Forma_Pagamento().
  * @param[in] szName Name of the payment form, up to 15 characters.
- * @return 0 when the printer added the entry; 1 when it refused it; the link error code itself when
- *     the exchange failed; the nonzero value of a failed begin step.
+ * @return 0 when the printer added the entry; 1 when the payment-form table, read first to find the
+ *     first free code, could not be read (a busy printer included), when the table is full (return
+ *     code of a full table recorded) or when the printer refused the entry; when the adding
+ *     exchange fails, its link error code as it is; the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -4034,7 +4047,7 @@ int KORVA_Setup_Paper_Cut(int bOn);
 /** Switches the printer's daylight saving time (horario de verao) on or off, whichever it is not.
  *
  * @return 0 when the printer took the setting; 1 when it did not; the nonzero value of a failed
- *     begin step.
+ *     begin step; 28 when the printer stayed busy.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -4111,7 +4124,7 @@ int KORVA_Configurar_Logotipo(const char* szLogo, int iCount, const char* szText
  *
  * @param[in] bOn Nonzero prints the logo, 0 does not.
  * @return 0 when the printer took the setting; 1 when it did not; the nonzero value of a failed
- *     begin step.
+ *     begin step; 28 when the printer stayed busy.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -4130,7 +4143,7 @@ int KORVA_Print_Bitmap(int bOn);
  * @param[in] iMode 0 no logo; 1 or another value one of the printer's logo modes (newer firmware
  *     knows more of them).
  * @return 0 when the printer took the setting; 1 when it did not; the nonzero value of a failed
- *     begin step.
+ *     begin step; 28 when the printer stayed busy.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -4169,7 +4182,7 @@ int KORVA_Config_Enable_EAD(int iOn);
  *
  * @param[in] szName The operator's name, up to 20 characters.
  * @return 0 when the printer took the setting; 1 when it did not; the nonzero value of a failed
- *     begin step.
+ *     begin step; 28 when the printer stayed busy.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -4189,7 +4202,7 @@ int KORVA_Configurar_Operador(const char* szName);
  * @param[in] iCompare Nonzero reads the current name first and sends nothing when it is the same
  *     (firmware builds above 243; older ones always send).
  * @return 0 when the printer took the setting; 1 when it did not; the nonzero value of a failed
- *     begin step.
+ *     begin step; 28 when the printer stayed busy.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -4717,9 +4730,8 @@ int KORVA_Configurar_Parametros2(const char* szBank, const char* szValue1, const
  * @param[in] szCity City, up to 30 characters.
  * @param[in] szDate Date as printed, DDMMYYYY.
  * @param[in] szMessage Message printed on the cheque, up to 120 characters.
- * @return 0 when the printer carried out the command; 1 when it did not; 28 when the printer stayed
- *     busy while the library read its decimal places (asked once per run); the nonzero value of a
- *     failed begin step.
+ * @return 0 when the printer carried out the command; 1 when it did not, a busy printer included;
+ *     the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -4744,9 +4756,9 @@ int KORVA_Print_Check(const char* szBank, const char* szValue, int iDecimals, co
  * @param[in] szCity City.
  * @param[in] szDate Date as printed, DDMMYYYY.
  * @param[in] szMessage Message printed on the cheque.
- * @return 0 when the printer carried out the command; 1 when it did not; 28 when the printer stayed
- *     busy while the library read its decimal places (asked once per run); the nonzero value of a
- *     failed begin step.
+ * @return 0 when the printer carried out the command; 1 when it did not (also when the printer
+ *     stayed busy while the library read its decimal places, once per run); 28 when the printer
+ *     stayed busy during the command itself; the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -4880,7 +4892,8 @@ int KORVA_Check_Endorsement_Print_StationEX(const char* szText1, const char* szT
  * @param[in] bEject Nonzero ejects the paper forward, 0 expels it back.
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
- *     port of the open-and-close-per-command mode or the printer's folders).
+ *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
+ *     stayed busy.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -5138,7 +5151,8 @@ int KORVA_AuthenticateEX(const char* szText);
  *     (ATRASO).
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
- *     port of the open-and-close-per-command mode or the printer's folders).
+ *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
+ *     stayed busy.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -5686,8 +5700,8 @@ int KORVA_Get_Firmware_DS(unsigned char* pbData);
  * @param[out] pcMore Output: 'S' while more blocks follow, 'N' after the trailer.
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
- *     port of the open-and-close-per-command mode or the printer's folders). The call writes no log
- *     line.
+ *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
+ *     stayed busy. The call writes no log line.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -5708,7 +5722,8 @@ int KORVA_Get_Dump_MFD(char* szPosition, unsigned char* pbData, int* piBlockSize
  *     left as it is.
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
- *     port of the open-and-close-per-command mode or the printer's folders).
+ *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
+ *     stayed busy.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -5726,7 +5741,8 @@ int KORVA_Get_Dump_MFD_File(const char* szFile);
  *     after each block.
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
- *     port of the open-and-close-per-command mode or the printer's folders).
+ *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
+ *     stayed busy.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error

@@ -2,10 +2,20 @@
 // parameter, the results and the failure's status; and the comments the header makes of it.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <memory>
+#include <regex>
 #include <set>
 #include <sstream>
 
+#include "exports/export_arguments.h"
 #include "exports/export_docs_rows.h"
+#include "frame/norvane_app.h"
+#include "link/link_api.h"
+#include "sim/link_harness.h"
+#include "sim/sim_printer.h"
+#include "support/fake_serial.h"
 
 namespace norvane::test {
 
@@ -280,6 +290,176 @@ TEST(ExportDocs, CommentsKeepTheirTextsInsideTheComment) {
   std::istringstream lines(sComment);
   std::string sLine;
   while (std::getline(lines, sLine)) EXPECT_LE(sLine.size(), kDocWidth) << sLine;
+}
+
+// ---- The documented results against the calls ----
+
+// The results other than 0 and 1 a family's text names: "28 when the printer stayed busy",
+// "25 when no port is open". A family that gives "the link error code itself" gives 28 too.
+std::set<int> DocumentedNumericResults(const std::string& sResults) {
+  std::set<int> results;
+  static const std::regex kResult("(^|[;:,] |or )([0-9]+) when ");
+  for (std::sregex_iterator it(sResults.begin(), sResults.end(), kResult), end; it != end; ++it) {
+    const int iResult = std::stoi((*it)[2].str());
+    if (iResult > 1) results.insert(iResult);
+  }
+  if (sResults.find("the link error code itself") != std::string::npos) results.insert(28);
+  return results;
+}
+
+TEST(ExportDocs, NumericResultsAreReadFromTheResultsText) {
+  EXPECT_EQ(DocumentedNumericResults("0 when done; 1 when not; 28 when the printer stayed busy"),
+            (std::set<int>{28}));
+  EXPECT_EQ(DocumentedNumericResults("0 when closed; 3 when it was not open"), (std::set<int>{3}));
+  EXPECT_EQ(DocumentedNumericResults("0 when present; otherwise the link result itself: 25 when "
+                                     "no port is open, 26 when lines fail or 8 when both are off"),
+            (std::set<int>{8, 25, 26}));
+  EXPECT_EQ(DocumentedNumericResults("1 when the path is 1024 characters or longer"),
+            (std::set<int>{}));
+  EXPECT_EQ(DocumentedNumericResults("1 when refused; the link error code itself"),
+            (std::set<int>{28}));
+}
+
+// Every family on a printer behind a fake serial line, in the states where a family's text
+// promises a result other than 0 and 1.
+class DocumentedResultsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetPrinterLink();
+    m_env.AddFakePort(1, m_port);
+    ConnectFakePort(m_port, m_printer);
+    m_pApp = std::make_unique<CNorvaneApp>();
+    SetAppInstance(m_pApp.get());
+    m_pApp->bFirstCommand = 0;
+    m_pApp->stSettings_.bCAT52 = 0;
+  }
+  void TearDown() override {
+    m_pApp.reset();
+    SetAppInstance(nullptr);
+    ResetPrinterLink();
+  }
+
+  // The documented numeric results of each family, by its first name.
+  static std::map<std::string, std::set<int>> DocumentedResultsByFamily() {
+    std::map<std::string, std::set<int>> byName;
+    for (const stFamilyDoc* pDoc : FamilyDocs()) {
+      byName[pDoc->szName] = DocumentedNumericResults(pDoc->szResults);
+    }
+    return byName;
+  }
+
+  // A family called with the ints 1 and the texts "1" (or the texts it needs to reach the
+  // printer), outputs of their documented sizes.
+  static int Call(const stExportFamily& family) {
+    static const std::map<std::string, std::string> kTexts = {
+        {"KORVA_RelatorioFiscal_ReducaoZ", ""},  // no clock adjustment
+        {"KORVA_RelatorioFiscal_RZ", ""},
+        {"KORVA_NaoFiscal_Sangria", "100"},
+        {"KORVA_NaoFiscal_Fundo_Troco", "100"},
+    };
+    auto it = kTexts.find(FirstName(family));
+    const std::string sText = it != kTexts.end() ? it->second : "1";
+    CExportArguments arguments(family.szParams, family.szSizes, [] { return 1; },
+                               [sText] { return sText; });
+    return family.pfnCall(arguments);
+  }
+  static std::string FirstName(const stExportFamily& family) {
+    const std::string sNames = family.szNames;
+    return sNames.substr(1, sNames.find_first_of(",)") - 1);
+  }
+
+  CSerialTestEnv m_env;
+  CScopedEnv m_scope{&m_env};
+  CFakeSerialPort m_port;
+  CSimPrinter m_printer;
+  std::unique_ptr<CNorvaneApp> m_pApp;
+};
+
+// A printer that answers every request with busy frames, past the limits: the families that
+// pass the busy result on give 28 and say so; the others give something else and do not. (The
+// decimal places a sale reads first, once per run, give 1 when busy: their texts say so.)
+TEST_F(DocumentedResultsTest, EveryFamilyThatPassesTheBusyResultOnSaysSoAndNoOtherDoes) {
+  stSimReply busy;
+  busy.eFault = eSimFault::kBusyFrames;
+  busy.iBusyFrames = 1;
+  m_printer.SetDefaultReply(busy);
+  const std::map<std::string, std::set<int>> documented = DocumentedResultsByFamily();
+  for (const stExportFamily& family : ExportFamilies()) {
+    const std::string sName = FirstName(family);
+    SCOPED_TRACE(sName);
+    m_pApp->iOpenPort(1, 9600, "n", 8, 1);
+    SetLinkCommTimeout(1, 0, 0, 0, 0);
+    m_pApp->bDecimalsKnown = 1;  // read by an earlier call: the operation's own answer counts
+    const int iResult = Call(family);
+    const bool bDocumented = documented.at(sName).count(28) != 0;
+    EXPECT_EQ(iResult == 28, bDocumented)
+        << "gives " << iResult << " with a busy printer; its text "
+        << (bDocumented ? "promises" : "does not name") << " 28";
+  }
+}
+
+TEST_F(DocumentedResultsTest, TheLineStateQueryGivesEachDocumentedLinkResult) {
+  const auto open = [this] { m_pApp->iOpenPort(1, 9600, "n", 8, 1); };
+  struct stCase {
+    const char* szState;
+    std::function<void()> state;
+    int iResult;
+  };
+  const stCase kCases[] = {
+      {"no port open", [] {}, 25},
+      {"modem lines unreadable",
+       [&] {
+         open();
+         m_port.bModemStatusFails = true;
+       },
+       26},
+      {"CTS and DSR off",
+       [&] {
+         open();
+         m_port.bCts = false;
+         m_port.bDsr = false;
+       },
+       8},
+      {"lines present", open, 0},
+  };
+  const std::set<int> documented = DocumentedResultsByFamily().at("KORVA_Serial_Obter_Estado_Com");
+  std::set<int> driven;
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(c.szState);
+    ResetPrinterLink();
+    m_port = CFakeSerialPort();
+    ConnectFakePort(m_port, m_printer);
+    c.state();
+    const int iLinkResultBefore = m_pApp->LastStatus().iLinkResult;
+    EXPECT_EQ(KORVA_Serial_Obter_Estado_Com(), c.iResult);
+    EXPECT_EQ(m_pApp->LastStatus().iLinkResult, iLinkResultBefore) << "the record is unchanged";
+    if (c.iResult > 1) {
+      EXPECT_EQ(documented.count(c.iResult), 1u) << "the reference does not name " << c.iResult;
+      driven.insert(c.iResult);
+    }
+  }
+  EXPECT_EQ(driven, documented) << "a documented result no state gives";
+}
+
+TEST_F(DocumentedResultsTest, ClosingTheScannerPortThatIsNotOpenGivesThree) {
+  EXPECT_EQ(DocumentedResultsByFamily().at("KORVA_Close_Scanner_Port"), (std::set<int>{3}));
+  EXPECT_EQ(KORVA_Close_Scanner_Port(), 3);
+}
+
+// Every number a results text gives is one a test above drives.
+TEST(ExportDocs, EveryDocumentedNumericResultIsOneATestDrives) {
+  const std::map<std::string, std::set<int>> kDriven = {
+      {"KORVA_Serial_Obter_Estado_Com", {8, 25, 26}},
+      {"KORVA_Close_Scanner_Port", {3}},
+  };
+  for (const stFamilyDoc* pDoc : FamilyDocs()) {
+    for (int iResult : DocumentedNumericResults(pDoc->szResults)) {
+      if (iResult == 28) continue;  // the busy printer, for every family
+      auto it = kDriven.find(pDoc->szName);
+      EXPECT_TRUE(it != kDriven.end() && it->second.count(iResult) != 0)
+          << pDoc->szName << " documents " << iResult << ", which no test drives";
+    }
+  }
 }
 
 }  // namespace
