@@ -7,10 +7,10 @@
  * the same output prefix, in this process or in another, never interleave; while one writes it,
  * the other is refused at once (result 1, logged) and may be called again once the first ends.
  *
- * Paths in the original's form ("\\dir\\file", "C:\\dir\\file", a bare name) lie under the
- * library's root folder; one whose ".." would climb above the root is refused (the call fails as
- * for a file it cannot open, and the log says so). Only a path beginning with "/" is used as it
- * is, outside the root.
+ * Paths take the printer-style form, \\dir\\file, C:\\dir\\file or a bare name, and lie under the
+ * library's root folder (see @ref file_locations); one whose ".." would climb above the root is
+ * refused (the call fails as for a file it cannot open, and the log says so). Only a path
+ * beginning with "/" is used as it is, outside the root.
  *
  * Everything below the extern "C" line is made from the library's table of exported functions;
  * edit the table (frame/exports/export_table.def, export_docs.def), not this file. */
@@ -25,7 +25,8 @@
  * files and signatures, the configuration, the slip station and paper, the other devices, and
  * the newer command set. The names of a group of declarations are one function under several
  * names; the first carries the description. Start with the pages @ref error_model,
- * @ref threads_and_processes, @ref file_locations and @ref return_codes. */
+ * @ref status_words, @ref day_log_and_settings, @ref threads_and_processes, @ref file_locations
+ * and @ref return_codes. */
 #ifndef NORVANE_H
 #define NORVANE_H
 
@@ -35,24 +36,84 @@ extern "C" {
 
 /** @page error_model Error model
  *
- * Every function returns an int: 0 when the operation completed and 1 when it did not. A few give
- * other values, named on each function: 28 when the printer kept answering busy (the X reading, the
- * Z reduction, the day opening and some queries), the link error code itself (the line-state query,
- * the configurations that add a table entry), 3 from KORVA_Close_Scanner_Port() when its port was
- * not open, or the nonzero value of a failed begin step: before its operation, every call that
- * talks to the printer reopens the port in the open-and-close-per-command mode and, on the first
- * call, finds the printer's folders; a failure there is the call's result and nothing is sent.
+ * Every function returns an int: 0 when the operation completed and 1 when it did not. Some give
+ * other values, each named under the function's results: 28 when the printer kept answering busy
+ * (only the functions whose results say so pass it on; the others give 1), the link result itself
+ * (the line-state query KORVA_Serial_Obter_Estado_Com() and the configurations that add a table
+ * entry), 3 from KORVA_Close_Scanner_Port() when its port was not open, or the nonzero value of a
+ * failed begin step: before its operation, every call that talks to the printer reopens the port in
+ * the open-and-close-per-command mode and, on the first call, finds the printer's folders; a
+ * failure there is the call's result and nothing is sent.
  *
  * The cause of a failure stays in the library's status record until the next command or refused
- * argument overwrites it. It holds five values: the link result (0, or the link error of the last
- * exchange: no reply, NAK, bad checksum, busy, port closed), the parameter error (0, or error class
- * x 256 + argument number of the argument that stopped the call before anything was sent: class 1 a
- * missing argument, 2 a bad date, 3 a bad time, 6 a missing or empty text, 7 an argument out of
- * range or too long for its field, 8 a file name that names no file that can be read or created),
- * the printer's fiscal status word and printer status word (bit fields), and the printer's return
- * code. KORVA_Obter_Estado_Impressora() and its relatives read these values back;
- * KORVA_Obter_Mensagem_Erro() turns a return code into its message (the page Return codes lists
- * them). After a link error the three reply values are 0.
+ * argument overwrites it. It holds five values: the link result, the parameter error, the fiscal
+ * status word, the printer status word and the printer's return code. After a link error the three
+ * reply values are 0. KORVA_Obter_Estado_Impressora() gives the record as 20 hexadecimal digits,
+ * four per value, in the order parameter error, link result, printer status word, fiscal status
+ * word, return code ("00000006000000000000" is link result 6: no reply);
+ * KORVA_Obter_Estado_ImpressoraEX() gives the two words as bits and the return code with its
+ * message; KORVA_Obter_Mensagem_Erro() turns a return code into its message (the page Return codes
+ * lists them); the page Status words, printer data and counters says what the bits mean.
+ *
+ * The record is read through the printer: both state queries first ask the printer for its status
+ * words, so with no port open, a port another process holds or a printer that does not answer they
+ * return 1 and write nothing. The cause of such a failure is then in the day log (the page Day log
+ * and settings says how to switch it on without changing the program).
+ *
+ * The link result: 0, or the link error of the last exchange.
+ *
+ * | Link result | Meaning |
+ * |---|---|
+ * | 1 | the port is already open |
+ * | 2 | the port could not be opened (no permission, held by another process, ...) |
+ * | 3 | the port is not open |
+ * | 4 | no such port: a number outside 1 to 255, or no device at the port's path |
+ * | 5 | speed not supported |
+ * | 6 | no reply: no byte within 2500 ms (printer off, wrong port or speed) |
+ * | 7 | a byte could not be written |
+ * | 8 | CTS and DSR both off: printer off or cable out |
+ * | 9 | overflow: fields above 4096 bytes, or a frame or download past its bound |
+ * | 10 | a hexadecimal field holds a character that is not a hexadecimal digit |
+ * | 11 | a reply field number outside the reply (a reply cut short) |
+ * | 12 | the reply has fewer fields than the command reads |
+ * | 13 | a reply field of another type, or a non-digit in a numeric field |
+ * | 14 | no data for a field (a command line without a separator) |
+ * | 15 | a byte wait ended abnormally; retried inside the link |
+ * | 16 | the port's buffer sizes could not be set |
+ * | 17 | unknown parity |
+ * | 18 | data bits other than 7 or 8 |
+ * | 19 | stop bits other than 1 or 2 |
+ * | 20 | the line settings could not be applied |
+ * | 21 | the port's time-outs could not be set |
+ * | 22 | a write did not complete in time, or the printer answered none of STX, ACK and NAK |
+ * | 23 | a read failed; retried inside the link |
+ * | 24 | the printer answered NAK to the frame three times |
+ * | 25 | no port is open to watch (line-state query) |
+ * | 26 | the port's modem lines could not be read |
+ * | 27 | the reply's checksum stayed wrong after the retries |
+ * | 28 | the printer answered busy past the limits of KORVA_Serial_Configura_Comm_Timeout() |
+ * | 29 | the reply answered another sequence byte; the request is sent again |
+ *
+ * The parameter error: 0, or error class x 256 + argument number, written in hexadecimal as 0xCCAA
+ * (class CC, argument AA, the arguments counted from 1 in the function's declaration, 0 for the
+ * arguments as a whole). It is recorded before anything is sent, with 0 in the other four values.
+ * The classes and the fixed codes the library records:
+ *
+ * | Class | Meaning |
+ * |---|---|
+ * | 1 | a missing argument: a null pointer where a text or an output is needed (0x0101 = 257: the first argument) |
+ * | 2 | an invalid date (0x0201 and 0x0202 the start and end date of a range); also 0x0202 a printer too old for a memory download, 0x0211 a slip station other than 0 and 1 |
+ * | 3 | an invalid time (0x0302 the time of the Z reduction) |
+ * | 6 | an empty text where one is needed (0x0601 and 0x0602 an empty range start or end) |
+ * | 7 | an argument out of range or too long for its field, or a text that does not fit (0x0700 a range whose end comes before its start, 0x0707 a reading longer than its output) |
+ * | 8 | a file: 8 x 256 + the argument of a name that names no file that can be read, written or made; 0x0800 a dump file of no known kind, 0x0802 a prefix too long for a file name, 0x0803 a range type other than 0 to 3, 0x0805 an Ato COTEPE type not listed, 0x0807 an output file that could not be made |
+ * | 9 | 0x0901 and 0x0902 a null speed or port output of the port detection (0x0901 also a null file for KORVA_Salvar_Binario_MF()); 0x0903 a range kind the chosen output does not allow (a COO range with an Ato COTEPE file, a range other than dates or the whole memory with Sintegra or SPED) |
+ * | 11 | a caller's dump file refused, or not read whole: 0x0B08 the fiscal-memory dump (argument 8 of KORVA_Obter_Dados_Arquivos_MF_MFD()), 0x0B09 the detail-tape dump (argument 9) |
+ * | 12 | 0x0C01 and 0x0C02 the start or end of a counter range (Z counter or COO) that is not a number within its limits |
+ *
+ * Texts longer than their field are cut where the function says so (the first characters go out,
+ * the rest is dropped, nothing is refused); elsewhere a text too long for its field is refused with
+ * class 7 and nothing is sent.
  *
  * A function that fails writes no partial file under its final name: files are written under a
  * temporary name and renamed into place only when complete. Output buffers are written within the
@@ -97,6 +158,128 @@ extern "C" {
  * Keys, journals, logs and working files are readable by their owner only (0600 in 0700 folders);
  * without a key, signing fails with result 1 and a log line. Serial port COMn is \<root\>/dev/COMn
  * when that exists (for example a link to /dev/ttyUSB0), else /dev/ttyS(n-1).
+ */
+
+/** @page status_words Status words, printer data and counters
+ *
+ * KORVA_Obter_Estado_ImpressoraEX() writes each status word as sixteen characters 0 or 1, bit 15
+ * first. The library reads the bits below; the others are the printer's own and are passed on as
+ * the printer answers them.
+ *
+ * | Printer status word | What it tells the library |
+ * |---|---|
+ * | 0x0002 or 0x2000 | a printing problem: with the status corrections of KORVA_Serial_Configura_Comm_Timeout() on, a report that failed to print gives 28 (try again), and an invalid-sequence answer of the state query (return code 0101 or 0102) with 0x0002 set becomes the record's return code |
+ * | 0x0020 or 0x0040 | the paper: with the status corrections on, return code 0304 (out of paper) is reported as 0306 (paper load or eject error) |
+ * | 0x0080, 0x0100, 0x0200 | the slip station is at work; the slip operations wait while any is set |
+ * | 0x0200 | on firmware builds 244 to 268 also: a document is open (the document-state query then gives 1 with return code 0102) |
+ * | 0xFFFF | with the fiscal status word also 0xFFFF: the printer lost its state; the library copies the printer's command log into LogEvent.txt |
+ *
+ * | Fiscal status word | What it tells the library |
+ * |---|---|
+ * | bits 3 to 0 | the open document: 0 none, 1 a fiscal ticket, 2, 3 or 4 the printer's other documents (KORVA_Obter_Estado_Cupom() gives 02 to 04), 8 a non-fiscal document |
+ * | bits 15 to 4 | the printer's own; the library passes them on |
+ *
+ * KORVA_Obter_Dados_Impressora() gives the printer's identity as 108 characters:
+ *
+ * | Characters | Field |
+ * |---|---|
+ * | 1 to 20 | serial number (the name of the printer's folder, leading blanks removed) |
+ * | 21 to 40 | second identification field, as the printer answers it (not read by the library) |
+ * | 41 to 60 | third identification field, as the printer answers it (not read by the library) |
+ * | 61 to 80 | model name |
+ * | 81 to 100 | fifth identification field, as the printer answers it (not read by the library) |
+ * | 101 to 108 | firmware version text (for example 01.00.05) |
+ *
+ * KORVA_Obter_Contadores() gives fourteen counters of six digits, 84 characters, in this order:
+ *
+ * | Counter | Characters | Name |
+ * |---|---|---|
+ * | 1 | 1 to 6 | COO: document counter, the number of every document |
+ * | 2 | 7 to 12 | CRZ: Z-reduction counter |
+ * | 3 | 13 to 18 | CRO: restart-of-operation counter |
+ * | 4 | 19 to 24 | GNF: general non-fiscal operation counter |
+ * | 5 | 25 to 30 | CDC: credit or debit voucher counter |
+ * | 6 | 31 to 36 | NFC: cancelled non-fiscal voucher counter |
+ * | 7 | 37 to 42 | GRG: management report counter |
+ * | 8 | 43 to 48 | CCF: fiscal coupon counter |
+ * | 9 | 49 to 54 | CFC: cancelled fiscal coupon counter |
+ * | 10 | 55 to 60 | CFD: detail-tape counter |
+ * | 11 to 14 | 61 to 84 | the printer's further counters, in its order; the library names none of them (the last four digits of counter 12 are printed at the foot of the saved X reading) |
+ */
+
+/** @page day_log_and_settings Day log and settings
+ *
+ * The day log is off until it is switched on, by a call or by the settings. KORVA_Log(folder, mode)
+ * switches it for the running program (mode 0 off, 1 every call, 2 only the calls that return
+ * nonzero) and saves the mode in the Log setting; a program loaded with Log 1 or 2 in its settings
+ * logs from its first call without calling KORVA_Log().
+ *
+ * To switch the log on without changing the program: set the Log element of \<root\>/Norvane.xml to
+ * 1 (or 2) and start the program again; where there is no Norvane.xml, the settings live in the
+ * registry file \<root\>/Registry/SOFTWARE/KORVA/Norvane.reg, one value a line: change the line
+ * Log=dword:0 to Log=dword:1. Then the log goes to \<root\>/CF/kolog_NN.txt (NN the day of the
+ * month: one file a day); a program that calls KORVA_Log("Logs", 1) logs into \<root\>/CF/Logs/
+ * instead (a folder name without \\CF\\ in front gets it). The files are readable by their owner
+ * only (0600 in a 0700 folder): they hold the calls' arguments, customers' data included.
+ *
+ * What is written: each call's name line (HLI) and arguments, its exchanges with the printer and
+ * its result line (HLO), except for the functions that write no line. Those are
+ * KORVA_Verificar_Assinatura_Digital(), KORVA_Log(), KORVA_Log_Line() (it writes the caller's line
+ * only), KORVA_OCX_Log(), KORVA_Leitura_MF_Binaria(), KORVA_Leitura_MFD(),
+ * KORVA_Get_Firmware_Build(), KORVA_Get_DS_Key(), KORVA_Obter_Mensagem_Erro(),
+ * KORVA_Display_Antiga(), KORVA_Display_Antiga2(), KORVA_Display_Antiga3(), the KORVA_Scanner_
+ * functions of the image scanner, KORVA_Open_Scanner_Port(), KORVA_Close_Scanner_Port() and the
+ * other functions of the symbol reader (KORVA_Initialize_Aztec_Interface() to
+ * KORVA_Is_Scanner_Data_Available()), KORVA_Set_Printer_Type(), the firmware downloads
+ * (KORVA_Download_Firmware(), KORVA_Inicia_Download_Firmware_DS(), KORVA_Download_Firmware_DS())
+ * and KORVA_Obter_Binario_MFD(); their entries say so.
+ *
+ * The settings: \<root\>/Norvane.xml, elements KORVA, then FISCAL, then one element per setting;
+ * the library reads the file when it loads, saves a changed setting into its element when the
+ * element is there, and never makes the file or adds an element. Without the file (or without its
+ * FISCAL element) the registry file above is the store, made with every value on first use. Each
+ * setting, its default and what it does:
+ *
+ * | Element | Default | Meaning |
+ * |---|---|---|
+ * | Version | 100 | the file's version |
+ * | Log | 0 | the day log: 0 off, 1 every call, 2 the calls that return nonzero |
+ * | Path | \\CF\\Korva\\Norvane\\DataFiles\\ | the data folder (printer folders, LogEvent.txt) |
+ * | Port, Speed | 0, 0 | the printer's port number and speed, saved by the port detection |
+ * | PortAuto | 0 | 1: KORVA_Serial_Abrir_Porta() detects the port first |
+ * | CAT52, PAFECF, SINTEGRA, RJ_SSER_16 | 0 | the automatic files after the Z reduction; every session starts with CAT52 on and the others off whatever is stored |
+ * | EAD | 0 | 1: the regulatory files made are signed (key file EadKeyFile) |
+ * | SpreadDownload | 0 | 1: the segmented detail-tape download |
+ * | HorariodeVerao | 0 | the daylight saving state the last Z reduction or setting left |
+ * | RZ_Automatica | 0 | the automatic Z reduction state |
+ * | RJ_CupomMania, MG_MinasLegal | 0 | 1: the Cupom Mania or Minas Legal line in the ticket message |
+ * | FlagKO | 0 | line spacing, 0 to 3 |
+ * | EmulaCMC7 | 0 | 1: the cheque reading in CMC7 form |
+ * | TrocaTabelaPgto | 1 | 1: the payment table is exchanged when a credit or debit voucher opens (always 1 after load) |
+ * | EfetuaReset | 0 | N above 0: the next Z reductions run the reset sequence (N - 1 times more) |
+ * | DesabilitaSleepGaveta | 0 | 1: the cash drawer opens without its pause |
+ * | NaoCompactarLog, SetLocaleParcial, TabelaNaoFiscal, BlockRegister | 0 | kept; nothing in the library acts on them |
+ * | EadKeyFile | \\keys\\ead_private.pem | the private key of the EAD signatures |
+ * | DsKeyFile | \\keys\\ds_private.pem | the key of the signed DS-key block |
+ *
+ * The FISCAL element may also hold EMAIL (ServidorSMTP, Port, UserNameLogin, RequerAutenticacao,
+ * EmailFrom, EmailTo; a Senha element is never read), COPIAREDE (CAMINHO) and AUTENTICA_PARCELAS
+ * (PARCELA rows of NUMERO, PAGAMENTO, ATRASO, EXPULSAR): the library reads them and acts on none. A
+ * small file:
+ *
+ * ~~~
+ * <?xml version="1.0" encoding="utf-8"?>
+ * <KORVA>
+ *   <FISCAL>
+ *     <Version>100</Version>
+ *     <Log>1</Log>
+ *     <Path>\CF\Korva\Norvane\DataFiles\</Path>
+ *     <Port>1</Port>
+ *     <Speed>115200</Speed>
+ *     <PortAuto>0</PortAuto>
+ *   </FISCAL>
+ * </KORVA>
+ * ~~~
  */
 
 /** @name Log, settings switches and signatures
@@ -636,13 +819,16 @@ int KORVA_Paper_Control(int iMode);
 /** Opens a fiscal ticket (cupom fiscal), with the consumer's data first when a consumer mode is
  * given.
  *
- * @param[in] szConsumerId Consumer's CPF or CNPJ, up to 20 characters; used only with a consumer
- *     mode.
- * @param[in] szConsumerName Consumer's name, up to 30 characters.
- * @param[in] szAddress1 Consumer's address, first line, up to 40 characters.
- * @param[in] szAddress2 Consumer's address, second line, up to 39 characters.
- * @param[in] iConsumerMode 0 no consumer data; 1, 2 or 3 sends the consumer data first, as
- *     KORVA_Fiscal_Dados_Consumidor() does.
+ * @param[in] szConsumerId Consumer's CPF or CNPJ, up to 20 characters (a longer text is cut to 20);
+ *     used only with a consumer mode.
+ * @param[in] szConsumerName Consumer's name, up to 30 characters (a longer one is cut to 30).
+ * @param[in] szAddress1 Consumer's address, first line, up to 40 characters (a longer one is cut to
+ *     40).
+ * @param[in] szAddress2 Consumer's address, second line, up to 39 characters (a longer one is cut
+ *     to 39).
+ * @param[in] iConsumerMode 0 opens the ticket without consumer data; 1, 2 or 3 first sends the
+ *     consumer data in that variant, as KORVA_Fiscal_Dados_Consumidor() does (see there what the
+ *     three do), then opens the ticket.
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
@@ -662,12 +848,18 @@ int KORVA_Open_Fiscal_Ticket(const char* szConsumerId, const char* szConsumerNam
 
 /** Sends the consumer's identification, name and address for the open fiscal ticket.
  *
- * @param[in] szConsumerId Consumer's CPF or CNPJ, up to 20 characters; null is refused (257).
- * @param[in] szConsumerName Consumer's name, up to 30 characters; null is refused.
- * @param[in] szAddress1 Consumer's address, first line, up to 40 characters; null is refused.
- * @param[in] szAddress2 Consumer's address, second line, up to 39 characters; null is refused.
- * @param[in] iConsumerMode Which consumer block the printer prints: 1, 2 or 3 (the printer's
- *     consumer-data variants); any other value returns 1.
+ * @param[in] szConsumerId Consumer's CPF or CNPJ, up to 20 characters (a longer text is cut to 20);
+ *     null is refused (257).
+ * @param[in] szConsumerName Consumer's name, up to 30 characters (a longer one is cut to 30); null
+ *     is refused (258).
+ * @param[in] szAddress1 Consumer's address, first line, up to 40 characters (a longer one is cut to
+ *     40); null is refused (259).
+ * @param[in] szAddress2 Consumer's address, second line, up to 39 characters (a longer one is cut
+ *     to 39); null is refused (260).
+ * @param[in] iConsumerMode Which of the printer's three consumer-data variants is sent: 1, 2 or 3
+ *     send the consumer command's variants 0000, 0001 and 0002, whose layout on paper the printer
+ *     defines. In the automatic files' journal, mode 1 records no buyer for the document and modes
+ *     2 and 3 record the name and the CPF or CNPJ as its buyer; any other value returns 1.
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
@@ -691,20 +883,24 @@ int KORVA_Send_Customer_Data(const char* szConsumerId, const char* szConsumerNam
 
 /** Sells an item on the open fiscal ticket.
  *
- * @param[in] szCode Item code, up to 20 characters; only letters and digits are kept.
- * @param[in] szDescription Description, up to 255 characters; control characters are removed.
- * @param[in] szQuantity Quantity as digits only, up to 7 ("1500" with 3 decimals is 1,500); sent
- *     rescaled to the printer's quantity decimals.
+ * @param[in] szCode Item code, up to 20 characters (a longer one is cut to its first 20); only
+ *     letters and digits are kept.
+ * @param[in] szDescription Description, up to 255 characters: a longer one is cut (a 399-character
+ *     description goes out as its first 255); control characters are removed.
+ * @param[in] szQuantity Quantity as digits only, up to 7 ("1500" with 3 decimals is 1,500; a longer
+ *     text is cut to its first 7); sent rescaled to the printer's quantity decimals.
  * @param[in] iQuantityDecimals Decimal places of szQuantity.
- * @param[in] szUnit Unit, up to 3 characters, blanks removed; empty is "UN".
- * @param[in] szUnitPrice Unit price as digits only, up to 8 ("199" with 2 decimals is 1,99); sent
- *     rescaled to the printer's price decimals.
+ * @param[in] szUnit Unit, up to 3 characters (a longer one is cut to 3), blanks removed; empty is
+ *     "UN".
+ * @param[in] szUnitPrice Unit price as digits only, up to 8 ("199" with 2 decimals is 1,99; a
+ *     longer text is cut to its first 8); sent rescaled to the printer's price decimals.
  * @param[in] iPriceDecimals Decimal places of szUnitPrice.
  * @param[in] szTaxCode Tax: the two-character code of a rate in the printer's table (see
  *     KORVA_Obter_Tabela_Aliquotas()); F, I or N (FS, IS, NS for services); or a rate in hundredths
  *     of a percent as four digits ("1800" is 18\%), looked up in the table (no such rate sends
  *     "ZZ").
- * @param[in] iItemMode 1 for the printer's first sale variant; any other value the second.
+ * @param[in] iItemMode Which of the printer's two sale-command variants is sent: 1 sends variant
+ *     0000, any other value variant 0001; the printer defines what each does with the item.
  * @return 0 when the printer carried out the command; 1 when it did not, a busy printer included;
  *     the nonzero value of a failed begin step.
  * @par After a failure
@@ -731,7 +927,8 @@ int KORVA_Vender_Item(const char* szCode, const char* szDescription, const char*
  * @param[in] szUnitPrice Unit price as digits only, sent as given.
  * @param[in] iPriceDecimals Decimal places of szUnitPrice, one digit (0 to 9).
  * @param[in] szTaxCode Tax code as for KORVA_Fiscal_Vender_Item().
- * @param[in] iItemMode 1 for the printer's first sale variant; any other value the second.
+ * @param[in] iItemMode Which of the printer's two sale-command variants is sent: 1 sends variant
+ *     0000, any other value variant 0001; the printer defines what each does with the item.
  * @param[in] iRoundingMode 2 rounds the item's total; any other value truncates it.
  * @param[in] iLastFlag 2 marks the last item; other values do not. On the printer family that lacks
  *     this command the sale goes through KORVA_Fiscal_Vender_ItemEX() with the end mark when this
@@ -760,7 +957,8 @@ int KORVA_Sell_Item_AD(const char* szCode, const char* szDescription, const char
  * @param[in] szUnitPrice Unit price as digits only.
  * @param[in] iPriceDecimals Decimal places of szUnitPrice.
  * @param[in] szTaxCode Tax code as for KORVA_Fiscal_Vender_Item().
- * @param[in] iItemMode 1 for the printer's first sale variant; any other value the second.
+ * @param[in] iItemMode Which of the printer's two sale-command variants is sent: 1 sends variant
+ *     0000, any other value variant 0001; the printer defines what each does with the item.
  * @param[in] bEndMark Nonzero appends the end mark 0x7F to the description.
  * @return 0 when the printer carried out the command; 1 when it did not, a busy printer included;
  *     the nonzero value of a failed begin step.
@@ -1136,11 +1334,14 @@ int KORVA_Print_Sale_MessageEX(const char* szMessage);
 /** Makes one line of the next ticket message print as a bar code.
  *
  * @param[in] iLine Message line 1 to 8.
- * @param[in] iSymbology Bar-code symbology, as the printer's bar-code command numbers them.
- * @param[in] iParam1 First parameter of the bar code (height or width, by symbology).
- * @param[in] iParam2 Second parameter of the bar code.
- * @param[in] iParam3 Third parameter of the bar code.
- * @param[in] iParam4 Fourth parameter of the bar code.
+ * @param[in] iSymbology Symbology: 0 UPC-A, 1 UPC-E, 2 EAN-13, 3 EAN-8, 4 Code 39, 5 Interleaved 2
+ *     of 5, 6 Codabar, 0x48 (72) Code 93, 0x49 (73) Code 128 (data beginning "[C" followed by
+ *     digits goes out packed in pairs); the line's text is the bar code's data.
+ * @param[in] iParam1 Bar height in dots (its low byte; 150 is usual).
+ * @param[in] iParam2 Module (narrow bar) width in dots (its low byte; 2 is usual).
+ * @param[in] iParam3 Position of the human-readable text under or over the bars: the printer's
+ *     position byte (0 is sent as the character '0').
+ * @param[in] iParam4 Font of the human-readable text, 0 to 9.
  * @return 0 when the line is set up (it lasts until the next message is printed); 1 for a line
  *     outside 1 to 8.
  * @par After a failure
@@ -1201,9 +1402,12 @@ int KORVA_Quick_Close_TicketEX(char* szTotalPaid);
 
 /** Closes the paid fiscal ticket.
  *
- * @param[in] bOption1 First close option of the printer's close command (nonzero or 0); (0,0),
- *     (1,0), (0,1), (1,1) send the variants 0000, 0001, 000C, 000D.
- * @param[in] bOption2 Second close option (nonzero or 0).
+ * @param[in] bOption1 First option of the printer's close command, nonzero or 0. The two options
+ *     are the printer's own: the library gives them no meaning and sends them as the close
+ *     command's variant, (bOption1, bOption2) = (0, 0) 0000, (1, 0) 0001, (0, 1) 000C, (1, 1) 000D;
+ *     the printer defines what each variant does on paper. Before the close the call prints the
+ *     Cupom Mania or Minas Legal lines and the automatic application message when they are on.
+ * @param[in] bOption2 Second option of the close command, nonzero or 0 (see bOption1).
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
@@ -1287,12 +1491,15 @@ int KORVA_Config_Application_Messages_Auto(const char* szLine1, const char* szLi
 /** Opens a non-fiscal voucher (comprovante nao fiscal), with the consumer's data first when a
  * consumer mode is given.
  *
- * @param[in] szConsumerId Consumer's CPF or CNPJ, up to 20 characters.
- * @param[in] szConsumerName Consumer's name, up to 30 characters.
- * @param[in] szAddress1 Consumer's address, first line, up to 40 characters.
- * @param[in] szAddress2 Consumer's address, second line, up to 39 characters.
- * @param[in] iConsumerMode 0 no consumer data; 1, 2 or 3 sends the consumer data first, as for the
- *     fiscal ticket.
+ * @param[in] szConsumerId Consumer's CPF or CNPJ, up to 20 characters (a longer text is cut to 20).
+ * @param[in] szConsumerName Consumer's name, up to 30 characters (a longer one is cut to 30).
+ * @param[in] szAddress1 Consumer's address, first line, up to 40 characters (a longer one is cut to
+ *     40).
+ * @param[in] szAddress2 Consumer's address, second line, up to 39 characters (a longer one is cut
+ *     to 39).
+ * @param[in] iConsumerMode 0 opens the voucher without consumer data; 1, 2 or 3 first sends the
+ *     consumer data in that variant, as KORVA_Fiscal_Dados_Consumidor() does, then opens the
+ *     voucher.
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
@@ -2087,13 +2294,14 @@ int KORVA_Leitura_MF(const char* szFirst, const char* szSecond, int iMode, char*
 
 /** Reads one binary record of the fiscal memory.
  *
- * @param[in] szRecord Name of the record to read, as the printer names its fiscal-memory records;
- *     empty is refused (class 6).
- * @param[out] piFirst Output: the first number of the record's reply.
- * @param[out] piSecond Output: the second number of the reply.
- * @param[out] piThird Output: the third number of the reply.
+ * @param[in] szRecord The record to read, as the printer names its fiscal-memory records (sent as
+ *     it is in the binary fiscal-memory reading command); empty is refused (class 6).
+ * @param[out] piFirst Output: the record's area code, the reply's first number (16 bits).
+ * @param[out] piSecond Output: the reply's second number (16 bits), as the printer answers it.
+ * @param[out] piThird Output: the reply's third number (32 bits), as the printer answers it.
  * @param[out] pwLength Output: the number of data bytes in pbData.
- * @param[out] pbData Output: the record's bytes.
+ * @param[out] pbData Output: the record's bytes, as the printer stores them (the library does not
+ *     decode them here).
  * @return 0 when the printer answered (a refusal is in the status record's return code); 1 on a
  *     link failure or a refused argument; the nonzero value of a failed begin step.
  * @par After a failure
@@ -2112,8 +2320,8 @@ int KORVA_Get_Binary_Fiscal_Memory_Report(const char* szRecord, int* piFirst, in
  *
  * @param[in] szFirst First value of the detail tape's range, digits; empty is refused (class 6).
  * @param[in] szSecond Last value of the range, digits; empty is refused.
- * @param[in] iMode Where the data goes: 0 printed; 1 written to szFile as hexadecimal text ("\%02x
- *     " per byte); 2 copied into pbData; 3 both file and buffer; 4 and 6 buffer with the block's
+ * @param[in] iMode Where the data goes: 0 printed; 1 written to szFile as hexadecimal text ("%02x "
+ *     per byte); 2 copied into pbData; 3 both file and buffer; 4 and 6 buffer with the block's
  *     further words.
  * @param[in] bFirstRequest 1 for the first block of a reading, 0 for each next block while
  *     *piMoreBlocks is 1.
@@ -2143,8 +2351,8 @@ int KORVA_EJ_Report(const char* szFirst, const char* szSecond, int iMode, int bF
  * @param[in] szFirstDate First date, DDMMYY, DDMMYYYY, DD/MM/YY or DD/MM/YYYY; an invalid date is
  *     refused (class 2).
  * @param[in] szSecondDate Last date, in the same form.
- * @param[in] iMode Where the data goes: 0 printed; 1 written to szFile as hexadecimal text ("\%02x
- *     " per byte); 2 copied into pbData; 3 both file and buffer; 4 and 6 buffer with the block's
+ * @param[in] iMode Where the data goes: 0 printed; 1 written to szFile as hexadecimal text ("%02x "
+ *     per byte); 2 copied into pbData; 3 both file and buffer; 4 and 6 buffer with the block's
  *     further words.
  * @param[in] bFirstRequest 1 for the first block of a reading, 0 for each next block while
  *     *piMoreBlocks is 1.
@@ -2175,8 +2383,8 @@ int KORVA_EJ_Report_By_Date(const char* szFirstDate, const char* szSecondDate, i
  *
  * @param[in] szFirstCounter First Z counter, digits.
  * @param[in] szSecondCounter Last Z counter, digits.
- * @param[in] iMode Where the data goes: 0 printed; 1 written to szFile as hexadecimal text ("\%02x
- *     " per byte); 2 copied into pbData; 3 both file and buffer; 4 and 6 buffer with the block's
+ * @param[in] iMode Where the data goes: 0 printed; 1 written to szFile as hexadecimal text ("%02x "
+ *     per byte); 2 copied into pbData; 3 both file and buffer; 4 and 6 buffer with the block's
  *     further words.
  * @param[in] bFirstRequest 1 for the first block of a reading, 0 for each next block while
  *     *piMoreBlocks is 1.
@@ -2761,8 +2969,9 @@ int KORVA_Get_Total_Items_Sold(char* szCount);
 
 /** Reads the fiscal memory's use.
  *
- * @param[out] szState Output: two nine-digit numbers, as the printer reports the fiscal memory's
- *     state.
+ * @param[out] szState Output: 18 digits, two nine-digit numbers: the two fields the printer answers
+ *     for its fiscal memory's state, in its order; the library passes them on without a meaning of
+ *     its own (the printer defines them).
  * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
  *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
@@ -3539,8 +3748,9 @@ int KORVA_Get_FM_MFD_Data(const char* szStart, const char* szEnd, int iRangeType
  *     every Sintegra register and the full SPED file.
  * @param[in] szPrefix Path and base name of the files written: the prefix followed by _CTP.txt,
  *     _PAF.txt, _ESP.txt, _.xml, _SIN.txt, _SPED.txt (see File locations).
- * @param[out] szProgress Output: the download's progress in hundredths of a percent, 0 to 9999, as
- *     digits, written while the call runs.
+ * @param[out] szProgress Output: an estimate of the download's progress in hundredths of a percent,
+ *     0 to 9999, as digits, written while the call runs. It may stop short of 9999 on a complete
+ *     run (9500 and 7 have been seen): the result, not the progress, says the run completed.
  * @return 0 when the run made every file it was asked for; 1 when it did not (a refused argument, a
  *     failed download, an unreadable dump or a file that could not be written; no partial file is
  *     left under a final name); the nonzero value of a failed begin step; with the EAD setting on,
@@ -3556,8 +3766,7 @@ int KORVA_Obter_Dados_MF_MFD_Progresso(const char* szStart, const char* szEnd, i
  * @copydetails KORVA_Obter_Dados_MF_MFD_Progresso */
 int KORVA_Get_FM_MFD_Data_Progress(const char* szStart, const char* szEnd, int iRangeType, int iMirror, int iCotepe, int iSintegraSped, const char* szPrefix, char* szProgress);
 
-/** Makes the regulatory files of a range from dump files the caller already has (no printer
- * needed).
+/** Makes the regulatory files of a range from dump files the caller already has.
  *
  * @param[in] szStart Start of the range, by iRangeType: a date DDMMYYYY, a Z counter (CRZ) or a
  *     document number (COO), as digits.
@@ -3582,11 +3791,25 @@ int KORVA_Get_FM_MFD_Data_Progress(const char* szStart, const char* szEnd, int i
  *     every Sintegra register and the full SPED file.
  * @param[in] szPrefix Path and base name of the files written: the prefix followed by _CTP.txt,
  *     _PAF.txt, _ESP.txt, _.xml, _SIN.txt, _SPED.txt (see File locations).
- * @param[in] szMfFile Fiscal-memory dump file (as written by KORVA_Obter_Arquivos_Binarios()).
- * @param[in] szMfdFile Detail-tape dump file.
+ * @param[in] szMfFile Fiscal-memory dump file (as written by KORVA_Obter_Arquivos_Binarios()); a
+ *     file that is not one is refused with 0x0B08.
+ * @param[in] szMfdFile Detail-tape dump file: a range dump, a whole-tape dump, a journal or a day
+ *     of the segmented download's cache; a file that is not one is refused with 0x0B09.
+ *
+ * No printer is needed, except with range type 3 or a whole-tape dump: then the detail tape of the
+ * range is read again from the printer, whose port must be open. Which dump each output needs, and
+ * the range types it takes (another type is refused with 0x0903):
+ *
+ * | Output | Dump files | Range types |
+ * |---|---|---|
+ * | text mirror and XML (iMirror) | detail tape | 0, 1, 2, 3 |
+ * | Ato COTEPE type 1 | fiscal memory | 0, 1, 3 |
+ * | Ato COTEPE type 2 or 4 | detail tape | 0, 1, 3 |
+ * | Ato COTEPE type 3 or 5, PAF-ECF (8 and over) | both | 0, 1, 3 |
+ * | Sintegra and SPED (iSintegraSped) | detail tape | 0, 3 |
  * @return 0 when the run made every file it was asked for; 1 when it did not (a refused argument,
- *     an unreadable dump or a file that could not be written; no partial file is left under a final
- *     name). No begin step runs.
+ *     an unreadable dump, a failed re-read of the detail tape or a file that could not be written;
+ *     no partial file is left under a final name). No begin step runs.
  * @par After a failure
  * The parameter error of a refused argument, or the status of the printer command that failed; the
  * run's log lines say which step stopped.
@@ -3963,8 +4186,9 @@ int KORVA_Adicionar_Relatorio_Gerencial(const char* szName);
 
 /** Programs a payment form under a given code.
  *
- * @param[in] bFlag The payment form's option of the printer's command: nonzero sends its variant 1,
- *     0 its variant 0.
+ * @param[in] bFlag The payment form's option, the printer's own: nonzero sends the payment-form
+ *     command's variant 0001, 0 its variant 0000; the library gives it no meaning and the printer
+ *     defines what the variant does.
  * @param[in] szCode Code of the payment form, two digits.
  * @param[in] szName Name of the payment form, up to 15 characters.
  * @return 0 when the printer added the entry; 1 when it refused it; the link error code itself when
@@ -5737,8 +5961,9 @@ int KORVA_Get_Dump_MFD_File(const char* szFile);
 /** Downloads the whole detail-tape memory into a dump file, reporting the progress.
  *
  * @param[in] szFile The dump file (see File locations).
- * @param[out] szProgress Output: the share done in ten-thousandths, 0 to 9999, as digits, written
- *     after each block.
+ * @param[out] szProgress Output: an estimate of the share done in ten-thousandths, 0 to 9999, as
+ *     digits, written after each block. It may stop short of 9999 on a complete run: the result,
+ *     not the progress, says the dump is whole.
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer

@@ -2,6 +2,9 @@
 // parameter, the results and the failure's status; and the comments the header makes of it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,6 +18,7 @@
 #include "link/link_api.h"
 #include "sim/link_harness.h"
 #include "sim/sim_printer.h"
+#include "support/build_paths.h"
 #include "support/fake_serial.h"
 
 namespace norvane::test {
@@ -42,10 +46,12 @@ const std::vector<stFamilyDoc> kDocRows = {
 
 constexpr size_t kDocWidth = 100;
 
-// What the comment may not hold as it is: the comment's end, and the characters the reference's
-// tool reads as commands.
+// What the comment may not hold as it is: the comment's end, and outside double quotes the
+// characters the reference's tool reads as commands. Inside double quotes the tool reads no
+// command and shows a backslash as it is, so a quoted text goes out unescaped ("%02x ", "\CF").
 std::string DocEscaped(const std::string& sText) {
   std::string sOut;
+  bool bQuoted = false;
   for (size_t i = 0; i < sText.size(); ++i) {
     const char c = sText[i];
     if (c == '*' && i + 1 < sText.size() && sText[i + 1] == '/') {
@@ -53,7 +59,9 @@ std::string DocEscaped(const std::string& sText) {
       ++i;
       continue;
     }
-    if (c == '\\' || c == '@' || c == '<' || c == '>' || c == '&' || c == '%' || c == '#') {
+    if (c == '"') bQuoted = !bQuoted;
+    if (!bQuoted && (c == '\\' || c == '@' || c == '<' || c == '>' || c == '&' || c == '%' ||
+                     c == '#')) {
       sOut += '\\';
     }
     sOut += c;
@@ -89,17 +97,39 @@ std::string DocWrapped(const std::string& sLead, const std::string& sText,
   return sOut + sLine + "\n";
 }
 
-// Paragraphs are separated by a blank line in the text.
+// Paragraphs are separated by a blank line in the text. A paragraph that starts with "|" is a
+// table and one that starts with "~~~" an example: their lines stay as they are (an example
+// unescaped, for the tool shows it as written).
 std::string DocParagraphs(const std::string& sText) {
   std::string sOut;
   size_t nPos = 0;
   while (nPos <= sText.size()) {
     size_t nEnd = sText.find("\n\n", nPos);
     if (nEnd == std::string::npos) nEnd = sText.size();
+    const std::string sParagraph = sText.substr(nPos, nEnd - nPos);
     if (!sOut.empty()) sOut += " *\n";
-    sOut += DocWrapped("", WithPeriod(DocEscaped(sText.substr(nPos, nEnd - nPos))), "");
+    if (sParagraph.rfind("|", 0) == 0 || sParagraph.rfind("~~~", 0) == 0) {
+      const bool bExample = sParagraph[0] == '~';
+      std::istringstream lines(sParagraph);
+      std::string sLine;
+      while (std::getline(lines, sLine)) {
+        sOut += " * " + (bExample ? sLine : DocEscaped(sLine)) + "\n";
+      }
+    } else {
+      sOut += DocWrapped("", WithPeriod(DocEscaped(sParagraph)), "");
+    }
     nPos = nEnd + 2;
   }
+  return sOut;
+}
+
+// A text under a lead ("@param[in] szA "): its first paragraph wrapped after the lead, any
+// further paragraph (a table, a note) after a blank comment line, as DocParagraphs writes them.
+std::string DocBlock(const std::string& sLead, const std::string& sText,
+                     const std::string& sIndent) {
+  const size_t nBreak = sText.find("\n\n");
+  std::string sOut = DocWrapped(sLead, WithPeriod(DocEscaped(sText.substr(0, nBreak))), sIndent);
+  if (nBreak != std::string::npos) sOut += " *\n" + DocParagraphs(sText.substr(nBreak + 2));
   return sOut;
 }
 
@@ -165,11 +195,11 @@ std::string FamilyComment(const stTableRow& row, const stFamilyDoc& doc) {
   for (const stParamDoc& param : doc.params) {
     const std::string sLead = std::string("@param") + ParamDirection(row.szParams, param.szName) +
                               " " + param.szName + " ";
-    sText += DocWrapped(sLead, WithPeriod(DocEscaped(param.szText)), "    ");
+    sText += DocBlock(sLead, param.szText, "    ");
   }
-  sText += DocWrapped("@return ", WithPeriod(DocEscaped(doc.szResults)), "    ");
+  sText += DocBlock("@return ", doc.szResults, "    ");
   sText += " * @par After a failure\n";
-  sText += DocWrapped("", WithPeriod(DocEscaped(doc.szFailure)), "");
+  sText += DocBlock("", doc.szFailure, "");
   if (row.szSizes[0] != '\0') {
     sText += " * @par Buffers\n";
     sText += DocWrapped("", WithPeriod(DocEscaped(row.szSizes)), "");
@@ -247,6 +277,7 @@ TEST(ExportDocs, HeaderCommentsStayWithinTheHeadersWidth) {
   std::string sLine;
   while (std::getline(lines, sLine)) {
     if (sLine.rfind("/*", 0) != 0 && sLine.rfind(" *", 0) != 0) continue;
+    if (sLine.rfind(" * |", 0) == 0) continue;  // a table's row cannot be wrapped
     EXPECT_LE(sLine.size(), kDocWidth) << sLine;
   }
 }
@@ -290,6 +321,87 @@ TEST(ExportDocs, CommentsKeepTheirTextsInsideTheComment) {
   std::istringstream lines(sComment);
   std::string sLine;
   while (std::getline(lines, sLine)) EXPECT_LE(sLine.size(), kDocWidth) << sLine;
+}
+
+// ---- Escapes the reference's tool would show ----
+
+// The escapes of the comments that the reference's tool would show as they are: inside double
+// quotes it reads no command, so a backslash there stays on the page ("\%02x "), and a
+// backslash before a quote makes a quote that does not close. Example blocks are shown as
+// written and are skipped.
+std::vector<std::string> StrayEscapes(const std::string& sComments) {
+  std::vector<std::string> stray;
+  std::istringstream lines(sComments);
+  std::string sLine;
+  bool bQuoted = false;
+  bool bExample = false;
+  while (std::getline(lines, sLine)) {
+    if (sLine.rfind(" * ~~~", 0) == 0) bExample = !bExample;
+    const bool bComment = sLine.rfind(" *", 0) == 0 || sLine.rfind("/**", 0) == 0;
+    if (!bComment || sLine == " *" || bExample) {
+      bQuoted = false;  // a paragraph ends
+      continue;
+    }
+    for (size_t i = 0; i < sLine.size(); ++i) {
+      const char c = sLine[i];
+      const char cNext = i + 1 < sLine.size() ? sLine[i + 1] : '\0';
+      if (c == '"') bQuoted = !bQuoted;
+      if (c != '\\') continue;
+      if (cNext == '"' || (bQuoted && std::strchr("\\%@<>&#", cNext) != nullptr)) {
+        stray.push_back(sLine);
+        break;
+      }
+      if (cNext == '\\') ++i;  // an escaped backslash outside quotes
+    }
+  }
+  return stray;
+}
+
+TEST(ExportDocs, QuotedTextsGoOutUnescapedAndOthersEscaped) {
+  struct stCase {
+    const char* szText;
+    const char* szComment;
+  };
+  const stCase kCases[] = {
+      {"mode 1 writes \"%02x \" per byte", "mode 1 writes \"%02x \" per byte"},
+      {"100% under \\CF\\ and <root>", "100\\% under \\\\CF\\\\ and \\<root\\>"},
+      {"the tag \"<ean13>\" & @x", "the tag \"<ean13>\" \\& \\@x"},
+      {"a \"C:\\dir\\file\" path", "a \"C:\\dir\\file\" path"},
+  };
+  for (const stCase& c : kCases) EXPECT_EQ(DocEscaped(c.szText), c.szComment) << c.szText;
+  EXPECT_TRUE(StrayEscapes(" * writes \"%02x \" per byte\n * a \\\\CF\\\\ folder\n").empty());
+  EXPECT_EQ(StrayEscapes(" * writes \"\\%02x \" per byte\n").size(), 1u);
+  EXPECT_EQ(StrayEscapes(" * the folder \"\\CF\\\" then\n").size(), 1u);
+  EXPECT_TRUE(StrayEscapes(" * ~~~\n * <Path>\\CF\\</Path> \"\\%\"\n * ~~~\n").empty());
+}
+
+TEST(ExportDocs, TheHeaderCarriesNoEscapeItsReferenceWouldShow) {
+  std::ifstream file(SourcePath("include/norvane.h"), std::ios::binary);
+  std::stringstream header;
+  header << file.rdbuf();
+  ASSERT_FALSE(header.str().empty());
+  EXPECT_EQ(StrayEscapes(header.str()), std::vector<std::string>{});
+  EXPECT_EQ(StrayEscapes(HeaderDeclarations()), std::vector<std::string>{});
+}
+
+TEST(ExportDocs, EveryParagraphClosesItsQuotes) {
+  std::vector<std::string> texts;
+  for (const stFamilyDoc& doc : DocRows()) {
+    texts.insert(texts.end(), {doc.szSummary, doc.szResults, doc.szFailure});
+    for (const stParamDoc& param : doc.params) texts.push_back(param.szText);
+  }
+  for (const std::string& sText : texts) {
+    size_t nPos = 0;
+    while (nPos <= sText.size()) {
+      size_t nEnd = sText.find("\n\n", nPos);
+      if (nEnd == std::string::npos) nEnd = sText.size();
+      const std::string sParagraph = sText.substr(nPos, nEnd - nPos);
+      if (sParagraph.rfind("~~~", 0) != 0) {
+        EXPECT_EQ(std::count(sParagraph.begin(), sParagraph.end(), '"') % 2, 0) << sParagraph;
+      }
+      nPos = nEnd + 2;
+    }
+  }
 }
 
 // ---- The documented results against the calls ----
