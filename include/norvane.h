@@ -152,7 +152,8 @@ extern "C" {
  * settings key); CF/Korva/Norvane/DataFiles/, the data folder (the Path setting), with
  * LogEvent.txt, a Temp/ folder and one folder per printer named after its serial number (its own
  * Temp/ and the recovery marker process.txt); the library log kolog_NN.txt (NN the day of the
- * month) and temp.txt in the folder given to KORVA_Log(); keys/ead_private.pem, the private key of
+ * month) and temp.txt in the folder given to KORVA_Log(), or in CF/ itself when the Log setting
+ * switched the log on at load (see Day log and settings); keys/ead_private.pem, the private key of
  * the EAD signatures (setting EadKeyFile), keys/ds_private.pem, the key of the DS-key block
  * (setting DsKeyFile), and keys/journal.mask, the journal's integrity mask, made on first use.
  * Keys, journals, logs and working files are readable by their owner only (0600 in 0700 folders);
@@ -311,7 +312,8 @@ int KORVA_Verify_Digital_Signature(int iKind, const char* szFile);
  *     relative name and the folder is created; empty uses the data folder.
  * @param[in] iMode 0 off; 1 every call; 2 only the calls that return nonzero (the others' lines are
  *     dropped); 1000 or 2000 as 1 or 2 without the banner and the settings dump. The mode is saved
- *     in the Log setting (1000 and 2000 as 1 and 2).
+ *     in the Log setting (1000 and 2000 as 1 and 2), which switches the log on when the library
+ *     next loads (see Day log and settings).
  * @return 0 when the log is set up; 1 for a mode not in that list (the folder is prepared all the
  *     same and logging stays as it was).
  * @par After a failure
