@@ -1,5 +1,5 @@
-// MD5 and SHA-1 of files and of open streams. Paths are in the original's form. A file that
-// cannot be opened or read, or a null stream, leaves the output as it was.
+// MD5 and SHA-1 of files and of open streams. Paths are printer-style (\dir\file under the
+// root). A file that cannot be opened or read, or a null stream, leaves the output as it was.
 #pragma once
 
 #include <cstdint>

@@ -21,7 +21,7 @@ enum class eKeyFileStatus {
   kInconsistent,  // the numbers do not form one key
 };
 
-// Reads the key at szKeyPath (original's form). On any failure the record is cleared.
+// Reads the key at szKeyPath (a printer-style path). On any failure the record is cleared.
 eKeyFileStatus eReadKeyFile(const char* szKeyPath, stRsaPrivateKey& key);
 
 // Short text for the log; says nothing about the key's content.

@@ -7,10 +7,10 @@
  * the same output prefix, in this process or in another, never interleave; while one writes it,
  * the other is refused at once (result 1, logged) and may be called again once the first ends.
  *
- * Paths in the original's form ("\\dir\\file", "C:\\dir\\file", a bare name) lie under the
- * library's root folder; one whose ".." would climb above the root is refused (the call fails as
- * for a file it cannot open, and the log says so). Only a path beginning with "/" is used as it
- * is, outside the root.
+ * Paths take the printer-style form, \\dir\\file, C:\\dir\\file or a bare name, and lie under the
+ * library's root folder (see @ref file_locations); one whose ".." would climb above the root is
+ * refused (the call fails as for a file it cannot open, and the log says so). Only a path
+ * beginning with "/" is used as it is, outside the root.
  *
  * Everything below the extern "C" line is made from the library's table of exported functions;
  * edit the table (frame/exports/export_table.def, export_docs.def), not this file. */
@@ -25,7 +25,8 @@
  * files and signatures, the configuration, the slip station and paper, the other devices, and
  * the newer command set. The names of a group of declarations are one function under several
  * names; the first carries the description. Start with the pages @ref error_model,
- * @ref threads_and_processes, @ref file_locations and @ref return_codes. */
+ * @ref status_words, @ref day_log_and_settings, @ref threads_and_processes, @ref file_locations
+ * and @ref return_codes. */
 #ifndef NORVANE_H
 #define NORVANE_H
 
@@ -35,24 +36,84 @@ extern "C" {
 
 /** @page error_model Error model
  *
- * Every function returns an int: 0 when the operation completed and 1 when it did not. A few give
- * other values, named on each function: 28 when the printer kept answering busy (the X reading, the
- * Z reduction, the day opening and some queries), the link error code itself (the line-state query,
- * the configurations that add a table entry), 3 from KORVA_Close_Scanner_Port() when its port was
- * not open, or the nonzero value of a failed begin step: before its operation, every call that
- * talks to the printer reopens the port in the open-and-close-per-command mode and, on the first
- * call, finds the printer's folders; a failure there is the call's result and nothing is sent.
+ * Every function returns an int: 0 when the operation completed and 1 when it did not. Some give
+ * other values, each named under the function's results: 28 when the printer kept answering busy
+ * (only the functions whose results say so pass it on; the others give 1), the link result itself
+ * (the line-state query KORVA_Serial_Obter_Estado_Com() and the configurations that add a table
+ * entry), 3 from KORVA_Close_Scanner_Port() when its port was not open, or the nonzero value of a
+ * failed begin step: before its operation, every call that talks to the printer reopens the port in
+ * the open-and-close-per-command mode and, on the first call, finds the printer's folders; a
+ * failure there is the call's result and nothing is sent.
  *
  * The cause of a failure stays in the library's status record until the next command or refused
- * argument overwrites it. It holds five values: the link result (0, or the link error of the last
- * exchange: no reply, NAK, bad checksum, busy, port closed), the parameter error (0, or error class
- * x 256 + argument number of the argument that stopped the call before anything was sent: class 1 a
- * missing argument, 2 a bad date, 3 a bad time, 6 a missing or empty text, 7 an argument out of
- * range or too long for its field, 8 a file name that names no file that can be read or created),
- * the printer's fiscal status word and printer status word (bit fields), and the printer's return
- * code. KORVA_Obter_Estado_Impressora() and its relatives read these values back;
- * KORVA_Obter_Mensagem_Erro() turns a return code into its message (the page Return codes lists
- * them). After a link error the three reply values are 0.
+ * argument overwrites it. It holds five values: the link result, the parameter error, the fiscal
+ * status word, the printer status word and the printer's return code. After a link error the three
+ * reply values are 0. KORVA_Obter_Estado_Impressora() gives the record as 20 hexadecimal digits,
+ * four per value, in the order parameter error, link result, printer status word, fiscal status
+ * word, return code ("00000006000000000000" is link result 6: no reply);
+ * KORVA_Obter_Estado_ImpressoraEX() gives the two words as bits and the return code with its
+ * message; KORVA_Obter_Mensagem_Erro() turns a return code into its message (the page Return codes
+ * lists them); the page Status words, printer data and counters says what the bits mean.
+ *
+ * The record is read through the printer: both state queries first ask the printer for its status
+ * words, so with no port open, a port another process holds or a printer that does not answer they
+ * return 1 and write nothing. The cause of such a failure is then in the day log (the page Day log
+ * and settings says how to switch it on without changing the program).
+ *
+ * The link result: 0, or the link error of the last exchange.
+ *
+ * | Link result | Meaning |
+ * |---|---|
+ * | 1 | the port is already open |
+ * | 2 | the port could not be opened (no permission, held by another process, ...) |
+ * | 3 | the port is not open |
+ * | 4 | no such port: a number outside 1 to 255, or no device at the port's path |
+ * | 5 | speed not supported |
+ * | 6 | no reply: no byte within 2500 ms (printer off, wrong port or speed) |
+ * | 7 | a byte could not be written |
+ * | 8 | CTS and DSR both off: printer off or cable out |
+ * | 9 | overflow: fields above 4096 bytes, or a frame or download past its bound |
+ * | 10 | a hexadecimal field holds a character that is not a hexadecimal digit |
+ * | 11 | a reply field number outside the reply (a reply cut short) |
+ * | 12 | the reply has fewer fields than the command reads |
+ * | 13 | a reply field of another type, or a non-digit in a numeric field |
+ * | 14 | no data for a field (a command line without a separator) |
+ * | 15 | a byte wait ended abnormally; retried inside the link |
+ * | 16 | the port's buffer sizes could not be set |
+ * | 17 | unknown parity |
+ * | 18 | data bits other than 7 or 8 |
+ * | 19 | stop bits other than 1 or 2 |
+ * | 20 | the line settings could not be applied |
+ * | 21 | the port's time-outs could not be set |
+ * | 22 | a write did not complete in time, or the printer answered none of STX, ACK and NAK |
+ * | 23 | a read failed; retried inside the link |
+ * | 24 | the printer answered NAK to the frame three times |
+ * | 25 | no port is open to watch (line-state query) |
+ * | 26 | the port's modem lines could not be read |
+ * | 27 | the reply's checksum stayed wrong after the retries |
+ * | 28 | the printer answered busy past the limits of KORVA_Serial_Configura_Comm_Timeout() |
+ * | 29 | the reply answered another sequence byte; the request is sent again |
+ *
+ * The parameter error: 0, or error class x 256 + argument number, written in hexadecimal as 0xCCAA
+ * (class CC, argument AA, the arguments counted from 1 in the function's declaration, 0 for the
+ * arguments as a whole). It is recorded before anything is sent, with 0 in the other four values.
+ * The classes and the fixed codes the library records:
+ *
+ * | Class | Meaning |
+ * |---|---|
+ * | 1 | a missing argument: a null pointer where a text or an output is needed (0x0101 = 257: the first argument) |
+ * | 2 | an invalid date (0x0201 and 0x0202 the start and end date of a range); also 0x0202 a printer too old for a memory download, 0x0211 a slip station other than 0 and 1 |
+ * | 3 | an invalid time (0x0302 the time of the Z reduction) |
+ * | 6 | an empty text where one is needed (0x0601 and 0x0602 an empty range start or end) |
+ * | 7 | an argument out of range or too long for its field, or a text that does not fit (0x0700 a range whose end comes before its start, 0x0707 a reading longer than its output) |
+ * | 8 | a file: 8 x 256 + the argument of a name that names no file that can be read, written or made; 0x0800 a dump file of no known kind, 0x0802 a prefix too long for a file name, 0x0803 a range type other than 0 to 3, 0x0805 an Ato COTEPE type not listed, 0x0807 an output file that could not be made |
+ * | 9 | 0x0901 and 0x0902 a null speed or port output of the port detection (0x0901 also a null file for KORVA_Salvar_Binario_MF()); 0x0903 a range kind the chosen output does not allow (a COO range with an Ato COTEPE file, a range other than dates or the whole memory with Sintegra or SPED) |
+ * | 11 | a caller's dump file refused, or not read whole: 0x0B08 the fiscal-memory dump (argument 8 of KORVA_Obter_Dados_Arquivos_MF_MFD()), 0x0B09 the detail-tape dump (argument 9) |
+ * | 12 | 0x0C01 and 0x0C02 the start or end of a counter range (Z counter or COO) that is not a number within its limits |
+ *
+ * Texts longer than their field are cut where the function says so (the first characters go out,
+ * the rest is dropped, nothing is refused); elsewhere a text too long for its field is refused with
+ * class 7 and nothing is sent.
  *
  * A function that fails writes no partial file under its final name: files are written under a
  * temporary name and renamed into place only when complete. Output buffers are written within the
@@ -91,12 +152,135 @@ extern "C" {
  * settings key); CF/Korva/Norvane/DataFiles/, the data folder (the Path setting), with
  * LogEvent.txt, a Temp/ folder and one folder per printer named after its serial number (its own
  * Temp/ and the recovery marker process.txt); the library log kolog_NN.txt (NN the day of the
- * month) and temp.txt in the folder given to KORVA_Log(); keys/ead_private.pem, the private key of
+ * month) and temp.txt in the folder given to KORVA_Log(), or in CF/ itself when the Log setting
+ * switched the log on at load (see Day log and settings); keys/ead_private.pem, the private key of
  * the EAD signatures (setting EadKeyFile), keys/ds_private.pem, the key of the DS-key block
  * (setting DsKeyFile), and keys/journal.mask, the journal's integrity mask, made on first use.
  * Keys, journals, logs and working files are readable by their owner only (0600 in 0700 folders);
  * without a key, signing fails with result 1 and a log line. Serial port COMn is \<root\>/dev/COMn
  * when that exists (for example a link to /dev/ttyUSB0), else /dev/ttyS(n-1).
+ */
+
+/** @page status_words Status words, printer data and counters
+ *
+ * KORVA_Obter_Estado_ImpressoraEX() writes each status word as sixteen characters 0 or 1, bit 15
+ * first. The library reads the bits below; the others are the printer's own and are passed on as
+ * the printer answers them.
+ *
+ * | Printer status word | What it tells the library |
+ * |---|---|
+ * | 0x0002 or 0x2000 | a printing problem: with the status corrections of KORVA_Serial_Configura_Comm_Timeout() on, a report that failed to print gives 28 (try again), and an invalid-sequence answer of the state query (return code 0101 or 0102) with 0x0002 set becomes the record's return code |
+ * | 0x0020 or 0x0040 | the paper: with the status corrections on, return code 0304 (out of paper) is reported as 0306 (paper load or eject error) |
+ * | 0x0080, 0x0100, 0x0200 | the slip station is at work; the slip operations wait while any is set |
+ * | 0x0200 | on firmware builds 244 to 268 also: a document is open (the document-state query then gives 1 with return code 0102) |
+ * | 0xFFFF | with the fiscal status word also 0xFFFF: the printer lost its state; the library copies the printer's command log into LogEvent.txt |
+ *
+ * | Fiscal status word | What it tells the library |
+ * |---|---|
+ * | bits 3 to 0 | the open document: 0 none, 1 a fiscal ticket, 2, 3 or 4 the printer's other documents (KORVA_Obter_Estado_Cupom() gives 02 to 04), 8 a non-fiscal document |
+ * | bits 15 to 4 | the printer's own; the library passes them on |
+ *
+ * KORVA_Obter_Dados_Impressora() gives the printer's identity as 108 characters:
+ *
+ * | Characters | Field |
+ * |---|---|
+ * | 1 to 20 | serial number (the name of the printer's folder, leading blanks removed) |
+ * | 21 to 40 | second identification field, as the printer answers it (not read by the library) |
+ * | 41 to 60 | third identification field, as the printer answers it (not read by the library) |
+ * | 61 to 80 | model name |
+ * | 81 to 100 | fifth identification field, as the printer answers it (not read by the library) |
+ * | 101 to 108 | firmware version text (for example 01.00.05) |
+ *
+ * KORVA_Obter_Contadores() gives fourteen counters of six digits, 84 characters, in this order:
+ *
+ * | Counter | Characters | Name |
+ * |---|---|---|
+ * | 1 | 1 to 6 | COO: document counter, the number of every document |
+ * | 2 | 7 to 12 | CRZ: Z-reduction counter |
+ * | 3 | 13 to 18 | CRO: restart-of-operation counter |
+ * | 4 | 19 to 24 | GNF: general non-fiscal operation counter |
+ * | 5 | 25 to 30 | CDC: credit or debit voucher counter |
+ * | 6 | 31 to 36 | NFC: cancelled non-fiscal voucher counter |
+ * | 7 | 37 to 42 | GRG: management report counter |
+ * | 8 | 43 to 48 | CCF: fiscal coupon counter |
+ * | 9 | 49 to 54 | CFC: cancelled fiscal coupon counter |
+ * | 10 | 55 to 60 | CFD: detail-tape counter |
+ * | 11 to 14 | 61 to 84 | the printer's further counters, in its order; the library names none of them (the last four digits of counter 12 are printed at the foot of the saved X reading) |
+ */
+
+/** @page day_log_and_settings Day log and settings
+ *
+ * The day log is off until it is switched on, by a call or by the settings. KORVA_Log(folder, mode)
+ * switches it for the running program (mode 0 off, 1 every call, 2 only the calls that return
+ * nonzero) and saves the mode in the Log setting; a program loaded with Log 1 or 2 in its settings
+ * logs from its first call without calling KORVA_Log().
+ *
+ * To switch the log on without changing the program: set the Log element of \<root\>/Norvane.xml to
+ * 1 (or 2) and start the program again; where there is no Norvane.xml, the settings live in the
+ * registry file \<root\>/Registry/SOFTWARE/KORVA/Norvane.reg, one value a line: change the line
+ * Log=dword:0 to Log=dword:1. Then the log goes to \<root\>/CF/kolog_NN.txt (NN the day of the
+ * month: one file a day); a program that calls KORVA_Log("Logs", 1) logs into \<root\>/CF/Logs/
+ * instead (a folder name without \\CF\\ in front gets it). The files are readable by their owner
+ * only (0600 in a 0700 folder): they hold the calls' arguments, customers' data included.
+ *
+ * What is written: each call's name line (HLI) and arguments, its exchanges with the printer and
+ * its result line (HLO), except for the functions that write no line. Those are
+ * KORVA_Verificar_Assinatura_Digital(), KORVA_Log(), KORVA_Log_Line() (it writes the caller's line
+ * only), KORVA_OCX_Log(), KORVA_Leitura_MF_Binaria(), KORVA_Leitura_MFD(),
+ * KORVA_Get_Firmware_Build(), KORVA_Get_DS_Key(), KORVA_Obter_Mensagem_Erro(),
+ * KORVA_Display_Antiga(), KORVA_Display_Antiga2(), KORVA_Display_Antiga3(), the KORVA_Scanner_
+ * functions of the image scanner, KORVA_Open_Scanner_Port(), KORVA_Close_Scanner_Port() and the
+ * other functions of the symbol reader (KORVA_Initialize_Aztec_Interface() to
+ * KORVA_Is_Scanner_Data_Available()), KORVA_Set_Printer_Type(), the firmware downloads
+ * (KORVA_Download_Firmware(), KORVA_Inicia_Download_Firmware_DS(), KORVA_Download_Firmware_DS())
+ * and KORVA_Obter_Binario_MFD(); their entries say so.
+ *
+ * The settings: \<root\>/Norvane.xml, elements KORVA, then FISCAL, then one element per setting;
+ * the library reads the file when it loads, saves a changed setting into its element when the
+ * element is there, and never makes the file or adds an element. Without the file (or without its
+ * FISCAL element) the registry file above is the store, made with every value on first use. Each
+ * setting, its default and what it does:
+ *
+ * | Element | Default | Meaning |
+ * |---|---|---|
+ * | Version | 100 | the file's version |
+ * | Log | 0 | the day log: 0 off, 1 every call, 2 the calls that return nonzero |
+ * | Path | \\CF\\Korva\\Norvane\\DataFiles\\ | the data folder (printer folders, LogEvent.txt) |
+ * | Port, Speed | 0, 0 | the printer's port number and speed, saved by the port detection |
+ * | PortAuto | 0 | 1: KORVA_Serial_Abrir_Porta() detects the port first |
+ * | CAT52, PAFECF, SINTEGRA, RJ_SSER_16 | 0 | the automatic files after the Z reduction; every session starts with CAT52 on and the others off whatever is stored |
+ * | EAD | 0 | 1: the regulatory files made are signed (key file EadKeyFile) |
+ * | SpreadDownload | 0 | 1: the segmented detail-tape download |
+ * | HorariodeVerao | 0 | the daylight saving state the last Z reduction or setting left |
+ * | RZ_Automatica | 0 | the automatic Z reduction state |
+ * | RJ_CupomMania, MG_MinasLegal | 0 | 1: the Cupom Mania or Minas Legal line in the ticket message |
+ * | FlagKO | 0 | line spacing, 0 to 3 |
+ * | EmulaCMC7 | 0 | 1: the cheque reading in CMC7 form |
+ * | TrocaTabelaPgto | 1 | 1: the payment table is exchanged when a credit or debit voucher opens (always 1 after load) |
+ * | EfetuaReset | 0 | N above 0: the next Z reductions run the reset sequence (N - 1 times more) |
+ * | DesabilitaSleepGaveta | 0 | 1: the cash drawer opens without its pause |
+ * | NaoCompactarLog, SetLocaleParcial, TabelaNaoFiscal, BlockRegister | 0 | kept; nothing in the library acts on them |
+ * | EadKeyFile | \\keys\\ead_private.pem | the private key of the EAD signatures |
+ * | DsKeyFile | \\keys\\ds_private.pem | the key of the signed DS-key block |
+ *
+ * The FISCAL element may also hold EMAIL (ServidorSMTP, Port, UserNameLogin, RequerAutenticacao,
+ * EmailFrom, EmailTo; a Senha element is never read), COPIAREDE (CAMINHO) and AUTENTICA_PARCELAS
+ * (PARCELA rows of NUMERO, PAGAMENTO, ATRASO, EXPULSAR): the library reads them and acts on none. A
+ * small file:
+ *
+ * ~~~
+ * <?xml version="1.0" encoding="utf-8"?>
+ * <KORVA>
+ *   <FISCAL>
+ *     <Version>100</Version>
+ *     <Log>1</Log>
+ *     <Path>\CF\Korva\Norvane\DataFiles\</Path>
+ *     <Port>1</Port>
+ *     <Speed>115200</Speed>
+ *     <PortAuto>0</PortAuto>
+ *   </FISCAL>
+ * </KORVA>
+ * ~~~
  */
 
 /** @name Log, settings switches and signatures
@@ -128,7 +312,8 @@ int KORVA_Verify_Digital_Signature(int iKind, const char* szFile);
  *     relative name and the folder is created; empty uses the data folder.
  * @param[in] iMode 0 off; 1 every call; 2 only the calls that return nonzero (the others' lines are
  *     dropped); 1000 or 2000 as 1 or 2 without the banner and the settings dump. The mode is saved
- *     in the Log setting (1000 and 2000 as 1 and 2).
+ *     in the Log setting (1000 and 2000 as 1 and 2), which switches the log on when the library
+ *     next loads (see Day log and settings).
  * @return 0 when the log is set up; 1 for a mode not in that list (the folder is prepared all the
  *     same and logging stays as it was).
  * @par After a failure
@@ -574,10 +759,11 @@ int KORVA_Fechar_Porta_Serial(void);
 
 /** Reads the serial line's signals to see whether the printer is connected and on.
  *
- * @return 0 when the printer's line signals are present; otherwise the link error code itself: 8
- *     (port not open), 25 or 26 (a line signal missing).
+ * @return 0 when the printer's line signals are present (or the simplified configuration is on);
+ *     otherwise the link result itself: 25 when no port is open, 26 when the port's modem lines
+ *     cannot be read, 8 when CTS and DSR are both off (printer off or cable out).
  * @par After a failure
- * The link result of the check.
+ * Unchanged: the result is the only report of the check.
  */
 int KORVA_Serial_Obter_Estado_Com(void);
 /** Another name of KORVA_Serial_Obter_Estado_Com(), the same function.
@@ -635,13 +821,16 @@ int KORVA_Paper_Control(int iMode);
 /** Opens a fiscal ticket (cupom fiscal), with the consumer's data first when a consumer mode is
  * given.
  *
- * @param[in] szConsumerId Consumer's CPF or CNPJ, up to 20 characters; used only with a consumer
- *     mode.
- * @param[in] szConsumerName Consumer's name, up to 30 characters.
- * @param[in] szAddress1 Consumer's address, first line, up to 40 characters.
- * @param[in] szAddress2 Consumer's address, second line, up to 39 characters.
- * @param[in] iConsumerMode 0 no consumer data; 1, 2 or 3 sends the consumer data first, as
- *     KORVA_Fiscal_Dados_Consumidor() does.
+ * @param[in] szConsumerId Consumer's CPF or CNPJ, up to 20 characters (a longer text is cut to 20);
+ *     used only with a consumer mode.
+ * @param[in] szConsumerName Consumer's name, up to 30 characters (a longer one is cut to 30).
+ * @param[in] szAddress1 Consumer's address, first line, up to 40 characters (a longer one is cut to
+ *     40).
+ * @param[in] szAddress2 Consumer's address, second line, up to 39 characters (a longer one is cut
+ *     to 39).
+ * @param[in] iConsumerMode 0 opens the ticket without consumer data; 1, 2 or 3 first sends the
+ *     consumer data in that variant, as KORVA_Fiscal_Dados_Consumidor() does (see there what the
+ *     three do), then opens the ticket.
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
@@ -661,12 +850,18 @@ int KORVA_Open_Fiscal_Ticket(const char* szConsumerId, const char* szConsumerNam
 
 /** Sends the consumer's identification, name and address for the open fiscal ticket.
  *
- * @param[in] szConsumerId Consumer's CPF or CNPJ, up to 20 characters; null is refused (257).
- * @param[in] szConsumerName Consumer's name, up to 30 characters; null is refused.
- * @param[in] szAddress1 Consumer's address, first line, up to 40 characters; null is refused.
- * @param[in] szAddress2 Consumer's address, second line, up to 39 characters; null is refused.
- * @param[in] iConsumerMode Which consumer block the printer prints: 1, 2 or 3 (the printer's
- *     consumer-data variants); any other value returns 1.
+ * @param[in] szConsumerId Consumer's CPF or CNPJ, up to 20 characters (a longer text is cut to 20);
+ *     null is refused (257).
+ * @param[in] szConsumerName Consumer's name, up to 30 characters (a longer one is cut to 30); null
+ *     is refused (258).
+ * @param[in] szAddress1 Consumer's address, first line, up to 40 characters (a longer one is cut to
+ *     40); null is refused (259).
+ * @param[in] szAddress2 Consumer's address, second line, up to 39 characters (a longer one is cut
+ *     to 39); null is refused (260).
+ * @param[in] iConsumerMode Which of the printer's three consumer-data variants is sent: 1, 2 or 3
+ *     send the consumer command's variants 0000, 0001 and 0002, whose layout on paper the printer
+ *     defines. In the automatic files' journal, mode 1 records no buyer for the document and modes
+ *     2 and 3 record the name and the CPF or CNPJ as its buyer; any other value returns 1.
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
@@ -690,23 +885,26 @@ int KORVA_Send_Customer_Data(const char* szConsumerId, const char* szConsumerNam
 
 /** Sells an item on the open fiscal ticket.
  *
- * @param[in] szCode Item code, up to 20 characters; only letters and digits are kept.
- * @param[in] szDescription Description, up to 255 characters; control characters are removed.
- * @param[in] szQuantity Quantity as digits only, up to 7 ("1500" with 3 decimals is 1,500); sent
- *     rescaled to the printer's quantity decimals.
+ * @param[in] szCode Item code, up to 20 characters (a longer one is cut to its first 20); only
+ *     letters and digits are kept.
+ * @param[in] szDescription Description, up to 255 characters: a longer one is cut (a 399-character
+ *     description goes out as its first 255); control characters are removed.
+ * @param[in] szQuantity Quantity as digits only, up to 7 ("1500" with 3 decimals is 1,500; a longer
+ *     text is cut to its first 7); sent rescaled to the printer's quantity decimals.
  * @param[in] iQuantityDecimals Decimal places of szQuantity.
- * @param[in] szUnit Unit, up to 3 characters, blanks removed; empty is "UN".
- * @param[in] szUnitPrice Unit price as digits only, up to 8 ("199" with 2 decimals is 1,99); sent
- *     rescaled to the printer's price decimals.
+ * @param[in] szUnit Unit, up to 3 characters (a longer one is cut to 3), blanks removed; empty is
+ *     "UN".
+ * @param[in] szUnitPrice Unit price as digits only, up to 8 ("199" with 2 decimals is 1,99; a
+ *     longer text is cut to its first 8); sent rescaled to the printer's price decimals.
  * @param[in] iPriceDecimals Decimal places of szUnitPrice.
  * @param[in] szTaxCode Tax: the two-character code of a rate in the printer's table (see
  *     KORVA_Obter_Tabela_Aliquotas()); F, I or N (FS, IS, NS for services); or a rate in hundredths
  *     of a percent as four digits ("1800" is 18\%), looked up in the table (no such rate sends
  *     "ZZ").
- * @param[in] iItemMode 1 for the printer's first sale variant; any other value the second.
- * @return 0 when the printer carried out the command; 1 when it did not; 28 when the printer stayed
- *     busy while the library read its decimal places (asked once per run); the nonzero value of a
- *     failed begin step.
+ * @param[in] iItemMode Which of the printer's two sale-command variants is sent: 1 sends variant
+ *     0000, any other value variant 0001; the printer defines what each does with the item.
+ * @return 0 when the printer carried out the command; 1 when it did not, a busy printer included;
+ *     the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -731,15 +929,15 @@ int KORVA_Vender_Item(const char* szCode, const char* szDescription, const char*
  * @param[in] szUnitPrice Unit price as digits only, sent as given.
  * @param[in] iPriceDecimals Decimal places of szUnitPrice, one digit (0 to 9).
  * @param[in] szTaxCode Tax code as for KORVA_Fiscal_Vender_Item().
- * @param[in] iItemMode 1 for the printer's first sale variant; any other value the second.
+ * @param[in] iItemMode Which of the printer's two sale-command variants is sent: 1 sends variant
+ *     0000, any other value variant 0001; the printer defines what each does with the item.
  * @param[in] iRoundingMode 2 rounds the item's total; any other value truncates it.
  * @param[in] iLastFlag 2 marks the last item; other values do not. On the printer family that lacks
  *     this command the sale goes through KORVA_Fiscal_Vender_ItemEX() with the end mark when this
  *     is not 0.
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
- *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy.
+ *     port of the open-and-close-per-command mode or the printer's folders).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -761,11 +959,11 @@ int KORVA_Sell_Item_AD(const char* szCode, const char* szDescription, const char
  * @param[in] szUnitPrice Unit price as digits only.
  * @param[in] iPriceDecimals Decimal places of szUnitPrice.
  * @param[in] szTaxCode Tax code as for KORVA_Fiscal_Vender_Item().
- * @param[in] iItemMode 1 for the printer's first sale variant; any other value the second.
+ * @param[in] iItemMode Which of the printer's two sale-command variants is sent: 1 sends variant
+ *     0000, any other value variant 0001; the printer defines what each does with the item.
  * @param[in] bEndMark Nonzero appends the end mark 0x7F to the description.
- * @return 0 when the printer carried out the command; 1 when it did not; 28 when the printer stayed
- *     busy while the library read its decimal places (asked once per run); the nonzero value of a
- *     failed begin step.
+ * @return 0 when the printer carried out the command; 1 when it did not, a busy printer included;
+ *     the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -835,9 +1033,9 @@ int KORVA_Processo_Pagamento(const char* szPaymentForm, const char* szAmount, in
  * @param[in] iAmountDecimals Decimal places of the amount text ("150" with 2 is 1,50).
  * @param[in] bDiscount Nonzero for a discount (desconto), 0 for a surcharge (acrescimo).
  * @param[in] bPercentage Nonzero when the amount is a percentage, 0 when it is a value.
- * @return 0 when the printer carried out the command; 1 when it did not; 28 when the printer stayed
- *     busy while the library read its decimal places (asked once per run); the nonzero value of a
- *     failed begin step.
+ * @return 0 when the printer carried out the command; 1 when it did not (also when the printer
+ *     stayed busy while the library read its decimal places, once per run); 28 when the printer
+ *     stayed busy during the command itself; the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -865,9 +1063,9 @@ int KORVA_Item_Discount_Increase(const char* szAmount, int iAmountDecimals, int 
  *     only).
  * @param[in] bDiscount Nonzero for a discount (desconto), 0 for a surcharge (acrescimo).
  * @param[in] bPercentage Nonzero when the amount is a percentage, 0 when it is a value.
- * @return 0 when the printer carried out the command; 1 when it did not; 28 when the printer stayed
- *     busy while the library read its decimal places (asked once per run); the nonzero value of a
- *     failed begin step.
+ * @return 0 when the printer carried out the command; 1 when it did not (also when the printer
+ *     stayed busy while the library read its decimal places, once per run); 28 when the printer
+ *     stayed busy during the command itself; the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -889,9 +1087,9 @@ int KORVA_Item_Discount_IncreaseEX(const char* szItem, const char* szAmount, int
  * @param[in] iAmountDecimals Decimal places of the amount text ("150" with 2 is 1,50).
  * @param[in] bDiscount Nonzero for a discount (desconto), 0 for a surcharge (acrescimo).
  * @param[in] bPercentage Nonzero when the amount is a percentage, 0 when it is a value.
- * @return 0 when the printer carried out the command; 1 when it did not; 28 when the printer stayed
- *     busy while the library read its decimal places (asked once per run); the nonzero value of a
- *     failed begin step.
+ * @return 0 when the printer carried out the command; 1 when it did not (also when the printer
+ *     stayed busy while the library read its decimal places, once per run); 28 when the printer
+ *     stayed busy during the command itself; the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -955,7 +1153,8 @@ int KORVA_Void_TicketEX(void);
  *     refused (257).
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
- *     port of the open-and-close-per-command mode or the printer's folders).
+ *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
+ *     stayed busy.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -973,7 +1172,8 @@ int KORVA_Void_Item(const char* szItem);
  *
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
- *     port of the open-and-close-per-command mode or the printer's folders).
+ *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
+ *     stayed busy.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -995,7 +1195,8 @@ int KORVA_Void_Last_Item(void);
  * @param[in] bDiscount Nonzero cancels the discount, 0 the surcharge.
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
- *     port of the open-and-close-per-command mode or the printer's folders).
+ *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
+ *     stayed busy.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1019,7 +1220,8 @@ int KORVA_Void_Item_Discount_Increase(int bDiscount);
  * @param[in] bDiscount Nonzero cancels the discount, 0 the surcharge.
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
- *     port of the open-and-close-per-command mode or the printer's folders).
+ *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
+ *     stayed busy.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1038,7 +1240,8 @@ int KORVA_Void_Item_Discount_IncreaseEX(const char* szItem, int bDiscount);
  * @param[in] bDiscount Nonzero cancels the discount, 0 the surcharge.
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
- *     port of the open-and-close-per-command mode or the printer's folders).
+ *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
+ *     stayed busy.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1064,7 +1267,8 @@ int KORVA_Void_Ticket_Discount_Increase(int bDiscount);
  * @param[in] iQuantityDecimals Decimal places of szQuantity.
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
- *     port of the open-and-close-per-command mode or the printer's folders).
+ *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
+ *     stayed busy.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1132,11 +1336,14 @@ int KORVA_Print_Sale_MessageEX(const char* szMessage);
 /** Makes one line of the next ticket message print as a bar code.
  *
  * @param[in] iLine Message line 1 to 8.
- * @param[in] iSymbology Bar-code symbology, as the printer's bar-code command numbers them.
- * @param[in] iParam1 First parameter of the bar code (height or width, by symbology).
- * @param[in] iParam2 Second parameter of the bar code.
- * @param[in] iParam3 Third parameter of the bar code.
- * @param[in] iParam4 Fourth parameter of the bar code.
+ * @param[in] iSymbology Symbology: 0 UPC-A, 1 UPC-E, 2 EAN-13, 3 EAN-8, 4 Code 39, 5 Interleaved 2
+ *     of 5, 6 Codabar, 0x48 (72) Code 93, 0x49 (73) Code 128 (data beginning "[C" followed by
+ *     digits goes out packed in pairs); the line's text is the bar code's data.
+ * @param[in] iParam1 Bar height in dots (its low byte; 150 is usual).
+ * @param[in] iParam2 Module (narrow bar) width in dots (its low byte; 2 is usual).
+ * @param[in] iParam3 Position of the human-readable text under or over the bars: the printer's
+ *     position byte (0 is sent as the character '0').
+ * @param[in] iParam4 Font of the human-readable text, 0 to 9.
  * @return 0 when the line is set up (it lasts until the next message is printed); 1 for a line
  *     outside 1 to 8.
  * @par After a failure
@@ -1197,9 +1404,12 @@ int KORVA_Quick_Close_TicketEX(char* szTotalPaid);
 
 /** Closes the paid fiscal ticket.
  *
- * @param[in] bOption1 First close option of the printer's close command (nonzero or 0); (0,0),
- *     (1,0), (0,1), (1,1) send the variants 0000, 0001, 000C, 000D.
- * @param[in] bOption2 Second close option (nonzero or 0).
+ * @param[in] bOption1 First option of the printer's close command, nonzero or 0. The two options
+ *     are the printer's own: the library gives them no meaning and sends them as the close
+ *     command's variant, (bOption1, bOption2) = (0, 0) 0000, (1, 0) 0001, (0, 1) 000C, (1, 1) 000D;
+ *     the printer defines what each variant does on paper. Before the close the call prints the
+ *     Cupom Mania or Minas Legal lines and the automatic application message when they are on.
+ * @param[in] bOption2 Second option of the close command, nonzero or 0 (see bOption1).
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
@@ -1223,7 +1433,8 @@ int KORVA_Fechar_Cupom(int bOption1, int bOption2);
  * @param[in] szLine2 Second line of the application message.
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
- *     port of the open-and-close-per-command mode or the printer's folders).
+ *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
+ *     stayed busy.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1244,7 +1455,8 @@ int KORVA_Send_Application_Messages(const char* szLine1, const char* szLine2);
  * @param[in] szLine2 Second line of the application message.
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
- *     port of the open-and-close-per-command mode or the printer's folders).
+ *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
+ *     stayed busy.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1281,12 +1493,15 @@ int KORVA_Config_Application_Messages_Auto(const char* szLine1, const char* szLi
 /** Opens a non-fiscal voucher (comprovante nao fiscal), with the consumer's data first when a
  * consumer mode is given.
  *
- * @param[in] szConsumerId Consumer's CPF or CNPJ, up to 20 characters.
- * @param[in] szConsumerName Consumer's name, up to 30 characters.
- * @param[in] szAddress1 Consumer's address, first line, up to 40 characters.
- * @param[in] szAddress2 Consumer's address, second line, up to 39 characters.
- * @param[in] iConsumerMode 0 no consumer data; 1, 2 or 3 sends the consumer data first, as for the
- *     fiscal ticket.
+ * @param[in] szConsumerId Consumer's CPF or CNPJ, up to 20 characters (a longer text is cut to 20).
+ * @param[in] szConsumerName Consumer's name, up to 30 characters (a longer one is cut to 30).
+ * @param[in] szAddress1 Consumer's address, first line, up to 40 characters (a longer one is cut to
+ *     40).
+ * @param[in] szAddress2 Consumer's address, second line, up to 39 characters (a longer one is cut
+ *     to 39).
+ * @param[in] iConsumerMode 0 opens the voucher without consumer data; 1, 2 or 3 first sends the
+ *     consumer data in that variant, as KORVA_Fiscal_Dados_Consumidor() does, then opens the
+ *     voucher.
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
@@ -1310,9 +1525,9 @@ int KORVA_NonFiscal_Open_Ticket(const char* szConsumerId, const char* szConsumer
  *     ("01").
  * @param[in] szValue Value as digits only; its decimal places are the next argument.
  * @param[in] iValueDecimals Decimal places of szValue ("1000" with 2 is 10,00).
- * @return 0 when the printer carried out the command; 1 when it did not; 28 when the printer stayed
- *     busy while the library read its decimal places (asked once per run); the nonzero value of a
- *     failed begin step.
+ * @return 0 when the printer carried out the command; 1 when it did not (also when the printer
+ *     stayed busy while the library read its decimal places, once per run); 28 when the printer
+ *     stayed busy during the command itself; the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1349,9 +1564,9 @@ int KORVA_NonFiscal_Subtotal(char* szSubTotal);
  * @param[in] iAmountDecimals Decimal places of the amount text ("150" with 2 is 1,50).
  * @param[in] bDiscount Nonzero for a discount (desconto), 0 for a surcharge (acrescimo).
  * @param[in] bPercentage Nonzero when the amount is a percentage, 0 when it is a value.
- * @return 0 when the printer carried out the command; 1 when it did not; 28 when the printer stayed
- *     busy while the library read its decimal places (asked once per run); the nonzero value of a
- *     failed begin step.
+ * @return 0 when the printer carried out the command; 1 when it did not (also when the printer
+ *     stayed busy while the library read its decimal places, once per run); 28 when the printer
+ *     stayed busy during the command itself; the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1373,9 +1588,9 @@ int KORVA_NonFiscal_Item_Discount_Increase(const char* szAmount, int iAmountDeci
  * @param[in] iAmountDecimals Decimal places of the amount text ("150" with 2 is 1,50).
  * @param[in] bDiscount Nonzero for a discount (desconto), 0 for a surcharge (acrescimo).
  * @param[in] bPercentage Nonzero when the amount is a percentage, 0 when it is a value.
- * @return 0 when the printer carried out the command; 1 when it did not; 28 when the printer stayed
- *     busy while the library read its decimal places (asked once per run); the nonzero value of a
- *     failed begin step.
+ * @return 0 when the printer carried out the command; 1 when it did not (also when the printer
+ *     stayed busy while the library read its decimal places, once per run); 28 when the printer
+ *     stayed busy during the command itself; the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1396,9 +1611,9 @@ int KORVA_NonFiscal_Item_Discount_IncreaseEX(const char* szItem, const char* szA
  * @param[in] iAmountDecimals Decimal places of the amount text ("150" with 2 is 1,50).
  * @param[in] bDiscount Nonzero for a discount (desconto), 0 for a surcharge (acrescimo).
  * @param[in] bPercentage Nonzero when the amount is a percentage, 0 when it is a value.
- * @return 0 when the printer carried out the command; 1 when it did not; 28 when the printer stayed
- *     busy while the library read its decimal places (asked once per run); the nonzero value of a
- *     failed begin step.
+ * @return 0 when the printer carried out the command; 1 when it did not (also when the printer
+ *     stayed busy while the library read its decimal places, once per run); 28 when the printer
+ *     stayed busy during the command itself; the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1605,9 +1820,9 @@ int KORVA_NonFiscal_Close_Ticket(int bOption);
  *     (class 6).
  * @param[in] iAmountDecimals Decimal places of the amount text ("150" with 2 is 1,50).
  * @param[in] szField4 The fourth field of the printer's voucher command, sent as given.
- * @return 0 when the printer carried out the command; 1 when it did not; 28 when the printer stayed
- *     busy while the library read its decimal places (asked once per run); the nonzero value of a
- *     failed begin step.
+ * @return 0 when the printer carried out the command; 1 when it did not (also when the printer
+ *     stayed busy while the library read its decimal places, once per run); 28 when the printer
+ *     stayed busy during the command itself; the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1860,8 +2075,8 @@ int KORVA_NonFiscal_Reprint_CCD(void);
  * @param[in] iAmountDecimals Decimal places of the amount text ("150" with 2 is 1,50).
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
- *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy; an interrupted withdrawal is finished by the next call.
+ *     port of the open-and-close-per-command mode or the printer's folders); an interrupted
+ *     withdrawal is finished by the next call.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1879,8 +2094,8 @@ int KORVA_NonFiscal_Pick_Up(const char* szAmount, int iAmountDecimals);
  * @param[in] iAmountDecimals Decimal places of the amount text ("150" with 2 is 1,50).
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
- *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy; an interrupted change float is finished by the next call.
+ *     port of the open-and-close-per-command mode or the printer's folders); an interrupted change
+ *     float is finished by the next call.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2081,13 +2296,14 @@ int KORVA_Leitura_MF(const char* szFirst, const char* szSecond, int iMode, char*
 
 /** Reads one binary record of the fiscal memory.
  *
- * @param[in] szRecord Name of the record to read, as the printer names its fiscal-memory records;
- *     empty is refused (class 6).
- * @param[out] piFirst Output: the first number of the record's reply.
- * @param[out] piSecond Output: the second number of the reply.
- * @param[out] piThird Output: the third number of the reply.
+ * @param[in] szRecord The record to read, as the printer names its fiscal-memory records (sent as
+ *     it is in the binary fiscal-memory reading command); empty is refused (class 6).
+ * @param[out] piFirst Output: the record's area code, the reply's first number (16 bits).
+ * @param[out] piSecond Output: the reply's second number (16 bits), as the printer answers it.
+ * @param[out] piThird Output: the reply's third number (32 bits), as the printer answers it.
  * @param[out] pwLength Output: the number of data bytes in pbData.
- * @param[out] pbData Output: the record's bytes.
+ * @param[out] pbData Output: the record's bytes, as the printer stores them (the library does not
+ *     decode them here).
  * @return 0 when the printer answered (a refusal is in the status record's return code); 1 on a
  *     link failure or a refused argument; the nonzero value of a failed begin step.
  * @par After a failure
@@ -2106,8 +2322,8 @@ int KORVA_Get_Binary_Fiscal_Memory_Report(const char* szRecord, int* piFirst, in
  *
  * @param[in] szFirst First value of the detail tape's range, digits; empty is refused (class 6).
  * @param[in] szSecond Last value of the range, digits; empty is refused.
- * @param[in] iMode Where the data goes: 0 printed; 1 written to szFile as hexadecimal text ("\%02x
- *     " per byte); 2 copied into pbData; 3 both file and buffer; 4 and 6 buffer with the block's
+ * @param[in] iMode Where the data goes: 0 printed; 1 written to szFile as hexadecimal text ("%02x "
+ *     per byte); 2 copied into pbData; 3 both file and buffer; 4 and 6 buffer with the block's
  *     further words.
  * @param[in] bFirstRequest 1 for the first block of a reading, 0 for each next block while
  *     *piMoreBlocks is 1.
@@ -2137,8 +2353,8 @@ int KORVA_EJ_Report(const char* szFirst, const char* szSecond, int iMode, int bF
  * @param[in] szFirstDate First date, DDMMYY, DDMMYYYY, DD/MM/YY or DD/MM/YYYY; an invalid date is
  *     refused (class 2).
  * @param[in] szSecondDate Last date, in the same form.
- * @param[in] iMode Where the data goes: 0 printed; 1 written to szFile as hexadecimal text ("\%02x
- *     " per byte); 2 copied into pbData; 3 both file and buffer; 4 and 6 buffer with the block's
+ * @param[in] iMode Where the data goes: 0 printed; 1 written to szFile as hexadecimal text ("%02x "
+ *     per byte); 2 copied into pbData; 3 both file and buffer; 4 and 6 buffer with the block's
  *     further words.
  * @param[in] bFirstRequest 1 for the first block of a reading, 0 for each next block while
  *     *piMoreBlocks is 1.
@@ -2169,8 +2385,8 @@ int KORVA_EJ_Report_By_Date(const char* szFirstDate, const char* szSecondDate, i
  *
  * @param[in] szFirstCounter First Z counter, digits.
  * @param[in] szSecondCounter Last Z counter, digits.
- * @param[in] iMode Where the data goes: 0 printed; 1 written to szFile as hexadecimal text ("\%02x
- *     " per byte); 2 copied into pbData; 3 both file and buffer; 4 and 6 buffer with the block's
+ * @param[in] iMode Where the data goes: 0 printed; 1 written to szFile as hexadecimal text ("%02x "
+ *     per byte); 2 copied into pbData; 3 both file and buffer; 4 and 6 buffer with the block's
  *     further words.
  * @param[in] bFirstRequest 1 for the first block of a reading, 0 for each next block while
  *     *piMoreBlocks is 1.
@@ -2269,8 +2485,8 @@ int KORVA_Get_User_Data(char* szUserData);
  * @param[out] szTable Output: rows of 23 characters: the tax code (2, "T" ICMS or "S" ISS with its
  *     index), the rate in hundredths of a percent (4 digits), the day's total in cents (17 digits);
  *     then the rows of the totalisers F, I, N, FS, IS, NS.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2287,8 +2503,8 @@ int KORVA_Get_Vat_Table(char* szTable);
 /** Reads the day's net sales taxed by ICMS.
  *
  * @param[out] szAmount Output: the amount in cents, 13 digits.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2305,8 +2521,8 @@ int KORVA_Get_ICMS_Liquid_Sale(char* szAmount);
 /** Reads the day's net sales taxed by ISSQN.
  *
  * @param[out] szAmount Output: the amount in cents, 13 digits.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2323,8 +2539,8 @@ int KORVA_Get_ISSQN_Liquid_Sale(char* szAmount);
 /** Reads the day's total of the ICMS rates (the rows T of the tax table).
  *
  * @param[out] szAmount Output: the sum in cents, 13 digits.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2341,8 +2557,8 @@ int KORVA_Get_ICMS_Total(char* szAmount);
 /** Reads the day's total of the ISS rates (the rows S of the tax table).
  *
  * @param[out] szAmount Output: the sum in cents, 13 digits.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2360,8 +2576,8 @@ int KORVA_Get_ISSQN_Total(char* szAmount);
  *
  * @param[out] szTable Output: up to 20 rows of 34 characters: code (2 digits), name (15, padded
  *     with blanks), total in cents (13 digits), count (4 digits).
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2379,8 +2595,8 @@ int KORVA_Get_NonFiscal_Table(char* szTable);
  *
  * @param[out] szTable Output: up to 20 rows of 21 characters: code (2 digits), name (15, padded
  *     with blanks), count (4 digits).
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2401,8 +2617,8 @@ int KORVA_ObterTabelaRelatGerenc(char* szTable);
  *
  * @param[out] szTotals Output: the printer's three cancellation totals in cents, 17 digits each, in
  *     the printer's order.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2420,8 +2636,8 @@ int KORVA_Get_Void_Total(char* szTotals);
  *
  * @param[out] szTotals Output: three amounts in cents of 17 digits each: net ICMS sales, net ISS
  *     sales and the third taxed total.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2438,8 +2654,8 @@ int KORVA_Get_Vat_Total(char* szTotals);
 /** Reads the day's gross sales (venda bruta).
  *
  * @param[out] szAmount Output: the amount in cents, 17 digits.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2457,8 +2673,8 @@ int KORVA_Get_Gross_Amount(char* szAmount);
  *
  * @param[out] szTotals Output: the printer's three discount totals in cents, 17 digits each, in the
  *     printer's order.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2476,8 +2692,8 @@ int KORVA_Get_Discount_Total(char* szTotals);
  *
  * @param[out] szTotals Output: the printer's three surcharge totals in cents, 17 digits each, in
  *     the printer's order.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2494,8 +2710,8 @@ int KORVA_Get_Increase_Total(char* szTotals);
 /** Reads the four header lines (cliche) printed on every document.
  *
  * @param[out] szLines Output: the four lines, 40 characters each, padded with blanks.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2513,8 +2729,8 @@ int KORVA_Get_User_Cliche(char* szLines);
  *
  * @param[out] szLines Output: the four lines, 56 characters each, padded with blanks; cut to the
  *     documented size.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2550,8 +2766,8 @@ int KORVA_Get_ECF_Store_Number(char* szNumbers);
 /** Reads the currency symbol the printer prints.
  *
  * @param[out] szSymbol Output: the symbol, up to 4 characters ("R$").
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2568,8 +2784,8 @@ int KORVA_Get_Currency_Symbol(char* szSymbol);
 /** Reads whether discounts on ISS items are allowed.
  *
  * @param[out] szSwitch Output: one character, as the printer answers.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2587,8 +2803,8 @@ int KORVA_Get_Iss_Discount(char* szSwitch);
  *
  * @param[out] szDecimals Output: six digits: the quantity decimals (3 digits) then the unit-price
  *     decimals (3 digits), "003002" for 3 and 2.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2624,8 +2840,8 @@ int KORVA_Get_Printer_Status(char* szStatus);
 /** Reads the grand total (GT), the printer's never-reset sales total.
  *
  * @param[out] szGrandTotal Output: the grand total in cents, 18 digits.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2642,8 +2858,8 @@ int KORVA_Get_GT(char* szGrandTotal);
 /** Reads the count of lines printed.
  *
  * @param[out] szCount Output: the count, nine digits.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2660,8 +2876,8 @@ int KORVA_Get_Lines_Printed(char* szCount);
 /** Reads the count of lines printed in management reports.
  *
  * @param[out] szCount Output: the count, nine digits.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2678,8 +2894,8 @@ int KORVA_Get_MR_Lines_Printed(char* szCount);
 /** Reads the count of lines printed in credit and debit vouchers.
  *
  * @param[out] szCount Output: the count, nine digits.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2696,8 +2912,8 @@ int KORVA_Get_CCD_Lines_Printed(char* szCount);
 /** Reads the count of lines printed in sales.
  *
  * @param[out] szCount Output: the count, nine digits.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2717,8 +2933,8 @@ int KORVA_ObterLinhasImpressasVendas(char* szCount);
 /** Reads the count of lines printed in payments.
  *
  * @param[out] szCount Output: the count, nine digits.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2738,8 +2954,8 @@ int KORVA_ObterLinhasImpressasPagtos(char* szCount);
 /** Reads the count of items sold.
  *
  * @param[out] szCount Output: the count, nine digits.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2755,10 +2971,11 @@ int KORVA_Get_Total_Items_Sold(char* szCount);
 
 /** Reads the fiscal memory's use.
  *
- * @param[out] szState Output: two nine-digit numbers, as the printer reports the fiscal memory's
- *     state.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @param[out] szState Output: 18 digits, two nine-digit numbers: the two fields the printer answers
+ *     for its fiscal memory's state, in its order; the library passes them on without a meaning of
+ *     its own (the printer defines them).
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2779,8 +2996,8 @@ int KORVA_ObterEstadoMemoriaFiscal(char* szState);
  *
  * @param[out] szState Output: two nine-digit numbers, as the printer reports the detail-tape
  *     memory's state.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2797,8 +3014,8 @@ int KORVA_Get_EJ_Stats(char* szState);
 /** Reads the count of X readings printed.
  *
  * @param[out] szCount Output: the count, nine digits.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2820,8 +3037,8 @@ int KORVA_ObterTotalLeitXImpressas(char* szCount);
  * @param[out] szDayData Output: 67 characters: opening date DDMMYYYY (8), opening time HHMMSS (6),
  *     two further date (8) and time (6) fields, six counters of 6 digits, and three flags "1" or
  *     "0".
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2838,8 +3055,8 @@ int KORVA_Get_Journal_Data(char* szDayData);
 /** Reads how many characters the printer prints on a line.
  *
  * @param[out] szCount Output: the count, three digits ("056").
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2856,8 +3073,8 @@ int KORVA_Get_Chars_Per_Line(char* szCount);
 /** Reads the name of the operator set on the printer.
  *
  * @param[out] szOperator Output: the name, up to 20 characters.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2916,8 +3133,8 @@ int KORVA_ObterInfoUltimoDoc(char* szDocument);
  *
  * @param[out] szUserNumber Output: the user number, one digit. Must hold a text when handed in (it
  *     is not emptied first).
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2939,8 +3156,8 @@ int KORVA_Get_User_Number(char* szUserNumber);
  *     rate).
  * @param[out] szIssTotal Output: the ISS tax of the ticket in cents (each S row's total times its
  *     rate).
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2962,8 +3179,8 @@ int KORVA_ObterTabelaAliquotasCupom(char* szTable, char* szIcmsTotal, char* szIs
  * @param[out] szValues Output: 279 digits: the grand total (18), the gross sales (14), then 19
  *     amounts of 13 digits in cents (cancellations, discounts, surcharges, the taxed totals and the
  *     totalisers F, I, N, FS, IS, NS).
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2984,8 +3201,8 @@ int KORVA_Get_Ticket_Values(char* szValues);
  *     (1538).
  * @param[out] szTotals Output: the day's totals, the printer's data fields and up to 18 pairs of
  *     tax code and total; must hold a text when handed in.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3005,8 +3222,8 @@ int KORVA_Get_Journal_Total(int iLetter, const char* szReduction, char* szTotals
  * @param[in] szReduction The Z-reduction counter whose day is asked, digits; empty is refused
  *     (1538).
  * @param[out] szTotals Output: the day's totals as for KORVA_Obter_Total_Jornada().
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3023,8 +3240,8 @@ int KORVA_Get_Journal_TotalEX(const char* szLetter, const char* szReduction, cha
  *
  * @param[out] szTable Output: up to 20 rows of 44 characters: code (2 digits), name (15, padded
  *     with blanks), two amounts of 13 digits in cents and a flag character.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3042,8 +3259,8 @@ int KORVA_Get_Payment_Table(char* szTable);
  *
  * @param[out] szPrinterData Output: 108 characters: five fields of 20 characters (the serial number
  *     first) and one of 8.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3060,8 +3277,8 @@ int KORVA_Get_Printer_Data(char* szPrinterData);
 /** Reads the date and time the fiscal day was opened.
  *
  * @param[out] szDateTime Output: 14 digits, DDMMYYYYHHMMSS.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3078,8 +3295,8 @@ int KORVA_Get_Journal_Date_Time(char* szDateTime);
 /** Reads the printer's clock.
  *
  * @param[out] szDateTime Output: 14 digits, DDMMYYYYHHMMSS.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3215,8 +3432,8 @@ int KORVA_Get_Item_Information(const char* szItem, char* szItemData);
 /** Reads whether the printer cuts the paper after each document.
  *
  * @param[out] piState Output: 1 when it does, 0 when not.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3231,8 +3448,8 @@ int KORVA_Get_Paper_Cut_Status(int* piState);
 /** Reads whether the printer runs the Z reduction by itself.
  *
  * @param[out] piState Output: 1 when it does, 0 when not.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3247,8 +3464,8 @@ int KORVA_Get_Report_Z_Auto_Mode(int* piState);
 /** Reads whether the printer is on daylight saving time.
  *
  * @param[out] piState Output: 1 when it is, 0 when not.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3278,8 +3495,8 @@ int KORVA_Get_DLL_Version(char* szVersion);
  *
  * @param[out] szVersion Output: the version, up to 8 characters.
  * @param[out] szDate Output: its date, DDMMYYYY.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3298,8 +3515,8 @@ int KORVA_Get_BasicSW_Version(char* szVersion, char* szDate);
  * @param[out] szVersion Output: the version, up to 8 characters.
  * @param[out] szDate Output: its date, DDMMYYYY.
  * @param[out] szTime Output: its time, HHMMSS.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3339,8 +3556,8 @@ int KORVA_Get_ECF_National_Code(char* szCode, char* szFileName);
  * @param[out] szRounding Output: one character, "S" when the printer rounds item totals, else it
  *     truncates.
  * @param[out] szManufacture Output: one character, the printer's manufacture flag as it answers.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3362,8 +3579,8 @@ int KORVA_ObterArredondaTruncaFab(char* szRounding, char* szManufacture);
  * @param[out] szDayGrossSale Output: the day's gross sales in cents, digits.
  * @param[out] szLastReductionGrossSale Output: the gross sales of the last Z reduction in cents,
  *     digits.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3380,8 +3597,8 @@ int KORVA_Get_Gross_Sale(char* szDayGrossSale, char* szLastReductionGrossSale);
 /** Reads the day's total of change given.
  *
  * @param[out] szAmount Output: the amount in cents, 13 digits.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3460,7 +3677,8 @@ int KORVA_Get_Error_Message(const char* szReturnCode, char* szMessage);
  *     prefix_CRZ_START_END.bin (Z counters); its folder is created.
  * @return 0 when the run made every file it was asked for; 1 when it did not (a refused argument, a
  *     failed download, an unreadable dump or a file that could not be written; no partial file is
- *     left under a final name); the nonzero value of a failed begin step.
+ *     left under a final name); the nonzero value of a failed begin step; 28 when the printer
+ *     stayed busy.
  * @par After a failure
  * The parameter error of a refused argument, or the status of the printer command that failed; the
  * run's log lines say which step stopped.
@@ -3532,8 +3750,9 @@ int KORVA_Get_FM_MFD_Data(const char* szStart, const char* szEnd, int iRangeType
  *     every Sintegra register and the full SPED file.
  * @param[in] szPrefix Path and base name of the files written: the prefix followed by _CTP.txt,
  *     _PAF.txt, _ESP.txt, _.xml, _SIN.txt, _SPED.txt (see File locations).
- * @param[out] szProgress Output: the download's progress in hundredths of a percent, 0 to 9999, as
- *     digits, written while the call runs.
+ * @param[out] szProgress Output: an estimate of the download's progress in hundredths of a percent,
+ *     0 to 9999, as digits, written while the call runs. It may stop short of 9999 on a complete
+ *     run (9500 and 7 have been seen): the result, not the progress, says the run completed.
  * @return 0 when the run made every file it was asked for; 1 when it did not (a refused argument, a
  *     failed download, an unreadable dump or a file that could not be written; no partial file is
  *     left under a final name); the nonzero value of a failed begin step; with the EAD setting on,
@@ -3549,8 +3768,7 @@ int KORVA_Obter_Dados_MF_MFD_Progresso(const char* szStart, const char* szEnd, i
  * @copydetails KORVA_Obter_Dados_MF_MFD_Progresso */
 int KORVA_Get_FM_MFD_Data_Progress(const char* szStart, const char* szEnd, int iRangeType, int iMirror, int iCotepe, int iSintegraSped, const char* szPrefix, char* szProgress);
 
-/** Makes the regulatory files of a range from dump files the caller already has (no printer
- * needed).
+/** Makes the regulatory files of a range from dump files the caller already has.
  *
  * @param[in] szStart Start of the range, by iRangeType: a date DDMMYYYY, a Z counter (CRZ) or a
  *     document number (COO), as digits.
@@ -3575,11 +3793,25 @@ int KORVA_Get_FM_MFD_Data_Progress(const char* szStart, const char* szEnd, int i
  *     every Sintegra register and the full SPED file.
  * @param[in] szPrefix Path and base name of the files written: the prefix followed by _CTP.txt,
  *     _PAF.txt, _ESP.txt, _.xml, _SIN.txt, _SPED.txt (see File locations).
- * @param[in] szMfFile Fiscal-memory dump file (as written by KORVA_Obter_Arquivos_Binarios()).
- * @param[in] szMfdFile Detail-tape dump file.
+ * @param[in] szMfFile Fiscal-memory dump file (as written by KORVA_Obter_Arquivos_Binarios()); a
+ *     file that is not one is refused with 0x0B08.
+ * @param[in] szMfdFile Detail-tape dump file: a range dump, a whole-tape dump, a journal or a day
+ *     of the segmented download's cache; a file that is not one is refused with 0x0B09.
+ *
+ * No printer is needed, except with range type 3 or a whole-tape dump: then the detail tape of the
+ * range is read again from the printer, whose port must be open. Which dump each output needs, and
+ * the range types it takes (another type is refused with 0x0903):
+ *
+ * | Output | Dump files | Range types |
+ * |---|---|---|
+ * | text mirror and XML (iMirror) | detail tape | 0, 1, 2, 3 |
+ * | Ato COTEPE type 1 | fiscal memory | 0, 1, 3 |
+ * | Ato COTEPE type 2 or 4 | detail tape | 0, 1, 3 |
+ * | Ato COTEPE type 3 or 5, PAF-ECF (8 and over) | both | 0, 1, 3 |
+ * | Sintegra and SPED (iSintegraSped) | detail tape | 0, 3 |
  * @return 0 when the run made every file it was asked for; 1 when it did not (a refused argument,
- *     an unreadable dump or a file that could not be written; no partial file is left under a final
- *     name). No begin step runs.
+ *     an unreadable dump, a failed re-read of the detail tape or a file that could not be written;
+ *     no partial file is left under a final name). No begin step runs.
  * @par After a failure
  * The parameter error of a refused argument, or the status of the printer command that failed; the
  * run's log lines say which step stopped.
@@ -3604,7 +3836,8 @@ int KORVA_ObterDadosArquivosMFMFD(const char* szStart, const char* szEnd, int iR
  * @param[in] szMfdFile Detail-tape dump file; null or empty skips the detail tape.
  * @return 0 when the run made every file it was asked for; 1 when it did not (a refused argument, a
  *     failed download, an unreadable dump or a file that could not be written; no partial file is
- *     left under a final name); the nonzero value of a failed begin step.
+ *     left under a final name); the nonzero value of a failed begin step; 28 when the printer
+ *     stayed busy.
  * @par After a failure
  * The parameter error of a refused argument, or the status of the printer command that failed; the
  * run's log lines say which step stopped.
@@ -3620,7 +3853,8 @@ int KORVA_Get_Binary_Files(const char* szStart, const char* szEnd, int iRangeTyp
  *     read nor created class 8.
  * @return 0 when the run made every file it was asked for; 1 when it did not (a refused argument, a
  *     failed download, an unreadable dump or a file that could not be written; no partial file is
- *     left under a final name); the nonzero value of a failed begin step.
+ *     left under a final name); the nonzero value of a failed begin step; 28 when the printer
+ *     stayed busy.
  * @par After a failure
  * The parameter error of a refused argument, or the status of the printer command that failed; the
  * run's log lines say which step stopped.
@@ -3635,7 +3869,8 @@ int KORVA_Save_FM_Bin_File(const char* szFile);
  * @param[in] szFile The dump file (see File locations).
  * @return 0 when the run made every file it was asked for; 1 when it did not (a refused argument, a
  *     failed download, an unreadable dump or a file that could not be written; no partial file is
- *     left under a final name); the nonzero value of a failed begin step.
+ *     left under a final name); the nonzero value of a failed begin step; 28 when the printer
+ *     stayed busy.
  * @par After a failure
  * The parameter error of a refused argument, or the status of the printer command that failed; the
  * run's log lines say which step stopped.
@@ -3651,7 +3886,8 @@ int KORVA_Get_Bin_FM_File(const char* szFile);
  * @param[in] szFile The dump file (see File locations).
  * @return 0 when the run made every file it was asked for; 1 when it did not (a refused argument, a
  *     failed download, an unreadable dump or a file that could not be written; no partial file is
- *     left under a final name); the nonzero value of a failed begin step.
+ *     left under a final name); the nonzero value of a failed begin step; 28 when the printer
+ *     stayed busy.
  * @par After a failure
  * The parameter error of a refused argument, or the status of the printer command that failed; the
  * run's log lines say which step stopped.
@@ -3762,8 +3998,8 @@ int KORVA_Get_AtoCOTEPE_BreakedEX(const char* szFile, int iNamingMode);
  *
  * @param[out] szData Output: the first 1167 characters of the last reduction's record (counters,
  *     totals by rate and totaliser), as the file LReductionData.dat holds it.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3780,8 +4016,8 @@ int KORVA_Get_Data_Last_Report_Z(char* szData);
 /** Reads the whole data record of the last Z reduction.
  *
  * @param[out] szData Output: the whole record, 1487 characters.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3798,8 +4034,8 @@ int KORVA_Get_Data_Last_Report_ZEX(char* szData);
 /** Reads the coding word of the grand total (codificacao do GT).
  *
  * @param[out] szCode Output: the coding word, up to 10 characters.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
+ *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3952,8 +4188,9 @@ int KORVA_Adicionar_Relatorio_Gerencial(const char* szName);
 
 /** Programs a payment form under a given code.
  *
- * @param[in] bFlag The payment form's option of the printer's command: nonzero sends its variant 1,
- *     0 its variant 0.
+ * @param[in] bFlag The payment form's option, the printer's own: nonzero sends the payment-form
+ *     command's variant 0001, 0 its variant 0000; the library gives it no meaning and the printer
+ *     defines what the variant does.
  * @param[in] szCode Code of the payment form, two digits.
  * @param[in] szName Name of the payment form, up to 15 characters.
  * @return 0 when the printer added the entry; 1 when it refused it; the link error code itself when
@@ -3975,8 +4212,10 @@ int KORVA_Adicionar_Forma_Pagamento(int bFlag, const char* szCode, const char* s
  *
  * @param[in] bFlag The payment form's option, as for KORVA_Config_Forma_Pagamento().
  * @param[in] szName Name of the payment form, up to 15 characters.
- * @return 0 when the printer added the entry; 1 when it refused it; the link error code itself when
- *     the exchange failed; the nonzero value of a failed begin step.
+ * @return 0 when the printer added the entry; 1 when the payment-form table, read first to find the
+ *     first free code, could not be read (a busy printer included), when the table is full (return
+ *     code of a full table recorded) or when the printer refused the entry; when the adding
+ *     exchange fails, its link error code as it is; the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -4034,7 +4273,7 @@ int KORVA_Setup_Paper_Cut(int bOn);
 /** Switches the printer's daylight saving time (horario de verao) on or off, whichever it is not.
  *
  * @return 0 when the printer took the setting; 1 when it did not; the nonzero value of a failed
- *     begin step.
+ *     begin step; 28 when the printer stayed busy.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -4111,7 +4350,7 @@ int KORVA_Configurar_Logotipo(const char* szLogo, int iCount, const char* szText
  *
  * @param[in] bOn Nonzero prints the logo, 0 does not.
  * @return 0 when the printer took the setting; 1 when it did not; the nonzero value of a failed
- *     begin step.
+ *     begin step; 28 when the printer stayed busy.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -4130,7 +4369,7 @@ int KORVA_Print_Bitmap(int bOn);
  * @param[in] iMode 0 no logo; 1 or another value one of the printer's logo modes (newer firmware
  *     knows more of them).
  * @return 0 when the printer took the setting; 1 when it did not; the nonzero value of a failed
- *     begin step.
+ *     begin step; 28 when the printer stayed busy.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -4169,7 +4408,7 @@ int KORVA_Config_Enable_EAD(int iOn);
  *
  * @param[in] szName The operator's name, up to 20 characters.
  * @return 0 when the printer took the setting; 1 when it did not; the nonzero value of a failed
- *     begin step.
+ *     begin step; 28 when the printer stayed busy.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -4189,7 +4428,7 @@ int KORVA_Configurar_Operador(const char* szName);
  * @param[in] iCompare Nonzero reads the current name first and sends nothing when it is the same
  *     (firmware builds above 243; older ones always send).
  * @return 0 when the printer took the setting; 1 when it did not; the nonzero value of a failed
- *     begin step.
+ *     begin step; 28 when the printer stayed busy.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -4717,9 +4956,8 @@ int KORVA_Configurar_Parametros2(const char* szBank, const char* szValue1, const
  * @param[in] szCity City, up to 30 characters.
  * @param[in] szDate Date as printed, DDMMYYYY.
  * @param[in] szMessage Message printed on the cheque, up to 120 characters.
- * @return 0 when the printer carried out the command; 1 when it did not; 28 when the printer stayed
- *     busy while the library read its decimal places (asked once per run); the nonzero value of a
- *     failed begin step.
+ * @return 0 when the printer carried out the command; 1 when it did not, a busy printer included;
+ *     the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -4744,9 +4982,9 @@ int KORVA_Print_Check(const char* szBank, const char* szValue, int iDecimals, co
  * @param[in] szCity City.
  * @param[in] szDate Date as printed, DDMMYYYY.
  * @param[in] szMessage Message printed on the cheque.
- * @return 0 when the printer carried out the command; 1 when it did not; 28 when the printer stayed
- *     busy while the library read its decimal places (asked once per run); the nonzero value of a
- *     failed begin step.
+ * @return 0 when the printer carried out the command; 1 when it did not (also when the printer
+ *     stayed busy while the library read its decimal places, once per run); 28 when the printer
+ *     stayed busy during the command itself; the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -4880,7 +5118,8 @@ int KORVA_Check_Endorsement_Print_StationEX(const char* szText1, const char* szT
  * @param[in] bEject Nonzero ejects the paper forward, 0 expels it back.
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
- *     port of the open-and-close-per-command mode or the printer's folders).
+ *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
+ *     stayed busy.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -5138,7 +5377,8 @@ int KORVA_AuthenticateEX(const char* szText);
  *     (ATRASO).
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
- *     port of the open-and-close-per-command mode or the printer's folders).
+ *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
+ *     stayed busy.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -5686,8 +5926,8 @@ int KORVA_Get_Firmware_DS(unsigned char* pbData);
  * @param[out] pcMore Output: 'S' while more blocks follow, 'N' after the trailer.
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
- *     port of the open-and-close-per-command mode or the printer's folders). The call writes no log
- *     line.
+ *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
+ *     stayed busy. The call writes no log line.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -5708,7 +5948,8 @@ int KORVA_Get_Dump_MFD(char* szPosition, unsigned char* pbData, int* piBlockSize
  *     left as it is.
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
- *     port of the open-and-close-per-command mode or the printer's folders).
+ *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
+ *     stayed busy.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -5722,11 +5963,13 @@ int KORVA_Get_Dump_MFD_File(const char* szFile);
 /** Downloads the whole detail-tape memory into a dump file, reporting the progress.
  *
  * @param[in] szFile The dump file (see File locations).
- * @param[out] szProgress Output: the share done in ten-thousandths, 0 to 9999, as digits, written
- *     after each block.
+ * @param[out] szProgress Output: an estimate of the share done in ten-thousandths, 0 to 9999, as
+ *     digits, written after each block. It may stop short of 9999 on a complete run: the result,
+ *     not the progress, says the dump is whole.
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
- *     port of the open-and-close-per-command mode or the printer's folders).
+ *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
+ *     stayed busy.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error

@@ -175,7 +175,7 @@ inline const std::string& DsTestKey() {
   return s;
 }
 
-// Copies a key file to a path (original's form) under the fake root with the given mode.
+// Copies a key file to a printer-style path under the fake root with the given mode.
 inline void InstallKey(CFakeEnv& env, const std::string& sKeyFile, const std::string& sPath,
                        unsigned uMode = 0600) {
   std::string sHost = env.Host(sPath);

@@ -2,10 +2,24 @@
 // parameter, the results and the failure's status; and the comments the header makes of it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <regex>
 #include <set>
 #include <sstream>
 
+#include "exports/export_arguments.h"
 #include "exports/export_docs_rows.h"
+#include "frame/norvane_app.h"
+#include "link/link_api.h"
+#include "sim/link_harness.h"
+#include "sim/sim_printer.h"
+#include "support/build_paths.h"
+#include "support/fake_serial.h"
 
 namespace norvane::test {
 
@@ -32,10 +46,12 @@ const std::vector<stFamilyDoc> kDocRows = {
 
 constexpr size_t kDocWidth = 100;
 
-// What the comment may not hold as it is: the comment's end, and the characters the reference's
-// tool reads as commands.
+// What the comment may not hold as it is: the comment's end, and outside double quotes the
+// characters the reference's tool reads as commands. Inside double quotes the tool reads no
+// command and shows a backslash as it is, so a quoted text goes out unescaped ("%02x ", "\CF").
 std::string DocEscaped(const std::string& sText) {
   std::string sOut;
+  bool bQuoted = false;
   for (size_t i = 0; i < sText.size(); ++i) {
     const char c = sText[i];
     if (c == '*' && i + 1 < sText.size() && sText[i + 1] == '/') {
@@ -43,7 +59,9 @@ std::string DocEscaped(const std::string& sText) {
       ++i;
       continue;
     }
-    if (c == '\\' || c == '@' || c == '<' || c == '>' || c == '&' || c == '%' || c == '#') {
+    if (c == '"') bQuoted = !bQuoted;
+    if (!bQuoted && (c == '\\' || c == '@' || c == '<' || c == '>' || c == '&' || c == '%' ||
+                     c == '#')) {
       sOut += '\\';
     }
     sOut += c;
@@ -79,17 +97,39 @@ std::string DocWrapped(const std::string& sLead, const std::string& sText,
   return sOut + sLine + "\n";
 }
 
-// Paragraphs are separated by a blank line in the text.
+// Paragraphs are separated by a blank line in the text. A paragraph that starts with "|" is a
+// table and one that starts with "~~~" an example: their lines stay as they are (an example
+// unescaped, for the tool shows it as written).
 std::string DocParagraphs(const std::string& sText) {
   std::string sOut;
   size_t nPos = 0;
   while (nPos <= sText.size()) {
     size_t nEnd = sText.find("\n\n", nPos);
     if (nEnd == std::string::npos) nEnd = sText.size();
+    const std::string sParagraph = sText.substr(nPos, nEnd - nPos);
     if (!sOut.empty()) sOut += " *\n";
-    sOut += DocWrapped("", WithPeriod(DocEscaped(sText.substr(nPos, nEnd - nPos))), "");
+    if (sParagraph.rfind("|", 0) == 0 || sParagraph.rfind("~~~", 0) == 0) {
+      const bool bExample = sParagraph[0] == '~';
+      std::istringstream lines(sParagraph);
+      std::string sLine;
+      while (std::getline(lines, sLine)) {
+        sOut += " * " + (bExample ? sLine : DocEscaped(sLine)) + "\n";
+      }
+    } else {
+      sOut += DocWrapped("", WithPeriod(DocEscaped(sParagraph)), "");
+    }
     nPos = nEnd + 2;
   }
+  return sOut;
+}
+
+// A text under a lead ("@param[in] szA "): its first paragraph wrapped after the lead, any
+// further paragraph (a table, a note) after a blank comment line, as DocParagraphs writes them.
+std::string DocBlock(const std::string& sLead, const std::string& sText,
+                     const std::string& sIndent) {
+  const size_t nBreak = sText.find("\n\n");
+  std::string sOut = DocWrapped(sLead, WithPeriod(DocEscaped(sText.substr(0, nBreak))), sIndent);
+  if (nBreak != std::string::npos) sOut += " *\n" + DocParagraphs(sText.substr(nBreak + 2));
   return sOut;
 }
 
@@ -155,11 +195,11 @@ std::string FamilyComment(const stTableRow& row, const stFamilyDoc& doc) {
   for (const stParamDoc& param : doc.params) {
     const std::string sLead = std::string("@param") + ParamDirection(row.szParams, param.szName) +
                               " " + param.szName + " ";
-    sText += DocWrapped(sLead, WithPeriod(DocEscaped(param.szText)), "    ");
+    sText += DocBlock(sLead, param.szText, "    ");
   }
-  sText += DocWrapped("@return ", WithPeriod(DocEscaped(doc.szResults)), "    ");
+  sText += DocBlock("@return ", doc.szResults, "    ");
   sText += " * @par After a failure\n";
-  sText += DocWrapped("", WithPeriod(DocEscaped(doc.szFailure)), "");
+  sText += DocBlock("", doc.szFailure, "");
   if (row.szSizes[0] != '\0') {
     sText += " * @par Buffers\n";
     sText += DocWrapped("", WithPeriod(DocEscaped(row.szSizes)), "");
@@ -237,6 +277,7 @@ TEST(ExportDocs, HeaderCommentsStayWithinTheHeadersWidth) {
   std::string sLine;
   while (std::getline(lines, sLine)) {
     if (sLine.rfind("/*", 0) != 0 && sLine.rfind(" *", 0) != 0) continue;
+    if (sLine.rfind(" * |", 0) == 0) continue;  // a table's row cannot be wrapped
     EXPECT_LE(sLine.size(), kDocWidth) << sLine;
   }
 }
@@ -280,6 +321,257 @@ TEST(ExportDocs, CommentsKeepTheirTextsInsideTheComment) {
   std::istringstream lines(sComment);
   std::string sLine;
   while (std::getline(lines, sLine)) EXPECT_LE(sLine.size(), kDocWidth) << sLine;
+}
+
+// ---- Escapes the reference's tool would show ----
+
+// The escapes of the comments that the reference's tool would show as they are: inside double
+// quotes it reads no command, so a backslash there stays on the page ("\%02x "), and a
+// backslash before a quote makes a quote that does not close. Example blocks are shown as
+// written and are skipped.
+std::vector<std::string> StrayEscapes(const std::string& sComments) {
+  std::vector<std::string> stray;
+  std::istringstream lines(sComments);
+  std::string sLine;
+  bool bQuoted = false;
+  bool bExample = false;
+  while (std::getline(lines, sLine)) {
+    if (sLine.rfind(" * ~~~", 0) == 0) bExample = !bExample;
+    const bool bComment = sLine.rfind(" *", 0) == 0 || sLine.rfind("/**", 0) == 0;
+    if (!bComment || sLine == " *" || bExample) {
+      bQuoted = false;  // a paragraph ends
+      continue;
+    }
+    for (size_t i = 0; i < sLine.size(); ++i) {
+      const char c = sLine[i];
+      const char cNext = i + 1 < sLine.size() ? sLine[i + 1] : '\0';
+      if (c == '"') bQuoted = !bQuoted;
+      if (c != '\\') continue;
+      if (cNext == '"' || (bQuoted && std::strchr("\\%@<>&#", cNext) != nullptr)) {
+        stray.push_back(sLine);
+        break;
+      }
+      if (cNext == '\\') ++i;  // an escaped backslash outside quotes
+    }
+  }
+  return stray;
+}
+
+TEST(ExportDocs, QuotedTextsGoOutUnescapedAndOthersEscaped) {
+  struct stCase {
+    const char* szText;
+    const char* szComment;
+  };
+  const stCase kCases[] = {
+      {"mode 1 writes \"%02x \" per byte", "mode 1 writes \"%02x \" per byte"},
+      {"100% under \\CF\\ and <root>", "100\\% under \\\\CF\\\\ and \\<root\\>"},
+      {"the tag \"<ean13>\" & @x", "the tag \"<ean13>\" \\& \\@x"},
+      {"a \"C:\\dir\\file\" path", "a \"C:\\dir\\file\" path"},
+  };
+  for (const stCase& c : kCases) EXPECT_EQ(DocEscaped(c.szText), c.szComment) << c.szText;
+  EXPECT_TRUE(StrayEscapes(" * writes \"%02x \" per byte\n * a \\\\CF\\\\ folder\n").empty());
+  EXPECT_EQ(StrayEscapes(" * writes \"\\%02x \" per byte\n").size(), 1u);
+  EXPECT_EQ(StrayEscapes(" * the folder \"\\CF\\\" then\n").size(), 1u);
+  EXPECT_TRUE(StrayEscapes(" * ~~~\n * <Path>\\CF\\</Path> \"\\%\"\n * ~~~\n").empty());
+}
+
+TEST(ExportDocs, TheHeaderCarriesNoEscapeItsReferenceWouldShow) {
+  std::ifstream file(SourcePath("include/norvane.h"), std::ios::binary);
+  std::stringstream header;
+  header << file.rdbuf();
+  ASSERT_FALSE(header.str().empty());
+  EXPECT_EQ(StrayEscapes(header.str()), std::vector<std::string>{});
+  EXPECT_EQ(StrayEscapes(HeaderDeclarations()), std::vector<std::string>{});
+}
+
+TEST(ExportDocs, EveryParagraphClosesItsQuotes) {
+  std::vector<std::string> texts;
+  for (const stFamilyDoc& doc : DocRows()) {
+    texts.insert(texts.end(), {doc.szSummary, doc.szResults, doc.szFailure});
+    for (const stParamDoc& param : doc.params) texts.push_back(param.szText);
+  }
+  for (const std::string& sText : texts) {
+    size_t nPos = 0;
+    while (nPos <= sText.size()) {
+      size_t nEnd = sText.find("\n\n", nPos);
+      if (nEnd == std::string::npos) nEnd = sText.size();
+      const std::string sParagraph = sText.substr(nPos, nEnd - nPos);
+      if (sParagraph.rfind("~~~", 0) != 0) {
+        EXPECT_EQ(std::count(sParagraph.begin(), sParagraph.end(), '"') % 2, 0) << sParagraph;
+      }
+      nPos = nEnd + 2;
+    }
+  }
+}
+
+// ---- The documented results against the calls ----
+
+// The results other than 0 and 1 a family's text names: "28 when the printer stayed busy",
+// "25 when no port is open". A family that gives "the link error code itself" gives 28 too.
+std::set<int> DocumentedNumericResults(const std::string& sResults) {
+  std::set<int> results;
+  static const std::regex kResult("(^|[;:,] |or )([0-9]+) when ");
+  for (std::sregex_iterator it(sResults.begin(), sResults.end(), kResult), end; it != end; ++it) {
+    const int iResult = std::stoi((*it)[2].str());
+    if (iResult > 1) results.insert(iResult);
+  }
+  if (sResults.find("the link error code itself") != std::string::npos) results.insert(28);
+  return results;
+}
+
+TEST(ExportDocs, NumericResultsAreReadFromTheResultsText) {
+  EXPECT_EQ(DocumentedNumericResults("0 when done; 1 when not; 28 when the printer stayed busy"),
+            (std::set<int>{28}));
+  EXPECT_EQ(DocumentedNumericResults("0 when closed; 3 when it was not open"), (std::set<int>{3}));
+  EXPECT_EQ(DocumentedNumericResults("0 when present; otherwise the link result itself: 25 when "
+                                     "no port is open, 26 when lines fail or 8 when both are off"),
+            (std::set<int>{8, 25, 26}));
+  EXPECT_EQ(DocumentedNumericResults("1 when the path is 1024 characters or longer"),
+            (std::set<int>{}));
+  EXPECT_EQ(DocumentedNumericResults("1 when refused; the link error code itself"),
+            (std::set<int>{28}));
+}
+
+// Every family on a printer behind a fake serial line, in the states where a family's text
+// promises a result other than 0 and 1.
+class DocumentedResultsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetPrinterLink();
+    m_env.AddFakePort(1, m_port);
+    ConnectFakePort(m_port, m_printer);
+    m_pApp = std::make_unique<CNorvaneApp>();
+    SetAppInstance(m_pApp.get());
+    m_pApp->bFirstCommand = 0;
+    m_pApp->stSettings_.bCAT52 = 0;
+  }
+  void TearDown() override {
+    m_pApp.reset();
+    SetAppInstance(nullptr);
+    ResetPrinterLink();
+  }
+
+  // The documented numeric results of each family, by its first name.
+  static std::map<std::string, std::set<int>> DocumentedResultsByFamily() {
+    std::map<std::string, std::set<int>> byName;
+    for (const stFamilyDoc* pDoc : FamilyDocs()) {
+      byName[pDoc->szName] = DocumentedNumericResults(pDoc->szResults);
+    }
+    return byName;
+  }
+
+  // A family called with the ints 1 and the texts "1" (or the texts it needs to reach the
+  // printer), outputs of their documented sizes.
+  static int Call(const stExportFamily& family) {
+    static const std::map<std::string, std::string> kTexts = {
+        {"KORVA_RelatorioFiscal_ReducaoZ", ""},  // no clock adjustment
+        {"KORVA_RelatorioFiscal_RZ", ""},
+        {"KORVA_NaoFiscal_Sangria", "100"},
+        {"KORVA_NaoFiscal_Fundo_Troco", "100"},
+    };
+    auto it = kTexts.find(FirstName(family));
+    const std::string sText = it != kTexts.end() ? it->second : "1";
+    CExportArguments arguments(family.szParams, family.szSizes, [] { return 1; },
+                               [sText] { return sText; });
+    return family.pfnCall(arguments);
+  }
+  static std::string FirstName(const stExportFamily& family) {
+    const std::string sNames = family.szNames;
+    return sNames.substr(1, sNames.find_first_of(",)") - 1);
+  }
+
+  CSerialTestEnv m_env;
+  CScopedEnv m_scope{&m_env};
+  CFakeSerialPort m_port;
+  CSimPrinter m_printer;
+  std::unique_ptr<CNorvaneApp> m_pApp;
+};
+
+// A printer that answers every request with busy frames, past the limits: the families that
+// pass the busy result on give 28 and say so; the others give something else and do not. (The
+// decimal places a sale reads first, once per run, give 1 when busy: their texts say so.)
+TEST_F(DocumentedResultsTest, EveryFamilyThatPassesTheBusyResultOnSaysSoAndNoOtherDoes) {
+  stSimReply busy;
+  busy.eFault = eSimFault::kBusyFrames;
+  busy.iBusyFrames = 1;
+  m_printer.SetDefaultReply(busy);
+  const std::map<std::string, std::set<int>> documented = DocumentedResultsByFamily();
+  for (const stExportFamily& family : ExportFamilies()) {
+    const std::string sName = FirstName(family);
+    SCOPED_TRACE(sName);
+    m_pApp->iOpenPort(1, 9600, "n", 8, 1);
+    SetLinkCommTimeout(1, 0, 0, 0, 0);
+    m_pApp->bDecimalsKnown = 1;  // read by an earlier call: the operation's own answer counts
+    const int iResult = Call(family);
+    const bool bDocumented = documented.at(sName).count(28) != 0;
+    EXPECT_EQ(iResult == 28, bDocumented)
+        << "gives " << iResult << " with a busy printer; its text "
+        << (bDocumented ? "promises" : "does not name") << " 28";
+  }
+}
+
+TEST_F(DocumentedResultsTest, TheLineStateQueryGivesEachDocumentedLinkResult) {
+  const auto open = [this] { m_pApp->iOpenPort(1, 9600, "n", 8, 1); };
+  struct stCase {
+    const char* szState;
+    std::function<void()> state;
+    int iResult;
+  };
+  const stCase kCases[] = {
+      {"no port open", [] {}, 25},
+      {"modem lines unreadable",
+       [&] {
+         open();
+         m_port.bModemStatusFails = true;
+       },
+       26},
+      {"CTS and DSR off",
+       [&] {
+         open();
+         m_port.bCts = false;
+         m_port.bDsr = false;
+       },
+       8},
+      {"lines present", open, 0},
+  };
+  const std::set<int> documented = DocumentedResultsByFamily().at("KORVA_Serial_Obter_Estado_Com");
+  std::set<int> driven;
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(c.szState);
+    ResetPrinterLink();
+    m_port = CFakeSerialPort();
+    ConnectFakePort(m_port, m_printer);
+    c.state();
+    const int iLinkResultBefore = m_pApp->LastStatus().iLinkResult;
+    EXPECT_EQ(KORVA_Serial_Obter_Estado_Com(), c.iResult);
+    EXPECT_EQ(m_pApp->LastStatus().iLinkResult, iLinkResultBefore) << "the record is unchanged";
+    if (c.iResult > 1) {
+      EXPECT_EQ(documented.count(c.iResult), 1u) << "the reference does not name " << c.iResult;
+      driven.insert(c.iResult);
+    }
+  }
+  EXPECT_EQ(driven, documented) << "a documented result no state gives";
+}
+
+TEST_F(DocumentedResultsTest, ClosingTheScannerPortThatIsNotOpenGivesThree) {
+  EXPECT_EQ(DocumentedResultsByFamily().at("KORVA_Close_Scanner_Port"), (std::set<int>{3}));
+  EXPECT_EQ(KORVA_Close_Scanner_Port(), 3);
+}
+
+// Every number a results text gives is one a test above drives.
+TEST(ExportDocs, EveryDocumentedNumericResultIsOneATestDrives) {
+  const std::map<std::string, std::set<int>> kDriven = {
+      {"KORVA_Serial_Obter_Estado_Com", {8, 25, 26}},
+      {"KORVA_Close_Scanner_Port", {3}},
+  };
+  for (const stFamilyDoc* pDoc : FamilyDocs()) {
+    for (int iResult : DocumentedNumericResults(pDoc->szResults)) {
+      if (iResult == 28) continue;  // the busy printer, for every family
+      auto it = kDriven.find(pDoc->szName);
+      EXPECT_TRUE(it != kDriven.end() && it->second.count(iResult) != 0)
+          << pDoc->szName << " documents " << iResult << ", which no test drives";
+    }
+  }
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ class MfBlockReaderTest : public ::testing::Test {
  protected:
   MfBlockReaderTest() : m_scope(&m_fs) { m_fs.MakeFolders(m_fs.Root() + "/mf"); }
 
-  // Writes the dump and returns its path in the original's form.
+  // Writes the dump and returns its printer-style path (\dir\file under the root).
   std::string Put(const Bytes& dump) {
     m_fs.Write(m_fs.Root() + "/mf/dump.bin", dump);
     return "\\mf\\dump.bin";

@@ -49,7 +49,7 @@ void CFakeEnv::SetLocalTime(int iYear, int iMonth, int iDay, int iHour, int iMin
 }
 
 void CFakeEnv::Advance(uint32_t dwMs) {
-  m_dwTick += dwMs;  // wraps like the original's counter
+  m_dwTick += dwMs;  // a 32-bit millisecond tick: wraps after about 49.7 days
   m_llMonotonicMs += dwMs;
   m_llWallMs += dwMs;
 }

@@ -45,7 +45,7 @@ class CFakeEnv : public CPosixEnv {
   int64_t Sleeps() const { return m_llSleeps; }
   const std::vector<uintptr_t>& Repainted() const { return m_repainted; }
 
-  // Host path under the root of a path given in the original's form.
+  // Host path under the root of a printer-style path (\dir\file, C:\dir\file, a bare name).
   std::string Host(const std::string& sPath) const;
 
  private:
