@@ -121,9 +121,6 @@ class CEnv {
   virtual std::unique_ptr<CFileLock> TryLockFolder(const std::string& /*sPath*/) {
     return std::make_unique<CFileLock>();
   }
-  // A second name sTo for the file sFrom; false when it could not be made (a file system
-  // without hard links among them). The default makes none.
-  virtual bool LinkFile(const std::string& /*sFrom*/, const std::string& /*sTo*/) { return false; }
   // Removes what a dead run left at sPath: a file (bFolder false) or a folder with everything in
   // it, only when it is not a link, this user owns it and no live holder has its lock (taken,
   // and held while it goes); nothing inside is followed through a link. False when it stayed.
@@ -182,7 +179,6 @@ class CPosixEnv : public CEnv {
   bool IsOwnPlainFile(const std::string& sPath) override;
   std::unique_ptr<CFileLock> TryLockFile(const std::string& sPath) override;
   std::unique_ptr<CFileLock> TryLockFolder(const std::string& sPath) override;
-  bool LinkFile(const std::string& sFrom, const std::string& sTo) override;
   bool RemoveUnheld(const std::string& sPath, bool bFolder) override;
 
   uint32_t TickCount() override;

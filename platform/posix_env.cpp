@@ -339,10 +339,6 @@ std::unique_ptr<CFileLock> CPosixEnv::TryLockFolder(const std::string& sPath) {
   return std::make_unique<CPosixFileLock>(fd);
 }
 
-bool CPosixEnv::LinkFile(const std::string& sFrom, const std::string& sTo) {
-  return ::linkat(AT_FDCWD, sFrom.c_str(), AT_FDCWD, sTo.c_str(), 0) == 0;
-}
-
 bool CPosixEnv::RemoveUnheld(const std::string& sPath, bool bFolder) {
   struct stat st;
   if (::lstat(sPath.c_str(), &st) != 0 || st.st_uid != ::geteuid()) return false;
