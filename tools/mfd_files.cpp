@@ -1,6 +1,7 @@
 // mfd_files: runs a detail-tape dump of the default generation, of generation 3 or of
 // generation 4 through its parser into the file generator, with the outputs, range and prefix
 // asked, and prints the run's status and the files it made. --help tells every option.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -275,8 +276,8 @@ bool bNamesFit(const stOptions& o, std::string& sWhy) {
 }
 
 // A dead run's working files beside the final names (a killed run of the library or of an
-// earlier tool): the caller holds the prefix's lock, so no live run owns one. Only names of the
-// writers' own form go; a link is removed, never followed.
+// earlier tool): the caller holds the prefix's lock, so no live run owns one. Only files of the
+// writers' own naming that this user owns go; a link or anything else stays.
 void SweepOutputTemporaries(const stOptions& o) {
   const std::string sFolder = FolderOf(o.sPrefix);
   std::vector<norvane::stFolderEntry> entries;
@@ -287,10 +288,13 @@ void SweepOutputTemporaries(const stOptions& o) {
     for (const norvane::stFolderEntry& entry : entries) {
       if (entry.bIsFolder) continue;
       for (const char* szSuffix : kWorkingSuffixes) {
-        if (norvane::bIsUniqueSiblingName(entry.sName, sFinal, szSuffix)) {
-          norvane::Env()->DeleteFile(sFolder + entry.sName);
-          break;
+        if (!norvane::bIsUniqueSiblingName(entry.sName, sFinal, szSuffix)) continue;
+        struct stat st {};
+        const std::string sPath = sFolder + entry.sName;
+        if (lstat(sPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid()) {
+          norvane::Env()->DeleteFile(sPath);
         }
+        break;
       }
     }
   }
