@@ -85,9 +85,23 @@ if step "start the printer simulator on COM1 (examples/demo_printer.sim)" 0 \
     "$build/examples/fiscal_day"
 fi
 
+# The day log's clock line holds three clocks in seconds since 1970: the computer's (PcT), the
+# printer's as read before the reduction (RtcT) and the date and time the reduction is given
+# (NewRtcT). Each line is shown with those three as local dates.
 show_trace() {
-  local f
-  for f in "$root"/CF/Logs/kolog_*.txt; do tr -d '\r' <"$f" | grep -a 'PcT '; done
+  local f line pc rtc new
+  for f in "$root"/CF/Logs/kolog_*.txt; do
+    while IFS= read -r line; do
+      echo "$line"
+      read -r pc rtc new < <(awk '{ for (i = 1; i < NF; i++) {
+          if ($i == "PcT") p = $(i + 1); if ($i == "RtcT") r = $(i + 1); if ($i == "NewRtcT") n = $(i + 1) }
+        print p, r, n }' <<<"$line")
+      [ -n "$new" ] || return 1
+      echo "computer's clock (PcT): $(date -d "@$pc" '+%F %T')"
+      echo "printer's clock before the reduction (RtcT): $(date -d "@$rtc" '+%F %T')"
+      echo "date and time given to the reduction (NewRtcT): $(date -d "@$new" '+%F %T')"
+    done < <(tr -d '\r' <"$f" | grep -a 'PcT ')
+  done
 }
 show_day_logs() {
   local f
@@ -107,7 +121,7 @@ show_journals() {
   done
   return "$found"
 }
-step "the Z reduction's clock-synchronisation line in the day log" 1 show_trace
+step "the Z reduction's clock line in the day log: the computer's and the printer's clocks" 1 show_trace
 step "journal_print: the fiscal journal the sale left (in the log file)" 0 show_journals
 
 # The detail tape's files: a synthetic day of the default generation, its files made through the

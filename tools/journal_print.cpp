@@ -2,6 +2,7 @@
 // keyed totals and, given the mask file, whether the tag file beside it holds.
 //
 //   journal_print <journal file> [<mask file>]
+//   journal_print --help | --version
 //
 // The files are only read. A relative path is taken from the working folder.
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "frame/version.h"
 #include "journal/journal_listing.h"
 
 namespace {
@@ -23,17 +25,23 @@ std::string Absolute(const char* szPath) {
 
 constexpr const char kUsage[] =
     "usage: journal_print <journal file> [<mask file>]\n"
+    "       journal_print --help | --version\n"
     "Prints a fiscal journal of the library (temp_ctp.dat in a printer's Temp folder): its\n"
     "header, its current document, its records in walk order and its keyed totals. Given the\n"
     "mask file (<root>/keys/journal.mask), also whether the tag file beside the journal holds.\n"
     "The files are only read. Exit status 1 when the journal cannot be read.\n"
-    "  --help   shows this text\n";
+    "  --help     shows this text\n"
+    "  --version  shows the version and exits\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::string(argv[1]) == "--help") {
     std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (argc == 2 && std::string(argv[1]) == "--version") {
+    std::printf("journal_print (norvane) %s\n", norvane::kVersionText);
     return 0;
   }
   if (argc < 2 || argc > 3) {

@@ -8,7 +8,6 @@
 #include "frame/export_frame.h"
 #include "frame/exports/call_lock.h"
 #include "frame/exports/export_calls.h"
-#include "frame/exports/not_available.h"
 #include "frame/return_messages.h"
 #include "operations/data_stores.h"
 #include "operations/library_utilities.h"
@@ -16,7 +15,7 @@
 // Last: it defines short macro names (T, F) for the table's log lines.
 #include "frame/exports/export_macros.h"
 
-// Families whose operation is not built yet take their arguments without using them.
+// Some families take parameters their operation has no use for (kept for the callers' sake).
 #pragma GCC diagnostic ignored "-Wunused-parameter"
 
 using namespace norvane;
@@ -30,7 +29,6 @@ using namespace norvane;
 #define NOT_EMPTIED ()
 #define EMPTIED(...) (__VA_ARGS__, )
 #define OP(expression) (expression)
-#define PENDING(method, departure) iNotAvailable(app)
 #define NO_SIZES
 #define SIZES(text)
 

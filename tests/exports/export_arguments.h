@@ -180,7 +180,6 @@ struct stExportFamily {
   const char* szFrame;
   const char* szParams;
   const char* szSizes;
-  bool bPending;
   int (*pfnCall)(CExportArguments& arguments);
 };
 
@@ -188,10 +187,8 @@ struct stExportFamily {
 #define NV_ARGS_FIRST(list) NV_ARGS_FIRST_ list
 #define SECTION(...)
 #define FAMILY(names, logged, frame, params, arguments, result, emptied, operation, sizes) \
-  stExportFamily{#names, logged, #frame, #params, sizes, operation,                       \
+  stExportFamily{#names, logged, #frame, #params, sizes,                                  \
                  [](CExportArguments& a) { return CallWithArguments(&NV_ARGS_FIRST(names), a); }},
-#define OP(expression) false
-#define PENDING(method, departure) true
 #define NO_SIZES ""
 #define SIZES(text) text
 
@@ -204,8 +201,6 @@ inline const std::vector<stExportFamily>& ExportFamilies() {
 
 #undef SECTION
 #undef FAMILY
-#undef OP
-#undef PENDING
 #undef NO_SIZES
 #undef SIZES
 #undef NV_ARGS_FIRST

@@ -20,10 +20,7 @@ struct stTableRow {
   const char* szArguments = "";  // the table's column as written: "ARGS(...)", "NO_ARGS"
   const char* szResult = "";     // "RESULT(...)", ...
   const char* szSizes = "";
-  const char* szOperation = "";  // "OP(...)" or "PENDING(...)"
-  bool bPending = false;
-  const char* szPendingMethod = "";
-  const char* szPendingDeparture = "";
+  const char* szOperation = "";  // "OP(...)"
   void* pfnFirst = nullptr;    // the family's first exported name, as linked
 
   std::vector<std::string> Names() const;

@@ -34,11 +34,7 @@ constexpr size_t kQrtNames = 357;  // the newer command set's family
              .szResult = #result,                                                          \
              .szSizes = sizes,                                                             \
              .szOperation = #operation,                                                    \
-             operation,                                                                    \
              .pfnFirst = reinterpret_cast<void*>(&NV_FIRST(names))},
-#define OP(expression) .bPending = false
-#define PENDING(method, departure) \
-  .bPending = true, .szPendingMethod = #method, .szPendingDeparture = departure
 #define SIZES(text) text
 #define NO_SIZES ""
 
@@ -48,8 +44,6 @@ const std::vector<stTableRow> kRows = {
 
 #undef SECTION
 #undef FAMILY
-#undef OP
-#undef PENDING
 #undef SIZES
 #undef NO_SIZES
 
@@ -201,30 +195,6 @@ TEST(ExportTable, PublicHeaderDeclaresWhatTheTableHolds) {
     FAIL() << "include/norvane.h differs from the table; the declarations it should hold are in "
            << sOut;
   }
-}
-
-TEST(ExportTable, FamiliesOnThePlaceholderOnlyEverGoAway) {
-  // The families still waiting for their operation; a family may leave this list when its
-  // operation is bound, never join it.
-  std::set<std::string> listed;
-  {
-    std::ifstream file(SourcePath("tests/exports/pending_families.txt"));
-    std::string sLine;
-    while (std::getline(file, sLine)) {
-      if (!sLine.empty() && sLine[0] != '#') listed.insert(sLine.substr(0, sLine.find(' ')));
-    }
-  }
-  int iPending = 0;
-  std::printf("Families not available yet (family: operation, departure):\n");
-  for (const stTableRow* pRow : FamilyRows()) {
-    if (!pRow->bPending) continue;
-    ++iPending;
-    std::string sFirst = pRow->Names()[0];
-    std::printf("  %s: %s%s%s\n", sFirst.c_str(), pRow->szPendingMethod,
-                pRow->szPendingDeparture[0] ? "; " : "", pRow->szPendingDeparture);
-    EXPECT_EQ(listed.count(sFirst), 1u) << sFirst << " joined the families not available";
-  }
-  std::printf("%d of %zu families not available yet.\n", iPending, FamilyRows().size());
 }
 
 }  // namespace

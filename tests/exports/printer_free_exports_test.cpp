@@ -6,7 +6,6 @@
 #include <iterator>
 
 #include "exports/exports_fixture.h"
-#include "frame/exports/not_available.h"
 #include "norvane.h"
 #include "link/link_api.h"
 #include "operations/data_stores.h"

@@ -112,7 +112,6 @@ TEST(QrtFamilyTable, EveryMemberHasOneRowUnderItsNamesInTheFamilysOrder) {
     }
     EXPECT_EQ(rows[i]->Names(), expected);
     EXPECT_EQ(rows[i]->szLogged, member.Canonical());
-    EXPECT_FALSE(rows[i]->bPending) << "bound to its operation behind the protocol test";
     nNames += rows[i]->Names().size();
   }
   EXPECT_EQ(nNames, 357u);

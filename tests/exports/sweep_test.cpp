@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "exports/export_table_rows.h"
-#include "frame/exports/not_available.h"
 #include "support/app_fixture.h"
 
 namespace norvane::test {
@@ -63,7 +62,6 @@ struct stSweepRow {
   const char* szNames;
   const char* szLogged;
   const char* szFrame;
-  bool bPending;
   int (*pfnCall)(bool bNulls);
 };
 
@@ -71,10 +69,8 @@ struct stSweepRow {
 #define NV_FIRST(list) NV_FIRST_ list
 #define SECTION(...)
 #define FAMILY(names, logged, frame, params, arguments, result, emptied, operation, sizes) \
-  stSweepRow{#names, logged, #frame, operation,                                           \
+  stSweepRow{#names, logged, #frame,                                                      \
              [](bool bNulls) { return CallHarmlessly(&NV_FIRST(names), bNulls); }},
-#define OP(expression) false
-#define PENDING(method, departure) true
 
 const stSweepRow kSweep[] = {
 #include "frame/exports/export_table.def"
@@ -82,8 +78,6 @@ const stSweepRow kSweep[] = {
 
 #undef SECTION
 #undef FAMILY
-#undef OP
-#undef PENDING
 
 class SweepTest : public ::testing::Test {
  protected:
@@ -112,7 +106,7 @@ class SweepTest : public ::testing::Test {
       SCOPED_TRACE(row.szNames);
       LogOn();
       size_t nBefore = m_fx.DayLog().size();
-      int iResult = row.pfnCall(bNulls);
+      row.pfnCall(bNulls);
       std::vector<std::string> lines = LinesSince(nBefore);
       std::string sFrame = row.szFrame;
       if (row.szLogged[0] != '\0' && (sFrame.rfind("Late", 0) != 0 || m_pApp->bFirstCommand == 0)) {
@@ -126,9 +120,6 @@ class SweepTest : public ::testing::Test {
           EXPECT_NE(sLine.rfind("HLI ", 0), 0u) << sLine;
           EXPECT_NE(sLine.rfind("HLO ", 0), 0u) << sLine;
         }
-      }
-      if (row.bPending) {
-        EXPECT_NE(iResult, 0);
       }
     }
   }
@@ -151,17 +142,6 @@ TEST_F(SweepTest, EveryFamilySurvivesTheFirstCallFailingItsPrinterSetUp) {
   // CAT52 is on after load and no printer answers its serial number: every full begin fails.
   Sweep(false);
   Sweep(true);
-}
-
-TEST_F(SweepTest, FamiliesNotAvailableRecordWhyAndReturnOne) {
-  m_pApp->bFirstCommand = 0;
-  for (const stSweepRow& row : kSweep) {
-    if (!row.bPending) continue;
-    SCOPED_TRACE(row.szNames);
-    m_pApp->SetStatusAll({});
-    EXPECT_EQ(row.pfnCall(false), 1);
-    EXPECT_EQ(m_pApp->LastStatus().iLinkResult, kLinkNotAvailable);
-  }
 }
 
 }  // namespace

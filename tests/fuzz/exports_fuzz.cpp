@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
   static const std::vector<const test::stExportFamily*> kBound = [] {
     std::vector<const test::stExportFamily*> bound;
     for (const test::stExportFamily& family : test::ExportFamilies()) {
-      if (!family.bPending) bound.push_back(&family);
+      bound.push_back(&family);
     }
     return bound;
   }();

@@ -8,12 +8,18 @@
 // day and journal files come from the identification of what the input holds; no printer is
 // connected, so a whole dump's reading again fails as a silent printer would.
 // Properties: the run answers 0 or 1; a 1 leaves a code in the status record and no output
-// under the prefix; a 0 leaves every output asked; no temporary file is left beside them.
+// under the prefix; a 0 leaves every output asked (of a journal, which makes only the Ato
+// COTEPE and PAF-ECF files, those two); no temporary file is left beside them.
+// With NORVANE_FUZZ_COUNTS set, each input says what the identification took its detail-tape
+// file for and how the run ended (a replay shows that a seed reaches the route it was made for).
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "downloads/memory_runs.h"
 #include "frame/norvane_app.h"
 #include "fuzz/fuzz_support.h"
 #include "norvane.h"
@@ -71,16 +77,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
   for (const stFolderEntry& e : entries) Env()->DeleteFile(sOutFolder + "/" + e.sName);
   EnsureHostFolder(sOutFolder);
   for (const char* sz : kTapeNames) Env()->DeleteFile(world.env.Host(sz));
-  std::string sMf;
+  std::string sMf, sTape;
   if (bWithMf) {
     const size_t nMf = input.Word();
     const std::string sRest = input.Rest();
     sMf = sRest.substr(0, std::min(nMf, sRest.size()));
-    ReplaceFileAtomically(world.env.Host(kMfName), sMf);
-    ReplaceFileAtomically(world.env.Host(szTape), sRest.substr(sMf.size()));
+    sTape = sRest.substr(sMf.size());
   } else {
-    ReplaceFileAtomically(world.env.Host(szTape), input.Rest());
+    sTape = input.Rest();
   }
+  if (bWithMf) ReplaceFileAtomically(world.env.Host(kMfName), sMf);
+  ReplaceFileAtomically(world.env.Host(szTape), sTape);
+  const bool bJournal = sTape.rfind("MFD_IND", 0) == 0;
 
   auto pApp = std::make_unique<CNorvaneApp>();
   SetAppInstance(pApp.get());
@@ -91,6 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
   const stLastStatus status = pApp->LastStatus();
   std::set<std::string> asked;
   for (Out::eOutput output : Asked(outputs)) {
+    if (bJournal && output != Out::kOutCotepe && output != Out::kOutPaf) continue;
     const std::string sName = Out::OutputName(kPrefix, output);
     asked.insert(sName.substr(sName.rfind('\\') + 1));
   }
@@ -108,6 +117,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
   for (const stFolderEntry& e : entries) {
     Check(e.sName.find(".tmp") == std::string::npos && e.sName.find("partial") == std::string::npos,
           "no temporary file is left beside the outputs");
+  }
+  if (std::getenv("NORVANE_FUZZ_COUNTS") != nullptr) {
+    // In the order of the dump kinds' codes (kDumpRange = 0 .. kDumpTypeThree = 5).
+    static const char* const kKinds[] = {"range", "fiscal memory", "whole tape", "journal",
+                                         "cached day", "type 3"};
+    stBinaryFileIdent ident;
+    const bool bTaken = CMemoryRuns(*pApp).iIdentifyBinaryFile(szTape, &ident) == 0 &&
+                        ident.iKind >= 0 && ident.iKind < 6;
+    std::printf("files_run: tape taken as %s (serial %.20s), result %d, %zu of %zu outputs\n",
+                bTaken ? kKinds[ident.iKind] : "nothing", bTaken ? ident.szSerial : "", iResult,
+                entries.size(), asked.size());
+    std::fflush(stdout);
   }
   pApp.reset();
   SetAppInstance(nullptr);

@@ -9,7 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -257,6 +259,40 @@ TEST(SimulatorProgramTest, AnswersFromAScriptFileInRealTime) {
   EXPECT_EQ(ReadLine(afdOut[0], 1000), "norvane_sim: 1 requests answered\n");
   close(afdOut[0]);
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(sRoot + "/dev/COM3")));
+}
+
+// The program's exit status and standard output for these arguments.
+std::pair<int, std::string> RunProgram(const std::string& sArgs) {
+  const std::string sCommand = BinaryPath("tools/norvane_sim") + " " + sArgs + " 2>/dev/null";
+  std::FILE* pPipe = popen(sCommand.c_str(), "r");
+  if (pPipe == nullptr) return {-1, ""};
+  std::string sOut;
+  char ab[4096];
+  for (size_t n; (n = std::fread(ab, 1, sizeof ab, pPipe)) > 0;) sOut.append(ab, n);
+  const int iStatus = pclose(pPipe);
+  return {WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1, sOut};
+}
+
+TEST(SimulatorProgramTest, AnswersVersionAndWritesAMemoryIntoAFolderItMakes) {
+  const auto [iVersionExit, sVersion] = RunProgram("--version");
+  EXPECT_EQ(iVersionExit, 0);
+  EXPECT_TRUE(std::regex_match(sVersion, std::regex("norvane_sim \\(norvane\\) [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+      << sVersion;
+  const auto [iHelpExit, sHelp] = RunProgram("--help");
+  EXPECT_EQ(iHelpExit, 0);
+  EXPECT_NE(sHelp.find("--version"), std::string::npos) << sHelp;
+
+  CFakeEnv scratch;  // only for its temporary root
+  const std::string sFolder = scratch.Root() + "/not/yet/there";
+  const auto [iWriteExit, sWrite] = RunProgram("--write-memory " + sFolder + " --gen default");
+  EXPECT_EQ(iWriteExit, 0) << sWrite;
+  for (const char* szName : {"memory.txt", "mf.bin", "range.txt", "range.bin"}) {
+    EXPECT_TRUE(std::filesystem::is_regular_file(sFolder + "/" + szName)) << szName;
+  }
+  // A folder that cannot be made is named, with exit 1 and nothing written.
+  const std::string sBlocked = scratch.Root() + "/file";
+  WriteFileBytes(sBlocked, "a file, not a folder");
+  EXPECT_EQ(RunProgram("--write-memory " + sBlocked + "/memory --gen default").first, 1);
 }
 
 }  // namespace

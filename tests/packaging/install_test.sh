@@ -84,10 +84,13 @@ for program in "$work/printer_identity_pc" "$work/demo_pc" "$work/consumer/print
     fail "$program does not load the installed library: $(grep norvane <<<"$loaded")"
 done
 
-# The installed programs explain themselves.
+# The installed programs explain themselves and name their version.
 for program in norvane_sim journal_print; do
   "$installed/$bindir/$program" --help >"$work/help.txt" || fail "$program --help fails"
   grep -q "^usage: $program " "$work/help.txt" || fail "$program --help: $(cat "$work/help.txt")"
+  "$installed/$bindir/$program" --version >"$work/version.txt" || fail "$program --version fails"
+  [ "$(cat "$work/version.txt")" = "$program (norvane) $version" ] ||
+    fail "$program --version: $(cat "$work/version.txt")"
 done
 
 # The demo printer of the installed simulator on COM1 of a scratch root.

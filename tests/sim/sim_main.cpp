@@ -6,9 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <utility>
 
+#include "frame/version.h"
 #include "platform/env.h"
 #include "sim/pty_simulator.h"
 #include "sim/sim_memory.h"
@@ -19,6 +22,8 @@ namespace {
 
 constexpr const char kUsage[] =
     "usage: norvane_sim [--root DIR] [--port N] [--speed BAUD] [--pace] [--memory FOLDER] SCRIPT\n"
+    "       norvane_sim --write-memory FOLDER [--gen default|3|4] [--build N] [--blocks N]\n"
+    "       norvane_sim --help | --version\n"
     "Answers as a Korva fiscal printer on a pseudo-terminal published as <root>/dev/COM<N>,\n"
     "where the library opens COM<N>, until it is interrupted (SIGINT or SIGTERM).\n"
     "  --root   root folder of the library (default: $NORVANE_ROOT, else\n"
@@ -35,12 +40,14 @@ constexpr const char kUsage[] =
     "           (the documents the readings by date, CRZ and COO hand out, 0940 to 0943);\n"
     "           the script answers the rest\n"
     "  --write-memory FOLDER [--gen default|3|4] [--build N] [--blocks N]\n"
-    "           writes a synthetic memory into FOLDER for --memory and exits: with\n"
-    "           --gen default or 4 two days of documents (detail tape and fiscal memory\n"
-    "           of that generation, build 300 by default), with 3 a fiscal memory of\n"
-    "           4,000 records and a detail-tape memory of N blocks of the build's size\n"
-    "           (100 by default)\n"
+    "           writes a synthetic memory into FOLDER (made when missing) for --memory\n"
+    "           and exits: with --gen default or 4 two days of documents (detail tape\n"
+    "           and fiscal memory of that generation, build 300 by default), with 3 a\n"
+    "           fiscal memory of 4,000 records and a detail-tape memory of N blocks of\n"
+    "           the build's size (100 by default)\n"
     "  --help   shows this text\n"
+    "  --version\n"
+    "           shows the version and exits\n"
     "SCRIPT holds one reply per line (a sample comes with the programs, in\n"
     "share/doc/norvane-tools/demo_printer.sim under their install prefix):\n"
     "  # comment\n"
@@ -69,6 +76,12 @@ int WritePrinterDays(const std::string& sFolder, int iGeneration, int iBuild) {
 // a large fiscal memory and a detail-tape memory of filler bytes).
 int WriteMemory(const std::string& sFolder, int iGeneration, int iBuild, int iBlocks) {
   using namespace norvane::test;
+  std::error_code error;
+  std::filesystem::create_directories(sFolder, error);
+  if (error) {
+    std::fprintf(stderr, "norvane_sim: cannot make %s: %s\n", sFolder.c_str(), error.message().c_str());
+    return 1;
+  }
   if (iGeneration == 2 || iGeneration == 4) return WritePrinterDays(sFolder, iGeneration, iBuild);
   const stSimSampleMemory3 sample = SimSampleMemory3(iBuild, iBlocks);
   const std::pair<const char*, std::string> files[] = {
@@ -108,6 +121,9 @@ int main(int argc, char** argv) {
     bool bHasValue = i + 1 < argc;
     if (sArg == "--help") {
       std::fputs(kUsage, stdout);
+      return 0;
+    } else if (sArg == "--version") {
+      std::printf("norvane_sim (norvane) %s\n", norvane::kVersionText);
       return 0;
     } else if (sArg == "--root" && bHasValue) {
       sRoot = argv[++i];
