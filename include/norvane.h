@@ -889,13 +889,15 @@ int KORVA_Send_Customer_Data(const char* szConsumerId, const char* szConsumerNam
  *     letters and digits are kept.
  * @param[in] szDescription Description, up to 255 characters: a longer one is cut (a 399-character
  *     description goes out as its first 255); control characters are removed.
- * @param[in] szQuantity Quantity as digits only, up to 7 ("1500" with 3 decimals is 1,500; a longer
- *     text is cut to its first 7); sent rescaled to the printer's quantity decimals.
+ * @param[in] szQuantity Quantity as digits only, up to 7 ("1500" with 3 decimals is 1,500); a
+ *     longer text is refused (0x0703: class 7, argument 3) and nothing is sent; sent rescaled to
+ *     the printer's quantity decimals.
  * @param[in] iQuantityDecimals Decimal places of szQuantity.
  * @param[in] szUnit Unit, up to 3 characters (a longer one is cut to 3), blanks removed; empty is
  *     "UN".
- * @param[in] szUnitPrice Unit price as digits only, up to 8 ("199" with 2 decimals is 1,99; a
- *     longer text is cut to its first 8); sent rescaled to the printer's price decimals.
+ * @param[in] szUnitPrice Unit price as digits only, up to 8 ("199" with 2 decimals is 1,99); a
+ *     longer text is refused (0x0706: class 7, argument 6) and nothing is sent; sent rescaled to
+ *     the printer's price decimals.
  * @param[in] iPriceDecimals Decimal places of szUnitPrice.
  * @param[in] szTaxCode Tax: the two-character code of a rate in the printer's table (see
  *     KORVA_Obter_Tabela_Aliquotas()); F, I or N (FS, IS, NS for services); or a rate in hundredths
@@ -922,10 +924,12 @@ int KORVA_Vender_Item(const char* szCode, const char* szDescription, const char*
 /** Sells an item with its decimal places, rounding and last-item flag sent to the printer as given.
  *
  * @param[in] szCode Item code, sent as given.
- * @param[in] szDescription Description, up to 255 characters.
+ * @param[in] szDescription Description, up to 255 characters (a longer one is cut to its first
+ *     255).
  * @param[in] szQuantity Quantity as digits only, sent as given.
  * @param[in] iQuantityDecimals Decimal places of szQuantity, one digit (0 to 9).
- * @param[in] szUnit Unit, up to 3 characters, blanks removed; empty is "UN".
+ * @param[in] szUnit Unit, up to 3 characters (a longer one is cut to 3), blanks removed; empty is
+ *     "UN".
  * @param[in] szUnitPrice Unit price as digits only, sent as given.
  * @param[in] iPriceDecimals Decimal places of szUnitPrice, one digit (0 to 9).
  * @param[in] szTaxCode Tax code as for KORVA_Fiscal_Vender_Item().
@@ -955,7 +959,7 @@ int KORVA_Sell_Item_AD(const char* szCode, const char* szDescription, const char
  *     the byte 0x7F.
  * @param[in] szQuantity Quantity as digits only (see KORVA_Fiscal_Vender_Item()).
  * @param[in] iQuantityDecimals Decimal places of szQuantity.
- * @param[in] szUnit Unit, up to 3 characters; empty is "UN".
+ * @param[in] szUnit Unit, up to 3 characters (a longer one is cut to 3); empty is "UN".
  * @param[in] szUnitPrice Unit price as digits only.
  * @param[in] iPriceDecimals Decimal places of szUnitPrice.
  * @param[in] szTaxCode Tax code as for KORVA_Fiscal_Vender_Item().
