@@ -5,8 +5,9 @@
 // pairs only count. A transaction holds an advisory lock ("temp_ctp.lck"), collects its writes
 // and applies them at its close behind a rollback record ("temp_ctp.rbk"), so that a power cut
 // leaves the journal as it was before the transaction or as it is after it, with its tag
-// holding. A failed write never fails the caller: the transaction is rolled back, logged and
-// the day marked inconsistent.
+// holding. A failed write never fails the caller: the transaction is rolled back, logged, the
+// day marked inconsistent and the failure counted for the call's status record
+// (iTakeWriteFailures).
 #pragma once
 
 #include <cstddef>

@@ -20,6 +20,8 @@ class CFullDiskEnv : public CEnv {
   void SetFullBelow(const std::string& sHostFolder) { m_sFullBelow = sHostFolder; }
   void SetFull(bool bFull) { m_bFull = bFull; }
   void SetRenamesRefused(bool bRefused) { m_bRenamesRefused = bRefused; }
+  // Renames into that folder (not its subfolders) are refused ("" lets them through again).
+  void SetRenamesRefusedInto(const std::string& sHostFolder) { m_sNoRenameInto = sHostFolder; }
   bool bFull(const std::string& sPath) const {
     return m_bFull && !m_sFullBelow.empty() && sPath.compare(0, m_sFullBelow.size(), m_sFullBelow) == 0;
   }
@@ -74,10 +76,10 @@ class CFullDiskEnv : public CEnv {
   bool IsFolder(const std::string& sPath) override { return m_base.IsFolder(sPath); }
   bool DeleteFile(const std::string& sPath) override { return m_base.DeleteFile(sPath); }
   bool RenameFile(const std::string& sFrom, const std::string& sTo) override {
-    return !m_bRenamesRefused && m_base.RenameFile(sFrom, sTo);
+    return !bRenameRefused(sTo) && m_base.RenameFile(sFrom, sTo);
   }
   bool RenameFileNoReplace(const std::string& sFrom, const std::string& sTo) override {
-    return !m_bRenamesRefused && m_base.RenameFileNoReplace(sFrom, sTo);
+    return !bRenameRefused(sTo) && m_base.RenameFileNoReplace(sFrom, sTo);
   }
   eCreateFolder CreateFolder(const std::string& sPath, unsigned uMode = 0755) override {
     return m_base.CreateFolder(sPath, uMode);
@@ -112,7 +114,16 @@ class CFullDiskEnv : public CEnv {
   void RepaintWindow(uintptr_t hWindow) override { m_base.RepaintWindow(hWindow); }
 
  private:
+  bool bRenameRefused(const std::string& sTo) const {
+    if (m_bRenamesRefused) return true;
+    std::string sFolder = m_sNoRenameInto;
+    while (sFolder.size() > 1 && sFolder.back() == '/') sFolder.pop_back();
+    const size_t nSlash = sTo.find_last_of('/');
+    return !sFolder.empty() && nSlash != std::string::npos && sTo.substr(0, nSlash) == sFolder;
+  }
+
   CEnv& m_base;
+  std::string m_sNoRenameInto;
   std::string m_sFullBelow;
   bool m_bFull = false;
   bool m_bRenamesRefused = false;

@@ -7,12 +7,17 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "downloads/memory_runs.h"
 #include "fiscal_day_fixture.h"
+#include "journal/full_disk_env.h"
+#include "journal/journal_listing.h"
+#include "journal/journal_records.h"
 #include "norvane.h"
 #include "sim/sim_memory.h"
 #include "sim/sim_printer_days.h"
@@ -270,6 +275,199 @@ TEST_F(WholeDayStoredSettingsTest, FilesOnInTheSettingsFileAloneAreLoggedAsNotMa
                 "Arquivo Sintegra n\xE3o gerado: SINTEGRA ligado na configura\xE7\xE3o, mas desligado "
                 "nesta sess\xE3o (a biblioteca inicia com ele desligado); ligue-o com "
                 "KORVA_Config_Habilita_Sintegra_Auto."}));
+}
+
+// The day of the issue on a full disk: the journal's folder fills after the day opening, and
+// the tickets, the X reading and the Z go on. Every call keeps the printer's result (0), and
+// the caller reads the journal's failure in the status record (0x0800) and one log line per
+// call. Space comes back for the next day, in the same run of the library or in the next: the
+// first day goes to its day file marked inconsistent, and the second starts a journal of its
+// own, so that no journal file holds documents of two fiscal days.
+stJournalHeader HeaderOf(const std::string& sJournal) {
+  stJournalHeader header{};
+  if (sJournal.size() >= kJournalHeaderSize) {
+    DecodeJournalHeader(reinterpret_cast<const uint8_t*>(sJournal.data()), header);
+  }
+  return header;
+}
+
+class WholeDayFullDiskTest : public WholeDayFilesTest {
+ protected:
+  void SetUp() override {
+    WholeDayFilesTest::SetUp();
+    m_pFullScope = std::make_unique<CScopedEnv>(&m_full);
+    m_full.SetFullBelow(HostOf(m_paths.szTempFilesKorvaPrinterPath));
+  }
+  void TearDown() override {
+    m_pFullScope.reset();
+    WholeDayFilesTest::TearDown();
+  }
+  // The parameter error as the caller reads it back.
+  std::string ParamErrorSeen() {
+    char szStatus[21] = "";
+    EXPECT_EQ(KORVA_Obter_Estado_Impressora(szStatus), 0);
+    NewLogLines();
+    return std::string(szStatus, 4);
+  }
+  int JournalFailureLines() {
+    int n = 0;
+    for (const std::string& sLine : NewLogLines()) {
+      if (sLine.find("da jornada falharam nesta chamada") != std::string::npos) ++n;
+    }
+    return n;
+  }
+  // The COO of a journal file's current document ("-") and of each of its totaliser and
+  // document records, with the record's kind.
+  std::vector<std::string> Records(const std::string& sHost) {
+    std::vector<std::string> records;
+    std::string sListing = JournalListing(sHost, "");
+    const size_t nFrom = sListing.find("== Current document\n");
+    if (nFrom == std::string::npos) return {"no journal"};
+    sListing = sListing.substr(nFrom, sListing.find("== Keyed totals") - nFrom);
+    for (size_t nFrom = 0, nAt; (nAt = sListing.find('\n', nFrom)) != std::string::npos; nFrom = nAt + 1) {
+      const std::string sLine = sListing.substr(nFrom, nAt - nFrom);
+      const size_t nCoo = sLine.find(" coo=");
+      if (nCoo == std::string::npos) continue;
+      const size_t nName = sLine.find(" name=\"");
+      std::string sKind = nName == std::string::npos ? sLine.substr(0, sLine.find(' '))
+                                                      : sLine.substr(nName + 7, 2);
+      records.push_back(sKind + " " + std::to_string(std::atoi(sLine.c_str() + nCoo + 5)));
+    }
+    return records;
+  }
+  void NextRunOfTheLibrary() {
+    App().iClosePort();
+    m_pApp.reset();
+    m_pApp = std::make_unique<CNorvaneApp>();
+    SetAppInstance(m_pApp.get());
+    m_pApp->pSpreadCache = &m_spreadCache;
+    m_pApp->bFirstCommand = 0;
+    Connect();
+    LogOn();
+    NewLogLines();
+  }
+
+  CFullDiskEnv m_full{m_env};
+  std::unique_ptr<CScopedEnv> m_pFullScope;
+};
+
+TEST_F(WholeDayFullDiskTest, EveryCallSaysTheJournalFailedAndNoJournalFileHoldsTwoDays) {
+  for (const bool bNextRun : {false, true}) {
+    SCOPED_TRACE(bNextRun ? "space back in the next run" : "space back in the same run");
+    if (bNextRun) {
+      NextRunOfTheLibrary();
+      std::filesystem::remove_all(HostOf(m_paths.szKorvaPrinterPath));
+      ASSERT_EQ(App().iGetPaths(&m_paths), 0);
+    }
+    m_sim.SetReply(0x0907, 0x0000,
+                   Counters({"123", "45", "7", "3", "2", "1", "9", "88", "1", "120", "0", "4"}));
+    const std::string sTemp = HostOf(m_paths.szTempFilesKorvaPrinterPath);
+    const std::string sPrinter = HostOf(m_paths.szKorvaPrinterPath);
+    App().iClosePort();
+    ASSERT_EQ(KORVA_Serial_Abrir_Porta(9600, kSimPort), 0);
+    ASSERT_EQ(KORVA_Abrir_Dia(), 0);
+    EXPECT_EQ(ParamErrorSeen(), "0000");
+    ASSERT_EQ(Records(sTemp + "/temp_ctp.dat"), (std::vector<std::string>{"- 0", "LX 123"}));
+
+    m_full.SetFull(true);
+    m_sim.SetReply(0x0907, 0x0000,
+                   Counters({"124", "45", "7", "3", "2", "1", "9", "24", "1", "120", "0", "4"}));
+    m_sim.QueueReply(0x0A02, 0x0000, Reply({"1"}, 0, 0, 0x0001));
+    m_sim.SetReply(0x090C, 0x0000, Reply({"0", "0", "1299"}));
+    m_sim.SetReplyAnyExtension(0x0A06, Reply({"124", "1299", "0"}));
+    char szReduction[5] = "";
+    const std::pair<const char*, std::function<int()>> kCalls[] = {
+        {"ticket opened", [] { return KORVA_Fiscal_Abrir_Cupom("", "", "", "", 1); }},
+        {"item sold",
+         [] { return KORVA_Fiscal_Vender_Item("001", "CAFE 500G", "1", 0, "UN", "1299", 2, "1800", 1); }},
+        {"payment", [] { return KORVA_Fiscal_Pagamento("01", "1299", 2, "", ""); }},
+        {"ticket closed", [] { return KORVA_Fiscal_Fechar_Cupom(1, 0); }},
+        {"X reading", [] { return KORVA_RelatorioFiscal_LeituraX(); }},
+        {"Z reduction",
+         [&] { return KORVA_RelatorioFiscal_ReducaoZ("13032024", "090507", 'x', szReduction); }},
+    };
+    for (const auto& [szCall, call] : kCalls) {
+      SCOPED_TRACE(szCall);
+      EXPECT_EQ(call(), 0) << "the printer's result";
+      EXPECT_EQ(JournalFailureLines(), 1);
+      EXPECT_EQ(ParamErrorSeen(), "0800");
+    }
+    EXPECT_GT(m_full.RefusedWrites(), 0);
+    EXPECT_FALSE(m_env.Exists(sTemp + "/temp_jornal_info.dat")) << "no tag vouches for the day";
+    EXPECT_EQ(Records(sTemp + "/temp_ctp.dat"), (std::vector<std::string>{"- 0", "LX 123"}))
+        << "every failed write undone";
+
+    // Space is back for the next day, 14 March.
+    m_full.SetFull(false);
+    if (bNextRun) NextRunOfTheLibrary();
+    m_sim.SetReply(0x0908, 0x0000, Reply({"1", "14032024", "080000", "0"}));
+    m_sim.SetReply(0x0907, 0x0000,
+                   Counters({"126", "46", "7", "3", "2", "1", "9", "26", "1", "120", "0", "4"}));
+    ASSERT_EQ(KORVA_Abrir_Dia(), 0);
+    EXPECT_EQ(ParamErrorSeen(), "0000");
+    SellTicket(127, "0348", "0200", "0548");
+    EXPECT_EQ(ParamErrorSeen(), "0000");
+
+    const std::string sFirstDay = sPrinter + "/13032024.DAT";
+    EXPECT_EQ(Records(sFirstDay), (std::vector<std::string>{"- 0", "LX 123"}))
+        << "all the first day kept";
+    EXPECT_EQ(HeaderOf(ReadFileBytes(sFirstDay)).iInconsistent, 1);
+    const std::string sJournal = ReadFileBytes(sTemp + "/temp_ctp.dat");
+    EXPECT_STREQ(HeaderOf(sJournal).szDayDate, "20240314");
+    EXPECT_EQ(HeaderOf(sJournal).iInconsistent, 0);
+    EXPECT_EQ(Records(sTemp + "/temp_ctp.dat"), (std::vector<std::string>{"- 127", "LX 126"}))
+        << JournalListing(sTemp + "/temp_ctp.dat", "");
+    m_sim.SetReply(0x0908, 0x0000, Reply({"1", "13032024", "093000", "0"}));
+  }
+}
+
+// The Z's rotation refused (its rename into the printer folder fails) after the day's files
+// were made: the Z keeps its result and says so; the next fiscal day, of the same date, starts
+// in a journal of its own, in the same run (the rotation completed first) or in the next (the
+// day opening finds the reduced day and sets it aside), and nothing of the first day is lost.
+TEST_F(WholeDayFullDiskTest, ARotationRefusedAtTheZIsCompletedBeforeTheNextDay) {
+  for (const bool bNextRun : {false, true}) {
+    SCOPED_TRACE(bNextRun ? "next run" : "same run");
+    if (bNextRun) {
+      NextRunOfTheLibrary();
+      std::filesystem::remove_all(HostOf(m_paths.szKorvaPrinterPath));
+      ASSERT_EQ(App().iGetPaths(&m_paths), 0);
+    }
+    const std::string sTemp = HostOf(m_paths.szTempFilesKorvaPrinterPath);
+    const std::string sPrinter = HostOf(m_paths.szKorvaPrinterPath);
+    App().iClosePort();
+    ASSERT_EQ(KORVA_Serial_Abrir_Porta(9600, kSimPort), 0);
+    m_sim.SetReply(0x0907, 0x0000,
+                   Counters({"123", "45", "7", "3", "2", "1", "9", "88", "1", "120", "0", "4"}));
+    ASSERT_EQ(KORVA_Abrir_Dia(), 0);
+    SellTicket(124, "1299", "0200", "1499");
+    NewLogLines();
+    m_full.SetRenamesRefusedInto(sPrinter);
+    char szReduction[5] = "";
+    EXPECT_EQ(KORVA_RelatorioFiscal_ReducaoZ("13032024", "090507", 'x', szReduction), 0);
+    EXPECT_EQ(JournalFailureLines(), 1);
+    EXPECT_EQ(ParamErrorSeen(), "0800");
+    EXPECT_TRUE(std::filesystem::exists(HostOf(std::string(m_paths.szKorvaPath) + "KO000123.D3O")));
+    const std::vector<std::string> firstDay = Records(sTemp + "/temp_ctp.dat");
+    ASSERT_EQ(firstDay, (std::vector<std::string>{"- 0", "LX 123", "RZ 125", "M 124"}))
+        << "the reduced day stays in the journal";
+    EXPECT_FALSE(std::filesystem::exists(sPrinter + "/13032024.DAT"));
+
+    m_full.SetRenamesRefusedInto("");
+    if (bNextRun) NextRunOfTheLibrary();
+    // The next fiscal day, of the same date.
+    m_sim.SetReply(0x0907, 0x0000,
+                   Counters({"126", "46", "7", "3", "2", "1", "9", "26", "1", "120", "0", "4"}));
+    ASSERT_EQ(KORVA_Abrir_Dia(), 0);
+    SellTicket(127, "0348", "0200", "0548");
+    EXPECT_EQ(ParamErrorSeen(), "0000");
+
+    EXPECT_EQ(Records(sPrinter + "/13032024.DAT"), firstDay) << "the first day, whole and alone";
+    EXPECT_EQ(Records(sTemp + "/temp_ctp.dat"), (std::vector<std::string>{"- 127", "LX 126"}))
+        << JournalListing(sTemp + "/temp_ctp.dat", "");
+    EXPECT_EQ(HeaderOf(ReadFileBytes(sTemp + "/temp_ctp.dat")).iInconsistent, 0);
+    std::filesystem::remove(HostOf(std::string(m_paths.szKorvaPath) + "KO000123.D3O"));
+  }
 }
 
 }  // namespace
