@@ -568,17 +568,18 @@ TEST_F(MfdReductionUnitTest, RatesAndTotalsNearTheLimitsSaturateWithOneLogLine) 
   Reduce(config);
   EXPECT_EQ(m_iNext, 0);  // read past the long text to its end
 
-  // Bounded texts, cut to their fields; the walk stops at the empty code.
+  // Bounded texts, cut to their fields; the walk stops at the empty code. A rate past four digits
+  // is 99,99 % in the codes, as in the items' codes.
   EXPECT_EQ(Lines("Sin60A"), (std::vector<std::string>{
-                                 "Sin60A(0, 3001, \"6553\", " + std::to_string(kMax - 1) + ")",
+                                 "Sin60A(0, 3001, \"9999\", " + std::to_string(kMax - 1) + ")",
                                  "Sin60A(0, 3001, \"F\", 0)", "Sin60A(0, 3001, \"I\", 0)", "Sin60A(0, 3001, \"N\", 0)",
                                  "Sin60A(0, 3001, \"ISS\", " + std::to_string(kMax) + ")",
                                  "Sin60A(0, 3001, \"CANC\", " + std::to_string(kMax) + ")",
                                  "Sin60A(0, 3001, \"DESC\", " + std::to_string(kMin) + ")"}));
   const std::vector<std::string> sped = Lines("SpedAddTotaliser");
   ASSERT_GE(sped.size(), 3u);
-  EXPECT_EQ(sped[0], "SpedAddTotaliser(\"01T6553\", " + std::to_string(kMax - 1) + ", 1, 0)");
-  EXPECT_EQ(sped[1], "SpedAddTotaliser(\"01S6553\", " + std::to_string(kMax) + ", 1, 0)");
+  EXPECT_EQ(sped[0], "SpedAddTotaliser(\"01T9999\", " + std::to_string(kMax - 1) + ", 1, 0)");
+  EXPECT_EQ(sped[1], "SpedAddTotaliser(\"01S9999\", " + std::to_string(kMax) + ", 1, 0)");
   EXPECT_EQ(sped[2], "SpedAddTotaliser(\"02S0001\", 5, 2, 0)");
   EXPECT_EQ(Lines("CtpE17"), (std::vector<std::string>{"CtpE17(0, 3001, \"\", 0, \"\", \"003001\", \"UM NOME DE TOTA\", "
                                                         "\"9223372036854\")"}));
