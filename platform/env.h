@@ -39,9 +39,10 @@ class CRawFile {
   virtual bool Close() = 0;
   // Takes an exclusive advisory lock on this file without waiting, held until it is closed,
   // and checks that sPath (a host path) still names it: false when another holder has the lock
-  // or the name now names something else. It tells a live run's file from a dead run's. The
-  // default holds it at once: an environment that runs no other process has nothing to keep
-  // apart.
+  // or the name now names something else. It tells a live run's file from a dead run's. On a
+  // file system that takes no locks the file is kept without one (RemoveUnheld, which needs
+  // the lock, then removes nothing there). The default holds it at once: an environment that
+  // runs no other process has nothing to keep apart.
   virtual bool TryLock(const std::string& /*sPath*/) { return true; }
 };
 
@@ -118,6 +119,7 @@ class CEnv {
   }
   // The same lock on a folder that exists (never through a link at its name), held for the
   // folder's life; null when another holder has it or sPath no longer names the folder opened.
+  // Without locks on the file system, as TryLock.
   virtual std::unique_ptr<CFileLock> TryLockFolder(const std::string& /*sPath*/) {
     return std::make_unique<CFileLock>();
   }

@@ -22,13 +22,22 @@ namespace {
 // How deep a dead run's folder is walked; the library's own nest far less.
 constexpr int kDeepestLeftover = 32;
 
-bool bLockNow(int fd) {
+enum class eLockTry { kTaken, kHeldElsewhere, kNoLocksHere };
+
+eLockTry TryLockNow(int fd) {
   int r;
   do {
     r = ::flock(fd, LOCK_EX | LOCK_NB);
   } while (r != 0 && errno == EINTR);
-  return r == 0;
+  if (r == 0) return eLockTry::kTaken;
+  return errno == EWOULDBLOCK ? eLockTry::kHeldElsewhere : eLockTry::kNoLocksHere;
 }
+
+bool bLockNow(int fd) { return TryLockNow(fd) == eLockTry::kTaken; }
+
+// A run's own folder or file: locked, or on a file system that takes no locks (where no sweep
+// can take one either, so nothing there is ever removed as dead).
+bool bHoldForRun(int fd) { return TryLockNow(fd) != eLockTry::kHeldElsewhere; }
 
 bool bSameObject(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -147,7 +156,7 @@ class CPosixFile : public CRawFile {
     return ::ftruncate(m_fd, static_cast<off_t>(qwLength)) == 0;
   }
   bool TryLock(const std::string& sPath) override {
-    if (m_fd < 0 || !bLockNow(m_fd)) return false;
+    if (m_fd < 0 || !bHoldForRun(m_fd)) return false;
     if (bNamesDescriptor(sPath, m_fd)) return true;
     ::flock(m_fd, LOCK_UN);
     return false;
@@ -332,7 +341,7 @@ std::unique_ptr<CFileLock> CPosixEnv::TryLockFolder(const std::string& sPath) {
   const int fd = ::open(sPath.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return nullptr;
   // Checked under the lock: a folder a sweeper removed (and another made in its place) fails.
-  if (!bLockNow(fd) || !bNamesDescriptor(sPath, fd)) {
+  if (!bHoldForRun(fd) || !bNamesDescriptor(sPath, fd)) {
     ::close(fd);
     return nullptr;
   }
