@@ -238,6 +238,10 @@ int CMemoryRuns::iProcessMemories(stMfMfdJob& job) {
   // them while the lock is held.
   CFiscalFileGenerator::RemoveLeftovers(job.szPrefix);
 
+  // The record files of the fiscal memory, the writers' register files and the serial re-read
+  // live in a folder of this run alone and go with it on every exit (declared before the
+  // generator, it outlives it; it is made once the names are checked).
+  CRunFolder work;
   const int32_t iGeneration =
       job.bMF != 0 ? job.stMfIdent.iGeneration : job.stMfdIdent.iGeneration;
   std::unique_ptr<CFiscalFileGenerator> pGenerator;
@@ -261,10 +265,6 @@ int CMemoryRuns::iProcessMemories(stMfMfdJob& job) {
   }
 
   const char* szTemp = job.stPaths.szTempFilesKorvaPrinterPath;
-  // The record files of the fiscal memory, the writers' register files and the serial re-read
-  // live in a folder of this run alone and go with it on every exit (it outlives the generator,
-  // declared after it).
-  CRunFolder work;
   if (!work.bCreate(szTemp, kRunFolderPrefix)) return iRunFolderNotMade(m_app, szTemp);
   const char* szWork = work.Path().c_str();
   CKeptReread kept(job, szTemp);

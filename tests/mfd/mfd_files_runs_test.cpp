@@ -218,12 +218,17 @@ TEST_F(MfdFilesTest, DayFileKeepsItsFilesOnlyWithItsTrailer) {
       const int iFirstOfDay = b.Counters().iCoo + 1;
       WriteFilesDay(b);
       b.EndZeros().DayTrailer(bRight);
+      // The right trailer's run came first: its files are the earlier ones a wrong trailer keeps.
+      std::vector<std::string> earlier;
+      for (int i = 0; i < Out::kOutputs; ++i) earlier.push_back(Read(static_cast<Out::eOutput>(i)));
+      const std::vector<std::string> namesBefore = FilesLeft();
       const int iAnswer = Run(eGen, b.Data());
       EXPECT_EQ(m_iCloseAnswer, 0);
       if (!bRight) {
         EXPECT_EQ(iAnswer, 1);
         EXPECT_EQ(m_status.eResult, eMfdRunResult::kDayTrailerMismatch);
-        EXPECT_EQ(FilesLeft(), std::vector<std::string>{});
+        EXPECT_EQ(FilesLeft(), namesBefore);
+        for (int i = 0; i < Out::kOutputs; ++i) EXPECT_EQ(Read(static_cast<Out::eOutput>(i)), earlier[i]);
         continue;
       }
       ASSERT_EQ(iAnswer, 0);
