@@ -47,7 +47,7 @@ loose=$work/umask-stage
   install_into "$loose" "$prefix"
   quiet env DESTDIR="$loose" cmake --install "$build" --prefix "$prefix" --component debug
 )
-loose_modes=$(find "$loose" -mindepth 1 \( -type d ! -perm 0755 \) -o \( -type f -perm -o+w \) -print)
+loose_modes=$(find "$loose" -mindepth 1 \( \( -type d ! -perm 0755 \) -o \( -type f -perm -o+w \) \) -print)
 [ -z "$loose_modes" ] || fail "installed under umask 000, with modes others may write: $loose_modes"
 
 # The man pages: one for every installed program, compressed, and read by groff without warning.
