@@ -176,7 +176,7 @@ void CNorvaneApp::LogFormatted(const char* szFormat, ...) {
 // ---- Status record ----
 
 void CNorvaneApp::SetCommandStatus(int32_t iLinkResult, const stReplyWords& reply) {
-  ++dwStatusWrites;
+  NoteStatusWrite();
   stLastStatus_.iParamError = 0;
   stLastStatus_.iLinkResult = iLinkResult;
   if (iLinkResult != 0) {
@@ -191,7 +191,7 @@ void CNorvaneApp::SetCommandStatus(int32_t iLinkResult, const stReplyWords& repl
 }
 
 void CNorvaneApp::SetStatusAll(const stStatusValues& values) {
-  ++dwStatusWrites;
+  NoteStatusWrite();
   stLastStatus_.iParamError = values.iParamError;
   stLastStatus_.iLinkResult = values.iLinkResult;
   stLastStatus_.iPrinterStatus = values.iPrinterStatus;
@@ -200,7 +200,7 @@ void CNorvaneApp::SetStatusAll(const stStatusValues& values) {
 }
 
 void CNorvaneApp::SetStatusWords(const stStatusWords& words) {
-  ++dwStatusWrites;
+  NoteStatusWrite();
   stLastStatus_.iLinkResult = words.iLinkResult;
   stLastStatus_.iPrinterStatus = words.iPrinterStatus;
   stLastStatus_.iFiscalStatus = words.iFiscalStatus;
@@ -234,17 +234,24 @@ void CNorvaneApp::NoteOperationEnd() {
   bOperationCauseNoted = true;
 }
 
+void CNorvaneApp::NoteStatusWrite() {
+  ++dwStatusWrites;
+  dwRunsAtLastWrite = command.RunCount();
+}
+
 std::string CNorvaneApp::CauseSinceBaseline() const {
+  // The latest event is the cause: a command whose outcome was left unrecorded after the last
+  // write (a probe, a state query) speaks over what the record holds.
+  const bool bCommandSince = command.RunCount() != dwCallCommandRuns &&
+                             command.RunCount() != dwRunsAtLastWrite;
+  if (bCommandSince && command.LastLinkResult() != 0) {
+    return LinkFailureCause(command.LastLinkResult());
+  }
   if (dwStatusWrites != dwCallStatusWrites) {
     // The record is this call's own; a printer return code speaks for itself.
     if (stLastStatus_.iParamError != 0) return ParamErrorCause(stLastStatus_.iParamError);
     if (stLastStatus_.iLinkResult != 0) return LinkFailureCause(stLastStatus_.iLinkResult);
     return "";
-  }
-  // Nothing recorded: a command whose outcome the operation leaves unrecorded (the state
-  // queries) may still have failed on the link.
-  if (command.RunCount() != dwCallCommandRuns && command.LastLinkResult() != 0) {
-    return LinkFailureCause(command.LastLinkResult());
   }
   return "";
 }

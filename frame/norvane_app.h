@@ -931,6 +931,8 @@ class CNorvaneApp {
   uint32_t dwStatusWrites = 0;
   uint32_t dwCallStatusWrites = 0;
   uint32_t dwCallCommandRuns = 0;
+  uint32_t dwRunsAtLastWrite = 0;
+  void NoteStatusWrite();
   bool bCallCauseLogged = false;
   bool bOperationCauseNoted = false;
   std::string sOperationCause;

@@ -16,7 +16,7 @@
 
 namespace norvane::test {
 
-class CRecordingJournal : public IFiscalJournal {
+class CDataStoreJournal : public IFiscalJournal {
  public:
   int iSetSintegraData(const char* const (&aszFields)[11]) override {
     sintegra.assign(std::begin(aszFields), std::end(aszFields));
@@ -90,7 +90,7 @@ class ExportsTest : public ::testing::Test {
 
   CFakeEnv m_env;
   CScopedEnv m_scope;
-  CRecordingJournal m_journal;
+  CDataStoreJournal m_journal;
   std::unique_ptr<CStandInPrinterApp> m_pApp;
   size_t m_nSeen = 0;
 };

@@ -94,6 +94,12 @@ TEST(Folders, FolderClimbingAboveTheRootIsRefusedAndLogged) {
   EXPECT_FALSE(fx.Env().Exists(sRoot + "_beside"));
 
   const std::string sLog = fx.DayLog("\\CF\\");
+  // The data folder was given up at load, before the log was open: the line waited for it.
+  EXPECT_NE(sLog.find("  Pasta de dados " + sBeside +
+                      "Dados\\ recusada (fora da pasta raiz), usando "
+                      "\\CF\\Korva\\Norvane\\DataFiles\\ nesta carga\r\n"),
+            std::string::npos)
+      << sLog;
   EXPECT_NE(sLog.find("  Caminho fora da pasta raiz recusado: " + sBeside + "Logs\\\r\n"),
             std::string::npos)
       << sLog;

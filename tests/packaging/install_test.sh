@@ -39,6 +39,17 @@ debug_file=$debug_stage$prefix/lib/debug/.build-id/${id:0:2}/${id:2}.debug
 has_debug_info "$debug_file" || fail "$debug_file holds no debug information"
 [ "$(build_id "$debug_file")" = "$id" ] || fail "$debug_file belongs to another build"
 
+# Under umask 000 every folder the install makes is 0755 and no file is writable by others;
+# install-debug makes its folders the same way.
+loose=$work/umask-stage
+(
+  umask 000
+  install_into "$loose" "$prefix"
+  quiet env DESTDIR="$loose" cmake --install "$build" --prefix "$prefix" --component debug
+)
+loose_modes=$(find "$loose" -mindepth 1 \( \( -type d ! -perm 0755 \) -o \( -type f -perm -o+w \) \) -print)
+[ -z "$loose_modes" ] || fail "installed under umask 000, with modes others may write: $loose_modes"
+
 # The man pages: one for every installed program, compressed, and read by groff without warning.
 for program in $(ls "$installed/$bindir"); do
   page=$installed/$mandir/man1/$program.1.gz

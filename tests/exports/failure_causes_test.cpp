@@ -1,0 +1,290 @@
+// Every refusal says why: each failing call, with the log on, writes its cause before its closing
+// line (the argument refused by class and number, the run refused before any request, the
+// device's own error at the port's opening, no printer answering), its status record reads as
+// the refusal left it, and a call that follows clears the parameter error unless it reports
+// the record.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "downloads/generation_run_fixture.h"
+#include "norvane.h"
+
+namespace norvane::test {
+namespace NORVANE_UNITY_ID {
+
+namespace fs = std::filesystem;
+
+constexpr char kNoStatus[] = "";
+
+// The generic cause lines: at most one of them per failed call.
+bool bGenericCause(const std::string& sLine) {
+  return sLine.rfind("Parametro recusado: ", 0) == 0 ||
+         sLine.rfind("Falha de comunicacao com a impressora: ", 0) == 0;
+}
+
+class FailureCausesTest : public GenerationRunTest {
+ protected:
+  void SetUp() override {
+    GenerationRunTest::SetUp();
+    LogOn();
+  }
+
+  int Run(const char* szStart, const char* szEnd, int iRangeType, int iMirror, int iCotepe,
+          int iSintegraSped, const char* szPrefix = kRunPrefix, const char* szMf = kMfDumpPath,
+          const char* szMfd = kMfdDumpPath) {
+    return KORVA_Obter_Dados_Arquivos_MF_MFD(szStart, szEnd, iRangeType, iMirror, iCotepe,
+                                             iSintegraSped, szPrefix, szMf, szMfd);
+  }
+  int RunDay(int iMirror, int iCotepe, int iSintegraSped, const char* szMf = kMfDumpPath) {
+    const std::string sDay = Dmy(kFilesDay);
+    return Run(sDay.c_str(), sDay.c_str(), kRangeDates, iMirror, iCotepe, iSintegraSped,
+               kRunPrefix, szMf);
+  }
+  // The status record as KORVA_Obter_Estado_Impressora answers it (20 hexadecimal digits);
+  // with the port open the link result shows the state query's own.
+  std::string StatusText() {
+    char szStatus[21] = "";
+    KORVA_Obter_Estado_Impressora(szStatus);
+    return szStatus;
+  }
+  // The lines of the call between its argument line and its result line.
+  std::vector<std::string> CallBody() {
+    std::vector<std::string> body;
+    for (const std::string& sLine : NewLogLines()) {
+      if (sLine.rfind("HLI ", 0) == 0 || sLine.rfind("HLO ", 0) == 0 ||
+          sLine.rfind("Exec: ", 0) == 0) {
+        continue;
+      }
+      body.push_back(sLine);
+    }
+    return body;
+  }
+  // The builder's pair of one printer: a detail-tape day and its fiscal memory.
+  void Pair() {
+    const CMfdDumpBuilder& tape = TapeDay(eMfdGeneration::Default);
+    FiscalMemory(PairFiscalMemory(eMfGeneration::Default, tape, "RQ-P59 KX"));
+  }
+  std::string Device(int iPort) { return m_env.Root() + "/dev/COM" + std::to_string(iPort); }
+};
+
+struct stRefusal {
+  const char* szName;
+  std::function<void()> prepare;
+  std::function<int()> call;
+  int iResult;
+  int32_t iParamError;
+  int32_t iLinkResult;  // -1: not looked at
+  // The 20 digits the state query answers after the call; "" where the call keeps the
+  // record as it was (the log export) and nothing is read.
+  std::string sStatus;
+  std::vector<std::string> causes;  // each written once, in this order
+};
+
+TEST_F(FailureCausesTest, EachRefusalLogsItsCauseOnceAndLeavesItsRecord) {
+  Pair();
+  const std::string sDay = Dmy(kFilesDay);
+  const std::string sLongPrefix(2000, 'p');
+  WriteFile("\\dumps\\garbage.bin", std::string(300, 'x'));
+  WriteFile("\\blocked", "a file where a folder should be");
+  const auto noPrep = [] {};
+
+  const std::vector<stRefusal> kRefusals = {
+      {"a COO range with an Ato COTEPE output", noPrep,
+       [&] { return Run("1", "5", kRangeCoo, 0, 1, 0); }, 1, 0x0903, 0, "09030000",
+       {"Intervalo tipo 2 n\xE3o aceito para o arquivo Ato COTEPE; nada gerado",
+        "Parametro recusado: argumento 3, classe 9 (ver a funcao na referencia), codigo "
+        "0x0903"}},
+      {"a COO range with a Sintegra output", noPrep,
+       [&] { return Run("1", "5", kRangeCoo, 0, 0, 1); }, 1, 0x0903, 0, "09030000",
+       {"Intervalo tipo 2 n\xE3o aceito para o arquivo Sintegra/SPED (s\xF3 datas ou tudo); "
+        "nada gerado",
+        "Parametro recusado: argumento 3, classe 9 (ver a funcao na referencia), codigo "
+        "0x0903"}},
+      {"an Ato COTEPE kind that needs the fiscal memory, none named", noPrep,
+       [&] { return RunDay(0, 1, 0, ""); }, 1, 0x0B08, 0, "0b080000",
+       {"Arquivo recusado (nao identificado ou numero de serie invalido): argumento 8 vazio; a "
+        "sa\xED" "da pedida precisa dele",
+        "Parametro recusado: argumento 8, classe 11 (arquivo de memoria do chamador recusado ou "
+        "nao lido inteiro), codigo 0x0B08"}},
+      {"a caller's dump that is no dump", noPrep,
+       [&] {
+         return Run(sDay.c_str(), sDay.c_str(), kRangeDates, 0xFF, 0, 0, kRunPrefix, "",
+                    "\\dumps\\garbage.bin");
+       },
+       1, 0x0B08, 0, "0b080000",
+       {"Arquivo recusado (nao identificado ou numero de serie invalido): \\dumps\\garbage.bin",
+        "Parametro recusado: argumento 8, classe 11 (arquivo de memoria do chamador recusado ou "
+        "nao lido inteiro), codigo 0x0B08"}},
+      {"a start date that is no date", noPrep,
+       [&] { return Run("31022024", "01032024", kRangeDates, 0xFF, 0, 0); }, 1, 0x0201, 0,
+       "02010000",
+       {"Parametro recusado: argumento 1, classe 2 (data ausente ou invalida), codigo 0x0201"}},
+      {"an empty start", noPrep, [&] { return Run("", sDay.c_str(), kRangeDates, 0xFF, 0, 0); },
+       1, 0x0601, 0, "06010000",
+       {"Parametro recusado: argumento 1, classe 6 (texto ausente ou vazio), codigo 0x0601"}},
+      {"a prefix longer than its slot", noPrep,
+       [&] { return Run(sDay.c_str(), sDay.c_str(), kRangeDates, 0xFF, 0, 0, sLongPrefix.c_str()); },
+       1, 0x0707, 0, "07070000",
+       {"Parametro recusado: argumento 7, classe 7 (texto longo demais ou valor fora do limite), "
+        "codigo 0x0707"}},
+      {"an output under a file", noPrep,
+       [&] { return Run(sDay.c_str(), sDay.c_str(), kRangeDates, 0xFF, 0, 0, "\\blocked\\run"); },
+       1, 0x0807, 0, "08070000",
+       {"Parametro recusado: argumento 7, classe 8 (arquivo que nao pode ser aberto, criado ou "
+        "gravado), codigo 0x0807"}},
+      {"a reduction counter that is no number", noPrep,
+       [&] { return Run("1a", "5", kRangeCrz, 0xFF, 0, 0); }, 1, 0x0C01, 0, "0c010000",
+       {"Parametro recusado: argumento 1, classe 12 (numero invalido), codigo 0x0C01"}},
+      {"a missing output", noPrep, [] { return KORVA_Obter_Contadores(nullptr); }, 1, 0x0101, 0,
+       "01010000",
+       {"Parametro recusado: argumento 1, classe 1 (argumento ausente), codigo 0x0101"}},
+      {"a Z reduction time that is no time", noPrep,
+       [] {
+         char szNumber[8] = "";
+         return KORVA_RelatorioFiscal_RZ("13032024", "256070", 1, szNumber);
+       },
+       1, 0x0302, 0, "03020000",
+       {"", "Parametro recusado: argumento 2, classe 3 (hora ausente ou invalida), codigo 0x0302"}},
+      {"a port number outside 1 to 255", noPrep, [] { return KORVA_Serial_Abrir_Porta(9600, 0); },
+       1, 0, 4, "00000004",
+       {"Trying Connect COM00 - BAUD:9600 bps",
+        "Falha de comunicacao com a impressora: porta inexistente (resultado do link 4)"}},
+      {"a device that cannot be opened",
+       [&] { fs::create_directories(Device(7)); },
+       [] { return KORVA_Serial_Abrir_Porta(9600, 7); }, 1, 0, 2, "00000002",
+       {"Trying Connect COM07 - BAUD:9600 bps",
+        "Porta COM07 (" + Device(7) + ") n\xE3o aberta: " + std::strerror(EISDIR),
+        "Falha de comunicacao com a impressora: porta nao pode ser aberta (resultado do link "
+        "2)"}},
+      {"a log folder above the root", noPrep, [] { return KORVA_Log("..\\..\\fora", 1); }, 1, 0,
+       -1, kNoStatus, {"Caminho fora da pasta raiz recusado: \\CF\\..\\..\\fora\\"}},
+  };
+  for (const stRefusal& refusal : kRefusals) {
+    SCOPED_TRACE(refusal.szName);
+    if (iLinkGetState() == kLinkClosed) Connect();
+    refusal.prepare();
+    NewLogLines();
+    App().SetStatusAll({.iReturnCode = 0x0101});  // a previous call's refusal by the printer
+    EXPECT_EQ(refusal.call(), refusal.iResult);
+    const stLastStatus status = App().LastStatus();
+    EXPECT_EQ(status.iParamError, refusal.iParamError);
+    if (refusal.iLinkResult >= 0) {
+      EXPECT_EQ(status.iLinkResult, refusal.iLinkResult);
+    }
+    const std::vector<std::string> body = CallBody();
+    size_t nFrom = 0;
+    for (const std::string& sCause : refusal.causes) {
+      auto it = std::find(body.begin() + static_cast<std::ptrdiff_t>(nFrom), body.end(), sCause);
+      EXPECT_NE(it, body.end()) << "missing: " << sCause;
+      if (it != body.end()) nFrom = static_cast<size_t>(it - body.begin()) + 1;
+    }
+    EXPECT_LE(std::count_if(body.begin(), body.end(), bGenericCause), 1)
+        << "one cause line per failure";
+    if (!refusal.sStatus.empty()) {
+      // Read through the export: the parameter error (and, without a port, the link result).
+      EXPECT_EQ(StatusText().substr(0, refusal.sStatus.size()), refusal.sStatus);
+    }
+    m_sim.ClearFaults();
+  }
+}
+
+// A port another program holds, and a port whose far end stays silent, each say so.
+TEST_F(FailureCausesTest, PortHeldElsewhereOrSilentSaysWhy) {
+  const int fdHeld = ::open(Device(kSimPort).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(fdHeld, 0);
+  App().iClosePort();
+  ASSERT_EQ(flock(fdHeld, LOCK_EX | LOCK_NB), 0);
+  NewLogLines();
+  EXPECT_EQ(KORVA_Serial_Abrir_Porta(9600, kSimPort), 1);
+  std::vector<std::string> body = CallBody();
+  EXPECT_EQ(std::count(body.begin(), body.end(),
+                       "Porta COM01 (" + Device(kSimPort) + ") n\xE3o aberta: " +
+                           std::strerror(EBUSY)),
+            1)
+      << ::testing::PrintToString(body);
+  EXPECT_EQ(StatusText(), "00000002000000000000") << "read from the record, without the port";
+  ::close(fdHeld);
+
+  m_sim.QueueFault(eSimFault::kSilence, 1000);
+  NewLogLines();
+  EXPECT_EQ(KORVA_Serial_Abrir_Porta(9600, kSimPort), 1);
+  body = CallBody();
+  const std::string sSilent = "Nenhuma impressora respondeu em COM01 (" + Device(kSimPort) + ")";
+  EXPECT_TRUE(std::any_of(body.begin(), body.end(), [&](const std::string& sLine) {
+    return sLine.rfind(sSilent, 0) == 0 && sLine.find(" ap\xF3s ") != std::string::npos;
+  })) << ::testing::PrintToString(body);
+  EXPECT_EQ(std::count(body.begin(), body.end(),
+                       "Falha de comunicacao com a impressora: a impressora nao respondeu "
+                       "(resultado do link 6)"),
+            1)
+      << ::testing::PrintToString(body);
+  m_sim.ClearFaults();
+}
+
+// The whole tape asked of a run over the caller's files is read again from the printer: without
+// one the run says so, and why it failed.
+TEST_F(FailureCausesTest, WholeRangeWithoutAPrinterSaysTheTapeIsReadAgain) {
+  TapeDay(eMfdGeneration::Default);
+  App().iClosePort();
+  NewLogLines();
+  EXPECT_EQ(Run("", "", kRangeEverything, 0xFF, 0, 0, kRunPrefix, "", kMfdDumpPath), 1);
+  const std::vector<std::string> body = CallBody();
+  const std::string kReread =
+      "MFD inteira pedida (intervalo tipo 3 ou dump da MFD inteira): ela \xE9 lida de novo da "
+      "impressora pela porta serial";
+  EXPECT_EQ(std::count(body.begin(), body.end(), kReread), 1) << ::testing::PrintToString(body);
+  ASSERT_FALSE(body.empty());
+  EXPECT_EQ(body.back(),
+            "Falha de comunicacao com a impressora: porta nao aberta (resultado do link 3)");
+  EXPECT_EQ(std::count_if(body.begin(), body.end(), bGenericCause), 1)
+      << ::testing::PrintToString(body);
+}
+
+// A successful call clears the parameter error a refusal left, file runs included; the state
+// query, which reports the record, keeps it.
+TEST_F(FailureCausesTest, ASuccessfulRunClearsTheParameterErrorTheStateQueryKeepsIt) {
+  Pair();
+  WriteFile("\\dumps\\garbage.bin", std::string(300, 'x'));
+  const std::string sDay = Dmy(kFilesDay);
+  struct stBefore {
+    const char* szName;
+    std::function<int()> refuse;
+    const char* szKept;
+  };
+  const stBefore kBefore[] = {
+      {"a refused dump",
+       [&] {
+         return Run(sDay.c_str(), sDay.c_str(), kRangeDates, 0xFF, 0, 0, kRunPrefix, "",
+                    "\\dumps\\garbage.bin");
+       },
+       "0b08"},
+      {"a refused date",
+       [&] { return Run(sDay.c_str(), "32012024", kRangeDates, 0xFF, 0, 0); }, "0202"},
+  };
+  for (const stBefore& before : kBefore) {
+    SCOPED_TRACE(before.szName);
+    ASSERT_EQ(before.refuse(), 1);
+    EXPECT_EQ(StatusText().substr(0, 4), before.szKept) << "the state query keeps it";
+    EXPECT_EQ(StatusText().substr(0, 4), before.szKept) << "and keeps it again";
+    ASSERT_EQ(before.refuse(), 1);
+    ASSERT_EQ(RunDay(0xFF, 0, 0), 0) << App().LastStatus().iParamError;
+    EXPECT_EQ(App().LastStatus().iParamError, 0);
+    EXPECT_EQ(StatusText().substr(0, 4), "0000");
+    ASSERT_EQ(before.refuse(), 1);
+    char szVersion[8] = "";
+    ASSERT_EQ(KORVA_Obter_Versao_DLL(szVersion), 0);
+    EXPECT_EQ(App().LastStatus().iParamError, 0) << "a printer-free call clears it too";
+  }
+}
+
+}  // namespace NORVANE_UNITY_ID
+}  // namespace norvane::test
