@@ -47,7 +47,7 @@ class CReductionMirrorReader {
   bool m_bIssqnSeen = false;
 };
 
-// Reads a mirror file (path in the original's form) into the reader; false when it cannot be
+// Reads a mirror file (a printer-style path) into the reader; false when it cannot be
 // opened.
 bool ReadReductionMirror(const std::string& sPath, CReductionMirrorReader& reader);
 

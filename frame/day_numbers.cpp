@@ -14,8 +14,8 @@ constexpr int64_t kDaysTo2000 = 10957;  // 1970-01-01 to 2000-01-01
 // Floor division, also for negative numerators.
 int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
-// The number in characters [nFrom, nFrom + nCount) of the text, read as the original's
-// text-to-long read it; characters past the terminator are not touched.
+// The number in characters [nFrom, nFrom + nCount) of the text, read as a C text-to-long
+// reads it (leading blanks, a sign, digits up to the first other character); characters past the terminator are not touched.
 int32_t FieldNumber(const char* szText, size_t nFrom, size_t nCount) {
   char szField[8] = {};
   size_t nLength = strnlen(szText, nFrom + nCount);

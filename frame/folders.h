@@ -1,5 +1,5 @@
 // The working folders: the data folder, its "Temp\" folder, the printer's folder named by its
-// serial number, and that folder's "Temp\" folder. Paths are in the original's form.
+// serial number, and that folder's "Temp\" folder. Paths are printer-style paths.
 #pragma once
 
 #include <cstddef>

@@ -19,7 +19,7 @@ class CLogFile {
   uint8_t CompressFlag() const { return m_bCompressFlag; }
   void SetDeleteOtherDays(bool bDelete) { m_bDeleteOtherDays = bDelete; }
 
-  // Opens the log in a folder (in the original's form, ending with a backslash). False, and
+  // Opens the log in a folder (a printer-style path, ending with a backslash). False, and
   // logging off, when the folder cannot be written.
   bool bOpen(const char* szFolder);
   bool IsOpen() const { return !m_sFolder.empty(); }
@@ -37,7 +37,7 @@ class CLogFile {
   // Deletes "temp.txt".
   void DiscardTemp();
 
-  // Path (original form) of the current day file and of the temporary file.
+  // Printer-style path of the current day file and of the temporary file.
   std::string DayFilePath() const;
   std::string TempFilePath() const;
 

@@ -1,4 +1,4 @@
-// Digit texts and the 32-bit conversions of the original platform, whose long was 32 bits.
+// Digit texts and the 32-bit conversions the printer's fields and stored files assume (a long of 32 bits).
 #pragma once
 
 #include <cstddef>

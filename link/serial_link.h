@@ -107,7 +107,7 @@ class CSerialLink {
   // Reads every pending byte, at most nCapacity and one buffer; *piLength gets the count.
   // Nonzero when the final purge succeeded.
   int iReadRaw(uint8_t* pBuffer, size_t nCapacity, int* piLength);
-  // Level of the link's log; a folder (original form) opens the log there.
+  // Level of the link's log; a folder (printer-style path) opens the log there.
   void SetLog(const char* szFolder, uint8_t bLevel);
   void SetSimplified(uint8_t bFlag) { m_bSimplified = bFlag; }
   int iGetState() const { return m_iState; }

@@ -106,7 +106,7 @@ class CMfdParser4 : public CCodePage {
   CMfdParser4(const CMfdParser4&) = delete;
   CMfdParser4& operator=(const CMfdParser4&) = delete;
 
-  // One run over the dump at szPath (in the original's path form). A nonzero flag makes every
+  // One run over the dump at szPath (a printer-style path). A nonzero flag makes every
   // record carry the COO as its range number, else the CRZ.
   stMfdRunStatus ParseFile(const char* szPath, int iFlag);
 

@@ -110,7 +110,7 @@ class CMfdParserCore : public CCodePage {
   CMfdParserCore(const CMfdParserCore&) = delete;
   CMfdParserCore& operator=(const CMfdParserCore&) = delete;
 
-  // One run over the dump at szPath (in the original's path form). A nonzero flag makes the
+  // One run over the dump at szPath (a printer-style path). A nonzero flag makes the
   // document headers and reading records carry the COO, else the reduction counter.
   stMfdRunStatus ParseFile(const char* szPath, int iFlag);
 

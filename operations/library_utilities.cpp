@@ -8,7 +8,7 @@
 namespace norvane {
 
 namespace {
-// Between two looks at the file; the original looked without pausing.
+// Between two looks at the file, so the wait does not spin a core.
 constexpr uint32_t kFilePollMs = 50;
 }  // namespace
 

@@ -1,7 +1,7 @@
 // A printer fact the library reads once and keeps (the firmware build text, the model name, the
 // tables): its text and whether it has been read. The state is explicit, so a text the printer
 // sends beginning with "#" is kept like any other; while unread the text reads "#", as the
-// original's members did and as the log shows it.
+// log shows it.
 #pragma once
 
 #include <cstddef>

@@ -84,7 +84,7 @@ class CEnv {
  public:
   virtual ~CEnv() = default;
 
-  // Root folder under which the original's absolute paths live.
+  // Root folder under which printer-style absolute paths ("\dir\file", "C:\dir") live.
   virtual std::string Root() const = 0;
 
   // Files and folders. Every path here is a host path (already translated).

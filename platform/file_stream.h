@@ -1,4 +1,4 @@
-// Stream files with the original's stdio modes: "r", "w", "a", with "+", and "b" (binary) or
+// Stream files with the library's stdio modes: "r", "w", "a", with "+", and "b" (binary) or
 // "t"/nothing (text); "x" with "w" creates a new file only (fails when the name exists). In text mode "\n" is written as CR LF and CR LF reads back as "\n".
 #pragma once
 
@@ -19,7 +19,7 @@ class CFileStream {
   CFileStream(const CFileStream&) = delete;
   CFileStream& operator=(const CFileStream&) = delete;
 
-  // sPath in the original's form (translated through the root); uPerms for a file it creates.
+  // sPath a printer-style path (translated through the root); uPerms for a file it creates.
   bool Open(std::string_view sPath, const char* szMode, unsigned uPerms = 0644);
   bool OpenHost(const std::string& sHostPath, const char* szMode, unsigned uPerms = 0644);
   bool IsOpen() const { return m_pFile != nullptr; }

@@ -68,7 +68,7 @@ std::string TranslatePath(std::string_view sPath, std::string_view sRoot) {
     sBelow += '/';
     sRest.remove_prefix(2);
   }
-  // ".\x" had no meaning on the original platform beyond "x" under the root; a drive's ".."
+  // ".\x" means nothing beyond "x" under the root; a drive's ".."
   // may climb out of its drive folder as long as it stays under the root.
   std::string sResolved;
   if (!ResolveBelowRoot(sBelow + std::string(sRest), sResolved)) {

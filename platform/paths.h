@@ -1,4 +1,4 @@
-// Paths stay in the original's form inside the library ("\CF\Korva\...", "X:\a") and are
+// Paths stay printer-style inside the library ("\CF\Korva\...", "X:\a") and are
 // translated to host paths only at the file-system call.
 #pragma once
 
@@ -23,7 +23,7 @@ std::string HostPath(std::string_view sPath);
 inline constexpr std::string_view kRefusedHostPath = "/dev/null/refused/";
 bool IsRefusedHostPath(std::string_view sHostPath);
 
-// Called with the path (original form) each time one is refused; the library log installs one
+// Called with the path (printer-style) each time one is refused; the library log installs one
 // that writes the refusal. Null reports nothing.
 using PathRefusalReporter = void (*)(std::string_view sPath);
 void SetPathRefusalReporter(PathRefusalReporter pfnReport);

@@ -25,7 +25,7 @@ class CRunFolder {
   CRunFolder& operator=(const CRunFolder&) = delete;
 
   // Makes "<sParent><szPrefix><12 hex digits><szSuffix>" followed by the separator sParent ends
-  // with ("\" when it ends with none). sParent is in the original's form or a host path. False
+  // with ("\" when it ends with none). sParent is a printer-style or a host path. False
   // when no folder could be made. bWorkingFilesOnly: a dump downloaded into it is a working file
   // of the run (created 0600, see bInWorkingRunFolder), not an output that will move elsewhere.
   bool bCreate(std::string_view sParent, const char* szPrefix, bool bWorkingFilesOnly = true,
@@ -88,8 +88,8 @@ bool bIsUniqueSiblingName(std::string_view sName, std::string_view sFinalName, s
 // dropped. Null when another run holds it (that run is not waited for) or it cannot be made.
 std::unique_ptr<CFileLock> LockOutputPrefix(std::string_view sLockFolder, std::string_view sPrefix);
 
-// The advisory lock of a file kept from one run to the next under a fixed name (sPath, in the
-// original's form or a host path): the lock file "<name>.lock" beside it, made 0600 and never
+// The advisory lock of a file kept from one run to the next under a fixed name (sPath, a
+// printer-style or a host path): the lock file "<name>.lock" beside it, made 0600 and never
 // through a link. Null when another run holds it (not waited for) or it cannot be made.
 std::unique_ptr<CFileLock> LockKeptFile(std::string_view sPath);
 

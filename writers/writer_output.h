@@ -64,7 +64,7 @@ bool bOutputNameFits(std::string_view sPath);
 // prefix lock, so that no living run owns them. Returns the number removed.
 int RemoveOutputLeftovers(std::string_view sPath);
 
-// Creates the temporary file of the output sPath (original form): beside it, new, under an
+// Creates the temporary file of the output sPath (printer-style): beside it, new, under an
 // unpredictable name, never the name of a working file of a writer; sHostTemp gets its name.
 bool bOpenOutputTemp(CFileStream& file, std::string_view sPath, const char* szMode, std::string& sHostTemp);
 

@@ -93,7 +93,7 @@ TEST_F(ChequeTest, LayoutFileIsFoundAndReadIntoTheTables) {
       "999," + std::string(995, ' ') + "," + LayoutLine("341", kBank341Fields);
   struct stCase {
     const char* szName;
-    std::map<std::string, std::string> files;  // original-form path -> contents
+    std::map<std::string, std::string> files;  // printer-style path -> contents
     const char* szChequeFolder;
     int iResult;
     std::vector<std::string> secondTable;  // empty: no table sent
