@@ -1,7 +1,6 @@
 // mfd_files: runs a detail-tape dump of the default generation, of generation 3 or of
 // generation 4 through its parser into the file generator, with the outputs, range and prefix
 // asked, and prints the run's status and the files it made. --help tells every option.
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,6 +27,7 @@
 #include "platform/run_folder.h"
 #include "writers/fiscal_file_generator.h"
 #include "writers/sintegra_writer.h"
+#include "writers/writer_output.h"
 
 using Out = norvane::CFiscalFileGenerator;
 
@@ -243,10 +243,6 @@ std::string FolderOf(const std::string& sPrefix) {
 
 std::string BaseOf(const std::string& sPrefix) { return sPrefix.substr(FolderOf(sPrefix).size()); }
 
-// The working names the writers give beside an output: "<output>.<12 hex digits><suffix>".
-constexpr const char* kWorkingSuffixes[] = {".partial", ".tmp", "60I_temp.txt"};
-constexpr size_t kUniqueTagLength = 13;      // "." and 12 hex digits
-constexpr size_t kLongestWorkingSuffix = 12;  // "60I_temp.txt"
 constexpr size_t kRunFolderName = 23;        // "mfd_files_", 12 hex digits and "/"
 constexpr char kRunFolderPrefix[] = "mfd_files_";
 
@@ -262,7 +258,8 @@ bool bNamesFit(const stOptions& o, std::string& sWhy) {
     const auto output = static_cast<Out::eOutput>(i);
     const std::string sFinal = Out::OutputName(o.sPrefix.c_str(), output);
     const std::string sWork = Out::OutputName(sWorkPrefix.c_str(), output);
-    const size_t nWorkingTail = kUniqueTagLength + kLongestWorkingSuffix;
+    // The working names the writers give beside an output: "<output>.<12 hex digits><suffix>".
+    const size_t nWorkingTail = norvane::kSiblingExtra;
     if (sFinal.empty() || sWork.empty() || sWork.size() + nWorkingTail > Out::kNameLimit) {
       sWhy = "passes " + std::to_string(Out::kNameLimit) + " characters";
       return false;
@@ -273,31 +270,6 @@ bool bNamesFit(const stOptions& o, std::string& sWhy) {
     }
   }
   return true;
-}
-
-// A dead run's working files beside the final names (a killed run of the library or of an
-// earlier tool): the caller holds the prefix's lock, so no live run owns one. Only files of the
-// writers' own naming that this user owns go; a link or anything else stays.
-void SweepOutputTemporaries(const stOptions& o) {
-  const std::string sFolder = FolderOf(o.sPrefix);
-  std::vector<norvane::stFolderEntry> entries;
-  if (!norvane::Env()->ListFolder(sFolder, entries)) return;
-  for (int i = 0; i < Out::kOutputs; ++i) {
-    const std::string sFinal = BaseOf(Out::OutputName(o.sPrefix.c_str(), static_cast<Out::eOutput>(i)));
-    if (sFinal.empty()) continue;
-    for (const norvane::stFolderEntry& entry : entries) {
-      if (entry.bIsFolder) continue;
-      for (const char* szSuffix : kWorkingSuffixes) {
-        if (!norvane::bIsUniqueSiblingName(entry.sName, sFinal, szSuffix)) continue;
-        struct stat st {};
-        const std::string sPath = sFolder + entry.sName;
-        if (lstat(sPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid()) {
-          norvane::Env()->DeleteFile(sPath);
-        }
-        break;
-      }
-    }
-  }
 }
 
 // Reads nothing but the days: the first and last movement day that the range takes in.
@@ -468,7 +440,9 @@ int main(int argc, char** argv) {
                  o.sPrefix.c_str(), norvane::HostPath(sLockFolder).c_str());
     return 1;
   }
-  SweepOutputTemporaries(o);
+  // A dead run's working files beside the final names (a killed run of the library or of an
+  // earlier tool): this run holds the prefix's lock, so no live run owns one.
+  Out::RemoveLeftovers(o.sPrefix.c_str());
   // The outputs are made in a folder of this run and take their final names only when the
   // whole run succeeded (declared before the generator, so the folder goes after the writers
   // closed their files).

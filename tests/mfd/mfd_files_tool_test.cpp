@@ -254,6 +254,11 @@ TEST_F(MfdFilesTest, ToolMakesNoFileUnlessTheWholeRunSucceeded) {
     Bytes cut = b.Data();
     cut[llSecondDay] = static_cast<char>(0x63);
     WriteFileBytes(sFolder + "/cut.bin", cut);
+    // The second day's template word zeroed, its data left behind it.
+    Bytes zeroed = b.Data();
+    zeroed[llSecondDay] = '\0';
+    zeroed[llSecondDay + 1] = '\0';
+    WriteFileBytes(sFolder + "/zeroed.bin", zeroed);
   }
   const std::string sPrefix = sFolder + "/p";
   std::vector<std::string> finals;
@@ -272,6 +277,7 @@ TEST_F(MfdFilesTest, ToolMakesNoFileUnlessTheWholeRunSucceeded) {
   // ignored) or the signal kills the run, as a full disk or a kill would meet it half-way.
   const stCase kCases[] = {
       {"stopped on a damaged record", "cut.bin", "", false, "run: stopped at offset"},
+      {"stopped on a zero word with data behind it", "zeroed.bin", "", false, "run: stopped at offset"},
       {"full disk", "day.bin", "trap '' XFSZ; ulimit -f 8;", false, "could not be finished"},
       {"killed", "day.bin", "ulimit -f 8;", true, ""},
   };
