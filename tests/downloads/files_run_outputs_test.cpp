@@ -75,7 +75,7 @@ TEST_F(FilesRunOutputsTest, AFullDiskAtAnyPointKeepsTheEarlierOutputsAndRecordsT
   bool bWholeRun = false;
   for (int64_t llBudget : budgets) {
     SCOPED_TRACE(llBudget);
-    CFullDiskEnv disk(m_env, {m_env.Host("\\out"), m_env.Host("\\CF\\Logs")}, llBudget);
+    CSmallDiskEnv disk(m_env, {m_env.Host("\\out"), m_env.Host("\\CF\\Logs")}, llBudget);
     int iResult = 0;
     {
       CScopedEnv scope(&disk);

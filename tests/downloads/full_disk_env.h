@@ -14,61 +14,29 @@
 
 #include "platform/env.h"
 #include "platform/serial_device.h"
+#include "support/forwarding_env.h"
 
 namespace norvane::test {
 
-class CFullDiskEnv : public CEnv {
+class CSmallDiskEnv : public CForwardingEnv {
  public:
   // sFolders: host folders (their files and everything below them) on the small disk.
-  CFullDiskEnv(CEnv& inner, std::vector<std::string> folders, int64_t llBudget)
-      : m_inner(inner), m_folders(std::move(folders)), m_llBudget(llBudget) {}
+  CSmallDiskEnv(CEnv& inner, std::vector<std::string> folders, int64_t llBudget)
+      : CForwardingEnv(inner), m_folders(std::move(folders)), m_llBudget(llBudget) {}
 
   // True once a write found the disk full.
   bool bFilled() const { return m_bFilled; }
 
-  std::string Root() const override { return m_inner.Root(); }
   std::unique_ptr<CRawFile> OpenFile(const std::string& sPath, int iFlags, unsigned uMode = 0644) override {
-    std::unique_ptr<CRawFile> pFile = m_inner.OpenFile(sPath, iFlags, uMode);
+    std::unique_ptr<CRawFile> pFile = Inner().OpenFile(sPath, iFlags, uMode);
     if (!pFile || !bOnSmallDisk(sPath)) return pFile;
     return std::make_unique<CBudgetFile>(*this, std::move(pFile));
   }
-  bool Exists(const std::string& sPath) override { return m_inner.Exists(sPath); }
-  bool IsFolder(const std::string& sPath) override { return m_inner.IsFolder(sPath); }
-  bool DeleteFile(const std::string& sPath) override { return m_inner.DeleteFile(sPath); }
-  bool RenameFile(const std::string& sFrom, const std::string& sTo) override { return m_inner.RenameFile(sFrom, sTo); }
-  bool RenameFileNoReplace(const std::string& sFrom, const std::string& sTo) override {
-    return m_inner.RenameFileNoReplace(sFrom, sTo);
-  }
-  eCreateFolder CreateFolder(const std::string& sPath, unsigned uMode = 0755) override {
-    return m_inner.CreateFolder(sPath, uMode);
-  }
-  bool DeleteFolder(const std::string& sPath) override { return m_inner.DeleteFolder(sPath); }
-  bool ListFolder(const std::string& sPath, std::vector<stFolderEntry>& entries) override {
-    return m_inner.ListFolder(sPath, entries);
-  }
-  bool SyncFolder(const std::string& sPath) override { return m_inner.SyncFolder(sPath); }
-  bool GetIdentity(const std::string& sPath, stFileIdentity& identity) override {
-    return m_inner.GetIdentity(sPath, identity);
-  }
-  bool GetPermissions(const std::string& sPath, unsigned& uMode) override { return m_inner.GetPermissions(sPath, uMode); }
-  bool SetPermissions(const std::string& sPath, unsigned uMode) override { return m_inner.SetPermissions(sPath, uMode); }
-  bool LinkFile(const std::string& sFrom, const std::string& sTo) override { return m_inner.LinkFile(sFrom, sTo); }
-  bool IsOwnPlainFile(const std::string& sPath) override { return m_inner.IsOwnPlainFile(sPath); }
-  std::unique_ptr<CFileLock> TryLockFile(const std::string& sPath) override { return m_inner.TryLockFile(sPath); }
-  uint32_t TickCount() override { return m_inner.TickCount(); }
-  int64_t MonotonicMs() override { return m_inner.MonotonicMs(); }
-  int64_t WallClockMs() override { return m_inner.WallClockMs(); }
-  stLocalTime LocalTime(int64_t llUnixSeconds) override { return m_inner.LocalTime(llUnixSeconds); }
-  int64_t MakeLocalTime(const stLocalTime& local) override { return m_inner.MakeLocalTime(local); }
-  void SleepMs(uint32_t dwMs) override { m_inner.SleepMs(dwMs); }
-  bool RandomBytes(void* pData, size_t nSize) override { return m_inner.RandomBytes(pData, nSize); }
-  std::unique_ptr<CSerialDevice> OpenSerial(const std::string& sPath) override { return m_inner.OpenSerial(sPath); }
-  void RepaintWindow(uintptr_t hWindow) override { m_inner.RepaintWindow(hWindow); }
 
  private:
   class CBudgetFile : public CRawFile {
    public:
-    CBudgetFile(CFullDiskEnv& env, std::unique_ptr<CRawFile> pFile) : m_env(env), m_pFile(std::move(pFile)) {}
+    CBudgetFile(CSmallDiskEnv& env, std::unique_ptr<CRawFile> pFile) : m_env(env), m_pFile(std::move(pFile)) {}
     int64_t Read(void* pData, size_t nSize) override { return m_pFile->Read(pData, nSize); }
     int64_t ReadAt(void* pData, size_t nSize, uint64_t qwOffset) override {
       return m_pFile->ReadAt(pData, nSize, qwOffset);
@@ -96,7 +64,7 @@ class CFullDiskEnv : public CEnv {
       errno = ENOSPC;
       return nAsked == 0 ? 0 : -1;
     }
-    CFullDiskEnv& m_env;
+    CSmallDiskEnv& m_env;
     std::unique_ptr<CRawFile> m_pFile;
   };
 
@@ -117,7 +85,6 @@ class CFullDiskEnv : public CEnv {
     return n;
   }
 
-  CEnv& m_inner;
   std::vector<std::string> m_folders;
   int64_t m_llBudget;
   bool m_bFilled = false;

@@ -217,7 +217,7 @@ TEST_F(LmfMirrorTest, AMirrorThatCannotBeWrittenRecordsTheFileClassAndKeepsTheEa
 
   for (int64_t llBudget : {int64_t{0}, int64_t{10}, int64_t{1500}}) {
     SCOPED_TRACE(llBudget);
-    CFullDiskEnv disk(m_env, {m_env.Host("\\out")}, llBudget);
+    CSmallDiskEnv disk(m_env, {m_env.Host("\\out")}, llBudget);
     int iResult = 0;
     {
       CScopedEnv scope(&disk);

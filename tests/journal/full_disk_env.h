@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "platform/env.h"
+#include "support/forwarding_env.h"
 
 namespace norvane::test {
 
-class CFullDiskEnv : public CEnv {
+class CFullDiskEnv : public CForwardingEnv {
  public:
-  explicit CFullDiskEnv(CEnv& base) : m_base(base) {}
+  explicit CFullDiskEnv(CEnv& base) : CForwardingEnv(base) {}
 
   // Writes below sHostFolder fail from now on ("" lets them through again).
   void SetFullBelow(const std::string& sHostFolder) { m_sFullBelow = sHostFolder; }
@@ -65,53 +66,18 @@ class CFullDiskEnv : public CEnv {
     std::unique_ptr<CRawFile> m_pFile;
   };
 
-  std::string Root() const override { return m_base.Root(); }
   std::unique_ptr<CRawFile> OpenFile(const std::string& sPath, int iFlags,
                                      unsigned uMode = 0644) override {
-    auto p = m_base.OpenFile(sPath, iFlags, uMode);
+    auto p = Inner().OpenFile(sPath, iFlags, uMode);
     if (p && (iFlags & kOpenWrite) != 0) return std::make_unique<CFullFile>(*this, sPath, std::move(p));
     return p;
   }
-  bool Exists(const std::string& sPath) override { return m_base.Exists(sPath); }
-  bool IsFolder(const std::string& sPath) override { return m_base.IsFolder(sPath); }
-  bool DeleteFile(const std::string& sPath) override { return m_base.DeleteFile(sPath); }
   bool RenameFile(const std::string& sFrom, const std::string& sTo) override {
-    return !bRenameRefused(sTo) && m_base.RenameFile(sFrom, sTo);
+    return !bRenameRefused(sTo) && Inner().RenameFile(sFrom, sTo);
   }
   bool RenameFileNoReplace(const std::string& sFrom, const std::string& sTo) override {
-    return !bRenameRefused(sTo) && m_base.RenameFileNoReplace(sFrom, sTo);
+    return !bRenameRefused(sTo) && Inner().RenameFileNoReplace(sFrom, sTo);
   }
-  eCreateFolder CreateFolder(const std::string& sPath, unsigned uMode = 0755) override {
-    return m_base.CreateFolder(sPath, uMode);
-  }
-  bool DeleteFolder(const std::string& sPath) override { return m_base.DeleteFolder(sPath); }
-  bool ListFolder(const std::string& sPath, std::vector<stFolderEntry>& entries) override {
-    return m_base.ListFolder(sPath, entries);
-  }
-  bool SyncFolder(const std::string& sPath) override { return m_base.SyncFolder(sPath); }
-  bool GetIdentity(const std::string& sPath, stFileIdentity& identity) override {
-    return m_base.GetIdentity(sPath, identity);
-  }
-  bool GetPermissions(const std::string& sPath, unsigned& uMode) override {
-    return m_base.GetPermissions(sPath, uMode);
-  }
-  bool SetPermissions(const std::string& sPath, unsigned uMode) override {
-    return m_base.SetPermissions(sPath, uMode);
-  }
-  std::unique_ptr<CFileLock> TryLockFile(const std::string& sPath) override {
-    return m_base.TryLockFile(sPath);
-  }
-  uint32_t TickCount() override { return m_base.TickCount(); }
-  int64_t MonotonicMs() override { return m_base.MonotonicMs(); }
-  int64_t WallClockMs() override { return m_base.WallClockMs(); }
-  stLocalTime LocalTime(int64_t llSeconds) override { return m_base.LocalTime(llSeconds); }
-  int64_t MakeLocalTime(const stLocalTime& local) override { return m_base.MakeLocalTime(local); }
-  void SleepMs(uint32_t dwMs) override { m_base.SleepMs(dwMs); }
-  bool RandomBytes(void* pData, size_t nSize) override { return m_base.RandomBytes(pData, nSize); }
-  std::unique_ptr<CSerialDevice> OpenSerial(const std::string& sPath) override {
-    return m_base.OpenSerial(sPath);
-  }
-  void RepaintWindow(uintptr_t hWindow) override { m_base.RepaintWindow(hWindow); }
 
  private:
   bool bRenameRefused(const std::string& sTo) const {
@@ -122,7 +88,6 @@ class CFullDiskEnv : public CEnv {
     return !sFolder.empty() && nSlash != std::string::npos && sTo.substr(0, nSlash) == sFolder;
   }
 
-  CEnv& m_base;
   std::string m_sNoRenameInto;
   std::string m_sFullBelow;
   bool m_bFull = false;

@@ -11,6 +11,7 @@
 
 #include "qrt/payment_table.h"
 #include "qrt_app_fixture.h"
+#include "support/forwarding_env.h"
 
 namespace norvane::test {
 namespace NORVANE_UNITY_ID {
@@ -42,10 +43,10 @@ struct stImage {
 
 // The test environment with one fault in its file layer: writes stop half-way, or renames
 // fail. Everything else goes to the environment underneath.
-class CFailingFileEnv : public CEnv {
+class CFailingFileEnv : public CForwardingEnv {
  public:
   enum class eFault { kNone, kWriteHalfWay, kRename };
-  explicit CFailingFileEnv(CEnv& base) : m_base(base) {}
+  explicit CFailingFileEnv(CEnv& base) : CForwardingEnv(base) {}
   eFault m_eFault = eFault::kNone;
 
   class CHalfFile : public CRawFile {
@@ -73,58 +74,20 @@ class CFailingFileEnv : public CEnv {
     std::unique_ptr<CRawFile> m_p;
   };
 
-  std::string Root() const override { return m_base.Root(); }
   std::unique_ptr<CRawFile> OpenFile(const std::string& sPath, int iFlags,
                                      unsigned uMode = 0644) override {
-    auto p = m_base.OpenFile(sPath, iFlags, uMode);
+    auto p = Inner().OpenFile(sPath, iFlags, uMode);
     if (p && m_eFault == eFault::kWriteHalfWay && (iFlags & kOpenWrite) != 0) {
       return std::make_unique<CHalfFile>(std::move(p));
     }
     return p;
   }
-  bool Exists(const std::string& sPath) override { return m_base.Exists(sPath); }
-  bool IsFolder(const std::string& sPath) override { return m_base.IsFolder(sPath); }
-  bool DeleteFile(const std::string& sPath) override { return m_base.DeleteFile(sPath); }
   bool RenameFile(const std::string& sFrom, const std::string& sTo) override {
-    return m_eFault != eFault::kRename && m_base.RenameFile(sFrom, sTo);
+    return m_eFault != eFault::kRename && Inner().RenameFile(sFrom, sTo);
   }
   bool RenameFileNoReplace(const std::string& sFrom, const std::string& sTo) override {
-    return m_eFault != eFault::kRename && m_base.RenameFileNoReplace(sFrom, sTo);
+    return m_eFault != eFault::kRename && Inner().RenameFileNoReplace(sFrom, sTo);
   }
-  eCreateFolder CreateFolder(const std::string& sPath, unsigned uMode = 0755) override {
-    return m_base.CreateFolder(sPath, uMode);
-  }
-  bool DeleteFolder(const std::string& sPath) override { return m_base.DeleteFolder(sPath); }
-  bool ListFolder(const std::string& sPath, std::vector<stFolderEntry>& entries) override {
-    return m_base.ListFolder(sPath, entries);
-  }
-  bool SyncFolder(const std::string& sPath) override { return m_base.SyncFolder(sPath); }
-  bool GetIdentity(const std::string& sPath, stFileIdentity& identity) override {
-    return m_base.GetIdentity(sPath, identity);
-  }
-  bool GetPermissions(const std::string& sPath, unsigned& uMode) override {
-    return m_base.GetPermissions(sPath, uMode);
-  }
-  bool SetPermissions(const std::string& sPath, unsigned uMode) override {
-    return m_base.SetPermissions(sPath, uMode);
-  }
-  std::unique_ptr<CFileLock> TryLockFile(const std::string& sPath) override {
-    return m_base.TryLockFile(sPath);
-  }
-  uint32_t TickCount() override { return m_base.TickCount(); }
-  int64_t MonotonicMs() override { return m_base.MonotonicMs(); }
-  int64_t WallClockMs() override { return m_base.WallClockMs(); }
-  stLocalTime LocalTime(int64_t llSeconds) override { return m_base.LocalTime(llSeconds); }
-  int64_t MakeLocalTime(const stLocalTime& local) override { return m_base.MakeLocalTime(local); }
-  void SleepMs(uint32_t dwMs) override { m_base.SleepMs(dwMs); }
-  bool RandomBytes(void* pData, size_t nSize) override { return m_base.RandomBytes(pData, nSize); }
-  std::unique_ptr<CSerialDevice> OpenSerial(const std::string& sPath) override {
-    return m_base.OpenSerial(sPath);
-  }
-  void RepaintWindow(uintptr_t hWindow) override { m_base.RepaintWindow(hWindow); }
-
- private:
-  CEnv& m_base;
 };
 
 class PaymentTableTest : public CQrtAppTest {
