@@ -346,6 +346,9 @@ class CFiscalJournal : public IFiscalJournal {
   bool bRotateLocked();
   // True when the working journal's header carries the inconsistency mark in the file.
   bool bMarkedInFile();
+  // What stands at the working journal's name, read from its header.
+  enum class eWorkingJournal { kNone, kNotCurrent, kUnreadable, kCurrent };
+  eWorkingJournal eReadWorkingHeader(stJournalHeader& header);
   // Whether the record area holds a document (any record but a totaliser) and a "RZ"
   // totaliser (the day was reduced).
   void ScanRecords(bool& bDocuments, bool& bReduction);

@@ -77,31 +77,45 @@ int CFiscalJournal::iRotateDay() {
   return 0;
 }
 
-bool CFiscalJournal::bRotateLocked() {
-  if (!bResolveRollback()) return false;
+CFiscalJournal::eWorkingJournal CFiscalJournal::eReadWorkingHeader(stJournalHeader& header) {
   auto pFile = Env()->OpenFile(HostJournal(), kOpenRead);
-  if (!pFile) return !Env()->Exists(HostJournal());
+  if (!pFile) return Env()->Exists(HostJournal()) ? eWorkingJournal::kUnreadable : eWorkingJournal::kNone;
   uint8_t ab[kJournalHeaderSize];
   const int64_t n = pFile->ReadAt(ab, sizeof ab, 0);
-  if (n < 0) return false;
-  // A file that is not a journal is set aside by the next open instead.
-  if (!bIsCurrentJournal(ab, static_cast<size_t>(n), szVersion)) return true;
-  pFile.reset();
-  stJournalHeader header;
+  if (n < 0) return eWorkingJournal::kUnreadable;
+  if (!bIsCurrentJournal(ab, static_cast<size_t>(n), szVersion)) return eWorkingJournal::kNotCurrent;
   DecodeJournalHeader(ab, header);
+  return eWorkingJournal::kCurrent;
+}
+
+bool CFiscalJournal::bRotateLocked() {
+  if (!bResolveRollback()) return false;
+  stJournalHeader header;
+  switch (eReadWorkingHeader(header)) {
+    case eWorkingJournal::kNone:
+      return true;
+    case eWorkingJournal::kUnreadable:
+      return false;
+    case eWorkingJournal::kNotCurrent:
+      return true;  // a file that is not a journal is set aside by the next open instead
+    case eWorkingJournal::kCurrent:
+      break;
+  }
   return RotateUnder(header);
 }
 
 bool CFiscalJournal::bMarkedInFile() {
-  auto pFile = Env()->OpenFile(HostJournal(), kOpenRead);
-  // No journal there, or none of this version: no day of it can be taken for whole.
-  if (!pFile) return !Env()->Exists(HostJournal());
-  uint8_t ab[kJournalHeaderSize];
-  const int64_t n = pFile->ReadAt(ab, sizeof ab, 0);
-  if (n < 0) return false;
-  if (!bIsCurrentJournal(ab, static_cast<size_t>(n), szVersion)) return true;
   stJournalHeader header;
-  DecodeJournalHeader(ab, header);
+  // No journal there, or none of this version: no day of it can be taken for whole.
+  switch (eReadWorkingHeader(header)) {
+    case eWorkingJournal::kNone:
+    case eWorkingJournal::kNotCurrent:
+      return true;
+    case eWorkingJournal::kUnreadable:
+      return false;
+    case eWorkingJournal::kCurrent:
+      break;
+  }
   return header.iInconsistent == 1;
 }
 
