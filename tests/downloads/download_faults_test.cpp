@@ -54,31 +54,10 @@ class DownloadFaultsTest : public DownloadsTest {
  protected:
   void SetUp() override {
     DownloadsTest::SetUp();
-    Printer("300", "RQ-P59 RIDI");
-    stSimPrinterState state;
-    state.sModel = "RQ-P59 RIDI";
-    state.iTapeUsed = 524288;  // the range is always the quicker way
-    state.iTapeState = 600000;
-    m_memory.SetState(state);
-    stMfIdentification id;
-    id.sSerial = "KO000000000000000001";
-    id.sModel = "RQ-P59 RIDI";
-    m_mf.Add(stMfVersion{0, 1, 0, 5}, 10, 20).Add(id, 11, 30).Add(stMfVersion{0, 1, 0, 6}, 12, 40).Marker();
-    m_memory.SetFiscalMemory(SimFiscalMemory(MfPrinterMemory(m_mf)));
-    CMfdDumpBuilder b(eMfdGeneration::Default);
-    b.EcfIdentification({kFaultsMar2, 100});
-    stSimRangeMemory tape;
-    tape.sPreamble = b.Data();
-    tape.documents = {{1, 1, kFaultsMar2 - 1, "day one"},
-                      {2, 2, kFaultsMar2, "day two"},
-                      {3, 2, kFaultsMar2, "more"},
-                      {4, 2, kFaultsMar2, "and more"}};
-    m_memory.SetRangeMemory(tape);
-    std::string sStream(6 * 4224, 'w');
-    for (size_t i = 0; i < sStream.size(); ++i) sStream[i] = static_cast<char>('a' + i % 26);
-    m_memory.SetTapeMemory(SimTapeMemory(MfdMemoryImage(eMfdMemoryGeneration::Gen3, 300, sStream,
-                                                        MemoryOptions({}, {}))));
-    ASSERT_TRUE(EnsureHostFolder(m_env.Host("\\out")));
+    RangeQuickerPrinter(m_mf, kFaultsMar2, {{1, 1, kFaultsMar2 - 1, "day one"},
+                                            {2, 2, kFaultsMar2, "day two"},
+                                            {3, 2, kFaultsMar2, "more"},
+                                            {4, 2, kFaultsMar2, "and more"}});
     Requests();
   }
 

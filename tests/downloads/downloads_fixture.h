@@ -20,6 +20,7 @@
 #include "sim/sim_memory.h"
 #include "support/fake_env.h"
 #include "support/mf_dump_builder.h"
+#include "support/mfd_dump_builder.h"
 #include "support/mfd_dump_memory.h"
 
 namespace norvane::test {
@@ -84,6 +85,34 @@ class DownloadsTest : public COperationsTest {
     App().szFirmwareBuild.MarkUnread();
     App().szPrinterModel.MarkUnread();
     App().cNewDumpSupport.MarkUnread();
+  }
+  // A build-300 printer on which a range reading is always the quicker way: the fiscal memory of
+  // mf with two versions and an identification added, the detail tape's range memory of these
+  // documents after an identification on day iDay, a whole-tape image beside it, and the output
+  // folder "\out".
+  void RangeQuickerPrinter(CMfScenario& mf, int iDay, std::vector<stSimTapeDocument> documents) {
+    Printer("300", "RQ-P59 RIDI");
+    stSimPrinterState state;
+    state.sModel = "RQ-P59 RIDI";
+    state.iTapeUsed = 524288;
+    state.iTapeState = 600000;
+    m_memory.SetState(state);
+    stMfIdentification id;
+    id.sSerial = "KO000000000000000001";
+    id.sModel = "RQ-P59 RIDI";
+    mf.Add(stMfVersion{0, 1, 0, 5}, 10, 20).Add(id, 11, 30).Add(stMfVersion{0, 1, 0, 6}, 12, 40).Marker();
+    m_memory.SetFiscalMemory(SimFiscalMemory(MfPrinterMemory(mf)));
+    CMfdDumpBuilder b(eMfdGeneration::Default);
+    b.EcfIdentification({iDay, 100});
+    stSimRangeMemory tape;
+    tape.sPreamble = b.Data();
+    tape.documents = std::move(documents);
+    m_memory.SetRangeMemory(tape);
+    std::string sStream(6 * 4224, 'w');
+    for (size_t i = 0; i < sStream.size(); ++i) sStream[i] = static_cast<char>('a' + i % 26);
+    m_memory.SetTapeMemory(SimTapeMemory(MfdMemoryImage(eMfdMemoryGeneration::Gen3, 300, sStream,
+                                                        MemoryOptions({}, {}))));
+    ASSERT_TRUE(EnsureHostFolder(m_env.Host("\\out")));
   }
   std::string FileBytes(const std::string& sPath) { return ReadFileBytes(m_env.Host(sPath)); }
   void WriteFile(const std::string& sPath, const std::string& sBytes) {

@@ -123,29 +123,10 @@ class KilledDownloadsTest : public DownloadsTest {
  protected:
   void SetUp() override {
     DownloadsTest::SetUp();
-    Printer("300", "RQ-P59 RIDI");
-    stSimPrinterState state;
-    state.sModel = "RQ-P59 RIDI";
-    state.iTapeUsed = 524288;  // the range is always the quicker way
-    state.iTapeState = 600000;
-    m_memory.SetState(state);
-    stMfIdentification id;
-    id.sSerial = "KO000000000000000001";
-    id.sModel = "RQ-P59 RIDI";
     CMfScenario mf(eMfGeneration::Default);
-    mf.Add(stMfVersion{0, 1, 0, 5}, 10, 20).Add(id, 11, 30).Add(stMfVersion{0, 1, 0, 6}, 12, 40).Marker();
-    m_memory.SetFiscalMemory(SimFiscalMemory(MfPrinterMemory(mf)));
-    CMfdDumpBuilder b(eMfdGeneration::Default);
-    b.EcfIdentification({kKilledMar2, 100});
-    stSimRangeMemory tape;
-    tape.sPreamble = b.Data();
-    for (int i = 1; i <= 8; ++i) tape.documents.push_back({i, 2, kKilledMar2, "document " + std::to_string(i)});
-    m_memory.SetRangeMemory(tape);
-    std::string sStream(6 * 4224, 'w');
-    for (size_t i = 0; i < sStream.size(); ++i) sStream[i] = static_cast<char>('a' + i % 26);
-    m_memory.SetTapeMemory(SimTapeMemory(MfdMemoryImage(eMfdMemoryGeneration::Gen3, 300, sStream,
-                                                        MemoryOptions({}, {}))));
-    ASSERT_TRUE(EnsureHostFolder(m_env.Host("\\out")));
+    std::vector<stSimTapeDocument> documents;
+    for (int i = 1; i <= 8; ++i) documents.push_back({i, 2, kKilledMar2, "document " + std::to_string(i)});
+    RangeQuickerPrinter(mf, kKilledMar2, std::move(documents));
     stKorvaPaths paths{};
     ASSERT_EQ(App().iGetPaths(&paths), 0);
     m_sPrinterTemp = paths.szTempFilesKorvaPrinterPath;
