@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "exports/export_arguments.h"
+#include "exports/fake_line_app_fixture.h"
 #include "exports/export_docs_rows.h"
 #include "frame/norvane_app.h"
 #include "link/link_api.h"
@@ -434,23 +435,8 @@ TEST(ExportDocs, NumericResultsAreReadFromTheResultsText) {
 
 // Every family on a printer behind a fake serial line, in the states where a family's text
 // promises a result other than 0 and 1.
-class DocumentedResultsTest : public ::testing::Test {
+class DocumentedResultsTest : public FakeLineAppTest {
  protected:
-  void SetUp() override {
-    ResetPrinterLink();
-    m_env.AddFakePort(1, m_port);
-    ConnectFakePort(m_port, m_printer);
-    m_pApp = std::make_unique<CNorvaneApp>();
-    SetAppInstance(m_pApp.get());
-    m_pApp->bFirstCommand = 0;
-    m_pApp->stSettings_.bCAT52 = 0;
-  }
-  void TearDown() override {
-    m_pApp.reset();
-    SetAppInstance(nullptr);
-    ResetPrinterLink();
-  }
-
   // The documented numeric results of each family, by its first name.
   static std::map<std::string, std::set<int>> DocumentedResultsByFamily() {
     std::map<std::string, std::set<int>> byName;
@@ -479,12 +465,6 @@ class DocumentedResultsTest : public ::testing::Test {
     const std::string sNames = family.szNames;
     return sNames.substr(1, sNames.find_first_of(",)") - 1);
   }
-
-  CSerialTestEnv m_env;
-  CScopedEnv m_scope{&m_env};
-  CFakeSerialPort m_port;
-  CSimPrinter m_printer;
-  std::unique_ptr<CNorvaneApp> m_pApp;
 };
 
 // A printer that answers every request with busy frames, past the limits: the families that

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "exports/export_arguments.h"
+#include "exports/fake_line_app_fixture.h"
 #include "frame/norvane_app.h"
 #include "sim/link_harness.h"
 #include "sim/sim_printer.h"
@@ -16,23 +17,8 @@
 namespace norvane::test {
 namespace NORVANE_UNITY_ID {
 
-class OutputBoundsTest : public ::testing::Test {
+class OutputBoundsTest : public FakeLineAppTest {
  protected:
-  void SetUp() override {
-    ResetPrinterLink();
-    m_env.AddFakePort(1, m_port);
-    ConnectFakePort(m_port, m_printer);
-    m_pApp = std::make_unique<CNorvaneApp>();
-    SetAppInstance(m_pApp.get());
-    m_pApp->bFirstCommand = 0;
-    m_pApp->stSettings_.bCAT52 = 0;
-  }
-  void TearDown() override {
-    m_pApp.reset();
-    SetAppInstance(nullptr);
-    ResetPrinterLink();
-  }
-
   std::string DayLog() {
     char szName[32];
     std::snprintf(szName, sizeof szName, "kolog_%02d.txt", m_env.Now().iDay);
@@ -58,12 +44,6 @@ class OutputBoundsTest : public ::testing::Test {
           << sNew;
     }
   }
-
-  CSerialTestEnv m_env;
-  CScopedEnv m_scope{&m_env};
-  CFakeSerialPort m_port;
-  CSimPrinter m_printer;
-  std::unique_ptr<CNorvaneApp> m_pApp;
 };
 
 TEST_F(OutputBoundsTest, NoFamilyReadsOrWritesPastItsOutputsWithoutAPrinter) {
