@@ -18,20 +18,24 @@ const int kMar1 = MfdDayNumber(2024, 3, 1);
 // A day opening: its template and the day number behind it (build below 300).
 std::string Opening(int iDay) { return std::string("\x08\x00", 2) + MfdLe(static_cast<uint64_t>(iDay), 2) + "open"; }
 
+// Reductions 1 to 3 on 1, 2 and 3 March at COO 10, 20 and 30.
+void AddMarchReductions(CMfScenario& mf) {
+  for (uint32_t uCrz = 1; uCrz <= 3; ++uCrz) {
+    stMfReduction reduction;
+    reduction.uCrz = uCrz;
+    reduction.uCoo = uCrz * 10;
+    reduction.uCro = 1;
+    mf.Add(reduction, static_cast<uint32_t>(kMar1) + uCrz - 1, 72000);
+  }
+}
+
 class DateConversionTest : public DownloadsTest {
  protected:
   void SetUp() override {
     DownloadsTest::SetUp();
     Printer("292", "RQ-P59 RIDI");
-    // Reductions 1 to 3 on 1, 2 and 3 March at COO 10, 20 and 30.
     CMfScenario mf(eMfGeneration::Default, false);
-    for (uint32_t uCrz = 1; uCrz <= 3; ++uCrz) {
-      stMfReduction reduction;
-      reduction.uCrz = uCrz;
-      reduction.uCoo = uCrz * 10;
-      reduction.uCro = 1;
-      mf.Add(reduction, static_cast<uint32_t>(kMar1) + uCrz - 1, 72000);
-    }
+    AddMarchReductions(mf);
     mf.Marker();
     m_memory.SetFiscalMemory(SimFiscalMemory(MfPrinterMemory(mf)));
     // The detail tape: days of ten documents, a day opening first and the reduction last; the
@@ -128,13 +132,7 @@ TEST_F(DateConversionTest, RepeatedConversionsKeepTheIncrementalMemoryEqualToThe
   id.sModel = "RQ-P59 RIDI";
   mf.Add(stMfVersion{0, 1, 0, 5}, static_cast<uint32_t>(kMar1) - 1, 100)
       .Add(id, static_cast<uint32_t>(kMar1) - 1, 101);
-  for (uint32_t uCrz = 1; uCrz <= 3; ++uCrz) {
-    stMfReduction reduction;
-    reduction.uCrz = uCrz;
-    reduction.uCoo = uCrz * 10;
-    reduction.uCro = 1;
-    mf.Add(reduction, static_cast<uint32_t>(kMar1) + uCrz - 1, 72000);
-  }
+  AddMarchReductions(mf);
   const std::string sBlocks = mf.Dump();
   stSimFiscalMemory memory = SimFiscalMemory(MfPrinterMemory(mf));
   memory.records.insert(memory.records.begin() + 2, stSimMfRecord{0xFF, 1, 2, "skipped"});
