@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -400,15 +402,18 @@ class PortMappingTest : public ::testing::Test {
 TEST_F(PortMappingTest, MappingWhoseDeviceIsGoneFailsWithoutOpeningAnother) {
   const std::string sDev = m_env.Root() + "/dev/";
   ASSERT_EQ(symlink((m_env.Root() + "/gone/ttyUSB0").c_str(), (sDev + "korva-ecf").c_str()), 0);
+  const std::string sGone = "o dispositivo do mapeamento n\xE3o existe";
   struct stCase {
     const char* szName;
     int iPort;
     std::string sTarget;
+    std::string sWhy;
   };
   const stCase cases[] = {
-      {"an absolute name", 3, m_env.Root() + "/gone/ttyUSB0"},
-      {"a name beside the link", 4, "ttyUSB7"},
-      {"a link to a link whose device is gone", 5, sDev + "korva-ecf"},
+      {"an absolute name", 3, m_env.Root() + "/gone/ttyUSB0", sGone},
+      {"a name beside the link", 4, "ttyUSB7", sGone},
+      {"a link to a link whose device is gone", 5, sDev + "korva-ecf", sGone},
+      {"a link to itself", 7, "COM7", std::strerror(ELOOP)},
   };
   for (const stCase& c : cases) {
     SCOPED_TRACE(c.szName);
@@ -420,8 +425,7 @@ TEST_F(PortMappingTest, MappingWhoseDeviceIsGoneFailsWithoutOpeningAnother) {
     EXPECT_EQ(iLinkGetState(), kLinkClosed);
     EXPECT_EQ(m_env.opened, std::vector<std::string>{sMapping});
     const std::string sLine = "Porta COM0" + std::to_string(c.iPort) + " (" + sMapping + " -> " +
-                              c.sTarget +
-                              ") n\xE3o aberta: o dispositivo do mapeamento n\xE3o existe\r\n";
+                              c.sTarget + ") n\xE3o aberta: " + c.sWhy + "\r\n";
     EXPECT_NE(LogText().find(sLine), std::string::npos) << LogText();
   }
   // Without a name at <root>/dev/COM<n> the port is the onboard one.
