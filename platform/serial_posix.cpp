@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -172,10 +173,20 @@ std::unique_ptr<CSerialDevice> OpenPosixSerialDevice(const std::string& sHostPat
   return std::make_unique<CPosixSerialDevice>(fd);
 }
 
+// The name is tested, not what it leads to: an unplugged adapter leaves its link dangling, and
+// the port must then fail rather than open whatever sits on the onboard port.
 std::string SerialDevicePath(int iPort) {
   std::string sMapped = Env()->Root() + "/dev/COM" + std::to_string(iPort);
-  if (Env()->Exists(sMapped)) return sMapped;
+  struct stat st;
+  if (::lstat(sMapped.c_str(), &st) == 0) return sMapped;
   return "/dev/ttyS" + std::to_string(iPort - 1);
+}
+
+std::string SerialLinkTarget(const std::string& sPath) {
+  char szTarget[4096];
+  const ssize_t n = ::readlink(sPath.c_str(), szTarget, sizeof szTarget);
+  if (n <= 0) return std::string();
+  return std::string(szTarget, static_cast<size_t>(n));
 }
 
 }  // namespace norvane
