@@ -158,9 +158,12 @@ void CMfdParser4::ItemTaxTexts(const stMfd4ItemText& text, char (&szSymbol)[16],
     std::snprintf(szCotepe, sizeof szCotepe, "%02d%c%04d", iIndex, rate.szSymbol[0], iMfd4RateCode(iRate));
     return;
   }
-  // A rate letter no entry carries names no tax the printer knows: no text, as for a fixed byte
-  // without its letter, rather than a symbol no totaliser has.
-  if (text.iTaxLength != 1) szMirror[0] = szXml[0] = szCotepe[0] = '\0';
+  // A rate letter no entry of a known table carries names no tax the printer knows: no text, as
+  // for a fixed byte without its letter, rather than a symbol no totaliser has. Before any table
+  // is known (a dump that starts after its configuration) the letter keeps its symbol.
+  bool bTableKnown = false;
+  for (int i = 0; i < kMfd4ProgrammableRates && !bTableKnown; ++i) bTableKnown = m_accounts.aTax[i].szSymbol[0] != '\0';
+  if (text.iTaxLength != 1 && bTableKnown) szMirror[0] = szXml[0] = szCotepe[0] = '\0';
 }
 
 int64_t CMfdParser4::llItemTotal(int64_t llQuantity, int64_t llUnitPrice, int iQuantityDecimals, int iPriceDecimals,

@@ -19,6 +19,7 @@ class MfdItemTaxFilesTest : public Mfd4FilesTest {
       b.Header('4');
       b.EcfIdentification({kFilesDay, 100}).UserIdentification({kFilesDay, 110});
       b.SetMovementDay(kFilesDay);
+      b.ConfigurationEvent();  // the rate table
       b.DayOpening(t(28800)).Item(Mfd4Sold("1001", 1000, 300, 'a')).Payment(1, 300).EndCupom(t(28810));
       b.ReductionZ(t(33000), t(33010));
       return b.EndKO().Data();
@@ -86,6 +87,7 @@ TEST_F(MfdItemTaxFilesTest, ARateLetterNoEntryCarriesIsNoTaxInAnyRegister) {
   b.Header('4');
   b.EcfIdentification({kFilesDay, 100}).UserIdentification({kFilesDay, 110});
   b.SetMovementDay(kFilesDay);
+  b.ConfigurationEvent();  // the rate table: a, b and C
   b.DayOpening(t(28800)).Item(Mfd4Sold("7001", 1000, 1000, 'q')).Item(Mfd4Sold("7002", 1000, 500, 'a'));
   b.Payment(1, 1500).EndCupom(t(28810));
   b.ReductionZ(t(33000), t(33010));
