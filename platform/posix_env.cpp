@@ -176,7 +176,9 @@ class CPosixFile : public CRawFile {
     return ::ftruncate(m_fd, static_cast<off_t>(qwLength)) == 0;
   }
   bool TryLock(const std::string& sPath) override {
-    if (m_fd < 0 || m_bLocked || !bHoldForRun(m_fd)) return false;
+    if (m_fd < 0) return false;
+    if (m_bLocked) return bNamesDescriptor(sPath, m_fd);
+    if (!bHoldForRun(m_fd)) return false;
     if (bNamesDescriptor(sPath, m_fd)) {
       m_bLocked = true;
       return true;

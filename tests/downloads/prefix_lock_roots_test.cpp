@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -19,7 +20,7 @@ namespace norvane::test {
 namespace NORVANE_UNITY_ID {
 
 // The fixture's root as a child run sees it, stopping the whole process right after the first
-// file it creates under sWatched.
+// temporary it creates under sWatched.
 class CStopAtFirstFileEnv : public CFakeEnv {
  public:
   CStopAtFirstFileEnv(const std::string& sRoot, std::string sWatched) : m_sWatched(std::move(sWatched)) {
@@ -29,7 +30,10 @@ class CStopAtFirstFileEnv : public CFakeEnv {
   }
   std::unique_ptr<CRawFile> OpenFile(const std::string& sPath, int iFlags, unsigned uMode) override {
     auto pFile = CFakeEnv::OpenFile(sPath, iFlags, uMode);
-    if (pFile && (iFlags & kOpenCreate) && sPath.starts_with(m_sWatched) && !m_bStopped) {
+    const std::string_view sName = std::string_view(sPath).substr(sPath.rfind('/') + 1);
+    // A temporary ("<output>.<tag>.tmp", ".partial"), not the check of a final name.
+    if (pFile && (iFlags & kOpenCreate) && sPath.starts_with(m_sWatched) && !m_bStopped &&
+        std::count(sName.begin(), sName.end(), '.') >= 2) {
       m_bStopped = true;
       ::kill(::getpid(), SIGSTOP);
     }
@@ -135,7 +139,9 @@ TEST_F(PrefixLockRootsTest, ARunFromAnotherRootIsRefusedAndTheStoppedRunSucceeds
       if (pid > 0 && ::waitpid(pid, &iStatus, 0) == pid && WIFEXITED(iStatus)) iRefused = WEXITSTATUS(iStatus);
     }
     EXPECT_EQ(iRefused, 1) << sErr;
-    if (c.bTool) EXPECT_NE(sErr.find("being made by another run"), std::string::npos) << sErr;
+    if (c.bTool) {
+      EXPECT_NE(sErr.find("being made by another run"), std::string::npos) << sErr;
+    }
     EXPECT_EQ(FolderState(m_sOut), before) << "nothing of the stopped run touched, nothing made";
     EXPECT_EQ(FinishStoppedRun(), 0);
     for (int i = 0; i < CFiscalFileGenerator::kOutputs; ++i) {
