@@ -131,8 +131,9 @@ class CEnv {
     return TryLockFile(Root() + "/" + sName);
   }
   // Removes what a dead run left at sPath: a file (bFolder false) or a folder with everything in
-  // it, only when it is not a link, this user owns it and no live holder has its lock (taken,
-  // and held while it goes); nothing inside is followed through a link. False when it stayed.
+  // it, only when it is not a link, this user owns it, a file has no second name and no live
+  // holder has its lock (taken, and held while it goes); nothing inside is followed through a
+  // link. False when it stayed.
   // The default removes nothing: without other processes nothing is dead.
   virtual bool RemoveUnheld(const std::string& /*sPath*/, bool /*bFolder*/) { return false; }
 

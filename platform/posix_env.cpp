@@ -480,6 +480,8 @@ bool CPosixEnv::RemoveUnheld(const std::string& sPath, bool bFolder) {
   struct stat st;
   if (::lstat(sPath.c_str(), &st) != 0 || st.st_uid != ::geteuid()) return false;
   if (bFolder ? !S_ISDIR(st.st_mode) : !S_ISREG(st.st_mode)) return false;
+  // A file with a second name is someone's: a dead run's temporary has only its own.
+  if (!bFolder && st.st_nlink != 1) return false;
   const int fd = ::open(sPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC |
                                            (bFolder ? O_DIRECTORY : 0));
   if (fd < 0) return false;

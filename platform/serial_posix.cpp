@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/env.h"
+#include "platform/fork_safety.h"
 #include "platform/serial_device.h"
 
 namespace norvane {
@@ -127,7 +128,9 @@ class CPosixSerialDevice : public CSerialDevice {
 
   void Close() override {
     if (m_fd >= 0) {
-      ::close(m_fd);  // also releases the lock
+      ::flock(m_fd, LOCK_UN);
+      ForgetHeldDescriptor(m_fd);
+      ::close(m_fd);
       m_fd = -1;
     }
   }
@@ -163,9 +166,12 @@ std::unique_ptr<CSerialDevice> OpenPosixSerialDevice(const std::string& sHostPat
   // A failure leaves errno saying why, for the caller's log line.
   int fd = ::open(sHostPath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;
-  // The port is not shared: a second opener (another link, another program) is refused.
+  // The port is not shared: a second opener (another link, another program) is refused. A
+  // child forked without exec must not keep the lock past this process.
+  RegisterHeldDescriptor(fd);
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int iErrno = errno;
+    ForgetHeldDescriptor(fd);
     ::close(fd);
     errno = iErrno == EWOULDBLOCK ? EBUSY : iErrno;
     return nullptr;
