@@ -43,8 +43,12 @@ int iFileNotCreated(CNorvaneApp& app, int iArg) {
 }
 
 int iFailureCode(CNorvaneApp& app, int iParamError) {
+  // A failure this call recorded first says why; what an earlier call left does not.
   const stLastStatus status = app.LastStatus();
-  if (status.iParamError == 0 && status.iLinkResult == 0 && status.iReturnCode == 0) {
+  const bool bOwnFailure = app.bStatusWrittenInCall() &&
+                           (status.iParamError != 0 || status.iLinkResult != 0 ||
+                            status.iReturnCode != 0);
+  if (!bOwnFailure) {
     app.SetStatusAll({.iParamError = iParamError, .iPrinterStatus = status.iPrinterStatus,
                       .iFiscalStatus = status.iFiscalStatus});
   }

@@ -34,9 +34,9 @@ const char* ParamClassMeaning(int32_t iClass) {
 
 }  // namespace
 
-std::string ParamErrorCause(int32_t iParamError) {
+std::string ParamErrorCause(int32_t iParamError, int32_t iNamedArgument) {
   const int32_t iClass = iParamError / 256;
-  const int32_t iArgument = iParamError % 256;
+  const int32_t iArgument = iNamedArgument != 0 ? iNamedArgument : iParamError % 256;
   char szLine[160];
   std::snprintf(szLine, sizeof szLine,
                 "Parametro recusado: argumento %d, classe %d (%s), codigo 0x%04X", iArgument,

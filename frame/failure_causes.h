@@ -7,8 +7,9 @@
 
 namespace norvane {
 
-// "Parametro recusado: argumento N, classe C (meaning)" for class x 256 + argument.
-std::string ParamErrorCause(int32_t iParamError);
+// "Parametro recusado: argumento N, classe C (meaning)" for class x 256 + argument; an
+// argument given (not 0) is named in place of the code's own, for a code several share.
+std::string ParamErrorCause(int32_t iParamError, int32_t iArgument = 0);
 // "Falha de comunicacao com a impressora: meaning (resultado do link L)".
 std::string LinkFailureCause(int32_t iLinkResult);
 

@@ -1,6 +1,7 @@
 #include "frame/folders.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <algorithm>
@@ -117,9 +118,16 @@ constexpr unsigned kOwnerOnlyFolder = 0700;
 }  // namespace
 
 int CNorvaneApp::iReadSerialForFolder(char* szSerial, size_t nSize) {
-  char szRead[64] = "";
+  // Left as it is by a query that got no answer; emptied by an answer without the number.
+  char szRead[64] = "#";
   int iResult = iObterNumeroSerie(szRead);
-  if (iResult != 0) return iResult;
+  if (iResult != 0) {
+    if (szRead[0] == '\0') {
+      LibraryLogLine("A impressora n\xE3o informou o n\xFAmero de s\xE9rie, que nomeia a "
+                     "sua pasta (resposta vazia)");
+    }
+    return iResult;
+  }
   // Trailing blanks of the fixed-width reply are not part of the name.
   size_t n = std::strlen(szRead);
   while (n > 0 && szRead[n - 1] == ' ') szRead[--n] = '\0';
@@ -167,8 +175,12 @@ int CNorvaneApp::iCreatePaths(const char* szSerial, stKorvaPaths* pstKorvaPaths)
     LogFormatted("EXECUTANDO A FUN\xC7\xC3O iCreatePath (pstKorvaPaths->%s), PARA O CAMINHO:",
                  step.szField);
     LogText(step.szFolder);
+    errno = 0;
     int iResult = iCreatePath(step.szFolder);
     if (iResult != 0) {
+      const int iErrno = errno;
+      LogFormatted("Pasta %s n\xE3o criada: %s", HostPath(step.szFolder).c_str(),
+                   iErrno != 0 ? std::strerror(iErrno) : "fora da pasta raiz ou sem motivo");
       LogText("ERRO AO EXECUTAR A FUN\xC7\xC3O - FUN\xC7\xC3O ABORTADA");
       LogFormatted("%d", iResult);
       return 1;

@@ -218,6 +218,8 @@ void CNorvaneApp::GetStatus(int32_t& iLinkResult, int32_t& iPrinterStatus, int32
 
 void CNorvaneApp::StartCallRecord(bool bKeepRecord) {
   if (!bKeepRecord) stLastStatus_.iParamError = 0;
+  dwCallStartWrites = dwStatusWrites;
+  iRefusedArgument_ = 0;
   MarkCauseBaseline();
   bOperationCauseNoted = false;
   sOperationCause.clear();
@@ -236,6 +238,7 @@ void CNorvaneApp::NoteOperationEnd() {
 
 void CNorvaneApp::NoteStatusWrite() {
   ++dwStatusWrites;
+  iRefusedArgument_ = 0;
   dwRunsAtLastWrite = command.RunCount();
 }
 
@@ -249,7 +252,9 @@ std::string CNorvaneApp::CauseSinceBaseline() const {
   }
   if (dwStatusWrites != dwCallStatusWrites) {
     // The record is this call's own; a printer return code speaks for itself.
-    if (stLastStatus_.iParamError != 0) return ParamErrorCause(stLastStatus_.iParamError);
+    if (stLastStatus_.iParamError != 0) {
+      return ParamErrorCause(stLastStatus_.iParamError, iRefusedArgument_);
+    }
     if (stLastStatus_.iLinkResult != 0) return LinkFailureCause(stLastStatus_.iLinkResult);
     return "";
   }
@@ -281,7 +286,7 @@ int CNorvaneApp::iBeginOperation(int iFull) {
 
     if (bFirstCommand || iPrinterFamily == 0) {
       if (stSettings_.AnyAutomaticFile() && bJournalPathsPending) {
-        int iPaths = iPointJournalAtPrinterFolders();
+        int iPaths = iPointJournalRecorded();
         if (iPaths != 0) {
           SetReturnCode(iRememberedReturnCode);
           return iPaths;
@@ -353,6 +358,15 @@ void CNorvaneApp::LogOperationEnd(int iResult) {
 }
 
 int CNorvaneApp::iPointJournalAtPrinterFolders() {
+  const stLastStatus kept = stLastStatus_;
+  const uint32_t dwWrites = dwStatusWrites;
+  const int iResult = iPointJournalRecorded();
+  RestoreStatus(kept);
+  dwStatusWrites = dwWrites;
+  return iResult;
+}
+
+int CNorvaneApp::iPointJournalRecorded() {
   stKorvaPaths paths{};
   int iPaths = iGetPaths(&paths);
   if (iPaths != 0) return iPaths;

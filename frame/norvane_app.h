@@ -64,6 +64,14 @@ class CNorvaneApp {
   void GetStatus(int32_t& iLinkResult, int32_t& iPrinterStatus, int32_t& iFiscalStatus,
                  int32_t& iReturnCode) const;
   const stLastStatus& LastStatus() const { return stLastStatus_; }
+  // Puts back a record kept before a step whose outcome the call does not report.
+  void RestoreStatus(const stLastStatus& kept) { stLastStatus_ = kept; }
+  // Whether this call has written the status record so far (its own failure, or a command's
+  // outcome), as against what earlier calls left there.
+  bool bStatusWrittenInCall() const { return dwStatusWrites != dwCallStartWrites; }
+  // The argument that the cause line of the recorded parameter error names, where the code
+  // is shared by several arguments (0x0B08: either dump of a files run); until the next write.
+  void NoteRefusedArgument(int32_t iArgument) { iRefusedArgument_ = iArgument; }
   // The start of an exported call: the previous call's parameter error goes, unless the call
   // reports the status record (bKeepRecord); from here on the record's writes are this call's.
   void StartCallRecord(bool bKeepRecord);
@@ -99,7 +107,8 @@ class CNorvaneApp {
   int iSetEmulaCmc7(int iValue);
   int iAdjustSpreadBinary();
   // Points the journal at the printer's folders (working folders from the serial number);
-  // 0, or the failure that leaves it pending.
+  // 0, or the failure that leaves it pending. The serial number asked on the way is not the
+  // calling step's outcome: the status record stays as it was (a setting's save).
   int iPointJournalAtPrinterFolders();
   int iCheckDataPath();
   int iGetDataPath(char* szOut, size_t nSize);
@@ -932,6 +941,8 @@ class CNorvaneApp {
   uint32_t dwCallStatusWrites = 0;
   uint32_t dwCallCommandRuns = 0;
   uint32_t dwRunsAtLastWrite = 0;
+  uint32_t dwCallStartWrites = 0;
+  int32_t iRefusedArgument_ = 0;
   void NoteStatusWrite();
   bool bCallCauseLogged = false;
   bool bOperationCauseNoted = false;
@@ -1027,6 +1038,9 @@ class CNorvaneApp {
   void WriteDayHeader();
   int iSetSwitch(int iItem, int iValue);
   int iReadSerialForFolder(char* szSerial, size_t nSize);
+  // As iPointJournalAtPrinterFolders, with the serial number query's failure recorded: the
+  // begin step's own failure.
+  int iPointJournalRecorded();
 
   std::unique_ptr<IFiscalJournal> pOwnJournal;
   std::unique_ptr<IMfdSpreadCache> pOwnSpreadCache;

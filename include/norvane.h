@@ -48,17 +48,40 @@ extern "C" {
  * The cause of a failure stays in the library's status record until the next command or refused
  * argument overwrites it. It holds five values: the link result, the parameter error, the fiscal
  * status word, the printer status word and the printer's return code. After a link error the three
- * reply values are 0. KORVA_Obter_Estado_Impressora() gives the record as 20 hexadecimal digits,
- * four per value, in the order parameter error, link result, printer status word, fiscal status
- * word, return code ("00000006000000000000" is link result 6: no reply);
- * KORVA_Obter_Estado_ImpressoraEX() gives the two words as bits and the return code with its
- * message; KORVA_Obter_Mensagem_Erro() turns a return code into its message (the page Return codes
- * lists them); the page Status words, printer data and counters says what the bits mean.
+ * reply values are 0. Each call clears the parameter error when it starts, except the two state
+ * queries and the calls that write no log line of their own. KORVA_Obter_Estado_Impressora() gives
+ * the record as 20 hexadecimal digits, four per value, in the order parameter error, link result,
+ * printer status word, fiscal status word, return code; KORVA_Obter_Estado_ImpressoraEX() gives the
+ * two words as bits and the return code with its message; KORVA_Obter_Mensagem_Erro() turns a
+ * return code into its message (the page Return codes lists them); the page Status words, printer
+ * data and counters says what the bits mean.
  *
- * The record is read through the printer: both state queries first ask the printer for its status
- * words, so with no port open, a port another process holds or a printer that does not answer they
- * return 1 and write nothing. The cause of such a failure is then in the day log (the page Day log
- * and settings says how to switch it on without changing the program).
+ * Both state queries ask the printer for its status words first and write them beside the previous
+ * call's parameter error and return code, with link result 0: while a printer answers them, a link
+ * failure of the previous call never shows in their text (the day log has it). When the printer
+ * does not answer them they return 1 after its time-outs (about 15 s), write no output and leave
+ * the record as it was. Without an open port they do not ask: KORVA_Obter_Estado_Impressora()
+ * returns 1 with the record as it stands, KORVA_Obter_Estado_ImpressoraEX() returns 1 with no
+ * output but its message, "Erro nao existente na tabela." (the message of no code). Neither writes
+ * the record when it fails, and the first call's set-up, which a state query may run, does not
+ * write it either. What they give after each failure (the printer answering them when the row says
+ * so; every row is a test):
+ *
+ * | After | Obter_Estado_Impressora | Obter_Estado_ImpressoraEX | Serial_Obter_Estado_Com |
+ * |---|---|---|---|
+ * | an open that failed: no device (link result 4), no permission or a port another process holds (2) | 1, "00000004000000000000" (or "00000002...") | 1, no output, message "Erro nao existente na tabela." | 25 |
+ * | a probe nobody answered (the port stays open; the open recorded link result 3 when it closed the port it did not hold) | 1 after 15 s, no output | 1 after 15 s, no output | 0 |
+ * | the same, the printer answering again | 0, "00000000...": link result 0 and the printer's words | 0 | 0 |
+ * | a command the printer ignored (6) or refused with NAK (24), the printer answering again | 0, link result 0 and the printer's words | 0 | 0 |
+ * | a command the printer ignored, still silent | 1 after 15 s, no output; the record keeps 6 | 1 after 15 s | 0 |
+ * | a refused argument (0x0101 here), port open | 0, "0101" then link result 0 and the words | 0, return code 0000 | 0 |
+ * | a printer-free run refused (0x0B08 here), no port | 1, "0b080000000000000000" | 1, no output | 25 |
+ * | the same after an open (the query runs the first call's set-up) | 0, "0b08" then the printer's words | 0 | 0 |
+ *
+ * KORVA_Serial_Obter_Estado_Com() records nothing, but it is a call that logs: it clears the
+ * parameter error. It gives 0 on a pseudo-terminal, whose modem lines cannot be read, and after a
+ * failed probe while the port stays open. The cause of any failure is also in the day log (the page
+ * Day log and settings says how to switch it on without changing the program).
  *
  * The link result: 0, or the link error of the last exchange.
  *
@@ -106,9 +129,9 @@ extern "C" {
  * | 3 | an invalid time (0x0302 the time of the Z reduction) |
  * | 6 | an empty text where one is needed (0x0601 and 0x0602 an empty range start or end) |
  * | 7 | an argument out of range or too long for its field, or a text that does not fit (0x0700 a range whose end comes before its start, 0x0707 a reading longer than its output) |
- * | 8 | a file: 8 x 256 + the argument of a name that names no file that can be read, written or made; 0x0800 a dump file of no known kind, 0x0802 a prefix too long for a file name, 0x0803 a range type other than 0 to 3, 0x0805 an Ato COTEPE type not listed, 0x0807 an output file that could not be made |
+ * | 8 | a file: 8 x 256 + the argument of a name that names no file that can be read, written or made; 0x0800 a dump file of no known kind, 0x0803 a range type other than 0 to 3, 0x0805 an Ato COTEPE type not listed; a prefix too long for the names a run makes, or whose files cannot be made, is 8 x 256 + the prefix's argument: 0x0807 for KORVA_Obter_Dados_MF_MFD(), KORVA_Obter_Dados_MF_MFD_Progresso() and KORVA_Obter_Dados_Arquivos_MF_MFD() (argument 7), 0x0802 for KORVA_Obter_Espelho_LMF() (argument 2) |
  * | 9 | 0x0901 and 0x0902 a null speed or port output of the port detection (0x0901 also a null file for KORVA_Salvar_Binario_MF()); 0x0903 a range kind the chosen output does not allow (a COO range with an Ato COTEPE file, a range other than dates or the whole memory with Sintegra or SPED) |
- * | 11 | a caller's dump file refused, or not read whole: 0x0B08 the fiscal-memory dump (argument 8 of KORVA_Obter_Dados_Arquivos_MF_MFD()), 0x0B09 the detail-tape dump (argument 9) |
+ * | 11 | a caller's dump file: 0x0B08 any dump refused, the fiscal-memory dump (argument 8 of KORVA_Obter_Dados_Arquivos_MF_MFD()) or the detail-tape dump (argument 9), the day log's cause line naming which; 0x0B09 a dump not read whole |
  * | 12 | 0x0C01 and 0x0C02 the start or end of a counter range (Z counter or COO) that is not a number within its limits |
  *
  * Texts longer than their field are cut where the function says so (the first characters go out,
@@ -2825,14 +2848,16 @@ int KORVA_Get_Decimal_Places(char* szDecimals);
 /** Asks the printer for its state and gives the whole status record.
  *
  * @param[out] szStatus Output: 20 hexadecimal digits, five groups of four: parameter error, link
- *     result, printer status word, fiscal status word, return code.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ *     result, printer status word, fiscal status word, return code. With the printer answering, the
+ *     link result is 0 and the words are its own; without an open port the record as it stands, the
+ *     printer not asked (result 1).
+ * @return 0 when the printer answered; 1 when it did not (after its time-outs), when no port is
+ *     open or when an output is null (parameter error of that argument); 28 when the printer stayed
+ *     busy.
  * @par After a failure
- * The link result of the last exchange (its three reply words then 0), or the printer's status
- * words and return code; an argument refused before anything was sent leaves its parameter error
- * (class x 256 + argument number) and zeros in the other four values; a null output gives 257
- * (class 1, argument 1).
+ * Left as it was: a query that failed, and the first call's set-up a query may run, write nothing
+ * (a null output excepted, which records its parameter error); the error model's table gives what
+ * the queries show after each kind of failure.
  * @par Buffers
  * szStatus: at least 21 bytes.
  */
@@ -3357,15 +3382,17 @@ int KORVA_Get_Ticket_Status(char* szState);
  * @param[out] szPrinterStatus Output: the printer status word as bits.
  * @param[out] szFiscalStatus Output: the fiscal status word as bits.
  * @param[out] szReturnCode Output: the return code, four hexadecimal digits.
- * @param[out] szMessage Output: the return code's message (see Return codes); after a failed begin
- *     step "Erro nao existente na tabela.".
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @param[out] szMessage Output: the return code's message (see Return codes). After any failure the
+ *     third output is empty and this one holds "Erro nao existente na tabela.", the message of no
+ *     code: the cause is in the record (KORVA_Obter_Estado_Impressora()) and the day log. May be
+ *     null: no message is written and the result is as for the other outputs.
+ * @return 0 when the printer answered; 1 when it did not (after its time-outs), when no port is
+ *     open or when an output is null (parameter error of that argument); 28 when the printer stayed
+ *     busy.
  * @par After a failure
- * The link result of the last exchange (its three reply words then 0), or the printer's status
- * words and return code; an argument refused before anything was sent leaves its parameter error
- * (class x 256 + argument number) and zeros in the other four values; a null output gives 257
- * (class 1, argument 1).
+ * Left as it was: a query that failed, and the first call's set-up a query may run, write nothing
+ * (a null output excepted, which records its parameter error); the error model's table gives what
+ * the queries show after each kind of failure.
  * @par Buffers
  * szPrinterStatus, szFiscalStatus: at least 17 bytes each; szReturnCode: at least 5 bytes;
  * szMessage: at least 61 bytes.

@@ -139,6 +139,16 @@ int LateBeginBody(CNorvaneApp& app, const stCall& call, int iBeginFlag) {
   return Returned(flow, iResult);
 }
 
+// The begin step of the two state queries: what its set-up asks the printer (the serial
+// number, the family) is not what they report, so the record comes out as it went in, the
+// previous call's parameter error and return code included, whether the step failed or not.
+int iStatusBeginStep(CNorvaneApp& app) {
+  const stLastStatus kept = app.LastStatus();
+  const int iResult = app.iBeginOperation(1);
+  app.RestoreStatus(kept);
+  return iResult;
+}
+
 // The frame log's level follows the Log setting again; its folder stays as it was.
 void RestoreLinkLog(CNorvaneApp& app) { app.SetLinkLogFolder(nullptr, app.LogMode()); }
 
@@ -255,7 +265,13 @@ int StatusMessageFrame(CNorvaneApp& app, const stCall& call) {
     EmptyOutputs(call);
     LogNameAndArguments(app, call);
     stCallFlow flow;
-    int iResult = app.iBeginOperation(1);
+    int iResult = 0;
+    if (bStateQueryReachesPrinter(app)) {
+      iResult = iStatusBeginStep(app);
+    } else {
+      // Without a port the begin step's set-up could only fail; the query finds no port.
+      app.dwBeginTick = Env()->TickCount();
+    }
     if (iResult == 0) {
       iResult = RunOperation(app, call, flow);
       app.iEndCommand();
@@ -276,7 +292,13 @@ int StatusFrame(CNorvaneApp& app, const stCall& call) {
     // Without a port the begin step's set-up could only fail, and would write over the very
     // record the caller asks for.
     if (!bStateQueryReachesPrinter(app)) return NoBeginBody(app, call, true);
-    return BeginOperationEnd(app, call, 1);
+    EmptyOutputs(call);
+    LogNameAndArguments(app, call);
+    stCallFlow flow;
+    int iResult = iStatusBeginStep(app);
+    if (iResult != 0) return EndResultAndClosing(app, call, flow, iResult, false);
+    iResult = RunOperation(app, call, flow);
+    return EndResultAndClosing(app, call, flow, iResult, true);
   }, eRecordAtStart::kKeepPrevious);
 }
 
