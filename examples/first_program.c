@@ -6,8 +6,18 @@
 
 int main(void) {
   char szClock[15] = "", szPrinter[17] = "", szFiscal[17] = "", szCode[5] = "", szText[61] = "";
+  char szRecord[21] = "";
   if (KORVA_Serial_Abrir_Porta(9600, 1) != 0) { /* COM1 at 9,600 baud, probed with a query */
-    printf("no printer answers on COM1\n");
+    if (KORVA_Serial_Obter_Estado_Com() == 25) { /* no port open: the open itself failed */
+      /* Without a port the state query asks nothing and gives the record the open left; its
+       * second group is the link result: 2 no permission or the port held, 4 no device. */
+      KORVA_Obter_Estado_Impressora(szRecord);
+      printf("COM1 did not open: status record %s (link result %.4s)\n", szRecord, szRecord + 4);
+    } else { /* the port opened but no printer answered the probe; it stays open until closed */
+      printf("COM1 opened but no printer answered\n");
+      KORVA_Serial_Fechar_Porta();
+    }
+    printf("the day log names the cause (README, Troubleshooting)\n");
     return 1;
   }
   int iResult = KORVA_Obter_Hora_Relogio(szClock); /* DDMMYYYYHHMMSS */
