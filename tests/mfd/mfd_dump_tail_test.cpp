@@ -115,8 +115,8 @@ stThreeCoupons ThreeCoupons(int iGeneration, char cTypeDigit = '2') {
   b.EcfIdentification({kDay, 100}).UserIdentification({kDay, 110});
   b.BeginCupom({kDay, 30000}).Item({}).EndCupom({kDay, 30100});
   d.nSecond = b.Size();
-  b.BeginCupom({kDay, 30200}).Item({}).EndCupom({kDay, 30300});
-  b.BeginCupom({kDay, 30400}).Item({}).EndCupom({kDay, 30500});
+  b.BeginCupom({kDay, 30200}).Item({}).Item({}).EndCupom({kDay, 30300});
+  b.BeginCupom({kDay, 30400}).Item({}).Item({}).Item({}).EndCupom({kDay, 30500});
   d.dump = b.Data();
   return d;
 }
@@ -171,7 +171,9 @@ TEST_F(MfdDumpTailTest, LegitimateTailsBehindErasedMemoryOrKOKeepTheRunComplete)
     return [=](const Bytes&) {
       CMfd4DumpBuilder b;
       const Bytes sHeader = b.Header('3').Data();
-      b.TextTables({{100, "TEXTO LONGO"}, {101, "OUTRO", true}}, {{1, "CURTO", true}}, {.bLongMarker = bLead});
+      stMfd4TableForm form;
+      form.bLongMarker = bLead;
+      b.TextTables({{100, "TEXTO LONGO"}, {101, "OUTRO", true}}, {{1, "CURTO", true}}, form);
       if (bInfo) b.InfoBlock();
       return b.Data().substr(sHeader.size());
     };

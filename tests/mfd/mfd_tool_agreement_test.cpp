@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,19 @@ stSimPrinterDays PrinterDays3() {
   return days;
 }
 
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const std::string& sLine : lines) s += "\n" + sLine;
+  return s;
+}
+
+// The mirror's pages name when they were made: the library's clock is the test's, the tool's the
+// machine's.
+std::string WithoutIssueTime(std::string sText) {
+  static const std::regex issued("Emiss\xE3o: [0-9/]{10}   [0-9:]{8}");
+  return std::regex_replace(sText, issued, "Emiss\xE3o: (time)");
+}
+
 // A signed file's last line: EAD and 256 hexadecimal digits.
 std::string EadLine() {
   std::string s = "EAD";
@@ -81,7 +95,8 @@ class MfdToolAgreementTest : public DownloadsTest {
  protected:
   void SetUp() override {
     DownloadsTest::SetUp();
-    ASSERT_TRUE(EnsureHostFolder(m_env.Host("\\tool")));
+    for (const char* sz : {"\\out", "\\tool"}) ASSERT_TRUE(EnsureHostFolder(m_env.Host(sz)));
+    LogOn();
   }
 
   // The printer of the days, a range reading the quicker way, serving their detail tape.
@@ -124,9 +139,9 @@ class MfdToolAgreementTest : public DownloadsTest {
     EXPECT_NE(sOut.find("run: completed\n"), std::string::npos) << sOut;
     for (const char* szSuffix : kSuffixes) {
       SCOPED_TRACE(szSuffix);
-      const std::string sMade = FileBytes(sLibrary + szSuffix);
+      const std::string sMade = WithoutIssueTime(FileBytes(sLibrary + szSuffix));
       EXPECT_FALSE(sMade.empty());
-      EXPECT_EQ(FileBytes(sTool + szSuffix), sMade);
+      EXPECT_EQ(WithoutIssueTime(FileBytes(sTool + szSuffix)), sMade);
     }
   }
 };
@@ -150,7 +165,7 @@ TEST_F(MfdToolAgreementTest, ToolAndExportMakeTheSameFilesFromTheLibrarysRangeDo
     Serve(p.days());
     const std::string sDump = std::string("\\out\\mfd") + std::to_string(p.iGeneration) + ".bin";
     ASSERT_EQ(KORVA_Obter_Arquivos_Binarios(kFirst, kLast, 0, nullptr, sDump.c_str()), 0)
-        << App().LastStatus().iParamError;
+        << App().LastStatus().iParamError << Joined(NewLogLines());
     const std::string sBytes = FileBytes(sDump);
     const std::string kPattern("\xFF\xFF\0\0\0\0\xFF\xFF\0\0\0\0", 12);
     const std::string sEnd = p.iGeneration == 4 ? kPattern : kPattern + std::string(404, '\0');
@@ -158,6 +173,18 @@ TEST_F(MfdToolAgreementTest, ToolAndExportMakeTheSameFilesFromTheLibrarysRangeDo
     EXPECT_EQ(sBytes.substr(sBytes.size() - sEnd.size()), sEnd);
     ExpectAgreement(p.iGeneration, sDump, "range" + std::to_string(p.iGeneration));
     // No report of an unreadable record beside the dump.
+    EXPECT_FALSE(Exists("\\out\\dump_mfd.txt"));
+
+    // With the EAD setting on, the download leaves the end pattern alone at the end (the
+    // library signs the files it makes, never a dump it downloads).
+    App().stSettings_.bEAD = 1;
+    const int iSigned = KORVA_Obter_Arquivos_Binarios(kFirst, kLast, 0, nullptr, "\\out\\ead.bin");
+    App().stSettings_.bEAD = 0;
+    ASSERT_EQ(iSigned, 0) << App().LastStatus().iParamError;
+    const std::string sEad = FileBytes("\\out\\ead.bin");
+    ASSERT_GT(sEad.size(), kPattern.size());
+    EXPECT_EQ(sEad.substr(sEad.size() - kPattern.size()), kPattern);
+    ExpectAgreement(p.iGeneration, "\\out\\ead.bin", "ead" + std::to_string(p.iGeneration));
     EXPECT_FALSE(Exists("\\out\\dump_mfd.txt"));
   }
 }
