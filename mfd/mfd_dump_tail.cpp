@@ -15,7 +15,9 @@ constexpr uint8_t kErased = 0xFF;
 constexpr char kEadLetters[] = "EAD";
 constexpr size_t kEadLetterCount = 3;
 
-bool bHexDigit(uint8_t b) { return (b >= '0' && b <= '9') || (b >= 'A' && b <= 'F') || (b >= 'a' && b <= 'f'); }
+bool bHexDigit(uint8_t b) {
+  return (b >= '0' && b <= '9') || (b >= 'A' && b <= 'F') || (b >= 'a' && b <= 'f');
+}
 
 }  // namespace
 

@@ -37,6 +37,11 @@ Bytes EadLine(char cLast = 'F') {
   return s;
 }
 
+// The 2-byte little-endian word at nAt.
+uint16_t WordAt(const Bytes& s, size_t nAt) {
+  return static_cast<uint16_t>(static_cast<uint8_t>(s[nAt]) | static_cast<uint8_t>(s[nAt + 1]) << 8);
+}
+
 struct stRun {
   stMfdRunStatus status;
   size_t nCoupons = 0;  // coupons that reached the fan-out
@@ -87,8 +92,8 @@ class MfdDumpTailTest : public ::testing::Test {
   CScopedEnv m_scope{&m_env};
 };
 
-// A dump of three coupons and where the second one begins; bHeader: the generation's range
-// header first (a default-generation "MF" header, a generation 3 or 4 printer header).
+// A dump of three coupons behind the generation's range header (a default-generation "MF"
+// header, a generation 3 or 4 printer header of the type digit), and where the second begins.
 struct stThreeCoupons {
   Bytes dump;
   size_t nSecond = 0;
@@ -208,10 +213,7 @@ TEST_F(MfdDumpTailTest, LegitimateTailsBehindErasedMemoryOrKOKeepTheRunComplete)
     ASSERT_LT(t.nDataAt, tail.size());
     Bytes stray = d.dump + tail;
     stray[d.dump.size() + t.nDataAt] = 0x01;
-    ExpectStopped(t.iGeneration, stray, d.dump.size(), static_cast<uint16_t>(
-                                                           static_cast<uint8_t>(tail[0]) |
-                                                           static_cast<uint8_t>(tail[1]) << 8),
-                  3);
+    ExpectStopped(t.iGeneration, stray, d.dump.size(), WordAt(tail, 0), 3);
   }
 }
 
@@ -241,8 +243,7 @@ TEST_F(MfdDumpTailTest, SignedDumpsAreReadWhole) {
       // A line with a digit that is no hexadecimal one is no EAD line: data behind the end.
       if (c.end.empty()) continue;
       const Bytes bad = d.dump + c.end + EadLine('G');
-      ExpectStopped(iGeneration, bad, d.dump.size(),
-                    static_cast<uint16_t>(static_cast<uint8_t>(c.end[0]) | static_cast<uint8_t>(c.end[1]) << 8), 3);
+      ExpectStopped(iGeneration, bad, d.dump.size(), WordAt(c.end, 0), 3);
     }
   }
 }
