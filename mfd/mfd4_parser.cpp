@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "mfd/mfd_data_end.h"
+#include "mfd/mfd_dump_tail.h"
 #include "platform/env.h"
 #include "platform/paths.h"
 #include "writers/regulatory_records.h"
@@ -161,15 +161,19 @@ void CMfdParser4::ParseStream(CMfdCursor& cursor) {
   int iTemplate;
   do {
     iTemplate = cursor.iNextTemplate();
+    const int64_t llWord = cursor.LastTemplateOffset();
     if (iTemplate == 0) {
-      // A zero word with data behind it cut the stream short: reported like an unknown template.
-      if (!bZeroWordEndsData(cursor.LastTemplateOffset())) ReportUnreadable(cursor);
+      // A zero word, erased memory or "KO" with data behind it cut the stream short: reported
+      // like an unknown template.
+      if (!bDataEndsAt(llWord)) ReportUnreadable(cursor);
       break;
     }
     const stMfd4DispatchRow* pRow = Mfd4FindRow(iTemplate);
     int iResult = 0;
     if (pRow == nullptr) {
-      iResult = 1;
+      // The data of a signed dump may run up to its EAD line.
+      if (llWord != llMfdDumpEnd(*m_pFile) || !bDataEndsAt(llWord)) iResult = 1;
+      iTemplate = 0;
     } else {
       switch (pRow->eAction) {
         case A::kRecord:
@@ -200,11 +204,19 @@ void CMfdParser4::ParseStream(CMfdCursor& cursor) {
           ReadHeader(cursor, true);
           break;
         case A::kEndMarker:
-          cursor.Skip(-2);
-          iTemplate = 0;
+          if (bDataEndsAt(llWord)) {
+            cursor.Skip(-2);
+            iTemplate = 0;
+          } else {
+            iResult = 1;
+          }
           break;
         case A::kErased:
-          iTemplate = 0;
+          if (bDataEndsAt(llWord)) {
+            iTemplate = 0;
+          } else {
+            iResult = 1;
+          }
           break;
         case A::kEvent:
           ParseEvent(iTemplate, cursor, 0);  // between documents: a bit no output selects
@@ -230,25 +242,25 @@ void CMfdParser4::ParseStream(CMfdCursor& cursor) {
   if (m_bDayFileHeader) CheckDayTrailerAt(cursor);
 }
 
-bool CMfdParser4::bZeroWordEndsData(int64_t llZero) {
+bool CMfdParser4::bDataEndsAt(int64_t llWord) {
   if (m_pFile == nullptr) return true;
   CRawFile& file = *m_pFile;
-  const int64_t llSize = file.Size();
-  if (llZero < 0 || llZero >= llSize) return true;
+  const int64_t llDumpEnd = llMfdDumpEnd(file);
+  if (llWord < 0 || llWord >= llDumpEnd) return true;
   std::vector<int64_t> parts;
   // A day file ends with its trailer.
-  if (m_bDayFileHeader) parts.push_back(llSize - CMfdParserCore::kDayTrailerSize);
+  if (m_bDayFileHeader) parts.push_back(llDumpEnd - CMfdParserCore::kDayTrailerSize);
   // A dump of type '3' ends with its text tables, perhaps followed by the information block.
   if (m_bTextTables) {
-    int64_t llEnd = llSize;
+    int64_t llEnd = llDumpEnd;
     int32_t iDistance = -1;
     if (bFindInfoBlock(&file, &iDistance)) {
-      llEnd -= iDistance;
+      llEnd = file.Size() - iDistance;
       parts.push_back(llEnd);
     }
     parts.push_back(llTextTablesStart(file, llEnd));
   }
-  return bMfdZeroWordEndsData(file, llZero, parts);
+  return bMfdDataEndsAt(file, llWord, parts);
 }
 
 void CMfdParser4::ReportCutRecordAtItsStart(CMfdCursor& cursor, int64_t llStart) {

@@ -368,9 +368,9 @@ class CMfdParser4 : public CCodePage {
   // printer (not a day file) seeds the COO counter.
   void ReadHeader(CMfdCursor& cursor, bool bPrinterDump);
   void ReportUnreadable(CMfdCursor& cursor);
-  // The zero word the loop read at file offset llZero ends the data: behind it stand only fill
-  // and the parts this dump carries after its data (mfd_data_end.h).
-  bool bZeroWordEndsData(int64_t llZero);
+  // The word the loop ended on, at file offset llWord, ends the data: behind it stand only fill
+  // and the parts this dump carries after its data (mfd_dump_tail.h).
+  bool bDataEndsAt(int64_t llWord);
   void Close();
   // The day trailer where the loop stopped: a mismatch deletes the outputs at close.
   void CheckDayTrailerAt(CMfdCursor& cursor);

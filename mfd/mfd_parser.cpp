@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "frame/library_log.h"
-#include "mfd/mfd_data_end.h"
+#include "mfd/mfd_dump_tail.h"
 #include "platform/env.h"
 #include "platform/paths.h"
 #include "writers/regulatory_records.h"
@@ -288,11 +288,19 @@ void CMfdParserCore::ParseStream() {
   int iTemplate;
   do {
     iTemplate = cursor.iNextTemplate();
+    const int64_t llWord = cursor.LastTemplateOffset();
     int iResult = 0;
-    // A zero word with data behind it cut the stream short: reported like an unknown template.
-    if (iTemplate == 0 && !bZeroWordEndsData(cursor.LastTemplateOffset())) iResult = 1;
+    // A zero word, erased memory or "KO" with data behind it cut the stream short: reported like
+    // an unknown template.
+    if (iTemplate == 0 && !bDataEndsAt(llWord)) iResult = 1;
     const stMfdDispatchRow* pRow = iTemplate == 0 ? nullptr : MfdFindRow(m_generation, iTemplate);
-    if (iTemplate != 0 && pRow == nullptr) iResult = 1;
+    if (iTemplate != 0 && pRow == nullptr) {
+      if (bEndsUnmarked(iTemplate, llWord) && bDataEndsAt(llWord)) {
+        iTemplate = 0;
+      } else {
+        iResult = 1;
+      }
+    }
     if (pRow != nullptr) {
       switch (pRow->eAction) {
         case eMfdAction::kDocument:
@@ -323,11 +331,19 @@ void CMfdParserCore::ParseStream() {
           ReadHeaderQV(cursor, true);
           break;
         case eMfdAction::kEndMarker:
-          cursor.Skip(-2);
-          iTemplate = 0;
+          if (bDataEndsAt(llWord)) {
+            cursor.Skip(-2);
+            iTemplate = 0;
+          } else {
+            iResult = 1;
+          }
           break;
         case eMfdAction::kErased:
-          iTemplate = 0;
+          if (bDataEndsAt(llWord)) {
+            iTemplate = 0;
+          } else {
+            iResult = 1;
+          }
           break;
       }
     }
@@ -345,25 +361,32 @@ void CMfdParserCore::ParseStream() {
   Close();
 }
 
-bool CMfdParserCore::bZeroWordEndsData(int64_t llZero) {
+bool CMfdParserCore::bDataEndsAt(int64_t llWord) {
   if (m_pFile == nullptr) return true;
   CRawFile& file = *m_pFile;
-  const int64_t llSize = file.Size();
-  if (llZero < 0 || llZero >= llSize) return true;
+  const int64_t llEnd = llMfdDumpEnd(file);
+  if (llWord < 0 || llWord >= llEnd) return true;
   std::vector<int64_t> parts;
   // A day file ends with its trailer.
-  if (m_bSf) parts.push_back(llSize - kDayTrailerSize);
+  if (m_bSf) parts.push_back(llEnd - kDayTrailerSize);
   if (m_generation.data.bGeneration3) {
-    parts.push_back(llTextTablesStart(file, llSize));
+    parts.push_back(llTextTablesStart(file, llEnd));
     // A whole dump's trailer behind the tables, once a configuration announced it (or, for the
     // table layout "3", as its header reading allows).
     if (iTrailerByte() > 0 || m_bTableLayout) {
-      const int64_t llTrailer = llSize - (m_bTableLayout ? kMfdDumpTrailerLongOnly : kMfdDumpTrailer);
+      const int64_t llTrailer = llEnd - (m_bTableLayout ? kMfdDumpTrailerLongOnly : kMfdDumpTrailer);
       parts.push_back(llTrailer);
       parts.push_back(llTextTablesStart(file, llTrailer));
     }
   }
-  return bMfdZeroWordEndsData(file, llZero, parts);
+  return bMfdDataEndsAt(file, llWord, parts);
+}
+
+bool CMfdParserCore::bEndsUnmarked(int iTemplate, int64_t llWord) {
+  // The default generation knows no erased memory, yet a range dump read from the printer ends
+  // with the end pattern, whose first word is FF FF.
+  if (iTemplate == kMfdTemplateErased) return true;
+  return m_pFile != nullptr && llWord == llMfdDumpEnd(*m_pFile);  // a signed dump's EAD line
 }
 
 void CMfdParserCore::Close() {

@@ -320,9 +320,12 @@ class CMfdParserCore : public CCodePage {
   bool bTableAlreadyRead(CRawFile& file, int64_t llField, bool bLong);
   // The defaults the template loop starts from.
   void SetLoopDefaults();
-  // The zero word the loop read at file offset llZero ends the data: behind it stand only fill
-  // and the parts this dump carries after its data (mfd_data_end.h).
-  bool bZeroWordEndsData(int64_t llZero);
+  // The word the loop ended on, at file offset llWord, ends the data: behind it stand only fill
+  // and the parts this dump carries after its data (mfd_dump_tail.h).
+  bool bDataEndsAt(int64_t llWord);
+  // An unknown template that may still end the data: the end pattern's FF FF, or the word at the
+  // start of a signed dump's EAD line.
+  bool bEndsUnmarked(int iTemplate, int64_t llWord);
   void Close();
 
   IMfdFanOut* m_pFanOut;

@@ -57,8 +57,8 @@ TEST_F(Mfd4BuilderDumpsTest, EveryHeaderTypeAndEveryEndCompletesWithoutAReport) 
     const char* szName;
     void (*write)(CMfd4DumpBuilder&);
   };
-  const stEnd kEnds[] = {{"KO", [](CMfd4DumpBuilder& b) { b.EndKO().Template(0x1234); }},
-                         {"erased memory", [](CMfd4DumpBuilder& b) { b.EndErased().Template(0x1234); }},
+  const stEnd kEnds[] = {{"KO", [](CMfd4DumpBuilder& b) { b.EndKO().Raw(Bytes(40, '\0')); }},
+                         {"erased memory", [](CMfd4DumpBuilder& b) { b.EndErased().Raw(Bytes(40, '\xFF')); }},
                          {"zeros", [](CMfd4DumpBuilder& b) { b.EndZeros().Raw(Bytes(40, '\0')); }},
                          {"zeros then erased memory", [](CMfd4DumpBuilder& b) { b.EndZeros().EndErased(); }},
                          {"data that stops", [](CMfd4DumpBuilder&) {}}};
@@ -138,9 +138,12 @@ TEST_F(Mfd4BuilderDumpsTest, HostileTablesLoadNothingOutsideThem) {
                           stCase{"a long table starting before the file", negative}, stCase{"no FF FF before the long table", noPair}}) {
     SCOPED_TRACE(c.szName);
     CMfd4DumpBuilder b;
-    // No FF FF anywhere before the tables: the stream ends with "KO".
+    // No FF FF anywhere before the tables: the stream ends with "KO". No whole table stands
+    // behind it, so what does is data the marker cut off.
     b.Header('3').EndKO().TextTables({{100, "LONGO"}}, {{1, "CURTO"}}, c.form);
-    ASSERT_EQ(Run(b.Data()).eResult, eMfdRunResult::kCompleted);
+    const stMfdRunStatus status = Run(b.Data());
+    EXPECT_EQ(status.eResult, eMfdRunResult::kUnreadableTemplate);
+    EXPECT_EQ(status.llOffset, kMfd4HeaderSize);
     char sz[300];
     EXPECT_FALSE(m_pParser->TextList().bFindLong(100, sz, sizeof sz));
     EXPECT_FALSE(m_pParser->TextList().bFindShort(1, sz, sizeof sz));

@@ -107,10 +107,10 @@ TEST_F(Mfd4ParserTest, TheStreamEndsWithoutAReport) {
     bool bTables;
   };
   const stCase kCases[] = {
-      {"KO", Header() + "KO" + Le16(0x1234), {}, false},
-      {"erased memory", Header() + Le16(0xFFFF) + Le16(0x1234), {}, false},
+      {"KO", Header() + "KO" + Bytes(20, '\0'), {}, false},
+      {"erased memory", Header() + Le16(0xFFFF) + Bytes(20, '\xFF'), {}, false},
       {"data that stops", Header(), {}, false},
-      {"KO without a header", Bytes("KO") + Le16(0x1234), {}, false},
+      {"KO without a header", Bytes("KO") + Bytes(20, '\0'), {}, false},
       {"headers back to back", Header() + Header('3') + Header() + "KO", {}, true},
       // Nothing behind the notice is read, not even an unknown template.
       {"blocking notice", Header() + Le16(1952) + "\x07" + Le16(0x1234), {"MirrorBlockedNoticeC(0, 0, 0, 7)"}, false},

@@ -142,16 +142,25 @@ TEST_F(MfdParserFrameTest, EndMarkersEndTheStreamAsCompleted) {
     } else {
       b.Gen3Header('4');
     }
+    const uint64_t qwAt = b.Size();
     if (c.bKO) {
       b.EndKO();
     } else {
       b.EndErased();
     }
-    b.Template(28);  // never read: the stream ended before it
+    b.Raw(Bytes(30, '\0'));  // never read: the stream ended before it
     EXPECT_EQ(Run(c.eGen, b.Data()).eResult, eMfdRunResult::kCompleted);
     EXPECT_EQ(Named(m_fanOut.Calls()), kClosing);
+    EXPECT_EQ(Report(), "");
+    // A template behind the marker is data the marker cut off.
+    m_fanOut = CRecordingMfdFanOut();
+    b.Template(28);
+    const stMfdRunStatus status = Run(c.eGen, b.Data());
+    EXPECT_EQ(status.eResult, eMfdRunResult::kUnreadableTemplate);
+    EXPECT_EQ(status.llOffset, static_cast<int64_t>(qwAt));
+    EXPECT_EQ(Named(m_fanOut.Calls()), kClosing);
+    m_env.DeleteFile(m_env.Host("\\dumps\\dump_mfd.txt"));
   }
-  EXPECT_EQ(Report(), "");
 }
 
 TEST_F(MfdParserFrameTest, SfHeaderSuspendsTheOutputFirst) {
@@ -187,7 +196,7 @@ TEST_F(MfdParserFrameTest, TemplatesOfTheOtherGenerationStopTheRunWithAReport) {
       b.Gen3Header('4');
     }
     const uint64_t qwAt = b.Size();
-    b.Template(c.wTemplate).EndKO();
+    b.Template(c.wTemplate).Template(28).EndKO();
     stMfdRunStatus status = Run(c.eGen, b.Data());
     EXPECT_EQ(status.eResult, eMfdRunResult::kUnreadableTemplate);
     EXPECT_EQ(status.llOffset, static_cast<int64_t>(qwAt));

@@ -1,7 +1,9 @@
-#include "mfd/mfd_data_end.h"
+#include "mfd/mfd_dump_tail.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "crypto/ead_signature.h"
 #include "platform/env.h"
 
 namespace norvane {
@@ -10,8 +12,29 @@ namespace {
 
 constexpr size_t kPiece = 64 * 1024;
 constexpr uint8_t kErased = 0xFF;
+constexpr char kEadLetters[] = "EAD";
+constexpr size_t kEadLetterCount = 3;
+
+bool bHexDigit(uint8_t b) {
+  return (b >= '0' && b <= '9') || (b >= 'A' && b <= 'F') || (b >= 'a' && b <= 'f');
+}
 
 }  // namespace
+
+int64_t llMfdDumpEnd(CRawFile& file) {
+  const int64_t llSize = file.Size();
+  if (llSize < static_cast<int64_t>(kEadLineSize)) return llSize;
+  uint8_t abLine[kEadLineSize];
+  const int64_t llLine = llSize - static_cast<int64_t>(kEadLineSize);
+  if (file.ReadAt(abLine, sizeof abLine, static_cast<uint64_t>(llLine)) != static_cast<int64_t>(sizeof abLine)) {
+    return llSize;
+  }
+  if (std::memcmp(abLine, kEadLetters, kEadLetterCount) != 0) return llSize;
+  for (size_t i = kEadLetterCount; i < sizeof abLine; ++i) {
+    if (!bHexDigit(abLine[i])) return llSize;
+  }
+  return llLine;
+}
 
 int64_t llMfdFillEnd(CRawFile& file, int64_t llFrom) {
   const int64_t llSize = file.Size();
@@ -40,12 +63,13 @@ int64_t llMfdFillEnd(CRawFile& file, int64_t llFrom) {
   return llMarker >= 0 ? llMarker : llSize;
 }
 
-bool bMfdZeroWordEndsData(CRawFile& file, int64_t llZero, const std::vector<int64_t>& partsAt) {
+bool bMfdDataEndsAt(CRawFile& file, int64_t llWord, const std::vector<int64_t>& partsAt) {
   const int64_t llSize = file.Size();
   if (llSize < 0) return false;
-  if (llZero < 0 || llZero >= llSize) return true;
-  const int64_t llFillEnd = llMfdFillEnd(file, llZero);
-  if (llFillEnd >= llSize) return true;
+  const int64_t llDumpEnd = llMfdDumpEnd(file);
+  if (llWord < 0 || llWord >= llDumpEnd) return true;
+  const int64_t llFillEnd = llMfdFillEnd(file, llWord);
+  if (llFillEnd >= llDumpEnd) return true;
   return std::any_of(partsAt.begin(), partsAt.end(),
                      [&](int64_t llPart) { return llPart >= 0 && llPart <= llFillEnd; });
 }

@@ -1,0 +1,32 @@
+// Where a dump's data end. The template loop ends on a zero word, on erased memory (0xFFFF) or on
+// the marker "KO"; that is the end of the data only when what follows it to the end of the file
+// is no data: zeros or erased memory (a range dump's end pattern FF FF 00 00 00 00 FF FF 00 00 00
+// 00 and its zero bytes are both), at most one "KO" marker among them, from one of the offsets the
+// dump's header allows the parts a dump carries behind its data (text tables, the whole dump's
+// trailer, the information block, a day file's trailer), and a signed dump's EAD line at the very
+// end. Anything else there means the word cut the data short. The export and tools/mfd_files
+// read dumps through the same parsers, so they agree on every dump.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace norvane {
+
+class CRawFile;
+
+// The end of the dump's own bytes: the file's size, less the EAD line (the letters EAD and 256
+// hexadecimal digits) that ends a signed dump. The parts behind the data are measured from here.
+int64_t llMfdDumpEnd(CRawFile& file);
+
+// The offset of the first byte from llFrom on that is neither a zero nor 0xFF nor part of the
+// first "KO" met; the file's size when there is none. A byte that cannot be read counts as data.
+int64_t llMfdFillEnd(CRawFile& file, int64_t llFrom);
+
+// True when the word the loop ended on, at file offset llWord, ends the data: it lies at or past
+// the end of the dump's own bytes (or before the file's start: no word was read), or the bytes
+// from it up to the dump's end, or up to one of the offsets in partsAt (where the parts behind the
+// data begin; negative ones are left out), are fill only.
+bool bMfdDataEndsAt(CRawFile& file, int64_t llWord, const std::vector<int64_t>& partsAt);
+
+}  // namespace norvane

@@ -1,0 +1,252 @@
+// The end of a dump's data, in every generation. Erased memory (0xFFFF) and "KO" end the data
+// like the zero word: only where nothing but the tails a dump may carry follows them (zeros,
+// erased memory, the range dump's end pattern, the text tables, the information block, a
+// whole dump's trailer, a day file's trailer, a signed dump's EAD line). With documents behind
+// them the run stops at that word, like at an unknown template, with what it read before.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "mfd/mfd4_parser.h"
+#include "mfd/mfd_parser.h"
+#include "platform/env.h"
+#include "support/fake_env.h"
+#include "support/mfd4_dump_builder.h"
+#include "support/mfd_dump_builder.h"
+#include "support/recording_mfd_fan_out.h"
+
+namespace norvane::test {
+namespace NORVANE_UNITY_ID {
+
+constexpr int kDay = 8800;
+const Bytes kErasedWord("\xFF\xFF", 2);
+const Bytes kMarkerKO("KO", 2);
+const Bytes kZeroWord(2, '\0');
+// The range dump's end pattern, and the zero bytes the download writes behind it.
+const Bytes kEndPattern("\xFF\xFF\0\0\0\0\xFF\xFF\0\0\0\0", 12);
+const Bytes kPatternZeros(404, '\0');
+
+// A signed file's last line: EAD and 256 hexadecimal digits.
+Bytes EadLine(char cLast = 'F') {
+  Bytes s = "EAD";
+  for (int i = 0; i < 16; ++i) s += "0123456789ABCDEF";
+  s.back() = cLast;
+  return s;
+}
+
+// The 2-byte little-endian word at nAt.
+uint16_t WordAt(const Bytes& s, size_t nAt) {
+  return static_cast<uint16_t>(static_cast<uint8_t>(s[nAt]) | static_cast<uint8_t>(s[nAt + 1]) << 8);
+}
+
+struct stRun {
+  stMfdRunStatus status;
+  size_t nCoupons = 0;  // coupons that reached the fan-out
+};
+
+class MfdDumpTailTest : public ::testing::Test {
+ protected:
+  MfdDumpTailTest() {
+    m_env.SetLocalTime(2024, 3, 5, 9, 7, 3);
+    MakeFolders(m_env.Host("\\dumps"));
+  }
+
+  // iGeneration: 2 (default), 3 or 4.
+  stRun Run(int iGeneration, const Bytes& dump) {
+    WriteFileBytes(m_env.Host("\\dumps\\mfd.bin"), dump);
+    m_env.DeleteFile(m_env.Host("\\dumps\\dump_mfd.txt"));
+    CRecordingMfdFanOut fanOut(CRecordingMfdFanOut::kRecord, iGeneration == 2 ? 1000 : 1001);
+    stRun run;
+    const int iResult = iGeneration == 4   ? CMfdReader4::iRun(&fanOut, "\\dumps\\mfd.bin", 1, &run.status)
+                        : iGeneration == 3 ? CMfdReader3::iRun(&fanOut, "\\dumps\\mfd.bin", 1, &run.status)
+                                           : CMfdReader::iRun(&fanOut, "\\dumps\\mfd.bin", 1, &run.status);
+    EXPECT_EQ(iResult, run.status.eResult == eMfdRunResult::kCompleted ? 0 : 1);
+    for (const std::string& sCall : fanOut.Calls()) run.nCoupons += sCall.rfind("CtpStageCoupon", 0) == 0 ? 1 : 0;
+    return run;
+  }
+  std::string Report() { return ReadFileBytes(m_env.Host("\\dumps\\dump_mfd.txt")); }
+
+  void ExpectComplete(int iGeneration, const Bytes& dump, size_t nCoupons) {
+    const stRun run = Run(iGeneration, dump);
+    EXPECT_EQ(run.status.eResult, eMfdRunResult::kCompleted)
+        << std::hex << run.status.llOffset << " template " << run.status.wTemplate;
+    EXPECT_EQ(run.nCoupons, nCoupons);
+    EXPECT_EQ(Report(), "");
+  }
+  void ExpectStopped(int iGeneration, const Bytes& dump, size_t nAt, uint16_t wTemplate, size_t nCoupons) {
+    const stRun run = Run(iGeneration, dump);
+    EXPECT_EQ(run.status.eResult, eMfdRunResult::kUnreadableTemplate);
+    EXPECT_EQ(run.status.llOffset, static_cast<int64_t>(nAt));
+    EXPECT_EQ(run.status.wTemplate, wTemplate);
+    EXPECT_EQ(run.nCoupons, nCoupons) << "what was read before the stop reaches the outputs";
+    char szAddress[64];
+    std::snprintf(szAddress, sizeof szAddress, "Address:0x%08X\r\nTemplate:0x%04X\r\n", static_cast<unsigned>(nAt),
+                  wTemplate);
+    EXPECT_NE(Report().find(szAddress), std::string::npos) << Report();
+  }
+
+  CFakeEnv m_env;
+  CScopedEnv m_scope{&m_env};
+};
+
+// A dump of three coupons behind the generation's range header (a default-generation "MF"
+// header, a generation 3 or 4 printer header of the type digit), and where the second begins.
+struct stThreeCoupons {
+  Bytes dump;
+  size_t nSecond = 0;
+};
+
+stThreeCoupons ThreeCoupons(int iGeneration, char cTypeDigit = '2') {
+  stThreeCoupons d;
+  if (iGeneration == 4) {
+    CMfd4DumpBuilder b;
+    b.Header(cTypeDigit).EcfIdentification({kDay, 100}).UserIdentification({kDay, 110});
+    stMfd4Stamp next = Mfd4RandomCoupon(b, 1, {kDay, 30000});
+    d.nSecond = b.Size();
+    next = Mfd4RandomCoupon(b, 2, {kDay, next.iSeconds + 60});
+    Mfd4RandomCoupon(b, 3, {kDay, next.iSeconds + 60});
+    d.dump = b.Data();
+    return d;
+  }
+  CMfdDumpBuilder b(iGeneration == 3 ? eMfdGeneration::Gen3 : eMfdGeneration::Default);
+  if (iGeneration == 3) {
+    b.Gen3Header(cTypeDigit);
+  } else {
+    b.FileHeader('M', 2, 'D');
+  }
+  b.EcfIdentification({kDay, 100}).UserIdentification({kDay, 110});
+  b.BeginCupom({kDay, 30000}).Item({}).EndCupom({kDay, 30100});
+  d.nSecond = b.Size();
+  b.BeginCupom({kDay, 30200}).Item({}).Item({}).EndCupom({kDay, 30300});
+  b.BeginCupom({kDay, 30400}).Item({}).Item({}).Item({}).EndCupom({kDay, 30500});
+  d.dump = b.Data();
+  return d;
+}
+
+// Erased memory or "KO" where the second coupon begins, with the rest of the dump behind it:
+// the run stops there, keeping the first coupon.
+TEST_F(MfdDumpTailTest, ErasedMemoryOrKOWithDocumentsBehindStopsTheRun) {
+  struct stCase {
+    const char* szName;
+    Bytes word;       // written over the second coupon's first bytes
+    uint16_t wShown;  // the template the report names
+  };
+  const stCase kCases[] = {
+      {"FF FF over the template", kErasedWord, 0xFFFF},
+      {"KO over the template", kMarkerKO, 0x4F4B},
+      {"64 bytes of erased memory", Bytes(64, '\xFF'), 0xFFFF},
+  };
+  for (int iGeneration : {2, 3, 4}) {
+    const stThreeCoupons d = ThreeCoupons(iGeneration);
+    for (const stCase& c : kCases) {
+      SCOPED_TRACE(std::to_string(iGeneration) + ": " + c.szName);
+      ASSERT_LT(d.nSecond + c.word.size() + 16, d.dump.size());
+      Bytes cut = d.dump;
+      cut.replace(d.nSecond, c.word.size(), c.word);
+      ExpectStopped(iGeneration, cut, d.nSecond, c.wShown, 1);
+      // The same word behind the last coupon, with nothing after it, ends the data.
+      ExpectComplete(iGeneration, d.dump + c.word, 3);
+    }
+  }
+}
+
+// Every tail a dump may carry behind erased memory or "KO" keeps the run complete; a byte of
+// data in it stops the run at the word.
+TEST_F(MfdDumpTailTest, LegitimateTailsBehindErasedMemoryOrKOKeepTheRunComplete) {
+  struct stTail {
+    const char* szName;
+    int iGeneration;
+    char cTypeDigit;
+    std::function<Bytes(const Bytes& dump)> tail;  // what follows the three coupons
+    size_t nDataAt;  // where in the tail a stray byte of data stops the run (npos: not tried)
+  };
+  constexpr size_t npos = Bytes::npos;
+  auto gen3Tables = [](bool bLongOnly, bool bTrailer) {
+    return [=](const Bytes&) {
+      CMfdDumpBuilder b(eMfdGeneration::Gen3);
+      b.TextTables({{100, "TEXTO LONGO"}}, {{1, "CURTO"}}, bLongOnly);
+      if (bTrailer) b.Gen3Trailer(bLongOnly);
+      return b.Data();
+    };
+  };
+  auto gen4Tables = [](bool bLead, bool bInfo) {
+    return [=](const Bytes&) {
+      CMfd4DumpBuilder b;
+      const Bytes sHeader = b.Header('3').Data();
+      stMfd4TableForm form;
+      form.bLongMarker = bLead;
+      b.TextTables({{100, "TEXTO LONGO"}, {101, "OUTRO", true}}, {{1, "CURTO", true}}, form);
+      if (bInfo) b.InfoBlock();
+      return b.Data().substr(sHeader.size());
+    };
+  };
+  const stTail kTails[] = {
+      {"end pattern and its zeros", 2, '2', [](const Bytes&) { return kEndPattern + kPatternZeros; }, 20},
+      {"end pattern alone", 2, '2', [](const Bytes&) { return kEndPattern; }, npos},
+      {"KO and zeros", 2, '2', [](const Bytes&) { return kMarkerKO + Bytes(100, '\0'); }, 40},
+      {"KO and erased memory", 2, '2', [](const Bytes&) { return kMarkerKO + Bytes(100, '\xFF'); }, 40},
+      {"end pattern and its zeros", 3, '2', [](const Bytes&) { return kEndPattern + kPatternZeros; }, 300},
+      {"erased memory to the end", 3, '2', [](const Bytes&) { return Bytes(200, '\xFF'); }, 100},
+      {"KO and the text tables", 3, '2',
+       [&](const Bytes& d) { return kMarkerKO + Bytes(30, '\xFF') + gen3Tables(false, false)(d); }, 10},
+      {"erased memory and the text tables", 3, '2',
+       [&](const Bytes& d) { return kErasedWord + gen3Tables(false, false)(d); }, npos},
+      {"layout 3: KO, the long table and the trailer", 3, '3',
+       [&](const Bytes& d) { return kMarkerKO + gen3Tables(true, true)(d); }, npos},
+      {"end pattern", 4, '2', [](const Bytes&) { return kEndPattern; }, 8},
+      {"end pattern and zeros", 4, '2', [](const Bytes&) { return kEndPattern + kPatternZeros; }, 200},
+      {"the long table's FF FF lead right behind the stream", 4, '3', gen4Tables(true, false), npos},
+      {"erased memory, the tables and the information block", 4, '3',
+       [&](const Bytes& d) { return kErasedWord + Bytes(40, '\xFF') + gen4Tables(true, true)(d); }, 20},
+      {"KO, the tables and the information block", 4, '3',
+       [&](const Bytes& d) { return kMarkerKO + gen4Tables(true, true)(d); }, npos},
+  };
+  for (const stTail& t : kTails) {
+    SCOPED_TRACE(std::to_string(t.iGeneration) + ": " + t.szName);
+    const stThreeCoupons d = ThreeCoupons(t.iGeneration, t.cTypeDigit);
+    const Bytes tail = t.tail(d.dump);
+    ExpectComplete(t.iGeneration, d.dump + tail, 3);
+    if (t.nDataAt == npos) continue;
+    ASSERT_LT(t.nDataAt, tail.size());
+    Bytes stray = d.dump + tail;
+    stray[d.dump.size() + t.nDataAt] = 0x01;
+    ExpectStopped(t.iGeneration, stray, d.dump.size(), WordAt(tail, 0), 3);
+  }
+}
+
+// A signed dump ends with the EAD line behind its data's end: after a zero word, "KO", the end
+// pattern, or right behind the last document. A line that is no EAD line is data.
+TEST_F(MfdDumpTailTest, SignedDumpsAreReadWhole) {
+  struct stCase {
+    const char* szName;
+    Bytes end;  // between the last document and the EAD line
+  };
+  const stCase kCases[] = {
+      {"a zero word", kZeroWord},
+      {"a zero word and zeros", kZeroWord + Bytes(50, '\0')},
+      {"KO", kMarkerKO},
+      {"the end pattern and its zeros", kEndPattern + kPatternZeros},
+      {"nothing", Bytes()},
+  };
+  for (int iGeneration : {2, 3, 4}) {
+    const stThreeCoupons d = ThreeCoupons(iGeneration);
+    for (const stCase& c : kCases) {
+      SCOPED_TRACE(std::to_string(iGeneration) + ": " + c.szName);
+      ExpectComplete(iGeneration, d.dump + c.end + EadLine(), 3);
+      // A cut dump stays cut when signed.
+      Bytes cut = d.dump;
+      cut.replace(d.nSecond, 2, kZeroWord);
+      ExpectStopped(iGeneration, cut + c.end + EadLine(), d.nSecond, 0, 1);
+      // A line with a digit that is no hexadecimal one is no EAD line: data behind the end.
+      if (c.end.empty()) continue;
+      const Bytes bad = d.dump + c.end + EadLine('G');
+      ExpectStopped(iGeneration, bad, d.dump.size(), WordAt(c.end, 0), 3);
+    }
+  }
+}
+
+}  // namespace NORVANE_UNITY_ID
+}  // namespace norvane::test

@@ -1,0 +1,236 @@
+// tools/mfd_files and KORVA_Obter_Dados_Arquivos_MF_MFD agree on where a detail-tape dump ends:
+// over the range dump the library itself downloads from the simulated printer (two days of the
+// default generation, of generation 3 and of generation 4, each ending as the printer ends it)
+// both make their files and the files are equal; a signed dump is read whole by both; erased
+// memory or "KO" where a document begins, with documents behind it, stops both, and the
+// export keeps the files made before.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "downloads/downloads_fixture.h"
+#include "norvane.h"
+#include "sim/sim_printer_days.h"
+#include "support/build_paths.h"
+#include "support/mfd_dump_builder.h"
+
+namespace norvane::test {
+namespace NORVANE_UNITY_ID {
+
+constexpr char kFirst[] = "04032024";
+constexpr char kLast[] = "05032024";
+constexpr int kMirrorAll = 0xFF;
+constexpr int kCotepeFromTape = 2;
+constexpr int kSintegraAndSped = 0x7F | 1024;
+// The files both make from a detail tape alone.
+const char* const kSuffixes[] = {"_CTP.txt", "_ESP.txt", "_SIN.txt", "_SPED.txt"};
+
+// The two days of the default generation's printer written for generation 3: the printer's
+// header on every reading, the configuration events of its own form.
+stSimPrinterDays PrinterDays3() {
+  stSimPrinterDays days;
+  days.iGeneration = 3;
+  days.sSerial = "KO000000000000000003";
+  days.sModel = "RQ-P59 DIDOZ";
+  days.iFirstDay = MfdDayNumber(2024, 3, 4);
+  stMfdConfig config;
+  config.sSerial = days.sSerial;
+  config.sModel = days.sModel;
+  config.sCnpj = "12345678000190";
+  config.sIe = "111222333444";
+  CMfdDumpBuilder b(eMfdGeneration::Gen3, config);
+  b.EcfIdentification({days.iFirstDay, 100}).UserIdentification({days.iFirstDay, 110});
+  days.sTapeHead = b.Data();
+  size_t nAt = b.Data().size();
+  auto take = [&](int iCrz) {
+    const stLedgerDocument& doc = b.Ledger().documents.back();
+    days.documents.push_back({doc.counters.iCoo, iCrz, doc.iStartDay, b.Data().substr(nAt)});
+    nAt = b.Data().size();
+  };
+  for (int i = 0; i < 2; ++i) {
+    const int iDay = days.iFirstDay + i;
+    b.DayOpening({iDay, 28800}, {iDay, 28801});
+    take(i + 1);
+    for (int c = 0; c < 2; ++c) {
+      stMfdItem item;
+      item.sTax = "Ta";
+      item.llUnitPrice = 250 + c;
+      item.llQuantity = 1000;
+      item.sCode = "100" + std::to_string(c);
+      item.sDescription = "PRODUTO";
+      b.BeginCupom({iDay, 30000 + c * 100}).Item(item).Payment(1, 500).EndCupom({iDay, 30050 + c * 100});
+      take(i + 1);
+    }
+    b.ReducaoZ({iDay, 70000}, {iDay, 70001});
+    take(i + 1);
+  }
+  return days;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const std::string& sLine : lines) s += "\n" + sLine;
+  return s;
+}
+
+// The mirror's pages name when they were made: the library's clock is the test's, the tool's the
+// machine's.
+std::string WithoutIssueTime(std::string sText) {
+  static const std::regex issued("Emiss\xE3o: [0-9/]{10}   [0-9:]{8}");
+  return std::regex_replace(sText, issued, "Emiss\xE3o: (time)");
+}
+
+// A signed file's last line: EAD and 256 hexadecimal digits.
+std::string EadLine() {
+  std::string s = "EAD";
+  for (int i = 0; i < 16; ++i) s += "0123456789ABCDEF";
+  return s;
+}
+
+class MfdToolAgreementTest : public DownloadsTest {
+ protected:
+  void SetUp() override {
+    DownloadsTest::SetUp();
+    for (const char* sz : {"\\out", "\\tool"}) ASSERT_TRUE(EnsureHostFolder(m_env.Host(sz)));
+    LogOn();
+  }
+
+  // The printer of the days, a range reading the quicker way, serving their detail tape.
+  void Serve(const stSimPrinterDays& days) {
+    Printer("300", days.sModel);
+    stSimPrinterState state;
+    state.sBuild = "300";
+    state.sModel = days.sModel;
+    state.sSerial = days.sSerial;
+    state.iTapeUsed = 500000;
+    state.counters = std::vector<std::string>(14, "000001");
+    m_memory.SetState(state);
+    m_memory.SetRangeMemory(SimRangeMemoryOf(days));
+  }
+
+  int Export(const std::string& sDump, const std::string& sPrefix) {
+    App().SetStatusAll({});
+    return KORVA_Obter_Dados_Arquivos_MF_MFD(kFirst, kLast, 0, kMirrorAll, kCotepeFromTape, kSintegraAndSped,
+                                             m_env.Host(sPrefix).c_str(), "", sDump.c_str());
+  }
+  // The tool over the dump with the export's outputs and range; its exit status, its output.
+  int Tool(int iGeneration, const std::string& sDump, const std::string& sPrefix, std::string& sOut) {
+    const std::string sOutFile = m_env.Host("\\tool\\out.txt");
+    const std::string sCommand =
+        "NORVANE_ROOT='" + m_env.Root() + "' '" + BinaryPath("tools/mfd_files") + "' --gen " +
+        (iGeneration == 2 ? std::string("default") : std::to_string(iGeneration)) + " --dump '" +
+        m_env.Host(sDump) + "' --prefix '" + m_env.Host(sPrefix) +
+        "' --outputs cotepe,mirror,sintegra,sped --cotepe-type 2 --sped 1024 --dates " + kFirst + " " + kLast +
+        " > '" + sOutFile + "' 2>&1";
+    const int iStatus = std::system(sCommand.c_str());
+    sOut = ReadFileBytes(sOutFile);
+    return WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
+  }
+  // Both read the dump whole and made the same files.
+  void ExpectAgreement(int iGeneration, const std::string& sDump, const std::string& sName) {
+    const std::string sLibrary = "\\out\\" + sName, sTool = "\\tool\\" + sName;
+    EXPECT_EQ(Export(m_env.Host(sDump), sLibrary), 0) << App().LastStatus().iParamError;
+    std::string sOut;
+    EXPECT_EQ(Tool(iGeneration, sDump, sTool, sOut), 0) << sOut;
+    EXPECT_NE(sOut.find("run: completed\n"), std::string::npos) << sOut;
+    for (const char* szSuffix : kSuffixes) {
+      SCOPED_TRACE(szSuffix);
+      const std::string sMade = WithoutIssueTime(FileBytes(sLibrary + szSuffix));
+      EXPECT_FALSE(sMade.empty());
+      EXPECT_EQ(WithoutIssueTime(FileBytes(sTool + szSuffix)), sMade);
+    }
+  }
+};
+
+struct stPrinter {
+  const char* szName;
+  int iGeneration;
+  stSimPrinterDays (*days)();
+};
+const stPrinter kPrinters[] = {
+    {"default", 2, SimPrinterDays},
+    {"generation 3", 3, PrinterDays3},
+    {"generation 4", 4, SimPrinterDays4},
+};
+
+// The range dump as the library downloads it: the default generation's and generation 3's end
+// with the end pattern and 404 zero bytes, generation 4's with the end pattern alone.
+TEST_F(MfdToolAgreementTest, ToolAndExportMakeTheSameFilesFromTheLibrarysRangeDownload) {
+  for (const stPrinter& p : kPrinters) {
+    SCOPED_TRACE(p.szName);
+    Serve(p.days());
+    const std::string sDump = std::string("\\out\\mfd") + std::to_string(p.iGeneration) + ".bin";
+    ASSERT_EQ(KORVA_Obter_Arquivos_Binarios(kFirst, kLast, 0, nullptr, sDump.c_str()), 0)
+        << App().LastStatus().iParamError << Joined(NewLogLines());
+    const std::string sBytes = FileBytes(sDump);
+    const std::string kPattern("\xFF\xFF\0\0\0\0\xFF\xFF\0\0\0\0", 12);
+    const std::string sEnd = p.iGeneration == 4 ? kPattern : kPattern + std::string(404, '\0');
+    ASSERT_GT(sBytes.size(), sEnd.size());
+    EXPECT_EQ(sBytes.substr(sBytes.size() - sEnd.size()), sEnd);
+    ExpectAgreement(p.iGeneration, sDump, "range" + std::to_string(p.iGeneration));
+    // No report of an unreadable record beside the dump.
+    EXPECT_FALSE(Exists("\\out\\dump_mfd.txt"));
+
+    // With the EAD setting on, the download leaves the end pattern alone at the end (the
+    // library signs the files it makes, never a dump it downloads).
+    App().stSettings_.bEAD = 1;
+    const int iSigned = KORVA_Obter_Arquivos_Binarios(kFirst, kLast, 0, nullptr, "\\out\\ead.bin");
+    App().stSettings_.bEAD = 0;
+    ASSERT_EQ(iSigned, 0) << App().LastStatus().iParamError;
+    const std::string sEad = FileBytes("\\out\\ead.bin");
+    ASSERT_GT(sEad.size(), kPattern.size());
+    EXPECT_EQ(sEad.substr(sEad.size() - kPattern.size()), kPattern);
+    ExpectAgreement(p.iGeneration, "\\out\\ead.bin", "ead" + std::to_string(p.iGeneration));
+    EXPECT_FALSE(Exists("\\out\\dump_mfd.txt"));
+  }
+}
+
+// The downloaded dump with its end word made a zero word and the EAD line behind it, and with
+// erased memory or "KO" over the second day's first template: the signed one is read whole by
+// both, the cut ones stop both, and the export's earlier files stay.
+TEST_F(MfdToolAgreementTest, SignedDumpsAreReadWholeAndCutOnesStopBoth) {
+  for (const stPrinter& p : kPrinters) {
+    SCOPED_TRACE(p.szName);
+    const stSimPrinterDays days = p.days();
+    Serve(days);
+    const std::string sDump = std::string("\\out\\mfd") + std::to_string(p.iGeneration) + ".bin";
+    ASSERT_EQ(KORVA_Obter_Arquivos_Binarios(kFirst, kLast, 0, nullptr, sDump.c_str()), 0);
+    const std::string sBytes = FileBytes(sDump);
+    const size_t nEnd = sBytes.rfind(std::string("\xFF\xFF\0\0\0\0\xFF\xFF", 8));
+    ASSERT_NE(nEnd, std::string::npos);
+    const std::string sData = sBytes.substr(0, nEnd);
+    WriteFile("\\out\\signed.bin", sData + std::string(2, '\0') + EadLine());
+    ExpectAgreement(p.iGeneration, "\\out\\signed.bin", "signed" + std::to_string(p.iGeneration));
+
+    // The second day's first document, with the whole second day behind it.
+    size_t nDoc = 0;
+    while (nDoc < days.documents.size() && days.documents[nDoc].iDay == days.iFirstDay) ++nDoc;
+    ASSERT_LT(nDoc, days.documents.size());
+    const size_t nCut = sData.find(days.documents[nDoc].bytes);
+    ASSERT_NE(nCut, std::string::npos);
+    for (const char* szWord : {"\xFF\xFF", "KO"}) {
+      SCOPED_TRACE(szWord);
+      std::string sCut = sBytes;
+      sCut.replace(nCut, 2, szWord);
+      WriteFile("\\out\\cut.bin", sCut);
+      const std::string sPrefix = "\\out\\signed" + std::to_string(p.iGeneration);
+      const std::string sBefore = FileBytes(sPrefix + "_SPED.txt");
+      EXPECT_EQ(Export(m_env.Host("\\out\\cut.bin"), sPrefix), 1);
+      EXPECT_EQ(FileBytes(sPrefix + "_SPED.txt"), sBefore) << "the earlier file stays";
+      std::string sOut;
+      EXPECT_EQ(Tool(p.iGeneration, "\\out\\cut.bin", "\\tool\\cut", sOut), 1) << sOut;
+      char szStopped[64];
+      std::snprintf(szStopped, sizeof szStopped, "stopped at offset 0x%08X", static_cast<unsigned>(nCut));
+      EXPECT_NE(sOut.find(szStopped), std::string::npos) << sOut;
+      EXPECT_NE(FileBytes("\\out\\dump_mfd.txt").find("Derail information"), std::string::npos);
+      Env()->DeleteFile(m_env.Host("\\out\\dump_mfd.txt"));
+    }
+  }
+}
+
+}  // namespace NORVANE_UNITY_ID
+}  // namespace norvane::test
