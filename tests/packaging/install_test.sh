@@ -138,6 +138,20 @@ diff "$work/identity_pc.out" "$work/identity_cmake.out" || fail "pkg-config and 
 diff "$work/identity_build.out" "$work/identity_pc.out" || fail "installed and build differ"
 
 kill "$sim_pid"
+
+# The first program where the port's device is gone (an adapter unplugged under its mapping):
+# it prints the record the open left and fails; the README shows the program as it is.
+unplugged=$work/root_unplugged
+mkdir -p "$unplugged/dev"
+ln -s "$work/no-such-adapter" "$unplugged/dev/COM1"
+if NORVANE_ROOT=$unplugged env -u LD_LIBRARY_PATH "$build/examples/first_program" >"$work/first.out"; then
+  fail "first_program succeeded without a device: $(cat "$work/first.out")"
+fi
+grep -qxF "COM1 did not open: status record 00000004000000000000 (link result 0004)" "$work/first.out" ||
+  fail "first_program: $(cat "$work/first.out")"
+awk '/^## A first program/ { section = 1 } section && /^```$/ { exit } section && shown { print }
+     section && /^```c$/ { shown = 1 }' "$source/README.md" | diff - "$source/examples/first_program.c" >/dev/null ||
+  fail "the README's first program is not examples/first_program.c"
 wait "$sim_pid" || fail "the simulator ended with status $?: $(cat "$work/sim.log")"
 cleanups=()
 
