@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "downloads/dump_file.h"
 #include "downloads/memory_runs.h"
 #include "frame/library_log.h"
 #include "frame/norvane_app.h"
@@ -323,7 +322,6 @@ int CMemoryRuns::iProcessMemories(stMfMfdJob& job) {
 }
 
 int CMemoryRuns::iGenerateRunFiles(stMfMfdJob& job, COutputSet& outputs) {
-
   // The record files of the fiscal memory, the writers' register files and the serial re-read
   // live in a folder of this run alone and go with it on every exit (declared before the
   // generator, it outlives it; it is made once the names are checked).
@@ -415,8 +413,8 @@ int CMemoryRuns::iGenerateRunFiles(stMfMfdJob& job, COutputSet& outputs) {
     iResult = iFailureCode(m_app, kErrOutput);
   }
   if (iResult != 0) return iResult;
-  // Signed under their temporary names (but the extended Ato COTEPE pass, as before), then
-  // named together.
+  // Signed under their temporary names (but the extended Ato COTEPE pass's, as before); the
+  // caller names them.
   if (job.iCtpKind != kExtendedCotepeKind) return iSignRunFiles(job);
   return 0;
 }
