@@ -1,6 +1,6 @@
 // The run over the caller's dump files (KORVA_Obter_Dados_Arquivos_MF_MFD): the job prepared
 // from the files, the working folders of their printer, the generation run, the signatures of
-// the finished files and the extended Ato COTEPE pass.
+// the finished files and the extended Ato COTEPE pass, the files of both passes named together.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -17,7 +17,6 @@ namespace {
 constexpr int32_t kExtendedFrom = 20;  // a kind above 19 asks the later Ato COTEPE layout
 constexpr int32_t kExtendedKind = 5;
 constexpr int32_t kFirstPassKind = 1;
-constexpr char kExtendedSuffix[] = "_Ampliado";
 constexpr int kErrCallerFile = 0xB08;
 constexpr int kParamClass = 7;
 constexpr int kFileNameClass = 8;  // an output file that cannot be made under the names asked
@@ -74,7 +73,7 @@ int CMemoryRuns::iObterDadosArquivosMFMFD(const char* szStart, const char* szEnd
   }
   // Every name of both passes is checked before either writes anything.
   const bool bTwoPasses = (iCotepe >= kExtendedFrom ? iCotepe - kExtendedFrom : iCotepe) == kExtendedKind;
-  const std::string sExtendedPrefix = std::string(job.szPrefix) + kExtendedSuffix;
+  const std::string sExtendedPrefix = std::string(job.szPrefix) + kExtendedPrefixSuffix;
   if (!CFiscalFileGenerator::bPrefixFitsEveryOutput(job.szPrefix) ||
       (bTwoPasses && !CFiscalFileGenerator::bPrefixFitsEveryOutput(sExtendedPrefix.c_str()))) {
     LibraryLogf("Arquivos de %s n\xE3o gerados: nome longo demais", job.szPrefix);
@@ -91,6 +90,7 @@ int CMemoryRuns::iObterDadosArquivosMFMFD(const char* szStart, const char* szEnd
   job.iSinKind = iSintegraSped;
   job.bCallerFiles = 1;
   if (int iResult = iPrepareMFMFDJob(job)) return iResult;
+  if (!bJournalRouteMakesAsked(job)) return iJournalRouteRefused(m_app);
   const char* szSerial = job.bMF != 0 ? job.stMfIdent.szSerial : job.stMfdIdent.szSerial;
   if (m_app.iCreatePaths(szSerial, &job.stPaths) != 0) {
     m_app.SetStatusAll({.iParamError = kErrCallerFile});
@@ -98,27 +98,31 @@ int CMemoryRuns::iObterDadosArquivosMFMFD(const char* szStart, const char* szEnd
   }
 
   const bool bExtendedPass = job.iCtpKind == kExtendedKind;
+  // Both passes' files are named together, once both succeeded: a failed pass leaves every
+  // earlier file of the two prefixes as it was.
+  CPasses passes(*this);
+  if (int iResult = passes.iBegin(job.stPaths, job.szPrefix, bExtendedPass)) return iResult;
+  const std::string sPrefix = job.szPrefix;
   const uint8_t bMFD = job.bMFD;
   if (bExtendedPass) {
     job.iCtpKind = kFirstPassKind;
     job.bMFD = 0;
   }
   // The run signs its files before it names them.
-  int iResult = iProcessMemories(job);
-  if (!bExtendedPass) return iResult;
-
-  // The extended pass runs whatever the first gave; the run succeeds only when both did.
-  job.iCtpKind = kExtendedKind;
-  job.iEspKind = 0;
-  job.iSinKind = 0;
-  job.bMFD = bMFD;
-  const std::string sPrefix = std::string(job.szPrefix) + kExtendedSuffix;
-  if (!bTake(job.szPrefix, sPrefix.c_str())) {
-    m_app.SetStatusAll({.iParamError = kParamClass * 256 + kArgPrefix});
-    return 1;
+  if (int iResult = iProcessMemories(job)) return iResult;
+  if (bExtendedPass) {
+    // Its files would not be named after a failed first pass: it runs only after a good one.
+    job.iCtpKind = kExtendedKind;
+    job.iEspKind = 0;
+    job.iSinKind = 0;
+    job.bMFD = bMFD;
+    if (!bTake(job.szPrefix, sExtendedPrefix.c_str())) {
+      m_app.SetStatusAll({.iParamError = kParamClass * 256 + kArgPrefix});
+      return 1;
+    }
+    if (int iResult = iProcessMemories(job)) return iResult;
   }
-  const int iExtended = iProcessMemories(job);
-  return iResult != 0 ? iResult : iExtended;
+  return passes.iPublish(sPrefix.c_str());
 }
 
 }  // namespace norvane

@@ -5,10 +5,12 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
-#include "downloads/dump_file.h"
 #include "downloads/memory_runs.h"
 #include "frame/library_log.h"
 #include "frame/norvane_app.h"
@@ -38,6 +40,8 @@ constexpr int32_t kUnknownGeneration = 0;
 // What a failed run records when nothing else did: the fiscal-memory dump or the detail-tape
 // dump could not be read whole, or an output could not be made.
 constexpr int kErrMfDump = 0xB08, kErrMfdDump = 0xB09, kErrOutput = 0x807;
+// A journal file asked for an output its route does not make.
+constexpr int kErrJournalOutputs = 0x903;
 
 // Up to nCount characters of a text from nFrom (none past its end).
 std::string_view Piece(std::string_view text, size_t nFrom, size_t nCount) {
@@ -220,24 +224,104 @@ class CKeptReread {
   std::string m_sReread;
 };
 
+// A finished file copied byte for byte into a temporary beside sTarget, held open and handed to
+// outputs to take sTarget's name with the run's other outputs: false when any step failed (the
+// temporary then goes).
+bool bStageCopy(COutputSet& outputs, const std::string& sFrom, const std::string& sTarget) {
+  CFileStream in;
+  if (!in.Open(sFrom, "rb")) return false;
+  auto pOut = std::make_unique<CFileStream>();
+  std::string sHostTemp;
+  if (!bOpenOutputTemp(*pOut, sTarget, "wb", sHostTemp)) return false;
+  stFileIdentity identity;
+  bool bOk = Env()->GetIdentity(sHostTemp, identity);
+  constexpr size_t kBlock = 1 << 16;
+  auto pBlock = std::make_unique<char[]>(kBlock);
+  for (size_t n = 0; bOk && (n = in.Read(pBlock.get(), kBlock)) > 0;) bOk = pOut->Write(pBlock.get(), n);
+  bOk = bOk && !in.ReadFailed() && pOut->Sync();
+  if (!bOk) {
+    pOut->Close();
+    Env()->DeleteFile(sHostTemp);
+    return false;
+  }
+  outputs.Add(sTarget, sHostTemp, std::move(pOut), identity.qwInode);
+  return true;
+}
+
 }  // namespace
 
 std::unique_ptr<CFileLock> LockRunOutputs(const stKorvaPaths& paths, std::string_view sPrefix) {
   return LockOutputPrefix(paths.szTempFilesKorvaPath, sPrefix);
 }
 
-int CMemoryRuns::iProcessMemories(stMfMfdJob& job) {
-  // Two runs that would write the same files: the second is refused, never interleaved.
-  std::unique_ptr<CFileLock> pOutputsLock = LockRunOutputs(job.stPaths, job.szPrefix);
-  if (!pOutputsLock) {
-    LibraryLogf("Arquivos de %s em gera\xE7\xE3o por outra execu\xE7\xE3o; nada gerado", job.szPrefix);
-    return 1;
-  }
-  if (job.bMFD != 0 && job.stMfdIdent.iKind == kDumpJournal) return iProcessJournalFile(job);
-  // What runs of this prefix killed while writing left beside the outputs: no living run owns
-  // them while the lock is held.
-  CFiscalFileGenerator::RemoveLeftovers(job.szPrefix);
+CMemoryRuns::CPasses::CPasses(CMemoryRuns& runs) : m_runs(runs), m_pEnclosing(runs.m_pPasses) {
+  runs.m_pPasses = this;
+}
 
+CMemoryRuns::CPasses::~CPasses() { m_runs.m_pPasses = m_pEnclosing; }
+
+int CMemoryRuns::CPasses::iBegin(const stKorvaPaths& paths, const char* szPrefix, bool bExtended) {
+  const std::string sPrefix(szPrefix);
+  std::vector<std::string> prefixes{sPrefix};
+  if (bExtended) prefixes.push_back(sPrefix + kExtendedPrefixSuffix);
+  // Two runs that would write the same files: the second is refused, never interleaved.
+  for (const std::string& s : prefixes) {
+    std::unique_ptr<CFileLock> pLock = LockRunOutputs(paths, s);
+    if (!pLock) {
+      LibraryLogf("Arquivos de %s em gera\xE7\xE3o por outra execu\xE7\xE3o; nada gerado", s.c_str());
+      m_locks.clear();
+      return 1;
+    }
+    m_locks.push_back(std::move(pLock));
+  }
+  // What runs of these prefixes killed while writing left beside the outputs: no living run
+  // owns them while the locks are held.
+  for (const std::string& s : prefixes) CFiscalFileGenerator::RemoveLeftovers(s.c_str());
+  return 0;
+}
+
+int CMemoryRuns::CPasses::iPublish(const char* szPrefix) {
+  CWriterStatus status;
+  if (!m_outputs.bPublish(status)) {
+    LibraryLogf("Arquivos de %s n\xE3o gerados: %s", szPrefix, status.FirstFailure().c_str());
+    return iFailureCode(m_runs.m_app, kErrOutput);
+  }
+  return 0;
+}
+
+bool bJournalRouteMakesAsked(const stMfMfdJob& job) {
+  if (job.bMFD == 0 || job.stMfdIdent.iKind != kDumpJournal) return true;
+  return job.iEspKind == 0 && job.iSinKind == 0;
+}
+
+int iJournalRouteRefused(CNorvaneApp& app) {
+  LibraryLogLine("the journal route makes only the Ato COTEPE and PAF-ECF files");
+  app.SetStatusAll({.iParamError = kErrJournalOutputs});
+  return 1;
+}
+
+int CMemoryRuns::iProcessMemories(stMfMfdJob& job) {
+  // A run of its own locks its prefix, sweeps and names its outputs; inside an operation's
+  // passes the operation has done the first two and names them with the other passes'.
+  std::optional<CPasses> alone;
+  if (m_pPasses == nullptr) {
+    alone.emplace(*this);
+    if (int iResult = alone->iBegin(job.stPaths, job.szPrefix, false)) return iResult;
+  }
+  // The outputs wait, finished, under their temporary names until the whole run succeeded.
+  COutputSet outputs;
+  int iResult = 0;
+  if (job.bMFD != 0 && job.stMfdIdent.iKind == kDumpJournal) {
+    iResult = iProcessJournalFile(job, outputs);
+  } else {
+    iResult = iGenerateRunFiles(job, outputs);
+  }
+  if (iResult != 0) return iResult;
+  m_pPasses->Outputs().TakeFrom(outputs);
+  return alone ? alone->iPublish(job.szPrefix) : 0;
+}
+
+int CMemoryRuns::iGenerateRunFiles(stMfMfdJob& job, COutputSet& outputs) {
   // The record files of the fiscal memory, the writers' register files and the serial re-read
   // live in a folder of this run alone and go with it on every exit (declared before the
   // generator, it outlives it; it is made once the names are checked).
@@ -292,8 +376,6 @@ int CMemoryRuns::iProcessMemories(stMfMfdJob& job) {
     SetSlot(developer.szRequirementsVersion, pszPafField(m_app, 8));
     g.PafSetDeveloper(developer);
   }
-  // The outputs wait, finished, under their temporary names until the whole run succeeded.
-  COutputSet outputs;
   COutputSet::CStaging staging(outputs);
   if (g.iOpenOutputs(job.szPrefix, szWork) != 0) {
     LibraryLogf("Arquivos de %s n\xE3o abertos", job.szPrefix);
@@ -331,20 +413,15 @@ int CMemoryRuns::iProcessMemories(stMfMfdJob& job) {
     iResult = iFailureCode(m_app, kErrOutput);
   }
   if (iResult != 0) return iResult;
-  // Signed under their temporary names (but the extended Ato COTEPE pass, as before), then
-  // named together.
-  if (job.iCtpKind != kExtendedCotepeKind) {
-    if (int iSigned = iSignRunFiles(job)) return iSigned;
-  }
-  CWriterStatus status;
-  if (!outputs.bPublish(status)) {
-    LibraryLogf("Arquivos de %s n\xE3o gerados: %s", job.szPrefix, status.FirstFailure().c_str());
-    return iFailureCode(m_app, kErrOutput);
-  }
+  // Signed under their temporary names (but the extended Ato COTEPE pass's, as before); the
+  // caller names them.
+  if (job.iCtpKind != kExtendedCotepeKind) return iSignRunFiles(job);
   return 0;
 }
 
-int CMemoryRuns::iProcessJournalFile(stMfMfdJob& job) {
+int CMemoryRuns::iProcessJournalFile(stMfMfdJob& job, COutputSet& outputs) {
+  // Refused before anything when asked more than it makes (see iObterDadosArquivosMFMFD).
+  if (!bJournalRouteMakesAsked(job)) return iJournalRouteRefused(m_app);
   IFiscalJournal& journal = *m_app.pJournal;
   const stKorvaPaths& paths = job.stPaths;
   journal.iSetPaths(paths.szKorvaPath, paths.szKorvaPrinterPath,
@@ -355,27 +432,35 @@ int CMemoryRuns::iProcessJournalFile(stMfMfdJob& job) {
   journal.SetPrinterFamily(m_app.iPrinterFamily);
   journal.SetIssDiscountFlag(szIssDiscount[0] == 'S' ? 1 : 0);
   const int bCotepe = job.iCtpKind != 0 ? 1 : 0;
-  if (journal.iGenerateFiles(job.szMfPath, bCotepe, job.bPAF, job.iSinKind, 0, 0) != 0) {
+  if (journal.iGenerateFiles(job.szMfPath, bCotepe, job.bPAF, 0, 0, 0) != 0) {
     LibraryLogf("Arquivos do diario %s nao gerados", job.szMfdPath);
     return iFailureCode(m_app, kErrMfdDump);
   }
   m_app.bJournalPathsPending = 1;
 
-  // Only the files asked for move; each replaces an older one of that name in one step.
+  // The journal's files, those asked for, are copied beside their names under the prefix, to
+  // be named with the rest of the run; the journal's own go either way (they were the
+  // generation's, moved out of the data folder).
   struct stMove {
     bool bWanted;
-    const char* szFinal;
+    std::string sFinal;
     const char* szSuffix;
   };
   const stMove moves[] = {{bCotepe != 0, journal.szFinalCotepeFile(), kCotepeSuffix},
                           {job.bPAF != 0, journal.szFinalPafFile(), kPafSuffix}};
+  bool bStaged = true;
   for (const stMove& move : moves) {
     if (!move.bWanted) continue;
     const std::string sTarget = std::string(job.szPrefix) + move.szSuffix;
-    if (move.szFinal[0] == '\0' || !bMoveFileInto(move.szFinal, sTarget)) {
-      LibraryLogf("Arquivo %s n\xE3o movido para %s", move.szFinal, sTarget.c_str());
-      return iFailureCode(m_app, kErrOutput);
+    if (bStaged && (move.sFinal.empty() || !bStageCopy(outputs, move.sFinal, sTarget))) {
+      LibraryLogf("Arquivo %s n\xE3o movido para %s", move.sFinal.c_str(), sTarget.c_str());
+      bStaged = false;
     }
+    if (!move.sFinal.empty()) Env()->DeleteFile(HostPath(move.sFinal));
+  }
+  if (!bStaged) {
+    outputs.Discard();
+    return iFailureCode(m_app, kErrOutput);
   }
   return 0;
 }

@@ -1,7 +1,7 @@
 // The download-and-generate operation behind KORVA_Obter_Dados_MF_MFD and its progress form: both
 // memories fetched from the printer by range, a second attempt from the day's documents when
 // that fails, the generation run, the signatures, the run again by range when a whole-dump run
-// failed, and the extended Ato COTEPE pass.
+// failed, and the extended Ato COTEPE pass, the files of every pass named together.
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -55,7 +55,7 @@ int CMemoryRuns::iObterDadosMFMFD(const char* szStart, const char* szEnd, int iR
   // Every output name of both passes, and its temporary names, fit before anything is asked.
   const std::string sPrefixArg(TextOf(szPrefix));
   const bool bTwoPasses = (iCotepe >= kExtendedFrom ? iCotepe - kExtendedFrom : iCotepe) == kExtendedKind;
-  if (!bOutputNameFits(sPrefixArg + (bTwoPasses ? "_Ampliado" : "") + kLongestOutputEnding)) {
+  if (!bOutputNameFits(sPrefixArg + (bTwoPasses ? kExtendedPrefixSuffix : "") + kLongestOutputEnding)) {
     LibraryLogf("Arquivos de %s n\xE3o gerados: nome longo demais", sPrefixArg.c_str());
     m_app.SetStatusAll({.iParamError = kFileNameClass * 256 + kPrefixArgument});
     return 1;
@@ -139,12 +139,19 @@ int CMemoryRuns::iObterDadosMFMFD(const char* szStart, const char* szEnd, int iR
     }
   }
 
+  // Every pass's files are named together at the end, once all of them succeeded: a failed
+  // pass leaves every earlier file of the prefixes as it was.
+  const std::string sPrefix = job.szPrefix;
+  CPasses passes(*this);
   bool bExtended = false;
   if (iResult == 0) {
     if (job.iCtpKind == kExtendedKind) {
       job.iCtpKind = 1;
       bExtended = true;
     }
+    iResult = passes.iBegin(job.stPaths, job.szPrefix, bExtended);
+  }
+  if (iResult == 0) {
     m_app.LogText("INICIANDO O PROCESSAMENTO DOS BINARIOS");
     iResult = iProcessMemories(job);
     m_app.LogText("PROCESSAMENTO FINALIZADO");
@@ -163,9 +170,10 @@ int CMemoryRuns::iObterDadosMFMFD(const char* szStart, const char* szEnd, int iR
   }
 
   if (iResult == 0 && bNoMovement) {
-    // The whole text and nothing else, signed and then named whole (the run signed its own
-    // outputs before naming them).
+    // The whole text and nothing else, signed, then named with the run's other files in place
+    // of its mirror.
     const std::string sMirror = std::string(job.szPrefix) + "_ESP.txt";
+    COutputSet::CStaging staging(passes.Outputs());
     CWriterStatus status;
     CWriterOutput file(status);
     if (!file.Open(sMirror) || !file.Write(kNoMovement) || !file.Finish()) {
@@ -181,15 +189,15 @@ int CMemoryRuns::iObterDadosMFMFD(const char* szStart, const char* szEnd, int iR
     }
   }
 
-  if (bExtended) {
-    // Runs whatever the first pass gave; the operation succeeds only when both did.
+  if (iResult == 0 && bExtended) {
+    // Its files would not be named after a failed first pass: it runs only after a good one.
     job.iCtpKind = kExtendedKind;
     job.iEspKind = 0;
     job.iSinKind = 0;
-    CopyText(job.szPrefix, std::string(job.szPrefix) + "_Ampliado");
-    const int iExtendedResult = iProcessMemories(job);
-    if (iResult == 0) iResult = iExtendedResult;
+    CopyText(job.szPrefix, sPrefix + kExtendedPrefixSuffix);
+    iResult = iProcessMemories(job);
   }
+  if (iResult == 0) iResult = passes.iPublish(sPrefix.c_str());
 
   if (iResult == 0) {
     m_app.SaveReturnCode();

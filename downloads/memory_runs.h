@@ -8,11 +8,13 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "downloads/memory_runs_seam.h"
 #include "frame/folders.h"
 #include "frame/status.h"
 #include "platform/env.h"
+#include "writers/writer_output.h"
 
 namespace norvane {
 
@@ -210,12 +212,42 @@ class CMemoryRuns : public IMemoryRuns {
   // download; on success the job holds both identifications, the counters, the grand total and
   // the date and time. szOverride: the date text of a COO range (may be null).
   int iDownloadMemories(stMfMfdJob& job, char* szProgress, const char* szOverride);
+  // The outputs of every generation pass of one operation (both Ato COTEPE passes of kind 5, a
+  // run again by range, the mirror without movement), named together once the operation ended
+  // well: the output locks of its prefixes taken once for all its passes, what killed runs left
+  // beside those outputs removed once before the first pass, and each pass's finished outputs
+  // kept under their temporary names. While one lives, the runs of this object hand it their
+  // outputs; gone unnamed, it leaves every earlier file as it was.
+  class CPasses {
+   public:
+    explicit CPasses(CMemoryRuns& runs);
+    ~CPasses();
+    CPasses(const CPasses&) = delete;
+    CPasses& operator=(const CPasses&) = delete;
+
+    // Takes the output lock of szPrefix and, for an extended Ato COTEPE run, of its
+    // "_Ampliado" prefix, then removes the leftovers beside their outputs: 0, or 1 (logged,
+    // nothing touched) when another run holds one.
+    int iBegin(const stKorvaPaths& paths, const char* szPrefix, bool bExtended);
+    // Names every output handed over, together: 0, or 1 (logged, 0x807 recorded when nothing
+    // else was) with each earlier file as it was.
+    int iPublish(const char* szPrefix);
+    COutputSet& Outputs() { return m_outputs; }
+
+   private:
+    CMemoryRuns& m_runs;
+    CPasses* m_pEnclosing;
+    std::vector<std::unique_ptr<CFileLock>> m_locks;
+    COutputSet m_outputs;
+  };
+
   // The regulatory files of a prepared job from its dump files: the fiscal memory and the
   // detail tape through the reader and the parser of their generation into one file generator,
   // or a journal file through the journal's generation. The outputs are finished and signed
-  // (iSignRunFiles) under temporary names and take their names together at the end. 0 when
-  // every output asked for is complete under its name; 1 when a dump was not read to its end,
-  // an output failed or the journal's files could not be made or moved (then no name changed:
+  // (iSignRunFiles) under temporary names; inside an operation's passes (CPasses) they are
+  // handed to it, else they take their names together at the end. 0 when every output asked
+  // for is complete (under its name, or handed over); 1 when a dump was not read to its end,
+  // an output failed or the journal's files could not be made or staged (then no name changed:
   // each earlier file stays as it was); else the failing step's result. Virtual so that a test
   // can stand in for the run behind the download operations.
   virtual int iProcessMemories(stMfMfdJob& job);
@@ -274,8 +306,12 @@ class CMemoryRuns : public IMemoryRuns {
   // range, whole when the job is; 0 or the download's result.
   int iQrtDownloadMemory(const stMfMfdJob& job, bool bMfd, char* szProgress);
   // The journal-file branch of iProcessMemories: the journal's generation, then its final Ato
-  // COTEPE and PAF-ECF files, those asked for, moved to the job's prefix.
-  int iProcessJournalFile(stMfMfdJob& job);
+  // COTEPE and PAF-ECF files, those asked for, copied beside the job's prefix and handed to
+  // outputs to be named together, the journal's own copies removed.
+  int iProcessJournalFile(stMfMfdJob& job, COutputSet& outputs);
+  // The other branch: the dumps through the reader and parser of their generation, the outputs
+  // finished and signed into outputs.
+  int iGenerateRunFiles(stMfMfdJob& job, COutputSet& outputs);
   // Brings "temp_mf_inc.bin" of the folder up to date under its lock, splits it into a run
   // folder made there (work, removed by its owner after the store's files) and points the
   // global store at it: 0, or the download's failure (1 when another run holds the file).
@@ -284,6 +320,18 @@ class CMemoryRuns : public IMemoryRuns {
   CNorvaneApp& m_app;
   CByteProgress m_byteProgress;
   CRangeProgress m_rangeProgress;
+  // The passes of the operation under way; null while none is.
+  CPasses* m_pPasses = nullptr;
 };
+
+// A journal file as the detail tape makes only the Ato COTEPE and PAF-ECF files: false when the
+// prepared job asks it for another output (the mirror, XML, Sintegra or SPED).
+bool bJournalRouteMakesAsked(const stMfMfdJob& job);
+// The refusal of such a job, before anything is done: the cause logged, parameter error 0x903
+// recorded. 1.
+int iJournalRouteRefused(CNorvaneApp& app);
+
+// The extended Ato COTEPE pass writes under the prefix followed by this.
+inline constexpr char kExtendedPrefixSuffix[] = "_Ampliado";
 
 }  // namespace norvane
