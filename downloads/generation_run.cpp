@@ -137,23 +137,6 @@ int iRunFiscalMemory(const stMfMfdJob& job, const char* szTemp, CFiscalFileGener
   }
 }
 
-// A range dump ends with the printer's end pattern and, but for generation 4, 404 zero bytes. The
-// dump was read to its end when nothing else stands from that offset on.
-bool bEndPatternAt(const char* szPath, int64_t llOffset) {
-  static constexpr unsigned char kPattern[] = {0xFF, 0xFF, 0, 0, 0, 0, 0xFF, 0xFF, 0, 0, 0, 0};
-  CFileStream file;
-  if (!file.Open(szPath, "rb") || !file.Seek(llOffset, SEEK_SET)) return false;
-  unsigned char ab[512];
-  const size_t nPattern = file.Read(ab, sizeof kPattern);
-  if (nPattern != sizeof kPattern || std::memcmp(ab, kPattern, sizeof kPattern) != 0) return false;
-  for (size_t n = file.Read(ab, sizeof ab); n > 0; n = file.Read(ab, sizeof ab)) {
-    for (size_t i = 0; i < n; ++i) {
-      if (ab[i] != 0) return false;
-    }
-  }
-  return !file.ReadFailed();
-}
-
 const char* MfdOutcomeText(const stMfdRunStatus& status) {
   switch (status.eResult) {
     case eMfdRunResult::kCompleted: return status.bReadFailed ? "read failed" : "completed";
@@ -174,12 +157,6 @@ int iRunDetailTape(const stMfMfdJob& job, CFiscalFileGenerator& generator) {
     case 3: iResult = CMfdReader3::iRun(&generator, job.szMfdPath, bFlag, &status); break;
     case 4: iResult = CMfdReader4::iRun(&generator, job.szMfdPath, bFlag, &status); break;
     default: iResult = CMfdReader::iRun(&generator, job.szMfdPath, bFlag, &status); break;
-  }
-  // A range dump ends with the printer's end pattern; the default generation's parser knows no
-  // end there and reports the pattern's first template.
-  if (iResult != 0 && status.eResult == eMfdRunResult::kUnreadableTemplate && status.wTemplate == 0xFFFF &&
-      !status.bReadFailed && bEndPatternAt(job.szMfdPath, status.llOffset)) {
-    iResult = 0;
   }
   if (iResult != 0) {
     LibraryLogf("MFD: dump %s not read whole (%s at offset 0x%08llX); no files made",

@@ -148,8 +148,8 @@ int iIncrementInUse(CNorvaneApp& app, std::string_view sIncrement);
 int iRunFolderNotMade(CNorvaneApp& app, std::string_view sParent);
 
 // The advisory lock on the outputs of a prefix, for as long as a run writes them: a lock file
-// named after the prefix's host path in the data folder's "Temp\" folder, shared by every
-// printer. Null when another run holds it (that run is not waited for) or it cannot be made.
+// in the user's lock folder, whatever the root (paths is not used), shared by every printer and
+// by mfd_files. Null when another run holds it (that run is not waited for) or it cannot be made.
 std::unique_ptr<CFileLock> LockRunOutputs(const stKorvaPaths& paths, std::string_view sPrefix);
 
 // ---- How a download says why it failed ----
