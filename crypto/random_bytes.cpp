@@ -9,6 +9,7 @@
 #include "crypto/sha1.h"
 #include "frame/library_log.h"
 #include "platform/env.h"
+#include "platform/fork_safety.h"
 
 namespace norvane {
 
@@ -16,6 +17,7 @@ CRandomGenerator::~CRandomGenerator() { SecureWipe(m_abSeed, sizeof m_abSeed); }
 
 bool CRandomGenerator::bSeed() {
   CEnv* pEnv = Env();
+  m_iSeededIn = static_cast<int>(getpid());
   m_bSeeded = pEnv->RandomBytes(m_abSeed, sizeof m_abSeed);
   if (!m_bSeeded) {
     // Still unpredictable enough for padding; the next call tries the random source again.
@@ -31,7 +33,7 @@ bool CRandomGenerator::bSeed() {
 
 void CRandomGenerator::Fill(uint8_t* pbOut, size_t nCount) {
   if (nCount == 0) return;
-  if (!m_bSeeded) bSeed();
+  if (!m_bSeeded || m_iSeededIn != static_cast<int>(getpid())) bSeed();
   uint8_t abInput[kSeedSize + 8];
   std::memcpy(abInput, m_abSeed, kSeedSize);
   uint8_t abBlock[kSha1Size];
@@ -50,9 +52,10 @@ void CRandomGenerator::Fill(uint8_t* pbOut, size_t nCount) {
 
 void vRandomBytes(void* pBuffer, size_t nCount) {
   if (pBuffer == nullptr) return;
-  static std::mutex s_mutex;
+  // Held while the seed is read from the system, which can block: a fork does not wait for it.
+  static CForkSafeMutex s_mutex(eAtFork::kRenewInChild);
   static CRandomGenerator s_generator;
-  std::lock_guard<std::mutex> lock(s_mutex);
+  std::lock_guard<CForkSafeMutex> lock(s_mutex);
   s_generator.Fill(static_cast<uint8_t*>(pBuffer), nCount);
 }
 

@@ -19,7 +19,8 @@ class CRandomGenerator {
   // from the clocks instead, the failure is logged and false is returned.
   bool bSeed();
   bool IsSeeded() const { return m_bSeeded; }
-  // Seeds first when no seed from the random source is held yet.
+  // Seeds first when no seed from the random source is held yet, or when it was taken in
+  // another process (a child of fork() would otherwise give its parent's bytes again).
   void Fill(uint8_t* pbOut, size_t nCount);
 
  private:
@@ -27,9 +28,11 @@ class CRandomGenerator {
   uint8_t m_abSeed[kSeedSize] = {};
   uint64_t m_qwCounter = 0;
   bool m_bSeeded = false;
+  int m_iSeededIn = 0;  // the process that took the seed
 };
 
-// Fills nCount bytes from the library's generator (thread-safe).
+// Fills nCount bytes from the library's generator (thread-safe; a child of fork() has a free
+// generator of its own, whatever a thread of the parent was doing with it).
 void vRandomBytes(void* pBuffer, size_t nCount);
 
 }  // namespace norvane

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "downloads/paired_outputs.h"
 #include "frame/library_log.h"
 #include "platform/env.h"
 #include "platform/paths.h"
@@ -68,8 +69,7 @@ void RemoveDeadDownloadPartials(const std::string& sHostFinal) {
   const size_t nSlash = sHostFinal.find_last_of('/');
   if (nSlash == std::string::npos || nSlash + 1 == sHostFinal.size()) return;
   const int iFiles = RemoveDeadSiblings(sHostFinal, kOutputTempSuffix);
-  const int iFolders = RemoveDeadLeftovers(FolderOf(sHostFinal), sHostFinal.substr(nSlash + 1) + ".",
-                                           kOutputTempSuffix, true);
+  const int iFolders = RemoveDeadPartialFolders(sHostFinal);
   if (iFiles + iFolders > 0) {
     LibraryLogf("Download: %d arquivo(s) parcial(is) de execucoes interrompidas removido(s) para %s",
                 iFiles + iFolders, sHostFinal.c_str());

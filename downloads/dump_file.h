@@ -40,7 +40,7 @@ class CDumpFile {
 
 // Removes what killed downloads of the host path sHostFinal left beside it: the partial files
 // of single downloads and the partial folders of paired ones ("<destination>.<12 hex
-// digits>.partial"), only those no live run holds (see RemoveDeadLeftovers); logged.
+// digits>.partial", see RemoveDeadPartialFolders), only those no live run holds; logged.
 void RemoveDeadDownloadPartials(const std::string& sHostFinal);
 
 // Moves a finished file (library path forms) into place, replacing an older one in one step;

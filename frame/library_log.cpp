@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "frame/log_file.h"
+#include "platform/env.h"
 #include "platform/paths.h"
 
 namespace norvane {
@@ -23,12 +24,26 @@ void LogRefusedPath(std::string_view sPath) {
   bReporting = false;
 }
 
+// Why the folder of the user-wide locks was refused, by eLockPlaceFault.
+constexpr const char* kLockPlaceFaults[] = {
+    "n\xE3o foi poss\xEDvel cri\xE1-la ou abri-la",
+    "um link ou arquivo est\xE1 em seu lugar",
+    "pertence a outro usu\xE1rio",
+    "permiss\xF5" "es diferentes de 0700",
+};
+
+void LogRefusedLockPlace(const std::string& sFolder, eLockPlaceFault eFault) {
+  LibraryLogf("Pasta de travas %s recusada: %s; nenhuma execu\xE7\xE3o de arquivos come\xE7" "a sem ela",
+              sFolder.c_str(), kLockPlaceFaults[static_cast<int>(eFault)]);
+}
+
 }  // namespace
 
 void SetLibraryLog(CLogFile* pLog, const uint8_t* pbMode) {
   g_pLog = pLog;
   g_pbMode = pbMode;
   SetPathRefusalReporter(pLog != nullptr ? &LogRefusedPath : nullptr);
+  SetLockPlaceReporter(pLog != nullptr ? &LogRefusedLockPlace : nullptr);
 }
 
 void LibraryLogLine(const char* szText) {

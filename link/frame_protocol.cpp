@@ -207,6 +207,10 @@ int CSerialLink::iExchange(bool bResend) {
   m_dwSavedLength = m_dwRequestLength;
   m_iSavedFieldTotal = m_iFieldTotal;
   if (!m_pDevice) return kLinkNotOpen;
+  // What the port holds before a new request was sent for an earlier one: the rest of an
+  // answer the link gave up on (busy frames past the limit, the late reply) would otherwise be
+  // read as this request's reply, and the next, and the next.
+  if (!bResend) PurgePort();
   if (iCheckLine() != kLinkOk) PurgePort();
 
   int iResult = iBuildFrame(bResend);

@@ -72,6 +72,15 @@ int CSerialLink::iOpen(const stPortParams& params) {
   if (!m_pDevice) {
     const int iErrno = errno;
     const bool bExists = Env()->Exists(sPath);
+    const std::string sTarget = bExists ? std::string() : SerialLinkTarget(sPath);
+    if (!sTarget.empty()) {
+      // A mapping that leads nowhere, most often an adapter unplugged: the port has no device.
+      LibraryLogf("Porta COM%02d (%s -> %s) n\xE3o aberta: %s", static_cast<int>(params.shPort),
+                  sPath.c_str(), sTarget.c_str(),
+                  iErrno == ENOENT || iErrno == 0 ? "o dispositivo do mapeamento n\xE3o existe"
+                                                  : std::strerror(iErrno));
+      return kLinkNoSuchPort;
+    }
     // The device's own answer (no permission, no such device, held by another program) is
     // what a caller needs to mend it.
     LibraryLogf("Porta COM%02d (%s) n\xE3o aberta: %s", static_cast<int>(params.shPort),

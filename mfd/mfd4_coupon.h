@@ -35,6 +35,10 @@ struct stMfd4CouponItem {
   // thousandths, and SPED's cancelled quantity is a quantity, not the amount cancelled.
   int32_t iQuantityDecimals;
   int64_t llCancelledQuantity;
+  // No tax the dump names: a fixed byte without its letter, a rate letter no rate entry carries,
+  // or a key the tables lack. Every record of the item carries the blank code and no rate; the
+  // symbol stays for the tax kind.
+  uint8_t bTaxUnknown;
 };
 
 inline bool bItemPresent(const stMfd4CouponItem& item) { return item.szCode[0] != '\0'; }

@@ -156,8 +156,14 @@ void CMfdParser4::ItemTaxTexts(const stMfd4ItemText& text, char (&szSymbol)[16],
     std::snprintf(szXml, sizeof szXml, "%c%02d,%02d", rate.szSymbol[0], iRate / 100, iRate % 100);
     const int iIndex = static_cast<uint8_t>(rate.szSymbol[1]) - (rate.szSymbol[0] == 'T' ? 0x60 : 0x40);
     std::snprintf(szCotepe, sizeof szCotepe, "%02d%c%04d", iIndex, rate.szSymbol[0], iMfd4RateCode(iRate));
-    break;
+    return;
   }
+  // A rate letter no entry of a known table carries names no tax the printer knows: no text, as
+  // for a fixed byte without its letter, rather than a symbol no totaliser has. Before any table
+  // is known (a dump that starts after its configuration) the letter keeps its symbol.
+  bool bTableKnown = false;
+  for (int i = 0; i < kMfd4ProgrammableRates && !bTableKnown; ++i) bTableKnown = m_accounts.aTax[i].szSymbol[0] != '\0';
+  if (text.iTaxLength != 1 && bTableKnown) szMirror[0] = szXml[0] = szCotepe[0] = '\0';
 }
 
 int64_t CMfdParser4::llItemTotal(int64_t llQuantity, int64_t llUnitPrice, int iQuantityDecimals, int iPriceDecimals,
@@ -234,6 +240,7 @@ int CMfdParser4::iReadItem(CMfdCursor& cursor, int iTemplate, stMfd4ItemCall& ca
   std::memcpy(item.szUnit, text.szUnit, sizeof item.szUnit);
   std::memcpy(item.szTaxSymbol, szSymbol, sizeof item.szTaxSymbol);
   std::memcpy(item.szDescription, text.szDescription, sizeof item.szDescription);
+  item.bTaxUnknown = call.szCotepeCode[0] == '\0' ? 1 : 0;
   item.llQuantity = llQuantity;
   item.llUnitPrice = llPrice;
   item.iQuantityDecimals = call.iQuantityDecimals;
@@ -255,7 +262,6 @@ int CMfdParser4::iReadRepeat(CMfdCursor& cursor, stMfd4ItemCall& call) {
 }
 
 void CMfdParser4::HandOffCouponItems(int32_t iCouponCoo, bool bWithC460) {
-  constexpr int kRateScale = 10000;
   const int32_t iCrz = m_counters.ai[kTotalsCrzBC];
   for (int n = 1; n <= kMfd4LastItem; ++n) {
     const stMfd4CouponItem& item = m_pItems[static_cast<size_t>(n)];
@@ -264,7 +270,10 @@ void CMfdParser4::HandOffCouponItems(int32_t iCouponCoo, bool bWithC460) {
     const char c1 = c0 == '\0' ? '\0' : item.szTaxSymbol[1];
     char szSin[16], szSped[16], szTotaliser[32];
     int64_t llIcms = 0;
-    if (c0 == 'T') {
+    if (item.bTaxUnknown) {
+      // No rate: the blank code, and no tax.
+      szSin[0] = szSped[0] = szTotaliser[0] = '\0';
+    } else if (c0 == 'T') {
       // The search stops at the first empty entry and takes its rate when nothing matched.
       const std::string_view sSymbol(item.szTaxSymbol, strnlen(item.szTaxSymbol, sizeof item.szTaxSymbol));
       int iEntry = 0;
@@ -283,7 +292,7 @@ void CMfdParser4::HandOffCouponItems(int32_t iCouponCoo, bool bWithC460) {
       std::snprintf(szTotaliser, sizeof szTotaliser, "%02dT%.4d", iEntry + 1, iCode);
       // A cancelled item owes no tax: its 60I line carries ICMS 0 whatever its net value.
       const int64_t llBase = item.bNetSet ? item.llNet : item.llTotal;
-      if (!item.bCancelled) llIcms = llSaturated(static_cast<__int128>(llBase) * iRate / kRateScale);
+      if (!item.bCancelled) llIcms = llMfdRateTax(llBase, iRate);
     } else if (c0 == 'S' || c1 == 'S') {
       std::snprintf(szSin, sizeof szSin, "ISS");
       std::snprintf(szSped, sizeof szSped, "ISS");
@@ -362,7 +371,7 @@ void CMfdParser4::SendCouponItem(const stMfd4CouponCall& call, int iItem) {
   const stMfd4ItemCall& c = call.item;
   const stMfd4CouponItem& item = m_pItems[static_cast<size_t>(iItem)];
   const int32_t iNumber = iRangeNumber();
-  if (item.szTaxSymbol[0] == '\0') LibraryLogf("MFD: COO %06d item %d sem al\xEDquota conhecida", iCoo(), iItem);
+  if (item.bTaxUnknown) LibraryLogf("MFD: COO %06d item %d sem al\xEDquota conhecida", iCoo(), iItem);
   stMirrorItem line{};
   line.iLineForm = c.iLineForm;
   line.iItem = iItem;

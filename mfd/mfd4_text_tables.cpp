@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "mfd/mfd4_parser.h"
@@ -100,36 +102,75 @@ void WalkTable(CRawFile& file, int64_t llStart, int64_t llEnd, int64_t llCount, 
   }
 }
 
-// Tables need not be parsed this way more than a few times per run: a table whose fillers put
-// more FF FF pairs than this between its counted and its true start is not recognised.
-constexpr int kStartTries = 64;
 constexpr int64_t kFiller = 4;
 // 65,536 keys of the longest text with their fillers fit in half of this.
 constexpr int64_t kTablesMax = 32 * 1024 * 1024;
+constexpr int64_t kNotWhole = -1;
 
-// True when the entries from the first byte of abTable on, each with or without its filler and
-// every text terminated within nReadMax characters, count exactly llCount and end exactly at
-// the table's end.
-bool bEntriesWhole(const uint8_t* pTable, size_t nTable, int64_t llCount, size_t nReadMax) {
-  size_t nAt = 0;
-  int64_t llConsumed = 0;
-  while (llConsumed < llCount) {
-    if (nAt + 2 > nTable) return false;
-    size_t nText = nAt + 2;
-    if (nText + 2 <= nTable && pTable[nText] == 0xFF && pTable[nText + 1] == 0xFF) nText += kFiller;
-    if (nText >= nTable) return false;
-    const void* pNul = std::memchr(pTable + nText, 0, std::min(nReadMax + 1, nTable - nText));
-    if (pNul == nullptr) return false;
-    const size_t nLength = static_cast<size_t>(static_cast<const uint8_t*>(pNul) - (pTable + nText));
-    nAt = nText + nLength + 1;
-    llConsumed += static_cast<int64_t>(nLength) + kEntryOverhead;
-  }
-  return llConsumed == llCount && nAt == nTable;
+// The entry at nAt of the nTable bytes at pTable, with or without its filler and its text
+// terminated within nReadMax characters: where the next one starts and what it counts. False
+// when the bytes end first.
+bool bEntryAt(const uint8_t* pTable, size_t nTable, size_t nAt, size_t nReadMax, size_t& nNext, int64_t& llCounted) {
+  if (nAt + 2 > nTable) return false;
+  size_t nText = nAt + 2;
+  if (nText + 2 <= nTable && pTable[nText] == 0xFF && pTable[nText + 1] == 0xFF) nText += kFiller;
+  if (nText >= nTable) return false;
+  const void* pNul = std::memchr(pTable + nText, 0, std::min(nReadMax + 1, nTable - nText));
+  if (pNul == nullptr) return false;
+  const size_t nLength = static_cast<size_t>(static_cast<const uint8_t*>(pNul) - (pTable + nText));
+  nNext = nText + nLength + 1;
+  llCounted = static_cast<int64_t>(nLength) + kEntryOverhead;
+  return true;
 }
 
-// The possible first bytes of the whole table of llCount counted bytes that ends at llEnd: each
-// behind an FF FF pair, scanning back from where the count alone puts the start, the earliest
-// first. A filler's own FF FF pair can give a second start whose entries count the same.
+// The bytes the entries from each position count up to the table's end, when they end exactly
+// there. Walks from different starts meet at the first entry they share (a filler's start
+// meets its entry's next one), so each position is walked once however many starts are tried.
+class CTableCounts {
+ public:
+  CTableCounts(const uint8_t* pTable, size_t nTable, size_t nReadMax)
+      : m_pTable(pTable), m_nTable(nTable), m_nReadMax(nReadMax) {
+    m_known.emplace(nTable, 0);
+  }
+
+  // kNotWhole when the entries from nAt do not end exactly at the table's end.
+  int64_t llCountFrom(size_t nAt) {
+    std::vector<std::pair<size_t, int64_t>> walked;  // each entry's position and count
+    int64_t llRest = kNotWhole;
+    for (size_t n = nAt;;) {
+      const auto it = m_known.find(n);
+      if (it != m_known.end()) {
+        llRest = it->second;
+        break;
+      }
+      size_t nNext = 0;
+      int64_t llCounted = 0;
+      if (n > m_nTable || !bEntryAt(m_pTable, m_nTable, n, m_nReadMax, nNext, llCounted)) {
+        m_known.emplace(n, kNotWhole);
+        break;
+      }
+      walked.emplace_back(n, llCounted);
+      n = nNext;
+    }
+    for (auto it = walked.rbegin(); it != walked.rend(); ++it) {
+      if (llRest != kNotWhole) llRest += it->second;
+      m_known.emplace(it->first, llRest);
+    }
+    return llRest;
+  }
+
+ private:
+  const uint8_t* m_pTable;
+  size_t m_nTable;
+  size_t m_nReadMax;
+  std::unordered_map<size_t, int64_t> m_known;
+};
+
+// The possible first bytes of the whole table of llCount counted bytes that ends at llEnd, the
+// earliest first: each behind an FF FF pair, from where the count alone puts the start back to
+// where the most fillers the count allows would put it. The table's true start is the earliest;
+// a filler of the first entry gives a second start, four bytes behind it, whose entries count
+// the same. Every pair is tried, so any number of fillers is found.
 std::vector<int64_t> WholeTableStarts(CRawFile& file, int64_t llEnd, int64_t llCount, size_t nReadMax) {
   std::vector<int64_t> starts;
   const int64_t llCounted = llEnd - llCount;
@@ -139,40 +180,88 @@ std::vector<int64_t> WholeTableStarts(CRawFile& file, int64_t llEnd, int64_t llC
   if (llEnd - llLowest > kTablesMax) return starts;
   std::vector<uint8_t> abBytes(static_cast<size_t>(llEnd - llLowest));
   if (!bReadExactly(file, llLowest, abBytes.data(), abBytes.size())) return starts;
-  int iTries = 0;
-  for (int64_t q = std::min(llCounted, llEnd - 2); q >= llLowest && iTries < kStartTries; --q) {
+  CTableCounts counts(abBytes.data(), abBytes.size(), nReadMax);
+  for (int64_t q = llLowest; q <= std::min(llCounted, llEnd - 2); ++q) {
     const size_t i = static_cast<size_t>(q - llLowest);
     if (abBytes[i] != 0xFF || abBytes[i + 1] != 0xFF) continue;
-    ++iTries;
-    const size_t nStart = i + 2;
-    if (bEntriesWhole(abBytes.data() + nStart, abBytes.size() - nStart, llCount, nReadMax)) starts.push_back(q + 2);
+    if (counts.llCountFrom(i + 2) == llCount) starts.push_back(q + 2);
   }
-  std::reverse(starts.begin(), starts.end());
   return starts;
 }
 
-// Where the long table whose length field is at llField begins, with the FF FF pair before it;
-// -1 when it is not whole.
-int64_t llLongTableStart(CRawFile& file, int64_t llField) {
-  int32_t iLong = 0;
-  if (!bReadLength(file, llField, iLong)) return -1;
-  if (iLong <= 0) return llField;  // no long entries: the tables begin at its length field
-  const std::vector<int64_t> starts = WholeTableStarts(file, llField, iLong, kLongReadMax);
-  return starts.empty() ? -1 : starts.front() - 2;
+// The start the count gives a damaged table: behind the first FF FF pair at or before it.
+int64_t llScannedStart(CRawFile& file, int64_t llCounted) {
+  if (llCounted < 0) return -1;
+  const int64_t llSeparator = llScanBackForSeparator(file, llCounted);
+  return llSeparator < 0 ? -1 : llSeparator + 2;
+}
+
+// Where a table lies: its first entry (-1: none to read), its length field, its count, and
+// whether its entries end exactly at the field.
+struct stTableAt {
+  int64_t llStart = -1;
+  int64_t llField = -1;
+  int32_t iCount = 0;
+  bool bWhole = false;
+};
+
+struct stTablesAt {
+  stTableAt shortTable, longTable;
+  bool bWhole() const { return shortTable.bWhole && longTable.bWhole; }
+};
+
+// The long table whose length field is at llField. A damaged one (no whole start) is read from
+// where the count and the scan back put it, as far as its entries go.
+stTableAt LongTableAt(CRawFile& file, int64_t llField) {
+  stTableAt t;
+  t.llField = llField;
+  if (!bReadLength(file, llField, t.iCount)) return t;
+  if (t.iCount <= 0) {
+    t.bWhole = true;  // no long entries
+    return t;
+  }
+  const std::vector<int64_t> starts = WholeTableStarts(file, llField, t.iCount, kLongReadMax);
+  t.bWhole = !starts.empty();
+  t.llStart = t.bWhole ? starts.front() : llScannedStart(file, llField - t.iCount);
+  return t;
+}
+
+// Both tables of the data that end at llEnd. The short table's start is the earliest behind
+// which a whole long table ends; tables that are not whole are read as the count and the scan
+// back put them.
+stTablesAt LocateTextTables(CRawFile& file, int64_t llEnd) {
+  stTablesAt at;
+  stTableAt& s = at.shortTable;
+  s.llField = llEnd - kLengthField;
+  if (!bReadLength(file, s.llField, s.iCount)) return at;
+  if (s.iCount <= 0) {
+    s.bWhole = true;
+    at.longTable = LongTableAt(file, llEnd - kLongFieldWithoutShort);
+    return at;
+  }
+  if (s.llField - s.iCount < 0) return at;  // neither table
+  const std::vector<int64_t> starts = WholeTableStarts(file, s.llField, s.iCount, kShortReadMax);
+  for (int64_t llStart : starts) {
+    at.longTable = LongTableAt(file, llStart - kLongFieldBeforeShort);
+    if (at.longTable.bWhole) {
+      s.llStart = llStart;
+      s.bWhole = true;
+      return at;
+    }
+  }
+  s.bWhole = !starts.empty();
+  s.llStart = s.bWhole ? starts.front() : llScannedStart(file, s.llField - s.iCount);
+  at.longTable = s.llStart < 0 ? stTableAt{} : LongTableAt(file, s.llStart - kLongFieldBeforeShort);
+  return at;
 }
 
 }  // namespace
 
 int64_t CMfdParser4::llTextTablesStart(CRawFile& file, int64_t llEnd) {
-  int32_t iShort = 0;
-  if (!bReadLength(file, llEnd - kLengthField, iShort)) return -1;
-  if (iShort <= 0) return llLongTableStart(file, llEnd - kLongFieldWithoutShort);
-  // The short table's start is the one behind which a whole long table ends.
-  for (int64_t llShortStart : WholeTableStarts(file, llEnd - kLengthField, iShort, kShortReadMax)) {
-    const int64_t llStart = llLongTableStart(file, llShortStart - kLongFieldBeforeShort);
-    if (llStart >= 0) return llStart;
-  }
-  return -1;
+  const stTablesAt at = LocateTextTables(file, llEnd);
+  if (!at.bWhole()) return -1;
+  // Without long entries the tables begin at its length field, else at the pair before it.
+  return at.longTable.iCount <= 0 ? at.longTable.llField : at.longTable.llStart - 2;
 }
 
 bool CMfdParser4::bFindInfoBlock(CRawFile* pFile, int32_t* piDistance) {
@@ -209,28 +298,15 @@ void CMfdParser4::LoadTextTables(CRawFile& file) {
   int64_t llEnd = file.Size();
   int32_t iDistance = -1;
   if (bFindInfoBlock(&file, &iDistance)) llEnd -= iDistance;
-  const int64_t llShortField = llEnd - kLengthField;
-  int32_t iShort = 0;
-  if (!bReadLength(file, llShortField, iShort)) return;
-  int64_t llLongField = llEnd - kLongFieldWithoutShort;
-  if (iShort > 0) {
-    const int64_t llCounted = llShortField - iShort;
-    if (llCounted < 0) return;
-    const int64_t llSeparator = llScanBackForSeparator(file, llCounted);
-    if (llSeparator < 0) return;
-    const int64_t llStart = llSeparator + 2;
-    WalkTable(file, llStart, llShortField, iShort, kShortReadMax, kShortKeep,
+  const stTablesAt at = LocateTextTables(file, llEnd);
+  if (at.shortTable.llStart >= 0) {
+    WalkTable(file, at.shortTable.llStart, at.shortTable.llField, at.shortTable.iCount, kShortReadMax, kShortKeep,
               [&](int32_t iKey, const char* szText) { m_texts.bAddShort(iKey, szText); });
-    llLongField = llStart - kLongFieldBeforeShort;
   }
-  int32_t iLong = 0;
-  if (!bReadLength(file, llLongField, iLong) || iLong <= 0) return;
-  const int64_t llCounted = llLongField - iLong;
-  if (llCounted < 0) return;
-  const int64_t llSeparator = llScanBackForSeparator(file, llCounted);
-  if (llSeparator < 0) return;
-  WalkTable(file, llSeparator + 2, llLongField, iLong, kLongReadMax, kLongReadMax,
-            [&](int32_t iKey, const char* szText) { m_texts.bAddLong(iKey, szText); });
+  if (at.longTable.llStart >= 0) {
+    WalkTable(file, at.longTable.llStart, at.longTable.llField, at.longTable.iCount, kLongReadMax, kLongReadMax,
+              [&](int32_t iKey, const char* szText) { m_texts.bAddLong(iKey, szText); });
+  }
 }
 
 void CMfdParser4::ExpandTextReferences(char* szText, size_t nTextSize) {

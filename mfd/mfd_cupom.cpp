@@ -30,7 +30,6 @@ constexpr int kTemplateConsumer = 1857;
 constexpr int32_t kCounterLimit = 999999;
 constexpr int kRangeKindCoo = 2;
 constexpr int32_t kRangeAll = 999999;
-constexpr int64_t kRateScale = 10000;
 constexpr size_t kJoinedLines = 561;  // text lines 1 to 8, joined
 constexpr size_t kJoinedExtra = 85;   // lines 9 and 10
 
@@ -536,7 +535,7 @@ void CMfdParserCore::SendItemRecords(int32_t iSintegraCrz, int32_t iSpedCrz) {
       *PutDecimal(p, iCode, 4) = 0;
       // A cancelled item owes no tax: its 60I line carries ICMS 0 whatever its working value.
       const int64_t llBase = item.bWorkingSet ? item.llWorking : item.llNet;
-      if (!item.bCancelled) llIcms = llSaturated(static_cast<__int128>(llBase) * iRate / kRateScale);
+      if (!item.bCancelled) llIcms = llMfdRateTax(llBase, iRate);
     } else if (c0 == 'S' || item.szTaxCode[1] == 'S') {
       std::memcpy(szSin, "ISS", 4);
       std::memcpy(szSecond, "ISS", 4);

@@ -105,6 +105,15 @@ bool FormatCodedGt(int64_t llGrandTotal, const char* szWord, char* szOut) {
   return bCodable;
 }
 
+int64_t llMfdRateTax(int64_t llBase, int32_t iRate) {
+  constexpr int64_t kRateScale = 10000;  // rates are hundredths of a percent
+  const __int128 llTax = static_cast<__int128>(llBase) * iMfdRateCode(iRate) / kRateScale;
+  // A rate of four digits keeps the quotient within 64 bits; the bounds stay for the contract.
+  if (llTax > std::numeric_limits<int64_t>::max()) return std::numeric_limits<int64_t>::max();
+  if (llTax < std::numeric_limits<int64_t>::min()) return std::numeric_limits<int64_t>::min();
+  return static_cast<int64_t>(llTax);
+}
+
 int64_t llPowerOfTen(int n) {
   int64_t ll = 1;
   for (int i = 0; i < std::min(n, kPowerMax); ++i) ll *= 10;

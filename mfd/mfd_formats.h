@@ -17,6 +17,9 @@ constexpr int kMfdCodedGtDigits = 18;
 // so that a damaged rate never widens a code past its field.
 constexpr int32_t kMfdRateCodeMax = 9999;
 inline int32_t iMfdRateCode(int32_t iRate) { return iRate < 0 ? 0 : (iRate > kMfdRateCodeMax ? kMfdRateCodeMax : iRate); }
+// The tax on llBase (cents) at a rate of the dump, truncated: worked out from the rate the codes
+// carry, so that every file states one tax for one item. Saturates at the 64-bit limits.
+int64_t llMfdRateTax(int64_t llBase, int32_t iRate);
 
 // "%02d:%02d:%02d", "%02d/%02d/%04d" (day 0 is 01/01/2000), "%02d%02d%02d" and "%04d%02d%02d",
 // cut to kMfdDateTextSize bytes. Seconds past midnight are taken as given (a handler may have

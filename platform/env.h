@@ -123,9 +123,17 @@ class CEnv {
   virtual std::unique_ptr<CFileLock> TryLockFolder(const std::string& /*sPath*/) {
     return std::make_unique<CFileLock>();
   }
+  // Takes the lock sName (a file name) in the place that every process of this user shares,
+  // whatever its root, without waiting; null when another holder has it or the place cannot be
+  // used. The default keeps it in the root: an environment that runs no other process has no
+  // wider place to share.
+  virtual std::unique_ptr<CFileLock> TryLockUserWide(const std::string& sName) {
+    return TryLockFile(Root() + "/" + sName);
+  }
   // Removes what a dead run left at sPath: a file (bFolder false) or a folder with everything in
-  // it, only when it is not a link, this user owns it and no live holder has its lock (taken,
-  // and held while it goes); nothing inside is followed through a link. False when it stayed.
+  // it, only when it is not a link, this user owns it, a file has no second name and no live
+  // holder has its lock (taken, and held while it goes); nothing inside is followed through a
+  // link. False when it stayed.
   // The default removes nothing: without other processes nothing is dead.
   virtual bool RemoveUnheld(const std::string& /*sPath*/, bool /*bFolder*/) { return false; }
 
@@ -133,7 +141,9 @@ class CEnv {
   virtual uint32_t TickCount() = 0;
   virtual int64_t MonotonicMs() = 0;
   virtual int64_t WallClockMs() = 0;  // milliseconds since 1970-01-01 UTC
-  virtual stLocalTime LocalTime(int64_t llUnixSeconds) = 0;  // honours TZ
+  // Honours TZ. The POSIX environment reads the zone's offset from the C library once per
+  // quarter hour of UTC (and whenever TZ changes), so a log line takes none of its locks.
+  virtual stLocalTime LocalTime(int64_t llUnixSeconds) = 0;
   virtual int64_t MakeLocalTime(const stLocalTime& local) = 0;  // inverse of LocalTime
   virtual void SleepMs(uint32_t dwMs) = 0;
 
@@ -181,7 +191,16 @@ class CPosixEnv : public CEnv {
   bool IsOwnPlainFile(const std::string& sPath) override;
   std::unique_ptr<CFileLock> TryLockFile(const std::string& sPath) override;
   std::unique_ptr<CFileLock> TryLockFolder(const std::string& sPath) override;
+  // In UserLockFolder(), made 0700 when missing and refused (reported) unless it is a folder,
+  // not a link, of this user's alone (0700). The lock file goes when its holder lets it go.
+  std::unique_ptr<CFileLock> TryLockUserWide(const std::string& sName) override;
   bool RemoveUnheld(const std::string& sPath, bool bFolder) override;
+
+  // The folder of the user-wide locks: "<base>/norvane-<user id>", the base "/tmp" unless
+  // SetLockBase gave another (tests). Not the root, nor anything the environment variables
+  // name: a cron job, a service and a desktop program of one user all find the same folder.
+  std::string UserLockFolder() const;
+  void SetLockBase(const std::string& sBase) { m_sLockBase = sBase; }
 
   uint32_t TickCount() override;
   int64_t MonotonicMs() override;
@@ -196,7 +215,20 @@ class CPosixEnv : public CEnv {
 
  private:
   std::string m_sRoot;
+  std::string m_sLockBase = "/tmp";
 };
+
+// Why the folder of the user-wide locks was refused.
+enum class eLockPlaceFault {
+  kNotMade,       // missing and could not be made, or could not be opened
+  kNotAFolder,    // a link or a file stands at its name
+  kOtherOwner,    // another user owns it
+  kWrongMode,     // its permissions are not 0700
+};
+// Called with the folder and the fault each time the place is refused; the library log
+// installs one that writes it. Null reports nothing.
+using LockPlaceReporter = void (*)(const std::string& sFolder, eLockPlaceFault eFault);
+void SetLockPlaceReporter(LockPlaceReporter pfnReport);
 
 // The default root folder as the environment variables give it.
 std::string DefaultRootFolder();

@@ -9,10 +9,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "frame/day_numbers.h"
 #include "platform/env.h"
+#include "platform/fork_safety.h"
 #include "platform/serial_device.h"
 
 namespace norvane {
@@ -33,11 +36,28 @@ eLockTry TryLockNow(int fd) {
   return errno == EWOULDBLOCK ? eLockTry::kHeldElsewhere : eLockTry::kNoLocksHere;
 }
 
-bool bLockNow(int fd) { return TryLockNow(fd) == eLockTry::kTaken; }
+// The lock taken, its descriptor registered so that a child of fork() keeps no copy of it.
+bool bLockNow(int fd) {
+  RegisterHeldDescriptor(fd);
+  if (TryLockNow(fd) == eLockTry::kTaken) return true;
+  ForgetHeldDescriptor(fd);
+  return false;
+}
 
 // A run's own folder or file: locked, or on a file system that takes no locks (where no sweep
-// can take one either, so nothing there is ever removed as dead).
-bool bHoldForRun(int fd) { return TryLockNow(fd) != eLockTry::kHeldElsewhere; }
+// can take one either, so nothing there is ever removed as dead). Registered as bLockNow.
+bool bHoldForRun(int fd) {
+  RegisterHeldDescriptor(fd);
+  if (TryLockNow(fd) != eLockTry::kHeldElsewhere) return true;
+  ForgetHeldDescriptor(fd);
+  return false;
+}
+
+// Releases what bLockNow or bHoldForRun took, before the descriptor is closed.
+void Release(int fd) {
+  ::flock(fd, LOCK_UN);
+  ForgetHeldDescriptor(fd);
+}
 
 bool bSameObject(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -156,13 +176,20 @@ class CPosixFile : public CRawFile {
     return ::ftruncate(m_fd, static_cast<off_t>(qwLength)) == 0;
   }
   bool TryLock(const std::string& sPath) override {
-    if (m_fd < 0 || !bHoldForRun(m_fd)) return false;
-    if (bNamesDescriptor(sPath, m_fd)) return true;
-    ::flock(m_fd, LOCK_UN);
+    if (m_fd < 0) return false;
+    if (m_bLocked) return bNamesDescriptor(sPath, m_fd);
+    if (!bHoldForRun(m_fd)) return false;
+    if (bNamesDescriptor(sPath, m_fd)) {
+      m_bLocked = true;
+      return true;
+    }
+    Release(m_fd);
     return false;
   }
   bool Close() override {
     if (m_fd < 0) return true;
+    if (m_bLocked) Release(m_fd);
+    m_bLocked = false;
     int r = ::close(m_fd);
     m_fd = -1;
     return r == 0;
@@ -170,21 +197,86 @@ class CPosixFile : public CRawFile {
 
  private:
   int m_fd;
+  bool m_bLocked = false;
 };
 
 // flock locks belong to the open file description, so two opens in one process also exclude
 // each other, and the lock goes with the descriptor when the process ends.
+// The descriptor comes locked through bLockNow or bHoldForRun.
 class CPosixFileLock : public CFileLock {
  public:
   explicit CPosixFileLock(int fd) : m_fd(fd) {}
   ~CPosixFileLock() override {
-    ::flock(m_fd, LOCK_UN);
+    Release(m_fd);
     ::close(m_fd);
   }
+
+ protected:
+  int Descriptor() const { return m_fd; }
 
  private:
   int m_fd;
 };
+
+// A lock in the user's lock folder: its file is removed, under the lock, when the holder lets
+// it go, so the folder keeps the locks of live runs only. A process that opened the file just
+// before gets the lock of a name that is gone; it sees that and takes the name afresh.
+class CUserWideLock : public CPosixFileLock {
+ public:
+  CUserWideLock(int fd, std::string sPath) : CPosixFileLock(fd), m_sPath(std::move(sPath)) {}
+  ~CUserWideLock() override {
+    if (bNamesDescriptor(m_sPath, Descriptor())) ::unlink(m_sPath.c_str());
+  }
+
+ private:
+  std::string m_sPath;
+};
+
+// Tries at a lock file whose holder removed it in the moment it was opened.
+constexpr int kUserLockTries = 4;
+constexpr unsigned kUserLockFolderMode = 0700;
+
+LockPlaceReporter g_pfnLockPlaceReporter = nullptr;
+
+void ReportLockPlace(const std::string& sFolder, eLockPlaceFault eFault) {
+  if (g_pfnLockPlaceReporter != nullptr) g_pfnLockPlaceReporter(sFolder, eFault);
+}
+
+// The user's lock folder opened, made when missing; -1 (reported) unless it is a folder, not a
+// link, that this user owns and no one else may enter. A folder someone else made in a shared
+// /tmp is refused, never adopted.
+int OpenUserLockFolder(const std::string& sFolder) {
+  const bool bMade = ::mkdir(sFolder.c_str(), kUserLockFolderMode) == 0;
+  if (!bMade && errno != EEXIST) {
+    ReportLockPlace(sFolder, eLockPlaceFault::kNotMade);
+    return -1;
+  }
+  const int fd = ::open(sFolder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    ReportLockPlace(sFolder, errno == ELOOP || errno == ENOTDIR ? eLockPlaceFault::kNotAFolder
+                                                                : eLockPlaceFault::kNotMade);
+    return -1;
+  }
+  struct stat st;
+  eLockPlaceFault eFault = eLockPlaceFault::kNotMade;
+  if (::fstat(fd, &st) == 0) {
+    // The umask may have narrowed the folder just made.
+    if (bMade && st.st_uid == ::geteuid() && (st.st_mode & 07777) != kUserLockFolderMode &&
+        ::fchmod(fd, kUserLockFolderMode) == 0) {
+      st.st_mode = (st.st_mode & ~07777u) | kUserLockFolderMode;
+    }
+    if (st.st_uid != ::geteuid()) {
+      eFault = eLockPlaceFault::kOtherOwner;
+    } else if ((st.st_mode & 07777) != kUserLockFolderMode) {
+      eFault = eLockPlaceFault::kWrongMode;
+    } else {
+      return fd;
+    }
+  }
+  ::close(fd);
+  ReportLockPlace(sFolder, eFault);
+  return -1;
+}
 
 int64_t TimespecNs(const timespec& ts) {
   return static_cast<int64_t>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
@@ -341,17 +433,55 @@ std::unique_ptr<CFileLock> CPosixEnv::TryLockFolder(const std::string& sPath) {
   const int fd = ::open(sPath.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return nullptr;
   // Checked under the lock: a folder a sweeper removed (and another made in its place) fails.
-  if (!bHoldForRun(fd) || !bNamesDescriptor(sPath, fd)) {
+  if (!bHoldForRun(fd)) {
+    ::close(fd);
+    return nullptr;
+  }
+  if (!bNamesDescriptor(sPath, fd)) {
+    Release(fd);
     ::close(fd);
     return nullptr;
   }
   return std::make_unique<CPosixFileLock>(fd);
 }
 
+std::string CPosixEnv::UserLockFolder() const {
+  return m_sLockBase + "/norvane-" + std::to_string(::geteuid());
+}
+
+std::unique_ptr<CFileLock> CPosixEnv::TryLockUserWide(const std::string& sName) {
+  const std::string sFolder = UserLockFolder();
+  const int fdFolder = OpenUserLockFolder(sFolder);
+  if (fdFolder < 0) return nullptr;
+  std::unique_ptr<CFileLock> pLock;
+  for (int i = 0; i < kUserLockTries && !pLock; ++i) {
+    const int fd = ::openat(fdFolder, sName.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) break;
+    if (!bLockNow(fd)) {
+      ::close(fd);
+      break;
+    }
+    struct stat stName, stOpen;
+    if (::fstatat(fdFolder, sName.c_str(), &stName, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &stOpen) == 0 &&
+        bSameObject(stName, stOpen)) {
+      pLock = std::make_unique<CUserWideLock>(fd, sFolder + "/" + sName);
+    } else {
+      Release(fd);
+      ::close(fd);
+    }
+  }
+  ::close(fdFolder);
+  return pLock;
+}
+
+void SetLockPlaceReporter(LockPlaceReporter pfnReport) { g_pfnLockPlaceReporter = pfnReport; }
+
 bool CPosixEnv::RemoveUnheld(const std::string& sPath, bool bFolder) {
   struct stat st;
   if (::lstat(sPath.c_str(), &st) != 0 || st.st_uid != ::geteuid()) return false;
   if (bFolder ? !S_ISDIR(st.st_mode) : !S_ISREG(st.st_mode)) return false;
+  // A file with a second name is someone's: a dead run's temporary has only its own.
+  if (!bFolder && st.st_nlink != 1) return false;
   const int fd = ::open(sPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC |
                                            (bFolder ? O_DIRECTORY : 0));
   if (fd < 0) return false;
@@ -363,6 +493,7 @@ bool CPosixEnv::RemoveUnheld(const std::string& sPath, bool bFolder) {
     bOk = bNamesDescriptor(sPath, fd) &&
           (bFolder ? ::rmdir(sPath.c_str()) : ::unlink(sPath.c_str())) == 0;
   }
+  Release(fd);
   ::close(fd);
   return bOk;
 }
@@ -381,11 +512,42 @@ int64_t CPosixEnv::WallClockMs() {
   return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
-stLocalTime CPosixEnv::LocalTime(int64_t llUnixSeconds) {
-  tzset();
-  time_t t = static_cast<time_t>(llUnixSeconds);
-  tm parts{};
-  localtime_r(&t, &parts);
+namespace {
+
+// The offset is read from the C library for a quarter hour of UTC at a time: every zone in use
+// changes its offset on a quarter hour of UTC, and a slot in which it changes anyway (an old
+// local mean time, a leap second of a "right/" zone) is seen by its two ends differing and is
+// converted second by second.
+constexpr int64_t kZoneSlotSeconds = 900;
+constexpr int64_t kSecondsPerDay = 86400;
+
+int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+struct stZoneSlot {
+  bool bSet = false;
+  bool bZoneSet = false;  // TZ was set, to sZone
+  std::string sZone;
+  int64_t llFirst = 0;    // the slot's first second
+  int64_t llOffset = 0;   // local time minus UTC, in seconds
+  bool bDaylight = false;
+};
+
+// The C library's zone functions take a lock of their own. The library calls them under this
+// mutex with g_bInZoneCalls set; a child forked meanwhile finds the flag set, knows that lock
+// may stay held for good (its holder is not in the child) and keeps to the last offset read.
+CForkSafeMutex& ZoneMutex() {
+  static CForkSafeMutex mutex(eAtFork::kRenewInChild);
+  return mutex;
+}
+stZoneSlot g_zoneSlot;
+bool g_bInZoneCalls = false;
+
+int64_t CivilSecondsOf(const tm& parts) {
+  return llDaysFromCivil(parts.tm_year + 1900LL, parts.tm_mon + 1, parts.tm_mday) * kSecondsPerDay +
+         parts.tm_hour * 3600 + parts.tm_min * 60 + parts.tm_sec;
+}
+
+stLocalTime FromParts(const tm& parts) {
   stLocalTime local;
   local.iYear = parts.tm_year + 1900;
   local.iMonth = parts.tm_mon + 1;
@@ -398,8 +560,63 @@ stLocalTime CPosixEnv::LocalTime(int64_t llUnixSeconds) {
   return local;
 }
 
-int64_t CPosixEnv::MakeLocalTime(const stLocalTime& local) {
+stLocalTime FromCivilSeconds(int64_t llLocal, bool bDaylight) {
+  const int64_t llDays = FloorDiv(llLocal, kSecondsPerDay);
+  const int64_t llSecond = llLocal - llDays * kSecondsPerDay;
+  int64_t llYear = 0;
+  stLocalTime local;
+  vCivilFromDays(llDays, &llYear, &local.iMonth, &local.iDay);
+  local.iYear = static_cast<int>(llYear);
+  local.iHour = static_cast<int>(llSecond / 3600);
+  local.iMinute = static_cast<int>(llSecond / 60 % 60);
+  local.iSecond = static_cast<int>(llSecond % 60);
+  const int64_t llWeekDay = (llDays + 4) % 7;  // 1970-01-01 was a Thursday
+  local.iWeekDay = static_cast<int>(llWeekDay < 0 ? llWeekDay + 7 : llWeekDay);
+  local.bDaylight = bDaylight;
+  return local;
+}
+
+// The C library's local time of llSeconds; only under ZoneMutex with g_bInZoneCalls set.
+tm SystemLocal(int64_t llSeconds) {
+  time_t t = static_cast<time_t>(llSeconds);
+  tm parts{};
+  localtime_r(&t, &parts);
+  return parts;
+}
+
+}  // namespace
+
+stLocalTime CPosixEnv::LocalTime(int64_t llUnixSeconds) {
+  std::lock_guard<CForkSafeMutex> lock(ZoneMutex());
+  stZoneSlot& slot = g_zoneSlot;
+  if (g_bInZoneCalls) return FromCivilSeconds(llUnixSeconds + slot.llOffset, slot.bDaylight);
+  const char* szZone = std::getenv("TZ");
+  const int64_t llFirst = FloorDiv(llUnixSeconds, kZoneSlotSeconds) * kZoneSlotSeconds;
+  const bool bSameZone = slot.bSet && slot.bZoneSet == (szZone != nullptr) && (szZone == nullptr || slot.sZone == szZone);
+  if (bSameZone && slot.llFirst == llFirst) {
+    return FromCivilSeconds(llUnixSeconds + slot.llOffset, slot.bDaylight);
+  }
+  g_bInZoneCalls = true;
   tzset();
+  const tm first = SystemLocal(llFirst);
+  const tm last = SystemLocal(llFirst + kZoneSlotSeconds - 1);
+  const int64_t llOffset = CivilSecondsOf(first) - llFirst;
+  const bool bUniform = CivilSecondsOf(last) - (llFirst + kZoneSlotSeconds - 1) == llOffset &&
+                        (first.tm_isdst > 0) == (last.tm_isdst > 0);
+  const tm exact = bUniform ? first : SystemLocal(llUnixSeconds);
+  g_bInZoneCalls = false;
+  if (!bUniform) return FromParts(exact);
+  slot.bSet = true;
+  slot.bZoneSet = szZone != nullptr;
+  slot.sZone = szZone != nullptr ? szZone : "";
+  slot.llFirst = llFirst;
+  slot.llOffset = llOffset;
+  slot.bDaylight = first.tm_isdst > 0;
+  return FromCivilSeconds(llUnixSeconds + llOffset, slot.bDaylight);
+}
+
+int64_t CPosixEnv::MakeLocalTime(const stLocalTime& local) {
+  std::lock_guard<CForkSafeMutex> lock(ZoneMutex());
   tm parts{};
   parts.tm_year = local.iYear - 1900;
   parts.tm_mon = local.iMonth - 1;
@@ -408,7 +625,12 @@ int64_t CPosixEnv::MakeLocalTime(const stLocalTime& local) {
   parts.tm_min = local.iMinute;
   parts.tm_sec = local.iSecond;
   parts.tm_isdst = -1;
-  return static_cast<int64_t>(mktime(&parts));
+  if (g_bInZoneCalls) return CivilSecondsOf(parts) - g_zoneSlot.llOffset;
+  g_bInZoneCalls = true;
+  tzset();
+  const int64_t llSeconds = static_cast<int64_t>(mktime(&parts));
+  g_bInZoneCalls = false;
+  return llSeconds;
 }
 
 void CPosixEnv::SleepMs(uint32_t dwMs) {

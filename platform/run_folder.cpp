@@ -9,6 +9,7 @@
 
 #include "platform/env.h"
 #include "platform/file_stream.h"
+#include "platform/fork_safety.h"
 #include "platform/paths.h"
 
 namespace norvane {
@@ -47,9 +48,10 @@ std::string_view NameOf(std::string_view sHostPath) {
   return nSlash == std::string_view::npos ? sHostPath : sHostPath.substr(nSlash + 1);
 }
 
-// The live run folders that hold working files only, as host paths ending with "/".
-std::mutex& WorkingFoldersMutex() {
-  static std::mutex mutex;
+// The live run folders that hold working files only, as host paths ending with "/". A fork
+// waits for an insert or a look-up to end, so a child finds the set whole.
+CForkSafeMutex& WorkingFoldersMutex() {
+  static CForkSafeMutex mutex(eAtFork::kHeldAcrossFork);
   return mutex;
 }
 std::set<std::string>& WorkingFolders() {
@@ -60,7 +62,7 @@ std::set<std::string>& WorkingFolders() {
 }  // namespace
 
 bool bInWorkingRunFolder(std::string_view sHostPath) {
-  std::lock_guard<std::mutex> lock(WorkingFoldersMutex());
+  std::lock_guard<CForkSafeMutex> lock(WorkingFoldersMutex());
   for (const std::string& sFolder : WorkingFolders()) {
     if (sHostPath.starts_with(sFolder)) return true;
   }
@@ -105,7 +107,7 @@ bool CRunFolder::bCreate(std::string_view sParent, const char* szPrefix, bool bW
       m_sPath = sPath + cSeparator;
       m_sHost = sHost;
       if (bWorkingFilesOnly) {
-        std::lock_guard<std::mutex> lock(WorkingFoldersMutex());
+        std::lock_guard<CForkSafeMutex> lock(WorkingFoldersMutex());
         WorkingFolders().insert(m_sHost + "/");
       }
       return true;
@@ -118,7 +120,7 @@ bool CRunFolder::bCreate(std::string_view sParent, const char* szPrefix, bool bW
 bool CRunFolder::Remove() {
   if (m_sHost.empty()) return true;
   {
-    std::lock_guard<std::mutex> lock(WorkingFoldersMutex());
+    std::lock_guard<CForkSafeMutex> lock(WorkingFoldersMutex());
     WorkingFolders().erase(m_sHost + "/");
   }
   // Emptied and removed under its lock, released last.
@@ -210,7 +212,7 @@ bool bIsUniqueSiblingName(std::string_view sName, std::string_view sFinalName, s
   return sName.starts_with(sFinalName) && bIsTaggedName(sName, std::string(sFinalName) + ".", sSuffix);
 }
 
-std::unique_ptr<CFileLock> LockOutputPrefix(std::string_view sLockFolder, std::string_view sPrefix) {
+std::unique_ptr<CFileLock> LockOutputPrefix(std::string_view /*sLockFolder*/, std::string_view sPrefix) {
   const std::string sHost = HostPath(sPrefix);
   const std::string sFolder = FolderOf(sHost);
   std::string sKey;
@@ -240,11 +242,9 @@ std::unique_ptr<CFileLock> LockOutputPrefix(std::string_view sLockFolder, std::s
   }
   char szName[40];
   std::snprintf(szName, sizeof szName, "out_%016llx.lock", static_cast<unsigned long long>(qwHash));
-  std::string sLocks(sLockFolder);
-  if (!sLocks.empty() && sLocks.back() != '/' && sLocks.back() != '\\') {
-    sLocks.push_back(sLocks.front() == '/' ? '/' : '\\');
-  }
-  return Env()->TryLockFile(HostPath(sLocks + szName));
+  // Not under the root: two processes with different roots (a program and a cron job, a tool
+  // started from another shell) write one prefix as surely as two with the same root.
+  return Env()->TryLockUserWide(szName);
 }
 
 std::unique_ptr<CFileLock> LockKeptFile(std::string_view sPath) {

@@ -81,11 +81,13 @@ int RemoveDeadSiblings(const std::string& sHostFinal, const char* szSuffix);
 bool bIsUniqueSiblingName(std::string_view sName, std::string_view sFinalName, std::string_view sSuffix);
 
 // The advisory lock on the outputs of a prefix, for as long as a run writes them: the lock file
-// "out_<16 hex digits>.lock" in sLockFolder, made 0600 and never through a link. The digits
-// hash the identity of the prefix's folder (device and inode, so "cb/Z", "cb/./Z", "cb//Z", a
-// link to cb and a root-relative name of it are one prefix) and its last part; the name does
-// not depend on sLockFolder. A folder that does not exist yet is named by its path, "." parts
-// dropped. Null when another run holds it (that run is not waited for) or it cannot be made.
+// "out_<16 hex digits>.lock" in the place every process of this user shares whatever its root
+// (CEnv::TryLockUserWide), made 0600 and never through a link. The digits hash the identity of
+// the prefix's folder (device and inode, so "cb/Z", "cb/./Z", "cb//Z", a link to cb and a
+// root-relative name of it are one prefix) and its last part. A folder that does not exist yet
+// is named by its path, "." parts dropped. sLockFolder is not used: a lock kept under a root
+// kept out no process of another root. Null when another run holds it (that run is not waited
+// for) or it cannot be made.
 std::unique_ptr<CFileLock> LockOutputPrefix(std::string_view sLockFolder, std::string_view sPrefix);
 
 // The advisory lock of a file kept from one run to the next under a fixed name (sPath, a

@@ -47,7 +47,11 @@ class CSerialDevice {
 // path cannot be opened or is already open.
 std::unique_ptr<CSerialDevice> OpenPosixSerialDevice(const std::string& sHostPath);
 
-// COM<n> is <root>/dev/COM<n> when that exists, else /dev/ttyS<n-1>.
+// COM<n> is <root>/dev/COM<n> whenever that name exists (a link whose device is gone
+// included: the port then has no device), else /dev/ttyS<n-1>.
 std::string SerialDevicePath(int iPort);
+
+// What the link at sPath names, as written in it; "" when sPath is no link.
+std::string SerialLinkTarget(const std::string& sPath);
 
 }  // namespace norvane

@@ -4,11 +4,13 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
 #include "platform/env.h"
+#include "platform/fork_safety.h"
 #include "platform/serial_device.h"
 
 namespace norvane {
@@ -126,7 +128,9 @@ class CPosixSerialDevice : public CSerialDevice {
 
   void Close() override {
     if (m_fd >= 0) {
-      ::close(m_fd);  // also releases the lock
+      ::flock(m_fd, LOCK_UN);
+      ForgetHeldDescriptor(m_fd);
+      ::close(m_fd);
       m_fd = -1;
     }
   }
@@ -162,9 +166,12 @@ std::unique_ptr<CSerialDevice> OpenPosixSerialDevice(const std::string& sHostPat
   // A failure leaves errno saying why, for the caller's log line.
   int fd = ::open(sHostPath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;
-  // The port is not shared: a second opener (another link, another program) is refused.
+  // The port is not shared: a second opener (another link, another program) is refused. A
+  // child forked without exec must not keep the lock past this process.
+  RegisterHeldDescriptor(fd);
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int iErrno = errno;
+    ForgetHeldDescriptor(fd);
     ::close(fd);
     errno = iErrno == EWOULDBLOCK ? EBUSY : iErrno;
     return nullptr;
@@ -172,10 +179,20 @@ std::unique_ptr<CSerialDevice> OpenPosixSerialDevice(const std::string& sHostPat
   return std::make_unique<CPosixSerialDevice>(fd);
 }
 
+// The name is tested, not what it leads to: an unplugged adapter leaves its link dangling, and
+// the port must then fail rather than open whatever sits on the onboard port.
 std::string SerialDevicePath(int iPort) {
   std::string sMapped = Env()->Root() + "/dev/COM" + std::to_string(iPort);
-  if (Env()->Exists(sMapped)) return sMapped;
+  struct stat st;
+  if (::lstat(sMapped.c_str(), &st) == 0) return sMapped;
   return "/dev/ttyS" + std::to_string(iPort - 1);
+}
+
+std::string SerialLinkTarget(const std::string& sPath) {
+  char szTarget[4096];
+  const ssize_t n = ::readlink(sPath.c_str(), szTarget, sizeof szTarget);
+  if (n <= 0) return std::string();
+  return std::string(szTarget, static_cast<size_t>(n));
 }
 
 }  // namespace norvane

@@ -263,13 +263,28 @@ void CPafWriter::WriteR01() {
             1);
 }
 
+CPafWriter::stEcfName CPafWriter::R01Name(std::string_view sSerial, char cLetter, std::string_view sModel) const {
+  stEcfName name{sSerial, cLetter, sModel};
+  if (m_ident.szSerial[0] != 0) {
+    name.sSerial = SlotText(m_ident.szSerial);
+    name.cLetter = m_ident.cLetter;
+  }
+  if (m_ident.szModel[0] != 0) name.sModel = SlotText(m_ident.szModel);
+  return name;
+}
+
+std::string_view CPafWriter::UserNumberOf(const stPafReduction& slot) const {
+  return slot.szUserNumber[0] != 0 ? SlotText(slot.szUserNumber) : SlotText(m_szUserNumber);
+}
+
 void CPafWriter::WriteR02() {
   for (int32_t i = 0; i <= m_iCapacity; ++i) {
     const stPafReduction& s = m_pReductions[static_cast<size_t>(i)];
     if (!bPresent(s)) continue;
+    const stEcfName ecf = R01Name(SlotText(s.szSerial), s.cLetter, SlotText(s.szModel));
     WriteLine(FormLine(kR02,
-                       {"R02", SlotText(s.szSerial), Chr(s.cLetter), SlotText(s.szModel),
-                        SlotText(s.szUserNumber), SlotText(s.szCrz), SlotText(s.szCoo),
+                       {"R02", ecf.sSerial, Chr(ecf.cLetter), ecf.sModel,
+                        UserNumberOf(s), SlotText(s.szCrz), SlotText(s.szCoo),
                         SlotText(s.szCro), SlotText(s.szMovementDate), SlotText(s.szEmissionDate),
                         SlotText(s.szEmissionTime), SlotText(s.szGrossSales), Chr(s.cIssqnDiscount)},
                        false),
@@ -281,12 +296,13 @@ void CPafWriter::WriteR03() {
   for (int32_t i = 0; i <= m_iCapacity; ++i) {
     const stPafReduction& s = m_pReductions[static_cast<size_t>(i)];
     if (!bPresent(s)) continue;
+    const stEcfName ecf = R01Name(SlotText(s.szSerial), s.cLetter, SlotText(s.szModel));
     for (int j = 0; j < kTotaliserSlots; ++j) {
       const stPafTotaliser& t = m_pTotalisers[static_cast<size_t>(i) * kTotaliserSlots + static_cast<size_t>(j)];
       if (t.szCode[0] == 0) break;
       WriteLine(FormLine(kR03,
-                         {"R03", SlotText(s.szSerial), Chr(s.cLetter), SlotText(s.szModel),
-                          SlotText(s.szUserNumber), SlotText(s.szCrz), SlotText(t.szCode),
+                         {"R03", ecf.sSerial, Chr(ecf.cLetter), ecf.sModel,
+                          UserNumberOf(s), SlotText(s.szCrz), SlotText(t.szCode),
                           SlotText(t.szValue)},
                          false),
                 3);
@@ -295,18 +311,16 @@ void CPafWriter::WriteR03() {
 }
 
 void CPafWriter::FillReductionRegisters() {
-  std::string_view sSerial = SlotText(m_szFillerSerial);
-  std::string_view sModel = SlotText(m_szFillerModel);
-  char cLetter = cLetterOf(m_bDefaultLetter);
+  const stEcfName ecf = R01Name(SlotText(m_szFillerSerial), cLetterOf(m_bDefaultLetter), SlotText(m_szFillerModel));
   if (!bWritten(2)) {
     WriteLine(FormLine(kR02,
-                       {"R02", sSerial, Chr(cLetter), sModel, "00", "000000", "000000", "000000",
+                       {"R02", ecf.sSerial, Chr(ecf.cLetter), ecf.sModel, "00", "000000", "000000", "000000",
                         "", "", "", "00000000000000", ""},
                        false),
               2);
   }
   if (!bWritten(3)) {
-    WriteLine(FormLine(kR03, {"R03", sSerial, Chr(cLetter), sModel, "00", "000000", "", "0000000000000"},
+    WriteLine(FormLine(kR03, {"R03", ecf.sSerial, Chr(ecf.cLetter), ecf.sModel, "00", "000000", "", "0000000000000"},
                        false),
               3);
   }

@@ -229,6 +229,16 @@ class CPafWriter {
   void NoteReductionDay(int32_t iDayNumber);
   // The filler lines of R02 and R03 when they have none.
   void FillReductionRegisters();
+  // R02 and R03 name the ECF that R01 names, whatever a reduction's source gave (a fiscal memory
+  // may give none); the serial, letter and model given stand only where R01 has none.
+  struct stEcfName {
+    std::string_view sSerial;
+    char cLetter;
+    std::string_view sModel;
+  };
+  stEcfName R01Name(std::string_view sSerial, char cLetter, std::string_view sModel) const;
+  // A reduction's user number, or the one the document registers print when its source gave none.
+  std::string_view UserNumberOf(const stPafReduction& slot) const;
   bool bPresent(const stPafReduction& slot) const;
   void LogIgnored();
   // The letter of an additional-MF code; zero (a blank) for none.

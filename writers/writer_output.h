@@ -44,6 +44,11 @@ inline constexpr char kOutputTempSuffix[] = ".partial";
 inline constexpr const char* kOutputSiblingSuffixes[] = {
     kOutputTempSuffix, ".tmp", "60I_temp.txt", ".partial.coupons", ".partial.places", ".prev",
 };
+// The sibling that keeps an earlier file while a set takes its names, and the record a naming
+// leaves beside the set's first output before its first rename (what each name held before),
+// so that the next run of the prefix can put a set cut short back as it was.
+inline constexpr char kOutputBackupSuffix[] = ".prev";
+inline constexpr char kNamingRecordSuffix[] = ".naming";
 // The longest of them, for the name checks made before a run writes anything.
 inline constexpr size_t kLongestSiblingSuffix = 16;
 // What a sibling name adds to its final name: the dot, the 12-digit tag and the longest suffix.
@@ -58,11 +63,53 @@ inline constexpr size_t kHostNameMax = 255;
 // make of it keep their last part within kHostNameMax.
 bool bOutputNameFits(std::string_view sPath);
 
-// Removes the leftovers of dead runs beside the output sPath: the files of that folder whose names
-// are a sibling name of its final name with one of kOutputSiblingSuffixes, that are regular files
-// of this user (a link is never followed nor removed). Only for a caller that holds the output's
-// prefix lock, so that no living run owns them. Returns the number removed.
+// Puts back, then removes, the leftovers of dead runs beside the output sPath. First every naming
+// record of that folder that no live run holds and that lists sPath: its set goes back to the
+// earlier files (or, when every name had been given, keeps the new ones); then an earlier file
+// kept aside with no record (a ".prev" sibling) goes back under its name; then the temporaries
+// (a sibling name with one of kOutputSiblingSuffixes) that are regular files of this user and
+// that no live run holds locked (a link is never followed nor removed). Each logged. Only for a
+// caller that holds the output's prefix lock. Returns the number of temporaries removed.
 int RemoveOutputLeftovers(std::string_view sPath);
+
+// Identity of a file for the naming record: its device and inode.
+struct stFileKey {
+  uint64_t qwDevice = 0;
+  uint64_t qwInode = 0;
+  bool operator==(const stFileKey&) const = default;
+};
+
+// One name of a naming: the final host name, where its earlier file is kept while the names are
+// given (empty when the name had none), and the files involved.
+struct stNamingEntry {
+  std::string sHostFinal;
+  std::string sHostKept;
+  stFileKey earlier;  // the earlier file under the final name
+  stFileKey kept;     // the file at sHostKept (the earlier file itself, or a copy of it)
+  stFileKey fresh;    // the new file that takes the final name
+};
+
+// Twelve hexadecimal digits from the system's random source, the tag of a sibling name; empty
+// when it gave none.
+std::string RandomSiblingTag();
+
+// Keeps the earlier file sHostFrom at the new name sHostTo, a second name where the file system
+// gives one, else a whole synced copy with sHostFrom's mode; false (nothing left at sHostTo)
+// when neither can be made.
+bool bKeepEarlierAt(const std::string& sHostFrom, const std::string& sHostTo);
+
+// The record of one naming, written in full and synced before the first rename.
+std::string NamingRecordText(const std::vector<stNamingEntry>& entries);
+// Reads a record; false when it is not one written whole.
+bool bParseNamingRecord(std::string_view sText, std::vector<stNamingEntry>& entries);
+// Brings the names of a naming cut short back to one whole set: when every final name holds its
+// new file the naming had ended and only the kept files go; otherwise each earlier file goes
+// back under its name and a name that had none loses the new file. Logged per name. False when
+// something could not be put back: what is kept stays for the next attempt.
+bool bRecoverNaming(const std::vector<stNamingEntry>& entries);
+// An earlier file kept at sHostKept with no record of its naming: dropped when it is still the
+// file under sHostFinal, else put back under that name (logged). False when it stayed.
+bool bPutBackLoneEarlier(const std::string& sHostKept, const std::string& sHostFinal);
 
 // Creates the temporary file of the output sPath (printer-style): beside it, new, under an
 // unpredictable name, never the name of a working file of a writer; sHostTemp gets its name.

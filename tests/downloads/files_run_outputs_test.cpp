@@ -127,8 +127,12 @@ TEST_F(FilesRunOutputsTest, TheNextRunRemovesTheLeftoversOfKilledRunsAndNothingE
       "run_ESP.txt.0123456789ab.tmp",        "run_.xml.0123456789ab.partial",
       "run_.xml.a1b2c3d4e5f6.partial.coupons", "run_SIN.txt.a1b2c3d4e5f6.partial",
       "run_SIN.txt.a1b2c3d4e5f660I_temp.txt", "run_SPED.txt.aaaaaaaaaaaa.tmp",
-      "run_CTP.txt.ffffffffffff.partial",    "run_PAF.txt.000000000000.prev",
+      "run_CTP.txt.ffffffffffff.partial",
   };
+  // An earlier file kept aside with no record of its naming is the only copy of it: it goes back
+  // under its name (and the run then replaces it), never deleted.
+  const std::string sLoneEarlier = "run_PAF.txt.000000000000.prev";
+  WriteFile("\\out\\" + sLoneEarlier, "earlier kept aside");
   const std::vector<std::string> others = {
       "run_ESP.txt.0123456789AB.tmp",  // not our tag: upper case
       "run_ESP.txt.tmp",                "run_ESP.txt.0123456789a.tmp", "other_ESP.txt.0123456789ab.tmp",
@@ -149,7 +153,14 @@ TEST_F(FilesRunOutputsTest, TheNextRunRemovesTheLeftoversOfKilledRunsAndNothingE
   EXPECT_TRUE(std::filesystem::is_symlink(sLink));
   EXPECT_EQ(FileBytes("\\elsewhere\\kept.txt"), "kept");
   EXPECT_TRUE(Env()->IsFolder(m_env.Host("\\out\\run_SPED.txt.cccccccccccc.tmp")));
-  EXPECT_EQ(LoggedWith("Leftover of an interrupted run removed"), ours.size());
+  size_t nRemoved = 0, nPutBack = 0;
+  for (const std::string& sLine : NewLogLines()) {
+    nRemoved += sLine.find("Leftover of an interrupted run removed") != std::string::npos ? 1 : 0;
+    nPutBack += sLine.find("Earlier file put back after an interrupted naming") != std::string::npos ? 1 : 0;
+  }
+  EXPECT_EQ(nRemoved, ours.size());
+  EXPECT_FALSE(Exists("\\out\\" + sLoneEarlier));
+  EXPECT_EQ(nPutBack, 1u);
   EXPECT_EQ(FilesIn("\\out").size(), static_cast<size_t>(Out::kOutputs) + others.size() + 2);
 }
 

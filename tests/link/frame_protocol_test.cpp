@@ -387,6 +387,42 @@ TEST_F(FrameProtocolTest, FailedCommandWithoutLimitDropsAnArmedOneShot) {
   EXPECT_EQ(SendClassic(0x0001, 0x0000), kLinkBusy);
 }
 
+// The request 0001 with extension 0000 under sequence byte bSequence, as the wire carries it.
+std::string Frame0001(uint8_t bSequence) {
+  char szChecksum[8];
+  std::snprintf(szChecksum, sizeof szChecksum, "%04X", 0x22 + bSequence);
+  std::string sFrame = std::string("\x06\x02") + static_cast<char>(bSequence) +
+                       std::string("\x00\x01\x1C\x00\x00\x03", 6) + szChecksum;
+  return HexBytes(sFrame);
+}
+
+// A command the busy limit ended leaves the rest of the printer's answer (busy frames, its late
+// reply) on the line; once the printer answers normally again, the next command gets its own
+// reply from its one frame.
+TEST_F(FrameProtocolTest, CommandAfterABusyLimitedOneGetsItsOwnReply) {
+  ASSERT_EQ(OpenPrinter(), kLinkOk);
+  SetLinkCommTimeout(1, 2, 2, 2, 2);
+  for (int iBusyFrames : {20, 3}) {
+    SCOPED_TRACE(iBusyFrames);
+    stSimReply given;
+    given.data = {"ABANDONADA"};
+    stSimReply own;
+    own.data = {"PROPRIA"};
+    m_sim.QueueReply(0x0001, 0x0000, given);
+    m_sim.QueueReply(0x0001, 0x0000, own);
+    m_sim.QueueBusyFrames(iBusyFrames);
+    m_sim.ClearTrace();
+    const uint8_t bFirst = static_cast<uint8_t>(CurrentSequenceByte() + 1);
+    EXPECT_EQ(SendClassic(0x0001, 0x0000), kLinkBusy);
+    EXPECT_EQ(SendClassic(0x0001, 0x0000), kLinkOk);
+    EXPECT_EQ(ReplyText(6), "PROPRIA");
+    m_sim.Settle();
+    EXPECT_EQ(HexBytes(m_sim.Received()),
+              Frame0001(bFirst) + " " + Frame0001(static_cast<uint8_t>(bFirst + 1)));
+    EXPECT_EQ(PrinterLink().ReplyData()[0], bFirst + 1) << "the reply to the second frame";
+  }
+}
+
 class ReplyFieldTest : public CSimulatedPrinterTest {
  protected:
   void SetUp() override {

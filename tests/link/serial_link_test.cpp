@@ -1,9 +1,16 @@
 // The serial port of the link on the fake serial device: opening parameters, modem lines,
 // write failures, raw reads, and replies the protocol must refuse.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "frame/library_log.h"
+#include "frame/log_file.h"
 #include "link/frame_protocol.h"
 #include "link/link_api.h"
 #include "sim/link_harness.h"
@@ -322,6 +329,110 @@ TEST_F(SerialLinkTest, AckFollowedByAnythingButStxIsATimeout) {
   };
   EXPECT_EQ(SendClassic(0x0001, 0x0000), kLinkTimeout);
   EXPECT_EQ(iAnswers, 4) << "the frame once (bytes came), then three recovery NAKs";
+}
+
+// Bytes waiting on the line before a request is written were sent for an earlier one: what is
+// left of an answer the link gave up on is not read as the next request's reply.
+TEST_F(SerialLinkTest, InputWaitingBeforeARequestIsNotItsReply) {
+  ASSERT_EQ(Open(PortParams(1)), kLinkOk);
+  SetLinkCommTimeout(1, 0, 0, 0, 0);  // the first busy frame of a 0001 reply ends it with 28
+  stSimReply own;
+  own.data = {"PROPRIA"};
+  m_printer.SetReply(0x0001, 0x0000, own);
+  stSimReply late;
+  late.data = {"VELHA"};
+  struct stCase {
+    const char* szName;
+    std::function<std::string()> waiting;
+  };
+  const stCase cases[] = {
+      {"busy frames", [] { return CSimPrinter::BusyFrame() + CSimPrinter::BusyFrame(); }},
+      {"the late reply to the request before",
+       [&] { return "\x06" + CSimPrinter::EncodeReply(CurrentSequenceByte(), late); }},
+      {"a byte of noise", [] { return std::string("\x55"); }},
+  };
+  for (const stCase& c : cases) {
+    SCOPED_TRACE(c.szName);
+    ASSERT_EQ(SendClassic(0x0001, 0x0000), kLinkOk);  // the request before
+    m_printer.ClearTrace();
+    m_port.sOutput.clear();
+    m_port.sInput = c.waiting();
+    EXPECT_EQ(SendClassic(0x0001, 0x0000), kLinkOk);
+    EXPECT_EQ(ReplyText(6), "PROPRIA");
+    ASSERT_EQ(m_printer.Trace().size(), 1u) << "one frame, no resend and no recovery NAK";
+    EXPECT_EQ(m_port.sOutput.size(), 13u);
+    EXPECT_EQ(PrinterLink().ReplyData()[0], m_printer.Trace()[0].bSequence);
+    EXPECT_EQ(m_port.sInput, "");
+  }
+}
+
+// The library's opens of serial devices, by path.
+class CRecordingSerialEnv : public CSerialTestEnv {
+ public:
+  std::unique_ptr<CSerialDevice> OpenSerial(const std::string& sPath) override {
+    opened.push_back(sPath);
+    return CSerialTestEnv::OpenSerial(sPath);
+  }
+  std::vector<std::string> opened;
+};
+
+class PortMappingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetPrinterLink();
+    MakeFolders(m_env.Root() + "/dev");
+    MakeFolders(m_env.Host("\\log\\"));
+    ASSERT_TRUE(m_log.bOpen("\\log\\"));
+    SetLibraryLog(&m_log, &m_bLogMode);
+  }
+  void TearDown() override {
+    SetLibraryLog(nullptr, nullptr);
+    ResetPrinterLink();
+  }
+  std::string LogText() { return ReadFileBytes(m_env.Host(m_log.DayFilePath())); }
+
+  CRecordingSerialEnv m_env;
+  CScopedEnv m_scoped{&m_env};
+  CLogFile m_log;
+  uint8_t m_bLogMode = 1;
+};
+
+// An unplugged adapter leaves its link at <root>/dev/COM<n> dangling: the port has no device
+// (link result 4, the link and its target in the log) and no other device is tried.
+TEST_F(PortMappingTest, MappingWhoseDeviceIsGoneFailsWithoutOpeningAnother) {
+  const std::string sDev = m_env.Root() + "/dev/";
+  ASSERT_EQ(symlink((m_env.Root() + "/gone/ttyUSB0").c_str(), (sDev + "korva-ecf").c_str()), 0);
+  const std::string sGone = "o dispositivo do mapeamento n\xE3o existe";
+  struct stCase {
+    const char* szName;
+    int iPort;
+    std::string sTarget;
+    std::string sWhy;
+  };
+  const stCase cases[] = {
+      {"an absolute name", 3, m_env.Root() + "/gone/ttyUSB0", sGone},
+      {"a name beside the link", 4, "ttyUSB7", sGone},
+      {"a link to a link whose device is gone", 5, sDev + "korva-ecf", sGone},
+      {"a link to itself", 7, "COM7", std::strerror(ELOOP)},
+  };
+  for (const stCase& c : cases) {
+    SCOPED_TRACE(c.szName);
+    const std::string sMapping = sDev + "COM" + std::to_string(c.iPort);
+    ASSERT_EQ(symlink(c.sTarget.c_str(), sMapping.c_str()), 0);
+    m_env.opened.clear();
+    const stPortParams params = PortParams(c.iPort);
+    EXPECT_EQ(iLinkOpen(&params), kLinkNoSuchPort);
+    EXPECT_EQ(iLinkGetState(), kLinkClosed);
+    EXPECT_EQ(m_env.opened, std::vector<std::string>{sMapping});
+    const std::string sLine = "Porta COM0" + std::to_string(c.iPort) + " (" + sMapping + " -> " +
+                              c.sTarget + ") n\xE3o aberta: " + c.sWhy + "\r\n";
+    EXPECT_NE(LogText().find(sLine), std::string::npos) << LogText();
+  }
+  // Without a name at <root>/dev/COM<n> the port is the onboard one.
+  m_env.opened.clear();
+  const stPortParams params = PortParams(6);
+  iLinkOpen(&params);
+  EXPECT_EQ(m_env.opened, std::vector<std::string>{"/dev/ttyS5"});
 }
 
 }  // namespace

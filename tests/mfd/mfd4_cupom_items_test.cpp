@@ -127,8 +127,9 @@ TEST_F(Mfd4ItemTaxTest, TaxTextsOfEachOutput) {
                    stCase{2, 'c', "Tc", "T12,00%", "T12,00", "03T1200"},
                    stCase{2, 'B', "SB", "S5,00%", "S05,00", "02S0500"},
                    stCase{1, 0xA0, "F1", "F1", "F1", "F1"}, stCase{1, 0xC3, "IS2", "IS2", "IS2", "IS2"},
-                   // A letter no rate has: the symbol stands for every text.
-                   stCase{2, 'z', "Tz", "T%", "Tz", "Tz"}}) {
+                   // A letter no entry of the table carries names no tax: no text at all, as
+                   // for a fixed byte without its letter.
+                   stCase{2, 'z', "Tz", "", "", ""}}) {
     stMfd4ItemText text{};
     text.iTaxLength = c.iTaxLength;
     text.bTaxByte = c.bTaxByte;

@@ -263,13 +263,12 @@ TEST_F(RunFolderTest, KeptFileAndOutputLocksHaveOneHolderAndNeverFollowALink) {
   EXPECT_NE(LockKeptFile(sKept), nullptr) << "released with its holder";
 
   {
-    auto pFirst = LockOutputPrefix("\\locks\\", "\\out\\day");
-    EXPECT_EQ(pFirst, nullptr) << "no folder for the lock file: refused, not made elsewhere";
-    ASSERT_EQ(::mkdir(m_envRunFolder.Host("\\locks").c_str(), 0700), 0);
-    pFirst = LockOutputPrefix("\\locks", "\\out\\day");
+    // The folder given plays no part: the lock is kept in the user's own lock folder.
+    auto pFirst = LockOutputPrefix("\\no\\such\\locks\\", "\\out\\day");
     ASSERT_NE(pFirst, nullptr);
     EXPECT_EQ(LockOutputPrefix("\\locks\\", "\\out\\day"), nullptr) << "one name per prefix";
     EXPECT_NE(LockOutputPrefix("\\locks\\", "\\out\\night"), nullptr);
+    EXPECT_FALSE(Env()->Exists(m_envRunFolder.Host("\\locks"))) << "nothing made in the folder given";
   }
 
   const std::string sVictim = Victim();
@@ -532,15 +531,11 @@ TEST_F(RunFolderTest, AnOutputPrefixHasOneLockHoweverItsFolderIsWritten) {
     ASSERT_NE(pMissing, nullptr);
     EXPECT_EQ(LockOutputPrefix("\\locks\\", m_envRunFolder.Host("\\missing") + "/.//Z"), nullptr);
   }
-  std::vector<stFolderEntry> first, second;
-  ASSERT_TRUE(Env()->ListFolder(m_envRunFolder.Host("\\locks"), first));
-  const auto pElsewhere = LockOutputPrefix("\\other_locks\\", sCb + "/./Z");
-  ASSERT_NE(pElsewhere, nullptr);
-  ASSERT_TRUE(Env()->ListFolder(m_envRunFolder.Host("\\other_locks"), second));
-  ASSERT_EQ(second.size(), 1u);
-  bool bFound = false;
-  for (const stFolderEntry& e : first) bFound = bFound || e.sName == second[0].sName;
-  EXPECT_TRUE(bFound) << second[0].sName << ": the same name in another folder";
+  // Whatever folder the caller names for it.
+  EXPECT_EQ(LockOutputPrefix("\\other_locks\\", sCb + "/./Z"), nullptr);
+  std::vector<stFolderEntry> entries;
+  ASSERT_TRUE(Env()->ListFolder(m_envRunFolder.Host("\\other_locks"), entries));
+  EXPECT_TRUE(entries.empty());
 }
 
 }  // namespace

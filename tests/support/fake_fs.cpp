@@ -384,6 +384,12 @@ std::unique_ptr<CFileLock> CFakeFs::TryLockFile(const std::string& sPath) {
   return std::make_unique<CFakeLock>(m_pLocks, sName);
 }
 
+bool CFakeFs::RemoveUnheld(const std::string& sPath, bool bFolder) {
+  const std::string sName = Normal(sPath);
+  if (bFolder || m_pLocks->count(sName) != 0 || !m_state.names.count(sName)) return false;
+  return DeleteFile(sName);
+}
+
 // Local time as the process's time zone gives it, as on the real layer.
 stLocalTime CFakeFs::LocalTime(int64_t llUnixSeconds) { return m_calendar.LocalTime(llUnixSeconds); }
 

@@ -97,8 +97,10 @@ TEST(PafRun, TheScenarioRunWritesEveryRegisterWithTheScenarioFields) {
   }
   EXPECT_EQ(r02.back()->Value("CRZ"), 15);
   EXPECT_EQ(r02.back()->Text("movement date"), "20240203");
-  for (const char* szField : {"user number", "COO", "CRO", "emission date", "emission time", "gross sales",
-                              "ISSQN discount"}) {
+  // Known from the detail tape alone: no counters, but the ECF's user number, as the document
+  // registers print it.
+  EXPECT_EQ(r02.back()->Text("user number"), "01");
+  for (const char* szField : {"COO", "CRO", "emission date", "emission time", "gross sales", "ISSQN discount"}) {
     EXPECT_EQ(r02.back()->Trimmed(szField), "") << szField;
   }
   std::vector<std::string> r03, expected03;

@@ -130,8 +130,10 @@ TEST_F(PafWriterTest, ARunWritesIdentificationReductionsTotalisersAndOtherDocume
   const regcheck::stRecord& tape = *r02.back();
   EXPECT_EQ(tape.Value("CRZ"), 14);
   EXPECT_EQ(tape.Text("movement date"), "20240202");
-  for (const char* szField : {"user number", "COO", "CRO", "emission date", "emission time",
-                              "gross sales", "ISSQN discount"}) {
+  // Known from the detail tape alone: no counters, but the ECF's user number, as the document
+  // registers print it.
+  EXPECT_EQ(tape.Text("user number"), "01");
+  for (const char* szField : {"COO", "CRO", "emission date", "emission time", "gross sales", "ISSQN discount"}) {
     EXPECT_EQ(tape.Trimmed(szField), "") << szField;
   }
 

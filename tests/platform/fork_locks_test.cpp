@@ -1,0 +1,424 @@
+// The library's locks and its own mutexes across processes and forks: the output lock lives in
+// the one folder every process of the user shares whatever its root, and is refused there when
+// that folder is not this user's alone; a child that forks and never execs keeps no lock of a
+// dead parent; a child forked while a thread of the parent was inside the library's mutexes
+// or the C library's zone functions still runs its own calls; the log's clock gives what the C
+// library gives.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "crypto/random_bytes.h"
+#include "platform/file_stream.h"
+#include "platform/paths.h"
+#include "platform/run_folder.h"
+#include "support/fake_env.h"
+
+namespace norvane {
+namespace NORVANE_UNITY_ID {
+
+using test::ReadFileBytes;
+using test::WriteFileBytes;
+
+int ModeOf(const std::string& sHost) {
+  struct stat st;
+  if (::lstat(sHost.c_str(), &st) != 0) return -1;
+  return static_cast<int>(st.st_mode & 07777);
+}
+
+std::vector<std::string> NamesIn(const std::string& sHost) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(sHost, error)) {
+    names.push_back(entry.path().filename().string());
+  }
+  return names;
+}
+
+// A line from a pipe (without its "\n"); empty at the end.
+std::string ReadLine(int fd) {
+  std::string sLine;
+  char c = 0;
+  while (::read(fd, &c, 1) == 1 && c != '\n') sLine.push_back(c);
+  return sLine;
+}
+
+bool WriteAll(int fd, const std::string& s) { return ::write(fd, s.data(), s.size()) == static_cast<ssize_t>(s.size()); }
+
+// The refusals the lock folder reports, in order.
+std::vector<eLockPlaceFault> g_reported;
+void RecordLockPlace(const std::string&, eLockPlaceFault eFault) { g_reported.push_back(eFault); }
+
+// A root of its own and a base for the user's lock folder of its own, so the checks of that
+// folder can be tried on what is planted there.
+class UserLockFolderTest : public ::testing::Test {
+ protected:
+  UserLockFolderTest() : m_scope(&m_env) {
+    m_sBase = m_env.Root() + "/base";
+    test::MakeFolders(m_sBase);
+    m_env.SetLockBase(m_sBase);
+    g_reported.clear();
+    SetLockPlaceReporter(&RecordLockPlace);
+  }
+  ~UserLockFolderTest() override { SetLockPlaceReporter(nullptr); }
+
+  test::CFakeEnv m_env;
+  test::CScopedEnv m_scope;
+  std::string m_sBase;
+};
+
+// Made 0700 when missing, whatever the umask; one holder per name; the file goes with its
+// holder, so the folder holds the locks of live runs only.
+TEST_F(UserLockFolderTest, MadeForTheUserAloneAndEmptiedAsItsLocksAreLetGo) {
+  const std::string sFolder = m_env.UserLockFolder();
+  EXPECT_EQ(sFolder, m_sBase + "/norvane-" + std::to_string(::geteuid()));
+  const mode_t uOld = ::umask(0077 | 0200);
+  auto pFirst = m_env.TryLockUserWide("a.lock");
+  ::umask(uOld);
+  ASSERT_NE(pFirst, nullptr);
+  EXPECT_EQ(ModeOf(sFolder), 0700);
+  EXPECT_EQ(ModeOf(sFolder + "/a.lock") & 0077, 0);
+  EXPECT_EQ(m_env.TryLockUserWide("a.lock"), nullptr) << "held";
+  auto pOther = m_env.TryLockUserWide("b.lock");
+  EXPECT_NE(pOther, nullptr) << "another name, another lock";
+  pFirst.reset();
+  pOther.reset();
+  EXPECT_EQ(NamesIn(sFolder), std::vector<std::string>{});
+  EXPECT_NE(m_env.TryLockUserWide("a.lock"), nullptr) << "free again";
+  EXPECT_TRUE(g_reported.empty());
+}
+
+// A folder that is not this user's alone is refused, reported and left as it is; nothing is
+// made through a link planted at its name.
+TEST_F(UserLockFolderTest, AFolderNotTheUsersAloneIsRefusedAndLeftAsItIs) {
+  const std::string sFolder = m_env.UserLockFolder();
+  const std::string sElsewhere = m_env.Root() + "/elsewhere";
+  const bool bRoot = ::geteuid() == 0;
+  struct stCase {
+    const char* szName;
+    std::function<void()> plant;
+    std::optional<eLockPlaceFault> eFault;
+  };
+  const std::vector<stCase> cases = {
+      {"a link to a folder", [&] { ASSERT_EQ(::symlink(sElsewhere.c_str(), sFolder.c_str()), 0); },
+       eLockPlaceFault::kNotAFolder},
+      {"a file", [&] { WriteFileBytes(sFolder, "x"); }, eLockPlaceFault::kNotAFolder},
+      {"open to the group", [&] { ASSERT_EQ(::mkdir(sFolder.c_str(), 0750), 0); ::chmod(sFolder.c_str(), 0750); },
+       eLockPlaceFault::kWrongMode},
+      {"closed to its owner", [&] { ASSERT_EQ(::mkdir(sFolder.c_str(), 0500), 0); ::chmod(sFolder.c_str(), 0500); },
+       eLockPlaceFault::kWrongMode},
+      {"another user's", [&] {
+         ASSERT_EQ(::mkdir(sFolder.c_str(), 0700), 0);
+         if (bRoot) {
+           ASSERT_EQ(::chown(sFolder.c_str(), 65534, 65534), 0);
+         }
+       },
+       bRoot ? std::optional(eLockPlaceFault::kOtherOwner) : std::nullopt},
+      {"a base that is missing", [&] { m_env.SetLockBase(m_sBase + "/missing"); }, eLockPlaceFault::kNotMade},
+  };
+  for (const stCase& c : cases) {
+    SCOPED_TRACE(c.szName);
+    std::filesystem::remove_all(sElsewhere);
+    test::MakeFolders(sElsewhere);
+    ::chmod(sFolder.c_str(), 0700);
+    std::filesystem::remove_all(sFolder);
+    m_env.SetLockBase(m_sBase);
+    g_reported.clear();
+    c.plant();
+    auto pLock = m_env.TryLockUserWide("a.lock");
+    if (!c.eFault) {
+      EXPECT_NE(pLock, nullptr) << "only root can give the folder away";
+      continue;
+    }
+    EXPECT_EQ(pLock, nullptr);
+    EXPECT_EQ(g_reported, std::vector<eLockPlaceFault>{*c.eFault});
+    EXPECT_EQ(NamesIn(sElsewhere), std::vector<std::string>{}) << "nothing made through the link";
+  }
+  ::chmod(sFolder.c_str(), 0700);
+}
+
+// The output lock is the same for two environments with different roots, since it is kept
+// in the user's folder and not under either root.
+TEST_F(UserLockFolderTest, OnePrefixIsOneLockFromEveryRoot) {
+  test::MakeFolders(m_env.Host("\\out"));
+  const std::string sPrefix = m_env.Host("\\out") + "/day";
+  auto pHeld = LockOutputPrefix("\\Temp\\", sPrefix);
+  ASSERT_NE(pHeld, nullptr);
+  test::CFakeEnv other;
+  other.SetLockBase(m_sBase);
+  {
+    test::CScopedEnv scope(&other);
+    EXPECT_EQ(LockOutputPrefix("\\Temp\\", sPrefix), nullptr) << "held from the other root";
+    EXPECT_NE(LockOutputPrefix("\\Temp\\", m_env.Host("\\out") + "/night"), nullptr);
+  }
+  pHeld.reset();
+  test::CScopedEnv scope(&other);
+  EXPECT_NE(LockOutputPrefix("\\Temp\\", sPrefix), nullptr);
+}
+
+// A program holds a prefix's lock, a run folder and a temporary, forks a child that never
+// execs and is then killed: the child keeps none of them, so the next run takes the lock and
+// sweeps what the dead run left while the child still lives.
+TEST_F(UserLockFolderTest, AChildThatNeverExecsKeepsNoLockOfItsDeadParent) {
+  test::MakeFolders(m_env.Host("\\T"));
+  test::MakeFolders(m_env.Host("\\out"));
+  const std::string sPrefix = m_env.Host("\\out") + "/day";
+  const std::string sFinal = sPrefix + "_CTP.txt";
+  int aiReport[2], aiHold[2];
+  ASSERT_EQ(::pipe(aiReport), 0);
+  ASSERT_EQ(::pipe(aiHold), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(aiReport[0]);
+    ::close(aiHold[1]);
+    auto pPrefix = LockOutputPrefix("\\Temp\\", sPrefix);
+    CRunFolder folder;
+    CFileStream partial;
+    std::string sPartial;
+    if (!pPrefix || !folder.bCreate("\\T\\", "run_") ||
+        !bOpenUniqueSibling(partial, sFinal, ".tmp", "wb", 0600, sPartial)) {
+      ::_exit(1);
+    }
+    // The sleeping child: it waits for the test to let it go, never exec'ing.
+    if (::fork() == 0) {
+      char c = 0;
+      while (::read(aiHold[0], &c, 1) < 0) {
+      }
+      ::_exit(0);
+    }
+    ::close(aiHold[0]);
+    if (!WriteAll(aiReport[1], folder.HostFolder() + "\n" + sPartial + "\n")) ::_exit(1);
+    for (;;) ::pause();
+  }
+  ASSERT_GT(pid, 0);
+  ::close(aiReport[1]);
+  ::close(aiHold[0]);
+  const std::string sDeadFolder = ReadLine(aiReport[0]);
+  const std::string sDeadPartial = ReadLine(aiReport[0]);
+  ::close(aiReport[0]);
+  ASSERT_FALSE(sDeadFolder.empty());
+  ASSERT_FALSE(sDeadPartial.empty());
+  ASSERT_EQ(::kill(pid, SIGKILL), 0);
+  int iStatus = 0;
+  ASSERT_EQ(::waitpid(pid, &iStatus, 0), pid);
+
+  // The child lives until aiHold's write end closes.
+  const auto pNext = LockOutputPrefix("\\Temp\\", sPrefix);
+  EXPECT_NE(pNext, nullptr) << "the dead run's lock ended with it";
+  CRunFolder next;
+  ASSERT_TRUE(next.bCreate("\\T\\", "run_"));
+  EXPECT_EQ(ModeOf(sDeadFolder), -1) << "the dead run's folder was swept";
+  EXPECT_EQ(RemoveDeadSiblings(sFinal, ".tmp"), 1);
+  EXPECT_EQ(ModeOf(sDeadPartial), -1);
+  ::close(aiHold[1]);
+}
+
+// Random bytes: a child forked while a thread of the parent was inside the generator (here,
+// held in the system's random source as the seed is read) gets bytes at once; a child forked
+// at rest gets bytes other than its parent's.
+class CParkedRandomEnv : public CPosixEnv {
+ public:
+  std::promise<void> parked;
+  std::shared_future<void> release;
+  bool bPark = false;
+  bool RandomBytes(void* pData, size_t nSize) override {
+    if (bPark) {
+      bPark = false;
+      parked.set_value();
+      release.wait();
+    }
+    return CPosixEnv::RandomBytes(pData, nSize);
+  }
+};
+
+// Sixteen bytes of the generator in a child of fork(), through a pipe; empty when the child
+// did not end well (a child stuck on a lock is ended by its alarm, never waited for forever).
+std::string BytesOfAChild() {
+  int aiBytes[2];
+  if (::pipe(aiBytes) != 0) return "";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    alarm(30);
+    unsigned char ab[16] = {};
+    vRandomBytes(ab, sizeof ab);
+    ::_exit(WriteAll(aiBytes[1], std::string(reinterpret_cast<char*>(ab), sizeof ab)) ? 0 : 3);
+  }
+  ::close(aiBytes[1]);
+  int iStatus = 0;
+  const bool bRan = child > 0 && ::waitpid(child, &iStatus, 0) == child && WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 0;
+  std::string sBytes(16, '\0');
+  const bool bRead = ::read(aiBytes[0], sBytes.data(), sBytes.size()) == 16;
+  ::close(aiBytes[0]);
+  return bRan && bRead ? sBytes : "";
+}
+
+TEST(ForkedChild, GetsRandomBytesOfItsOwnWhateverAParentThreadDoesWithTheGenerator) {
+  // In a process of its own, whose first bytes seed the generator there.
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    alarm(60);
+    CParkedRandomEnv env;
+    SetEnv(&env);
+    std::promise<void> release;
+    env.release = release.get_future().share();
+    env.bPark = true;
+    std::thread seeding([] {
+      unsigned char ab[16];
+      vRandomBytes(ab, sizeof ab);
+    });
+    env.parked.get_future().wait();
+    const bool bRanWhileHeld = !BytesOfAChild().empty();
+    release.set_value();
+    seeding.join();
+    const std::string sChild = BytesOfAChild();
+    unsigned char ab[16];
+    vRandomBytes(ab, sizeof ab);
+    const bool bOwn = !sChild.empty() && sChild != std::string(reinterpret_cast<char*>(ab), sizeof ab);
+    ::_exit(!bRanWhileHeld ? 4 : !bOwn ? 5 : 0);
+  }
+  ASSERT_GT(pid, 0);
+  int iStatus = 0;
+  ASSERT_EQ(::waitpid(pid, &iStatus, 0), pid);
+  ASSERT_TRUE(WIFEXITED(iStatus)) << "ended by signal " << WTERMSIG(iStatus);
+  EXPECT_EQ(WEXITSTATUS(iStatus), 0) << "4: the child's bytes waited for its parent's thread, 5: the child repeated "
+                                        "its parent's bytes";
+}
+
+// Sets TZ for the scope of a test (without tzset: the library must notice the change itself)
+// and puts the previous value back.
+class CScopedZone {
+ public:
+  explicit CScopedZone(const char* szZone) {
+    if (const char* szOld = getenv("TZ")) m_old = szOld;
+    Set(szZone);
+  }
+  ~CScopedZone() {
+    if (m_old) {
+      setenv("TZ", m_old->c_str(), 1);
+    } else {
+      unsetenv("TZ");
+    }
+    tzset();
+  }
+  void Set(const char* szZone) { setenv("TZ", szZone, 1); }
+
+ private:
+  std::optional<std::string> m_old;
+};
+
+// The C library's own answer.
+stLocalTime SystemLocalTime(int64_t llSeconds) {
+  tzset();
+  time_t t = static_cast<time_t>(llSeconds);
+  tm parts{};
+  localtime_r(&t, &parts);
+  return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min,
+          parts.tm_sec,         parts.tm_wday,    parts.tm_isdst > 0};
+}
+
+std::string Text(const stLocalTime& t) {
+  char sz[64];
+  std::snprintf(sz, sizeof sz, "%04d-%02d-%02d %02d:%02d:%02d wd%d%s", t.iYear, t.iMonth, t.iDay, t.iHour,
+                t.iMinute, t.iSecond, t.iWeekDay, t.bDaylight ? " dst" : "");
+  return sz;
+}
+
+// The offset kept for a quarter hour of UTC gives the C library's answer second by second
+// around every change of offset: on a quarter hour, on a half hour, within a quarter hour,
+// across the year's end and before 1970.
+TEST(LogClock, GivesTheCLibrarysLocalTimeAroundEveryChangeOfOffset) {
+  struct stCase {
+    const char* szName;
+    const char* szZone;
+    int64_t llChange;  // a moment of UTC near which the offset changes
+  };
+  const stCase kCases[] = {
+      {"Europe, spring", "CET-1CEST,M3.5.0,M10.5.0/3", 1711846800},       // 2024-03-31 01:00 UTC
+      {"Europe, autumn", "CET-1CEST,M3.5.0,M10.5.0/3", 1729990800},       // 2024-10-27 01:00 UTC
+      {"a half-hour shift", "<+1030>-10:30<+11>-11,M10.1.0,M4.1.0", 1727883000},  // 2024-10-06 02:00 local
+      {"Nepal's quarter", "<+0545>-5:45", 1704067200},
+      {"Brazil 2018, at midnight", "<-03>3<-02>,M11.1.0/0,M2.3.0/0", 1541300400},  // 2018-11-04 03:00 UTC
+      {"a change within a quarter hour", "CET-1CEST,M3.5.0/2:07:31,M10.5.0/3", 1711847251},
+      {"year's end", "<-03>3", 1704078000},                               // 2024-01-01 00:00 local
+      {"before 1970", "CET-1CEST,M3.5.0,M10.5.0/3", -86400 * 365},
+  };
+  CPosixEnv env;
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(c.szName);
+    CScopedZone zone(c.szZone);
+    for (int64_t llDelta : {-3600, -901, -900, -899, -61, -2, -1, 0, 1, 2, 59, 60, 449, 450, 899, 900, 3600}) {
+      const int64_t t = c.llChange + llDelta;
+      EXPECT_EQ(Text(env.LocalTime(t)), Text(SystemLocalTime(t))) << "at " << t;
+    }
+  }
+}
+
+// A change of TZ while the program runs is seen at the next reading, within the same quarter
+// hour, and the inverse reading follows it.
+TEST(LogClock, FollowsAChangeOfTzAtOnce) {
+  CPosixEnv env;
+  const int64_t t = 1718800000;  // 2024-06-19 12:26:40 UTC
+  CScopedZone zone("UTC0");
+  EXPECT_EQ(env.LocalTime(t).iHour, 12);
+  zone.Set("<-03>3");
+  EXPECT_EQ(env.LocalTime(t).iHour, 9);
+  EXPECT_EQ(env.MakeLocalTime(env.LocalTime(t)), t);
+  zone.Set("CET-1CEST,M3.5.0,M10.5.0/3");
+  EXPECT_EQ(env.LocalTime(t + 1).iHour, 14);
+  EXPECT_TRUE(env.LocalTime(t + 1).bDaylight);
+  EXPECT_EQ(env.MakeLocalTime(env.LocalTime(t + 1)), t + 1);
+}
+
+// A child forked while a thread of the parent is inside the C library's zone functions (here
+// reading a zone file that is a pipe, which holds that library's zone lock until the pipe is
+// written) still reads its clock: it keeps to the last offset read and never asks that library.
+TEST(LogClock, AChildForkedWhileAThreadReadsTheZoneStillReadsItsClock) {
+  const std::string sFolder = ::testing::TempDir() + "zone_fifo_" + std::to_string(::getpid());
+  std::filesystem::create_directories(sFolder);
+  const std::string sFifo = sFolder + "/zone";
+  ::unlink(sFifo.c_str());
+  ASSERT_EQ(::mkfifo(sFifo.c_str(), 0600), 0);
+  CPosixEnv env;
+  const int64_t t = 1718800000;
+  CScopedZone zone("<-03>3");
+  ASSERT_EQ(env.LocalTime(t).iHour, 9);
+  zone.Set((":" + sFifo).c_str());
+  std::thread reading([&] { env.LocalTime(t + 3600); });
+  // Opened once the reading thread has opened it: that thread is then inside the zone lock.
+  const int fdWriter = ::open(sFifo.c_str(), O_WRONLY);
+  ASSERT_GE(fdWriter, 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    alarm(30);
+    const stLocalTime local = env.LocalTime(t + 60);
+    const int64_t llBack = env.MakeLocalTime(local);
+    ::_exit(local.iHour == 9 && local.iMinute == 27 && llBack == t + 60 ? 0 : 1);
+  }
+  ASSERT_GT(pid, 0);
+  int iStatus = 0;
+  const pid_t waited = ::waitpid(pid, &iStatus, 0);
+  ::close(fdWriter);  // the reading thread meets the end of an empty zone file
+  reading.join();
+  std::filesystem::remove_all(sFolder);
+  ASSERT_EQ(waited, pid);
+  ASSERT_TRUE(WIFEXITED(iStatus)) << "ended by signal " << WTERMSIG(iStatus) << ": stuck on the zone lock";
+  EXPECT_EQ(WEXITSTATUS(iStatus), 0);
+}
+
+}  // namespace NORVANE_UNITY_ID
+}  // namespace norvane
