@@ -97,10 +97,9 @@ constexpr char kHelp[] =
     "making the files of the same prefix (the reason is printed; no file is made); 2 for a\n"
     "wrong command line.\n"
     "Two runs never write the files of one prefix at once, nor a run of this tool and one of\n"
-    "the library: a run holds the library's own lock of the prefix (\"out_<hex>.lock\" in the\n"
-    "folder Temp of the library's data folder, under $NORVANE_ROOT or\n"
-    "${XDG_DATA_HOME:-$HOME/.local/share}/norvane), and a second run is refused, not made to\n"
-    "wait.\n";
+    "the library, whatever their roots: a run holds the library's own lock of the prefix\n"
+    "(\"out_<hex>.lock\" in the user's lock folder /tmp/norvane-<user id>), and a second run is\n"
+    "refused, not made to wait.\n";
 
 int Usage(const char* szWhy) {
   std::fprintf(stderr, "mfd_files: %s\n%s", szWhy, kUsage);
@@ -417,16 +416,14 @@ int main(int argc, char** argv) {
     }
   }
 
-  // Two runs that would write the same files, of this tool or of the library: the second is
-  // refused, never interleaved. The lock is the library's own, in its data folder.
-  char szDataFolder[norvane::kPathTextSize] = "";
-  app.iGetDataPath(szDataFolder, sizeof szDataFolder);
-  const std::string sLockFolder = std::string(szDataFolder) + "Temp\\";
-  norvane::iCreatePath(sLockFolder.c_str());
-  const std::unique_ptr<norvane::CFileLock> pOutputsLock = norvane::LockOutputPrefix(sLockFolder, o.sPrefix);
+  // Two runs that would write the same files, of this tool or of the library, from any root:
+  // the second is refused, never interleaved. The lock is the library's own, in the user's lock
+  // folder.
+  const std::unique_ptr<norvane::CFileLock> pOutputsLock = norvane::LockOutputPrefix("", o.sPrefix);
   if (!pOutputsLock) {
+    const auto* pPosix = dynamic_cast<const norvane::CPosixEnv*>(norvane::Env());
     std::fprintf(stderr, "mfd_files: the files of %s are being made by another run (or its lock in %s cannot be made); nothing made\n",
-                 o.sPrefix.c_str(), norvane::HostPath(sLockFolder).c_str());
+                 o.sPrefix.c_str(), pPosix ? pPosix->UserLockFolder().c_str() : "the user's lock folder");
     return 1;
   }
   // A dead run's working files beside the final names (a killed run of the library or of an

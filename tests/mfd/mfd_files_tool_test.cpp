@@ -194,10 +194,10 @@ TEST_F(MfdFilesTest, ToolTakesPathsFromTheWorkingFolder) {
   EXPECT_EQ(sin.Count("60M"), 1u);
 }
 
-// The library's lock of the prefix (in its data folder's Temp folder, as a run of the library
-// takes it): the tool makes nothing, says why and exits with 1, leaving the earlier files as
-// they were; once the lock is free a run makes the files. A lock file in the output folder,
-// which any user who may write there can hold, stops no run.
+// The library's lock of the prefix (in the user's lock folder, whatever the root, as a run of
+// the library takes it): the tool makes nothing, says why and exits with 1, leaving the earlier
+// files as they were; once the lock is free a run makes the files. A lock file in the output
+// folder, which any user who may write there can hold, stops no run.
 TEST_F(MfdFilesTest, ToolIsRefusedWhileAnotherRunMakesTheSamePrefix) {
   const std::string sFolder = m_env.Root() + "/locked";
   MakeFolders(sFolder);
@@ -207,10 +207,8 @@ TEST_F(MfdFilesTest, ToolIsRefusedWhileAnotherRunMakesTheSamePrefix) {
   }
   WriteFileBytes(sFolder + "/day_CTP.txt", "earlier run");
   const std::string sArgs = "--gen default --dump day.bin --prefix day --outputs cotepe,mirror";
-  const std::string sLibraryLocks = m_env.Host(std::string(kDefaultDataFolder) + "Temp\\");
-  MakeFolders(sLibraryLocks);
   {
-    const std::unique_ptr<CFileLock> pHeld = LockOutputPrefix(sLibraryLocks, sFolder + "/day");
+    const std::unique_ptr<CFileLock> pHeld = LockOutputPrefix("", sFolder + "/day");
     ASSERT_NE(pHeld, nullptr);
     const std::set<std::string> before = FilesToolFolderNames(sFolder);
     const stFilesToolRun run = RunFilesToolIn(m_env.Root(), "tools/mfd_files", sFolder, sArgs);
@@ -225,7 +223,7 @@ TEST_F(MfdFilesTest, ToolIsRefusedWhileAnotherRunMakesTheSamePrefix) {
     EXPECT_EQ(other.iExit, 0) << other.sOut << other.sErr;
   }
   {
-    const std::unique_ptr<CFileLock> pPlanted = LockOutputPrefix(sFolder + "/", sFolder + "/day");
+    const std::unique_ptr<CFileLock> pPlanted = Env()->TryLockFile(sFolder + "/day.lock");
     ASSERT_NE(pPlanted, nullptr);
     const stFilesToolRun run = RunFilesToolIn(m_env.Root(), "tools/mfd_files", sFolder, sArgs);
     ASSERT_EQ(run.iExit, 0) << run.sOut << run.sErr;
