@@ -1,4 +1,4 @@
-// SHA-1 (FIPS 180-1) with the system's own final padding: when the 0x80 byte leaves exactly
+// SHA-1 (FIPS 180-1) with this library's own final padding: when the 0x80 byte leaves exactly
 // 8 bytes of the last block free, the count goes into one more block of its own. Digests
 // therefore differ from FIPS 180-1 for messages whose length is 55 modulo 64, and only there.
 // The bit count is 64-bit, so messages of 512 MiB and more digest right.

@@ -3782,8 +3782,10 @@ int KORVA_Get_FM_MFD_Data(const char* szStart, const char* szEnd, int iRangeType
  * @param[in] szPrefix Path and base name of the files written: the prefix followed by _CTP.txt,
  *     _PAF.txt, _ESP.txt, _.xml, _SIN.txt, _SPED.txt (see File locations).
  * @param[out] szProgress Output: an estimate of the download's progress in hundredths of a percent,
- *     0 to 9999, as digits, written while the call runs. It may stop short of 9999 on a complete
- *     run (9500 and 7 have been seen): the result, not the progress, says the run completed.
+ *     0 to 9999, as digits, written while the call runs, never going back: a range reading counts
+ *     the blocks read times 9500 over the number of documents the range spans, a whole detail tape
+ *     the bytes read over an estimate of its size. So it may stop anywhere short of 9999 on a
+ *     complete run: the result, not the progress, says the run completed.
  * @return 0 when the run made every file it was asked for; 1 when it did not (a refused argument, a
  *     failed download, an unreadable dump or a file that could not be written; no partial file is
  *     left under a final name); the nonzero value of a failed begin step; with the EAD setting on,

@@ -52,7 +52,7 @@ int iScannerCommand(CNorvaneApp& app, int32_t iCase, const stByteParams& params)
 
 int32_t Signed(uint8_t bValue) { return static_cast<int8_t>(bValue); }
 
-// Values the Parts leave unchecked are written by the caller's pointers: each must be there.
+// The reply's values go to the caller's pointers unchecked: each pointer must be there.
 bool bAllPresent(CNorvaneApp& app, std::initializer_list<const void*> outputs, int iFirstArg) {
   CArgumentCheck check(app);
   int iArg = iFirstArg;

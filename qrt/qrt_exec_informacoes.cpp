@@ -295,7 +295,7 @@ void ReadCommandLog(const stParamRef&, CReplyReader& reader) {
           szLength);
 }
 
-// 40: the flag is 0 whatever the printer answers (kept as the system has it).
+// 40: the flag is 0 whatever the printer answers (the printer's flag is not passed on, on purpose).
 void ReadAutomaticReduction(const stParamRef&, CReplyReader& reader) {
   Put(reader, offsetof(stFlagReply, iFlag), int32_t{0});
 }

@@ -13,6 +13,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frame/day_numbers.h"
@@ -61,9 +62,11 @@ constexpr char kHelp[] =
     "  --sped-data ...      the five SPED values as KORVA_Config_Dados_SPED takes them (state\n"
     "                       \"BA\" also closes the months with C495); without them, the values\n"
     "                       the library holds before that call: all zero, no state\n"
-    "  --dates FROM TO      only the days from FROM to TO (DDMMYYYY), both included\n"
-    "  --crz FROM TO        only the reductions (CRZ) from FROM to TO\n"
-    "  --coo FROM TO        only the documents (COO) from FROM to TO\n"
+    "  --dates FROM TO      only the days from FROM to TO (DDMMYYYY), both included, in\n"
+    "                       every generation (the library's file run takes every day of a\n"
+    "                       generation 4 dump whatever the dates: see below)\n"
+    "  --crz FROM TO        only the reductions (CRZ) from FROM to TO; no sintegra or sped\n"
+    "  --coo FROM TO        only the documents (COO) from FROM to TO; no sintegra or sped\n"
     "  --help               shows this text and exits\n"
     "  --version            shows the version and exits\n"
     "\n"
@@ -71,13 +74,19 @@ constexpr char kHelp[] =
     "is taken from the working folder. The Sintegra record 10 has the period of --dates, else\n"
     "the first and last movement days of the dump that the range takes in; its CNPJ, IE,\n"
     "serial number and ECF number come from the dump. For the same dump and options the files\n"
-    "equal those of KORVA_Obter_Dados_Arquivos_MF_MFD.\n"
+    "equal those of KORVA_Obter_Dados_Arquivos_MF_MFD, with one exception: on a generation 4\n"
+    "dump --dates keeps only the days asked, where the library's run keeps every day of the\n"
+    "dump. Sintegra and SPED are made of whole days: with --crz or --coo the tool refuses them,\n"
+    "as the library does.\n"
     "\n"
-    "The files are made in a working folder beside the prefix (\"mfd_files_<hex>\") and take\n"
-    "their final names only when the whole dump was read and every file asked was finished:\n"
-    "a run that stops, fails, meets a full disk or is killed leaves the earlier files of the\n"
-    "prefix as they were and no partial file under a final name (a killed run's working\n"
-    "folder is removed by a later run).\n"
+    "The files are written under temporary names beside their final ones (the writers'\n"
+    "working files in a folder \"mfd_files_<hex>\" beside the prefix) and take their final\n"
+    "names together, as the library names a run's files, only when the whole dump was read\n"
+    "and every file asked was finished: a run that stops, fails, meets a full disk, cannot\n"
+    "name one of its files or is killed leaves the earlier files of the prefix as they were\n"
+    "and no partial file under a final name. A run killed while naming its files may leave\n"
+    "some new and some earlier; the next run of the prefix, of this tool or of the library,\n"
+    "puts the earlier ones back first, and removes what dead runs left.\n"
     "\n"
     "Standard output: \"run: \" and the parser's outcome, \"file: \" and the path of each file\n"
     "made, \"files: \" and whether the files were made. When a record is cut by the end of the\n"
@@ -88,10 +97,9 @@ constexpr char kHelp[] =
     "making the files of the same prefix (the reason is printed; no file is made); 2 for a\n"
     "wrong command line.\n"
     "Two runs never write the files of one prefix at once, nor a run of this tool and one of\n"
-    "the library: a run holds the library's own lock of the prefix (\"out_<hex>.lock\" in the\n"
-    "folder Temp of the library's data folder, under $NORVANE_ROOT or\n"
-    "${XDG_DATA_HOME:-$HOME/.local/share}/norvane), and a second run is refused, not made to\n"
-    "wait.\n";
+    "the library, whatever their roots: a run holds the library's own lock of the prefix\n"
+    "(\"out_<hex>.lock\" in the user's lock folder /tmp/norvane-<user id>), and a second run is\n"
+    "refused, not made to wait.\n";
 
 int Usage(const char* szWhy) {
   std::fprintf(stderr, "mfd_files: %s\n%s", szWhy, kUsage);
@@ -224,6 +232,12 @@ bool bParse(int argc, char** argv, stOptions& o) {
   if (o.iGeneration == 0 || o.sDump.empty() || o.sPrefix.empty()) {
     return wrong("--gen, --dump and --prefix are required");
   }
+  // Sintegra and SPED are made by day: a range of reductions or documents would cut a day's
+  // registers from the day that holds them, so the library refuses it too.
+  if (o.iKind != 0 && (o.abOutputs[Out::kOutSintegra] || o.abOutputs[Out::kOutSped])) {
+    return wrong("--crz and --coo make no Sintegra or SPED file (only --dates or the whole dump do): "
+                 "leave sintegra and sped out of --outputs");
+  }
   return true;
 }
 
@@ -243,28 +257,24 @@ std::string FolderOf(const std::string& sPrefix) {
 
 std::string BaseOf(const std::string& sPrefix) { return sPrefix.substr(FolderOf(sPrefix).size()); }
 
-constexpr size_t kRunFolderName = 23;        // "mfd_files_", 12 hex digits and "/"
 constexpr char kRunFolderPrefix[] = "mfd_files_";
 
-// Every name of the run fits, the final ones and the working ones in the run folder, so the
-// run never stops half-way on a name too long: false with the reason otherwise.
+// Every name of the run fits, the final ones and the temporary ones the writers give beside
+// them, so the run never stops half-way on a name too long: false with the reason otherwise.
 bool bNamesFit(const stOptions& o, std::string& sWhy) {
   const std::string sFolder = FolderOf(o.sPrefix);
   long lNameMax = pathconf(sFolder.c_str(), _PC_NAME_MAX);
   if (lNameMax <= 0) lNameMax = NAME_MAX;
-  const std::string sWorkPrefix = sFolder + std::string(kRunFolderName, 'x') + BaseOf(o.sPrefix);
   for (int i = 0; i < Out::kOutputs; ++i) {
     if (!o.abOutputs[i]) continue;
-    const auto output = static_cast<Out::eOutput>(i);
-    const std::string sFinal = Out::OutputName(o.sPrefix.c_str(), output);
-    const std::string sWork = Out::OutputName(sWorkPrefix.c_str(), output);
-    // The working names the writers give beside an output: "<output>.<12 hex digits><suffix>".
-    const size_t nWorkingTail = norvane::kSiblingExtra;
-    if (sFinal.empty() || sWork.empty() || sWork.size() + nWorkingTail > Out::kNameLimit) {
+    const std::string sFinal = Out::OutputName(o.sPrefix.c_str(), static_cast<Out::eOutput>(i));
+    // The temporary names beside an output: "<output>.<12 hex digits><suffix>".
+    const size_t nSiblingTail = norvane::kSiblingExtra;
+    if (sFinal.empty() || sFinal.size() + nSiblingTail > Out::kNameLimit) {
       sWhy = "passes " + std::to_string(Out::kNameLimit) + " characters";
       return false;
     }
-    if (BaseOf(sWork).size() + nWorkingTail > static_cast<size_t>(lNameMax)) {
+    if (BaseOf(sFinal).size() + nSiblingTail > static_cast<size_t>(lNameMax)) {
       sWhy = "passes the folder's " + std::to_string(lNameMax) + " characters of a name";
       return false;
     }
@@ -272,7 +282,8 @@ bool bNamesFit(const stOptions& o, std::string& sWhy) {
   return true;
 }
 
-// Reads nothing but the days: the first and last movement day that the range takes in.
+// Reads nothing but the days: the first and last movement day of a dump read whole (Sintegra
+// is made of dates only, so no other range asks for them).
 class CDumpDays : public norvane::IMfdFanOut {
  public:
   explicit CDumpDays(const stOptions& o) : m_o(o) {}
@@ -285,13 +296,7 @@ class CDumpDays : public norvane::IMfdFanOut {
   void CtpTrackPeriod(int32_t iDay, const char*, int32_t) override {
     if (m_o.iKind == 0) Take(iDay);
   }
-  void Sin60M(int32_t iDay, int32_t iFirstCoo, int32_t iLastCoo, int32_t iCrz, int32_t, int64_t,
-              int64_t) override {
-    const bool bIn = m_o.iKind == 0   ? true
-                     : m_o.iKind == 1 ? iCrz >= m_o.iStart && iCrz <= m_o.iEnd
-                                      : iLastCoo >= m_o.iStart && iFirstCoo <= m_o.iEnd;
-    if (bIn) Take(iDay);
-  }
+  void Sin60M(int32_t iDay, int32_t, int32_t, int32_t, int32_t, int64_t, int64_t) override { Take(iDay); }
   bool bAny() const { return m_iFirst >= 0; }
   int32_t iFirst() const { return m_iFirst; }
   int32_t iLast() const { return m_iLast; }
@@ -329,23 +334,6 @@ const char* StatusText(const norvane::stMfdRunStatus& status, char* szBuffer, si
 
 bool bRunWhole(const norvane::stMfdRunStatus& status) {
   return status.eResult == norvane::eMfdRunResult::kCompleted && !status.bReadFailed;
-}
-
-// Gives each output made in the run folder its final name, in the outputs' order; false with
-// the one that could not move (those before it are already in place).
-bool bPublish(const stOptions& o, const std::string& sWorkPrefix, std::vector<std::string>& published,
-              std::string& sFailed) {
-  for (int i = 0; i < Out::kOutputs; ++i) {
-    if (!o.abOutputs[i]) continue;
-    const auto output = static_cast<Out::eOutput>(i);
-    const std::string sFinal = Out::OutputName(o.sPrefix.c_str(), output);
-    if (!norvane::Env()->RenameFile(Out::OutputName(sWorkPrefix.c_str(), output), sFinal)) {
-      sFailed = sFinal;
-      return false;
-    }
-    published.push_back(sFinal);
-  }
-  return true;
 }
 
 }  // namespace
@@ -428,30 +416,29 @@ int main(int argc, char** argv) {
     }
   }
 
-  // Two runs that would write the same files, of this tool or of the library: the second is
-  // refused, never interleaved. The lock is the library's own, in its data folder.
-  char szDataFolder[norvane::kPathTextSize] = "";
-  app.iGetDataPath(szDataFolder, sizeof szDataFolder);
-  const std::string sLockFolder = std::string(szDataFolder) + "Temp\\";
-  norvane::iCreatePath(sLockFolder.c_str());
-  const std::unique_ptr<norvane::CFileLock> pOutputsLock = norvane::LockOutputPrefix(sLockFolder, o.sPrefix);
+  // Two runs that would write the same files, of this tool or of the library, from any root:
+  // the second is refused, never interleaved. The lock is the library's own, in the user's lock
+  // folder.
+  const std::unique_ptr<norvane::CFileLock> pOutputsLock = norvane::LockOutputPrefix("", o.sPrefix);
   if (!pOutputsLock) {
+    const auto* pPosix = dynamic_cast<const norvane::CPosixEnv*>(norvane::Env());
     std::fprintf(stderr, "mfd_files: the files of %s are being made by another run (or its lock in %s cannot be made); nothing made\n",
-                 o.sPrefix.c_str(), norvane::HostPath(sLockFolder).c_str());
+                 o.sPrefix.c_str(), pPosix ? pPosix->UserLockFolder().c_str() : "the user's lock folder");
     return 1;
   }
   // A dead run's working files beside the final names (a killed run of the library or of an
   // earlier tool): this run holds the prefix's lock, so no live run owns one.
   Out::RemoveLeftovers(o.sPrefix.c_str());
-  // The outputs are made in a folder of this run and take their final names only when the
-  // whole run succeeded (declared before the generator, so the folder goes after the writers
-  // closed their files).
+  // The writers' working files live in a folder of this run (declared before the generator, so
+  // the folder goes after the writers closed their files); the outputs wait, finished, under
+  // their temporary names beside the final ones and are named together, as the library names
+  // a run's set, only when the whole run succeeded.
   norvane::CRunFolder work;
   if (!work.bCreate(sFolder, kRunFolderPrefix)) {
     std::fprintf(stderr, "mfd_files: no working folder could be made beside %s; nothing made\n", o.sPrefix.c_str());
     return 1;
   }
-  const std::string sWorkPrefix = work.Path() + BaseOf(o.sPrefix);
+  norvane::COutputSet outputs;
   Out g(o.iGeneration);
   g.iSetRange(o.iStart, o.iEnd, o.iKind);
   // The dump is whole, whatever the generation: the dates asked gate every record.
@@ -463,16 +450,22 @@ int main(int argc, char** argv) {
   g.iSetXmlMask(o.abOutputs[Out::kOutXml] ? 0x8000 : 0xFFFF);
   g.iSetSintegraSpedMask((o.abOutputs[Out::kOutSintegra] ? 0x7F : 0) |
                          (o.abOutputs[Out::kOutSped] ? o.iSpedProfile : 0));
-  if (g.iOpenOutputs(sWorkPrefix.c_str(), work.Path().c_str()) != 0) {
-    std::fprintf(stderr, "mfd_files: the prefix %s is too long for the file names; nothing made\n", o.sPrefix.c_str());
-    return 1;
-  }
-  g.SinSetHeader({"", "", "", "", "", "", "", "", "", "", "", szPeriodStart, szPeriodEnd});
-  const norvane::stSpedConfig& sped = norvane::SpedConfig();
-  g.SpedSetConfig(sped.iValue1, sped.iValue2, sped.iValue3, sped.iValue4, sped.szState);
   norvane::stMfdRunStatus status;
-  const int iRun = iRunDump(o.iGeneration, &g, szDump, bFlag, &status);
-  const int iClose = g.iCloseOutputs(sWorkPrefix.c_str(), "", "");
+  int iRun = 1, iClose = 1;
+  {
+    norvane::COutputSet::CStaging staging(outputs);
+    if (g.iOpenOutputs(o.sPrefix.c_str(), work.Path().c_str()) != 0) {
+      std::fprintf(stderr, "mfd_files: the prefix %s is too long for the file names; nothing made\n", o.sPrefix.c_str());
+      return 1;
+    }
+    g.SinSetHeader({"", "", "", "", "", "", "", "", "", "", "", szPeriodStart, szPeriodEnd});
+    const norvane::stSpedConfig& sped = norvane::SpedConfig();
+    g.SpedSetConfig(sped.iValue1, sped.iValue2, sped.iValue3, sped.iValue4, sped.szState);
+    iRun = iRunDump(o.iGeneration, &g, szDump, bFlag, &status);
+    // The files would stop where the dump stopped: none is kept.
+    if (iRun != 0 || !bRunWhole(status)) g.SetDeleteOnClose();
+    iClose = g.iCloseOutputs(o.sPrefix.c_str(), "", "");
+  }
   const bool bWhole = iRun == 0 && bRunWhole(status);
   char szStatus[96];
   std::printf("run: %s\n", StatusText(status, szStatus, sizeof szStatus));
@@ -483,24 +476,22 @@ int main(int argc, char** argv) {
   bool bAllFinished = iClose == 0;
   for (int i = 0; i < Out::kOutputs && bAllFinished; ++i) {
     const auto output = static_cast<Out::eOutput>(i);
-    if (o.abOutputs[i] && !norvane::Env()->Exists(Out::OutputName(sWorkPrefix.c_str(), output))) {
-      bAllFinished = false;
-    }
+    if (o.abOutputs[i] && outputs.TempOf(Out::OutputName(o.sPrefix.c_str(), output)).empty()) bAllFinished = false;
   }
   if (!bAllFinished) {
     std::fprintf(stderr, "mfd_files: a file could not be finished (see the library's log); nothing made\n");
     std::printf("files: none made: not every file was finished\n");
     return 1;
   }
-  std::vector<std::string> published;
-  std::string sFailed;
-  const bool bPublished = bPublish(o, sWorkPrefix, published, sFailed);
-  for (const std::string& sName : published) std::printf("file: %s\n", sName.c_str());
-  if (!bPublished) {
-    std::fprintf(stderr, "mfd_files: %s could not take its final name: %s\n", sFailed.c_str(), std::strerror(errno));
-    std::printf("files: not all made\n");
+  std::vector<std::pair<std::string, uint64_t>> published;
+  norvane::CWriterStatus naming;
+  if (!outputs.bPublish(naming, &published)) {
+    std::fprintf(stderr, "mfd_files: the files could not take their final names (%s); the earlier files stay\n",
+                 naming.FirstFailure().c_str());
+    std::printf("files: none made: the files could not be named\n");
     return 1;
   }
+  for (const auto& [sName, qwInode] : published) std::printf("file: %s\n", sName.c_str());
   std::printf("files: complete\n");
   return 0;
 }

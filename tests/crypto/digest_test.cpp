@@ -46,7 +46,7 @@ class DigestFiles : public ::testing::Test {
   test::CScopedEnv scoped{&env};
 };
 
-// Lengths 55 modulo 64 are where the system's SHA-1 padding parts from FIPS 180-1.
+// Lengths 55 modulo 64 are where this library's SHA-1 padding parts from FIPS 180-1.
 bool bSha1PaddingDiffers(size_t nSize) { return nSize % 64 == 55; }
 
 TEST_F(DigestFiles, MatchOpenSslForEveryLengthAroundTheBlockBoundaries) {

@@ -95,14 +95,26 @@ class ThreadedCallsTest : public CLoadedSimTest {
     SCOPED_TRACE(std::to_string(iThreads) + " threads");
     std::vector<int (*)(char*)> functions;
     std::map<std::string, stThreadedAnswer> alone;
-    std::map<std::string, ThreadedEntries> aloneEntries;
+    // A lone call's block in both forms it can take: the printer asked, and (for the printer
+    // data and the counters, which the link keeps ten seconds) the answer kept. A loaded machine
+    // may take more than ten seconds over the threads' calls, so either form may come.
+    std::map<std::string, std::vector<ThreadedEntries>> aloneEntries;
     for (const stThreadedExport& call : kThreadedExports) {
       functions.push_back(Function<int(char*)>(call.szName));
       ASSERT_NE(functions.back(), nullptr);
-      alone[call.szName] = Call(functions.back(), call);
-      ASSERT_EQ(alone[call.szName].iResult, 0) << call.szName;
-      aloneEntries[call.szName] = ThreadedLogEntries(NewDayLogText());
-      ASSERT_FALSE(aloneEntries[call.szName].empty());
+      // A port opened again keeps no answer: the first call asks the printer.
+      Function<int()>("KORVA_Serial_Fechar_Porta")();
+      ASSERT_EQ(Function<int(int, int)>("KORVA_Serial_Abrir_Porta")(kLoadedSimSpeed, kLoadedSimPort), 0);
+      m_sim.Settle();
+      NewDayLogText();
+      for (int iForm = 0; iForm < 2; ++iForm) {
+        const stThreadedAnswer answer = Call(functions.back(), call);
+        ASSERT_EQ(answer.iResult, 0) << call.szName;
+        if (iForm == 0) alone[call.szName] = answer;
+        EXPECT_EQ(answer, alone[call.szName]) << call.szName;
+        aloneEntries[call.szName].push_back(ThreadedLogEntries(NewDayLogText()));
+        ASSERT_FALSE(aloneEntries[call.szName].back().empty());
+      }
     }
 
     std::atomic<bool> bGo{false};
@@ -143,12 +155,16 @@ class ThreadedCallsTest : public CLoadedSimTest {
     size_t nPos = 0;
     while (nPos < entries.size()) {
       const std::string* pName = nullptr;
-      for (const auto& [sName, expected] : aloneEntries) {
-        if (entries.size() - nPos >= expected.size() &&
-            std::equal(expected.begin(), expected.end(),
-                       entries.begin() + static_cast<std::ptrdiff_t>(nPos))) {
-          pName = &sName;
-          break;
+      size_t nBlock = 0;
+      for (const auto& [sName, forms] : aloneEntries) {
+        for (const ThreadedEntries& expected : forms) {
+          // The longest form that stands here: a kept answer's block may begin as an asked one's.
+          if (expected.size() > nBlock && entries.size() - nPos >= expected.size() &&
+              std::equal(expected.begin(), expected.end(),
+                         entries.begin() + static_cast<std::ptrdiff_t>(nPos))) {
+            pName = &sName;
+            nBlock = expected.size();
+          }
         }
       }
       if (pName == nullptr) {
@@ -160,7 +176,7 @@ class ThreadedCallsTest : public CLoadedSimTest {
         return;
       }
       ++blocks[*pName];
-      nPos += aloneEntries[*pName].size();
+      nPos += nBlock;
     }
     EXPECT_EQ(blocks, calls);
     EXPECT_EQ(calls.size(), std::size(kThreadedExports));

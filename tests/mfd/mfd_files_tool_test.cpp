@@ -18,6 +18,7 @@
 #include "platform/run_folder.h"
 #include "support/build_paths.h"
 #include "support/mfd4_dump_builder.h"
+#include "writers/writer_output.h"
 
 namespace norvane::test {
 namespace NORVANE_UNITY_ID {
@@ -193,10 +194,10 @@ TEST_F(MfdFilesTest, ToolTakesPathsFromTheWorkingFolder) {
   EXPECT_EQ(sin.Count("60M"), 1u);
 }
 
-// The library's lock of the prefix (in its data folder's Temp folder, as a run of the library
-// takes it): the tool makes nothing, says why and exits with 1, leaving the earlier files as
-// they were; once the lock is free a run makes the files. A lock file in the output folder,
-// which any user who may write there can hold, stops no run.
+// The library's lock of the prefix (in the user's lock folder, whatever the root, as a run of
+// the library takes it): the tool makes nothing, says why and exits with 1, leaving the earlier
+// files as they were; once the lock is free a run makes the files. A lock file in the output
+// folder, which any user who may write there can hold, stops no run.
 TEST_F(MfdFilesTest, ToolIsRefusedWhileAnotherRunMakesTheSamePrefix) {
   const std::string sFolder = m_env.Root() + "/locked";
   MakeFolders(sFolder);
@@ -206,10 +207,8 @@ TEST_F(MfdFilesTest, ToolIsRefusedWhileAnotherRunMakesTheSamePrefix) {
   }
   WriteFileBytes(sFolder + "/day_CTP.txt", "earlier run");
   const std::string sArgs = "--gen default --dump day.bin --prefix day --outputs cotepe,mirror";
-  const std::string sLibraryLocks = m_env.Host(std::string(kDefaultDataFolder) + "Temp\\");
-  MakeFolders(sLibraryLocks);
   {
-    const std::unique_ptr<CFileLock> pHeld = LockOutputPrefix(sLibraryLocks, sFolder + "/day");
+    const std::unique_ptr<CFileLock> pHeld = LockOutputPrefix("", sFolder + "/day");
     ASSERT_NE(pHeld, nullptr);
     const std::set<std::string> before = FilesToolFolderNames(sFolder);
     const stFilesToolRun run = RunFilesToolIn(m_env.Root(), "tools/mfd_files", sFolder, sArgs);
@@ -224,7 +223,7 @@ TEST_F(MfdFilesTest, ToolIsRefusedWhileAnotherRunMakesTheSamePrefix) {
     EXPECT_EQ(other.iExit, 0) << other.sOut << other.sErr;
   }
   {
-    const std::unique_ptr<CFileLock> pPlanted = LockOutputPrefix(sFolder + "/", sFolder + "/day");
+    const std::unique_ptr<CFileLock> pPlanted = Env()->TryLockFile(sFolder + "/day.lock");
     ASSERT_NE(pPlanted, nullptr);
     const stFilesToolRun run = RunFilesToolIn(m_env.Root(), "tools/mfd_files", sFolder, sArgs);
     ASSERT_EQ(run.iExit, 0) << run.sOut << run.sErr;
@@ -297,7 +296,14 @@ TEST_F(MfdFilesTest, ToolMakesNoFileUnlessTheWholeRunSucceeded) {
       EXPECT_EQ(ReadFileBytes(finals[static_cast<size_t>(i)]), "earlier " + std::to_string(i));
     }
     for (const std::string& sName : FilesToolFolderNames(sFolder)) {
-      if (sName.rfind("p_", 0) == 0) {
+      // A killed run may leave its temporaries beside the final names, for the next run to sweep.
+      bool bDeadTemporary = false;
+      for (const std::string& sFinal : finals) {
+        for (const char* szSuffix : kOutputSiblingSuffixes) {
+          bDeadTemporary = bDeadTemporary || bIsUniqueSiblingName(sName, sFinal.substr(sFolder.size() + 1), szSuffix);
+        }
+      }
+      if (sName.rfind("p_", 0) == 0 && !(c.bKilled && bDeadTemporary)) {
         EXPECT_NE(std::find(finals.begin(), finals.end(), sFolder + "/" + sName), finals.end()) << sName;
       }
       if (!c.bKilled) {
@@ -394,7 +400,6 @@ TEST_F(MfdFilesTest, ToolSetsTheSintegraPeriod) {
   const stCase kCases[] = {
       {"two.bin", "", Ymd(kFilesDay), Ymd(kFilesDay + 1), 2},
       {"two.bin", "--dates 01032024 31032024", "20240301", "20240331", 2},
-      {"two.bin", "--crz 2 2", Ymd(kFilesDay + 1), Ymd(kFilesDay + 1), 1},
       {"late.bin", "", Ymd(kLateDay), Ymd(kLateDay), 1},
   };
   for (const stCase& c : kCases) {
@@ -410,6 +415,94 @@ TEST_F(MfdFilesTest, ToolSetsTheSintegraPeriod) {
     EXPECT_EQ(sin.First("10").Text("period end"), c.sEnd);
     EXPECT_EQ(sin.Count("60M"), c.n60M);
   }
+}
+
+// Sintegra and SPED are made of whole days: a range of reductions or documents that asks for
+// either is a wrong command line, as the library refuses it, and nothing is made; the same
+// range without them runs.
+TEST_F(MfdFilesTest, ToolRefusesSintegraAndSpedForAReductionOrDocumentRange) {
+  const std::string sFolder = m_env.Root() + "/ranges";
+  MakeFolders(sFolder);
+  {
+    CMfdDumpBuilder b(eMfdGeneration::Default);
+    OpenDump(b);
+    WriteFilesDay(b, kFilesDay);
+    WriteFilesDay(b, kFilesDay + 1);
+    CloseDump(b);
+    WriteFileBytes(sFolder + "/two.bin", b.Data());
+  }
+  struct stCase {
+    const char* szRange;
+    int iExit;
+  };
+  const stCase kCases[] = {
+      {"--crz 2 2", 2},
+      {"--crz 2 2 --outputs cotepe,sped", 2},
+      {"--outputs sintegra --coo 1 5", 2},
+      {"--crz 2 2 --outputs cotepe,paf,mirror,xml", 0},
+      {"--coo 1 900 --outputs cotepe", 0},
+  };
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(c.szRange);
+    std::filesystem::remove_all(sFolder + "/out");
+    MakeFolders(sFolder + "/out");
+    const stFilesToolRun run = RunFilesToolIn(m_env.Root(), "tools/mfd_files", sFolder,
+                                              std::string("--gen default --dump two.bin --prefix out/p ") + c.szRange);
+    EXPECT_EQ(run.iExit, c.iExit) << run.sOut << run.sErr;
+    if (c.iExit == 2) {
+      EXPECT_NE(run.sErr.find("make no Sintegra or SPED file"), std::string::npos) << run.sErr;
+      EXPECT_TRUE(run.sOut.empty()) << run.sOut;
+      EXPECT_TRUE(FilesToolFolderNames(sFolder + "/out").empty());
+    } else {
+      EXPECT_NE(run.sOut.find("files: complete\n"), std::string::npos) << run.sOut;
+    }
+  }
+}
+
+// The files take their names as one set: when one of them cannot (a folder stands at its
+// name), every earlier file of the prefix stays byte for byte, the folder too, no new file is
+// listed and the exit status is 1; once the name is free a run names every file.
+TEST_F(MfdFilesTest, ToolWhoseNamingFailsAtOneFileKeepsTheEarlierSet) {
+  const std::string sFolder = m_env.Root() + "/naming";
+  MakeFolders(sFolder);
+  {
+    CMfdDumpBuilder b(eMfdGeneration::Default);
+    WriteFileBytes(sFolder + "/day.bin", FilesDayDump(b));
+  }
+  const std::string sPrefix = sFolder + "/p";
+  std::vector<std::string> finals;
+  for (int i = 0; i < Out::kOutputs; ++i) {
+    finals.push_back(Out::OutputName(sPrefix.c_str(), static_cast<Out::eOutput>(i)));
+    if (i != Out::kOutSintegra) WriteFileBytes(finals.back(), "earlier " + std::to_string(i));
+  }
+  const std::string sPlanted = finals[Out::kOutSintegra];
+  MakeFolders(sPlanted);
+  WriteFileBytes(sPlanted + "/keep.txt", "the caller's");
+  const stFilesToolRun run = RunFilesToolIn(m_env.Root(), "tools/mfd_files", sFolder,
+                                            "--gen default --dump day.bin --prefix p --outputs all");
+  EXPECT_EQ(run.iExit, 1) << run.sOut << run.sErr;
+  EXPECT_TRUE(FilesToolFileLines(run.sOut).empty()) << run.sOut;
+  EXPECT_EQ(run.sOut.find("files: complete"), std::string::npos) << run.sOut;
+  EXPECT_NE(run.sErr.find("earlier files stay"), std::string::npos) << run.sErr;
+  for (int i = 0; i < Out::kOutputs; ++i) {
+    if (i == Out::kOutSintegra) continue;
+    EXPECT_EQ(ReadFileBytes(finals[static_cast<size_t>(i)]), "earlier " + std::to_string(i)) << finals[i];
+  }
+  EXPECT_EQ(ReadFileBytes(sPlanted + "/keep.txt"), "the caller's");
+  std::set<std::string> left;
+  for (const std::string& sName : FilesToolFolderNames(sFolder)) {
+    if (sName.rfind("p_", 0) == 0) left.insert(sName);
+  }
+  std::set<std::string> expected;
+  for (const std::string& sFinal : finals) expected.insert(sFinal.substr(sFolder.size() + 1));
+  EXPECT_EQ(left, expected) << "no temporary stays beside the final names";
+
+  std::filesystem::remove_all(sPlanted);
+  const stFilesToolRun again = RunFilesToolIn(m_env.Root(), "tools/mfd_files", sFolder,
+                                              "--gen default --dump day.bin --prefix p --outputs all");
+  ASSERT_EQ(again.iExit, 0) << again.sOut << again.sErr;
+  EXPECT_EQ(FilesToolFileLines(again.sOut), finals);
+  for (const std::string& sFinal : finals) EXPECT_NE(ReadFileBytes(sFinal).rfind("earlier", 0), 0u) << sFinal;
 }
 
 TEST_F(MfdFilesTest, ToolReportsWhatItCannotRead) {

@@ -100,9 +100,16 @@ int WriteMemory(const std::string& sFolder, int iGeneration, int iBuild, int iBl
   return 0;
 }
 
-int Usage() {
+// The usage on standard error, after the reason when there is one.
+int Usage(const std::string& sWhy = "") {
+  if (!sWhy.empty()) std::fprintf(stderr, "norvane_sim: %s\n", sWhy.c_str());
   std::fputs(kUsage, stderr);
   return 2;
+}
+
+// A value that was asked for and is missing or out of range.
+std::string BadValue(const std::string& sOption, const char* szValue, const char* szWanted) {
+  return sOption + " " + (szValue ? szValue : "") + ": " + szWanted;
 }
 
 }  // namespace
@@ -129,7 +136,7 @@ int main(int argc, char** argv) {
       sRoot = argv[++i];
     } else if (sArg == "--port" && bHasValue) {
       iPort = std::atoi(argv[++i]);
-      if (iPort < 1 || iPort > 255) return Usage();
+      if (iPort < 1 || iPort > 255) return Usage(BadValue(sArg, argv[i], "a port from 1 to 255"));
     } else if (sArg == "--speed" && bHasValue) {
       ulSpeed = std::strtoul(argv[++i], nullptr, 10);
     } else if (sArg == "--write-memory" && bHasValue) {
@@ -137,25 +144,34 @@ int main(int argc, char** argv) {
     } else if (sArg == "--gen" && bHasValue) {
       const std::string sGen = argv[++i];
       iGeneration = sGen == "default" ? 2 : std::atoi(sGen.c_str());
-      if (iGeneration != 2 && iGeneration != 3 && iGeneration != 4) return Usage();
+      if (iGeneration != 2 && iGeneration != 3 && iGeneration != 4) {
+        return Usage(BadValue(sArg, argv[i], "default, 3 or 4"));
+      }
     } else if (sArg == "--build" && bHasValue) {
       iBuild = std::atoi(argv[++i]);
-      if (iBuild < 100 || iBuild > 999) return Usage();
+      if (iBuild < 100 || iBuild > 999) return Usage(BadValue(sArg, argv[i], "a build from 100 to 999"));
     } else if (sArg == "--blocks" && bHasValue) {
       iBlocks = std::atoi(argv[++i]);
-      if (iBlocks < 1 || iBlocks > 100000) return Usage();
+      if (iBlocks < 1 || iBlocks > 100000) return Usage(BadValue(sArg, argv[i], "1 to 100000 blocks"));
     } else if (sArg == "--memory" && bHasValue) {
       sMemory = argv[++i];
     } else if (sArg == "--pace") {
       bPace = true;
     } else if (!sArg.empty() && sArg[0] != '-' && sScript.empty()) {
       sScript = sArg;
+    } else if (!sArg.empty() && sArg[0] == '-') {
+      static const char* const kValued[] = {"--root", "--port", "--speed", "--write-memory", "--gen",
+                                            "--build", "--blocks", "--memory"};
+      for (const char* szValued : kValued) {
+        if (sArg == szValued) return Usage(sArg + " needs a value");
+      }
+      return Usage("unknown option " + sArg);
     } else {
-      return Usage();
+      return Usage("one script only: " + sArg + " follows " + sScript);
     }
   }
   if (!sWriteMemory.empty()) return WriteMemory(sWriteMemory, iGeneration, iBuild, iBlocks);
-  if (sScript.empty()) return Usage();
+  if (sScript.empty()) return Usage("no script given");
 
   norvane::test::CPrinterSimulator sim;
   std::string sError;

@@ -83,10 +83,10 @@ void CheckCotepe(const std::vector<stLine>& lines, CFindings& findings) {
   if (findings.Options().bSplitFile && iE01 > 0) {
     const stRecord& e01 = result.First("E01");
     if (e01.Text("first CRZ") != e01.Text("last CRZ")) {
-      findings.Add(e01.iLine, "E01", 122, "last CRZ", "a split file's E01 names one reduction twice");
+      findings.Add(e01.iLine, "E01", 122, "last CRZ", "a split file's E01 must name one reduction as its first and last CRZ; they differ");
     }
     if (e01.Text("first date") != e01.Text("last date")) {
-      findings.Add(e01.iLine, "E01", 136, "last date", "a split file's E01 names one date twice");
+      findings.Add(e01.iLine, "E01", 136, "last date", "a split file's E01 must name one day as its first and last date; they differ");
     }
   }
 }
