@@ -18,9 +18,17 @@ bool FileUsable(const char* szName) {
   if (IsEmpty(szName)) return false;
   CFileStream file;
   if (file.Open(szName, "r")) return true;
-  if (!file.Open(szName, "a")) return false;
+  // A file that stands there is never removed by the check, only opened for appending (which
+  // changes nothing); the probe made here is removed only while its name still leads to it, so
+  // a file another run named there meanwhile stays.
+  const std::string sHost = HostPath(szName);
+  if (Env()->Exists(sHost)) return file.Open(szName, "a");
+  if (!file.Open(szName, "wx")) return false;
+  stFileIdentity made;
+  const bool bKnown = Env()->GetIdentity(sHost, made);
   file.Close();
-  Env()->DeleteFile(HostPath(szName));
+  stFileIdentity now;
+  if (bKnown && Env()->GetIdentity(sHost, now) && now.qwInode == made.qwInode) Env()->DeleteFile(sHost);
   return true;
 }
 

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <utility>
+
 #include "frame/param_validator.h"
 #include "support/fake_env.h"
+#include "support/forwarding_env.h"
 
 namespace norvane {
 namespace NORVANE_UNITY_ID {
@@ -71,6 +76,32 @@ TEST(ParamValidator, FileNameMustBeReadableOrCreatable) {
   EXPECT_EQ(validator.iErrorCode(), 8 * 256 + 2);
   const char* pszEmpty = "";
   EXPECT_EQ(validator.iCheck(3, pszEmpty, 0, 0x40, 255), 1);
+}
+
+// Where the file cannot be read (a write-only output, say), the check opens it for appending
+// and never removes it: an earlier output under that name stays byte for byte.
+class CUnreadableEnv : public test::CForwardingEnv {
+ public:
+  CUnreadableEnv(CEnv& inner, std::string sUnreadable)
+      : CForwardingEnv(inner), m_sUnreadable(std::move(sUnreadable)) {}
+  std::unique_ptr<CRawFile> OpenFile(const std::string& sPath, int iFlags, unsigned uMode = 0644) override {
+    if (sPath == m_sUnreadable && (iFlags & kOpenWrite) == 0) return nullptr;
+    return CForwardingEnv::OpenFile(sPath, iFlags, uMode);
+  }
+
+ private:
+  std::string m_sUnreadable;
+};
+
+TEST(ParamValidator, AnExistingFileTheCheckCannotReadStays) {
+  test::CFakeEnv fake;
+  CUnreadableEnv env(fake, fake.Host("\\earlier_CTP.txt"));
+  test::CScopedEnv scope(&env);
+  test::WriteFileBytes(fake.Host("\\earlier_CTP.txt"), "earlier output");
+  CParamValidator validator;
+  const char* psz = "\\earlier_CTP.txt";
+  EXPECT_EQ(validator.iCheck(7, psz, 0, 0x40, 255), 0);
+  EXPECT_EQ(test::ReadFileBytes(fake.Host("\\earlier_CTP.txt")), "earlier output");
 }
 
 }  // namespace
