@@ -4,6 +4,8 @@
 
 #include "frame/library_log.h"
 #include "frame/norvane_app.h"
+#include "operations/operation_support.h"
+#include "operations/reduction_data.h"
 
 namespace norvane {
 
@@ -50,6 +52,12 @@ void RecordJournalFailures(CNorvaneApp& app) {
   LibraryLogf("Jornada: %d grava\xE7\xE3o(\xF5" "es) da jornada falharam nesta chamada; o "
               "resultado \xE9 o da impressora e o estado registra 0x%04X",
               iFailures, static_cast<unsigned>(kJournalNotWritten));
+}
+
+void CheckJournalDay(CNorvaneApp& app, std::string_view counters) {
+  const std::string_view crz = CounterText(counters, eCounter::kCRZ);
+  if (app.pJournal == nullptr || crz.empty()) return;
+  app.pJournal->iCheckReductionCounter(iNumberOf(crz));
 }
 
 }  // namespace norvane

@@ -1,9 +1,11 @@
 // What a caller learns of the journal's side of a call: the automatic files that the settings
 // store asks for and this session does not make, and a journal write that failed while the
-// printer's own result stands.
+// printer's own result stands; and the journal's day checked against the printer's reductions
+// before a document is recorded.
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace norvane {
 
@@ -22,5 +24,11 @@ void LogStoredFilesNotMade(CNorvaneApp& app);
 // record carries kJournalNotWritten beside the printer's words (the printer's result stays the
 // call's) and the log says so. Nothing otherwise.
 void RecordJournalFailures(CNorvaneApp& app);
+
+// Before a document's first record (the day opening's header, a ticket, an "LX"): the journal
+// compares its day with the reduction counter in the counters text of iObterContadores, read
+// for the record anyway, and sets aside a day the printer has reduced since. A Z whose own
+// record was lost (a full disk) leaves no other trace in the journal.
+void CheckJournalDay(CNorvaneApp& app, std::string_view counters);
 
 }  // namespace norvane

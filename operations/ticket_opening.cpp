@@ -6,7 +6,9 @@
 #include "frame/library_log.h"
 #include "frame/text_routines.h"
 #include "link/link_api.h"
+#include "operations/journal_outcome.h"
 #include "operations/output_sizes.h"
+#include "operations/reduction_data.h"
 #include "operations/ticket_sizes.h"
 #include "operations/ticket_support.h"
 #include "qrt/qrt_classic_branches.h"
@@ -92,11 +94,16 @@ int CNorvaneApp::iAbrirCupom(const char* szConsumerId, const char* szName, const
       szDate[0] = '\0';
       LibraryLogLine("Abertura de cupom: data da impressora nao lida");
     }
-    stTicketCounters counters;
-    if (iReadTicketCounters(*this, counters) != 0) {
+    char szCounters[kCountersSize] = "";
+    if (iObterContadores(szCounters) != 0) {
+      szCounters[0] = '\0';
       LibraryLogLine("Abertura de cupom: contadores nao lidos");
+    } else {
+      // The first ticket of a day may follow a reduction the journal never heard of.
+      CheckJournalDay(*this, szCounters);
     }
-    pJournal->iOpenDocument(counters.iCoo, counters.iCcf, 0, szDate);
+    pJournal->iOpenDocument(iNumberOf(CounterText(szCounters, eCounter::kCOO)),
+                            iNumberOf(CounterText(szCounters, eCounter::kCCF)), 0, szDate);
   }
   return 0;
 }
