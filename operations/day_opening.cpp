@@ -253,8 +253,7 @@ int CNorvaneApp::iAbrirJornada() {
     // Read before the new day's header: a day the printer reduced without the journal hearing
     // of it (the same date, no "RZ" record) is set aside first.
     char szCounters[kCountersSize] = "";
-    int iCounters = iObterContadores(szCounters);
-    if (iCounters == 0) CheckJournalDay(*this, szCounters);
+    int iCounters = iReadCountersCheckingDay(*this, szCounters);
     pJournal->iSetDayDate(szDate);
     WriteDayHeader();
     if (iCounters == 0) {

@@ -1,6 +1,7 @@
 #include "operations/journal_outcome.h"
 
 #include <cstdlib>
+#include <string_view>
 
 #include "frame/library_log.h"
 #include "frame/norvane_app.h"
@@ -54,10 +55,15 @@ void RecordJournalFailures(CNorvaneApp& app) {
               iFailures, static_cast<unsigned>(kJournalNotWritten));
 }
 
-void CheckJournalDay(CNorvaneApp& app, std::string_view counters) {
-  const std::string_view crz = CounterText(counters, eCounter::kCRZ);
-  if (app.pJournal == nullptr || crz.empty()) return;
-  app.pJournal->iCheckReductionCounter(iNumberOf(crz));
+int iReadCountersCheckingDay(CNorvaneApp& app, char* szCounters) {
+  const int iResult = app.iObterContadores(szCounters);
+  if (iResult != 0) {
+    szCounters[0] = '\0';
+    return iResult;
+  }
+  const std::string_view crz = CounterText(szCounters, eCounter::kCRZ);
+  if (app.pJournal != nullptr && !crz.empty()) app.pJournal->iCheckReductionCounter(iNumberOf(crz));
+  return 0;
 }
 
 }  // namespace norvane

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 namespace norvane {
 
@@ -25,10 +24,12 @@ void LogStoredFilesNotMade(CNorvaneApp& app);
 // call's) and the log says so. Nothing otherwise.
 void RecordJournalFailures(CNorvaneApp& app);
 
-// Before a document's first record (the day opening's header, a ticket, an "LX"): the journal
-// compares its day with the reduction counter in the counters text of iObterContadores, read
-// for the record anyway, and sets aside a day the printer has reduced since. A Z whose own
-// record was lost (a full disk) leaves no other trace in the journal.
-void CheckJournalDay(CNorvaneApp& app, std::string_view counters);
+// The counters query (iObterContadores into szCounters, kCountersSize bytes) that a document's
+// record reads anyway, made before its first record (the day opening's header, a ticket or its
+// buyer, an "LX"): on success the journal's day is checked against the printer's reduction
+// counter in it, and a day the printer has reduced since is set aside before anything of the
+// next one is recorded (a Z whose own records were lost leaves no other trace in the journal).
+// The query's result; the text empty when it failed.
+int iReadCountersCheckingDay(CNorvaneApp& app, char* szCounters);
 
 }  // namespace norvane

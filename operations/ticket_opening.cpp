@@ -95,12 +95,8 @@ int CNorvaneApp::iAbrirCupom(const char* szConsumerId, const char* szName, const
       LibraryLogLine("Abertura de cupom: data da impressora nao lida");
     }
     char szCounters[kCountersSize] = "";
-    if (iObterContadores(szCounters) != 0) {
-      szCounters[0] = '\0';
+    if (iReadCountersCheckingDay(*this, szCounters) != 0) {
       LibraryLogLine("Abertura de cupom: contadores nao lidos");
-    } else {
-      // The first ticket of a day may follow a reduction the journal never heard of.
-      CheckJournalDay(*this, szCounters);
     }
     pJournal->iOpenDocument(iNumberOf(CounterText(szCounters, eCounter::kCOO)),
                             iNumberOf(CounterText(szCounters, eCounter::kCCF)), 0, szDate);
@@ -133,14 +129,15 @@ int CNorvaneApp::iDadosConsumidor(const char* szConsumerId, const char* szName,
     return iResult;
   }
   if (bJournalOn(*this)) {
-    stTicketCounters counters;
-    if (iReadTicketCounters(*this, counters) == kLinkBusy) return kLinkBusy;
+    // A buyer given before the day's first ticket belongs to the new day.
+    char szCounters[kCountersSize] = "";
+    if (iReadCountersCheckingDay(*this, szCounters) == kLinkBusy) return kLinkBusy;
+    const int32_t iCoo = iNumberOf(CounterText(szCounters, eCounter::kCOO));
     const int iState = iDocumentState(reply);
     if (iState == 1 || iState == 8) {
-      pJournal->iSetConsumer(asField[1].c_str(), asField[0].c_str(), counters.iCoo, iConsumerMode);
+      pJournal->iSetConsumer(asField[1].c_str(), asField[0].c_str(), iCoo, iConsumerMode);
     } else {
-      pJournal->iSetConsumer2(asField[1].c_str(), asField[0].c_str(), counters.iCoo + 1,
-                              iConsumerMode);
+      pJournal->iSetConsumer2(asField[1].c_str(), asField[0].c_str(), iCoo + 1, iConsumerMode);
     }
   }
   return 0;

@@ -178,8 +178,7 @@ int CNorvaneApp::iLeituraX() {
   char szTime[kTimeSize] = "";
   if (int iRead = iObterDataHoraUltimoDocumento(szDate, szTime)) return iRead;
   char szCounters[kCountersSize] = "";
-  if (int iRead = iObterContadores(szCounters)) return iRead;
-  CheckJournalDay(*this, szCounters);
+  if (int iRead = iReadCountersCheckingDay(*this, szCounters)) return iRead;
   const int32_t aiNumbers[5] = {iNumberOf(CounterText(szCounters, eCounter::kCOO)), 0, 0, 0, 0};
   pJournal->iWriteTotaliser(aiNumbers, "LX", szDate, szTime);
   return 0;

@@ -23,8 +23,8 @@ namespace norvane::test {
 namespace NORVANE_UNITY_ID {
 
 // What a journal file holds: its current document ("open <COO>", when one is open), then its
-// documents ("M <COO>") and totalisers ("<name> <COO>") in file order; items and payments are
-// left out. The file is only read.
+// documents ("M <COO>", and the buyer's name when there is one) and totalisers ("<name> <COO>")
+// in file order; items and payments are left out. The file is only read.
 struct stJournalView {
   bool bFound = false;
   stJournalHeader header{};
@@ -46,8 +46,10 @@ stJournalView ViewOf(const std::string& sHost) {
   }
   for (int iTag = reader.iFirstRecord(); iTag != 0; iTag = reader.iNextRecord()) {
     if (iTag == 'M' || iTag == 'S') {
+      const std::string sBuyer = reader.stDocument.szBuyerName;
       view.records.push_back(std::string(1, static_cast<char>(iTag)) + " " +
-                             std::to_string(reader.stDocument.iCoo));
+                             std::to_string(reader.stDocument.iCoo) +
+                             (sBuyer.empty() ? "" : " " + sBuyer));
     } else if (iTag == 'T') {
       view.records.push_back(std::string(reader.stTotaliser.szName) + " " +
                              std::to_string(reader.stTotaliser.iCoo));
@@ -101,18 +103,24 @@ class LostReductionDayTest : public CFiscalDayTest {
   // The day's steps; public for the table of first documents.
  public:
   // The printer's counters: the COO and the reduction counter given, the rest the script's.
-  void SetCounters(int iCoo, int iCrz) {
-    m_sim.SetReply(0x0907, 0x0000,
-                   Counters({std::to_string(iCoo), std::to_string(iCrz), "7", "3", "2", "1", "9",
-                             std::to_string(iCoo - 100), "1", "120", "0", "4"}));
+  static stSimReply CountersAt(int iCoo, int iCrz) {
+    return Counters({std::to_string(iCoo), std::to_string(iCrz), "7", "3", "2", "1", "9",
+                     std::to_string(iCoo - 100), "1", "120", "0", "4"});
   }
-  // A ticket of one item, paid and closed.
-  void SellTicket(int iCoo, int iCrz) {
+  void SetCounters(int iCoo, int iCrz) { m_sim.SetReply(0x0907, 0x0000, CountersAt(iCoo, iCrz)); }
+  // A ticket of one item, paid and closed; with a buyer's name, the buyer is given before the
+  // ticket opens.
+  void SellTicket(int iCoo, int iCrz, const char* szBuyer = "") {
     SetCounters(iCoo, iCrz);
     m_sim.QueueReply(0x0A02, 0x0000, Reply({"1"}, 0, 0, 0x0001));
     m_sim.SetReply(0x090C, 0x0000, Reply({"0", "0", "1299"}));
     m_sim.SetReplyAnyExtension(0x0A06, Reply({std::to_string(iCoo), "1299", "0"}));
-    ASSERT_EQ(KORVA_Fiscal_Abrir_Cupom("", "", "", "", 1), 0);
+    const bool bBuyer = szBuyer[0] != '\0';
+    // The buyer's query comes before the ticket takes its number.
+    if (bBuyer) m_sim.QueueReply(0x0907, 0x0000, CountersAt(iCoo - 1, iCrz));
+    ASSERT_EQ(KORVA_Fiscal_Abrir_Cupom(bBuyer ? "123.456.789-09" : "", szBuyer, "", "",
+                                       bBuyer ? 2 : 1),
+              0);
     ASSERT_EQ(KORVA_Fiscal_Vender_Item("001", "CAFE 500G", "1", 0, "UN", "1299", 2, "1800", 1), 0);
     ASSERT_EQ(KORVA_Fiscal_Pagamento("01", "1299", 2, "", ""), 0);
     ASSERT_EQ(KORVA_Fiscal_Fechar_Cupom(1, 0), 0);
@@ -164,7 +172,8 @@ TEST_F(LostReductionDayTest, TheNextDaysFirstDocumentSetsTheReducedDayAsideFirst
     std::vector<std::string> secondDay;  // the working journal after it and ticket 128
   };
   const stFirstDocument kFirstDocuments[] = {
-      {"ticket", [](LostReductionDayTest& t) { t.SellTicket(127, 46); }, {"open 128", "M 127"}},
+      {"ticket with a buyer", [](LostReductionDayTest& t) { t.SellTicket(127, 46, "MARIA"); },
+       {"open 128", "M 127 MARIA"}},
       {"X reading", [](LostReductionDayTest& t) { t.XReading(127, 46); }, {"open 128", "LX 127"}},
       {"day opening", [](LostReductionDayTest& t) { t.DayOpening(127, 46); }, {"open 128", "LX 127"}},
   };
