@@ -229,8 +229,8 @@ int CFiscalJournal::iCheckReductionCounter(int32_t iPrinterCrz) {
                 "seguinte",
                 szJournalPath);
   } else if (iExpected != 0) {
-    LibraryLogf("Jornada: a impressora já fez a redução Z %d sem registro em %s; dia "
-                "marcado como inconsistente e arquivado antes do próximo documento",
+    LibraryLogf("Jornada: a impressora j\xE1 fez a redu\xE7\xE3o Z %d sem registro em %s; dia "
+                "marcado como inconsistente e arquivado antes do pr\xF3ximo documento",
                 iExpected, szJournalPath);
     stHeader.iInconsistent = 1;
     WriteHeader();
