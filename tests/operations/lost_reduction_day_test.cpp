@@ -204,7 +204,6 @@ TEST_F(LostReductionDayTest, TheNextDaysFirstDocumentSetsTheReducedDayAsideFirst
 
         // The next fiscal day, of the same date: the printer is at CRZ 46.
         if (bNewRun) NewLibrary();
-        NewLogLines();
         first.run(*this);
         EXPECT_EQ(ParamErrorSeen(), "0000");
         SellTicket(128, 46);
