@@ -62,7 +62,10 @@ int iReadCountersCheckingDay(CNorvaneApp& app, char* szCounters) {
     return iResult;
   }
   const std::string_view crz = CounterText(szCounters, eCounter::kCRZ);
-  if (app.pJournal != nullptr && !crz.empty()) app.pJournal->iCheckReductionCounter(iNumberOf(crz));
+  // Without an automatic file the journal is not kept, and not touched.
+  if (app.pJournal != nullptr && app.stSettings_.AnyAutomaticFile() && !crz.empty()) {
+    app.pJournal->iCheckReductionCounter(iNumberOf(crz));
+  }
   return 0;
 }
 

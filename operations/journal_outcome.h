@@ -29,7 +29,8 @@ void RecordJournalFailures(CNorvaneApp& app);
 // buyer, an "LX"): on success the journal's day is checked against the printer's reduction
 // counter in it, and a day the printer has reduced since is set aside before anything of the
 // next one is recorded (a Z whose own records were lost leaves no other trace in the journal).
-// The query's result; the text empty when it failed.
+// The query's result; the text empty when it failed. Without an automatic file it is the query
+// alone.
 int iReadCountersCheckingDay(CNorvaneApp& app, char* szCounters);
 
 }  // namespace norvane
