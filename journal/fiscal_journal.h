@@ -246,6 +246,11 @@ class CFiscalJournal : public IFiscalJournal {
   // counted as a failed write and moved before the journal is next opened: no document of a
   // later day is ever recorded in it.
   int iRotateDay() override;
+  // The day's expected Z counter (the header's, CRZ + 1) is what the printer's counter is
+  // compared with; a day that has none (begun without a day opening, or by an earlier version)
+  // takes the printer's now. A day that holds its "RZ" record leaves whole; one the printer
+  // reduced without it is marked inconsistent first.
+  int iCheckReductionCounter(int32_t iPrinterCrz) override;
   int32_t iDateToDayNumber(const char* szDDMMYYYY);
 
   // Tests count digests through this seam; null puts the library's digest back.

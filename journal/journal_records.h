@@ -31,6 +31,9 @@ constexpr int32_t kJournalHeaderOffset = 0;
 // The header's inconsistency mark (int32, 1 when the day may not be made into files), written
 // on its own so that no other byte of the header changes with it.
 constexpr int32_t kJournalInconsistentOffset = 460;
+// The header's expected Z counter (int32): the reduction counter the day's Z must carry, which
+// also tells whether the printer has reduced since the day began.
+constexpr int32_t kJournalExpectedCrzOffset = 464;
 constexpr int32_t kJournalPafOffset = 468;
 constexpr int32_t kJournalDocumentOffset = 644;
 constexpr int32_t kJournalItemTableOffset = 834;

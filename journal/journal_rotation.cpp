@@ -18,6 +18,8 @@ constexpr unsigned kOwnerOnly = 0600;
 // Day files of the days 6 to 30 before the rotated day are deleted; the five before it stay.
 constexpr int32_t kOldestDeleted = 30;
 constexpr int32_t kNewestDeleted = 6;
+// The reduction counter has six digits.
+constexpr int32_t kMaxReductionCounter = 999999;
 constexpr char kIncompleteDayMessage[] =
     "Arquivo COTEPE n\xE3o gerado devido a falta de Informa\xE7\xF5" "es da Jornada Completa";
 
@@ -198,6 +200,51 @@ int CFiscalJournal::iCheckDayComplete(const char* szYYYYMMDD, int iFlag, int* pi
     // A reduced day is another day, even of the same date.
     if (piOtherDay != nullptr) *piOtherDay = 1;
   }
+  return 0;
+}
+
+int CFiscalJournal::iCheckReductionCounter(int32_t iPrinterCrz) {
+  // The counter is six digits; anything else is no reading of it.
+  if (iPrinterCrz < 0 || iPrinterCrz > kMaxReductionCounter || !bIsWorkingJournal()) return 0;
+  iOpenJournal();
+  if (m_eMode != eOpenMode::kWorking) {
+    // A day still waiting to be set aside goes at the next open; nothing is read from it now.
+    CloseJournal();
+    return 0;
+  }
+  ReadHeader();
+  const int32_t iExpected = stHeader.iExpectedCrz;
+  // The printer is still before the day's Z: the same day. (Only the header is read: a day's
+  // documents cost nothing here.)
+  if (iExpected != 0 && iPrinterCrz < iExpected) {
+    CloseJournal();
+    return 0;
+  }
+  bool bDocuments = false;
+  bool bReduction = false;
+  ScanRecords(bDocuments, bReduction);
+  bool bSetAside = true;
+  if (bReduction) {
+    LibraryLogf("Jornada: dia reduzido em %s arquivado antes do primeiro documento do dia "
+                "seguinte",
+                szJournalPath);
+  } else if (iExpected != 0) {
+    LibraryLogf("Jornada: a impressora j\xE1 fez a redu\xE7\xE3o Z %d sem registro em %s; dia "
+                "marcado como inconsistente e arquivado antes do pr\xF3ximo documento",
+                iExpected, szJournalPath);
+    stHeader.iInconsistent = 1;
+    WriteHeader();
+  } else {
+    stHeader.iExpectedCrz = iPrinterCrz + 1;
+    WriteHeader();
+    bSetAside = false;
+  }
+  CloseJournal();
+  if (!bSetAside) return 0;
+  // A mark that could not be written keeps the day here (damaged) until it can be: the
+  // rotation then waits, and nothing of the next day is written into it meanwhile.
+  iRotateDay();
+  if (!m_bRotationPending) iSetRzNumber(iPrinterCrz + 1);
   return 0;
 }
 

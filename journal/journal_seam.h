@@ -95,6 +95,10 @@ class IFiscalJournal {
   }
   // Sets the journal's day aside as its day file, to be generated later as a saved journal.
   virtual int iRotateDay() { return 0; }
+  // Before a document is recorded, with the printer's reduction counter (CRZ) as it answers
+  // now: a journal day the printer has reduced since is set aside first (marked inconsistent
+  // when its "RZ" record never reached the journal), so that nothing of the next day joins it.
+  virtual int iCheckReductionCounter(int32_t /*iPrinterCrz*/) { return 0; }
   // The number of journal writes that failed (each undone, logged and the day marked) since the
   // last call of this, which starts the count again.
   virtual int iTakeWriteFailures() { return 0; }

@@ -250,10 +250,12 @@ int CNorvaneApp::iAbrirJornada() {
         return bAlreadyOpen ? 1 : iFailed;
       }
     }
+    // Read before the new day's header: a day the printer reduced without the journal hearing
+    // of it (the same date, no "RZ" record) is set aside first.
+    char szCounters[kCountersSize] = "";
+    int iCounters = iReadCountersCheckingDay(*this, szCounters);
     pJournal->iSetDayDate(szDate);
     WriteDayHeader();
-    char szCounters[kCountersSize] = "";
-    int iCounters = iObterContadores(szCounters);
     if (iCounters == 0) {
       pJournal->iSetRzNumber(iNumberOf(CounterText(szCounters, eCounter::kCRZ)) + 1);
       const int32_t aiNumbers[5] = {iNumberOf(CounterText(szCounters, eCounter::kCOO)), 0, 0, 0,

@@ -1,9 +1,12 @@
 #include "operations/journal_outcome.h"
 
 #include <cstdlib>
+#include <string_view>
 
 #include "frame/library_log.h"
 #include "frame/norvane_app.h"
+#include "operations/operation_support.h"
+#include "operations/reduction_data.h"
 
 namespace norvane {
 
@@ -50,6 +53,20 @@ void RecordJournalFailures(CNorvaneApp& app) {
   LibraryLogf("Jornada: %d grava\xE7\xE3o(\xF5" "es) da jornada falharam nesta chamada; o "
               "resultado \xE9 o da impressora e o estado registra 0x%04X",
               iFailures, static_cast<unsigned>(kJournalNotWritten));
+}
+
+int iReadCountersCheckingDay(CNorvaneApp& app, char* szCounters) {
+  const int iResult = app.iObterContadores(szCounters);
+  if (iResult != 0) {
+    szCounters[0] = '\0';
+    return iResult;
+  }
+  const std::string_view crz = CounterText(szCounters, eCounter::kCRZ);
+  // Without an automatic file the journal is not kept, and not touched.
+  if (app.pJournal != nullptr && app.stSettings_.AnyAutomaticFile() && !crz.empty()) {
+    app.pJournal->iCheckReductionCounter(iNumberOf(crz));
+  }
+  return 0;
 }
 
 }  // namespace norvane

@@ -1,6 +1,7 @@
 // What a caller learns of the journal's side of a call: the automatic files that the settings
 // store asks for and this session does not make, and a journal write that failed while the
-// printer's own result stands.
+// printer's own result stands; and the journal's day checked against the printer's reductions
+// before a document is recorded.
 #pragma once
 
 #include <cstdint>
@@ -22,5 +23,14 @@ void LogStoredFilesNotMade(CNorvaneApp& app);
 // record carries kJournalNotWritten beside the printer's words (the printer's result stays the
 // call's) and the log says so. Nothing otherwise.
 void RecordJournalFailures(CNorvaneApp& app);
+
+// The counters query (iObterContadores into szCounters, kCountersSize bytes) that a document's
+// record reads anyway, made before its first record (the day opening's header, a ticket or its
+// buyer, an "LX"): on success the journal's day is checked against the printer's reduction
+// counter in it, and a day the printer has reduced since is set aside before anything of the
+// next one is recorded (a Z whose own records were lost leaves no other trace in the journal).
+// The query's result; the text empty when it failed. Without an automatic file it is the query
+// alone.
+int iReadCountersCheckingDay(CNorvaneApp& app, char* szCounters);
 
 }  // namespace norvane

@@ -6,7 +6,9 @@
 #include "frame/library_log.h"
 #include "frame/text_routines.h"
 #include "link/link_api.h"
+#include "operations/journal_outcome.h"
 #include "operations/output_sizes.h"
+#include "operations/reduction_data.h"
 #include "operations/ticket_sizes.h"
 #include "operations/ticket_support.h"
 #include "qrt/qrt_classic_branches.h"
@@ -92,11 +94,12 @@ int CNorvaneApp::iAbrirCupom(const char* szConsumerId, const char* szName, const
       szDate[0] = '\0';
       LibraryLogLine("Abertura de cupom: data da impressora nao lida");
     }
-    stTicketCounters counters;
-    if (iReadTicketCounters(*this, counters) != 0) {
+    char szCounters[kCountersSize] = "";
+    if (iReadCountersCheckingDay(*this, szCounters) != 0) {
       LibraryLogLine("Abertura de cupom: contadores nao lidos");
     }
-    pJournal->iOpenDocument(counters.iCoo, counters.iCcf, 0, szDate);
+    pJournal->iOpenDocument(iNumberOf(CounterText(szCounters, eCounter::kCOO)),
+                            iNumberOf(CounterText(szCounters, eCounter::kCCF)), 0, szDate);
   }
   return 0;
 }
@@ -126,14 +129,15 @@ int CNorvaneApp::iDadosConsumidor(const char* szConsumerId, const char* szName,
     return iResult;
   }
   if (bJournalOn(*this)) {
-    stTicketCounters counters;
-    if (iReadTicketCounters(*this, counters) == kLinkBusy) return kLinkBusy;
+    // A buyer given before the day's first ticket belongs to the new day.
+    char szCounters[kCountersSize] = "";
+    if (iReadCountersCheckingDay(*this, szCounters) == kLinkBusy) return kLinkBusy;
+    const int32_t iCoo = iNumberOf(CounterText(szCounters, eCounter::kCOO));
     const int iState = iDocumentState(reply);
     if (iState == 1 || iState == 8) {
-      pJournal->iSetConsumer(asField[1].c_str(), asField[0].c_str(), counters.iCoo, iConsumerMode);
+      pJournal->iSetConsumer(asField[1].c_str(), asField[0].c_str(), iCoo, iConsumerMode);
     } else {
-      pJournal->iSetConsumer2(asField[1].c_str(), asField[0].c_str(), counters.iCoo + 1,
-                              iConsumerMode);
+      pJournal->iSetConsumer2(asField[1].c_str(), asField[0].c_str(), iCoo + 1, iConsumerMode);
     }
   }
   return 0;

@@ -11,6 +11,7 @@
 #include "frame/param_validator.h"
 #include "frame/text_routines.h"
 #include "link/classic_records.h"
+#include "operations/journal_outcome.h"
 #include "operations/operation_support.h"
 #include "operations/output_sizes.h"
 #include "operations/reduction_data.h"
@@ -176,9 +177,9 @@ int CNorvaneApp::iLeituraX() {
   char szDate[kDateSize] = "";
   char szTime[kTimeSize] = "";
   if (int iRead = iObterDataHoraUltimoDocumento(szDate, szTime)) return iRead;
-  stTicketCounters counters;
-  if (int iRead = iReadTicketCounters(*this, counters)) return iRead;
-  const int32_t aiNumbers[5] = {counters.iCoo, 0, 0, 0, 0};
+  char szCounters[kCountersSize] = "";
+  if (int iRead = iReadCountersCheckingDay(*this, szCounters)) return iRead;
+  const int32_t aiNumbers[5] = {iNumberOf(CounterText(szCounters, eCounter::kCOO)), 0, 0, 0, 0};
   pJournal->iWriteTotaliser(aiNumbers, "LX", szDate, szTime);
   return 0;
 }
