@@ -7,6 +7,7 @@
 #include "frame/library_log.h"
 #include "frame/number_routines.h"
 #include "frame/text_routines.h"
+#include "operations/journal_outcome.h"
 #include "operations/output_sizes.h"
 #include "operations/reduction_data.h"
 #include "operations/ticket_sizes.h"
@@ -38,7 +39,9 @@ int iRefuseArgument(CNorvaneApp& app, int iArgNumber) {
 int iReadTicketCounters(CNorvaneApp& app, stTicketCounters& counters) {
   counters = {};
   char szCounters[kCountersSize] = "";
-  int iResult = app.iObterContadores(szCounters);
+  // Every document that reads its counters first checks that the journal's day is still the
+  // printer's: a reduction whose own record was lost sets that day aside before this one records.
+  int iResult = iReadCountersCheckingDay(app, szCounters);
   if (iResult != 0) return iResult;
   std::string_view text(szCounters);
   counters.iCoo = iNumberOf(CounterText(text, eCounter::kCOO));
