@@ -502,6 +502,21 @@ TEST_F(RunFolderTest, ASweepBetweenCreationAndLockCostsTheRunOneNameOnly) {
   EXPECT_TRUE(env.RemoveUnheld(sRaw, false)) << "released when closed";
 }
 
+// A file with a second name is not a dead run's alone: the sweep leaves it, and both names,
+// as they are.
+TEST_F(RunFolderTest, AFileWithASecondNameIsNotRemoved) {
+  test::MakeFolders(m_envRunFolder.Host("\\T"));
+  const std::string sDead = m_envRunFolder.Host("\\T\\out.txt.0123456789ab.partial");
+  const std::string sOther = m_envRunFolder.Host("\\T\\kept.txt");
+  test::WriteFileBytes(sDead, "someone's");
+  ASSERT_EQ(::link(sDead.c_str(), sOther.c_str()), 0);
+  EXPECT_FALSE(Env()->RemoveUnheld(sDead, false));
+  EXPECT_EQ(test::ReadFileBytes(sDead), "someone's");
+  ASSERT_EQ(::unlink(sOther.c_str()), 0);
+  EXPECT_TRUE(Env()->RemoveUnheld(sDead, false)) << "its only name now";
+  EXPECT_EQ(ModeOf(sDead), -1);
+}
+
 // The lock of an output prefix belongs to the folder the outputs go to, however its path is
 // written, and to their name; the lock file is named the same in whatever folder holds it.
 TEST_F(RunFolderTest, AnOutputPrefixHasOneLockHoweverItsFolderIsWritten) {
