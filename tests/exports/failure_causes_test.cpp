@@ -286,5 +286,19 @@ TEST_F(FailureCausesTest, ASuccessfulRunClearsTheParameterErrorTheStateQueryKeep
   }
 }
 
+// A run over caller files with the log on and no printer records its own outcome, whatever
+// the first call's set-up met on the way (its serial-number query finds no port): the cut
+// dump's 0x0B09 with link result 0, then all zeros after a run that made its files.
+TEST_F(FailureCausesTest, APrinterFreeRunRecordsItsOwnOutcomeWithTheLogOn) {
+  Pair();
+  const std::string sWhole = FileBytes(kMfdDumpPath);
+  WriteFile("\\dumps\\cut.bin", sWhole.substr(0, sWhole.size() * 2 / 3));
+  const std::string sDay = Dmy(kFilesDay);
+  ASSERT_EQ(Run(sDay.c_str(), sDay.c_str(), kRangeDates, 0, 1, 0, kRunPrefix, kMfDumpPath, "\\dumps\\cut.bin"), 1);
+  EXPECT_EQ(StatusText(), "0b090000000000000000");
+  ASSERT_EQ(RunDay(0, 1, 0), 0) << App().LastStatus().iParamError;
+  EXPECT_EQ(StatusText(), "00000000000000000000");
+}
+
 }  // namespace NORVANE_UNITY_ID
 }  // namespace norvane::test
