@@ -294,9 +294,9 @@ TEST_F(FailureCausesTest, APrinterFreeRunRecordsItsOwnOutcomeWithTheLogOn) {
   const std::string sWhole = FileBytes(kMfdDumpPath);
   WriteFile("\\dumps\\cut.bin", sWhole.substr(0, sWhole.size() * 2 / 3));
   const std::string sDay = Dmy(kFilesDay);
-  ASSERT_EQ(Run(sDay.c_str(), sDay.c_str(), kRangeDates, 0, 1, 0, kRunPrefix, kMfDumpPath, "\\dumps\\cut.bin"), 1);
+  ASSERT_EQ(Run(sDay.c_str(), sDay.c_str(), kRangeDates, 0xFF, 0, 0, kRunPrefix, kMfDumpPath, "\\dumps\\cut.bin"), 1);
   EXPECT_EQ(StatusText(), "0b090000000000000000");
-  ASSERT_EQ(RunDay(0, 1, 0), 0) << App().LastStatus().iParamError;
+  ASSERT_EQ(RunDay(0xFF, 0, 0), 0) << App().LastStatus().iParamError;
   EXPECT_EQ(StatusText(), "00000000000000000000");
 }
 
