@@ -1,5 +1,6 @@
 // How a failed download says why: the refusal of a reading, a block cut short and a file that
 // cannot be made each leave their code in the status record and a log line.
+#include "downloads/dump_destination.h"
 #include "downloads/memory_runs.h"
 #include "frame/library_log.h"
 #include "frame/norvane_app.h"
@@ -41,6 +42,28 @@ int iFileNotCreated(CNorvaneApp& app, int iArg) {
   app.SetStatusAll({.iParamError = 8 * 256 + iArg});
   return 1;
 }
+
+namespace {
+
+// One call runs on a thread at a time; each thread keeps its own.
+thread_local int tMfDestination = 1;
+thread_local int tMfdDestination = 1;
+
+}  // namespace
+
+CDumpDestinations::CDumpDestinations(int iMfArgument, int iMfdArgument)
+    : m_iOuterMf(tMfDestination), m_iOuterMfd(tMfdDestination) {
+  tMfDestination = iMfArgument;
+  tMfdDestination = iMfdArgument;
+}
+
+CDumpDestinations::~CDumpDestinations() {
+  tMfDestination = m_iOuterMf;
+  tMfdDestination = m_iOuterMfd;
+}
+
+int CDumpDestinations::iMfArgument() { return tMfDestination; }
+int CDumpDestinations::iMfdArgument() { return tMfdDestination; }
 
 int iFailureCode(CNorvaneApp& app, int iParamError) {
   // A failure this call recorded first says why; what an earlier call left does not.

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "downloads/dump_destination.h"
 #include "downloads/dump_file.h"
 #include "downloads/memory_runs.h"
 #include "downloads/paired_outputs.h"
@@ -36,6 +37,8 @@ constexpr size_t kReadingBuffer = 36864;
 constexpr size_t kTapeStateSize = 19;
 constexpr int kErrBuild = 0x202, kErrMfFile = 0xB08, kErrMfdFile = 0xB09;
 constexpr size_t kJobTextMax = 9;  // szStart and szEnd of the job
+// The destinations of KORVA_Obter_Arquivos_Binarios in its argument list.
+constexpr int kMfFileArgument = 4, kMfdFileArgument = 5;
 
 // A copy cut to the field (the callers refuse what would not fit).
 template <size_t N>
@@ -97,7 +100,7 @@ int iPairDestinations(CNorvaneApp& app, stMfMfdJob& job, CPairedOutputs& paired)
     if (!abWanted[i]) continue;
     std::string sPartial;
     if (!paired.bReserve(i, apszPaths[i], sPartial) || sPartial.size() >= kPathTextSize) {
-      return iFileNotCreated(app, 4 + i);
+      return iFileNotCreated(app, i == 0 ? kMfFileArgument : kMfdFileArgument);
     }
     std::memcpy(apszPaths[i], sPartial.c_str(), sPartial.size() + 1);
   }
@@ -284,6 +287,7 @@ int CMemoryRuns::iObterArquivosBinarios(const char* szStart, const char* szEnd, 
         if (job.bMF != 0) iResult = iQrtDownloadMemory(job, false, nullptr);
         if (iResult == 0 && job.bMFD != 0) iResult = iQrtDownloadMemory(job, true, nullptr);
       } else {
+        CDumpDestinations destinations(kMfFileArgument, kMfdFileArgument);
         iResult = iDownloadMemories(job, nullptr, nullptr);
       }
     }

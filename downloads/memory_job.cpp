@@ -64,8 +64,9 @@ void CopyText(char (&szOut)[N], std::string_view text) {
   szOut[n] = '\0';
 }
 
-// A caller's dump file refused, with the reason in the log: the parameter error. A file the
-// caller did not name is told by its argument.
+// A caller's dump file refused, with the reason in the log: its argument, which the cause line
+// names (both files share one parameter error). A file the caller did not name is told by its
+// argument.
 int iRefusedFile(const char* szPath, int iArgument, const char* szWhy) {
   if (szPath[0] == '\0') {
     LibraryLogf("Arquivo recusado (%s): argumento %d vazio; a sa\xED" "da pedida precisa dele",
@@ -73,7 +74,7 @@ int iRefusedFile(const char* szPath, int iArgument, const char* szWhy) {
   } else {
     LibraryLogf("Arquivo recusado (%s): %s", szWhy, szPath);
   }
-  return kErrCallerFile;
+  return iArgument;
 }
 int iRefusedMf(const stMfMfdJob& job, const char* szWhy) {
   return iRefusedFile(job.szMfPath, kMfArgument, szWhy);
@@ -90,7 +91,7 @@ int iRangeRefused(CNorvaneApp& app, int32_t iRangeType, const char* szOutput) {
   return 1;
 }
 
-// Step 4: the caller's dump files; 0 or the parameter error.
+// Step 4: the caller's dump files; 0 or the argument of the file refused.
 int iCheckCallerFiles(CMemoryRuns& runs, stMfMfdJob& job) {
   if (job.bMF != 0) {
     if (runs.iIdentifyBinaryFile(job.szMfPath, &job.stMfIdent) != 0) {
@@ -209,7 +210,11 @@ int CMemoryRuns::iPrepareMFMFDJob(stMfMfdJob& job) {
   }
 
   if (job.bCallerFiles != 0) {
-    if (int iError = iCheckCallerFiles(*this, job)) return iRefuse(m_app, iError);
+    if (int iArgument = iCheckCallerFiles(*this, job)) {
+      iRefuse(m_app, kErrCallerFile);
+      m_app.NoteRefusedArgument(iArgument);  // after the write, which clears it
+      return 1;
+    }
   } else {
     if (int iResult = m_app.iGetFirmwareBuild(job.szBuild, &job.iNewMfDump)) return iResult;
   }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "downloads/dump_destination.h"
 #include "downloads/dump_file.h"
 #include "downloads/memory_runs.h"
 #include "frame/library_log.h"
@@ -88,8 +89,12 @@ std::string Block(const stMfRecord& record) {
   return s;
 }
 
-// A dump file that cannot be created or written: the caller's file name is argument 1.
+// A file that cannot be created or written: the increment file is its export's argument 1; a
+// dump's destination is the argument of the call that named it.
 int iCreateFailed(CNorvaneApp& app) { return iFileNotCreated(app, 1); }
+int iDumpFileFailed(CNorvaneApp& app) {
+  return iFileNotCreated(app, CDumpDestinations::iMfArgument());
+}
 
 // A private copy (0600, a name no other process can guess) of the file at a host path, made
 // beside it and removed unless renamed into the file's place.
@@ -207,7 +212,7 @@ int iFindRecordOfBlock(CNorvaneApp& app, const std::string& sBlock, int iFrom, i
 
 int CMemoryRuns::iDumpMFNew(const char* szPath) {
   CDumpFile file;
-  if (!file.Create(szPath)) return iCreateFailed(m_app);
+  if (!file.Create(szPath)) return iDumpFileFailed(m_app);
   stMfRecord record;
   if (int iResult = iReadRecord(m_app, "0", kOpenReading, record)) return iResult;
   const int iGeneration = m_app.iGetModelGeneration();
@@ -229,12 +234,12 @@ int CMemoryRuns::iDumpMFNew(const char* szPath) {
   }
   if (int iResult = iReadRecord(m_app, szRecord, kCloseReading, record)) return iResult;
   file.Write(record.data.data(), record.wLength);
-  return file.Commit() ? 0 : iCreateFailed(m_app);
+  return file.Commit() ? 0 : iDumpFileFailed(m_app);
 }
 
 int CMemoryRuns::iDumpMFOld(const char* szPath) {
   CDumpFile file;
-  if (!file.Create(szPath)) return iCreateFailed(m_app);
+  if (!file.Create(szPath)) return iDumpFileFailed(m_app);
   stMfRecord record;
   const int iGeneration = m_app.iGetModelGeneration();
   if (iGeneration == 3) {
@@ -258,7 +263,7 @@ int CMemoryRuns::iDumpMFOld(const char* szPath) {
     if (record.iArea == kSkippedArea) continue;
     file.Write(Block(record).data(), 14 + record.wLength);
   }
-  return file.Commit() ? 0 : iCreateFailed(m_app);
+  return file.Commit() ? 0 : iDumpFileFailed(m_app);
 }
 
 int CMemoryRuns::iDownloadMFIncrement(const char* szFile) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "downloads/dump_destination.h"
 #include "downloads/dump_file.h"
 #include "downloads/memory_runs.h"
 #include "frame/library_log.h"
@@ -236,7 +237,7 @@ int CMemoryRuns::iObterArquivoBinarioMFD(const char* szFile, char* szProgress) {
   if (bSameDumpHeader(szFile, pBlock.get())) return 0;
 
   CDumpFile file;
-  if (!file.Create(szFile)) return iFileNotCreated(m_app, 1);
+  if (!file.Create(szFile)) return iFileNotCreated(m_app, CDumpDestinations::iMfdArgument());
   const size_t nBlock = static_cast<size_t>(iBlockSize);
   // The smallest blocks count against 0x40000; from 1056 bytes on the detail-tape state
   // chooses (1056-byte blocks above 500,000 count against 0x20000).
@@ -308,7 +309,7 @@ int CMemoryRuns::iObterArquivoBinarioMFD(const char* szFile, char* szProgress) {
   std::snprintf(szPosition, sizeof szPosition, "%s", kTrailerPosition);
   if (int iResult = request()) return fail(iResult);
   file.Write(pBlock.get(), kDumpTrailerSize);
-  if (!file.Commit()) return fail(iFileNotCreated(m_app, 1));
+  if (!file.Commit()) return fail(iFileNotCreated(m_app, CDumpDestinations::iMfdArgument()));
   m_app.iPostConnectCheck();
   return 0;
 }

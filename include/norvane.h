@@ -928,8 +928,10 @@ int KORVA_Send_Customer_Data(const char* szConsumerId, const char* szConsumerNam
  *     "ZZ").
  * @param[in] iItemMode Which of the printer's two sale-command variants is sent: 1 sends variant
  *     0000, any other value variant 0001; the printer defines what each does with the item.
- * @return 0 when the printer carried out the command; 1 when it did not, a busy printer included;
- *     the nonzero value of a failed begin step.
+ * @return 0 when the printer carried out the command; 1 when it did not (also when the printer
+ *     stayed busy while the library read its decimal places, once per run, or its tax table, for a
+ *     tax given as a rate); 28 when the printer stayed busy during the sale command itself; the
+ *     nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -962,9 +964,10 @@ int KORVA_Vender_Item(const char* szCode, const char* szDescription, const char*
  * @param[in] iLastFlag 2 marks the last item; other values do not. On the printer family that lacks
  *     this command the sale goes through KORVA_Fiscal_Vender_ItemEX() with the end mark when this
  *     is not 0.
- * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
- *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
- *     port of the open-and-close-per-command mode or the printer's folders).
+ * @return 0 when the printer carried out the command; 1 when it did not (also when the printer
+ *     stayed busy while the library read its decimal places, once per run, or its tax table, for a
+ *     tax given as a rate); 28 when the printer stayed busy during the sale command itself; the
+ *     nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -989,8 +992,10 @@ int KORVA_Sell_Item_AD(const char* szCode, const char* szDescription, const char
  * @param[in] iItemMode Which of the printer's two sale-command variants is sent: 1 sends variant
  *     0000, any other value variant 0001; the printer defines what each does with the item.
  * @param[in] bEndMark Nonzero appends the end mark 0x7F to the description.
- * @return 0 when the printer carried out the command; 1 when it did not, a busy printer included;
- *     the nonzero value of a failed begin step.
+ * @return 0 when the printer carried out the command; 1 when it did not (also when the printer
+ *     stayed busy while the library read its decimal places, once per run, or its tax table, for a
+ *     tax given as a rate); 28 when the printer stayed busy during the sale command itself; the
+ *     nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -4248,7 +4253,8 @@ int KORVA_Adicionar_Forma_Pagamento(int bFlag, const char* szCode, const char* s
  * @return 0 when the printer added the entry; 1 when the payment-form table, read first to find the
  *     first free code, could not be read (a busy printer included), when the table is full (return
  *     code of a full table recorded) or when the printer refused the entry; when the adding
- *     exchange fails, its link error code as it is; the nonzero value of a failed begin step.
+ *     exchange fails, the link error code itself (28 when the printer stayed busy); the nonzero
+ *     value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -5276,10 +5282,10 @@ int KORVA_Config_Aut_Bitmap(int bEnable, const char* szBitmap, const char* szVal
 /** Opens the cash drawer connected to the printer.
  *
  * @param[in] iCharacter Not used (logged as a character).
- * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
- *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
- *     port of the open-and-close-per-command mode or the printer's folders); on one older model the
- *     call returns 3 s after the drawer opened.
+ * @return 0 when the printer carried out the command; 1 when it did not (a busy printer included);
+ *     28 when the printer stayed busy while the library read its firmware build after the drawer
+ *     command, once per run; the nonzero value of a failed begin step; on one older model the call
+ *     returns 3 s after the drawer opened.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -5295,9 +5301,9 @@ int KORVA_Open_Cash_Drawer(int iCharacter);
 
 /** Opens the cash drawer connected to the printer.
  *
- * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
- *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
- *     port of the open-and-close-per-command mode or the printer's folders).
+ * @return 0 when the printer carried out the command; 1 when it did not (a busy printer included);
+ *     28 when the printer stayed busy while the library read its firmware build after the drawer
+ *     command, once per run; the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error

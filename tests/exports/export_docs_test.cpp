@@ -8,9 +8,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
 #include "exports/export_arguments.h"
 #include "exports/fake_line_app_fixture.h"
@@ -461,6 +463,12 @@ class DocumentedResultsTest : public FakeLineAppTest {
                                [sText] { return sText; });
     return family.pfnCall(arguments);
   }
+  static const stFamilyDoc& FamilyDoc(const std::string& sName) {
+    for (const stFamilyDoc* pDoc : FamilyDocs()) {
+      if (sName == pDoc->szName) return *pDoc;
+    }
+    throw std::out_of_range(sName);
+  }
   static std::string FirstName(const stExportFamily& family) {
     const std::string sNames = family.szNames;
     return sNames.substr(1, sNames.find_first_of(",)") - 1);
@@ -484,9 +492,81 @@ TEST_F(DocumentedResultsTest, EveryFamilyThatPassesTheBusyResultOnSaysSoAndNoOth
     m_pApp->bDecimalsKnown = 1;  // read by an earlier call: the operation's own answer counts
     const int iResult = Call(family);
     const bool bDocumented = documented.at(sName).count(28) != 0;
+    // A sale reads the tax table for a tax given as a rate ("1") before its command; its text
+    // gives 1 for a busy printer there.
+    if (bDocumented && iResult == 1 && std::string(FamilyDoc(sName).szResults).find(
+                                           "busy while the library read its decimal places, "
+                                           "once per run, or its tax table") != std::string::npos) {
+      continue;
+    }
     EXPECT_EQ(iResult == 28, bDocumented)
         << "gives " << iResult << " with a busy printer; its text "
         << (bDocumented ? "promises" : "does not name") << " 28";
+  }
+}
+
+// The sale and closing families on a printer that answers busy on the family's own command
+// alone (the last it sends when all goes well), every query before it answered: a family whose
+// text names 28 gives it, any other gives 1.
+TEST_F(DocumentedResultsTest, EverySaleAndClosingFamilyGivesItsDocumentedResultWhenItsCommandMeetsBusy) {
+  static const char* const kFamilies[] = {
+      "KORVA_Fiscal_Abrir_Cupom",
+      "KORVA_Fiscal_Dados_Consumidor",
+      "KORVA_Fiscal_Vender_Item",
+      "KORVA_Fiscal_Vender_Item_AD",
+      "KORVA_Fiscal_Vender_ItemEX",
+      "KORVA_Fiscal_Obter_SubTotal",
+      "KORVA_Fiscal_Pagamento",
+      "KORVA_Fiscal_Desconto_Acrescimo_Item",
+      "KORVA_Fiscal_Desconto_Acrescimo_ItemEX",
+      "KORVA_Fiscal_Desconto_Acrescimo_Subtotal",
+      "KORVA_Fiscal_Cancelar_Cupom",
+      "KORVA_Fiscal_Cancelar_CupomEX",
+      "KORVA_Fiscal_Cancelar_Item",
+      "KORVA_Fiscal_Cancelar_Ultimo_Item",
+      "KORVA_Fiscal_Cancelar_Desconto_Acrescimo_Item",
+      "KORVA_Fiscal_Cancelar_Desconto_Acrescimo_ItemEX",
+      "KORVA_Fiscal_Cancelar_Acrescimo_Desconto_Subtotal",
+      "KORVA_Fiscal_Cancelar_Item_Parcial",
+      "KORVA_Fiscal_Imprimir_Mensagem",
+      "KORVA_Fiscal_Imprimir_MensagemEX",
+      "KORVA_Fiscal_Fechar_CupomEx",
+      "KORVA_Fiscal_Fechar_CupomEX",
+      "KORVA_Fiscal_Fechar_Cupom",
+      "KORVA_Fiscal_Mensagem_Aplicacao",
+      "KORVA_Config_Mensagem_Aplicacao",
+  };
+  const std::map<std::string, std::set<int>> documented = DocumentedResultsByFamily();
+  std::map<std::string, const stExportFamily*> byName;
+  for (const stExportFamily& family : ExportFamilies()) byName[FirstName(family)] = &family;
+  for (const char* szName : kFamilies) {
+    SCOPED_TRACE(szName);
+    ASSERT_EQ(byName.count(szName), 1u);
+    const stExportFamily& family = *byName.at(szName);
+    m_printer.SetHandler(nullptr);
+    m_pApp->iOpenPort(1, 9600, "n", 8, 1);
+    SetLinkCommTimeout(1, 0, 0, 0, 0);
+    m_printer.ClearTrace();
+    Call(family);  // also reads what the family reads once per run
+    const std::vector<stSimRequest> requests = m_printer.Requests();
+    ASSERT_FALSE(requests.empty());
+    const uint16_t wCommand = requests.back().wCommand;
+    const uint16_t wExtension = requests.back().wExtension;
+    m_printer.SetHandler([&](const stSimRequest& request) -> std::optional<stSimReply> {
+      if (request.wCommand != wCommand || request.wExtension != wExtension) return std::nullopt;
+      stSimReply busy;
+      busy.eFault = eSimFault::kBusyFrames;
+      busy.iBusyFrames = 1;
+      return busy;
+    });
+    m_printer.ClearTrace();
+    const int iResult = Call(family);
+    m_printer.SetHandler(nullptr);
+    const bool bDocumented = documented.at(szName).count(28) != 0;
+    EXPECT_EQ(iResult, bDocumented ? 28 : 1)
+        << "its command " << wCommand << "/" << wExtension << " met a busy printer; its text "
+        << (bDocumented ? "promises" : "does not name") << " 28";
+    m_pApp->iClosePort();
   }
 }
 

@@ -115,9 +115,18 @@ TEST_F(FailureCausesTest, EachRefusalLogsItsCauseOnceAndLeavesItsRecord) {
         "sa\xED" "da pedida precisa dele",
         "Parametro recusado: argumento 8, classe 11 (arquivo de memoria do chamador recusado ou "
         "nao lido inteiro), codigo 0x0B08"}},
-      {"a caller's dump that is no dump", noPrep,
+      {"a caller's detail-tape dump that is no dump (argument 9)", noPrep,
        [&] {
          return Run(sDay.c_str(), sDay.c_str(), kRangeDates, 0xFF, 0, 0, kRunPrefix, "",
+                    "\\dumps\\garbage.bin");
+       },
+       1, 0x0B08, 0, "0b080000",
+       {"Arquivo recusado (nao identificado ou numero de serie invalido): \\dumps\\garbage.bin",
+        "Parametro recusado: argumento 9, classe 11 (arquivo de memoria do chamador recusado ou "
+        "nao lido inteiro), codigo 0x0B08"}},
+      {"a caller's fiscal-memory dump that is no dump (argument 8)", noPrep,
+       [&] {
+         return Run(sDay.c_str(), sDay.c_str(), kRangeDates, 0, 1, 0, kRunPrefix,
                     "\\dumps\\garbage.bin");
        },
        1, 0x0B08, 0, "0b080000",
