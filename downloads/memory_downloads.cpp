@@ -291,7 +291,9 @@ int CMemoryRuns::iObterArquivosBinarios(const char* szStart, const char* szEnd, 
         iResult = iDownloadMemories(job, nullptr, nullptr);
       }
     }
-    if (bPaired && iResult == 0 && !paired.bCommit()) iResult = iFileNotCreated(m_app, 5);
+    if (bPaired && iResult == 0 && !paired.bCommit()) {
+      iResult = iFileNotCreated(m_app, paired.iFailedOutput() == 0 ? kMfFileArgument : kMfdFileArgument);
+    }
   }
   // The post-connect check keeps the printer's return code; a failure keeps its whole status,
   // which says why.

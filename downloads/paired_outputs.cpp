@@ -207,9 +207,12 @@ bool CPairedOutputs::bPutEarlierBack(const std::vector<stMove>& moves, size_t nD
 
 bool CPairedOutputs::bCommit() {
   CEnv* pEnv = Env();
+  m_iFailed = -1;
   std::vector<stMove> moves;
-  for (const stOutput& output : m_outputs) {
+  for (size_t iOutput = 0; iOutput < m_outputs.size(); ++iOutput) {
+    const stOutput& output = m_outputs[iOutput];
     if (output.sDownload.empty()) continue;
+    const size_t nFirstMove = moves.size();
     const std::string sKeptAt = output.sFolder + "/";
     const std::vector<std::string> splitFrom = SplitNames(output.sDownload);
     const std::vector<std::string> splitTo = SplitNames(HostPath(output.sFinal));
@@ -221,6 +224,7 @@ bool CPairedOutputs::bCommit() {
       const std::string sTo = HostPath(output.sFinal);
       moves.push_back({output.sDownload, sTo, sKeptAt + NameOf(sTo) + kKeptSuffix});
     }
+    for (size_t i = nFirstMove; i < moves.size(); ++i) moves[i].iOutput = static_cast<int>(iOutput);
   }
   std::vector<stNamingEntry> naming;
   for (stMove& move : moves) {
@@ -228,6 +232,7 @@ bool CPairedOutputs::bCommit() {
     stFileIdentity fresh, earlier, kept;
     if (!bKeepEarlier(move) || !pEnv->GetIdentity(move.sFrom, fresh) ||
         (move.bEarlier && (!pEnv->GetIdentity(move.sTo, earlier) || !pEnv->GetIdentity(move.sKept, kept)))) {
+      m_iFailed = move.iOutput;
       Discard();
       return false;
     }
@@ -243,13 +248,15 @@ bool CPairedOutputs::bCommit() {
   // Each partial folder gets the whole record, so that the next download of either destination
   // brings both back; the record and the kept files are durable before the first move.
   const std::string sRecord = NamingRecordText(naming);
-  for (const stOutput& output : m_outputs) {
+  for (size_t iOutput = 0; iOutput < m_outputs.size(); ++iOutput) {
+    const stOutput& output = m_outputs[iOutput];
     if (output.sDownload.empty()) continue;
     CFileStream record;
     const std::string sPath = output.sFolder + "/" + NameOf(HostPath(output.sFinal)) + kNamingRecordSuffix;
     if (!record.OpenHost(sPath, "wbx", kWorkingFilePerms) || !record.Write(sRecord.data(), sRecord.size()) ||
         !record.Sync() || !record.Close() || !pEnv->SyncFolder(output.sFolder)) {
       LibraryLogf("Download: registro de nomes nao gravado em %s; nada movido", output.sFolder.c_str());
+      m_iFailed = static_cast<int>(iOutput);
       Discard();
       return false;
     }
@@ -259,6 +266,7 @@ bool CPairedOutputs::bCommit() {
     // Each partial folder stands beside its destination: one rename, on one file system.
     if (pEnv->RenameFile(moves[i].sFrom, moves[i].sTo)) continue;
     LibraryLogf("Download: arquivo %s nao colocado no lugar", moves[i].sTo.c_str());
+    m_iFailed = moves[i].iOutput;
     if (bPutEarlierBack(moves, i)) {
       Discard();
     } else {

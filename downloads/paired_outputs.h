@@ -35,6 +35,9 @@ class CPairedOutputs {
   // go, where there was none) and the result is false (logged). An earlier file that could not
   // be put back stays kept in its partial folder, with the record, for the next download.
   bool bCommit();
+  // After a bCommit that failed, the destination (0 or 1) whose file could not be kept, recorded
+  // or moved; -1 otherwise.
+  int iFailedOutput() const { return m_iFailed; }
   // Removes every partial folder with what the library wrote in it.
   void Discard();
 
@@ -49,12 +52,14 @@ class CPairedOutputs {
   struct stMove {
     std::string sFrom, sTo, sKept;
     bool bEarlier = false;
+    int iOutput = 0;  // the destination it belongs to
   };
   bool bKeepEarlier(stMove& move);
   // False when an earlier file could not be put back (it stays at its kept name).
   bool bPutEarlierBack(const std::vector<stMove>& moves, size_t nDone);
   void RemoveFolder(stOutput& output);
   std::array<stOutput, 2> m_outputs;
+  int m_iFailed = -1;
 };
 
 // Finds the partial folders of paired downloads of the host path sHostFinal that no live call
