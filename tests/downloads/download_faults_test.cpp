@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "downloads/downloads_fixture.h"
+#include "downloads/full_disk_env.h"
 #include "norvane.h"
 #include "support/mf_dump_builder.h"
 #include "support/mfd_dump_builder.h"
@@ -330,6 +331,42 @@ TEST_F(DownloadFaultsTest, ADestinationThatCannotBeWrittenIsNamedBeforeAnyReques
 
 namespace norvane::test {
 namespace NORVANE_UNITY_ID {
+
+// A full disk under KORVA_Obter_Arquivos_Binarios names the destination it met: the fiscal-memory
+// file is its fourth argument, the detail tape its fifth, in the record and the cause line.
+TEST_F(DownloadFaultsTest, AFullDiskNamesTheDestinationItMet) {
+  struct stCase {
+    const char* szName;
+    std::function<int()> call;
+    int iParamError;
+    const char* szCause;
+  };
+  const stCase kCases[] = {
+      {"fiscal memory", [] { return KORVA_Obter_Arquivos_Binarios("1", "2", 1, "\\out\\mf.bin", ""); }, 0x0804,
+       "argumento 4"},
+      {"detail tape", [] { return KORVA_Obter_Arquivos_Binarios("02032024", "02032024", 0, "", "\\out\\d.bin"); },
+       0x0805, "argumento 5"},
+  };
+  LogOn();
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(c.szName);
+    CSmallDiskEnv disk(m_env, {m_env.Host("\\out")}, 0);
+    NewLogLines();
+    int iResult = 0;
+    {
+      CScopedEnv scope(&disk);
+      iResult = c.call();
+    }
+    EXPECT_TRUE(disk.bFilled());
+    EXPECT_EQ(iResult, 1);
+    EXPECT_EQ(App().LastStatus().iParamError, c.iParamError);
+    bool bNamed = false;
+    for (const std::string& sLine : NewLogLines()) {
+      if (sLine.find(c.szCause) != std::string::npos) bNamed = true;
+    }
+    EXPECT_TRUE(bNamed) << "the cause line names " << c.szCause;
+  }
+}
 
 // A dump whose serial number cannot name the printer's folders, and the elapsed time the run
 // over caller files logs: its own, not the time since an earlier call began.
