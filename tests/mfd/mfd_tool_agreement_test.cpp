@@ -29,48 +29,6 @@ constexpr int kSintegraAndSped = 0x7F | 1024;
 // The files both make from a detail tape alone.
 const char* const kSuffixes[] = {"_CTP.txt", "_ESP.txt", "_SIN.txt", "_SPED.txt"};
 
-// The two days of the default generation's printer written for generation 3: the printer's
-// header on every reading, the configuration events of its own form.
-stSimPrinterDays PrinterDays3() {
-  stSimPrinterDays days;
-  days.iGeneration = 3;
-  days.sSerial = "KO000000000000000003";
-  days.sModel = "RQ-P59 DIDOZ";
-  days.iFirstDay = MfdDayNumber(2024, 3, 4);
-  stMfdConfig config;
-  config.sSerial = days.sSerial;
-  config.sModel = days.sModel;
-  config.sCnpj = "12345678000190";
-  config.sIe = "111222333444";
-  CMfdDumpBuilder b(eMfdGeneration::Gen3, config);
-  b.EcfIdentification({days.iFirstDay, 100}).UserIdentification({days.iFirstDay, 110});
-  days.sTapeHead = b.Data();
-  size_t nAt = b.Data().size();
-  auto take = [&](int iCrz) {
-    const stLedgerDocument& doc = b.Ledger().documents.back();
-    days.documents.push_back({doc.counters.iCoo, iCrz, doc.iStartDay, b.Data().substr(nAt)});
-    nAt = b.Data().size();
-  };
-  for (int i = 0; i < 2; ++i) {
-    const int iDay = days.iFirstDay + i;
-    b.DayOpening({iDay, 28800}, {iDay, 28801});
-    take(i + 1);
-    for (int c = 0; c < 2; ++c) {
-      stMfdItem item;
-      item.sTax = "Ta";
-      item.llUnitPrice = 250 + c;
-      item.llQuantity = 1000;
-      item.sCode = "100" + std::to_string(c);
-      item.sDescription = "PRODUTO";
-      b.BeginCupom({iDay, 30000 + c * 100}).Item(item).Payment(1, 500).EndCupom({iDay, 30050 + c * 100});
-      take(i + 1);
-    }
-    b.ReducaoZ({iDay, 70000}, {iDay, 70001});
-    take(i + 1);
-  }
-  return days;
-}
-
 std::string Joined(const std::vector<std::string>& lines) {
   std::string s;
   for (const std::string& sLine : lines) s += "\n" + sLine;
@@ -153,7 +111,7 @@ struct stPrinter {
 };
 const stPrinter kPrinters[] = {
     {"default", 2, SimPrinterDays},
-    {"generation 3", 3, PrinterDays3},
+    {"generation 3", 3, SimTapeDays3},
     {"generation 4", 4, SimPrinterDays4},
 };
 

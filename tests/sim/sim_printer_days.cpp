@@ -13,20 +13,24 @@
 
 namespace norvane::test {
 
-stSimPrinterDays SimPrinterDays() {
+namespace {
+
+// The two days' tape of one printer in the detail-tape generation eGen (default or 3): a day
+// opening, two coupons and a Z each; config gets the printer's identity for the fiscal memory.
+stSimPrinterDays TwoTapeDays(eMfdGeneration eGen, const char* szSerial, const char* szModel, stMfdConfig& config) {
   stSimPrinterDays days;
-  days.sSerial = "KO000000000000000001";
-  days.sModel = "RQ-P59 RIDI";
+  days.iGeneration = eGen == eMfdGeneration::Gen3 ? 3 : 2;
+  days.sSerial = szSerial;
+  days.sModel = szModel;
   days.iFirstDay = MfdDayNumber(2024, 3, 4);
   const int iDay1 = days.iFirstDay;
   // One printer: the detail tape and the fiscal memory name the same serial, model, type, brand
   // and user.
-  stMfdConfig config;
   config.sSerial = days.sSerial;
   config.sModel = days.sModel;
   config.sCnpj = "12345678000190";
   config.sIe = "111222333444";
-  CMfdDumpBuilder b(eMfdGeneration::Default, config);
+  CMfdDumpBuilder b(eGen, config);
   b.EcfIdentification({iDay1, 100}).UserIdentification({iDay1, 110});
   days.sTapeHead = b.Data();
   size_t nAt = b.Data().size();
@@ -52,7 +56,20 @@ stSimPrinterDays SimPrinterDays() {
     b.ReducaoZ({iDay, 70000}, {iDay, 70001});
     take(i + 1);
   }
+  return days;
+}
 
+}  // namespace
+
+stSimPrinterDays SimTapeDays3() {
+  stMfdConfig config;
+  return TwoTapeDays(eMfdGeneration::Gen3, "KO000000000000000003", "RQ-P59 DIDOZ", config);
+}
+
+stSimPrinterDays SimPrinterDays() {
+  stMfdConfig config;
+  stSimPrinterDays days = TwoTapeDays(eMfdGeneration::Default, "KO000000000000000001", "RQ-P59 RIDI", config);
+  const int iDay1 = days.iFirstDay;
   CMfScenario mf(eMfGeneration::Default);
   stMfIdentification id;
   id.sSerial = days.sSerial;

@@ -34,6 +34,9 @@ struct stSimPrinterDays {
 
 stSimPrinterDays SimPrinterDays();
 stSimPrinterDays SimPrinterDays4();
+// The default printer's two days written by a generation 3 printer (its header on every reading,
+// its own configuration events); the tape only, no fiscal memory.
+stSimPrinterDays SimTapeDays3();
 
 // The generation 3 sample memory (norvane_sim --write-memory --gen 3): a large fiscal memory and a
 // whole detail-tape dump of iBlocks blocks of filler bytes of the build's size, both under the
