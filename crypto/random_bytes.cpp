@@ -52,7 +52,7 @@ void CRandomGenerator::Fill(uint8_t* pbOut, size_t nCount) {
 
 void vRandomBytes(void* pBuffer, size_t nCount) {
   if (pBuffer == nullptr) return;
-  // Held while the seed is read from the system, which can block: a fork does not wait for it.
+  // Held while the seed is read from the operating system, which can block: a fork does not wait for it.
   static CForkSafeMutex s_mutex(eAtFork::kRenewInChild);
   static CRandomGenerator s_generator;
   std::lock_guard<CForkSafeMutex> lock(s_mutex);

@@ -22,8 +22,9 @@ enum class eAtFork {
   // Held for short work only (a table's insert), never while another is taken: fork() waits for
   // it, so the child finds the guarded data whole and the mutex free.
   kHeldAcrossFork,
-  // May be held for long (a call into the system that can block): fork() does not wait and the
-  // child starts with a free mutex; the data it guards must be usable as the fork found it.
+  // May be held for long (a call into the operating system that can block): fork() does not
+  // wait and the child starts with a free mutex; the data it guards must be usable as the fork
+  // found it.
   kRenewInChild,
 };
 

@@ -20,7 +20,7 @@ constexpr int kNameTries = 16;
 constexpr unsigned kRunFolderMode = 0700;
 constexpr size_t kTagSize = 12;
 
-// Twelve hexadecimal digits from the system's random source; false when it gave none.
+// Twelve hexadecimal digits from the operating system's random source; false when it gave none.
 bool bRandomTag(std::string& sTag) {
   unsigned char ab[6];
   if (!Env()->RandomBytes(ab, sizeof ab)) return false;

@@ -25,13 +25,13 @@
 
 namespace norvane {
 
-// Pages of zeros straight from the system, so that none is touched before it is written: calloc
+// Pages of zeros straight from the operating system, so that none is touched before it is written: calloc
 // may serve a large block from the heap (once a larger block was freed, glibc raises its mmap
 // threshold) and then zero-fill the whole of it. Throws std::bad_alloc when none are given.
 void* ZeroedPages(size_t nBytes);
 void FreePages(void* p, size_t nBytes);
 
-// A table of entries that start as zeros, whose memory the system provides as the entries are
+// A table of entries that start as zeros, whose memory the operating system provides as the entries are
 // first used: a run's tables are sized for the largest movement, most of it never touched.
 template <class T>
 class CZeroedTable {

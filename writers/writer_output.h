@@ -89,8 +89,8 @@ struct stNamingEntry {
   stFileKey fresh;    // the new file that takes the final name
 };
 
-// Twelve hexadecimal digits from the system's random source, the tag of a sibling name; empty
-// when it gave none.
+// Twelve hexadecimal digits from the operating system's random source, the tag of a sibling
+// name; empty when it gave none.
 std::string RandomSiblingTag();
 
 // Keeps the earlier file sHostFrom at the new name sHostTo, a second name where the file system

@@ -1,5 +1,5 @@
 // A begin step that fails says why in the day log: the printer's folder that could not be made,
-// with the system's reason, and a printer that gave no serial number; a refusal code that
+// with the operating system's reason, and a printer that gave no serial number; a refusal code that
 // several arguments share names the one refused.
 #include <cerrno>
 #include <memory>

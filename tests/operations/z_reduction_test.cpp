@@ -48,7 +48,7 @@ TEST_F(ZReductionTest, AnEmptyDateAndTimeTakeThePrinterClockThroughTheLocalCalen
   struct stCase {
     const char* szName;
     const char* szZone;
-    int aiNow[6];         // the system clock, local
+    int aiNow[6];         // the machine's clock, local
     const char* szClock;  // the printer's, DDMMYYYYHHMMSS
     const char* szDate;   // sent
     const char* szTime;

@@ -229,7 +229,7 @@ TEST_F(UserLockFolderTest, AChildThatNeverExecsKeepsNoLockOfItsDeadParent) {
 }
 
 // Random bytes: a child forked while a thread of the parent was inside the generator (here,
-// held in the system's random source as the seed is read) gets bytes at once; a child forked
+// held in the operating system's random source as the seed is read) gets bytes at once; a child forked
 // at rest gets bytes other than its parent's.
 class CParkedRandomEnv : public CPosixEnv {
  public:
