@@ -29,7 +29,7 @@ constexpr const char* kLockPlaceFaults[] = {
     "n\xE3o foi poss\xEDvel cri\xE1-la ou abri-la",
     "um link ou arquivo est\xE1 em seu lugar",
     "pertence a outro usu\xE1rio",
-    "permiss\xF5" "es diferentes de 0700",
+    "permiss\xF5\x65s diferentes de 0700",
 };
 
 void LogRefusedLockPlace(const std::string& sFolder, eLockPlaceFault eFault) {

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <mutex>
 #include <string>
@@ -523,10 +524,12 @@ constexpr int64_t kSecondsPerDay = 86400;
 
 int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
+// Plain data, so that it is whole before any constructor runs: the library's own globals log,
+// and so read the clock, while the shared library is being loaded.
 struct stZoneSlot {
   bool bSet = false;
-  bool bZoneSet = false;  // TZ was set, to sZone
-  std::string sZone;
+  bool bZoneSet = false;  // TZ was set, to szZone
+  char szZone[1024] = ""; // a longer TZ is never taken as the same: the slot is read again
   int64_t llFirst = 0;    // the slot's first second
   int64_t llOffset = 0;   // local time minus UTC, in seconds
   bool bDaylight = false;
@@ -592,7 +595,9 @@ stLocalTime CPosixEnv::LocalTime(int64_t llUnixSeconds) {
   if (g_bInZoneCalls) return FromCivilSeconds(llUnixSeconds + slot.llOffset, slot.bDaylight);
   const char* szZone = std::getenv("TZ");
   const int64_t llFirst = FloorDiv(llUnixSeconds, kZoneSlotSeconds) * kZoneSlotSeconds;
-  const bool bSameZone = slot.bSet && slot.bZoneSet == (szZone != nullptr) && (szZone == nullptr || slot.sZone == szZone);
+  const bool bSameZone = slot.bSet && slot.bZoneSet == (szZone != nullptr) &&
+                         (szZone == nullptr || (std::strlen(szZone) < sizeof slot.szZone &&
+                                                std::strcmp(slot.szZone, szZone) == 0));
   if (bSameZone && slot.llFirst == llFirst) {
     return FromCivilSeconds(llUnixSeconds + slot.llOffset, slot.bDaylight);
   }
@@ -608,7 +613,12 @@ stLocalTime CPosixEnv::LocalTime(int64_t llUnixSeconds) {
   if (!bUniform) return FromParts(exact);
   slot.bSet = true;
   slot.bZoneSet = szZone != nullptr;
-  slot.sZone = szZone != nullptr ? szZone : "";
+  const size_t nZone = szZone != nullptr ? std::strlen(szZone) : 0;
+  if (nZone >= sizeof slot.szZone) {
+    slot.bSet = false;
+  } else {
+    std::memcpy(slot.szZone, szZone != nullptr ? szZone : "", nZone + 1);
+  }
   slot.llFirst = llFirst;
   slot.llOffset = llOffset;
   slot.bDaylight = first.tm_isdst > 0;
