@@ -52,6 +52,26 @@ class CFiscalDayTest : public COperationsTest {
     Requests();
   }
 
+  // The bakery's user data, which a journal day's header takes (with its operator numbers when
+  // bOperator), and what a sale asks first: decimals, rounding, the ISS switch and the closing.
+  void ScriptBakeryUser(bool bOperator) {
+    std::vector<std::string> user(12, "");
+    user[0] = "PADARIA BOM PAO";
+    user[5] = "12.345.678/0001-90";
+    user[6] = "123.456.789.110";
+    if (bOperator) {
+      user[8] = "007";
+      user[9] = "0012";
+    }
+    user[10] = "01022020";
+    user[11] = "3";
+    m_sim.SetReply(0x0507, 0x0000, Reply(user));
+    m_sim.SetReply(0x0513, 0x0000, Reply({"S"}));
+    m_sim.SetReply(0x0585, 0x0000, Reply({"3", "2"}));
+    m_sim.SetReply(0x0586, 0x0000, Reply({"S", "N"}));
+    m_sim.SetReply(0x0A05, 0x0000, Reply({}, 0, 0, 0x0001));
+  }
+
   // One day of figures: counters COO 123 and CRZ 45, two ICMS rates, one non-fiscal totaliser
   // (and one whose name begins with a blank), one payment form, the clock 3 s behind the
   // system clock (13/03/2024 09:05:07), the last document at 09:30:00.

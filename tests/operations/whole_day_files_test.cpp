@@ -93,19 +93,7 @@ class WholeDayFilesTest : public CFiscalDayTest {
       }
       return m_memory.Answer(request);
     });
-    std::vector<std::string> user(12, "");
-    user[0] = "PADARIA BOM PAO";
-    user[5] = "12.345.678/0001-90";
-    user[6] = "123.456.789.110";
-    user[8] = "007";
-    user[9] = "0012";
-    user[10] = "01022020";
-    user[11] = "3";
-    m_sim.SetReply(0x0507, 0x0000, Reply(user));
-    m_sim.SetReply(0x0513, 0x0000, Reply({"S"}));
-    m_sim.SetReply(0x0585, 0x0000, Reply({"3", "2"}));
-    m_sim.SetReply(0x0586, 0x0000, Reply({"S", "N"}));
-    m_sim.SetReply(0x0A05, 0x0000, Reply({}, 0, 0, 0x0001));
+    ScriptBakeryUser(true);
     ASSERT_EQ(App().iGetPaths(&m_paths), 0);
     LogOn();
     NewLogLines();
