@@ -153,8 +153,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
   }
   for (const stFolderEntry& e : entries) {
     Check(e.sName.find(".tmp") == std::string::npos && e.sName.find("partial") == std::string::npos &&
-              e.sName.find(".prev") == std::string::npos,
-          "no temporary file is left beside the outputs");
+              e.sName.find(".prev") == std::string::npos && e.sName.find(".naming") == std::string::npos,
+          "no temporary file or naming record is left beside the outputs");
   }
   if (std::getenv("NORVANE_FUZZ_COUNTS") != nullptr) {
     size_t nMade = 0;
