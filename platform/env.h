@@ -61,6 +61,20 @@ struct stFileIdentity {
   bool operator==(const stFileIdentity&) const = default;
 };
 
+// What stands at a name itself (a link is not followed), or what a descriptor opened without
+// following one refers to.
+struct stNameInfo {
+  bool bRegular = false;
+  bool bFolder = false;   // neither: a link, a device, a FIFO, a socket
+  bool bOwn = false;      // this process's effective user owns it
+  unsigned uMode = 0;     // permission bits
+  uint64_t qwLinks = 0;   // names of the file
+  uint64_t qwDevice = 0;
+  uint64_t qwInode = 0;
+  uint64_t qwSize = 0;
+  int64_t llModifiedNs = 0;
+};
+
 struct stLocalTime {
   int iYear = 0;    // four digits
   int iMonth = 0;   // 1 to 12
@@ -110,6 +124,14 @@ class CEnv {
   // True when the name sPath itself (not what a link leads to) is a regular file of this
   // process's user. The default, for an environment without links or users: a file, not a folder.
   virtual bool IsOwnPlainFile(const std::string& sPath) { return Exists(sPath) && !IsFolder(sPath); }
+  // What the name sPath itself is (lstat); false when nothing stands there. The default, for an
+  // environment without links or users: a file or a folder of this user with one name.
+  virtual bool LookAtName(const std::string& sPath, stNameInfo& info);
+  // Opens sPath for reading only when the name itself is a regular file (never through a link,
+  // never blocking on a FIFO or device); info gets what the opened object is (fstat), so a check
+  // of it is a check of what will be read, whatever the name holds by then. Null when nothing
+  // could be opened or it is not a regular file (info then says what was found, when anything).
+  virtual std::unique_ptr<CRawFile> OpenNoFollow(const std::string& sPath, stNameInfo& info);
   // Takes an exclusive advisory lock on a file (created owner-only when missing) without
   // waiting; null when another holder has it or the file cannot be opened. It keeps processes
   // of the library apart, not other programs. The default grants every request: an environment
@@ -189,6 +211,8 @@ class CPosixEnv : public CEnv {
   bool SetPermissions(const std::string& sPath, unsigned uMode) override;
   bool LinkFile(const std::string& sFrom, const std::string& sTo) override;
   bool IsOwnPlainFile(const std::string& sPath) override;
+  bool LookAtName(const std::string& sPath, stNameInfo& info) override;
+  std::unique_ptr<CRawFile> OpenNoFollow(const std::string& sPath, stNameInfo& info) override;
   std::unique_ptr<CFileLock> TryLockFile(const std::string& sPath) override;
   std::unique_ptr<CFileLock> TryLockFolder(const std::string& sPath) override;
   // In UserLockFolder(), made 0700 when missing and refused (reported) unless it is a folder,

@@ -408,6 +408,74 @@ bool CPosixEnv::IsOwnPlainFile(const std::string& sPath) {
   return S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
 }
 
+bool CEnv::LookAtName(const std::string& sPath, stNameInfo& info) {
+  info = {};
+  if (!Exists(sPath)) return false;
+  info.bFolder = IsFolder(sPath);
+  info.bRegular = !info.bFolder;
+  info.bOwn = info.bFolder || IsOwnPlainFile(sPath);
+  info.qwLinks = 1;
+  stFileIdentity identity;
+  if (GetIdentity(sPath, identity)) {
+    info.qwDevice = identity.qwDevice;
+    info.qwInode = identity.qwInode;
+    info.qwSize = identity.qwSize;
+    info.llModifiedNs = identity.llModifiedNs;
+  }
+  GetPermissions(sPath, info.uMode);
+  return true;
+}
+
+std::unique_ptr<CRawFile> CEnv::OpenNoFollow(const std::string& sPath, stNameInfo& info) {
+  if (!LookAtName(sPath, info) || !info.bRegular) return nullptr;
+  return OpenFile(sPath, kOpenRead);
+}
+
+namespace {
+
+void FillNameInfo(const struct stat& st, stNameInfo& info) {
+  info.bRegular = S_ISREG(st.st_mode);
+  info.bFolder = S_ISDIR(st.st_mode);
+  info.bOwn = st.st_uid == ::geteuid();
+  info.uMode = st.st_mode & 07777;
+  info.qwLinks = static_cast<uint64_t>(st.st_nlink);
+  info.qwDevice = static_cast<uint64_t>(st.st_dev);
+  info.qwInode = static_cast<uint64_t>(st.st_ino);
+  info.qwSize = static_cast<uint64_t>(st.st_size);
+  info.llModifiedNs = TimespecNs(st.st_mtim);
+}
+
+}  // namespace
+
+bool CPosixEnv::LookAtName(const std::string& sPath, stNameInfo& info) {
+  info = {};
+  struct stat st;
+  if (::lstat(sPath.c_str(), &st) != 0) return false;
+  FillNameInfo(st, info);
+  return true;
+}
+
+std::unique_ptr<CRawFile> CPosixEnv::OpenNoFollow(const std::string& sPath, stNameInfo& info) {
+  info = {};
+  const int fd = ::open(sPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    LookAtName(sPath, info);
+    return nullptr;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  FillNameInfo(st, info);
+  // Reads of a regular file do not care for O_NONBLOCK; anything else is not read at all.
+  if (!info.bRegular) {
+    ::close(fd);
+    return nullptr;
+  }
+  return std::make_unique<CPosixFile>(fd);
+}
+
 bool CPosixEnv::GetPermissions(const std::string& sPath, unsigned& uMode) {
   struct stat st;
   if (::stat(sPath.c_str(), &st) != 0) return false;

@@ -42,6 +42,10 @@ class CForwardingEnv : public CEnv {
   bool SetPermissions(const std::string& sPath, unsigned uMode) override { return m_inner.SetPermissions(sPath, uMode); }
   bool LinkFile(const std::string& sFrom, const std::string& sTo) override { return m_inner.LinkFile(sFrom, sTo); }
   bool IsOwnPlainFile(const std::string& sPath) override { return m_inner.IsOwnPlainFile(sPath); }
+  bool LookAtName(const std::string& sPath, stNameInfo& info) override { return m_inner.LookAtName(sPath, info); }
+  std::unique_ptr<CRawFile> OpenNoFollow(const std::string& sPath, stNameInfo& info) override {
+    return m_inner.OpenNoFollow(sPath, info);
+  }
   std::unique_ptr<CFileLock> TryLockFile(const std::string& sPath) override { return m_inner.TryLockFile(sPath); }
   std::unique_ptr<CFileLock> TryLockFolder(const std::string& sPath) override { return m_inner.TryLockFolder(sPath); }
   bool RemoveUnheld(const std::string& sPath, bool bFolder) override { return m_inner.RemoveUnheld(sPath, bFolder); }
