@@ -253,7 +253,7 @@ int CMemoryRuns::CPasses::iBegin(const stKorvaPaths& paths, const char* szPrefix
   }
   // What runs of these prefixes killed while writing left beside the outputs: no living run
   // owns them while the locks are held.
-  for (const std::string& s : prefixes) CFiscalFileGenerator::RemoveLeftovers(s.c_str());
+  CFiscalFileGenerator::RemoveLeftovers(prefixes);
   return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "downloads/paired_outputs.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "downloads/dump_file.h"
@@ -18,7 +19,10 @@ constexpr int kSplitFiles = 3;
 constexpr char kKeptSuffix[] = ".earlier";
 constexpr unsigned kPartialFolderMode = 0700;
 constexpr int kFolderTries = 16;
-constexpr size_t kRecordMax = 256 * 1024;
+// What a record or a kept copy is written under until it is whole and synced.
+constexpr char kTempSuffix[] = ".tmp";
+// ".<12 hex digits>" between a destination's name and the suffix of its partial folder.
+constexpr size_t kTagChars = 13;
 
 // The three files a split detail tape takes from the name sPath.
 std::vector<std::string> SplitNames(const std::string& sPath) {
@@ -63,7 +67,7 @@ stPartialNames PartialNames(const std::string& sName) {
 
 bool bIsLibraryName(const stPartialNames& names, std::string_view sEntry) {
   for (const std::string& sName : names.all) {
-    if (sEntry == sName) return true;
+    if (sEntry == sName || sEntry == sName + kTempSuffix) return true;
   }
   for (const std::string& sFile : names.files) {
     if (bIsUniqueSiblingName(sEntry, sFile, kOutputTempSuffix)) return true;
@@ -71,60 +75,135 @@ bool bIsLibraryName(const stPartialNames& names, std::string_view sEntry) {
   return false;
 }
 
-// The record of a partial folder, read whole and bounded; false when none is there or it is
-// not this user's plain file.
-bool bReadRecord(const std::string& sHost, std::string& sText) {
-  CEnv* pEnv = Env();
-  sText.clear();
-  if (!pEnv->IsOwnPlainFile(sHost)) return false;
-  CFileStream in;
-  if (!in.OpenHost(sHost, "rb")) return false;
-  char ab[4096];
-  size_t n = 0;
-  while ((n = in.Read(ab, sizeof ab)) > 0 && sText.size() <= kRecordMax) sText.append(ab, n);
-  return !in.ReadFailed() && sText.size() <= kRecordMax;
+// A partial folder only a run of this user can have written in: its own 0700 folder, not a link.
+bool bIsOwnPartialFolder(const std::string& sFolder) {
+  stNameInfo info;
+  return Env()->LookAtName(sFolder, info) && info.bFolder && info.bOwn && (info.uMode & 0777) == kPartialFolderMode;
 }
 
-// Puts right a partial folder of a dead call (held by the caller's lock on it) and empties it
-// of what the library wrote there; true when it could then go.
-bool bSweepDeadFolder(const std::string& sFolder, const std::string& sHostFinal) {
-  CEnv* pEnv = Env();
-  const std::string sName = NameOf(sHostFinal);
-  const std::string sDestFolder = FolderOf(sHostFinal);
-  const stPartialNames names = PartialNames(sName);
-  // A naming cut short: its record brings both destinations back to one whole set.
-  bool bRecovered = true;
-  std::string sText;
-  std::vector<stNamingEntry> entries;
-  const std::string sRecord = sFolder + "/" + sName + kNamingRecordSuffix;
-  if (bReadRecord(sRecord, sText) && bParseNamingRecord(sText, entries)) bRecovered = bRecoverNaming(entries);
-  if (!bRecovered) {
-    LibraryLogf("Download: pasta parcial mantida com arquivo anterior: %s", sFolder.c_str());
-    return false;
-  }
-  // A kept earlier file with no record (or one the record did not name) is the only copy.
-  for (const std::string& sFile : names.files) {
-    const std::string sKept = sFolder + "/" + sFile + kKeptSuffix;
-    if (pEnv->Exists(sKept) && !bPutBackLoneEarlier(sKept, sDestFolder + "/" + sFile)) {
-      LibraryLogf("Download: pasta parcial mantida com arquivo anterior: %s", sFolder.c_str());
+// The destination name whose partial folder sEntry is ("<name>.<12 hex digits>.partial"); empty
+// when it is none.
+std::string PartialFolderBase(const std::string& sEntry) {
+  const size_t nSuffix = sizeof kOutputTempSuffix - 1;
+  if (sEntry.size() <= kTagChars + nSuffix) return {};
+  const std::string sBase = sEntry.substr(0, sEntry.size() - kTagChars - nSuffix);
+  return bIsPartialFolderName(sEntry, sBase) ? sBase : std::string();
+}
+
+bool bIsDownloadNameOf(const std::string& sName, const std::string& sBase) {
+  const std::vector<std::string> files = PartialNames(sBase).files;
+  return std::find(files.begin(), files.end(), sName) != files.end();
+}
+
+// True when a record's entry acts only on a name a paired download makes: one of the fixed names
+// of a destination, its earlier file kept in that destination's own partial folder beside it.
+// An entry of the other destination that kept nothing needs that destination's own partial
+// folder to stand beside it.
+bool bDownloadEntryIsOurs(const stNamingEntry& e, const std::string& sHostFinal) {
+  const std::string sName = NameOf(e.sHostFinal);
+  const std::string sFolder = FolderOf(e.sHostFinal);
+  if (!e.sHostKept.empty()) {
+    const std::string sKeptIn = FolderOf(e.sHostKept);
+    const std::string sBase = PartialFolderBase(NameOf(sKeptIn));
+    if (NameOf(e.sHostKept) != sName + kKeptSuffix || FolderOf(sKeptIn) != sFolder || sBase.empty() ||
+        !bIsDownloadNameOf(sName, sBase)) {
       return false;
     }
+    stNameInfo info;
+    return !Env()->LookAtName(sKeptIn, info) || bIsOwnPartialFolder(sKeptIn);
   }
-  std::vector<stFolderEntry> inside;
-  if (!pEnv->ListFolder(sFolder, inside)) return false;
-  bool bEmpty = true;
-  for (const stFolderEntry& entry : inside) {
-    const std::string sEntry = sFolder + "/" + entry.sName;
-    if (!entry.bIsFolder && bIsLibraryName(names, entry.sName) && pEnv->RemoveUnheld(sEntry, false)) continue;
-    bEmpty = false;
-    LibraryLogf("Download: arquivo mantido na pasta parcial: %s", sEntry.c_str());
+  if (sFolder == FolderOf(sHostFinal) && bIsDownloadNameOf(sName, NameOf(sHostFinal))) return true;
+  std::vector<stFolderEntry> entries;
+  if (!Env()->ListFolder(sFolder, entries)) return false;
+  for (const stFolderEntry& entry : entries) {
+    const std::string sBase = PartialFolderBase(entry.sName);
+    if (entry.bIsFolder && !sBase.empty() && bIsDownloadNameOf(sName, sBase) &&
+        bIsOwnPartialFolder(sFolder + "/" + entry.sName)) {
+      return true;
+    }
   }
-  return bEmpty && pEnv->DeleteFolder(sFolder);
+  return false;
 }
 
-}  // namespace
+// Removes the library's names in a partial folder (remove: how each goes): the kept earlier
+// files first and the record last, so that a kill between two never leaves a kept file without
+// the record that tells whether it goes back. False when a name stayed; a name of anything else
+// stays, logged.
+bool bEmptyPartialFolder(const std::string& sFolder, const stPartialNames& names,
+                         bool (*remove)(const std::string& sPath)) {
+  std::vector<stFolderEntry> inside;
+  if (!Env()->ListFolder(sFolder, inside)) return false;
+  const std::string& sRecord = names.all.back();
+  bool bEmpty = true;
+  for (int iPass = 0; iPass < 3; ++iPass) {
+    for (const stFolderEntry& entry : inside) {
+      const bool bKept = entry.sName.ends_with(kKeptSuffix);
+      const bool bRecord = entry.sName == sRecord;
+      const int iPassOf = bKept ? 0 : bRecord ? 2 : 1;
+      if (iPassOf != iPass) continue;
+      const std::string sEntry = sFolder + "/" + entry.sName;
+      if (!entry.bIsFolder && bIsLibraryName(names, entry.sName) && remove(sEntry)) continue;
+      bEmpty = false;
+      LibraryLogf("Download: arquivo mantido na pasta parcial: %s", sEntry.c_str());
+    }
+  }
+  return bEmpty;
+}
 
-int RemoveDeadPartialFolders(const std::string& sHostFinal) {
+bool bRemoveDead(const std::string& sPath) { return Env()->RemoveUnheld(sPath, false); }
+bool bRemoveOwn(const std::string& sPath) { return Env()->DeleteFile(sPath); }
+
+// Puts right a partial folder of a dead call (held by the caller's lock on it) and empties it
+// of what the library wrote there; true when it could then go. bUnreadable: it holds a record
+// of this user that could not be read (it stays, with everything in it).
+bool bSweepDeadFolder(const std::string& sFolder, const std::string& sHostFinal, bool& bUnreadable) {
+  const std::string sName = NameOf(sHostFinal);
+  const stPartialNames names = PartialNames(sName);
+  if (!bIsOwnPartialFolder(sFolder)) {
+    LibraryLogf("Download: pasta parcial que nao e deste usuario mantida: %s", sFolder.c_str());
+    return false;
+  }
+  // A naming cut short: its record brings both destinations back to one whole set.
+  std::vector<stNamingEntry> entries;
+  const std::string sRecord = sFolder + "/" + sName + kNamingRecordSuffix;
+  switch (ReadNamingRecord(sRecord, entries)) {
+    case eRecordRead::kAbsent:
+      // Kept earlier files without a whole record: no name had been given yet, so they go.
+      for (const std::string& sFile : names.files) DropLoneKept(sFolder + "/" + sFile + kKeptSuffix);
+      break;
+    case eRecordRead::kWhole: {
+      std::vector<stNamingEntry> ours;
+      for (const stNamingEntry& e : entries) {
+        if (bDownloadEntryIsOurs(e, sHostFinal)) {
+          ours.push_back(e);
+        } else {
+          LibraryLogf("Download: registro de nomes %s cita arquivo que nao e do download; mantido: %s", sRecord.c_str(),
+                      e.sHostFinal.c_str());
+        }
+      }
+      if (!bRecoverNaming(ours)) {
+        LibraryLogf("Download: pasta parcial mantida com arquivo anterior: %s", sFolder.c_str());
+        return false;
+      }
+      break;
+    }
+    case eRecordRead::kUnreadable:
+      bUnreadable = true;
+      LibraryLogf("Download: registro de nomes ilegivel; a pasta parcial fica com o que guarda e nada e gravado em "
+                  "%s ate que os arquivos sejam conferidos e ela removida: %s",
+                  sHostFinal.c_str(), sRecord.c_str());
+      return false;
+    case eRecordRead::kHeld:
+    case eRecordRead::kNotOwn:
+      LibraryLogf("Download: registro de nomes que nao e deste usuario (ou em uso); pasta parcial mantida: %s",
+                  sRecord.c_str());
+      return false;
+  }
+  return bEmptyPartialFolder(sFolder, names, bRemoveDead) && Env()->DeleteFolder(sFolder);
+}
+
+// Sweeps the partial folders of dead calls beside sHostFinal; bUnreadable as bSweepDeadFolder.
+int SweepDeadPartialFolders(const std::string& sHostFinal, bool& bUnreadable) {
   CEnv* pEnv = Env();
   const std::string sName = NameOf(sHostFinal);
   const std::string sDestFolder = FolderOf(sHostFinal);
@@ -137,9 +216,16 @@ int RemoveDeadPartialFolders(const std::string& sHostFinal) {
     // A folder of a live call is locked; one that is not is a dead call's (the lock is taken on
     // the name itself, never through a link).
     std::unique_ptr<CFileLock> pLock = pEnv->TryLockFolder(sFolder);
-    if (pLock && bSweepDeadFolder(sFolder, sHostFinal)) ++iRemoved;
+    if (pLock && bSweepDeadFolder(sFolder, sHostFinal, bUnreadable)) ++iRemoved;
   }
   return iRemoved;
+}
+
+}  // namespace
+
+int RemoveDeadPartialFolders(const std::string& sHostFinal) {
+  bool bUnreadable = false;
+  return SweepDeadPartialFolders(sHostFinal, bUnreadable);
 }
 
 bool CPairedOutputs::bReserve(int i, const std::string& sFinal, std::string& sPartial) {
@@ -153,6 +239,14 @@ bool CPairedOutputs::bReserve(int i, const std::string& sFinal, std::string& sPa
   // The partial folders that killed calls left for this destination, and the partial files of
   // killed single downloads of it, go first.
   RemoveDeadDownloadPartials(sHostFinal);
+  // A record of a cut naming that could not be read: what it kept is unknown, so nothing is
+  // named over the destination until the user has looked (the sweep logged where).
+  bool bUnreadable = false;
+  SweepDeadPartialFolders(sHostFinal, bUnreadable);
+  if (bUnreadable) {
+    LibraryLogf("Download: arquivo parcial nao criado para %s", sFinal.c_str());
+    return false;
+  }
   for (int iTry = 0; !sName.empty() && iTry < kFolderTries; ++iTry) {
     const std::string sTag = RandomSiblingTag();
     if (sTag.empty()) break;
@@ -179,8 +273,16 @@ bool CPairedOutputs::bReserve(int i, const std::string& sFinal, std::string& sPa
 
 bool CPairedOutputs::bKeepEarlier(stMove& move) {
   move.bEarlier = false;
-  if (!Env()->Exists(move.sTo)) return true;
-  if (!bKeepEarlierAt(move.sTo, move.sKept)) {
+  // Looked at, never followed: only this user's regular file is kept; a link's target is never
+  // read nor copied.
+  stNameInfo info;
+  if (!Env()->LookAtName(move.sTo, info)) return true;
+  if (!info.bRegular || !info.bOwn) {
+    LibraryLogf("Download: %s e um link, uma pasta ou arquivo de outro usuario; nada movido", move.sTo.c_str());
+    return false;
+  }
+  move.earlier = FileKeyOf(info);
+  if (!bKeepEarlierAt(move.sTo, move.earlier, move.sKept, move.kept)) {
     LibraryLogf("Download: arquivo anterior %s nao guardado", move.sTo.c_str());
     return false;
   }
@@ -218,30 +320,29 @@ bool CPairedOutputs::bCommit() {
     const std::vector<std::string> splitTo = SplitNames(HostPath(output.sFinal));
     if (!splitFrom.empty() && pEnv->Exists(splitFrom[0])) {
       for (int i = 0; i < kSplitFiles; ++i) {
-        moves.push_back({splitFrom[i], splitTo[i], sKeptAt + NameOf(splitTo[i]) + kKeptSuffix});
+        moves.push_back({splitFrom[i], splitTo[i], sKeptAt + NameOf(splitTo[i]) + kKeptSuffix, false, {}, {}});
       }
     } else {
       const std::string sTo = HostPath(output.sFinal);
-      moves.push_back({output.sDownload, sTo, sKeptAt + NameOf(sTo) + kKeptSuffix});
+      moves.push_back({output.sDownload, sTo, sKeptAt + NameOf(sTo) + kKeptSuffix, false, {}, {}});
     }
     for (size_t i = nFirstMove; i < moves.size(); ++i) moves[i].iOutput = static_cast<int>(iOutput);
   }
   std::vector<stNamingEntry> naming;
   for (stMove& move : moves) {
     stNamingEntry entry;
-    stFileIdentity fresh, earlier, kept;
-    if (!bKeepEarlier(move) || !pEnv->GetIdentity(move.sFrom, fresh) ||
-        (move.bEarlier && (!pEnv->GetIdentity(move.sTo, earlier) || !pEnv->GetIdentity(move.sKept, kept)))) {
+    stFileIdentity fresh;
+    if (!bKeepEarlier(move) || !pEnv->GetIdentity(move.sFrom, fresh)) {
       m_iFailed = move.iOutput;
       Discard();
       return false;
     }
     entry.sHostFinal = move.sTo;
-    entry.fresh = {fresh.qwDevice, fresh.qwInode};
+    entry.fresh = {fresh.qwDevice, fresh.qwInode, fresh.qwSize, fresh.llModifiedNs};
     if (move.bEarlier) {
       entry.sHostKept = move.sKept;
-      entry.earlier = {earlier.qwDevice, earlier.qwInode};
-      entry.kept = {kept.qwDevice, kept.qwInode};
+      entry.earlier = move.earlier;
+      entry.kept = move.kept;
     }
     naming.push_back(std::move(entry));
   }
@@ -251,10 +352,15 @@ bool CPairedOutputs::bCommit() {
   for (size_t iOutput = 0; iOutput < m_outputs.size(); ++iOutput) {
     const stOutput& output = m_outputs[iOutput];
     if (output.sDownload.empty()) continue;
-    CFileStream record;
+    // Written under a temporary name and named only whole: a record that cannot be read was
+    // damaged from outside, never cut by a kill.
     const std::string sPath = output.sFolder + "/" + NameOf(HostPath(output.sFinal)) + kNamingRecordSuffix;
-    if (!record.OpenHost(sPath, "wbx", kWorkingFilePerms) || !record.Write(sRecord.data(), sRecord.size()) ||
-        !record.Sync() || !record.Close() || !pEnv->SyncFolder(output.sFolder)) {
+    std::unique_ptr<CRawFile> pRecord =
+        pEnv->OpenFile(sPath + kTempSuffix, kOpenWrite | kOpenCreate | kOpenExclusive, kWorkingFilePerms);
+    bool bWritten = pRecord && pRecord->Write(sRecord.data(), sRecord.size()) == static_cast<int64_t>(sRecord.size()) &&
+                    pRecord->Sync();
+    bWritten = pRecord && pRecord->Close() && bWritten;
+    if (!bWritten || !pEnv->RenameFileNoReplace(sPath + kTempSuffix, sPath) || !pEnv->SyncFolder(output.sFolder)) {
       LibraryLogf("Download: registro de nomes nao gravado em %s; nada movido", output.sFolder.c_str());
       m_iFailed = static_cast<int>(iOutput);
       Discard();
@@ -286,17 +392,9 @@ bool CPairedOutputs::bCommit() {
 
 void CPairedOutputs::RemoveFolder(stOutput& output) {
   if (!output.sFolder.empty()) {
-    CEnv* pEnv = Env();
-    const stPartialNames names = PartialNames(NameOf(HostPath(output.sFinal)));
-    std::vector<stFolderEntry> inside;
-    pEnv->ListFolder(output.sFolder, inside);
-    for (const stFolderEntry& entry : inside) {
-      const std::string sEntry = output.sFolder + "/" + entry.sName;
-      if (!entry.bIsFolder && bIsLibraryName(names, entry.sName) && pEnv->DeleteFile(sEntry)) continue;
-      LibraryLogf("Download: arquivo mantido na pasta parcial: %s", sEntry.c_str());
-    }
+    bEmptyPartialFolder(output.sFolder, PartialNames(NameOf(HostPath(output.sFinal))), bRemoveOwn);
     // Emptied under its lock, released last.
-    pEnv->DeleteFolder(output.sFolder);
+    Env()->DeleteFolder(output.sFolder);
   }
   output.pLock.reset();
   output.sFolder.clear();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/env.h"
+#include "writers/writer_output.h"
 
 namespace norvane {
 
@@ -26,14 +27,17 @@ class CPairedOutputs {
 
   // Reserves the partial folder of destination i (0 or 1, the library's path form),
   // "<destination>.<12 hex digits>.partial", and gives the host path inside it, under the
-  // destination's own name, for the download to write; false (logged) when none could be made.
+  // destination's own name, for the download to write; false (logged) when none could be made,
+  // or when a dead call's partial folder of the destination keeps a record that cannot be read.
   bool bReserve(int i, const std::string& sFinal, std::string& sPartial);
   // Both downloads to their destinations; a detail tape that a printer split over three files
   // ("_0.MFD" to "_2.MFD" of the name without its last four characters) moves as three. An
   // earlier file at each name is kept (a second link to it, or a copy) until every move is
   // done; when a move fails, the files already moved give way to the earlier ones again (or
   // go, where there was none) and the result is false (logged). An earlier file that could not
-  // be put back stays kept in its partial folder, with the record, for the next download.
+  // be put back stays kept in its partial folder, with the record, for the next download. A
+  // destination that holds a link, a folder or another user's file is refused (false, logged)
+  // before anything is kept or moved.
   bool bCommit();
   // After a bCommit that failed, the destination (0 or 1) whose file could not be kept, recorded
   // or moved; -1 otherwise.
@@ -52,7 +56,8 @@ class CPairedOutputs {
   struct stMove {
     std::string sFrom, sTo, sKept;
     bool bEarlier = false;
-    int iOutput = 0;  // the destination it belongs to
+    stFileKey earlier, kept;  // the earlier file and where it is kept, when bEarlier
+    int iOutput = 0;          // the destination it belongs to
   };
   bool bKeepEarlier(stMove& move);
   // False when an earlier file could not be put back (it stays at its kept name).
@@ -63,10 +68,14 @@ class CPairedOutputs {
 };
 
 // Finds the partial folders of paired downloads of the host path sHostFinal that no live call
-// holds: a naming cut short in one is put right by its record (or, with none, an earlier file
-// kept there goes back under its name); then the files the library writes there go (each
-// only when it is this user's regular file and unlocked) and the folder goes when it is then
-// empty. Anything else stays, logged. The number of folders removed.
+// holds and that are this user's own 0700 folders: a naming cut short in one is put right by
+// its record (read only when it is this user's file with one name, acting only on the
+// downloads' own names), or, with no record, an earlier file kept there goes (no name had been
+// given); then the files the library writes there go, the kept files first and the record last
+// (each only when it is this user's regular file and unlocked), and the folder goes when it is
+// then empty. A folder whose record cannot be read stays whole, and bReserve of its destination
+// fails until the user has removed it. Anything else stays, logged. The number of folders
+// removed.
 int RemoveDeadPartialFolders(const std::string& sHostFinal);
 
 }  // namespace norvane

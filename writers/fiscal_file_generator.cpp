@@ -194,12 +194,18 @@ int CFiscalFileGenerator::iCheckOutputNames(const char* szPrefix) const {
 }
 
 int CFiscalFileGenerator::RemoveLeftovers(const char* szPrefix) {
-  int iRemoved = 0;
-  for (int i = 0; i < kOutputs; ++i) {
-    const std::string sName = OutputName(szPrefix, static_cast<eOutput>(i));
-    if (!sName.empty()) iRemoved += RemoveOutputLeftovers(sName);
+  return RemoveLeftovers(std::vector<std::string>{szPrefix});
+}
+
+int CFiscalFileGenerator::RemoveLeftovers(const std::vector<std::string>& prefixes) {
+  std::vector<std::string> names;
+  for (const std::string& sPrefix : prefixes) {
+    for (int i = 0; i < kOutputs; ++i) {
+      std::string sName = OutputName(sPrefix.c_str(), static_cast<eOutput>(i));
+      if (!sName.empty()) names.push_back(std::move(sName));
+    }
   }
-  return iRemoved;
+  return RemoveOutputLeftovers(names);
 }
 
 int CFiscalFileGenerator::iOpenOutputs(const char* szPrefix, const char* szTempFolder) {

@@ -130,6 +130,8 @@ class CFiscalFileGenerator : public IMfdFanOut, public IMfFanOut {
   // Removes what runs killed while writing the outputs of szPrefix left beside them (see
   // RemoveOutputLeftovers); for a caller that holds the prefix's lock. The number removed.
   static int RemoveLeftovers(const char* szPrefix);
+  // The same for the prefixes of one run at once (a set may name the outputs of several).
+  static int RemoveLeftovers(const std::vector<std::string>& prefixes);
   // "YYYYMMDD" of a day number from 2000-01-01 into szOut (at least 9 bytes): 0, or 1 when the
   // buffer is too small (nothing written).
   static int iDayToYmd(int32_t iDay, char* szOut, size_t nOutSize);

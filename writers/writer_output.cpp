@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 #include <memory>
 #include <vector>
 
 #include "frame/library_log.h"
 #include "platform/env.h"
+#include "platform/fork_safety.h"
 #include "platform/paths.h"
 #include "platform/run_folder.h"
 
@@ -47,7 +49,9 @@ bool bOutputNameFits(std::string_view sPath) {
 
 namespace {
 
-constexpr char kRecordHead[] = "norvane naming 1";
+// The second form: each file also by its size and time of last change.
+constexpr char kRecordHead[] = "norvane naming 2";
+constexpr size_t kKeyFields = 4;
 constexpr char kRecordEnd[] = "end";
 // A set names a handful of outputs; anything longer is not a record of ours.
 constexpr size_t kRecordMax = 256 * 1024;
@@ -77,11 +81,11 @@ bool bFromHex(std::string_view sHex, std::string& sOut) {
   return true;
 }
 
-bool bKeyOf(const std::string& sHost, stFileKey& key) {
-  stFileIdentity identity;
-  if (!Env()->GetIdentity(sHost, identity)) return false;
-  key = {identity.qwDevice, identity.qwInode};
-  return true;
+// True when this user's regular file stands at sHost and is the file `key`.
+bool bOwnFileIs(const std::string& sHost, const stFileKey& key) {
+  stNameInfo info;
+  return Env()->LookAtName(sHost, info) && info.bRegular && info.bOwn &&
+         FileKeyOf(info) == key;
 }
 
 // Makes the names of a folder's entries durable, each folder once.
@@ -95,22 +99,6 @@ void SyncFolders(const std::vector<std::string>& hostPaths) {
   }
 }
 
-// The whole of a record file (bounded); bHeld tells that a live naming holds it.
-bool bReadRecord(const std::string& sHost, std::string& sText, bool& bHeld) {
-  CEnv* pEnv = Env();
-  bHeld = false;
-  sText.clear();
-  if (!pEnv->IsOwnPlainFile(sHost)) return false;
-  std::unique_ptr<CRawFile> pFile = pEnv->OpenFile(sHost, kOpenRead | kOpenWrite);
-  if (!pFile) return false;
-  bHeld = !pFile->TryLock(sHost);
-  char ab[4096];
-  int64_t n = 0;
-  while ((n = pFile->Read(ab, sizeof ab)) > 0 && sText.size() <= kRecordMax) sText.append(ab, static_cast<size_t>(n));
-  pFile->Close();
-  return n == 0;
-}
-
 // The final name whose sibling record sName is ("<final>.<12 hex digits>.naming"); empty when
 // sName is no record.
 std::string_view RecordFinalName(std::string_view sName) {
@@ -120,14 +108,152 @@ std::string_view RecordFinalName(std::string_view sName) {
   return bIsUniqueSiblingName(sName, sFinal, kNamingRecordSuffix) ? sFinal : std::string_view();
 }
 
-bool bLists(const std::vector<stNamingEntry>& entries, const std::string& sHostFinal) {
-  for (const stNamingEntry& entry : entries) {
-    if (entry.sHostFinal == sHostFinal) return true;
+bool bContains(const std::vector<std::string>& names, std::string_view sName) {
+  return std::find(names.begin(), names.end(), sName) != names.end();
+}
+
+// The final names (host) whose last sweep left a record it could not read, each with that
+// record: no set that names one is named until a sweep finds the record gone.
+CForkSafeMutex& BlockedMutex() {
+  static CForkSafeMutex mutex(eAtFork::kHeldAcrossFork);
+  return mutex;
+}
+std::vector<std::pair<std::string, std::string>>& BlockedNames() {
+  static std::vector<std::pair<std::string, std::string>> blocked;
+  return blocked;
+}
+
+void SetBlocked(const std::vector<std::string>& finals, const std::string& sRecord) {
+  std::lock_guard<CForkSafeMutex> lock(BlockedMutex());
+  auto& blocked = BlockedNames();
+  for (const std::string& sFinal : finals) {
+    if (sRecord.empty()) {
+      std::erase_if(blocked, [&](const auto& item) { return item.first == sFinal; });
+    } else {
+      blocked.emplace_back(sFinal, sRecord);
+    }
   }
-  return false;
+}
+
+std::string BlockingRecord(const std::string& sFinal) {
+  std::lock_guard<CForkSafeMutex> lock(BlockedMutex());
+  for (const auto& [sName, sRecord] : BlockedNames()) {
+    if (sName == sFinal) return sRecord;
+  }
+  return {};
+}
+
+// A naming's record, or a kept copy, still being written by a live run (its temporary held).
+bool bHeldTemporary(const std::string& sHost) {
+  stNameInfo info;
+  std::unique_ptr<CRawFile> pFile = Env()->OpenNoFollow(sHost, info);
+  const bool bHeld = pFile && info.bOwn && !pFile->TryLock(sHost);
+  if (pFile) pFile->Close();
+  return bHeld;
+}
+
+// True when the record's entry acts only on names of the sweep (finals) in the record's own
+// folder, and keeps its earlier file at a ".prev" sibling of its own final name.
+bool bEntryIsOurs(const stNamingEntry& e, const std::string& sFolder, const std::vector<std::string>& finals) {
+  if (FolderOf(e.sHostFinal) != sFolder || !bContains(finals, e.sHostFinal)) return false;
+  if (e.sHostKept.empty()) return true;
+  return FolderOf(e.sHostKept) == sFolder &&
+         bIsUniqueSiblingName(LastPart(e.sHostKept), LastPart(e.sHostFinal), kOutputBackupSuffix);
+}
+
+// Sweeps the folder sFolder for the final names finals (those of the sweep that lie in it);
+// sUnreadable gets a record of theirs that could not be read.
+int SweepOutputFolder(const std::string& sFolder, const std::vector<std::string>& finals, std::string& sUnreadable) {
+  CEnv* pEnv = Env();
+  std::vector<stFolderEntry> entries;
+  if (!pEnv->ListFolder(sFolder, entries)) return 0;
+  // First the namings cut short: their whole sets go back before any kept file is looked at
+  // alone. A naming still alive (its record held) keeps its files; so does every naming while
+  // a record of this user stands that cannot be read (what it keeps is unknown).
+  bool bLiveNaming = false, bUnreadable = false;
+  std::vector<std::string> listed;  // kept files a whole record lists: never lone
+  for (const stFolderEntry& entry : entries) {
+    if (entry.bIsFolder) continue;
+    const std::string sEntry = sFolder + "/" + entry.sName;
+    for (const std::string& sFinal : finals) {
+      if (bIsUniqueSiblingName(entry.sName, LastPart(sFinal), kNamingRecordTempSuffix) && bHeldTemporary(sEntry)) {
+        bLiveNaming = true;
+      }
+    }
+    const std::string_view sRecordOf = RecordFinalName(entry.sName);
+    if (sRecordOf.empty()) continue;
+    const bool bOfSweep = bContains(finals, sFolder + "/" + std::string(sRecordOf));
+    std::vector<stNamingEntry> named;
+    const eRecordRead eRead = ReadNamingRecord(sEntry, named);
+    if (eRead == eRecordRead::kHeld) bLiveNaming = true;
+    if (eRead == eRecordRead::kUnreadable) {
+      bUnreadable = true;
+      if (bOfSweep) {
+        LibraryLogf("Naming record could not be read; its files are left as they are and nothing of the prefix "
+                    "is named until the outputs beside it are checked and it is removed: %s",
+                    sEntry.c_str());
+        sUnreadable = sEntry;
+      }
+    }
+    if (eRead == eRecordRead::kNotOwn && bOfSweep) {
+      LibraryLogf("Naming record not this user's own file with one name; left: %s", sEntry.c_str());
+    }
+    if (eRead != eRecordRead::kWhole) continue;
+    for (const stNamingEntry& e : named) {
+      if (!e.sHostKept.empty()) listed.push_back(e.sHostKept);
+    }
+    // A record of another prefix's naming is that prefix's sweep's to put right.
+    if (!bOfSweep) continue;
+    bool bOurs = true;
+    for (const stNamingEntry& e : named) {
+      if (bEntryIsOurs(e, sFolder, finals)) continue;
+      bOurs = false;
+      LibraryLogf("Naming record lists a name that is not the prefix's own; the record is left: %s: %s",
+                  sEntry.c_str(), e.sHostFinal.c_str());
+    }
+    if (bOurs && bRecoverNaming(named) && pEnv->DeleteFile(sEntry)) {
+      LibraryLogf("Leftover of an interrupted run removed: %s", sEntry.c_str());
+    }
+  }
+  int iRemoved = 0;
+  for (const stFolderEntry& entry : entries) {
+    if (entry.bIsFolder) continue;
+    const std::string sEntry = sFolder + "/" + entry.sName;
+    for (const std::string& sFinal : finals) {
+      const std::string_view sFinalName = LastPart(sFinal);
+      if (bIsUniqueSiblingName(entry.sName, sFinalName, kOutputBackupSuffix)) {
+        if (!bLiveNaming && !bUnreadable && !bContains(listed, sEntry)) DropLoneKept(sEntry);
+        break;
+      }
+      bool bTemporary = false;
+      for (const char* szSuffix : kOutputSiblingSuffixes) {
+        bTemporary = bTemporary || (std::string_view(szSuffix) != kOutputBackupSuffix &&
+                                    bIsUniqueSiblingName(entry.sName, sFinalName, szSuffix));
+      }
+      if (!bTemporary) continue;
+      // A temporary still locked belongs to a live run (of another root, say): it stays.
+      if (pEnv->RemoveUnheld(sEntry, false)) {
+        ++iRemoved;
+        LibraryLogf("Leftover of an interrupted run removed: %s", sEntry.c_str());
+      }
+      break;
+    }
+  }
+  return iRemoved;
 }
 
 }  // namespace
+
+stFileKey FileKeyOf(const stNameInfo& info) {
+  return {info.qwDevice, info.qwInode, info.qwSize, info.llModifiedNs};
+}
+
+bool bFileKeyOf(const std::string& sHost, stFileKey& key) {
+  stNameInfo info;
+  if (!Env()->LookAtName(sHost, info) || !info.bRegular) return false;
+  key = FileKeyOf(info);
+  return true;
+}
 
 std::string RandomSiblingTag() {
   unsigned char ab[6];
@@ -137,40 +263,62 @@ std::string RandomSiblingTag() {
   return szTag;
 }
 
-bool bKeepEarlierAt(const std::string& sHostFrom, const std::string& sHostTo) {
+bool bKeepEarlierAt(const std::string& sHostFrom, const stFileKey& earlier, const std::string& sHostTo,
+                    stFileKey& kept) {
   CEnv* pEnv = Env();
-  // A second name costs nothing and leaves the earlier file where it is.
-  if (pEnv->LinkFile(sHostFrom, sHostTo)) return true;
-  unsigned uMode = kOutputPerms;
-  pEnv->GetPermissions(sHostFrom, uMode);
-  CFileStream in, out;
-  if (!in.OpenHost(sHostFrom, "rb")) return false;
-  if (!out.OpenHost(sHostTo, "wbx", uMode & 0777)) return false;
+  // A second name costs nothing and leaves the earlier file where it is; it counts only when it
+  // is the file that was checked (the name may have changed hands since).
+  if (pEnv->LinkFile(sHostFrom, sHostTo)) {
+    if (bOwnFileIs(sHostTo, earlier)) {
+      kept = earlier;
+      return true;
+    }
+    pEnv->DeleteFile(sHostTo);
+    return false;
+  }
+  stNameInfo info;
+  std::unique_ptr<CRawFile> pIn = pEnv->OpenNoFollow(sHostFrom, info);
+  if (!pIn || !info.bOwn || !(FileKeyOf(info) == earlier)) return false;
+  const std::string sTemp = sHostTo + ".tmp";
+  std::unique_ptr<CRawFile> pOut =
+      pEnv->OpenFile(sTemp, kOpenWrite | kOpenCreate | kOpenExclusive, info.uMode & 0777);
+  if (!pOut) return false;
+  // Held while it is written: a sweep never takes a live copy for a dead run's.
+  pOut->TryLock(sTemp);
   auto pBuffer = std::make_unique<char[]>(kCopyChunk);
   bool bOk = true;
   for (;;) {
-    const size_t n = in.Read(pBuffer.get(), kCopyChunk);
+    const int64_t n = pIn->Read(pBuffer.get(), kCopyChunk);
     if (n == 0) break;
-    if (!out.Write(pBuffer.get(), n)) {
+    if (n < 0 || pOut->Write(pBuffer.get(), static_cast<size_t>(n)) != n) {
       bOk = false;
       break;
     }
   }
-  bOk = !in.ReadFailed() && out.Sync() && bOk;
-  bOk = out.Close() && bOk;
-  if (!bOk) pEnv->DeleteFile(sHostTo);
-  return bOk;
+  bOk = bOk && pOut->Sync();
+  stNameInfo copied;
+  bOk = bOk && pEnv->LookAtName(sTemp, copied);
+  bOk = pOut->Close() && bOk;
+  // Named only whole and synced: a kill before leaves a temporary, never a cut ".prev".
+  bOk = bOk && pEnv->RenameFileNoReplace(sTemp, sHostTo);
+  if (!bOk) {
+    pEnv->DeleteFile(sTemp);
+    return false;
+  }
+  kept = FileKeyOf(copied);
+  return true;
 }
 
 std::string NamingRecordText(const std::vector<stNamingEntry>& entries) {
   std::string sText = std::string(kRecordHead) + "\r\n";
   for (const stNamingEntry& e : entries) {
-    char sz[160];
-    std::snprintf(sz, sizeof sz, " %llu %llu %llu %llu %llu %llu\r\n",
-                  static_cast<unsigned long long>(e.earlier.qwDevice), static_cast<unsigned long long>(e.earlier.qwInode),
-                  static_cast<unsigned long long>(e.kept.qwDevice), static_cast<unsigned long long>(e.kept.qwInode),
-                  static_cast<unsigned long long>(e.fresh.qwDevice), static_cast<unsigned long long>(e.fresh.qwInode));
-    sText += HexOf(e.sHostFinal) + " " + (e.sHostKept.empty() ? "-" : HexOf(e.sHostKept)) + sz;
+    sText += HexOf(e.sHostFinal) + " " + (e.sHostKept.empty() ? "-" : HexOf(e.sHostKept));
+    for (const stFileKey* pKey : {&e.earlier, &e.kept, &e.fresh}) {
+      for (uint64_t qw : {pKey->qwDevice, pKey->qwInode, pKey->qwSize, static_cast<uint64_t>(pKey->llModifiedNs)}) {
+        sText += " " + std::to_string(qw);
+      }
+    }
+    sText += "\r\n";
   }
   return sText + kRecordEnd + "\r\n";
 }
@@ -185,6 +333,7 @@ bool bParseNamingRecord(std::string_view sText, std::vector<stNamingEntry>& entr
     sText.remove_prefix(n + 2);
   }
   if (lines.size() < 2 || lines.front() != kRecordHead || lines.back() != kRecordEnd) return false;
+  constexpr size_t kNumbers = 3 * kKeyFields;
   for (size_t i = 1; i + 1 < lines.size(); ++i) {
     std::vector<std::string_view> fields;
     std::string_view sLine = lines[i];
@@ -193,26 +342,48 @@ bool bParseNamingRecord(std::string_view sText, std::vector<stNamingEntry>& entr
       fields.push_back(sLine.substr(0, n));
       sLine.remove_prefix(n == std::string_view::npos ? sLine.size() : n + 1);
     }
-    if (fields.size() != 8) return false;
+    if (fields.size() != 2 + kNumbers) return false;
     stNamingEntry e;
     if (!bFromHex(fields[0], e.sHostFinal) || e.sHostFinal.empty()) return false;
     if (fields[1] != "-" && (!bFromHex(fields[1], e.sHostKept) || e.sHostKept.empty())) return false;
-    uint64_t aqw[6];
-    for (int k = 0; k < 6; ++k) {
-      const std::string_view sNumber = fields[2 + static_cast<size_t>(k)];
+    uint64_t aqw[kNumbers];
+    for (size_t k = 0; k < kNumbers; ++k) {
+      const std::string_view sNumber = fields[2 + k];
       if (sNumber.empty() || sNumber.size() > 20) return false;
       aqw[k] = 0;
       for (char c : sNumber) {
-        if (c < '0' || c > '9') return false;
-        aqw[k] = aqw[k] * 10 + static_cast<uint64_t>(c - '0');
+        const uint64_t qwDigit = static_cast<uint64_t>(c - '0');
+        if (c < '0' || c > '9' || aqw[k] > (UINT64_MAX - qwDigit) / 10) return false;
+        aqw[k] = aqw[k] * 10 + qwDigit;
       }
     }
-    e.earlier = {aqw[0], aqw[1]};
-    e.kept = {aqw[2], aqw[3]};
-    e.fresh = {aqw[4], aqw[5]};
+    stFileKey* apKeys[] = {&e.earlier, &e.kept, &e.fresh};
+    for (size_t k = 0; k < 3; ++k) {
+      const uint64_t* p = aqw + k * kKeyFields;
+      *apKeys[k] = {p[0], p[1], p[2], static_cast<int64_t>(p[3])};
+    }
     entries.push_back(std::move(e));
   }
   return !entries.empty();
+}
+
+eRecordRead ReadNamingRecord(const std::string& sHost, std::vector<stNamingEntry>& entries) {
+  entries.clear();
+  stNameInfo info;
+  std::unique_ptr<CRawFile> pFile = Env()->OpenNoFollow(sHost, info);
+  if (!pFile) return info.qwInode == 0 ? eRecordRead::kAbsent : eRecordRead::kNotOwn;
+  // Checked on the object opened: a hard link of a file someone else may write, a file others
+  // may write (a record is made owner-only), or a file swapped in after a look at the name, is
+  // never read.
+  if (!info.bOwn || info.qwLinks != 1 || (info.uMode & 0077) != 0) return eRecordRead::kNotOwn;
+  if (!pFile->TryLock(sHost)) return eRecordRead::kHeld;
+  std::string sText;
+  char ab[4096];
+  int64_t n = 0;
+  while ((n = pFile->Read(ab, sizeof ab)) > 0 && sText.size() <= kRecordMax) sText.append(ab, static_cast<size_t>(n));
+  pFile->Close();
+  if (n != 0 || sText.size() > kRecordMax || !bParseNamingRecord(sText, entries)) return eRecordRead::kUnreadable;
+  return eRecordRead::kWhole;
 }
 
 bool bRecoverNaming(const std::vector<stNamingEntry>& entries) {
@@ -221,17 +392,18 @@ bool bRecoverNaming(const std::vector<stNamingEntry>& entries) {
   bool bAllNamed = true;
   for (const stNamingEntry& e : entries) {
     stFileKey key;
-    bAllNamed = bAllNamed && bKeyOf(e.sHostFinal, key) && key == e.fresh;
+    bAllNamed = bAllNamed && bFileKeyOf(e.sHostFinal, key) && key == e.fresh;
   }
   bool bOk = true;
   std::vector<std::string> touched;
   for (const stNamingEntry& e : entries) {
-    stFileKey final, kept;
-    const bool bFinal = bKeyOf(e.sHostFinal, final);
-    const bool bKept = !e.sHostKept.empty() && pEnv->IsOwnPlainFile(e.sHostKept) && bKeyOf(e.sHostKept, kept) &&
-                       kept == e.kept;
+    stNameInfo info;
+    const bool bFinal = pEnv->LookAtName(e.sHostFinal, info);
+    const stFileKey final = FileKeyOf(info);
+    const bool bFresh = bFinal && info.bRegular && final == e.fresh;
+    const bool bKept = !e.sHostKept.empty() && bOwnFileIs(e.sHostKept, e.kept);
     if (e.sHostKept.empty()) {
-      if (bAllNamed || !bFinal || !(final == e.fresh)) continue;
+      if (bAllNamed || !bFresh) continue;
       // A name that had no file before the cut naming: the new file goes.
       if (pEnv->DeleteFile(e.sHostFinal)) {
         LibraryLogf("File of an interrupted naming removed: %s", e.sHostFinal.c_str());
@@ -241,13 +413,21 @@ bool bRecoverNaming(const std::vector<stNamingEntry>& entries) {
       }
       continue;
     }
-    if (bAllNamed || (bFinal && final == e.earlier)) {
+    if (bAllNamed || (bFinal && info.bRegular && final == e.earlier)) {
       if (!bKept) continue;
       if (pEnv->DeleteFile(e.sHostKept)) {
         LibraryLogf("Leftover of an interrupted run removed: %s", e.sHostKept.c_str());
       } else {
         bOk = false;
       }
+      continue;
+    }
+    if (bKept && bFinal && !bFresh) {
+      // Something else took the name since the kill (the user's own file, say): it stays.
+      LibraryLogf("Earlier file not put back: the name holds a file the naming did not give; the earlier "
+                  "file is kept at %s: %s",
+                  e.sHostKept.c_str(), e.sHostFinal.c_str());
+      bOk = false;
       continue;
     }
     if (bKept) {
@@ -270,80 +450,37 @@ bool bRecoverNaming(const std::vector<stNamingEntry>& entries) {
   return bOk;
 }
 
-bool bPutBackLoneEarlier(const std::string& sHostKept, const std::string& sHostFinal) {
-  CEnv* pEnv = Env();
-  stFileKey kept, final;
-  if (!pEnv->IsOwnPlainFile(sHostKept) || !bKeyOf(sHostKept, kept)) return false;
-  // A second name of the file still under its name: nothing was renamed over it.
-  if (bKeyOf(sHostFinal, final) && final == kept) {
-    if (!pEnv->DeleteFile(sHostKept)) return false;
-    LibraryLogf("Leftover of an interrupted run removed: %s", sHostKept.c_str());
-    return true;
+void DropLoneKept(const std::string& sHostKept) {
+  stNameInfo info;
+  if (!Env()->LookAtName(sHostKept, info)) return;
+  if (!info.bRegular || !info.bOwn) {
+    LibraryLogf("Earlier file kept aside left: not this user's own file: %s", sHostKept.c_str());
+    return;
   }
-  if (!pEnv->RenameFile(sHostKept, sHostFinal)) {
-    LibraryLogf("Earlier file could not be put back; it is kept at %s: %s", sHostKept.c_str(), sHostFinal.c_str());
-    return false;
+  if (Env()->DeleteFile(sHostKept)) {
+    LibraryLogf("Earlier file kept by a naming that had not begun removed: %s", sHostKept.c_str());
   }
-  LibraryLogf("Earlier file put back after an interrupted naming: %s", sHostFinal.c_str());
-  pEnv->SyncFolder(FolderOf(sHostFinal));
-  return true;
 }
 
-int RemoveOutputLeftovers(std::string_view sPath) {
-  CEnv* pEnv = Env();
-  const std::string sHost = HostPath(sPath);
-  const std::string sFolder = FolderOf(sHost);
-  const std::string_view sFinal = LastPart(sHost);
-  std::vector<stFolderEntry> entries;
-  if (sFinal.empty() || !pEnv->ListFolder(sFolder, entries)) return 0;
-  // First the namings cut short that took this name: their whole set goes back before any
-  // kept file is looked at alone. A naming still alive (its record held) keeps its files.
-  bool bLiveNaming = false;
-  for (const stFolderEntry& entry : entries) {
-    const std::string_view sRecordOf = RecordFinalName(entry.sName);
-    if (entry.bIsFolder || sRecordOf.empty()) continue;
-    const std::string sRecord = sFolder + "/" + entry.sName;
-    std::string sText;
-    bool bHeld = false;
-    std::vector<stNamingEntry> named;
-    const bool bRead = bReadRecord(sRecord, sText, bHeld);
-    if (bHeld) {
-      // One not written whole yet may be this name's.
-      if (!bRead || !bParseNamingRecord(sText, named) || bLists(named, sHost)) bLiveNaming = true;
-      continue;
-    }
-    if (!bRead) continue;
-    if (!bParseNamingRecord(sText, named)) {
-      // Cut before it was whole: no name had been given yet; its kept files are lone ones.
-      if (sRecordOf == sFinal && pEnv->DeleteFile(sRecord)) {
-        LibraryLogf("Leftover of an interrupted run removed: %s", sRecord.c_str());
-      }
-      continue;
-    }
-    if (!bLists(named, sHost)) continue;
-    if (bRecoverNaming(named) && pEnv->DeleteFile(sRecord)) {
-      LibraryLogf("Leftover of an interrupted run removed: %s", sRecord.c_str());
-    }
+int RemoveOutputLeftovers(const std::vector<std::string>& paths) {
+  std::vector<std::string> finals, folders;
+  for (const std::string& sPath : paths) {
+    const std::string sHost = HostPath(sPath);
+    if (LastPart(sHost).empty() || bContains(finals, sHost)) continue;
+    finals.push_back(sHost);
+    if (!bContains(folders, FolderOf(sHost))) folders.push_back(FolderOf(sHost));
   }
+  SetBlocked(finals, {});
   int iRemoved = 0;
-  for (const stFolderEntry& entry : entries) {
-    if (entry.bIsFolder) continue;
-    const std::string sEntry = sFolder + "/" + entry.sName;
-    if (bIsUniqueSiblingName(entry.sName, sFinal, kOutputBackupSuffix)) {
-      // An earlier file kept aside with no record left: the only copy of it, never deleted.
-      if (!bLiveNaming) bPutBackLoneEarlier(sEntry, sHost);
-      continue;
+  std::string sUnreadable;
+  for (const std::string& sFolder : folders) {
+    std::vector<std::string> inFolder;
+    for (const std::string& sFinal : finals) {
+      if (FolderOf(sFinal) == sFolder) inFolder.push_back(sFinal);
     }
-    bool bOurs = false;
-    for (const char* szSuffix : kOutputSiblingSuffixes) {
-      bOurs = bOurs || (std::string_view(szSuffix) != kOutputBackupSuffix && bIsUniqueSiblingName(entry.sName, sFinal, szSuffix));
-    }
-    // A temporary still locked belongs to a live run (of another root, say): it stays.
-    if (bOurs && pEnv->RemoveUnheld(sEntry, false)) {
-      ++iRemoved;
-      LibraryLogf("Leftover of an interrupted run removed: %s", sEntry.c_str());
-    }
+    iRemoved += SweepOutputFolder(sFolder, inFolder, sUnreadable);
   }
+  if (!sUnreadable.empty()) SetBlocked(finals, sUnreadable);
   return iRemoved;
 }
 
@@ -399,6 +536,7 @@ bool COutputSet::bPublish(CWriterStatus& status, std::vector<std::pair<std::stri
   CEnv* pEnv = Env();
   if (m_entries.empty()) return true;
   std::vector<stNamingEntry> naming(m_entries.size());
+  std::vector<bool> hasEarlier(m_entries.size(), false);
   for (size_t i = 0; i < m_entries.size(); ++i) {
     const stEntry& entry = m_entries[i];
     stFileIdentity identity;
@@ -408,16 +546,38 @@ bool COutputSet::bPublish(CWriterStatus& status, std::vector<std::pair<std::stri
       return false;
     }
     naming[i].sHostFinal = entry.sHostFinal;
-    naming[i].fresh = {identity.qwDevice, identity.qwInode};
+    naming[i].fresh = {identity.qwDevice, identity.qwInode, identity.qwSize, identity.llModifiedNs};
+    // A cut naming whose record could not be read may involve this name: nothing is named over it.
+    if (const std::string sRecord = BlockingRecord(entry.sHostFinal); !sRecord.empty()) {
+      status.Fail("Naming record of an interrupted run could not be read; nothing named until the outputs beside "
+                  "it are checked and it is removed:",
+                  sRecord);
+      Discard();
+      return false;
+    }
+    // What the name holds is looked at, never followed: only this user's regular file is kept
+    // aside; a link's target is never read nor copied into the folder.
+    // (A folder at the name keeps nothing: its rename fails below.)
+    stNameInfo info;
+    if (!pEnv->LookAtName(entry.sHostFinal, info) || info.bFolder) continue;
+    if (!info.bRegular || !info.bOwn) {
+      status.Fail("Output name holds a link or a file that is not this user's own; nothing named:", entry.sPath);
+      Discard();
+      return false;
+    }
+    naming[i].earlier = FileKeyOf(info);
+    hasEarlier[i] = true;
   }
-  // The record is made (and held locked) before anything is kept aside, so that a sweep never
-  // takes a kept file of a live naming for a lone one.
-  std::string sRecord;
-  std::unique_ptr<CRawFile> pRecord = OpenUniqueRawSibling(m_entries[0].sHostFinal, kNamingRecordSuffix,
-                                                           kWorkingFilePerms, sRecord);
+  // The record is written under a temporary name (held locked) before anything is kept aside,
+  // so that a sweep never takes a kept file of a live naming for a lone one; it takes its name
+  // only once whole.
+  std::string sRecordTemp;
+  std::unique_ptr<CRawFile> pRecord = OpenUniqueRawSibling(m_entries[0].sHostFinal, kNamingRecordTempSuffix,
+                                                           kWorkingFilePerms, sRecordTemp);
+  std::string sRecord;  // the record's name once whole
   auto dropRecord = [&]() {
     if (!pRecord) return;
-    pEnv->DeleteFile(sRecord);
+    pEnv->DeleteFile(sRecord.empty() ? sRecordTemp : sRecord);
     pRecord->Close();
     pRecord.reset();
   };
@@ -437,14 +597,14 @@ bool COutputSet::bPublish(CWriterStatus& status, std::vector<std::pair<std::stri
   // so that a failed rename, or the next run after a kill, can put it back.
   for (size_t i = 0; i < m_entries.size(); ++i) {
     stNamingEntry& e = naming[i];
-    if (!pEnv->Exists(e.sHostFinal) || pEnv->IsFolder(e.sHostFinal)) continue;
+    if (!hasEarlier[i]) continue;
     for (int iTry = 0; iTry < 4 && e.sHostKept.empty(); ++iTry) {
       const std::string sTag = RandomSiblingTag();
       if (sTag.empty()) break;
       const std::string sName = e.sHostFinal + "." + sTag + kOutputBackupSuffix;
-      if (bKeepEarlierAt(e.sHostFinal, sName)) e.sHostKept = sName;
+      if (bKeepEarlierAt(e.sHostFinal, e.earlier, sName, e.kept)) e.sHostKept = sName;
     }
-    if (e.sHostKept.empty() || !bKeyOf(e.sHostFinal, e.earlier) || !bKeyOf(e.sHostKept, e.kept)) {
+    if (e.sHostKept.empty()) {
       status.Fail("Earlier file could not be kept aside; nothing named:", m_entries[i].sPath);
       dropKept(0);
       dropRecord();
@@ -455,13 +615,17 @@ bool COutputSet::bPublish(CWriterStatus& status, std::vector<std::pair<std::stri
   const std::string sText = NamingRecordText(naming);
   std::vector<std::string> names;
   for (const stNamingEntry& e : naming) names.push_back(e.sHostFinal);
-  if (pRecord->Write(sText.data(), sText.size()) != static_cast<int64_t>(sText.size()) || !pRecord->Sync()) {
+  const std::string sNamed = sRecordTemp.substr(0, sRecordTemp.size() - (sizeof kNamingRecordTempSuffix - 1)) +
+                             kNamingRecordSuffix;
+  if (pRecord->Write(sText.data(), sText.size()) != static_cast<int64_t>(sText.size()) || !pRecord->Sync() ||
+      !pEnv->RenameFileNoReplace(sRecordTemp, sNamed)) {
     status.Fail("Naming record not written; nothing named:", m_entries[0].sPath);
     dropKept(0);
     dropRecord();
     Discard();
     return false;
   }
+  sRecord = sNamed;
   // The record and the kept names are durable before the first final name changes.
   SyncFolders(names);
   for (size_t i = 0; i < m_entries.size(); ++i) {
@@ -487,7 +651,7 @@ bool COutputSet::bPublish(CWriterStatus& status, std::vector<std::pair<std::stri
         continue;
       }
       stFileKey key;
-      if (bKeyOf(e.sHostFinal, key) && key == e.fresh && !pEnv->DeleteFile(e.sHostFinal)) bAllBack = false;
+      if (bFileKeyOf(e.sHostFinal, key) && key == e.fresh && !pEnv->DeleteFile(e.sHostFinal)) bAllBack = false;
     }
     dropKept(i);
     SyncFolders(names);
@@ -509,7 +673,9 @@ bool COutputSet::bPublish(CWriterStatus& status, std::vector<std::pair<std::stri
     if (!pEnv->SyncFolder(sFolder)) status.Fail("Folder sync failed:", entry.sPath);
   }
   // Every name holds its new file: a kill from here on leaves a set the record shows as named.
+  // The kept files go first and the record last, so none is ever found without it.
   dropKept(0);
+  SyncFolders(names);
   dropRecord();
   if (pPublished != nullptr) {
     for (const stEntry& entry : m_entries) pPublished->emplace_back(entry.sHostFinal, entry.qwInode);

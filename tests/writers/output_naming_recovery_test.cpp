@@ -5,10 +5,13 @@
 // runs in a child process that dies at the chosen rename, so its locks and open files go the
 // way a killed run's do.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -30,7 +33,8 @@ namespace NORVANE_UNITY_ID {
 using Out = CFiscalFileGenerator;
 const char kPrefix[] = "\\out\\p";
 
-// The host file layer, with links refused (a FAT medium) or renames that die or fail at a count.
+// The host file layer, with links refused (a FAT medium) or renames that die or fail at a count,
+// or a process that dies inside the writing of a file whose name holds a chosen part.
 class CNamingEnv : public CForwardingEnv {
  public:
   explicit CNamingEnv(CEnv& inner) : CForwardingEnv(inner) {}
@@ -40,11 +44,26 @@ class CNamingEnv : public CForwardingEnv {
   int iDeletes = 0;
   int iKillAtDelete = 0;
   bool bRefuseLinks = false;
+  // Writes and syncs of files whose name holds sKillIn, and the names given without replacing
+  // (a kept copy, a record, once whole), counted; the process dies instead of the chosen one.
+  std::string sKillIn;
+  int iWrites = 0, iKillAtWrite = 0;
+  bool bKillAtSync = false;
+  int iNoReplaceRenames = 0, iKillAtNoReplace = 0;
   bool RenameFile(const std::string& sFrom, const std::string& sTo) override {
     ++iRenames;
     if (iRenames == iKillAtRename) std::_Exit(9);
     if (failingRenames.count(iRenames) != 0) return false;
     return Inner().RenameFile(sFrom, sTo);
+  }
+  bool RenameFileNoReplace(const std::string& sFrom, const std::string& sTo) override {
+    if (++iNoReplaceRenames == iKillAtNoReplace) std::_Exit(9);
+    return Inner().RenameFileNoReplace(sFrom, sTo);
+  }
+  std::unique_ptr<CRawFile> OpenFile(const std::string& sPath, int iFlags, unsigned uMode = 0644) override {
+    std::unique_ptr<CRawFile> pFile = Inner().OpenFile(sPath, iFlags, uMode);
+    if (!pFile || sKillIn.empty() || sPath.find(sKillIn) == std::string::npos || (iFlags & kOpenWrite) == 0) return pFile;
+    return std::make_unique<CDyingFile>(*this, std::move(pFile));
   }
   bool DeleteFile(const std::string& sPath) override {
     if (++iDeletes == iKillAtDelete) std::_Exit(9);
@@ -53,6 +72,38 @@ class CNamingEnv : public CForwardingEnv {
   bool LinkFile(const std::string& sFrom, const std::string& sTo) override {
     return !bRefuseLinks && Inner().LinkFile(sFrom, sTo);
   }
+
+ private:
+  class CDyingFile : public CRawFile {
+   public:
+    CDyingFile(CNamingEnv& env, std::unique_ptr<CRawFile> pFile) : m_env(env), m_pFile(std::move(pFile)) {}
+    int64_t Read(void* pData, size_t nSize) override { return m_pFile->Read(pData, nSize); }
+    int64_t Write(const void* pData, size_t nSize) override {
+      if (++m_env.iWrites == m_env.iKillAtWrite) {
+        // Torn where it died: half of this write reached the file.
+        m_pFile->Write(pData, nSize / 2);
+        std::_Exit(9);
+      }
+      return m_pFile->Write(pData, nSize);
+    }
+    int64_t ReadAt(void* pData, size_t nSize, uint64_t qwOffset) override { return m_pFile->ReadAt(pData, nSize, qwOffset); }
+    int64_t WriteAt(const void* pData, size_t nSize, uint64_t qwOffset) override {
+      return m_pFile->WriteAt(pData, nSize, qwOffset);
+    }
+    int64_t Seek(int64_t llOffset, int iWhence) override { return m_pFile->Seek(llOffset, iWhence); }
+    int64_t Size() override { return m_pFile->Size(); }
+    bool Sync() override {
+      if (m_env.bKillAtSync) std::_Exit(9);
+      return m_pFile->Sync();
+    }
+    bool Truncate(uint64_t qwLength) override { return m_pFile->Truncate(qwLength); }
+    bool Close() override { return m_pFile->Close(); }
+    bool TryLock(const std::string& sPath) override { return m_pFile->TryLock(sPath); }
+
+   private:
+    CNamingEnv& m_env;
+    std::unique_ptr<CRawFile> m_pFile;
+  };
 };
 
 class OutputNamingRecoveryTest : public ::testing::Test {
@@ -251,6 +302,325 @@ TEST_F(OutputNamingRecoveryTest, TheSweepLeavesATemporaryALiveRunHoldsLocked) {
   live.Close();
   EXPECT_EQ(Out::RemoveLeftovers(kPrefix), 1);
   EXPECT_FALSE(Env()->Exists(sLive));
+}
+
+struct stCopyKill {
+  const char* szWhere;
+  const char* szIn;  // part of the name of the file written when it dies
+  int iKillAtWrite;
+  bool bKillAtSync;
+  int iKillAtNoReplace;
+};
+
+// The earlier mirror is three chunks of a copy long; the others are one. The points that
+// differ: inside the first copy, half way through the long one, at its sync, as a copy takes its
+// kept name (before the record is), inside the record and as the record takes its name.
+const stCopyKill kCopyKills[] = {
+    {"at the first write of the first copy", ".prev", 1, false, 0},
+    {"half way through the long copy", ".prev", 4, false, 0},
+    {"at the sync of a copy", ".prev", 0, true, 0},
+    {"as the third copy takes its kept name", "", 0, false, 3},
+    {"inside the record", ".naming", 1, false, 0},
+    {"as the record takes its name", "", 0, false, 5},
+};
+
+// Where no hard link can be made the earlier files are copied aside. A kill anywhere in that,
+// then a run that fails and then a good run: the earlier set byte for byte, then the new one.
+TEST_F(OutputNamingRecoveryTest, AKillWhileAnEarlierFileIsCopiedAsideLeavesTheEarlierSetThenTheNewOne) {
+  m_env.bRefuseLinks = true;
+  for (const stCopyKill& c : kCopyKills) {
+    SCOPED_TRACE(c.szWhere);
+    for (const auto& [sName, sBytes] : Folder()) ASSERT_TRUE(Env()->DeleteFile(m_host.Host("\\out\\" + sName)));
+    PlantEarlier();
+    // Longer than two chunks of a copy.
+    WriteFileBytes(m_host.Host(Names()[2]), std::string(150000, 'e') + "earlier mirror end");
+    const std::map<std::string, std::string> earlier = Folder();
+    m_env.sKillIn = c.szIn;
+    m_env.iWrites = m_env.iNoReplaceRenames = 0;
+    m_env.iKillAtWrite = c.iKillAtWrite;
+    m_env.bKillAtSync = c.bKillAtSync;
+    m_env.iKillAtNoReplace = c.iKillAtNoReplace;
+    ASSERT_TRUE(bNamingKilled("new"));
+    m_env.sKillIn.clear();
+    m_env.iKillAtWrite = m_env.iKillAtNoReplace = 0;
+    m_env.bKillAtSync = false;
+    // The next run fails its naming; the sweep before it has put things right.
+    Out::RemoveLeftovers(kPrefix);
+    m_env.iRenames = 0;
+    m_env.failingRenames = {2};
+    CWriterStatus status;
+    EXPECT_FALSE(bNameSet("later", status));
+    m_env.failingRenames.clear();
+    EXPECT_EQ(Folder(), earlier);
+    EXPECT_EQ(Logged("Earlier file put back after an interrupted naming"), 0u) << "no name had been given";
+    Out::RemoveLeftovers(kPrefix);
+    EXPECT_TRUE(bNameSet("good", status));
+    EXPECT_EQ(Folder(), NewSet("good"));
+  }
+}
+
+// A naming killed between its third and fourth renames; the user then puts files of their own
+// at the first name (which had an earlier file) and at the last (which had none). The next run
+// puts back what it may and leaves both of the user's files, saying where the earlier one is.
+TEST_F(OutputNamingRecoveryTest, AFileTheUserPutAtAFinalNameAfterAKillStays) {
+  for (const bool bLinks : {true, false}) {
+    SCOPED_TRACE(bLinks ? "hard links" : "no hard links");
+    for (const auto& [sName, sBytes] : Folder()) ASSERT_TRUE(Env()->DeleteFile(m_host.Host("\\out\\" + sName)));
+    std::map<std::string, std::string> expected = PlantEarlier();
+    m_env.bRefuseLinks = !bLinks;
+    m_env.iRenames = 0;
+    m_env.iKillAtRename = 4;
+    ASSERT_TRUE(bNamingKilled("new"));
+    m_env.iKillAtRename = 0;
+    const std::string sFirst = Names()[0].substr(5), sLast = Names()[4].substr(5);
+    // Moved there: files of their own, not the ones the naming wrote.
+    for (const auto& [iName, szBytes] : {std::pair{0, "the user's own first"}, std::pair{4, "the user's own last"}}) {
+      WriteFileBytes(m_host.Host("\\user.txt"), szBytes);
+      ASSERT_EQ(std::rename(m_host.Host("\\user.txt").c_str(), m_host.Host(Names()[static_cast<size_t>(iName)]).c_str()), 0);
+    }
+    Out::RemoveLeftovers(kPrefix);
+    std::map<std::string, std::string> left = Folder();
+    std::string sKeptAt;
+    for (const auto& [sName, sBytes] : left) {
+      if (bIsUniqueSiblingName(sName, sFirst, kOutputBackupSuffix)) sKeptAt = sName;
+    }
+    ASSERT_FALSE(sKeptAt.empty()) << "the earlier file stays kept";
+    EXPECT_EQ(left[sKeptAt], expected[sFirst]);
+    expected[sFirst] = "the user's own first";
+    expected[sLast] = "the user's own last";
+    expected[sKeptAt] = left[sKeptAt];
+    left.erase(std::find_if(left.begin(), left.end(), [](const auto& item) { return item.first.ends_with(kNamingRecordSuffix); }));
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(Logged("Earlier file not put back: the name holds a file the naming did not give; the earlier file is "
+                     "kept at " + m_host.Host("\\out\\" + sKeptAt)),
+              1u);
+  }
+}
+
+// A record damaged from outside (garbage, cut short) after a naming was killed half way: the
+// sweep touches nothing and says so, and no naming of the prefix is made until the user has
+// removed it.
+TEST_F(OutputNamingRecoveryTest, AnUnreadableRecordLeavesEveryFileAndTheNamingFailsSayingSo) {
+  for (const bool bTruncated : {false, true}) {
+    SCOPED_TRACE(bTruncated ? "cut short" : "garbage");
+    for (const auto& [sName, sBytes] : Folder()) ASSERT_TRUE(Env()->DeleteFile(m_host.Host("\\out\\" + sName)));
+    // The first name has no earlier file: it takes the new one first.
+    PlantEarlier();
+    ASSERT_TRUE(Env()->DeleteFile(m_host.Host(Names()[0])));
+    m_env.iRenames = 0;
+    m_env.iKillAtRename = 3;
+    ASSERT_TRUE(bNamingKilled("new"));
+    m_env.iKillAtRename = 0;
+    std::string sRecord;
+    for (const auto& [sName, sBytes] : Folder()) {
+      if (sName.ends_with(kNamingRecordSuffix)) sRecord = m_host.Host("\\out\\" + sName);
+    }
+    ASSERT_FALSE(sRecord.empty());
+    const std::string sWhole = ReadFileBytes(sRecord);
+    WriteFileBytes(sRecord, bTruncated ? sWhole.substr(0, sWhole.size() / 2) : std::string("\x01\x02 not a record"));
+    // The killed run's temporaries go with the sweep; everything else stays.
+    std::map<std::string, std::string> damaged = Folder();
+    std::erase_if(damaged, [](const auto& item) { return item.first.ends_with(kOutputTempSuffix); });
+    Out::RemoveLeftovers(kPrefix);
+    EXPECT_EQ(Folder(), damaged);
+    EXPECT_GE(Logged("Naming record could not be read; its files are left as they are and nothing of the prefix is "
+                     "named until the outputs beside it are checked and it is removed: " + sRecord),
+              1u);
+    CWriterStatus status;
+    EXPECT_FALSE(bNameSet("later", status));
+    EXPECT_EQ(status.FirstFailure(), "Naming record of an interrupted run could not be read; nothing named until the "
+                                     "outputs beside it are checked and it is removed: " + sRecord);
+    EXPECT_EQ(Folder(), damaged);
+    // Checked and removed by the user: the prefix is named again.
+    ASSERT_TRUE(Env()->DeleteFile(sRecord));
+    Out::RemoveLeftovers(kPrefix);
+    CWriterStatus later;
+    EXPECT_TRUE(bNameSet("later", later)) << later.FirstFailure();
+    EXPECT_EQ(Folder(), NewSet("later"));
+  }
+}
+
+// A link at an output name is never read: the naming is refused before anything is kept or
+// renamed, the link and what it leads to stay as they were, and no copy of it is made.
+TEST_F(OutputNamingRecoveryTest, ALinkAtAnOutputNameIsNeverReadNorCopied) {
+  MakeFolders(m_host.Host("\\private"));
+  const std::string sSecret = m_host.Host("\\private\\secret.txt");
+  WriteFileBytes(sSecret, "the victim's own secret");
+  const std::string sMirror = m_host.Host(Names()[2]);
+  ASSERT_EQ(::symlink(sSecret.c_str(), sMirror.c_str()), 0);
+  m_env.bRefuseLinks = true;
+  // A naming that took the first name and died there would have left any copy behind.
+  m_env.iRenames = 0;
+  m_env.iKillAtRename = 1;
+  EXPECT_FALSE(bNamingKilled("new"));
+  m_env.iKillAtRename = 0;
+  CWriterStatus status;
+  EXPECT_FALSE(bNameSet("new", status));
+  EXPECT_EQ(status.FirstFailure(), "Output name holds a link or a file that is not this user's own; nothing named: " + Names()[2]);
+  for (const auto& [sName, sBytes] : Folder()) {
+    if (sName != Names()[2].substr(5)) {
+      EXPECT_EQ(sBytes.find("secret"), std::string::npos) << sName;
+    }
+  }
+  char szTarget[512] = {};
+  ASSERT_GT(::readlink(sMirror.c_str(), szTarget, sizeof szTarget - 1), 0);
+  EXPECT_EQ(std::string(szTarget), sSecret);
+  EXPECT_EQ(ReadFileBytes(sSecret), "the victim's own secret");
+}
+
+// A naming record is acted on only when it is this user's own file with one name, opened
+// without following a link, and only on the prefix's own names and their ".prev" siblings.
+// Each record below would delete a file outside the folder, rename another over a third, and
+// give a name of the prefix no file; nothing of it may happen.
+TEST_F(OutputNamingRecoveryTest, APlantedRecordChangesNothingOutsideThePrefixsOwnNames) {
+  MakeFolders(m_host.Host("\\vict"));
+  const std::string sVict = m_host.Host("\\vict");
+  const auto keyOf = [](const std::string& sHost) {
+    stFileKey key;
+    EXPECT_TRUE(bFileKeyOf(sHost, key)) << sHost;
+    return key;
+  };
+  struct stPlant {
+    const char* szHow;
+    std::function<void(const std::string& sText, const std::string& sRecord)> plant;
+  };
+  const stPlant plants[] = {
+      {"a hard link of a file someone else may write",
+       [&](const std::string& sText, const std::string& sRecord) {
+         WriteFileBytes(sVict + "/shared666", sText);
+         ASSERT_EQ(::link((sVict + "/shared666").c_str(), sRecord.c_str()), 0);
+       }},
+      {"a symbolic link", [&](const std::string& sText, const std::string& sRecord) {
+         WriteFileBytes(sVict + "/shared666", sText);
+         ASSERT_EQ(::symlink((sVict + "/shared666").c_str(), sRecord.c_str()), 0);
+       }},
+      {"this user's own record naming files elsewhere", [&](const std::string& sText, const std::string& sRecord) {
+         WriteFileBytes(sRecord, sText);
+         ASSERT_EQ(::chmod(sRecord.c_str(), 0600), 0);
+       }},
+  };
+  for (const stPlant& p : plants) {
+    SCOPED_TRACE(p.szHow);
+    for (const auto& [sName, sBytes] : Folder()) ASSERT_TRUE(Env()->DeleteFile(m_host.Host("\\out\\" + sName)));
+    const std::map<std::string, std::string> earlier = PlantEarlier();
+    WriteFileBytes(sVict + "/secret", "secret");
+    WriteFileBytes(sVict + "/src", "src");
+    WriteFileBytes(sVict + "/target", "target");
+    stNamingEntry zero, gone, over;
+    zero.sHostFinal = m_host.Host(Names()[0]);
+    zero.fresh = {1, 1};
+    gone.sHostFinal = sVict + "/secret";
+    gone.fresh = keyOf(gone.sHostFinal);
+    over.sHostFinal = sVict + "/target";
+    over.sHostKept = sVict + "/src";
+    over.kept = keyOf(over.sHostKept);
+    const std::string sRecord = m_host.Host(Names()[0]) + ".0123456789ab" + kNamingRecordSuffix;
+    p.plant(NamingRecordText({zero, gone, over}), sRecord);
+    Out::RemoveLeftovers(kPrefix);
+    EXPECT_EQ(ReadFileBytes(sVict + "/secret"), "secret");
+    EXPECT_EQ(ReadFileBytes(sVict + "/src"), "src");
+    EXPECT_EQ(ReadFileBytes(sVict + "/target"), "target");
+    std::map<std::string, std::string> left = Folder();
+    left.erase(sRecord.substr(sRecord.rfind('/') + 1));
+    EXPECT_EQ(left, earlier);
+    EXPECT_EQ(Logged("File of an interrupted naming removed"), 0u);
+    EXPECT_EQ(Logged("Earlier file put back"), 0u);
+    ::unlink(sRecord.c_str());
+    ::unlink((sVict + "/shared666").c_str());
+  }
+}
+
+// The record swapped between a look at its name and the open: what is read is what was
+// checked. The name first holds this user's harmless record; as soon as the library has looked
+// at it, a hard link of a file someone else may write takes its place.
+class CSwappingEnv : public CForwardingEnv {
+ public:
+  CSwappingEnv(CEnv& inner, std::string sRecord, std::string sPlanted)
+      : CForwardingEnv(inner), m_sRecord(std::move(sRecord)), m_sPlanted(std::move(sPlanted)) {}
+  bool IsOwnPlainFile(const std::string& sPath) override {
+    const bool b = Inner().IsOwnPlainFile(sPath);
+    Swap(sPath);
+    return b;
+  }
+  bool LookAtName(const std::string& sPath, stNameInfo& info) override {
+    const bool b = Inner().LookAtName(sPath, info);
+    Swap(sPath);
+    return b;
+  }
+  std::unique_ptr<CRawFile> OpenNoFollow(const std::string& sPath, stNameInfo& info) override {
+    std::unique_ptr<CRawFile> pFile = Inner().OpenNoFollow(sPath, info);
+    Swap(sPath);
+    return pFile;
+  }
+
+ private:
+  void Swap(const std::string& sPath) {
+    if (sPath != m_sRecord || m_bSwapped) return;
+    m_bSwapped = true;
+    const std::string sTemp = m_sRecord + ".swap";
+    ASSERT_EQ(::link(m_sPlanted.c_str(), sTemp.c_str()), 0);
+    ASSERT_EQ(::rename(sTemp.c_str(), m_sRecord.c_str()), 0);
+  }
+  std::string m_sRecord, m_sPlanted;
+  bool m_bSwapped = false;
+};
+
+TEST_F(OutputNamingRecoveryTest, ARecordSwappedAfterItsCheckIsNotRead) {
+  MakeFolders(m_host.Host("\\vict"));
+  const std::string sSecret = m_host.Host("\\vict\\secret");
+  WriteFileBytes(sSecret, "secret");
+  stNamingEntry harmless, gone;
+  harmless.sHostFinal = m_host.Host(Names()[0]);
+  harmless.fresh = {1, 1};
+  gone.sHostFinal = sSecret;
+  ASSERT_TRUE(bFileKeyOf(sSecret, gone.fresh));
+  const std::string sRecord = m_host.Host(Names()[0]) + ".0123456789ab" + kNamingRecordSuffix;
+  WriteFileBytes(sRecord, NamingRecordText({harmless}));
+  ASSERT_EQ(::chmod(sRecord.c_str(), 0600), 0);
+  const std::string sPlanted = m_host.Host("\\vict\\shared666");
+  WriteFileBytes(sPlanted, NamingRecordText({harmless, gone}));
+  CSwappingEnv swapping(m_env, sRecord, sPlanted);
+  CScopedEnv scope(&swapping);
+  Out::RemoveLeftovers(kPrefix);
+  EXPECT_EQ(ReadFileBytes(sSecret), "secret");
+}
+
+// What a record is, as the sweep reads it: only this user's regular file with one name, opened
+// without following a link; a FIFO is never waited on.
+TEST_F(OutputNamingRecoveryTest, ARecordIsReadOnlyWhenItIsThisUsersOwnFileWithOneName) {
+  const std::string sDir = m_host.Host("\\out");
+  stNamingEntry entry;
+  entry.sHostFinal = sDir + "/p_CTP.txt";
+  const std::string sWhole = NamingRecordText({entry});
+  WriteFileBytes(sDir + "/whole", sWhole);
+  WriteFileBytes(sDir + "/garbage", "norvane naming 1\r\nnot an entry\r\nend\r\n");
+  WriteFileBytes(sDir + "/others may write", sWhole);
+  for (const char* szName : {"whole", "garbage"}) ASSERT_EQ(::chmod((sDir + "/" + szName).c_str(), 0600), 0);
+  ASSERT_EQ(::chmod((sDir + "/others may write").c_str(), 0666), 0);
+  WriteFileBytes(sDir + "/linked", sWhole);
+  ASSERT_EQ(::chmod((sDir + "/linked").c_str(), 0600), 0);
+  ASSERT_EQ(::link((sDir + "/linked").c_str(), (sDir + "/second name").c_str()), 0);
+  ASSERT_EQ(::symlink((sDir + "/whole").c_str(), (sDir + "/symlink").c_str()), 0);
+  ASSERT_EQ(::mkfifo((sDir + "/fifo").c_str(), 0600), 0);
+  WriteFileBytes(sDir + "/other user's", sWhole);
+  ASSERT_EQ(::chmod((sDir + "/other user's").c_str(), 0600), 0);
+  const bool bRoot = ::geteuid() == 0;
+  if (bRoot) {
+    ASSERT_EQ(::chown((sDir + "/other user's").c_str(), 65534, 65534), 0);
+  }
+  const struct {
+    const char* szName;
+    eRecordRead eRead;
+  } cases[] = {
+      {"whole", eRecordRead::kWhole},      {"garbage", eRecordRead::kUnreadable}, {"linked", eRecordRead::kNotOwn},
+      {"symlink", eRecordRead::kNotOwn},   {"fifo", eRecordRead::kNotOwn},        {"missing", eRecordRead::kAbsent},
+      {"others may write", eRecordRead::kNotOwn},
+      {"other user's", bRoot ? eRecordRead::kNotOwn : eRecordRead::kWhole},
+  };
+  for (const auto& c : cases) {
+    std::vector<stNamingEntry> entries;
+    EXPECT_EQ(ReadNamingRecord(sDir + "/" + c.szName, entries), c.eRead) << c.szName;
+  }
 }
 
 }  // namespace
