@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "frame/library_log.h"
+#include "link/command.h"
 
 namespace norvane {
 
@@ -162,6 +163,18 @@ COutputText& COutputText::Number(int64_t llValue, int iWidth) {
   }
   Append(sDigits);
   return *this;
+}
+
+int iPutAmount(CNorvaneApp& app, std::string_view amount, char* szOut, size_t nSize) {
+  std::string_view fitted = amount;
+  if (nSize > 0 && bFitAmount(fitted, nSize - 1)) {
+    COutputText(szOut, nSize).Add("%.*s", static_cast<int>(fitted.size()), fitted.data());
+    return 0;
+  }
+  LibraryLogf("Valor da resposta com %zu digitos onde cabem %zu; resposta nao lida",
+              fitted.size(), nSize > 0 ? nSize - 1 : 0);
+  app.SetCommandStatus(kLinkOverflow, {});
+  return 1;
 }
 
 // ---- Code pages ----
