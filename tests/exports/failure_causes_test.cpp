@@ -248,7 +248,10 @@ TEST_F(FailureCausesTest, PortHeldElsewhereOrSilentSaysWhy) {
   // the printer did not answer, never that the port is not open.
   EXPECT_NE(iLinkGetState(), kLinkClosed);
   EXPECT_EQ(App().LastStatus().iLinkResult, 6);
-  App().bFirstCommand = 1;  // the query's begin step asks the silent printer first
+  // The query's begin step runs the first call's set-up, which asks the silent printer for
+  // the journal's folders and fails.
+  App().bFirstCommand = 1;
+  App().stSettings_.bCAT52 = 1;
   NewLogLines();
   char szStatus[21] = "#";
   EXPECT_EQ(KORVA_Obter_Estado_Impressora(szStatus), 1);
@@ -261,6 +264,19 @@ TEST_F(FailureCausesTest, PortHeldElsewhereOrSilentSaysWhy) {
   EXPECT_EQ(std::count_if(body.begin(), body.end(), bGenericCause), 1)
       << ::testing::PrintToString(body);
   EXPECT_EQ(App().LastStatus().iLinkResult, 6) << "a failed state query writes nothing";
+  // Nor does the record an earlier refusal left speak for the silent printer.
+  App().SetStatusAll({.iParamError = 0x0101});
+  NewLogLines();
+  EXPECT_EQ(KORVA_Obter_Estado_Impressora(szStatus), 1);
+  body = CallBody();
+  EXPECT_EQ(std::count(body.begin(), body.end(),
+                       "Falha de comunicacao com a impressora: a impressora nao respondeu "
+                       "(resultado do link 6)"),
+            1)
+      << ::testing::PrintToString(body);
+  EXPECT_EQ(std::count_if(body.begin(), body.end(), bGenericCause), 1)
+      << ::testing::PrintToString(body);
+  EXPECT_EQ(App().LastStatus().iParamError, 0x0101);
   m_sim.ClearFaults();
 }
 
