@@ -20,10 +20,12 @@ constexpr int kTypeText = 8;
 constexpr stSlot kText1{Data(1), eSlot::kText, kDataOffset, 0};
 
 // The digits the library passes on of an amount whose slot is wider: the last document's
-// amount, the open ticket's subtotal, and the fiscal totals (the grand total's 18).
+// amount, the open ticket's subtotal, the fiscal totals (the grand total's 18) and the totals
+// of the tax-rate table.
 constexpr int kLastDocumentAmountWidth = 14;
 constexpr int kSubtotalWidth = 13;
 constexpr int kTotalsWidth = 18;
+constexpr int kTaxRateTotalWidth = 17;  // the tax-rate table's total
 
 // ---- Readings of their own ----
 
@@ -36,7 +38,8 @@ void ReadTaxRates(const stCaseRow&, const stParamRef&, CReplyReader& reader) {
     size_t nRow = offsetof(stTaxRatesReply, rows) + static_cast<size_t>(iRow) * sizeof(stTaxRateRow);
     reader.Slot({iField, eSlot::kText, nRow + NV_SLOT(stTaxRateRow, szCode)});
     reader.Slot({iField + 1, eSlot::kText, nRow + NV_SLOT(stTaxRateRow, szRate)});
-    reader.Slot({iField + 2, eSlot::kText, nRow + NV_SLOT(stTaxRateRow, szTotal)});
+    reader.Slot({iField + 2, eSlot::kAmount, nRow + NV_SLOT(stTaxRateRow, szTotal), 1,
+                 kTaxRateTotalWidth});
   }
 }
 

@@ -177,6 +177,19 @@ int iPutAmount(CNorvaneApp& app, std::string_view amount, char* szOut, size_t nS
   return 1;
 }
 
+bool bAmountFits(int64_t llValue, int iWidth) {
+  // A negative amount goes as zeros, logged, as every unsigned field writes it.
+  if (llValue < 0) return true;
+  return iWidth > 0 && std::to_string(llValue).size() <= static_cast<size_t>(iWidth);
+}
+
+int iAmountTooWide(CNorvaneApp& app, int64_t llValue, int iWidth) {
+  LibraryLogf("Valor da resposta %" PRId64 " maior que o campo de %d digitos; resposta nao lida",
+              llValue, iWidth);
+  app.SetCommandStatus(kLinkOverflow, {});
+  return 1;
+}
+
 // ---- Code pages ----
 
 void CopyFromPrinterPage(CNorvaneApp& app, std::string_view printerText, char* szOut,
