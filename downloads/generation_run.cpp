@@ -405,7 +405,11 @@ int CMemoryRuns::iProcessJournalFile(stMfMfdJob& job, COutputSet& outputs) {
                     paths.szTempFilesKorvaPrinterPath, job.szMfdPath);
   journal.iSnapshotCounters();
   char szIssDiscount[8] = "";
-  if (m_app.iObterDescontoIss(szIssDiscount) != 0) szIssDiscount[0] = '\0';
+  // The answer only sets a flag: a query that fails (no open port) is not why the route fails,
+  // and a refusal of the day below is recorded as the call's own.
+  if (m_app.iUnreported([&] { return m_app.iObterDescontoIss(szIssDiscount); }) != 0) {
+    szIssDiscount[0] = '\0';
+  }
   journal.SetPrinterFamily(m_app.iPrinterFamily);
   journal.SetIssDiscountFlag(szIssDiscount[0] == 'S' ? 1 : 0);
   const int bCotepe = job.iCtpKind != 0 ? 1 : 0;

@@ -38,6 +38,15 @@ std::string ParamErrorCause(int32_t iParamError, int32_t iNamedArgument) {
   const int32_t iClass = iParamError / 256;
   const int32_t iArgument = iNamedArgument != 0 ? iNamedArgument : iParamError % 256;
   char szLine[160];
+  // Below 0x0100 a code is a function's own, not class x 256 + argument: 0x0007 names no
+  // seventh argument.
+  if (iClass == 0 && iNamedArgument == 0) {
+    std::snprintf(szLine, sizeof szLine,
+                  "Parametro recusado: codigo 0x%04X, proprio da funcao (ver a funcao na "
+                  "referencia)",
+                  static_cast<unsigned>(iParamError) & 0xFFFFu);
+    return szLine;
+  }
   std::snprintf(szLine, sizeof szLine,
                 "Parametro recusado: argumento %d, classe %d (%s), codigo 0x%04X", iArgument,
                 iClass, ParamClassMeaning(iClass), static_cast<unsigned>(iParamError) & 0xFFFFu);

@@ -358,12 +358,7 @@ void CNorvaneApp::LogOperationEnd(int iResult) {
 }
 
 int CNorvaneApp::iPointJournalAtPrinterFolders() {
-  const stLastStatus kept = stLastStatus_;
-  const uint32_t dwWrites = dwStatusWrites;
-  const int iResult = iPointJournalRecorded();
-  RestoreStatus(kept);
-  dwStatusWrites = dwWrites;
-  return iResult;
+  return iUnreported([this] { return iPointJournalRecorded(); });
 }
 
 int CNorvaneApp::iPointJournalRecorded() {

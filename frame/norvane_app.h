@@ -66,6 +66,18 @@ class CNorvaneApp {
   const stLastStatus& LastStatus() const { return stLastStatus_; }
   // Puts back a record kept before a step whose outcome the call does not report.
   void RestoreStatus(const stLastStatus& kept) { stLastStatus_ = kept; }
+  // Runs a step whose outcome the call does not report (a query whose answer only sets a
+  // flag): the record, and whether this call has written it, come out as they went in, so a
+  // failure met later is recorded as the call's own. The step's result.
+  template <class Step>
+  int iUnreported(Step step) {
+    const stLastStatus kept = stLastStatus_;
+    const uint32_t dwWrites = dwStatusWrites;
+    const int iResult = step();
+    stLastStatus_ = kept;
+    dwStatusWrites = dwWrites;
+    return iResult;
+  }
   // Whether this call has written the status record so far (its own failure, or a command's
   // outcome), as against what earlier calls left there.
   bool bStatusWrittenInCall() const { return dwStatusWrites != dwCallStartWrites; }
@@ -164,7 +176,7 @@ class CNorvaneApp {
   // The printer line: 0, or the link's code 8, 25 or 26.
   int iGetLineState();
   // Opens the port and sends the status command: 0 when the printer answered, else 1 (a port
-  // that opened stays open).
+  // that opened stays open, its record the status command's link result).
   int iOpenPortAndProbe(int iSpeed, int iPort, int iDataBits, const char* szParity,
                         int iStopBits);
   // Full detection (the stored port and speed first, then every speed and port; the winner is

@@ -43,7 +43,13 @@ extern "C" {
  * entry), 3 from KORVA_Close_Scanner_Port() when its port was not open, or the nonzero value of a
  * failed begin step: before its operation, every call that talks to the printer reopens the port in
  * the open-and-close-per-command mode and, on the first call, finds the printer's folders; a
- * failure there is the call's result and nothing is sent.
+ * failure there is the call's result and nothing is sent. The begin step comes before the
+ * function's own checks of its arguments: when it fails (no open port while the first call's
+ * set-up, which asks the printer's serial number for the journal's folders when an automatic file
+ * is on, is still to run; or the port of the open-and-close-per-command mode not opening), the call
+ * gives that failure (link result 3 without a port) even where an argument would have been refused,
+ * and the refusal shows only once the step passes. The functions whose results say "No begin step
+ * runs" check their arguments first.
  *
  * The cause of a failure stays in the library's status record until the next command or refused
  * argument overwrites it. It holds five values: the link result, the parameter error, the fiscal
@@ -70,7 +76,7 @@ extern "C" {
  * | After | Obter_Estado_Impressora | Obter_Estado_ImpressoraEX | Serial_Obter_Estado_Com |
  * |---|---|---|---|
  * | an open that failed: no device (link result 4), no permission or a port another process holds (2) | 1, "00000004000000000000" (or "00000002...") | 1, no output, message "Erro nao existente na tabela." | 25 |
- * | a probe nobody answered (the port stays open; the open recorded link result 3 when it closed the port it did not hold) | 1 after 15 s, no output | 1 after 15 s, no output | 0 |
+ * | a probe nobody answered (the port stays open; the open records link result 6, no reply) | 1 after 15 s, no output; the record keeps 6 | 1 after 15 s, no output | 0 |
  * | the same, the printer answering again | 0, "00000000...": link result 0 and the printer's words | 0 | 0 |
  * | a command the printer ignored (6) or refused with NAK (24), the printer answering again | 0, link result 0 and the printer's words | 0 | 0 |
  * | a command the printer ignored, still silent | 1 after 15 s, no output; the record keeps 6 | 1 after 15 s | 0 |
@@ -95,7 +101,7 @@ extern "C" {
  * | 6 | no reply: no byte within 2500 ms (printer off, wrong port or speed) |
  * | 7 | a byte could not be written |
  * | 8 | CTS and DSR both off: printer off or cable out |
- * | 9 | overflow: fields above 4096 bytes, or a frame or download past its bound |
+ * | 9 | overflow: fields above 4096 bytes, a frame or download past its bound, or a reply field longer than the library can take whole (an amount with more digits than its field, leading zeros aside: the reply is not read) |
  * | 10 | a hexadecimal field holds a character that is not a hexadecimal digit |
  * | 11 | a reply field number outside the reply (a reply cut short) |
  * | 12 | the reply has fewer fields than the command reads |
@@ -119,8 +125,9 @@ extern "C" {
  *
  * The parameter error: 0, or error class x 256 + argument number, written in hexadecimal as 0xCCAA
  * (class CC, argument AA, the arguments counted from 1 in the function's declaration, 0 for the
- * arguments as a whole). It is recorded before anything is sent, with 0 in the other four values.
- * The classes and the fixed codes the library records:
+ * arguments as a whole). It is recorded before anything is sent, with 0 in the other four values. A
+ * code below 0x0100 is a function's own, named in its entry (0x0007: KORVA_Obter_Espelho_LMF()
+ * refused a range), not an argument number. The classes and the fixed codes the library records:
  *
  * | Class | Meaning |
  * |---|---|
@@ -131,7 +138,7 @@ extern "C" {
  * | 7 | an argument out of range or too long for its field, or a text that does not fit (0x0700 a range whose end comes before its start, 0x0707 a reading longer than its output) |
  * | 8 | a file: 8 x 256 + the argument of a name that names no file that can be read, written or made; 0x0800 a dump file of no known kind, 0x0803 a range type other than 0 to 3, 0x0805 an Ato COTEPE type not listed; a prefix too long for the names a run makes, or whose files cannot be made, is 8 x 256 + the prefix's argument: 0x0807 for KORVA_Obter_Dados_MF_MFD(), KORVA_Obter_Dados_MF_MFD_Progresso() and KORVA_Obter_Dados_Arquivos_MF_MFD() (argument 7), 0x0802 for KORVA_Obter_Espelho_LMF() (argument 2) |
  * | 9 | 0x0901 and 0x0902 a null speed or port output of the port detection (0x0901 also a null file for KORVA_Salvar_Binario_MF()); 0x0903 a range kind the chosen output does not allow (a COO range with an Ato COTEPE file, a range other than dates or the whole memory with Sintegra or SPED) |
- * | 11 | a caller's dump file: 0x0B08 any dump refused, the fiscal-memory dump (argument 8 of KORVA_Obter_Dados_Arquivos_MF_MFD()) or the detail-tape dump (argument 9), the day log's cause line naming which; 0x0B09 a dump not read whole |
+ * | 11 | a caller's dump file: 0x0B08 any dump refused before the run, the fiscal-memory dump (argument 8 of KORVA_Obter_Dados_Arquivos_MF_MFD()) or the detail-tape dump (argument 9), the day log's cause line naming which, and a fiscal-memory dump not read whole; 0x0B09 a detail-tape dump (or journal day) not read whole or refused by the journal |
  * | 12 | 0x0C01 and 0x0C02 the start or end of a counter range (Z counter or COO) that is not a number within its limits |
  *
  * Texts longer than their field are cut where the function says so (the first characters go out,
@@ -784,9 +791,11 @@ int KORVA_Fechar_Porta_Serial(void);
  *
  * @return 0 when the printer's line signals are present (or the simplified configuration is on);
  *     otherwise the link result itself: 25 when no port is open, 26 when the port's modem lines
- *     cannot be read, 8 when CTS and DSR are both off (printer off or cable out).
+ *     cannot be read, 8 when CTS and DSR are both off (printer off or cable out); 0 also after a
+ *     probe nobody answered, while the port stays open.
  * @par After a failure
- * Unchanged: the result is the only report of the check.
+ * Nothing of its own: the result is the only report of the check. As every call that logs, it
+ * clears the parameter error; the other four values stay as the previous call left them.
  */
 int KORVA_Serial_Obter_Estado_Com(void);
 /** Another name of KORVA_Serial_Obter_Estado_Com(), the same function.
@@ -809,10 +818,13 @@ int KORVA_Serial_Config_Simplificada(int iMode);
  * corrections of the state queries and fiscal reports (a busy printer gives 28).
  *
  * @param[in] iEnable 1 on with the four limits, 0 off (limits 0); any other value changes nothing.
- * @param[in] iLimit1 First busy-frame limit (count of busy replies accepted).
- * @param[in] iLimit2 Second busy-frame limit.
- * @param[in] iLimit3 Third busy-frame limit.
- * @param[in] iLimit4 Fourth busy-frame limit.
+ * @param[in] iLimit1 First busy-frame limit (count of busy replies accepted): used once, by the
+ *     counters query that follows a Z reduction, in place of its own.
+ * @param[in] iLimit2 Second busy-frame limit: the fiscal-memory reading (command 0910).
+ * @param[in] iLimit3 Third busy-frame limit: most commands (the state query, the clock, the
+ *     queries, the configurations, the non-fiscal documents, the item queries).
+ * @param[in] iLimit4 Fourth busy-frame limit: the sale of an item (command 0A02). A command none of
+ *     the four governs waits while the printer answers busy.
  * @return 0 always; kept for this run only.
  * @par After a failure
  * The status record is left as the previous call left it.
@@ -1015,7 +1027,8 @@ int KORVA_Vender_ItemEX(const char* szCode, const char* szDescription, const cha
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy.
+ *     stayed busy; 1 with link result 9 when the printer's subtotal has more digits than 13
+ *     (leading zeros aside), never a cut amount.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1555,7 +1568,8 @@ int KORVA_NonFiscal_Open_Ticket(const char* szConsumerId, const char* szConsumer
  *
  * @param[in] szTotaliser Code of the non-fiscal totaliser in the printer's table, two digits
  *     ("01").
- * @param[in] szValue Value as digits only; its decimal places are the next argument.
+ * @param[in] szValue Value as digits only, up to 15 characters; its decimal places are the next
+ *     argument. A longer value is refused (0x0702) with nothing sent, never cut.
  * @param[in] iValueDecimals Decimal places of szValue ("1000" with 2 is 10,00).
  * @return 0 when the printer carried out the command; 1 when it did not (also when the printer
  *     stayed busy while the library read its decimal places, once per run); 28 when the printer
@@ -1889,10 +1903,10 @@ int KORVA_NonFiscal_Open_Manager_Report(const char* szReport);
 
 /** Prints one line on the open management report or voucher.
  *
- * @param[in] szLine The line, up to 150 characters; may carry print markup: attribute tags \<N\>,
- *     \<S\>, \<L\>, \<A\>, \<I\>, \<T\> (and their closing forms) and bar-code tags such as
- *     \<ean13\>...\</ean13\>, \<code128\>, \<qrcode\> with \<h..\> height and \<w..\> width; null
- *     is refused (257).
+ * @param[in] szLine The line, up to 150 characters: a longer one is cut to its first 150 and
+ *     printed, nothing refused; may carry print markup: attribute tags \<N\>, \<S\>, \<L\>, \<A\>,
+ *     \<I\>, \<T\> (and their closing forms) and bar-code tags such as \<ean13\>...\</ean13\>,
+ *     \<code128\>, \<qrcode\> with \<h..\> height and \<w..\> width; null is refused (257).
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
@@ -2307,7 +2321,10 @@ int KORVA_Print_Report_RZEX(int iDaylight);
  * @param[in] szFile File of the returned text, with mode bit 4 (see File locations); must not be
  *     null, and not empty with bit 4.
  * @param[out] puLength Output: the length of the returned text in bytes.
- * @param[in] iReplySize Size of szReply in bytes; the text is cut to it.
+ * @param[in] iReplySize Size of szReply in bytes. The text is never cut: one that does not fit with
+ *     its terminator is refused (result 1, parameter error 0x0707); szReply then holds only the
+ *     whole blocks copied before the one that did not fit, puLength their length (when the first
+ *     block does not fit, both are left as handed in).
  * @return 0 when the printer carried out the report; 1 when it did not; 28 when the printer stayed
  *     busy or, with the status corrections of KORVA_Serial_Configura_Comm_Timeout() on, for a
  *     printing error; the nonzero value of a failed begin step.
@@ -3573,8 +3590,8 @@ int KORVA_Get_BasicSW_VersionEX(char* szVersion, char* szDate, char* szTime);
  *     ("000000" when the table has none); null: not written.
  * @param[out] szFileName Output: the regulatory file name: the code, serial number characters 7 to
  *     20, the printer's date DDMMYYYY and ".txt"; null: not written.
- * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ * @return 0 when the printer answered, also with a null output (neither output is required); 1 when
+ *     it did not; 28 when the printer stayed busy; the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3832,9 +3849,12 @@ int KORVA_Get_FM_MFD_Data_Progress(const char* szStart, const char* szEnd, int i
  * @param[in] szPrefix Path and base name of the files written: the prefix followed by _CTP.txt,
  *     _PAF.txt, _ESP.txt, _.xml, _SIN.txt, _SPED.txt (see File locations).
  * @param[in] szMfFile Fiscal-memory dump file (as written by KORVA_Obter_Arquivos_Binarios()); a
- *     file that is not one is refused with 0x0B08.
+ *     file that is not one is refused with 0x0B08, and one not read whole (a cut dump) fails with
+ *     0x0B08.
  * @param[in] szMfdFile Detail-tape dump file: a range dump, a whole-tape dump, a journal or a day
- *     of the segmented download's cache; a file that is not one is refused with 0x0B09.
+ *     of the segmented download's cache; a file that is not one is refused with 0x0B08 as well (the
+ *     one code of a refused dump: the day log's cause line names argument 9), and one not read
+ *     whole, or a journal day the journal refuses, fails with 0x0B09.
  *
  * No printer is needed, except with range type 3 or a whole-tape dump: then the detail tape of the
  * range is read again from the printer, whose port must be open. Which dump each output needs, and
@@ -3958,16 +3978,20 @@ int KORVA_Get_Records_Configurations_from_MF(char* szCounts);
  * (no printer needed).
  *
  * @param[in] szMfFile Fiscal-memory dump file.
- * @param[in] szPrefix Path and base name of the mirror: the file is prefix_ESP.txt.
+ * @param[in] szPrefix Path and base name of the mirror: the file is \<prefix\>DOC_ESP.txt (the
+ *     function puts DOC after the prefix).
  * @param[in] szMirror Kind of reading, a number as text (the mirror selection).
- * @param[in] szRangeKind "0" dates, "1" Z counters; any other value is refused (parameter error
- *     class 7).
+ * @param[in] szRangeKind "0" dates, "1" Z counters; any other value is refused with 0x0007.
  * @param[in] szStart Start of the range: DDMMYYYY or a Z counter.
  * @param[in] szEnd End of the range, in the same form.
  * @return 0 when the mirror is written (and signed while the EAD setting is on); 1 when not. No
  *     begin step runs.
  * @par After a failure
- * The parameter error of a refused argument; 0x0800 when the dump's printer cannot be identified.
+ * 0x0007 for any range refused (its kind, a date that is none, a start after the end, a Z counter
+ * below 1): a code of this function's own, kept as callers of this function know it, not class x
+ * 256 + argument (the day log names it as a code, never as argument 7); 0x0800 when the dump's
+ * printer cannot be identified; 0x0802 for a prefix too long for the mirror's name, or whose file
+ * cannot be written.
  */
 int KORVA_Obter_Espelho_LMF(const char* szMfFile, const char* szPrefix, const char* szMirror, const char* szRangeKind, const char* szStart, const char* szEnd);
 /** Another name of KORVA_Obter_Espelho_LMF(), the same function.
@@ -3981,7 +4005,8 @@ int KORVA_Get_LMF_Mirror(const char* szMfFile, const char* szPrefix, const char*
  * @return 0 when the whole file was read and cut; 1 when the path is 1024 characters or longer, the
  *     file cannot be read or a piece cannot be written. No begin step runs.
  * @par After a failure
- * The status record is left as the previous call left it.
+ * Nothing of its own: the parameter error is cleared, as every call that logs clears it; the other
+ * four values stay as the previous call left them.
  */
 int KORVA_Separar_AtoCOTEPE(const char* szFile);
 /** Another name of KORVA_Separar_AtoCOTEPE(), the same function.
@@ -3993,7 +4018,8 @@ int KORVA_AtoCOTEPE_Breaker(const char* szFile);
  * @param[in] szFile The Ato COTEPE file; the pieces are written in its folder.
  * @return 0 when the whole file was read and cut; 1 when not. No begin step runs.
  * @par After a failure
- * The status record is left as the previous call left it.
+ * Nothing of its own: the parameter error is cleared, as every call that logs clears it; the other
+ * four values stay as the previous call left them.
  */
 int KORVA_Obter_AtoCOTEPE_Separado(const char* szFile);
 /** Another name of KORVA_Obter_AtoCOTEPE_Separado(), the same function.
@@ -4007,7 +4033,8 @@ int KORVA_Get_AtoCOTEPE_Breaked(const char* szFile);
  *     after the maker code and the reduction's date in base 36; the mode stays for later splits.
  * @return 0 when the whole file was read and cut; 1 when not. No begin step runs.
  * @par After a failure
- * The status record is left as the previous call left it.
+ * Nothing of its own: the parameter error is cleared, as every call that logs clears it; the other
+ * four values stay as the previous call left them.
  */
 int KORVA_Obter_AtoCOTEPE_Separado_EX(const char* szFile, int iNamingMode);
 /** Another name of KORVA_Obter_AtoCOTEPE_Separado_EX(), the same function.
@@ -4025,7 +4052,8 @@ int KORVA_ObterAtoCOTEPESeparadoEX(const char* szFile, int iNamingMode);
  *     maker code and the reduction's date in base 36.
  * @return 0 when the whole file was read and cut; 1 when not. No begin step runs.
  * @par After a failure
- * The status record is left as the previous call left it.
+ * Nothing of its own: the parameter error is cleared, as every call that logs clears it; the other
+ * four values stay as the previous call left them.
  */
 int KORVA_Obter_AtoCOTEPE_SeparadoEX(const char* szFile, int iNamingMode);
 /** Another name of KORVA_Obter_AtoCOTEPE_SeparadoEX(), the same function.
@@ -4230,7 +4258,9 @@ int KORVA_Adicionar_Relatorio_Gerencial(const char* szName);
  *     command's variant 0001, 0 its variant 0000; the library gives it no meaning and the printer
  *     defines what the variant does.
  * @param[in] szCode Code of the payment form, two digits.
- * @param[in] szName Name of the payment form, up to 15 characters.
+ * @param[in] szName Name of the payment form: its first 40 characters go out, translated to the
+ *     printer's code page (a longer name is cut to them, not refused); the payment table
+ *     (KORVA_Obter_Tabela_Pagamentos()) gives 15 characters of each name.
  * @return 0 when the printer added the entry; 1 when it refused it; the link error code itself when
  *     the exchange failed; the nonzero value of a failed begin step.
  * @par After a failure
@@ -4249,7 +4279,7 @@ int KORVA_Adicionar_Forma_Pagamento(int bFlag, const char* szCode, const char* s
 /** Programs a payment form under the first free code of the table.
  *
  * @param[in] bFlag The payment form's option, as for KORVA_Config_Forma_Pagamento().
- * @param[in] szName Name of the payment form, up to 15 characters.
+ * @param[in] szName Name of the payment form, sent as KORVA_Config_Forma_Pagamento() sends it.
  * @return 0 when the printer added the entry; 1 when the payment-form table, read first to find the
  *     first free code, could not be read (a busy printer included), when the table is full (return
  *     code of a full table recorded) or when the printer refused the entry; when the adding
@@ -4445,7 +4475,8 @@ int KORVA_Config_Enable_EAD(int iOn);
 
 /** Sets the operator's name printed on the documents.
  *
- * @param[in] szName The operator's name, up to 20 characters.
+ * @param[in] szName The operator's name: its first 20 characters go out without the blanks at their
+ *     ends; a longer name is cut to them, not refused.
  * @return 0 when the printer took the setting; 1 when it did not; the nonzero value of a failed
  *     begin step; 28 when the printer stayed busy.
  * @par After a failure
@@ -4463,7 +4494,8 @@ int KORVA_Configurar_Operador(const char* szName);
 
 /** Sets the operator's name, optionally only when it differs from the one set.
  *
- * @param[in] szName The operator's name, up to 20 characters.
+ * @param[in] szName The operator's name: its first 20 characters go out without the blanks at their
+ *     ends; a longer name is cut to them, not refused.
  * @param[in] iCompare Nonzero reads the current name first and sends nothing when it is the same
  *     (firmware builds above 243; older ones always send).
  * @return 0 when the printer took the setting; 1 when it did not; the nonzero value of a failed
@@ -4505,12 +4537,15 @@ int KORVA_Configurar_Porta_Serial(const char* szSpeed);
 
 /** Sets the printer's clock.
  *
- * @param[in] szDate The date, DDMMYY or DDMMYYYY.
- * @param[in] szTime The time, HHMMSS.
+ * @param[in] szDate The date, DDMMYY or DDMMYYYY, sent as written; a date that does not exist
+ *     ("32012024") or another form is refused with 0x0201, nothing sent.
+ * @param[in] szTime The time, HHMMSS, sent as written; an impossible time ("250000") or another
+ *     form is refused with 0x0302, nothing sent.
  * @param[in] iFlag Nonzero sends the printer's clock option 1 (the adjustment allowed within the
  *     day), 0 option 0.
- * @return 0 when the printer took the setting; 1 when it did not; the nonzero value of a failed
- *     begin step. No begin step runs: the port must already be open.
+ * @return 0 when the printer took the setting; 1 when it did not, or when the date or time was
+ *     refused. No begin step runs: the arguments are checked first, and the port must already be
+ *     open (without one, link result 3).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -5983,8 +6018,10 @@ int KORVA_Get_Dump_MFD(char* szPosition, unsigned char* pbData, int* piBlockSize
 
 /** Downloads the whole detail-tape memory into a dump file.
  *
- * @param[in] szFile The dump file (see File locations); one that already holds the same dump is
- *     left as it is.
+ * @param[in] szFile The dump file (see File locations). One that already holds the dump of an
+ *     unchanged generation 3 memory (the same header and the trailer's mark) is left as it is: 0
+ *     after the first block, nothing more asked. Any other file, a generation 4 memory's dump
+ *     included, is replaced whole (a new file) once the download completes.
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "frame/library_log.h"
 #include "link/link_api.h"
@@ -102,6 +103,7 @@ int CReplyReader::iField(int iField, int iType, void* pOutput, size_t nCapacity,
 }
 
 int CReplyReader::Result() const {
+  if (m_bAmountTooWide) return kLinkOverflow;
   if (m_nDataCut == 0) return m_iResult;
   LibraryLogf("Reply data cut: the data area of %zu bytes is full", m_nDataCut);
   return kLinkOverflow;
@@ -155,6 +157,28 @@ void CReplyReader::Slot(const stSlot& slot) {
           if (nLength > nSize) m_nDataCut = nSize;
           std::memcpy(pSlot, abField, std::min(nLength, nSize));
         }
+        break;
+      }
+      case eSlot::kAmount: {
+        uint8_t abField[CSerialLink::kBufferSize];
+        int iLength = 0;
+        int iOutcome = iField(iFieldNumber, kTypeText, abField, sizeof abField, &iLength);
+        if (iOutcome == kLinkFieldMissing) pSlot[0] = 0;
+        if (iOutcome != kLinkOk) break;
+        const size_t nRoom = nSize - 1;
+        const size_t nWidth =
+            slot.iWidth > 0 ? std::min(static_cast<size_t>(slot.iWidth), nRoom) : nRoom;
+        std::string_view amount(reinterpret_cast<const char*>(abField),
+                                static_cast<size_t>(std::max(iLength, 0)));
+        if (!bFitAmount(amount, nWidth)) {
+          LibraryLogf("Reply field %d: an amount of %zu digits where %zu fit; the reply is not read",
+                      iFieldNumber, amount.size(), nWidth);
+          pSlot[0] = 0;
+          m_bAmountTooWide = true;
+          break;
+        }
+        std::memcpy(pSlot, amount.data(), amount.size());
+        pSlot[amount.size()] = 0;
         break;
       }
       case eSlot::kChar:

@@ -77,6 +77,9 @@ enum class eSlot : uint8_t {
   kMoreBlocks,  // 32 bits: 1 when the field begins with "S", else 0, also for a missing field
   kInt32,       // the field's decimal digits as a signed 32-bit value
   kWord,        // the field's decimal digits as 16 bits
+  kAmount,      // an amount's digits, as kText, but never cut: a longer field loses only
+                // leading zeros (and blanks); one whose digits still do not fit the width
+                // empties the slot and makes the reply unreadable (9)
 };
 
 struct stSlot {
@@ -85,6 +88,7 @@ struct stSlot {
   size_t nOffset = 0;  // from the start of the record
   size_t nSize = 0;    // 0: to the end of the record
   int iCount = 1;      // consecutive fields into consecutive slots of nSize
+  int iWidth = 0;      // kAmount: the digits passed on (0: the slot's size less its terminator)
 };
 
 constexpr int Data(int n) { return n + 5; }
@@ -236,7 +240,7 @@ class CReplyReader {
   uint8_t* At(size_t nOffset, size_t& nSize) const;
   size_t RecordSize() const { return m_reply.nSize; }
   // The result so far: 0, or what the last counted field read gave; 9 when a data field
-  // (eSlot::kBytes) did not fit its area.
+  // (eSlot::kBytes) did not fit its area or an amount its width.
   int Result() const;
 
  private:
@@ -244,6 +248,7 @@ class CReplyReader {
   eResultRule m_eRule;
   int m_iResult = 0;
   size_t m_nDataCut = 0;  // size of the area a data field did not fit, 0 when none
+  bool m_bAmountTooWide = false;
   bool m_bLogCuts = false;
 };
 

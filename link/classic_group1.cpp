@@ -86,8 +86,8 @@ constexpr stCaseRow kFiscalCases[] = {
     // Ticket information.
     {.iCase = 19, .wCode = 0x0A0A, .words = Always(0x0000),
      .slots = Slots({{Data(1), eSlot::kText, NV_SLOT(stTicketInfoReply, szData1)},
-                     {Data(2), eSlot::kText, NV_SLOT(stTicketInfoReply, szData2)},
-                     {Data(3), eSlot::kText, NV_SLOT(stTicketInfoReply, szData3)},
+                     {Data(2), eSlot::kAmount, NV_SLOT(stTicketInfoReply, szData2)},
+                     {Data(3), eSlot::kAmount, NV_SLOT(stTicketInfoReply, szData3)},
                      {Data(4), eSlot::kText, NV_SLOT(stTicketInfoReply, szData4)},
                      {Data(5), eSlot::kText, NV_SLOT(stTicketInfoReply, szData5)},
                      {Data(6), eSlot::kText, NV_SLOT(stTicketInfoReply, szData6)},

@@ -73,8 +73,8 @@ constexpr stCaseRow kNonFiscalCases[] = {
     // Document information; further fields are not read.
     {.iCase = 19, .wCode = 0x0E0B, .words = Always(0x0000),
      .slots = Slots({{Data(1), eSlot::kText, NV_SLOT(stVoucherInfoReply, szData1)},
-                     {Data(2), eSlot::kText, NV_SLOT(stVoucherInfoReply, szData2)},
-                     {Data(3), eSlot::kText, NV_SLOT(stVoucherInfoReply, szData3)},
+                     {Data(2), eSlot::kAmount, NV_SLOT(stVoucherInfoReply, szData2)},
+                     {Data(3), eSlot::kAmount, NV_SLOT(stVoucherInfoReply, szData3)},
                      {Data(4), eSlot::kText, NV_SLOT(stVoucherInfoReply, szData4)},
                      {Data(5), eSlot::kText, NV_SLOT(stVoucherInfoReply, szData5)},
                      {Data(6), eSlot::kText, NV_SLOT(stVoucherInfoReply, szData6)},

@@ -19,6 +19,14 @@ constexpr int kTypeText = 8;
 // Field 6 as text in the rest of the record.
 constexpr stSlot kText1{Data(1), eSlot::kText, kDataOffset, 0};
 
+// The digits the library passes on of an amount whose slot is wider: the last document's
+// amount, the open ticket's subtotal, the fiscal totals (the grand total's 18) and the totals
+// of the tax-rate table.
+constexpr int kLastDocumentAmountWidth = 14;
+constexpr int kSubtotalWidth = 13;
+constexpr int kTotalsWidth = 18;
+constexpr int kTaxRateTotalWidth = 17;  // the tax-rate table's total
+
 // ---- Readings of their own ----
 
 // 6/1: rows of code, rate and total; a row starts only at a field below the reply's count.
@@ -30,7 +38,8 @@ void ReadTaxRates(const stCaseRow&, const stParamRef&, CReplyReader& reader) {
     size_t nRow = offsetof(stTaxRatesReply, rows) + static_cast<size_t>(iRow) * sizeof(stTaxRateRow);
     reader.Slot({iField, eSlot::kText, nRow + NV_SLOT(stTaxRateRow, szCode)});
     reader.Slot({iField + 1, eSlot::kText, nRow + NV_SLOT(stTaxRateRow, szRate)});
-    reader.Slot({iField + 2, eSlot::kText, nRow + NV_SLOT(stTaxRateRow, szTotal)});
+    reader.Slot({iField + 2, eSlot::kAmount, nRow + NV_SLOT(stTaxRateRow, szTotal), 1,
+                 kTaxRateTotalWidth});
   }
 }
 
@@ -86,11 +95,11 @@ constexpr stSlotList kDayTotalsFixed = Slots({
     {Data(1), eSlot::kText, NV_SLOT(stDayTotalsReply, szData1)},
     {Data(2), eSlot::kText, NV_SLOT(stDayTotalsReply, szData2)},
     {Data(3), eSlot::kText, NV_SLOT(stDayTotalsReply, szData3)},
-    {Data(4), eSlot::kText, NV_SLOT(stDayTotalsReply, szData4)},
-    {Data(5), eSlot::kText, NV_RUN(stDayTotalsReply, aszData5to22)},
+    {Data(4), eSlot::kAmount, NV_SLOT(stDayTotalsReply, szData4)},
+    {Data(5), eSlot::kAmount, NV_RUN(stDayTotalsReply, aszData5to22)},
     {Data(23), eSlot::kText, NV_SLOT(stDayTotalsReply, szData23)},
     {Data(24), eSlot::kText, NV_SLOT(stDayTotalsReply, szData24)},
-    {Data(25), eSlot::kText, NV_SLOT(stDayTotalsReply, szData25)},
+    {Data(25), eSlot::kAmount, NV_SLOT(stDayTotalsReply, szData25)},
 });
 void ReadDayTotals(const stCaseRow&, const stParamRef&, CReplyReader& reader) {
   for (int i = 0; i < kDayTotalsFixed.iCount; ++i) reader.Slot(kDayTotalsFixed.aSlots[i]);
@@ -101,7 +110,7 @@ void ReadDayTotals(const stCaseRow&, const stParamRef&, CReplyReader& reader) {
     reader.Slot({iField, eSlot::kText,
                  offsetof(stDayTotalsReply, aszCode) + iPair * sizeof stDayTotalsReply::aszCode[0],
                  sizeof stDayTotalsReply::aszCode[0]});
-    reader.Slot({iField + 1, eSlot::kText,
+    reader.Slot({iField + 1, eSlot::kAmount,
                  offsetof(stDayTotalsReply, aszTotal) + iPair * sizeof stDayTotalsReply::aszTotal[0],
                  sizeof stDayTotalsReply::aszTotal[0]});
   }
@@ -257,7 +266,8 @@ constexpr stCaseRow kQueryCases[] = {
     // Fiscal totals.
     {.iCase = 15, .wCode = 0x0906, .words = kSelector2,
      .eWithoutBlock = eNoBlock::kRefuse, .iNoBlockWord = kNeedsBlock,
-     .slots = Slots({{Data(1), eSlot::kText, NV_RUN(stTotalsReply, aszTotal)}})},
+     .slots = Slots({{Data(1), eSlot::kAmount, NV_RUN(stTotalsReply, aszTotal),
+                      kTotalsWidth}})},
     // Counters.
     {.iCase = 16, .wCode = 0x0907, .words = Always(0x0000),
      .eWithoutBlock = eNoBlock::kRefuse, .iNoBlockWord = kNeedsBlock,
@@ -310,7 +320,8 @@ constexpr stCaseRow kQueryCases[] = {
      .slots = Slots({{Data(1), eSlot::kText, NV_SLOT(stLastDocumentReply, szKind)},
                      {Data(2), eSlot::kText, NV_SLOT(stLastDocumentReply, szDate)},
                      {Data(3), eSlot::kText, NV_SLOT(stLastDocumentReply, szTime)},
-                     {Data(4), eSlot::kText, NV_SLOT(stLastDocumentReply, szAmount)}})},
+                     {Data(4), eSlot::kAmount, NV_SLOT(stLastDocumentReply, szAmount), 1,
+                      kLastDocumentAmountWidth}})},
     // Paper cut, daylight saving.
     {.iCase = 27, .wCode = 0x0755, .words = Always(0x0000),
      .eWithoutBlock = eNoBlock::kWord, .iNoBlockWord = 0x0000,
@@ -332,9 +343,10 @@ constexpr stCaseRow kQueryCases[] = {
     // Gross sale.
     {.iCase = 32, .wCode = 0x090C, .words = Always(0x0000),
      .eWithoutBlock = eNoBlock::kRefuse, .iNoBlockWord = kNeedsBlock,
-     .slots = Slots({{Data(1), eSlot::kText, NV_SLOT(stGrossSaleReply, szData1)},
-                     {Data(2), eSlot::kText, NV_SLOT(stGrossSaleReply, szData2)},
-                     {Data(3), eSlot::kText, NV_SLOT(stGrossSaleReply, szData3)}})},
+     .slots = Slots({{Data(1), eSlot::kAmount, NV_SLOT(stGrossSaleReply, szData1)},
+                     {Data(2), eSlot::kAmount, NV_SLOT(stGrossSaleReply, szData2)},
+                     {Data(3), eSlot::kAmount, NV_SLOT(stGrossSaleReply, szData3), 1,
+                      kSubtotalWidth}})},
     // Day totals: a letter and the reduction asked.
     {.iCase = 33, .wCode = 0x090D, .pfnCase = iDayTotals, .pfnRead = ReadDayTotals},
     // Memory data block: the block's text.

@@ -7,6 +7,13 @@
 
 namespace norvane {
 
+bool bFitAmount(std::string_view& amount, size_t nWidth) {
+  while (amount.size() > nWidth && (amount.front() == '0' || amount.front() == ' ')) {
+    amount.remove_prefix(1);
+  }
+  return amount.size() <= nWidth;
+}
+
 namespace {
 
 // The words of a record the last run read a reply into; the record may be unaligned.

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "link/classic_params.h"
 #include "link/classic_records.h"
@@ -182,6 +183,11 @@ class CCommand {
   int m_iLastLinkResult = 0;
   CReplyCache m_cache;
 };
+
+// An amount the printer sent, fitted to nWidth characters without changing its value: leading
+// zeros (and blanks) beyond the width are dropped. False when its digits still do not fit: the
+// reply cannot be read, for an amount is never cut.
+bool bFitAmount(std::string_view& amount, size_t nWidth);
 
 // The command set the printer link drives: the classic one (1) unless the link says it speaks
 // the newer QRT/ECF set, which only a transport installed by a test can make it say.

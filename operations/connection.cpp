@@ -35,11 +35,13 @@ constexpr int kQuickSpeeds[] = {115200, 38400};
 
 enum class eAttempt { kAnswered, kSilent, kNotOpened };
 
-// The status command (6/11, a block of four zero bytes); its outcome is not recorded.
-bool bPrinterAnswers(CNorvaneApp& app) {
+// The status command (6/11, a block of four zero bytes): its link result, not recorded.
+int iProbePrinter(CNorvaneApp& app) {
   stReply reply{};
-  return iRunCommand(app, 6, 11, Selector(0), reply, eRecord::kLeave) == kLinkOk;
+  return iRunCommand(app, 6, 11, Selector(0), reply, eRecord::kLeave);
 }
+
+bool bPrinterAnswers(CNorvaneApp& app) { return iProbePrinter(app) == kLinkOk; }
 
 // One detection attempt: a port that opens but whose printer does not answer is closed again.
 eAttempt TryPrinterAt(CNorvaneApp& app, int iSpeed, int iPort) {
@@ -123,7 +125,12 @@ int CNorvaneApp::iGetLineState() { return iLinkCheckLine(); }
 int CNorvaneApp::iOpenPortAndProbe(int iSpeed, int iPort, int iDataBits, const char* szParity,
                                    int iStopBits) {
   if (iOpenPort(iPort, iSpeed, szParity, iDataBits, iStopBits) != 0) return 1;
-  return bPrinterAnswers(*this) ? 0 : 1;
+  const int iProbe = iProbePrinter(*this);
+  if (iProbe == kLinkOk) return 0;
+  // The port stays open: the record says the printer did not answer (6), not what closing
+  // a port that was not open said before the opening (3).
+  SetCommandStatus(iProbe, {});
+  return 1;
 }
 
 int CNorvaneApp::iAutoDetectPort(char* szSpeed, char* szPort) {

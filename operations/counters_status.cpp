@@ -61,11 +61,13 @@ void WriteBits(char* szOut, int32_t iWord) {
   }
 }
 
-// A document-information reply: link 28 gives 28, another link failure 1; else recorded with
+// A document-information reply: link 28 gives 28, another link failure 1, each recorded (a
+// reply whose amount does not fit is one the state cannot be read from); else recorded with
 // the return code 0 (this reply's own code is not examined).
 template <class R>
 int iReadDocumentInfo(CNorvaneApp& app, int32_t iGroup, R& reply) {
   int iLink = iRunCommand(app, iGroup, 19, Selector(0), reply, eRecord::kLeave);
+  if (iLink != kLinkOk) app.SetCommandStatus(iLink, {});
   if (iLink == kLinkBusy) return kLinkBusy;
   if (iLink != kLinkOk) return 1;
   stReply words = reply.words;

@@ -15,7 +15,6 @@ namespace {
 constexpr int kItemNumberWidth = 3;
 constexpr uint16_t kInvalidSequence = 0x0101;
 constexpr int kTimeWidth = 6;
-constexpr int kChangeTotalWidth = 13;
 constexpr int kGrossSaleDataField = 2;
 constexpr int kChangeDataField = 15;
 
@@ -105,9 +104,8 @@ int CNorvaneApp::iObterTotalTroco(char* szOut) {
   if (!check.bPresent(1, szOut)) return 1;
   stTotalsReply totals{};
   if (iReadTotals(*this, 1, totals) != 0) return 1;
-  COutputText(szOut, kChangeTotalSize)
-      .Cut(SlotText(totals.aszTotal[kChangeDataField - 1]), kChangeTotalWidth);
-  return 0;
+  return iPutAmount(*this, SlotText(totals.aszTotal[kChangeDataField - 1]), szOut,
+                    kChangeTotalSize);
 }
 
 }  // namespace norvane

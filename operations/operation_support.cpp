@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "frame/library_log.h"
+#include "link/command.h"
 
 namespace norvane {
 
@@ -162,6 +163,31 @@ COutputText& COutputText::Number(int64_t llValue, int iWidth) {
   }
   Append(sDigits);
   return *this;
+}
+
+int iPutAmount(CNorvaneApp& app, std::string_view amount, char* szOut, size_t nSize) {
+  std::string_view fitted = amount;
+  if (nSize > 0 && bFitAmount(fitted, nSize - 1)) {
+    COutputText(szOut, nSize).Add("%.*s", static_cast<int>(fitted.size()), fitted.data());
+    return 0;
+  }
+  LibraryLogf("Valor da resposta com %zu digitos onde cabem %zu; resposta nao lida",
+              fitted.size(), nSize > 0 ? nSize - 1 : 0);
+  app.SetCommandStatus(kLinkOverflow, {});
+  return 1;
+}
+
+bool bAmountFits(int64_t llValue, int iWidth) {
+  // A negative amount goes as zeros, logged, as every unsigned field writes it.
+  if (llValue < 0) return true;
+  return iWidth > 0 && std::to_string(llValue).size() <= static_cast<size_t>(iWidth);
+}
+
+int iAmountTooWide(CNorvaneApp& app, int64_t llValue, int iWidth) {
+  LibraryLogf("Valor da resposta %" PRId64 " maior que o campo de %d digitos; resposta nao lida",
+              llValue, iWidth);
+  app.SetCommandStatus(kLinkOverflow, {});
+  return 1;
 }
 
 // ---- Code pages ----

@@ -158,6 +158,18 @@ class COutputText {
   bool m_bCut = false;
 };
 
+// An amount of a reply into a caller's field of nSize bytes with its terminator, never cut: its
+// leading zeros beyond the field dropped (bFitAmount). 0; or, when its digits do not fit,
+// nothing written, the reply recorded as one the library cannot read (link result 9, logged),
+// and 1.
+int iPutAmount(CNorvaneApp& app, std::string_view amount, char* szOut, size_t nSize);
+// Whether an amount of a reply fits a caller's field of iWidth digits whole (a negative one
+// is written as zeros, as COutputText::Number does).
+bool bAmountFits(int64_t llValue, int iWidth);
+// A reply whose amount does not fit the caller's field of iWidth digits: recorded as one the
+// library cannot read (link result 9) with a log line; 1. The caller writes nothing.
+int iAmountTooWide(CNorvaneApp& app, int64_t llValue, int iWidth);
+
 // Writes a 32-bit state into a caller's int, when one is given.
 inline void PutState(int* piOut, int32_t iValue) {
   if (piOut != nullptr) *piOut = iValue;

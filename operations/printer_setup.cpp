@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "frame/date_forms.h"
 #include "frame/text_routines.h"
 #include "operations/configuration_support.h"
 #include "operations/ticket_support.h"
@@ -13,6 +14,12 @@ namespace norvane {
 namespace {
 
 constexpr int kHorariodeVeraoItem = 2;
+// The clock's forms: DDMMYY and DDMMYYYY, HHMMSS; and the classes of their refusals.
+constexpr int kDateShort = 1;
+constexpr int kDateLong = 2;
+constexpr int kTimeDigits = 1;
+constexpr int kDateClass = 2;
+constexpr int kTimeClass = 3;
 constexpr int kMissingSpeed = 0x0601;
 constexpr size_t kOperatorSize = 21;  // the name goes out cut to 20 characters
 constexpr size_t kUserTextSize = 57;  // up to 56 characters
@@ -47,6 +54,18 @@ int iSendSelector(CNorvaneApp& app, int32_t iCase, int32_t iSelector) {
 int CNorvaneApp::iAjustarRelogio(const char* szDate, const char* szTime, int iFlag) {
   CArgumentCheck check(*this);
   if (!check.bCheck(1, szDate, kCheckNotNull) || !check.bCheck(2, szTime, kCheckNotNull)) {
+    return 1;
+  }
+  // An impossible date or time is refused before the printer sees it; a real one goes out as
+  // the caller wrote it (DDMMYY or DDMMYYYY, HHMMSS).
+  int iDateForm = 0;
+  if (iParseDate(szDate, &iDateForm) != 0 || (iDateForm != kDateShort && iDateForm != kDateLong)) {
+    SetStatusAll({.iParamError = kDateClass * 256 + 1});
+    return 1;
+  }
+  int iTimeForm = 0;
+  if (iParseTime(szTime, &iTimeForm) != 0 || iTimeForm != kTimeDigits) {
+    SetStatusAll({.iParamError = kTimeClass * 256 + 2});
     return 1;
   }
   stReply reply{};

@@ -15,6 +15,7 @@ namespace norvane {
 namespace {
 
 constexpr int kTotalWidth = 17;
+constexpr int kAmount13Width = 13;
 constexpr size_t kRateFrom = 2;
 constexpr size_t kRateWidth = 4;
 constexpr size_t kTotalFrom = 6;
@@ -71,6 +72,10 @@ int iWriteThreeTotals(CNorvaneApp& app, char* szOut, const int (&aiFields)[3]) {
   if (!check.bPresent(1, szOut)) return 1;
   stTotalsReply totals{};
   if (iReadTotals(app, 1, totals) != 0) return 1;
+  for (int iField : aiFields) {
+    const int64_t llTotal = llField(totals, iField);
+    if (!bAmountFits(llTotal, kTotalWidth)) return iAmountTooWide(app, llTotal, kTotalWidth);
+  }
   COutputText out(szOut, kThreeTotalsSize);
   for (int iField : aiFields) out.Number(llField(totals, iField), kTotalWidth);
   return 0;
@@ -90,7 +95,8 @@ int iWriteTaxSum(CNorvaneApp& app, char* szOut, char cTax) {
       llSum = INT64_MAX;
     }
   }
-  COutputText(szOut, kAmount13Size).Number(llSum, 13);
+  if (!bAmountFits(llSum, kAmount13Width)) return iAmountTooWide(app, llSum, kAmount13Width);
+  COutputText(szOut, kAmount13Size).Number(llSum, kAmount13Width);
   return 0;
 }
 
@@ -140,9 +146,14 @@ int CNorvaneApp::iObterTabelaAliquotasCupom(char* szTable, char* szIcms, char* s
 int CNorvaneApp::iObterValoresCupom(char* szOut) {
   stTotalsReply totals{};
   if (iReadTotals(*this, 2, totals) != 0) return 1;
+  // Field 1 in 18 digits, field 2 in 14, the others in 13.
+  auto width = [](int iField) { return iField == 1 ? 18 : iField == 2 ? 14 : 13; };
+  for (int iField = 1; iField <= 21; ++iField) {
+    const int64_t llTotal = llField(totals, iField);
+    if (!bAmountFits(llTotal, width(iField))) return iAmountTooWide(*this, llTotal, width(iField));
+  }
   COutputText out(szOut, kTicketValuesSize);
-  out.Number(llField(totals, 1), 18).Number(llField(totals, 2), 14);
-  for (int iField = 3; iField <= 21; ++iField) out.Number(llField(totals, iField), 13);
+  for (int iField = 1; iField <= 21; ++iField) out.Number(llField(totals, iField), width(iField));
   return 0;
 }
 
@@ -151,7 +162,9 @@ int CNorvaneApp::iObterVendaLiquidaICMS(char* szOut) {
   if (!check.bPresent(1, szOut)) return 1;
   stTotalsReply totals{};
   if (iReadTotals(*this, 1, totals) != 0) return 1;
-  COutputText(szOut, kAmount13Size).Number(llField(totals, 8), 13);
+  const int64_t llTotal = llField(totals, 8);
+  if (!bAmountFits(llTotal, kAmount13Width)) return iAmountTooWide(*this, llTotal, kAmount13Width);
+  COutputText(szOut, kAmount13Size).Number(llTotal, kAmount13Width);
   return 0;
 }
 
@@ -160,7 +173,9 @@ int CNorvaneApp::iObterVendaLiquidaISSQN(char* szOut) {
   if (!check.bPresent(1, szOut)) return 1;
   stTotalsReply totals{};
   if (iReadTotals(*this, 1, totals) != 0) return 1;
-  COutputText(szOut, kAmount13Size).Number(llField(totals, 5), 13);
+  const int64_t llTotal = llField(totals, 5);
+  if (!bAmountFits(llTotal, kAmount13Width)) return iAmountTooWide(*this, llTotal, kAmount13Width);
+  COutputText(szOut, kAmount13Size).Number(llTotal, kAmount13Width);
   return 0;
 }
 
@@ -187,7 +202,9 @@ int CNorvaneApp::iObterTotalBruto(char* szOut) {
   if (!check.bPresent(1, szOut)) return 1;
   stTotalsReply totals{};
   if (iReadTotals(*this, 1, totals) != 0) return 1;
-  COutputText(szOut, kTotal17Size).Number(llField(totals, 2), kTotalWidth);
+  const int64_t llTotal = llField(totals, 2);
+  if (!bAmountFits(llTotal, kTotalWidth)) return iAmountTooWide(*this, llTotal, kTotalWidth);
+  COutputText(szOut, kTotal17Size).Number(llTotal, kTotalWidth);
   return 0;
 }
 

@@ -125,8 +125,7 @@ int CNorvaneApp::iTotalizarCupom(char* szOut) {
     COutputText(szOut, kTotalPaidSize).Add("0");
     return 1;
   }
-  COutputText(szOut, kTotalPaidSize).Add("%s", reply.szText);
-  return 0;
+  return iPutAmount(*this, SlotText(reply.szText), szOut, kTotalPaidSize);
 }
 
 int CNorvaneApp::iObterSubTotal(char* szOut) {

@@ -113,8 +113,7 @@ int CNorvaneApp::iObterSubTotalNaoFiscal(char* szOut) {
     COutputText(szOut, kSubtotalSize).Add("0");
     return 1;
   }
-  COutputText(szOut, kSubtotalSize).Add("%s", std::string(SlotText(reply.szText)).c_str());
-  return 0;
+  return iPutAmount(*this, SlotText(reply.szText), szOut, kSubtotalSize);
 }
 
 int CNorvaneApp::iObterSubTotalNaoFiscalSoma(char* szOut) {

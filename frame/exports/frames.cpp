@@ -145,6 +145,8 @@ int LateBeginBody(CNorvaneApp& app, const stCall& call, int iBeginFlag) {
 int iStatusBeginStep(CNorvaneApp& app) {
   const stLastStatus kept = app.LastStatus();
   const int iResult = app.iBeginOperation(1);
+  // The cause line names what the step met, not the record put back.
+  if (iResult != 0) app.NoteOperationEnd();
   app.RestoreStatus(kept);
   return iResult;
 }

@@ -99,6 +99,40 @@ TEST_F(JournalRouteTest, AnOutputTheRouteDoesNotMakeIsRefusedBeforeAnythingIsDon
   Checked(Out::kOutPaf, regcheck::eKind::kPaf);
 }
 
+// Without an open port a damaged day's refusal is what the record and the cause line say, not
+// the link result of the query the route asks the printer on its way.
+TEST_F(JournalRouteTest, ADamagedDayWithoutAPortRecordsItsRefusal) {
+  std::string sDamaged;
+  {
+    CGeneratedDay day(kPairSerial);  // on a disk of its own
+    day.journal.ReadHeader();
+    day.journal.stHeader.iInconsistent = 1;
+    day.journal.WriteHeader();
+    sDamaged = day.Journal();
+  }
+  WriteFile(kJournalPath, sDamaged);
+  SetLibraryLog(&App().log, reinterpret_cast<const uint8_t*>(&App().stSettings_.cLog));
+  App().iClosePort();
+  NewLogLines();
+  EXPECT_EQ(Run(0, 8 + 3, 0, kRunPrefix), 1);
+  const stLastStatus status = App().LastStatus();
+  EXPECT_EQ(status.iParamError, 0x0B09);
+  EXPECT_EQ(status.iLinkResult, 0) << "not the ISS query's 3";
+  const std::vector<std::string> lines = NewLogLines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                       "Parametro recusado: argumento 9, classe 11 (arquivo de memoria do chamador "
+                       "recusado ou nao lido inteiro), codigo 0x0B09"),
+            1)
+      << ::testing::PrintToString(lines);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& sLine) {
+                            return sLine.find("resultado do link") != std::string::npos;
+                          }),
+            0)
+      << ::testing::PrintToString(lines);
+  EXPECT_EQ(FilesIn("\\out"), std::vector<std::string>{});
+}
+
 TEST_F(JournalRouteTest, ItsFilesTakeTheirNamesTogether) {
   const std::string sCotepe = Out::OutputName(kRunPrefix, Out::kOutCotepe);
   const std::string sPaf = Out::OutputName(kRunPrefix, Out::kOutPaf);

@@ -163,6 +163,14 @@ TEST_F(FailureCausesTest, EachRefusalLogsItsCauseOnceAndLeavesItsRecord) {
        },
        1, 0x0302, 0, "03020000",
        {"", "Parametro recusado: argumento 2, classe 3 (hora ausente ou invalida), codigo 0x0302"}},
+      {"a clock date that is no date", noPrep,
+       [] { return KORVA_Ajustar_Relogio("32012024", "101500", 0); }, 1, 0x0201, 0, "02010000",
+       {"Parametro recusado: argumento 1, classe 2 (data ausente ou invalida), codigo 0x0201"}},
+      // A code of the function's own below 0x0100 names no argument: not "argumento 7".
+      {"a mirror range kind neither dates nor counters", noPrep,
+       [] { return KORVA_Obter_Espelho_LMF(kMfDumpPath, "espelho", "0", "9", "1", "2"); }, 1,
+       0x0007, 0, "00070000",
+       {"Parametro recusado: codigo 0x0007, proprio da funcao (ver a funcao na referencia)"}},
       {"a port number outside 1 to 255", noPrep, [] { return KORVA_Serial_Abrir_Porta(9600, 0); },
        1, 0, 4, "00000004",
        {"Trying Connect COM00 - BAUD:9600 bps",
@@ -236,6 +244,39 @@ TEST_F(FailureCausesTest, PortHeldElsewhereOrSilentSaysWhy) {
                        "(resultado do link 6)"),
             1)
       << ::testing::PrintToString(body);
+  // The port stays open: the record, and the cause line of a state query that follows, say
+  // the printer did not answer, never that the port is not open.
+  EXPECT_NE(iLinkGetState(), kLinkClosed);
+  EXPECT_EQ(App().LastStatus().iLinkResult, 6);
+  // The query's begin step runs the first call's set-up, which asks the silent printer for
+  // the journal's folders and fails.
+  App().bFirstCommand = 1;
+  App().stSettings_.bCAT52 = 1;
+  NewLogLines();
+  char szStatus[21] = "#";
+  EXPECT_EQ(KORVA_Obter_Estado_Impressora(szStatus), 1);
+  body = CallBody();
+  EXPECT_EQ(std::count(body.begin(), body.end(),
+                       "Falha de comunicacao com a impressora: a impressora nao respondeu "
+                       "(resultado do link 6)"),
+            1)
+      << ::testing::PrintToString(body);
+  EXPECT_EQ(std::count_if(body.begin(), body.end(), bGenericCause), 1)
+      << ::testing::PrintToString(body);
+  EXPECT_EQ(App().LastStatus().iLinkResult, 6) << "a failed state query writes nothing";
+  // Nor does the record an earlier refusal left speak for the silent printer.
+  App().SetStatusAll({.iParamError = 0x0101});
+  NewLogLines();
+  EXPECT_EQ(KORVA_Obter_Estado_Impressora(szStatus), 1);
+  body = CallBody();
+  EXPECT_EQ(std::count(body.begin(), body.end(),
+                       "Falha de comunicacao com a impressora: a impressora nao respondeu "
+                       "(resultado do link 6)"),
+            1)
+      << ::testing::PrintToString(body);
+  EXPECT_EQ(std::count_if(body.begin(), body.end(), bGenericCause), 1)
+      << ::testing::PrintToString(body);
+  EXPECT_EQ(App().LastStatus().iParamError, 0x0101);
   m_sim.ClearFaults();
 }
 

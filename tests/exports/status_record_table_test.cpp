@@ -90,11 +90,13 @@ TEST_F(StatusRecordTableTest, EachFailureLeavesWhatTheReferencesTableSays) {
          EXPECT_EQ(KORVA_Serial_Abrir_Porta(9600, 1), 1);
        }, ePrinter::kAnswers, 1, "00000002000000000000", 1, "", kMiss, 25,
        "00000002000000000000"},
-      // The port stays open; the open's closing of the port it did not hold recorded 3.
+      // The port stays open and the record says the printer did not answer (6), not that the
+      // port is not open (3, what closing the port it did not hold said before the opening).
       {"a probe nobody answered", [](StatusRecordTableTest& t, auto&) {
          t.m_ePrinter = ePrinter::kSilent;
          EXPECT_EQ(KORVA_Serial_Abrir_Porta(9600, 1), 1);
-       }, ePrinter::kSilent, 1, "", 1, "", kMiss, 0, "00000003000000000000"},
+         EXPECT_NE(iLinkGetState(), kLinkClosed);
+       }, ePrinter::kSilent, 1, "", 1, "", kMiss, 0, "00000006000000000000"},
       {"a probe nobody answered, the printer answering the queries", [](StatusRecordTableTest& t, auto&) {
          t.m_ePrinter = ePrinter::kSilent;
          EXPECT_EQ(KORVA_Serial_Abrir_Porta(9600, 1), 1);

@@ -68,8 +68,9 @@ TEST_F(CommandGroup1Test, EveryCaseSendsItsFieldsAndFillsItsSlots) {
       {17, Block(0, {"2", "1000"}), {W(0x0A15), W(0x0000), "2", "1000"}, {}, {}},
       {18, Block(0), {W(0x0708), W(0x0000)}, {"S"}, flag(1)},
       {18, Block(0), {W(0x0708), W(0x0000)}, {"N"}, flag(0)},
+      // A text field is cut to its slot; an amount (the subtotal) only loses zeros in front.
       {19, Block(0), {W(0x0A0A), W(0x0000)},
-       {"123456789", "12345678901234567", "3", "4", "5", "6", "7", "8", "9", "10", "11"},
+       {"123456789", "00001234567890123", "3", "4", "5", "6", "7", "8", "9", "10", "11"},
        Record<stTicketInfoReply>([](const stTicketInfoReply& r) {
          EXPECT_EQ(SLOT_TEXT(r, szData1), "1234567");
          EXPECT_EQ(SLOT_TEXT(r, szData2), "1234567890123");
@@ -79,6 +80,14 @@ TEST_F(CommandGroup1Test, EveryCaseSendsItsFieldsAndFillsItsSlots) {
          EXPECT_EQ(SLOT_TEXT(r, szData10), "10");
          EXPECT_EQ(SLOT_TEXT(r, szData11), "11");
        })},
+      // Digits that count beyond the slot: the reply cannot be read, never a cut subtotal.
+      {19, Block(0), {W(0x0A0A), W(0x0000)},
+       {"123456789", "12345678901234567", "3", "4", "5", "6", "7", "8", "9", "10", "11"},
+       Record<stTicketInfoReply>([](const stTicketInfoReply& r) {
+         EXPECT_EQ(SLOT_TEXT(r, szData2), "");
+         EXPECT_EQ(SLOT_TEXT(r, szData3), "3");
+       }),
+       kLinkOverflow},
       {20, Block(0, {"L1", "L2"}), {W(0x0A23), W(0x0000), "L1", "L2"}, {}, {}},
       // The block holds the amount first; the item number goes out first.
       {21, Block(3, {"1500", "004"}), {W(0x0A07), W(0x0010), "004", "1500"}, {"x"}, text("x")},

@@ -1,6 +1,10 @@
 // Group 6 (queries) against the printer simulator.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "command_test_support.h"
 #include "link/command.h"
 
@@ -311,6 +315,63 @@ TEST_F(CommandGroup6Test, DayTotalsAskByLetterAndReadPairsBelowTheCount) {
   stTextParams wrongKind = Block(1, {"0042"});
   EXPECT_EQ(Run(6, 33, &wrongKind, record), kLinkNullData);
   EXPECT_TRUE(m_sim.Requests().empty());
+}
+
+// An amount field longer than its slot, or than the digits the library passes on, loses only
+// its leading zeros; one whose digits still do not fit empties its slot and leaves the reply
+// unread (9), never cut to its first digits.
+TEST_F(CommandGroup6Test, AnAmountIsNeverCutItsLeadingZerosAside) {
+  struct stCase {
+    const char* szWhat;
+    int32_t iCase;
+    std::vector<std::string> reply;
+    int iResult;
+    std::function<std::string(const std::vector<uint8_t>&)> slot;
+    const char* szSlot;
+  };
+  const auto lastAmount = [](const std::vector<uint8_t>& record) {
+    return std::string(SLOT_TEXT(As<stLastDocumentReply>(record), szAmount));
+  };
+  const auto subtotal = [](const std::vector<uint8_t>& record) {
+    return std::string(SLOT_TEXT(As<stGrossSaleReply>(record), szData3));
+  };
+  const auto dayTotal = [](const std::vector<uint8_t>& record) {
+    return std::string(SLOT_TEXT(As<stDayTotalsReply>(record), aszTotal[0]));
+  };
+  std::vector<std::string> dayTotals = Fields(25);
+  const stCase kCases[] = {
+      {"last document, 16 digits with zeros in front", 26,
+       {"01", "01032026", "101010", "0000000000012345"}, kLinkOk, lastAmount, "00000000012345"},
+      {"last document, 15 digits that count", 26,
+       {"01", "01032026", "101010", "123456789012345"}, kLinkOverflow, lastAmount, ""},
+      {"subtotal of the gross sale, 15 digits with zeros in front", 32,
+       {"0", "0", "000000000012345"}, kLinkOk, subtotal, "0000000012345"},
+      {"subtotal of the gross sale, 14 digits that count", 32, {"0", "0", "12345678901234"},
+       kLinkOverflow, subtotal, ""},
+  };
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(c.szWhat);
+    m_sim.SetDefaultReply(CannedReply(c.reply));
+    std::vector<uint8_t> record(c.iCase == 26 ? sizeof(stLastDocumentReply) : sizeof(stGrossSaleReply),
+                                0xEE);
+    stTextParams block = Block(c.iCase == 32 ? 1 : 0);
+    EXPECT_EQ(Run(6, c.iCase, &block, record), c.iResult);
+    EXPECT_EQ(c.slot(record), c.szSlot);
+  }
+  // A day total of a pair: 13 digits.
+  for (const char* szTotal : {"0000012345678901", "12345678901234"}) {
+    SCOPED_TRACE(szTotal);
+    std::vector<std::string> data = dayTotals;
+    data.insert(data.end(), {"T01", szTotal});
+    m_sim.SetDefaultReply(CannedReply(data));
+    stLetterTextParams block;
+    block.cLetter = 'T';
+    block.pszText = "0042";
+    std::vector<uint8_t> record(sizeof(stDayTotalsReply), 0xEE);
+    const bool bFits = szTotal[0] == '0';
+    EXPECT_EQ(Run(6, 33, &block, record), bFits ? kLinkOk : kLinkOverflow);
+    EXPECT_EQ(dayTotal(record), bFits ? "0012345678901" : "");
+  }
 }
 
 TEST_F(CommandGroup6Test, MemoryBlockReadsBySelector) {

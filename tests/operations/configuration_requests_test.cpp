@@ -87,6 +87,9 @@ TEST_F(ConfigurationRequestsTest, EachOperationSendsItsCodeExtensionWordAndField
                 a.iAjustarRelogio("25122026", "101500", 0);
        },
        0, {"0501/0001 [25122026] [101500]", "0501/0000 [25122026] [101500]"}},
+      {"clock, a leap day in the short form, goes out as written", 310,
+       [](CNorvaneApp& a) { return a.iAjustarRelogio("290228", "235959", 0); }, 0,
+       {"0501/0000 [290228] [235959]"}},
       {"spacing between documents", 310,
        [](CNorvaneApp& a) { return a.iConfigEspacoEntreDocumentos("5"); }, 0, {"0752/0000 [5]"}},
       {"paper cut", 310,
@@ -200,6 +203,20 @@ TEST_F(ConfigurationRequestsTest, MalformedArgumentsAreRefusedWithNothingSent) {
       {"missing speed", [](CNorvaneApp& a) { return a.iConfigSerialImpressora(nullptr); }, 0x0601},
       {"missing file name",
        [](CNorvaneApp& a) { return a.iConfigRenomeiaAtoCotepe(nullptr, 2, 0); }, 0x0101},
+      {"clock on the 32nd", [](CNorvaneApp& a) { return a.iAjustarRelogio("32012024", "101500", 0); },
+       0x0201},
+      {"clock on 29 February of a common year",
+       [](CNorvaneApp& a) { return a.iAjustarRelogio("290227", "101500", 0); }, 0x0201},
+      {"clock date with slashes, a form the printer does not take",
+       [](CNorvaneApp& a) { return a.iAjustarRelogio("25/12/2026", "101500", 0); }, 0x0201},
+      {"clock date missing", [](CNorvaneApp& a) { return a.iAjustarRelogio(nullptr, "101500", 0); },
+       0x0101},
+      {"clock at 25 o'clock", [](CNorvaneApp& a) { return a.iAjustarRelogio("25122026", "250000", 0); },
+       0x0302},
+      {"clock time with colons",
+       [](CNorvaneApp& a) { return a.iAjustarRelogio("25122026", "10:15:00", 0); }, 0x0302},
+      {"clock time empty", [](CNorvaneApp& a) { return a.iAjustarRelogio("25122026", "", 0); },
+       0x0302},
   };
   for (const stRefusal& c : kCases) {
     SCOPED_TRACE(c.szWhat);

@@ -297,15 +297,23 @@ TEST_F(DayItemQueriesTest, NewerDumpRefusedIsAbsentAndALinkFailureLeavesItUndeci
 TEST_F(DayItemQueriesTest, DayGrossSaleAndChangeTotalComeFromTheDayTotals) {
   std::vector<std::string> totals(21, "0");
   totals[1] = "000000123456";
-  totals[14] = "12345678901234567";
+  totals[14] = "0000123456789012";
   m_sim.SetReply(0x0906, 0x0000, Reply(totals));
   char szGross[24] = "";
   char szChange[14] = "";
   EXPECT_EQ(App().iObterVendaBruta(szGross), 0);
   EXPECT_STREQ(szGross, "000000123456");
   EXPECT_EQ(App().iObterTotalTroco(szChange), 0);
-  EXPECT_STREQ(szChange, "1234567890123");
+  EXPECT_STREQ(szChange, "0123456789012") << "only zeros in front are dropped to fit";
   EXPECT_EQ(Requests(), std::vector<std::string>(2, "0906/0000"));
+  // Seventeen digits that count do not fit the thirteen: never cut to their first thirteen.
+  totals[14] = "12345678901234567";
+  m_sim.SetReply(0x0906, 0x0000, Reply(totals));
+  std::strcpy(szChange, "as given");
+  EXPECT_EQ(App().iObterTotalTroco(szChange), 1);
+  EXPECT_EQ(App().LastStatus().iLinkResult, 9);
+  EXPECT_STREQ(szChange, "as given");
+  Requests();
   m_sim.SetReply(0x0906, 0x0000, Reply(totals, 0x0A01));
   std::strcpy(szChange, "as given");
   EXPECT_EQ(App().iObterTotalTroco(szChange), 1);

@@ -94,8 +94,9 @@ TEST_F(QueryExportsTest, EachFamilyGivesItsOutputsAndLogsThem) {
        {"HLO {\"0\", \"T\"}"}},
       {"KORVA_Obter_Arredonda_Trunca_Fabricacao",
        [&] { return KORVA_ObterArredondaTruncaFab(sz1, sz2); }, {"HLO {\"0\", \"S\", \"N\"}"}},
+      // 14 digits into 13: a zero in front goes, never the last digit (150 is not 15).
       {"KORVA_Obter_Total_Troco", one(KORVA_Get_Total_Change),
-       {"HLO {\"0\", \"0000000000015\"}"}},
+       {"HLO {\"0\", \"0000000000150\"}"}},
   };
   for (const stCase& c : kCases) {
     SCOPED_TRACE(c.szName);

@@ -2,6 +2,7 @@
 // fiscal totals and the cached table the sale reads, against the printer simulator.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -126,12 +127,46 @@ TEST_F(TaxTablesTest, AMissingBufferOrARefusedCommandWritesNothing) {
   EXPECT_EQ(App().LastStatus().iReturnCode, 0x0A01);
 }
 
-TEST_F(TaxTablesTest, TotalsTooLongForSixtyFourBitsSaturateInsteadOfOverflowing) {
+// A total is never written as another amount: zeros in front give way to its field, digits
+// that do not fit make the reply one the library cannot read (link result 9), nothing written.
+TEST_F(TaxTablesTest, TotalsLongerThanTheirFieldsAreNeverCut) {
+  struct stCase {
+    const char* szWhat;
+    std::vector<std::string> rates;   // 6/1: code, rate, total
+    std::vector<std::string> totals;  // 6/15, data fields 1 to 21
+    std::function<int(CNorvaneApp&, char*)> call;
+    int iResult;
+    const char* szOut;
+  };
   const std::string sHuge(37, '9');
-  m_sim.SetReply(0x0542, 0x0000, TaxRates({"TA", "1800", sHuge, "TB", "0700", sHuge, "", "", ""}));
-  char sz13[kAmount13Size];
-  EXPECT_EQ(App().iObterTotalICMS(sz13), 0);
-  EXPECT_STREQ(sz13, "2036854775807") << "the low-order digits of the largest 64-bit amount";
+  std::vector<std::string> zeros(21, "0");
+  std::vector<std::string> wideNet = zeros;
+  wideNet[7] = std::string(9, '0') + "12345678901234";  // 14 digits that count
+  std::vector<std::string> zerosInFront = zeros;
+  zerosInFront[7] = std::string(20, '0') + "8";
+  const std::vector<std::string> kNoRates = {"", "", ""};
+  const auto icms = [](CNorvaneApp& a, char* sz) { return a.iObterTotalICMS(sz); };
+  const auto netIcms = [](CNorvaneApp& a, char* sz) { return a.iObterVendaLiquidaICMS(sz); };
+  const stCase kCases[] = {
+      {"a rate total past 64 bits", {"TA", "1800", sHuge, "", "", ""}, zeros, icms, 1, "keep"},
+      {"two rate totals whose sum passes 13 digits",
+       {"TA", "1800", "9000000000000", "TB", "0700", "9000000000000", "", "", ""}, zeros, icms, 1,
+       "keep"},
+      {"a rate total with zeros in front", {"TA", "1800", std::string(30, '0') + "42", "", "", ""},
+       zeros, icms, 0, "0000000000042"},
+      {"a net sale of 14 digits in 13", kNoRates, wideNet, netIcms, 1, "keep"},
+      {"a net sale with zeros in front", kNoRates, zerosInFront, netIcms, 0, "0000000000008"},
+  };
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(c.szWhat);
+    m_sim.SetReply(0x0542, 0x0000, TaxRates(c.rates));
+    m_sim.SetReply(0x0906, 0x0000, Reply(c.totals));
+    App().SetStatusAll({});
+    char sz13[kAmount13Size] = "keep";
+    EXPECT_EQ(c.call(App(), sz13), c.iResult);
+    EXPECT_STREQ(sz13, c.szOut);
+    EXPECT_EQ(App().LastStatus().iLinkResult, c.iResult == 0 ? 0 : 9);
+  }
 }
 
 TEST_F(TaxTablesTest, TheCachedTableIsReadOnceAndAgainAfterAFailureOrAChange) {

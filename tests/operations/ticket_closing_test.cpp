@@ -275,6 +275,37 @@ TEST_F(TicketExportsTest, TheSubtotalComesFromTheTicketStateBelowBuild244) {
   EXPECT_EQ(CallLines(), std::vector<std::string>{"HLI KORVA_Fiscal_Obter_SubTotal"});
 }
 
+// A subtotal field wider than the library's 13 digits loses only its leading zeros; one whose
+// digits do not fit is a reply the library cannot read (link result 9), never a cut amount.
+TEST_F(TicketExportsTest, ASubtotalWiderThanItsFieldIsNeverCut) {
+  struct stCase {
+    int32_t iBuild;
+    const char* szField;  // the ticket state's (0A0A) below build 244, else the gross sale's
+    int iResult;
+    const char* szOut;
+  };
+  const stCase kCases[] = {
+      {243, "00000000012345", 0, "0000000012345"},
+      {243, "0000000001234", 0, "0000000001234"},
+      {243, "12345678901234", 1, ""},
+      {244, "000000000012345", 0, "0000000012345"},
+      {244, "12345678901234", 1, ""},
+  };
+  m_sim.SetReply(0x0001, 0x0000, Reply({}, 0, 0, kTicketOpen));
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.iBuild) + " " + c.szField);
+    m_sim.SetReply(0x0A0A, 0x0000, Reply({"45", c.szField, "99", "1", "2", "3", "4", "5", "6",
+                                          "7", "8"}));
+    m_sim.SetReply(0x090C, 0x0000, Reply({"0", "0", c.szField}));
+    App().iFirmwareBuild = c.iBuild;
+    App().SetStatusAll({});
+    char szSubtotal[kSubtotalSize] = "x";
+    EXPECT_EQ(KORVA_Fiscal_Obter_SubTotal(szSubtotal), c.iResult);
+    EXPECT_STREQ(szSubtotal, c.szOut);
+    EXPECT_EQ(App().LastStatus().iLinkResult, c.iResult == 0 ? 0 : 9);
+  }
+}
+
 TEST_F(TicketExportsTest, FamiliesHandTheirOperationTheFixedArguments) {
   EXPECT_EQ(KORVA_Fiscal_Cancelar_Ultimo_Item(), 0);
   EXPECT_EQ(CallLines(), (std::vector<std::string>{"HLI KORVA_Fiscal_Cancelar_Ultimo_Item",

@@ -88,6 +88,13 @@ TEST_F(VoucherTest, ThePrinterSubtotalAnswersFieldSixOrZero) {
   m_sim.SetReply(0x0E03, 0x0000, Reply({"1250"}, 0x0E01));
   EXPECT_EQ(App().iObterSubTotalNaoFiscal(szOut), 1);
   EXPECT_STREQ(szOut, "0");
+  // A subtotal wider than the thirteen digits: its zeros in front go, its digits never.
+  m_sim.SetReply(0x0E03, 0x0000, Reply({"00000000001250"}));
+  EXPECT_EQ(App().iObterSubTotalNaoFiscal(szOut), 0);
+  EXPECT_STREQ(szOut, "0000000001250");
+  m_sim.SetReply(0x0E03, 0x0000, Reply({"12345678901234"}));
+  EXPECT_EQ(App().iObterSubTotalNaoFiscal(szOut), 1);
+  EXPECT_EQ(App().LastStatus().iLinkResult, 9);
   EXPECT_EQ(App().iObterSubTotalNaoFiscal(nullptr), 1);
   EXPECT_EQ(App().LastStatus().iParamError, 0x0101);
   EXPECT_EQ(App().iObterSubTotalNaoFiscalSoma(nullptr), 1);
