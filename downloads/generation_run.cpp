@@ -227,8 +227,32 @@ bool bStageCopy(COutputSet& outputs, const std::string& sFrom, const std::string
 
 }  // namespace
 
-std::unique_ptr<CFileLock> LockRunOutputs(const stKorvaPaths& paths, std::string_view sPrefix) {
-  return LockOutputPrefix(paths.szTempFilesKorvaPath, sPrefix);
+std::unique_ptr<CFileLock> LockRunOutputs(const stKorvaPaths& paths, std::string_view sPrefix,
+                                          stLockRefusal* pRefusal) {
+  return LockOutputPrefix(paths.szTempFilesKorvaPath, sPrefix, pRefusal);
+}
+
+int iOutputsLockRefused(CNorvaneApp& app, const std::string& sOutputs, const stLockRefusal& refusal,
+                        int iParamError) {
+  const char* szOutputs = sOutputs.c_str();
+  const char* szFolder = refusal.sFolder.c_str();
+  switch (refusal.eWhy) {
+    case eLockRefusal::kHeld:
+      LibraryLogf("%s em gera\xE7\xE3o por outra execu\xE7\xE3o; nada gerado", szOutputs);
+      break;
+    case eLockRefusal::kNoPlace:
+      LibraryLogf("%s: trava n\xE3o obtida, pasta de travas %s inutiliz\xE1vel; nada gerado", szOutputs, szFolder);
+      break;
+    case eLockRefusal::kNotOpened:
+      LibraryLogf("%s: arquivo de trava n\xE3o criado em %s (%s); nada gerado", szOutputs, szFolder,
+                  std::strerror(refusal.iError));
+      break;
+    case eLockRefusal::kNoLocks:
+      LibraryLogf("%s: a pasta de travas %s n\xE3o aceita travas (%s); nada gerado", szOutputs, szFolder,
+                  std::strerror(refusal.iError));
+      break;
+  }
+  return iFailureCode(app, iParamError);
 }
 
 CMemoryRuns::CPasses::CPasses(CMemoryRuns& runs) : m_runs(runs), m_pEnclosing(runs.m_pPasses) {
@@ -243,11 +267,11 @@ int CMemoryRuns::CPasses::iBegin(const stKorvaPaths& paths, const char* szPrefix
   if (bExtended) prefixes.push_back(sPrefix + kExtendedPrefixSuffix);
   // Two runs that would write the same files: the second is refused, never interleaved.
   for (const std::string& s : prefixes) {
-    std::unique_ptr<CFileLock> pLock = LockRunOutputs(paths, s);
+    stLockRefusal refusal;
+    std::unique_ptr<CFileLock> pLock = LockRunOutputs(paths, s, &refusal);
     if (!pLock) {
-      LibraryLogf("Arquivos de %s em gera\xE7\xE3o por outra execu\xE7\xE3o; nada gerado", s.c_str());
       m_locks.clear();
-      return 1;
+      return iOutputsLockRefused(m_runs.m_app, "Arquivos de " + s, refusal, kErrOutput);
     }
     m_locks.push_back(std::move(pLock));
   }

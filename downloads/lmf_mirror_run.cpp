@@ -132,11 +132,9 @@ int CMemoryRuns::iObterEspelhoLMF(const char* const (&aszArgs)[6]) {
   }
   stKorvaPaths paths{};
   if (m_app.iCreatePaths(ident.szSerial, &paths) != 0) return 1;
-  std::unique_ptr<CFileLock> pOutputsLock = LockRunOutputs(paths, sPrefix);
-  if (!pOutputsLock) {
-    LibraryLogf("Espelho %s_ESP.txt em gera\xE7\xE3o por outra execu\xE7\xE3o; nada gerado", sPrefix.c_str());
-    return 1;
-  }
+  stLockRefusal refusal;
+  std::unique_ptr<CFileLock> pOutputsLock = LockRunOutputs(paths, sPrefix, &refusal);
+  if (!pOutputsLock) return iOutputsLockRefused(m_app, "Espelho " + sPrefix + "_ESP.txt", refusal, kErrPrefix);
   // What runs of this prefix killed while writing left beside the mirror.
   CFiscalFileGenerator::RemoveLeftovers(sPrefix.c_str());
   // The record files of the dump live in a folder of this run alone, removed on every exit

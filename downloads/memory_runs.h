@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -149,8 +150,15 @@ int iRunFolderNotMade(CNorvaneApp& app, std::string_view sParent);
 
 // The advisory lock on the outputs of a prefix, for as long as a run writes them: a lock file
 // in the user's lock folder, whatever the root (paths is not used), shared by every printer and
-// by mfd_files. Null when another run holds it (that run is not waited for) or it cannot be made.
-std::unique_ptr<CFileLock> LockRunOutputs(const stKorvaPaths& paths, std::string_view sPrefix);
+// by mfd_files. Null when another run holds it (that run is not waited for) or it cannot be made;
+// pRefusal, when given, then says which.
+std::unique_ptr<CFileLock> LockRunOutputs(const stKorvaPaths& paths, std::string_view sPrefix,
+                                          stLockRefusal* pRefusal = nullptr);
+// A run refused because the lock of its outputs (sOutputs names them: "Arquivos de <prefix>")
+// was not taken: the true reason logged, iParamError (the prefix's argument, class 8)
+// recorded. 1.
+int iOutputsLockRefused(CNorvaneApp& app, const std::string& sOutputs, const stLockRefusal& refusal,
+                        int iParamError);
 
 // ---- How a download says why it failed ----
 // The readings by date and by CRZ pass a block answered with a return code other than 0 on as

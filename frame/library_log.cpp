@@ -30,6 +30,7 @@ constexpr const char* kLockPlaceFaults[] = {
     "um link ou arquivo est\xE1 em seu lugar",
     "pertence a outro usu\xE1rio",
     "permiss\xF5\x65s diferentes de 0700",
+    "o usu\xE1rio n\xE3o tem pasta pessoal utiliz\xE1vel nem pasta /run/user s\xF3 sua",
 };
 
 void LogRefusedLockPlace(const std::string& sFolder, eLockPlaceFault eFault) {

@@ -94,6 +94,19 @@ class CFileLock {
   virtual ~CFileLock() = default;
 };
 
+// Why a user-wide lock (CEnv::TryLockUserWide) was not taken.
+enum class eLockRefusal {
+  kHeld,       // another holder has it
+  kNoPlace,    // the folder of the user's locks cannot be used; the lock-place reporter said why
+  kNotOpened,  // its file could not be made or opened in that folder (iError)
+  kNoLocks,    // the file system of that folder takes no locks (iError)
+};
+struct stLockRefusal {
+  eLockRefusal eWhy = eLockRefusal::kHeld;
+  std::string sFolder;  // the folder of the user's locks
+  int iError = 0;       // errno
+};
+
 class CEnv {
  public:
   virtual ~CEnv() = default;
@@ -146,10 +159,11 @@ class CEnv {
     return std::make_unique<CFileLock>();
   }
   // Takes the lock sName (a file name) in the place that every process of this user shares,
-  // whatever its root, without waiting; null when another holder has it or the place cannot be
-  // used. The default keeps it in the root: an environment that runs no other process has no
-  // wider place to share.
-  virtual std::unique_ptr<CFileLock> TryLockUserWide(const std::string& sName) {
+  // whatever its root, without waiting; null, with refusal saying why, when another holder has
+  // it or the place cannot be used. The default keeps it in the root: an environment that runs
+  // no other process has no wider place to share.
+  virtual std::unique_ptr<CFileLock> TryLockUserWide(const std::string& sName, stLockRefusal& refusal) {
+    refusal = {eLockRefusal::kHeld, Root(), 0};
     return TryLockFile(Root() + "/" + sName);
   }
   // Removes what a dead run left at sPath: a file (bFolder false) or a folder with everything in
@@ -217,14 +231,22 @@ class CPosixEnv : public CEnv {
   std::unique_ptr<CFileLock> TryLockFolder(const std::string& sPath) override;
   // In UserLockFolder(), made 0700 when missing and refused (reported) unless it is a folder,
   // not a link, of this user's alone (0700). The lock file goes when its holder lets it go.
-  std::unique_ptr<CFileLock> TryLockUserWide(const std::string& sName) override;
+  std::unique_ptr<CFileLock> TryLockUserWide(const std::string& sName, stLockRefusal& refusal) override;
   bool RemoveUnheld(const std::string& sPath, bool bFolder) override;
 
-  // The folder of the user-wide locks: "<base>/norvane-<user id>", the base "/tmp" unless
-  // SetLockBase gave another (tests). Not the root, nor anything the environment variables
-  // name: a cron job, a service and a desktop program of one user all find the same folder.
+  // The folder of the user-wide locks, in a place no other user can make or replace:
+  // "<home>/.norvane-locks", the home being the one the password database gives this
+  // process's user (never $HOME), when it is a folder of this user or root that neither group
+  // nor others may write, in which the folder stands or this user may make it; else
+  // "<runtime>/norvane-locks" when the runtime folder "/run/user/<user id>" is this user's
+  // alone (0700, not a link); else none, and every user-wide lock is refused (reported). Not the
+  // root, nor anything the environment variables name: a cron job, a service and a desktop
+  // program of one user all find the same folder. Without a place, the folder it would have
+  // used in the home (or, without a home, in the runtime folder).
   std::string UserLockFolder() const;
-  void SetLockBase(const std::string& sBase) { m_sLockBase = sBase; }
+  // Tests: another home and another runtime folder in place of the user's.
+  void SetLockHome(const std::string& sHome) { m_sLockHome = sHome; }
+  void SetLockRuntime(const std::string& sRuntime) { m_sLockRuntime = sRuntime; }
 
   uint32_t TickCount() override;
   int64_t MonotonicMs() override;
@@ -238,8 +260,13 @@ class CPosixEnv : public CEnv {
   void RepaintWindow(uintptr_t hWindow) override;
 
  private:
+  // Opens the parent of the lock folder (the home or the runtime folder) and names the lock
+  // folder in it; -1 when the user has neither usable.
+  int OpenLockParent(std::string& sFolder, std::string& sName) const;
+
   std::string m_sRoot;
-  std::string m_sLockBase = "/tmp";
+  std::string m_sLockHome;     // empty: the password database's
+  std::string m_sLockRuntime;  // empty: /run/user/<user id>
 };
 
 // Why the folder of the user-wide locks was refused.
@@ -248,6 +275,7 @@ enum class eLockPlaceFault {
   kNotAFolder,    // a link or a file stands at its name
   kOtherOwner,    // another user owns it
   kWrongMode,     // its permissions are not 0700
+  kNoPlace,       // the user has no usable home and no runtime folder of their own
 };
 // Called with the folder and the fault each time the place is refused; the library log
 // installs one that writes it. Null reports nothing.

@@ -1,6 +1,7 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -28,36 +29,37 @@ constexpr int kDeepestLeftover = 32;
 
 enum class eLockTry { kTaken, kHeldElsewhere, kNoLocksHere };
 
+// Opens a descriptor to take a lock on, registered as it opens (OpenHeldDescriptor): no child
+// of fork() ever holds it unregistered. -1 with errno set when it cannot be opened.
+int OpenHeld(int fdFolder, const char* szPath, int iFlags, mode_t uMode = 0) {
+  return OpenHeldDescriptor([&] { return ::openat(fdFolder, szPath, iFlags | O_CLOEXEC, uMode); });
+}
+
+// errno says why when the lock was not taken.
 eLockTry TryLockNow(int fd) {
+  AtForkPoint(eForkPoint::kRegistered);
   int r;
   do {
     r = ::flock(fd, LOCK_EX | LOCK_NB);
   } while (r != 0 && errno == EINTR);
-  if (r == 0) return eLockTry::kTaken;
+  if (r == 0) {
+    AtForkPoint(eForkPoint::kLocked);
+    return eLockTry::kTaken;
+  }
   return errno == EWOULDBLOCK ? eLockTry::kHeldElsewhere : eLockTry::kNoLocksHere;
 }
 
-// The lock taken, its descriptor registered so that a child of fork() keeps no copy of it.
-bool bLockNow(int fd) {
-  RegisterHeldDescriptor(fd);
-  if (TryLockNow(fd) == eLockTry::kTaken) return true;
-  ForgetHeldDescriptor(fd);
-  return false;
-}
+bool bLockNow(int fd) { return TryLockNow(fd) == eLockTry::kTaken; }
 
 // A run's own folder or file: locked, or on a file system that takes no locks (where no sweep
-// can take one either, so nothing there is ever removed as dead). Registered as bLockNow.
-bool bHoldForRun(int fd) {
-  RegisterHeldDescriptor(fd);
-  if (TryLockNow(fd) != eLockTry::kHeldElsewhere) return true;
-  ForgetHeldDescriptor(fd);
-  return false;
-}
+// can take one either, so nothing there is ever removed as dead).
+bool bHoldForRun(int fd) { return TryLockNow(fd) != eLockTry::kHeldElsewhere; }
 
-// Releases what bLockNow or bHoldForRun took, before the descriptor is closed.
-void Release(int fd) {
+// Closes a descriptor of OpenHeld, its lock released first.
+void CloseHeld(int fd) {
   ::flock(fd, LOCK_UN);
   ForgetHeldDescriptor(fd);
+  ::close(fd);
 }
 
 bool bSameObject(const struct stat& a, const struct stat& b) {
@@ -178,19 +180,27 @@ class CPosixFile : public CRawFile {
   }
   bool TryLock(const std::string& sPath) override {
     if (m_fd < 0) return false;
-    if (m_bLocked) return bNamesDescriptor(sPath, m_fd);
-    if (!bHoldForRun(m_fd)) return false;
-    if (bNamesDescriptor(sPath, m_fd)) {
-      m_bLocked = true;
-      return true;
+    if (m_fdLock >= 0) return bNamesDescriptor(sPath, m_fdLock);
+    // The lock is taken on a description of its own, opened and registered as one step: m_fd
+    // was opened unregistered, and a child forked since shares its description.
+    const int iFlags = ::fcntl(m_fd, F_GETFL);
+    if (iFlags < 0) return false;
+    const int fd = OpenHeld(AT_FDCWD, sPath.c_str(), (iFlags & O_ACCMODE) | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat stOwn, stLock;
+    // Checked under the lock: a file a sweeper removed (and another made in its place) fails.
+    if (::fstat(m_fd, &stOwn) != 0 || ::fstat(fd, &stLock) != 0 || !bSameObject(stOwn, stLock) ||
+        !bHoldForRun(fd) || !bNamesDescriptor(sPath, fd)) {
+      CloseHeld(fd);
+      return false;
     }
-    Release(m_fd);
-    return false;
+    m_fdLock = fd;
+    return true;
   }
   bool Close() override {
     if (m_fd < 0) return true;
-    if (m_bLocked) Release(m_fd);
-    m_bLocked = false;
+    if (m_fdLock >= 0) CloseHeld(m_fdLock);
+    m_fdLock = -1;
     int r = ::close(m_fd);
     m_fd = -1;
     return r == 0;
@@ -198,19 +208,16 @@ class CPosixFile : public CRawFile {
 
  private:
   int m_fd;
-  bool m_bLocked = false;
+  int m_fdLock = -1;  // the description that holds the lock
 };
 
 // flock locks belong to the open file description, so two opens in one process also exclude
 // each other, and the lock goes with the descriptor when the process ends.
-// The descriptor comes locked through bLockNow or bHoldForRun.
+// The descriptor comes from OpenHeld, locked through bLockNow or bHoldForRun.
 class CPosixFileLock : public CFileLock {
  public:
   explicit CPosixFileLock(int fd) : m_fd(fd) {}
-  ~CPosixFileLock() override {
-    Release(m_fd);
-    ::close(m_fd);
-  }
+  ~CPosixFileLock() override { CloseHeld(m_fd); }
 
  protected:
   int Descriptor() const { return m_fd; }
@@ -236,6 +243,10 @@ class CUserWideLock : public CPosixFileLock {
 // Tries at a lock file whose holder removed it in the moment it was opened.
 constexpr int kUserLockTries = 4;
 constexpr unsigned kUserLockFolderMode = 0700;
+// The lock folder's name in the home and in the runtime folder.
+constexpr char kHomeLockFolder[] = ".norvane-locks";
+constexpr char kRuntimeLockFolder[] = "norvane-locks";
+constexpr size_t kLargestPasswordEntry = 1 << 20;
 
 LockPlaceReporter g_pfnLockPlaceReporter = nullptr;
 
@@ -243,16 +254,58 @@ void ReportLockPlace(const std::string& sFolder, eLockPlaceFault eFault) {
   if (g_pfnLockPlaceReporter != nullptr) g_pfnLockPlaceReporter(sFolder, eFault);
 }
 
-// The user's lock folder opened, made when missing; -1 (reported) unless it is a folder, not a
-// link, that this user owns and no one else may enter. A folder someone else made in a shared
-// /tmp is refused, never adopted.
-int OpenUserLockFolder(const std::string& sFolder) {
-  const bool bMade = ::mkdir(sFolder.c_str(), kUserLockFolderMode) == 0;
+// The home of this process's user as the password database gives it; empty when it gives none.
+// Never $HOME: a service or a cron job of the user may have another, or none.
+std::string PasswordHome() {
+  const long lHint = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(lHint > 0 ? static_cast<size_t>(lHint) : 16384);
+  passwd entry{};
+  passwd* pFound = nullptr;
+  int iError;
+  while ((iError = ::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &pFound)) == ERANGE &&
+         buffer.size() < kLargestPasswordEntry) {
+    buffer.resize(buffer.size() * 2);
+  }
+  return iError == 0 && pFound != nullptr && pFound->pw_dir != nullptr ? pFound->pw_dir : "";
+}
+
+// The home opened when the lock folder may live in it: an absolute path to a folder of this user
+// or root that neither group nor others may write (so no other user can make or replace the
+// folder), in which the folder stands or this user may make it. -1 otherwise.
+int OpenLockHome(const std::string& sHome) {
+  if (sHome.empty() || sHome[0] != '/') return -1;
+  const int fd = ::open(sHome.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st, stFolder;
+  if (::fstat(fd, &st) == 0 && (st.st_uid == ::geteuid() || st.st_uid == 0) && (st.st_mode & 022) == 0 &&
+      (::fstatat(fd, kHomeLockFolder, &stFolder, AT_SYMLINK_NOFOLLOW) == 0 ||
+       ::faccessat(fd, ".", W_OK | X_OK, AT_EACCESS) == 0)) {
+    return fd;
+  }
+  ::close(fd);
+  return -1;
+}
+
+// The runtime folder opened when it is this user's alone (not a link, 0700); -1 otherwise.
+int OpenLockRuntime(const std::string& sRuntime) {
+  const int fd = ::open(sRuntime.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 07777) == kUserLockFolderMode) return fd;
+  ::close(fd);
+  return -1;
+}
+
+// The lock folder sName in the folder open at fdParent (sFolder its path), made when missing;
+// -1 (reported) unless it is a folder, not a link, that this user owns and no one else may
+// enter. A folder someone else put there is refused, never adopted.
+int OpenUserLockFolder(int fdParent, const std::string& sName, const std::string& sFolder) {
+  const bool bMade = ::mkdirat(fdParent, sName.c_str(), kUserLockFolderMode) == 0;
   if (!bMade && errno != EEXIST) {
     ReportLockPlace(sFolder, eLockPlaceFault::kNotMade);
     return -1;
   }
-  const int fd = ::open(sFolder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  const int fd = ::openat(fdParent, sName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
     ReportLockPlace(sFolder, errno == ELOOP || errno == ENOTDIR ? eLockPlaceFault::kNotAFolder
                                                                 : eLockPlaceFault::kNotMade);
@@ -489,54 +542,92 @@ bool CPosixEnv::SetPermissions(const std::string& sPath, unsigned uMode) {
 }
 
 std::unique_ptr<CFileLock> CPosixEnv::TryLockFile(const std::string& sPath) {
-  int fd = ::open(sPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  const int fd = OpenHeld(AT_FDCWD, sPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW, 0600);
   if (fd < 0) return nullptr;
   if (!bLockNow(fd)) {
-    ::close(fd);
+    CloseHeld(fd);
     return nullptr;
   }
   return std::make_unique<CPosixFileLock>(fd);
 }
 
 std::unique_ptr<CFileLock> CPosixEnv::TryLockFolder(const std::string& sPath) {
-  const int fd = ::open(sPath.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  const int fd = OpenHeld(AT_FDCWD, sPath.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
   if (fd < 0) return nullptr;
   // Checked under the lock: a folder a sweeper removed (and another made in its place) fails.
-  if (!bHoldForRun(fd)) {
-    ::close(fd);
-    return nullptr;
-  }
-  if (!bNamesDescriptor(sPath, fd)) {
-    Release(fd);
-    ::close(fd);
+  if (!bHoldForRun(fd) || !bNamesDescriptor(sPath, fd)) {
+    CloseHeld(fd);
     return nullptr;
   }
   return std::make_unique<CPosixFileLock>(fd);
 }
 
-std::string CPosixEnv::UserLockFolder() const {
-  return m_sLockBase + "/norvane-" + std::to_string(::geteuid());
+int CPosixEnv::OpenLockParent(std::string& sFolder, std::string& sName) const {
+  const std::string sHome = m_sLockHome.empty() ? PasswordHome() : m_sLockHome;
+  const std::string sRuntime =
+      m_sLockRuntime.empty() ? "/run/user/" + std::to_string(::geteuid()) : m_sLockRuntime;
+  const std::string sInHome = (sHome.ends_with('/') ? sHome : sHome + "/") + kHomeLockFolder;
+  const std::string sInRuntime = sRuntime + "/" + kRuntimeLockFolder;
+  if (const int fd = OpenLockHome(sHome); fd >= 0) {
+    sFolder = sInHome;
+    sName = kHomeLockFolder;
+    return fd;
+  }
+  if (const int fd = OpenLockRuntime(sRuntime); fd >= 0) {
+    sFolder = sInRuntime;
+    sName = kRuntimeLockFolder;
+    return fd;
+  }
+  // Neither: the folder the user would mend, in the home when there is one.
+  sFolder = !sHome.empty() && sHome[0] == '/' ? sInHome : sInRuntime;
+  return -1;
 }
 
-std::unique_ptr<CFileLock> CPosixEnv::TryLockUserWide(const std::string& sName) {
-  const std::string sFolder = UserLockFolder();
-  const int fdFolder = OpenUserLockFolder(sFolder);
-  if (fdFolder < 0) return nullptr;
+std::string CPosixEnv::UserLockFolder() const {
+  std::string sFolder, sName;
+  const int fd = OpenLockParent(sFolder, sName);
+  if (fd >= 0) ::close(fd);
+  return sFolder;
+}
+
+std::unique_ptr<CFileLock> CPosixEnv::TryLockUserWide(const std::string& sName, stLockRefusal& refusal) {
+  refusal = {};
+  std::string sLockName;
+  const int fdParent = OpenLockParent(refusal.sFolder, sLockName);
+  if (fdParent < 0) {
+    refusal.eWhy = eLockRefusal::kNoPlace;
+    ReportLockPlace(refusal.sFolder, eLockPlaceFault::kNoPlace);
+    return nullptr;
+  }
+  const int fdFolder = OpenUserLockFolder(fdParent, sLockName, refusal.sFolder);
+  ::close(fdParent);
+  if (fdFolder < 0) {
+    refusal.eWhy = eLockRefusal::kNoPlace;
+    return nullptr;
+  }
   std::unique_ptr<CFileLock> pLock;
   for (int i = 0; i < kUserLockTries && !pLock; ++i) {
-    const int fd = ::openat(fdFolder, sName.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) break;
-    if (!bLockNow(fd)) {
-      ::close(fd);
+    const int fd = OpenHeld(fdFolder, sName.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+      refusal.eWhy = eLockRefusal::kNotOpened;
+      refusal.iError = errno;
+      break;
+    }
+    const eLockTry eTry = TryLockNow(fd);
+    if (eTry != eLockTry::kTaken) {
+      refusal.eWhy = eTry == eLockTry::kHeldElsewhere ? eLockRefusal::kHeld : eLockRefusal::kNoLocks;
+      refusal.iError = errno;
+      CloseHeld(fd);
       break;
     }
     struct stat stName, stOpen;
     if (::fstatat(fdFolder, sName.c_str(), &stName, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &stOpen) == 0 &&
         bSameObject(stName, stOpen)) {
-      pLock = std::make_unique<CUserWideLock>(fd, sFolder + "/" + sName);
+      pLock = std::make_unique<CUserWideLock>(fd, refusal.sFolder + "/" + sName);
     } else {
-      Release(fd);
-      ::close(fd);
+      // Its holder removed the name as it let go: another holder may have it now.
+      refusal.eWhy = eLockRefusal::kHeld;
+      CloseHeld(fd);
     }
   }
   ::close(fdFolder);
@@ -551,8 +642,8 @@ bool CPosixEnv::RemoveUnheld(const std::string& sPath, bool bFolder) {
   if (bFolder ? !S_ISDIR(st.st_mode) : !S_ISREG(st.st_mode)) return false;
   // A file with a second name is someone's: a dead run's temporary has only its own.
   if (!bFolder && st.st_nlink != 1) return false;
-  const int fd = ::open(sPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC |
-                                           (bFolder ? O_DIRECTORY : 0));
+  const int fd = OpenHeld(AT_FDCWD, sPath.c_str(),
+                          O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | (bFolder ? O_DIRECTORY : 0));
   if (fd < 0) return false;
   struct stat stOpen;
   bool bOk = ::fstat(fd, &stOpen) == 0 && bSameObject(st, stOpen) && bLockNow(fd);
@@ -562,8 +653,7 @@ bool CPosixEnv::RemoveUnheld(const std::string& sPath, bool bFolder) {
     bOk = bNamesDescriptor(sPath, fd) &&
           (bFolder ? ::rmdir(sPath.c_str()) : ::unlink(sPath.c_str())) == 0;
   }
-  Release(fd);
-  ::close(fd);
+  CloseHeld(fd);
   return bOk;
 }
 

@@ -212,7 +212,8 @@ bool bIsUniqueSiblingName(std::string_view sName, std::string_view sFinalName, s
   return sName.starts_with(sFinalName) && bIsTaggedName(sName, std::string(sFinalName) + ".", sSuffix);
 }
 
-std::unique_ptr<CFileLock> LockOutputPrefix(std::string_view /*sLockFolder*/, std::string_view sPrefix) {
+std::unique_ptr<CFileLock> LockOutputPrefix(std::string_view /*sLockFolder*/, std::string_view sPrefix,
+                                            stLockRefusal* pRefusal) {
   const std::string sHost = HostPath(sPrefix);
   const std::string sFolder = FolderOf(sHost);
   std::string sKey;
@@ -244,7 +245,10 @@ std::unique_ptr<CFileLock> LockOutputPrefix(std::string_view /*sLockFolder*/, st
   std::snprintf(szName, sizeof szName, "out_%016llx.lock", static_cast<unsigned long long>(qwHash));
   // Not under the root: two processes with different roots (a program and a cron job, a tool
   // started from another shell) write one prefix as surely as two with the same root.
-  return Env()->TryLockUserWide(szName);
+  stLockRefusal refusal;
+  std::unique_ptr<CFileLock> pLock = Env()->TryLockUserWide(szName, refusal);
+  if (!pLock && pRefusal != nullptr) *pRefusal = refusal;
+  return pLock;
 }
 
 std::unique_ptr<CFileLock> LockKeptFile(std::string_view sPath) {

@@ -12,6 +12,7 @@ namespace norvane {
 class CFileLock;
 class CFileStream;
 class CRawFile;
+struct stLockRefusal;
 
 // A folder made for one run (0700, a fresh unpredictable name inside a given folder), held
 // under an advisory lock that dies with its process, and removed with everything in it when the
@@ -87,8 +88,9 @@ bool bIsUniqueSiblingName(std::string_view sName, std::string_view sFinalName, s
 // root-relative name of it are one prefix) and its last part. A folder that does not exist yet
 // is named by its path, "." parts dropped. sLockFolder is not used: a lock kept under a root
 // kept out no process of another root. Null when another run holds it (that run is not waited
-// for) or it cannot be made.
-std::unique_ptr<CFileLock> LockOutputPrefix(std::string_view sLockFolder, std::string_view sPrefix);
+// for) or it cannot be made; pRefusal, when given, then says which.
+std::unique_ptr<CFileLock> LockOutputPrefix(std::string_view sLockFolder, std::string_view sPrefix,
+                                            stLockRefusal* pRefusal = nullptr);
 
 // The advisory lock of a file kept from one run to the next under a fixed name (sPath, a
 // printer-style or a host path): the lock file "<name>.lock" beside it, made 0600 and never

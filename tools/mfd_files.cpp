@@ -98,7 +98,7 @@ constexpr char kHelp[] =
     "wrong command line.\n"
     "Two runs never write the files of one prefix at once, nor a run of this tool and one of\n"
     "the library, whatever their roots: a run holds the library's own lock of the prefix\n"
-    "(\"out_<hex>.lock\" in the user's lock folder /tmp/norvane-<user id>), and a second run is\n"
+    "(\"out_<hex>.lock\" in the user's lock folder ~/.norvane-locks), and a second run is\n"
     "refused, not made to wait.\n";
 
 int Usage(const char* szWhy) {

@@ -12,11 +12,13 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "downloads/generation_run_fixture.h"
 #include "norvane.h"
+#include "platform/run_folder.h"
 
 namespace norvane::test {
 namespace NORVANE_UNITY_ID {
@@ -348,6 +350,92 @@ TEST_F(FailureCausesTest, APrinterFreeRunRecordsItsOwnOutcomeWithTheLogOn) {
   EXPECT_EQ(StatusText(), "0b090000000000000000");
   ASSERT_EQ(RunDay(0xFF, 0, 0), 0) << App().LastStatus().iParamError;
   EXPECT_EQ(StatusText(), "00000000000000000000");
+}
+
+// A run whose outputs' lock is not taken is refused with the true reason in the log and the
+// class 8 code of its prefix in the status record: another run writing the prefix, a file where
+// the user's lock folder goes, no usable place at all; the mirror alike, with its own argument.
+TEST_F(FailureCausesTest, ARunWhoseOutputsLockIsNotTakenSaysWhyAndRecordsItsPrefixsClass) {
+  Pair();
+  const std::string sDay = Dmy(kFilesDay);
+  const std::string sHome = m_env.Root() + "/home";
+  const std::string sRuntime = m_env.Root() + "/run";
+  const std::string sFolder = sHome + "/.norvane-locks";
+  const std::string sMissing = m_env.Root() + "/missing";
+  const std::string sFiles = std::string("Arquivos de ") + kRunPrefix;
+  const std::string sMirror = "Espelho " + m_env.Host("\\out\\lmf") + "DOC_ESP.txt";
+  const std::string sAFile = "Pasta de travas " + sFolder +
+                             " recusada: um link ou arquivo est\xE1 em seu lugar; nenhuma execu\xE7\xE3o de arquivos "
+                             "come\xE7" "a sem ela";
+  const std::string sFilesClass =
+      "Parametro recusado: argumento 7, classe 8 (arquivo que nao pode ser aberto, criado ou gravado), codigo 0x0807";
+  const auto RunFiles = [&] { return RunDay(0xFF, 0, 0); };
+  const auto RunMirror = [&] {
+    return KORVA_Obter_Espelho_LMF(m_env.Host(kMfDumpPath).c_str(), m_env.Host("\\out\\lmf").c_str(), "0", "0",
+                                   sDay.c_str(), sDay.c_str());
+  };
+  struct stCase {
+    const char* szName;
+    std::function<void()> plant;
+    bool bHeldElsewhere;
+    std::function<int()> call;
+    int32_t iParamError;
+    std::vector<std::string> causes;
+  };
+  const std::vector<stCase> kCases = {
+      {"another run writes the prefix", [] {}, true, RunFiles, 0x0807,
+       {sFiles + " em gera\xE7\xE3o por outra execu\xE7\xE3o; nada gerado", sFilesClass}},
+      {"a file where the lock folder goes", [&] { WriteFileBytes(sFolder, "x"); }, false, RunFiles, 0x0807,
+       {sAFile, sFiles + ": trava n\xE3o obtida, pasta de travas " + sFolder + " inutiliz\xE1vel; nada gerado",
+        sFilesClass}},
+      {"no usable home, no runtime folder",
+       [&] {
+         m_env.SetLockHome(sMissing);
+         m_env.SetLockRuntime(sMissing);
+       },
+       false, RunFiles, 0x0807,
+       {"Pasta de travas " + sMissing + "/.norvane-locks recusada: o usu\xE1rio n\xE3o tem pasta pessoal "
+        "utiliz\xE1vel nem pasta /run/user s\xF3 sua; nenhuma execu\xE7\xE3o de arquivos come\xE7" "a sem ela",
+        sFiles + ": trava n\xE3o obtida, pasta de travas " + sMissing + "/.norvane-locks inutiliz\xE1vel; nada gerado",
+        sFilesClass}},
+      {"the mirror, a file where the lock folder goes", [&] { WriteFileBytes(sFolder, "x"); }, false, RunMirror,
+       0x0802,
+       {sAFile, sMirror + ": trava n\xE3o obtida, pasta de travas " + sFolder + " inutiliz\xE1vel; nada gerado",
+        "Parametro recusado: argumento 2, classe 8 (arquivo que nao pode ser aberto, criado ou gravado), codigo "
+        "0x0802"}},
+  };
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(c.szName);
+    fs::remove_all(sHome);
+    fs::create_directories(sHome);
+    fs::permissions(sHome, fs::perms::owner_all);
+    m_env.SetLockHome(sHome);
+    m_env.SetLockRuntime(sRuntime);
+    c.plant();
+    std::unique_ptr<CFileLock> pHeld;
+    if (c.bHeldElsewhere) {
+      pHeld = LockOutputPrefix("", kRunPrefix);
+      ASSERT_NE(pHeld, nullptr);
+    }
+    NewLogLines();
+    App().SetStatusAll({.iReturnCode = 0x0101});  // a previous call's refusal by the printer
+    EXPECT_EQ(c.call(), 1);
+    const stLastStatus status = App().LastStatus();
+    EXPECT_EQ(status.iParamError, c.iParamError);
+    EXPECT_EQ(status.iReturnCode, 0);
+    const std::vector<std::string> body = CallBody();
+    size_t nFrom = 0;
+    for (const std::string& sCause : c.causes) {
+      auto it = std::find(body.begin() + static_cast<std::ptrdiff_t>(nFrom), body.end(), sCause);
+      EXPECT_NE(it, body.end()) << "missing: " << sCause;
+      if (it != body.end()) nFrom = static_cast<size_t>(it - body.begin()) + 1;
+    }
+    pHeld.reset();
+  }
+  m_env.SetLockHome(sHome);
+  fs::remove_all(sFolder);
+  EXPECT_EQ(RunFiles(), 0) << "taken once the place is mended";
+  EXPECT_EQ(RunMirror(), 0);
 }
 
 }  // namespace NORVANE_UNITY_ID

@@ -6,18 +6,23 @@
 // library gives.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sched.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -25,6 +30,7 @@
 
 #include "crypto/random_bytes.h"
 #include "platform/file_stream.h"
+#include "platform/fork_safety.h"
 #include "platform/paths.h"
 #include "platform/run_folder.h"
 #include "support/fake_env.h"
@@ -64,42 +70,52 @@ bool WriteAll(int fd, const std::string& s) { return ::write(fd, s.data(), s.siz
 std::vector<eLockPlaceFault> g_reported;
 void RecordLockPlace(const std::string&, eLockPlaceFault eFault) { g_reported.push_back(eFault); }
 
-// A root of its own and a base for the user's lock folder of its own, so the checks of that
-// folder can be tried on what is planted there.
+// A root of its own, and a home and a runtime folder of its own in place of the user's, so the
+// checks of the lock folder can be tried on what is planted there. The runtime folder is
+// missing until a test makes it.
 class UserLockFolderTest : public ::testing::Test {
  protected:
   UserLockFolderTest() : m_scope(&m_env) {
-    m_sBase = m_env.Root() + "/base";
-    test::MakeFolders(m_sBase);
-    m_env.SetLockBase(m_sBase);
+    m_sHome = m_env.Root() + "/home";
+    m_sRuntime = m_env.Root() + "/run";
+    test::MakeFolders(m_sHome);
+    ::chmod(m_sHome.c_str(), 0700);
+    m_env.SetLockHome(m_sHome);
+    m_env.SetLockRuntime(m_sRuntime);
     g_reported.clear();
     SetLockPlaceReporter(&RecordLockPlace);
   }
   ~UserLockFolderTest() override { SetLockPlaceReporter(nullptr); }
 
+  std::unique_ptr<CFileLock> Take(const std::string& sName) {
+    stLockRefusal refusal;
+    return m_env.TryLockUserWide(sName, refusal);
+  }
+
   test::CFakeEnv m_env;
   test::CScopedEnv m_scope;
-  std::string m_sBase;
+  std::string m_sHome;
+  std::string m_sRuntime;
 };
 
-// Made 0700 when missing, whatever the umask; one holder per name; the file goes with its
-// holder, so the folder holds the locks of live runs only.
+// Made 0700 in the home when missing, whatever the umask; one holder per name; the file goes
+// with its holder, so the folder holds the locks of live runs only.
 TEST_F(UserLockFolderTest, MadeForTheUserAloneAndEmptiedAsItsLocksAreLetGo) {
   const std::string sFolder = m_env.UserLockFolder();
-  EXPECT_EQ(sFolder, m_sBase + "/norvane-" + std::to_string(::geteuid()));
+  EXPECT_EQ(sFolder, m_sHome + "/.norvane-locks");
   const mode_t uOld = ::umask(0077 | 0200);
-  auto pFirst = m_env.TryLockUserWide("a.lock");
+  auto pFirst = Take("a.lock");
   ::umask(uOld);
   ASSERT_NE(pFirst, nullptr);
   EXPECT_EQ(ModeOf(sFolder), 0700);
   EXPECT_EQ(ModeOf(sFolder + "/a.lock") & 0077, 0);
-  EXPECT_EQ(m_env.TryLockUserWide("a.lock"), nullptr) << "held";
-  auto pOther = m_env.TryLockUserWide("b.lock");
+  EXPECT_EQ(Take("a.lock"), nullptr) << "held";
+  auto pOther = Take("b.lock");
   EXPECT_NE(pOther, nullptr) << "another name, another lock";
   pFirst.reset();
   pOther.reset();
   EXPECT_EQ(NamesIn(sFolder), std::vector<std::string>{});
-  EXPECT_NE(m_env.TryLockUserWide("a.lock"), nullptr) << "free again";
+  EXPECT_NE(Take("a.lock"), nullptr) << "free again";
   EXPECT_TRUE(g_reported.empty());
 }
 
@@ -129,7 +145,6 @@ TEST_F(UserLockFolderTest, AFolderNotTheUsersAloneIsRefusedAndLeftAsItIs) {
          }
        },
        bRoot ? std::optional(eLockPlaceFault::kOtherOwner) : std::nullopt},
-      {"a base that is missing", [&] { m_env.SetLockBase(m_sBase + "/missing"); }, eLockPlaceFault::kNotMade},
   };
   for (const stCase& c : cases) {
     SCOPED_TRACE(c.szName);
@@ -137,19 +152,188 @@ TEST_F(UserLockFolderTest, AFolderNotTheUsersAloneIsRefusedAndLeftAsItIs) {
     test::MakeFolders(sElsewhere);
     ::chmod(sFolder.c_str(), 0700);
     std::filesystem::remove_all(sFolder);
-    m_env.SetLockBase(m_sBase);
     g_reported.clear();
     c.plant();
-    auto pLock = m_env.TryLockUserWide("a.lock");
+    stLockRefusal refusal;
+    auto pLock = m_env.TryLockUserWide("a.lock", refusal);
     if (!c.eFault) {
       EXPECT_NE(pLock, nullptr) << "only root can give the folder away";
       continue;
     }
     EXPECT_EQ(pLock, nullptr);
+    EXPECT_EQ(refusal.eWhy, eLockRefusal::kNoPlace);
+    EXPECT_EQ(refusal.sFolder, sFolder);
     EXPECT_EQ(g_reported, std::vector<eLockPlaceFault>{*c.eFault});
     EXPECT_EQ(NamesIn(sElsewhere), std::vector<std::string>{}) << "nothing made through the link";
   }
   ::chmod(sFolder.c_str(), 0700);
+}
+
+// The home holds the folder only when no other user can make or replace it there; else the
+// runtime folder does, when it is this user's alone; else every lock is refused and reported,
+// never taken in a place another user controls.
+TEST_F(UserLockFolderTest, AHomeOthersMayWriteGivesWayToTheRuntimeFolderElseNothing) {
+  const bool bRoot = ::geteuid() == 0;
+  const std::string sInHome = m_sHome + "/.norvane-locks";
+  const std::string sInRuntime = m_sRuntime + "/norvane-locks";
+  struct stCase {
+    const char* szName;
+    unsigned uHomeMode;          // 0: no home at all
+    bool bOtherUsersHome;        // owned by another user (root only)
+    unsigned uRuntimeMode;       // 0: no runtime folder
+    const char* szFolder;        // where the lock goes; null: refused
+  };
+  const stCase kCases[] = {
+      {"a home of the user's alone", 0700, false, 0700, "home"},
+      {"a home others may read", 0755, false, 0, "home"},
+      {"a home the group may write", 0770, false, 0700, "runtime"},
+      {"a home anyone may write", 01777, false, 0700, "runtime"},
+      {"another user's home", 0700, true, 0700, "runtime"},
+      {"no home", 0, false, 0700, "runtime"},
+      {"no home, a runtime folder others may enter", 0, false, 0755, nullptr},
+      {"a home the group may write, no runtime folder", 0770, false, 0, nullptr},
+  };
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(c.szName);
+    if (c.bOtherUsersHome && !bRoot) continue;
+    std::filesystem::remove_all(m_sHome);
+    std::filesystem::remove_all(m_sRuntime);
+    if (c.uHomeMode != 0) {
+      ASSERT_EQ(::mkdir(m_sHome.c_str(), 0700), 0);
+      ASSERT_EQ(::chmod(m_sHome.c_str(), c.uHomeMode), 0);
+      if (c.bOtherUsersHome) {
+        ASSERT_EQ(::chown(m_sHome.c_str(), 65534, 65534), 0);
+      }
+    }
+    if (c.uRuntimeMode != 0) {
+      ASSERT_EQ(::mkdir(m_sRuntime.c_str(), 0700), 0);
+      ASSERT_EQ(::chmod(m_sRuntime.c_str(), c.uRuntimeMode), 0);
+    }
+    g_reported.clear();
+    stLockRefusal refusal;
+    auto pLock = m_env.TryLockUserWide("a.lock", refusal);
+    if (c.szFolder == nullptr) {
+      EXPECT_EQ(pLock, nullptr);
+      EXPECT_EQ(refusal.eWhy, eLockRefusal::kNoPlace);
+      EXPECT_EQ(g_reported, std::vector<eLockPlaceFault>{eLockPlaceFault::kNoPlace});
+      EXPECT_EQ(refusal.sFolder, sInHome) << "the folder the user would mend, in the home the database names";
+      EXPECT_EQ(ModeOf(sInHome), -1);
+      EXPECT_EQ(ModeOf(sInRuntime), -1);
+      continue;
+    }
+    const std::string sExpected = std::string(c.szFolder) == "home" ? sInHome : sInRuntime;
+    ASSERT_NE(pLock, nullptr);
+    EXPECT_EQ(m_env.UserLockFolder(), sExpected);
+    EXPECT_EQ(ModeOf(sExpected + "/a.lock") & 0777, 0600);
+    EXPECT_EQ(ModeOf(sExpected == sInHome ? sInRuntime : sInHome), -1) << "one place only";
+    EXPECT_TRUE(g_reported.empty());
+  }
+}
+
+// Why a lock was not taken: held by another, no usable place, or a file that cannot be made
+// there (here a folder stands at the lock file's name).
+TEST_F(UserLockFolderTest, ARefusalSaysWhy) {
+  const std::string sFolder = m_env.UserLockFolder();
+  stLockRefusal refusal;
+  {
+    auto pHeld = Take("a.lock");
+    ASSERT_NE(pHeld, nullptr);
+    EXPECT_EQ(m_env.TryLockUserWide("a.lock", refusal), nullptr);
+    EXPECT_EQ(refusal.eWhy, eLockRefusal::kHeld);
+    EXPECT_EQ(refusal.sFolder, sFolder);
+  }
+  ASSERT_EQ(::mkdir((sFolder + "/a.lock").c_str(), 0700), 0);
+  EXPECT_EQ(m_env.TryLockUserWide("a.lock", refusal), nullptr);
+  EXPECT_EQ(refusal.eWhy, eLockRefusal::kNotOpened);
+  EXPECT_EQ(refusal.iError, EISDIR);
+  m_env.SetLockHome(m_env.Root() + "/missing");
+  EXPECT_EQ(m_env.TryLockUserWide("b.lock", refusal), nullptr);
+  EXPECT_EQ(refusal.eWhy, eLockRefusal::kNoPlace);
+  EXPECT_EQ(refusal.sFolder, m_env.Root() + "/missing/.norvane-locks");
+}
+
+// The place comes from the password database, whatever the environment names: a service or a
+// cron job without HOME or a runtime folder finds the same one, and neither a shared /tmp nor
+// a variable another program set moves it.
+TEST(UserLockPlace, IsTheHomeThePasswordDatabaseGivesWhateverTheEnvironmentSays) {
+  const passwd* pEntry = ::getpwuid(::geteuid());
+  if (pEntry == nullptr || pEntry->pw_dir == nullptr || pEntry->pw_dir[0] != '/') {
+    GTEST_SKIP() << "this user has no home in the password database";
+  }
+  const std::string sHome = pEntry->pw_dir;
+  CPosixEnv env;
+  const std::string sBefore = env.UserLockFolder();
+  if (sBefore != (sHome.ends_with('/') ? sHome : sHome + "/") + ".norvane-locks") {
+    GTEST_SKIP() << "this user's home " << sHome << " cannot hold the lock folder (" << sBefore << ")";
+  }
+  test::CFakeEnv planted;
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+  for (const char* szName : {"HOME", "XDG_RUNTIME_DIR", "XDG_CACHE_HOME", "TMPDIR", "NORVANE_ROOT"}) {
+    const char* szOld = ::getenv(szName);
+    saved.emplace_back(szName, szOld ? std::optional<std::string>(szOld) : std::nullopt);
+    ::setenv(szName, planted.Root().c_str(), 1);
+  }
+  EXPECT_EQ(CPosixEnv().UserLockFolder(), sBefore);
+  for (const char* szName : {"HOME", "XDG_RUNTIME_DIR"}) ::unsetenv(szName);
+  EXPECT_EQ(CPosixEnv().UserLockFolder(), sBefore);
+  for (const auto& [sName, old] : saved) {
+    if (old) {
+      ::setenv(sName.c_str(), old->c_str(), 1);
+    } else {
+      ::unsetenv(sName.c_str());
+    }
+  }
+}
+
+// Whatever another user plants at the old shared name /tmp/norvane-<user id> (a folder of
+// theirs open to all, a link, a file), the runs of this user take their locks. Tried in a
+// mount namespace of its own with a /tmp of its own, so the machine's /tmp is never touched.
+TEST(UserLockPlace, WhatAnotherUserPutsInTmpStopsNoRun) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, for a /tmp of its own and another user's folder";
+  int aiReport[2];
+  ASSERT_EQ(::pipe(aiReport), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(aiReport[0]);
+    alarm(60);
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", "/tmp", "tmpfs", 0, "mode=1777") != 0) {
+      WriteAll(aiReport[1], "skip\n");
+      ::_exit(0);
+    }
+    const std::string sOld = "/tmp/norvane-" + std::to_string(::geteuid());
+    std::string sResults;
+    const std::function<bool()> kPlants[] = {
+        [&] { return ::mkdir(sOld.c_str(), 0777) == 0 && ::chmod(sOld.c_str(), 0777) == 0 &&
+                     ::chown(sOld.c_str(), 65534, 65534) == 0; },
+        [&] { return ::symlink("/tmp/elsewhere", sOld.c_str()) == 0; },
+        [&] { return ::close(::open(sOld.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666)) == 0; },
+    };
+    for (const auto& plant : kPlants) {
+      std::filesystem::remove_all(sOld);
+      if (!plant()) {
+        sResults += "unplanted ";
+        continue;
+      }
+      // A root and an output folder of their own, in the private /tmp.
+      test::CFakeEnv env;
+      test::CScopedEnv scope(&env);
+      test::MakeFolders(env.Host("\\out"));
+      stLockRefusal refusal;
+      const auto pLock = LockOutputPrefix("", env.Host("\\out") + "/day", &refusal);
+      sResults += pLock ? "taken " : "refused(" + refusal.sFolder + ") ";
+    }
+    WriteAll(aiReport[1], sResults + "\n");
+    ::_exit(0);
+  }
+  ASSERT_GT(pid, 0);
+  ::close(aiReport[1]);
+  const std::string sResults = ReadLine(aiReport[0]);
+  ::close(aiReport[0]);
+  int iStatus = 0;
+  ASSERT_EQ(::waitpid(pid, &iStatus, 0), pid);
+  if (sResults == "skip") GTEST_SKIP() << "no mount namespace of its own here";
+  EXPECT_EQ(sResults, "taken taken taken ");
 }
 
 // The output lock is the same for two environments with different roots, since it is kept
@@ -160,7 +344,7 @@ TEST_F(UserLockFolderTest, OnePrefixIsOneLockFromEveryRoot) {
   auto pHeld = LockOutputPrefix("\\Temp\\", sPrefix);
   ASSERT_NE(pHeld, nullptr);
   test::CFakeEnv other;
-  other.SetLockBase(m_sBase);
+  other.SetLockHome(m_sHome);
   {
     test::CScopedEnv scope(&other);
     EXPECT_EQ(LockOutputPrefix("\\Temp\\", sPrefix), nullptr) << "held from the other root";
@@ -226,6 +410,208 @@ TEST_F(UserLockFolderTest, AChildThatNeverExecsKeepsNoLockOfItsDeadParent) {
   EXPECT_EQ(RemoveDeadSiblings(sFinal, ".tmp"), 1);
   EXPECT_EQ(ModeOf(sDeadPartial), -1);
   ::close(aiHold[1]);
+}
+
+// Where a thread of a run forks while the run takes a lock: the moment the hook stops at
+// (once), and the thread that forks there, waiting until its fork returned or waits for the
+// lock's registration. The child waits on fdHold and never execs.
+struct stForkWindow {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::optional<eForkPoint> eAt;
+  bool bGo = false;
+  bool bForked = false;
+  bool bForkWaits = false;
+  int fdHold = -1;
+};
+stForkWindow g_window;
+
+void ForkFromAnotherThreadAt(eForkPoint ePoint) {
+  std::unique_lock<std::mutex> lock(g_window.mutex);
+  if (ePoint == eForkPoint::kForkWaits) {
+    g_window.bForkWaits = true;
+    g_window.changed.notify_all();
+    return;
+  }
+  if (g_window.eAt != ePoint) return;
+  g_window.eAt.reset();
+  g_window.bGo = true;
+  g_window.changed.notify_all();
+  g_window.changed.wait(lock, [] { return g_window.bForked || g_window.bForkWaits; });
+}
+
+// Forks, once the hook says so, a child that keeps whatever it inherits until fdHold's other
+// end closes.
+std::thread Forker() {
+  return std::thread([] {
+    {
+      std::unique_lock<std::mutex> lock(g_window.mutex);
+      g_window.changed.wait(lock, [] { return g_window.bGo; });
+    }
+    if (::fork() == 0) {
+      char c = 0;
+      while (::read(g_window.fdHold, &c, 1) < 0) {
+      }
+      ::_exit(0);
+    }
+    std::lock_guard<std::mutex> lock(g_window.mutex);
+    g_window.bForked = true;
+    g_window.changed.notify_all();
+  });
+}
+
+// A process takes a lock (a user-wide lock, a run folder's or a temporary's) while another of
+// its threads forks a child that never execs, at each moment of the taking; the process is
+// then killed: the lock ended with it, however long the child lives. Between the open and the
+// registration the fork must wait for the registration (it is never let through there).
+TEST_F(UserLockFolderTest, AChildForkedAtAnyMomentOfALocksTakingKeepsNoLockAfterItsParentDies) {
+  enum eKind { kUserWide, kRunFolder, kTemporary };
+  struct stCase {
+    const char* szName;
+    eKind eLock;
+    std::optional<eForkPoint> eAt;  // none: the fork comes between the temporary's open and its lock
+  };
+  const stCase kCases[] = {
+      {"user-wide, opened", kUserWide, eForkPoint::kOpenedUnregistered},
+      {"user-wide, registered", kUserWide, eForkPoint::kRegistered},
+      {"user-wide, locked", kUserWide, eForkPoint::kLocked},
+      {"run folder, opened", kRunFolder, eForkPoint::kOpenedUnregistered},
+      {"run folder, registered", kRunFolder, eForkPoint::kRegistered},
+      {"run folder, locked", kRunFolder, eForkPoint::kLocked},
+      {"temporary, before its lock", kTemporary, std::nullopt},
+      {"temporary, opened", kTemporary, eForkPoint::kOpenedUnregistered},
+      {"temporary, registered", kTemporary, eForkPoint::kRegistered},
+      {"temporary, locked", kTemporary, eForkPoint::kLocked},
+  };
+  test::MakeFolders(m_env.Host("\\out"));
+  const std::string sFinal = m_env.Host("\\out") + "/day_CTP.txt";
+  int iCase = 0;
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(c.szName);
+    const std::string sLockName = "case" + std::to_string(iCase) + ".lock";
+    char szTag[16];
+    std::snprintf(szTag, sizeof szTag, "%012x", iCase);
+    const std::string sTag = szTag;
+    const std::string sFolder = m_env.Host("\\out") + "/run" + std::to_string(iCase++);
+    ASSERT_EQ(::mkdir(sFolder.c_str(), 0700), 0);
+    int aiReport[2], aiHold[2];
+    ASSERT_EQ(::pipe(aiReport), 0);
+    ASSERT_EQ(::pipe(aiHold), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      alarm(30);
+      ::close(aiReport[0]);
+      ::close(aiHold[1]);
+      g_window.fdHold = aiHold[0];
+      std::thread forker = Forker();
+      forker.detach();
+      std::string sTemp;
+      bool bTaken = false;
+      std::unique_ptr<CFileLock> pLock;
+      std::unique_ptr<CRawFile> pFile;
+      if (c.eAt) {
+        g_window.eAt = c.eAt;
+        SetForkPointHook(&ForkFromAnotherThreadAt);
+      }
+      switch (c.eLock) {
+        case kUserWide: {
+          stLockRefusal refusal;
+          pLock = m_env.TryLockUserWide(sLockName, refusal);
+          bTaken = pLock != nullptr;
+          break;
+        }
+        case kRunFolder:
+          pLock = m_env.TryLockFolder(sFolder);
+          bTaken = pLock != nullptr;
+          break;
+        case kTemporary:
+          sTemp = sFinal + "." + sTag + ".tmp";
+          pFile = m_env.OpenFile(sTemp, kOpenRead | kOpenWrite | kOpenCreate | kOpenExclusive, 0600);
+          if (!c.eAt && pFile) {
+            std::unique_lock<std::mutex> lock(g_window.mutex);
+            g_window.bGo = true;
+            g_window.changed.notify_all();
+            g_window.changed.wait(lock, [] { return g_window.bForked; });
+          }
+          bTaken = pFile && pFile->TryLock(sTemp);
+          break;
+      }
+      SetForkPointHook(nullptr);
+      const bool bForked = g_window.bForked || g_window.bForkWaits;
+      WriteAll(aiReport[1], std::string(bTaken ? "taken" : "refused") + (bForked ? " forked" : " alone") +
+                                (g_window.bForkWaits ? " waited\n" : "\n"));
+      for (;;) ::pause();
+    }
+    ASSERT_GT(pid, 0);
+    ::close(aiReport[1]);
+    ::close(aiHold[0]);
+    const std::string sReport = ReadLine(aiReport[0]);
+    ::close(aiReport[0]);
+    ::kill(pid, SIGKILL);
+    ASSERT_EQ(::waitpid(pid, nullptr, 0), pid);
+    EXPECT_EQ(sReport.substr(0, 12), "taken forked") << sReport;
+    if (c.eAt == eForkPoint::kOpenedUnregistered) {
+      EXPECT_EQ(sReport, "taken forked waited") << "the fork waited for the registration";
+    }
+    // The child lives on until aiHold's write end closes.
+    switch (c.eLock) {
+      case kUserWide:
+        EXPECT_NE(Take(sLockName), nullptr) << "the dead run's lock ended with it";
+        break;
+      case kRunFolder:
+        EXPECT_TRUE(m_env.RemoveUnheld(sFolder, true)) << "the dead run's folder is swept";
+        break;
+      case kTemporary:
+        EXPECT_EQ(RemoveDeadSiblings(sFinal, ".tmp"), 1) << "the dead run's temporary is swept";
+        break;
+    }
+    ::close(aiHold[1]);
+  }
+}
+
+// The fork handlers: Prepare locks the mutexes fork() waits for, never the ones renewed in the
+// child, and Parent unlocks exactly those; a mutex made between the two (a first file run's,
+// made by the program's own fork handler, say) is never unlocked by Parent, held or not.
+TEST(ForkHandlers, ParentUnlocksExactlyWhatItsPrepareLocked) {
+  const auto FreeElsewhere = [](CForkSafeMutex& mutex) {
+    return std::async(std::launch::async, [&mutex] {
+             const bool bFree = mutex.try_lock();
+             if (bFree) mutex.unlock();
+             return bFree;
+           }).get();
+  };
+  CForkSafeMutex waited(eAtFork::kHeldAcrossFork);
+  CForkSafeMutex renewed(eAtFork::kRenewInChild);
+  stForkHandlers::Prepare();
+  const bool bWaitedHeld = !FreeElsewhere(waited);
+  const bool bRenewedFree = FreeElsewhere(renewed);
+  CForkSafeMutex madeBetween(eAtFork::kHeldAcrossFork);
+  madeBetween.lock();
+  stForkHandlers::Parent();
+  EXPECT_TRUE(bWaitedHeld) << "Prepare locks what fork() waits for";
+  EXPECT_TRUE(bRenewedFree) << "Prepare leaves what the child renews";
+  EXPECT_TRUE(FreeElsewhere(waited)) << "Parent unlocks what Prepare locked";
+  EXPECT_FALSE(FreeElsewhere(madeBetween)) << "Parent unlocked a mutex its Prepare never locked";
+  madeBetween.unlock();
+}
+
+// A child takes locks of its own after the fork handlers ran in it (its thread has another id
+// than the one that locked the registry in its parent's Prepare).
+TEST(ForkHandlers, AChildTakesLocksOfItsOwn) {
+  test::CFakeEnv env;
+  test::CScopedEnv scope(&env);
+  const std::string sLock = env.Root() + "/child.lock";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    alarm(30);
+    const auto pLock = Env()->TryLockFile(sLock);
+    ::_exit(pLock != nullptr ? 0 : 1);
+  }
+  ASSERT_GT(pid, 0);
+  int iStatus = 0;
+  ASSERT_EQ(::waitpid(pid, &iStatus, 0), pid);
+  ASSERT_TRUE(WIFEXITED(iStatus)) << "ended by signal " << WTERMSIG(iStatus) << ": stuck on the registry";
+  EXPECT_EQ(WEXITSTATUS(iStatus), 0);
 }
 
 // Random bytes: a child forked while a thread of the parent was inside the generator (here,

@@ -49,7 +49,9 @@ class CForwardingEnv : public CEnv {
   std::unique_ptr<CFileLock> TryLockFile(const std::string& sPath) override { return m_inner.TryLockFile(sPath); }
   std::unique_ptr<CFileLock> TryLockFolder(const std::string& sPath) override { return m_inner.TryLockFolder(sPath); }
   bool RemoveUnheld(const std::string& sPath, bool bFolder) override { return m_inner.RemoveUnheld(sPath, bFolder); }
-  std::unique_ptr<CFileLock> TryLockUserWide(const std::string& sName) override { return m_inner.TryLockUserWide(sName); }
+  std::unique_ptr<CFileLock> TryLockUserWide(const std::string& sName, stLockRefusal& refusal) override {
+    return m_inner.TryLockUserWide(sName, refusal);
+  }
   uint32_t TickCount() override { return m_inner.TickCount(); }
   int64_t MonotonicMs() override { return m_inner.MonotonicMs(); }
   int64_t WallClockMs() override { return m_inner.WallClockMs(); }
