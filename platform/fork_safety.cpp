@@ -137,12 +137,6 @@ int OpenHeldDescriptor(const std::function<int()>& fnOpen) {
   return fd;
 }
 
-void RegisterHeldDescriptor(int fd) {
-  if (fd < 0) return;
-  CRegistryHold hold;
-  bEnter(fd);
-}
-
 void ForgetHeldDescriptor(int fd) {
   if (fd < 0) return;
   for (auto& slot : g_aiHeld) {

@@ -20,9 +20,6 @@ namespace norvane {
 // for both, so no child ever holds the descriptor unregistered. Every lock of the library is
 // taken on a descriptor opened so. -1 (errno kept) when fnOpen failed.
 int OpenHeldDescriptor(const std::function<int()>& fnOpen);
-// Registers a descriptor opened earlier (the serial port's): unlike OpenHeldDescriptor, a child
-// forked between its open and this call keeps it, and its lock once taken.
-void RegisterHeldDescriptor(int fd);
 void ForgetHeldDescriptor(int fd);
 
 // Moments of a lock's taking and of a fork at which a test may step in (fork from another

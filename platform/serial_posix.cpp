@@ -164,11 +164,11 @@ class CPosixSerialDevice : public CSerialDevice {
 
 std::unique_ptr<CSerialDevice> OpenPosixSerialDevice(const std::string& sHostPath) {
   // A failure leaves errno saying why, for the caller's log line.
-  int fd = ::open(sHostPath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return nullptr;
   // The port is not shared: a second opener (another link, another program) is refused. A
-  // child forked without exec must not keep the lock past this process.
-  RegisterHeldDescriptor(fd);
+  // child forked without exec, even while the port opens, must not keep the lock past this process.
+  int fd = OpenHeldDescriptor([&] { return ::open(sHostPath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC); });
+  if (fd < 0) return nullptr;
+  AtForkPoint(eForkPoint::kRegistered);
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int iErrno = errno;
     ForgetHeldDescriptor(fd);

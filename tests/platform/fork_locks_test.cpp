@@ -33,6 +33,7 @@
 #include "platform/fork_safety.h"
 #include "platform/paths.h"
 #include "platform/run_folder.h"
+#include "platform/serial_device.h"
 #include "support/fake_env.h"
 
 namespace norvane {
@@ -363,13 +364,15 @@ TEST_F(UserLockFolderTest, AChildThatNeverExecsKeepsNoLockOfItsDeadParent) {
   test::MakeFolders(m_env.Host("\\out"));
   const std::string sPrefix = m_env.Host("\\out") + "/day";
   const std::string sFinal = sPrefix + "_CTP.txt";
-  int aiReport[2], aiHold[2];
+  int aiReport[2], aiHold[2], aiReady[2];
   ASSERT_EQ(::pipe(aiReport), 0);
   ASSERT_EQ(::pipe(aiHold), 0);
+  ASSERT_EQ(::pipe(aiReady), 0);
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::close(aiReport[0]);
     ::close(aiHold[1]);
+    ::close(aiReady[0]);
     auto pPrefix = LockOutputPrefix("\\Temp\\", sPrefix);
     CRunFolder folder;
     CFileStream partial;
@@ -380,6 +383,8 @@ TEST_F(UserLockFolderTest, AChildThatNeverExecsKeepsNoLockOfItsDeadParent) {
     }
     // The sleeping child: it waits for the test to let it go, never exec'ing.
     if (::fork() == 0) {
+      // Past its fork handlers: whatever it still holds now, it holds for good.
+      WriteAll(aiReady[1], "r");
       char c = 0;
       while (::read(aiHold[0], &c, 1) < 0) {
       }
@@ -392,6 +397,10 @@ TEST_F(UserLockFolderTest, AChildThatNeverExecsKeepsNoLockOfItsDeadParent) {
   ASSERT_GT(pid, 0);
   ::close(aiReport[1]);
   ::close(aiHold[0]);
+  ::close(aiReady[1]);
+  char cReady = 0;
+  ASSERT_EQ(::read(aiReady[0], &cReady, 1), 1) << "the sleeping child runs";
+  ::close(aiReady[0]);
   const std::string sDeadFolder = ReadLine(aiReport[0]);
   const std::string sDeadPartial = ReadLine(aiReport[0]);
   ::close(aiReport[0]);
@@ -423,6 +432,7 @@ struct stForkWindow {
   bool bForked = false;
   bool bForkWaits = false;
   int fdHold = -1;
+  int fdReady = -1;  // the child writes a byte here once past its fork handlers
 };
 stForkWindow g_window;
 
@@ -449,6 +459,7 @@ std::thread Forker() {
       g_window.changed.wait(lock, [] { return g_window.bGo; });
     }
     if (::fork() == 0) {
+      WriteAll(g_window.fdReady, "r");
       char c = 0;
       while (::read(g_window.fdHold, &c, 1) < 0) {
       }
@@ -465,7 +476,7 @@ std::thread Forker() {
 // then killed: the lock ended with it, however long the child lives. Between the open and the
 // registration the fork must wait for the registration (it is never let through there).
 TEST_F(UserLockFolderTest, AChildForkedAtAnyMomentOfALocksTakingKeepsNoLockAfterItsParentDies) {
-  enum eKind { kUserWide, kRunFolder, kTemporary };
+  enum eKind { kUserWide, kRunFolder, kTemporary, kSerialPort };
   struct stCase {
     const char* szName;
     eKind eLock;
@@ -482,6 +493,8 @@ TEST_F(UserLockFolderTest, AChildForkedAtAnyMomentOfALocksTakingKeepsNoLockAfter
       {"temporary, opened", kTemporary, eForkPoint::kOpenedUnregistered},
       {"temporary, registered", kTemporary, eForkPoint::kRegistered},
       {"temporary, locked", kTemporary, eForkPoint::kLocked},
+      {"serial port, opened", kSerialPort, eForkPoint::kOpenedUnregistered},
+      {"serial port, registered", kSerialPort, eForkPoint::kRegistered},
   };
   test::MakeFolders(m_env.Host("\\out"));
   const std::string sFinal = m_env.Host("\\out") + "/day_CTP.txt";
@@ -494,21 +507,35 @@ TEST_F(UserLockFolderTest, AChildForkedAtAnyMomentOfALocksTakingKeepsNoLockAfter
     const std::string sTag = szTag;
     const std::string sFolder = m_env.Host("\\out") + "/run" + std::to_string(iCase++);
     ASSERT_EQ(::mkdir(sFolder.c_str(), 0700), 0);
-    int aiReport[2], aiHold[2];
+    int aiReport[2], aiHold[2], aiReady[2];
     ASSERT_EQ(::pipe(aiReport), 0);
     ASSERT_EQ(::pipe(aiHold), 0);
+    ASSERT_EQ(::pipe(aiReady), 0);
+    // A pseudo-terminal stands for the port; its master end stays with the test.
+    int fdMaster = -1;
+    std::string sPort;
+    if (c.eLock == kSerialPort) {
+      fdMaster = ::posix_openpt(O_RDWR | O_NOCTTY);
+      ASSERT_GE(fdMaster, 0);
+      ASSERT_EQ(::grantpt(fdMaster), 0);
+      ASSERT_EQ(::unlockpt(fdMaster), 0);
+      sPort = ::ptsname(fdMaster);
+    }
     const pid_t pid = ::fork();
     if (pid == 0) {
       alarm(30);
       ::close(aiReport[0]);
       ::close(aiHold[1]);
+      ::close(aiReady[0]);
       g_window.fdHold = aiHold[0];
+      g_window.fdReady = aiReady[1];
       std::thread forker = Forker();
       forker.detach();
       std::string sTemp;
       bool bTaken = false;
       std::unique_ptr<CFileLock> pLock;
       std::unique_ptr<CRawFile> pFile;
+      std::unique_ptr<CSerialDevice> pPort;
       if (c.eAt) {
         g_window.eAt = c.eAt;
         SetForkPointHook(&ForkFromAnotherThreadAt);
@@ -535,9 +562,18 @@ TEST_F(UserLockFolderTest, AChildForkedAtAnyMomentOfALocksTakingKeepsNoLockAfter
           }
           bTaken = pFile && pFile->TryLock(sTemp);
           break;
+        case kSerialPort:
+          pPort = OpenPosixSerialDevice(sPort);
+          bTaken = pPort != nullptr;
+          break;
       }
       SetForkPointHook(nullptr);
-      const bool bForked = g_window.bForked || g_window.bForkWaits;
+      {
+        // A fork that waited for the registration has gone through by now, or soon.
+        std::unique_lock<std::mutex> lock(g_window.mutex);
+        g_window.changed.wait(lock, [] { return !g_window.bGo || g_window.bForked; });
+      }
+      const bool bForked = g_window.bForked;
       WriteAll(aiReport[1], std::string(bTaken ? "taken" : "refused") + (bForked ? " forked" : " alone") +
                                 (g_window.bForkWaits ? " waited\n" : "\n"));
       for (;;) ::pause();
@@ -545,10 +581,15 @@ TEST_F(UserLockFolderTest, AChildForkedAtAnyMomentOfALocksTakingKeepsNoLockAfter
     ASSERT_GT(pid, 0);
     ::close(aiReport[1]);
     ::close(aiHold[0]);
+    ::close(aiReady[1]);
     const std::string sReport = ReadLine(aiReport[0]);
     ::close(aiReport[0]);
     ::kill(pid, SIGKILL);
     ASSERT_EQ(::waitpid(pid, nullptr, 0), pid);
+    // The forked child past its fork handlers (end of file: there is none).
+    char cReady = 0;
+    EXPECT_EQ(::read(aiReady[0], &cReady, 1), 1) << "the forked child runs";
+    ::close(aiReady[0]);
     EXPECT_EQ(sReport.substr(0, 12), "taken forked") << sReport;
     if (c.eAt == eForkPoint::kOpenedUnregistered) {
       EXPECT_EQ(sReport, "taken forked waited") << "the fork waited for the registration";
@@ -563,6 +604,10 @@ TEST_F(UserLockFolderTest, AChildForkedAtAnyMomentOfALocksTakingKeepsNoLockAfter
         break;
       case kTemporary:
         EXPECT_EQ(RemoveDeadSiblings(sFinal, ".tmp"), 1) << "the dead run's temporary is swept";
+        break;
+      case kSerialPort:
+        EXPECT_NE(OpenPosixSerialDevice(sPort), nullptr) << "the dead run's port is free";
+        ::close(fdMaster);
         break;
     }
     ::close(aiHold[1]);
