@@ -340,6 +340,11 @@ class CFiscalJournal : public IFiscalJournal {
   int iMoveOutput(const char* szPrefix, const char* szSuffix, const std::string& sName,
                   char* szFinal);
 
+  // The library's own check of the day before any record goes into a file
+  // (journal_day_check.cpp): false, with why, when the day is not as the recorder writes it.
+  bool bDayPlausible(std::string& sWhy);
+  bool bDayPlausibleOpen(std::string& sWhy);
+
   // A generation that got past its checks but made no whole set of files: the log says so and
   // the journal stays where it is, whatever the rotation asked; 1.
   int iGenerationFailed();

@@ -123,6 +123,14 @@ int CFiscalJournal::iGenerateFiles(const char* szMfDumpPath, int bCat52, int bPa
     }
   }
 
+  // A day the library cannot vouch for is refused before anything of it is written: a day file
+  // carries no tag, and the walk passes over what it cannot read.
+  if (std::string sWhy; !bDayPlausible(sWhy)) {
+    LibraryLogf("Jornada: dia de %s recusado: %s", szJournalPath, sWhy.c_str());
+    AppendLog(szOutputFolder, "%s", kCorruptMessage);
+    return 1;
+  }
+
   // Consistency: the day's reduction record carries the expected Z counter. The first "LX"
   // gives the 60M record's first COO.
   int32_t iRzCrz = 0;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "mfd/mfd4_state.h"
+#include "mfd/mfd_item_tax.h"
 
 namespace norvane {
 
@@ -35,10 +36,9 @@ struct stMfd4CouponItem {
   // thousandths, and SPED's cancelled quantity is a quantity, not the amount cancelled.
   int32_t iQuantityDecimals;
   int64_t llCancelledQuantity;
-  // No tax the dump names: a fixed byte without its letter, a rate letter no rate entry carries,
-  // or a key the tables lack. Every record of the item carries the blank code and no rate; the
-  // symbol stays for the tax kind.
-  uint8_t bTaxUnknown;
+  // The tax every file states, decided at the sale (mfd/mfd_item_tax.h); the symbol above stays
+  // for the tax kind the day's totals book.
+  stMfdItemTax tax;
 };
 
 inline bool bItemPresent(const stMfd4CouponItem& item) { return item.szCode[0] != '\0'; }

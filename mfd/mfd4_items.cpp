@@ -130,40 +130,38 @@ bool bDecodeMfd4ItemText(const uint8_t* p, size_t nSize, stMfd4ItemText& text, s
   return true;
 }
 
-void CMfdParser4::ItemTaxTexts(const stMfd4ItemText& text, char (&szSymbol)[16], char (&szMirror)[16],
-                               char (&szXml)[16], char (&szCotepe)[16]) const {
-  if (text.iTaxLength == 1) {
-    FixedTaxSymbol(text.bTaxByte, szSymbol);
-    std::snprintf(szMirror, sizeof szMirror, "%s", szSymbol);
-  } else {
-    const char c = static_cast<char>(text.bTaxByte);
-    char szRate[13] = {};  // "-21474836,48" at most
-    bFormatTaxRate(c, szRate, sizeof szRate, nullptr);
-    DecimalPointToComma(szRate);
-    const char cKind = bIsLowerOrSymbol(static_cast<uint8_t>(c)) ? 'T' : 'S';
-    std::snprintf(szSymbol, sizeof szSymbol, "%c%c", cKind, c);
-    std::snprintf(szMirror, sizeof szMirror, "%c%s%%", cKind, szRate);
-  }
-  std::snprintf(szXml, sizeof szXml, "%s", szSymbol);
-  std::snprintf(szCotepe, sizeof szCotepe, "%s", szSymbol);
-  const std::string_view sSymbol(szSymbol, strnlen(szSymbol, sizeof szSymbol));
+stMfdItemTax CMfdParser4::TaxOfSymbol(std::string_view sSymbol) const {
+  if (sSymbol.empty() || (sSymbol[0] != 'T' && sSymbol[0] != 'S')) return MfdFixedTax(sSymbol);
+  // A rate letter names a tax only through a programmed entry that carries it; before any
+  // table is known, or when none carries it, the item has no tax in any file.
   for (int i = 0; i < kMfd4ProgrammableRates; ++i) {
     const stMfd4TaxRate& rate = m_accounts.aTax[i];
     if (rate.szSymbol[0] == '\0' || std::string_view(rate.szSymbol, strnlen(rate.szSymbol, sizeof rate.szSymbol)) != sSymbol) {
       continue;
     }
-    const int iRate = rate.iRate;
-    std::snprintf(szXml, sizeof szXml, "%c%02d,%02d", rate.szSymbol[0], iRate / 100, iRate % 100);
     const int iIndex = static_cast<uint8_t>(rate.szSymbol[1]) - (rate.szSymbol[0] == 'T' ? 0x60 : 0x40);
-    std::snprintf(szCotepe, sizeof szCotepe, "%02d%c%04d", iIndex, rate.szSymbol[0], iMfd4RateCode(iRate));
-    return;
+    return MfdRateTax(sSymbol, i, iIndex, rate.iRate);
   }
-  // A rate letter no entry of a known table carries names no tax the printer knows: no text, as
-  // for a fixed byte without its letter, rather than a symbol no totaliser has. Before any table
-  // is known (a dump that starts after its configuration) the letter keeps its symbol.
-  bool bTableKnown = false;
-  for (int i = 0; i < kMfd4ProgrammableRates && !bTableKnown; ++i) bTableKnown = m_accounts.aTax[i].szSymbol[0] != '\0';
-  if (text.iTaxLength != 1 && bTableKnown) szMirror[0] = szXml[0] = szCotepe[0] = '\0';
+  return stMfdItemTax{};
+}
+
+void CMfdParser4::ItemTax(const stMfd4ItemText& text, char (&szSymbol)[16], stMfdItemTax& tax,
+                          char (&szMirror)[16]) const {
+  szMirror[0] = '\0';
+  if (text.iTaxLength == 1) {
+    FixedTaxSymbol(text.bTaxByte, szSymbol);
+  } else {
+    const char c = static_cast<char>(text.bTaxByte);
+    szSymbol[0] = bIsLowerOrSymbol(static_cast<uint8_t>(c)) ? 'T' : 'S';
+    szSymbol[1] = c;
+    szSymbol[2] = '\0';
+  }
+  tax = TaxOfSymbol(std::string_view(szSymbol, strnlen(szSymbol, sizeof szSymbol)));
+  if (tax.eKind == eMfdItemTaxKind::kFixed) {
+    std::snprintf(szMirror, sizeof szMirror, "%s", tax.szSymbol);
+  } else if (bMfdTaxKnown(tax)) {
+    std::snprintf(szMirror, sizeof szMirror, "%c%d,%02d%%", tax.szSymbol[0], tax.iRate / 100, tax.iRate % 100);
+  }
 }
 
 int64_t CMfdParser4::llItemTotal(int64_t llQuantity, int64_t llUnitPrice, int iQuantityDecimals, int iPriceDecimals,
@@ -231,8 +229,11 @@ int CMfdParser4::iReadItem(CMfdCursor& cursor, int iTemplate, stMfd4ItemCall& ca
   if (call.iNextItem > kMfd4MaxItemNumber || call.iNextItem < 1) return 1;
 
   char szSymbol[16] = {};
-  call.szMirrorTax[0] = call.szXmlTax[0] = call.szCotepeCode[0] = '\0';
-  if (text.iTaxLength != 0) ItemTaxTexts(text, szSymbol, call.szMirrorTax, call.szXmlTax, call.szCotepeCode);
+  stMfdItemTax tax;
+  call.szMirrorTax[0] = '\0';
+  if (text.iTaxLength != 0) ItemTax(text, szSymbol, tax, call.szMirrorTax);
+  MfdLegendTaxText(tax, call.szXmlTax);
+  MfdCotepeTaxText(tax, call.szCotepeCode);
   call.iLineForm = text.iLineForm;
   stMfd4CouponItem& item = CouponItemSlot(call.iNextItem);
   item = stMfd4CouponItem{};
@@ -240,7 +241,7 @@ int CMfdParser4::iReadItem(CMfdCursor& cursor, int iTemplate, stMfd4ItemCall& ca
   std::memcpy(item.szUnit, text.szUnit, sizeof item.szUnit);
   std::memcpy(item.szTaxSymbol, szSymbol, sizeof item.szTaxSymbol);
   std::memcpy(item.szDescription, text.szDescription, sizeof item.szDescription);
-  item.bTaxUnknown = call.szCotepeCode[0] == '\0' ? 1 : 0;
+  item.tax = tax;
   item.llQuantity = llQuantity;
   item.llUnitPrice = llPrice;
   item.iQuantityDecimals = call.iQuantityDecimals;
@@ -266,42 +267,14 @@ void CMfdParser4::HandOffCouponItems(int32_t iCouponCoo, bool bWithC460) {
   for (int n = 1; n <= kMfd4LastItem; ++n) {
     const stMfd4CouponItem& item = m_pItems[static_cast<size_t>(n)];
     if (!bItemPresent(item)) break;
-    const char c0 = item.szTaxSymbol[0];
-    const char c1 = c0 == '\0' ? '\0' : item.szTaxSymbol[1];
-    char szSin[16], szSped[16], szTotaliser[32];
-    int64_t llIcms = 0;
-    if (item.bTaxUnknown) {
-      // No rate: the blank code, and no tax.
-      szSin[0] = szSped[0] = szTotaliser[0] = '\0';
-    } else if (c0 == 'T') {
-      // The search stops at the first empty entry and takes its rate when nothing matched.
-      const std::string_view sSymbol(item.szTaxSymbol, strnlen(item.szTaxSymbol, sizeof item.szTaxSymbol));
-      int iEntry = 0;
-      while (iEntry < kMfd4TaxRates - 1) {
-        const stMfd4TaxRate& rate = m_accounts.aTax[iEntry];
-        if (rate.szSymbol[0] == '\0' ||
-            std::string_view(rate.szSymbol, strnlen(rate.szSymbol, sizeof rate.szSymbol)) == sSymbol) {
-          break;
-        }
-        ++iEntry;
-      }
-      const int32_t iRate = m_accounts.aTax[iEntry].iRate;
-      const int32_t iCode = iMfd4RateCode(iRate);
-      std::snprintf(szSin, sizeof szSin, "%.4d", iCode);
-      std::snprintf(szSped, sizeof szSped, "%04d", iCode);
-      std::snprintf(szTotaliser, sizeof szTotaliser, "%02dT%.4d", iEntry + 1, iCode);
-      // A cancelled item owes no tax: its 60I line carries ICMS 0 whatever its net value.
-      const int64_t llBase = item.bNetSet ? item.llNet : item.llTotal;
-      if (!item.bCancelled) llIcms = llMfdRateTax(llBase, iRate);
-    } else if (c0 == 'S' || c1 == 'S') {
-      std::snprintf(szSin, sizeof szSin, "ISS");
-      std::snprintf(szSped, sizeof szSped, "ISS");
-      std::snprintf(szTotaliser, sizeof szTotaliser, "ISS");
-    } else {
-      std::snprintf(szSin, sizeof szSin, "%c", c0);
-      std::snprintf(szSped, sizeof szSped, "%c", c0);
-      std::snprintf(szTotaliser, sizeof szTotaliser, "%c1", c0);
-    }
+    // The tax decided at the sale: the same in every register (mfd/mfd_item_tax.h).
+    char szSin[kMfdItemTaxText], szTotaliser[kMfdItemTaxText];
+    int32_t iSpedRate = 0;
+    MfdSintegraTaxText(item.tax, szSin);
+    MfdSpedTaxText(item.tax, szTotaliser, iSpedRate);
+    // A cancelled item owes no tax: its 60I line carries ICMS 0 whatever its net value.
+    const int64_t llBase = item.bNetSet ? item.llNet : item.llTotal;
+    const int64_t llIcms = item.bCancelled ? 0 : llMfdItemIcms(item.tax, llBase);
     if (item.bCancelled) std::snprintf(szSin, sizeof szSin, "CANC");
     char szDescription[sizeof item.szDescription];
     iConvertCopy(item.szDescription, szDescription, sizeof szDescription);
@@ -327,7 +300,6 @@ void CMfdParser4::HandOffCouponItems(int32_t iCouponCoo, bool bWithC460) {
     m_pFanOut->SinAddDocument(sin);
 
     const bool bCancelled = item.bCancelled != 0;
-    const int32_t iSpedRate = static_cast<int32_t>(std::strtol(szSped, nullptr, 10));
     m_pFanOut->SpedStoreDocument(m_iMovementDate, iCouponCoo, iCrz, item.szCode, llQuantity,
                                  bCancelled ? llQuantity : llCancelledQuantity, item.szUnit, bCancelled ? 0 : llValue,
                                  bCancelled ? 0 : item.llDiscount, bCancelled ? 0 : item.llCancelledAmount,
@@ -371,7 +343,7 @@ void CMfdParser4::SendCouponItem(const stMfd4CouponCall& call, int iItem) {
   const stMfd4ItemCall& c = call.item;
   const stMfd4CouponItem& item = m_pItems[static_cast<size_t>(iItem)];
   const int32_t iNumber = iRangeNumber();
-  if (item.bTaxUnknown) LibraryLogf("MFD: COO %06d item %d sem al\xEDquota conhecida", iCoo(), iItem);
+  if (!bMfdTaxKnown(item.tax)) LibraryLogf("MFD: COO %06d item %d sem al\xEDquota conhecida", iCoo(), iItem);
   stMirrorItem line{};
   line.iLineForm = c.iLineForm;
   line.iItem = iItem;

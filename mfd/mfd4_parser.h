@@ -238,10 +238,12 @@ class CMfdParser4 : public CCodePage {
   void SpreadRateAdjustmentsToItems(int iKind);
 
   // ---- Cupom Fiscal items (mfd4_items.cpp) ----
-  // The symbol of an item's tax byte, its mirror text ("F1", "T18,00%"), its XML text ("T18,00"
-  // for a programmable rate, else the symbol) and its Ato COTEPE totaliser code ("01T1800").
-  void ItemTaxTexts(const stMfd4ItemText& text, char (&szSymbol)[16], char (&szMirror)[16], char (&szXml)[16],
-                    char (&szCotepe)[16]) const;
+  // The symbol of an item's tax byte, its tax from the rate table in force, and its mirror text
+  // ("F1", "T18,00%"; none for an unknown tax).
+  void ItemTax(const stMfd4ItemText& text, char (&szSymbol)[16], stMfdItemTax& tax, char (&szMirror)[16]) const;
+  // The tax a symbol names in the rate table in force: a programmed entry's rate, a fixed
+  // totaliser, or none.
+  stMfdItemTax TaxOfSymbol(std::string_view sSymbol) const;
   // Quantity x unit price in cents at their decimals (2 or 3), truncated or rounded by ABNT NBR
   // 5891; a total past the 64-bit range is held at its limit (one log line a run).
   int64_t llItemTotal(int64_t llQuantity, int64_t llUnitPrice, int iQuantityDecimals, int iPriceDecimals,

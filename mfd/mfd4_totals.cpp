@@ -86,14 +86,15 @@ void CMfdParser4::BuildReportTotals(stReportTotals4& t, int32_t iCcdNotIssued, i
   t.llIcmsSurcharge = acc.allDay[kMfd4DayIcmsSurcharges];
   t.llIssqnSurcharge = acc.allDay[kMfd4DayIssSurcharges];
 
-  // The programmable rates up to the first empty one.
+  // The programmable rates up to the first empty one, each at the rate the codes carry: the
+  // mirror prints it beside the tax it works out from it.
   for (int i = 0; i < kMfd4ProgrammableRates && acc.aTax[i].szSymbol[0] != '\0'; ++i) {
     const stMfd4TaxRate& rate = acc.aTax[i];
     if (rate.szSymbol[0] == 'T') {
-      t.aiIcmsRate[t.iIcmsCount] = rate.iRate;
+      t.aiIcmsRate[t.iIcmsCount] = iMfd4RateCode(rate.iRate);
       t.allIcmsBase[t.iIcmsCount++] = rate.llDayTotal;
     } else if (rate.szSymbol[0] == 'S') {
-      t.aiIssqnRate[t.iIssqnCount] = rate.iRate;
+      t.aiIssqnRate[t.iIssqnCount] = iMfd4RateCode(rate.iRate);
       t.allIssqnBase[t.iIssqnCount++] = rate.llDayTotal;
     }
   }

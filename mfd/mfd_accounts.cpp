@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "frame/library_log.h"
+#include "mfd/mfd_formats.h"
 #include "mfd/mfd_parser.h"
 #include "writers/regulatory_records.h"
 
@@ -16,7 +17,6 @@ namespace norvane {
 
 namespace {
 
-constexpr int64_t kRateScale = 10000;
 constexpr int32_t kOperatingSecondsMax = 359999;  // 99:59:59
 constexpr int kCouponBit = 1;
 constexpr int kUntaxedIcms = 20;   // F1, I1, N1
@@ -169,9 +169,11 @@ void CMfdParserCore::AddToLegend(int iEntry) {
     return;
   }
   const stTaxRateEntry& rate = m_accounts.aTax[iEntry];
+  // The rate the item's codes carry and its tax is worked out from.
+  const int32_t iRate = iMfdRateCode(rate.iRate);
   char acText[64];
   std::snprintf(acText, sizeof acText, "%.*s=%02d,%02d%%", static_cast<int>(SlotView(rate.szCode).size()),
-                rate.szCode, rate.iRate / 100, rate.iRate % 100);
+                rate.szCode, iRate / 100, iRate % 100);
   SetSlot(m_accounts.aszLegend[m_accounts.iLegendCount], acText);
   ++m_accounts.iLegendCount;
   m_accounts.abInLegend[iEntry] = 1;
@@ -228,8 +230,10 @@ void CMfdParserCore::FillReportTotals(tTotals& t, int32_t iVouchersNotIssued, in
       }
       continue;
     }
-    const int64_t llTax = llSaturated(static_cast<__int128>(rate.llTotal) * rate.iRate / kRateScale);
-    (bIcms ? t.aiIcmsRate : t.aiIssqnRate)[n] = rate.iRate;
+    // The rate the codes carry, and the tax worked out from it as every item's is.
+    const int32_t iRate = iMfdRateCode(rate.iRate);
+    const int64_t llTax = llMfdRateTax(rate.llTotal, iRate);
+    (bIcms ? t.aiIcmsRate : t.aiIssqnRate)[n] = iRate;
     (bIcms ? t.allIcmsBase : t.allIssqnBase)[n] = rate.llTotal;
     (bIcms ? t.allIcmsTax : t.allIssqnTax)[n] = llTax;
     ++n;

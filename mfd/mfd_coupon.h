@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "mfd/mfd_item_tax.h"
+
 namespace norvane {
 
 class CMfdCursor;
@@ -27,7 +29,8 @@ struct stMfdCouponItem {
   int64_t llQuantity;             // in units of its quantity decimals; partial cancellations take it down
   char szUnit[kMfdItemUnitSlot];
   int64_t llUnitPrice;            // in units of its price decimals (the low 32 bits read)
-  char szTaxCode[4];
+  char szTaxCode[4];              // as the dump gives it: its kind books the day's totals
+  stMfdItemTax tax;               // the tax every file states, decided at the sale
   char szDescription[kMfdItemDescriptionSlot];  // code page 850, the one-line mark cleared
   int64_t llNet;                  // cents: after item adjustments and partial cancellations
   int64_t llWorking;              // after the shares of subtotal adjustments

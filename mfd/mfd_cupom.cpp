@@ -511,42 +511,14 @@ void CMfdParserCore::SendCouponItems() {
 void CMfdParserCore::SendItemRecords(int32_t iSintegraCrz, int32_t iSpedCrz) {
   for (int n = 1; n <= m_coupon.iItems; ++n) {
     const stMfdCouponItem& item = m_coupon.items[static_cast<size_t>(n)];
-    // The rate: the first entry of the item's code; the search stops at the first empty one.
-    int iEntry = -1;
-    for (int i = 0; i < kMfdTaxRates; ++i) {
-      if (m_accounts.aTax[i].szCode[0] == 0 || SlotView(m_accounts.aTax[i].szCode) == SlotView(item.szTaxCode)) {
-        iEntry = i;
-        break;
-      }
-    }
-    const int32_t iRate = iEntry >= 0 ? m_accounts.aTax[iEntry].iRate : 0;
-    const int32_t iCode = iMfdRateCode(iRate);
-    // The Sintegra code, the SPED rate and the second tax text, put together by hand: this
-    // runs for every item of the dump.
-    char szSin[16], szSecond[24];
-    int32_t iSpedRate = 0;  // the rate's text read as a number: 0 for "ISS" or a letter
-    int64_t llIcms = 0;
-    const char c0 = item.szTaxCode[0];
-    if (c0 == 'T') {
-      *PutDecimal(szSin, iCode, 4) = 0;  // "%.4d"
-      iSpedRate = iCode;
-      char* p = PutZeroPadded(szSecond, iEntry + 1, 2);  // "%02dT%.4d"
-      *p++ = 'T';
-      *PutDecimal(p, iCode, 4) = 0;
-      // A cancelled item owes no tax: its 60I line carries ICMS 0 whatever its working value.
-      const int64_t llBase = item.bWorkingSet ? item.llWorking : item.llNet;
-      if (!item.bCancelled) llIcms = llMfdRateTax(llBase, iRate);
-    } else if (c0 == 'S' || item.szTaxCode[1] == 'S') {
-      std::memcpy(szSin, "ISS", 4);
-      std::memcpy(szSecond, "ISS", 4);
-    } else {
-      szSin[0] = c0;
-      szSin[1] = 0;
-      szSecond[0] = c0;
-      szSecond[1] = c0 != 0 ? '1' : 0;  // "%c1": an empty code ends the text at once
-      szSecond[2] = 0;
-      if (c0 >= '0' && c0 <= '9') iSpedRate = c0 - '0';  // the letter's text read as a number
-    }
+    // The tax decided at the sale: the same in every register (mfd/mfd_item_tax.h).
+    char szSin[kMfdItemTaxText], szSecond[kMfdItemTaxText];
+    int32_t iSpedRate = 0;
+    MfdSintegraTaxText(item.tax, szSin);
+    MfdSpedTaxText(item.tax, szSecond, iSpedRate);
+    // A cancelled item owes no tax: its 60I line carries ICMS 0 whatever its working value.
+    const int64_t llBase = item.bWorkingSet ? item.llWorking : item.llNet;
+    const int64_t llIcms = item.bCancelled ? 0 : llMfdItemIcms(item.tax, llBase);
     if (item.bCancelled) std::memcpy(szSin, "CANC", 5);
     // The Sintegra and SPED writers take quantities in thousandths.
     // (generation 3 keeps its item quantities in them already).

@@ -54,6 +54,7 @@ class CMfdCupomReader {
   int iSellItem(int iTemplate);
   int iRepeatItem();
   // The item's records (q: the quantity as read, in units of the decimals in force).
+  stMfdItemTax ItemTax(const char* szTaxCode) const;
   void SendItem(int n, int64_t q);
   void BookItemSale(int n, int64_t p, int64_t q);
   void AddDay(eMfdDayTotal eTotal, __int128 llValue);

@@ -276,6 +276,7 @@ int CMfdCupomReader::iSellItem(int iTemplate) {
   std::memcpy(item.szCode, texts.szCode, sizeof item.szCode);
   std::memcpy(item.szUnit, texts.szUnit, sizeof item.szUnit);
   std::memcpy(item.szTaxCode, texts.szTaxCode, sizeof item.szTaxCode);
+  item.tax = ItemTax(item.szTaxCode);
   item.llUnitPrice = p;  // kept whole: a partial cancellation prices from it
   item.iQuantityDecimals = m_iQuantityDecimals;
   item.iPriceDecimals = m_iPriceDecimals;
@@ -336,6 +337,21 @@ int CMfdCupomReader::iRepeatItem() {
   return 0;
 }
 
+stMfdItemTax CMfdCupomReader::ItemTax(const char* szTaxCode) const {
+  const std::string_view sCode(szTaxCode, strnlen(szTaxCode, sizeof(stMfdCouponItem::szTaxCode)));
+  if (sCode.empty()) return stMfdItemTax{};
+  if (sCode[0] != 'T' && sCode[0] != 'S') return MfdFixedTax(sCode);
+  // A rate code names a tax only through a programmed entry of the table in force.
+  const stMfdAccounts& acc = m_p.m_accounts;
+  for (int i = 0; i < kProgrammedRates; ++i) {
+    const stTaxRateEntry& rate = acc.aTax[i];
+    if (SlotView(rate.szCode) != sCode) continue;
+    const int iTotaliser = static_cast<uint8_t>(rate.szCode[1]) - (rate.szCode[0] == 'T' ? 96 : 76);
+    return MfdRateTax(sCode, i, iTotaliser, rate.iRate);
+  }
+  return stMfdItemTax{};
+}
+
 void CMfdCupomReader::SendItem(int n, int64_t q) {
   IMfdFanOut& fan = *m_p.m_pFanOut;
   const stMfdCouponItem& item = m_coupon.items[static_cast<size_t>(n)];
@@ -354,7 +370,8 @@ void CMfdCupomReader::SendItem(int n, int64_t q) {
   line.szUnit = item.szUnit;
   line.llPrice = item.llUnitPrice;
   line.iPriceDecimals = m_iPriceDecimals;
-  line.szTaxCode = item.szTaxCode;
+  // The mirror prints the code itself, or no code for an item without a known tax.
+  line.szTaxCode = bMfdTaxKnown(item.tax) ? item.szTaxCode : "";
   line.iIat = m_bGen3 && m_bRounding ? 1 : 0;
   line.llTotal = item.llNet;
   if (m_bGen3) {
@@ -362,32 +379,10 @@ void CMfdCupomReader::SendItem(int n, int64_t q) {
   } else {
     fan.MirrorItem(iDay, iNumber(), kCouponBit, line);
   }
+  if (!bMfdTaxKnown(item.tax)) LibraryLogf("MFD: COO %06d item %d sem al\xEDquota conhecida", iCoo(), n);
   // The XML item shows the rate's legend in place of the code.
-  char szLegend[24];
-  SetSlot(szLegend, SlotView(item.szTaxCode));
-  const stMfdAccounts& acc = m_p.m_accounts;
-  // An empty code (a fixed symbol the table lacks, or a text the dump's tables lack) is no
-  // rate's: the item keeps the blank code in every record rather than an unprogrammed entry's.
-  int iEntry = -1;
-  if (item.szTaxCode[0] == 0) {
-    LibraryLogf("MFD: COO %06d item %d sem al\xEDquota conhecida", iCoo(), n);
-  } else {
-    for (int i = 0; i < kProgrammedRates; ++i) {
-      if (SlotView(acc.aTax[i].szCode) == SlotView(item.szTaxCode)) {
-        iEntry = i;
-        break;
-      }
-    }
-  }
-  if (iEntry >= 0) {
-    const stTaxRateEntry& rate = acc.aTax[iEntry];
-    // "%c%02d,%02d" of the code and the rate, without a formatted print per item.
-    char* p = szLegend;
-    *p++ = rate.szCode[0];
-    p = PutZeroPadded(p, rate.iRate / 100, 2);
-    *p++ = ',';
-    *PutZeroPadded(p, rate.iRate % 100, 2) = 0;
-  }
+  char szLegend[kMfdItemTaxText];
+  MfdLegendTaxText(item.tax, szLegend);
   line.szTaxCode = szLegend;
   if (m_bGen3) {
     fan.XmlItemB(iDay, iCoo(), iNumber(), kCouponBit, line);
@@ -396,15 +391,10 @@ void CMfdCupomReader::SendItem(int n, int64_t q) {
   }
 
   // The regulatory records: the tax text adds the rate to the coupon's legend.
-  char szTaxText[24];
-  SetSlot(szTaxText, SlotView(item.szTaxCode));
-  if (iEntry >= 0) {
-    m_p.AddToLegend(iEntry);
-    const stTaxRateEntry& rate = acc.aTax[iEntry];
-    const int iTotaliser = static_cast<uint8_t>(rate.szCode[1]) - (rate.szCode[0] == 'T' ? 96 : 76);
-    char* p = PutZeroPadded(szTaxText, iTotaliser, 2);  // "%02d%c%04d"
-    *p++ = rate.szCode[0];
-    *PutZeroPadded(p, iMfdRateCode(rate.iRate), 4) = 0;
+  char szTaxText[kMfdItemTaxText];
+  MfdCotepeTaxText(item.tax, szTaxText);
+  if (item.tax.eKind == eMfdItemTaxKind::kIcmsRate || item.tax.eKind == eMfdItemTaxKind::kIssRate) {
+    m_p.AddToLegend(item.tax.iEntry);
   }
   const stMfdIdentification& ident = m_p.m_ident;
   stCtpItemRecord r{};

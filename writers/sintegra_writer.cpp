@@ -90,9 +90,10 @@ std::string MonthYear(int32_t iDay) {
 int64_t llSaleBase(std::string_view sTaxCode, int64_t llAmount) {
   return llTextValue(sTaxCode) > 0 ? llAmount : 0;
 }
-// Adjustment rule: also for a code of at most one character ("F", "I", "N").
+// Adjustment rule: also for a code of one character ("F", "I", "N"). An item without a known tax
+// has the blank code: no base, as in its sale line.
 int64_t llAdjustmentBase(std::string_view sTaxCode, int64_t llAmount) {
-  return llTextValue(sTaxCode) != 0 || sTaxCode.size() <= 1 ? llAmount : 0;
+  return llTextValue(sTaxCode) != 0 || sTaxCode.size() == 1 ? llAmount : 0;
 }
 
 // The product's key as its slot stores it: code, description and unit cut to their widths, a

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "mfd/mfd4_parser.h"
 #include "mfd/mfd_cursor.h"
 #include "mfd/mfd_formats.h"
+#include "mfd/mfd_item_tax.h"
 #include "platform/env.h"
 #include "support/fake_env.h"
 #include "support/fake_fs.h"
@@ -118,27 +120,61 @@ class Mfd4ItemTaxTest : public ::testing::Test {
 };
 
 TEST_F(Mfd4ItemTaxTest, TaxTextsOfEachOutput) {
+  SetRate(3, "Td", 12345);  // damaged: past the codes' four digits
   struct stCase {
     int iTaxLength;
     uint8_t bTaxByte;
-    const char *szSymbol, *szMirror, *szXml, *szCotepe;
+    const char *szSymbol, *szMirror, *szXml, *szCotepe, *szSintegra, *szSped;
   };
-  for (stCase c : {stCase{2, 'a', "Ta", "T18,00%", "T18,00", "01T1800"},
-                   stCase{2, 'c', "Tc", "T12,00%", "T12,00", "03T1200"},
-                   stCase{2, 'B', "SB", "S5,00%", "S05,00", "02S0500"},
-                   stCase{1, 0xA0, "F1", "F1", "F1", "F1"}, stCase{1, 0xC3, "IS2", "IS2", "IS2", "IS2"},
+  for (stCase c : {stCase{2, 'a', "Ta", "T18,00%", "T18,00", "01T1800", "1800", "01T1800"},
+                   stCase{2, 'c', "Tc", "T12,00%", "T12,00", "03T1200", "1200", "03T1200"},
+                   stCase{2, 'B', "SB", "S5,00%", "S05,00", "02S0500", "ISS", "ISS"},
+                   // One rate in every text: the one the tax is worked out from.
+                   stCase{2, 'd', "Td", "T99,99%", "T99,99", "04T9999", "9999", "04T9999"},
+                   stCase{1, 0xA0, "F1", "F1", "F1", "F1", "F", "F1"},
+                   stCase{1, 0xC3, "IS2", "IS2", "IS2", "IS2", "ISS", "ISS"},
                    // A letter no entry of the table carries names no tax: no text at all, as
                    // for a fixed byte without its letter.
-                   stCase{2, 'z', "Tz", "", "", ""}}) {
+                   stCase{2, 'z', "Tz", "", "", "", "", ""},
+                   stCase{1, 0x03, "", "", "", "", "", ""}}) {
     stMfd4ItemText text{};
     text.iTaxLength = c.iTaxLength;
     text.bTaxByte = c.bTaxByte;
-    char szSymbol[16], szMirror[16], szXml[16], szCotepe[16];
-    m_pParser->ItemTaxTexts(text, szSymbol, szMirror, szXml, szCotepe);
+    char szSymbol[16] = {}, szMirror[16];
+    stMfdItemTax tax;
+    m_pParser->ItemTax(text, szSymbol, tax, szMirror);
+    char szXml[kMfdItemTaxText], szCotepe[kMfdItemTaxText], szSintegra[kMfdItemTaxText], szSped[kMfdItemTaxText];
+    int32_t iSpedRate = -1;
+    MfdLegendTaxText(tax, szXml);
+    MfdCotepeTaxText(tax, szCotepe);
+    MfdSintegraTaxText(tax, szSintegra);
+    MfdSpedTaxText(tax, szSped, iSpedRate);
     EXPECT_STREQ(szSymbol, c.szSymbol);
     EXPECT_STREQ(szMirror, c.szMirror) << c.szSymbol;
     EXPECT_STREQ(szXml, c.szXml) << c.szSymbol;
     EXPECT_STREQ(szCotepe, c.szCotepe) << c.szSymbol;
+    EXPECT_STREQ(szSintegra, c.szSintegra) << c.szSymbol;
+    EXPECT_STREQ(szSped, c.szSped) << c.szSymbol;
+    EXPECT_EQ(iSpedRate, c.szSintegra[0] >= '0' && c.szSintegra[0] <= '9' ? std::atoi(c.szSintegra) : 0) << c.szSymbol;
+    EXPECT_EQ(llMfdItemIcms(tax, 1000), c.szSintegra[0] >= '0' && c.szSintegra[0] <= '9' ? std::atoi(c.szSintegra) / 10 : 0)
+        << c.szSymbol;
+  }
+}
+
+// Before any rate table is known (a dump that starts after its configuration) a rate letter
+// names no tax either: no file may state a rate the dump never gave.
+TEST(Mfd4ItemTaxNoTableTest, ARateLetterBeforeAnyTableIsNoTax) {
+  IMfdFanOut fanOut;
+  CMfdParser4 parser(&fanOut);
+  for (uint8_t bLetter : {uint8_t{'a'}, uint8_t{'B'}}) {
+    stMfd4ItemText text{};
+    text.iTaxLength = 2;
+    text.bTaxByte = bLetter;
+    char szSymbol[16] = {}, szMirror[16];
+    stMfdItemTax tax;
+    parser.ItemTax(text, szSymbol, tax, szMirror);
+    EXPECT_FALSE(bMfdTaxKnown(tax)) << szSymbol;
+    EXPECT_STREQ(szMirror, "") << szSymbol;
   }
 }
 
@@ -382,6 +418,7 @@ TEST(Mfd4ItemHandOffTest, EachItemToSintegraAndSpedUpToTheFirstWithoutACode) {
     stMfd4CouponItem& item = parser.ItemTable()[iNext];
     std::snprintf(item.szCode, sizeof item.szCode, "P%d", iNext++);
     std::snprintf(item.szTaxSymbol, sizeof item.szTaxSymbol, "%s", szSymbol);
+    item.tax = parser.TaxOfSymbol(szSymbol);
     std::snprintf(item.szDescription, sizeof item.szDescription, "ITEM");
     item.llTotal = llTotal;
     item.llQuantity = llQuantity;
@@ -397,7 +434,7 @@ TEST(Mfd4ItemHandOffTest, EachItemToSintegraAndSpedUpToTheFirstWithoutACode) {
   add("Tc", 300, 1000, 3).bCancelled = 1;
   add("F1", 100, 1000, 3);
   add("IS2", 100, 1000, 3);
-  add("Tz", 100, 1000, 3);  // no such rate: the first empty entry's
+  add("Tz", 100, 1000, 3);  // no such rate: no tax
   // Cancelled after a subtotal adjustment gave it a net value: still no tax.
   stMfd4CouponItem& cancelledNet = add("Ta", 800, 1000, 3);
   cancelledNet.bCancelled = 1;
@@ -420,7 +457,7 @@ TEST(Mfd4ItemHandOffTest, EachItemToSintegraAndSpedUpToTheFirstWithoutACode) {
       {"CANC", 0, 300, 0, 1000, 1200, "03T1200", 0, 1000},
       {"F", 0, 100, 0, 1000, 0, "F1", 100, 0},
       {"ISS", 0, 100, 0, 1000, 0, "ISS", 100, 0},
-      {"0000", 0, 100, 0, 1000, 0, "04T0000", 100, 0},
+      {"", 0, 100, 0, 1000, 0, "", 100, 0},
       {"CANC", 0, 700, 0, 1000, 1800, "01T1800", 0, 1000},
   };
   ASSERT_EQ(fanOut.sin.size(), std::size(expected));

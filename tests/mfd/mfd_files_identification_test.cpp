@@ -75,6 +75,7 @@ stIdentDump Gen4IdentDump(char cTypeDigit) {
   b.EcfIdentification({kFilesDay, 100}).UserIdentification({kFilesDay, 110});
   auto t = [](int iSeconds) { return stMfd4Stamp{kFilesDay, iSeconds}; };
   b.SetMovementDay(kFilesDay);
+  b.ConfigurationEvent();  // the rate table the items are sold on
   b.DayOpening(t(28800)).Item(Mfd4Sold("5005", 1000, 880, 'a')).Payment(1, 880).EndCupom(t(28810));
   b.BeginCupom(t(29000)).Customer({kIdentBuyerPrinted, "JOSE", "", ""});
   b.Item(Mfd4Sold("1001", 1000, 1000, 'a')).Item(Mfd4Sold("1002", 1000, 2000, 'a')).CancelItem(2);
@@ -153,7 +154,7 @@ TEST_F(MfdFilesIdentificationTest, ACancelledItemOwesNoIcmsAndTheBuyerDocumentIs
       }
     }
     EXPECT_EQ(iCancelled, 1);
-    EXPECT_EQ(iSold, 1);
+    EXPECT_EQ(iSold, 1) << Read(Out::kOutSintegra);
     const stCheckResult sped = Check(Out::kOutSped);
     bool bBuyer = false;
     for (const stRecord* p : sped.Records("C460")) {

@@ -1,7 +1,9 @@
 // One tax for one item in every file: a damaged rate above 99,99 % gives the same tax, worked out
-// at 99,99 %, in Sintegra's 60I and 60D and in SPED's C490, in every generation; a generation 4
-// rate letter that no rate entry carries is no tax at all, in every register.
+// at 99,99 %, in Sintegra's 60I and 60D and in SPED's C490, in every generation; a rate letter
+// that no programmed rate entry carries (or that comes before any rate table) is no tax at all,
+// in every register of every generation.
 #include <string>
+#include <vector>
 
 #include "mfd/mfd4_files_fixture.h"
 
@@ -10,8 +12,10 @@ namespace NORVANE_UNITY_ID {
 
 class MfdItemTaxFilesTest : public Mfd4FilesTest {
  protected:
-  // One day: a coupon selling 1,000 units at 3,00 on rate 'a' of iRateA hundredths, and the Z.
-  static Bytes OneItemDay(int iGeneration, int iRateA) {
+  // One day: a coupon selling 1,000 units at 3,00 on rate letter cLetter, the table holding 'a'
+  // of iRateA hundredths, 'b' and 'C', and the Z. bTableFirst false: a generation 4 dump that
+  // knows the table only from its Z (it starts after its configuration).
+  static Bytes OneItemDay(int iGeneration, int iRateA, char cLetter = 'a', bool bTableFirst = true) {
     if (iGeneration == 4) {
       CMfd4DumpBuilder b;
       b.Config().rates = {{'a', static_cast<uint16_t>(iRateA)}, {'b', 1200}, {'C', 500}};
@@ -19,8 +23,8 @@ class MfdItemTaxFilesTest : public Mfd4FilesTest {
       b.Header('4');
       b.EcfIdentification({kFilesDay, 100}).UserIdentification({kFilesDay, 110});
       b.SetMovementDay(kFilesDay);
-      b.ConfigurationEvent();  // the rate table
-      b.DayOpening(t(28800)).Item(Mfd4Sold("1001", 1000, 300, 'a')).Payment(1, 300).EndCupom(t(28810));
+      if (bTableFirst) b.ConfigurationEvent();  // the rate table
+      b.DayOpening(t(28800)).Item(Mfd4Sold("1001", 1000, 300, cLetter)).Payment(1, 300).EndCupom(t(28810));
       b.ReductionZ(t(33000), t(33010));
       return b.EndKO().Data();
     }
@@ -30,7 +34,7 @@ class MfdItemTaxFilesTest : public Mfd4FilesTest {
     b.DayOpening(At(28800), At(28801));
     stMfdItem item;
     item.sCode = "1001";
-    item.sTax = "Ta";
+    item.sTax = std::string("T") + cLetter;
     item.llQuantity = 1000;
     item.llUnitPrice = 300;
     b.BeginCupom(At(29000)).Item(item).Payment(1, 300).EndCupom(At(29100));
@@ -142,6 +146,88 @@ TEST_F(MfdItemTaxFilesTest, ARateLetterNoEntryCarriesIsNoTaxInAnyRegister) {
   }
   EXPECT_EQ(llUntaxedValue, 1000) << Read(Out::kOutSped);
   EXPECT_EQ(llTaxedValue, 500) << Read(Out::kOutSped);
+}
+
+// The same item through the four files, in every generation: the Ato COTEPE E15 and PAF-ECF R05
+// totaliser, the mirror's item line, Sintegra's 60I and SPED's C490 state one tax, whatever the
+// rate table says of the item's letter.
+TEST_F(MfdItemTaxFilesTest, AnItemStatesOneTaxInEveryFile) {
+  struct stCase {
+    const char* szName;
+    int iRateA;
+    char cLetter;
+    bool bTableFirst;
+    const char* szTotaliser;  // E15 and R05; "" for no tax
+    int32_t iRate;            // 60I tax code, C490 rate
+    int64_t llIcms;
+  };
+  const stCase kCases[] = {
+      {"a programmed rate", 1800, 'a', true, "01T1800", 1800, 54},
+      {"a damaged rate", 12345, 'a', true, "01T9999", 9999, 299},
+      {"a letter no entry carries", 1800, 'q', true, "", 0, 0},
+      {"a letter before any table (generation 4)", 1800, 'a', false, "", 0, 0},
+  };
+  for (int iGeneration : {2, 3, 4}) {
+    for (const stCase& c : kCases) {
+      if (!c.bTableFirst && iGeneration != 4) continue;  // the other generations open with their table
+      SCOPED_TRACE("generation " + std::to_string(iGeneration) + ", " + c.szName);
+      const bool bTaxed = c.szTotaliser[0] != '\0';
+      const size_t nLogBefore = LogText().size();
+      ASSERT_EQ(Run(iGeneration, OneItemDay(iGeneration, c.iRateA, c.cLetter, c.bTableFirst)), 0);
+      ASSERT_EQ(m_status.eResult, eMfdRunResult::kCompleted);
+      EXPECT_EQ(LogText().find("item 1 sem al\xEDquota conhecida", nLogBefore) != std::string::npos, !bTaxed);
+
+      const stCheckResult ctp = Check(Out::kOutCotepe);
+      ASSERT_EQ(ctp.Count("E15"), 1u);
+      EXPECT_EQ(ctp.First("E15").Trimmed("totaliser"), c.szTotaliser);
+      const stCheckResult paf = Check(Out::kOutPaf);
+      ASSERT_EQ(paf.Count("R05"), 1u);
+      EXPECT_EQ(paf.First("R05").Trimmed("totaliser"), c.szTotaliser);
+
+      // The mirror's item line: the rate (generation 4) or the code it names, or nothing.
+      const std::string sMirror = Read(Out::kOutMirror);
+      const std::string sRateText = std::to_string(c.iRate / 100) + "," + std::to_string(c.iRate % 100 / 10) +
+                                    std::to_string(c.iRate % 10) + "%";
+      const std::string sItemTax = iGeneration == 4 ? "T" + sRateText : std::string("T") + c.cLetter;
+      std::string sItemLines;
+      for (size_t nAt = sMirror.find("1001"); nAt != std::string::npos; nAt = sMirror.find("1001", nAt + 1)) {
+        sItemLines += sMirror.substr(nAt, sMirror.find("\r\n", sMirror.find("\r\n", nAt) + 2) - nAt);
+      }
+      ASSERT_FALSE(sItemLines.empty()) << sMirror;
+      EXPECT_EQ(sItemLines.find(sItemTax) != std::string::npos, bTaxed) << sItemLines;
+      if (!bTaxed) {
+        EXPECT_EQ(sItemLines.find("%"), std::string::npos) << sItemLines;
+      }
+      // The reduction's ICMS line prints the rate the tax is worked out from (layout C rounds
+      // the tax, A and B truncate it), never the damaged rate.
+      if (bTaxed) {
+        const size_t nLine = sMirror.rfind("\r\nT" + sRateText);  // the Z's, the last reading
+        ASSERT_NE(nLine, std::string::npos) << sMirror;
+        std::string sLine = sMirror.substr(nLine + 2, sMirror.find("\r\n", nLine + 2) - nLine - 2);
+        while (!sLine.empty() && sLine.back() == ' ') sLine.pop_back();
+        const int64_t llMirrorTax = iGeneration == 4 ? (300LL * c.iRate + 5000) / 10000 : c.llIcms;
+        const std::string sTax = "0," + std::to_string(llMirrorTax / 10 % 10) + std::to_string(llMirrorTax % 10);
+        const std::string sTaxText = llMirrorTax >= 100 ? std::to_string(llMirrorTax / 100) + sTax.substr(1) : sTax;
+        EXPECT_TRUE(sLine.ends_with(" " + sTaxText)) << sLine;
+      }
+      const size_t nDamaged = sMirror.find("123,45");
+      EXPECT_EQ(nDamaged, std::string::npos) << sMirror.substr(nDamaged < 400 ? 0 : nDamaged - 400, 600);
+
+      const stCheckResult sin = Check(Out::kOutSintegra);
+      ASSERT_EQ(sin.Count("60I"), 1u) << Read(Out::kOutSintegra);
+      const stRecord& i60 = sin.First("60I");
+      EXPECT_EQ(i60.Trimmed("tax code"), bTaxed ? std::to_string(c.iRate) : std::string()) << i60.sLine;
+      EXPECT_EQ(i60.Value("base"), bTaxed ? 300 : 0) << i60.sLine;
+      EXPECT_EQ(i60.Value("ICMS"), c.llIcms) << i60.sLine;
+
+      const stCheckResult sped = Check(Out::kOutSped);
+      ASSERT_EQ(sped.Count("C490"), 1u) << Read(Out::kOutSped);
+      const stRecord& c490 = sped.First("C490");
+      EXPECT_EQ(c490.Text("CST") == "000", bTaxed) << c490.sLine;
+      EXPECT_EQ(c490.Value("rate"), c.iRate) << c490.sLine;
+      EXPECT_EQ(c490.Value("ICMS"), c.llIcms) << c490.sLine;
+    }
+  }
 }
 
 }  // namespace

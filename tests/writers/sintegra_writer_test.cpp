@@ -235,6 +235,34 @@ TEST_F(SintegraWriterTest, TwoDaysInTwoMonthsReadBackFieldByField) {
 
 // With no 60R listed there are no 75 records; the month table keeps one entry per code even
 // when each sale came under another description.
+// An item without a known tax carries the blank code: none of its lines (sale, cancellation,
+// month) has a base, where an "F" item's month keeps its own.
+TEST_F(SintegraWriterTest, AnItemWithoutATaxHasNoBaseInAnyLine) {
+  CSintegraWriter w;
+  Start(w);
+  Add(w, {kJan31, 1, 1, "70", 1000, "SEM ALIQUOTA", "UN", 900, "", 0, 100, 0});
+  Add(w, {kJan31, 2, 1, "70", 1000, "SEM ALIQUOTA", "UN", 500, "CANC", 0, 0, 500});
+  Add(w, {kJan31, 3, 1, "71", 1000, "SUBSTITUIDO", "UN", 900, "F", 0, 100, 0});
+  CloseDay(w);
+  const stCheckResult r = Finish(w);
+  ASSERT_TRUE(r.bClean()) << r.FindingsText();
+  // Product, register, the line's tax code, and whether its base is its value (else 0).
+  struct {
+    const char *szCode, *szRegister, *szTax;
+    bool bBase;
+  } kLines[] = {{"70", "60D", "", false}, {"70", "60D", "CANC", false}, {"70", "60R", "", false},
+                {"71", "60D", "F", false}, {"71", "60R", "F", true}};
+  for (const auto& line : kLines) {
+    SCOPED_TRACE(std::string(line.szCode) + " " + line.szRegister + " " + line.szTax);
+    const stRecord* pFound = nullptr;
+    for (const stRecord* p : ByCode(r, line.szRegister, line.szCode)) {
+      if (p->Trimmed("tax code") == line.szTax) pFound = p;
+    }
+    ASSERT_NE(pFound, nullptr) << disk.fs.Read(disk.fs.Host(kOut));
+    EXPECT_EQ(pFound->Value("base"), line.bBase ? pFound->Value("value") : 0) << pFound->sLine;
+  }
+}
+
 TEST_F(SintegraWriterTest, RecordsSeventyFiveFollowTheMonthList) {
   CSintegraWriter w;
   Start(w);
