@@ -169,24 +169,28 @@ TEST(SettingsFile, AnElementPassedOverForItsPlaceIsNamedAtLoad) {
   }
 }
 
-// A Log element out of place leaves the log off at load: the lines wait for it to be switched on.
+// A Log element out of place leaves the log off at load: the lines wait for it to be switched
+// on, and go to the day file itself in mode 2 too (no call follows to keep them).
 TEST(SettingsFile, ThePassedOverLinesWaitForTheLog) {
-  CAppFixture fx;
-  WriteFileBytes(fx.Env().Host("\\Norvane.xml"),
-                 SettingsXml("<Version>100</Version><EAD>1</EAD><Log>1</Log><CAT52>0</CAT52>"));
-  CNorvaneApp& app = fx.Load();
-  EXPECT_EQ(app.stSettings_.cLog, 0);
-  EXPECT_EQ(app.stSettings_.bEAD, 0);
-  EXPECT_EQ(fx.DayLog("\\CF\\"), "");
-  ASSERT_EQ(app.iSetupLog("Logs", 1, true, "Norvane.dll"), 0);
-  const std::string sLog = fx.DayLog();
-  const size_t nEad = sLog.find(
-      "  Norvane.xml: elemento EAD ignorado: fora de ordem, deve vir depois de CAT52\r\n");
-  const size_t nLog = sLog.find(
-      "  Norvane.xml: elemento Log ignorado: fora de ordem, deve vir depois de CAT52\r\n");
-  EXPECT_NE(nEad, std::string::npos) << sLog;
-  EXPECT_NE(nLog, std::string::npos) << sLog;
-  EXPECT_LT(nEad, nLog) << "in the file's order";
+  for (int iMode : {1, 2}) {
+    SCOPED_TRACE(iMode);
+    CAppFixture fx;
+    WriteFileBytes(fx.Env().Host("\\Norvane.xml"),
+                   SettingsXml("<Version>100</Version><EAD>1</EAD><Log>1</Log><CAT52>0</CAT52>"));
+    CNorvaneApp& app = fx.Load();
+    EXPECT_EQ(app.stSettings_.cLog, 0);
+    EXPECT_EQ(app.stSettings_.bEAD, 0);
+    EXPECT_EQ(fx.DayLog("\\CF\\"), "");
+    ASSERT_EQ(app.iSetupLog("Logs", iMode, true, "Norvane.dll"), 0);
+    const std::string sLog = fx.DayLog();
+    const size_t nEad = sLog.find(
+        "  Norvane.xml: elemento EAD ignorado: fora de ordem, deve vir depois de CAT52\r\n");
+    const size_t nLog = sLog.find(
+        "  Norvane.xml: elemento Log ignorado: fora de ordem, deve vir depois de CAT52\r\n");
+    EXPECT_NE(nEad, std::string::npos) << sLog;
+    EXPECT_NE(nLog, std::string::npos) << sLog;
+    EXPECT_LT(nEad, nLog) << "in the file's order";
+  }
 }
 
 TEST(SettingsFile, VersionOtherThan100RewritesTheFileFromMemory) {
