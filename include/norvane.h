@@ -323,8 +323,8 @@ extern "C" {
  * The FISCAL element may also hold EMAIL (ServidorSMTP, Port, UserNameLogin, Senha,
  * RequerAutenticacao, EmailFrom, EmailTo, in that order; the Senha element only keeps its place,
  * its text is never read), COPIAREDE (CAMINHO) and AUTENTICA_PARCELAS (PARCELA rows of NUMERO,
- * PAGAMENTO, EXPULSAR, ATRASO, in that order): the library reads them and acts on none. A small
- * file:
+ * PAGAMENTO, EXPULSAR, ATRASO, in that order): the library reads them all, and only the instalment
+ * rows act, on KORVA_Autenticar_Imprimir_Parcela(). A small file:
  *
  * ~~~
  * <?xml version="1.0" encoding="utf-8"?>
