@@ -1,12 +1,19 @@
 /* A first program: open the printer's port, ask one question, check the answer, read the
  * status the library kept, close the port. */
 #include <stdio.h>
+#include <string.h>
 
 #include "norvane.h"
 
-int main(void) {
+int main(int argc, char** argv) {
   char szClock[15] = "", szPrinter[17] = "", szFiscal[17] = "", szCode[5] = "", szText[61] = "";
   char szRecord[21] = "";
+  if (argc > 1) { /* no options: --help, or anything else, says what it does and runs nothing */
+    FILE* pOut = strcmp(argv[1], "--help") == 0 ? stdout : stderr;
+    fprintf(pOut, "usage: first_program\nOpens COM1 at 9,600 baud ($NORVANE_ROOT/dev/COM1 when "
+            "that exists, else /dev/ttyS0),\nreads the printer's clock and status, closes.\n");
+    return pOut == stdout ? 0 : 2;
+  }
   if (KORVA_Serial_Abrir_Porta(9600, 1) != 0) { /* COM1 at 9,600 baud, probed with a query */
     if (KORVA_Serial_Obter_Estado_Com() == 25) { /* no port open: the open itself failed */
       /* Without a port the state query asks nothing and gives the record the open left; its
@@ -17,7 +24,10 @@ int main(void) {
       printf("COM1 opened but no printer answered\n");
       KORVA_Serial_Fechar_Porta();
     }
-    printf("the day log names the cause (README, Troubleshooting)\n");
+    /* The log is off until something switches it on: this program, or the Log setting. */
+    printf("the day log names the cause once it is on: call KORVA_Log(\"Logs\", 1) before the\n"
+           "open, or set <Log>1</Log> in <root>/Norvane.xml (<root>: $NORVANE_ROOT, else\n"
+           "~/.local/share/norvane); README, \"The day log and the settings\"\n");
     return 1;
   }
   int iResult = KORVA_Obter_Hora_Relogio(szClock); /* DDMMYYYYHHMMSS */

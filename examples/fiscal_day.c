@@ -3,6 +3,7 @@
  * printer clock (the trace of that synchronisation is the line before the reduction's "HLO"
  * line in the day log). */
 #include <stdio.h>
+#include <string.h>
 
 #include "norvane.h"
 
@@ -11,9 +12,17 @@ static int Show(const char* szCall, int iResult) {
   return iResult;
 }
 
-int main(void) {
+int main(int argc, char** argv) {
   char szReduction[5] = "";
   int iFailures = 0;
+
+  if (argc > 1) { /* no options: --help, or anything else, says what it does and runs nothing */
+    FILE* pOut = strcmp(argv[1], "--help") == 0 ? stdout : stderr;
+    fprintf(pOut, "usage: fiscal_day\n"
+            "On the printer at COM1: opens the fiscal day, prints an X reading and runs the Z\n"
+            "reduction, which closes the day for good: run it against norvane_sim.\n");
+    return pOut == stdout ? 0 : 2;
+  }
 
   KORVA_Log("Logs", 1);
   if (Show("KORVA_Serial_Abrir_Porta(9600, COM1)", KORVA_Serial_Abrir_Porta(9600, 1)) != 0) return 1;

@@ -5,6 +5,7 @@
  *   memory_files PORT PREFIX [START END]     (dates DDMMYYYY, default 04032024 05032024) */
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include "norvane.h"
 
@@ -19,6 +20,13 @@ int main(int argc, char** argv) {
   int iResult;
   size_t i;
 
+  if (argc > 1 && strcmp(argv[1], "--help") == 0) {
+    printf("usage: memory_files PORT PREFIX [START END]\n"
+           "On the printer at COM<PORT>: downloads the memories of the dates START to END\n"
+           "(DDMMYYYY, default 04032024 05032024) and makes every regulatory file of them\n"
+           "under PREFIX, then lists the files.\n");
+    return 0;
+  }
   if (argc < 3) {
     fprintf(stderr, "usage: memory_files PORT PREFIX [START END]\n");
     return 2;

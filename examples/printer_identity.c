@@ -16,7 +16,7 @@ static void Field(const char* szText, int iFrom, int iCount, char* szOut, size_t
   szOut[n] = '\0';
 }
 
-int main(void) {
+int main(int argc, char** argv) {
   char szPrinterData[109] = "";
   char szModel[21];
   char szSerial[21];
@@ -31,6 +31,14 @@ int main(void) {
   char szMessage[61] = "";
   int iResult;
   int i;
+
+  if (argc > 1) { /* no options: --help, or anything else, says what it does and runs nothing */
+    FILE* pOut = strcmp(argv[1], "--help") == 0 ? stdout : stderr;
+    fprintf(pOut, "usage: printer_identity\n"
+            "On the printer at COM1: reads its model, serial number, firmware build, clock,\n"
+            "counters and status, then closes the port.\n");
+    return pOut == stdout ? 0 : 2;
+  }
 
   KORVA_Log("Logs", 1);
   iResult = KORVA_Serial_Abrir_Porta(9600, 1);

@@ -19,7 +19,7 @@ static void Put(char* szLine, int iFrom, const char* szText) {
   memcpy(szLine + iFrom - 1, szText, strlen(szText));
 }
 
-int main(void) {
+int main(int argc, char** argv) {
   const char* szRoot = getenv("NORVANE_ROOT");
   char szFolder[1024];
   char szPath[1100];
@@ -28,6 +28,14 @@ int main(void) {
   DIR* pDir;
   struct dirent* pEntry;
   int iResult;
+
+  if (argc > 1) { /* no options: --help, or anything else, says what it does and runs nothing */
+    FILE* pOut = strcmp(argv[1], "--help") == 0 ? stdout : stderr;
+    fprintf(pOut, "usage: split_cotepe\n"
+            "Writes a small Ato COTEPE file of two Z reductions into $NORVANE_ROOT/demo\n"
+            "and splits it into one file per reduction; no printer needed.\n");
+    return pOut == stdout ? 0 : 2;
+  }
 
   if (szRoot == NULL) szRoot = ".";
   snprintf(szFolder, sizeof szFolder, "%s/demo", szRoot);

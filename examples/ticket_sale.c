@@ -3,6 +3,7 @@
  * message line and close. With the CAT52 setting on (as a freshly loaded library has it) the
  * sale is also recorded in the library's journal. */
 #include <stdio.h>
+#include <string.h>
 
 #include "norvane.h"
 
@@ -11,9 +12,17 @@ static int Show(const char* szCall, int iResult) {
   return iResult;
 }
 
-int main(void) {
+int main(int argc, char** argv) {
   char szSubtotal[14] = "";
   int iFailures = 0;
+
+  if (argc > 1) { /* no options: --help, or anything else, says what it does and runs nothing */
+    FILE* pOut = strcmp(argv[1], "--help") == 0 ? stdout : stderr;
+    fprintf(pOut, "usage: ticket_sale\n"
+            "On the printer at COM1: opens a fiscal ticket, sells one item, pays in cash and\n"
+            "closes it: run it against norvane_sim.\n");
+    return pOut == stdout ? 0 : 2;
+  }
 
   KORVA_Log("Logs", 1);
   if (Show("KORVA_Serial_Abrir_Porta(9600, COM1)", KORVA_Serial_Abrir_Porta(9600, 1)) != 0) return 1;

@@ -74,11 +74,7 @@ int CNorvaneApp::iCheckDataPath() {
     std::snprintf(szLine, sizeof szLine, "Pasta de dados %s %s, usando %s nesta carga",
                   stSettings_.szPath,
                   bRefused ? "recusada (fora da pasta raiz)" : "indisponivel", szChosen);
-    if (log.IsOpen()) {
-      LibraryLogLine(szLine);
-    } else {
-      sPendingLoadLine = szLine;
-    }
+    NoteLoadLine(szLine);
   }
   std::snprintf(stSettings_.szPath, sizeof stSettings_.szPath, "%s", szChosen);
   if (bNeverSet) iSaveSetting(11);

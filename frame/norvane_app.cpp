@@ -147,10 +147,17 @@ void CNorvaneApp::ClearMembers() {
 
 // ---- Log lines ----
 
+void CNorvaneApp::NoteLoadLine(const std::string& sLine) {
+  pendingLoadLines.push_back(sLine);
+  WritePendingLoadLine();
+}
+
 void CNorvaneApp::WritePendingLoadLine() {
-  if (sPendingLoadLine.empty() || !log.IsOpen() || LogMode() == 0) return;
-  LogText(sPendingLoadLine.c_str());
-  sPendingLoadLine.clear();
+  if (pendingLoadLines.empty() || !log.IsOpen() || LogMode() == 0) return;
+  // Straight to the day file, as the settings dump: a load line belongs to no call, so mode 2
+  // must not drop it with the next call that succeeds.
+  for (const std::string& sLine : pendingLoadLines) log.iWriteLine(sLine.c_str(), 1);
+  pendingLoadLines.clear();
 }
 
 void CNorvaneApp::LogText(const char* szText) { log.iWriteLine(szText ? szText : "", LogMode()); }

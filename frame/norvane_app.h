@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "downloads/memory_runs_seam.h"
 #include "frame/code_page.h"
@@ -960,8 +961,10 @@ class CNorvaneApp {
   bool bOperationCauseNoted = false;
   std::string sOperationCause;
   std::string CauseSinceBaseline() const;
-  // A line of the load (the data folder given up) written when the log first opens.
-  std::string sPendingLoadLine;
+  // Lines of the load (the data folder given up, a settings element passed over), written
+  // when the log first opens.
+  std::vector<std::string> pendingLoadLines;
+  void NoteLoadLine(const std::string& sLine);
   void WritePendingLoadLine();
   CParamValidator validator;
   CCodePage codePage;  // caller's page to the printer's

@@ -1,5 +1,6 @@
 // The settings store: "Norvane.xml" at the root, else the registry key. Read once at load;
 // each change saves its own item at once.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cctype>
@@ -174,6 +175,59 @@ pugi::xml_node FindAfter(pugi::xml_node parent, pugi::xml_node& cursor, const ch
   return pugi::xml_node();
 }
 
+// The elements of one container looked for in their fixed order, each after the one found
+// before it; remembers what each search found, so that an element the order passed over can be
+// named.
+class COrderedChildren {
+ public:
+  explicit COrderedChildren(pugi::xml_node parent) : m_parent(parent) {}
+
+  pugi::xml_node Find(const char* szName) {
+    pugi::xml_node before = m_cursor;
+    pugi::xml_node node = FindAfter(m_parent, m_cursor, szName);
+    m_searches.push_back({szName, node, before});
+    return node;
+  }
+
+  // One line for each name sought whose element stands where the search did not look: before
+  // the element found ahead of it in the order, or a second copy. A name is named once, however
+  // often it stands out of place (in every row of a table too: shown collects them).
+  void NamePassedOver(const char* szWhere, std::vector<std::string>& shown,
+                      std::vector<std::string>& lines) const {
+    for (pugi::xml_node node = m_parent.first_child(); node; node = node.next_sibling()) {
+      if (node.type() != pugi::node_element) continue;
+      const stSearch* pSearch = nullptr;
+      for (const stSearch& search : m_searches) {
+        if (std::strcmp(search.szName, node.name()) == 0) {
+          pSearch = &search;
+          break;
+        }
+      }
+      if (pSearch == nullptr || node == pSearch->found) continue;
+      std::string sName = std::string(szWhere) + pSearch->szName;
+      if (std::find(shown.begin(), shown.end(), sName) != shown.end()) continue;
+      shown.push_back(sName);
+      if (pSearch->found) {
+        lines.push_back("Norvane.xml: elemento " + sName + " ignorado: repetido");
+      } else {
+        // Not found after the element before it, so it stands before that one.
+        lines.push_back("Norvane.xml: elemento " + sName + " ignorado: fora de ordem, deve vir "
+                        "depois de " + pSearch->before.name());
+      }
+    }
+  }
+
+ private:
+  struct stSearch {
+    const char* szName;
+    pugi::xml_node found;
+    pugi::xml_node before;  // the element the search started after
+  };
+  pugi::xml_node m_parent;
+  pugi::xml_node m_cursor;
+  std::vector<stSearch> m_searches;
+};
+
 void CopyText(char* szDest, size_t nSize, const std::string& s) {
   std::snprintf(szDest, nSize, "%s", s.c_str());
 }
@@ -302,7 +356,7 @@ int CNorvaneApp::iReadSettingsXml(stSettings& s) {
     return sValue;
   };
 
-  pugi::xml_node cursor;
+  COrderedChildren elements(fiscal);
   static const char* const kLoadOrder[] = {
       "Version", "CAT52", "EAD", "Log", "MG_MinasLegal", "PAFECF", "Path", "RJ_CupomMania",
       "RJ_SSER_16", "SINTEGRA", "SpreadDownload", "FlagKO", "HorariodeVerao", "Port", "PortAuto",
@@ -310,7 +364,7 @@ int CNorvaneApp::iReadSettingsXml(stSettings& s) {
       "TrocaTabelaPgto", "SetLocaleParcial", "EfetuaReset", "DesabilitaSleepGaveta",
       "TabelaNaoFiscal"};
   for (const char* szName : kLoadOrder) {
-    pugi::xml_node node = FindAfter(fiscal, cursor, szName);
+    pugi::xml_node node = elements.Find(szName);
     if (!node) continue;
     std::string sValue = text(node);
     int32_t iValue = TextToInt(sValue.c_str());
@@ -338,37 +392,46 @@ int CNorvaneApp::iReadSettingsXml(stSettings& s) {
   if (auto n = fiscal.child("EadKeyFile")) CopyText(s.szEadKeyFile, sizeof s.szEadKeyFile, text(n));
   if (auto n = fiscal.child("DsKeyFile")) CopyText(s.szDsKeyFile, sizeof s.szDsKeyFile, text(n));
 
-  if (pugi::xml_node mail = FindAfter(fiscal, cursor, "EMAIL")) {
+  // An element the order passes over is read by nobody: the load says so (the log, once on).
+  std::vector<std::string> shown;
+  std::vector<std::string> nested;
+  if (pugi::xml_node mail = elements.Find("EMAIL")) {
     s.bMailSection = 1;
-    pugi::xml_node c;
-    if (auto n = FindAfter(mail, c, "ServidorSMTP")) CopyText(s.szServidorSMTP, sizeof s.szServidorSMTP, text(n));
-    if (auto n = FindAfter(mail, c, "Port")) s.iMailPort = TextToInt(text(n).c_str());
-    if (auto n = FindAfter(mail, c, "UserNameLogin")) CopyText(s.szUserNameLogin, sizeof s.szUserNameLogin, text(n));
-    FindAfter(mail, c, "Senha");  // the password is never kept: nothing reads it
-    if (auto n = FindAfter(mail, c, "RequerAutenticacao")) s.bRequerAutenticacao = TextToInt(text(n).c_str()) != 0;
-    if (auto n = FindAfter(mail, c, "EmailFrom")) CopyText(s.szEmailFrom, sizeof s.szEmailFrom, text(n));
-    if (auto n = FindAfter(mail, c, "EmailTo")) CopyText(s.szEmailTo, sizeof s.szEmailTo, text(n));
+    COrderedChildren c(mail);
+    if (auto n = c.Find("ServidorSMTP")) CopyText(s.szServidorSMTP, sizeof s.szServidorSMTP, text(n));
+    if (auto n = c.Find("Port")) s.iMailPort = TextToInt(text(n).c_str());
+    if (auto n = c.Find("UserNameLogin")) CopyText(s.szUserNameLogin, sizeof s.szUserNameLogin, text(n));
+    c.Find("Senha");  // the password is never kept: nothing reads it
+    if (auto n = c.Find("RequerAutenticacao")) s.bRequerAutenticacao = TextToInt(text(n).c_str()) != 0;
+    if (auto n = c.Find("EmailFrom")) CopyText(s.szEmailFrom, sizeof s.szEmailFrom, text(n));
+    if (auto n = c.Find("EmailTo")) CopyText(s.szEmailTo, sizeof s.szEmailTo, text(n));
+    c.NamePassedOver("EMAIL/", shown, nested);
   }
-  if (pugi::xml_node copy = FindAfter(fiscal, cursor, "COPIAREDE")) {
+  if (pugi::xml_node copy = elements.Find("COPIAREDE")) {
     s.bNetworkCopySection = 1;
     if (auto n = copy.child("CAMINHO")) CopyText(s.szCaminho, sizeof s.szCaminho, text(n));
   }
-  if (pugi::xml_node rows = FindAfter(fiscal, cursor, "AUTENTICA_PARCELAS")) {
+  if (pugi::xml_node rows = elements.Find("AUTENTICA_PARCELAS")) {
     for (pugi::xml_node row = rows.child("PARCELA"); row; row = row.next_sibling("PARCELA")) {
-      pugi::xml_node c;
+      COrderedChildren c(row);
       int iNumber = 1;
-      if (auto n = FindAfter(row, c, "NUMERO")) iNumber = TextToInt(text(n).c_str());
+      if (auto n = c.Find("NUMERO")) iNumber = TextToInt(text(n).c_str());
       if (iNumber < 1) iNumber = 1;
       if (iNumber > kInstalmentRows) continue;
       stInstalmentRow& target = s.instalments[iNumber - 1];
-      if (auto n = FindAfter(row, c, "PAGAMENTO")) target.iPagamento = TextToInt(text(n).c_str());
-      if (auto n = FindAfter(row, c, "EXPULSAR")) {
+      if (auto n = c.Find("PAGAMENTO")) target.iPagamento = TextToInt(text(n).c_str());
+      if (auto n = c.Find("EXPULSAR")) {
         std::string sValue = text(n);
         target.bExpulsar = (sValue[0] == 'B' || sValue[0] == 'b') ? 0 : 1;
       }
-      if (auto n = FindAfter(row, c, "ATRASO")) target.iAtraso = TextToInt(text(n).c_str());
+      if (auto n = c.Find("ATRASO")) target.iAtraso = TextToInt(text(n).c_str());
+      c.NamePassedOver("PARCELA/", shown, nested);
     }
   }
+  std::vector<std::string> lines;
+  elements.NamePassedOver("", shown, lines);
+  lines.insert(lines.end(), nested.begin(), nested.end());
+  for (const std::string& sLine : lines) NoteLoadLine(sLine);
   return 1;
 }
 

@@ -54,13 +54,16 @@ extern "C" {
  * The cause of a failure stays in the library's status record until the next command or refused
  * argument overwrites it. It holds five values: the link result, the parameter error, the fiscal
  * status word, the printer status word and the printer's return code. After a link error the three
- * reply values are 0. Each call clears the parameter error when it starts, except the two state
- * queries and the calls that write no log line of their own. KORVA_Obter_Estado_Impressora() gives
- * the record as 20 hexadecimal digits, four per value, in the order parameter error, link result,
- * printer status word, fiscal status word, return code; KORVA_Obter_Estado_ImpressoraEX() gives the
- * two words as bits and the return code with its message; KORVA_Obter_Mensagem_Erro() turns a
- * return code into its message (the page Return codes lists them); the page Status words, printer
- * data and counters says what the bits mean.
+ * reply values are 0. Each call clears the parameter error when it starts, file runs and other
+ * printer-free calls included (a run that succeeds leaves it 0), except the two state queries,
+ * which report it, and the calls that write no log line of their own (the log switch and
+ * KORVA_Log_Line(), KORVA_Obter_Mensagem_Erro(), the symbol reader's and the firmware download's
+ * calls), which leave the record as they found it. KORVA_Obter_Estado_Impressora() gives the record
+ * as 20 hexadecimal digits, four per value, in the order parameter error, link result, printer
+ * status word, fiscal status word, return code; KORVA_Obter_Estado_ImpressoraEX() gives the two
+ * words as bits and the return code with its message; KORVA_Obter_Mensagem_Erro() turns a return
+ * code into its message (the page Return codes lists them); the page Status words, printer data and
+ * counters says what the bits mean.
  *
  * Both state queries ask the printer for its status words first and write them beside the previous
  * call's parameter error and return code, with link result 0: while a printer answers them, a link
@@ -69,9 +72,9 @@ extern "C" {
  * the record as it was. Without an open port they do not ask: KORVA_Obter_Estado_Impressora()
  * returns 1 with the record as it stands, KORVA_Obter_Estado_ImpressoraEX() returns 1 with no
  * output but its message, "Erro nao existente na tabela." (the message of no code). Neither writes
- * the record when it fails, and the first call's set-up, which a state query may run, does not
- * write it either. What they give after each failure (the printer answering them when the row says
- * so; every row is a test):
+ * the record when it fails (but for a null output, which records its parameter error), and the
+ * first call's set-up, which a state query may run, does not write it either. What they give after
+ * each failure (the printer answering them when the row says so; every row is a test):
  *
  * | After | Obter_Estado_Impressora | Obter_Estado_ImpressoraEX | Serial_Obter_Estado_Com |
  * |---|---|---|---|
@@ -150,6 +153,30 @@ extern "C" {
  * size given on each function; texts are single-byte Windows-1252 and zero-terminated. An input
  * text is never written to (const char*). An output marked holding a text must hold a terminated
  * text when it is handed in, because the call logs or extends it.
+ *
+ * A download or file run that fails returns 1 and records why, with a log line naming the reason: a
+ * block the printer refuses leaves its return code; silence or a short block a link result (6; 12
+ * for a reply cut short, or 11 where the link itself finds a field missing; 9 when a download
+ * passes its request bound: a whole detail-tape dump, or a range reading that keeps answering
+ * without data); a destination that cannot be written 8 x 256 + its argument (0x0801, ...); a
+ * caller's dump refused, or not read whole, 0x0B08 or 0x0B09; an output that could not be made
+ * 0x0807. A run's outputs are named together, only once every one is whole: a cut dump, a full
+ * disk, a temporary deleted under the run or a kill leaves every earlier output byte for byte. A
+ * kill in the moment of naming can leave some outputs new and the others old, each whole, until the
+ * next run of the prefix (or download of the destination): that run, before anything else, puts the
+ * earlier set back from the copies the naming kept, or keeps the new set when every name had been
+ * given, and logs each name it puts back. What a killed run leaves (its working folder, its
+ * temporaries, a download's partial folder) is removed by the next run of the same printer, prefix
+ * or destination: only the library's own names, this user's, never through a link, and never while
+ * the run that made them lives.
+ *
+ * A call whose journal write failed (a full disk, say) keeps the printer's result, since the
+ * printer did print and a sale or a Z must not be repeated, and records parameter error 0x0800 with
+ * a log line. The journal's day is then marked inconsistent, and the first document of the next day
+ * sets aside a day the printer has reduced since; an inconsistent day's journal cannot give its
+ * files (the generation refuses it, the day file stays as it was): make that day's files from the
+ * printer's memories instead, with KORVA_Obter_Dados_MF_MFD() for its dates or
+ * KORVA_Obter_Dados_Arquivos_MF_MFD() from dumps taken with KORVA_Obter_Arquivos_Binarios().
  *
  * The newer command set (QRT/ECF) functions return 1 in this build without sending anything and
  * record no status of their own.
@@ -269,7 +296,14 @@ extern "C" {
  * the library reads the file when it loads, saves a changed setting into its element when the
  * element is there, and never makes the file or adds an element. Without the file (or without its
  * FISCAL element) the registry file above is the store, made with every value on first use. Each
- * setting, its default and what it does:
+ * element is looked for after the one read before it, in this order: Version, CAT52, EAD, Log,
+ * MG_MinasLegal, PAFECF, Path, RJ_CupomMania, RJ_SSER_16, SINTEGRA, SpreadDownload, FlagKO,
+ * HorariodeVerao, Port, PortAuto, RZ_Automatica, Speed, NaoCompactarLog, BlockRegister, EmulaCMC7,
+ * TrocaTabelaPgto, SetLocaleParcial, EfetuaReset, DesabilitaSleepGaveta, TabelaNaoFiscal, then
+ * EMAIL, COPIAREDE and AUTENTICA_PARCELAS (EadKeyFile and DsKeyFile anywhere in FISCAL). An element
+ * out of that order, or a second copy, is not read, and the load logs one line naming it
+ * ("Norvane.xml: elemento Speed ignorado: fora de ordem, deve vir depois de PortAuto"; the line
+ * waits for the log when the settings leave it off). Each setting, its default and what it does:
  *
  * | Element | Default | Meaning |
  * |---|---|---|
@@ -293,10 +327,11 @@ extern "C" {
  * | EadKeyFile | \\keys\\ead_private.pem | the private key of the EAD signatures |
  * | DsKeyFile | \\keys\\ds_private.pem | the key of the signed DS-key block |
  *
- * The FISCAL element may also hold EMAIL (ServidorSMTP, Port, UserNameLogin, RequerAutenticacao,
- * EmailFrom, EmailTo; a Senha element is never read), COPIAREDE (CAMINHO) and AUTENTICA_PARCELAS
- * (PARCELA rows of NUMERO, PAGAMENTO, ATRASO, EXPULSAR): the library reads them and acts on none. A
- * small file:
+ * The FISCAL element may also hold EMAIL (ServidorSMTP, Port, UserNameLogin, Senha,
+ * RequerAutenticacao, EmailFrom, EmailTo, in that order; the Senha element only keeps its place,
+ * its text is never read), COPIAREDE (CAMINHO) and AUTENTICA_PARCELAS (PARCELA rows of NUMERO,
+ * PAGAMENTO, EXPULSAR, ATRASO, in that order): the library reads them all, and only the instalment
+ * rows act, on KORVA_Autenticar_Imprimir_Parcela(). A small file:
  *
  * ~~~
  * <?xml version="1.0" encoding="utf-8"?>
@@ -306,8 +341,8 @@ extern "C" {
  *     <Log>1</Log>
  *     <Path>\CF\Korva\Norvane\DataFiles\</Path>
  *     <Port>1</Port>
- *     <Speed>115200</Speed>
  *     <PortAuto>0</PortAuto>
+ *     <Speed>115200</Speed>
  *   </FISCAL>
  * </KORVA>
  * ~~~

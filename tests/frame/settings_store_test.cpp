@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "frame/norvane_app.h"
 #include "platform/registry.h"
@@ -79,6 +80,116 @@ TEST(SettingsFile, ElementsAreReadByTheirRules) {
     CNorvaneApp& app = fx.Load();
     EXPECT_EQ(app.stSettings_.bSource, 1);
     c.check(app.stSettings_);
+  }
+}
+
+// Every element is looked for after the one found before it: one out of place is not read,
+// and the load names it in one line (after the settings dump when the file switches the log on).
+TEST(SettingsFile, AnElementPassedOverForItsPlaceIsNamedAtLoad) {
+  struct PlaceCase {
+    const char* szName;
+    std::string sFiscal;
+    std::vector<std::string> lines;
+    void (*check)(const stSettings&);
+  };
+  const PlaceCase cases[] = {
+      {"Speed before PortAuto",
+       "<Version>100</Version><Log>1</Log><Port>1</Port><Speed>115200</Speed>"
+       "<PortAuto>0</PortAuto>",
+       {"Norvane.xml: elemento Speed ignorado: fora de ordem, deve vir depois de PortAuto"},
+       [](const stSettings& s) {
+         EXPECT_EQ(s.iPort, 1);
+         EXPECT_EQ(s.iSpeed, 0);
+       }},
+      {"a second copy", "<Version>100</Version><Log>1</Log><Port>1</Port><Port>2</Port>",
+       {"Norvane.xml: elemento Port ignorado: repetido"},
+       [](const stSettings& s) { EXPECT_EQ(s.iPort, 1); }},
+      {"a section before an item",
+       "<Version>100</Version><Log>1</Log><EMAIL><ServidorSMTP>s</ServidorSMTP></EMAIL>"
+       "<FlagKO>2</FlagKO>",
+       {"Norvane.xml: elemento EMAIL ignorado: fora de ordem, deve vir depois de FlagKO"},
+       [](const stSettings& s) {
+         EXPECT_EQ(s.iFlagKO, 2);
+         EXPECT_EQ(s.bMailSection, 0);
+         EXPECT_STREQ(s.szServidorSMTP, "");
+       }},
+      {"a mail element out of place",
+       "<Version>100</Version><Log>1</Log><EMAIL><Port>25</Port><ServidorSMTP>s</ServidorSMTP>"
+       "</EMAIL>",
+       {"Norvane.xml: elemento EMAIL/Port ignorado: fora de ordem, deve vir depois de "
+        "ServidorSMTP"},
+       [](const stSettings& s) {
+         EXPECT_EQ(s.bMailSection, 1);
+         EXPECT_STREQ(s.szServidorSMTP, "s");
+         EXPECT_EQ(s.iMailPort, 0);
+       }},
+      {"an instalment field out of place, named once for every row",
+       "<Version>100</Version><Log>1</Log><AUTENTICA_PARCELAS>"
+       "<PARCELA><NUMERO>1</NUMERO><ATRASO>5</ATRASO><EXPULSAR>b</EXPULSAR></PARCELA>"
+       "<PARCELA><NUMERO>2</NUMERO><ATRASO>6</ATRASO><EXPULSAR>b</EXPULSAR></PARCELA>"
+       "</AUTENTICA_PARCELAS>",
+       {"Norvane.xml: elemento PARCELA/ATRASO ignorado: fora de ordem, deve vir depois de "
+        "EXPULSAR"},
+       [](const stSettings& s) {
+         EXPECT_EQ(s.instalments[0].bExpulsar, 0);
+         EXPECT_EQ(s.instalments[0].iAtraso, 0);
+         EXPECT_EQ(s.instalments[1].iAtraso, 0);
+       }},
+      {"in order, with a key file anywhere and an element of no setting: nothing to say",
+       "<Version>100</Version><EadKeyFile>\\k.pem</EadKeyFile><Log>1</Log><Extra>1</Extra>"
+       "<Port>1</Port><PortAuto>1</PortAuto><Speed>9600</Speed>",
+       {},
+       [](const stSettings& s) {
+         EXPECT_STREQ(s.szEadKeyFile, "\\k.pem");
+         EXPECT_EQ(s.iSpeed, 9600);
+         EXPECT_EQ(s.bPortAuto, 1);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.szName);
+    CAppFixture fx;
+    WriteFileBytes(fx.Env().Host("\\Norvane.xml"), SettingsXml(c.sFiscal));
+    CNorvaneApp& app = fx.Load();
+    c.check(app.stSettings_);
+    const std::string sLog = fx.DayLog("\\CF\\");
+    const size_t nDump = sLog.find("XML Values");
+    ASSERT_NE(nDump, std::string::npos) << sLog;
+    size_t nAfter = nDump;
+    for (const std::string& sLine : c.lines) {
+      const size_t nAt = sLog.find("  " + sLine + "\r\n", nAfter);
+      EXPECT_NE(nAt, std::string::npos) << sLine << "\n" << sLog;
+      if (nAt != std::string::npos) nAfter = nAt;
+    }
+    size_t nLines = 0;
+    for (size_t n = sLog.find("Norvane.xml: elemento"); n != std::string::npos;
+         n = sLog.find("Norvane.xml: elemento", n + 1)) {
+      ++nLines;
+    }
+    EXPECT_EQ(nLines, c.lines.size()) << sLog;
+  }
+}
+
+// A Log element out of place leaves the log off at load: the lines wait for it to be switched
+// on, and go to the day file itself in mode 2 too (no call follows to keep them).
+TEST(SettingsFile, ThePassedOverLinesWaitForTheLog) {
+  for (int iMode : {1, 2}) {
+    SCOPED_TRACE(iMode);
+    CAppFixture fx;
+    WriteFileBytes(fx.Env().Host("\\Norvane.xml"),
+                   SettingsXml("<Version>100</Version><EAD>1</EAD><Log>1</Log><CAT52>0</CAT52>"));
+    CNorvaneApp& app = fx.Load();
+    EXPECT_EQ(app.stSettings_.cLog, 0);
+    EXPECT_EQ(app.stSettings_.bEAD, 0);
+    EXPECT_EQ(fx.DayLog("\\CF\\"), "");
+    ASSERT_EQ(app.iSetupLog("Logs", iMode, true, "Norvane.dll"), 0);
+    const std::string sLog = fx.DayLog();
+    const size_t nEad = sLog.find(
+        "  Norvane.xml: elemento EAD ignorado: fora de ordem, deve vir depois de CAT52\r\n");
+    const size_t nLog = sLog.find(
+        "  Norvane.xml: elemento Log ignorado: fora de ordem, deve vir depois de CAT52\r\n");
+    EXPECT_NE(nEad, std::string::npos) << sLog;
+    EXPECT_NE(nLog, std::string::npos) << sLog;
+    EXPECT_LT(nEad, nLog) << "in the file's order";
   }
 }
 
