@@ -376,9 +376,9 @@ class CMfdParserCore : public CCodePage {
                              const char* szTitle);
   // The check of an "SF" file's day trailer where the loop stopped.
   void CheckDayTrailerAt(CMfdCursor& cursor);
-  // A document cut by the end of the data is reported at its own template (at llStart, the
-  // template's file offset), inside the dump, instead of a place past its end.
-  void ReportCutDocumentAtItsStart(CMfdCursor& cursor, int64_t llStart);
+  // A record cut by the end of the data, reported at its own template (llStart, its file
+  // offset), wherever the window stands.
+  void ReportCutRecord(CMfdCursor& cursor, int64_t llStart);
   friend class CMfdCupomReader;
   friend class CMfdDocumentReader;
   friend class CMfdReadingReader;

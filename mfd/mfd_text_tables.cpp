@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "mfd/mfd_dump_tail.h"
 #include "mfd/mfd_parser.h"
 #include "platform/env.h"
 
@@ -116,7 +117,8 @@ void CMfdParserCore::LoadTextTables() {
 }
 
 void CMfdParserCore::LoadTextTables(CRawFile& file) {
-  int64_t llField = file.Size();
+  // Measured from the end the end rule takes too: before a signed dump's EAD line.
+  int64_t llField = llMfdDumpEnd(file);
   if (llField < 0) return;
   if (iTrailerByte() > 0) llField -= m_bTableLayout ? kTrailerLongOnly : kTrailer;
   ReadTextTables(file, llField - kLengthField);
@@ -125,7 +127,7 @@ void CMfdParserCore::LoadTextTables(CRawFile& file) {
 void CMfdParserCore::LoadTextTablesAtHeader() {
   if (m_pFile == nullptr) return;
   CRawFile& file = *m_pFile;
-  const int64_t llSize = file.Size();
+  const int64_t llSize = llMfdDumpEnd(file);
   if (llSize < 0) return;
   // No configuration has announced a trailer yet: the table that ends exactly at the last four
   // bytes, else the one a trailer would leave, else the last four bytes as they are.
