@@ -192,8 +192,12 @@ void CMfdParser4::ParseStream(CMfdCursor& cursor) {
     const stMfd4DispatchRow* pRow = Mfd4FindRow(iTemplate);
     int iResult = 0;
     if (pRow == nullptr) {
-      // The data of a signed dump may run up to its EAD line.
-      if (llWord != llMfdDumpEnd(*m_pFile) || !bDataEndsAt(llWord)) iResult = 1;
+      // The data of a signed dump may run up to its EAD line, but the stream must have ended.
+      if (llWord != llMfdDumpEnd(*m_pFile) || !bDataEndsAt(llWord)) {
+        iResult = 1;
+      } else if (!bStreamEndedAt(llWord)) {
+        ReportCutRecord(cursor, llWord);
+      }
       iTemplate = 0;
     } else {
       switch (pRow->eAction) {

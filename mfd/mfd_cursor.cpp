@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <cstdlib>
 
 #include "platform/env.h"
 
@@ -88,10 +87,7 @@ int CMfdCursor::iNextTemplate() {
 }
 
 void CMfdCursor::NoteRead(int64_t llPos, size_t nSize) {
-  if (nSize > 0 && m_llBase + llPos + static_cast<int64_t>(nSize) > m_llDataEnd) {
-    if (!m_bReadPastDataEnd && getenv("NV_PAST")) __builtin_trap();
-    m_bReadPastDataEnd = true;
-  }
+  if (nSize > 0 && m_llBase + llPos + static_cast<int64_t>(nSize) > m_llDataEnd) m_bReadPastDataEnd = true;
 }
 
 void CMfdCursor::CopyOut(int64_t llPos, void* pDest, size_t nSize) {

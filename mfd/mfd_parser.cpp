@@ -187,6 +187,7 @@ stMfdRunStatus CMfdParserCore::ParseFile(const char* szPath, int iFlag) {
   m_coupon.bSameTimeVoucher = 0;
   // A run's texts are its own dump's.
   m_texts.Clear();
+  m_pEndFile = nullptr;  // a new file, whatever its address
   m_setup.iTrailerByte = 0;
   const std::string sPath = szPath ? szPath : "";
   m_pReport = std::make_unique<CMfdDumpReport>(MfdDumpFolder(sPath));

@@ -318,6 +318,8 @@ class CMfdParserCore : public CCodePage {
   // layout is not "3"); a table already read from this file is not read again.
   void ReadTextTables(CRawFile& file, int64_t llField);
   bool bTableAlreadyRead(CRawFile& file, int64_t llField, bool bLong);
+  // The end the tables are measured from (llMfdDumpEnd), found once per file and size.
+  int64_t llTablesDumpEnd(CRawFile& file);
   // The defaults the template loop starts from.
   void SetLoopDefaults();
   // The word the loop ended on, at file offset llWord, ends the data: behind it stand only fill
@@ -353,6 +355,9 @@ class CMfdParserCore : public CCodePage {
   // add nothing.
   const CRawFile* m_pTablesFile = nullptr;
   int64_t m_llTablesFileSize = -1;
+  const CRawFile* m_pEndFile = nullptr;
+  int64_t m_llEndFileSize = -1;
+  int64_t m_llEndOfFile = -1;
   uint32_t m_dwTablesClears = 0;
   std::vector<int64_t> m_tablesRead;
 

@@ -58,12 +58,13 @@ TEST_F(MfdSignedTextTablesTest, Generation4SignedDumpGivesTheUnsignedOnesItems) 
     SCOPED_TRACE(bInfoBlock ? "with the information block" : "tables at the end");
     CMfd4DumpBuilder b;
     b.Header('3').EcfIdentification({kDay, 100}).UserIdentification({kDay, 110}).ConfigurationEvent();
+    stMfd4Item item = Mfd4Item("7891", "TEXTO DA TABELA", 1000, 500);
+    item.iKey = 300;
+    b.BeginCupom({kDay, 30000}).Item(item).Payment(1, 500).EndCupom({kDay, 30100});
     Mfd4CouponForms(b, kDay);
-    const std::vector<stMfd4TextEntry> texts = b.ItemTexts();
-    ASSERT_FALSE(texts.empty());
-    b.EndErased().TextTables(texts, {{1, "CURTO"}});
+    b.EndErased().TextTables(b.ItemTexts(), {{1, "CURTO"}});
     if (bInfoBlock) b.InfoBlock();
-    ExpectSameRecordsSigned(4, b.Data(), texts.front().sText);
+    ExpectSameRecordsSigned(4, b.Data(), item.sDescription);
   }
 }
 

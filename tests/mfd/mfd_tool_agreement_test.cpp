@@ -193,7 +193,7 @@ TEST_F(MfdToolAgreementTest, SignedDumpsAreReadWholeAndCutOnesStopBoth) {
   }
 }
 
-// The library's own range download cut at 10, 50 and 90 % of its bytes (and, in generation 4,
+// The library's own range download cut at 10, 50 and 90 % of its data (and, in generation 4,
 // right behind its last document: its end pattern lost) stops the export with 0x0B09, keeping
 // the files made before, and the tool with exit status 1 and no file.
 TEST_F(MfdToolAgreementTest, CutRangeDownloadsStopBothAndKeepTheEarlierFiles) {
@@ -208,13 +208,12 @@ TEST_F(MfdToolAgreementTest, CutRangeDownloadsStopBothAndKeepTheEarlierFiles) {
     std::vector<std::string> before;
     for (const char* szSuffix : kSuffixes) before.push_back(FileBytes("\\out\\" + sPrefix + szSuffix));
 
+    // Of the data before the end pattern: the zeros behind it are a legitimate tail.
+    const size_t nData = sBytes.rfind(std::string("\xFF\xFF\0\0\0\0\xFF\xFF", 8));
+    ASSERT_NE(nData, std::string::npos);
     std::vector<std::pair<std::string, size_t>> cuts;
-    for (size_t nPercent : {10, 50, 90}) {
-      cuts.emplace_back(std::to_string(nPercent) + " %", sBytes.size() * nPercent / 100);
-    }
-    if (p.iGeneration == 4) {
-      cuts.emplace_back("without its end pattern", sBytes.rfind(std::string("\xFF\xFF\0\0\0\0\xFF\xFF", 8)));
-    }
+    for (size_t nPercent : {10, 50, 90}) cuts.emplace_back(std::to_string(nPercent) + " %", nData * nPercent / 100);
+    if (p.iGeneration == 4) cuts.emplace_back("without its end pattern", nData);
     for (const auto& [sName, nSize] : cuts) {
       SCOPED_TRACE(sName);
       WriteFile("\\out\\cut.bin", sBytes.substr(0, nSize));
