@@ -566,6 +566,40 @@ TEST_F(MfdFilesTest, ToolsAnswerHelpAndVersionOnStandardOutput) {
   }
 }
 
+// mfd_synth's three-day dumps of every generation read whole; cut before their end (10 % and
+// 50 % of their bytes, 30, 200 and 600 bytes before it, and, in generation 4, just its final
+// "KO") the tool stops, exits 1 and makes no file.
+TEST_F(MfdFilesTest, ToolStopsOnSynthDumpsCutBeforeTheirEnd) {
+  const std::string sFolder = m_env.Root() + "/synthcut";
+  MakeFolders(sFolder + "/out");
+  for (const char* szGen : {"default", "3", "4"}) {
+    SCOPED_TRACE(szGen);
+    const std::string sGen = szGen;
+    const stFilesToolRun made =
+        RunFilesToolIn(m_env.Root(), "tools/mfd_synth", sFolder, "--gen " + sGen + " --seed 3 --days 3 --out whole.bin");
+    ASSERT_EQ(made.iExit, 0) << made.sErr;
+    const Bytes whole = ReadFileBytes(sFolder + "/whole.bin");
+    const std::string sArgs = "--gen " + sGen + " --prefix out/p --outputs cotepe,mirror,sintegra,sped --dump ";
+    const stFilesToolRun read = RunFilesToolIn(m_env.Root(), "tools/mfd_files", sFolder, sArgs + "whole.bin");
+    ASSERT_EQ(read.iExit, 0) << read.sOut << read.sErr;
+    const std::set<std::string> before = FilesToolFolderNames(sFolder + "/out");
+    // The data, before a generation 3 dump's tables (its stream ends on erased memory).
+    const size_t nData = sGen == "3" ? whole.find("\xFF\xFF") : whole.size();
+    ASSERT_NE(nData, std::string::npos);
+    std::vector<size_t> cuts = {nData / 10, nData / 2, nData - 30, nData - 200, nData - 600};
+    if (sGen == "4") cuts.push_back(nData - 2);  // "KO" alone
+    for (size_t nCut : cuts) {
+      SCOPED_TRACE(nCut);
+      WriteFileBytes(sFolder + "/cut.bin", whole.substr(0, nCut));
+      const stFilesToolRun run = RunFilesToolIn(m_env.Root(), "tools/mfd_files", sFolder, sArgs + "cut.bin");
+      EXPECT_EQ(run.iExit, 1) << run.sOut << run.sErr;
+      EXPECT_NE(run.sOut.find("run: stopped at offset"), std::string::npos) << run.sOut;
+      EXPECT_NE(run.sOut.find("files: none made"), std::string::npos) << run.sOut;
+      EXPECT_EQ(FilesToolFolderNames(sFolder + "/out"), before);
+    }
+  }
+}
+
 TEST_F(MfdFilesTest, SynthRefusesWhatItCannotTakeAndWritesFromTheWorkingFolder) {
   const std::string sFolder = m_env.Root() + "/synth";
   std::filesystem::create_directories(sFolder);
