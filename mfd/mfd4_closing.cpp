@@ -114,8 +114,9 @@ void CMfdParser4::CheckDayTrailerAt(CMfdCursor& cursor) {
   constexpr int kTrailerSize = CMfdParserCore::kDayTrailerSize;
   uint8_t abTrailer[kTrailerSize];
   const int64_t llAt = cursor.FileOffset(cursor.Cursor());
-  // Only a trailer whose bytes all lie in the file is read; the zeros past its end are none.
-  bool bMatch = llAt >= 0 && llAt + kTrailerSize <= m_llDumpSize;
+  // The trailer is the file's last bytes, as the cache closes a day: a day file is never signed,
+  // and what stands behind its trailer (an EAD line too) is not the cache's.
+  bool bMatch = llAt >= 0 && llAt + kTrailerSize == m_llDumpSize;
   if (bMatch) {
     cursor.CopyOut(cursor.Cursor(), abTrailer, sizeof abTrailer);
     bMatch = bCheckDayTrailer(abTrailer);

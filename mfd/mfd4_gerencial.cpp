@@ -291,9 +291,9 @@ int CMfdParser4::iParseRelatorioGerencial(CMfdCursor& cursor, int /*iTemplate*/)
       // template that could not be read.
       int i = 1;
       for (; i <= kResyncBytes; ++i) {
-        uint32_t dwFound = 0;
-        cursor.iGetLeInt(llAt + i, 2, dwFound);
-        if (dwFound == kEnd) break;
+        uint8_t abWord[2];
+        cursor.CopyAhead(llAt + i, abWord, sizeof abWord);  // a look ahead, not a field
+        if ((abWord[0] | abWord[1] << 8) == kEnd) break;
       }
       if (i > kResyncBytes) {
         cursor.SetCursor(llAt + 2);  // the loop reports the template and ends

@@ -198,12 +198,14 @@ int CMfdParser4::iReadItem(CMfdCursor& cursor, int iTemplate, stMfd4ItemCall& ca
   stMfd4ItemText text;
   if (dwKey == kInlineKey) {
     uint8_t abText[kInlineBytes];
-    cursor.CopyOut(cursor.Cursor(), abText, sizeof abText);
+    cursor.CopyAhead(cursor.Cursor(), abText, sizeof abText);
     size_t nUsed = 0;
     if (!bDecodeMfd4ItemText(abText, sizeof abText, text, &nUsed)) {
+      cursor.NoteUsed(cursor.Cursor(), 1);  // its flags byte: past the end of the data, a cut record
       cursor.Skip(-2);  // reported at the item's template
       return 1;
     }
+    cursor.NoteUsed(cursor.Cursor(), nUsed);
     cursor.Skip(static_cast<int64_t>(nUsed));
   } else {
     char szText[CTextList::kLongText] = {};

@@ -1,5 +1,6 @@
 #include "mfd/mfd4_parser.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <new>
@@ -97,6 +98,7 @@ stMfdRunStatus CMfdParser4::ParseFile(const char* szPath, int iFlag) {
   }
   m_llDumpSize = pFile->Size();
   CMfdCursor cursor(*pFile);
+  cursor.SetDataEnd(llMfdDumpEnd(*pFile));
   m_pFile = pFile.get();
   m_bTablesRead = false;
   ParseStream(cursor);
@@ -152,6 +154,16 @@ void CMfdParser4::ReportUnreadable(CMfdCursor& cursor) {
   m_pReport->WriteDumpReportWhole(cursor, cursor.Cursor(), static_cast<uint16_t>(dwShown));
 }
 
+void CMfdParser4::ReportCutRecord(CMfdCursor& cursor, int64_t llStart) {
+  const int64_t llAt = llStart - cursor.WindowBase();
+  uint32_t dwShown = 0;
+  cursor.iGetLeInt(llAt, 2, dwShown);
+  m_status.eResult = eMfdRunResult::kUnreadableTemplate;
+  m_status.llOffset = llStart;
+  m_status.wTemplate = static_cast<uint16_t>(dwShown);
+  m_pReport->WriteDumpReportWhole(cursor, llAt, static_cast<uint16_t>(dwShown));
+}
+
 void CMfdParser4::ParseStream(CMfdCursor& cursor) {
   m_bDayFileHeader = false;
   m_bDocFlag = false;
@@ -163,16 +175,29 @@ void CMfdParser4::ParseStream(CMfdCursor& cursor) {
     iTemplate = cursor.iNextTemplate();
     const int64_t llWord = cursor.LastTemplateOffset();
     if (iTemplate == 0) {
-      // A zero word, erased memory or "KO" with data behind it cut the stream short: reported
-      // like an unknown template.
-      if (!bDataEndsAt(llWord)) ReportUnreadable(cursor);
+      // A zero word, erased memory or "KO" with data behind it cut the stream short, and so did
+      // the end of the data reached without an end of the stream: reported like an unknown
+      // template.
+      if (!bDataEndsAt(llWord) || !bStreamEndedAt(llWord)) {
+        if (llWord < 0) {
+          ReportCutRecord(cursor, llMfdDumpEnd(*m_pFile));  // no word left in the window
+        } else {
+          ReportUnreadable(cursor);
+        }
+      }
       break;
     }
+    // Whatever a record's handler answers, a byte it needed past the end of the data cut it.
+    cursor.ClearReadPastDataEnd();
     const stMfd4DispatchRow* pRow = Mfd4FindRow(iTemplate);
     int iResult = 0;
     if (pRow == nullptr) {
-      // The data of a signed dump may run up to its EAD line.
-      if (llWord != llMfdDumpEnd(*m_pFile) || !bDataEndsAt(llWord)) iResult = 1;
+      // The data of a signed dump may run up to its EAD line, but the stream must have ended.
+      if (llWord != llMfdDumpEnd(*m_pFile) || !bDataEndsAt(llWord)) {
+        iResult = 1;
+      } else if (!bStreamEndedAt(llWord)) {
+        ReportCutRecord(cursor, llWord);
+      }
       iTemplate = 0;
     } else {
       switch (pRow->eAction) {
@@ -180,17 +205,14 @@ void CMfdParser4::ParseStream(CMfdCursor& cursor) {
           if (pRow->handler == nullptr) {
             iResult = 1;
           } else {
-            const int64_t llStart = cursor.FileOffset(cursor.Cursor()) - 2;
             const int iHandled = (this->*pRow->handler)(cursor, iTemplate);
             if (pRow->bKeepResult) iResult = iHandled;
-            if (iResult != 0) {
-              ReportCutRecordAtItsStart(cursor, llStart);
-            } else if (iTemplate == kTemplateGerencial) {
+            if (iResult == 0 && iTemplate == kTemplateGerencial) {
               m_bAfterIntervention = false;
-            } else if (iTemplate == kTemplateExitReport) {
+            } else if (iResult == 0 && iTemplate == kTemplateExitReport) {
               m_bAfterUserIdent = false;
               m_bAfterIntervention = true;
-            } else if (iTemplate == kTemplateUserIdent) {
+            } else if (iResult == 0 && iTemplate == kTemplateUserIdent) {
               m_bAfterUserIdent = true;
             }
           }
@@ -233,7 +255,10 @@ void CMfdParser4::ParseStream(CMfdCursor& cursor) {
           break;
       }
     }
-    if (iResult == 1) {
+    if (cursor.bReadPastDataEnd()) {
+      ReportCutRecord(cursor, llWord);
+      iTemplate = 0;
+    } else if (iResult == 1) {
       ReportUnreadable(cursor);
       iTemplate = 0;
     }
@@ -252,21 +277,24 @@ bool CMfdParser4::bDataEndsAt(int64_t llWord) {
   if (m_bDayFileHeader) parts.push_back(llDumpEnd - CMfdParserCore::kDayTrailerSize);
   // A dump of type '3' ends with its text tables, perhaps followed by the information block.
   if (m_bTextTables) {
-    int64_t llEnd = llDumpEnd;
-    int32_t iDistance = -1;
-    if (bFindInfoBlock(&file, &iDistance)) {
-      llEnd = file.Size() - iDistance;
-      parts.push_back(llEnd);
-    }
+    bool bInfoBlock = false;
+    const int64_t llEnd = llTextTablesEnd(file, &bInfoBlock);
+    if (bInfoBlock) parts.push_back(llEnd);
     parts.push_back(llTextTablesStart(file, llEnd));
   }
   return bMfdDataEndsAt(file, llWord, parts);
 }
 
-void CMfdParser4::ReportCutRecordAtItsStart(CMfdCursor& cursor, int64_t llStart) {
-  if (m_llDumpSize >= 0 && cursor.FileOffset(cursor.Cursor()) - 2 >= m_llDumpSize) {
-    cursor.SetCursor(llStart - cursor.WindowBase() + 2);
-  }
+bool CMfdParser4::bStreamEndedAt(int64_t llWord) {
+  if (m_pFile == nullptr) return true;
+  CRawFile& file = *m_pFile;
+  const int64_t llDumpEnd = llMfdDumpEnd(file);
+  // The data stop without an end: a dump cut between two records.
+  if (llWord < 0 || llWord >= llDumpEnd) return false;
+  const int64_t llFillEnd = llMfdFillEnd(file, llWord);
+  if (bMfdFillHasEndMark(file, llWord, std::min(llFillEnd, llDumpEnd))) return true;
+  // A day file's stream ends where its trailer begins.
+  return m_bDayFileHeader && llFillEnd == llDumpEnd - CMfdParserCore::kDayTrailerSize;
 }
 
 void CMfdParser4::Close() {

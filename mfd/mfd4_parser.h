@@ -353,6 +353,10 @@ class CMfdParser4 : public CCodePage {
   // last 1,500 bytes, with the distance from its first byte to the end of the file; false with
   // the distance -1 when it is not there, and false with the distance untouched without a file.
   static bool bFindInfoBlock(CRawFile* pFile, int32_t* piDistance);
+  // Where the tables end: at the information block, else at the end of the dump's own bytes
+  // (before a signed dump's EAD line), so the end rule and the loader measure from one end.
+  // *pbInfoBlock (when given) tells whether the block was found.
+  static int64_t llTextTablesEnd(CRawFile& file, bool* pbInfoBlock = nullptr);
   // Where the tables whose short-table length ends at llEnd begin (the FF FF pair before the
   // long table's entries), found so that the entries of each table, fillers and all, count its
   // length and end at its length field; -1 when no whole tables end there.
@@ -376,9 +380,13 @@ class CMfdParser4 : public CCodePage {
   void Close();
   // The day trailer where the loop stopped: a mismatch deletes the outputs at close.
   void CheckDayTrailerAt(CMfdCursor& cursor);
-  // A document cut by the end of the data is reported at its own template (llStart, its file
-  // offset), inside the dump.
-  void ReportCutRecordAtItsStart(CMfdCursor& cursor, int64_t llStart);
+  // The zero word at llWord (behind the data) ends a whole stream: the fill behind it holds the
+  // stream's end ("KO" or erased memory) or reaches a day file's trailer. Template 1952 ends the
+  // stream too, but is read as a record.
+  bool bStreamEndedAt(int64_t llWord);
+  // A record cut by the end of the data, reported at its own template (llStart, its file
+  // offset), wherever the window stands.
+  void ReportCutRecord(CMfdCursor& cursor, int64_t llStart);
   int iParseIntervention(CMfdCursor& cursor, int iTemplate);
   // The closing fields of a reading or reduction, behind its end template.
   struct stClosingFields {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "mfd/mfd4_parser.h"
+#include "mfd/mfd_dump_tail.h"
 #include "platform/env.h"
 
 namespace norvane {
@@ -294,11 +295,15 @@ void CMfdParser4::LoadTextTables() {
   LoadTextTables(*m_pFile);
 }
 
-void CMfdParser4::LoadTextTables(CRawFile& file) {
-  int64_t llEnd = file.Size();
+int64_t CMfdParser4::llTextTablesEnd(CRawFile& file, bool* pbInfoBlock) {
   int32_t iDistance = -1;
-  if (bFindInfoBlock(&file, &iDistance)) llEnd -= iDistance;
-  const stTablesAt at = LocateTextTables(file, llEnd);
+  const bool bInfoBlock = bFindInfoBlock(&file, &iDistance);
+  if (pbInfoBlock) *pbInfoBlock = bInfoBlock;
+  return bInfoBlock ? file.Size() - iDistance : llMfdDumpEnd(file);
+}
+
+void CMfdParser4::LoadTextTables(CRawFile& file) {
+  const stTablesAt at = LocateTextTables(file, llTextTablesEnd(file));
   if (at.shortTable.llStart >= 0) {
     WalkTable(file, at.shortTable.llStart, at.shortTable.llField, at.shortTable.iCount, kShortReadMax, kShortKeep,
               [&](int32_t iKey, const char* szText) { m_texts.bAddShort(iKey, szText); });

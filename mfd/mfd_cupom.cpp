@@ -236,12 +236,7 @@ void CMfdCupomReader::DeviceEvent(int iTemplate) {
   m_p.ParseEvent(iTemplate, m_cursor, kCouponBit);
 }
 
-int CMfdCupomReader::iRead() {
-  const int64_t llStart = m_cursor.FileOffset(m_cursor.Cursor()) - 2;
-  const int iResult = iReadCoupon();
-  if (iResult != 0) m_p.ReportCutDocumentAtItsStart(m_cursor, llStart);
-  return iResult;
-}
+int CMfdCupomReader::iRead() { return iReadCoupon(); }
 
 int CMfdCupomReader::iReadCoupon() {
   StartCoupon();

@@ -86,7 +86,16 @@ int CMfdCursor::iNextTemplate() {
   return static_cast<int>(dwTemplate);
 }
 
+void CMfdCursor::NoteRead(int64_t llPos, size_t nSize) {
+  if (nSize > 0 && m_llBase + llPos + static_cast<int64_t>(nSize) > m_llDataEnd) m_bReadPastDataEnd = true;
+}
+
 void CMfdCursor::CopyOut(int64_t llPos, void* pDest, size_t nSize) {
+  NoteRead(llPos, nSize);
+  CopyBytes(llPos, pDest, nSize);
+}
+
+void CMfdCursor::CopyBytes(int64_t llPos, void* pDest, size_t nSize) {
   auto* pOut = static_cast<uint8_t*>(pDest);
   // Before the window's start and past its end the bytes come from the file.
   if (llPos < 0) {
@@ -113,7 +122,10 @@ void CMfdCursor::CopyOut(int64_t llPos, void* pDest, size_t nSize) {
 }
 
 uint8_t CMfdCursor::bByteAt(int64_t llPos) {
-  if (llPos >= 0 && llPos < kWindowSize) return m_pWindow[static_cast<size_t>(llPos)];
+  if (llPos >= 0 && llPos < kWindowSize) {
+    NoteRead(llPos, 1);
+    return m_pWindow[static_cast<size_t>(llPos)];
+  }
   uint8_t b = 0;
   CopyOut(llPos, &b, 1);
   return b;
@@ -162,7 +174,7 @@ size_t CMfdCursor::nReadText(char* pDest, size_t nDestSize) {
       nPiece = static_cast<size_t>(kWindowSize - llPos);
     } else {
       // Past the buffer: from the file, which reads as zeros at its end, so the scan stops.
-      CopyOut(llPos, abPiece, sizeof abPiece);
+      CopyBytes(llPos, abPiece, sizeof abPiece);
       pPiece = abPiece;
       nPiece = sizeof abPiece;
     }
@@ -177,6 +189,7 @@ size_t CMfdCursor::nReadText(char* pDest, size_t nDestSize) {
     if (pNul) break;
   }
   if (nDestSize > 0) pDest[nKept] = '\0';
+  NoteRead(m_llCursor, nLength + 1);  // the text and its terminator
   Skip(static_cast<int64_t>(nLength) + 1);
   return nLength;
 }

@@ -59,7 +59,11 @@ class CMfdCursor {
   // reads come from the file. It never goes below 0.
   int64_t Cursor() const { return m_llCursor; }
   void SetCursor(int64_t llCursor) { m_llCursor = llCursor < 0 ? 0 : llCursor; }
-  void Skip(int64_t llCount) { SetCursor(m_llCursor + llCount); }
+  // A skip forward passes over bytes the record holds: past the data's end they are marked.
+  void Skip(int64_t llCount) {
+    if (llCount > 0) NoteRead(m_llCursor, static_cast<size_t>(llCount));
+    SetCursor(m_llCursor + llCount);
+  }
   int64_t WindowBase() const { return m_llBase; }
   // File offset of window position llPos.
   int64_t FileOffset(int64_t llPos) const { return m_llBase + llPos; }
@@ -71,10 +75,25 @@ class CMfdCursor {
   // A read of the file failed (as opposed to ending): what followed read as zeros.
   bool bReadFailed() const { return m_bReadFailed; }
 
+  // Where the dump's data end (a file offset; a signed dump's EAD line lies behind it). A read
+  // that takes any byte at or past it, a text whose terminator stands there included, is marked:
+  // a record that needed such a byte was cut by the end of the dump.
+  void SetDataEnd(int64_t llDataEnd) { m_llDataEnd = llDataEnd; }
+  bool bReadPastDataEnd() const { return m_bReadPastDataEnd; }
+  void ClearReadPastDataEnd() { m_bReadPastDataEnd = false; }
+  // For a reader that copies more than it may use (a block decoded in place): CopyAhead copies
+  // without marking, NoteUsed then marks the nSize bytes from window position llPos it used.
+  void CopyAhead(int64_t llPos, void* pDest, size_t nSize) { CopyBytes(llPos, pDest, nSize); }
+  void NoteUsed(int64_t llPos, size_t nSize) { NoteRead(llPos, nSize); }
+
  private:
   void LoadWindow();
   // Reads from the file at an absolute offset, zero-filling what cannot be read.
   void ReadFile(int64_t llOffset, uint8_t* pDest, size_t nSize);
+  // CopyOut without marking: the text scan reads ahead of the terminator it looks for.
+  void CopyBytes(int64_t llPos, void* pDest, size_t nSize);
+  // Marks a read of nSize bytes from window position llPos that reaches the data's end.
+  void NoteRead(int64_t llPos, size_t nSize);
 
   CRawFile& m_file;
   std::unique_ptr<uint8_t[]> m_pWindow;
@@ -85,6 +104,8 @@ class CMfdCursor {
   bool m_bReadFailed = false;
   int m_iLoads = 0;
   int64_t m_llLastTemplate = -1;
+  int64_t m_llDataEnd = INT64_MAX;
+  bool m_bReadPastDataEnd = false;
 };
 
 }  // namespace norvane

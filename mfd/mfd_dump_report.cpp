@@ -42,9 +42,11 @@ bool CMfdDumpReport::WriteDumpReport(const CMfdCursor& cursor, int64_t llCursor,
 }
 
 bool CMfdDumpReport::WriteDumpReportWhole(CMfdCursor& cursor, int64_t llCursor, uint16_t wTemplate) {
-  const int64_t llStart = std::max<int64_t>(0, llCursor - kBytesBefore);
+  // A template before the window (a record the window slid past) shows the file's bytes.
+  const int64_t llFirst = llCursor < 0 ? -cursor.WindowBase() : 0;
+  const int64_t llStart = std::max<int64_t>(llFirst, llCursor - kBytesBefore);
   uint8_t abBytes[kDumpBytes];
-  cursor.CopyOut(llStart, abBytes, sizeof abBytes);
+  cursor.CopyAhead(llStart, abBytes, sizeof abBytes);  // shown, not read as a record's
   return WriteBlock(cursor.FileOffset(llCursor), wTemplate, cursor.FileOffset(llStart), abBytes, kDumpBytes);
 }
 

@@ -29,7 +29,8 @@ class CMfdDumpReport {
   // counted. True when the block was written.
   bool WriteDumpReport(const CMfdCursor& cursor, int64_t llCursor, uint16_t wTemplate);
   // The same, but the whole stretch is shown: bytes past the window's end are those the cursor
-  // reads there (the file's, zeros past its end).
+  // reads there (the file's, zeros past its end); a position before the window (negative) shows
+  // the file's bytes around it.
   bool WriteDumpReportWhole(CMfdCursor& cursor, int64_t llCursor, uint16_t wTemplate);
 
   const std::string& Folder() const { return m_sFolder; }

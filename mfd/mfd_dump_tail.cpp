@@ -63,6 +63,25 @@ int64_t llMfdFillEnd(CRawFile& file, int64_t llFrom) {
   return llMarker >= 0 ? llMarker : llSize;
 }
 
+bool bMfdFillHasEndMark(CRawFile& file, int64_t llFrom, int64_t llTo) {
+  if (llFrom < 0 || llTo - llFrom < 2) return false;
+  std::vector<uint8_t> abPiece(kPiece);
+  uint8_t bBefore = 0;  // the last byte of the previous piece, so no pair is missed between two
+  for (int64_t llAt = llFrom; llAt < llTo;) {
+    const size_t nWant = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(kPiece), llTo - llAt));
+    const int64_t llGot = file.ReadAt(abPiece.data(), nWant, static_cast<uint64_t>(llAt));
+    if (llGot <= 0) return false;
+    for (int64_t i = 0; i < llGot; ++i) {
+      const uint8_t b = abPiece[static_cast<size_t>(i)];
+      const bool bPaired = llAt + i > llFrom;
+      if (bPaired && ((bBefore == kErased && b == kErased) || (bBefore == 'K' && b == 'O'))) return true;
+      bBefore = b;
+    }
+    llAt += llGot;
+  }
+  return false;
+}
+
 bool bMfdDataEndsAt(CRawFile& file, int64_t llWord, const std::vector<int64_t>& partsAt) {
   const int64_t llSize = file.Size();
   if (llSize < 0) return false;

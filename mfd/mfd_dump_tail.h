@@ -23,6 +23,10 @@ int64_t llMfdDumpEnd(CRawFile& file);
 // first "KO" met; the file's size when there is none. A byte that cannot be read counts as data.
 int64_t llMfdFillEnd(CRawFile& file, int64_t llFrom);
 
+// True when the bytes from llFrom up to llTo hold erased memory (FF FF) or the marker "KO": the
+// end a generation 4 stream must reach before its fill.
+bool bMfdFillHasEndMark(CRawFile& file, int64_t llFrom, int64_t llTo);
+
 // True when the word the loop ended on, at file offset llWord, ends the data: it lies at or past
 // the end of the dump's own bytes (or before the file's start: no word was read), or the bytes
 // from it up to the dump's end, or up to one of the offsets in partsAt (where the parts behind the

@@ -119,8 +119,10 @@ int CMfdParserCore::iParseUserIdentification(CMfdCursor& cursor, int /*iTemplate
   // Some firmwares leave bytes before the next document: look for one a few bytes on.
   const int64_t llFrom = cursor.Cursor();
   for (int i = 0; i < kResyncPositions; ++i) {
-    uint32_t dwTemplate = 0;
-    cursor.iGetLeInt(llFrom + i, 2, dwTemplate);
+    // A look ahead, not a field: bytes it sees past the end of the data cut nothing.
+    uint8_t abWord[2];
+    cursor.CopyAhead(llFrom + i, abWord, sizeof abWord);
+    const uint32_t dwTemplate = abWord[0] | static_cast<uint32_t>(abWord[1]) << 8;
     if (dwTemplate >= kFirstDocument && dwTemplate <= kLastDocument) {
       cursor.SetCursor(llFrom + i);
       return 0;

@@ -241,10 +241,12 @@ int CMfdCupomReader::iSellItem(int iTemplate) {
     const int iKey = static_cast<int>(m_cursor.dwReadLe(2));
     if (iKey == kInlineKey) {
       uint8_t abBlock[kBlockMax];
-      m_cursor.CopyOut(m_cursor.Cursor(), abBlock, sizeof abBlock);
+      m_cursor.CopyAhead(m_cursor.Cursor(), abBlock, sizeof abBlock);
       CItemBytes in(abBlock, sizeof abBlock);
       ItemTexts(in, texts);
-      m_cursor.Skip(static_cast<int64_t>(std::min(in.nParsed(), sizeof abBlock)));
+      const size_t nUsed = std::min(in.nParsed(), sizeof abBlock);
+      m_cursor.NoteUsed(m_cursor.Cursor(), nUsed);
+      m_cursor.Skip(static_cast<int64_t>(nUsed));
     } else {
       char acBlock[kLongTextMax] = {};
       if (m_p.m_texts.bFindLong(iKey, acBlock, sizeof acBlock)) {

@@ -187,6 +187,7 @@ stMfdRunStatus CMfdParserCore::ParseFile(const char* szPath, int iFlag) {
   m_coupon.bSameTimeVoucher = 0;
   // A run's texts are its own dump's.
   m_texts.Clear();
+  m_pEndFile = nullptr;  // a new file, whatever its address
   m_setup.iTrailerByte = 0;
   const std::string sPath = szPath ? szPath : "";
   m_pReport = std::make_unique<CMfdDumpReport>(MfdDumpFolder(sPath));
@@ -197,6 +198,7 @@ stMfdRunStatus CMfdParserCore::ParseFile(const char* szPath, int iFlag) {
   }
   m_llDumpSize = pFile->Size();
   CMfdCursor cursor(*pFile);
+  cursor.SetDataEnd(llMfdDumpEnd(*pFile));
   m_pCursor = &cursor;
   m_pFile = pFile.get();
   ParseStream();
@@ -293,6 +295,8 @@ void CMfdParserCore::ParseStream() {
     // A zero word, erased memory or "KO" with data behind it cut the stream short: reported like
     // an unknown template.
     if (iTemplate == 0 && !bDataEndsAt(llWord)) iResult = 1;
+    // Whatever a record's handler answers, a byte it needed past the end of the data cut it.
+    cursor.ClearReadPastDataEnd();
     const stMfdDispatchRow* pRow = iTemplate == 0 ? nullptr : MfdFindRow(m_generation, iTemplate);
     if (iTemplate != 0 && pRow == nullptr) {
       if (bEndsUnmarked(iTemplate, llWord) && bDataEndsAt(llWord)) {
@@ -347,7 +351,10 @@ void CMfdParserCore::ParseStream() {
           break;
       }
     }
-    if (iResult == 1) {
+    if (cursor.bReadPastDataEnd()) {
+      ReportCutRecord(cursor, llWord);
+      iTemplate = 0;
+    } else if (iResult == 1) {
       cursor.Skip(-2);
       uint32_t dwShown = 0;
       cursor.iGetLeInt(cursor.Cursor(), 2, dwShown);
@@ -448,12 +455,14 @@ int CMfdReader3::iRun(IMfdFanOut* pFanOut, const char* szPath, uint8_t bFlag, st
   return iRunParser<CMfdParser3>(pFanOut, szPath, bFlag, pStatus);
 }
 
-void CMfdParserCore::ReportCutDocumentAtItsStart(CMfdCursor& cursor, int64_t llStart) {
-  if (m_pFile == nullptr) return;
-  const int64_t llSize = m_pFile->Size();
-  if (llSize >= 0 && cursor.FileOffset(cursor.Cursor()) - 2 >= llSize) {
-    cursor.SetCursor(llStart - cursor.WindowBase() + 2);
-  }
+void CMfdParserCore::ReportCutRecord(CMfdCursor& cursor, int64_t llStart) {
+  const int64_t llAt = llStart - cursor.WindowBase();
+  uint32_t dwShown = 0;
+  cursor.iGetLeInt(llAt, 2, dwShown);
+  m_status.eResult = eMfdRunResult::kUnreadableTemplate;
+  m_status.llOffset = llStart;
+  m_status.wTemplate = static_cast<uint16_t>(dwShown);
+  m_pReport->WriteDumpReportWhole(cursor, llAt, static_cast<uint16_t>(dwShown));
 }
 
 }  // namespace norvane

@@ -318,6 +318,8 @@ class CMfdParserCore : public CCodePage {
   // layout is not "3"); a table already read from this file is not read again.
   void ReadTextTables(CRawFile& file, int64_t llField);
   bool bTableAlreadyRead(CRawFile& file, int64_t llField, bool bLong);
+  // The end the tables are measured from (llMfdDumpEnd), found once per file and size.
+  int64_t llTablesDumpEnd(CRawFile& file);
   // The defaults the template loop starts from.
   void SetLoopDefaults();
   // The word the loop ended on, at file offset llWord, ends the data: behind it stand only fill
@@ -353,6 +355,9 @@ class CMfdParserCore : public CCodePage {
   // add nothing.
   const CRawFile* m_pTablesFile = nullptr;
   int64_t m_llTablesFileSize = -1;
+  const CRawFile* m_pEndFile = nullptr;
+  int64_t m_llEndFileSize = -1;
+  int64_t m_llEndOfFile = -1;
   uint32_t m_dwTablesClears = 0;
   std::vector<int64_t> m_tablesRead;
 
@@ -376,9 +381,9 @@ class CMfdParserCore : public CCodePage {
                              const char* szTitle);
   // The check of an "SF" file's day trailer where the loop stopped.
   void CheckDayTrailerAt(CMfdCursor& cursor);
-  // A document cut by the end of the data is reported at its own template (at llStart, the
-  // template's file offset), inside the dump, instead of a place past its end.
-  void ReportCutDocumentAtItsStart(CMfdCursor& cursor, int64_t llStart);
+  // A record cut by the end of the data, reported at its own template (llStart, its file
+  // offset), wherever the window stands.
+  void ReportCutRecord(CMfdCursor& cursor, int64_t llStart);
   friend class CMfdCupomReader;
   friend class CMfdDocumentReader;
   friend class CMfdReadingReader;

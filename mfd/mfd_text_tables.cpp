@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "mfd/mfd_dump_tail.h"
 #include "mfd/mfd_parser.h"
 #include "platform/env.h"
 
@@ -116,7 +117,8 @@ void CMfdParserCore::LoadTextTables() {
 }
 
 void CMfdParserCore::LoadTextTables(CRawFile& file) {
-  int64_t llField = file.Size();
+  // Measured from the end the end rule takes too: before a signed dump's EAD line.
+  int64_t llField = llTablesDumpEnd(file);
   if (llField < 0) return;
   if (iTrailerByte() > 0) llField -= m_bTableLayout ? kTrailerLongOnly : kTrailer;
   ReadTextTables(file, llField - kLengthField);
@@ -125,7 +127,7 @@ void CMfdParserCore::LoadTextTables(CRawFile& file) {
 void CMfdParserCore::LoadTextTablesAtHeader() {
   if (m_pFile == nullptr) return;
   CRawFile& file = *m_pFile;
-  const int64_t llSize = file.Size();
+  const int64_t llSize = llTablesDumpEnd(file);
   if (llSize < 0) return;
   // No configuration has announced a trailer yet: the table that ends exactly at the last four
   // bytes, else the one a trailer would leave, else the last four bytes as they are.
@@ -150,6 +152,16 @@ int64_t CMfdParserCore::llTextTablesStart(CRawFile& file, int64_t llEnd) {
   if (!bReadLength(file, llField, iLong)) return -1;
   if (iLong <= 0) return llField;  // no long entries: the tables begin at its length field
   return bWholeLongTable(file, llField) ? llField - iLong : -1;
+}
+
+int64_t CMfdParserCore::llTablesDumpEnd(CRawFile& file) {
+  const int64_t llSize = file.Size();
+  if (&file != m_pEndFile || llSize != m_llEndFileSize) {
+    m_pEndFile = &file;
+    m_llEndFileSize = llSize;
+    m_llEndOfFile = llMfdDumpEnd(file);
+  }
+  return m_llEndOfFile;
 }
 
 bool CMfdParserCore::bTableAlreadyRead(CRawFile& file, int64_t llField, bool bLong) {

@@ -76,12 +76,7 @@ CMfdVoucherReader::eBody CMfdVoucherReader::Classify(int iTemplate) const {
   return B::kUnknown;
 }
 
-int CMfdVoucherReader::iRead() {
-  const int64_t llStart = m_cursor.FileOffset(m_cursor.Cursor()) - 2;
-  const int iResult = iReadVoucher();
-  if (iResult != 0) m_p.ReportCutDocumentAtItsStart(m_cursor, llStart);
-  return iResult;
-}
+int CMfdVoucherReader::iRead() { return iReadVoucher(); }
 
 int CMfdVoucherReader::iReadVoucher() {
   Start();

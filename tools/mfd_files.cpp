@@ -66,7 +66,8 @@ constexpr char kHelp[] =
     "                       every generation (the library's file run takes every day of a\n"
     "                       generation 4 dump whatever the dates: see below)\n"
     "  --crz FROM TO        only the reductions (CRZ) from FROM to TO; no sintegra or sped\n"
-    "  --coo FROM TO        only the documents (COO) from FROM to TO; no sintegra or sped\n"
+    "  --coo FROM TO        only the documents (COO) from FROM to TO; no sintegra, sped,\n"
+    "                       cotepe or paf (refused, as the library refuses them)\n"
     "  --help               shows this text and exits\n"
     "  --version            shows the version and exits\n"
     "\n"
@@ -77,7 +78,8 @@ constexpr char kHelp[] =
     "equal those of KORVA_Obter_Dados_Arquivos_MF_MFD, with one exception: on a generation 4\n"
     "dump --dates keeps only the days asked, where the library's run keeps every day of the\n"
     "dump. Sintegra and SPED are made of whole days: with --crz or --coo the tool refuses them,\n"
-    "as the library does.\n"
+    "as the library does; with --coo it refuses the Ato COTEPE and PAF-ECF files too, as the\n"
+    "library refuses any Ato COTEPE kind over a range of documents.\n"
     "\n"
     "The files are written under temporary names beside their final ones (the writers'\n"
     "working files in a folder \"mfd_files_<hex>\" beside the prefix) and take their final\n"
@@ -237,6 +239,12 @@ bool bParse(int argc, char** argv, stOptions& o) {
   if (o.iKind != 0 && (o.abOutputs[Out::kOutSintegra] || o.abOutputs[Out::kOutSped])) {
     return wrong("--crz and --coo make no Sintegra or SPED file (only --dates or the whole dump do): "
                  "leave sintegra and sped out of --outputs");
+  }
+  // The library makes no Ato COTEPE file of any kind, the PAF-ECF one among them, over a range
+  // of documents.
+  if (o.iKind == 2 && (o.abOutputs[Out::kOutCotepe] || o.abOutputs[Out::kOutPaf])) {
+    return wrong("--coo makes no Ato COTEPE or PAF-ECF file (only --dates, --crz or the whole dump do), "
+                 "as the library refuses them: leave cotepe and paf out of --outputs");
   }
   return true;
 }

@@ -1,10 +1,12 @@
 // KORVA_Obter_Dados_Arquivos_MF_MFD over a detail-tape dump whose data a zeroed stretch cuts:
 // the run stops with result 1, names the offset in the log and leaves no file; the same dump
-// padded with zeros at its end makes its files.
+// padded with zeros at its end makes its files. The generation 4 pair of the simulated printer
+// with its detail tape cut short stops the run with 0x0B09 and keeps the files made before.
 #include <string>
 
 #include "downloads/generation_run_fixture.h"
 #include "norvane.h"
+#include "sim/sim_printer_days.h"
 
 namespace norvane::test {
 namespace NORVANE_UNITY_ID {
@@ -49,6 +51,40 @@ TEST_F(FilesRunCutDumpTest, AZeroedTemplateInTheMiddleStopsTheRunAndZerosAtTheEn
   bool bLogged = false;
   for (const std::string& s : NewLogLines()) bLogged |= s.find(szStopped) != std::string::npos;
   EXPECT_TRUE(bLogged) << szStopped;
+}
+
+TEST_F(FilesRunCutDumpTest, Generation4DetailTapeCutShortKeepsTheEarlierFiles) {
+  LogOn();
+  const stSimPrinterDays days = SimPrinterDays4();
+  WriteFile(kMfDumpPath, days.sMfDump);
+  WriteFile(kMfdDumpPath, days.sRangeTape);
+  auto run = [&]() {
+    App().SetStatusAll({});
+    return KORVA_Obter_Dados_Arquivos_MF_MFD("04032024", "05032024", kRangeDates, kEveryMirrorAndXml, 8 + 3,
+                                             kEverySintegraAndSped, kRunPrefix, kMfDumpPath, kMfdDumpPath);
+  };
+  ASSERT_EQ(run(), 0) << App().LastStatus().iParamError;
+  const std::vector<std::string> names = FilesIn("\\out");
+  ASSERT_FALSE(names.empty());
+  std::vector<std::string> before;
+  for (const std::string& sName : names) before.push_back(ReadFileBytes(m_env.Host("\\out\\" + sName)));
+
+  // The tape's data: everything before its end pattern.
+  const size_t nData = days.sRangeTape.size() - 12;
+  for (size_t nPercent : {10, 50, 90, 100}) {
+    SCOPED_TRACE(nPercent);
+    WriteFile(kMfdDumpPath, days.sRangeTape.substr(0, nData * nPercent / 100));
+    NewLogLines();
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(App().LastStatus().iParamError, 0x0B09);
+    bool bLogged = false;
+    for (const std::string& sLine : NewLogLines()) bLogged |= sLine.find("not read whole") != std::string::npos;
+    EXPECT_TRUE(bLogged);
+    ASSERT_EQ(FilesIn("\\out"), names);
+    for (size_t i = 0; i < names.size(); ++i) {
+      EXPECT_EQ(ReadFileBytes(m_env.Host("\\out\\" + names[i])), before[i]) << names[i];
+    }
+  }
 }
 
 }  // namespace NORVANE_UNITY_ID

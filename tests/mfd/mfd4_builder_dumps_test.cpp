@@ -52,16 +52,20 @@ class Mfd4BuilderDumpsTest : public ::testing::Test {
   std::unique_ptr<CMfdParser4> m_pParser;
 };
 
+// Every header type with every end the stream may reach completes; zeros or the end of the
+// file without an end ("KO", erased memory) is a cut stream, stopped where the data end (a
+// type '3' dump has the FF FF of its tables behind the zeros), still with the closing records.
 TEST_F(Mfd4BuilderDumpsTest, EveryHeaderTypeAndEveryEndCompletesWithoutAReport) {
   struct stEnd {
     const char* szName;
     void (*write)(CMfd4DumpBuilder&);
+    bool bEnded;
   };
-  const stEnd kEnds[] = {{"KO", [](CMfd4DumpBuilder& b) { b.EndKO().Raw(Bytes(40, '\0')); }},
-                         {"erased memory", [](CMfd4DumpBuilder& b) { b.EndErased().Raw(Bytes(40, '\xFF')); }},
-                         {"zeros", [](CMfd4DumpBuilder& b) { b.EndZeros().Raw(Bytes(40, '\0')); }},
-                         {"zeros then erased memory", [](CMfd4DumpBuilder& b) { b.EndZeros().EndErased(); }},
-                         {"data that stops", [](CMfd4DumpBuilder&) {}}};
+  const stEnd kEnds[] = {{"KO", [](CMfd4DumpBuilder& b) { b.EndKO().Raw(Bytes(40, '\0')); }, true},
+                         {"erased memory", [](CMfd4DumpBuilder& b) { b.EndErased().Raw(Bytes(40, '\xFF')); }, true},
+                         {"zeros", [](CMfd4DumpBuilder& b) { b.EndZeros().Raw(Bytes(40, '\0')); }, false},
+                         {"zeros then erased memory", [](CMfd4DumpBuilder& b) { b.EndZeros().EndErased(); }, true},
+                         {"data that stops", [](CMfd4DumpBuilder&) {}, false}};
   for (char cType : {'0', '2', '3', '4', '7', '8'}) {
     for (const stEnd& e : kEnds) {
       SCOPED_TRACE(std::string(1, cType) + " " + e.szName);
@@ -70,10 +74,16 @@ TEST_F(Mfd4BuilderDumpsTest, EveryHeaderTypeAndEveryEndCompletesWithoutAReport) 
       e.write(b);
       if (cType == '3') b.EndErased().TextTables({{100, "LONGO"}}, {{1, "CURTO"}});
       const stMfdRunStatus status = Run(b.Data());
-      EXPECT_EQ(status.eResult, eMfdRunResult::kCompleted);
       EXPECT_EQ(Names(m_fanOut.Calls()), kClosing);
-      EXPECT_EQ(Report(), "");
       EXPECT_EQ(m_pParser->bTextTables(), cType == '3');
+      if (e.bEnded || cType == '3') {
+        EXPECT_EQ(status.eResult, eMfdRunResult::kCompleted);
+        EXPECT_EQ(Report(), "");
+      } else {
+        EXPECT_EQ(status.eResult, eMfdRunResult::kUnreadableTemplate);
+        EXPECT_EQ(status.llOffset, kMfd4HeaderSize);
+        EXPECT_EQ(status.wTemplate, 0);
+      }
     }
   }
 }

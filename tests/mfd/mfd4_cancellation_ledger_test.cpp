@@ -307,8 +307,8 @@ TEST_F(Mfd4CancellationLedgerTest, HostileReversals) {
   }
 }
 
-// A cancellation whose data stops before its end template ends the run where its bytes end:
-// nothing of it is booked or printed.
+// A cancellation whose data stops before its end template stops the run at its own template, as
+// a cut record: nothing of it is booked or printed.
 TEST_F(Mfd4CancellationLedgerTest, ACancellationCutBeforeItsEndBooksNothing) {
   CMfd4DumpBuilder whole;
   OpenDay(whole);
@@ -320,7 +320,10 @@ TEST_F(Mfd4CancellationLedgerTest, ACancellationCutBeforeItsEndBooksNothing) {
   const Bytes dump = whole.Data();
   for (size_t nKept : {size_t{3}, size_t{9}, size_t{20}, dump.size() - llCut - 9}) {
     SCOPED_TRACE(nKept);
-    ASSERT_EQ(Run(dump.substr(0, llCut + nKept)).eResult, eMfdRunResult::kCompleted);
+    const stMfdRunStatus status = Run(dump.substr(0, llCut + nKept));
+    ASSERT_EQ(status.eResult, eMfdRunResult::kUnreadableTemplate);
+    EXPECT_EQ(status.llOffset, static_cast<int64_t>(llCut));
+    EXPECT_EQ(status.wTemplate, 9);
     EXPECT_EQ(CallsOf("MirrorCouponCancellation").size(), 0u);
     EXPECT_EQ(m_pParser->Counters().ai[kTotalsCfcGeneralC], 0);
   }

@@ -179,12 +179,15 @@ TEST_F(Mfd4CancellationTest, HostileReversals) {
   }
 }
 
+// Stopped at the cancellation's own template, as a cut record, with nothing of it printed.
 TEST_F(Mfd4CancellationTest, ACancellationCutBeforeItsEndStopsTheRun) {
   const Bytes cut = Cancellation(kCancelCoupon, FreeText("MOTIVO"));
+  const Bytes before = Header() + ShopSetup() + DiscountedCoupon();
   for (size_t nCut : {size_t{9}, size_t{12}, size_t{20}}) {
     SCOPED_TRACE(nCut);
-    EXPECT_EQ(Run(Header() + ShopSetup() + DiscountedCoupon() + cut.substr(0, cut.size() - nCut)).eResult,
-              eMfdRunResult::kCompleted);
+    const stMfdRunStatus status = Run(before + cut.substr(0, cut.size() - nCut));
+    EXPECT_EQ(status.eResult, eMfdRunResult::kUnreadableTemplate);
+    EXPECT_EQ(status.llOffset, static_cast<int64_t>(before.size()));
     EXPECT_EQ(CallsOf("MirrorCouponCancellation").size(), 0u);
   }
 }

@@ -118,8 +118,8 @@ TEST_F(Mfd4CreditVoucherTest, AnUnknownTemplateOrTheEndOfTheDataEndsTheRunWithAR
   // Cut inside its body: the zeros past the data end it too.
   const Bytes cut = Voucher(0, 1, Line("A"));
   EXPECT_EQ(Run(start + cut.substr(0, cut.size() - 9)).eResult, eMfdRunResult::kUnreadableTemplate);
-  // A whole voucher at the end of the data with no marker behind it is read whole.
-  EXPECT_EQ(Run(start + cut + Copy(3, 37100)).eResult, eMfdRunResult::kCompleted);
+  // A whole voucher with its copy, then the stream's end, is read whole.
+  EXPECT_EQ(Run(start + cut + Copy(3, 37100) + "KO").eResult, eMfdRunResult::kCompleted);
   EXPECT_EQ(CallsOf("MirrorLinkedDocumentC").size(), 2u);
 }
 

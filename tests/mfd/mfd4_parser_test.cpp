@@ -76,11 +76,14 @@ class Mfd4ParserTest : public ::testing::Test {
   std::unique_ptr<CMfdParser4> m_pParser;
 };
 
+// An empty file holds no stream that reached its end: the run stops at its first byte, and the
+// identification and closing records still go out with the defaults.
 TEST_F(Mfd4ParserTest, EmptyDumpSendsOnlyTheIdentificationAndClosingRecordsWithTheDefaults) {
   stMfdRunStatus status = Run("");
-  EXPECT_EQ(status.eResult, eMfdRunResult::kCompleted);
+  EXPECT_EQ(status.eResult, eMfdRunResult::kUnreadableTemplate);
+  EXPECT_EQ(status.llOffset, 0);
   EXPECT_EQ(m_fanOut.Calls(), kClosing);
-  EXPECT_EQ(Report(), "");
+  EXPECT_NE(Report().find("Address:0x00000000"), std::string::npos);
   const stMfd4Owner& owner = m_pParser->Owner();
   EXPECT_STREQ(owner.szOwnerName, "RAZ\xC3O SOCIAL N\xC3O DEFINIDA");
   EXPECT_STREQ(owner.szTradeName, "NAO DEFINIDO");
@@ -109,7 +112,8 @@ TEST_F(Mfd4ParserTest, TheStreamEndsWithoutAReport) {
   const stCase kCases[] = {
       {"KO", Header() + "KO" + Bytes(20, '\0'), {}, false},
       {"erased memory", Header() + Le16(0xFFFF) + Bytes(20, '\xFF'), {}, false},
-      {"data that stops", Header(), {}, false},
+      {"the end pattern", Header() + Bytes("\xFF\xFF\0\0\0\0\xFF\xFF\0\0\0\0", 12), {}, false},
+      {"zeros, then KO", Header() + Bytes(30, '\0') + "KO", {}, false},
       {"KO without a header", Bytes("KO") + Bytes(20, '\0'), {}, false},
       {"headers back to back", Header() + Header('3') + Header() + "KO", {}, true},
       // Nothing behind the notice is read, not even an unknown template.

@@ -146,14 +146,18 @@ TEST_F(Mfd4ReadingsTest, AFiscalMemoryReadingIsFramedAfterItsBodyAndBitSixDropsT
   }
 }
 
+// A cut record: the run stops at the reading's own template.
 TEST_F(Mfd4ReadingsTest, AFiscalMemoryReadingCutBeforeItsEndSendsNothingAndTheRunEnds) {
   CMfd4DumpBuilder& b = Begin();
+  const uint64_t llReading = b.Size();
   b.FiscalMemoryReading(At(2000), At(2100), 0, Le16(0x0707) + Le16(1883) + Text("OP"));
   // The data stops before the end template (1152 and its 7 bytes).
   const Bytes cut = b.Data().substr(0, b.Data().size() - 9);
-  ASSERT_EQ(Run(cut).eResult, eMfdRunResult::kCompleted) << Report();
+  const stMfdRunStatus status = Run(cut);
+  ASSERT_EQ(status.eResult, eMfdRunResult::kUnreadableTemplate) << Report();
+  EXPECT_EQ(status.llOffset, static_cast<int64_t>(llReading));
+  EXPECT_EQ(status.wTemplate, 4);
   EXPECT_EQ(DocumentNames(), Calls{"CtpFlushPayments"});
-  EXPECT_EQ(Report(), "");
 }
 
 }  // namespace

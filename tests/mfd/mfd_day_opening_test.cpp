@@ -343,14 +343,16 @@ TEST_F(MfdDayOpeningTest, BlockRunningToTheEndOfTheData) {
     SCOPED_TRACE(eGen == eMfdGeneration::Default ? "default" : "gen3");
     CMfdDumpBuilder b(eGen);
     b.EcfIdentification({100, 100}).UserIdentification({100, 200});
+    const uint64_t nOpening = b.Size();
     b.Template(8);
     if (eGen == eMfdGeneration::Gen3) b.Le(0, 1);
     b.Le(101, 2).Le(28800, 4).ConfigurationBlock();  // and no end
     const stMfdRunStatus status = Run(eGen, b.Data());
-    // The block reads the end of the data as template 0: the day opening stops the run there.
+    // The block reads past the end of the data: the day opening is a cut record, stopped at its
+    // own template.
     EXPECT_EQ(status.eResult, eMfdRunResult::kUnreadableTemplate);
-    EXPECT_EQ(status.llOffset, static_cast<int64_t>(b.Size()));
-    EXPECT_EQ(status.wTemplate, 0);
+    EXPECT_EQ(status.llOffset, static_cast<int64_t>(nOpening));
+    EXPECT_EQ(status.wTemplate, 8);
     EXPECT_TRUE(Lines("MirrorReading").empty());
     EXPECT_EQ(m_fanOut.Calls().back(), "PafFlushPayments()");
   }

@@ -223,19 +223,25 @@ TEST_F(MfdDumpTailTest, SignedDumpsAreReadWhole) {
   struct stCase {
     const char* szName;
     Bytes end;  // between the last document and the EAD line
+    bool bStreamEnd;  // "KO" or erased memory: a generation 4 stream must reach one
   };
   const stCase kCases[] = {
-      {"a zero word", kZeroWord},
-      {"a zero word and zeros", kZeroWord + Bytes(50, '\0')},
-      {"KO", kMarkerKO},
-      {"the end pattern and its zeros", kEndPattern + kPatternZeros},
-      {"nothing", Bytes()},
+      {"a zero word", kZeroWord, false},
+      {"a zero word and zeros", kZeroWord + Bytes(50, '\0'), false},
+      {"KO", kMarkerKO, true},
+      {"the end pattern and its zeros", kEndPattern + kPatternZeros, true},
+      {"nothing", Bytes(), false},
   };
   for (int iGeneration : {2, 3, 4}) {
     const stThreeCoupons d = ThreeCoupons(iGeneration);
     for (const stCase& c : kCases) {
       SCOPED_TRACE(std::to_string(iGeneration) + ": " + c.szName);
-      ExpectComplete(iGeneration, d.dump + c.end + EadLine(), 3);
+      if (iGeneration == 4 && !c.bStreamEnd) {
+        const Bytes signedDump = d.dump + c.end + EadLine();
+        ExpectStopped(iGeneration, signedDump, d.dump.size(), WordAt(signedDump, d.dump.size()), 3);
+      } else {
+        ExpectComplete(iGeneration, d.dump + c.end + EadLine(), 3);
+      }
       // A cut dump stays cut when signed.
       Bytes cut = d.dump;
       cut.replace(d.nSecond, 2, kZeroWord);

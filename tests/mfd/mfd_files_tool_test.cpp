@@ -417,9 +417,9 @@ TEST_F(MfdFilesTest, ToolSetsTheSintegraPeriod) {
   }
 }
 
-// Sintegra and SPED are made of whole days: a range of reductions or documents that asks for
-// either is a wrong command line, as the library refuses it, and nothing is made; the same
-// range without them runs.
+// Sintegra and SPED are made of whole days, and no Ato COTEPE kind (PAF-ECF among them) of a
+// range of documents: a range that asks for one is a wrong command line, as the library refuses
+// it, and nothing is made; the same range without them runs.
 TEST_F(MfdFilesTest, ToolRefusesSintegraAndSpedForAReductionOrDocumentRange) {
   const std::string sFolder = m_env.Root() + "/ranges";
   MakeFolders(sFolder);
@@ -431,16 +431,22 @@ TEST_F(MfdFilesTest, ToolRefusesSintegraAndSpedForAReductionOrDocumentRange) {
     CloseDump(b);
     WriteFileBytes(sFolder + "/two.bin", b.Data());
   }
+  constexpr const char* kNoDays = "make no Sintegra or SPED file";
+  constexpr const char* kNoCotepe = "makes no Ato COTEPE or PAF-ECF file";
   struct stCase {
     const char* szRange;
     int iExit;
+    const char* szWhy;  // with exit status 2
   };
   const stCase kCases[] = {
-      {"--crz 2 2", 2},
-      {"--crz 2 2 --outputs cotepe,sped", 2},
-      {"--outputs sintegra --coo 1 5", 2},
-      {"--crz 2 2 --outputs cotepe,paf,mirror,xml", 0},
-      {"--coo 1 900 --outputs cotepe", 0},
+      {"--crz 2 2", 2, kNoDays},
+      {"--crz 2 2 --outputs cotepe,sped", 2, kNoDays},
+      {"--outputs sintegra --coo 1 5", 2, kNoDays},
+      {"--crz 2 2 --outputs cotepe,paf,mirror,xml", 0, nullptr},
+      // The library refuses every Ato COTEPE kind, PAF-ECF among them, over a range of documents.
+      {"--coo 1 900 --outputs cotepe", 2, kNoCotepe},
+      {"--coo 1 900 --outputs mirror,paf", 2, kNoCotepe},
+      {"--coo 1 900 --outputs mirror,xml", 0, nullptr},
   };
   for (const stCase& c : kCases) {
     SCOPED_TRACE(c.szRange);
@@ -450,13 +456,17 @@ TEST_F(MfdFilesTest, ToolRefusesSintegraAndSpedForAReductionOrDocumentRange) {
                                               std::string("--gen default --dump two.bin --prefix out/p ") + c.szRange);
     EXPECT_EQ(run.iExit, c.iExit) << run.sOut << run.sErr;
     if (c.iExit == 2) {
-      EXPECT_NE(run.sErr.find("make no Sintegra or SPED file"), std::string::npos) << run.sErr;
+      EXPECT_NE(run.sErr.find(c.szWhy), std::string::npos) << run.sErr;
       EXPECT_TRUE(run.sOut.empty()) << run.sOut;
       EXPECT_TRUE(FilesToolFolderNames(sFolder + "/out").empty());
     } else {
       EXPECT_NE(run.sOut.find("files: complete\n"), std::string::npos) << run.sOut;
     }
   }
+  // The help says so where it tells --coo.
+  const stFilesToolRun help = RunFilesToolIn(m_env.Root(), "tools/mfd_files", sFolder, "--help");
+  EXPECT_TRUE(std::regex_search(help.sOut, std::regex("\n  --coo FROM TO[^\n]*\n[^\n]*cotepe or paf \\(refused")))
+      << help.sOut;
 }
 
 // The files take their names as one set: when one of them cannot (a folder stands at its
@@ -553,6 +563,40 @@ TEST_F(MfdFilesTest, ToolsAnswerHelpAndVersionOnStandardOutput) {
     EXPECT_EQ(wrong.iExit, 2);
     EXPECT_EQ(wrong.sOut, "");
     EXPECT_NE(wrong.sErr.find("unknown generation 9"), std::string::npos) << wrong.sErr;
+  }
+}
+
+// mfd_synth's three-day dumps of every generation read whole; cut before their end (10 % and
+// 50 % of their bytes, 30, 200 and 600 bytes before it, and, in generation 4, just its final
+// "KO") the tool stops, exits 1 and makes no file.
+TEST_F(MfdFilesTest, ToolStopsOnSynthDumpsCutBeforeTheirEnd) {
+  const std::string sFolder = m_env.Root() + "/synthcut";
+  MakeFolders(sFolder + "/out");
+  for (const char* szGen : {"default", "3", "4"}) {
+    SCOPED_TRACE(szGen);
+    const std::string sGen = szGen;
+    const stFilesToolRun made =
+        RunFilesToolIn(m_env.Root(), "tools/mfd_synth", sFolder, "--gen " + sGen + " --seed 3 --days 3 --out whole.bin");
+    ASSERT_EQ(made.iExit, 0) << made.sErr;
+    const Bytes whole = ReadFileBytes(sFolder + "/whole.bin");
+    const std::string sArgs = "--gen " + sGen + " --prefix out/p --outputs cotepe,mirror,sintegra,sped --dump ";
+    const stFilesToolRun read = RunFilesToolIn(m_env.Root(), "tools/mfd_files", sFolder, sArgs + "whole.bin");
+    ASSERT_EQ(read.iExit, 0) << read.sOut << read.sErr;
+    const std::set<std::string> before = FilesToolFolderNames(sFolder + "/out");
+    // The data, before a generation 3 dump's tables (its stream ends on erased memory).
+    const size_t nData = sGen == "3" ? whole.find("\xFF\xFF") : whole.size();
+    ASSERT_NE(nData, std::string::npos);
+    std::vector<size_t> cuts = {nData / 10, nData / 2, nData - 30, nData - 200, nData - 600};
+    if (sGen == "4") cuts.push_back(nData - 2);  // "KO" alone
+    for (size_t nCut : cuts) {
+      SCOPED_TRACE(nCut);
+      WriteFileBytes(sFolder + "/cut.bin", whole.substr(0, nCut));
+      const stFilesToolRun run = RunFilesToolIn(m_env.Root(), "tools/mfd_files", sFolder, sArgs + "cut.bin");
+      EXPECT_EQ(run.iExit, 1) << run.sOut << run.sErr;
+      EXPECT_NE(run.sOut.find("run: stopped at offset"), std::string::npos) << run.sOut;
+      EXPECT_NE(run.sOut.find("files: none made"), std::string::npos) << run.sOut;
+      EXPECT_EQ(FilesToolFolderNames(sFolder + "/out"), before);
+    }
   }
 }
 

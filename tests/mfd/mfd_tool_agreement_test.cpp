@@ -23,6 +23,7 @@ namespace NORVANE_UNITY_ID {
 
 constexpr char kFirst[] = "04032024";
 constexpr char kLast[] = "05032024";
+constexpr int kFirstDay = 8829;  // the day number of kFirst
 constexpr int kMirrorAll = 0xFF;
 constexpr int kCotepeFromTape = 2;
 constexpr int kSintegraAndSped = 0x7F | 1024;
@@ -161,7 +162,9 @@ TEST_F(MfdToolAgreementTest, SignedDumpsAreReadWholeAndCutOnesStopBoth) {
     const size_t nEnd = sBytes.rfind(std::string("\xFF\xFF\0\0\0\0\xFF\xFF", 8));
     ASSERT_NE(nEnd, std::string::npos);
     const std::string sData = sBytes.substr(0, nEnd);
-    WriteFile("\\out\\signed.bin", sData + std::string(2, '\0') + EadLine());
+    // A generation 4 stream must reach its end before the fill: its end pattern stays.
+    const std::string sEnd = p.iGeneration == 4 ? sBytes.substr(nEnd) : std::string(2, '\0');
+    WriteFile("\\out\\signed.bin", sData + sEnd + EadLine());
     ExpectAgreement(p.iGeneration, "\\out\\signed.bin", "signed" + std::to_string(p.iGeneration));
 
     // The second day's first document, with the whole second day behind it.
@@ -188,6 +191,76 @@ TEST_F(MfdToolAgreementTest, SignedDumpsAreReadWholeAndCutOnesStopBoth) {
       Env()->DeleteFile(m_env.Host("\\out\\dump_mfd.txt"));
     }
   }
+}
+
+// The library's own range download cut at 10, 50 and 90 % of its data (and, in generation 4,
+// right behind its last document: its end pattern lost) stops the export with 0x0B09, keeping
+// the files made before, and the tool with exit status 1 and no file.
+TEST_F(MfdToolAgreementTest, CutRangeDownloadsStopBothAndKeepTheEarlierFiles) {
+  for (const stPrinter& p : kPrinters) {
+    SCOPED_TRACE(p.szName);
+    Serve(p.days());
+    const std::string sDump = std::string("\\out\\mfd") + std::to_string(p.iGeneration) + ".bin";
+    ASSERT_EQ(KORVA_Obter_Arquivos_Binarios(kFirst, kLast, 0, nullptr, sDump.c_str()), 0);
+    const std::string sBytes = FileBytes(sDump);
+    const std::string sPrefix = "whole" + std::to_string(p.iGeneration);
+    ExpectAgreement(p.iGeneration, sDump, sPrefix);
+    std::vector<std::string> before;
+    for (const char* szSuffix : kSuffixes) before.push_back(FileBytes("\\out\\" + sPrefix + szSuffix));
+
+    // Of the data before the end pattern: the zeros behind it are a legitimate tail.
+    const size_t nData = sBytes.rfind(std::string("\xFF\xFF\0\0\0\0\xFF\xFF", 8));
+    ASSERT_NE(nData, std::string::npos);
+    std::vector<std::pair<std::string, size_t>> cuts;
+    for (size_t nPercent : {10, 50, 90}) cuts.emplace_back(std::to_string(nPercent) + " %", nData * nPercent / 100);
+    if (p.iGeneration == 4) cuts.emplace_back("without its end pattern", nData);
+    for (const auto& [sName, nSize] : cuts) {
+      SCOPED_TRACE(sName);
+      WriteFile("\\out\\cut.bin", sBytes.substr(0, nSize));
+      NewLogLines();
+      EXPECT_EQ(Export(m_env.Host("\\out\\cut.bin"), "\\out\\" + sPrefix), 1);
+      EXPECT_EQ(App().LastStatus().iParamError, 0x0B09);
+      bool bLogged = false;
+      for (const std::string& sLine : NewLogLines()) bLogged |= sLine.find("not read whole") != std::string::npos;
+      EXPECT_TRUE(bLogged);
+      for (size_t i = 0; i < std::size(kSuffixes); ++i) {
+        EXPECT_EQ(FileBytes("\\out\\" + sPrefix + kSuffixes[i]), before[i]) << kSuffixes[i] << ": the earlier file stays";
+      }
+      std::string sOut;
+      EXPECT_EQ(Tool(p.iGeneration, "\\out\\cut.bin", "\\tool\\cut", sOut), 1) << sOut;
+      EXPECT_NE(sOut.find("files: none made"), std::string::npos) << sOut;
+      EXPECT_FALSE(Exists("\\tool\\cut_CTP.txt"));
+      Env()->DeleteFile(m_env.Host("\\out\\dump_mfd.txt"));
+    }
+  }
+}
+
+// A day file of the segmented cache ends with its trailer, never with an EAD line: the export
+// refuses a signed one as a day file whose trailer cannot be read (0x0B08), and the tool, which
+// reads the trailer where the day file ends, finds none there and makes no file.
+TEST_F(MfdToolAgreementTest, SignedDayFileIsRefusedByBoth) {
+  CMfdDumpBuilder b(eMfdGeneration::Default);
+  b.FileHeader('S', 2, 'D').EcfIdentification({kFirstDay, 100}).UserIdentification({kFirstDay, 110});
+  b.BeginCupom({kFirstDay, 30000}).Item({}).Payment(1, 100).EndCupom({kFirstDay, 30100});
+  b.EndZeros().DayTrailer();
+  WriteFile("\\out\\day.bin", b.Data());
+  auto exportDay = [&](const std::string& sDump, const std::string& sPrefix) {
+    App().SetStatusAll({});
+    return KORVA_Obter_Dados_Arquivos_MF_MFD(kFirst, kLast, 0, kMirrorAll, kCotepeFromTape, 0,
+                                             m_env.Host(sPrefix).c_str(), "", m_env.Host(sDump).c_str());
+  };
+  ASSERT_EQ(exportDay("\\out\\day.bin", "\\out\\day"), 0) << App().LastStatus().iParamError;
+  std::string sOut;
+  ASSERT_EQ(Tool(2, "\\out\\day.bin", "\\tool\\day", sOut), 0) << sOut;
+
+  WriteFile("\\out\\signed.bin", b.Data() + EadLine());
+  const std::string sBefore = FileBytes("\\out\\day_CTP.txt");
+  EXPECT_EQ(exportDay("\\out\\signed.bin", "\\out\\day"), 1);
+  EXPECT_EQ(App().LastStatus().iParamError, 0x0B08);
+  EXPECT_EQ(FileBytes("\\out\\day_CTP.txt"), sBefore);
+  EXPECT_EQ(Tool(2, "\\out\\signed.bin", "\\tool\\signed", sOut), 1) << sOut;
+  EXPECT_NE(sOut.find("run: day trailer mismatch"), std::string::npos) << sOut;
+  EXPECT_FALSE(Exists("\\tool\\signed_CTP.txt"));
 }
 
 }  // namespace NORVANE_UNITY_ID

@@ -154,8 +154,9 @@ TEST_F(MfdZeroWordEndTest, Generation4EndsOnZerosOnlyWhereNoDataFollows) {
     std::function<void(CMfd4DumpBuilder&)> tail;
   };
   const stTail4 kTails[] = {
-      {"the data simply stops", '4', false, [](CMfd4DumpBuilder&) {}},
-      {"zeros to the end", '4', false, [](CMfd4DumpBuilder& b) { b.EndZeros().Raw(kZeros); }},
+      // A generation 4 stream must reach its end behind the data (mfd_cut_dump_test.cpp).
+      {"KO right behind the data", '4', false, [](CMfd4DumpBuilder& b) { b.EndKO(); }},
+      {"zeros, KO and zeros", '4', false, [](CMfd4DumpBuilder& b) { b.EndZeros().Raw(kZeros).EndKO().Raw(kZeros); }},
       {"zeros then erased memory", '4', false, [](CMfd4DumpBuilder& b) { b.EndZeros().Raw(kZerosThenErased); }},
       {"zeros then KO", '4', false, [](CMfd4DumpBuilder& b) { b.EndZeros().EndKO(); }},
       {"zeros then the text tables", '3', false,
@@ -211,8 +212,9 @@ TEST_F(MfdZeroWordEndTest, ZeroWordBehindAFailedConfigurationRecordStopsTheRun) 
     EXPECT_EQ(status.eResult, eMfdRunResult::kUnreadableTemplate);
     EXPECT_EQ(status.llOffset, static_cast<int64_t>(nZero));
     EXPECT_EQ(status.wTemplate, 0);
-    // With nothing behind the zero word the record's failure is passed over, as before.
-    EXPECT_EQ(Run(iGeneration, dump.substr(0, nZero + 2) + kZeros).eResult, eMfdRunResult::kCompleted);
+    // With nothing behind the zero word but the stream's end the record's failure is passed
+    // over, as before.
+    EXPECT_EQ(Run(iGeneration, dump.substr(0, nZero + 2) + kZeros + "KO").eResult, eMfdRunResult::kCompleted);
   }
 }
 

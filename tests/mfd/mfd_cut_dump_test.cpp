@@ -1,0 +1,253 @@
+// A dump cut short never reads as whole. A record that needs a byte past the end of the dump's
+// data (its template, a field, a text's terminator, a closing field) stops the run at its own
+// template, whatever its handler answers and whatever the loop does with that answer; and a
+// generation 4 stream must reach its end ("KO", erased memory, template 1952 or a day file's
+// trailer) before the fill behind its data.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "mfd/mfd4_parser.h"
+#include "mfd/mfd_parser.h"
+#include "platform/env.h"
+#include "support/fake_env.h"
+#include "support/mfd4_dump_builder.h"
+#include "support/mfd_dump_builder.h"
+#include "support/recording_mfd_fan_out.h"
+
+namespace norvane::test {
+namespace NORVANE_UNITY_ID {
+
+constexpr int kDay = 8800;
+const Bytes kEndPattern("\xFF\xFF\0\0\0\0\xFF\xFF\0\0\0\0", 12);
+
+Bytes EadLine() {
+  Bytes s = "EAD";
+  for (int i = 0; i < 16; ++i) s += "0123456789ABCDEF";
+  return s;
+}
+
+uint16_t WordAt(const Bytes& s, size_t nAt) {
+  if (nAt + 1 >= s.size()) return nAt < s.size() ? static_cast<uint8_t>(s[nAt]) : 0;
+  return static_cast<uint16_t>(static_cast<uint8_t>(s[nAt]) | static_cast<uint8_t>(s[nAt + 1]) << 8);
+}
+
+class MfdCutDumpTest : public ::testing::Test {
+ protected:
+  MfdCutDumpTest() {
+    m_env.SetLocalTime(2024, 3, 5, 9, 7, 3);
+    MakeFolders(m_env.Host("\\dumps"));
+  }
+
+  // iGeneration: 2 (default), 3 or 4.
+  stMfdRunStatus Run(int iGeneration, const Bytes& dump) {
+    WriteFileBytes(m_env.Host("\\dumps\\mfd.bin"), dump);
+    m_env.DeleteFile(m_env.Host("\\dumps\\dump_mfd.txt"));
+    CRecordingMfdFanOut fanOut;
+    stMfdRunStatus status;
+    const int iResult = iGeneration == 4   ? CMfdReader4::iRun(&fanOut, "\\dumps\\mfd.bin", 1, &status)
+                        : iGeneration == 3 ? CMfdReader3::iRun(&fanOut, "\\dumps\\mfd.bin", 1, &status)
+                                           : CMfdReader::iRun(&fanOut, "\\dumps\\mfd.bin", 1, &status);
+    EXPECT_EQ(iResult, status.eResult == eMfdRunResult::kCompleted ? 0 : 1);
+    return status;
+  }
+  std::string Report() { return ReadFileBytes(m_env.Host("\\dumps\\dump_mfd.txt")); }
+
+  void ExpectComplete(int iGeneration, const Bytes& dump) {
+    const stMfdRunStatus status = Run(iGeneration, dump);
+    EXPECT_EQ(status.eResult, eMfdRunResult::kCompleted)
+        << "stopped at 0x" << std::hex << status.llOffset << " template 0x" << status.wTemplate;
+    EXPECT_EQ(Report(), "");
+  }
+  // Stopped as an unreadable record at nAt, the template there (or what is left of it) shown.
+  void ExpectCutAt(int iGeneration, const Bytes& dump, size_t nAt) {
+    const stMfdRunStatus status = Run(iGeneration, dump);
+    EXPECT_EQ(status.eResult, eMfdRunResult::kUnreadableTemplate);
+    EXPECT_EQ(status.llOffset, static_cast<int64_t>(nAt));
+    EXPECT_EQ(status.wTemplate, WordAt(dump, nAt));
+    char szAddress[32];
+    std::snprintf(szAddress, sizeof szAddress, "Address:0x%08X\r\n", static_cast<unsigned>(nAt));
+    EXPECT_NE(Report().find(szAddress), std::string::npos) << Report();
+  }
+
+  CFakeEnv m_env;
+  CScopedEnv m_scope{&m_env};
+};
+
+// ---- Generation 4: the stream reaches its end ----
+
+struct stStream4 {
+  Bytes dump;
+  size_t nDataEnd = 0;  // behind the last document
+};
+
+stStream4 TwoCoupons4(char cTypeDigit = '2', bool bDayFile = false) {
+  CMfd4DumpBuilder b;
+  if (bDayFile) {
+    b.DayFileHeader(cTypeDigit);
+  } else {
+    b.Header(cTypeDigit);
+  }
+  b.EcfIdentification({kDay, 100}).UserIdentification({kDay, 110});
+  const stMfd4Stamp next = Mfd4RandomCoupon(b, 1, {kDay, 30000});
+  Mfd4RandomCoupon(b, 2, {kDay, next.iSeconds + 60});
+  return {b.Data(), b.Size()};
+}
+
+TEST_F(MfdCutDumpTest, Generation4StreamThatReachesTheFillWithoutItsEndIsCut) {
+  struct stTail {
+    const char* szName;
+    Bytes tail;
+    bool bWhole;
+  };
+  const stTail kTails[] = {
+      {"the data simply stop", Bytes(), false},
+      {"a zero word", Bytes(2, '\0'), false},
+      {"zeros to the end", Bytes(300, '\0'), false},
+      {"zeros and an EAD line", Bytes(40, '\0') + EadLine(), false},
+      {"KO", "KO", true},
+      {"KO and zeros", "KO" + Bytes(300, '\0'), true},
+      {"zeros, then KO", Bytes(20, '\0') + "KO", true},
+      {"erased memory", Bytes(2, '\xFF'), true},
+      {"the end pattern", kEndPattern, true},
+      {"the end pattern without its first erased word", kEndPattern.substr(2), true},
+      {"the end pattern and an EAD line", kEndPattern + EadLine(), true},
+      {"KO and an EAD line", "KO" + EadLine(), true},
+  };
+  for (const stTail& t : kTails) {
+    SCOPED_TRACE(t.szName);
+    const stStream4 s = TwoCoupons4();
+    if (t.bWhole) {
+      ExpectComplete(4, s.dump + t.tail);
+    } else {
+      ExpectCutAt(4, s.dump + t.tail, s.nDataEnd);
+    }
+  }
+}
+
+TEST_F(MfdCutDumpTest, Generation4StreamEndedByABlockingNoticeOrADayTrailerIsWhole) {
+  {
+    SCOPED_TRACE("template 1952");
+    CMfd4DumpBuilder b;
+    b.Header('2').EcfIdentification({kDay, 100}).UserIdentification({kDay, 110});
+    Mfd4RandomCoupon(b, 1, {kDay, 30000});
+    b.BlockingNotice(3);
+    ExpectComplete(4, b.Data() + Bytes(100, '\0'));
+  }
+  {
+    SCOPED_TRACE("a day file's trailer");
+    CMfd4DumpBuilder b;
+    b.DayFileHeader('4').EcfIdentification({kDay, 100}).UserIdentification({kDay, 110});
+    Mfd4RandomCoupon(b, 1, {kDay, 30000});
+    const size_t nDataEnd = b.Size();
+    b.EndZeros().DayTrailer();
+    ExpectComplete(4, b.Data());
+    // Cut before its trailer: the stream reaches the end of the data without one.
+    ExpectCutAt(4, b.Data().substr(0, nDataEnd + 2), nDataEnd);
+  }
+}
+
+// ---- Every generation: a record cut by the end of the data ----
+
+// A dump of one generation: the documents from the start of the last one (nLast) to the end
+// marker (nEnd), where the dump's end follows.
+struct stLastRecord {
+  const char* szName;
+  Bytes dump;
+  size_t nLast = 0;
+  size_t nEnd = 0;
+};
+
+using Writer4 = std::function<void(CMfd4DumpBuilder&)>;
+using Writer = std::function<void(CMfdDumpBuilder&)>;
+
+stLastRecord Last4(const char* szName, const Writer4& last) {
+  CMfd4DumpBuilder b;
+  b.Header('2').EcfIdentification({kDay, 100}).UserIdentification({kDay, 110});
+  Mfd4RandomCoupon(b, 1, {kDay, 30000});
+  stLastRecord r{szName, {}, b.Size(), 0};
+  last(b);
+  r.nEnd = b.Size();
+  b.EndKO();
+  r.dump = b.Data();
+  return r;
+}
+
+stLastRecord Last(const char* szName, bool bGen3, const Writer& last) {
+  CMfdDumpBuilder b(bGen3 ? eMfdGeneration::Gen3 : eMfdGeneration::Default);
+  if (bGen3) {
+    b.Gen3Header('4');
+  } else {
+    b.FileHeader('M', 2, 'D');
+  }
+  b.EcfIdentification({kDay, 100}).UserIdentification({kDay, 110});
+  b.BeginCupom({kDay, 30000}).Item({}).EndCupom({kDay, 30100});
+  stLastRecord r{szName, {}, b.Size(), 0};
+  last(b);
+  r.nEnd = b.Size();
+  b.EndKO();
+  r.dump = b.Data();
+  return r;
+}
+
+std::vector<stLastRecord> LastRecords(int iGeneration) {
+  const stMfd4Stamp s4{kDay, 40000}, e4{kDay, 40010};
+  if (iGeneration == 4) {
+    return {
+        Last4("Cupom Fiscal", [](CMfd4DumpBuilder& b) { Mfd4RandomCoupon(b, 7, {kDay, 40000}); }),
+        Last4("Reducao Z", [&](CMfd4DumpBuilder& b) { b.ReductionZ(s4, e4); }),
+        Last4("Leitura X", [&](CMfd4DumpBuilder& b) { b.XReading(s4, e4); }),
+        Last4("Leitura da Memoria Fiscal", [&](CMfd4DumpBuilder& b) { b.FiscalMemoryReading(s4, e4); }),
+        Last4("cancellation", [&](CMfd4DumpBuilder& b) { b.CancelLastCoupon(s4, e4); }),
+        Last4("intervention entry", [&](CMfd4DumpBuilder& b) { b.InterventionEntry(s4, e4); }),
+        Last4("ECF identification", [](CMfd4DumpBuilder& b) { b.EcfIdentification({kDay, 40000}); }),
+        Last4("user identification", [](CMfd4DumpBuilder& b) { b.UserIdentification({kDay, 40000}); }),
+        Last4("configuration event", [](CMfd4DumpBuilder& b) { b.ConfigurationEvent(); }),
+        Last4("power failure", [&](CMfd4DumpBuilder& b) { b.PowerFailure(s4); }),
+    };
+  }
+  const bool bGen3 = iGeneration == 3;
+  const stMfdStamp s{kDay, 40000}, e{kDay, 40010};
+  std::vector<stLastRecord> records = {
+      Last("Cupom Fiscal", bGen3, [&](CMfdDumpBuilder& b) { b.BeginCupom(s).Item({}).Payment(1, 100).EndCupom(e); }),
+      Last("Reducao Z", bGen3, [&](CMfdDumpBuilder& b) { b.ReducaoZ(s, e); }),
+      Last("Leitura X", bGen3, [&](CMfdDumpBuilder& b) { b.LeituraX(s, e); }),
+      Last("Leitura da Memoria Fiscal", bGen3, [&](CMfdDumpBuilder& b) { b.LeituraMemoriaFiscal(s, e); }),
+      Last("cancellation", bGen3, [&](CMfdDumpBuilder& b) { b.CancelLastCupom(s, e); }),
+      Last("intervention entry", bGen3, [&](CMfdDumpBuilder& b) { b.InterventionEntry(s, e); }),
+      Last("ECF identification", bGen3, [&](CMfdDumpBuilder& b) { b.EcfIdentification(s); }),
+      Last("user identification", bGen3, [&](CMfdDumpBuilder& b) { b.UserIdentification(s); }),
+  };
+  if (bGen3) {
+    records.push_back(Last("configuration event", true, [](CMfdDumpBuilder& b) { b.ConfigurationEvent(); }));
+    records.push_back(Last("power failure", true, [](CMfdDumpBuilder& b) { b.PowerFailure(kDay, 40000); }));
+  }
+  return records;
+}
+
+// The last record cut at its first bytes, in its middle and in its closing bytes: the run stops
+// at that record's template, whether or not the loop takes its handler's answer. Whole, the
+// same dump reads to its end.
+TEST_F(MfdCutDumpTest, ARecordCutByTheEndOfTheDataStopsTheRunAtItsStart) {
+  for (int iGeneration : {2, 3, 4}) {
+    for (const stLastRecord& r : LastRecords(iGeneration)) {
+      SCOPED_TRACE(std::to_string(iGeneration) + ": " + r.szName);
+      ExpectComplete(iGeneration, r.dump);
+      const size_t nLength = r.nEnd - r.nLast;
+      ASSERT_GE(nLength, 4u);
+      std::vector<size_t> cuts = {1, 2, 3, nLength / 2, nLength - 3, nLength - 2, nLength - 1};
+      for (size_t nIn : cuts) {
+        SCOPED_TRACE("cut " + std::to_string(nIn) + " of " + std::to_string(nLength) + " bytes in");
+        ExpectCutAt(iGeneration, r.dump.substr(0, r.nLast + nIn), r.nLast);
+        // Signed, the cut dump stays cut.
+        ExpectCutAt(iGeneration, r.dump.substr(0, r.nLast + nIn) + EadLine(), r.nLast);
+      }
+    }
+  }
+}
+
+}  // namespace NORVANE_UNITY_ID
+}  // namespace norvane::test
