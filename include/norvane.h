@@ -3889,7 +3889,8 @@ int KORVA_Get_FM_MFD_Data_Progress(const char* szStart, const char* szEnd, int i
  * @param[in] szMfdFile Detail-tape dump file: a range dump, a whole-tape dump, a journal or a day
  *     of the segmented download's cache; a file that is not one is refused with 0x0B08 as well (the
  *     one code of a refused dump: the day log's cause line names argument 9), and one not read
- *     whole, or a journal day the journal refuses, fails with 0x0B09.
+ *     whole, or a journal day the library's own check of its records refuses (cut anywhere, or with
+ *     bytes no recorder wrote), fails with 0x0B09, with a log line saying why and no file made.
  *
  * No printer is needed, except with range type 3 or a whole-tape dump: then the detail tape of the
  * range is read again from the printer, whose port must be open. Which dump each output needs, and
