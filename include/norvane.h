@@ -4304,7 +4304,8 @@ int KORVA_Adicionar_Aliquota(const char* szRate, int bIss);
 
 /** Adds a management report to the printer's table.
  *
- * @param[in] szName Name of the report, up to 15 characters.
+ * @param[in] szName Name of the report, up to 40 characters; a longer name is cut to its first 40
+ *     and sent, translated to the printer's code page.
  * @return 0 when the printer added the entry; 1 when it refused it; the link error code itself when
  *     the exchange failed; the nonzero value of a failed begin step.
  * @par After a failure
@@ -4369,7 +4370,8 @@ int KORVA_Adicionar_Forma_PagamentoEX(int bFlag, const char* szName);
 
 /** Adds a non-fiscal totaliser to the printer's table.
  *
- * @param[in] szName Name of the totaliser, up to 15 characters.
+ * @param[in] szName Name of the totaliser, up to 40 characters; a longer name is cut to its first
+ *     40 and sent, translated to the printer's code page.
  * @param[out] piNumber Output: the number the printer gave the new totaliser.
  * @return 0 when the printer added the entry; 1 when it refused it; the link error code itself when
  *     the exchange failed; the nonzero value of a failed begin step.
