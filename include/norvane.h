@@ -408,7 +408,9 @@ int KORVA_LogLine(const char* szLine);
  * @param[in] iOn 1 on, 0 off; saved in the settings.
  * @return 0 when the switch is stored; the nonzero value of a failed begin step.
  * @par After a failure
- * The status record is left as the previous call left it.
+ * Nothing of the operation's own: the parameter error is cleared, as every call that logs clears
+ * it; the other four values hold what the previous call left there, or what the begin step's
+ * exchanges (the first call's set-up) or its failure wrote.
  */
 int KORVA_Download_Segmentado_MFD(int iOn);
 /** Another name of KORVA_Download_Segmentado_MFD(), the same function.
@@ -421,7 +423,9 @@ int KORVA_MFD_Spread_Download(int iOn);
  * @param[in] iOn 1 on, 0 off; saved in the settings.
  * @return 0 when the switch is stored; the nonzero value of a failed begin step.
  * @par After a failure
- * The status record is left as the previous call left it.
+ * Nothing of the operation's own: the parameter error is cleared, as every call that logs clears
+ * it; the other four values hold what the previous call left there, or what the begin step's
+ * exchanges (the first call's set-up) or its failure wrote.
  */
 int KORVA_Config_Download_Segmentado_MFD(int iOn);
 /** Another name of KORVA_Config_Download_Segmentado_MFD(), the same function.
@@ -452,7 +456,8 @@ int KORVA_Config_Ajust_Spread_Binary(void);
  *     CAT52 on whatever the settings hold.
  * @return 0 always.
  * @par After a failure
- * The status record is left as the previous call left it.
+ * Nothing of its own: the parameter error is cleared, as every call that logs clears it; the other
+ * four values stay as the previous call left them.
  */
 int KORVA_Config_Habilita_CAT52_Auto(int iOn);
 /** Another name of KORVA_Config_Habilita_CAT52_Auto(), the same function.
@@ -465,7 +470,8 @@ int KORVA_Config_Enable_CAT52_Auto(int iOn);
  *     it off.
  * @return 0 always.
  * @par After a failure
- * The status record is left as the previous call left it.
+ * Nothing of its own: the parameter error is cleared, as every call that logs clears it; the other
+ * four values stay as the previous call left them.
  */
 int KORVA_Config_Habilita_RJSSER16_Auto(int iOn);
 /** Another name of KORVA_Config_Habilita_RJSSER16_Auto(), the same function.
@@ -480,7 +486,8 @@ int KORVA_Config_Enable_RJSSER16_Auto(int iOn);
  * @param[in] iOn 1 on, 0 off; saved in the settings.
  * @return 0 always.
  * @par After a failure
- * The status record is left as the previous call left it.
+ * Nothing of its own: the parameter error is cleared, as every call that logs clears it; the other
+ * four values stay as the previous call left them.
  */
 int KORVA_Config_Habilita_Mensagem_Cupom_Mania(int iOn);
 /** Another name of KORVA_Config_Habilita_Mensagem_Cupom_Mania(), the same function.
@@ -495,7 +502,8 @@ int KORVA_Config_Enable_Cupom_Mania_Message(int iOn);
  * @param[in] iOn 1 on, 0 off; saved in the settings.
  * @return 0 always.
  * @par After a failure
- * The status record is left as the previous call left it.
+ * Nothing of its own: the parameter error is cleared, as every call that logs clears it; the other
+ * four values stay as the previous call left them.
  */
 int KORVA_Config_Habilita_Mensagem_Minas_Legal(int iOn);
 /** Another name of KORVA_Config_Habilita_Mensagem_Minas_Legal(), the same function.
@@ -512,7 +520,8 @@ int KORVA_Config_Enable_Minas_Legal_Message(int iOn);
  *     off.
  * @return 0 always.
  * @par After a failure
- * The status record is left as the previous call left it.
+ * Nothing of its own: the parameter error is cleared, as every call that logs clears it; the other
+ * four values stay as the previous call left them.
  */
 int KORVA_Config_Habilita_PAFECF_Auto(int iOn);
 /** Another name of KORVA_Config_Habilita_PAFECF_Auto(), the same function.
@@ -529,7 +538,8 @@ int KORVA_Config_Enable_PAFECF_Auto(int iOn);
  *     it off.
  * @return 0 always.
  * @par After a failure
- * The status record is left as the previous call left it.
+ * Nothing of its own: the parameter error is cleared, as every call that logs clears it; the other
+ * four values stay as the previous call left them.
  */
 int KORVA_Config_Habilita_Sintegra_Auto(int iOn);
 /** Another name of KORVA_Config_Habilita_Sintegra_Auto(), the same function.
@@ -544,7 +554,8 @@ int KORVA_Config_Enable_Sintegra_Auto(int iOn);
  * @param[in] iOn 1 on, 0 off; saved in the EmulaCMC7 setting.
  * @return 0 always.
  * @par After a failure
- * The status record is left as the previous call left it.
+ * Nothing of its own: the parameter error is cleared, as every call that logs clears it; the other
+ * four values stay as the previous call left them.
  */
 int KORVA_Config_Habilita_Emula_CMC7(int iOn);
 /** Another name of KORVA_Config_Habilita_Emula_CMC7(), the same function.
@@ -570,7 +581,8 @@ int KORVA_OCX_Log(const char* szFolder, int iMode);
  *     Linux).
  * @return 0 always.
  * @par After a failure
- * The status record is left as the previous call left it.
+ * Nothing of its own: the parameter error is cleared, as every call that logs clears it; the other
+ * four values stay as the previous call left them.
  */
 int KORVA_Sys_Informar_Handle_Janela(void* hWindow);
 /** Another name of KORVA_Sys_Informar_Handle_Janela(), the same function.
@@ -584,7 +596,8 @@ int KORVA_Set_Window_Handle(void* hWindow);
  *
  * @return 0 always.
  * @par After a failure
- * The status record is left as the previous call left it.
+ * Nothing of its own: the parameter error is cleared, as every call that logs clears it; the other
+ * four values stay as the previous call left them.
  */
 int KORVA_Sys_Atualizar_Janela(void);
 /** Another name of KORVA_Sys_Atualizar_Janela(), the same function.
@@ -618,7 +631,8 @@ int KORVA_Wait_File(const char* szFile, int iLimitSeconds, int bUnused, int bNoW
  * @param[in] bBlock Any value; logged as T or F.
  * @return 0 always.
  * @par After a failure
- * The status record is left as the previous call left it.
+ * Nothing of its own: the parameter error is cleared, as every call that logs clears it; the other
+ * four values stay as the previous call left them.
  */
 int KORVA_Sys_Bloquear_Entradas(int bBlock);
 /** Another name of KORVA_Sys_Bloquear_Entradas(), the same function.
@@ -845,7 +859,8 @@ int KORVA_Obter_Status_Comunicacao(void);
  * @param[in] iMode The configuration byte; only the low 8 bits count.
  * @return 0 always.
  * @par After a failure
- * The status record is left as the previous call left it.
+ * Nothing of its own: the parameter error is cleared, as every call that logs clears it; the other
+ * four values stay as the previous call left them.
  */
 int KORVA_Serial_Config_Simplificada(int iMode);
 
@@ -862,7 +877,8 @@ int KORVA_Serial_Config_Simplificada(int iMode);
  *     the four governs waits while the printer answers busy.
  * @return 0 always; kept for this run only.
  * @par After a failure
- * The status record is left as the previous call left it.
+ * Nothing of its own: the parameter error is cleared, as every call that logs clears it; the other
+ * four values stay as the previous call left them.
  */
 int KORVA_Serial_Configura_Comm_Timeout(int iEnable, int iLimit1, int iLimit2, int iLimit3, int iLimit4);
 /** Another name of KORVA_Serial_Configura_Comm_Timeout(), the same function.
@@ -875,7 +891,8 @@ int KORVA_Set_Comm_Timeout(int iEnable, int iLimit1, int iLimit2, int iLimit3, i
  *     run only.
  * @return 0 always.
  * @par After a failure
- * The status record is left as the previous call left it.
+ * Nothing of its own: the parameter error is cleared, as every call that logs clears it; the other
+ * four values stay as the previous call left them.
  */
 int KORVA_Controle_Papel(int iMode);
 /** Another name of KORVA_Controle_Papel(), the same function.
@@ -1427,7 +1444,9 @@ int KORVA_Print_Sale_MessageEX(const char* szMessage);
  * @return 0 when the line is set up (it lasts until the next message is printed); 1 for a line
  *     outside 1 to 8.
  * @par After a failure
- * The status record is left as the previous call left it.
+ * Nothing of the operation's own: the parameter error is cleared, as every call that logs clears
+ * it; the other four values hold what the previous call left there, or what the begin step's
+ * exchanges (the first call's set-up) or its failure wrote.
  */
 int KORVA_Fiscal_Configurar_Codigo_Barras_Mensagem(int iLine, int iSymbology, int iParam1, int iParam2, int iParam3, int iParam4);
 /** Another name of KORVA_Fiscal_Configurar_Codigo_Barras_Mensagem(), the same function.
@@ -2243,7 +2262,9 @@ int KORVA_Print_Report_X(void);
  *
  * @return 0 (nothing is sent); the nonzero value of a failed begin step.
  * @par After a failure
- * The status record is left as the previous call left it.
+ * Nothing of the operation's own: the parameter error is cleared, as every call that logs clears
+ * it; the other four values hold what the previous call left there, or what the begin step's
+ * exchanges (the first call's set-up) or its failure wrote.
  */
 int KORVA_RelatorioFiscal_LeituraXEX(void);
 /** Another name of KORVA_RelatorioFiscal_LeituraXEX(), the same function.
@@ -4158,7 +4179,8 @@ int KORVA_Get_GT_Code(char* szCode);
  *     stored.
  * @return 0 when the value was read; 1 when the key or the value cannot be read.
  * @par After a failure
- * The status record is left as the previous call left it.
+ * Nothing of its own: the parameter error is cleared, as every call that logs clears it; the other
+ * four values stay as the previous call left them.
  * @par Buffers
  * szValue: at least 1025 bytes.
  */
@@ -4175,7 +4197,8 @@ int KORVA_Get_Register_Value(const char* szName, char* szValue);
  *     text of up to 1024 characters.
  * @return 0 when the value was read; 1 when the key or the value cannot be read.
  * @par After a failure
- * The status record is left as the previous call left it.
+ * Nothing of its own: the parameter error is cleared, as every call that logs clears it; the other
+ * four values stay as the previous call left them.
  * @par Buffers
  * szValue: at least 1025 bytes.
  */
@@ -4208,7 +4231,9 @@ int KORVA_Get_Register_ValueEX(const char* szName, char* szValue, int iKind);
  *     the data were not kept); 1 when an argument is null. Not saved: give it again after each
  *     load.
  * @par After a failure
- * The status record is left as the previous call left it.
+ * A null text leaves its parameter error (class 1 x 256 + argument number) and zeros in the other
+ * four values; otherwise nothing of its own: the parameter error is cleared, as every call that
+ * logs clears it, and the other four values stay as the previous call left them.
  */
 int KORVA_Config_Dados_Sintegra(const char* szCompany, const char* szStreet, const char* szNumber, const char* szComplement, const char* szDistrict, const char* szMunicipality, const char* szPostalCode, const char* szState, const char* szFax, const char* szTelephone, const char* szContact);
 /** Another name of KORVA_Config_Dados_Sintegra(), the same function.
@@ -4222,9 +4247,12 @@ int KORVA_Config_Sintegra_Data(const char* szCompany, const char* szStreet, cons
  * @param[in] szValue3 COFINS rate: the digits among the first five characters.
  * @param[in] szValue4 Fourth value of the SPED records, a number.
  * @param[in] szState State (UF), two letters; "BA" adds the C495 records.
- * @return 0 always; not saved: give it again after each load.
+ * @return 0 when the values are kept; 1 when a text is null (nothing kept). Not saved: give them
+ *     again after each load.
  * @par After a failure
- * The status record is left as the previous call left it.
+ * A null text leaves its parameter error (class 1 x 256 + argument number) and zeros in the other
+ * four values; otherwise nothing of its own: the parameter error is cleared, as every call that
+ * logs clears it, and the other four values stay as the previous call left them.
  */
 int KORVA_Config_Dados_SPED(const char* szValue1, const char* szValue2, const char* szValue3, const char* szValue4, const char* szState);
 /** Another name of KORVA_Config_Dados_SPED(), the same function.
@@ -4241,10 +4269,14 @@ int KORVA_Config_SPED_Data(const char* szValue1, const char* szValue2, const cha
  * @param[in] szField6 Version of the application, up to 10 characters.
  * @param[in] szField7 MD5 of the application's files, up to 32 characters.
  * @param[in] szField8 Version of the PAF-ECF requirements, up to 4 characters.
- * @return 0 always (the log line carries the outcome: 1 when a text was null); not saved. No begin
- *     step runs: the port must already be open.
+ * @return 0 when the data are kept; 1 when a text is null (nothing kept). Not saved: give them
+ *     again after each load. No begin step runs; with the automatic PAF-ECF files on, the first
+ *     call asks the printer's serial number for their folder on the port as it stands.
  * @par After a failure
- * The parameter error of a null text.
+ * A null text leaves its parameter error (class 1 x 256 + argument number) and zeros in the other
+ * four values; otherwise nothing of its own: the parameter error is cleared, as every call that
+ * logs clears it, and the other four values stay as the previous call left them; the serial-number
+ * query, when it runs, leaves its exchange there.
  */
 int KORVA_Config_Dados_PAFECF(const char* szField1, const char* szField2, const char* szField3, const char* szField4, const char* szField5, const char* szField6, const char* szField7, const char* szField8);
 /** Another name of KORVA_Config_Dados_PAFECF(), the same function.
@@ -4272,7 +4304,8 @@ int KORVA_Adicionar_Aliquota(const char* szRate, int bIss);
 
 /** Adds a management report to the printer's table.
  *
- * @param[in] szName Name of the report, up to 15 characters.
+ * @param[in] szName Name of the report, up to 40 characters; a longer name is cut to its first 40
+ *     and sent, translated to the printer's code page.
  * @return 0 when the printer added the entry; 1 when it refused it; the link error code itself when
  *     the exchange failed; the nonzero value of a failed begin step.
  * @par After a failure
@@ -4337,7 +4370,8 @@ int KORVA_Adicionar_Forma_PagamentoEX(int bFlag, const char* szName);
 
 /** Adds a non-fiscal totaliser to the printer's table.
  *
- * @param[in] szName Name of the totaliser, up to 15 characters.
+ * @param[in] szName Name of the totaliser, up to 40 characters; a longer name is cut to its first
+ *     40 and sent, translated to the printer's code page.
  * @param[out] piNumber Output: the number the printer gave the new totaliser.
  * @return 0 when the printer added the entry; 1 when it refused it; the link error code itself when
  *     the exchange failed; the nonzero value of a failed begin step.
@@ -4502,7 +4536,8 @@ int KORVA_Print_RZ_Auto(int bOn);
  * @param[in] iOn Nonzero on, 0 off; saved in the EAD setting.
  * @return 0 always (the value holds for this run even when the settings cannot be written).
  * @par After a failure
- * The status record is left as the previous call left it.
+ * Nothing of its own: the parameter error is cleared, as every call that logs clears it; the other
+ * four values stay as the previous call left them.
  */
 int KORVA_Config_Habilita_EAD(int iOn);
 /** Another name of KORVA_Config_Habilita_EAD(), the same function.
@@ -4596,8 +4631,9 @@ int KORVA_Set_Clock(const char* szDate, const char* szTime, int iFlag);
  *
  * @param[in] szKey The key as hexadecimal text, two digits per byte; its length is never logged as
  *     text.
- * @return 0 when the printer took the setting; 1 when it did not; the nonzero value of a failed
- *     begin step. No begin step runs: the port must already be open.
+ * @return 0 when the printer took the setting; 1 when it did not (a refused argument, a link error
+ *     or a printer return code other than 0). No begin step runs: the arguments are checked first,
+ *     and the port must already be open (without one, link result 3).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -4614,8 +4650,9 @@ int KORVA_Set_DS_Key(const char* szKey);
  * @param[out] szOut3 Output: third identification field, 20 characters.
  * @param[out] szOut4 Output: fourth identification field, 10 characters.
  * @param[out] szOut5 Output: fifth identification field, 8 characters.
- * @return 0 when the printer took the setting; 1 when it did not; the nonzero value of a failed
- *     begin step. No begin step runs: the port must already be open.
+ * @return 0 when the printer took the setting; 1 when it did not (a refused argument, a link error
+ *     or a printer return code other than 0). No begin step runs: the arguments are checked first,
+ *     and the port must already be open (without one, link result 3).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -4629,8 +4666,9 @@ int KORVA_Set_DS_KeyEX(const char* szKey, char* szOut1, char* szOut2, char* szOu
 /** Enables the DS key loaded into the printer.
  *
  * @param[in] szEnableText The enabling text the printer asks for.
- * @return 0 when the printer took the setting; 1 when it did not; the nonzero value of a failed
- *     begin step. No begin step runs: the port must already be open.
+ * @return 0 when the printer took the setting; 1 when it did not (a refused argument, a link error
+ *     or a printer return code other than 0). No begin step runs: the arguments are checked first,
+ *     and the port must already be open (without one, link result 3).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -4655,8 +4693,9 @@ int KORVA_Configurar_Simbolo_Moeda(const char* szSymbol);
 
 /** Tells the printer a new detail-tape memory (MFD) was installed.
  *
- * @return 0 when the printer took the setting; 1 when it did not; the nonzero value of a failed
- *     begin step. No begin step runs: the port must already be open.
+ * @return 0 when the printer took the setting; 1 when it did not (a refused argument, a link error
+ *     or a printer return code other than 0). No begin step runs: the arguments are checked first,
+ *     and the port must already be open (without one, link result 3).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -4669,8 +4708,9 @@ int KORVA_Iniciar_Nova_MFD(void);
 
 /** Confirms the printer's fiscalization.
  *
- * @return 0 when the printer took the setting; 1 when it did not; the nonzero value of a failed
- *     begin step. No begin step runs: the port must already be open.
+ * @return 0 when the printer took the setting; 1 when it did not (a refused argument, a link error
+ *     or a printer return code other than 0). No begin step runs: the arguments are checked first,
+ *     and the port must already be open (without one, link result 3).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -4692,8 +4732,9 @@ int KORVA_Config_Confirma_Fiscalizacao(void);
  * @param[out] szOut4 Output: fourth field, 10 characters.
  * @param[out] szOut5 Output: fifth field, 8 characters.
  * @param[out] szOut6 Output: sixth field, 8 characters. All six are left as they were on failure.
- * @return 0 when the printer took the setting; 1 when it did not; the nonzero value of a failed
- *     begin step. No begin step runs: the port must already be open.
+ * @return 0 when the printer took the setting; 1 when it did not (a refused argument, a link error
+ *     or a printer return code other than 0). No begin step runs: the arguments are checked first,
+ *     and the port must already be open (without one, link result 3).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -4849,7 +4890,8 @@ int KORVA_Config_User(const char* szText1, const char* szText2, const char* szTe
  * @param[in] szValue The number, as decimal digits.
  * @return 0 when the value is stored; 1 when it cannot be.
  * @par After a failure
- * The status record is left as the previous call left it.
+ * Nothing of its own: the parameter error is cleared, as every call that logs clears it; the other
+ * four values stay as the previous call left them.
  */
 int KORVA_Config_Valor_Registro(const char* szName, const char* szValue);
 /** Another name of KORVA_Config_Valor_Registro(), the same function.
@@ -5643,7 +5685,9 @@ int KORVA_Display_Start(int iMode);
  *     is below 2, or the file cannot be read or written (a log line says which); the nonzero value
  *     of a failed begin step.
  * @par After a failure
- * The status record is left as the previous call left it.
+ * Nothing of the operation's own: the parameter error is cleared, as every call that logs clears
+ * it; the other four values hold what the previous call left there, or what the begin step's
+ * exchanges (the first call's set-up) or its failure wrote.
  */
 int KORVA_Display_Antiga(const char* szFile, int iUnused1, int iUnused2, const char* szModulus, const char* szPrivateExponent);
 /** Another name of KORVA_Display_Antiga(), the same function.
@@ -5678,7 +5722,9 @@ int KORVA_Display_OLD2(const char* szFirst, const char* szSecond, int iMode);
  * @return 0 when the merge ran; 1 when the mirror or the work file cannot be opened; the nonzero
  *     value of a failed begin step. The call writes no log line.
  * @par After a failure
- * The status record is left as the previous call left it.
+ * Nothing of the operation's own: the parameter error is cleared, as every call that logs clears
+ * it; the other four values hold what the previous call left there, or what the begin step's
+ * exchanges (the first call's set-up) or its failure wrote.
  */
 int KORVA_Display_Antiga3(const char* szMirrorFile);
 /** Another name of KORVA_Display_Antiga3(), the same function.

@@ -74,6 +74,12 @@ TEST_F(ConfigurationRequestsTest, EachOperationSendsItsCodeExtensionWordAndField
       {"report name of 45 characters cut to 40", 310,
        [&](CNorvaneApp& a) { return a.iConfigRelatorioGerencial(s45.c_str()); }, 0,
        {"0570/0000 [" + std::string(40, 'R') + "]"}},
+      {"totaliser name of 45 characters cut to 40", 310,
+       [&](CNorvaneApp& a) {
+         int iNumber = 0;
+         return a.iConfigTotalizadorNaoFiscal(s45.c_str(), &iNumber);
+       },
+       0, {"0572/0000 [" + std::string(40, 'R') + "]"}},
       {"deletions send their text uncut and untranslated", 310,
        [&](CNorvaneApp& a) {
          return a.iDeleteVat("T18") + a.iDeleteManagerReport(s45.c_str()) +
