@@ -56,14 +56,15 @@ extern "C" {
  * status word, the printer status word and the printer's return code. After a link error the three
  * reply values are 0. Each call clears the parameter error when it starts, file runs and other
  * printer-free calls included (a run that succeeds leaves it 0), except the two state queries,
- * which report it, and the calls that write no log line of their own (the log switch and
- * KORVA_Log_Line(), KORVA_Obter_Mensagem_Erro(), the symbol reader's and the firmware download's
- * calls), which leave the record as they found it. KORVA_Obter_Estado_Impressora() gives the record
- * as 20 hexadecimal digits, four per value, in the order parameter error, link result, printer
- * status word, fiscal status word, return code; KORVA_Obter_Estado_ImpressoraEX() gives the two
- * words as bits and the return code with its message; KORVA_Obter_Mensagem_Erro() turns a return
- * code into its message (the page Return codes lists them); the page Status words, printer data and
- * counters says what the bits mean.
+ * which report it, and a few calls that leave the record as they found it: the log switches
+ * (KORVA_Log(), KORVA_OCX_Log()) and KORVA_Log_Line(), KORVA_Obter_Mensagem_Erro(),
+ * KORVA_Set_Printer_Type(), the symbol reader's and the firmware download's calls (the calls that
+ * write no call line of their own but read files or the scanner clear it as any other).
+ * KORVA_Obter_Estado_Impressora() gives the record as 20 hexadecimal digits, four per value, in the
+ * order parameter error, link result, printer status word, fiscal status word, return code;
+ * KORVA_Obter_Estado_ImpressoraEX() gives the two words as bits and the return code with its
+ * message; KORVA_Obter_Mensagem_Erro() turns a return code into its message (the page Return codes
+ * lists them); the page Status words, printer data and counters says what the bits mean.
  *
  * Both state queries ask the printer for its status words first and write them beside the previous
  * call's parameter error and return code, with link result 0: while a printer answers them, a link
