@@ -216,26 +216,6 @@ std::string RecordFault(uint8_t bTag, const uint8_t* pb) {
   return "bytes fora dos campos do registro";
 }
 
-size_t RecordSize(uint8_t bTag) {
-  switch (bTag) {
-    case 'M':
-    case 'S':
-      return kJournalDocumentSize;
-    case 'A':
-    case 'P':
-      return kJournalItemSize;
-    case 'L':
-      return kJournalPaymentSize;
-    case 'T':
-      return kJournalTotaliserSize;
-    case 'E':
-    case 'U':
-      return kJournalKeyedTotalSize;
-    default:
-      return 0;
-  }
-}
-
 std::string At(const char* szWhat, int64_t llOffset, const std::string& sFault) {
   char szWhere[96];
   std::snprintf(szWhere, sizeof szWhere, "%s no byte %" PRId64 ": ", szWhat, llOffset);
@@ -303,7 +283,7 @@ bool CFiscalJournal::bDayPlausibleOpen(std::string& sWhy) {
       return false;
     }
     const uint8_t bTag = *pTag;
-    const size_t nBody = RecordSize(bTag);
+    const size_t nBody = JournalRecordBodySize(bTag);
     if (nBody == 0) {
       sWhy = At("registro", llPos, "marca de registro desconhecida");
       return false;

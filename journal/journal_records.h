@@ -18,6 +18,27 @@ constexpr size_t kJournalTotaliserSize = 36;
 constexpr size_t kJournalKeyedTotalSize = 27;
 constexpr size_t kJournalKeyedSlotSize = 1 + kJournalKeyedTotalSize;  // tag byte and body
 
+// The body that follows a record's tag byte in the record area; 0 for a byte that is no tag.
+constexpr size_t JournalRecordBodySize(uint8_t bTag) {
+  switch (bTag) {
+    case 'M':
+    case 'S':
+      return kJournalDocumentSize;
+    case 'A':
+    case 'P':
+      return kJournalItemSize;
+    case 'L':
+      return kJournalPaymentSize;
+    case 'T':
+      return kJournalTotaliserSize;
+    case 'E':
+    case 'U':
+      return kJournalKeyedTotalSize;
+    default:
+      return 0;
+  }
+}
+
 constexpr int32_t kJournalItemSlots = 1000;
 constexpr int32_t kJournalPaymentSlots = 21;
 constexpr int32_t kJournalKeyedSlots = 21;

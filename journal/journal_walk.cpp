@@ -10,27 +10,6 @@ namespace norvane {
 
 namespace {
 
-// The body that follows a tag byte; 0 for a byte that is no tag.
-size_t BodySize(uint8_t bTag) {
-  switch (bTag) {
-    case 'M':
-    case 'S':
-      return kJournalDocumentSize;
-    case 'A':
-    case 'P':
-      return kJournalItemSize;
-    case 'L':
-      return kJournalPaymentSize;
-    case 'T':
-      return kJournalTotaliserSize;
-    case 'E':
-    case 'U':
-      return kJournalKeyedTotalSize;
-    default:
-      return 0;
-  }
-}
-
 constexpr char kNoBuyerId[] = "00000000000000";
 // The walk reads the file's part of the record area this much at a time.
 constexpr int64_t kWalkWindowSize = 64 * 1024;
@@ -146,7 +125,7 @@ int CFiscalJournal::iNextRecord() {
   uint8_t bTag = 0;
   if (m_eMode != eOpenMode::kNone && llPos >= kJournalRecordAreaOffset && llPos < llPartEnd &&
       bReadView(llPos, &bTag, 1) && bTag != 0) {
-    const size_t nBody = BodySize(bTag);
+    const size_t nBody = JournalRecordBodySize(bTag);
     uint8_t abBody[kJournalDocumentSize];
     if (nBody == 0) {
       stAreas.iRecordScanPos = static_cast<int32_t>(llPos + 1);

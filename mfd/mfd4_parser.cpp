@@ -155,13 +155,7 @@ void CMfdParser4::ReportUnreadable(CMfdCursor& cursor) {
 }
 
 void CMfdParser4::ReportCutRecord(CMfdCursor& cursor, int64_t llStart) {
-  const int64_t llAt = llStart - cursor.WindowBase();
-  uint32_t dwShown = 0;
-  cursor.iGetLeInt(llAt, 2, dwShown);
-  m_status.eResult = eMfdRunResult::kUnreadableTemplate;
-  m_status.llOffset = llStart;
-  m_status.wTemplate = static_cast<uint16_t>(dwShown);
-  m_pReport->WriteDumpReportWhole(cursor, llAt, static_cast<uint16_t>(dwShown));
+  ReportMfdCutRecord(cursor, llStart, m_status, *m_pReport);
 }
 
 void CMfdParser4::ParseStream(CMfdCursor& cursor) {

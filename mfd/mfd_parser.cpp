@@ -455,14 +455,18 @@ int CMfdReader3::iRun(IMfdFanOut* pFanOut, const char* szPath, uint8_t bFlag, st
   return iRunParser<CMfdParser3>(pFanOut, szPath, bFlag, pStatus);
 }
 
-void CMfdParserCore::ReportCutRecord(CMfdCursor& cursor, int64_t llStart) {
+void ReportMfdCutRecord(CMfdCursor& cursor, int64_t llStart, stMfdRunStatus& status, CMfdDumpReport& report) {
   const int64_t llAt = llStart - cursor.WindowBase();
   uint32_t dwShown = 0;
   cursor.iGetLeInt(llAt, 2, dwShown);
-  m_status.eResult = eMfdRunResult::kUnreadableTemplate;
-  m_status.llOffset = llStart;
-  m_status.wTemplate = static_cast<uint16_t>(dwShown);
-  m_pReport->WriteDumpReportWhole(cursor, llAt, static_cast<uint16_t>(dwShown));
+  status.eResult = eMfdRunResult::kUnreadableTemplate;
+  status.llOffset = llStart;
+  status.wTemplate = static_cast<uint16_t>(dwShown);
+  report.WriteDumpReportWhole(cursor, llAt, static_cast<uint16_t>(dwShown));
+}
+
+void CMfdParserCore::ReportCutRecord(CMfdCursor& cursor, int64_t llStart) {
+  ReportMfdCutRecord(cursor, llStart, m_status, *m_pReport);
 }
 
 }  // namespace norvane

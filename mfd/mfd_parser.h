@@ -50,6 +50,10 @@ struct stMfdRunStatus {
 // A run's answer from its status: 0 when it completed, else 1 with one line in the library log.
 int iMfdRunAnswer(const char* szPath, const stMfdRunStatus& status);
 
+// A record cut by the end of the data, into status and the report at its own template (llStart,
+// its file offset), wherever the cursor's window stands.
+void ReportMfdCutRecord(CMfdCursor& cursor, int64_t llStart, stMfdRunStatus& status, CMfdDumpReport& report);
+
 class CMfdCursor;
 // The COO counter a 108-byte printer header (marker at window position llHeader) starts a
 // reading from: the range's first COO less one, within the COO's modulus, so that the first
