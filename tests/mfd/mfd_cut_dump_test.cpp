@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "mfd_dump_run_fixture.h"
 #include "mfd/mfd4_parser.h"
 #include "mfd/mfd_parser.h"
 #include "platform/env.h"
@@ -35,26 +36,8 @@ uint16_t WordAt(const Bytes& s, size_t nAt) {
   return static_cast<uint16_t>(static_cast<uint8_t>(s[nAt]) | static_cast<uint8_t>(s[nAt + 1]) << 8);
 }
 
-class MfdCutDumpTest : public ::testing::Test {
+class MfdCutDumpTest : public MfdDumpRunFixture {
  protected:
-  MfdCutDumpTest() {
-    m_env.SetLocalTime(2024, 3, 5, 9, 7, 3);
-    MakeFolders(m_env.Host("\\dumps"));
-  }
-
-  // iGeneration: 2 (default), 3 or 4.
-  stMfdRunStatus Run(int iGeneration, const Bytes& dump) {
-    WriteFileBytes(m_env.Host("\\dumps\\mfd.bin"), dump);
-    m_env.DeleteFile(m_env.Host("\\dumps\\dump_mfd.txt"));
-    CRecordingMfdFanOut fanOut;
-    stMfdRunStatus status;
-    const int iResult = iGeneration == 4   ? CMfdReader4::iRun(&fanOut, "\\dumps\\mfd.bin", 1, &status)
-                        : iGeneration == 3 ? CMfdReader3::iRun(&fanOut, "\\dumps\\mfd.bin", 1, &status)
-                                           : CMfdReader::iRun(&fanOut, "\\dumps\\mfd.bin", 1, &status);
-    EXPECT_EQ(iResult, status.eResult == eMfdRunResult::kCompleted ? 0 : 1);
-    return status;
-  }
-  std::string Report() { return ReadFileBytes(m_env.Host("\\dumps\\dump_mfd.txt")); }
 
   void ExpectComplete(int iGeneration, const Bytes& dump) {
     const stMfdRunStatus status = Run(iGeneration, dump);
@@ -73,8 +56,6 @@ class MfdCutDumpTest : public ::testing::Test {
     EXPECT_NE(Report().find(szAddress), std::string::npos) << Report();
   }
 
-  CFakeEnv m_env;
-  CScopedEnv m_scope{&m_env};
 };
 
 // ---- Generation 4: the stream reaches its end ----

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "mfd_dump_run_fixture.h"
 #include "mfd/mfd4_parser.h"
 #include "mfd/mfd_parser.h"
 #include "platform/env.h"
@@ -24,26 +25,8 @@ namespace NORVANE_UNITY_ID {
 constexpr int kDay = 8800;
 constexpr char kZeroWord[] = {'\0', '\0'};
 
-class MfdZeroWordEndTest : public ::testing::Test {
+class MfdZeroWordEndTest : public MfdDumpRunFixture {
  protected:
-  MfdZeroWordEndTest() {
-    m_env.SetLocalTime(2024, 3, 5, 9, 7, 3);
-    MakeFolders(m_env.Host("\\dumps"));
-  }
-
-  // iGeneration: 2 (default), 3 or 4.
-  stMfdRunStatus Run(int iGeneration, const Bytes& dump) {
-    WriteFileBytes(m_env.Host("\\dumps\\mfd.bin"), dump);
-    m_env.DeleteFile(m_env.Host("\\dumps\\dump_mfd.txt"));
-    CRecordingMfdFanOut fanOut;
-    stMfdRunStatus status;
-    const int iResult = iGeneration == 4   ? CMfdReader4::iRun(&fanOut, "\\dumps\\mfd.bin", 1, &status)
-                        : iGeneration == 3 ? CMfdReader3::iRun(&fanOut, "\\dumps\\mfd.bin", 1, &status)
-                                           : CMfdReader::iRun(&fanOut, "\\dumps\\mfd.bin", 1, &status);
-    EXPECT_EQ(iResult, status.eResult == eMfdRunResult::kCompleted ? 0 : 1);
-    return status;
-  }
-  std::string Report() { return ReadFileBytes(m_env.Host("\\dumps\\dump_mfd.txt")); }
 
   // Complete as it stands; stopped at the zero word when the template at llCut is zeroed.
   void ExpectCompleteAndCut(int iGeneration, const Bytes& dump, size_t nCut) {
@@ -67,8 +50,6 @@ class MfdZeroWordEndTest : public ::testing::Test {
     EXPECT_NE(Report().find(szAddress), std::string::npos) << Report();
   }
 
-  CFakeEnv m_env;
-  CScopedEnv m_scope{&m_env};
 };
 
 // The tails a dump's data may end with, after its last document.
