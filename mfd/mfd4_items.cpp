@@ -270,14 +270,7 @@ void CMfdParser4::HandOffCouponItems(int32_t iCouponCoo, bool bWithC460) {
     const stMfd4CouponItem& item = m_pItems[static_cast<size_t>(n)];
     if (!bItemPresent(item)) break;
     // The tax decided at the sale: the same in every register (mfd/mfd_item_tax.h).
-    char szSin[kMfdItemTaxText], szTotaliser[kMfdItemTaxText];
-    int32_t iSpedRate = 0;
-    MfdSintegraTaxText(item.tax, szSin);
-    MfdSpedTaxText(item.tax, szTotaliser, iSpedRate);
-    // A cancelled item owes no tax: its 60I line carries ICMS 0 whatever its net value.
-    const int64_t llBase = item.bNetSet ? item.llNet : item.llTotal;
-    const int64_t llIcms = item.bCancelled ? 0 : llMfdItemIcms(item.tax, llBase);
-    if (item.bCancelled) std::snprintf(szSin, sizeof szSin, "CANC");
+    const stMfdItemHandOffTax tax = MfdItemHandOffTax(item.tax, item.bNetSet ? item.llNet : item.llTotal, item.bCancelled);
     char szDescription[sizeof item.szDescription];
     iConvertCopy(item.szDescription, szDescription, sizeof szDescription);
     const int64_t llValue = item.bNetSet ? item.llNet : item.llTotal;
@@ -295,8 +288,8 @@ void CMfdParser4::HandOffCouponItems(int32_t iCouponCoo, bool bWithC460) {
     SetSlot(sin.szDescription, std::string_view(szDescription, strnlen(szDescription, sizeof szDescription)));
     SetSlot(sin.szUnit, std::string_view(item.szUnit, strnlen(item.szUnit, sizeof item.szUnit)));
     sin.llValue = llValue;
-    SetSlot(sin.szTaxCode, std::string_view(szSin));
-    sin.llIcms = llIcms;
+    SetSlot(sin.szTaxCode, std::string_view(tax.szSintegra));
+    sin.llIcms = tax.llIcms;
     sin.llDiscount = llSaturated(static_cast<__int128>(item.llDiscount) + (item.bNetSet ? item.llApportionedDiscount : 0));
     sin.llCancelledValue = item.llCancelledAmount;
     m_pFanOut->SinAddDocument(sin);
@@ -305,7 +298,7 @@ void CMfdParser4::HandOffCouponItems(int32_t iCouponCoo, bool bWithC460) {
     m_pFanOut->SpedStoreDocument(m_iMovementDate, iCouponCoo, iCrz, item.szCode, llQuantity,
                                  bCancelled ? llQuantity : llCancelledQuantity, item.szUnit, bCancelled ? 0 : llValue,
                                  bCancelled ? 0 : item.llDiscount, bCancelled ? 0 : item.llCancelledAmount,
-                                 bCancelled ? 0 : item.llSurcharge, iSpedRate, szDescription, szTotaliser);
+                                 bCancelled ? 0 : item.llSurcharge, tax.iSpedRate, szDescription, tax.szSped);
   }
   if (bWithC460) m_pFanOut->SpedC460(m_iMovementDate, iCrz);
 }

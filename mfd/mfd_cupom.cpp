@@ -507,14 +507,7 @@ void CMfdParserCore::SendItemRecords(int32_t iSintegraCrz, int32_t iSpedCrz) {
   for (int n = 1; n <= m_coupon.iItems; ++n) {
     const stMfdCouponItem& item = m_coupon.items[static_cast<size_t>(n)];
     // The tax decided at the sale: the same in every register (mfd/mfd_item_tax.h).
-    char szSin[kMfdItemTaxText], szSecond[kMfdItemTaxText];
-    int32_t iSpedRate = 0;
-    MfdSintegraTaxText(item.tax, szSin);
-    MfdSpedTaxText(item.tax, szSecond, iSpedRate);
-    // A cancelled item owes no tax: its 60I line carries ICMS 0 whatever its working value.
-    const int64_t llBase = item.bWorkingSet ? item.llWorking : item.llNet;
-    const int64_t llIcms = item.bCancelled ? 0 : llMfdItemIcms(item.tax, llBase);
-    if (item.bCancelled) std::memcpy(szSin, "CANC", 5);
+    const stMfdItemHandOffTax tax = MfdItemHandOffTax(item.tax, item.bWorkingSet ? item.llWorking : item.llNet, item.bCancelled);
     // The Sintegra and SPED writers take quantities in thousandths.
     // (generation 3 keeps its item quantities in them already).
     const int64_t llToThousandths = !m_generation.data.bGeneration3 && item.iQuantityDecimals == 2 ? 10 : 1;
@@ -534,8 +527,8 @@ void CMfdParserCore::SendItemRecords(int32_t iSintegraCrz, int32_t iSpedCrz) {
     SetSlot(sin.szDescription, std::string_view(szDescription));
     SetSlot(sin.szUnit, SlotView(item.szUnit));
     sin.llValue = llValue;
-    SetSlot(sin.szTaxCode, std::string_view(szSin));
-    sin.llIcms = llIcms;
+    SetSlot(sin.szTaxCode, std::string_view(tax.szSintegra));
+    sin.llIcms = tax.llIcms;
     sin.llDiscount = llSaturated(static_cast<__int128>(item.llDiscount) +
                                  (item.bWorkingSet ? item.llApportionedDiscount : 0));
     sin.llCancelledValue = item.llCancelledAmount;
@@ -546,7 +539,7 @@ void CMfdParserCore::SendItemRecords(int32_t iSintegraCrz, int32_t iSpedCrz) {
                                  bCancelled ? llQuantity : llCancelledQuantity, item.szUnit,
                                  bCancelled ? 0 : llValue, bCancelled ? 0 : item.llDiscount,
                                  bCancelled ? 0 : item.llCancelledAmount, bCancelled ? 0 : item.llSurcharge,
-                                 iSpedRate, szDescription, szSecond);
+                                 tax.iSpedRate, szDescription, tax.szSped);
   }
 }
 

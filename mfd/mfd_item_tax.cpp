@@ -124,4 +124,13 @@ int64_t llMfdItemIcms(const stMfdItemTax& tax, int64_t llBase) {
   return tax.eKind == eMfdItemTaxKind::kIcmsRate ? llMfdRateTax(llBase, tax.iRate) : 0;
 }
 
+stMfdItemHandOffTax MfdItemHandOffTax(const stMfdItemTax& tax, int64_t llBase, bool bCancelled) {
+  stMfdItemHandOffTax out;
+  MfdSintegraTaxText(tax, out.szSintegra);
+  MfdSpedTaxText(tax, out.szSped, out.iSpedRate);
+  out.llIcms = bCancelled ? 0 : llMfdItemIcms(tax, llBase);
+  if (bCancelled) CopyText(out.szSintegra, "CANC");
+  return out;
+}
+
 }  // namespace norvane

@@ -48,4 +48,14 @@ void MfdSpedTaxText(const stMfdItemTax& tax, char (&szOut)[kMfdItemTaxText], int
 // The ICMS of an item worth llBase cents: the base at an ICMS rate, truncated; 0 for any other tax.
 int64_t llMfdItemIcms(const stMfdItemTax& tax, int64_t llBase);
 
+// What the Sintegra and SPED hand-off of one item takes from its tax. A cancelled item owes no
+// tax: its 60I line carries "CANC" and ICMS 0 whatever its base.
+struct stMfdItemHandOffTax {
+  char szSintegra[kMfdItemTaxText];
+  char szSped[kMfdItemTaxText];
+  int32_t iSpedRate = 0;
+  int64_t llIcms = 0;
+};
+stMfdItemHandOffTax MfdItemHandOffTax(const stMfdItemTax& tax, int64_t llBase, bool bCancelled);
+
 }  // namespace norvane

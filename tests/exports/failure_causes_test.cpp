@@ -254,30 +254,27 @@ TEST_F(FailureCausesTest, PortHeldElsewhereOrSilentSaysWhy) {
   // the journal's folders and fails.
   App().bFirstCommand = 1;
   App().stSettings_.bCAT52 = 1;
+  // One cause line in the query's body, and it names the silent printer.
+  auto expectSilentPrinterNamed = [&] {
+    body = CallBody();
+    EXPECT_EQ(std::count(body.begin(), body.end(),
+                         "Falha de comunicacao com a impressora: a impressora nao respondeu "
+                         "(resultado do link 6)"),
+              1)
+        << ::testing::PrintToString(body);
+    EXPECT_EQ(std::count_if(body.begin(), body.end(), bGenericCause), 1)
+        << ::testing::PrintToString(body);
+  };
   NewLogLines();
   char szStatus[21] = "#";
   EXPECT_EQ(KORVA_Obter_Estado_Impressora(szStatus), 1);
-  body = CallBody();
-  EXPECT_EQ(std::count(body.begin(), body.end(),
-                       "Falha de comunicacao com a impressora: a impressora nao respondeu "
-                       "(resultado do link 6)"),
-            1)
-      << ::testing::PrintToString(body);
-  EXPECT_EQ(std::count_if(body.begin(), body.end(), bGenericCause), 1)
-      << ::testing::PrintToString(body);
+  expectSilentPrinterNamed();
   EXPECT_EQ(App().LastStatus().iLinkResult, 6) << "a failed state query writes nothing";
   // Nor does the record an earlier refusal left speak for the silent printer.
   App().SetStatusAll({.iParamError = 0x0101});
   NewLogLines();
   EXPECT_EQ(KORVA_Obter_Estado_Impressora(szStatus), 1);
-  body = CallBody();
-  EXPECT_EQ(std::count(body.begin(), body.end(),
-                       "Falha de comunicacao com a impressora: a impressora nao respondeu "
-                       "(resultado do link 6)"),
-            1)
-      << ::testing::PrintToString(body);
-  EXPECT_EQ(std::count_if(body.begin(), body.end(), bGenericCause), 1)
-      << ::testing::PrintToString(body);
+  expectSilentPrinterNamed();
   EXPECT_EQ(App().LastStatus().iParamError, 0x0101);
   m_sim.ClearFaults();
 }
