@@ -25,6 +25,9 @@ constexpr int kResyncPositions = 10;
 constexpr int kFirstDocument = 1;
 constexpr int kLastDocument = 30;
 
+// A word the template loop may end on: zeros, "KO" or erased memory.
+bool bEndWord(uint32_t dwWord) { return dwWord == 0 || dwWord == kMfdTemplateKO || dwWord == kMfdTemplateErased; }
+
 // A stamp template of the default generation and the bytes its form carries.
 void SkipStamp(CMfdCursor& cursor) {
   const uint32_t dwStamp = cursor.dwReadLe(2);
@@ -124,6 +127,11 @@ int CMfdParserCore::iParseUserIdentification(CMfdCursor& cursor, int /*iTemplate
     cursor.CopyAhead(llFrom + i, abWord, sizeof abWord);
     const uint32_t dwTemplate = abWord[0] | static_cast<uint32_t>(abWord[1]) << 8;
     if (dwTemplate >= kFirstDocument && dwTemplate <= kLastDocument) {
+      cursor.SetCursor(llFrom + i);
+      return 0;
+    }
+    // The look stops at the end of the data too, or the jump below would step over it.
+    if (bEndWord(dwTemplate) && bDataEndsAt(cursor.FileOffset(llFrom + i))) {
       cursor.SetCursor(llFrom + i);
       return 0;
     }

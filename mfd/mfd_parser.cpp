@@ -292,9 +292,13 @@ void CMfdParserCore::ParseStream() {
     iTemplate = cursor.iNextTemplate();
     const int64_t llWord = cursor.LastTemplateOffset();
     int iResult = 0;
-    // A zero word, erased memory or "KO" with data behind it cut the stream short: reported like
-    // an unknown template.
-    if (iTemplate == 0 && !bDataEndsAt(llWord)) iResult = 1;
+    if (iTemplate == 0 && llWord < 0) {
+      ReportCutRecord(cursor, llMfdDumpEnd(*m_pFile));  // no word left in the window
+      break;
+    }
+    // A zero word, erased memory or "KO" with data behind it cut the stream short, and so did
+    // the end of the data reached with no end word at all: reported like an unknown template.
+    if (iTemplate == 0 && (bNoWordLeft(llWord) || !bDataEndsAt(llWord))) iResult = 1;
     // Whatever a record's handler answers, a byte it needed past the end of the data cut it.
     cursor.ClearReadPastDataEnd();
     const stMfdDispatchRow* pRow = iTemplate == 0 ? nullptr : MfdFindRow(m_generation, iTemplate);
@@ -392,8 +396,14 @@ bool CMfdParserCore::bDataEndsAt(int64_t llWord) {
 bool CMfdParserCore::bEndsUnmarked(int iTemplate, int64_t llWord) {
   // The default generation knows no erased memory, yet a range dump read from the printer ends
   // with the end pattern, whose first word is FF FF.
-  if (iTemplate == kMfdTemplateErased) return true;
-  return m_pFile != nullptr && llWord == llMfdDumpEnd(*m_pFile);  // a signed dump's EAD line
+  return iTemplate == kMfdTemplateErased && !bNoWordLeft(llWord);
+}
+
+bool CMfdParserCore::bNoWordLeft(int64_t llWord) const {
+  // Every dump the printer or the library writes ends its data with a word (zeros, erased
+  // memory, "KO"); data running into the end of the file, or into a signed dump's EAD line, were
+  // cut between two records.
+  return m_pFile != nullptr && llWord >= llMfdDumpEnd(*m_pFile);
 }
 
 void CMfdParserCore::Close() {

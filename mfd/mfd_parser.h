@@ -329,9 +329,10 @@ class CMfdParserCore : public CCodePage {
   // The word the loop ended on, at file offset llWord, ends the data: behind it stand only fill
   // and the parts this dump carries after its data (mfd_dump_tail.h).
   bool bDataEndsAt(int64_t llWord);
-  // An unknown template that may still end the data: the end pattern's FF FF, or the word at the
-  // start of a signed dump's EAD line.
+  // An unknown template that may still end the data: the end pattern's FF FF.
   bool bEndsUnmarked(int iTemplate, int64_t llWord);
+  // The loop's word at llWord lies at or past the end of the dump's own bytes: no end word.
+  bool bNoWordLeft(int64_t llWord) const;
   void Close();
 
   IMfdFanOut* m_pFanOut;

@@ -99,9 +99,10 @@ class MfdCupomTest : public ::testing::Test {
     MakeFolders(m_env.Host("\\dumps"));
   }
 
-  // Runs the dump through a parser configured as the builder's default configuration.
+  // Runs the dump through a parser configured as the builder's default configuration. The
+  // builders stop behind the last document; a dump ends its data with an end word.
   stMfdRunStatus Run(eMfdGeneration eGen, const Bytes& dump, int iQuantityDecimals = 3, bool bRounding = false) {
-    WriteFileBytes(m_env.Host("\\dumps\\mfd.bin"), dump);
+    WriteFileBytes(m_env.Host("\\dumps\\mfd.bin"), m_bEndWord ? dump + Bytes(2, '\0') : dump);
     m_fanOut = std::make_unique<CItemCapture>(CRecordingMfdFanOut::kCheck,
                                               eGen == eMfdGeneration::Default ? 1000 : 1001);
     m_fanOut->m_bExtended = m_iExtended;
@@ -152,6 +153,7 @@ class MfdCupomTest : public ::testing::Test {
   CScopedEnv m_scope{&m_env};
   std::unique_ptr<CItemCapture> m_fanOut;
   int m_iExtended = 0;  // the Ato COTEPE writer's later layout
+  bool m_bEndWord = true;  // false: the test wrote the dump's end and what follows it
   int m_iRateA = 1800;  // the configuration's rate of "Ta"
   int64_t m_llGt = 0, m_gross = 0, m_icmsCancel = 0, m_icmsDiscount = 0, m_rateTotal = 0;
 };
@@ -508,6 +510,7 @@ TEST_F(MfdCupomTest, Generation3KeyedAndInlineBlocksAndRepetitions) {
   inline2.iDecimalsByte = 0;  // two decimals: an implied 1 unit is 100 hundredths, 10 of the ledger
   b.BeginCupom({kDay, 30000}).Item(keyed).RepeatItem().Item(inline2).EndCupom({kDay, 30100});
   b.BeginCupom({kDay, 30200}).EndCupom({kDay, 30300}).EndKO().KeyedTextTables(true);
+  m_bEndWord = false;
   ASSERT_EQ(Run(eMfdGeneration::Gen3, b.Data()).eResult, eMfdRunResult::kCompleted);
   const std::vector<stLedgerItem>& items = b.Ledger().documents.at(0).items;
   ASSERT_EQ(items.size(), 3u);

@@ -1,6 +1,7 @@
 // A dump cut short never reads as whole. A record that needs a byte past the end of the dump's
 // data (its template, a field, a text's terminator, a closing field) stops the run at its own
-// template, whatever its handler answers and whatever the loop does with that answer; and a
+// template, whatever its handler answers and whatever the loop does with that answer; data that
+// stop without an end word (zeros, "KO", erased memory) were cut between two records; and a
 // generation 4 stream must reach its end ("KO", erased memory, template 1952 or a day file's
 // trailer) before the fill behind its data.
 #include <gtest/gtest.h>
@@ -128,6 +129,63 @@ TEST_F(MfdCutDumpTest, Generation4StreamEndedByABlockingNoticeOrADayTrailerIsWho
     ExpectComplete(4, b.Data());
     // Cut before its trailer: the stream reaches the end of the data without one.
     ExpectCutAt(4, b.Data().substr(0, nDataEnd + 2), nDataEnd);
+  }
+}
+
+// ---- The default generation and generation 3: the data end with an end word ----
+
+// Two coupons behind the generation's range header, or a user identification last (whose reader
+// looks a few bytes on for the next document).
+stStream4 TwoCoupons(bool bGen3, bool bUserIdentLast) {
+  CMfdDumpBuilder b(bGen3 ? eMfdGeneration::Gen3 : eMfdGeneration::Default);
+  if (bGen3) {
+    b.Gen3Header('2');
+  } else {
+    b.FileHeader('M', 2, 'D');
+  }
+  b.EcfIdentification({kDay, 100}).UserIdentification({kDay, 110});
+  b.BeginCupom({kDay, 30000}).Item({}).EndCupom({kDay, 30100});
+  b.BeginCupom({kDay, 30200}).Item({}).Item({}).EndCupom({kDay, 30300});
+  if (bUserIdentLast) b.UserIdentification({kDay, 30400});
+  return {b.Data(), b.Size()};
+}
+
+TEST_F(MfdCutDumpTest, DataThatStopWithoutAnEndWordAreCut) {
+  struct stTail {
+    const char* szName;
+    Bytes tail;
+    bool bWhole;
+  };
+  const stTail kTails[] = {
+      {"the data simply stop", Bytes(), false},
+      {"an EAD line right behind the data", EadLine(), false},
+      {"a zero word", Bytes(2, '\0'), true},
+      {"KO", "KO", true},
+      {"erased memory", Bytes(2, '\xFF'), true},
+      {"the end pattern", kEndPattern, true},
+      {"the end pattern and its zeros", kEndPattern + Bytes(404, '\0'), true},
+      {"the end pattern and an EAD line", kEndPattern + EadLine(), true},
+      {"KO and an EAD line", "KO" + EadLine(), true},
+      {"a zero word and an EAD line", Bytes(2, '\0') + EadLine(), true},
+  };
+  for (int iGeneration : {2, 3}) {
+    for (bool bUserIdentLast : {false, true}) {
+      for (const stTail& t : kTails) {
+        SCOPED_TRACE(std::to_string(iGeneration) + (bUserIdentLast ? ", user identification last: " : ": ") +
+                     t.szName);
+        const stStream4 s = TwoCoupons(iGeneration == 3, bUserIdentLast);
+        if (t.bWhole) {
+          ExpectComplete(iGeneration, s.dump + t.tail);
+        } else if (bUserIdentLast && iGeneration == 2) {
+          // Its reader steps a few bytes on when no document follows: past the end of the data.
+          const stMfdRunStatus status = Run(iGeneration, s.dump + t.tail);
+          EXPECT_EQ(status.eResult, eMfdRunResult::kUnreadableTemplate);
+          EXPECT_GE(status.llOffset, static_cast<int64_t>(s.nDataEnd));
+        } else {
+          ExpectCutAt(iGeneration, s.dump + t.tail, s.nDataEnd);
+        }
+      }
+    }
   }
 }
 

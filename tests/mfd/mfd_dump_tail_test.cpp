@@ -217,30 +217,32 @@ TEST_F(MfdDumpTailTest, LegitimateTailsBehindErasedMemoryOrKOKeepTheRunComplete)
   }
 }
 
-// A signed dump ends with the EAD line behind its data's end: after a zero word, "KO", the end
-// pattern, or right behind the last document. A line that is no EAD line is data.
+// A signed dump ends with the EAD line behind its data's end: after a zero word (except in
+// generation 4), "KO" or the end pattern. Data that run right into the line were cut. A line that
+// is no EAD line is data.
 TEST_F(MfdDumpTailTest, SignedDumpsAreReadWhole) {
   struct stCase {
     const char* szName;
     Bytes end;  // between the last document and the EAD line
-    bool bStreamEnd;  // "KO" or erased memory: a generation 4 stream must reach one
+    bool bWhole;      // in the default generation and generation 3
+    bool bWholeIn4;   // "KO" or erased memory: a generation 4 stream must reach one
   };
   const stCase kCases[] = {
-      {"a zero word", kZeroWord, false},
-      {"a zero word and zeros", kZeroWord + Bytes(50, '\0'), false},
-      {"KO", kMarkerKO, true},
-      {"the end pattern and its zeros", kEndPattern + kPatternZeros, true},
-      {"nothing", Bytes(), false},
+      {"a zero word", kZeroWord, true, false},
+      {"a zero word and zeros", kZeroWord + Bytes(50, '\0'), true, false},
+      {"KO", kMarkerKO, true, true},
+      {"the end pattern and its zeros", kEndPattern + kPatternZeros, true, true},
+      {"nothing", Bytes(), false, false},
   };
   for (int iGeneration : {2, 3, 4}) {
     const stThreeCoupons d = ThreeCoupons(iGeneration);
     for (const stCase& c : kCases) {
       SCOPED_TRACE(std::to_string(iGeneration) + ": " + c.szName);
-      if (iGeneration == 4 && !c.bStreamEnd) {
-        const Bytes signedDump = d.dump + c.end + EadLine();
-        ExpectStopped(iGeneration, signedDump, d.dump.size(), WordAt(signedDump, d.dump.size()), 3);
+      const Bytes signedDump = d.dump + c.end + EadLine();
+      if (iGeneration == 4 ? c.bWholeIn4 : c.bWhole) {
+        ExpectComplete(iGeneration, signedDump, 3);
       } else {
-        ExpectComplete(iGeneration, d.dump + c.end + EadLine(), 3);
+        ExpectStopped(iGeneration, signedDump, d.dump.size(), WordAt(signedDump, d.dump.size()), 3);
       }
       // A cut dump stays cut when signed.
       Bytes cut = d.dump;

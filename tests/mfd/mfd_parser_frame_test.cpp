@@ -69,11 +69,13 @@ class MfdParserFrameTest : public ::testing::Test {
   CRecordingMfdFanOut m_fanOut;
 };
 
+// An empty file holds no end word: it is no whole dump, but the outputs still get their closing.
 TEST_F(MfdParserFrameTest, EmptyFileSendsOnlyTheClosingSequence) {
   for (eMfdGeneration eGen : {eMfdGeneration::Default, eMfdGeneration::Gen3}) {
     m_fanOut = CRecordingMfdFanOut();
     stMfdRunStatus status = Run(eGen, "");
-    EXPECT_EQ(status.eResult, eMfdRunResult::kCompleted);
+    EXPECT_EQ(status.eResult, eMfdRunResult::kUnreadableTemplate);
+    EXPECT_EQ(status.llOffset, 0);
     EXPECT_EQ(Named(m_fanOut.Calls()), kClosing);
   }
 }
@@ -355,7 +357,7 @@ TEST_F(MfdParserFrameTest, CooRangeHeaderNumbersAReadingThatBeginsMidDay) {
     head.FileHeader('M', c.iVersion, 'C', 0, 0);
     Bytes dump = head.Data();
     dump.replace(9, c.sFirst.size(), c.sFirst);
-    dump += day.Data().substr(c.nFrom);
+    dump += day.Data().substr(c.nFrom) + "KO";
     m_fanOut = CRecordingMfdFanOut();
     ASSERT_EQ(Run(eMfdGeneration::Default, dump).eResult, eMfdRunResult::kCompleted);
     EXPECT_EQ(HeaderNumbers(m_fanOut.Calls()), c.expected);
@@ -426,7 +428,7 @@ TEST_F(MfdParserFrameTest, Gen3RangeDumpHeaderNumbersAReadingThatBeginsMidDay) {
     Bytes dump = day.data.substr(0, 108);
     dump.replace(69, 7, c.sFirst);
     dump.replace(76, 7, c.sLast);
-    dump += day.data.substr(c.bMidDay ? day.nMidDay : 108);
+    dump += day.data.substr(c.bMidDay ? day.nMidDay : 108) + "KO";
     m_fanOut = CRecordingMfdFanOut();
     ASSERT_EQ(Run(eMfdGeneration::Gen3, dump).eResult, eMfdRunResult::kCompleted);
     EXPECT_EQ(HeaderNumbers(m_fanOut.Calls()), c.expected);

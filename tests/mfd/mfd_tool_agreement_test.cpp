@@ -193,13 +193,14 @@ TEST_F(MfdToolAgreementTest, SignedDumpsAreReadWholeAndCutOnesStopBoth) {
   }
 }
 
-// The library's own range download cut at 10, 50 and 90 % of its data (and, in generation 4,
-// right behind its last document: its end pattern lost) stops the export with 0x0B09, keeping
-// the files made before, and the tool with exit status 1 and no file.
+// The library's own range download cut at 10, 50 and 90 % of its data, between its two days
+// and right behind its last document (its end pattern lost) stops the export with 0x0B09,
+// keeping the files made before, and the tool with exit status 1 and no file.
 TEST_F(MfdToolAgreementTest, CutRangeDownloadsStopBothAndKeepTheEarlierFiles) {
   for (const stPrinter& p : kPrinters) {
     SCOPED_TRACE(p.szName);
-    Serve(p.days());
+    const stSimPrinterDays days = p.days();
+    Serve(days);
     const std::string sDump = std::string("\\out\\mfd") + std::to_string(p.iGeneration) + ".bin";
     ASSERT_EQ(KORVA_Obter_Arquivos_Binarios(kFirst, kLast, 0, nullptr, sDump.c_str()), 0);
     const std::string sBytes = FileBytes(sDump);
@@ -213,7 +214,13 @@ TEST_F(MfdToolAgreementTest, CutRangeDownloadsStopBothAndKeepTheEarlierFiles) {
     ASSERT_NE(nData, std::string::npos);
     std::vector<std::pair<std::string, size_t>> cuts;
     for (size_t nPercent : {10, 50, 90}) cuts.emplace_back(std::to_string(nPercent) + " %", nData * nPercent / 100);
-    if (p.iGeneration == 4) cuts.emplace_back("without its end pattern", nData);
+    size_t nDoc = 0;
+    while (nDoc < days.documents.size() && days.documents[nDoc].iDay == days.iFirstDay) ++nDoc;
+    ASSERT_LT(nDoc, days.documents.size());
+    const size_t nSecondDay = sBytes.find(days.documents[nDoc].bytes);
+    ASSERT_LT(nSecondDay, nData);
+    cuts.emplace_back("between the two days", nSecondDay);
+    cuts.emplace_back("without its end pattern", nData);
     for (const auto& [sName, nSize] : cuts) {
       SCOPED_TRACE(sName);
       WriteFile("\\out\\cut.bin", sBytes.substr(0, nSize));

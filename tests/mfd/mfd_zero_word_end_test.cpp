@@ -77,7 +77,6 @@ size_t ThreeCoupons(CMfdDumpBuilder& b) {
 TEST_F(MfdZeroWordEndTest, DefaultGenerationEndsOnZerosOnlyWhereNoDataFollows) {
   auto header = [](CMfdDumpBuilder& b) { b.FileHeader('M', 2, 'D'); };
   const stTail kTails[] = {
-      {"the data simply stops", header, [](CMfdDumpBuilder&) {}},
       {"zeros to the end", header, [](CMfdDumpBuilder& b) { b.EndZeros().Raw(kZeros); }},
       {"zeros then erased memory", header, [](CMfdDumpBuilder& b) { b.EndZeros().Raw(kZerosThenErased); }},
       {"zeros then KO", header, [](CMfdDumpBuilder& b) { b.EndZeros().Raw(kZeros).EndKO().Raw(kZeros); }},
@@ -102,7 +101,6 @@ TEST_F(MfdZeroWordEndTest, Generation3EndsOnZerosOnlyWhereNoDataFollows) {
     b.ConfigurationEvent();
   };
   const stTail kTails[] = {
-      {"the data simply stops", header, [](CMfdDumpBuilder&) {}},
       {"zeros to the end", header, [](CMfdDumpBuilder& b) { b.EndZeros().Raw(kZeros); }},
       {"zeros then erased memory", header, [](CMfdDumpBuilder& b) { b.EndZeros().Raw(kZerosThenErased); }},
       {"zeros then the text tables", header, [](CMfdDumpBuilder& b) { b.EndZeros().KeyedTextTables(false); }},
