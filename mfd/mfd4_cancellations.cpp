@@ -183,7 +183,7 @@ eMfd4Sub CMfdParser4::PartialItemCancellation(CMfdCursor& cursor, int& iTemplate
   cancel.szUnit = item.szUnit;
   cancel.llPrice = item.llUnitPrice;
   cancel.iPriceDecimals = iPriceDecimals;
-  cancel.szTaxCode = item.szTaxSymbol;
+  cancel.szTaxCode = bMfdTaxKnown(item.tax) ? item.szTaxSymbol : "";  // no symbol the item had no tax of
   cancel.iIat = iRounding;
   cancel.llValue = a;
   const int32_t iNumber = iRangeNumber();

@@ -706,7 +706,7 @@ int CMfdCupomReader::iPartialCancel(int iTemplate) {
   cancel.szUnit = item.szUnit;
   cancel.llPrice = item.llUnitPrice;
   cancel.iPriceDecimals = m_iPriceDecimals;
-  cancel.szTaxCode = item.szTaxCode;
+  cancel.szTaxCode = bMfdTaxKnown(item.tax) ? item.szTaxCode : "";  // as the item's own line
   cancel.llValue = a;
   const int32_t iDay = m_p.m_iMovementDate;
   m_p.m_pFanOut->MirrorItemCancel(iDay, iNumber(), kCouponBit, cancel);
@@ -745,7 +745,7 @@ int CMfdCupomReader::iPartialCancel3(int iTemplate) {
   cancel.szUnit = item.szUnit;
   cancel.llPrice = item.llUnitPrice;
   cancel.iPriceDecimals = iPriceDecimals;
-  cancel.szTaxCode = item.szTaxCode;
+  cancel.szTaxCode = bMfdTaxKnown(item.tax) ? item.szTaxCode : "";  // as the item's own line
   cancel.iIat = bRounding ? 1 : 0;
   cancel.llValue = aGiven;
   const int32_t iDay = m_p.m_iMovementDate;

@@ -88,6 +88,7 @@ class Mfd4CouponAdjustFixture : public ::testing::Test {
     std::snprintf(item.szCode, sizeof item.szCode, "C%d", n);
     std::snprintf(item.szUnit, sizeof item.szUnit, "UN");
     std::snprintf(item.szTaxSymbol, sizeof item.szTaxSymbol, "%s", szSymbol);
+    item.tax = m_pParser->TaxOfSymbol(szSymbol);
     item.llQuantity = llQuantity;
     item.llUnitPrice = llPrice < 0 ? llTotal : llPrice;
     item.iQuantityDecimals = 3;

@@ -146,6 +146,31 @@ TEST_F(Mfd4CupomAdjustRunTest, AnItemWithoutASymbolBooksOnNoRate) {
   }
 }
 
+// Nor does the mirror name a tax for it, or for a rate letter no entry carries: neither the item
+// line nor its partial cancellation's, while an item of a programmed rate shows both.
+TEST_F(Mfd4CupomAdjustRunTest, APartialCancellationOfAnItemWithoutASymbolNamesNoTax) {
+  CMfd4DumpBuilder b;
+  Start(b);
+  stMfd4Item keyed = Sold("2", 2000, 'a', 3000);
+  keyed.iKey = 7;
+  b.BeginCupom(At(10)).Item(keyed).Item(Sold("1", 1000, 'a', 2000)).Item(Sold("3", 500, 'z', 1000));
+  b.CancelItemPart(1, 1000).CancelItemPart(2, 500).CancelItemPart(3, 250);
+  b.Payment(1, 10000).EndCupom(At(20));
+  b.EndKO();
+  ASSERT_EQ(Run(b.Data()).eResult, eMfdRunResult::kCompleted);
+  ExpectTotalsOfTheLedger(b);
+  const Calls items = CallsOf("MirrorItemC");
+  const Calls cancels = CallsOf("MirrorItemCancelC");
+  ASSERT_EQ(items.size(), 3u);
+  ASSERT_EQ(cancels.size(), 3u);
+  EXPECT_EQ(items[0].find("%"), std::string::npos) << items[0];
+  EXPECT_NE(items[1].find("\"T18,00%\""), std::string::npos) << items[1];
+  EXPECT_EQ(items[2].find("%"), std::string::npos) << items[2];
+  EXPECT_EQ(cancels[0].find("\"Ta\""), std::string::npos) << cancels[0];
+  EXPECT_NE(cancels[1].find("\"Ta\""), std::string::npos) << cancels[1];
+  EXPECT_EQ(cancels[2].find("\"Tz\""), std::string::npos) << cancels[2];
+}
+
 TEST_F(Mfd4CupomAdjustRunTest, EveryCouponFormOfADayBooksAsTheLedger) {
   CMfd4DumpBuilder b;
   Start(b);

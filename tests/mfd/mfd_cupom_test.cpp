@@ -555,10 +555,13 @@ TEST_F(MfdCupomTest, AnItemWithoutAKnownTaxCodeMatchesNoRate) {
     const char* szName;
     eMfdGeneration eGen;
     bool bKeyMissing;
+    const char* szTax = "F1";  // "F1": its byte made one no fixed symbol has
   };
   for (stCase c : {stCase{"default generation, fixed symbol 0x22", eMfdGeneration::Default, false},
                    stCase{"generation 3, fixed symbol 0x22", eMfdGeneration::Gen3, false},
-                   stCase{"generation 3, item text missing from the tables", eMfdGeneration::Gen3, true}}) {
+                   stCase{"generation 3, item text missing from the tables", eMfdGeneration::Gen3, true},
+                   stCase{"default generation, a rate code no entry carries", eMfdGeneration::Default, false, "Td"},
+                   stCase{"generation 3, a rate code no entry carries", eMfdGeneration::Gen3, false, "Td"}}) {
     SCOPED_TRACE(c.szName);
     MakeFolders(m_env.Host("\\log\\"));
     CLogFile log;
@@ -571,13 +574,15 @@ TEST_F(MfdCupomTest, AnItemWithoutAKnownTaxCodeMatchesNoRate) {
       b.Template(575).Le(1234, 2).Le(100, 1);
     } else {
       stMfdItem item;
-      item.sTax = "F1";
+      item.sTax = c.szTax;
       item.sCode = "4242";
+      item.llQuantity = 2000;
       b.Item(item);
     }
+    b.CancelItemPart(1, 500);
     b.EndCupom({kDay, 30100}).BeginCupom({kDay, 30200}).EndCupom({kDay, 30300});
     Bytes dump = b.Data();
-    if (!c.bKeyMissing) {
+    if (!c.bKeyMissing && std::string(c.szTax) == "F1") {
       const size_t nAt = dump.find(Bytes("\x11\x21" "4242"));
       ASSERT_NE(nAt, Bytes::npos);
       dump[nAt + 1] = '\x22';  // no fixed symbol
@@ -597,6 +602,12 @@ TEST_F(MfdCupomTest, AnItemWithoutAKnownTaxCodeMatchesNoRate) {
     EXPECT_EQ(m_fanOut->sin[0].llIcms, 0);
     EXPECT_EQ(m_fanOut->sped[0].sTax, "");
     EXPECT_EQ(m_fanOut->sped[0].iRate, 0);
+    // The mirror's item line and its partial cancellation name no tax either.
+    ASSERT_EQ(m_fanOut->mirror.size(), 1u);
+    EXPECT_EQ(m_fanOut->mirror[0].sTax, "");
+    const Calls cancels = Only({"MirrorItemCancel", "MirrorItemCancelB"});
+    ASSERT_EQ(cancels.size(), 1u);
+    EXPECT_NE(cancels[0].find(", \"\", 0, "), std::string::npos) << cancels[0];
     const std::string sLog = ReadFileBytes(m_env.Host(log.DayFilePath()));
     EXPECT_NE(sLog.find("item 1 sem al\xEDquota conhecida"), std::string::npos) << sLog;
     m_env.DeleteFile(m_env.Host(log.DayFilePath()));
