@@ -59,14 +59,14 @@ class MfdCutDumpTest : public MfdDumpRunFixture {
 
 };
 
-// ---- Generation 4: the stream reaches its end ----
+// ---- The data end with their generation's end ----
 
-struct stStream4 {
+struct stStream {
   Bytes dump;
   size_t nDataEnd = 0;  // behind the last document
 };
 
-stStream4 TwoCoupons4(char cTypeDigit = '2', bool bDayFile = false) {
+stStream TwoCoupons4(char cTypeDigit = '2', bool bDayFile = false) {
   CMfd4DumpBuilder b;
   if (bDayFile) {
     b.DayFileHeader(cTypeDigit);
@@ -79,33 +79,66 @@ stStream4 TwoCoupons4(char cTypeDigit = '2', bool bDayFile = false) {
   return {b.Data(), b.Size()};
 }
 
-TEST_F(MfdCutDumpTest, Generation4StreamThatReachesTheFillWithoutItsEndIsCut) {
+// Two coupons behind the range header of the default generation or generation 3, or a user
+// identification last (whose reader looks a few bytes on for the next document).
+stStream TwoCoupons(bool bGen3, bool bUserIdentLast) {
+  CMfdDumpBuilder b(bGen3 ? eMfdGeneration::Gen3 : eMfdGeneration::Default);
+  if (bGen3) {
+    b.Gen3Header('2');
+  } else {
+    b.FileHeader('M', 2, 'D');
+  }
+  b.EcfIdentification({kDay, 100}).UserIdentification({kDay, 110});
+  b.BeginCupom({kDay, 30000}).Item({}).EndCupom({kDay, 30100});
+  b.BeginCupom({kDay, 30200}).Item({}).Item({}).EndCupom({kDay, 30300});
+  if (bUserIdentLast) b.UserIdentification({kDay, 30400});
+  return {b.Data(), b.Size()};
+}
+
+// The default generation's and generation 3's data end with an end word (zeros, "KO", erased
+// memory); a generation 4 stream must reach "KO" or erased memory. Data that stop without their
+// end were cut, also where an EAD line follows them.
+TEST_F(MfdCutDumpTest, DataThatStopWithoutTheirGenerationsEndAreCut) {
   struct stTail {
     const char* szName;
     Bytes tail;
-    bool bWhole;
+    bool bWhole;     // in the default generation and generation 3
+    bool bWholeIn4;
   };
   const stTail kTails[] = {
-      {"the data simply stop", Bytes(), false},
-      {"a zero word", Bytes(2, '\0'), false},
-      {"zeros to the end", Bytes(300, '\0'), false},
-      {"zeros and an EAD line", Bytes(40, '\0') + EadLine(), false},
-      {"KO", "KO", true},
-      {"KO and zeros", "KO" + Bytes(300, '\0'), true},
-      {"zeros, then KO", Bytes(20, '\0') + "KO", true},
-      {"erased memory", Bytes(2, '\xFF'), true},
-      {"the end pattern", kEndPattern, true},
-      {"the end pattern without its first erased word", kEndPattern.substr(2), true},
-      {"the end pattern and an EAD line", kEndPattern + EadLine(), true},
-      {"KO and an EAD line", "KO" + EadLine(), true},
+      {"the data simply stop", Bytes(), false, false},
+      {"an EAD line right behind the data", EadLine(), false, false},
+      {"a zero word", Bytes(2, '\0'), true, false},
+      {"zeros to the end", Bytes(300, '\0'), true, false},
+      {"zeros and an EAD line", Bytes(40, '\0') + EadLine(), true, false},
+      {"KO", "KO", true, true},
+      {"KO and zeros", "KO" + Bytes(300, '\0'), true, true},
+      {"zeros, then KO", Bytes(20, '\0') + "KO", true, true},
+      {"erased memory", Bytes(2, '\xFF'), true, true},
+      {"the end pattern", kEndPattern, true, true},
+      {"the end pattern without its first erased word", kEndPattern.substr(2), true, true},
+      {"the end pattern and its zeros", kEndPattern + Bytes(404, '\0'), true, true},
+      {"the end pattern and an EAD line", kEndPattern + EadLine(), true, true},
+      {"KO and an EAD line", "KO" + EadLine(), true, true},
   };
-  for (const stTail& t : kTails) {
-    SCOPED_TRACE(t.szName);
-    const stStream4 s = TwoCoupons4();
-    if (t.bWhole) {
-      ExpectComplete(4, s.dump + t.tail);
-    } else {
-      ExpectCutAt(4, s.dump + t.tail, s.nDataEnd);
+  for (int iGeneration : {2, 3, 4}) {
+    for (bool bUserIdentLast : {false, true}) {
+      if (iGeneration == 4 && bUserIdentLast) continue;
+      for (const stTail& t : kTails) {
+        SCOPED_TRACE(std::to_string(iGeneration) + (bUserIdentLast ? ", user identification last: " : ": ") +
+                     t.szName);
+        const stStream s = iGeneration == 4 ? TwoCoupons4() : TwoCoupons(iGeneration == 3, bUserIdentLast);
+        if (iGeneration == 4 ? t.bWholeIn4 : t.bWhole) {
+          ExpectComplete(iGeneration, s.dump + t.tail);
+        } else if (bUserIdentLast && iGeneration == 2) {
+          // Its reader steps a few bytes on when no document follows: past the end of the data.
+          const stMfdRunStatus status = Run(iGeneration, s.dump + t.tail);
+          EXPECT_EQ(status.eResult, eMfdRunResult::kUnreadableTemplate);
+          EXPECT_GE(status.llOffset, static_cast<int64_t>(s.nDataEnd));
+        } else {
+          ExpectCutAt(iGeneration, s.dump + t.tail, s.nDataEnd);
+        }
+      }
     }
   }
 }
@@ -129,63 +162,6 @@ TEST_F(MfdCutDumpTest, Generation4StreamEndedByABlockingNoticeOrADayTrailerIsWho
     ExpectComplete(4, b.Data());
     // Cut before its trailer: the stream reaches the end of the data without one.
     ExpectCutAt(4, b.Data().substr(0, nDataEnd + 2), nDataEnd);
-  }
-}
-
-// ---- The default generation and generation 3: the data end with an end word ----
-
-// Two coupons behind the generation's range header, or a user identification last (whose reader
-// looks a few bytes on for the next document).
-stStream4 TwoCoupons(bool bGen3, bool bUserIdentLast) {
-  CMfdDumpBuilder b(bGen3 ? eMfdGeneration::Gen3 : eMfdGeneration::Default);
-  if (bGen3) {
-    b.Gen3Header('2');
-  } else {
-    b.FileHeader('M', 2, 'D');
-  }
-  b.EcfIdentification({kDay, 100}).UserIdentification({kDay, 110});
-  b.BeginCupom({kDay, 30000}).Item({}).EndCupom({kDay, 30100});
-  b.BeginCupom({kDay, 30200}).Item({}).Item({}).EndCupom({kDay, 30300});
-  if (bUserIdentLast) b.UserIdentification({kDay, 30400});
-  return {b.Data(), b.Size()};
-}
-
-TEST_F(MfdCutDumpTest, DataThatStopWithoutAnEndWordAreCut) {
-  struct stTail {
-    const char* szName;
-    Bytes tail;
-    bool bWhole;
-  };
-  const stTail kTails[] = {
-      {"the data simply stop", Bytes(), false},
-      {"an EAD line right behind the data", EadLine(), false},
-      {"a zero word", Bytes(2, '\0'), true},
-      {"KO", "KO", true},
-      {"erased memory", Bytes(2, '\xFF'), true},
-      {"the end pattern", kEndPattern, true},
-      {"the end pattern and its zeros", kEndPattern + Bytes(404, '\0'), true},
-      {"the end pattern and an EAD line", kEndPattern + EadLine(), true},
-      {"KO and an EAD line", "KO" + EadLine(), true},
-      {"a zero word and an EAD line", Bytes(2, '\0') + EadLine(), true},
-  };
-  for (int iGeneration : {2, 3}) {
-    for (bool bUserIdentLast : {false, true}) {
-      for (const stTail& t : kTails) {
-        SCOPED_TRACE(std::to_string(iGeneration) + (bUserIdentLast ? ", user identification last: " : ": ") +
-                     t.szName);
-        const stStream4 s = TwoCoupons(iGeneration == 3, bUserIdentLast);
-        if (t.bWhole) {
-          ExpectComplete(iGeneration, s.dump + t.tail);
-        } else if (bUserIdentLast && iGeneration == 2) {
-          // Its reader steps a few bytes on when no document follows: past the end of the data.
-          const stMfdRunStatus status = Run(iGeneration, s.dump + t.tail);
-          EXPECT_EQ(status.eResult, eMfdRunResult::kUnreadableTemplate);
-          EXPECT_GE(status.llOffset, static_cast<int64_t>(s.nDataEnd));
-        } else {
-          ExpectCutAt(iGeneration, s.dump + t.tail, s.nDataEnd);
-        }
-      }
-    }
   }
 }
 
