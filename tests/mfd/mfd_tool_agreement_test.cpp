@@ -237,6 +237,12 @@ TEST_F(MfdToolAgreementTest, CutRangeDownloadsStopBothAndKeepTheEarlierFiles) {
       EXPECT_EQ(Tool(p.iGeneration, "\\out\\cut.bin", "\\tool\\cut", sOut), 1) << sOut;
       EXPECT_NE(sOut.find("files: none made"), std::string::npos) << sOut;
       EXPECT_FALSE(Exists("\\tool\\cut_CTP.txt"));
+      if (nSize == nSecondDay || nSize == nData) {
+        // Cut between two records: stopped where the data end.
+        char szStopped[64];
+        std::snprintf(szStopped, sizeof szStopped, "stopped at offset 0x%08X", static_cast<unsigned>(nSize));
+        EXPECT_NE(sOut.find(szStopped), std::string::npos) << sOut;
+      }
       Env()->DeleteFile(m_env.Host("\\out\\dump_mfd.txt"));
     }
   }
