@@ -17,8 +17,8 @@ bool CDumpFile::Create(std::string_view sPath) {
   m_bFailed = false;
   // A dump that is a run's working file is its owner's alone; any other is an output.
   const unsigned uPerms = bInWorkingRunFolder(m_sHostFinal) ? kWorkingFilePerms : kOutputPerms;
-  RemoveDeadDownloadPartials(m_sHostFinal);
-  if (!bOpenUniqueSibling(m_stream, m_sHostFinal, kOutputTempSuffix, "wb", uPerms, m_sHostTemp)) {
+  if (!bRemoveDeadDownloadPartials(m_sHostFinal) ||
+      !bOpenUniqueSibling(m_stream, m_sHostFinal, kOutputTempSuffix, "wb", uPerms, m_sHostTemp)) {
     LibraryLogf("Arquivo de dump nao criado: %s", m_sHostFinal.c_str());
     m_sHostTemp.clear();
     return false;
@@ -65,15 +65,17 @@ void CDumpFile::Abandon() {
 
 namespace norvane {
 
-void RemoveDeadDownloadPartials(const std::string& sHostFinal) {
+bool bRemoveDeadDownloadPartials(const std::string& sHostFinal) {
   const size_t nSlash = sHostFinal.find_last_of('/');
-  if (nSlash == std::string::npos || nSlash + 1 == sHostFinal.size()) return;
+  if (nSlash == std::string::npos || nSlash + 1 == sHostFinal.size()) return true;
   const int iFiles = RemoveDeadSiblings(sHostFinal, kOutputTempSuffix);
-  const int iFolders = RemoveDeadPartialFolders(sHostFinal);
+  bool bUnreadable = false;
+  const int iFolders = RemoveDeadPartialFolders(sHostFinal, bUnreadable);
   if (iFiles + iFolders > 0) {
     LibraryLogf("Download: %d arquivo(s) parcial(is) de execucoes interrompidas removido(s) para %s",
                 iFiles + iFolders, sHostFinal.c_str());
   }
+  return !bUnreadable;
 }
 
 bool bMoveFileInto(const std::string& sFrom, const std::string& sTo) {

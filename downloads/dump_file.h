@@ -40,8 +40,10 @@ class CDumpFile {
 
 // Removes what killed downloads of the host path sHostFinal left beside it: the partial files
 // of single downloads and the partial folders of paired ones ("<destination>.<12 hex
-// digits>.partial", see RemoveDeadPartialFolders), only those no live run holds; logged.
-void RemoveDeadDownloadPartials(const std::string& sHostFinal);
+// digits>.partial", see RemoveDeadPartialFolders), only those no live run holds; logged. False
+// when a paired download's naming record there could not be read: what it kept is unknown, so
+// nothing may be named over the destination until the user has looked.
+bool bRemoveDeadDownloadPartials(const std::string& sHostFinal);
 
 // Moves a finished file (library path forms) into place, replacing an older one in one step;
 // across file systems the bytes are copied into place the same way and the source deleted.

@@ -223,8 +223,7 @@ int SweepDeadPartialFolders(const std::string& sHostFinal, bool& bUnreadable) {
 
 }  // namespace
 
-int RemoveDeadPartialFolders(const std::string& sHostFinal) {
-  bool bUnreadable = false;
+int RemoveDeadPartialFolders(const std::string& sHostFinal, bool& bUnreadable) {
   return SweepDeadPartialFolders(sHostFinal, bUnreadable);
 }
 
@@ -237,13 +236,9 @@ bool CPairedOutputs::bReserve(int i, const std::string& sFinal, std::string& sPa
   const std::string sName = NameOf(sHostFinal);
   const std::string sFolder = FolderOf(sHostFinal);
   // The partial folders that killed calls left for this destination, and the partial files of
-  // killed single downloads of it, go first.
-  RemoveDeadDownloadPartials(sHostFinal);
-  // A record of a cut naming that could not be read: what it kept is unknown, so nothing is
-  // named over the destination until the user has looked (the sweep logged where).
-  bool bUnreadable = false;
-  SweepDeadPartialFolders(sHostFinal, bUnreadable);
-  if (bUnreadable) {
+  // killed single downloads of it, go first; a record of a cut naming that could not be read
+  // stops the call (the sweep logged where).
+  if (!bRemoveDeadDownloadPartials(sHostFinal)) {
     LibraryLogf("Download: arquivo parcial nao criado para %s", sFinal.c_str());
     return false;
   }

@@ -73,9 +73,9 @@ class CPairedOutputs {
 // downloads' own names), or, with no record, an earlier file kept there goes (no name had been
 // given); then the files the library writes there go, the kept files first and the record last
 // (each only when it is this user's regular file and unlocked), and the folder goes when it is
-// then empty. A folder whose record cannot be read stays whole, and bReserve of its destination
-// fails until the user has removed it. Anything else stays, logged. The number of folders
-// removed.
-int RemoveDeadPartialFolders(const std::string& sHostFinal);
+// then empty. A folder whose record cannot be read stays whole and sets bUnreadable: nothing is
+// then named over its destination (bReserve and the single download fail) until the user has
+// removed it. Anything else stays, logged. The number of folders removed.
+int RemoveDeadPartialFolders(const std::string& sHostFinal, bool& bUnreadable);
 
 }  // namespace norvane

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "downloads/dump_file.h"
 #include "downloads/paired_outputs.h"
 #include "frame/library_log.h"
 #include "frame/log_file.h"
@@ -299,7 +300,8 @@ TEST_F(PairedNamingRecoveryTest, AnotherUsersPartialFolderIsLeftAsItIs) {
 }
 
 // A record damaged from outside in a dead call's partial folder: the folder keeps everything,
-// the log says which record and what to do, and no download of the destination begins.
+// the log says which record and what to do (once a call), and no download of the destination
+// begins, paired or single.
 TEST_F(PairedNamingRecoveryTest, AnUnreadableRecordKeepsItsFolderAndNoDownloadBegins) {
   WriteFileBytes(m_host.Host("\\out\\mf.bin"), "new fiscal memory");
   const std::string sFolder = m_host.Host("\\out\\mf.bin.0123456789ab.partial");
@@ -313,11 +315,19 @@ TEST_F(PairedNamingRecoveryTest, AnUnreadableRecordKeepsItsFolderAndNoDownloadBe
   EXPECT_FALSE(next.bReserve(0, "\\out\\mf.bin", sPartial));
   EXPECT_EQ(Folder("\\out\\mf.bin.0123456789ab.partial"), damaged);
   EXPECT_EQ(ReadFileBytes(m_host.Host("\\out\\mf.bin")), "new fiscal memory");
-  EXPECT_GE(Logged("Download: registro de nomes ilegivel; a pasta parcial fica com o que guarda e nada e gravado em " +
-                   m_host.Host("\\out\\mf.bin") + " ate que os arquivos sejam conferidos e ela removida: " + sFolder +
-                   "/mf.bin.naming"),
-            1u);
+  const std::string sUnreadable =
+      "Download: registro de nomes ilegivel; a pasta parcial fica com o que guarda e nada e gravado em " +
+      m_host.Host("\\out\\mf.bin") + " ate que os arquivos sejam conferidos e ela removida: " + sFolder +
+      "/mf.bin.naming";
+  EXPECT_EQ(Logged(sUnreadable), 1u);
   EXPECT_EQ(Folder().size(), 2u) << "no partial folder of its own";
+  // Nor does a single download of the destination begin.
+  CDumpFile single;
+  EXPECT_FALSE(single.Create("\\out\\mf.bin"));
+  EXPECT_EQ(Folder("\\out\\mf.bin.0123456789ab.partial"), damaged);
+  EXPECT_EQ(ReadFileBytes(m_host.Host("\\out\\mf.bin")), "new fiscal memory");
+  EXPECT_EQ(Logged(sUnreadable), 2u);
+  EXPECT_EQ(Folder().size(), 2u) << "no partial file of its own";
 }
 
 // A link at a destination is never read: the pair is refused before anything moves, and no
