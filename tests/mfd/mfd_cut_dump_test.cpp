@@ -79,17 +79,23 @@ stStream TwoCoupons4(char cTypeDigit = '2', bool bDayFile = false) {
   return {b.Data(), b.Size()};
 }
 
-// Two coupons behind the range header of the default generation or generation 3, or a user
-// identification last (whose reader looks a few bytes on for the next document).
-stStream TwoCoupons(bool bGen3, bool bUserIdentLast) {
-  CMfdDumpBuilder b(bGen3 ? eMfdGeneration::Gen3 : eMfdGeneration::Default);
+// The header of the default generation or generation 3 (of the type digit), both identifications
+// and a first coupon.
+void FirstCoupon(CMfdDumpBuilder& b, bool bGen3, char cTypeDigit) {
   if (bGen3) {
-    b.Gen3Header('2');
+    b.Gen3Header(cTypeDigit);
   } else {
     b.FileHeader('M', 2, 'D');
   }
   b.EcfIdentification({kDay, 100}).UserIdentification({kDay, 110});
   b.BeginCupom({kDay, 30000}).Item({}).EndCupom({kDay, 30100});
+}
+
+// Two coupons behind the range header of the default generation or generation 3, or a user
+// identification last (whose reader looks a few bytes on for the next document).
+stStream TwoCoupons(bool bGen3, bool bUserIdentLast) {
+  CMfdDumpBuilder b(bGen3 ? eMfdGeneration::Gen3 : eMfdGeneration::Default);
+  FirstCoupon(b, bGen3, '2');
   b.BeginCupom({kDay, 30200}).Item({}).Item({}).EndCupom({kDay, 30300});
   if (bUserIdentLast) b.UserIdentification({kDay, 30400});
   return {b.Data(), b.Size()};
@@ -193,13 +199,7 @@ stLastRecord Last4(const char* szName, const Writer4& last) {
 
 stLastRecord Last(const char* szName, bool bGen3, const Writer& last) {
   CMfdDumpBuilder b(bGen3 ? eMfdGeneration::Gen3 : eMfdGeneration::Default);
-  if (bGen3) {
-    b.Gen3Header('4');
-  } else {
-    b.FileHeader('M', 2, 'D');
-  }
-  b.EcfIdentification({kDay, 100}).UserIdentification({kDay, 110});
-  b.BeginCupom({kDay, 30000}).Item({}).EndCupom({kDay, 30100});
+  FirstCoupon(b, bGen3, '4');
   stLastRecord r{szName, {}, b.Size(), 0};
   last(b);
   r.nEnd = b.Size();
