@@ -19,6 +19,7 @@
 #include "platform/env.h"
 #include "writers/writer_output.h"
 #include "support/fake_env.h"
+#include "support/file_key_of.h"
 #include "support/forwarding_env.h"
 
 namespace norvane::test {
@@ -234,11 +235,6 @@ TEST_F(PairedNamingRecoveryTest, ADeadPartialFolderKeepsWhatTheLibraryDidNotWrit
 void PairedNamingRecoveryTest::ExpectPlantedRecordChangesNothing(bool bOtherUsersFolder, bool bLinked) {
   MakeFolders(m_host.Host("\\vict"));
   const std::string sVict = m_host.Host("\\vict");
-  const auto keyOf = [](const std::string& sHost) {
-    stFileKey key;
-    EXPECT_TRUE(bFileKeyOf(sHost, key)) << sHost;
-    return key;
-  };
   for (const auto& [sName, sBytes] : Folder()) {
     ASSERT_EQ(std::system(("rm -rf '" + m_host.Host("\\out\\" + sName) + "'").c_str()), 0);
   }
@@ -250,17 +246,17 @@ void PairedNamingRecoveryTest::ExpectPlantedRecordChangesNothing(bool bOtherUser
   ASSERT_EQ(::mkdir(sFolder.c_str(), 0700), 0);
   stNamingEntry gone, over, memory;
   gone.sHostFinal = sVict + "/secret";
-  gone.fresh = keyOf(gone.sHostFinal);
+  gone.fresh = FileKeyOf(gone.sHostFinal);
   over.sHostFinal = sVict + "/target";
   over.sHostKept = sVict + "/src";
-  over.kept = keyOf(over.sHostKept);
+  over.kept = FileKeyOf(over.sHostKept);
   // A planted "earlier" fiscal memory, with a new file that is not there.
   memory.sHostFinal = m_host.Host("\\out\\mf.bin");
   memory.sHostKept = sFolder + "/mf.bin.earlier";
   memory.earlier = {1, 1};
   memory.fresh = {1, 2};
   WriteFileBytes(memory.sHostKept, "planted earlier file");
-  memory.kept = keyOf(memory.sHostKept);
+  memory.kept = FileKeyOf(memory.sHostKept);
   const std::string sText = NamingRecordText({gone, over, memory});
   const std::string sRecord = sFolder + "/mf.bin.naming";
   if (bLinked) {

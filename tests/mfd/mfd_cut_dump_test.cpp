@@ -185,10 +185,9 @@ struct stLastRecord {
 using Writer4 = std::function<void(CMfd4DumpBuilder&)>;
 using Writer = std::function<void(CMfdDumpBuilder&)>;
 
-stLastRecord Last4(const char* szName, const Writer4& last) {
-  CMfd4DumpBuilder b;
-  b.Header('2').EcfIdentification({kDay, 100}).UserIdentification({kDay, 110});
-  Mfd4RandomCoupon(b, 1, {kDay, 30000});
+// The last record written by last behind what b holds, then "KO".
+template <class Builder, class LastWriter>
+stLastRecord WithLast(const char* szName, Builder& b, const LastWriter& last) {
   stLastRecord r{szName, {}, b.Size(), 0};
   last(b);
   r.nEnd = b.Size();
@@ -197,15 +196,17 @@ stLastRecord Last4(const char* szName, const Writer4& last) {
   return r;
 }
 
+stLastRecord Last4(const char* szName, const Writer4& last) {
+  CMfd4DumpBuilder b;
+  b.Header('2').EcfIdentification({kDay, 100}).UserIdentification({kDay, 110});
+  Mfd4RandomCoupon(b, 1, {kDay, 30000});
+  return WithLast(szName, b, last);
+}
+
 stLastRecord Last(const char* szName, bool bGen3, const Writer& last) {
   CMfdDumpBuilder b(bGen3 ? eMfdGeneration::Gen3 : eMfdGeneration::Default);
   FirstCoupon(b, bGen3, '4');
-  stLastRecord r{szName, {}, b.Size(), 0};
-  last(b);
-  r.nEnd = b.Size();
-  b.EndKO();
-  r.dump = b.Data();
-  return r;
+  return WithLast(szName, b, last);
 }
 
 std::vector<stLastRecord> LastRecords(int iGeneration) {

@@ -22,15 +22,16 @@ class MfdDumpRunFixture : public ::testing::Test {
     MakeFolders(m_env.Host("\\dumps"));
   }
 
-  // iGeneration: 2 (default), 3 or 4.
-  stMfdRunStatus Run(int iGeneration, const Bytes& dump) {
+  // iGeneration: 2 (default), 3 or 4; the records go to pFanOut when given.
+  stMfdRunStatus Run(int iGeneration, const Bytes& dump, CRecordingMfdFanOut* pFanOut = nullptr) {
     WriteFileBytes(m_env.Host("\\dumps\\mfd.bin"), dump);
     m_env.DeleteFile(m_env.Host("\\dumps\\dump_mfd.txt"));
-    CRecordingMfdFanOut fanOut;
+    CRecordingMfdFanOut none;
+    CRecordingMfdFanOut* pTo = pFanOut != nullptr ? pFanOut : &none;
     stMfdRunStatus status;
-    const int iResult = iGeneration == 4   ? CMfdReader4::iRun(&fanOut, "\\dumps\\mfd.bin", 1, &status)
-                        : iGeneration == 3 ? CMfdReader3::iRun(&fanOut, "\\dumps\\mfd.bin", 1, &status)
-                                           : CMfdReader::iRun(&fanOut, "\\dumps\\mfd.bin", 1, &status);
+    const int iResult = iGeneration == 4   ? CMfdReader4::iRun(pTo, "\\dumps\\mfd.bin", 1, &status)
+                        : iGeneration == 3 ? CMfdReader3::iRun(pTo, "\\dumps\\mfd.bin", 1, &status)
+                                           : CMfdReader::iRun(pTo, "\\dumps\\mfd.bin", 1, &status);
     EXPECT_EQ(iResult, status.eResult == eMfdRunResult::kCompleted ? 0 : 1);
     return status;
   }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "mfd_dump_run_fixture.h"
 #include "mfd/mfd4_parser.h"
 #include "mfd/mfd_parser.h"
 #include "platform/env.h"
@@ -47,37 +48,25 @@ struct stRun {
   size_t nCoupons = 0;  // coupons that reached the fan-out
 };
 
-class MfdDumpTailTest : public ::testing::Test {
+class MfdDumpTailTest : public MfdDumpRunFixture {
  protected:
-  MfdDumpTailTest() {
-    m_env.SetLocalTime(2024, 3, 5, 9, 7, 3);
-    MakeFolders(m_env.Host("\\dumps"));
-  }
-
-  // iGeneration: 2 (default), 3 or 4.
-  stRun Run(int iGeneration, const Bytes& dump) {
-    WriteFileBytes(m_env.Host("\\dumps\\mfd.bin"), dump);
-    m_env.DeleteFile(m_env.Host("\\dumps\\dump_mfd.txt"));
+  stRun RunCounting(int iGeneration, const Bytes& dump) {
     CRecordingMfdFanOut fanOut(CRecordingMfdFanOut::kRecord, iGeneration == 2 ? 1000 : 1001);
     stRun run;
-    const int iResult = iGeneration == 4   ? CMfdReader4::iRun(&fanOut, "\\dumps\\mfd.bin", 1, &run.status)
-                        : iGeneration == 3 ? CMfdReader3::iRun(&fanOut, "\\dumps\\mfd.bin", 1, &run.status)
-                                           : CMfdReader::iRun(&fanOut, "\\dumps\\mfd.bin", 1, &run.status);
-    EXPECT_EQ(iResult, run.status.eResult == eMfdRunResult::kCompleted ? 0 : 1);
+    run.status = Run(iGeneration, dump, &fanOut);
     for (const std::string& sCall : fanOut.Calls()) run.nCoupons += sCall.rfind("CtpStageCoupon", 0) == 0 ? 1 : 0;
     return run;
   }
-  std::string Report() { return ReadFileBytes(m_env.Host("\\dumps\\dump_mfd.txt")); }
 
   void ExpectComplete(int iGeneration, const Bytes& dump, size_t nCoupons) {
-    const stRun run = Run(iGeneration, dump);
+    const stRun run = RunCounting(iGeneration, dump);
     EXPECT_EQ(run.status.eResult, eMfdRunResult::kCompleted)
         << std::hex << run.status.llOffset << " template " << run.status.wTemplate;
     EXPECT_EQ(run.nCoupons, nCoupons);
     EXPECT_EQ(Report(), "");
   }
   void ExpectStopped(int iGeneration, const Bytes& dump, size_t nAt, uint16_t wTemplate, size_t nCoupons) {
-    const stRun run = Run(iGeneration, dump);
+    const stRun run = RunCounting(iGeneration, dump);
     EXPECT_EQ(run.status.eResult, eMfdRunResult::kUnreadableTemplate);
     EXPECT_EQ(run.status.llOffset, static_cast<int64_t>(nAt));
     EXPECT_EQ(run.status.wTemplate, wTemplate);
@@ -87,9 +76,6 @@ class MfdDumpTailTest : public ::testing::Test {
                   wTemplate);
     EXPECT_NE(Report().find(szAddress), std::string::npos) << Report();
   }
-
-  CFakeEnv m_env;
-  CScopedEnv m_scope{&m_env};
 };
 
 // A dump of three coupons behind the generation's range header (a default-generation "MF"

@@ -50,6 +50,16 @@ std::string EadLine() {
   return s;
 }
 
+// Where the end pattern begins in a dump the library downloaded (npos: none).
+size_t EndPatternAt(const std::string& sBytes) { return sBytes.rfind(std::string("\xFF\xFF\0\0\0\0\xFF\xFF", 8)); }
+
+// Where the second day's first document begins in a dump of the days (npos: none).
+size_t SecondDayAt(const stSimPrinterDays& days, const std::string& sBytes) {
+  size_t nDoc = 0;
+  while (nDoc < days.documents.size() && days.documents[nDoc].iDay == days.iFirstDay) ++nDoc;
+  return nDoc < days.documents.size() ? sBytes.find(days.documents[nDoc].bytes) : std::string::npos;
+}
+
 class MfdToolAgreementTest : public DownloadsTest {
  protected:
   void SetUp() override {
@@ -69,6 +79,14 @@ class MfdToolAgreementTest : public DownloadsTest {
     state.counters = std::vector<std::string>(14, "000001");
     m_memory.SetState(state);
     m_memory.SetRangeMemory(SimRangeMemoryOf(days));
+  }
+
+  // The library's range download of the days the printer serves: the dump's path.
+  std::string Download(int iGeneration) {
+    const std::string sDump = std::string("\\out\\mfd") + std::to_string(iGeneration) + ".bin";
+    EXPECT_EQ(KORVA_Obter_Arquivos_Binarios(kFirst, kLast, 0, nullptr, sDump.c_str()), 0)
+        << App().LastStatus().iParamError << Joined(NewLogLines());
+    return sDump;
   }
 
   int Export(const std::string& sDump, const std::string& sPrefix) {
@@ -122,9 +140,7 @@ TEST_F(MfdToolAgreementTest, ToolAndExportMakeTheSameFilesFromTheLibrarysRangeDo
   for (const stPrinter& p : kPrinters) {
     SCOPED_TRACE(p.szName);
     Serve(p.days());
-    const std::string sDump = std::string("\\out\\mfd") + std::to_string(p.iGeneration) + ".bin";
-    ASSERT_EQ(KORVA_Obter_Arquivos_Binarios(kFirst, kLast, 0, nullptr, sDump.c_str()), 0)
-        << App().LastStatus().iParamError << Joined(NewLogLines());
+    const std::string sDump = Download(p.iGeneration);
     const std::string sBytes = FileBytes(sDump);
     const std::string kPattern("\xFF\xFF\0\0\0\0\xFF\xFF\0\0\0\0", 12);
     const std::string sEnd = p.iGeneration == 4 ? kPattern : kPattern + std::string(404, '\0');
@@ -156,10 +172,9 @@ TEST_F(MfdToolAgreementTest, SignedDumpsAreReadWholeAndCutOnesStopBoth) {
     SCOPED_TRACE(p.szName);
     const stSimPrinterDays days = p.days();
     Serve(days);
-    const std::string sDump = std::string("\\out\\mfd") + std::to_string(p.iGeneration) + ".bin";
-    ASSERT_EQ(KORVA_Obter_Arquivos_Binarios(kFirst, kLast, 0, nullptr, sDump.c_str()), 0);
+    const std::string sDump = Download(p.iGeneration);
     const std::string sBytes = FileBytes(sDump);
-    const size_t nEnd = sBytes.rfind(std::string("\xFF\xFF\0\0\0\0\xFF\xFF", 8));
+    const size_t nEnd = EndPatternAt(sBytes);
     ASSERT_NE(nEnd, std::string::npos);
     const std::string sData = sBytes.substr(0, nEnd);
     // A generation 4 stream must reach its end before the fill: its end pattern stays.
@@ -168,10 +183,7 @@ TEST_F(MfdToolAgreementTest, SignedDumpsAreReadWholeAndCutOnesStopBoth) {
     ExpectAgreement(p.iGeneration, "\\out\\signed.bin", "signed" + std::to_string(p.iGeneration));
 
     // The second day's first document, with the whole second day behind it.
-    size_t nDoc = 0;
-    while (nDoc < days.documents.size() && days.documents[nDoc].iDay == days.iFirstDay) ++nDoc;
-    ASSERT_LT(nDoc, days.documents.size());
-    const size_t nCut = sData.find(days.documents[nDoc].bytes);
+    const size_t nCut = SecondDayAt(days, sData);
     ASSERT_NE(nCut, std::string::npos);
     for (const char* szWord : {"\xFF\xFF", "KO"}) {
       SCOPED_TRACE(szWord);
@@ -201,8 +213,7 @@ TEST_F(MfdToolAgreementTest, CutRangeDownloadsStopBothAndKeepTheEarlierFiles) {
     SCOPED_TRACE(p.szName);
     const stSimPrinterDays days = p.days();
     Serve(days);
-    const std::string sDump = std::string("\\out\\mfd") + std::to_string(p.iGeneration) + ".bin";
-    ASSERT_EQ(KORVA_Obter_Arquivos_Binarios(kFirst, kLast, 0, nullptr, sDump.c_str()), 0);
+    const std::string sDump = Download(p.iGeneration);
     const std::string sBytes = FileBytes(sDump);
     const std::string sPrefix = "whole" + std::to_string(p.iGeneration);
     ExpectAgreement(p.iGeneration, sDump, sPrefix);
@@ -210,14 +221,11 @@ TEST_F(MfdToolAgreementTest, CutRangeDownloadsStopBothAndKeepTheEarlierFiles) {
     for (const char* szSuffix : kSuffixes) before.push_back(FileBytes("\\out\\" + sPrefix + szSuffix));
 
     // Of the data before the end pattern: the zeros behind it are a legitimate tail.
-    const size_t nData = sBytes.rfind(std::string("\xFF\xFF\0\0\0\0\xFF\xFF", 8));
+    const size_t nData = EndPatternAt(sBytes);
     ASSERT_NE(nData, std::string::npos);
     std::vector<std::pair<std::string, size_t>> cuts;
     for (size_t nPercent : {10, 50, 90}) cuts.emplace_back(std::to_string(nPercent) + " %", nData * nPercent / 100);
-    size_t nDoc = 0;
-    while (nDoc < days.documents.size() && days.documents[nDoc].iDay == days.iFirstDay) ++nDoc;
-    ASSERT_LT(nDoc, days.documents.size());
-    const size_t nSecondDay = sBytes.find(days.documents[nDoc].bytes);
+    const size_t nSecondDay = SecondDayAt(days, sBytes);
     ASSERT_LT(nSecondDay, nData);
     cuts.emplace_back("between the two days", nSecondDay);
     cuts.emplace_back("without its end pattern", nData);

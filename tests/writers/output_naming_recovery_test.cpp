@@ -23,6 +23,7 @@
 #include "platform/paths.h"
 #include "platform/run_folder.h"
 #include "support/fake_env.h"
+#include "support/file_key_of.h"
 #include "support/forwarding_env.h"
 #include "writers/fiscal_file_generator.h"
 #include "writers/writer_output.h"
@@ -129,11 +130,22 @@ class OutputNamingRecoveryTest : public ::testing::Test {
     for (const stFolderEntry& e : entries) files[e.sName] = ReadFileBytes(m_host.Host("\\out\\" + e.sName));
     return files;
   }
-  // The earlier set: every output but the SIN one (index 4) has an earlier file.
+  // The earlier set alone in the folder: every output but the SIN one (index 4) has an earlier
+  // file.
   std::map<std::string, std::string> PlantEarlier() {
+    for (const auto& [sName, sBytes] : Folder()) EXPECT_TRUE(Env()->DeleteFile(m_host.Host("\\out\\" + sName)));
     const std::vector<std::string> names = Names();
     for (size_t i = 0; i + 1 < names.size(); ++i) WriteFileBytes(m_host.Host(names[i]), "earlier " + names[i]);
     return Folder();
+  }
+  // The next run of the prefix: its sweep first, then its own naming fails at its second rename.
+  void NextRunFailsItsNaming() {
+    Out::RemoveLeftovers(kPrefix);
+    m_env.iRenames = 0;
+    m_env.failingRenames = {2};
+    CWriterStatus status;
+    EXPECT_FALSE(bNameSet("later", status));
+    m_env.failingRenames.clear();
   }
   // Stages the five outputs of a run with sTag in their bytes and names them.
   bool bNameSet(const std::string& sTag, CWriterStatus& status) {
@@ -211,7 +223,6 @@ TEST_F(OutputNamingRecoveryTest, TheNextRunOfThePrefixPutsBackTheSetOfANamingKil
   for (const bool bLinks : {true, false}) {
     for (const stKillCase& c : kKillCases) {
       SCOPED_TRACE(std::string(c.szWhere) + (bLinks ? ", hard links" : ", no hard links"));
-      for (const auto& [sName, sBytes] : Folder()) ASSERT_TRUE(Env()->DeleteFile(m_host.Host("\\out\\" + sName)));
       const std::map<std::string, std::string> earlier = PlantEarlier();
       m_env.bRefuseLinks = !bLinks;
       m_env.iRenames = m_env.iDeletes = 0;
@@ -228,12 +239,7 @@ TEST_F(OutputNamingRecoveryTest, TheNextRunOfThePrefixPutsBackTheSetOfANamingKil
       const size_t nPutBack = Logged("Earlier file put back after an interrupted naming");
       // The next run of the prefix fails its own naming at the second rename: the sweep it made
       // first has put things right, and its failure changes nothing.
-      Out::RemoveLeftovers(kPrefix);
-      m_env.iRenames = 0;
-      m_env.failingRenames = {2};
-      CWriterStatus status;
-      EXPECT_FALSE(bNameSet("later", status));
-      m_env.failingRenames.clear();
+      NextRunFailsItsNaming();
       EXPECT_EQ(Folder(), c.bNewSetStays ? NewSet("new") : earlier);
       if (!c.bNewSetStays && c.iKillAtRename > 1) {
         EXPECT_GT(Logged("Earlier file put back after an interrupted naming"), nPutBack);
@@ -262,7 +268,6 @@ TEST_F(OutputNamingRecoveryTest, WithoutHardLinksAFailedNamingLeavesTheEarlierSe
 TEST_F(OutputNamingRecoveryTest, AFailedPutBackKeepsTheEarlierFileForTheNextRun) {
   for (const bool bLinks : {true, false}) {
     SCOPED_TRACE(bLinks ? "hard links" : "no hard links");
-    for (const auto& [sName, sBytes] : Folder()) ASSERT_TRUE(Env()->DeleteFile(m_host.Host("\\out\\" + sName)));
     const std::map<std::string, std::string> earlier = PlantEarlier();
     m_env.bRefuseLinks = !bLinks;
     m_env.iRenames = 0;
@@ -330,7 +335,6 @@ TEST_F(OutputNamingRecoveryTest, AKillWhileAnEarlierFileIsCopiedAsideLeavesTheEa
   m_env.bRefuseLinks = true;
   for (const stCopyKill& c : kCopyKills) {
     SCOPED_TRACE(c.szWhere);
-    for (const auto& [sName, sBytes] : Folder()) ASSERT_TRUE(Env()->DeleteFile(m_host.Host("\\out\\" + sName)));
     PlantEarlier();
     // Longer than two chunks of a copy.
     WriteFileBytes(m_host.Host(Names()[2]), std::string(150000, 'e') + "earlier mirror end");
@@ -345,15 +349,11 @@ TEST_F(OutputNamingRecoveryTest, AKillWhileAnEarlierFileIsCopiedAsideLeavesTheEa
     m_env.iKillAtWrite = m_env.iKillAtNoReplace = 0;
     m_env.bKillAtSync = false;
     // The next run fails its naming; the sweep before it has put things right.
-    Out::RemoveLeftovers(kPrefix);
-    m_env.iRenames = 0;
-    m_env.failingRenames = {2};
-    CWriterStatus status;
-    EXPECT_FALSE(bNameSet("later", status));
-    m_env.failingRenames.clear();
+    NextRunFailsItsNaming();
     EXPECT_EQ(Folder(), earlier);
     EXPECT_EQ(Logged("Earlier file put back after an interrupted naming"), 0u) << "no name had been given";
     Out::RemoveLeftovers(kPrefix);
+    CWriterStatus status;
     EXPECT_TRUE(bNameSet("good", status));
     EXPECT_EQ(Folder(), NewSet("good"));
   }
@@ -365,7 +365,6 @@ TEST_F(OutputNamingRecoveryTest, AKillWhileAnEarlierFileIsCopiedAsideLeavesTheEa
 TEST_F(OutputNamingRecoveryTest, AFileTheUserPutAtAFinalNameAfterAKillStays) {
   for (const bool bLinks : {true, false}) {
     SCOPED_TRACE(bLinks ? "hard links" : "no hard links");
-    for (const auto& [sName, sBytes] : Folder()) ASSERT_TRUE(Env()->DeleteFile(m_host.Host("\\out\\" + sName)));
     std::map<std::string, std::string> expected = PlantEarlier();
     m_env.bRefuseLinks = !bLinks;
     m_env.iRenames = 0;
@@ -403,7 +402,6 @@ TEST_F(OutputNamingRecoveryTest, AFileTheUserPutAtAFinalNameAfterAKillStays) {
 TEST_F(OutputNamingRecoveryTest, AnUnreadableRecordLeavesEveryFileAndTheNamingFailsSayingSo) {
   for (const bool bTruncated : {false, true}) {
     SCOPED_TRACE(bTruncated ? "cut short" : "garbage");
-    for (const auto& [sName, sBytes] : Folder()) ASSERT_TRUE(Env()->DeleteFile(m_host.Host("\\out\\" + sName)));
     // The first name has no earlier file: it takes the new one first.
     PlantEarlier();
     ASSERT_TRUE(Env()->DeleteFile(m_host.Host(Names()[0])));
@@ -475,11 +473,6 @@ TEST_F(OutputNamingRecoveryTest, ALinkAtAnOutputNameIsNeverReadNorCopied) {
 TEST_F(OutputNamingRecoveryTest, APlantedRecordChangesNothingOutsideThePrefixsOwnNames) {
   MakeFolders(m_host.Host("\\vict"));
   const std::string sVict = m_host.Host("\\vict");
-  const auto keyOf = [](const std::string& sHost) {
-    stFileKey key;
-    EXPECT_TRUE(bFileKeyOf(sHost, key)) << sHost;
-    return key;
-  };
   struct stPlant {
     const char* szHow;
     std::function<void(const std::string& sText, const std::string& sRecord)> plant;
@@ -501,7 +494,6 @@ TEST_F(OutputNamingRecoveryTest, APlantedRecordChangesNothingOutsideThePrefixsOw
   };
   for (const stPlant& p : plants) {
     SCOPED_TRACE(p.szHow);
-    for (const auto& [sName, sBytes] : Folder()) ASSERT_TRUE(Env()->DeleteFile(m_host.Host("\\out\\" + sName)));
     const std::map<std::string, std::string> earlier = PlantEarlier();
     WriteFileBytes(sVict + "/secret", "secret");
     WriteFileBytes(sVict + "/src", "src");
@@ -510,10 +502,10 @@ TEST_F(OutputNamingRecoveryTest, APlantedRecordChangesNothingOutsideThePrefixsOw
     zero.sHostFinal = m_host.Host(Names()[0]);
     zero.fresh = {1, 1};
     gone.sHostFinal = sVict + "/secret";
-    gone.fresh = keyOf(gone.sHostFinal);
+    gone.fresh = FileKeyOf(gone.sHostFinal);
     over.sHostFinal = sVict + "/target";
     over.sHostKept = sVict + "/src";
-    over.kept = keyOf(over.sHostKept);
+    over.kept = FileKeyOf(over.sHostKept);
     const std::string sRecord = m_host.Host(Names()[0]) + ".0123456789ab" + kNamingRecordSuffix;
     p.plant(NamingRecordText({zero, gone, over}), sRecord);
     Out::RemoveLeftovers(kPrefix);
