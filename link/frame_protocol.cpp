@@ -191,6 +191,10 @@ int CSerialLink::iTransact() {
     iResult = iExchange(true);
   }
   m_iLastError = iResult;
+  if (iResult == kLinkBusy) {
+    m_bLateAnswerDue = true;
+    m_bLateSequence = m_bFrameSequence;
+  }
   if (iResult == kLinkTimeout) {
     const int64_t llWaitedMs = Env()->MonotonicMs() - llStartMs;
     LibraryLogf("Nenhuma impressora respondeu em COM%02d (%s) ap\xF3s %lld.%03lld s",
@@ -209,8 +213,12 @@ int CSerialLink::iExchange(bool bResend) {
   if (!m_pDevice) return kLinkNotOpen;
   // What the port holds before a new request was sent for an earlier one: the rest of an
   // answer the link gave up on (busy frames past the limit, the late reply) would otherwise be
-  // read as this request's reply, and the next, and the next.
-  if (!bResend) PurgePort();
+  // read as this request's reply, and the next, and the next. A printer still at work on a
+  // request given up on is let finish first, so that its frames are not counted as this one's.
+  if (!bResend) {
+    if (m_bLateAnswerDue && !bAwaitLateAnswer()) return kLinkBusy;
+    PurgePort();
+  }
   if (iCheckLine() != kLinkOk) PurgePort();
 
   int iResult = iBuildFrame(bResend);
@@ -383,6 +391,71 @@ bool CSerialLink::bGetBusyLimit(int32_t& iLimit) {
   m_busy.bOnceUsed = false;
   if (iIndex < 0) return false;
   iLimit = m_busy.iLimit[iIndex];
+  return true;
+}
+
+bool CSerialLink::bAwaitLateAnswer() {
+  CEnv* pEnv = Env();
+  const int64_t llStart = pEnv->MonotonicMs();
+  enum { kBetweenFrames, kSequence, kInFrame, kChecksum } eState = kBetweenFrames;
+  bool bLateReply = false;  // the frame being read answers the request given up on
+  int iEscapeRun = 0;
+  int iChecksumChars = 0;
+  m_dwReplyLength = 0;
+  for (size_t nRead = 0;; ++nRead) {
+    const long long llWaited = static_cast<long long>(pEnv->MonotonicMs() - llStart);
+    if (llWaited >= kLateAnswerWaitMs || nRead >= kLateAnswerMaxBytes) {
+      LibraryLogf("Impressora ainda ocupada com o comando anterior (sequ\xEAncia 0x%02X) ap\xF3s "
+                  "%lld ms: comando seguinte n\xE3o enviado (resultado do link 28)",
+                  m_bLateSequence, llWaited);
+      m_dwReplyLength = 0;
+      return false;
+    }
+    uint8_t b = 0;
+    if (!bReadByte(b)) {
+      LibraryLogf("Comando anterior (sequ\xEAncia 0x%02X): linha em sil\xEAncio ap\xF3s %lld ms, "
+                  "sem a resposta atrasada",
+                  m_bLateSequence, llWaited);
+      break;
+    }
+    // The frames are only dumped and dropped: a frame start begins a new one wherever it comes.
+    if (eState == kBetweenFrames || (eState == kInFrame && b == kStx && iEscapeRun % 2 == 0)) {
+      if (b == kStx) {
+        m_dwReplyLength = 0;
+        bStoreReplyByte(b);
+        eState = kSequence;
+      }
+      continue;
+    }
+    if (!bStoreReplyByte(b)) {
+      eState = kBetweenFrames;
+      continue;
+    }
+    if (eState == kSequence) {
+      bLateReply = b == m_bLateSequence;
+      iEscapeRun = 0;
+      eState = kInFrame;
+    } else if (eState == kInFrame) {
+      const bool bEscaped = iEscapeRun % 2 == 1;
+      iEscapeRun = b == kEsc ? iEscapeRun + 1 : 0;
+      if (b == kEtx && !bEscaped) {
+        iChecksumChars = 0;
+        eState = kChecksum;
+      }
+    } else if (++iChecksumChars == 4) {
+      LogDump("LLI", m_abReply, m_dwReplyLength);
+      eState = kBetweenFrames;
+      if (bLateReply) {
+        LibraryLogf("Resposta atrasada do comando anterior (sequ\xEAncia 0x%02X) descartada ap\xF3s "
+                    "%lld ms",
+                    m_bLateSequence,
+                    static_cast<long long>(pEnv->MonotonicMs() - llStart));
+        break;
+      }
+    }
+  }
+  m_dwReplyLength = 0;
+  m_bLateAnswerDue = false;
   return true;
 }
 

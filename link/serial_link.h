@@ -93,6 +93,11 @@ class CSerialLink {
   static constexpr int kFrameTries = 3;
   static constexpr int kRecoveryAttempts = 3;
   static constexpr int kSequenceResends = 3;
+  // Before the request that follows one the busy limit gave up on, the longest wait for the
+  // printer to finish that one, and the most bytes taken from it meanwhile (more than the
+  // fastest line carries in that time, for a device that delivers faster than the clock runs).
+  static constexpr uint32_t kLateAnswerWaitMs = 30000;
+  static constexpr size_t kLateAnswerMaxBytes = 64 * kBufferSize;
 
   CSerialLink();
   ~CSerialLink();
@@ -130,8 +135,14 @@ class CSerialLink {
   void SetBusyLimits(uint8_t bEnable, int32_t iLimit1, int32_t iLimit2, int32_t iLimit3,
                      int32_t iLimit4);
   void ArmBusyLimitOnce() { m_busy.bOnceArmed = true; }
-  // No limits and no one-shot, as at load.
-  void ResetBusyLimits() { m_busy = stBusyLimits(); }
+  // No limits, no one-shot and no late answer awaited, as at load.
+  void ResetBusyLimits() {
+    m_busy = stBusyLimits();
+    m_bLateAnswerDue = false;
+  }
+  // The last request ended with 28: the printer may still carry it out and answer it, so the
+  // next request waits for that first.
+  bool LateAnswerDue() const { return m_bLateAnswerDue; }
   const stBusyLimits& BusyLimits() const { return m_busy; }
 
   // The encoded request so far and the last reply as stored (sequence byte to checksum).
@@ -154,6 +165,11 @@ class CSerialLink {
   int iWriteFrame();
   int iReadReply(bool& bAnyByte);
   bool bGetBusyLimit(int32_t& iLimit);
+  // Reads and drops what the printer still sends for the request given up on (busy frames,
+  // then its reply under that request's sequence byte) until that reply or a byte wait of
+  // silence; false, the next request not to be sent, when it still sends after
+  // kLateAnswerWaitMs.
+  bool bAwaitLateAnswer();
   void PutOneShotBack() { m_busy.bOnceArmed = m_busy.bOnceUsed; }
   bool bAppendRequestByte(uint8_t b, bool bEscape);
   bool bStoreReplyByte(uint8_t b);
@@ -203,6 +219,9 @@ class CSerialLink {
   int m_iSavedFieldTotal = 0;
   uint8_t m_bFrameSequence = 0;  // sequence byte of the frame being exchanged
   stBusyLimits m_busy;
+  // Kept across a closing of the port: the printer goes on with the request all the same.
+  bool m_bLateAnswerDue = false;
+  uint8_t m_bLateSequence = 0;  // sequence byte of the request given up on
   int m_iState = kLinkClosed;
   uint32_t m_dwPortSession = 0;
   int m_iWriteFactor = 0;

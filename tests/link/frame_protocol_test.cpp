@@ -423,6 +423,92 @@ TEST_F(FrameProtocolTest, CommandAfterABusyLimitedOneGetsItsOwnReply) {
   }
 }
 
+// A printer that goes on sending busy frames, then its reply, after the link gave up on a
+// request with 28: the next request is sent only once that reply has come, and reads only its
+// own frames, whatever its own limit.
+TEST_F(FrameProtocolTest, RequestAfterABusyLimitedOneReadsOnlyItsOwnFrames) {
+  for (int iNextLimit : {1, 2}) {
+    SCOPED_TRACE(iNextLimit);
+    ASSERT_EQ(OpenPrinter(), kLinkOk);
+    SetLinkCommTimeout(1, 9, /*0910*/ 2, /*0001*/ iNextLimit, 9);
+    stSimReply given;
+    given.data = {"ABANDONADA"};
+    stSimReply own;
+    own.data = {"PROPRIA"};
+    m_sim.QueueReply(0x0910, 0x0008, given);
+    m_sim.QueueReply(0x0001, 0x0000, own);
+    m_sim.QueueLateBusyFrames(5);
+    m_sim.QueueBusyFrames(1);  // the next request's own answer: one busy frame, its reply
+    m_sim.ClearTrace();
+    const uint8_t bFirst = static_cast<uint8_t>(CurrentSequenceByte() + 1);
+    EXPECT_EQ(SendClassic(0x0910, 0x0008, {"1", "5"}), kLinkBusy);
+    EXPECT_TRUE(PrinterLink().LateAnswerDue());
+    const int64_t llSlept = m_env.SleptMs();
+    EXPECT_EQ(SendClassic(0x0001, 0x0000), kLinkOk);
+    EXPECT_EQ(ReplyText(6), "PROPRIA");
+    EXPECT_EQ(PrinterLink().ReplyData()[0], bFirst + 1);
+    EXPECT_EQ(m_env.SleptMs(), llSlept) << "the late reply ends the wait: no byte wait ran out";
+    EXPECT_FALSE(PrinterLink().LateAnswerDue());
+    EXPECT_EQ(m_sim.LateFramesOwed(), 0u);
+    m_sim.Settle();
+    const std::vector<stSimRequest> requests = m_sim.Requests();
+    ASSERT_EQ(requests.size(), 2u) << "each request once";
+    EXPECT_EQ(requests[0].wCommand, 0x0910);
+    EXPECT_EQ(requests[0].bSequence, bFirst);
+    EXPECT_EQ(requests[1].wCommand, 0x0001);
+    EXPECT_EQ(requests[1].bSequence, bFirst + 1) << "the next sequence byte, as ever";
+    ASSERT_EQ(iLinkClose(), kLinkOk);
+  }
+}
+
+// The late reply may never reach the link (the port closed meanwhile drops it): a byte wait of
+// silence then says the printer is done.
+TEST_F(FrameProtocolTest, LateAnswerLostWithTheClosedPortCostsOneByteWait) {
+  ASSERT_EQ(OpenPrinter(), kLinkOk);
+  SetLinkCommTimeout(1, 0, 0, 0, 0);
+  m_sim.QueueBusyFrames(3);  // all on the line at once: dropped with the port
+  ASSERT_EQ(SendClassic(0x0001, 0x0000), kLinkBusy);
+  ASSERT_EQ(iLinkClose(), kLinkOk);
+  ASSERT_EQ(OpenPrinter(), kLinkOk);
+  EXPECT_TRUE(PrinterLink().LateAnswerDue()) << "the printer goes on whatever the port does";
+  m_sim.ClearTrace();
+  const int64_t llSlept = m_env.SleptMs();
+  EXPECT_EQ(SendClassic(0x0602, 0x0000), kLinkOk);
+  EXPECT_EQ(m_env.SleptMs() - llSlept, CSerialLink::kByteWaitMs);
+  EXPECT_EQ(m_sim.Requests().size(), 1u);
+  EXPECT_FALSE(PrinterLink().LateAnswerDue());
+}
+
+// A printer still at work when the wait's bound has passed gets nothing: the call gives 28
+// again without a frame (and takes no sequence byte); a later call sends once it is done.
+TEST_F(FrameProtocolTest, PrinterStillBusyPastTheBoundIsSentNothing) {
+  ASSERT_EQ(OpenPrinter(), kLinkOk);
+  SetLinkCommTimeout(1, 0, 0, 0, 0);
+  constexpr uint32_t kGapMs = 1000;
+  m_sim.SetLateFrameGapMs(kGapMs);
+  const int iFrames = static_cast<int>(CSerialLink::kLateAnswerWaitMs / kGapMs) + 10;
+  m_sim.QueueLateBusyFrames(iFrames);
+  const uint8_t bFirst = static_cast<uint8_t>(CurrentSequenceByte() + 1);
+  ASSERT_EQ(SendClassic(0x0001, 0x0000), kLinkBusy);
+  m_sim.ClearTrace();
+  const int64_t llStart = m_env.MonotonicMs();
+  EXPECT_EQ(SendClassic(0x0602, 0x0000), kLinkBusy);
+  EXPECT_GE(m_env.MonotonicMs() - llStart, static_cast<int64_t>(CSerialLink::kLateAnswerWaitMs));
+  EXPECT_LT(m_env.MonotonicMs() - llStart,
+            static_cast<int64_t>(CSerialLink::kLateAnswerWaitMs + 2 * kGapMs));
+  m_sim.Settle();
+  EXPECT_EQ(m_sim.Received(), "") << "nothing is sent to a printer still at work";
+  EXPECT_TRUE(PrinterLink().LateAnswerDue());
+  EXPECT_GT(m_sim.LateFramesOwed(), 0u);
+
+  EXPECT_EQ(SendClassic(0x0602, 0x0000), kLinkOk);
+  EXPECT_EQ(m_sim.LateFramesOwed(), 0u);
+  const std::vector<stSimRequest> requests = m_sim.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].wCommand, 0x0602);
+  EXPECT_EQ(requests[0].bSequence, bFirst + 1);
+}
+
 class ReplyFieldTest : public CSimulatedPrinterTest {
  protected:
   void SetUp() override {

@@ -117,13 +117,16 @@ uint32_t CPrinterSimulator::LineSpeed() const {
   return BaudOf(cfgetospeed(&tio));
 }
 
-void CPrinterSimulator::Pump() {
+void CPrinterSimulator::Pump(bool bReleaseLate) {
   std::lock_guard lock(m_stepMutex);
   uint8_t abBuffer[4096];
   for (;;) {
     ssize_t n = read(m_fdMaster, abBuffer, sizeof abBuffer);
     if (n <= 0) break;
     Feed(abBuffer, static_cast<size_t>(n), LineSpeed(), m_sPending);
+  }
+  if (bReleaseLate && bReleaseLateFrame(m_sPending) && m_pEnv != nullptr) {
+    m_pEnv->Advance(m_dwLateGapMs);
   }
   while (!m_sPending.empty()) {
     ssize_t n = write(m_fdMaster, m_sPending.data(), m_sPending.size());
@@ -135,7 +138,7 @@ void CPrinterSimulator::Pump() {
 // A read on a pseudo-terminal waits for bytes still being handed over, so pumping here sees
 // everything the host has written so far.
 void CPrinterSimulator::Settle() {
-  if (m_fdMaster >= 0) Pump();
+  if (m_fdMaster >= 0) Pump(true);
 }
 
 CPrinterSimulator::stPaceTimes CPrinterSimulator::PaceTimes() {

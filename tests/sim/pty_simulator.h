@@ -41,8 +41,10 @@ class CPrinterSimulator : public CSimPrinter {
   void SetPace(bool bPace) { m_bPace = bPace; }
 
   // Waits, at most two seconds of real time, until every byte the host wrote has been read
-  // and answered.
+  // and answered; then hands over the next frame a late answer owes (kLateBusyFrames), the
+  // fake clock moving on by the gap between two such frames first.
   void Settle();
+  void SetLateFrameGapMs(uint32_t dwMs) { m_dwLateGapMs = dwMs; }
 
   // Paced, where an exchange's time beyond the wire goes: when the simulator last read bytes
   // of the host, and when the last byte of its last reply was due and when it was handed over.
@@ -62,7 +64,8 @@ class CPrinterSimulator : public CSimPrinter {
  private:
   void Run();
   bool bFail(const std::string& sWhat);
-  void Pump();
+  // Answers what the host wrote; with bReleaseLate also the next frame a late answer owes.
+  void Pump(bool bReleaseLate = false);
   // The paced pump; returns when it next has something to do (or max() when it waits for
   // the host only).
   std::chrono::steady_clock::time_point PacedPump();
@@ -86,6 +89,7 @@ class CPrinterSimulator : public CSimPrinter {
   std::deque<std::pair<Clock::time_point, char>> m_paced;         // reply bytes, when due
   stPaceTimes m_paceTimes;
   int m_iSleepHook = 0;
+  std::atomic<uint32_t> m_dwLateGapMs{0};
 };
 
 }  // namespace norvane::test

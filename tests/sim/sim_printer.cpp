@@ -152,6 +152,11 @@ void CSimPrinter::QueueBusyFrames(int iFrames) {
   m_faults.push_back({eSimFault::kBusyFrames, iFrames});
 }
 
+void CSimPrinter::QueueLateBusyFrames(int iFrames) {
+  std::lock_guard lock(m_mutex);
+  m_faults.push_back({eSimFault::kLateBusyFrames, iFrames});
+}
+
 void CSimPrinter::ClearFaults() {
   std::lock_guard lock(m_mutex);
   m_faults.clear();
@@ -318,6 +323,7 @@ void CSimPrinter::Receive(stSimRequest request, std::string& sAnswer) {
     sOut = sAck + sFrame;
   }
 
+  std::vector<std::string> later;  // frames that go out one at a time after sOut
   if (!m_faults.empty()) {
     stFault fault = m_faults.front();
     m_faults.pop_front();
@@ -359,16 +365,44 @@ void CSimPrinter::Receive(stSimRequest request, std::string& sAnswer) {
           sOut = sAck + sBusy + sFrame;
         }
         break;
+      case eSimFault::kLateBusyFrames:
+        if (!sFrame.empty()) {
+          sOut = sAck + (fault.iBusyFrames > 0 ? BusyFrame() : sFrame);
+          for (int i = 1; i < fault.iBusyFrames; ++i) later.push_back(BusyFrame());
+          if (fault.iBusyFrames > 0) later.push_back(sFrame);
+        }
+        break;
       case eSimFault::kNone:
         break;
     }
   }
-  if (m_bKeepTrace) {
-    m_trace.push_back(std::move(request));
-    m_sSent += sOut;
+  if (m_bKeepTrace) m_trace.push_back(std::move(request));
+  // A printer still at work on an earlier answer gives this one only after it.
+  if (!m_late.empty()) {
+    if (!sOut.empty()) m_late.push_back(sOut);
+  } else {
+    Send(sOut, sAnswer);
   }
+  m_late.insert(m_late.end(), later.begin(), later.end());
+}
+
+void CSimPrinter::Send(const std::string& sOut, std::string& sAnswer) {
+  if (m_bKeepTrace) m_sSent += sOut;
   m_qwSentBytes += sOut.size();
   sAnswer += sOut;
+}
+
+bool CSimPrinter::bReleaseLateFrame(std::string& sAnswer) {
+  std::lock_guard lock(m_mutex);
+  if (m_late.empty()) return false;
+  Send(m_late.front(), sAnswer);
+  m_late.pop_front();
+  return true;
+}
+
+size_t CSimPrinter::LateFramesOwed() const {
+  std::lock_guard lock(m_mutex);
+  return m_late.size();
 }
 
 void CSimPrinter::Feed(const uint8_t* pData, size_t nSize, uint32_t dwBaud,

@@ -30,6 +30,10 @@ enum class eSimFault {
   kGarbage,        // a byte that is none of STX, ACK and NAK comes first
   kPartialFrame,   // only the first half of the reply
   kBusyFrames,     // busy frames before the reply
+  // Busy frames before the reply, one frame at a time as the printer works: the ACK and the
+  // first at once, each of the others and then the reply when the host next waits
+  // (bReleaseLateFrame). What the host sends meanwhile is answered after them.
+  kLateBusyFrames,
   kNone,           // answered as scripted, so that the faults queued after it hit later ones
 };
 
@@ -121,6 +125,7 @@ class CSimPrinter {
   // ---- Faults, each for the next reception (a request frame or a lone NAK).
   void QueueFault(eSimFault eKind, int iTimes = 1);
   void QueueBusyFrames(int iFrames);
+  void QueueLateBusyFrames(int iFrames);
   void ClearFaults();
   // An ACK in front of every answer that carries a frame (on by default).
   void SetAckBeforeReply(bool bAck);
@@ -141,6 +146,10 @@ class CSimPrinter {
 
   // ---- The wire: host bytes at a line speed in, answer bytes appended to sAnswer.
   void Feed(const uint8_t* pData, size_t nSize, uint32_t dwBaud, std::string& sAnswer);
+  // The next frame a late answer still owes (kLateBusyFrames), appended to sAnswer; false when
+  // none is owed.
+  bool bReleaseLateFrame(std::string& sAnswer);
+  size_t LateFramesOwed() const;
 
   // ---- Encoding, as the printer does it.
   static std::string EncodeFrame(uint8_t bSequence, const std::vector<std::string>& fields);
@@ -157,6 +166,7 @@ class CSimPrinter {
     int iBusyFrames;
   };
   void Receive(stSimRequest request, std::string& sAnswer);
+  void Send(const std::string& sOut, std::string& sAnswer);
   stSimReply ReplyFor(const stSimRequest& request);
   static bool bDecodeFrame(const std::string& sFrame, stSimRequest& request);
   static void DecodeQrtPayload(stSimRequest& request);
@@ -184,6 +194,7 @@ class CSimPrinter {
   std::string m_sReceived;
   std::string m_sSent;
   std::string m_sLastReply;  // the last reply frame, as it should have gone out
+  std::deque<std::string> m_late;  // what is still to go out, one release each
 
   // Frame being received.
   enum { kIdle, kInFrame, kInChecksum } m_eParse = kIdle;
