@@ -51,6 +51,19 @@ extern "C" {
  * and the refusal shows only once the step passes. The functions whose results say "No begin step
  * runs" check their arguments first.
  *
+ * 28 does not mean that the command was not carried out: the printer was at work and kept answering
+ * busy past the limit set with KORVA_Serial_Configura_Comm_Timeout(), and it may still carry the
+ * command out. Never repeat a command on 28 alone (a sale item, a payment or a Z reduction would be
+ * made twice): wait until a state query (KORVA_Obter_Estado_Impressora()) answers, then read the
+ * printer's counters (KORVA_Obter_Contadores(): a new document number) or its document state
+ * (KORVA_Obter_Estado_Cupom()) to see whether the command took effect, and repeat it only when it
+ * did not. Every call after a 28 first lets the printer finish: before its first request it reads
+ * and drops what the printer still sends for the earlier command (busy frames, then that command's
+ * late reply) until that reply has come or the line has been silent for 2.5 s, so the call counts
+ * only its own busy frames and reads its own reply; while the printer is still sending after 30 s
+ * the call sends nothing and gives 28 again (1 with link result 28 where the function does not pass
+ * 28 on). The day log names each case.
+ *
  * The cause of a failure stays in the library's status record until the next command or refused
  * argument overwrites it. It holds five values: the link result, the parameter error, the fiscal
  * status word, the printer status word and the printer's return code. After a link error the three
@@ -124,7 +137,7 @@ extern "C" {
  * | 25 | no port is open to watch (line-state query) |
  * | 26 | the port's modem lines could not be read |
  * | 27 | the reply's checksum stayed wrong after the retries |
- * | 28 | the printer answered busy past the limits of KORVA_Serial_Configura_Comm_Timeout() |
+ * | 28 | the printer answered busy past the limits of KORVA_Serial_Configura_Comm_Timeout(), or was still at work on the command before (nothing was sent); it may still carry the command out (see above) |
  * | 29 | the reply answered another sequence byte; the request is sent again |
  *
  * The parameter error: 0, or error class x 256 + argument number, written in hexadecimal as 0xCCAA
@@ -922,7 +935,9 @@ int KORVA_Paper_Control(int iMode);
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy.
+ *     stayed busy: it may still carry the command out, so before repeating it wait until a state
+ *     query answers, then read the counters or the document state to see whether it took effect
+ *     (see Error model).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -953,7 +968,9 @@ int KORVA_Open_Fiscal_Ticket(const char* szConsumerId, const char* szConsumerNam
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy.
+ *     stayed busy: it may still carry the command out, so before repeating it wait until a state
+ *     query answers, then read the counters or the document state to see whether it took effect
+ *     (see Error model).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -995,7 +1012,9 @@ int KORVA_Send_Customer_Data(const char* szConsumerId, const char* szConsumerNam
  *     0000, any other value variant 0001; the printer defines what each does with the item.
  * @return 0 when the printer carried out the command; 1 when it did not (also when the printer
  *     stayed busy while the library read its decimal places, once per run, or its tax table, for a
- *     tax given as a rate); 28 when the printer stayed busy during the sale command itself; the
+ *     tax given as a rate); 28 when the printer stayed busy during the sale command itself: it may
+ *     still carry the sale out, so before repeating it wait until a state query answers, then read
+ *     the counters or the document state to see whether it took effect (see Error model); the
  *     nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
@@ -1031,7 +1050,9 @@ int KORVA_Vender_Item(const char* szCode, const char* szDescription, const char*
  *     is not 0.
  * @return 0 when the printer carried out the command; 1 when it did not (also when the printer
  *     stayed busy while the library read its decimal places, once per run, or its tax table, for a
- *     tax given as a rate); 28 when the printer stayed busy during the sale command itself; the
+ *     tax given as a rate); 28 when the printer stayed busy during the sale command itself: it may
+ *     still carry the sale out, so before repeating it wait until a state query answers, then read
+ *     the counters or the document state to see whether it took effect (see Error model); the
  *     nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
@@ -1059,7 +1080,9 @@ int KORVA_Sell_Item_AD(const char* szCode, const char* szDescription, const char
  * @param[in] bEndMark Nonzero appends the end mark 0x7F to the description.
  * @return 0 when the printer carried out the command; 1 when it did not (also when the printer
  *     stayed busy while the library read its decimal places, once per run, or its tax table, for a
- *     tax given as a rate); 28 when the printer stayed busy during the sale command itself; the
+ *     tax given as a rate); 28 when the printer stayed busy during the sale command itself: it may
+ *     still carry the sale out, so before repeating it wait until a state query answers, then read
+ *     the counters or the document state to see whether it took effect (see Error model); the
  *     nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
@@ -1080,7 +1103,9 @@ int KORVA_Vender_ItemEX(const char* szCode, const char* szDescription, const cha
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy; 1 with link result 9 when the printer's subtotal has more digits than 13
+ *     stayed busy: it may still carry the command out, so before repeating it wait until a state
+ *     query answers, then read the counters or the document state to see whether it took effect
+ *     (see Error model); 1 with link result 9 when the printer's subtotal has more digits than 13
  *     (leading zeros aside), never a cut amount.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
@@ -1110,7 +1135,9 @@ int KORVA_SubTotal_Cupom_Fiscal(char* szSubTotal);
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy.
+ *     stayed busy: it may still carry the command out, so before repeating it wait until a state
+ *     query answers, then read the counters or the document state to see whether it took effect
+ *     (see Error model).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1133,7 +1160,9 @@ int KORVA_Processo_Pagamento(const char* szPaymentForm, const char* szAmount, in
  * @param[in] bPercentage Nonzero when the amount is a percentage, 0 when it is a value.
  * @return 0 when the printer carried out the command; 1 when it did not (also when the printer
  *     stayed busy while the library read its decimal places, once per run); 28 when the printer
- *     stayed busy during the command itself; the nonzero value of a failed begin step.
+ *     stayed busy during the command itself: it may still carry the command out, so before
+ *     repeating it wait until a state query answers, then read the counters or the document state
+ *     to see whether it took effect (see Error model); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1163,7 +1192,9 @@ int KORVA_Item_Discount_Increase(const char* szAmount, int iAmountDecimals, int 
  * @param[in] bPercentage Nonzero when the amount is a percentage, 0 when it is a value.
  * @return 0 when the printer carried out the command; 1 when it did not (also when the printer
  *     stayed busy while the library read its decimal places, once per run); 28 when the printer
- *     stayed busy during the command itself; the nonzero value of a failed begin step.
+ *     stayed busy during the command itself: it may still carry the command out, so before
+ *     repeating it wait until a state query answers, then read the counters or the document state
+ *     to see whether it took effect (see Error model); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1187,7 +1218,9 @@ int KORVA_Item_Discount_IncreaseEX(const char* szItem, const char* szAmount, int
  * @param[in] bPercentage Nonzero when the amount is a percentage, 0 when it is a value.
  * @return 0 when the printer carried out the command; 1 when it did not (also when the printer
  *     stayed busy while the library read its decimal places, once per run); 28 when the printer
- *     stayed busy during the command itself; the nonzero value of a failed begin step.
+ *     stayed busy during the command itself: it may still carry the command out, so before
+ *     repeating it wait until a state query answers, then read the counters or the document state
+ *     to see whether it took effect (see Error model); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1210,7 +1243,9 @@ int KORVA_Ticket_Discount_Increase(const char* szAmount, int iAmountDecimals, in
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy.
+ *     stayed busy: it may still carry the command out, so before repeating it wait until a state
+ *     query answers, then read the counters or the document state to see whether it took effect
+ *     (see Error model).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1230,7 +1265,9 @@ int KORVA_Void_Ticket(void);
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy.
+ *     stayed busy: it may still carry the command out, so before repeating it wait until a state
+ *     query answers, then read the counters or the document state to see whether it took effect
+ *     (see Error model).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1252,7 +1289,9 @@ int KORVA_Void_TicketEX(void);
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy.
+ *     stayed busy: it may still carry the command out, so before repeating it wait until a state
+ *     query answers, then read the counters or the document state to see whether it took effect
+ *     (see Error model).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1271,7 +1310,9 @@ int KORVA_Void_Item(const char* szItem);
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy.
+ *     stayed busy: it may still carry the command out, so before repeating it wait until a state
+ *     query answers, then read the counters or the document state to see whether it took effect
+ *     (see Error model).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1294,7 +1335,9 @@ int KORVA_Void_Last_Item(void);
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy.
+ *     stayed busy: it may still carry the command out, so before repeating it wait until a state
+ *     query answers, then read the counters or the document state to see whether it took effect
+ *     (see Error model).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1319,7 +1362,9 @@ int KORVA_Void_Item_Discount_Increase(int bDiscount);
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy.
+ *     stayed busy: it may still carry the command out, so before repeating it wait until a state
+ *     query answers, then read the counters or the document state to see whether it took effect
+ *     (see Error model).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1339,7 +1384,9 @@ int KORVA_Void_Item_Discount_IncreaseEX(const char* szItem, int bDiscount);
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy.
+ *     stayed busy: it may still carry the command out, so before repeating it wait until a state
+ *     query answers, then read the counters or the document state to see whether it took effect
+ *     (see Error model).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1366,7 +1413,9 @@ int KORVA_Void_Ticket_Discount_Increase(int bDiscount);
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy.
+ *     stayed busy: it may still carry the command out, so before repeating it wait until a state
+ *     query answers, then read the counters or the document state to see whether it took effect
+ *     (see Error model).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1398,7 +1447,9 @@ int KORVA_Void_Item_Partial(const char* szItem, const char* szQuantity, int iQua
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy.
+ *     stayed busy: it may still carry the command out, so before repeating it wait until a state
+ *     query answers, then read the counters or the document state to see whether it took effect
+ *     (see Error model).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1420,7 +1471,9 @@ int KORVA_Print_Sale_Message(const char* szLine1, const char* szLine2, const cha
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy.
+ *     stayed busy: it may still carry the command out, so before repeating it wait until a state
+ *     query answers, then read the counters or the document state to see whether it took effect
+ *     (see Error model).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1466,7 +1519,9 @@ int KORVA_Set_Sale_Message_Barcode(int iLine, int iSymbology, int iParam1, int i
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy.
+ *     stayed busy: it may still carry the command out, so before repeating it wait until a state
+ *     query answers, then read the counters or the document state to see whether it took effect
+ *     (see Error model).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1489,7 +1544,9 @@ int KORVA_Quick_Close_Ticket(char* szTotalPaid);
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy.
+ *     stayed busy: it may still carry the command out, so before repeating it wait until a state
+ *     query answers, then read the counters or the document state to see whether it took effect
+ *     (see Error model).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1513,7 +1570,9 @@ int KORVA_Quick_Close_TicketEX(char* szTotalPaid);
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy.
+ *     stayed busy: it may still carry the command out, so before repeating it wait until a state
+ *     query answers, then read the counters or the document state to see whether it took effect
+ *     (see Error model).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1534,7 +1593,9 @@ int KORVA_Fechar_Cupom(int bOption1, int bOption2);
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy.
+ *     stayed busy: it may still carry the command out, so before repeating it wait until a state
+ *     query answers, then read the counters or the document state to see whether it took effect
+ *     (see Error model).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1556,7 +1617,9 @@ int KORVA_Send_Application_Messages(const char* szLine1, const char* szLine2);
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy.
+ *     stayed busy: it may still carry the command out, so before repeating it wait until a state
+ *     query answers, then read the counters or the document state to see whether it took effect
+ *     (see Error model).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1605,7 +1668,9 @@ int KORVA_Config_Application_Messages_Auto(const char* szLine1, const char* szLi
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy.
+ *     stayed busy: it may still carry the command out, so before repeating it wait until a state
+ *     query answers, then read the counters or the document state to see whether it took effect
+ *     (see Error model).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1628,7 +1693,9 @@ int KORVA_NonFiscal_Open_Ticket(const char* szConsumerId, const char* szConsumer
  * @param[in] iValueDecimals Decimal places of szValue ("1000" with 2 is 10,00).
  * @return 0 when the printer carried out the command; 1 when it did not (also when the printer
  *     stayed busy while the library read its decimal places, once per run); 28 when the printer
- *     stayed busy during the command itself; the nonzero value of a failed begin step.
+ *     stayed busy during the command itself: it may still carry the command out, so before
+ *     repeating it wait until a state query answers, then read the counters or the document state
+ *     to see whether it took effect (see Error model); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1645,7 +1712,9 @@ int KORVA_NonFiscal_Sell_Item(const char* szTotaliser, const char* szValue, int 
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy.
+ *     stayed busy: it may still carry the command out, so before repeating it wait until a state
+ *     query answers, then read the counters or the document state to see whether it took effect
+ *     (see Error model).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1667,7 +1736,9 @@ int KORVA_NonFiscal_Subtotal(char* szSubTotal);
  * @param[in] bPercentage Nonzero when the amount is a percentage, 0 when it is a value.
  * @return 0 when the printer carried out the command; 1 when it did not (also when the printer
  *     stayed busy while the library read its decimal places, once per run); 28 when the printer
- *     stayed busy during the command itself; the nonzero value of a failed begin step.
+ *     stayed busy during the command itself: it may still carry the command out, so before
+ *     repeating it wait until a state query answers, then read the counters or the document state
+ *     to see whether it took effect (see Error model); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1691,7 +1762,9 @@ int KORVA_NonFiscal_Item_Discount_Increase(const char* szAmount, int iAmountDeci
  * @param[in] bPercentage Nonzero when the amount is a percentage, 0 when it is a value.
  * @return 0 when the printer carried out the command; 1 when it did not (also when the printer
  *     stayed busy while the library read its decimal places, once per run); 28 when the printer
- *     stayed busy during the command itself; the nonzero value of a failed begin step.
+ *     stayed busy during the command itself: it may still carry the command out, so before
+ *     repeating it wait until a state query answers, then read the counters or the document state
+ *     to see whether it took effect (see Error model); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1714,7 +1787,9 @@ int KORVA_NonFiscal_Item_Discount_IncreaseEX(const char* szItem, const char* szA
  * @param[in] bPercentage Nonzero when the amount is a percentage, 0 when it is a value.
  * @return 0 when the printer carried out the command; 1 when it did not (also when the printer
  *     stayed busy while the library read its decimal places, once per run); 28 when the printer
- *     stayed busy during the command itself; the nonzero value of a failed begin step.
+ *     stayed busy during the command itself: it may still carry the command out, so before
+ *     repeating it wait until a state query answers, then read the counters or the document state
+ *     to see whether it took effect (see Error model); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1740,7 +1815,9 @@ int KORVA_NonFiscal_Ticket_Discount_Increase(const char* szAmount, int iAmountDe
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy.
+ *     stayed busy: it may still carry the command out, so before repeating it wait until a state
+ *     query answers, then read the counters or the document state to see whether it took effect
+ *     (see Error model).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1760,7 +1837,9 @@ int KORVA_NonFiscal_Payment_Process(const char* szPaymentForm, const char* szAmo
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy.
+ *     stayed busy: it may still carry the command out, so before repeating it wait until a state
+ *     query answers, then read the counters or the document state to see whether it took effect
+ *     (see Error model).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1776,7 +1855,9 @@ int KORVA_NonFiscal_Void_Item(const char* szItem);
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy.
+ *     stayed busy: it may still carry the command out, so before repeating it wait until a state
+ *     query answers, then read the counters or the document state to see whether it took effect
+ *     (see Error model).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1796,7 +1877,9 @@ int KORVA_NonFiscal_Void_Last_Item(void);
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy.
+ *     stayed busy: it may still carry the command out, so before repeating it wait until a state
+ *     query answers, then read the counters or the document state to see whether it took effect
+ *     (see Error model).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1817,7 +1900,9 @@ int KORVA_NonFiscal_Void_Item_Discount_Increase(int bDiscount);
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy.
+ *     stayed busy: it may still carry the command out, so before repeating it wait until a state
+ *     query answers, then read the counters or the document state to see whether it took effect
+ *     (see Error model).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1837,7 +1922,9 @@ int KORVA_NonFiscal_Void_Item_Discount_IncreaseEX(const char* szItem, int bDisco
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy.
+ *     stayed busy: it may still carry the command out, so before repeating it wait until a state
+ *     query answers, then read the counters or the document state to see whether it took effect
+ *     (see Error model).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1856,7 +1943,9 @@ int KORVA_NonFiscal_Void_Ticket_Discount_Increase(int bDiscount);
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy.
+ *     stayed busy: it may still carry the command out, so before repeating it wait until a state
+ *     query answers, then read the counters or the document state to see whether it took effect
+ *     (see Error model).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1876,7 +1965,9 @@ int KORVA_NonFiscal_Void_Ticket(void);
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy.
+ *     stayed busy: it may still carry the command out, so before repeating it wait until a state
+ *     query answers, then read the counters or the document state to see whether it took effect
+ *     (see Error model).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1897,7 +1988,9 @@ int KORVA_NonFiscal_Void_TicketEX(void);
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy.
+ *     stayed busy: it may still carry the command out, so before repeating it wait until a state
+ *     query answers, then read the counters or the document state to see whether it took effect
+ *     (see Error model).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1923,7 +2016,9 @@ int KORVA_NonFiscal_Close_Ticket(int bOption);
  * @param[in] szField4 The fourth field of the printer's voucher command, sent as given.
  * @return 0 when the printer carried out the command; 1 when it did not (also when the printer
  *     stayed busy while the library read its decimal places, once per run); 28 when the printer
- *     stayed busy during the command itself; the nonzero value of a failed begin step.
+ *     stayed busy during the command itself: it may still carry the command out, so before
+ *     repeating it wait until a state query answers, then read the counters or the document state
+ *     to see whether it took effect (see Error model); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1941,8 +2036,10 @@ int KORVA_NonFiscal_Open_Credit_Debit_Ticket(const char* szPaymentForm, const ch
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy; on older firmware, 0 without opening at 23:57 or later on the last day of the
- *     month (the return code then is 0101).
+ *     stayed busy: it may still carry the command out, so before repeating it wait until a state
+ *     query answers, then read the counters or the document state to see whether it took effect
+ *     (see Error model); on older firmware, 0 without opening at 23:57 or later on the last day of
+ *     the month (the return code then is 0101).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1965,7 +2062,9 @@ int KORVA_NonFiscal_Open_Manager_Report(const char* szReport);
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy.
+ *     stayed busy: it may still carry the command out, so before repeating it wait until a state
+ *     query answers, then read the counters or the document state to see whether it took effect
+ *     (see Error model).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -1986,7 +2085,9 @@ int KORVA_NonFiscal_Print_Line(const char* szLine);
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy.
+ *     stayed busy: it may still carry the command out, so before repeating it wait until a state
+ *     query answers, then read the counters or the document state to see whether it took effect
+ *     (see Error model).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2020,7 +2121,9 @@ int KORVA_NonFiscal_Print_LineEX(const char* szText);
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy.
+ *     stayed busy: it may still carry the command out, so before repeating it wait until a state
+ *     query answers, then read the counters or the document state to see whether it took effect
+ *     (see Error model).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2040,7 +2143,9 @@ int KORVA_NonFiscal_Print_15Lines(const char* szLine1, const char* szLine2, cons
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy.
+ *     stayed busy: it may still carry the command out, so before repeating it wait until a state
+ *     query answers, then read the counters or the document state to see whether it took effect
+ *     (see Error model).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2057,7 +2162,9 @@ int KORVA_NonFiscal_Close_Credit_Debit_Ticket(int bOption);
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy.
+ *     stayed busy: it may still carry the command out, so before repeating it wait until a state
+ *     query answers, then read the counters or the document state to see whether it took effect
+ *     (see Error model).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2084,7 +2191,9 @@ int KORVA_NonFiscal_Close_Manager_Report(int bOption);
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy.
+ *     stayed busy: it may still carry the command out, so before repeating it wait until a state
+ *     query answers, then read the counters or the document state to see whether it took effect
+ *     (see Error model).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2107,7 +2216,9 @@ int KORVA_NonFiscal_Void_Credit_Debit_Ticket(const char* szPaymentForm, const ch
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy.
+ *     stayed busy: it may still carry the command out, so before repeating it wait until a state
+ *     query answers, then read the counters or the document state to see whether it took effect
+ *     (see Error model).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2126,7 +2237,9 @@ int KORVA_NonFiscal_Void_Payment(const char* szCancelledForm, const char* szNewF
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy.
+ *     stayed busy: it may still carry the command out, so before repeating it wait until a state
+ *     query answers, then read the counters or the document state to see whether it took effect
+ *     (see Error model).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2142,7 +2255,9 @@ int KORVA_NonFiscal_New_CCD_Installment(void);
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy.
+ *     stayed busy: it may still carry the command out, so before repeating it wait until a state
+ *     query answers, then read the counters or the document state to see whether it took effect
+ *     (see Error model).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2158,7 +2273,9 @@ int KORVA_NonFiscal_New_CCD_Way(void);
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy.
+ *     stayed busy: it may still carry the command out, so before repeating it wait until a state
+ *     query answers, then read the counters or the document state to see whether it took effect
+ *     (see Error model).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2221,7 +2338,9 @@ int KORVA_NonFiscal_Loan(const char* szAmount, int iAmountDecimals);
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy.
+ *     stayed busy: it may still carry the command out, so before repeating it wait until a state
+ *     query answers, then read the counters or the document state to see whether it took effect
+ *     (see Error model).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2245,7 +2364,9 @@ int KORVA_NonFiscal_Print_Barcode(int iSymbology, int iParam1, int iParam2, int 
  *
  * @return 0 when the printer carried out the report; 1 when it did not; 28 when the printer stayed
  *     busy or, with the status corrections of KORVA_Serial_Configura_Comm_Timeout() on, for a
- *     printing error; the nonzero value of a failed begin step.
+ *     printing error: the printer may still carry the report out, so before repeating it wait until
+ *     a state query answers, then read the counters (a new document number) to see whether it was
+ *     made (see Error model); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2286,7 +2407,9 @@ int KORVA_Print_Report_XEX(void);
  * @param[out] szReduction Output: the number of this reduction, four digits.
  * @return 0 when the printer carried out the report; 1 when it did not; 28 when the printer stayed
  *     busy or, with the status corrections of KORVA_Serial_Configura_Comm_Timeout() on, for a
- *     printing error; the nonzero value of a failed begin step.
+ *     printing error: the printer may still carry the report out, so before repeating it wait until
+ *     a state query answers, then read the counters (a new document number) to see whether it was
+ *     made (see Error model); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2313,8 +2436,10 @@ int KORVA_Print_Report_Z(const char* szDate, const char* szTime, int iDaylightCh
  * @param[out] szReduction Output: the number of this reduction, four digits.
  * @return 0 when the printer carried out the report; 1 when it did not; 28 when the printer stayed
  *     busy or, with the status corrections of KORVA_Serial_Configura_Comm_Timeout() on, for a
- *     printing error; the nonzero value of a failed begin step; the call returns 500 ms after the
- *     reduction.
+ *     printing error: the printer may still carry the report out, so before repeating it wait until
+ *     a state query answers, then read the counters (a new document number) to see whether it was
+ *     made (see Error model); the nonzero value of a failed begin step; the call returns 500 ms
+ *     after the reduction.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2334,8 +2459,10 @@ int KORVA_Print_Report_RZ(const char* szDate, const char* szTime, int iDaylight,
  *     HorariodeVerao setting.
  * @return 0 when the printer carried out the report; 1 when it did not; 28 when the printer stayed
  *     busy or, with the status corrections of KORVA_Serial_Configura_Comm_Timeout() on, for a
- *     printing error; the nonzero value of a failed begin step; the call returns 500 ms after the
- *     reduction.
+ *     printing error: the printer may still carry the report out, so before repeating it wait until
+ *     a state query answers, then read the counters (a new document number) to see whether it was
+ *     made (see Error model); the nonzero value of a failed begin step; the call returns 500 ms
+ *     after the reduction.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2354,8 +2481,10 @@ int KORVA_Print_Report_RZEx(int iDaylight);
  *     HorariodeVerao setting.
  * @return 0 when the printer carried out the report; 1 when it did not; 28 when the printer stayed
  *     busy or, with the status corrections of KORVA_Serial_Configura_Comm_Timeout() on, for a
- *     printing error; the nonzero value of a failed begin step; the call returns 500 ms after the
- *     reduction.
+ *     printing error: the printer may still carry the report out, so before repeating it wait until
+ *     a state query answers, then read the counters (a new document number) to see whether it was
+ *     made (see Error model); the nonzero value of a failed begin step; the call returns 500 ms
+ *     after the reduction.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2382,9 +2511,13 @@ int KORVA_Print_Report_RZEX(int iDaylight);
  *     its terminator is refused (result 1, parameter error 0x0707); szReply then holds only the
  *     whole blocks copied before the one that did not fit, puLength their length (when the first
  *     block does not fit, both are left as handed in).
- * @return 0 when the printer carried out the report; 1 when it did not; 28 when the printer stayed
- *     busy or, with the status corrections of KORVA_Serial_Configura_Comm_Timeout() on, for a
- *     printing error; the nonzero value of a failed begin step.
+ * @return 0 when the printer carried out the reading; 1 when it did not, also when the printer
+ *     stayed busy during the reading itself (link result 28 in the status record: the printer may
+ *     still print or return the reading; wait until a state query answers before asking again, see
+ *     Error model); 28 when the printer stayed busy while the library read its firmware build, once
+ *     per run, before the reading, or, with the status corrections of
+ *     KORVA_Serial_Configura_Comm_Timeout() on, while it read the counters after a printed reading
+ *     (the reading was made), or for a printing error; the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2523,7 +2656,9 @@ int KORVA_EJ_Report_By_CRZ(const char* szFirstCounter, const char* szSecondCount
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy; 1 also when the file cannot be written (nothing is left under its name).
+ *     stayed busy: it may still carry the command out, so before repeating it wait until a state
+ *     query answers, then read the counters or the document state to see whether it took effect
+ *     (see Error model); 1 also when the file cannot be written (nothing is left under its name).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2544,7 +2679,9 @@ int KORVA_Save_Report_X(const char* szFile);
  *
  * @return 0 when the printer carried out the report; 1 when it did not; 28 when the printer stayed
  *     busy or, with the status corrections of KORVA_Serial_Configura_Comm_Timeout() on, for a
- *     printing error; the nonzero value of a failed begin step.
+ *     printing error: the printer may still carry the report out, so before repeating it wait until
+ *     a state query answers, then read the counters (a new document number) to see whether it was
+ *     made (see Error model); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2572,7 +2709,8 @@ int KORVA_RelatorioFiscal_Abrir_Dia(void);
  * @param[out] szUserData Output: 48 characters: CNPJ (18), state registration IE (15), municipal
  *     registration IM (15), each padded with blanks.
  * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ *     that argument); 28 when the printer stayed busy (at work on this or an earlier command: wait
+ *     until a state query answers, then ask again); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2855,7 +2993,8 @@ int KORVA_Get_User_ClicheEX(char* szLines);
  * @param[out] szNumbers Output: the ECF number (3 characters) followed by the shop number (4 or
  *     more).
  * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ *     that argument); 28 when the printer stayed busy (at work on this or an earlier command: wait
+ *     until a state query answers, then ask again); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2932,7 +3071,8 @@ int KORVA_Get_Decimal_Places(char* szDecimals);
  *     printer not asked (result 1).
  * @return 0 when the printer answered; 1 when it did not (after its time-outs), when no port is
  *     open or when an output is null (parameter error of that argument); 28 when the printer stayed
- *     busy.
+ *     busy, or was still at work on the command before (call again until it answers, then read the
+ *     counters or the document state to see whether that command took effect).
  * @par After a failure
  * Left as it was: a query that failed, and the first call's set-up a query may run, write nothing
  * (a null output excepted, which records its parameter error); the error model's table gives what
@@ -3200,7 +3340,8 @@ int KORVA_Get_Operator(char* szOperator);
  *
  * @param[out] szItem Output: the item number, three digits.
  * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ *     that argument); 28 when the printer stayed busy (at work on this or an earlier command: wait
+ *     until a state query answers, then ask again); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3220,7 +3361,8 @@ int KORVA_Get_Last_Item_Number(char* szItem);
  *     non-fiscal voucher, "27" and "28" credit and debit vouchers, "29" management report), date
  *     DDMMYYYY (8), time HHMMSS (6), amount in cents (14).
  * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ *     that argument); 28 when the printer stayed busy (at work on this or an earlier command: wait
+ *     until a state query answers, then ask again); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3423,7 +3565,8 @@ int KORVA_Get_Real_Time_Clock(char* szDateTime);
  * @param[out] szCounters Output: 84 digits, fourteen counters of six: COO (document number) first,
  *     the Z-reduction counter second, the CCF (fiscal ticket number) eighth.
  * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ *     that argument); 28 when the printer stayed busy (at work on this or an earlier command: wait
+ *     until a state query answers, then ask again); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3442,7 +3585,8 @@ int KORVA_Get_Counters(char* szCounters);
  * @param[out] szState Output: the document state, two digits ("00" none open, "01" fiscal ticket,
  *     up to "05"), followed by the document's number and amounts.
  * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ *     that argument); 28 when the printer stayed busy (at work on this or an earlier command: wait
+ *     until a state query answers, then ask again); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3467,7 +3611,8 @@ int KORVA_Get_Ticket_Status(char* szState);
  *     null: no message is written and the result is as for the other outputs.
  * @return 0 when the printer answered; 1 when it did not (after its time-outs), when no port is
  *     open or when an output is null (parameter error of that argument); 28 when the printer stayed
- *     busy.
+ *     busy, or was still at work on the command before (call again until it answers, then read the
+ *     counters or the document state to see whether that command took effect).
  * @par After a failure
  * Left as it was: a query that failed, and the first call's set-up a query may run, write nothing
  * (a null output excepted, which records its parameter error); the error model's table gives what
@@ -3525,7 +3670,8 @@ int KORVA_Get_Command_Log(char* szLog, char* szSize);
  * @param[out] szItemData Output: 75 characters: item code (14), quantity (8 digits), unit (3), unit
  *     price (12 digits), tax code (2) and three amounts of 12 digits in cents.
  * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ *     that argument); 28 when the printer stayed busy (at work on this or an earlier command: wait
+ *     until a state query answers, then ask again); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3648,7 +3794,8 @@ int KORVA_Get_BasicSW_VersionEX(char* szVersion, char* szDate, char* szTime);
  * @param[out] szFileName Output: the regulatory file name: the code, serial number characters 7 to
  *     20, the printer's date DDMMYYYY and ".txt"; null: not written.
  * @return 0 when the printer answered, also with a null output (neither output is required); 1 when
- *     it did not; 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ *     it did not; 28 when the printer stayed busy (at work on this or an earlier command: wait
+ *     until a state query answers, then ask again); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3734,7 +3881,8 @@ int KORVA_Get_Total_Change(char* szAmount);
  * @param[out] piDsKeySupport Output: 1 when the printer supports the newer record-by-record
  *     fiscal-memory dump, else 0.
  * @return 0 when the printer answered; 1 when it did not or a buffer is null (parameter error of
- *     that argument); 28 when the printer stayed busy; the nonzero value of a failed begin step.
+ *     that argument); 28 when the printer stayed busy (at work on this or an earlier command: wait
+ *     until a state query answers, then ask again); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3788,7 +3936,8 @@ int KORVA_Get_Error_Message(const char* szReturnCode, char* szMessage);
  * @return 0 when the run made every file it was asked for; 1 when it did not (a refused argument, a
  *     failed download, an unreadable dump or a file that could not be written; no partial file is
  *     left under a final name); the nonzero value of a failed begin step; 28 when the printer
- *     stayed busy.
+ *     stayed busy (at work on this or an earlier command: wait until a state query answers, then
+ *     ask again).
  * @par After a failure
  * The parameter error of a refused argument, or the status of the printer command that failed; the
  * run's log lines say which step stopped.
@@ -3953,7 +4102,8 @@ int KORVA_ObterDadosArquivosMFMFD(const char* szStart, const char* szEnd, int iR
  * @return 0 when the run made every file it was asked for; 1 when it did not (a refused argument, a
  *     failed download, an unreadable dump or a file that could not be written; no partial file is
  *     left under a final name); the nonzero value of a failed begin step; 28 when the printer
- *     stayed busy.
+ *     stayed busy (at work on this or an earlier command: wait until a state query answers, then
+ *     ask again).
  * @par After a failure
  * The parameter error of a refused argument, or the status of the printer command that failed; the
  * run's log lines say which step stopped.
@@ -3970,7 +4120,8 @@ int KORVA_Get_Binary_Files(const char* szStart, const char* szEnd, int iRangeTyp
  * @return 0 when the run made every file it was asked for; 1 when it did not (a refused argument, a
  *     failed download, an unreadable dump or a file that could not be written; no partial file is
  *     left under a final name); the nonzero value of a failed begin step; 28 when the printer
- *     stayed busy.
+ *     stayed busy (at work on this or an earlier command: wait until a state query answers, then
+ *     ask again).
  * @par After a failure
  * The parameter error of a refused argument, or the status of the printer command that failed; the
  * run's log lines say which step stopped.
@@ -3986,7 +4137,8 @@ int KORVA_Save_FM_Bin_File(const char* szFile);
  * @return 0 when the run made every file it was asked for; 1 when it did not (a refused argument, a
  *     failed download, an unreadable dump or a file that could not be written; no partial file is
  *     left under a final name); the nonzero value of a failed begin step; 28 when the printer
- *     stayed busy.
+ *     stayed busy (at work on this or an earlier command: wait until a state query answers, then
+ *     ask again).
  * @par After a failure
  * The parameter error of a refused argument, or the status of the printer command that failed; the
  * run's log lines say which step stopped.
@@ -4003,7 +4155,8 @@ int KORVA_Get_Bin_FM_File(const char* szFile);
  * @return 0 when the run made every file it was asked for; 1 when it did not (a refused argument, a
  *     failed download, an unreadable dump or a file that could not be written; no partial file is
  *     left under a final name); the nonzero value of a failed begin step; 28 when the printer
- *     stayed busy.
+ *     stayed busy (at work on this or an earlier command: wait until a state query answers, then
+ *     ask again).
  * @par After a failure
  * The parameter error of a refused argument, or the status of the printer command that failed; the
  * run's log lines say which step stopped.
@@ -4289,7 +4442,10 @@ int KORVA_Config_PAFECF_Data(const char* szField1, const char* szField2, const c
  * @param[in] szRate The rate in hundredths of a percent, four digits ("1800" is 18\%).
  * @param[in] bIss Nonzero for a service tax (ISS), 0 for a goods tax (ICMS).
  * @return 0 when the printer added the entry; 1 when it refused it; the link error code itself when
- *     the exchange failed; the nonzero value of a failed begin step.
+ *     the exchange failed (28 when the printer stayed busy: it may still carry the command out, so
+ *     before repeating it wait until a state query answers, then read the counters or the document
+ *     state to see whether it took effect (see Error model)); the nonzero value of a failed begin
+ *     step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -4308,7 +4464,10 @@ int KORVA_Adicionar_Aliquota(const char* szRate, int bIss);
  * @param[in] szName Name of the report, up to 40 characters; a longer name is cut to its first 40
  *     and sent, translated to the printer's code page.
  * @return 0 when the printer added the entry; 1 when it refused it; the link error code itself when
- *     the exchange failed; the nonzero value of a failed begin step.
+ *     the exchange failed (28 when the printer stayed busy: it may still carry the command out, so
+ *     before repeating it wait until a state query answers, then read the counters or the document
+ *     state to see whether it took effect (see Error model)); the nonzero value of a failed begin
+ *     step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -4332,7 +4491,10 @@ int KORVA_Adicionar_Relatorio_Gerencial(const char* szName);
  *     printer's code page (a longer name is cut to them, not refused); the payment table
  *     (KORVA_Obter_Tabela_Pagamentos()) gives 15 characters of each name.
  * @return 0 when the printer added the entry; 1 when it refused it; the link error code itself when
- *     the exchange failed; the nonzero value of a failed begin step.
+ *     the exchange failed (28 when the printer stayed busy: it may still carry the command out, so
+ *     before repeating it wait until a state query answers, then read the counters or the document
+ *     state to see whether it took effect (see Error model)); the nonzero value of a failed begin
+ *     step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -4353,7 +4515,9 @@ int KORVA_Adicionar_Forma_Pagamento(int bFlag, const char* szCode, const char* s
  * @return 0 when the printer added the entry; 1 when the payment-form table, read first to find the
  *     first free code, could not be read (a busy printer included), when the table is full (return
  *     code of a full table recorded) or when the printer refused the entry; when the adding
- *     exchange fails, the link error code itself (28 when the printer stayed busy); the nonzero
+ *     exchange fails, the link error code itself (28 when the printer stayed busy: it may still
+ *     carry the command out, so before repeating it wait until a state query answers, then read the
+ *     counters or the document state to see whether it took effect (see Error model)); the nonzero
  *     value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
@@ -4375,7 +4539,10 @@ int KORVA_Adicionar_Forma_PagamentoEX(int bFlag, const char* szName);
  *     40 and sent, translated to the printer's code page.
  * @param[out] piNumber Output: the number the printer gave the new totaliser.
  * @return 0 when the printer added the entry; 1 when it refused it; the link error code itself when
- *     the exchange failed; the nonzero value of a failed begin step.
+ *     the exchange failed (28 when the printer stayed busy: it may still carry the command out, so
+ *     before repeating it wait until a state query answers, then read the counters or the document
+ *     state to see whether it took effect (see Error model)); the nonzero value of a failed begin
+ *     step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -4413,7 +4580,9 @@ int KORVA_Setup_Paper_Cut(int bOn);
 /** Switches the printer's daylight saving time (horario de verao) on or off, whichever it is not.
  *
  * @return 0 when the printer took the setting; 1 when it did not; the nonzero value of a failed
- *     begin step; 28 when the printer stayed busy.
+ *     begin step; 28 when the printer stayed busy: it may still carry the command out, so before
+ *     repeating it wait until a state query answers, then read the counters or the document state
+ *     to see whether it took effect (see Error model).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -4490,7 +4659,9 @@ int KORVA_Configurar_Logotipo(const char* szLogo, int iCount, const char* szText
  *
  * @param[in] bOn Nonzero prints the logo, 0 does not.
  * @return 0 when the printer took the setting; 1 when it did not; the nonzero value of a failed
- *     begin step; 28 when the printer stayed busy.
+ *     begin step; 28 when the printer stayed busy: it may still carry the command out, so before
+ *     repeating it wait until a state query answers, then read the counters or the document state
+ *     to see whether it took effect (see Error model).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -4509,7 +4680,9 @@ int KORVA_Print_Bitmap(int bOn);
  * @param[in] iMode 0 no logo; 1 or another value one of the printer's logo modes (newer firmware
  *     knows more of them).
  * @return 0 when the printer took the setting; 1 when it did not; the nonzero value of a failed
- *     begin step; 28 when the printer stayed busy.
+ *     begin step; 28 when the printer stayed busy: it may still carry the command out, so before
+ *     repeating it wait until a state query answers, then read the counters or the document state
+ *     to see whether it took effect (see Error model).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -4550,7 +4723,9 @@ int KORVA_Config_Enable_EAD(int iOn);
  * @param[in] szName The operator's name: its first 20 characters go out without the blanks at their
  *     ends; a longer name is cut to them, not refused.
  * @return 0 when the printer took the setting; 1 when it did not; the nonzero value of a failed
- *     begin step; 28 when the printer stayed busy.
+ *     begin step; 28 when the printer stayed busy: it may still carry the command out, so before
+ *     repeating it wait until a state query answers, then read the counters or the document state
+ *     to see whether it took effect (see Error model).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -4571,7 +4746,9 @@ int KORVA_Configurar_Operador(const char* szName);
  * @param[in] iCompare Nonzero reads the current name first and sends nothing when it is the same
  *     (firmware builds above 243; older ones always send).
  * @return 0 when the printer took the setting; 1 when it did not; the nonzero value of a failed
- *     begin step; 28 when the printer stayed busy.
+ *     begin step; 28 when the printer stayed busy: it may still carry the command out, so before
+ *     repeating it wait until a state query answers, then read the counters or the document state
+ *     to see whether it took effect (see Error model).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -5137,7 +5314,9 @@ int KORVA_Print_Check(const char* szBank, const char* szValue, int iDecimals, co
  * @param[in] szMessage Message printed on the cheque.
  * @return 0 when the printer carried out the command; 1 when it did not (also when the printer
  *     stayed busy while the library read its decimal places, once per run); 28 when the printer
- *     stayed busy during the command itself; the nonzero value of a failed begin step.
+ *     stayed busy during the command itself: it may still carry the command out, so before
+ *     repeating it wait until a state query answers, then read the counters or the document state
+ *     to see whether it took effect (see Error model); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -5272,7 +5451,9 @@ int KORVA_Check_Endorsement_Print_StationEX(const char* szText1, const char* szT
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy.
+ *     stayed busy: it may still carry the command out, so before repeating it wait until a state
+ *     query answers, then read the counters or the document state to see whether it took effect
+ *     (see Error model).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -5398,8 +5579,9 @@ int KORVA_Config_Aut_Bitmap(int bEnable, const char* szBitmap, const char* szVal
  * @param[in] iCharacter Not used (logged as a character).
  * @return 0 when the printer carried out the command; 1 when it did not (a busy printer included);
  *     28 when the printer stayed busy while the library read its firmware build after the drawer
- *     command, once per run; the nonzero value of a failed begin step; on one older model the call
- *     returns 3 s after the drawer opened.
+ *     command, once per run (the drawer command was carried out; the next call first lets the
+ *     printer finish, see Error model); the nonzero value of a failed begin step; on one older
+ *     model the call returns 3 s after the drawer opened.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -5417,7 +5599,8 @@ int KORVA_Open_Cash_Drawer(int iCharacter);
  *
  * @return 0 when the printer carried out the command; 1 when it did not (a busy printer included);
  *     28 when the printer stayed busy while the library read its firmware build after the drawer
- *     command, once per run; the nonzero value of a failed begin step.
+ *     command, once per run (the drawer command was carried out; the next call first lets the
+ *     printer finish, see Error model); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -5452,7 +5635,9 @@ int KORVA_Obter_Estado_Gaveta(int* piOpen);
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy.
+ *     stayed busy: it may still carry the command out, so before repeating it wait until a state
+ *     query answers, then read the counters or the document state to see whether it took effect
+ *     (see Error model).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -5469,7 +5654,9 @@ int KORVA_Printer_Paper_Cut(void);
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy.
+ *     stayed busy: it may still carry the command out, so before repeating it wait until a state
+ *     query answers, then read the counters or the document state to see whether it took effect
+ *     (see Error model).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -5531,7 +5718,9 @@ int KORVA_AuthenticateEX(const char* szText);
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy.
+ *     stayed busy: it may still carry the command out, so before repeating it wait until a state
+ *     query answers, then read the counters or the document state to see whether it took effect
+ *     (see Error model).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -6084,7 +6273,9 @@ int KORVA_Get_Firmware_DS(unsigned char* pbData);
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy. The call writes no log line.
+ *     stayed busy: it may still carry the command out, so before repeating it wait until a state
+ *     query answers, then read the counters or the document state to see whether it took effect
+ *     (see Error model). The call writes no log line.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -6108,7 +6299,9 @@ int KORVA_Get_Dump_MFD(char* szPosition, unsigned char* pbData, int* piBlockSize
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy.
+ *     stayed busy: it may still carry the command out, so before repeating it wait until a state
+ *     query answers, then read the counters or the document state to see whether it took effect
+ *     (see Error model).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -6128,7 +6321,9 @@ int KORVA_Get_Dump_MFD_File(const char* szFile);
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy.
+ *     stayed busy: it may still carry the command out, so before repeating it wait until a state
+ *     query answers, then read the counters or the document state to see whether it took effect
+ *     (see Error model).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
