@@ -396,6 +396,17 @@ std::string Frame0001(uint8_t bSequence) {
   return HexBytes(sFrame);
 }
 
+// The reply to a request the link gives up on ("ABANDONADA") and the reply to the 0001 after it
+// ("PROPRIA").
+void QueueAbandonedAndOwn(CSimPrinter& sim, uint16_t wCommand, uint16_t wExtension) {
+  stSimReply given;
+  given.data = {"ABANDONADA"};
+  stSimReply own;
+  own.data = {"PROPRIA"};
+  sim.QueueReply(wCommand, wExtension, given);
+  sim.QueueReply(0x0001, 0x0000, own);
+}
+
 // A command the busy limit ended leaves the rest of the printer's answer (busy frames, its late
 // reply) on the line; once the printer answers normally again, the next command gets its own
 // reply from its one frame.
@@ -404,12 +415,7 @@ TEST_F(FrameProtocolTest, CommandAfterABusyLimitedOneGetsItsOwnReply) {
   SetLinkCommTimeout(1, 2, 2, 2, 2);
   for (int iBusyFrames : {20, 3}) {
     SCOPED_TRACE(iBusyFrames);
-    stSimReply given;
-    given.data = {"ABANDONADA"};
-    stSimReply own;
-    own.data = {"PROPRIA"};
-    m_sim.QueueReply(0x0001, 0x0000, given);
-    m_sim.QueueReply(0x0001, 0x0000, own);
+    QueueAbandonedAndOwn(m_sim, 0x0001, 0x0000);
     m_sim.QueueBusyFrames(iBusyFrames);
     m_sim.ClearTrace();
     const uint8_t bFirst = static_cast<uint8_t>(CurrentSequenceByte() + 1);
@@ -431,12 +437,7 @@ TEST_F(FrameProtocolTest, RequestAfterABusyLimitedOneReadsOnlyItsOwnFrames) {
     SCOPED_TRACE(iNextLimit);
     ASSERT_EQ(OpenPrinter(), kLinkOk);
     SetLinkCommTimeout(1, 9, /*0910*/ 2, /*0001*/ iNextLimit, 9);
-    stSimReply given;
-    given.data = {"ABANDONADA"};
-    stSimReply own;
-    own.data = {"PROPRIA"};
-    m_sim.QueueReply(0x0910, 0x0008, given);
-    m_sim.QueueReply(0x0001, 0x0000, own);
+    QueueAbandonedAndOwn(m_sim, 0x0910, 0x0008);
     m_sim.QueueLateBusyFrames(5);
     m_sim.QueueBusyFrames(1);  // the next request's own answer: one busy frame, its reply
     m_sim.ClearTrace();

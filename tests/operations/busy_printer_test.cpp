@@ -224,6 +224,7 @@ TEST_F(BusyPrinterTest, ReadmeExampleTellsWhetherALateXReadingWasPrinted) {
     std::vector<std::string> names;
     for (const stSimRequest& request : Sent()) names.push_back(RequestName(request));
     EXPECT_EQ(names, c.requests) << "the X reading is sent once";
+    EXPECT_EQ(bLogHas("Impressora ainda ocupada com o comando anterior"), c.iResult == 28);
     // Let a printer still at work finish before the next case.
     m_sim.SetLateFrameGapMs(0);
     while (m_sim.LateFramesOwed() > 0) m_sim.Settle();
