@@ -33,7 +33,6 @@ constexpr stTotaliserRow kTotaliserRows[] = {
     {"F     ", 16}, {"I     ", 17}, {"N     ", 18}, {"FS    ", 19}, {"IS    ", 20}, {"NS    ", 21},
 };
 
-
 // 6/1 then 6/15 with the selector (1 the day, 2 the open ticket) into sTable: 0, else 1 with
 // the rows read so far kept.
 int iReadTable(CNorvaneApp& app, int32_t iSelector, std::string& sTable) {
