@@ -49,7 +49,12 @@ extern "C" {
  * is on, is still to run; or the port of the open-and-close-per-command mode not opening), the call
  * gives that failure (link result 3 without a port) even where an argument would have been refused,
  * and the refusal shows only once the step passes. The functions whose results say "No begin step
- * runs" check their arguments first.
+ * runs" check their arguments first. The calls that read the printer's decimal places before their
+ * own work (a fiscal sale, an item or subtotal discount or surcharge, a non-fiscal item, subtotal
+ * or closing, a credit or debit voucher's opening, a cheque) do the same with that reading, made
+ * once per run and again after KORVA_Config_Decimal_Places(): until one of them has read them, such
+ * a call without a port gives link result 3 even where an argument would have been refused, so a
+ * sale's quantity of more than 7 digits shows its 0x0703 only once a first sale has read them.
  *
  * 28 does not mean that the command was not carried out: the printer was at work and kept answering
  * busy past the limit set with KORVA_Serial_Configura_Comm_Timeout(), and it may still carry the
@@ -2728,7 +2733,10 @@ int KORVA_Get_User_Data(char* szUserData);
  *
  * @param[out] szTable Output: rows of 23 characters: the tax code (2, "T" ICMS or "S" ISS with its
  *     index), the rate in hundredths of a percent (4 digits), the day's total in cents (17 digits);
- *     then the rows of the totalisers F, I, N, FS, IS, NS.
+ *     then the rows of the totalisers F, I, N, FS, IS, NS, each its name in 6 characters and its
+ *     total in cents (17 digits). A total the printer sends in more characters keeps the row's
+ *     width: its zeros in front give way; one with more than 17 digits that count is never cut: the
+ *     call gives 1 with link result 9 and the output holds the tax-rate rows alone.
  * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
  *     null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure

@@ -3,6 +3,7 @@
 // ticket's values and the day's totals, and the cached table the sale reads its tax codes
 // from.
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "frame/text_formats.h"
@@ -32,14 +33,6 @@ constexpr stTotaliserRow kTotaliserRows[] = {
     {"F     ", 16}, {"I     ", 17}, {"N     ", 18}, {"FS    ", 19}, {"IS    ", 20}, {"NS    ", 21},
 };
 
-// A digit text left-padded with "0" to 17 characters; a longer one is kept whole.
-std::string PaddedTotal(std::string_view total) {
-  std::string sOut;
-  if (total.size() < kTotalWidth) sOut.assign(kTotalWidth - total.size(), '0');
-  sOut.append(total);
-  return sOut;
-}
-
 // 6/1 then 6/15 with the selector (1 the day, 2 the open ticket) into sTable: 0, else 1 with
 // the rows read so far kept.
 int iReadTable(CNorvaneApp& app, int32_t iSelector, std::string& sTable) {
@@ -55,10 +48,19 @@ int iReadTable(CNorvaneApp& app, int32_t iSelector, std::string& sTable) {
   if (iRunJudged(app, 6, 15, Selector(iSelector), totals, eResultPolicy::kFailureIsOne) != 0) {
     return 1;
   }
+  // Every row keeps its 23 characters: a total's zeros in front give way to its 17 digits, and
+  // one whose digits do not fit makes the reply unreadable, the tax-rate rows staying alone.
+  std::string sTotalisers;
   for (const stTotaliserRow& row : kTotaliserRows) {
-    sTable.append(row.szLabel);
-    sTable.append(PaddedTotal(SlotText(totals.aszTotal[row.iDataField - 1])));
+    char szTotal[kTotalWidth + 1] = "";
+    if (iPutAmount(app, SlotText(totals.aszTotal[row.iDataField - 1]), szTotal, sizeof szTotal)) {
+      return 1;
+    }
+    sTotalisers.append(row.szLabel);
+    sTotalisers.append(kTotalWidth - std::strlen(szTotal), '0');
+    sTotalisers.append(szTotal);
   }
+  sTable += sTotalisers;
   return 0;
 }
 

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <string>
+
 #include "crypto_test_support.h"
 #include "support/app_fixture.h"
+#include "support/build_paths.h"
 
 namespace norvane {
 namespace NORVANE_UNITY_ID {
@@ -35,6 +40,67 @@ TEST(AppSignatures, DefaultKeyPathWithoutAKeyFails) {
   uint8_t block[528] = {};
   char szOut[1281];
   EXPECT_EQ(app.iSignBlock(block, szOut, sizeof szOut), 1);
+}
+
+// The shell commands a document gives for the EAD key: the code span around "openssl genrsa"
+// (a line end in it stands for a blank), or the indented block that holds it, one command a line.
+std::string KeyCommand(const std::string& sText) {
+  const size_t nAt = sText.find("openssl genrsa");
+  if (nAt == std::string::npos) return "";
+  const size_t nLine = sText.rfind('\n', nAt) + 1;
+  std::string sCommand;
+  if (sText.compare(nLine, 4, "    ") == 0) {
+    size_t nFirst = nLine;
+    while (nFirst > 1 && sText.compare(sText.rfind('\n', nFirst - 2) + 1, 4, "    ") == 0) {
+      nFirst = sText.rfind('\n', nFirst - 2) + 1;
+    }
+    sCommand = "set -e\n";
+    for (size_t n = nFirst; n < sText.size() && sText.compare(n, 4, "    ") == 0;) {
+      const size_t nEnd = sText.find('\n', n);
+      sCommand += sText.substr(n + 4, nEnd - n - 4) + "\n";
+      n = nEnd + 1;
+    }
+    return sCommand;
+  }
+  const size_t nStart = sText.rfind('`', nAt);
+  const size_t nEnd = sText.find('`', nAt);
+  if (nStart == std::string::npos || nEnd == std::string::npos) return "";
+  for (char c : sText.substr(nStart + 1, nEnd - nStart - 1)) {
+    if (c == '\n') c = ' ';
+    if (c != ' ' || sCommand.empty() || sCommand.back() != ' ') sCommand += c;
+  }
+  return sCommand;
+}
+
+// The documents' command for the EAD key, run as it stands in a root the library has not used
+// yet: it makes the owner's keys folder and a key the library signs with at its default path.
+TEST(AppSignatures, TheDocumentsKeyCommandMakesTheDefaultKeyInAFreshRoot) {
+  for (const char* szDocument : {"README.md", "docs/design.md"}) {
+    SCOPED_TRACE(szDocument);
+    const std::string sCommand = KeyCommand(ReadFileBytes(test::SourcePath(szDocument)));
+    ASSERT_FALSE(sCommand.empty()) << "no key command";
+    CAppFixture fx;
+    std::string sRoot = fx.Env().Host("\\");
+    while (sRoot.size() > 1 && sRoot.back() == '/') sRoot.pop_back();
+    struct stat folder {};
+    ASSERT_NE(stat((sRoot + "/keys").c_str(), &folder), 0) << "the root is not fresh";
+    std::string sOut;
+    ASSERT_EQ(test::RunCommand("NORVANE_ROOT=" + test::Quote(sRoot) + " sh -c " +
+                                   test::Quote(sCommand) + " 2>&1",
+                               &sOut),
+              0)
+        << sCommand << "\n" << sOut;
+    ASSERT_EQ(stat((sRoot + "/keys").c_str(), &folder), 0);
+    EXPECT_EQ(folder.st_mode & 0777, 0700u);
+    struct stat key {};
+    ASSERT_EQ(stat((sRoot + "/keys/ead_private.pem").c_str(), &key), 0);
+    EXPECT_EQ(key.st_mode & 077, 0u) << "a key others may read";
+
+    CNorvaneApp& app = fx.Load();
+    WriteFileBytes(fx.Env().Host("\\out.txt"), "E01ABC\r\n");
+    ASSERT_EQ(app.iSignFile(1, "\\out.txt"), 0);
+    EXPECT_EQ(app.iVerifyFileSignature(1, "\\out.txt"), 0);
+  }
 }
 
 }  // namespace

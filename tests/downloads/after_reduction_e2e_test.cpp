@@ -2,7 +2,10 @@
 // on the simulated printer, with the library's own journal and memory runs,
 // then its Z reduction; the journal records the reduction, the incremental
 // fiscal-memory dump gains the day, the day's Ato COTEPE file comes from the
-// journal and passes the checker, and the journal starts a new day.
+// journal and passes the checker, and the journal starts a new day. The
+// files' names and places are the ones the README gives, and a Z whose files
+// were not made still answers 0 with a clean status record, the reason in the
+// printer folder's generation log or in the day log.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -91,6 +94,10 @@ protected:
         if (request.wCommand == w)
           return std::nullopt;
       }
+      // A printer without a fiscal memory to serve answers the incremental
+      // dump's request with no fields.
+      if (m_bNoMemory && request.wCommand == 0x0911)
+        return Reply({});
       return m_memory.Answer(request);
     });
     // The user data the day's header takes.
@@ -137,29 +144,50 @@ protected:
     return names;
   }
 
+  // A file of a folder of the fake root (a backslash-ended path).
+  std::string FolderFile(const char *szFolder, const char *szName) {
+    return ReadFileBytes(Host(std::string(szFolder) + szName));
+  }
+  // The day's sale through the exports, with or without the day opening first.
+  void SellTheDay(bool bOpenDay) {
+    if (bOpenDay) {
+      ASSERT_EQ(KORVA_Abrir_Dia(), 0);
+    }
+    ASSERT_EQ(KORVA_Fiscal_Abrir_Cupom("", "", "", "", 1), 0);
+    ASSERT_EQ(KORVA_Fiscal_Vender_Item("001", "CAFE 500G", "1", 0, "UN",
+                                       "1299", 2, "1800", 1),
+              0);
+    ASSERT_EQ(KORVA_Fiscal_Pagamento("01", "1299", 2, "", ""), 0);
+    ASSERT_EQ(KORVA_Fiscal_Fechar_Cupom(1, 0), 0);
+  }
+  // The Z reduction answers 0; the status record holds no parameter error, no
+  // return code and the link result given.
+  void ReduceTheDay(int iLinkResult = 0) {
+    char szReduction[5] = "";
+    ASSERT_EQ(KORVA_RelatorioFiscal_ReducaoZ("13032024", "090507", 'x',
+                                             szReduction),
+              0);
+    const stLastStatus status = App().LastStatus();
+    EXPECT_EQ(status.iParamError, 0);
+    EXPECT_EQ(status.iLinkResult, iLinkResult);
+    EXPECT_EQ(status.iReturnCode, 0);
+  }
+
   CSimMemory m_memory;
   stKorvaPaths m_paths{};
   std::string m_sDump;
+  bool m_bNoMemory = false;
 };
 
 TEST_F(AfterReductionEndToEndTest,
        TheReducedDayBecomesItsCheckedCotepeFileAndANewJournal) {
-  ASSERT_EQ(KORVA_Abrir_Dia(), 0);
-  ASSERT_EQ(KORVA_Fiscal_Abrir_Cupom("", "", "", "", 1), 0);
-  ASSERT_EQ(KORVA_Fiscal_Vender_Item("001", "CAFE 500G", "1", 0, "UN", "1299",
-                                     2, "1800", 1),
-            0);
-  ASSERT_EQ(KORVA_Fiscal_Pagamento("01", "1299", 2, "", ""), 0);
-  ASSERT_EQ(KORVA_Fiscal_Fechar_Cupom(1, 0), 0);
+  SellTheDay(true);
   const std::string sJournalHost = AppJournalHost(App());
   const std::string sDayJournal = ReadFileBytes(sJournalHost);
   ASSERT_NE(sDayJournal.find("CAFE 500G"), std::string::npos);
   const std::vector<std::string> before = OutputFiles();
 
-  char szReduction[5] = "";
-  ASSERT_EQ(
-      KORVA_RelatorioFiscal_ReducaoZ("13032024", "090507", 'x', szReduction),
-      0);
+  ReduceTheDay();
 
   // The run's log lines, all of them and in order.
   std::vector<std::string> runLines;
@@ -183,6 +211,16 @@ TEST_F(AfterReductionEndToEndTest,
       created.push_back(sName);
   }
   ASSERT_EQ(created.size(), 1u) << ::testing::PrintToString(created);
+  // Named from serial characters 16 to 20 and the day 13, month 3 and year 24
+  // as one character each.
+  EXPECT_EQ(created[0], "KO000123.D3O");
+  const std::string sGenerationLog =
+      FolderFile(m_paths.szKorvaPrinterPath, "temp_ctp.log");
+  EXPECT_EQ(sGenerationLog.rfind("ARQUIVO COTEPE GERADO COM SUCESSO\r\n"
+                                 "KO030000000000000123  20240313",
+                                 0),
+            0u)
+      << sGenerationLog;
   const std::string sCotepe =
       ReadFileBytes(Host(std::string(m_paths.szKorvaPath) + created[0]));
   const auto ctp = regcheck::CheckBytes(regcheck::eKind::kCotepe, sCotepe);
@@ -206,6 +244,58 @@ TEST_F(AfterReductionEndToEndTest,
   // Rotated: the journal starts afresh, without the sold day.
   const std::string sAfter = ReadFileBytes(sJournalHost);
   EXPECT_EQ(sAfter.find("CAFE 500G"), std::string::npos);
+}
+
+// A Z whose files are not made answers as one whose files are: the reason is
+// where the README sends the reader, and no file is left in the data folder.
+TEST_F(AfterReductionEndToEndTest,
+       AZWhoseFilesAreNotMadeAnswersZeroAndTheLogsSayWhy) {
+  constexpr char kIncomplete[] =
+      "Arquivo COTEPE n\xE3o gerado devido a falta de Informa\xE7\xF5"
+      "es da Jornada Completa";
+  struct stCase {
+    const char *szWhat;
+    bool bOpenDay;
+    bool bNoMemory;
+    int iLinkResult; // the status record's, after the Z
+    const char *szGenerationLog; // what the printer folder's log gains
+    const char *szDayLogLine;    // the beginning of a line of the run
+  } kCases[] = {
+      {"a day sold without its day opening", false, false, 0, kIncomplete,
+       "Falha na gera\xE7\xE3o do arquivo (1)."},
+      // The failed download's link result stays in the record.
+      {"a printer with no fiscal memory to download", true, true, 12, "",
+       "Dump incremental da MF: registro "},
+  };
+  for (const stCase &c : kCases) {
+    SCOPED_TRACE(c.szWhat);
+    TearDown();
+    SetUp();
+    m_bNoMemory = c.bNoMemory;
+    SellTheDay(c.bOpenDay);
+    const std::vector<std::string> before = OutputFiles();
+    const std::string sLogBefore =
+        FolderFile(m_paths.szKorvaPrinterPath, "temp_ctp.log");
+    NewLogLines();
+    ReduceTheDay(c.iLinkResult);
+    EXPECT_EQ(OutputFiles(), before);
+    EXPECT_EQ(FolderFile(m_paths.szKorvaPrinterPath, "temp_ctp.log")
+                  .substr(sLogBefore.size()),
+              c.szGenerationLog);
+    const std::vector<std::string> lines = NewLogLines();
+    const auto start =
+        std::find(lines.begin(), lines.end(), std::string(kRunLogLines[0]));
+    ASSERT_NE(start, lines.end());
+    EXPECT_EQ(std::find(start, lines.end(), std::string(kRunLogLines[5])),
+              lines.end())
+        << "the run says it made its file";
+    EXPECT_NE(std::find_if(start, lines.end(),
+                           [&](const std::string &sLine) {
+                             return sLine.rfind(c.szDayLogLine, 0) == 0;
+                           }),
+              lines.end())
+        << ::testing::PrintToString(std::vector<std::string>(start, lines.end()));
+  }
 }
 
 } // namespace

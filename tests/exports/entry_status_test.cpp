@@ -135,6 +135,56 @@ TEST_F(EntryStatusTest, SettingsWithoutABeginStepGiveOneWithoutAPortAndCheckArgu
   }
 }
 
+// Without a port, what comes before a call's check of its arguments fails first: the begin step
+// while the first call's set-up is to run, and for a sale the reading of the printer's decimal
+// places, made by the first sale of the run and again after they are configured.
+TEST_F(EntryStatusTest, ARefusedArgumentWithoutAPortShowsOnceWhatComesBeforeItsCheckPassed) {
+  stSimReply decimals;
+  decimals.data = {"3", "2"};
+  m_printer.SetReply(0x0585, 0x0000, decimals);
+  const auto longQuantity = [] {
+    return KORVA_Fiscal_Vender_Item("1", "CAFE", "12345678", 3, "UN", "100", 2, "T1", 1);
+  };
+  const auto sale = [] {
+    return KORVA_Fiscal_Vender_Item("1", "CAFE", "1000", 3, "UN", "100", 2, "T1", 1);
+  };
+  // On an open port, closed again after.
+  const auto onThePort = [this](const std::function<int()>& call) {
+    OpenPort();
+    EXPECT_EQ(call(), 0);
+    EXPECT_EQ(KORVA_Serial_Fechar_Porta(), 0);
+  };
+  struct stStep {
+    const char* szWhat;
+    std::function<void()> before;
+    std::function<int()> refused;
+    const char* szRecord;
+  };
+  const stStep kSteps[] = {
+      {"as loaded: the begin step fails first", [this] { AsLoaded(); },
+       [] { return KORVA_Obter_Hora_Relogio(nullptr); }, "0000 0003 0000 0000 0000"},
+      {"the set-up done: a query's refusal",
+       [this] {
+         m_pApp->bFirstCommand = 0;
+         m_pApp->stSettings_.bCAT52 = 0;
+       },
+       [] { return KORVA_Obter_Hora_Relogio(nullptr); }, "0101 0000 0000 0000 0000"},
+      {"no sale yet: the decimal places' reading fails first", [] {}, longQuantity,
+       "0000 0003 0000 0000 0000"},
+      {"after a sale", [&] { onThePort(sale); }, longQuantity, "0703 0000 0000 0000 0000"},
+      {"after the decimal places were configured",
+       [&] { onThePort([] { return KORVA_Config_Decimal_Places("3", "2"); }); }, longQuantity,
+       "0000 0003 0000 0000 0000"},
+      {"after a sale again", [&] { onThePort(sale); }, longQuantity, "0703 0000 0000 0000 0000"},
+  };
+  for (const stStep& step : kSteps) {
+    SCOPED_TRACE(step.szWhat);
+    step.before();
+    EXPECT_NE(step.refused(), 0);
+    EXPECT_EQ(Record(m_pApp->LastStatus()), step.szRecord);
+  }
+}
+
 // With the port open, on a library as loaded, they send what they send once the set-up has
 // run: nothing of the first call's set-up.
 TEST_F(EntryStatusTest, SettingsWithoutABeginStepSendNothingOfTheSetUp) {

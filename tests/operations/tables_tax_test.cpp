@@ -169,6 +169,52 @@ TEST_F(TaxTablesTest, TotalsLongerThanTheirFieldsAreNeverCut) {
   }
 }
 
+// A totaliser's total sent in 18 characters or more keeps the rows at 23 characters: its zeros
+// in front give way; 18 digits that count make the reply unreadable, the tax-rate rows alone.
+TEST_F(TaxTablesTest, TotaliserRowsKeepTheirWidthWhateverTheTotalsLength) {
+  Rows(2);
+  const std::string kRates = "TA180000000000000000100TB180000000000000000100";
+  struct stCase {
+    const char* szWhat;
+    std::string sField16;
+    int iResult;
+    std::string sTable;
+  };
+  const stCase kCases[] = {
+      {"zeros in front up to 18 characters", "000000000000012345", 0,
+       kRates + "F     00000000000012345" + TotaliserRows().substr(23)},
+      {"zeros in front up to 24 characters", std::string(19, '0') + "12345", 0,
+       kRates + "F     00000000000012345" + TotaliserRows().substr(23)},
+      {"17 digits that count", "12345678901234567", 0,
+       kRates + "F     12345678901234567" + TotaliserRows().substr(23)},
+      {"18 digits that count", "123456789012345678", 1, kRates},
+  };
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(c.szWhat);
+    std::vector<std::string> fields;
+    for (int i = 1; i <= 21; ++i) fields.push_back(std::to_string(i >= 16 ? i * 10 : i));
+    fields[15] = c.sField16;
+    m_sim.SetReply(0x0906, 0x0000, Reply(fields));
+    m_sim.SetReply(0x0906, 0x0001, Reply(fields));
+    App().SetStatusAll({});
+    std::string sTable(kTaxRateTableSize, 'x');
+    EXPECT_EQ(App().iObterTabelaAliquotas(sTable.data()), c.iResult);
+    EXPECT_EQ(std::string(sTable.c_str()), c.sTable);
+    EXPECT_EQ(App().LastStatus().iLinkResult, c.iResult == 0 ? 0 : 9);
+    // The open ticket's table and the cached one the sale reads are built the same way.
+    char szTicket[kTicketTaxTableSize];
+    char szIcms[kTotal17Size];
+    EXPECT_EQ(App().iObterTabelaAliquotasCupom(szTicket, szIcms, nullptr), c.iResult);
+    EXPECT_EQ(std::string(szTicket), c.sTable);
+    App().szTaxRateTable.MarkUnread();
+    std::string sCached(kTaxRateTableSize, 'x');
+    EXPECT_EQ(App().iGetTaxRateTable(sCached.data()), c.iResult);
+    if (c.iResult == 0) {
+      EXPECT_EQ(std::string(sCached.c_str()), c.sTable);
+    }
+  }
+}
+
 TEST_F(TaxTablesTest, TheCachedTableIsReadOnceAndAgainAfterAFailureOrAChange) {
   Totals();
   Rows(2);
