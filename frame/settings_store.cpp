@@ -163,69 +163,55 @@ bool LoadDoc(stSettingsDoc& file) {
   return static_cast<bool>(result);
 }
 
-// Searches for an element among the siblings after the one found before it.
-pugi::xml_node FindAfter(pugi::xml_node parent, pugi::xml_node& cursor, const char* szName) {
-  pugi::xml_node node = cursor ? cursor.next_sibling() : parent.first_child();
-  for (; node; node = node.next_sibling()) {
-    if (node.type() == pugi::node_element && std::strcmp(node.name(), szName) == 0) {
-      cursor = node;
-      return node;
-    }
+// The first element of the name among the container's children, wherever it stands.
+pugi::xml_node FirstElement(pugi::xml_node parent, const char* szName) {
+  for (pugi::xml_node node = parent.first_child(); node; node = node.next_sibling()) {
+    if (node.type() == pugi::node_element && std::strcmp(node.name(), szName) == 0) return node;
   }
   return pugi::xml_node();
 }
 
-// The elements of one container looked for in their fixed order, each after the one found
-// before it; remembers what each search found, so that an element the order passed over can be
-// named.
-class COrderedChildren {
+// The elements of one container, each read from the first of its name wherever it stands;
+// remembers the names looked for, so that a second copy of one can be named.
+class CSettingElements {
  public:
-  explicit COrderedChildren(pugi::xml_node parent) : m_parent(parent) {}
+  explicit CSettingElements(pugi::xml_node parent) : m_parent(parent) {}
 
   pugi::xml_node Find(const char* szName) {
-    pugi::xml_node before = m_cursor;
-    pugi::xml_node node = FindAfter(m_parent, m_cursor, szName);
-    m_searches.push_back({szName, node, before});
-    return node;
+    m_names.push_back(szName);
+    return FirstElement(m_parent, szName);
   }
 
-  // One line for each name sought whose element stands where the search did not look: before
-  // the element found ahead of it in the order, or a second copy. A name is named once, however
-  // often it stands out of place (in every row of a table too: shown collects them).
-  void NamePassedOver(const char* szWhere, std::vector<std::string>& shown,
-                      std::vector<std::string>& lines) const {
+  // One line for each name looked for that stands more than once: the first copy is the one
+  // read. A name is named once, however often it repeats (in every row of a table too: shown
+  // collects them).
+  void NameCopies(const char* szWhere, std::vector<std::string>& shown,
+                  std::vector<std::string>& lines) const {
+    std::vector<const char*> seen;
     for (pugi::xml_node node = m_parent.first_child(); node; node = node.next_sibling()) {
       if (node.type() != pugi::node_element) continue;
-      const stSearch* pSearch = nullptr;
-      for (const stSearch& search : m_searches) {
-        if (std::strcmp(search.szName, node.name()) == 0) {
-          pSearch = &search;
+      const char* szName = nullptr;
+      for (const char* szSought : m_names) {
+        if (std::strcmp(szSought, node.name()) == 0) {
+          szName = szSought;
           break;
         }
       }
-      if (pSearch == nullptr || node == pSearch->found) continue;
-      std::string sName = std::string(szWhere) + pSearch->szName;
+      if (szName == nullptr) continue;
+      if (std::find(seen.begin(), seen.end(), szName) == seen.end()) {
+        seen.push_back(szName);
+        continue;
+      }
+      std::string sName = std::string(szWhere) + szName;
       if (std::find(shown.begin(), shown.end(), sName) != shown.end()) continue;
       shown.push_back(sName);
-      if (pSearch->found) {
-        lines.push_back("Norvane.xml: elemento " + sName + " ignorado: repetido");
-      } else {
-        // Not found after the element before it, so it stands before that one.
-        lines.push_back("Norvane.xml: elemento " + sName + " ignorado: fora de ordem, deve vir "
-                        "depois de " + pSearch->before.name());
-      }
+      lines.push_back("Norvane.xml: elemento " + sName + " ignorado: repetido");
     }
   }
 
  private:
-  struct stSearch {
-    const char* szName;
-    pugi::xml_node found;
-    pugi::xml_node before;  // the element the search started after
-  };
   pugi::xml_node m_parent;
-  pugi::xml_node m_cursor;
-  std::vector<stSearch> m_searches;
+  std::vector<const char*> m_names;
 };
 
 void CopyText(char* szDest, size_t nSize, const std::string& s) {
@@ -347,8 +333,7 @@ int CNorvaneApp::iReadSettingsXml(stSettings& s) {
   s.bSource = 1;
   s.bMailSection = 0;
   s.bNetworkCopySection = 0;
-  pugi::xml_node korva = file.doc.child("KORVA");
-  pugi::xml_node fiscal = korva ? korva.child("FISCAL") : pugi::xml_node();
+  pugi::xml_node fiscal = FirstElement(FirstElement(file.doc, "KORVA"), "FISCAL");
   if (!fiscal) return 0;
   auto text = [](pugi::xml_node node) {
     std::string sValue = FromXml(node.text().get());
@@ -356,14 +341,14 @@ int CNorvaneApp::iReadSettingsXml(stSettings& s) {
     return sValue;
   };
 
-  COrderedChildren elements(fiscal);
-  static const char* const kLoadOrder[] = {
+  CSettingElements elements(fiscal);
+  static const char* const kElements[] = {
       "Version", "CAT52", "EAD", "Log", "MG_MinasLegal", "PAFECF", "Path", "RJ_CupomMania",
       "RJ_SSER_16", "SINTEGRA", "SpreadDownload", "FlagKO", "HorariodeVerao", "Port", "PortAuto",
       "RZ_Automatica", "Speed", "NaoCompactarLog", "BlockRegister", "EmulaCMC7",
       "TrocaTabelaPgto", "SetLocaleParcial", "EfetuaReset", "DesabilitaSleepGaveta",
       "TabelaNaoFiscal"};
-  for (const char* szName : kLoadOrder) {
+  for (const char* szName : kElements) {
     pugi::xml_node node = elements.Find(szName);
     if (!node) continue;
     std::string sValue = text(node);
@@ -388,16 +373,18 @@ int CNorvaneApp::iReadSettingsXml(stSettings& s) {
     }
   }
 
-  // The key files are settings of their own, looked for anywhere under FISCAL.
-  if (auto n = fiscal.child("EadKeyFile")) CopyText(s.szEadKeyFile, sizeof s.szEadKeyFile, text(n));
-  if (auto n = fiscal.child("DsKeyFile")) CopyText(s.szDsKeyFile, sizeof s.szDsKeyFile, text(n));
+  // The key files are settings of their own.
+  if (auto n = elements.Find("EadKeyFile")) {
+    CopyText(s.szEadKeyFile, sizeof s.szEadKeyFile, text(n));
+  }
+  if (auto n = elements.Find("DsKeyFile")) CopyText(s.szDsKeyFile, sizeof s.szDsKeyFile, text(n));
 
-  // An element the order passes over is read by nobody: the load says so (the log, once on).
+  // A second copy of an element is read by nobody: the load says so (the log, once on).
   std::vector<std::string> shown;
   std::vector<std::string> nested;
   if (pugi::xml_node mail = elements.Find("EMAIL")) {
     s.bMailSection = 1;
-    COrderedChildren c(mail);
+    CSettingElements c(mail);
     if (auto n = c.Find("ServidorSMTP")) CopyText(s.szServidorSMTP, sizeof s.szServidorSMTP, text(n));
     if (auto n = c.Find("Port")) s.iMailPort = TextToInt(text(n).c_str());
     if (auto n = c.Find("UserNameLogin")) CopyText(s.szUserNameLogin, sizeof s.szUserNameLogin, text(n));
@@ -405,15 +392,17 @@ int CNorvaneApp::iReadSettingsXml(stSettings& s) {
     if (auto n = c.Find("RequerAutenticacao")) s.bRequerAutenticacao = TextToInt(text(n).c_str()) != 0;
     if (auto n = c.Find("EmailFrom")) CopyText(s.szEmailFrom, sizeof s.szEmailFrom, text(n));
     if (auto n = c.Find("EmailTo")) CopyText(s.szEmailTo, sizeof s.szEmailTo, text(n));
-    c.NamePassedOver("EMAIL/", shown, nested);
+    c.NameCopies("EMAIL/", shown, nested);
   }
   if (pugi::xml_node copy = elements.Find("COPIAREDE")) {
     s.bNetworkCopySection = 1;
-    if (auto n = copy.child("CAMINHO")) CopyText(s.szCaminho, sizeof s.szCaminho, text(n));
+    CSettingElements c(copy);
+    if (auto n = c.Find("CAMINHO")) CopyText(s.szCaminho, sizeof s.szCaminho, text(n));
+    c.NameCopies("COPIAREDE/", shown, nested);
   }
   if (pugi::xml_node rows = elements.Find("AUTENTICA_PARCELAS")) {
     for (pugi::xml_node row = rows.child("PARCELA"); row; row = row.next_sibling("PARCELA")) {
-      COrderedChildren c(row);
+      CSettingElements c(row);
       int iNumber = 1;
       if (auto n = c.Find("NUMERO")) iNumber = TextToInt(text(n).c_str());
       if (iNumber < 1) iNumber = 1;
@@ -425,11 +414,11 @@ int CNorvaneApp::iReadSettingsXml(stSettings& s) {
         target.bExpulsar = (sValue[0] == 'B' || sValue[0] == 'b') ? 0 : 1;
       }
       if (auto n = c.Find("ATRASO")) target.iAtraso = TextToInt(text(n).c_str());
-      c.NamePassedOver("PARCELA/", shown, nested);
+      c.NameCopies("PARCELA/", shown, nested);
     }
   }
   std::vector<std::string> lines;
-  elements.NamePassedOver("", shown, lines);
+  elements.NameCopies("", shown, lines);
   lines.insert(lines.end(), nested.begin(), nested.end());
   for (const std::string& sLine : lines) NoteLoadLine(sLine);
   return 1;
@@ -504,14 +493,15 @@ int CNorvaneApp::WriteSettingsXml(const stSettings& s, int iItem) {
   if (!raw.load_buffer(file.sBytes.data(), file.sBytes.size(), kRawParse, pugi::encoding_utf8)) {
     return 1;
   }
-  pugi::xml_node fiscal = raw.child("KORVA").child("FISCAL");
+  pugi::xml_node fiscal = FirstElement(FirstElement(raw, "KORVA"), "FISCAL");
   if (!fiscal) return 1;
   const bool bUtf8 = file.eEncoding == pugi::encoding_utf8;
   std::vector<stEdit> edits;
-  pugi::xml_node cursor;
   for (const auto& item : kItems) {
-    pugi::xml_node node = FindAfter(fiscal, cursor, item.szName);
-    if (!node || (iItem != 0 && item.iItem != iItem)) continue;
+    if (iItem != 0 && item.iItem != iItem) continue;
+    // The element the load reads: the first of its name, wherever it stands.
+    pugi::xml_node node = FirstElement(fiscal, item.szName);
+    if (!node) continue;
     std::string sText = ItemText(s, item);
     if (bUtf8) sText = ToXml(sText.c_str());
     if (sText == node.text().get()) continue;
@@ -523,9 +513,12 @@ int CNorvaneApp::WriteSettingsXml(const stSettings& s, int iItem) {
     edits.push_back(std::move(edit));
   }
   if (edits.empty()) return 0;
+  // The elements are siblings, so their edits never overlap; applied in the file's order.
+  std::sort(edits.begin(), edits.end(),
+            [](const stEdit& a, const stEdit& b) { return a.nStart < b.nStart; });
   std::string sOut;
   size_t nCopied = 0;
-  for (const stEdit& edit : edits) {  // in the file's order, as FindAfter walks it
+  for (const stEdit& edit : edits) {
     sOut.append(file.sBytes, nCopied, edit.nStart - nCopied);
     sOut += edit.sReplacement;
     nCopied = edit.nEnd;

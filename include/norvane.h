@@ -315,14 +315,15 @@ extern "C" {
  * the library reads the file when it loads, saves a changed setting into its element when the
  * element is there, and never makes the file or adds an element. Without the file (or without its
  * FISCAL element) the registry file above is the store, made with every value on first use. Each
- * element is looked for after the one read before it, in this order: Version, CAT52, EAD, Log,
+ * element is read wherever it stands, in any order, among these: Version, CAT52, EAD, Log,
  * MG_MinasLegal, PAFECF, Path, RJ_CupomMania, RJ_SSER_16, SINTEGRA, SpreadDownload, FlagKO,
  * HorariodeVerao, Port, PortAuto, RZ_Automatica, Speed, NaoCompactarLog, BlockRegister, EmulaCMC7,
- * TrocaTabelaPgto, SetLocaleParcial, EfetuaReset, DesabilitaSleepGaveta, TabelaNaoFiscal, then
- * EMAIL, COPIAREDE and AUTENTICA_PARCELAS (EadKeyFile and DsKeyFile anywhere in FISCAL). An element
- * out of that order, or a second copy, is not read, and the load logs one line naming it
- * ("Norvane.xml: elemento Speed ignorado: fora de ordem, deve vir depois de PortAuto"; the line
- * waits for the log when the settings leave it off). Each setting, its default and what it does:
+ * TrocaTabelaPgto, SetLocaleParcial, EfetuaReset, DesabilitaSleepGaveta, TabelaNaoFiscal, EMAIL,
+ * COPIAREDE, AUTENTICA_PARCELAS, EadKeyFile and DsKeyFile (the elements inside EMAIL, COPIAREDE and
+ * each PARCELA too, in any order). Of an element written twice, the first copy is read and a
+ * changed setting saved into it; the other is not read, and the load logs one line naming it
+ * ("Norvane.xml: elemento Port ignorado: repetido"; the line waits for the log when the settings
+ * leave it off). Each setting, its default and what it does:
  *
  * | Element | Default | Meaning |
  * |---|---|---|
@@ -347,10 +348,10 @@ extern "C" {
  * | DsKeyFile | \\keys\\ds_private.pem | the key of the signed DS-key block |
  *
  * The FISCAL element may also hold EMAIL (ServidorSMTP, Port, UserNameLogin, Senha,
- * RequerAutenticacao, EmailFrom, EmailTo, in that order; the Senha element only keeps its place,
- * its text is never read), COPIAREDE (CAMINHO) and AUTENTICA_PARCELAS (PARCELA rows of NUMERO,
- * PAGAMENTO, EXPULSAR, ATRASO, in that order): the library reads them all, and only the instalment
- * rows act, on KORVA_Autenticar_Imprimir_Parcela(). A small file:
+ * RequerAutenticacao, EmailFrom, EmailTo; the Senha element's text is never read), COPIAREDE
+ * (CAMINHO) and AUTENTICA_PARCELAS (PARCELA rows of NUMERO, PAGAMENTO, EXPULSAR, ATRASO): the
+ * library reads them all, and only the instalment rows act, on KORVA_Autenticar_Imprimir_Parcela().
+ * A small file:
  *
  * ~~~
  * <?xml version="1.0" encoding="utf-8"?>

@@ -196,6 +196,66 @@ TEST(SettingsRewrite, EverySavedItemChangesOnlyItsOwnContent) {
   }
 }
 
+// Every item in the reverse of the listed order, each followed at the end by a copy, with a
+// processing instruction of its name before it: a saved item changes the first copy, the one
+// the load reads, and nothing else.
+std::string ReversedWithCopies(const std::map<std::string, std::string>& values) {
+  const std::vector<stSavedItem> items = SavedItems();
+  std::string sOut = std::string(kDecl1252) + "<KORVA>\r\n<FISCAL>\r\n";
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    const std::string sName = it->szName;
+    sOut += "<?" + sName + " 9?><" + sName + ">" + Escaped(values.at(sName)) + "</" + sName +
+            ">\r\n";
+  }
+  sOut += "<Version>100</Version>\r\n";
+  for (const stSavedItem& item : items) {
+    sOut += "<" + std::string(item.szName) + ">" + Escaped(item.sBefore) + "</" + item.szName +
+            ">\r\n";
+  }
+  return sOut + "</FISCAL>\r\n</KORVA>\r\n";
+}
+
+TEST(SettingsRewrite, ASavedItemChangesItsFirstElementWhereverItStands) {
+  std::map<std::string, std::string> values;
+  for (const stSavedItem& item : SavedItems()) values[item.szName] = item.sBefore;
+  CAppFixture fx;
+  const std::string sPath = fx.Env().Host("\\Norvane.xml");
+  const std::string sFile = ReversedWithCopies(values);
+  ASSERT_TRUE(bParses(sFile)) << sFile;
+  WriteFileBytes(sPath, sFile);
+  CNorvaneApp& app = fx.Load();
+  ASSERT_EQ(ReadFileBytes(sPath), sFile) << "nothing to write at load";
+  for (const stSavedItem& item : SavedItems()) {
+    item.set(app.stSettings_);
+    app.iSaveSetting(item.iItem);
+    values[item.szName] = item.sAfter;
+    ASSERT_EQ(ReadFileBytes(sPath), ReversedWithCopies(values)) << item.szName;
+  }
+  CAppFixture reread;
+  WriteFileBytes(reread.Env().Host("\\Norvane.xml"), ReadFileBytes(sPath));
+  const stSettings& s = reread.Load().stSettings_;
+  EXPECT_STREQ(s.szPath, "\\CF\\A&B<\xE7]>\\");
+  EXPECT_EQ(s.iSpeed, 115200);
+  EXPECT_EQ(s.iHorariodeVerao, -1);
+  EXPECT_EQ(s.bTabelaNaoFiscal, 1);
+}
+
+// A version other than 100 rewrites every item at load, from the values read: each item whose
+// file text is not the form it is written in gets that form, in its first element, wherever it
+// stands.
+TEST(SettingsRewrite, TheVersionRewriteWritesEveryFirstElementWhereverItStands) {
+  CAppFixture fx;
+  const std::string sPath = fx.Env().Host("\\Norvane.xml");
+  auto file = [](const char* szSpeed, const char* szEad, const char* szLog, const char* szPort) {
+    return std::string(kDecl1252) + "<KORVA><FISCAL>\r\n<Speed>" + szSpeed + "</Speed>\r\n<EAD>" +
+           szEad + "</EAD>\r\n<Version>99</Version>\r\n<Log>" + szLog + "</Log>\r\n<Port>" +
+           szPort + "</Port>\r\n<EAD>5</EAD>\r\n<Speed> 7</Speed>\r\n</FISCAL></KORVA>\r\n";
+  };
+  WriteFileBytes(sPath, file(" 9600", "7", "0", "+3x"));
+  fx.Load();
+  EXPECT_EQ(ReadFileBytes(sPath), file("9600", "1", "0", "3"));
+}
+
 TEST(SettingsRewrite, AnItemHoldingMoreThanItsTextLeavesTheFileUntouchedAndSaysSo) {
   const char* const kShapes[] = {
       "<CAT52><!-- nota -->0</CAT52>",

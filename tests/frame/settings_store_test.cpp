@@ -40,11 +40,12 @@ TEST(SettingsFile, ElementsAreReadByTheirRules) {
          EXPECT_EQ(s.bEfetuaReset, 0);
          EXPECT_EQ(s.iResetCount, 0);
        }},
-      {"an element out of order is not seen",
-       "<Version>100</Version><EAD>1</EAD><CAT52>1</CAT52><Log>1</Log>",
+      {"an element before one listed ahead of it is read",
+       "<Log>1</Log><EAD>1</EAD><CAT52>1</CAT52><Version>100</Version>",
        [](const stSettings& s) {
-         EXPECT_EQ(s.bEAD, 0);
+         EXPECT_EQ(s.bEAD, 1);
          EXPECT_EQ(s.cLog, 1);
+         EXPECT_EQ(s.iVersion, 100);
        }},
       {"flags are any number other than 0; numbers as C reads them",
        "<Version>100</Version><SpreadDownload>7</SpreadDownload><FlagKO>2abc</FlagKO>"
@@ -83,9 +84,9 @@ TEST(SettingsFile, ElementsAreReadByTheirRules) {
   }
 }
 
-// Every element is looked for after the one found before it: one out of place is not read,
-// and the load names it in one line (after the settings dump when the file switches the log on).
-TEST(SettingsFile, AnElementPassedOverForItsPlaceIsNamedAtLoad) {
+// Every element is read wherever it stands; of two copies the first is read, and the load
+// names the copy in one line (after the settings dump when the file switches the log on).
+TEST(SettingsFile, EveryElementIsReadWhereItStandsAndASecondCopyIsNamed) {
   struct PlaceCase {
     const char* szName;
     std::string sFiscal;
@@ -95,52 +96,103 @@ TEST(SettingsFile, AnElementPassedOverForItsPlaceIsNamedAtLoad) {
   const PlaceCase cases[] = {
       {"Speed before PortAuto",
        "<Version>100</Version><Log>1</Log><Port>1</Port><Speed>115200</Speed>"
-       "<PortAuto>0</PortAuto>",
-       {"Norvane.xml: elemento Speed ignorado: fora de ordem, deve vir depois de PortAuto"},
+       "<PortAuto>1</PortAuto>",
+       {},
        [](const stSettings& s) {
          EXPECT_EQ(s.iPort, 1);
-         EXPECT_EQ(s.iSpeed, 0);
+         EXPECT_EQ(s.iSpeed, 115200);
+         EXPECT_EQ(s.bPortAuto, 1);
        }},
       {"a second copy", "<Version>100</Version><Log>1</Log><Port>1</Port><Port>2</Port>",
        {"Norvane.xml: elemento Port ignorado: repetido"},
        [](const stSettings& s) { EXPECT_EQ(s.iPort, 1); }},
+      {"the first copy stands before an element listed ahead of it",
+       "<Speed>9600</Speed><Version>100</Version><Log>1</Log><Port>1</Port><Speed>115200</Speed>"
+       "<Speed>57600</Speed>",
+       {"Norvane.xml: elemento Speed ignorado: repetido"},
+       [](const stSettings& s) {
+         EXPECT_EQ(s.iSpeed, 9600);
+         EXPECT_EQ(s.iPort, 1);
+       }},
       {"a section before an item",
        "<Version>100</Version><Log>1</Log><EMAIL><ServidorSMTP>s</ServidorSMTP></EMAIL>"
        "<FlagKO>2</FlagKO>",
-       {"Norvane.xml: elemento EMAIL ignorado: fora de ordem, deve vir depois de FlagKO"},
+       {},
        [](const stSettings& s) {
          EXPECT_EQ(s.iFlagKO, 2);
-         EXPECT_EQ(s.bMailSection, 0);
-         EXPECT_STREQ(s.szServidorSMTP, "");
+         EXPECT_EQ(s.bMailSection, 1);
+         EXPECT_STREQ(s.szServidorSMTP, "s");
        }},
-      {"a mail element out of place",
-       "<Version>100</Version><Log>1</Log><EMAIL><Port>25</Port><ServidorSMTP>s</ServidorSMTP>"
-       "</EMAIL>",
-       {"Norvane.xml: elemento EMAIL/Port ignorado: fora de ordem, deve vir depois de "
-        "ServidorSMTP"},
+      {"a second section",
+       "<Version>100</Version><Log>1</Log><COPIAREDE><CAMINHO>a</CAMINHO></COPIAREDE>"
+       "<COPIAREDE><CAMINHO>b</CAMINHO></COPIAREDE>",
+       {"Norvane.xml: elemento COPIAREDE ignorado: repetido"},
+       [](const stSettings& s) {
+         EXPECT_EQ(s.bNetworkCopySection, 1);
+         EXPECT_STREQ(s.szCaminho, "a");
+       }},
+      {"mail elements in another order, one of them twice",
+       "<Version>100</Version><Log>1</Log><EMAIL><EmailTo>t</EmailTo><Port>25</Port>"
+       "<ServidorSMTP>s</ServidorSMTP><Port>26</Port></EMAIL>",
+       {"Norvane.xml: elemento EMAIL/Port ignorado: repetido"},
        [](const stSettings& s) {
          EXPECT_EQ(s.bMailSection, 1);
          EXPECT_STREQ(s.szServidorSMTP, "s");
-         EXPECT_EQ(s.iMailPort, 0);
+         EXPECT_STREQ(s.szEmailTo, "t");
+         EXPECT_EQ(s.iMailPort, 25);
        }},
-      {"an instalment field out of place, named once for every row",
+      {"a network copy's path twice",
+       "<Version>100</Version><Log>1</Log><COPIAREDE><CAMINHO>a</CAMINHO><CAMINHO>b</CAMINHO>"
+       "</COPIAREDE>",
+       {"Norvane.xml: elemento COPIAREDE/CAMINHO ignorado: repetido"},
+       [](const stSettings& s) { EXPECT_STREQ(s.szCaminho, "a"); }},
+      {"instalment fields in another order",
        "<Version>100</Version><Log>1</Log><AUTENTICA_PARCELAS>"
-       "<PARCELA><NUMERO>1</NUMERO><ATRASO>5</ATRASO><EXPULSAR>b</EXPULSAR></PARCELA>"
-       "<PARCELA><NUMERO>2</NUMERO><ATRASO>6</ATRASO><EXPULSAR>b</EXPULSAR></PARCELA>"
+       "<PARCELA><ATRASO>5</ATRASO><EXPULSAR>b</EXPULSAR><PAGAMENTO>7</PAGAMENTO>"
+       "<NUMERO>2</NUMERO></PARCELA>"
        "</AUTENTICA_PARCELAS>",
-       {"Norvane.xml: elemento PARCELA/ATRASO ignorado: fora de ordem, deve vir depois de "
-        "EXPULSAR"},
+       {},
+       [](const stSettings& s) {
+         EXPECT_EQ(s.instalments[1].bExpulsar, 0);
+         EXPECT_EQ(s.instalments[1].iAtraso, 5);
+         EXPECT_EQ(s.instalments[1].iPagamento, 7);
+         EXPECT_EQ(s.instalments[0].iAtraso, 0);
+       }},
+      {"an instalment field twice, named once for every row",
+       "<Version>100</Version><Log>1</Log><AUTENTICA_PARCELAS>"
+       "<PARCELA><NUMERO>1</NUMERO><ATRASO>5</ATRASO><EXPULSAR>b</EXPULSAR><ATRASO>8</ATRASO>"
+       "</PARCELA>"
+       "<PARCELA><ATRASO>6</ATRASO><NUMERO>2</NUMERO><ATRASO>9</ATRASO></PARCELA>"
+       "</AUTENTICA_PARCELAS>",
+       {"Norvane.xml: elemento PARCELA/ATRASO ignorado: repetido"},
        [](const stSettings& s) {
          EXPECT_EQ(s.instalments[0].bExpulsar, 0);
-         EXPECT_EQ(s.instalments[0].iAtraso, 0);
-         EXPECT_EQ(s.instalments[1].iAtraso, 0);
+         EXPECT_EQ(s.instalments[0].iAtraso, 5);
+         EXPECT_EQ(s.instalments[1].iAtraso, 6);
        }},
-      {"in order, with a key file anywhere and an element of no setting: nothing to say",
+      {"a key file twice",
+       "<EadKeyFile>\\a.pem</EadKeyFile><Version>100</Version><Log>1</Log>"
+       "<EadKeyFile>\\b.pem</EadKeyFile>",
+       {"Norvane.xml: elemento EadKeyFile ignorado: repetido"},
+       [](const stSettings& s) { EXPECT_STREQ(s.szEadKeyFile, "\\a.pem"); }},
+      {"the top level's lines before the sections'",
+       "<Version>100</Version><EMAIL><Port>25</Port><Port>26</Port></EMAIL><Log>1</Log>"
+       "<Log>2</Log>",
+       {"Norvane.xml: elemento Log ignorado: repetido",
+        "Norvane.xml: elemento EMAIL/Port ignorado: repetido"},
+       [](const stSettings& s) {
+         EXPECT_EQ(s.cLog, 1);
+         EXPECT_EQ(s.iMailPort, 25);
+       }},
+      {"a key file anywhere, an element of no setting twice, a commented copy and an "
+       "instruction of a setting's name: nothing to say",
        "<Version>100</Version><EadKeyFile>\\k.pem</EadKeyFile><Log>1</Log><Extra>1</Extra>"
-       "<Port>1</Port><PortAuto>1</PortAuto><Speed>9600</Speed>",
+       "<Extra>2</Extra><?Port 3?><Port>1</Port><!-- <Port>2</Port> --><PortAuto>1</PortAuto>"
+       "<Speed>9600</Speed>",
        {},
        [](const stSettings& s) {
          EXPECT_STREQ(s.szEadKeyFile, "\\k.pem");
+         EXPECT_EQ(s.iPort, 1);
          EXPECT_EQ(s.iSpeed, 9600);
          EXPECT_EQ(s.bPortAuto, 1);
        }},
@@ -169,24 +221,24 @@ TEST(SettingsFile, AnElementPassedOverForItsPlaceIsNamedAtLoad) {
   }
 }
 
-// A Log element out of place leaves the log off at load: the lines wait for it to be switched
-// on, and go to the day file itself in mode 2 too (no call follows to keep them).
-TEST(SettingsFile, ThePassedOverLinesWaitForTheLog) {
+// A Log copy that switches the log on stands after the first, which leaves it off at load: the
+// lines wait for it to be switched on, and go to the day file itself in mode 2 too (no call
+// follows to keep them).
+TEST(SettingsFile, TheCopyLinesWaitForTheLog) {
   for (int iMode : {1, 2}) {
     SCOPED_TRACE(iMode);
     CAppFixture fx;
     WriteFileBytes(fx.Env().Host("\\Norvane.xml"),
-                   SettingsXml("<Version>100</Version><EAD>1</EAD><Log>1</Log><CAT52>0</CAT52>"));
+                   SettingsXml("<EAD>1</EAD><Log>0</Log><Version>100</Version><CAT52>0</CAT52>"
+                               "<EAD>0</EAD><Log>1</Log>"));
     CNorvaneApp& app = fx.Load();
     EXPECT_EQ(app.stSettings_.cLog, 0);
-    EXPECT_EQ(app.stSettings_.bEAD, 0);
+    EXPECT_EQ(app.stSettings_.bEAD, 1);
     EXPECT_EQ(fx.DayLog("\\CF\\"), "");
     ASSERT_EQ(app.iSetupLog("Logs", iMode, true, "Norvane.dll"), 0);
     const std::string sLog = fx.DayLog();
-    const size_t nEad = sLog.find(
-        "  Norvane.xml: elemento EAD ignorado: fora de ordem, deve vir depois de CAT52\r\n");
-    const size_t nLog = sLog.find(
-        "  Norvane.xml: elemento Log ignorado: fora de ordem, deve vir depois de CAT52\r\n");
+    const size_t nEad = sLog.find("  Norvane.xml: elemento EAD ignorado: repetido\r\n");
+    const size_t nLog = sLog.find("  Norvane.xml: elemento Log ignorado: repetido\r\n");
     EXPECT_NE(nEad, std::string::npos) << sLog;
     EXPECT_NE(nLog, std::string::npos) << sLog;
     EXPECT_LT(nEad, nLog) << "in the file's order";
