@@ -224,21 +224,23 @@ int SweepOutputFolder(const std::string& sFolder, const std::vector<std::string>
         sUnreadable = sEntry;
       }
     }
-    if (eRead == eRecordRead::kUntrusted) {
+    // This user's record that is not read (a second name, a mode that lets others in, a link
+    // standing for a record moved aside) is still this user's: what it keeps stays.
+    bool bOwnUnread = eRead == eRecordRead::kUntrusted;
+    if (eRead == eRecordRead::kNotOwn) {
+      stNameInfo info;
+      bOwnUnread = pEnv->LookAtName(sEntry, info) && info.bOwn;
+      if (!bOwnUnread && bOfSweep) LibraryLogf("Naming record not this user's own file; left: %s", sEntry.c_str());
+    }
+    if (bOwnUnread) {
       bUnreadable = true;
       if (bOfSweep) {
-        LibraryLogf("Naming record has a second name or others may read or write it; it is not read, its files are "
-                    "left as they are and nothing of the prefix is named until the outputs beside it are checked "
-                    "and it is removed: %s",
+        LibraryLogf("Naming record of this user not read (a link, a second name, or others may read or write it); "
+                    "its files are left as they are and nothing of the prefix is named until the outputs beside it "
+                    "are checked and it is removed: %s",
                     sEntry.c_str());
         sUnreadable = sEntry;
       }
-    }
-    if (eRead == eRecordRead::kNotOwn) {
-      // A link or a FIFO of this user's at the name may stand for a record moved aside.
-      stNameInfo info;
-      if (pEnv->LookAtName(sEntry, info) && info.bOwn) bUnreadable = true;
-      if (bOfSweep) LibraryLogf("Naming record not this user's own file; left: %s", sEntry.c_str());
     }
     if (eRead != eRecordRead::kWhole) continue;
     for (const stNamingEntry& e : named) {

@@ -694,8 +694,9 @@ TEST_F(OutputNamingRecoveryTest, ARecordIsReadOnlyWhenItIsThisUsersOwnFileWithOn
   EXPECT_EQ(ReadNamingRecord(sDir + "/symlink", entries), eRecordRead::kNotOwn);
 }
 
-// A naming killed between two renames, then its record made readable by others (a chmod) or
-// given a second name (a hard-link backup taken before the next run): the record is not read,
+// A naming killed between two renames, then its record made readable by others (a chmod), given
+// a second name (a hard-link backup taken before the next run) or moved aside behind a link of
+// this user's: the record is not read,
 // but it is this user's, so every file it keeps stays and the prefix is refused, saying which
 // record, through a failing run and a good one, until the user has checked and removed it.
 TEST_F(OutputNamingRecoveryTest, ARecordOfThisUserThatFailsTheTrustTestKeepsEveryEarlierFile) {
@@ -708,6 +709,10 @@ TEST_F(OutputNamingRecoveryTest, ARecordOfThisUserThatFailsTheTrustTestKeepsEver
       {"readable by others", [](const std::string& sRecord) { ASSERT_EQ(::chmod(sRecord.c_str(), 0644), 0); }},
       {"a second name", [&](const std::string& sRecord) {
          ASSERT_EQ(::link(sRecord.c_str(), m_host.Host("\\backup\\record").c_str()), 0);
+       }},
+      {"moved aside, a link left at its name", [&](const std::string& sRecord) {
+         ASSERT_EQ(::rename(sRecord.c_str(), m_host.Host("\\backup\\record").c_str()), 0);
+         ASSERT_EQ(::symlink(m_host.Host("\\backup\\record").c_str(), sRecord.c_str()), 0);
        }},
   };
   for (const bool bLinks : {true, false}) {
@@ -730,9 +735,9 @@ TEST_F(OutputNamingRecoveryTest, ARecordOfThisUserThatFailsTheTrustTestKeepsEver
       EXPECT_FALSE(bNameSet("good", status));
       EXPECT_EQ(status.FirstFailure(), RefusedBy(sRecord));
       ExpectNoEarlierFileLost(earlier, nDropped);
-      EXPECT_GE(Logged("Naming record has a second name or others may read or write it; it is not read, its files "
-                       "are left as they are and nothing of the prefix is named until the outputs beside it are "
-                       "checked and it is removed: " + sRecord),
+      EXPECT_GE(Logged("Naming record of this user not read (a link, a second name, or others may read or write it); "
+                       "its files are left as they are and nothing of the prefix is named until the outputs beside it "
+                       "are checked and it is removed: " + sRecord),
                 1u);
       EXPECT_TRUE(Env()->Exists(sRecord));
       // Checked and removed by the user: the next run names the prefix again.
