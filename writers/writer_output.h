@@ -56,11 +56,11 @@ inline constexpr const char* kOutputSiblingSuffixes[] = {
     kOutputTempSuffix, ".tmp", "60I_temp.txt", ".partial.coupons", ".partial.places", kOutputBackupSuffix,
     kNamingRecordTempSuffix, kOutputBackupTempSuffix,
 };
+// The longest of them, for the name checks made before a run writes anything.
+inline constexpr size_t kLongestSiblingSuffix = 16;
 // The working folder a run of the mfd_files tool makes beside its prefix ("mfd_files_<12 hex>",
 // held locked by its run): the sweep of a prefix removes one that a dead run left.
 inline constexpr char kToolRunFolderPrefix[] = "mfd_files_";
-// The longest of them, for the name checks made before a run writes anything.
-inline constexpr size_t kLongestSiblingSuffix = 16;
 // What a sibling name adds to its final name: the dot, the 12-digit tag and the longest suffix.
 inline constexpr size_t kSiblingExtra = 1 + 12 + kLongestSiblingSuffix;
 // The longest ending a file generator gives an output's prefix: a prefix whose output of this
@@ -75,15 +75,15 @@ bool bOutputNameFits(std::string_view sPath);
 
 // Puts right, then removes, the leftovers of dead runs beside the outputs of a prefix (paths:
 // every output name of the prefixes whose locks the caller holds, as the outputs are named).
-// No kept earlier file goes while anything of this user stands at a record's name that was
-// not read whole. First the naming records (beside one of these names, this user's regular files with one
+// First the naming records (beside one of these names, this user's regular files with one
 // name, no live run holding them): a set cut short goes back to its earlier files, or keeps its
 // new ones when every name had been given; an entry acts only on these names and their own
-// ".prev" siblings, anything else is left and logged. A record that cannot be read, or this
-// user's record that others may read or write or that has a second name (where the file system
-// keeps modes and links), is left with every kept file, and no set naming one of these names is
-// named until it is removed (logged, and the naming fails saying so). Then an earlier file kept aside (".prev") that no whole
-// record lists goes: no name had been given yet. Then the temporaries (a sibling name with one
+// ".prev" siblings, anything else is left and logged. A record that cannot be read, and
+// anything else of this user at a record's name (a file with a second name or that others may
+// read or write, where the file system keeps modes and links; a link), is left with every kept
+// file, and no set naming one of these names is named until it is removed (logged, and the
+// naming fails saying so). Then, unless such a record stands in the folder, an earlier file
+// kept aside (".prev") that no whole record lists goes: no name had been given yet. Then the temporaries (a sibling name with one
 // of kOutputSiblingSuffixes) that are regular files of this user and that no live run holds
 // locked (a link is never followed nor removed), and the working folders of dead mfd_files runs
 // beside them. Each logged. Returns the number of temporaries removed.
