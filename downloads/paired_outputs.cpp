@@ -168,7 +168,8 @@ bool bSweepDeadFolder(const std::string& sFolder, const std::string& sHostFinal,
   // A naming cut short: its record brings both destinations back to one whole set.
   std::vector<stNamingEntry> entries;
   const std::string sRecord = sFolder + "/" + sName + kNamingRecordSuffix;
-  switch (ReadNamingRecord(sRecord, entries)) {
+  const eRecordRead eRead = ReadNamingRecord(sRecord, entries);
+  switch (eRead) {
     case eRecordRead::kAbsent:
       // Kept earlier files without a whole record: no name had been given yet, so they go.
       for (const std::string& sFile : names.files) DropLoneKept(sFolder + "/" + sFile + kKeptSuffix);
@@ -190,15 +191,12 @@ bool bSweepDeadFolder(const std::string& sFolder, const std::string& sHostFinal,
       break;
     }
     case eRecordRead::kUntrusted:
-      bUnreadable = true;
-      LibraryLogf("Download: registro de nomes com segundo nome ou que outros podem ler ou gravar; a pasta parcial "
-                  "fica com o que guarda e nada e gravado em %s ate que os arquivos sejam conferidos e ela removida: %s",
-                  sHostFinal.c_str(), sRecord.c_str());
-      return false;
     case eRecordRead::kUnreadable:
+      // This user's record, not read: what it keeps stays, and so does the folder.
       bUnreadable = true;
-      LibraryLogf("Download: registro de nomes ilegivel; a pasta parcial fica com o que guarda e nada e gravado em "
-                  "%s ate que os arquivos sejam conferidos e ela removida: %s",
+      LibraryLogf("Download: registro de nomes %s; a pasta parcial fica com o que guarda e nada e gravado em %s ate "
+                  "que os arquivos sejam conferidos e ela removida: %s",
+                  eRead == eRecordRead::kUnreadable ? "ilegivel" : "com segundo nome ou que outros podem ler ou gravar",
                   sHostFinal.c_str(), sRecord.c_str());
       return false;
     case eRecordRead::kHeld:

@@ -132,13 +132,23 @@ class PairedNamingRecoveryTest : public ::testing::Test {
       ASSERT_EQ(std::system(("rm -rf '" + m_host.Host("\\out\\" + sName) + "'").c_str()), 0);
     }
   }
-  // The dead partial folders beside the destinations, as host paths.
-  std::vector<std::string> PartialFolders() {
-    std::vector<std::string> folders;
+  // The partial folder of the fiscal memory that a dead call left, as a host path; empty when none.
+  std::string MemoryPartialFolder() {
     for (const auto& [sName, sBytes] : Folder()) {
-      if (sBytes == "<folder>") folders.push_back(m_host.Host("\\out\\" + sName));
+      if (sBytes == "<folder>" && sName.starts_with("mf.bin.")) return m_host.Host("\\out\\" + sName);
     }
-    return folders;
+    return {};
+  }
+  // The earlier pair, then a call killed between its two namings (the fiscal memory new, the
+  // detail tape earlier); the fiscal memory's partial folder it left.
+  std::string KillBetweenNamings() {
+    WriteFileBytes(m_host.Host("\\out\\mf.bin"), "earlier fiscal memory");
+    WriteFileBytes(m_host.Host("\\out\\mfd.bin"), "earlier detail tape");
+    m_env.iRenames = 0;
+    m_env.iKillAtRename = 2;
+    EXPECT_TRUE(bCommitKilled());
+    m_env.iKillAtRename = 0;
+    return MemoryPartialFolder();
   }
 
   CFakeEnv m_host;
@@ -243,16 +253,7 @@ TEST_F(PairedNamingRecoveryTest, ARecordOfThisUserThatFailsTheTrustTestKeepsItsF
   for (const bool bLinked : {false, true}) {
     SCOPED_TRACE(bLinked ? "a second name" : "readable by others");
     ClearFolder();
-    WriteFileBytes(m_host.Host("\\out\\mf.bin"), "earlier fiscal memory");
-    WriteFileBytes(m_host.Host("\\out\\mfd.bin"), "earlier detail tape");
-    m_env.iRenames = 0;
-    m_env.iKillAtRename = 2;
-    ASSERT_TRUE(bCommitKilled());
-    m_env.iKillAtRename = 0;
-    std::string sFolder;
-    for (const std::string& s : PartialFolders()) {
-      if (s.find("/mf.bin.") != std::string::npos) sFolder = s;
-    }
+    const std::string sFolder = KillBetweenNamings();
     ASSERT_FALSE(sFolder.empty());
     const std::string sRecord = sFolder + "/mf.bin.naming";
     ::unlink(m_host.Host("\\backup\\record").c_str());
@@ -284,12 +285,7 @@ TEST_F(PairedNamingRecoveryTest, AFolderLeftForAUsersFileNeverPutsBackAnOlderFil
     m_view.bOn = false;
     ClearFolder();
     m_view.bOn = bNoModes;
-    WriteFileBytes(m_host.Host("\\out\\mf.bin"), "earlier fiscal memory");
-    WriteFileBytes(m_host.Host("\\out\\mfd.bin"), "earlier detail tape");
-    m_env.iRenames = 0;
-    m_env.iKillAtRename = 2;
-    ASSERT_TRUE(bCommitKilled());
-    m_env.iKillAtRename = 0;
+    KillBetweenNamings();
     WriteFileBytes(m_host.Host("\\user.bin"), "the user's own");
     ASSERT_EQ(std::rename(m_host.Host("\\user.bin").c_str(), m_host.Host("\\out\\mf.bin").c_str()), 0);
     const size_t nPutBack = Logged("Earlier file put back after an interrupted naming");
@@ -306,10 +302,7 @@ TEST_F(PairedNamingRecoveryTest, AFolderLeftForAUsersFileNeverPutsBackAnOlderFil
     EXPECT_EQ(ReadFileBytes(m_host.Host("\\out\\mfd.bin")), "newest detail tape");
     EXPECT_EQ(Logged("Earlier file put back after an interrupted naming"), nPutBack);
     // The earlier file stays where it was kept, and the log says where.
-    std::string sFolder;
-    for (const std::string& s : PartialFolders()) {
-      if (s.find("/mf.bin.") != std::string::npos) sFolder = s;
-    }
+    const std::string sFolder = MemoryPartialFolder();
     ASSERT_FALSE(sFolder.empty());
     EXPECT_EQ(ReadFileBytes(sFolder + "/mf.bin.earlier"), "earlier fiscal memory");
     EXPECT_GE(Logged("a later naming gave the name; the earlier file is kept at " + sFolder + "/mf.bin.earlier"), 1u);
