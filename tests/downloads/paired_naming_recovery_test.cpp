@@ -235,8 +235,10 @@ TEST_F(PairedNamingRecoveryTest, TheNextDownloadPutsBackTheEarlierFilesOfACallKi
 
 // Where every folder shows the mount's mode and no second name is made (FAT, exFAT), a dead
 // call's partial folder is still this user's own, and its record is read.
-TEST_F(PairedNamingRecoveryTest, OnAMediumWithoutModesOrLinksEveryKilledCallIsPutBack) {
-  KillEveryPairedStep(true);
+TEST_F(PairedNamingRecoveryTest, OnAMediumWithoutModesOrLinksEveryKilledCallIsPutBack) { KillEveryPairedStep(true); }
+
+// The same on a real FAT medium.
+TEST_F(PairedNamingRecoveryTest, OnARealFatMediumEveryKilledCallIsPutBack) {
   CFatMount fat;
   std::string sWhy;
   if (!fat.bMount(m_host.Host("\\fat.img"), m_host.Host("\\out"), sWhy)) GTEST_SKIP() << "a real FAT medium: " << sWhy;
