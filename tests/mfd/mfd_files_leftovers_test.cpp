@@ -27,11 +27,7 @@ TEST_F(MfdFilesTest, TheLibrarysSweepRemovesTheWorkingFolderOfAKilledToolRun) {
   const std::string sFolder = m_env.Root() + "/killed";
   MakeFolders(sFolder);
   CMfdDumpBuilder b(eMfdGeneration::Default);
-  OpenDump(b);
-  WriteFilesDay(b, kFilesDay);
-  WriteFilesDay(b, kFilesDay + 1);
-  CloseDump(b);
-  WriteFileBytes(sFolder + "/day.bin", b.Data());
+  WriteFileBytes(sFolder + "/day.bin", FilesDayDump(b));
   // A file may grow to 4 KB (8 blocks of 512 bytes): past it the signal kills the run.
   const std::string sCommand = "cd '" + sFolder + "' && ulimit -f 8; NORVANE_ROOT='" + m_env.Root() + "' '" +
                                BinaryPath("tools/mfd_files") +
