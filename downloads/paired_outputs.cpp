@@ -75,10 +75,12 @@ bool bIsLibraryName(const stPartialNames& names, std::string_view sEntry) {
   return false;
 }
 
-// A partial folder only a run of this user can have written in: its own 0700 folder, not a link.
+// A partial folder only a run of this user can have written in: its own 0700 folder, not a link
+// (on a file system that shows every folder with the mount's mode, its own folder).
 bool bIsOwnPartialFolder(const std::string& sFolder) {
   stNameInfo info;
-  return Env()->LookAtName(sFolder, info) && info.bFolder && info.bOwn && (info.uMode & 0777) == kPartialFolderMode;
+  return Env()->LookAtName(sFolder, info) && info.bFolder && info.bOwn &&
+         ((info.uMode & 0777) == kPartialFolderMode || !Env()->KeepsModesAndLinks(sFolder));
 }
 
 // The destination name whose partial folder sEntry is ("<name>.<12 hex digits>.partial"); empty
@@ -166,7 +168,8 @@ bool bSweepDeadFolder(const std::string& sFolder, const std::string& sHostFinal,
   // A naming cut short: its record brings both destinations back to one whole set.
   std::vector<stNamingEntry> entries;
   const std::string sRecord = sFolder + "/" + sName + kNamingRecordSuffix;
-  switch (ReadNamingRecord(sRecord, entries)) {
+  const eRecordRead eRead = ReadNamingRecord(sRecord, entries);
+  switch (eRead) {
     case eRecordRead::kAbsent:
       // Kept earlier files without a whole record: no name had been given yet, so they go.
       for (const std::string& sFile : names.files) DropLoneKept(sFolder + "/" + sFile + kKeptSuffix);
@@ -187,10 +190,13 @@ bool bSweepDeadFolder(const std::string& sFolder, const std::string& sHostFinal,
       }
       break;
     }
+    case eRecordRead::kUntrusted:
     case eRecordRead::kUnreadable:
+      // This user's record, not read: what it keeps stays, and so does the folder.
       bUnreadable = true;
-      LibraryLogf("Download: registro de nomes ilegivel; a pasta parcial fica com o que guarda e nada e gravado em "
-                  "%s ate que os arquivos sejam conferidos e ela removida: %s",
+      LibraryLogf("Download: registro de nomes %s; a pasta parcial fica com o que guarda e nada e gravado em %s ate "
+                  "que os arquivos sejam conferidos e ela removida: %s",
+                  eRead == eRecordRead::kUnreadable ? "ilegivel" : "com segundo nome ou que outros podem ler ou gravar",
                   sHostFinal.c_str(), sRecord.c_str());
       return false;
     case eRecordRead::kHeld:
@@ -219,6 +225,24 @@ int SweepDeadPartialFolders(const std::string& sHostFinal, bool& bUnreadable) {
     if (pLock && bSweepDeadFolder(sFolder, sHostFinal, bUnreadable)) ++iRemoved;
   }
   return iRemoved;
+}
+
+// After a call gave the names finals: the records of dead calls' partial folders of the
+// destination sHostFinal (sOwnFolder, this call's, excepted) give up their claims on them.
+void RetireDeadClaims(const std::string& sHostFinal, const std::string& sOwnFolder,
+                      const std::vector<std::string>& finals) {
+  CEnv* pEnv = Env();
+  const std::string sName = NameOf(sHostFinal);
+  const std::string sDestFolder = FolderOf(sHostFinal);
+  std::vector<stFolderEntry> entries;
+  if (sName.empty() || !pEnv->ListFolder(sDestFolder, entries)) return;
+  for (const stFolderEntry& entry : entries) {
+    const std::string sFolder = sDestFolder + "/" + entry.sName;
+    if (!entry.bIsFolder || !bIsPartialFolderName(entry.sName, sName) || sFolder == sOwnFolder) continue;
+    // A live call's folder is locked.
+    std::unique_ptr<CFileLock> pLock = pEnv->TryLockFolder(sFolder);
+    if (pLock && bIsOwnPartialFolder(sFolder)) bRetireClaims(sFolder + "/" + sName + kNamingRecordSuffix, finals);
+  }
 }
 
 }  // namespace
@@ -381,6 +405,13 @@ bool CPairedOutputs::bCommit() {
     return false;
   }
   for (const stMove& move : moves) pEnv->SyncFolder(FolderOf(move.sTo));
+  // A record a dead call left (a user's file held one of its names) no longer puts anything
+  // back over these names.
+  std::vector<std::string> finals;
+  for (const stMove& move : moves) finals.push_back(move.sTo);
+  for (const stOutput& output : m_outputs) {
+    if (!output.sDownload.empty()) RetireDeadClaims(HostPath(output.sFinal), output.sFolder, finals);
+  }
   Discard();
   return true;
 }

@@ -172,6 +172,10 @@ class CEnv {
   // link. False when it stayed.
   // The default removes nothing: without other processes nothing is dead.
   virtual bool RemoveUnheld(const std::string& /*sPath*/, bool /*bFolder*/) { return false; }
+  // False when the file system holding sPath shows no permissions of its own and gives no
+  // second names (FAT, exFAT: every file shows the mount's mode): what stands there can only be
+  // judged by its owner, its type and a name of its own. The default keeps both.
+  virtual bool KeepsModesAndLinks(const std::string& /*sPath*/) { return true; }
 
   // Clocks. The tick is 32-bit milliseconds and wraps; durations use the monotonic clock.
   virtual uint32_t TickCount() = 0;
@@ -233,6 +237,8 @@ class CPosixEnv : public CEnv {
   // not a link, of this user's alone (0700). The lock file goes when its holder lets it go.
   std::unique_ptr<CFileLock> TryLockUserWide(const std::string& sName, stLockRefusal& refusal) override;
   bool RemoveUnheld(const std::string& sPath, bool bFolder) override;
+  // By the file system's type (statfs): FAT and exFAT keep neither.
+  bool KeepsModesAndLinks(const std::string& sPath) override;
 
   // The folder of the user-wide locks, in a place no other user can make or replace:
   // "<home>/.norvane-locks", the home being the one the password database gives this

@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -655,6 +656,15 @@ bool CPosixEnv::RemoveUnheld(const std::string& sPath, bool bFolder) {
   }
   CloseHeld(fd);
   return bOk;
+}
+
+bool CPosixEnv::KeepsModesAndLinks(const std::string& sPath) {
+  // The kernel's FAT (msdos, vfat) and exFAT; unknown or unreadable counts as keeping both.
+  constexpr unsigned long kFatMagic = 0x4d44, kExfatMagic = 0x2011bab0;
+  struct statfs st;
+  if (::statfs(sPath.c_str(), &st) != 0) return true;
+  const unsigned long ulType = static_cast<unsigned long>(st.f_type);
+  return ulType != kFatMagic && ulType != kExfatMagic;
 }
 
 uint32_t CPosixEnv::TickCount() { return static_cast<uint32_t>(MonotonicMs()); }

@@ -53,6 +53,8 @@ namespace {
 constexpr char kRecordHead[] = "norvane naming 2";
 constexpr size_t kKeyFields = 4;
 constexpr char kRecordEnd[] = "end";
+// Ends the line of an entry whose name a later naming gave.
+constexpr char kRetiredMark[] = "retired";
 // A set names a handful of outputs; anything longer is not a record of ours.
 constexpr size_t kRecordMax = 256 * 1024;
 constexpr size_t kCopyChunk = 1 << 16;
@@ -86,6 +88,13 @@ bool bOwnFileIs(const std::string& sHost, const stFileKey& key) {
   stNameInfo info;
   return Env()->LookAtName(sHost, info) && info.bRegular && info.bOwn &&
          FileKeyOf(info) == key;
+}
+
+// Where the earlier file of an entry whose name a later naming gave stays.
+void LogKeptAfterLaterNaming(const stNamingEntry& e) {
+  LibraryLogf("Earlier file of an interrupted naming not put back: a later naming gave the name; the earlier file is "
+              "kept at %s: %s",
+              e.sHostKept.c_str(), e.sHostFinal.c_str());
 }
 
 // Makes the names of a folder's entries durable, each folder once.
@@ -161,6 +170,25 @@ bool bEntryIsOurs(const stNamingEntry& e, const std::string& sFolder, const std:
          bIsUniqueSiblingName(LastPart(e.sHostKept), LastPart(e.sHostFinal), kOutputBackupSuffix);
 }
 
+// After a naming gave the final names of `given`: the records of other namings beside them
+// (sOwnRecord excepted) give up their claims on these names.
+void RetireOlderClaims(const std::vector<stNamingEntry>& given, const std::string& sOwnRecord) {
+  std::vector<std::string> finals, folders;
+  for (const stNamingEntry& e : given) {
+    finals.push_back(e.sHostFinal);
+    if (!bContains(folders, FolderOf(e.sHostFinal))) folders.push_back(FolderOf(e.sHostFinal));
+  }
+  for (const std::string& sFolder : folders) {
+    std::vector<stFolderEntry> entries;
+    if (!Env()->ListFolder(sFolder, entries)) continue;
+    for (const stFolderEntry& entry : entries) {
+      const std::string sRecord = sFolder + "/" + entry.sName;
+      if (entry.bIsFolder || RecordFinalName(entry.sName).empty() || sRecord == sOwnRecord) continue;
+      bRetireClaims(sRecord, finals);
+    }
+  }
+}
+
 // Sweeps the folder sFolder for the final names finals (those of the sweep that lie in it);
 // sUnreadable gets a record of theirs that could not be read.
 int SweepOutputFolder(const std::string& sFolder, const std::vector<std::string>& finals, std::string& sUnreadable) {
@@ -169,7 +197,8 @@ int SweepOutputFolder(const std::string& sFolder, const std::vector<std::string>
   if (!pEnv->ListFolder(sFolder, entries)) return 0;
   // First the namings cut short: their whole sets go back before any kept file is looked at
   // alone. A naming still alive (its record held) keeps its files; so does every naming while
-  // a record of this user stands that cannot be read (what it keeps is unknown).
+  // anything of this user stands at a record's name that was not read whole (what it keeps is
+  // unknown).
   bool bLiveNaming = false, bUnreadable = false;
   std::vector<std::string> listed;  // kept files a whole record lists: never lone
   for (const stFolderEntry& entry : entries) {
@@ -195,8 +224,23 @@ int SweepOutputFolder(const std::string& sFolder, const std::vector<std::string>
         sUnreadable = sEntry;
       }
     }
-    if (eRead == eRecordRead::kNotOwn && bOfSweep) {
-      LibraryLogf("Naming record not this user's own file with one name; left: %s", sEntry.c_str());
+    // This user's record that is not read (a second name, a mode that lets others in, a link
+    // standing for a record moved aside) is still this user's: what it keeps stays.
+    bool bOwnUnread = eRead == eRecordRead::kUntrusted;
+    if (eRead == eRecordRead::kNotOwn) {
+      stNameInfo info;
+      bOwnUnread = pEnv->LookAtName(sEntry, info) && info.bOwn;
+      if (!bOwnUnread && bOfSweep) LibraryLogf("Naming record not this user's own file; left: %s", sEntry.c_str());
+    }
+    if (bOwnUnread) {
+      bUnreadable = true;
+      if (bOfSweep) {
+        LibraryLogf("Naming record of this user not read (a link, a second name, or others may read or write it); "
+                    "its files are left as they are and nothing of the prefix is named until the outputs beside it "
+                    "are checked and it is removed: %s",
+                    sEntry.c_str());
+        sUnreadable = sEntry;
+      }
     }
     if (eRead != eRecordRead::kWhole) continue;
     for (const stNamingEntry& e : named) {
@@ -216,6 +260,10 @@ int SweepOutputFolder(const std::string& sFolder, const std::vector<std::string>
     }
   }
   int iRemoved = 0;
+  // A killed mfd_files run's working folder: a live one is held locked by its run.
+  if (const int iFolders = RemoveDeadLeftovers(sFolder, kToolRunFolderPrefix, "", true); iFolders > 0) {
+    LibraryLogf("Working folders of interrupted mfd_files runs removed: %d in %s", iFolders, sFolder.c_str());
+  }
   for (const stFolderEntry& entry : entries) {
     if (entry.bIsFolder) continue;
     const std::string sEntry = sFolder + "/" + entry.sName;
@@ -318,6 +366,7 @@ std::string NamingRecordText(const std::vector<stNamingEntry>& entries) {
         sText += " " + std::to_string(qw);
       }
     }
+    if (e.bRetired) sText += std::string(" ") + kRetiredMark;
     sText += "\r\n";
   }
   return sText + kRecordEnd + "\r\n";
@@ -342,8 +391,12 @@ bool bParseNamingRecord(std::string_view sText, std::vector<stNamingEntry>& entr
       fields.push_back(sLine.substr(0, n));
       sLine.remove_prefix(n == std::string_view::npos ? sLine.size() : n + 1);
     }
-    if (fields.size() != 2 + kNumbers) return false;
     stNamingEntry e;
+    if (fields.size() == 3 + kNumbers && fields.back() == kRetiredMark) {
+      e.bRetired = true;
+      fields.pop_back();
+    }
+    if (fields.size() != 2 + kNumbers) return false;
     if (!bFromHex(fields[0], e.sHostFinal) || e.sHostFinal.empty()) return false;
     if (fields[1] != "-" && (!bFromHex(fields[1], e.sHostKept) || e.sHostKept.empty())) return false;
     uint64_t aqw[kNumbers];
@@ -372,10 +425,15 @@ eRecordRead ReadNamingRecord(const std::string& sHost, std::vector<stNamingEntry
   stNameInfo info;
   std::unique_ptr<CRawFile> pFile = Env()->OpenNoFollow(sHost, info);
   if (!pFile) return info.qwInode == 0 ? eRecordRead::kAbsent : eRecordRead::kNotOwn;
-  // Checked on the object opened: a hard link of a file someone else may write, a file others
-  // may write (a record is made owner-only), or a file swapped in after a look at the name, is
-  // never read.
-  if (!info.bOwn || info.qwLinks != 1 || (info.uMode & 0077) != 0) return eRecordRead::kNotOwn;
+  // Checked on the object opened: another user's file, or a file swapped in after a look at
+  // the name, is never read. This user's file with a second name, or that others may read or
+  // write (a record is made owner-only), is not read either, but it is this user's: what it
+  // may keep stays. A file system that shows every file with the mount's mode is judged
+  // without it.
+  if (!info.bOwn) return eRecordRead::kNotOwn;
+  if (info.qwLinks != 1 || ((info.uMode & 0077) != 0 && Env()->KeepsModesAndLinks(FolderOf(sHost)))) {
+    return eRecordRead::kUntrusted;
+  }
   if (!pFile->TryLock(sHost)) return eRecordRead::kHeld;
   std::string sText;
   char ab[4096];
@@ -392,7 +450,7 @@ bool bRecoverNaming(const std::vector<stNamingEntry>& entries) {
   bool bAllNamed = true;
   for (const stNamingEntry& e : entries) {
     stFileKey key;
-    bAllNamed = bAllNamed && bFileKeyOf(e.sHostFinal, key) && key == e.fresh;
+    bAllNamed = bAllNamed && (e.bRetired || (bFileKeyOf(e.sHostFinal, key) && key == e.fresh));
   }
   bool bOk = true;
   std::vector<std::string> touched;
@@ -402,6 +460,14 @@ bool bRecoverNaming(const std::vector<stNamingEntry>& entries) {
     const stFileKey final = FileKeyOf(info);
     const bool bFresh = bFinal && info.bRegular && final == e.fresh;
     const bool bKept = !e.sHostKept.empty() && bOwnFileIs(e.sHostKept, e.kept);
+    if (e.bRetired) {
+      // A later naming gave the name: the earlier file is the user's to take from where it is.
+      if (bKept) {
+        LogKeptAfterLaterNaming(e);
+        bOk = false;
+      }
+      continue;
+    }
     if (e.sHostKept.empty()) {
       if (bAllNamed || !bFresh) continue;
       // A name that had no file before the cut naming: the new file goes.
@@ -448,6 +514,45 @@ bool bRecoverNaming(const std::vector<stNamingEntry>& entries) {
   }
   SyncFolders(touched);
   return bOk;
+}
+
+bool bRetireClaims(const std::string& sRecord, const std::vector<std::string>& finals) {
+  CEnv* pEnv = Env();
+  std::vector<stNamingEntry> claims;
+  if (ReadNamingRecord(sRecord, claims) != eRecordRead::kWhole) return true;
+  std::vector<size_t> retired;
+  for (size_t i = 0; i < claims.size(); ++i) {
+    if (claims[i].bRetired || !bContains(finals, claims[i].sHostFinal)) continue;
+    claims[i].bRetired = true;
+    retired.push_back(i);
+  }
+  if (retired.empty()) return true;
+  // Named only whole and synced, over the record itself: a kill leaves the record as it was or
+  // as it is now, and a dead temporary the sweep removes.
+  const std::string sTemp = sRecord + ".tmp";
+  const std::string sText = NamingRecordText(claims);
+  std::unique_ptr<CRawFile> pTemp =
+      pEnv->OpenFile(sTemp, kOpenWrite | kOpenCreate | kOpenExclusive, kWorkingFilePerms);
+  bool bOk = pTemp != nullptr;
+  if (pTemp) {
+    pTemp->TryLock(sTemp);
+    bOk = pTemp->Write(sText.data(), sText.size()) == static_cast<int64_t>(sText.size()) && pTemp->Sync();
+    bOk = bOk && pEnv->RenameFile(sTemp, sRecord);
+    if (!bOk) pEnv->DeleteFile(sTemp);
+    pTemp->Close();
+  }
+  if (!bOk) {
+    LibraryLogf("Naming record of an interrupted run could not be told of a later naming; it still claims its "
+                "names: %s",
+                sRecord.c_str());
+    return false;
+  }
+  pEnv->SyncFolder(FolderOf(sRecord));
+  for (size_t i : retired) {
+    const stNamingEntry& e = claims[i];
+    if (!e.sHostKept.empty() && bOwnFileIs(e.sHostKept, e.kept)) LogKeptAfterLaterNaming(e);
+  }
+  return true;
 }
 
 void DropLoneKept(const std::string& sHostKept) {
@@ -673,6 +778,9 @@ bool COutputSet::bPublish(CWriterStatus& status, std::vector<std::pair<std::stri
     if (!pEnv->SyncFolder(sFolder)) status.Fail("Folder sync failed:", entry.sPath);
   }
   // Every name holds its new file: a kill from here on leaves a set the record shows as named.
+  // A record an earlier naming left (a user's file held one of its names) no longer puts
+  // anything back over these names.
+  RetireOlderClaims(naming, sRecord);
   // The kept files go first and the record last, so none is ever found without it.
   dropKept(0);
   SyncFolders(names);

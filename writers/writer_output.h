@@ -58,6 +58,9 @@ inline constexpr const char* kOutputSiblingSuffixes[] = {
 };
 // The longest of them, for the name checks made before a run writes anything.
 inline constexpr size_t kLongestSiblingSuffix = 16;
+// The working folder a run of the mfd_files tool makes beside its prefix ("mfd_files_<12 hex>",
+// held locked by its run): the sweep of a prefix removes one that a dead run left.
+inline constexpr char kToolRunFolderPrefix[] = "mfd_files_";
 // What a sibling name adds to its final name: the dot, the 12-digit tag and the longest suffix.
 inline constexpr size_t kSiblingExtra = 1 + 12 + kLongestSiblingSuffix;
 // The longest ending a file generator gives an output's prefix: a prefix whose output of this
@@ -75,13 +78,15 @@ bool bOutputNameFits(std::string_view sPath);
 // First the naming records (beside one of these names, this user's regular files with one
 // name, no live run holding them): a set cut short goes back to its earlier files, or keeps its
 // new ones when every name had been given; an entry acts only on these names and their own
-// ".prev" siblings, anything else is left and logged. A record that cannot be read is left with
-// every kept file, and no set naming one of these names is named until it is removed (logged,
-// and the naming fails saying so). Then an earlier file kept aside (".prev") that no whole
-// record lists goes: no name had been given yet. Then the temporaries (a sibling name with one
+// ".prev" siblings, anything else is left and logged. A record that cannot be read, and
+// anything else of this user at a record's name (a file with a second name or that others may
+// read or write, where the file system keeps modes and links; a link), is left with every kept
+// file, and no set naming one of these names is named until it is removed (logged, and the
+// naming fails saying so). Then, unless such a record stands in the folder, an earlier file
+// kept aside (".prev") that no whole record lists goes: no name had been given yet. Then the temporaries (a sibling name with one
 // of kOutputSiblingSuffixes) that are regular files of this user and that no live run holds
-// locked (a link is never followed nor removed). Each logged. Returns the number of
-// temporaries removed.
+// locked (a link is never followed nor removed), and the working folders of dead mfd_files runs
+// beside them. Each logged. Returns the number of temporaries removed.
 int RemoveOutputLeftovers(const std::vector<std::string>& paths);
 
 // Identity of a file for the naming record: its device and inode, with its size and time of
@@ -106,6 +111,8 @@ struct stNamingEntry {
   stFileKey earlier;  // the earlier file under the final name
   stFileKey kept;     // the file at sHostKept (the earlier file itself, or a copy of it)
   stFileKey fresh;    // the new file that takes the final name
+  // A later naming gave the final name: the kept file stays where it is, never put back.
+  bool bRetired = false;
 };
 
 // Twelve hexadecimal digits from the operating system's random source, the tag of a sibling
@@ -127,22 +134,31 @@ bool bParseNamingRecord(std::string_view sText, std::vector<stNamingEntry>& entr
 
 enum class eRecordRead {
   kAbsent,      // nothing at the name
-  kNotOwn,      // a link, another user's file, a file with a second name, not a file
+  kNotOwn,      // a link, another user's file, not a file
+  kUntrusted,   // this user's file with a second name, or that others may read or write
   kHeld,        // a live naming holds it
   kUnreadable,  // this user's record, but not one written whole
   kWhole,
 };
 // Reads the naming record sHost (bounded), opened without following a link, only when the
-// object opened is this user's regular file with one name that no one else may read or write.
+// object opened is this user's regular file with one name that no one else may read or write;
+// on a file system that keeps no modes (KeepsModesAndLinks), this user's regular file with one
+// name.
 eRecordRead ReadNamingRecord(const std::string& sHost, std::vector<stNamingEntry>& entries);
 
 // Brings the names of a naming cut short back to one whole set: when every final name holds its
 // new file the naming had ended and only the kept files go; otherwise each earlier file goes
 // back under its name while that name holds the new file or nothing (a file put there since
 // stays, and so does the kept file, logged), and a name that had none loses the new file. The
-// caller has checked every name. Logged per name. False when something stayed kept: the record
-// stays for the next attempt.
+// caller has checked every name. A retired entry's kept file stays where it is (logged). Logged
+// per name. False when something stayed kept: the record stays for the next attempt.
 bool bRecoverNaming(const std::vector<stNamingEntry>& entries);
+// After a naming gave the host names finals: retires the claims of the record sRecord (when it
+// is a whole record of this user that no live naming holds) on these names. The record is
+// rewritten whole under its own name (through "<sRecord>.tmp", synced) with those entries
+// retired, so that its kept files are never put back over the newer files; each kept file that
+// stays is logged with where it is. False (logged) when the record could not be rewritten.
+bool bRetireClaims(const std::string& sRecord, const std::vector<std::string>& finals);
 // An earlier file kept at sHostKept that no whole record lists: no final name had been given,
 // so it goes (this user's regular file only), never over the final name. Logged.
 void DropLoneKept(const std::string& sHostKept);

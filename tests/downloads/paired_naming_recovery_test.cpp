@@ -20,7 +20,9 @@
 #include "writers/writer_output.h"
 #include "support/fake_env.h"
 #include "support/file_key_of.h"
+#include "support/fat_mount.h"
 #include "support/forwarding_env.h"
+#include "support/no_modes_view.h"
 
 namespace norvane::test {
 namespace NORVANE_UNITY_ID {
@@ -80,7 +82,7 @@ class CKillingEnv : public CForwardingEnv {
 
 class PairedNamingRecoveryTest : public ::testing::Test {
  protected:
-  PairedNamingRecoveryTest() : m_env(m_host), m_scope(&m_env) {
+  PairedNamingRecoveryTest() : m_view(m_host), m_env(m_view), m_scope(&m_env) {
     MakeFolders(m_host.Host("\\out"));
     MakeFolders(m_host.Host("\\log"));
     m_log.bOpen("\\log\\");
@@ -103,25 +105,54 @@ class PairedNamingRecoveryTest : public ::testing::Test {
     for (size_t nPos = 0; (nPos = sLog.find(sText, nPos)) != std::string::npos; ++nPos) ++n;
     return n;
   }
-  // Downloads both memories and names them, in a child; true when it was killed.
+  // Downloads both memories and names them; true when both took their names.
+  static bool bDownloadBoth(const std::string& sTag) {
+    CPairedOutputs paired;
+    std::string sMf, sMfd;
+    if (!paired.bReserve(0, "\\out\\mf.bin", sMf) || !paired.bReserve(1, "\\out\\mfd.bin", sMfd)) return false;
+    WriteFileBytes(sMf, sTag + " fiscal memory");
+    WriteFileBytes(sMfd, sTag + " detail tape");
+    return paired.bCommit();
+  }
+  // The same in a child; true when it was killed.
   bool bCommitKilled() {
     const pid_t pid = ::fork();
-    if (pid == 0) {
-      CPairedOutputs paired;
-      std::string sMf, sMfd;
-      if (!paired.bReserve(0, "\\out\\mf.bin", sMf) || !paired.bReserve(1, "\\out\\mfd.bin", sMfd)) std::_Exit(2);
-      WriteFileBytes(sMf, "new fiscal memory");
-      WriteFileBytes(sMfd, "new detail tape");
-      std::_Exit(paired.bCommit() ? 0 : 1);
-    }
+    if (pid == 0) std::_Exit(bDownloadBoth("new") ? 0 : 1);
     int iStatus = 0;
     ::waitpid(pid, &iStatus, 0);
     return WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 9;
   }
 
   void ExpectPlantedRecordChangesNothing(bool bOtherUsersFolder, bool bLinked);
+  // Every kill of the table, links allowed or refused, or (bNoModes) on a medium that keeps
+  // neither modes nor links.
+  void KillEveryPairedStep(bool bNoModes);
+  void ClearFolder() {
+    for (const auto& [sName, sBytes] : Folder()) {
+      ASSERT_EQ(std::system(("rm -rf '" + m_host.Host("\\out\\" + sName) + "'").c_str()), 0);
+    }
+  }
+  // The partial folder of the fiscal memory that a dead call left, as a host path; empty when none.
+  std::string MemoryPartialFolder() {
+    for (const auto& [sName, sBytes] : Folder()) {
+      if (sBytes == "<folder>" && sName.starts_with("mf.bin.")) return m_host.Host("\\out\\" + sName);
+    }
+    return {};
+  }
+  // The earlier pair, then a call killed between its two namings (the fiscal memory new, the
+  // detail tape earlier); the fiscal memory's partial folder it left.
+  std::string KillBetweenNamings() {
+    WriteFileBytes(m_host.Host("\\out\\mf.bin"), "earlier fiscal memory");
+    WriteFileBytes(m_host.Host("\\out\\mfd.bin"), "earlier detail tape");
+    m_env.iRenames = 0;
+    m_env.iKillAtRename = 2;
+    EXPECT_TRUE(bCommitKilled());
+    m_env.iKillAtRename = 0;
+    return MemoryPartialFolder();
+  }
 
   CFakeEnv m_host;
+  CNoModesView m_view;
   CKillingEnv m_env;
   CScopedEnv m_scope;
   CLogFile m_log;
@@ -152,14 +183,15 @@ const stPairedKill kPairedKills[] = {
     {"inside the record", true, 0, 0, false, "", ".naming", false},
 };
 
-TEST_F(PairedNamingRecoveryTest, TheNextDownloadPutsBackTheEarlierFilesOfACallKilledBetweenItsNamings) {
+void PairedNamingRecoveryTest::KillEveryPairedStep(bool bNoModes) {
   for (const bool bLinks : {true, false}) {
+    if (bNoModes && bLinks) continue;
     for (const stPairedKill& c : kPairedKills) {
       if (bLinks && c.bCopiesOnly) continue;
       SCOPED_TRACE(std::string(c.szWhere) + (bLinks ? ", hard links" : ", no hard links"));
-      for (const auto& [sName, sBytes] : Folder()) {
-        ASSERT_EQ(std::system(("rm -rf '" + m_host.Host("\\out\\" + sName) + "'").c_str()), 0);
-      }
+      m_view.bOn = false;
+      ClearFolder();
+      m_view.bOn = bNoModes;
       WriteFileBytes(m_host.Host("\\out\\mf.bin"), "earlier fiscal memory");
       if (c.bEarlierTape) WriteFileBytes(m_host.Host("\\out\\mfd.bin"), "earlier detail tape");
       const std::map<std::string, std::string> earlier = Folder();
@@ -194,6 +226,90 @@ TEST_F(PairedNamingRecoveryTest, TheNextDownloadPutsBackTheEarlierFilesOfACallKi
     }
   }
   EXPECT_GE(Logged("Earlier file put back after an interrupted naming"), 1u);
+  m_view.bOn = false;
+}
+
+TEST_F(PairedNamingRecoveryTest, TheNextDownloadPutsBackTheEarlierFilesOfACallKilledBetweenItsNamings) {
+  KillEveryPairedStep(false);
+}
+
+// Where every folder shows the mount's mode and no second name is made (FAT, exFAT), a dead
+// call's partial folder is still this user's own, and its record is read.
+TEST_F(PairedNamingRecoveryTest, OnAMediumWithoutModesOrLinksEveryKilledCallIsPutBack) { KillEveryPairedStep(true); }
+
+// The same on a real FAT medium.
+TEST_F(PairedNamingRecoveryTest, OnARealFatMediumEveryKilledCallIsPutBack) {
+  CFatMount fat;
+  std::string sWhy;
+  if (!fat.bMount(m_host.Host("\\fat.img"), m_host.Host("\\out"), sWhy)) GTEST_SKIP() << "a real FAT medium: " << sWhy;
+  EXPECT_FALSE(Env()->KeepsModesAndLinks(m_host.Host("\\out")));
+  KillEveryPairedStep(false);
+  ClearFolder();
+}
+
+// A call killed between its namings, then the record of its partial folder made readable by
+// others or given a second name: the folder keeps everything it holds, and no download of the
+// destination begins until the user has checked it and removed it.
+TEST_F(PairedNamingRecoveryTest, ARecordOfThisUserThatFailsTheTrustTestKeepsItsFolderWhole) {
+  MakeFolders(m_host.Host("\\backup"));
+  for (const bool bLinked : {false, true}) {
+    SCOPED_TRACE(bLinked ? "a second name" : "readable by others");
+    ClearFolder();
+    const std::string sFolder = KillBetweenNamings();
+    ASSERT_FALSE(sFolder.empty());
+    const std::string sRecord = sFolder + "/mf.bin.naming";
+    ::unlink(m_host.Host("\\backup\\record").c_str());
+    if (bLinked) {
+      ASSERT_EQ(::link(sRecord.c_str(), m_host.Host("\\backup\\record").c_str()), 0);
+    } else {
+      ASSERT_EQ(::chmod(sRecord.c_str(), 0644), 0);
+    }
+    const std::map<std::string, std::string> kept = Folder("\\out\\" + sFolder.substr(sFolder.rfind('/') + 1));
+    EXPECT_EQ(kept.at("mf.bin.earlier"), "earlier fiscal memory");
+    CPairedOutputs next;
+    std::string sPartial;
+    EXPECT_FALSE(next.bReserve(0, "\\out\\mf.bin", sPartial));
+    EXPECT_EQ(Folder("\\out\\" + sFolder.substr(sFolder.rfind('/') + 1)), kept);
+    EXPECT_EQ(ReadFileBytes(m_host.Host("\\out\\mf.bin")), "new fiscal memory");
+    EXPECT_GE(Logged("Download: registro de nomes com segundo nome ou que outros podem ler ou gravar; a pasta parcial "
+                     "fica com o que guarda e nada e gravado em " + m_host.Host("\\out\\mf.bin") +
+                     " ate que os arquivos sejam conferidos e ela removida: " + sRecord),
+              1u);
+  }
+}
+
+// A call killed between its namings; the user's own file then takes the fiscal memory's name,
+// so its partial folder stays with the earlier file. Later downloads give both names; when the
+// user then removes the newest fiscal memory, no download puts back the one kept from before.
+TEST_F(PairedNamingRecoveryTest, AFolderLeftForAUsersFileNeverPutsBackAnOlderFileAfterALaterDownload) {
+  for (const bool bNoModes : {false, true}) {
+    SCOPED_TRACE(bNoModes ? "no modes and no links" : "hard links");
+    m_view.bOn = false;
+    ClearFolder();
+    m_view.bOn = bNoModes;
+    KillBetweenNamings();
+    WriteFileBytes(m_host.Host("\\user.bin"), "the user's own");
+    ASSERT_EQ(std::rename(m_host.Host("\\user.bin").c_str(), m_host.Host("\\out\\mf.bin").c_str()), 0);
+    const size_t nPutBack = Logged("Earlier file put back after an interrupted naming");
+    ASSERT_TRUE(bDownloadBoth("later"));
+    ASSERT_TRUE(bDownloadBoth("newest"));
+    ASSERT_TRUE(Env()->DeleteFile(m_host.Host("\\out\\mf.bin")));
+    {
+      CPairedOutputs next;
+      std::string sPartial;
+      ASSERT_TRUE(next.bReserve(0, "\\out\\mf.bin", sPartial));
+      ASSERT_TRUE(next.bReserve(1, "\\out\\mfd.bin", sPartial));
+    }
+    EXPECT_FALSE(Env()->Exists(m_host.Host("\\out\\mf.bin")));
+    EXPECT_EQ(ReadFileBytes(m_host.Host("\\out\\mfd.bin")), "newest detail tape");
+    EXPECT_EQ(Logged("Earlier file put back after an interrupted naming"), nPutBack);
+    // The earlier file stays where it was kept, and the log says where.
+    const std::string sFolder = MemoryPartialFolder();
+    ASSERT_FALSE(sFolder.empty());
+    EXPECT_EQ(ReadFileBytes(sFolder + "/mf.bin.earlier"), "earlier fiscal memory");
+    EXPECT_GE(Logged("a later naming gave the name; the earlier file is kept at " + sFolder + "/mf.bin.earlier"), 1u);
+  }
+  m_view.bOn = false;
 }
 
 // A dead call's partial folder loses the library's files; a foreign file and folder stay, and

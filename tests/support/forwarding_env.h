@@ -49,6 +49,7 @@ class CForwardingEnv : public CEnv {
   std::unique_ptr<CFileLock> TryLockFile(const std::string& sPath) override { return m_inner.TryLockFile(sPath); }
   std::unique_ptr<CFileLock> TryLockFolder(const std::string& sPath) override { return m_inner.TryLockFolder(sPath); }
   bool RemoveUnheld(const std::string& sPath, bool bFolder) override { return m_inner.RemoveUnheld(sPath, bFolder); }
+  bool KeepsModesAndLinks(const std::string& sPath) override { return m_inner.KeepsModesAndLinks(sPath); }
   std::unique_ptr<CFileLock> TryLockUserWide(const std::string& sName, stLockRefusal& refusal) override {
     return m_inner.TryLockUserWide(sName, refusal);
   }

@@ -23,8 +23,10 @@
 #include "platform/paths.h"
 #include "platform/run_folder.h"
 #include "support/fake_env.h"
+#include "support/fat_mount.h"
 #include "support/file_key_of.h"
 #include "support/forwarding_env.h"
+#include "support/no_modes_view.h"
 #include "writers/fiscal_file_generator.h"
 #include "writers/writer_output.h"
 
@@ -33,6 +35,15 @@ namespace NORVANE_UNITY_ID {
 
 using Out = CFiscalFileGenerator;
 const char kPrefix[] = "\\out\\p";
+
+// Where the outputs lie: a file system with hard links, one without (some shares), and one that
+// keeps neither modes nor links (FAT, exFAT).
+enum class eMedium { kLinks, kNoLinks, kNoModes };
+const struct {
+  eMedium eWhere;
+  const char* szName;
+} kMedia[] = {{eMedium::kLinks, "hard links"}, {eMedium::kNoLinks, "no hard links"},
+              {eMedium::kNoModes, "no modes and no links"}};
 
 // The host file layer, with links refused (a FAT medium) or renames that die or fail at a count,
 // or a process that dies inside the writing of a file whose name holds a chosen part.
@@ -109,7 +120,7 @@ class CNamingEnv : public CForwardingEnv {
 
 class OutputNamingRecoveryTest : public ::testing::Test {
  protected:
-  OutputNamingRecoveryTest() : m_env(m_host), m_scope(&m_env) {
+  OutputNamingRecoveryTest() : m_view(m_host), m_env(m_view), m_scope(&m_env) {
     MakeFolders(m_host.Host("\\out"));
     MakeFolders(m_host.Host("\\log"));
     m_log.bOpen("\\log\\");
@@ -193,7 +204,43 @@ class OutputNamingRecoveryTest : public ::testing::Test {
     return files;
   }
 
+  void SetMedium(eMedium eWhere) {
+    m_env.bRefuseLinks = eWhere == eMedium::kNoLinks;
+    m_view.bOn = eWhere == eMedium::kNoModes;
+  }
+  // The naming record the folder holds (one), as a host path.
+  std::string RecordInFolder() {
+    std::string sRecord;
+    for (const auto& [sName, sBytes] : Folder()) {
+      if (sName.ends_with(kNamingRecordSuffix)) {
+        EXPECT_TRUE(sRecord.empty()) << "a second record " << sName;
+        sRecord = m_host.Host("\\out\\" + sName);
+      }
+    }
+    return sRecord;
+  }
+  // Each earlier file (of `earlier`, by final name) is still in the folder, under its final name
+  // or kept beside it, and no kept file was dropped since the log said nDropped.
+  void ExpectNoEarlierFileLost(const std::map<std::string, std::string>& earlier, size_t nDropped) {
+    const std::map<std::string, std::string> left = Folder();
+    for (const auto& [sFinal, sBytes] : earlier) {
+      bool bFound = false;
+      for (const auto& [sName, sLeft] : left) {
+        bFound = bFound || ((sName == sFinal || bIsUniqueSiblingName(sName, sFinal, kOutputBackupSuffix)) && sLeft == sBytes);
+      }
+      EXPECT_TRUE(bFound) << "the earlier " << sFinal << " is lost";
+    }
+    EXPECT_EQ(Logged("Earlier file kept by a naming that had not begun removed"), nDropped);
+  }
+  // The message of a run refused by a record it would not read.
+  static std::string RefusedBy(const std::string& sRecord) {
+    return "Naming record of an interrupted run could not be read; nothing named until the outputs beside it are "
+           "checked and it is removed: " + sRecord;
+  }
+  void KillEveryNamingStep(eMedium eWhere);
+
   CFakeEnv m_host;
+  CNoModesView m_view;
   CNamingEnv m_env;
   CScopedEnv m_scope;
   CLogFile m_log;
@@ -219,12 +266,12 @@ const stKillCase kKillCases[] = {
     {"between two renames, and the recovery killed at its second put-back", 3, 0, 2, false},
 };
 
-TEST_F(OutputNamingRecoveryTest, TheNextRunOfThePrefixPutsBackTheSetOfANamingKilledMidWay) {
-  for (const bool bLinks : {true, false}) {
+void OutputNamingRecoveryTest::KillEveryNamingStep(eMedium eWhere) {
     for (const stKillCase& c : kKillCases) {
-      SCOPED_TRACE(std::string(c.szWhere) + (bLinks ? ", hard links" : ", no hard links"));
+      SCOPED_TRACE(c.szWhere);
+      SetMedium(eMedium::kLinks);
       const std::map<std::string, std::string> earlier = PlantEarlier();
-      m_env.bRefuseLinks = !bLinks;
+      SetMedium(eWhere);
       m_env.iRenames = m_env.iDeletes = 0;
       m_env.iKillAtRename = c.iKillAtRename;
       m_env.iKillAtDelete = c.iKillAtDelete;
@@ -245,7 +292,24 @@ TEST_F(OutputNamingRecoveryTest, TheNextRunOfThePrefixPutsBackTheSetOfANamingKil
         EXPECT_GT(Logged("Earlier file put back after an interrupted naming"), nPutBack);
       }
     }
+}
+
+TEST_F(OutputNamingRecoveryTest, TheNextRunOfThePrefixPutsBackTheSetOfANamingKilledMidWay) {
+  for (const auto& medium : kMedia) {
+    SCOPED_TRACE(medium.szName);
+    KillEveryNamingStep(medium.eWhere);
   }
+}
+
+// The same on a real FAT medium, where the kernel shows every file 0755 and makes no second
+// name.
+TEST_F(OutputNamingRecoveryTest, OnARealFatMediumEveryKilledNamingIsPutBack) {
+  CFatMount fat;
+  std::string sWhy;
+  if (!fat.bMount(m_host.Host("\\fat.img"), m_host.Host("\\out"), sWhy)) GTEST_SKIP() << sWhy;
+  EXPECT_FALSE(Env()->KeepsModesAndLinks(m_host.Host("\\out")));
+  KillEveryNamingStep(eMedium::kLinks);
+  for (const auto& [sName, sBytes] : Folder()) ASSERT_TRUE(Env()->DeleteFile(m_host.Host("\\out\\" + sName)));
 }
 
 // Where the file system gives no second name, the earlier files are kept by copies: a naming
@@ -332,9 +396,10 @@ const stCopyKill kCopyKills[] = {
 // Where no hard link can be made the earlier files are copied aside. A kill anywhere in that,
 // then a run that fails and then a good run: the earlier set byte for byte, then the new one.
 TEST_F(OutputNamingRecoveryTest, AKillWhileAnEarlierFileIsCopiedAsideLeavesTheEarlierSetThenTheNewOne) {
-  m_env.bRefuseLinks = true;
+  for (const eMedium eWhere : {eMedium::kNoLinks, eMedium::kNoModes}) {
   for (const stCopyKill& c : kCopyKills) {
-    SCOPED_TRACE(c.szWhere);
+    SCOPED_TRACE(std::string(c.szWhere) + (eWhere == eMedium::kNoModes ? ", no modes" : ""));
+    SetMedium(eWhere);
     PlantEarlier();
     // Longer than two chunks of a copy.
     WriteFileBytes(m_host.Host(Names()[2]), std::string(150000, 'e') + "earlier mirror end");
@@ -356,6 +421,7 @@ TEST_F(OutputNamingRecoveryTest, AKillWhileAnEarlierFileIsCopiedAsideLeavesTheEa
     CWriterStatus status;
     EXPECT_TRUE(bNameSet("good", status));
     EXPECT_EQ(Folder(), NewSet("good"));
+  }
   }
 }
 
@@ -577,8 +643,10 @@ TEST_F(OutputNamingRecoveryTest, ARecordSwappedAfterItsCheckIsNotRead) {
   EXPECT_EQ(ReadFileBytes(sSecret), "secret");
 }
 
-// What a record is, as the sweep reads it: only this user's regular file with one name, opened
-// without following a link; a FIFO is never waited on.
+// What a record is, as the sweep reads it: only this user's regular file with one name that no
+// one else may read or write, opened without following a link; a FIFO is never waited on. This
+// user's file that fails the mode or link test is told apart: it is not read, but what it keeps
+// stays. On a medium that keeps no modes, the mount's mode does not count against a record.
 TEST_F(OutputNamingRecoveryTest, ARecordIsReadOnlyWhenItIsThisUsersOwnFileWithOneName) {
   const std::string sDir = m_host.Host("\\out");
   stNamingEntry entry;
@@ -587,8 +655,10 @@ TEST_F(OutputNamingRecoveryTest, ARecordIsReadOnlyWhenItIsThisUsersOwnFileWithOn
   WriteFileBytes(sDir + "/whole", sWhole);
   WriteFileBytes(sDir + "/garbage", "norvane naming 1\r\nnot an entry\r\nend\r\n");
   WriteFileBytes(sDir + "/others may write", sWhole);
+  WriteFileBytes(sDir + "/others may read", sWhole);
   for (const char* szName : {"whole", "garbage"}) ASSERT_EQ(::chmod((sDir + "/" + szName).c_str(), 0600), 0);
   ASSERT_EQ(::chmod((sDir + "/others may write").c_str(), 0666), 0);
+  ASSERT_EQ(::chmod((sDir + "/others may read").c_str(), 0644), 0);
   WriteFileBytes(sDir + "/linked", sWhole);
   ASSERT_EQ(::chmod((sDir + "/linked").c_str(), 0600), 0);
   ASSERT_EQ(::link((sDir + "/linked").c_str(), (sDir + "/second name").c_str()), 0);
@@ -604,15 +674,154 @@ TEST_F(OutputNamingRecoveryTest, ARecordIsReadOnlyWhenItIsThisUsersOwnFileWithOn
     const char* szName;
     eRecordRead eRead;
   } cases[] = {
-      {"whole", eRecordRead::kWhole},      {"garbage", eRecordRead::kUnreadable}, {"linked", eRecordRead::kNotOwn},
+      {"whole", eRecordRead::kWhole},      {"garbage", eRecordRead::kUnreadable}, {"linked", eRecordRead::kUntrusted},
       {"symlink", eRecordRead::kNotOwn},   {"fifo", eRecordRead::kNotOwn},        {"missing", eRecordRead::kAbsent},
-      {"others may write", eRecordRead::kNotOwn},
+      {"others may write", eRecordRead::kUntrusted},
+      {"others may read", eRecordRead::kUntrusted},
       {"other user's", bRoot ? eRecordRead::kNotOwn : eRecordRead::kWhole},
   };
   for (const auto& c : cases) {
     std::vector<stNamingEntry> entries;
     EXPECT_EQ(ReadNamingRecord(sDir + "/" + c.szName, entries), c.eRead) << c.szName;
   }
+  // Every file shows 0755 on a FAT medium: only the owner, the type and the single name count.
+  m_view.bOn = true;
+  for (const char* szName : {"whole", "others may read"}) {
+    std::vector<stNamingEntry> entries;
+    EXPECT_EQ(ReadNamingRecord(sDir + "/" + szName, entries), eRecordRead::kWhole) << szName;
+  }
+  std::vector<stNamingEntry> entries;
+  EXPECT_EQ(ReadNamingRecord(sDir + "/symlink", entries), eRecordRead::kNotOwn);
+}
+
+// A naming killed between two renames, then its record made readable by others (a chmod), given
+// a second name (a hard-link backup taken before the next run) or moved aside behind a link of
+// this user's: the record is not read,
+// but it is this user's, so every file it keeps stays and the prefix is refused, saying which
+// record, through a failing run and a good one, until the user has checked and removed it.
+TEST_F(OutputNamingRecoveryTest, ARecordOfThisUserThatFailsTheTrustTestKeepsEveryEarlierFile) {
+  MakeFolders(m_host.Host("\\backup"));
+  struct stSpoil {
+    const char* szHow;
+    std::function<void(const std::string& sRecord)> spoil;
+  };
+  const stSpoil spoils[] = {
+      {"readable by others", [](const std::string& sRecord) { ASSERT_EQ(::chmod(sRecord.c_str(), 0644), 0); }},
+      {"a second name", [&](const std::string& sRecord) {
+         ASSERT_EQ(::link(sRecord.c_str(), m_host.Host("\\backup\\record").c_str()), 0);
+       }},
+      {"moved aside, a link left at its name", [&](const std::string& sRecord) {
+         ASSERT_EQ(::rename(sRecord.c_str(), m_host.Host("\\backup\\record").c_str()), 0);
+         ASSERT_EQ(::symlink(m_host.Host("\\backup\\record").c_str(), sRecord.c_str()), 0);
+       }},
+  };
+  for (const bool bLinks : {true, false}) {
+    for (const stSpoil& spoil : spoils) {
+      SCOPED_TRACE(std::string(spoil.szHow) + (bLinks ? ", hard links" : ", no hard links"));
+      ::unlink(m_host.Host("\\backup\\record").c_str());
+      const std::map<std::string, std::string> earlier = PlantEarlier();
+      const size_t nDropped = Logged("Earlier file kept by a naming that had not begun removed");
+      SetMedium(bLinks ? eMedium::kLinks : eMedium::kNoLinks);
+      m_env.iRenames = 0;
+      m_env.iKillAtRename = 3;
+      ASSERT_TRUE(bNamingKilled("new"));
+      m_env.iKillAtRename = 0;
+      const std::string sRecord = RecordInFolder();
+      ASSERT_FALSE(sRecord.empty());
+      spoil.spoil(sRecord);
+      NextRunFailsItsNaming();
+      ExpectNoEarlierFileLost(earlier, nDropped);
+      CWriterStatus status;
+      EXPECT_FALSE(bNameSet("good", status));
+      EXPECT_EQ(status.FirstFailure(), RefusedBy(sRecord));
+      ExpectNoEarlierFileLost(earlier, nDropped);
+      EXPECT_GE(Logged("Naming record of this user not read (a link, a second name, or others may read or write it); "
+                       "its files are left as they are and nothing of the prefix is named until the outputs beside it "
+                       "are checked and it is removed: " + sRecord),
+                1u);
+      EXPECT_TRUE(Env()->Exists(sRecord));
+      // Checked and removed by the user: the next run names the prefix again.
+      ASSERT_TRUE(Env()->DeleteFile(sRecord));
+      Out::RemoveLeftovers(kPrefix);
+      CWriterStatus later;
+      EXPECT_TRUE(bNameSet("later", later)) << later.FirstFailure();
+    }
+  }
+}
+
+// A record left because the user's files held two final names (one that had an earlier file,
+// one that had none) after a kill: later good runs give every name, and when the user then
+// removes a file of the newest set, no run puts back a file kept from before them. The kept
+// file stays under its kept name, and the log says where.
+TEST_F(OutputNamingRecoveryTest, ARecordLeftForAUsersFileNeverPutsBackAnOlderFileAfterALaterNaming) {
+  for (const auto& medium : kMedia) {
+    SCOPED_TRACE(medium.szName);
+    SetMedium(eMedium::kLinks);
+    PlantEarlier();
+    const std::string sSin = Names()[4];
+    WriteFileBytes(m_host.Host(sSin), "earlier " + sSin);
+    SetMedium(medium.eWhere);
+    m_env.iRenames = 0;
+    m_env.iKillAtRename = 3;
+    ASSERT_TRUE(bNamingKilled("new"));
+    m_env.iKillAtRename = 0;
+    for (const size_t i : {size_t{0}, size_t{4}}) {
+      WriteFileBytes(m_host.Host("\\user.txt"), "the user's own " + std::to_string(i));
+      ASSERT_EQ(std::rename(m_host.Host("\\user.txt").c_str(), m_host.Host(Names()[i]).c_str()), 0);
+    }
+    Out::RemoveLeftovers(kPrefix);
+    const size_t nPutBack = Logged("Earlier file put back after an interrupted naming");
+    for (const char* szRun : {"good", "better"}) {
+      Out::RemoveLeftovers(kPrefix);
+      CWriterStatus status;
+      ASSERT_TRUE(bNameSet(szRun, status)) << status.FirstFailure();
+    }
+    // The user takes the newest SIN file away; a failing run, then a good one.
+    ASSERT_TRUE(Env()->DeleteFile(m_host.Host(sSin)));
+    NextRunFailsItsNaming();
+    std::map<std::string, std::string> expected = NewSet("better");
+    expected.erase(sSin.substr(5));
+    std::map<std::string, std::string> left = Folder();
+    for (const std::string& sName : {Names()[0], sSin}) {
+      std::string sKeptAt;
+      for (const auto& [sLeft, sBytes] : left) {
+        if (bIsUniqueSiblingName(sLeft, sName.substr(5), kOutputBackupSuffix)) sKeptAt = sLeft;
+      }
+      ASSERT_FALSE(sKeptAt.empty()) << "the earlier " << sName << " stays kept";
+      EXPECT_EQ(left[sKeptAt], "earlier " + sName);
+      EXPECT_GE(Logged("a later naming gave the name; the earlier file is kept at " +
+                       m_host.Host("\\out\\" + sKeptAt) + ": " + m_host.Host(sName)),
+                1u);
+      left.erase(sKeptAt);
+      // The user takes it: once both are taken, the record has nothing left to keep.
+      ASSERT_TRUE(Env()->DeleteFile(m_host.Host("\\out\\" + sKeptAt)));
+    }
+    std::erase_if(left, [&](const auto& item) { return item.first.ends_with(kNamingRecordSuffix); });
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(Logged("Earlier file put back after an interrupted naming"), nPutBack);
+    Out::RemoveLeftovers(kPrefix);
+    EXPECT_TRUE(RecordInFolder().empty());
+    CWriterStatus status;
+    EXPECT_TRUE(bNameSet("last", status)) << status.FirstFailure();
+    EXPECT_EQ(Folder(), NewSet("last"));
+  }
+}
+
+// A killed mfd_files run leaves its working folder beside the outputs; the next run of the
+// prefix, the library's too, removes it. A live run's folder (held locked) stays, and so does a
+// folder of another name.
+TEST_F(OutputNamingRecoveryTest, TheSweepRemovesTheWorkingFolderOfAKilledToolRun) {
+  CRunFolder live;
+  ASSERT_TRUE(live.bCreate(m_host.Host("\\out"), kToolRunFolderPrefix));
+  const std::string sDead = m_host.Host("\\out\\") + kToolRunFolderPrefix + "0123456789ab";
+  MakeFolders(sDead + "/inner");
+  WriteFileBytes(sDead + "/inner/ctp.tmp", "a killed run's working file");
+  MakeFolders(m_host.Host("\\out\\mfd_files_notes"));
+  Out::RemoveLeftovers(kPrefix);
+  EXPECT_FALSE(Env()->Exists(sDead));
+  EXPECT_TRUE(Env()->IsFolder(live.HostFolder()));
+  EXPECT_TRUE(Env()->IsFolder(m_host.Host("\\out\\mfd_files_notes")));
+  EXPECT_EQ(Logged("Working folders of interrupted mfd_files runs removed: 1 in " + m_host.Host("\\out")), 1u);
 }
 
 }  // namespace
