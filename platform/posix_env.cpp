@@ -432,7 +432,7 @@ int OpenLockRoot(const std::string& sRoot) {
   const int fd = ::open(sFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return -1;
   if (::fstat(fd, &stOpen) == 0 && bSameObject(stBefore, stOpen) && stOpen.st_uid == ::geteuid() &&
-      (stOpen.st_mode & (S_IWGRP | S_IWOTH)) == 0) {
+      (stOpen.st_mode & kOthersWrite) == 0) {
     return fd;
   }
   ::close(fd);
