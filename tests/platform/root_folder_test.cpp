@@ -286,6 +286,23 @@ TEST(RootFolder, AFileUnderTheRootIsOnlyThisUsersRegularFile) {
   EXPECT_EQ(sLine, "own");
 }
 
+// A lock file is this user's regular file: a FIFO or another user's file at its name is not
+// locked nor kept open, wherever it stands.
+TEST(OwnFileFlag, ALockIsTakenOnlyOnThisUsersRegularFile) {
+  test::CFakeEnv env;
+  test::CScopedEnv scope(&env);
+  const std::string sFifo = env.Root() + "/fifo.lock";
+  ASSERT_EQ(::mkfifo(sFifo.c_str(), 0666), 0);
+  EXPECT_EQ(Env()->TryLockFile(sFifo), nullptr);
+  if (::geteuid() == 0) {
+    const std::string sTheirs = env.Root() + "/theirs.lock";
+    WriteFileBytes(sTheirs, "");
+    ASSERT_EQ(::chown(sTheirs.c_str(), kOtherUser, kOtherUser), 0);
+    EXPECT_EQ(Env()->TryLockFile(sTheirs), nullptr);
+  }
+  EXPECT_NE(Env()->TryLockFile(env.Root() + "/own.lock"), nullptr);
+}
+
 // kOpenOwnFile anywhere (beside a caller's file): a new file is made with the mode given, an own
 // file with one name is taken, and a second name of a file is not.
 TEST(OwnFileFlag, TakesOnlyAFileOfThisUsersWithOneName) {
