@@ -52,10 +52,10 @@ int iCreatePath(const char* szFolder) {
 
 int CNorvaneApp::iCheckDataPath() {
   if (iCreatePath(stSettings_.szPath) == 0) return 0;
-  const bool bRefused =
-      stSettings_.szPath[0] != '\0' &&
-      IsRefusedHostPath(HostPath(std::string(stSettings_.szPath, strnlen(stSettings_.szPath,
-                                                                         kPathTextSize))));
+  const std::string sSetting(stSettings_.szPath, strnlen(stSettings_.szPath, kPathTextSize));
+  const bool bRefused = !sSetting.empty() && IsRefusedHostPath(HostPath(sSetting));
+  // Refused though it stays under the root: a folder on its way is not this user's alone.
+  const bool bNotOwn = bRefused && !IsRefusedHostPath(TranslatePath(sSetting, Env()->Root()));
   const char* szChosen = nullptr;
   if (iCreatePath(kDefaultDataFolder) == 0) {
     szChosen = kDefaultDataFolder;
@@ -73,7 +73,10 @@ int CNorvaneApp::iCheckDataPath() {
     char szLine[2 * kPathTextSize + 80];
     std::snprintf(szLine, sizeof szLine, "Pasta de dados %s %s, usando %s nesta carga",
                   stSettings_.szPath,
-                  bRefused ? "recusada (fora da pasta raiz)" : "indisponivel", szChosen);
+                  bNotOwn    ? "recusada (de outro usuario, ou outros podem gravar nela)"
+                  : bRefused ? "recusada (fora da pasta raiz)"
+                             : "indisponivel",
+                  szChosen);
     NoteLoadLine(szLine);
   }
   std::snprintf(stSettings_.szPath, sizeof stSettings_.szPath, "%s", szChosen);

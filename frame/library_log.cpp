@@ -38,6 +38,25 @@ void LogRefusedLockPlace(const std::string& sFolder, eLockPlaceFault eFault) {
               sFolder.c_str(), kLockPlaceFaults[static_cast<int>(eFault)]);
 }
 
+// Why the root or a folder under it was refused, by eRootFault (kNone never reported).
+constexpr const char* kRootFaults[] = {
+    "",
+    "nenhuma pasta raiz: sem NORVANE_ROOT, XDG_DATA_HOME nem pasta pessoal, ou caminho n\xE3o absoluto",
+    "n\xE3o \xE9 uma pasta",
+    "pertence a outro usu\xE1rio",
+    "outros usu\xE1rios podem gravar nela",
+};
+
+void LogRefusedRoot(const std::string& sFolder, eRootFault eFault) {
+  // The log lives under the root: a refused log folder cannot report itself.
+  thread_local bool bReporting = false;
+  if (bReporting) return;
+  bReporting = true;
+  LibraryLogf("Pasta %s recusada: %s; os arquivos da biblioteca nela n\xE3o s\xE3o usados", sFolder.c_str(),
+              kRootFaults[static_cast<int>(eFault)]);
+  bReporting = false;
+}
+
 }  // namespace
 
 void SetLibraryLog(CLogFile* pLog, const uint8_t* pbMode) {
@@ -45,6 +64,7 @@ void SetLibraryLog(CLogFile* pLog, const uint8_t* pbMode) {
   g_pbMode = pbMode;
   SetPathRefusalReporter(pLog != nullptr ? &LogRefusedPath : nullptr);
   SetLockPlaceReporter(pLog != nullptr ? &LogRefusedLockPlace : nullptr);
+  SetRootRefusalReporter(pLog != nullptr ? &LogRefusedRoot : nullptr);
 }
 
 void LibraryLogLine(const char* szText) {

@@ -58,7 +58,7 @@ bool CLogFile::bOpen(const char* szFolder) {
   pEnv->SetPermissions(HostPath(m_sFolder), kLogFolderMode);
   if (pEnv->Exists(sHost)) return true;
   CFileStream probe;
-  if (!probe.OpenHost(sHost, "a", kLogFileMode)) {
+  if (!probe.OpenHost(sHost, "a", kLogFileMode, kOpenOwnFile)) {
     m_sFolder.clear();
     return false;
   }
@@ -84,7 +84,8 @@ int CLogFile::iWriteLine(const char* szText, uint8_t bMode) {
   std::string sHost = HostPath(sPath);
   bool bExisted = pEnv->Exists(sHost);
   CFileStream file;
-  if (!file.OpenHost(sHost, "a", kLogFileMode)) return 0;
+  // Only the log's own file takes the lines: never one planted at its name, a link or a FIFO.
+  if (!file.OpenHost(sHost, "a", kLogFileMode, kOpenOwnFile)) return 0;
   if (!bExisted && sPath.find("temp") == std::string::npos) {
     file.Printf("%s\nLog Ativado - Biblioteca Norvane.dll ver %s\n%s\n", kEquals,
                 kVersionText, kEquals);
@@ -142,8 +143,8 @@ void CLogFile::KeepTemp() {
   if (m_sFolder.empty()) return;
   CFileStream day;
   CFileStream temp;
-  if (!day.Open(m_sFolder + m_sFileName + ".txt", "ab", kLogFileMode)) return;
-  if (!temp.Open(TempFilePath(), "rb")) return;
+  if (!day.Open(m_sFolder + m_sFileName + ".txt", "ab", kLogFileMode, kOpenOwnFile)) return;
+  if (!temp.Open(TempFilePath(), "rb", kLogFileMode, kOpenOwnFile)) return;
   char block[kCopyBlock];
   for (;;) {
     size_t n = temp.Read(block, sizeof block);

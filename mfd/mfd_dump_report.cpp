@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "frame/library_log.h"
 #include "mfd/mfd_cursor.h"
 #include "platform/env.h"
 #include "platform/file_stream.h"
@@ -11,6 +12,8 @@ namespace norvane {
 namespace {
 
 constexpr const char* kReportName = "dump_mfd.txt";
+// It holds excerpts of the caller's dump (buyers' documents among them).
+constexpr unsigned kReportMode = 0600;
 constexpr const char* kWeekDays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -57,8 +60,18 @@ bool CMfdDumpReport::WriteBlock(int64_t llTemplateOffset, uint16_t wTemplate, in
     return false;
   }
   ++m_iAsked;
+  // Beside a caller's dump, in a folder others may share: only this user's own file takes the
+  // excerpts, never one planted there, a link or a FIFO.
   CFileStream report;
-  if (!report.Open(m_sFolder + kReportName, "a+")) return false;
+  if (!report.Open(m_sFolder + kReportName, "a+", kReportMode, kOpenOwnFile)) {
+    if (!m_bRefusalLogged) {
+      m_bRefusalLogged = true;
+      LibraryLogf("%s%s n\xE3o gravado: n\xE3o foi criado, ou o que est\xE1 em seu nome n\xE3o \xE9 arquivo comum "
+                  "deste usu\xE1rio com um s\xF3 nome",
+                  m_sFolder.c_str(), kReportName);
+    }
+    return false;
+  }
   bool bOk = report.Puts("Derail information\n") && report.Puts("Date/Time:") && PrintLocalTime(report) &&
              report.Puts("\n") && report.Printf("Address:0x%08X\n", static_cast<unsigned>(llTemplateOffset)) &&
              report.Printf("Template:0x%04X\n", wTemplate) && report.Puts("Dump:\n");

@@ -24,9 +24,10 @@ class CMfdDumpReport {
 
   explicit CMfdDumpReport(std::string sDumpFolder) : m_sFolder(std::move(sDumpFolder)) {}
 
-  // Appends the report of wTemplate found at window position llCursor. A report that cannot
-  // be written is dropped silently; past kMaxReports nothing is written and the report is
-  // counted. True when the block was written.
+  // Appends the report of wTemplate found at window position llCursor, into a file created
+  // 0600, or one of this user's with one name (never through a link, never a FIFO). A report
+  // that cannot be written is dropped, logged once; past kMaxReports nothing is written and the
+  // report is counted. True when the block was written.
   bool WriteDumpReport(const CMfdCursor& cursor, int64_t llCursor, uint16_t wTemplate);
   // The same, but the whole stretch is shown: bytes past the window's end are those the cursor
   // reads there (the file's, zeros past its end); a position before the window (negative) shows
@@ -46,6 +47,7 @@ class CMfdDumpReport {
   std::string m_sFolder;
   int m_iAsked = 0;
   int m_iUnwritten = 0;
+  bool m_bRefusalLogged = false;
 };
 
 }  // namespace norvane

@@ -20,6 +20,9 @@ enum : int {
   kOpenTruncate = 8,
   kOpenAppend = 16,
   kOpenExclusive = 32,
+  // Only a regular file of this process's user with one name, never reached through a link nor
+  // blocking on a FIFO or a device; a file it creates is this user's.
+  kOpenOwnFile = 64,
 };
 
 // Byte-level file. Positions are absolute byte offsets; no text translation happens here.
@@ -107,12 +110,30 @@ struct stLockRefusal {
   int iError = 0;       // errno
 };
 
+// Why the root, or a folder on the way from it to a path under it, is not used.
+enum class eRootFault {
+  kNone,
+  kNoRoot,          // no root could be chosen (no home), or it is not an absolute path
+  kNotAFolder,      // a file, a dangling link or something unreadable stands at its name
+  kOtherOwner,      // another user owns it (or, above the root, a user other than root)
+  kOthersMayWrite,  // its group or others may write it (above the root: without the sticky bit)
+};
+
 class CEnv {
  public:
   virtual ~CEnv() = default;
 
   // Root folder under which printer-style absolute paths ("\dir\file", "C:\dir") live.
   virtual std::string Root() const = 0;
+  // Whether the root and every folder on the way from it to sHostPath (a path under it) may
+  // hold the library's files: each that exists is this user's (above the root, this user's or
+  // root's) and no other user may write it (above the root, a folder with the sticky bit may be
+  // shared), so no one else can plant or replace anything there. sHostPath itself is looked at
+  // only when it is a folder. sFolder gets the first folder refused. The default, for an
+  // environment without users, refuses nothing.
+  virtual eRootFault CheckUnderRoot(const std::string& /*sHostPath*/, std::string& /*sFolder*/) const {
+    return eRootFault::kNone;
+  }
 
   // Files and folders. Every path here is a host path (already translated).
   virtual std::unique_ptr<CRawFile> OpenFile(const std::string& sPath, int iFlags,
@@ -205,13 +226,15 @@ CEnv* Env();
 // Installs another environment (tests); null puts the default back. Returns the previous one.
 CEnv* SetEnv(CEnv* pEnv);
 
-// The default POSIX environment. Its root comes from $NORVANE_ROOT, else
-// ${XDG_DATA_HOME:-$HOME/.local/share}/norvane; SetRoot overrides it.
+// The default POSIX environment. Its root is DefaultRootFolder(); SetRoot overrides it.
+// Under the root every file is opened as with kOpenOwnFile (a second name allowed), and a
+// folder it makes there is 0700 and one found there is used only as CheckUnderRoot allows.
 class CPosixEnv : public CEnv {
  public:
   CPosixEnv();
   std::string Root() const override;
   void SetRoot(const std::string& sRoot);
+  eRootFault CheckUnderRoot(const std::string& sHostPath, std::string& sFolder) const override;
 
   std::unique_ptr<CRawFile> OpenFile(const std::string& sPath, int iFlags,
                                      unsigned uMode = 0644) override;
@@ -245,10 +268,13 @@ class CPosixEnv : public CEnv {
   // process's user (never $HOME), when it is a folder of this user or root that neither group
   // nor others may write, in which the folder stands or this user may make it; else
   // "<runtime>/norvane-locks" when the runtime folder "/run/user/<user id>" is this user's
-  // alone (0700, not a link); else none, and every user-wide lock is refused (reported). Not the
-  // root, nor anything the environment variables name: a cron job, a service and a desktop
-  // program of one user all find the same folder. Without a place, the folder it would have
-  // used in the home (or, without a home, in the runtime folder).
+  // alone (0700, not a link); else "<root>/.norvane-locks" when the root exists and
+  // CheckUnderRoot takes it (a user without a home, a service with a root of its own: runs of
+  // two roots of that user on one prefix are then not kept apart); else none, and every
+  // user-wide lock is refused (reported). Never a place the other environment variables name:
+  // a cron job, a service and a desktop program of one user all find the same folder. Without
+  // a place, the folder it would have used in the home (or, without a home, in the runtime
+  // folder).
   std::string UserLockFolder() const;
   // Tests: another home and another runtime folder in place of the user's.
   void SetLockHome(const std::string& sHome) { m_sLockHome = sHome; }
@@ -288,7 +314,9 @@ enum class eLockPlaceFault {
 using LockPlaceReporter = void (*)(const std::string& sFolder, eLockPlaceFault eFault);
 void SetLockPlaceReporter(LockPlaceReporter pfnReport);
 
-// The default root folder as the environment variables give it.
+// The default root folder: $NORVANE_ROOT, else $XDG_DATA_HOME/norvane, else
+// <home>/.local/share/norvane, the home being $HOME or, without one, the password database's.
+// Never a shared folder: without any home it is empty, a root CheckUnderRoot refuses.
 std::string DefaultRootFolder();
 
 }  // namespace norvane

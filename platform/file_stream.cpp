@@ -44,15 +44,15 @@ bool ParseMode(const char* szMode, int& iFlags, bool& bText, bool& bAppend) {
 
 CFileStream::~CFileStream() { Close(); }
 
-bool CFileStream::Open(std::string_view sPath, const char* szMode, unsigned uPerms) {
-  return OpenHost(HostPath(sPath), szMode, uPerms);
+bool CFileStream::Open(std::string_view sPath, const char* szMode, unsigned uPerms, int iOpenFlags) {
+  return OpenHost(HostPath(sPath), szMode, uPerms, iOpenFlags);
 }
 
-bool CFileStream::OpenHost(const std::string& sHostPath, const char* szMode, unsigned uPerms) {
+bool CFileStream::OpenHost(const std::string& sHostPath, const char* szMode, unsigned uPerms, int iOpenFlags) {
   Close();
   int iFlags = 0;
   if (!ParseMode(szMode, iFlags, m_bText, m_bAppend)) return false;
-  m_pFile = Env()->OpenFile(sHostPath, iFlags, uPerms);
+  m_pFile = Env()->OpenFile(sHostPath, iFlags | iOpenFlags, uPerms);
   m_bFailed = false;
   m_sWrite.clear();
   m_sRead.clear();

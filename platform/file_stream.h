@@ -19,9 +19,10 @@ class CFileStream {
   CFileStream(const CFileStream&) = delete;
   CFileStream& operator=(const CFileStream&) = delete;
 
-  // sPath a printer-style path (translated through the root); uPerms for a file it creates.
-  bool Open(std::string_view sPath, const char* szMode, unsigned uPerms = 0644);
-  bool OpenHost(const std::string& sHostPath, const char* szMode, unsigned uPerms = 0644);
+  // sPath a printer-style path (translated through the root); uPerms for a file it creates;
+  // iOpenFlags more CEnv::OpenFile flags (kOpenOwnFile).
+  bool Open(std::string_view sPath, const char* szMode, unsigned uPerms = 0644, int iOpenFlags = 0);
+  bool OpenHost(const std::string& sHostPath, const char* szMode, unsigned uPerms = 0644, int iOpenFlags = 0);
   bool IsOpen() const { return m_pFile != nullptr; }
   // CRawFile::TryLock on the open file: the lock lasts until it is closed.
   bool TryLock(const std::string& sHostPath) { return m_pFile && m_pFile->TryLock(sHostPath); }

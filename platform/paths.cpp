@@ -10,6 +10,7 @@ namespace norvane {
 namespace {
 
 PathRefusalReporter g_pfnReportRefusal = nullptr;
+RootRefusalReporter g_pfnReportRootRefusal = nullptr;
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -81,13 +82,23 @@ std::string TranslatePath(std::string_view sPath, std::string_view sRoot) {
   return CollapseSeparators(sJoined);
 }
 
-std::string HostPath(std::string_view sPath) { return TranslatePath(sPath, Env()->Root()); }
+std::string HostPath(std::string_view sPath) {
+  CEnv* pEnv = Env();
+  std::string sHost = TranslatePath(sPath, pEnv->Root());
+  if ((!sPath.empty() && sPath[0] == '/') || IsRefusedHostPath(sHost)) return sHost;
+  std::string sFolder;
+  const eRootFault eFault = pEnv->CheckUnderRoot(sHost, sFolder);
+  if (eFault == eRootFault::kNone) return sHost;
+  if (g_pfnReportRootRefusal != nullptr) g_pfnReportRootRefusal(sFolder, eFault);
+  return std::string(kRefusedHostPath);
+}
 
 bool IsRefusedHostPath(std::string_view sHostPath) {
   return sHostPath.substr(0, kRefusedHostPath.size()) == kRefusedHostPath;
 }
 
 void SetPathRefusalReporter(PathRefusalReporter pfnReport) { g_pfnReportRefusal = pfnReport; }
+void SetRootRefusalReporter(RootRefusalReporter pfnReport) { g_pfnReportRootRefusal = pfnReport; }
 
 bool EnsureHostFolder(const std::string& sHostPath) {
   CEnv* pEnv = Env();

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/env.h"
+
 namespace norvane {
 
 // A leading "\" is the root; "X:\" is <root>/X/; every "\" becomes "/"; runs of separators
@@ -14,7 +16,9 @@ namespace norvane {
 // kRefusedHostPath, which every file-system call fails on, and the refusal is reported.
 std::string TranslatePath(std::string_view sPath, std::string_view sRoot);
 
-// TranslatePath with the current environment's root.
+// TranslatePath with the current environment's root. A path under the root is refused as one
+// above it (kRefusedHostPath, reported to the root reporter) while the environment refuses the
+// root or a folder on the way to it (CEnv::CheckUnderRoot).
 std::string HostPath(std::string_view sPath);
 
 // What a refused path translates to: a name below a character device, so that opening,
@@ -27,6 +31,11 @@ bool IsRefusedHostPath(std::string_view sHostPath);
 // that writes the refusal. Null reports nothing.
 using PathRefusalReporter = void (*)(std::string_view sPath);
 void SetPathRefusalReporter(PathRefusalReporter pfnReport);
+
+// Called with the folder and the fault each time a path is refused because of its root or a
+// folder under it; the library log installs one that writes it. Null reports nothing.
+using RootRefusalReporter = void (*)(const std::string& sFolder, eRootFault eFault);
+void SetRootRefusalReporter(RootRefusalReporter pfnReport);
 
 // Creates a host folder and every missing parent; true when it exists afterwards.
 bool EnsureHostFolder(const std::string& sHostPath);

@@ -337,6 +337,109 @@ int64_t TimespecNs(const timespec& ts) {
   return static_cast<int64_t>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
 }
 
+// The folders the library makes under the root are its owner's alone.
+constexpr unsigned kRootFolderMode = 0700;
+constexpr mode_t kOthersWrite = S_IWGRP | S_IWOTH;
+
+// The root without a trailing "/"; empty when it is not an absolute path.
+std::string RootFolderOf(const std::string& sRoot) {
+  std::string s = sRoot;
+  while (s.size() > 1 && s.back() == '/') s.pop_back();
+  return !s.empty() && s[0] == '/' ? s : "";
+}
+
+// True when sPath is the root sRootFolder (as RootFolderOf gives it) or lies under it.
+bool bUnderRoot(const std::string& sPath, const std::string& sRootFolder) {
+  if (sRootFolder.empty() || sRootFolder == "/") return false;
+  return sPath.starts_with(sRootFolder) &&
+         (sPath.size() == sRootFolder.size() || sPath[sRootFolder.size()] == '/');
+}
+
+// One folder on the way to a path under the root: above the root it may be root's and, with the
+// sticky bit, shared; from the root down it is this user's and no one else writes it. A link
+// counts when its own owner could; what it leads to is judged as the folder.
+eRootFault CheckWayFolder(const std::string& sFolder, bool bAboveRoot, bool& bMissing) {
+  const auto bOwnerTaken = [&](uid_t uid) { return uid == ::geteuid() || (bAboveRoot && uid == 0); };
+  struct stat st;
+  bMissing = false;
+  if (::lstat(sFolder.c_str(), &st) != 0) {
+    bMissing = errno == ENOENT;
+    return bMissing ? eRootFault::kNone : eRootFault::kNotAFolder;
+  }
+  if (S_ISLNK(st.st_mode)) {
+    if (!bOwnerTaken(st.st_uid)) return eRootFault::kOtherOwner;
+    if (::stat(sFolder.c_str(), &st) != 0) return eRootFault::kNotAFolder;
+  }
+  if (!S_ISDIR(st.st_mode)) return eRootFault::kNotAFolder;
+  if (!bOwnerTaken(st.st_uid)) return eRootFault::kOtherOwner;
+  if ((st.st_mode & kOthersWrite) != 0 && !(bAboveRoot && (st.st_mode & S_ISVTX) != 0)) {
+    return eRootFault::kOthersMayWrite;
+  }
+  return eRootFault::kNone;
+}
+
+// CPosixEnv::CheckUnderRoot for the root sRootSetting.
+eRootFault CheckRootWay(const std::string& sRootSetting, const std::string& sHostPath, std::string& sFolder) {
+  const std::string sRoot = RootFolderOf(sRootSetting);
+  if (sRoot.empty() || sRoot == "/") {
+    sFolder = sRootSetting;
+    return eRootFault::kNoRoot;
+  }
+  // The folders from "/" down to the root, then those below it on the way to sHostPath; the
+  // last part of sHostPath counts only when a folder stands there.
+  std::vector<std::string> way;
+  for (size_t nSlash = sRoot.find('/', 1); nSlash != std::string::npos; nSlash = sRoot.find('/', nSlash + 1)) {
+    way.push_back(sRoot.substr(0, nSlash));
+  }
+  way.insert(way.begin(), "/");
+  const size_t nAbove = way.size();
+  way.push_back(sRoot);
+  if (bUnderRoot(sHostPath, sRoot)) {
+    std::string sRest = sHostPath.substr(sRoot.size());
+    while (sRest.size() > 1 && sRest.back() == '/') sRest.pop_back();
+    for (size_t nPos = 1; nPos < sRest.size();) {
+      size_t nEnd = sRest.find('/', nPos);
+      if (nEnd == std::string::npos) nEnd = sRest.size();
+      if (nEnd > nPos) way.push_back(sRoot + sRest.substr(0, nEnd));
+      nPos = nEnd + 1;
+    }
+    struct stat stLast;
+    if (way.size() > nAbove + 1 && (::lstat(way.back().c_str(), &stLast) != 0 || !S_ISDIR(stLast.st_mode))) {
+      way.pop_back();
+    }
+  }
+  for (size_t i = 0; i < way.size(); ++i) {
+    bool bMissing = false;
+    const eRootFault eFault = CheckWayFolder(way[i], i < nAbove, bMissing);
+    if (eFault != eRootFault::kNone) {
+      sFolder = way[i];
+      return eFault;
+    }
+    // What is missing is made by the library, in a folder no one else may write.
+    if (bMissing) break;
+  }
+  return eRootFault::kNone;
+}
+
+// The root opened when it exists and CheckUnderRoot takes it, opened as the folder it checked
+// (a link at its name counts only when it is this user's); -1 otherwise.
+int OpenLockRoot(const std::string& sRoot) {
+  const std::string sFolder = RootFolderOf(sRoot);
+  if (sFolder.empty() || sFolder == "/") return -1;
+  struct stat stBefore, stOpen;
+  if (::stat(sFolder.c_str(), &stBefore) != 0) return -1;
+  std::string sRefused;
+  if (CheckRootWay(sFolder, sFolder, sRefused) != eRootFault::kNone) return -1;
+  const int fd = ::open(sFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (::fstat(fd, &stOpen) == 0 && bSameObject(stBefore, stOpen) && stOpen.st_uid == ::geteuid() &&
+      (stOpen.st_mode & kOthersWrite) == 0) {
+    return fd;
+  }
+  ::close(fd);
+  return -1;
+}
+
 }  // namespace
 
 std::string DefaultRootFolder() {
@@ -344,14 +447,21 @@ std::string DefaultRootFolder() {
   if (const char* szData = std::getenv("XDG_DATA_HOME"); szData && *szData) {
     return std::string(szData) + "/norvane";
   }
+  // A service started without HOME still has its user's home; never a folder others share.
   const char* szHome = std::getenv("HOME");
-  return std::string(szHome && *szHome ? szHome : "/tmp") + "/.local/share/norvane";
+  const std::string sHome = szHome && *szHome ? szHome : PasswordHome();
+  if (sHome.empty() || sHome[0] != '/') return "";
+  return (sHome.ends_with('/') ? sHome : sHome + "/") + ".local/share/norvane";
 }
 
 CPosixEnv::CPosixEnv() : m_sRoot(DefaultRootFolder()) {}
 
 std::string CPosixEnv::Root() const { return m_sRoot; }
 void CPosixEnv::SetRoot(const std::string& sRoot) { m_sRoot = sRoot; }
+
+eRootFault CPosixEnv::CheckUnderRoot(const std::string& sHostPath, std::string& sFolder) const {
+  return CheckRootWay(m_sRoot, sHostPath, sFolder);
+}
 
 std::unique_ptr<CRawFile> CPosixEnv::OpenFile(const std::string& sPath, int iFlags,
                                               unsigned uMode) {
@@ -364,15 +474,24 @@ std::unique_ptr<CRawFile> CPosixEnv::OpenFile(const std::string& sPath, int iFla
   if (iFlags & kOpenAppend) iOpen |= O_APPEND;
   if (iFlags & kOpenExclusive) iOpen |= O_EXCL;
   // What the library creates or writes is never reached through a symbolic link planted at its
-  // name; reading a caller's file through one stays possible.
+  // name; reading a caller's file through one stays possible, except under the root, where
+  // every file is the library's own.
+  const bool bOwnOnly = (iFlags & kOpenOwnFile) != 0 || bUnderRoot(sPath, RootFolderOf(m_sRoot));
   if (iFlags & (kOpenWrite | kOpenCreate)) iOpen |= O_NOFOLLOW;
+  // What is not this user's file is never emptied: it is truncated once it passed the checks.
+  if (bOwnOnly) iOpen = (iOpen | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY) & ~O_TRUNC;
   int fd = ::open(sPath.c_str(), iOpen, static_cast<mode_t>(uMode));
   if (fd < 0) return nullptr;
   struct stat st;
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) ||
+      (bOwnOnly && (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+                    ((iFlags & kOpenOwnFile) != 0 && st.st_nlink != 1))) ||
+      (bOwnOnly && (iFlags & kOpenTruncate) && ::ftruncate(fd, 0) != 0)) {
     ::close(fd);
     return nullptr;
   }
+  // A regular file reads and writes alike without it; a later reader may rely on blocking.
+  if (bOwnOnly) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return std::make_unique<CPosixFile>(fd);
 }
 
@@ -407,9 +526,14 @@ bool CPosixEnv::RenameFileNoReplace(const std::string& sFrom, const std::string&
 eCreateFolder CPosixEnv::CreateFolder(const std::string& sPath, unsigned uMode) {
   std::string s = sPath;
   while (s.size() > 1 && s.back() == '/') s.pop_back();
+  const bool bInRoot = bUnderRoot(s, RootFolderOf(m_sRoot));
+  if (bInRoot) uMode &= kRootFolderMode;
   if (::mkdir(s.c_str(), static_cast<mode_t>(uMode)) == 0) return eCreateFolder::kCreated;
-  if (errno == EEXIST && IsFolder(s)) return eCreateFolder::kExists;
-  return eCreateFolder::kFailed;
+  if (errno != EEXIST || !IsFolder(s)) return eCreateFolder::kFailed;
+  // One someone else made there meanwhile is not taken for the library's.
+  std::string sRefused;
+  if (bInRoot && CheckUnderRoot(s + "/", sRefused) != eRootFault::kNone) return eCreateFolder::kFailed;
+  return eCreateFolder::kExists;
 }
 
 bool CPosixEnv::DeleteFolder(const std::string& sPath) { return ::rmdir(sPath.c_str()) == 0; }
@@ -543,9 +667,11 @@ bool CPosixEnv::SetPermissions(const std::string& sPath, unsigned uMode) {
 }
 
 std::unique_ptr<CFileLock> CPosixEnv::TryLockFile(const std::string& sPath) {
-  const int fd = OpenHeld(AT_FDCWD, sPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW, 0600);
+  const int fd = OpenHeld(AT_FDCWD, sPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
   if (fd < 0) return nullptr;
-  if (!bLockNow(fd)) {
+  // A lock file is this user's regular file: nothing planted at its name is locked or kept open.
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || !bLockNow(fd)) {
     CloseHeld(fd);
     return nullptr;
   }
@@ -577,6 +703,13 @@ int CPosixEnv::OpenLockParent(std::string& sFolder, std::string& sName) const {
   if (const int fd = OpenLockRuntime(sRuntime); fd >= 0) {
     sFolder = sInRuntime;
     sName = kRuntimeLockFolder;
+    return fd;
+  }
+  // A user without either (a service with a home of "/nonexistent", a dynamic user) keeps its
+  // locks in its own root, when no one else may write there.
+  if (const int fd = OpenLockRoot(m_sRoot); fd >= 0) {
+    sFolder = RootFolderOf(m_sRoot) + "/" + kHomeLockFolder;
+    sName = kHomeLockFolder;
     return fd;
   }
   // Neither: the folder the user would mend, in the home when there is one.

@@ -4,10 +4,14 @@
 
 #include "platform/env.h"
 #include "platform/file_stream.h"
+#include "platform/paths.h"
 
 namespace norvane {
 
 namespace {
+
+// The settings of the library's own, as its other files: its owner's alone.
+constexpr unsigned kKeyFileMode = 0600;
 
 // Names and values may hold any byte: "\", the line ends and "=" (which ends a name) are
 // escaped.
@@ -67,7 +71,8 @@ std::string CRegistryKey::KeyFile(const std::string& sKeyPath) {
     }
   }
   while (!sRel.empty() && sRel.back() == '/') sRel.pop_back();
-  return Env()->Root() + "/Registry/" + sRel + ".reg";
+  // Through the root's translation, so a root or a folder others may write is refused as well.
+  return HostPath("\\Registry\\" + sRel + ".reg");
 }
 
 bool CRegistryKey::Open(const std::string& sKeyPath, bool bCreate) {
@@ -154,7 +159,7 @@ bool CRegistryKey::Save() const {
       sData += sNameEsc + "=sz:" + Escape(value.sText) + "\n";
     }
   }
-  return ReplaceFileAtomically(m_sFile, sData);
+  return ReplaceFileAtomically(m_sFile, sData, kKeyFileMode);
 }
 
 }  // namespace norvane

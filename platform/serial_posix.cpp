@@ -11,6 +11,7 @@
 
 #include "platform/env.h"
 #include "platform/fork_safety.h"
+#include "platform/paths.h"
 #include "platform/serial_device.h"
 
 namespace norvane {
@@ -182,7 +183,9 @@ std::unique_ptr<CSerialDevice> OpenPosixSerialDevice(const std::string& sHostPat
 // The name is tested, not what it leads to: an unplugged adapter leaves its link dangling, and
 // the port must then fail rather than open whatever sits on the onboard port.
 std::string SerialDevicePath(int iPort) {
-  std::string sMapped = Env()->Root() + "/dev/COM" + std::to_string(iPort);
+  // A root or "dev" folder others may write maps no port: the open fails, as for a refused path.
+  std::string sMapped = HostPath("\\dev\\COM" + std::to_string(iPort));
+  if (IsRefusedHostPath(sMapped)) return sMapped;
   struct stat st;
   if (::lstat(sMapped.c_str(), &st) == 0) return sMapped;
   return "/dev/ttyS" + std::to_string(iPort - 1);

@@ -359,6 +359,7 @@ TEST_F(FailureCausesTest, ARunWhoseOutputsLockIsNotTakenSaysWhyAndRecordsItsPref
   const std::string sRuntime = m_env.Root() + "/run";
   const std::string sFolder = sHome + "/.norvane-locks";
   const std::string sMissing = m_env.Root() + "/missing";
+  const std::string sInRoot = m_env.Root() + "/.norvane-locks";
   const std::string sFiles = std::string("Arquivos de ") + kRunPrefix;
   const std::string sMirror = "Espelho " + m_env.Host("\\out\\lmf") + "DOC_ESP.txt";
   const std::string sAFile = "Pasta de travas " + sFolder +
@@ -385,15 +386,16 @@ TEST_F(FailureCausesTest, ARunWhoseOutputsLockIsNotTakenSaysWhyAndRecordsItsPref
       {"a file where the lock folder goes", [&] { WriteFileBytes(sFolder, "x"); }, false, RunFiles, 0x0807,
        {sAFile, sFiles + ": trava n\xE3o obtida, pasta de travas " + sFolder + " inutiliz\xE1vel; nada gerado",
         sFilesClass}},
-      {"no usable home, no runtime folder",
+      {"no usable home, no runtime folder, a file where the root's lock folder goes",
        [&] {
          m_env.SetLockHome(sMissing);
          m_env.SetLockRuntime(sMissing);
+         WriteFileBytes(sInRoot, "x");
        },
        false, RunFiles, 0x0807,
-       {"Pasta de travas " + sMissing + "/.norvane-locks recusada: o usu\xE1rio n\xE3o tem pasta pessoal "
-        "utiliz\xE1vel nem pasta /run/user s\xF3 sua; nenhuma execu\xE7\xE3o de arquivos come\xE7" "a sem ela",
-        sFiles + ": trava n\xE3o obtida, pasta de travas " + sMissing + "/.norvane-locks inutiliz\xE1vel; nada gerado",
+       {"Pasta de travas " + sInRoot + " recusada: um link ou arquivo est\xE1 em seu lugar; nenhuma execu\xE7\xE3o "
+        "de arquivos come\xE7" "a sem ela",
+        sFiles + ": trava n\xE3o obtida, pasta de travas " + sInRoot + " inutiliz\xE1vel; nada gerado",
         sFilesClass}},
       {"the mirror, a file where the lock folder goes", [&] { WriteFileBytes(sFolder, "x"); }, false, RunMirror,
        0x0802,
@@ -431,8 +433,25 @@ TEST_F(FailureCausesTest, ARunWhoseOutputsLockIsNotTakenSaysWhyAndRecordsItsPref
   }
   m_env.SetLockHome(sHome);
   fs::remove_all(sFolder);
+  fs::remove_all(sInRoot);
   EXPECT_EQ(RunFiles(), 0) << "taken once the place is mended";
   EXPECT_EQ(RunMirror(), 0);
+}
+
+// A user with no usable home and no runtime folder (a service whose home is "/nonexistent", a
+// dynamic user) but a root of its own makes its files and its mirror: the locks live in the root.
+TEST_F(FailureCausesTest, AUserWithoutAHomeOrRuntimeFolderMakesItsFilesWithItsLocksInItsRoot) {
+  Pair();
+  const std::string sDay = Dmy(kFilesDay);
+  m_env.SetLockHome("/nonexistent");
+  m_env.SetLockRuntime(m_env.Root() + "/missing");
+  NewLogLines();
+  EXPECT_EQ(RunDay(0xFF, 0, 0), 0) << App().LastStatus().iParamError;
+  EXPECT_EQ(KORVA_Obter_Espelho_LMF(m_env.Host(kMfDumpPath).c_str(), m_env.Host("\\out\\lmf").c_str(), "0", "0",
+                                    sDay.c_str(), sDay.c_str()),
+            0);
+  EXPECT_TRUE(fs::is_directory(m_env.Root() + "/.norvane-locks"));
+  EXPECT_EQ(StatusText(), "00000000000000000000");
 }
 
 }  // namespace NORVANE_UNITY_ID

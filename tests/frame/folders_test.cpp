@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <string>
@@ -114,6 +115,37 @@ TEST(Folders, FolderClimbingAboveTheRootIsRefusedAndLogged) {
   EXPECT_EQ(validator.iCheck(1, pszClimbingFile, 0, 0x40, 255), 1);
   EXPECT_EQ(validator.iErrorCode(), 8 * 256 + 1);
   EXPECT_FALSE(fx.Env().Exists(sRoot + "_beside"));
+}
+
+// A data folder its group or others may write is refused at load (it falls back as one that
+// cannot be made, with a load line that says why) and later, with a line naming the folder; a
+// root others may write refuses the log itself: KORVA_Log returns 1 and nothing is made there.
+TEST(Folders, AFolderOthersMayWriteIsRefusedAndLogged) {
+  CAppFixture fx;
+  test::MakeFolders(fx.Env().Host("\\Shared"));
+  ASSERT_EQ(::chmod(fx.Env().Host("\\Shared").c_str(), 0777), 0);
+  WriteFileBytes(fx.Env().Host("\\Norvane.xml"),
+                 "<KORVA><FISCAL><Version>100</Version><Log>1</Log><Path>\\Shared\\Dados\\</Path>"
+                 "</FISCAL></KORVA>");
+  CNorvaneApp& app = fx.Load();
+  EXPECT_STREQ(app.stSettings_.szPath, "\\CF\\Korva\\Norvane\\DataFiles\\");
+  EXPECT_EQ(iCreatePath("\\Shared\\Dados\\"), 1);
+  EXPECT_FALSE(fx.Env().Exists(fx.Env().Host("\\Shared\\Dados")));
+  const std::string sLog = fx.DayLog("\\CF\\");
+  EXPECT_NE(sLog.find("  Pasta de dados \\Shared\\Dados\\ recusada (de outro usuario, ou outros podem gravar "
+                      "nela), usando \\CF\\Korva\\Norvane\\DataFiles\\ nesta carga\r\n"),
+            std::string::npos)
+      << sLog;
+  EXPECT_NE(sLog.find("  Pasta " + fx.Env().Host("\\Shared") +
+                      " recusada: outros usu\xE1rios podem gravar nela; os arquivos da biblioteca nela n\xE3o "
+                      "s\xE3o usados\r\n"),
+            std::string::npos)
+      << sLog;
+
+  ASSERT_EQ(::chmod(fx.Env().Root().c_str(), 0777), 0);
+  EXPECT_EQ(app.iSetupLog("Logs", 1, true, "Norvane.dll"), 1);
+  ::chmod(fx.Env().Root().c_str(), 0700);
+  EXPECT_FALSE(fx.Env().Exists(fx.Env().Host("\\CF\\Logs")));
 }
 
 TEST(Folders, LogFolderLiesUnderCf) {

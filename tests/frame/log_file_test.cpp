@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "frame/log_file.h"
 #include "support/fake_env.h"
@@ -137,6 +142,55 @@ TEST_F(LogFileTest, DayFileWrittenDirectlyIsTheOwnersAlone) {
   unsigned uMode = 0;
   ASSERT_TRUE(env_.GetPermissions(Day(13), uMode));
   EXPECT_EQ(uMode & 0777, 0600u);
+}
+
+// Whatever stands at the day file's or the temporary file's name in place of the log's own file
+// (a FIFO, a link, another user's file open to all) takes no line and never holds the call up;
+// what a link leads to stays as it was.
+TEST_F(LogFileTest, ANameThatIsNotTheLogsOwnFileTakesNoLineAndNeverBlocks) {
+  const bool bRoot = ::geteuid() == 0;
+  const std::string sTarget = env_.Root() + "/elsewhere.txt";
+  struct stCase {
+    const char* szName;
+    std::function<void(const std::string&)> plant;
+    bool bNeedsRoot;
+  };
+  const std::vector<stCase> cases = {
+      {"a FIFO", [](const std::string& s) { ASSERT_EQ(::mkfifo(s.c_str(), 0666), 0); }, false},
+      {"a link", [&](const std::string& s) { ASSERT_EQ(::symlink(sTarget.c_str(), s.c_str()), 0); }, false},
+      {"another user's file",
+       [](const std::string& s) {
+         WriteFileBytes(s, "theirs");
+         ASSERT_EQ(::chmod(s.c_str(), 0666), 0);
+         ASSERT_EQ(::chown(s.c_str(), 65534, 65534), 0);
+       },
+       true},
+  };
+  for (const stCase& c : cases) {
+    for (const std::string& sPlanted : {Day(13), env_.Host("\\CF\\Logs\\temp.txt")}) {
+      SCOPED_TRACE(std::string(c.szName) + " at " + sPlanted);
+      if (c.bNeedsRoot && !bRoot) continue;
+      std::filesystem::remove_all(env_.Host("\\CF\\Logs"));
+      test::MakeFolders(env_.Host("\\CF\\Logs"));
+      WriteFileBytes(sTarget, "target");
+      c.plant(sPlanted);
+      const int iResult = test::RunGuarded([&] {
+        CLogFile log;
+        log.bOpen("\\CF\\Logs\\");
+        log.iWriteLine("HLI {\"123.456.789-09\"}", 1);
+        log.iWriteLine("kept", 2);
+        log.KeepTemp();
+        return 0;
+      });
+      EXPECT_EQ(iResult, 0) << "-1: the log blocked";
+      EXPECT_EQ(ReadFileBytes(sTarget), "target");
+      if (c.bNeedsRoot) {
+        EXPECT_EQ(ReadFileBytes(sPlanted), "theirs");
+      }
+      struct stat st;
+      EXPECT_EQ(::lstat(sPlanted.c_str(), &st), 0) << "left where it stands";
+    }
+  }
 }
 
 TEST(HexDump, RowsOffsetsPaddingAndCharacters) {

@@ -3,8 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "frame/library_log.h"
+#include "frame/log_file.h"
 #include "mfd/mfd_cursor.h"
 #include "platform/env.h"
 #include "support/fake_env.h"
@@ -138,6 +146,77 @@ TEST_F(MfdDumpReportTest, AFolderThatCannotTakeTheReportChangesNothing) {
   EXPECT_FALSE(report.WriteDumpReport(cursor, 0, 1));
   EXPECT_EQ(report.iUnwritten(), 0);
   EXPECT_FALSE(Env()->Exists(m_env.Host("\\missing")));
+}
+
+// The report holds excerpts of the caller's dump: a new one is 0600 whatever the umask, and
+// whatever another user or a link put at its name beside the dump (in a shared folder) takes
+// nothing, never blocks the run, and is logged once.
+TEST_F(MfdDumpReportTest, OnlyThisUsersOwnReportWithOneNameTakesTheExcerpts) {
+  CMfdCursor& cursor = OpenDump(100);
+  cursor.iNextTemplate();
+  {
+    const mode_t uOld = ::umask(0);
+    CMfdDumpReport report("\\dumps\\");
+    const bool bWritten = report.WriteDumpReport(cursor, 0, 1);
+    ::umask(uOld);
+    ASSERT_TRUE(bWritten);
+    struct stat st;
+    ASSERT_EQ(::lstat(m_env.Host("\\dumps\\dump_mfd.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+  }
+  const bool bRoot = ::geteuid() == 0;
+  const std::string sReport = m_env.Host("\\dumps\\dump_mfd.txt");
+  const std::string sElsewhere = m_env.Root() + "/elsewhere.txt";
+  struct stCase {
+    const char* szName;
+    std::function<void()> plant;
+    std::string sLeft;  // what the planted name holds afterwards
+    bool bNeedsRoot;
+  };
+  const std::vector<stCase> cases = {
+      {"another user's file open to all",
+       [&] {
+         WriteFileBytes(sReport, "theirs");
+         ASSERT_EQ(::chmod(sReport.c_str(), 0666), 0);
+         ASSERT_EQ(::chown(sReport.c_str(), 65534, 65534), 0);
+       },
+       "theirs", true},
+      {"a link to a file of this user's", [&] { ASSERT_EQ(::symlink(sElsewhere.c_str(), sReport.c_str()), 0); },
+       "mine", false},
+      {"a second name of a file of this user's", [&] { ASSERT_EQ(::link(sElsewhere.c_str(), sReport.c_str()), 0); },
+       "mine", false},
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(sReport.c_str(), 0666), 0); }, "", false},
+  };
+  for (const stCase& c : cases) {
+    SCOPED_TRACE(c.szName);
+    if (c.bNeedsRoot && !bRoot) continue;
+    std::filesystem::remove(sReport);
+    WriteFileBytes(sElsewhere, "mine");
+    c.plant();
+    MakeFolders(m_env.Host("\\CF"));
+    CLogFile log;
+    uint8_t bMode = 1;
+    ASSERT_TRUE(log.bOpen("\\CF\\"));
+    SetLibraryLog(&log, &bMode);
+    const int iResult = RunGuarded([&] {
+      CMfdDumpReport report("\\dumps\\");
+      const bool bFirst = report.WriteDumpReport(cursor, 0, 1);
+      const bool bSecond = report.WriteDumpReport(cursor, 0, 1);
+      return bFirst || bSecond ? 1 : 0;
+    });
+    SetLibraryLog(nullptr, nullptr);
+    EXPECT_EQ(iResult, 0) << "1: written, -1: it blocked";
+    EXPECT_EQ(ReadFileBytes(sElsewhere), "mine");
+    if (c.sLeft != "") {
+      EXPECT_EQ(ReadFileBytes(sReport), c.sLeft);
+    }
+    const std::string sLog = ReadFileBytes(m_env.Host("\\CF\\kolog_05.txt"));
+    const std::string sLine = "\\dumps\\dump_mfd.txt n\xE3o gravado";
+    const size_t nFirst = sLog.find(sLine);
+    EXPECT_NE(nFirst, std::string::npos) << sLog;
+    EXPECT_EQ(sLog.find(sLine, nFirst + 1), std::string::npos) << "once a run";
+    std::filesystem::remove(m_env.Host("\\CF\\kolog_05.txt"));
+  }
 }
 
 }  // namespace

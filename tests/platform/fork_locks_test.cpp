@@ -171,34 +171,42 @@ TEST_F(UserLockFolderTest, AFolderNotTheUsersAloneIsRefusedAndLeftAsItIs) {
 }
 
 // The home holds the folder only when no other user can make or replace it there; else the
-// runtime folder does, when it is this user's alone; else every lock is refused and reported,
-// never taken in a place another user controls.
-TEST_F(UserLockFolderTest, AHomeOthersMayWriteGivesWayToTheRuntimeFolderElseNothing) {
+// runtime folder does, when it is this user's alone; else the root does, when it is this
+// user's and no one else may write it (a user without a home, with a root of its own); else
+// every lock is refused and reported, never taken in a place another user controls.
+TEST_F(UserLockFolderTest, AHomeOthersMayWriteGivesWayToTheRuntimeFolderThenTheRootElseNothing) {
   const bool bRoot = ::geteuid() == 0;
   const std::string sInHome = m_sHome + "/.norvane-locks";
   const std::string sInRuntime = m_sRuntime + "/norvane-locks";
+  const std::string sInRoot = m_env.Root() + "/.norvane-locks";
   struct stCase {
     const char* szName;
     unsigned uHomeMode;          // 0: no home at all
     bool bOtherUsersHome;        // owned by another user (root only)
     unsigned uRuntimeMode;       // 0: no runtime folder
+    unsigned uRootMode;          // the root's
     const char* szFolder;        // where the lock goes; null: refused
   };
   const stCase kCases[] = {
-      {"a home of the user's alone", 0700, false, 0700, "home"},
-      {"a home others may read", 0755, false, 0, "home"},
-      {"a home the group may write", 0770, false, 0700, "runtime"},
-      {"a home anyone may write", 01777, false, 0700, "runtime"},
-      {"another user's home", 0700, true, 0700, "runtime"},
-      {"no home", 0, false, 0700, "runtime"},
-      {"no home, a runtime folder others may enter", 0, false, 0755, nullptr},
-      {"a home the group may write, no runtime folder", 0770, false, 0, nullptr},
+      {"a home of the user's alone", 0700, false, 0700, 0700, "home"},
+      {"a home others may read", 0755, false, 0, 0700, "home"},
+      {"a home the group may write", 0770, false, 0700, 0700, "runtime"},
+      {"a home anyone may write", 01777, false, 0700, 0700, "runtime"},
+      {"another user's home", 0700, true, 0700, 0700, "runtime"},
+      {"no home", 0, false, 0700, 0700, "runtime"},
+      {"no home, a runtime folder others may enter", 0, false, 0755, 0700, "root"},
+      {"a home the group may write, no runtime folder", 0770, false, 0, 0755, "root"},
+      {"no home, no runtime folder", 0, false, 0, 0700, "root"},
+      {"no home, no runtime folder, a root others may write", 0, false, 0, 0757, nullptr},
+      {"no home, no runtime folder, a root the group may write", 0, false, 0, 0770, nullptr},
   };
   for (const stCase& c : kCases) {
     SCOPED_TRACE(c.szName);
     if (c.bOtherUsersHome && !bRoot) continue;
+    ASSERT_EQ(::chmod(m_env.Root().c_str(), 0700), 0);
     std::filesystem::remove_all(m_sHome);
     std::filesystem::remove_all(m_sRuntime);
+    std::filesystem::remove_all(sInRoot);
     if (c.uHomeMode != 0) {
       ASSERT_EQ(::mkdir(m_sHome.c_str(), 0700), 0);
       ASSERT_EQ(::chmod(m_sHome.c_str(), c.uHomeMode), 0);
@@ -210,6 +218,7 @@ TEST_F(UserLockFolderTest, AHomeOthersMayWriteGivesWayToTheRuntimeFolderElseNoth
       ASSERT_EQ(::mkdir(m_sRuntime.c_str(), 0700), 0);
       ASSERT_EQ(::chmod(m_sRuntime.c_str(), c.uRuntimeMode), 0);
     }
+    ASSERT_EQ(::chmod(m_env.Root().c_str(), c.uRootMode), 0);
     g_reported.clear();
     stLockRefusal refusal;
     auto pLock = m_env.TryLockUserWide("a.lock", refusal);
@@ -220,15 +229,39 @@ TEST_F(UserLockFolderTest, AHomeOthersMayWriteGivesWayToTheRuntimeFolderElseNoth
       EXPECT_EQ(refusal.sFolder, sInHome) << "the folder the user would mend, in the home the database names";
       EXPECT_EQ(ModeOf(sInHome), -1);
       EXPECT_EQ(ModeOf(sInRuntime), -1);
+      EXPECT_EQ(ModeOf(sInRoot), -1);
       continue;
     }
-    const std::string sExpected = std::string(c.szFolder) == "home" ? sInHome : sInRuntime;
+    const std::string sWhere = c.szFolder;
+    const std::string sExpected = sWhere == "home" ? sInHome : sWhere == "runtime" ? sInRuntime : sInRoot;
     ASSERT_NE(pLock, nullptr);
     EXPECT_EQ(m_env.UserLockFolder(), sExpected);
+    EXPECT_EQ(ModeOf(sExpected), 0700);
     EXPECT_EQ(ModeOf(sExpected + "/a.lock") & 0777, 0600);
-    EXPECT_EQ(ModeOf(sExpected == sInHome ? sInRuntime : sInHome), -1) << "one place only";
+    for (const std::string& sOther : {sInHome, sInRuntime, sInRoot}) {
+      if (sOther != sExpected) {
+        EXPECT_EQ(ModeOf(sOther), -1) << "one place only";
+      }
+    }
     EXPECT_TRUE(g_reported.empty());
   }
+  ::chmod(m_env.Root().c_str(), 0700);
+}
+
+// A user whose home and runtime folder cannot hold the locks (a service whose home is
+// "/nonexistent", a dynamic user) but whose root is its own takes the output lock there, and
+// one prefix is still one lock for every run of that root.
+TEST_F(UserLockFolderTest, AUserWithoutAHomeTakesTheOutputLockInItsOwnRoot) {
+  m_env.SetLockHome("/nonexistent");
+  test::MakeFolders(m_env.Host("\\out"));
+  const std::string sPrefix = m_env.Host("\\out") + "/day";
+  stLockRefusal refusal;
+  auto pHeld = LockOutputPrefix("", sPrefix, &refusal);
+  ASSERT_NE(pHeld, nullptr) << refusal.sFolder;
+  EXPECT_EQ(m_env.UserLockFolder(), m_env.Root() + "/.norvane-locks");
+  EXPECT_EQ(LockOutputPrefix("", sPrefix, &refusal), nullptr);
+  EXPECT_EQ(refusal.eWhy, eLockRefusal::kHeld);
+  EXPECT_TRUE(g_reported.empty());
 }
 
 // Why a lock was not taken: held by another, no usable place, or a file that cannot be made
@@ -248,7 +281,9 @@ TEST_F(UserLockFolderTest, ARefusalSaysWhy) {
   EXPECT_EQ(refusal.eWhy, eLockRefusal::kNotOpened);
   EXPECT_EQ(refusal.iError, EISDIR);
   m_env.SetLockHome(m_env.Root() + "/missing");
+  ASSERT_EQ(::chmod(m_env.Root().c_str(), 0757), 0);  // nor a root no one else may write
   EXPECT_EQ(m_env.TryLockUserWide("b.lock", refusal), nullptr);
+  ::chmod(m_env.Root().c_str(), 0700);
   EXPECT_EQ(refusal.eWhy, eLockRefusal::kNoPlace);
   EXPECT_EQ(refusal.sFolder, m_env.Root() + "/missing/.norvane-locks");
 }

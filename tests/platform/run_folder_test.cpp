@@ -171,7 +171,8 @@ TEST_F(RunFolderTest, UniqueSiblingNamesDifferFromRunToRun) {
 }
 
 // Every way the library opens a file for writing refuses a link at the name; reading a
-// caller's file through one still works.
+// caller's file through one still works outside the root (under it every file is the
+// library's own, and a link there is not read either).
 TEST_F(RunFolderTest, WritingOpensNeverFollowALinkAndModesAreNotPassedThroughOne) {
   const char* const kWritingModes[] = {"w", "wt", "wb", "w+", "w+t", "a", "at", "ab", "r+", "r+b", "wx"};
   const std::string sLink = m_envRunFolder.Host("\\ctp_tmp_01.tmp");
@@ -186,7 +187,11 @@ TEST_F(RunFolderTest, WritingOpensNeverFollowALinkAndModesAreNotPassedThroughOne
     EXPECT_EQ(ModeOf(sVictim), 0640);
   }
   CFileStream in;
-  ASSERT_TRUE(in.OpenHost(sLink, "rb"));
+  EXPECT_FALSE(in.OpenHost(sLink, "rb")) << "under the root";
+  test::CFakeEnv callers;  // a folder of the caller's, outside the root
+  const std::string sCallersLink = callers.Root() + "/dump.bin";
+  ASSERT_EQ(::symlink(Victim().c_str(), sCallersLink.c_str()), 0);
+  ASSERT_TRUE(in.OpenHost(sCallersLink, "rb"));
   std::string sLine;
   EXPECT_TRUE(in.GetLine(sLine));
   EXPECT_EQ(sLine, "victim's own bytes");

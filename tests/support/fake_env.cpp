@@ -1,6 +1,8 @@
 #include "support/fake_env.h"
 
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -76,5 +78,17 @@ void WriteFileBytes(const std::string& sHostPath, const std::string& sData) {
 }
 
 void MakeFolders(const std::string& sHostPath) { std::filesystem::create_directories(sHostPath); }
+
+int RunGuarded(const std::function<int()>& body) {
+  constexpr unsigned kGuardSeconds = 10;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::alarm(kGuardSeconds);
+    ::_exit(body());
+  }
+  int iStatus = 0;
+  if (pid < 0 || ::waitpid(pid, &iStatus, 0) != pid) return -1;
+  return WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
+}
 
 }  // namespace norvane::test

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,5 +76,8 @@ std::string ReadFileBytes(const std::string& sHostPath);
 void WriteFileBytes(const std::string& sHostPath, const std::string& sData);
 // Creates a host folder with its parents.
 void MakeFolders(const std::string& sHostPath);
+// Runs body in a forked child that an alarm ends when it blocks (on a FIFO, a device); its exit
+// code, or -1 when it was stopped or died.
+int RunGuarded(const std::function<int()>& body);
 
 }  // namespace norvane::test
