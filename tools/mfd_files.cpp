@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "downloads/mfd_spread_cache.h"
 #include "frame/day_numbers.h"
 #include "frame/folders.h"
 #include "frame/norvane_app.h"
@@ -82,8 +83,9 @@ constexpr char kHelp[] =
     "as the library does; with --coo it refuses the Ato COTEPE and PAF-ECF files too, as the\n"
     "library refuses any Ato COTEPE kind over a range of documents. A day file of the cache\n"
     "(\"SF\" at its start) is read only in the default generation's form (\"SFD\") with\n"
-    "--gen default, as the library reads it: one of generation 3 or 4, or one given with\n"
-    "another --gen, is refused (exit status 1), as the library refuses it.\n"
+    "--gen default and its day trailer (\"GT\", \"COUNTERS\" and \"DATETIME\") as its last\n"
+    "134 bytes, as the library reads it: one of generation 3 or 4, one given with another\n"
+    "--gen or one without that trailer is refused (exit status 1), as the library refuses it.\n"
     "\n"
     "The files are written under temporary names beside their final ones (the writers'\n"
     "working files in a folder \"mfd_files_<hex>\" beside the prefix) and take their final\n"
@@ -350,8 +352,9 @@ const char* StatusText(const norvane::stMfdRunStatus& status, char* szBuffer, si
 // The library identifies a day file of the cache ("SF" at its start) only in the default
 // generation's form, "SFD", and reads it as that generation's: every other day file, and that one
 // under another generation, is refused here as the library refuses it.
+bool bDayFile(std::string_view head) { return head.starts_with("SF"); }
 bool bDayFileRefused(std::string_view head, int iGeneration) {
-  return head.starts_with("SF") && (iGeneration != 2 || !head.starts_with("SFD"));
+  return bDayFile(head) && (iGeneration != 2 || !head.starts_with("SFD"));
 }
 
 bool bRunWhole(const norvane::stMfdRunStatus& status) {
@@ -393,6 +396,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "mfd_files: the dump %s is a day file of the cache (\"SF\" at its start): the library reads "
                  "one only in the default generation's form (\"SFD\", --gen default); nothing made\n",
+                 o.sDump.c_str());
+    return 1;
+  }
+  // The library reads the day trailer by its labels before the run: a day file without it
+  // is not one it reads.
+  if (bDayFile(std::string_view(acHead, nHead)) &&
+      norvane::CMfdSpreadCache::iReadDayTrailer(o.sDump.c_str(), nullptr, nullptr, nullptr) != 0) {
+    std::fprintf(stderr,
+                 "mfd_files: the dump %s is a day file of the cache whose day trailer cannot be read (\"GT\", "
+                 "\"COUNTERS\" and \"DATETIME\" in its last 134 bytes), as the library refuses it; nothing "
+                 "made\n",
                  o.sDump.c_str());
     return 1;
   }
