@@ -13,9 +13,11 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "downloads/mfd_spread_cache.h"
 #include "frame/day_numbers.h"
 #include "frame/folders.h"
 #include "frame/norvane_app.h"
@@ -79,7 +81,11 @@ constexpr char kHelp[] =
     "dump --dates keeps only the days asked, where the library's run keeps every day of the\n"
     "dump. Sintegra and SPED are made of whole days: with --crz or --coo the tool refuses them,\n"
     "as the library does; with --coo it refuses the Ato COTEPE and PAF-ECF files too, as the\n"
-    "library refuses any Ato COTEPE kind over a range of documents.\n"
+    "library refuses any Ato COTEPE kind over a range of documents. A day file of the cache\n"
+    "(\"SF\" at its start) is read only in the default generation's form (\"SFD\") with\n"
+    "--gen default and its day trailer (\"GT\", \"COUNTERS\" and \"DATETIME\") as its last\n"
+    "134 bytes, as the library reads it: one of generation 3 or 4, one given with another\n"
+    "--gen or one without that trailer is refused (exit status 1), as the library refuses it.\n"
     "\n"
     "The files are written under temporary names beside their final ones (the writers'\n"
     "working files in a folder \"mfd_files_<hex>\" beside the prefix) and take their final\n"
@@ -98,9 +104,9 @@ constexpr char kHelp[] =
     "\"KO\", erased memory or a day file's trailer) were cut between two records: the run\n"
     "stops at the end of the data.\n"
     "Exit status: 0 when the run read the whole dump and every file asked was made; 1 when\n"
-    "the dump cannot be read, the run stopped, a file could not be finished or another run is\n"
-    "making the files of the same prefix (the reason is printed; no file is made); 2 for a\n"
-    "wrong command line.\n"
+    "the dump cannot be read or is a day file the library refuses, the run stopped, a file\n"
+    "could not be finished or another run is making the files of the same prefix (the reason\n"
+    "is printed; no file is made); 2 for a wrong command line.\n"
     "Two runs never write the files of one prefix at once, nor a run of this tool and one of\n"
     "the library, whatever their roots: a run holds the library's own lock of the prefix\n"
     "(\"out_<hex>.lock\" in the user's lock folder ~/.norvane-locks), and a second run is\n"
@@ -343,6 +349,14 @@ const char* StatusText(const norvane::stMfdRunStatus& status, char* szBuffer, si
   return "unknown";
 }
 
+// The library identifies a day file of the cache ("SF" at its start) only in the default
+// generation's form, "SFD", and reads it as that generation's: every other day file, and that one
+// under another generation, is refused here as the library refuses it.
+bool bDayFile(std::string_view head) { return head.starts_with("SF"); }
+bool bDayFileRefused(std::string_view head, int iGeneration) {
+  return bDayFile(head) && (iGeneration != 2 || !head.starts_with("SFD"));
+}
+
 bool bRunWhole(const norvane::stMfdRunStatus& status) {
   return status.eResult == norvane::eMfdRunResult::kCompleted && !status.bReadFailed;
 }
@@ -369,10 +383,31 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mfd_files: cannot read the dump %s: %s\n", o.sDump.c_str(), std::strerror(EISDIR));
     return 1;
   }
+  char acHead[3] = {};
+  size_t nHead = 0;
   if (std::FILE* pDump = std::fopen(o.sDump.c_str(), "rb")) {
+    nHead = std::fread(acHead, 1, sizeof acHead, pDump);
     std::fclose(pDump);
   } else {
     std::fprintf(stderr, "mfd_files: cannot read the dump %s: %s\n", o.sDump.c_str(), std::strerror(errno));
+    return 1;
+  }
+  if (bDayFileRefused(std::string_view(acHead, nHead), o.iGeneration)) {
+    std::fprintf(stderr,
+                 "mfd_files: the dump %s is a day file of the cache (\"SF\" at its start): the library reads "
+                 "one only in the default generation's form (\"SFD\", --gen default); nothing made\n",
+                 o.sDump.c_str());
+    return 1;
+  }
+  // The library reads the day trailer by its labels before the run: a day file without it
+  // is not one it reads.
+  if (bDayFile(std::string_view(acHead, nHead)) &&
+      norvane::CMfdSpreadCache::iReadDayTrailer(o.sDump.c_str(), nullptr, nullptr, nullptr) != 0) {
+    std::fprintf(stderr,
+                 "mfd_files: the dump %s is a day file of the cache whose day trailer cannot be read (\"GT\", "
+                 "\"COUNTERS\" and \"DATETIME\" in its last 134 bytes), as the library refuses it; nothing "
+                 "made\n",
+                 o.sDump.c_str());
     return 1;
   }
   const std::string sFolder = FolderOf(o.sPrefix);

@@ -1,17 +1,20 @@
 // The memory downloads against a simulated printer whose replies the input alters one by one.
 // The first byte picks the download (fiscal memory by the record dump or the old dump, the
 // whole detail tape, the detail tape by dates, by CRZ through KORVA_Obter_Arquivo_MFD or by
-// COO) and the second the printer (build and model: default generation, generation 3 or 4).
+// COO: its low seven bits) and, with bit 7, asks the detail tape by dates or by COO together
+// with the fiscal memory (the pair of files of KORVA_Obter_Arquivos_Binarios); the second byte
+// picks the printer (build and model: default generation, generation 3 or 4).
 // Then one byte per memory request (0911, 090E, 0940 to 0943), low three bits: 0 and 1 as
 // answered, 2 a return code (the next word), 3 silence, 4 the block cut by the next byte, 5
 // the block grown by the next byte's count of bytes, 6 the position text (or the length text)
 // replaced by the next word, 7 the more flag turned over. Past the input every request is
 // answered as it stands.
 // Properties: the requests stay within a bound of the fault-free download's; a failure (1)
-// leaves the earlier file under the final name as it was and a code in the status record; the
-// same call with the printer answering again succeeds and writes exactly the fault-free file;
-// a range dump that downloaded goes through the run over caller files, which leaves its mirror
-// only when it answers 0.
+// leaves the earlier file under each final name as it was (both of a pair) and a code in the
+// status record; no partial file or folder is left beside them; a pair that downloads makes
+// both files; the same call with the printer answering again succeeds and writes exactly the
+// fault-free files; a range dump that downloaded goes through the run over caller files (with
+// its pair's fiscal memory), which leaves its mirror only when it answers 0.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -20,7 +23,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "frame/folders.h"
 #include "frame/norvane_app.h"
@@ -57,6 +62,12 @@ const int kDay = test::MfdDayNumber(2024, 3, 2);
 constexpr char kEarlier[] = "earlier file";
 // A plain name: the fiscal-memory dump puts it in the data folder.
 constexpr char kMfName[] = "mf_fuzz.bin";
+// The fiscal memory of a pair, beside its detail tape.
+constexpr char kPairMfName[] = "\\out\\pair_mf.bin";
+constexpr char kNone[] = "<none>";
+
+// The detail-tape downloads that KORVA_Obter_Arquivos_Binarios makes, which may ask the pair.
+bool bPairable(int iForm) { return iForm == kTapeByDates || iForm == kTapeByCoo; }
 
 const char* FinalName(int iForm) {
   switch (iForm) {
@@ -73,7 +84,8 @@ const char* FinalName(int iForm) {
   return "\\out\\range.bin";
 }
 
-int Call(int iForm) {
+int Call(int iForm, bool bPair) {
+  const char* szMf = bPair ? kPairMfName : "";
   switch (iForm) {
     case kMfRecordDump:
     case kMfOldDump:
@@ -81,18 +93,18 @@ int Call(int iForm) {
     case kWholeTape:
       return KORVA_Obter_Arquivo_Binario_MFD("\\out\\whole.bin");
     case kTapeByDates:
-      return KORVA_Obter_Arquivos_Binarios("02032024", "02032024", 0, "", "\\out\\range.bin");
+      return KORVA_Obter_Arquivos_Binarios("02032024", "02032024", 0, szMf, "\\out\\range.bin");
     case kTapeByCrz:
       return KORVA_Obter_Arquivo_MFD("1", "2", 1, "\\out\\fita");
     default:
       break;
   }
-  return KORVA_Obter_Arquivos_Binarios("1", "4", 2, "", "\\out\\range.bin");
+  return KORVA_Obter_Arquivos_Binarios("1", "4", 2, szMf, "\\out\\range.bin");
 }
 
 std::string FileOf(const std::string& sHost) {
   std::ifstream in(sHost, std::ios::binary);
-  if (!in) return "<none>";
+  if (!in) return kNone;
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
@@ -127,7 +139,9 @@ void Fill(test::CSimMemory& memory, const stPrinterPick& printer, int iForm) {
   mf.Add(first, kDay - 1, 80000).Add(second, kDay, 80000).Marker();
   const test::stMfPrinterMemory image = test::MfPrinterMemory(mf);
   test::stSimFiscalMemory simMf;
-  simMf.header = image.header;
+  // Generations 3 and 4 dump their fiscal memory behind the printer's header, which names the
+  // printer's generation and serial.
+  simMf.header = printer.iGeneration >= 3 ? test::MfHeader(eMfGen, state.sSerial) : image.header;
   for (const test::stMfReadRecord& r : image.records) {
     simMf.records.push_back({static_cast<uint16_t>(r.uArea), static_cast<uint16_t>(r.uDay), r.uTime, r.data});
   }
@@ -216,11 +230,12 @@ struct stRun {
   int iResult = 0;
   int iRequests = 0;
   std::string sFile;
+  std::string sMfFile = kNone;  // the pair's fiscal memory
   stLastStatus status;
 };
 
 // One download on a fresh application with the memories; with pInput, the replies altered.
-stRun Download(int iForm, const stPrinterPick& printer, CInput* pInput, bool bEarlierFile) {
+stRun Download(int iForm, bool bPair, const stPrinterPick& printer, CInput* pInput, bool bEarlierFile) {
   stFuzzWorld& world = World();
   test::ResetPrinterLink();
   test::CSimPrinter sim;
@@ -246,10 +261,14 @@ stRun Download(int iForm, const stPrinterPick& printer, CInput* pInput, bool bEa
   sFinal = world.env.Host(sFinal);
   EnsureHostFolder(world.env.Host("\\out"));
   EnsureHostFolder(FolderOf(sFinal));
-  Env()->DeleteFile(sFinal);
-  if (bEarlierFile) ReplaceFileAtomically(sFinal, kEarlier);
+  const std::string sMfFinal = world.env.Host(kPairMfName);
+  for (const std::string& sName : {sFinal, sMfFinal}) Env()->DeleteFile(sName);
+  if (bEarlierFile) {
+    ReplaceFileAtomically(sFinal, kEarlier);
+    if (bPair) ReplaceFileAtomically(sMfFinal, kEarlier);
+  }
   pApp->iOpenPort(1, 9600, "n", 8, 1);
-  run.iResult = Call(iForm);
+  run.iResult = Call(iForm, bPair);
   const stLastStatus status = pApp->LastStatus();
   run.status = status;
   if (run.iResult != 0) {
@@ -257,6 +276,13 @@ stRun Download(int iForm, const stPrinterPick& printer, CInput* pInput, bool bEa
           "a failed download says why in the status record");
   }
   run.sFile = FileOf(sFinal);
+  if (bPair) run.sMfFile = FileOf(sMfFinal);
+  std::vector<stFolderEntry> entries;
+  Env()->ListFolder(world.env.Host("\\out"), entries);
+  for (const stFolderEntry& e : entries) {
+    Check(e.sName.find(".partial") == std::string::npos && e.sName.find(".tmp") == std::string::npos,
+          "no partial file or folder is left beside the files");
+  }
   pApp.reset();
   SetAppInstance(nullptr);
   test::ResetPrinterLink();
@@ -264,8 +290,9 @@ stRun Download(int iForm, const stPrinterPick& printer, CInput* pInput, bool bEa
   return run;
 }
 
-// The run over caller files on a downloaded range dump: its mirror only after a 0.
-void GenerateFrom(const std::string& sDump, int iForm) {
+// The run over caller files on a downloaded range dump (and the fiscal memory downloaded with
+// it, when not empty): its mirror only after a 0.
+void GenerateFrom(const std::string& sDump, const std::string& sMf, int iForm) {
   stFuzzWorld& world = World();
   const std::string sMirror = world.env.Host("\\out\\gen_ESP.txt");
   Env()->DeleteFile(sMirror);
@@ -273,7 +300,7 @@ void GenerateFrom(const std::string& sDump, int iForm) {
   SetAppInstance(pApp.get());
   const bool bCrz = iForm == kTapeByCrz;
   const int iResult = KORVA_Obter_Dados_Arquivos_MF_MFD(bCrz ? "1" : "02032024", bCrz ? "2" : "02032024",
-                                                        bCrz ? 1 : 0, 0xFF, 0, 0, "\\out\\gen", "",
+                                                        bCrz ? 1 : 0, 0xFF, 0, 0, "\\out\\gen", sMf.c_str(),
                                                         sDump.c_str());
   Check(iResult == 0 || iResult == 1, "the run answers 0 or 1");
   if (iResult != 0) Check(!Env()->Exists(sMirror), "a failed run leaves no mirror");
@@ -285,28 +312,29 @@ void GenerateFrom(const std::string& sDump, int iForm) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
   CInput input(pData, nSize);
-  const int iForm = input.Byte() % kForms;
+  const uint8_t bFormByte = input.Byte();
+  const int iForm = (bFormByte & 0x7F) % kForms;
+  const bool bPair = (bFormByte & 0x80) != 0 && bPairable(iForm);
   const stPrinterPick& printer = kPrinters[input.Byte() % std::size(kPrinters)];
   const int iPrinter = static_cast<int>(&printer - kPrinters);
 
-  // The fault-free download of this form and printer, once.
-  static std::map<std::pair<int, int>, stRun> references;
-  auto it = references.find({iForm, iPrinter});
-  if (it == references.end()) {
-    it = references.emplace(std::make_pair(iForm, iPrinter), Download(iForm, printer, nullptr, false)).first;
-  }
+  // The fault-free download of this form, printer and pair, once.
+  static std::map<std::tuple<int, int, bool>, stRun> references;
+  const auto key = std::make_tuple(iForm, iPrinter, bPair);
+  auto it = references.find(key);
+  if (it == references.end()) it = references.emplace(key, Download(iForm, bPair, printer, nullptr, false)).first;
   const stRun& reference = it->second;
 
   const size_t nOps = nSize;
-  const stRun faulty = Download(iForm, printer, &input, true);
+  const stRun faulty = Download(iForm, bPair, printer, &input, true);
   // With NORVANE_FUZZ_COUNTS set, each input says which paths it reached (a replay shows that
   // a seed gets a download through).
   if (std::getenv("NORVANE_FUZZ_COUNTS") != nullptr) {
     static const char* const kFormNames[kForms] = {"mf_record", "mf_old", "whole",
                                                   "dates",     "crz",    "coo"};
-    std::printf("download_engine: form %s build %s generation %d: reference %d, altered %d "
+    std::printf("download_engine: form %s%s build %s generation %d: reference %d, altered %d "
                 "(status %X/%d/%X), file of %zu bytes\n",
-                kFormNames[iForm], printer.szBuild, printer.iGeneration, reference.iResult,
+                kFormNames[iForm], bPair ? " pair" : "", printer.szBuild, printer.iGeneration, reference.iResult,
                 faulty.iResult, static_cast<unsigned>(faulty.status.iParamError),
                 static_cast<int>(faulty.status.iLinkResult),
                 static_cast<unsigned>(faulty.status.iReturnCode), faulty.sFile.size());
@@ -314,17 +342,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
   }
   Check(faulty.iRequests <= static_cast<int>(nOps) + 3 * reference.iRequests + 40,
         "the requests stay bounded");
-  if (faulty.iResult != 0) Check(faulty.sFile == kEarlier, "a failure leaves the earlier file");
+  if (faulty.iResult != 0) {
+    Check(faulty.sFile == kEarlier, "a failure leaves the earlier file");
+    if (bPair) Check(faulty.sMfFile == kEarlier, "a failure leaves the earlier file of the pair's other name");
+  } else if (bPair) {
+    for (const std::string* p : {&faulty.sFile, &faulty.sMfFile}) {
+      Check(*p != kEarlier && *p != kNone && !p->empty(), "a pair that downloads makes both files");
+    }
+  }
   if (reference.iResult != 0) return 0;  // a form the printer cannot serve
 
-  const stRun again = Download(iForm, printer, nullptr, false);
+  const stRun again = Download(iForm, bPair, printer, nullptr, false);
   Check(again.iResult == 0, "the next call works");
   Check(again.sFile == reference.sFile, "and writes the whole file");
+  Check(again.sMfFile == reference.sMfFile, "and the whole fiscal memory of a pair");
 
   if (faulty.iResult == 0 && (iForm == kTapeByDates || iForm == kTapeByCrz || iForm == kTapeByCoo)) {
     const std::string sDump = "\\out\\gen_dump.bin";
     ReplaceFileAtomically(World().env.Host(sDump), faulty.sFile);
-    GenerateFrom(sDump, iForm);
+    std::string sMf;
+    if (bPair) {
+      sMf = "\\out\\gen_mf.bin";
+      ReplaceFileAtomically(World().env.Host(sMf), faulty.sMfFile);
+    }
+    GenerateFrom(sDump, sMf, iForm);
   }
   return 0;
 }

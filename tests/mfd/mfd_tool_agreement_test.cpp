@@ -3,7 +3,8 @@
 // default generation, of generation 3 and of generation 4, each ending as the printer ends it)
 // both make their files and the files are equal; a signed dump is read whole by both; erased
 // memory or "KO" where a document begins, with documents behind it, stops both, and the
-// export keeps the files made before.
+// export keeps the files made before; a day file of the cache is read by both only in the
+// default generation's form.
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -13,9 +14,11 @@
 #include <vector>
 
 #include "downloads/downloads_fixture.h"
+#include "mfd/mfd_files_fixture.h"
 #include "norvane.h"
 #include "sim/sim_printer_days.h"
 #include "support/build_paths.h"
+#include "support/mfd4_dump_builder.h"
 #include "support/mfd_dump_builder.h"
 
 namespace norvane::test {
@@ -257,8 +260,8 @@ TEST_F(MfdToolAgreementTest, CutRangeDownloadsStopBothAndKeepTheEarlierFiles) {
 }
 
 // A day file of the segmented cache ends with its trailer, never with an EAD line: the export
-// refuses a signed one as a day file whose trailer cannot be read (0x0B08), and the tool, which
-// reads the trailer where the day file ends, finds none there and makes no file.
+// and the tool refuse a signed one as a day file whose trailer cannot be read (0x0B08; exit
+// status 1, the reason and no file).
 TEST_F(MfdToolAgreementTest, SignedDayFileIsRefusedByBoth) {
   CMfdDumpBuilder b(eMfdGeneration::Default);
   b.FileHeader('S', 2, 'D').EcfIdentification({kFirstDay, 100}).UserIdentification({kFirstDay, 110});
@@ -280,8 +283,80 @@ TEST_F(MfdToolAgreementTest, SignedDayFileIsRefusedByBoth) {
   EXPECT_EQ(App().LastStatus().iParamError, 0x0B08);
   EXPECT_EQ(FileBytes("\\out\\day_CTP.txt"), sBefore);
   EXPECT_EQ(Tool(2, "\\out\\signed.bin", "\\tool\\signed", sOut), 1) << sOut;
-  EXPECT_NE(sOut.find("run: day trailer mismatch"), std::string::npos) << sOut;
+  EXPECT_NE(sOut.find("day trailer cannot be read"), std::string::npos) << sOut;
   EXPECT_FALSE(Exists("\\tool\\signed_CTP.txt"));
+}
+
+// A day file of the cache ("SF" at its start), whole with its trailer, in each generation's
+// form: the export identifies only the default generation's ("SFD") and reads it as that
+// generation's, so both read that one whole with --gen default and make the same files; every
+// other pair of file and --gen, and that file with a trailer the export cannot read, is refused
+// by both, the export with 0x0B08 keeping the earlier files, the tool with exit status 1, the
+// reason and no file.
+TEST_F(MfdToolAgreementTest, DayFilesAreReadOnlyInTheDefaultGenerationsFormByBoth) {
+  {
+    CMfdDumpBuilder b(eMfdGeneration::Default);
+    b.FileHeader('S', 2, 'D').EcfIdentification(At(100)).UserIdentification(At(110));
+    WriteFilesDay(b);
+    b.EndZeros().DayTrailer();
+    WriteFile("\\out\\day2.bin", b.Data());
+  }
+  {
+    CMfdDumpBuilder b(eMfdGeneration::Gen3);
+    b.Gen3CacheHeader('4').ConfigurationEvent().EcfIdentification(At(100)).UserIdentification(At(110));
+    WriteFilesDay(b);
+    b.EndZeros().DayTrailer();
+    WriteFile("\\out\\day3.bin", b.Data());
+  }
+  {
+    CMfd4DumpBuilder b;
+    b.DayFileHeader('4').EcfIdentification({kFirstDay, 100}).UserIdentification({kFirstDay, 110});
+    b.SetMovementDay(kFirstDay);
+    b.ConfigurationEvent();
+    b.DayOpening({kFirstDay, 28800}).Item(Mfd4Item("1001", "PAO", 2000, 250)).Payment(1, 500);
+    b.EndCupom({kFirstDay, 28810});
+    b.XReading({kFirstDay, 32000}, {kFirstDay, 32010}).ReductionZ({kFirstDay, 33000}, {kFirstDay, 33010});
+    b.EndZeros().DayTrailer();
+    WriteFile("\\out\\day4.bin", b.Data());
+  }
+  ExpectAgreement(2, "\\out\\day2.bin", "day2");
+  // The export reads the default generation's trailer before the run, by its three labels; one
+  // the parser would pass (its grand total and COO right) but whose "DATETIME" is damaged is
+  // refused by both.
+  {
+    std::string sDamaged = FileBytes("\\out\\day2.bin");
+    const size_t nDateTime = sDamaged.size() - 134 + 112;
+    ASSERT_EQ(sDamaged.substr(nDateTime, 8), "DATETIME");
+    sDamaged[nDateTime + 7] = 'X';
+    WriteFile("\\out\\damaged.bin", sDamaged);
+    const std::string sBefore = FileBytes("\\out\\day2_CTP.txt");
+    EXPECT_EQ(Export(m_env.Host("\\out\\damaged.bin"), "\\out\\day2"), 1);
+    EXPECT_EQ(App().LastStatus().iParamError, 0x0B08);
+    EXPECT_EQ(FileBytes("\\out\\day2_CTP.txt"), sBefore) << "the earlier file stays";
+    std::string sOut;
+    EXPECT_EQ(Tool(2, "\\out\\damaged.bin", "\\tool\\damaged", sOut), 1) << sOut;
+    EXPECT_NE(sOut.find("day trailer cannot be read"), std::string::npos) << sOut;
+    EXPECT_FALSE(Exists("\\tool\\damaged_CTP.txt"));
+  }
+  for (int iFile : {2, 3, 4}) {
+    const std::string sDump = "\\out\\day" + std::to_string(iFile) + ".bin";
+    ASSERT_EQ(FileBytes(sDump).substr(0, 2), "SF");
+    if (iFile != 2) {
+      SCOPED_TRACE("the export, generation " + std::to_string(iFile));
+      const std::string sBefore = FileBytes("\\out\\day2_CTP.txt");
+      EXPECT_EQ(Export(m_env.Host(sDump), "\\out\\day2"), 1);
+      EXPECT_EQ(App().LastStatus().iParamError, 0x0B08);
+      EXPECT_EQ(FileBytes("\\out\\day2_CTP.txt"), sBefore) << "the earlier file stays";
+    }
+    for (int iGeneration : {2, 3, 4}) {
+      if (iFile == 2 && iGeneration == 2) continue;
+      SCOPED_TRACE("the tool, generation " + std::to_string(iFile) + " read as " + std::to_string(iGeneration));
+      std::string sOut;
+      EXPECT_EQ(Tool(iGeneration, sDump, "\\tool\\refused", sOut), 1) << sOut;
+      EXPECT_NE(sOut.find("is a day file of the cache"), std::string::npos) << sOut;
+      EXPECT_FALSE(Exists("\\tool\\refused_CTP.txt"));
+    }
+  }
 }
 
 }  // namespace NORVANE_UNITY_ID
