@@ -51,6 +51,7 @@ bool CDumpFile::Commit() {
   }
   Env()->SyncFolder(FolderOf(m_sHostFinal));
   m_sHostTemp.clear();
+  RetireDeadDownloadClaims(m_sHostFinal);
   return true;
 }
 

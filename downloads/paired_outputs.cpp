@@ -227,25 +227,29 @@ int SweepDeadPartialFolders(const std::string& sHostFinal, bool& bUnreadable) {
   return iRemoved;
 }
 
-// After a call gave the names finals: the records of dead calls' partial folders of the
-// destination sHostFinal (sOwnFolder, this call's, excepted) give up their claims on them.
-void RetireDeadClaims(const std::string& sHostFinal, const std::string& sOwnFolder,
+// After a call gave the names finals: the records of the dead calls' partial folders in
+// sDestFolder (ownFolders, this call's, excepted) give up their claims on them. Every
+// destination's folders, since one record lists both names of its pair.
+void RetireDeadClaims(const std::string& sDestFolder, const std::vector<std::string>& ownFolders,
                       const std::vector<std::string>& finals) {
   CEnv* pEnv = Env();
-  const std::string sName = NameOf(sHostFinal);
-  const std::string sDestFolder = FolderOf(sHostFinal);
   std::vector<stFolderEntry> entries;
-  if (sName.empty() || !pEnv->ListFolder(sDestFolder, entries)) return;
+  if (!pEnv->ListFolder(sDestFolder, entries)) return;
   for (const stFolderEntry& entry : entries) {
     const std::string sFolder = sDestFolder + "/" + entry.sName;
-    if (!entry.bIsFolder || !bIsPartialFolderName(entry.sName, sName) || sFolder == sOwnFolder) continue;
+    const std::string sBase = entry.bIsFolder ? PartialFolderBase(entry.sName) : std::string();
+    if (sBase.empty() || std::find(ownFolders.begin(), ownFolders.end(), sFolder) != ownFolders.end()) continue;
     // A live call's folder is locked.
     std::unique_ptr<CFileLock> pLock = pEnv->TryLockFolder(sFolder);
-    if (pLock && bIsOwnPartialFolder(sFolder)) bRetireClaims(sFolder + "/" + sName + kNamingRecordSuffix, finals);
+    if (pLock && bIsOwnPartialFolder(sFolder)) bRetireClaims(sFolder + "/" + sBase + kNamingRecordSuffix, finals);
   }
 }
 
 }  // namespace
+
+void RetireDeadDownloadClaims(const std::string& sHostFinal) {
+  RetireDeadClaims(FolderOf(sHostFinal), {}, {sHostFinal});
+}
 
 int RemoveDeadPartialFolders(const std::string& sHostFinal, bool& bUnreadable) {
   return SweepDeadPartialFolders(sHostFinal, bUnreadable);
@@ -409,9 +413,14 @@ bool CPairedOutputs::bCommit() {
   // back over these names.
   std::vector<std::string> finals;
   for (const stMove& move : moves) finals.push_back(move.sTo);
+  std::vector<std::string> ownFolders, destFolders;
   for (const stOutput& output : m_outputs) {
-    if (!output.sDownload.empty()) RetireDeadClaims(HostPath(output.sFinal), output.sFolder, finals);
+    if (output.sDownload.empty()) continue;
+    ownFolders.push_back(output.sFolder);
+    const std::string sDestFolder = FolderOf(HostPath(output.sFinal));
+    if (std::find(destFolders.begin(), destFolders.end(), sDestFolder) == destFolders.end()) destFolders.push_back(sDestFolder);
   }
+  for (const std::string& sDestFolder : destFolders) RetireDeadClaims(sDestFolder, ownFolders, finals);
   Discard();
   return true;
 }

@@ -78,4 +78,9 @@ class CPairedOutputs {
 // removed it. Anything else stays, logged. The number of folders removed.
 int RemoveDeadPartialFolders(const std::string& sHostFinal, bool& bUnreadable);
 
+// After a single download gave the host path sHostFinal its file: the records of dead calls'
+// partial folders of it give up their claims on it, so that their kept files never go back over
+// the newer file.
+void RetireDeadDownloadClaims(const std::string& sHostFinal);
+
 }  // namespace norvane

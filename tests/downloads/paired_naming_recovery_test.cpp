@@ -282,8 +282,11 @@ TEST_F(PairedNamingRecoveryTest, ARecordOfThisUserThatFailsTheTrustTestKeepsItsF
 // so its partial folder stays with the earlier file. Later downloads give both names; when the
 // user then removes the newest fiscal memory, no download puts back the one kept from before.
 TEST_F(PairedNamingRecoveryTest, AFolderLeftForAUsersFileNeverPutsBackAnOlderFileAfterALaterDownload) {
-  for (const bool bNoModes : {false, true}) {
+  // The later naming: two paired downloads, or one single download of the fiscal memory.
+  const std::pair<bool, bool> cases[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+  for (const auto& [bSingle, bNoModes] : cases) {
     SCOPED_TRACE(bNoModes ? "no modes and no links" : "hard links");
+    SCOPED_TRACE(bSingle ? "a single download of the fiscal memory" : "paired downloads");
     m_view.bOn = false;
     ClearFolder();
     m_view.bOn = bNoModes;
@@ -291,8 +294,15 @@ TEST_F(PairedNamingRecoveryTest, AFolderLeftForAUsersFileNeverPutsBackAnOlderFil
     WriteFileBytes(m_host.Host("\\user.bin"), "the user's own");
     ASSERT_EQ(std::rename(m_host.Host("\\user.bin").c_str(), m_host.Host("\\out\\mf.bin").c_str()), 0);
     const size_t nPutBack = Logged("Earlier file put back after an interrupted naming");
-    ASSERT_TRUE(bDownloadBoth("later"));
-    ASSERT_TRUE(bDownloadBoth("newest"));
+    if (bSingle) {
+      CDumpFile single;
+      ASSERT_TRUE(single.Create("\\out\\mf.bin"));
+      ASSERT_TRUE(single.Write("later fiscal memory", 19));
+      ASSERT_TRUE(single.Commit());
+    } else {
+      ASSERT_TRUE(bDownloadBoth("later"));
+      ASSERT_TRUE(bDownloadBoth("newest"));
+    }
     ASSERT_TRUE(Env()->DeleteFile(m_host.Host("\\out\\mf.bin")));
     {
       CPairedOutputs next;
@@ -301,7 +311,7 @@ TEST_F(PairedNamingRecoveryTest, AFolderLeftForAUsersFileNeverPutsBackAnOlderFil
       ASSERT_TRUE(next.bReserve(1, "\\out\\mfd.bin", sPartial));
     }
     EXPECT_FALSE(Env()->Exists(m_host.Host("\\out\\mf.bin")));
-    EXPECT_EQ(ReadFileBytes(m_host.Host("\\out\\mfd.bin")), "newest detail tape");
+    EXPECT_EQ(ReadFileBytes(m_host.Host("\\out\\mfd.bin")), bSingle ? "earlier detail tape" : "newest detail tape");
     EXPECT_EQ(Logged("Earlier file put back after an interrupted naming"), nPutBack);
     // The earlier file stays where it was kept, and the log says where.
     const std::string sFolder = MemoryPartialFolder();
