@@ -8,15 +8,19 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "downloads/downloads_fixture.h"
+#include "downloads/mfd_spread_cache.h"
 #include "norvane.h"
 #include "sim/sim_printer_days.h"
+#include "sim/sim_tape_day.h"
 #include "support/build_paths.h"
 #include "support/mfd_dump_builder.h"
+#include "mfd/mfd_keyed_day.h"
 
 namespace norvane::test {
 namespace NORVANE_UNITY_ID {
@@ -91,7 +95,8 @@ class MfdToolAgreementTest : public DownloadsTest {
 
   int Export(const std::string& sDump, const std::string& sPrefix) {
     App().SetStatusAll({});
-    return KORVA_Obter_Dados_Arquivos_MF_MFD(kFirst, kLast, 0, kMirrorAll, kCotepeFromTape, kSintegraAndSped,
+    return KORVA_Obter_Dados_Arquivos_MF_MFD(m_sFirst.c_str(), m_sLast.c_str(), 0, kMirrorAll, kCotepeFromTape,
+                                             kSintegraAndSped,
                                              m_env.Host(sPrefix).c_str(), "", sDump.c_str());
   }
   // The tool over the dump with the export's outputs and range; its exit status, its output.
@@ -101,7 +106,7 @@ class MfdToolAgreementTest : public DownloadsTest {
         "NORVANE_ROOT='" + m_env.Root() + "' '" + BinaryPath("tools/mfd_files") + "' --gen " +
         (iGeneration == 2 ? std::string("default") : std::to_string(iGeneration)) + " --dump '" +
         m_env.Host(sDump) + "' --prefix '" + m_env.Host(sPrefix) +
-        "' --outputs cotepe,mirror,sintegra,sped --cotepe-type 2 --sped 1024 --dates " + kFirst + " " + kLast +
+        "' --outputs cotepe,mirror,sintegra,sped --cotepe-type 2 --sped 1024 --dates " + m_sFirst + " " + m_sLast +
         " > '" + sOutFile + "' 2>&1";
     const int iStatus = std::system(sCommand.c_str());
     sOut = ReadFileBytes(sOutFile);
@@ -121,6 +126,27 @@ class MfdToolAgreementTest : public DownloadsTest {
       EXPECT_EQ(WithoutIssueTime(FileBytes(sTool + szSuffix)), sMade);
     }
   }
+  // Both refuse the dump: the export answers 1 with 0x0B09 and keeps the files of sPrefix, the
+  // tool exits 1 telling the offset where the run stopped, and makes no file.
+  void ExpectBothStop(int iGeneration, const std::string& sDump, const std::string& sPrefix, size_t nStopped) {
+    std::vector<std::string> before;
+    for (const char* szSuffix : kSuffixes) before.push_back(FileBytes(sPrefix + szSuffix));
+    EXPECT_EQ(Export(m_env.Host(sDump), sPrefix), 1);
+    EXPECT_EQ(App().LastStatus().iParamError, 0x0B09);
+    for (size_t i = 0; i < std::size(kSuffixes); ++i) {
+      EXPECT_EQ(FileBytes(sPrefix + kSuffixes[i]), before[i]) << kSuffixes[i] << ": the earlier file stays";
+    }
+    std::string sOut;
+    EXPECT_EQ(Tool(iGeneration, sDump, "\\tool\\stopped", sOut), 1) << sOut;
+    char szStopped[64];
+    std::snprintf(szStopped, sizeof szStopped, "stopped at offset 0x%08X", static_cast<unsigned>(nStopped));
+    EXPECT_NE(sOut.find(szStopped), std::string::npos) << sOut;
+    EXPECT_NE(sOut.find("files: none made"), std::string::npos) << sOut;
+    EXPECT_FALSE(Exists("\\tool\\stopped_CTP.txt"));
+  }
+
+  // The dates of the export and of the tool.
+  std::string m_sFirst = kFirst, m_sLast = kLast;
 };
 
 struct stPrinter {
@@ -282,6 +308,148 @@ TEST_F(MfdToolAgreementTest, SignedDayFileIsRefusedByBoth) {
   EXPECT_EQ(Tool(2, "\\out\\signed.bin", "\\tool\\signed", sOut), 1) << sOut;
   EXPECT_NE(sOut.find("run: day trailer mismatch"), std::string::npos) << sOut;
   EXPECT_FALSE(Exists("\\tool\\signed_CTP.txt"));
+}
+
+
+// A day the segmented cache followed on a build-300 printer (the later form: the printer's own
+// dump, its end pattern and 404 zeros) closed by the cache's day close, which appends two zeros
+// and the day trailer: both read it whole and make the same files. A trailer that does not match
+// the day's documents refuses it in both, as it refuses an "SF" day file.
+TEST_F(MfdToolAgreementTest, TheCachesClosedDayOfTheLaterFormIsReadWholeByBoth) {
+  constexpr int kCooBefore = 40;
+  CMfdSpreadCache cache;
+  cache.Attach(&App());
+  cache.SetEnabled(1);
+  App().pSpreadCache = &cache;
+  m_sim.SetReply(0x080A, 0x0000, Reply({kFirst, "080000", "x", "000045", "1", "2", "3", "4", "5", "6", "N", "N", "N"}));
+  stSimPrinterState state;
+  state.sBuild = "300";
+  state.sSerial = "KO000000000000000001";
+  state.sModel = "RQ-P59 DIDOZ";
+  state.sDate = kFirst;
+  state.sTime = "180000";
+  state.counters = std::vector<std::string>(14, "000001");
+  state.counters[0] = std::to_string(kCooBefore);
+  state.counters[1] = "7";
+  CSimTapeDay day(m_memory, state, 3);
+  day.SetDay(kFirstDay);
+  m_env.Advance(11000);
+  App().iFirmwareBuild = -1;
+  App().szFirmwareBuild.MarkUnread();
+  App().szPrinterModel.MarkUnread();
+  App().cNewDumpSupport.MarkUnread();
+  std::snprintf(App().szPrinterFolder, sizeof App().szPrinterFolder, "#");
+
+  CMfdDumpBuilder b(eMfdGeneration::Gen3);
+  stLedgerCounters counters = b.Counters();
+  counters.iCoo = kCooBefore;
+  b.SetCounters(counters);
+  // Each document as the printer records it, its grand total the tape's, and the cache's update.
+  auto record = [&](const std::function<void(CMfdDumpBuilder&)>& write, const char* szKind) {
+    const size_t nAt = b.Size();
+    write(b);
+    day.Record(b.Data().substr(nAt), szKind);
+    stSimPrinterState now = day.State();
+    char szGt[32];
+    std::snprintf(szGt, sizeof szGt, "%018lld", static_cast<long long>(b.Totals().llGt));
+    now.sGrandTotal = szGt;
+    day.SetDayState(now);
+    ASSERT_EQ(cache.iUpdateAfterDocumentB(), 0) << Joined(NewLogLines());
+  };
+  ASSERT_EQ(cache.iDeleteCache(), 0);
+  record([](CMfdDumpBuilder& w) { w.DayOpening({kFirstDay, 27000}, {kFirstDay, 27001}); }, "09");
+  for (int i = 0; i < 3; ++i) {
+    stMfdItem item;
+    item.llUnitPrice = 250 + i;
+    record([&](CMfdDumpBuilder& w) {
+      w.BeginCupom({kFirstDay, 30000 + 600 * i}).Item(item).Payment(1, item.llUnitPrice);
+      w.EndCupom({kFirstDay, 30050 + 600 * i});
+    }, "01");
+  }
+  // The X reading's configuration carries the day's grand total, which the trailer repeats.
+  record([](CMfdDumpBuilder& w) { w.LeituraX({kFirstDay, 50000}, {kFirstDay, 50001}); }, "03");
+  ASSERT_EQ(cache.iCloseDay(), 0) << Joined(NewLogLines());
+  App().pSpreadCache = &m_spreadCache;
+
+  std::string sFolder = Data("KO000000000000000001");
+  while (!sFolder.empty() && sFolder.back() == ' ') sFolder.pop_back();
+  const std::string sDayFile = sFolder + "\\KO000000000000000001_20240304.bin";
+  const std::string sBytes = FileBytes(sDayFile);
+  const std::string sClosing = std::string("\xFF\xFF\0\0\0\0\xFF\xFF\0\0\0\0", 12) + std::string(406, '\0') + "GT";
+  ASSERT_GT(sBytes.size(), sClosing.size() + 134);
+  ASSERT_EQ(sBytes.substr(0, 5), "QVVVB");
+  ASSERT_EQ(sBytes.substr(sBytes.size() - 134 - 418, sClosing.size()), sClosing) << "the later form, closed";
+  ExpectAgreement(3, sDayFile, "cacheday");
+  EXPECT_FALSE(Exists(sFolder + "\\dump_mfd.txt"));
+
+  // One digit of the trailer's grand total changed: refused by both, the earlier files kept.
+  std::string sWrong = sBytes;
+  char& cDigit = sWrong[sWrong.size() - 134 + 19];
+  cDigit = cDigit == '9' ? '8' : static_cast<char>(cDigit + 1);
+  WriteFile("\\out\\wrongday.bin", sWrong);
+  const std::string sBefore = FileBytes("\\out\\cacheday_SPED.txt");
+  EXPECT_EQ(Export(m_env.Host("\\out\\wrongday.bin"), "\\out\\cacheday"), 1);
+  EXPECT_EQ(App().LastStatus().iParamError, 0x0B09);
+  EXPECT_EQ(FileBytes("\\out\\cacheday_SPED.txt"), sBefore) << "the earlier file stays";
+  std::string sOut;
+  EXPECT_EQ(Tool(3, "\\out\\wrongday.bin", "\\tool\\wrongday", sOut), 1) << sOut;
+  EXPECT_NE(sOut.find("run: day trailer mismatch"), std::string::npos) << sOut;
+  EXPECT_FALSE(Exists("\\tool\\wrongday_CTP.txt"));
+}
+
+
+// A generation 3 dump whose end word stands before parts measured from the file's end, or whose
+// text tables are cut, stops both: mfd_synth's three days (header type '2', as a range dump)
+// cut 6 bytes into their text tables, and a type '3' day whose last coupon begins with "KO"
+// inside the last 674 bytes (where a type '3' dump's trailer would begin), no trailer there.
+TEST_F(MfdToolAgreementTest, Generation3DumpsEndingBeforeTheirPartsOrCutInTheirTablesStopBoth) {
+  {
+    SCOPED_TRACE("mfd_synth's days cut into their tables");
+    const std::string sSynth = m_env.Host("\\out\\synth.bin");
+    const std::string sCommand = "'" + BinaryPath("tools/mfd_synth") + "' --gen 3 --seed 1 --days 3 --out '" +
+                                 sSynth + "' > /dev/null 2>&1";
+    ASSERT_EQ(std::system(sCommand.c_str()), 0);
+    std::string sBytes = FileBytes("\\out\\synth.bin");
+    ASSERT_GT(sBytes.size(), 108u);
+    sBytes[107] = '2';
+    // The stream ends on erased memory, the tables behind it: the short table's length last, the
+    // long table's 6 bytes before the short entries.
+    auto length = [&](size_t nAt) {
+      uint32_t u = 0;
+      for (int i = 3; i >= 0; --i) u = u << 8 | static_cast<uint8_t>(sBytes[nAt + static_cast<size_t>(i)]);
+      return static_cast<size_t>(u);
+    };
+    const size_t nLongField = sBytes.size() - 10 - length(sBytes.size() - 4);
+    const size_t nEnd = nLongField - length(nLongField) - 2;
+    ASSERT_EQ(sBytes.substr(nEnd, 2), "\xFF\xFF");
+    WriteFile("\\out\\synth.bin", sBytes);
+    m_sFirst = "02012024";
+    m_sLast = "04012024";
+    ExpectAgreement(3, "\\out\\synth.bin", "synth");
+    WriteFile("\\out\\cut.bin", sBytes.substr(0, nEnd + 2 + 6));
+    ExpectBothStop(3, "\\out\\cut.bin", "\\out\\synth", nEnd);
+  }
+  {
+    SCOPED_TRACE("type '3', KO over the last coupon");
+    const stKeyedDay d = KeyedDay3(kFirstDay, 8, '3', false);
+    ASSERT_GT(d.nLastCoupon + 674, d.dump.size());
+    WriteFile("\\out\\type3.bin", d.dump);
+    m_sFirst = kFirst;
+    m_sLast = kLast;
+    // Whole, both make their files (their E01 tell a type '3' dump's range apart: not compared).
+    EXPECT_EQ(Export(m_env.Host("\\out\\type3.bin"), "\\out\\type3"), 0) << App().LastStatus().iParamError;
+    std::string sOut;
+    EXPECT_EQ(Tool(3, "\\out\\type3.bin", "\\tool\\type3", sOut), 0) << sOut;
+    for (const char* szSuffix : kSuffixes) {
+      EXPECT_FALSE(FileBytes(std::string("\\out\\type3") + szSuffix).empty()) << szSuffix;
+      EXPECT_FALSE(FileBytes(std::string("\\tool\\type3") + szSuffix).empty()) << szSuffix;
+    }
+    Bytes cut = d.dump;
+    cut.replace(d.nLastCoupon, 2, "KO");
+    WriteFile("\\out\\cut.bin", cut);
+    ExpectBothStop(3, "\\out\\cut.bin", "\\out\\type3", d.nLastCoupon);
+  }
+  Env()->DeleteFile(m_env.Host("\\out\\dump_mfd.txt"));
 }
 
 }  // namespace NORVANE_UNITY_ID
