@@ -19,6 +19,7 @@
 #include "sim/sim_printer_days.h"
 #include "sim/sim_tape_day.h"
 #include "support/build_paths.h"
+#include "support/mfd4_dump_builder.h"
 #include "support/mfd_dump_builder.h"
 #include "mfd/mfd_keyed_day.h"
 
@@ -232,8 +233,9 @@ TEST_F(MfdToolAgreementTest, SignedDumpsAreReadWholeAndCutOnesStopBoth) {
 }
 
 // The library's own range download cut at 10, 50 and 90 % of its data, between its two days
-// and right behind its last document (its end pattern lost) stops the export with 0x0B09,
-// keeping the files made before, and the tool with exit status 1 and no file.
+// and right behind its last document (its end pattern lost, also with an EAD line in its place,
+// and in generation 4 with a zero word there) stops the export with 0x0B09, keeping the files
+// made before, and the tool with exit status 1 and no file.
 TEST_F(MfdToolAgreementTest, CutRangeDownloadsStopBothAndKeepTheEarlierFiles) {
   for (const stPrinter& p : kPrinters) {
     SCOPED_TRACE(p.szName);
@@ -277,6 +279,16 @@ TEST_F(MfdToolAgreementTest, CutRangeDownloadsStopBothAndKeepTheEarlierFiles) {
         std::snprintf(szStopped, sizeof szStopped, "stopped at offset 0x%08X", static_cast<unsigned>(nSize));
         EXPECT_NE(sOut.find(szStopped), std::string::npos) << sOut;
       }
+      Env()->DeleteFile(m_env.Host("\\out\\dump_mfd.txt"));
+    }
+    // Ends taken for a copy cut short on purpose: the data running straight into an EAD line,
+    // and, in generation 4, a stream ending on a zero word.
+    std::vector<std::pair<std::string, std::string>> ends = {{"an EAD line behind the data", EadLine()}};
+    if (p.iGeneration == 4) ends.emplace_back("a zero word and zeros", std::string(2 + 404, '\0'));
+    for (const auto& [sName, sEnd] : ends) {
+      SCOPED_TRACE(sName);
+      WriteFile("\\out\\cut.bin", sBytes.substr(0, nData) + sEnd);
+      ExpectBothStop(p.iGeneration, "\\out\\cut.bin", "\\out\\" + sPrefix, nData);
       Env()->DeleteFile(m_env.Host("\\out\\dump_mfd.txt"));
     }
   }
@@ -450,6 +462,32 @@ TEST_F(MfdToolAgreementTest, Generation3DumpsEndingBeforeTheirPartsOrCutInTheirT
     ExpectBothStop(3, "\\out\\cut.bin", "\\out\\type3", d.nLastCoupon);
   }
   Env()->DeleteFile(m_env.Host("\\out\\dump_mfd.txt"));
+}
+
+
+// A generation 4 printer in its definitive blocking records the notice 1952 and nothing after it:
+// the library's range download of the two days ending there (the notice the last record, or the
+// end pattern behind it) is read whole by both, the notice in their mirrors.
+TEST_F(MfdToolAgreementTest, Generation4DumpEndingOnItsBlockingNoticeIsReadWholeByBoth) {
+  Serve(SimPrinterDays4());
+  const std::string sBytes = FileBytes(Download(4));
+  const size_t nEnd = EndPatternAt(sBytes);
+  ASSERT_NE(nEnd, std::string::npos);
+  CMfd4DumpBuilder notice;
+  const std::string sNotice = notice.BlockingNotice(0x3A).Data();
+  const struct {
+    const char* szName;
+    std::string sTail;
+  } kTails[] = {{"the notice last", ""}, {"the end pattern behind the notice", sBytes.substr(nEnd)}};
+  for (const auto& t : kTails) {
+    SCOPED_TRACE(t.szName);
+    WriteFile("\\out\\blocked.bin", sBytes.substr(0, nEnd) + sNotice + t.sTail);
+    ExpectAgreement(4, "\\out\\blocked.bin", "blocked");
+    const std::string sMirror = FileBytes("\\out\\blocked_ESP.txt");
+    EXPECT_NE(sMirror.find("IMPRESSORA EM MODO BLOQUEIO DEFINITIVO(MDB)"), std::string::npos) << sMirror;
+    EXPECT_NE(sMirror.find("C\xF3" "digo do Bloqueio(hex): 3A"), std::string::npos) << sMirror;
+    EXPECT_FALSE(Exists("\\out\\dump_mfd.txt"));
+  }
 }
 
 }  // namespace NORVANE_UNITY_ID
