@@ -345,11 +345,7 @@ TEST_F(MfdToolAgreementTest, TheCachesClosedDayOfTheLaterFormIsReadWholeByBoth) 
   state.counters[1] = "7";
   CSimTapeDay day(m_memory, state, 3);
   day.SetDay(kFirstDay);
-  m_env.Advance(11000);
-  App().iFirmwareBuild = -1;
-  App().szFirmwareBuild.MarkUnread();
-  App().szPrinterModel.MarkUnread();
-  App().cNewDumpSupport.MarkUnread();
+  RereadPrinterData();
   std::snprintf(App().szPrinterFolder, sizeof App().szPrinterFolder, "#");
 
   CMfdDumpBuilder b(eMfdGeneration::Gen3);
