@@ -320,5 +320,31 @@ TEST_F(MfdDumpTailTest, Generation3TablesOrTrailerCutShortStopTheRunAtTheEndWord
   }
 }
 
+
+// The same of a generation 4 dump of type '3': cut anywhere inside its text tables or the
+// information block behind them, it stops at the erased word that ends its stream.
+TEST_F(MfdDumpTailTest, Generation4TablesOrInformationBlockCutShortStopTheRunAtTheEndWord) {
+  const stThreeCoupons d = ThreeCoupons(4, '3');
+  CMfd4DumpBuilder b;
+  const Bytes sHeader = b.Header('3').Data();
+  b.EndErased().TextTables({{100, "TEXTO LONGO"}, {101, "OUTRO", true}}, {{1, "CURTO", true}, {2, "C2"}});
+  const size_t nInfo = b.Size() - sHeader.size();
+  b.InfoBlock();
+  const Bytes dump = d.dump + b.Data().substr(sHeader.size());
+  ExpectComplete(4, dump, 3);
+  ExpectComplete(4, dump.substr(0, d.dump.size() + nInfo), 3);
+  // From the first byte of the tables that is no fill (erased memory ends the stream, and the
+  // long table's lead is erased memory too).
+  const size_t nFirst = dump.find_first_not_of(Bytes("\xFF\0", 2), d.dump.size());
+  ASSERT_LT(nFirst, d.dump.size() + nInfo);
+  const bool bFailedBefore = HasFailure();
+  for (size_t nSize = nFirst + 1; nSize < dump.size(); ++nSize) {
+    if (nSize == d.dump.size() + nInfo) continue;  // the tables whole, no information block
+    SCOPED_TRACE("cut to " + std::to_string(nSize) + " of " + std::to_string(dump.size()) + " bytes");
+    ExpectStopped(4, dump.substr(0, nSize), d.dump.size(), 0xFFFF, 3);
+    if (HasFailure() && !bFailedBefore) break;  // one cut's report is enough
+  }
+}
+
 }  // namespace NORVANE_UNITY_ID
 }  // namespace norvane::test
