@@ -47,9 +47,8 @@ int64_t llMfdDayTrailerAt(CRawFile& file) {
   const int64_t llAt = file.Size() - kMfdDayTrailerSize;
   if (llAt < 0) return -1;
   uint8_t abTrailer[kMfdDayTrailerSize];
-  if (file.ReadAt(abTrailer, sizeof abTrailer, static_cast<uint64_t>(llAt)) != static_cast<int64_t>(sizeof abTrailer)) {
-    return -1;
-  }
+  const int64_t llGot = file.ReadAt(abTrailer, sizeof abTrailer, static_cast<uint64_t>(llAt));
+  if (llGot != static_cast<int64_t>(sizeof abTrailer)) return -1;
   for (const stTrailerMarker& marker : kDayTrailerMarkers) {
     if (std::memcmp(abTrailer + marker.nAt, marker.szText, std::strlen(marker.szText)) != 0) return -1;
   }
@@ -109,8 +108,8 @@ bool bMfdDataEndsAt(CRawFile& file, int64_t llWord, const std::vector<int64_t>& 
   if (llWord < 0 || llWord >= llDumpEnd) return true;
   const int64_t llFillEnd = llMfdFillEnd(file, llWord);
   if (llFillEnd >= llDumpEnd) return true;
-  // A part measured from the file's end that begins before the word is no tail of it: the word
-  // stands where data were, and the part's place is a guess that data fill.
+  // A part measured from the file's end that would begin before the word is no tail of it: its
+  // place then lies over the data the word stands in.
   return std::any_of(partsAt.begin(), partsAt.end(),
                      [&](int64_t llPart) { return llPart >= llWord && llPart <= llFillEnd; });
 }

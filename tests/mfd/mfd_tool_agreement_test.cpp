@@ -333,7 +333,9 @@ TEST_F(MfdToolAgreementTest, TheCachesClosedDayOfTheLaterFormIsReadWholeByBoth) 
   cache.Attach(&App());
   cache.SetEnabled(1);
   App().pSpreadCache = &cache;
-  m_sim.SetReply(0x080A, 0x0000, Reply({kFirst, "080000", "x", "000045", "1", "2", "3", "4", "5", "6", "N", "N", "N"}));
+  // Day data (080A): the day opened on kFirst, day state "N".
+  m_sim.SetReply(0x080A, 0x0000,
+                 Reply({kFirst, "080000", "x", "000045", "1", "2", "3", "4", "5", "6", "N", "N", "N"}));
   stSimPrinterState state;
   state.sBuild = "300";
   state.sSerial = "KO000000000000000001";
