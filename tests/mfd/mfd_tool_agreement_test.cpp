@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <regex>
 #include <string>
@@ -323,90 +324,131 @@ TEST_F(MfdToolAgreementTest, SignedDayFileIsRefusedByBoth) {
 }
 
 
-// A day the segmented cache followed on a build-300 printer (the later form: the printer's own
-// dump, its end pattern and 404 zeros) closed by the cache's day close, which appends two zeros
-// and the day trailer: both read it whole and make the same files. A trailer that does not match
-// the day's documents refuses it in both, as it refuses an "SF" day file.
-TEST_F(MfdToolAgreementTest, TheCachesClosedDayOfTheLaterFormIsReadWholeByBoth) {
+// A day the segmented cache followed, closed by the cache's day close (two zeros and the day
+// trailer appended): on a build-299 printer the first form ("SFD" header, the day from its
+// opening behind the printer's identification, closed after the Z reduction), on a build-300
+// printer the later form (the printer's own generation 3 dump with its end pattern and 404 zeros,
+// here closed after an X reading, since a Z starts the later form anew). Both read each whole and
+// make the same files; a trailer that does not match the day's documents refuses it in both.
+TEST_F(MfdToolAgreementTest, TheCachesClosedDayOfEitherFormIsReadWholeByBoth) {
   constexpr int kCooBefore = 40;
-  CMfdSpreadCache cache;
-  cache.Attach(&App());
-  cache.SetEnabled(1);
-  App().pSpreadCache = &cache;
-  // Day data (080A): the day opened on kFirst, day state "N".
-  m_sim.SetReply(0x080A, 0x0000,
-                 Reply({kFirst, "080000", "x", "000045", "1", "2", "3", "4", "5", "6", "N", "N", "N"}));
-  stSimPrinterState state;
-  state.sBuild = "300";
-  state.sSerial = "KO000000000000000001";
-  state.sModel = "RQ-P59 DIDOZ";
-  state.sDate = kFirst;
-  state.sTime = "180000";
-  state.counters = std::vector<std::string>(14, "000001");
-  state.counters[0] = std::to_string(kCooBefore);
-  state.counters[1] = "7";
-  CSimTapeDay day(m_memory, state, 3);
-  day.SetDay(kFirstDay);
-  RereadPrinterData();
-  std::snprintf(App().szPrinterFolder, sizeof App().szPrinterFolder, "#");
-
-  CMfdDumpBuilder b(eMfdGeneration::Gen3);
-  stLedgerCounters counters = b.Counters();
-  counters.iCoo = kCooBefore;
-  b.SetCounters(counters);
-  // Each document as the printer records it, its grand total the tape's, and the cache's update.
-  auto record = [&](const std::function<void(CMfdDumpBuilder&)>& write, const char* szKind) {
-    const size_t nAt = b.Size();
-    write(b);
-    day.Record(b.Data().substr(nAt), szKind);
-    stSimPrinterState now = day.State();
-    char szGt[32];
-    std::snprintf(szGt, sizeof szGt, "%018lld", static_cast<long long>(b.Totals().llGt));
-    now.sGrandTotal = szGt;
-    day.SetDayState(now);
-    ASSERT_EQ(cache.iUpdateAfterDocumentB(), 0) << Joined(NewLogLines());
+  const struct {
+    const char* szBuild;
+    int iGeneration;
+    const char* szModel;
+    const char* szHead;     // the closed file's first bytes
+    std::string sClosing;   // what stands before the trailer's "GT"
+  } kForms[] = {
+      {"299", 2, "RQ-P59 KX", "SFD", std::string(2, '\0') + "GT"},
+      {"300", 3, "RQ-P59 DIDOZ", "QVVVB",
+       std::string("\xFF\xFF\0\0\0\0\xFF\xFF\0\0\0\0", 12) + std::string(406, '\0') + "GT"},
   };
-  ASSERT_EQ(cache.iDeleteCache(), 0);
-  record([](CMfdDumpBuilder& w) { w.DayOpening({kFirstDay, 27000}, {kFirstDay, 27001}); }, "09");
-  for (int i = 0; i < 3; ++i) {
-    stMfdItem item;
-    item.llUnitPrice = 250 + i;
-    record([&](CMfdDumpBuilder& w) {
-      w.BeginCupom({kFirstDay, 30000 + 600 * i}).Item(item).Payment(1, item.llUnitPrice);
-      w.EndCupom({kFirstDay, 30050 + 600 * i});
-    }, "01");
+  for (const auto& f : kForms) {
+    SCOPED_TRACE(std::string("build ") + f.szBuild);
+    const bool bLater = f.iGeneration == 3;
+    CMfdSpreadCache cache;
+    cache.Attach(&App());
+    cache.SetEnabled(1);
+    App().pSpreadCache = &cache;
+    // Day data (080A): the day opened on kFirst, day state "N".
+    m_sim.SetReply(0x080A, 0x0000,
+                   Reply({kFirst, "080000", "x", "000045", "1", "2", "3", "4", "5", "6", "N", "N", "N"}));
+    stSimPrinterState state;
+    state.sBuild = f.szBuild;
+    state.sSerial = "KO000000000000000001";
+    state.sModel = f.szModel;
+    state.sDate = kFirst;
+    state.sTime = "180000";
+    state.counters = std::vector<std::string>(14, "000001");
+    state.counters[0] = std::to_string(kCooBefore);
+    state.counters[1] = "7";
+    CSimTapeDay day(m_memory, state, bLater ? 3 : 0);
+    day.SetDay(kFirstDay);
+    RereadPrinterData();
+    std::snprintf(App().szPrinterFolder, sizeof App().szPrinterFolder, "#");
+
+    CMfdDumpBuilder b(bLater ? eMfdGeneration::Gen3 : eMfdGeneration::Default);
+    stLedgerCounters counters = b.Counters();
+    counters.iCoo = kCooBefore;
+    b.SetCounters(counters);
+    auto bytes = [&](const std::function<void(CMfdDumpBuilder&)>& write) {
+      const size_t nAt = b.Size();
+      write(b);
+      return b.Data().substr(nAt);
+    };
+    // The printer's identification, which its readings of the open day begin with.
+    day.SetPreamble(bytes([](CMfdDumpBuilder& w) {
+      w.EcfIdentification({kFirstDay, 100}).UserIdentification({kFirstDay, 110});
+    }));
+    // Each document as the printer records it, its grand total the tape's, and the cache's update.
+    auto record = [&](const std::function<void(CMfdDumpBuilder&)>& write, const char* szKind, bool bZ = false) {
+      day.Record(bytes(write), szKind, bZ);
+      stSimPrinterState now = day.State();
+      char szGt[32];
+      std::snprintf(szGt, sizeof szGt, "%018lld", static_cast<long long>(b.Totals().llGt));
+      now.sGrandTotal = szGt;
+      day.SetDayState(now);
+      ASSERT_EQ(bLater ? cache.iUpdateAfterDocumentB() : cache.iUpdateAfterDocument(), 0) << Joined(NewLogLines());
+    };
+    auto coupons = [&] {
+      for (int i = 0; i < 3; ++i) {
+        stMfdItem item;
+        item.llUnitPrice = 250 + i;
+        record([&](CMfdDumpBuilder& w) {
+          w.BeginCupom({kFirstDay, 30000 + 600 * i}).Item(item).Payment(1, item.llUnitPrice);
+          w.EndCupom({kFirstDay, 30050 + 600 * i});
+        }, "01");
+      }
+    };
+    auto leituraX = [&] {
+      record([](CMfdDumpBuilder& w) { w.LeituraX({kFirstDay, 28000}, {kFirstDay, 28001}); }, "03");
+    };
+    day.OpenDay(bytes([](CMfdDumpBuilder& w) { w.DayOpening({kFirstDay, 27000}, {kFirstDay, 27001}); }), "09");
+    ASSERT_EQ(cache.iDeleteCache(), 0);
+    if (bLater) {
+      // The opening's own update starts the later form; the X reading's configuration carries
+      // the day's grand total, which the trailer repeats.
+      ASSERT_EQ(cache.iUpdateAfterDocumentB(), 0) << Joined(NewLogLines());
+      coupons();
+      leituraX();
+    } else {
+      // The first form starts anew before an X reading, from the day's opening.
+      ASSERT_EQ(cache.iUpdateBeforeLeituraX(), 0) << Joined(NewLogLines());
+      leituraX();
+      coupons();
+      record([](CMfdDumpBuilder& w) { w.ReducaoZ({kFirstDay, 70000}, {kFirstDay, 70001}); }, "05", true);
+    }
+    ASSERT_EQ(cache.iCloseDay(), 0) << Joined(NewLogLines());
+    App().pSpreadCache = &m_spreadCache;
+
+    std::string sFolder = Data("KO000000000000000001");
+    while (!sFolder.empty() && sFolder.back() == ' ') sFolder.pop_back();
+    const std::string sDayFile = sFolder + "\\KO000000000000000001_20240304.bin";
+    const std::string sBytes = FileBytes(sDayFile);
+    ASSERT_GT(sBytes.size(), f.sClosing.size() + 134);
+    ASSERT_EQ(sBytes.substr(0, std::strlen(f.szHead)), f.szHead);
+    ASSERT_EQ(sBytes.substr(sBytes.size() - 134 - f.sClosing.size() + 2, f.sClosing.size()), f.sClosing)
+        << "closed";
+    const std::string sName = std::string("cacheday") + f.szBuild;
+    ExpectAgreement(f.iGeneration, sDayFile, sName);
+    EXPECT_FALSE(Exists(sFolder + "\\dump_mfd.txt"));
+
+    // One digit of the trailer's grand total changed: refused by both, the earlier files kept.
+    std::string sWrong = sBytes;
+    char& cDigit = sWrong[sWrong.size() - 134 + 19];
+    cDigit = cDigit == '9' ? '8' : static_cast<char>(cDigit + 1);
+    WriteFile("\\out\\wrongday.bin", sWrong);
+    const std::string sBefore = FileBytes("\\out\\" + sName + "_SPED.txt");
+    EXPECT_EQ(Export(m_env.Host("\\out\\wrongday.bin"), "\\out\\" + sName), 1);
+    EXPECT_EQ(App().LastStatus().iParamError, 0x0B09);
+    EXPECT_EQ(FileBytes("\\out\\" + sName + "_SPED.txt"), sBefore) << "the earlier file stays";
+    std::string sOut;
+    EXPECT_EQ(Tool(f.iGeneration, "\\out\\wrongday.bin", "\\tool\\wrongday", sOut), 1) << sOut;
+    EXPECT_NE(sOut.find("run: day trailer mismatch"), std::string::npos) << sOut;
+    EXPECT_FALSE(Exists("\\tool\\wrongday_CTP.txt"));
+    Env()->DeleteFile(m_env.Host(sDayFile));
   }
-  // The X reading's configuration carries the day's grand total, which the trailer repeats.
-  record([](CMfdDumpBuilder& w) { w.LeituraX({kFirstDay, 50000}, {kFirstDay, 50001}); }, "03");
-  ASSERT_EQ(cache.iCloseDay(), 0) << Joined(NewLogLines());
-  App().pSpreadCache = &m_spreadCache;
-
-  std::string sFolder = Data("KO000000000000000001");
-  while (!sFolder.empty() && sFolder.back() == ' ') sFolder.pop_back();
-  const std::string sDayFile = sFolder + "\\KO000000000000000001_20240304.bin";
-  const std::string sBytes = FileBytes(sDayFile);
-  const std::string sClosing = std::string("\xFF\xFF\0\0\0\0\xFF\xFF\0\0\0\0", 12) + std::string(406, '\0') + "GT";
-  ASSERT_GT(sBytes.size(), sClosing.size() + 134);
-  ASSERT_EQ(sBytes.substr(0, 5), "QVVVB");
-  ASSERT_EQ(sBytes.substr(sBytes.size() - 134 - 418, sClosing.size()), sClosing) << "the later form, closed";
-  ExpectAgreement(3, sDayFile, "cacheday");
-  EXPECT_FALSE(Exists(sFolder + "\\dump_mfd.txt"));
-
-  // One digit of the trailer's grand total changed: refused by both, the earlier files kept.
-  std::string sWrong = sBytes;
-  char& cDigit = sWrong[sWrong.size() - 134 + 19];
-  cDigit = cDigit == '9' ? '8' : static_cast<char>(cDigit + 1);
-  WriteFile("\\out\\wrongday.bin", sWrong);
-  const std::string sBefore = FileBytes("\\out\\cacheday_SPED.txt");
-  EXPECT_EQ(Export(m_env.Host("\\out\\wrongday.bin"), "\\out\\cacheday"), 1);
-  EXPECT_EQ(App().LastStatus().iParamError, 0x0B09);
-  EXPECT_EQ(FileBytes("\\out\\cacheday_SPED.txt"), sBefore) << "the earlier file stays";
-  std::string sOut;
-  EXPECT_EQ(Tool(3, "\\out\\wrongday.bin", "\\tool\\wrongday", sOut), 1) << sOut;
-  EXPECT_NE(sOut.find("run: day trailer mismatch"), std::string::npos) << sOut;
-  EXPECT_FALSE(Exists("\\tool\\wrongday_CTP.txt"));
 }
-
 
 // A generation 3 dump whose end word stands before parts measured from the file's end, or whose
 // text tables are cut, stops both: mfd_synth's three days (header type '2', as a range dump)
