@@ -269,12 +269,15 @@ bool CMfdParser4::bDataEndsAt(int64_t llWord) {
   std::vector<int64_t> parts;
   // A day file ends with its trailer.
   if (m_bDayFileHeader) parts.push_back(llDumpEnd - CMfdParserCore::kDayTrailerSize);
-  // A dump of type '3' ends with its text tables, perhaps followed by the information block.
+  // A dump of type '3' ends with its text tables, perhaps followed by the information block. A
+  // block cut short leaves a cut dump: neither it nor the tables measured from it count.
   if (m_bTextTables) {
     bool bInfoBlock = false;
     const int64_t llEnd = llTextTablesEnd(file, &bInfoBlock);
-    if (bInfoBlock) parts.push_back(llEnd);
-    parts.push_back(llTextTablesStart(file, llEnd));
+    if (!bInfoBlock || bInfoBlockWhole(file, llEnd)) {
+      if (bInfoBlock) parts.push_back(llEnd);
+      parts.push_back(llTextTablesStart(file, llEnd));
+    }
   }
   return bMfdDataEndsAt(file, llWord, parts);
 }

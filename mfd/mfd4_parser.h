@@ -353,6 +353,10 @@ class CMfdParser4 : public CCodePage {
   // last 1,500 bytes, with the distance from its first byte to the end of the file; false with
   // the distance -1 when it is not there, and false with the distance untouched without a file.
   static bool bFindInfoBlock(CRawFile* pFile, int32_t* piDistance);
+  // True when the information block that begins at llStart ends with its end tag (line ends,
+  // blanks, zeros or erased memory may follow it) at the end of the dump's own bytes: a block
+  // without its end was cut.
+  static bool bInfoBlockWhole(CRawFile& file, int64_t llStart);
   // Where the tables end: at the information block, else at the end of the dump's own bytes
   // (before a signed dump's EAD line), so the end rule and the loader measure from one end.
   // *pbInfoBlock (when given) tells whether the block was found.

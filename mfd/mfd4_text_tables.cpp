@@ -3,6 +3,7 @@
 // checked against it, and an entry is read only inside its table.
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -17,6 +18,9 @@ namespace norvane {
 namespace {
 
 constexpr std::string_view kInfoTag = "<InformacoesSobreArquivo>";
+constexpr std::string_view kInfoEndTag = "</InformacoesSobreArquivo>";
+// What may follow the block's end tag: line ends, blanks and fill.
+constexpr std::string_view kAfterInfoBlock("\r\n \t\0\xFF", 6);
 constexpr int32_t kInfoSearch = 1500;  // the block begins within the file's last 1,500 bytes
 constexpr int32_t kInfoStep = 10;
 constexpr int64_t kLengthField = 4;
@@ -218,7 +222,7 @@ stTableAt LongTableAt(CRawFile& file, int64_t llField) {
   t.llField = llField;
   if (!bReadLength(file, llField, t.iCount)) return t;
   if (t.iCount <= 0) {
-    t.bWhole = true;  // no long entries
+    t.bWhole = t.iCount == 0;  // no long entries; a negative count is no length field's
     return t;
   }
   const std::vector<int64_t> starts = WholeTableStarts(file, llField, t.iCount, kLongReadMax);
@@ -236,7 +240,7 @@ stTablesAt LocateTextTables(CRawFile& file, int64_t llEnd) {
   s.llField = llEnd - kLengthField;
   if (!bReadLength(file, s.llField, s.iCount)) return at;
   if (s.iCount <= 0) {
-    s.bWhole = true;
+    s.bWhole = s.iCount == 0;  // no short entries; a negative count is no length field's
     at.longTable = LongTableAt(file, llEnd - kLongFieldWithoutShort);
     return at;
   }
@@ -287,6 +291,19 @@ bool CMfdParser4::bFindInfoBlock(CRawFile* pFile, int32_t* piDistance) {
   }
   if (piDistance) *piDistance = iDistance;
   return iDistance >= 0;
+}
+
+bool CMfdParser4::bInfoBlockWhole(CRawFile& file, int64_t llStart) {
+  const int64_t llEnd = llMfdDumpEnd(file);
+  if (llStart < 0 || llEnd - llStart < static_cast<int64_t>(kInfoTag.size() + kInfoEndTag.size()) ||
+      llEnd - llStart > kInfoSearch) {
+    return false;
+  }
+  std::string sBlock(static_cast<size_t>(llEnd - llStart), '\0');
+  if (!bReadExactly(file, llStart, sBlock.data(), sBlock.size())) return false;
+  const size_t nLast = sBlock.find_last_not_of(kAfterInfoBlock);
+  return nLast != std::string::npos && nLast + 1 >= kInfoTag.size() + kInfoEndTag.size() &&
+         sBlock.compare(nLast + 1 - kInfoEndTag.size(), kInfoEndTag.size(), kInfoEndTag) == 0;
 }
 
 void CMfdParser4::LoadTextTables() {

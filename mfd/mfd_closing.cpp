@@ -1,7 +1,7 @@
 // What a detail-tape run hands the regulatory writers once, after its last template: the ECF
 // identification for the Ato COTEPE and PAF-ECF files and the taxpayer with the grand total,
-// from the last identification read; and, for a cached day file ("SF"), the check of the day
-// trailer the cache appended against the COO and grand total the run arrived at.
+// from the last identification read; and, for a day file the segmented cache closed, the check of
+// the day trailer it appended against the COO and grand total the run arrived at.
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -76,14 +76,13 @@ bool CMfdParserCore::bCheckDayTrailer(const uint8_t* pTrailer) const {
   return bReadDecimalField(pTrailer + kTrailerGtAt, kGtDigits, llGrandTotal) && llGrandTotal == m_ident.llGrandTotal;
 }
 
-void CMfdParserCore::CheckDayTrailerAt(CMfdCursor& cursor) {
+void CMfdParserCore::CheckDayTrailerAt(CMfdCursor& cursor, int64_t llAt) {
   uint8_t abTrailer[kDayTrailerSize];
-  const int64_t llAt = cursor.FileOffset(cursor.Cursor());
   // The trailer is the file's last bytes, as the cache closes a day: a day file is never signed,
   // and what stands behind its trailer (an EAD line too) is not the cache's.
   bool bMatch = llAt >= 0 && llAt + kDayTrailerSize == m_llDumpSize;
   if (bMatch) {
-    cursor.CopyOut(cursor.Cursor(), abTrailer, sizeof abTrailer);
+    cursor.CopyOut(llAt - cursor.WindowBase(), abTrailer, sizeof abTrailer);
     bMatch = bCheckDayTrailer(abTrailer);
   }
   if (bMatch) return;

@@ -15,6 +15,13 @@ constexpr uint8_t kErased = 0xFF;
 constexpr char kEadLetters[] = "EAD";
 constexpr size_t kEadLetterCount = 3;
 
+// Where the day trailer's markers stand in it.
+struct stTrailerMarker {
+  size_t nAt;
+  const char* szText;
+};
+constexpr stTrailerMarker kDayTrailerMarkers[] = {{0, "GT"}, {20, "COUNTERS"}, {112, "DATETIME"}};
+
 bool bHexDigit(uint8_t b) {
   return (b >= '0' && b <= '9') || (b >= 'A' && b <= 'F') || (b >= 'a' && b <= 'f');
 }
@@ -34,6 +41,18 @@ int64_t llMfdDumpEnd(CRawFile& file) {
     if (!bHexDigit(abLine[i])) return llSize;
   }
   return llLine;
+}
+
+int64_t llMfdDayTrailerAt(CRawFile& file) {
+  const int64_t llAt = file.Size() - kMfdDayTrailerSize;
+  if (llAt < 0) return -1;
+  uint8_t abTrailer[kMfdDayTrailerSize];
+  const int64_t llGot = file.ReadAt(abTrailer, sizeof abTrailer, static_cast<uint64_t>(llAt));
+  if (llGot != static_cast<int64_t>(sizeof abTrailer)) return -1;
+  for (const stTrailerMarker& marker : kDayTrailerMarkers) {
+    if (std::memcmp(abTrailer + marker.nAt, marker.szText, std::strlen(marker.szText)) != 0) return -1;
+  }
+  return llAt;
 }
 
 int64_t llMfdFillEnd(CRawFile& file, int64_t llFrom) {
@@ -89,8 +108,10 @@ bool bMfdDataEndsAt(CRawFile& file, int64_t llWord, const std::vector<int64_t>& 
   if (llWord < 0 || llWord >= llDumpEnd) return true;
   const int64_t llFillEnd = llMfdFillEnd(file, llWord);
   if (llFillEnd >= llDumpEnd) return true;
+  // A part measured from the file's end that would begin before the word is no tail of it: its
+  // place then lies over the data the word stands in.
   return std::any_of(partsAt.begin(), partsAt.end(),
-                     [&](int64_t llPart) { return llPart >= 0 && llPart <= llFillEnd; });
+                     [&](int64_t llPart) { return llPart >= llWord && llPart <= llFillEnd; });
 }
 
 }  // namespace norvane

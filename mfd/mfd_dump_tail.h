@@ -15,6 +15,14 @@ namespace norvane {
 
 class CRawFile;
 
+// The trailer the segmented cache closes a day file with: "GT" and 18 digits, "COUNTERS" and 84
+// characters, "DATETIME" and 14.
+constexpr int64_t kMfdDayTrailerSize = 134;
+
+// The file offset of a day trailer that ends the file (its three markers in place), else -1. A
+// day file is never signed: its trailer is the file's last bytes.
+int64_t llMfdDayTrailerAt(CRawFile& file);
+
 // The end of the dump's own bytes: the file's size, less the EAD line (the letters EAD and 256
 // hexadecimal digits) that ends a signed dump. The parts behind the data are measured from here.
 int64_t llMfdDumpEnd(CRawFile& file);
@@ -30,7 +38,7 @@ bool bMfdFillHasEndMark(CRawFile& file, int64_t llFrom, int64_t llTo);
 // True when the word the loop ended on, at file offset llWord, ends the data: it lies at or past
 // the end of the dump's own bytes (or before the file's start: no word was read), or the bytes
 // from it up to the dump's end, or up to one of the offsets in partsAt (where the parts behind the
-// data begin; negative ones are left out), are fill only.
+// data begin), are fill only. A part counts only at or behind the word.
 bool bMfdDataEndsAt(CRawFile& file, int64_t llWord, const std::vector<int64_t>& partsAt);
 
 }  // namespace norvane

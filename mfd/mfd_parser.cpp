@@ -189,6 +189,7 @@ stMfdRunStatus CMfdParserCore::ParseFile(const char* szPath, int iFlag) {
   m_texts.Clear();
   m_pEndFile = nullptr;  // a new file, whatever its address
   m_setup.iTrailerByte = 0;
+  m_llDayTrailerAt = -1;
   const std::string sPath = szPath ? szPath : "";
   m_pReport = std::make_unique<CMfdDumpReport>(MfdDumpFolder(sPath));
   std::unique_ptr<CRawFile> pFile = sPath.empty() ? nullptr : Env()->OpenFile(HostPath(sPath), kOpenRead);
@@ -380,13 +381,22 @@ bool CMfdParserCore::bDataEndsAt(int64_t llWord) {
   std::vector<int64_t> parts;
   // A day file ends with its trailer.
   if (m_bSf) parts.push_back(llEnd - kDayTrailerSize);
+  if (m_generation.data.bGeneration3 && !m_bSf) {
+    // The segmented cache's later form is the printer's own dump; closed, the day's trailer
+    // follows its end pattern and zeros, to be checked as an "SF" file's.
+    const int64_t llTrailer = llMfdDayTrailerAt(file);
+    if (llTrailer >= 0 && bMfdDataEndsAt(file, llWord, {llTrailer})) {
+      m_llDayTrailerAt = llTrailer;
+      return true;
+    }
+  }
   if (m_generation.data.bGeneration3) {
     parts.push_back(llTextTablesStart(file, llEnd));
     // A whole dump's trailer behind the tables, once a configuration announced it (or, for the
-    // table layout "3", as its header reading allows).
+    // table layout "3", as its header reading allows). It counts only behind whole tables that
+    // end where it begins: its place alone, measured from the end, says nothing.
     if (iTrailerByte() > 0 || m_bTableLayout) {
       const int64_t llTrailer = llEnd - (m_bTableLayout ? kMfdDumpTrailerLongOnly : kMfdDumpTrailer);
-      parts.push_back(llTrailer);
       parts.push_back(llTextTablesStart(file, llTrailer));
     }
   }
@@ -420,7 +430,11 @@ void CMfdParserCore::Close() {
   m_pFanOut->PafFlushCoupon();
   m_pFanOut->PafFlushItems();
   m_pFanOut->PafFlushPayments();
-  if (m_bSf) CheckDayTrailerAt(*m_pCursor);
+  if (m_bSf) {
+    CheckDayTrailerAt(*m_pCursor, m_pCursor->FileOffset(m_pCursor->Cursor()));
+  } else if (m_llDayTrailerAt >= 0) {
+    CheckDayTrailerAt(*m_pCursor, m_llDayTrailerAt);
+  }
 }
 
 int iMfdRunAnswer(const char* szPath, const stMfdRunStatus& status) {

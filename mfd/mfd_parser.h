@@ -15,6 +15,7 @@
 #include "mfd/mfd_cursor.h"
 #include "mfd/mfd_document_code.h"
 #include "mfd/mfd_dump_report.h"
+#include "mfd/mfd_dump_tail.h"
 #include "mfd/mfd_parser_state.h"
 #include "mfd/mfd_voucher.h"
 #include "mfd/text_list.h"
@@ -243,7 +244,7 @@ class CMfdParserCore : public CCodePage {
   int ParseConfigurationEvent(CMfdCursor& cursor, int iTemplate);
 
   // ---- The closing records and the day trailer ----
-  static constexpr int kDayTrailerSize = 134;
+  static constexpr int kDayTrailerSize = static_cast<int>(kMfdDayTrailerSize);
   // True when the 134 bytes are a well-formed day trailer whose COO and grand total are the
   // parser's.
   bool bCheckDayTrailer(const uint8_t* pTrailer) const;
@@ -369,6 +370,9 @@ class CMfdParserCore : public CCodePage {
   stMfdSetup m_setup{};
   bool m_bSintegraSent = false;  // the Sintegra company records went out (once a run)
   int64_t m_llDumpSize = 0;
+  // Where the end rule took a day trailer behind the data of a file without an "SF" header (the
+  // segmented cache's later form, closed); -1 until it does.
+  int64_t m_llDayTrailerAt = -1;
   // One log line a run for each: a grand total that cannot be coded, a tax rate or legend text
   // past its record's room, an amount past 64 bits.
   bool m_bGtLogged = false;
@@ -384,8 +388,9 @@ class CMfdParserCore : public CCodePage {
   // The reading-type documents (day opening, interventions): their end and their records.
   int iFinishReadingDocument(CMfdCursor& cursor, int iDocument, int32_t iStartDay, int32_t iStartSeconds,
                              const char* szTitle);
-  // The check of an "SF" file's day trailer where the loop stopped.
-  void CheckDayTrailerAt(CMfdCursor& cursor);
+  // The check of a day file's trailer at file offset llAt: where the loop of an "SF" file stopped,
+  // or where the end rule found it behind a later-form day file's data.
+  void CheckDayTrailerAt(CMfdCursor& cursor, int64_t llAt);
   // A record cut by the end of the data, reported at its own template (llStart, its file
   // offset), wherever the window stands.
   void ReportCutRecord(CMfdCursor& cursor, int64_t llStart);

@@ -142,15 +142,16 @@ int64_t CMfdParserCore::llTextTablesStart(CRawFile& file, int64_t llEnd) {
   auto none = [](int32_t, const char*, size_t) {};
   int64_t llField = llEnd - kLengthField;
   if (llField < 0) return -1;
+  // A negative length is no table's: the bytes read are not a length field.
   if (!m_bTableLayout) {
     int32_t iShort = 0;
-    if (!bReadLength(file, llField, iShort)) return -1;
+    if (!bReadLength(file, llField, iShort) || iShort < 0) return -1;
     if (iShort > 0 && (llField - iShort < 0 || !bWalkTable(file, llField, iShort, kShortTextMax, none))) return -1;
-    llField -= std::max<int32_t>(iShort, 0) + kLongFieldBeforeShort;
+    llField -= iShort + kLongFieldBeforeShort;
   }
   int32_t iLong = 0;
-  if (!bReadLength(file, llField, iLong)) return -1;
-  if (iLong <= 0) return llField;  // no long entries: the tables begin at its length field
+  if (!bReadLength(file, llField, iLong) || iLong < 0) return -1;
+  if (iLong == 0) return llField;  // no long entries: the tables begin at its length field
   return bWholeLongTable(file, llField) ? llField - iLong : -1;
 }
 

@@ -79,7 +79,11 @@ class DownloadsTest : public COperationsTest {
     state.bDsKeyCapability = bCapability;
     state.iTapeState = iTapeState;
     m_memory.SetState(state);
-    // The application reads them again (the printer data is cached for ten seconds).
+    RereadPrinterData();
+  }
+  // The application reads the printer's build, model and capability again (the printer data is
+  // cached for ten seconds).
+  void RereadPrinterData() {
     m_env.Advance(11000);
     App().iFirmwareBuild = -1;
     App().szFirmwareBuild.MarkUnread();

@@ -46,11 +46,7 @@ class SpreadCacheRunTest : public GenerationRunTest {
     state.counters[1] = std::to_string(kCrzBefore);
     m_pDay = std::make_unique<CSimTapeDay>(m_memory, state, 0);
     m_pDay->SetDay(kFilesDay);
-    m_env.Advance(11000);
-    App().iFirmwareBuild = -1;
-    App().szFirmwareBuild.MarkUnread();
-    App().szPrinterModel.MarkUnread();
-    App().cNewDumpSupport.MarkUnread();
+    RereadPrinterData();
     std::snprintf(App().szPrinterFolder, sizeof App().szPrinterFolder, "#");
 
     // The builder numbers its documents as the printer does.

@@ -58,11 +58,7 @@ class SpreadCacheTest : public DownloadsTest {
     m_pDay = std::make_unique<CSimTapeDay>(m_memory, state, iGeneration);
     m_pBuilder = std::make_unique<CMfdDumpBuilder>(iGeneration == 3 ? eMfdGeneration::Gen3
                                                                     : eMfdGeneration::Default);
-    m_env.Advance(11000);
-    App().iFirmwareBuild = -1;
-    App().szFirmwareBuild.MarkUnread();
-    App().szPrinterModel.MarkUnread();
-    App().cNewDumpSupport.MarkUnread();
+    RereadPrinterData();
     std::snprintf(App().szPrinterFolder, sizeof App().szPrinterFolder, "#");
     m_bLater = std::atoi(sBuild.c_str()) >= 300;
     // A new day: no cache left from an earlier one.

@@ -1,5 +1,6 @@
 // The closing records of a detail-tape run (the ECF identification for the Ato COTEPE and
-// PAF-ECF files, the taxpayer with the grand total) and the day-trailer check of a cached day file.
+// PAF-ECF files, the taxpayer with the grand total) and the day-trailer check of a cached day file,
+// of either of the segmented cache's forms.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -93,6 +94,9 @@ TEST_F(MfdClosingRunTest, CachedDayFileCheckedAgainstItsTrailer) {
     int iEnd;
     bool bMatch;
     Bytes sTrailer;
+    // A trailer cut short would begin before the zero word, over the day's last bytes: no part
+    // of the file there, so the run stops at that word.
+    eMfdRunResult eRefusal = eMfdRunResult::kDayTrailerMismatch;
   };
   Bytes lowerGt = MfdDayTrailer(0, 122);
   lowerGt.replace(0, 2, "gt");
@@ -100,7 +104,8 @@ TEST_F(MfdClosingRunTest, CachedDayFileCheckedAgainstItsTrailer) {
   letterCoo.replace(28, 6, "00012X");
   for (eMfdGeneration eGen : {eMfdGeneration::Default, eMfdGeneration::Gen3}) {
     for (const stCase& c : {stCase{"matching", 0, true, ""}, stCase{"another COO", 1, false, ""},
-                            stCase{"ended by KO", 2, false, ""}, stCase{"cut 100 bytes into its trailer", 3, false, ""},
+                            stCase{"ended by KO", 2, false, ""},
+                            stCase{"cut 100 bytes into its trailer", 3, false, "", eMfdRunResult::kUnreadableTemplate},
                             stCase{"COO 000122 written by hand", 4, true, MfdDayTrailer(0, 122)},
                             stCase{"grand total one cent off", 4, false, MfdDayTrailer(1, 122)},
                             stCase{"gt", 4, false, lowerGt}, stCase{"a letter in the COO", 4, false, letterCoo}}) {
@@ -118,9 +123,53 @@ TEST_F(MfdClosingRunTest, CachedDayFileCheckedAgainstItsTrailer) {
       if (c.iEnd == 3) dump.resize(dump.size() - CMfdParserCore::kDayTrailerSize + 100);
       int iResult = 0;
       const stMfdRunStatus status = Run(eGen, dump, &iResult);
-      EXPECT_EQ(status.eResult, c.bMatch ? eMfdRunResult::kCompleted : eMfdRunResult::kDayTrailerMismatch);
+      EXPECT_EQ(status.eResult, c.bMatch ? eMfdRunResult::kCompleted : c.eRefusal);
       EXPECT_EQ(iResult, c.bMatch ? 0 : 1);
       EXPECT_EQ(m_fanOut.Calls().back(), c.bMatch ? "PafFlushPayments()" : "SetDeleteOnClose()");
+    }
+  }
+}
+
+// The segmented cache's later form is the printer's own generation 3 dump; closed, its day trailer
+// follows the end pattern, its 404 zeros and two more. That trailer is checked as an "SF" file's:
+// a COO or grand total the documents do not give refuses the day; bytes without the trailer's
+// markers, or an EAD line behind it, are no trailer, and the run stops where the data end.
+TEST_F(MfdClosingRunTest, LaterFormDayFileCheckedAgainstItsTrailer) {
+  const Bytes kClosing = Bytes("\xFF\xFF\0\0\0\0\xFF\xFF\0\0\0\0", 12) + Bytes(404 + 2, '\0');
+  Bytes lowerGt = MfdDayTrailer(0, 122);
+  lowerGt.replace(0, 2, "gt");
+  Bytes ead = "EAD";
+  for (int i = 0; i < 16; ++i) ead += "0123456789ABCDEF";
+  const struct {
+    const char* szName;
+    Bytes sTail;  // behind the closing
+    eMfdRunResult eResult;
+  } kCases[] = {
+      {"matching", MfdDayTrailer(0, 122), eMfdRunResult::kCompleted},
+      {"another COO", MfdDayTrailer(0, 123), eMfdRunResult::kDayTrailerMismatch},
+      {"grand total one cent off", MfdDayTrailer(1, 122), eMfdRunResult::kDayTrailerMismatch},
+      {"gt", lowerGt, eMfdRunResult::kUnreadableTemplate},
+      {"signed", MfdDayTrailer(0, 122) + ead, eMfdRunResult::kUnreadableTemplate},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.szName);
+    CMfdDumpBuilder b(eMfdGeneration::Gen3);
+    b.Gen3Header('2');
+    stLedgerCounters counters;
+    counters.iCoo = 121;
+    b.SetCounters(counters);
+    b.EcfIdentification({100, 100}).UserIdentification({100, 200}).DayOpening({101, 28800}, {101, 28860});
+    ASSERT_EQ(b.Counters().iCoo, 122);
+    const size_t nEnd = b.Size();
+    int iResult = 0;
+    const stMfdRunStatus status = Run(eMfdGeneration::Gen3, b.Data() + kClosing + c.sTail, &iResult);
+    EXPECT_EQ(status.eResult, c.eResult);
+    EXPECT_EQ(iResult, c.eResult == eMfdRunResult::kCompleted ? 0 : 1);
+    if (c.eResult == eMfdRunResult::kUnreadableTemplate) {
+      EXPECT_EQ(status.llOffset, static_cast<int64_t>(nEnd));
+    }
+    if (c.eResult == eMfdRunResult::kDayTrailerMismatch) {
+      EXPECT_EQ(m_fanOut.Calls().back(), "SetDeleteOnClose()");
     }
   }
 }

@@ -101,9 +101,16 @@ stStream TwoCoupons(bool bGen3, bool bUserIdentLast) {
   return {b.Data(), b.Size()};
 }
 
+// Generation 4's blocking notice (template 1952) and its block code: the stream's last record.
+Bytes BlockingNotice4() {
+  CMfd4DumpBuilder b;
+  return b.BlockingNotice(0x3A).Data();
+}
+
 // The default generation's and generation 3's data end with an end word (zeros, "KO", erased
-// memory); a generation 4 stream must reach "KO" or erased memory. Data that stop without their
-// end were cut, also where an EAD line follows them.
+// memory); a generation 4 stream must reach "KO", erased memory or its blocking notice, which
+// the other generations do not know. Data that stop without their end were cut, also where an
+// EAD line follows them.
 TEST_F(MfdCutDumpTest, DataThatStopWithoutTheirGenerationsEndAreCut) {
   struct stTail {
     const char* szName;
@@ -126,6 +133,8 @@ TEST_F(MfdCutDumpTest, DataThatStopWithoutTheirGenerationsEndAreCut) {
       {"the end pattern and its zeros", kEndPattern + Bytes(404, '\0'), true, true},
       {"the end pattern and an EAD line", kEndPattern + EadLine(), true, true},
       {"KO and an EAD line", "KO" + EadLine(), true, true},
+      {"the blocking notice", BlockingNotice4(), false, true},
+      {"the blocking notice and an EAD line", BlockingNotice4() + EadLine(), false, true},
   };
   for (int iGeneration : {2, 3, 4}) {
     for (bool bUserIdentLast : {false, true}) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "mfd_dump_run_fixture.h"
+#include "mfd_keyed_day.h"
 #include "mfd/mfd4_parser.h"
 #include "mfd/mfd_parser.h"
 #include "platform/env.h"
@@ -239,6 +240,109 @@ TEST_F(MfdDumpTailTest, SignedDumpsAreReadWhole) {
       const Bytes bad = d.dump + c.end + EadLine('G');
       ExpectStopped(iGeneration, bad, d.dump.size(), WordAt(c.end, 0), 3);
     }
+  }
+}
+
+
+// ---- Generation 3: the parts measured from the file's end ----
+
+// "KO" or a zero word where the last coupon begins, that coupon and the Z behind it: the whole
+// dump's trailer a type '3' dump (or a dump whose configuration announced it) may carry would
+// begin before that word, inside the last 674 (or 404) bytes, yet no trailer is there. The run
+// stops at the word with the coupons before it.
+TEST_F(MfdDumpTailTest, Generation3EndWordBeforeWhereATrailerWouldBeginStopsTheRun) {
+  struct stCase {
+    const char* szName;
+    int iCoupons;
+    char cLayout;
+    bool bTrailer;
+    bool bZ;
+    Bytes word;
+    size_t nTrailer;  // the size of the trailer the end rule measures
+  };
+  const stCase kCases[] = {
+      {"type '3', eight coupons, KO", 8, '3', false, true, kMarkerKO, 674},
+      {"type '3', eight coupons, a zero word", 8, '3', false, true, kZeroWord, 674},
+      {"type '3', thirty coupons, KO", 30, '3', false, true, kMarkerKO, 674},
+      {"type '4', trailer announced, KO", 8, '4', true, false, kMarkerKO, 404},
+      {"type '4', trailer announced, a zero word", 8, '4', true, false, kZeroWord, 404},
+  };
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(c.szName);
+    const stKeyedDay d = KeyedDay3(kDay, c.iCoupons, c.cLayout, c.bTrailer, c.bZ);
+    ASSERT_GT(d.nLastCoupon + c.nTrailer, d.dump.size()) << "the last coupon lies inside the trailer's bytes";
+    ASSERT_GT(d.dump.size(), c.nTrailer + 108) << "the trailer's bytes would begin behind the header";
+    ExpectComplete(3, d.dump, static_cast<size_t>(c.iCoupons));
+    Bytes cut = d.dump;
+    cut.replace(d.nLastCoupon, 2, c.word);
+    ExpectStopped(3, cut, d.nLastCoupon, WordAt(c.word, 0), static_cast<size_t>(c.iCoupons - 1));
+  }
+}
+
+// A generation 3 dump cut anywhere inside its text tables or its trailer, or one with bytes
+// behind its tables that it never carries (the information block of generation 4), has no
+// whole tables: the run stops at the end word before them.
+TEST_F(MfdDumpTailTest, Generation3TablesOrTrailerCutShortStopTheRunAtTheEndWord) {
+  struct stCase {
+    const char* szName;
+    char cLayout;
+    bool bTrailer;
+  };
+  const stCase kCases[] = {
+      {"both tables", '4', false},
+      {"type '3': the long table", '3', false},
+      {"both tables and the trailer", '4', true},
+      {"type '3': the long table and the trailer", '3', true},
+  };
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(c.szName);
+    stKeyedDay d = KeyedDay3(kDay, 3, c.cLayout, c.bTrailer);
+    if (c.bTrailer) {
+      CMfdDumpBuilder trailer(eMfdGeneration::Gen3);
+      d.dump += trailer.Gen3Trailer(c.cLayout == '3').Data();
+    }
+    ExpectComplete(3, d.dump, 3);
+    // The end word and its tables' first bytes stay; every cut behind them up to the last byte
+    // but the trailer's first: a whole dump whose printer refused the trailer's request ends with
+    // its tables.
+    const size_t nTables = d.nEndWord + 2;
+    const size_t nTrailer = d.dump.size() - (c.bTrailer ? (c.cLayout == '3' ? 674 : 404) : 0);
+    ExpectComplete(3, d.dump.substr(0, nTrailer), 3);
+    const bool bFailedBefore = HasFailure();
+    for (size_t nSize = nTables + 1; nSize < d.dump.size(); ++nSize) {
+      if (nSize == nTrailer) continue;
+      SCOPED_TRACE("cut to " + std::to_string(nSize) + " of " + std::to_string(d.dump.size()) + " bytes");
+      ExpectStopped(3, d.dump.substr(0, nSize), d.nEndWord, 0xFFFF, 3);
+      if (HasFailure() && !bFailedBefore) break;  // one cut's report is enough
+    }
+    CMfd4DumpBuilder info;
+    ExpectStopped(3, d.dump + info.InfoBlock().Data(), d.nEndWord, 0xFFFF, 3);
+  }
+}
+
+
+// The same of a generation 4 dump of type '3': cut anywhere inside its text tables or the
+// information block behind them, it stops at the erased word that ends its stream.
+TEST_F(MfdDumpTailTest, Generation4TablesOrInformationBlockCutShortStopTheRunAtTheEndWord) {
+  const stThreeCoupons d = ThreeCoupons(4, '3');
+  CMfd4DumpBuilder b;
+  const Bytes sHeader = b.Header('3').Data();
+  b.EndErased().TextTables({{100, "TEXTO LONGO"}, {101, "OUTRO", true}}, {{1, "CURTO", true}, {2, "C2"}});
+  const size_t nInfo = b.Size() - sHeader.size();
+  b.InfoBlock();
+  const Bytes dump = d.dump + b.Data().substr(sHeader.size());
+  ExpectComplete(4, dump, 3);
+  ExpectComplete(4, dump.substr(0, d.dump.size() + nInfo), 3);
+  // From the first byte of the tables that is no fill (erased memory ends the stream, and the
+  // long table's lead is erased memory too).
+  const size_t nFirst = dump.find_first_not_of(Bytes("\xFF\0", 2), d.dump.size());
+  ASSERT_LT(nFirst, d.dump.size() + nInfo);
+  const bool bFailedBefore = HasFailure();
+  for (size_t nSize = nFirst + 1; nSize < dump.size(); ++nSize) {
+    if (nSize == d.dump.size() + nInfo) continue;  // the tables whole, no information block
+    SCOPED_TRACE("cut to " + std::to_string(nSize) + " of " + std::to_string(dump.size()) + " bytes");
+    ExpectStopped(4, dump.substr(0, nSize), d.dump.size(), 0xFFFF, 3);
+    if (HasFailure() && !bFailedBefore) break;  // one cut's report is enough
   }
 }
 

@@ -9,17 +9,22 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "downloads/downloads_fixture.h"
+#include "downloads/mfd_spread_cache.h"
 #include "mfd/mfd_files_fixture.h"
 #include "norvane.h"
 #include "sim/sim_printer_days.h"
+#include "sim/sim_tape_day.h"
 #include "support/build_paths.h"
 #include "support/mfd4_dump_builder.h"
 #include "support/mfd_dump_builder.h"
+#include "mfd/mfd_keyed_day.h"
 
 namespace norvane::test {
 namespace NORVANE_UNITY_ID {
@@ -94,7 +99,8 @@ class MfdToolAgreementTest : public DownloadsTest {
 
   int Export(const std::string& sDump, const std::string& sPrefix) {
     App().SetStatusAll({});
-    return KORVA_Obter_Dados_Arquivos_MF_MFD(kFirst, kLast, 0, kMirrorAll, kCotepeFromTape, kSintegraAndSped,
+    return KORVA_Obter_Dados_Arquivos_MF_MFD(m_sFirst.c_str(), m_sLast.c_str(), 0, kMirrorAll, kCotepeFromTape,
+                                             kSintegraAndSped,
                                              m_env.Host(sPrefix).c_str(), "", sDump.c_str());
   }
   // The tool over the dump with the export's outputs and range; its exit status, its output.
@@ -104,7 +110,7 @@ class MfdToolAgreementTest : public DownloadsTest {
         "NORVANE_ROOT='" + m_env.Root() + "' '" + BinaryPath("tools/mfd_files") + "' --gen " +
         (iGeneration == 2 ? std::string("default") : std::to_string(iGeneration)) + " --dump '" +
         m_env.Host(sDump) + "' --prefix '" + m_env.Host(sPrefix) +
-        "' --outputs cotepe,mirror,sintegra,sped --cotepe-type 2 --sped 1024 --dates " + kFirst + " " + kLast +
+        "' --outputs cotepe,mirror,sintegra,sped --cotepe-type 2 --sped 1024 --dates " + m_sFirst + " " + m_sLast +
         " > '" + sOutFile + "' 2>&1";
     const int iStatus = std::system(sCommand.c_str());
     sOut = ReadFileBytes(sOutFile);
@@ -124,6 +130,27 @@ class MfdToolAgreementTest : public DownloadsTest {
       EXPECT_EQ(WithoutIssueTime(FileBytes(sTool + szSuffix)), sMade);
     }
   }
+  // Both refuse the dump: the export answers 1 with 0x0B09 and keeps the files of sPrefix, the
+  // tool exits 1 telling the offset where the run stopped, and makes no file.
+  void ExpectBothStop(int iGeneration, const std::string& sDump, const std::string& sPrefix, size_t nStopped) {
+    std::vector<std::string> before;
+    for (const char* szSuffix : kSuffixes) before.push_back(FileBytes(sPrefix + szSuffix));
+    EXPECT_EQ(Export(m_env.Host(sDump), sPrefix), 1);
+    EXPECT_EQ(App().LastStatus().iParamError, 0x0B09);
+    for (size_t i = 0; i < std::size(kSuffixes); ++i) {
+      EXPECT_EQ(FileBytes(sPrefix + kSuffixes[i]), before[i]) << kSuffixes[i] << ": the earlier file stays";
+    }
+    std::string sOut;
+    EXPECT_EQ(Tool(iGeneration, sDump, "\\tool\\stopped", sOut), 1) << sOut;
+    char szStopped[64];
+    std::snprintf(szStopped, sizeof szStopped, "stopped at offset 0x%08X", static_cast<unsigned>(nStopped));
+    EXPECT_NE(sOut.find(szStopped), std::string::npos) << sOut;
+    EXPECT_NE(sOut.find("files: none made"), std::string::npos) << sOut;
+    EXPECT_FALSE(Exists("\\tool\\stopped_CTP.txt"));
+  }
+
+  // The dates of the export and of the tool.
+  std::string m_sFirst = kFirst, m_sLast = kLast;
 };
 
 struct stPrinter {
@@ -209,8 +236,9 @@ TEST_F(MfdToolAgreementTest, SignedDumpsAreReadWholeAndCutOnesStopBoth) {
 }
 
 // The library's own range download cut at 10, 50 and 90 % of its data, between its two days
-// and right behind its last document (its end pattern lost) stops the export with 0x0B09,
-// keeping the files made before, and the tool with exit status 1 and no file.
+// and right behind its last document (its end pattern lost, also with an EAD line in its place,
+// and in generation 4 with a zero word there) stops the export with 0x0B09, keeping the files
+// made before, and the tool with exit status 1 and no file.
 TEST_F(MfdToolAgreementTest, CutRangeDownloadsStopBothAndKeepTheEarlierFiles) {
   for (const stPrinter& p : kPrinters) {
     SCOPED_TRACE(p.szName);
@@ -254,6 +282,16 @@ TEST_F(MfdToolAgreementTest, CutRangeDownloadsStopBothAndKeepTheEarlierFiles) {
         std::snprintf(szStopped, sizeof szStopped, "stopped at offset 0x%08X", static_cast<unsigned>(nSize));
         EXPECT_NE(sOut.find(szStopped), std::string::npos) << sOut;
       }
+      Env()->DeleteFile(m_env.Host("\\out\\dump_mfd.txt"));
+    }
+    // Ends taken for a copy cut short on purpose: the data running straight into an EAD line,
+    // and, in generation 4, a stream ending on a zero word.
+    std::vector<std::pair<std::string, std::string>> ends = {{"an EAD line behind the data", EadLine()}};
+    if (p.iGeneration == 4) ends.emplace_back("a zero word and zeros", std::string(2 + 404, '\0'));
+    for (const auto& [sName, sEnd] : ends) {
+      SCOPED_TRACE(sName);
+      WriteFile("\\out\\cut.bin", sBytes.substr(0, nData) + sEnd);
+      ExpectBothStop(p.iGeneration, "\\out\\cut.bin", "\\out\\" + sPrefix, nData);
       Env()->DeleteFile(m_env.Host("\\out\\dump_mfd.txt"));
     }
   }
@@ -356,6 +394,212 @@ TEST_F(MfdToolAgreementTest, DayFilesAreReadOnlyInTheDefaultGenerationsFormByBot
       EXPECT_NE(sOut.find("is a day file of the cache"), std::string::npos) << sOut;
       EXPECT_FALSE(Exists("\\tool\\refused_CTP.txt"));
     }
+  }
+}
+
+// A day the segmented cache followed, closed by the cache's day close (two zeros and the day
+// trailer appended): on a build-299 printer the first form ("SFD" header, the day from its
+// opening behind the printer's identification, closed after the Z reduction), on a build-300
+// printer the later form (the printer's own generation 3 dump with its end pattern and 404 zeros,
+// here closed after an X reading, since a Z starts the later form anew). Both read each whole and
+// make the same files; a trailer that does not match the day's documents refuses it in both.
+TEST_F(MfdToolAgreementTest, TheCachesClosedDayOfEitherFormIsReadWholeByBoth) {
+  constexpr int kCooBefore = 40;
+  const struct {
+    const char* szBuild;
+    int iGeneration;
+    const char* szModel;
+    const char* szHead;     // the closed file's first bytes
+    std::string sClosing;   // what stands before the trailer's "GT"
+  } kForms[] = {
+      {"299", 2, "RQ-P59 KX", "SFD", std::string(2, '\0') + "GT"},
+      {"300", 3, "RQ-P59 DIDOZ", "QVVVB",
+       std::string("\xFF\xFF\0\0\0\0\xFF\xFF\0\0\0\0", 12) + std::string(406, '\0') + "GT"},
+  };
+  for (const auto& f : kForms) {
+    SCOPED_TRACE(std::string("build ") + f.szBuild);
+    const bool bLater = f.iGeneration == 3;
+    CMfdSpreadCache cache;
+    cache.Attach(&App());
+    cache.SetEnabled(1);
+    App().pSpreadCache = &cache;
+    // Day data (080A): the day opened on kFirst, day state "N".
+    m_sim.SetReply(0x080A, 0x0000,
+                   Reply({kFirst, "080000", "x", "000045", "1", "2", "3", "4", "5", "6", "N", "N", "N"}));
+    stSimPrinterState state;
+    state.sBuild = f.szBuild;
+    state.sSerial = "KO000000000000000001";
+    state.sModel = f.szModel;
+    state.sDate = kFirst;
+    state.sTime = "180000";
+    state.counters = std::vector<std::string>(14, "000001");
+    state.counters[0] = std::to_string(kCooBefore);
+    state.counters[1] = "7";
+    CSimTapeDay day(m_memory, state, bLater ? 3 : 0);
+    day.SetDay(kFirstDay);
+    RereadPrinterData();
+    std::snprintf(App().szPrinterFolder, sizeof App().szPrinterFolder, "#");
+
+    CMfdDumpBuilder b(bLater ? eMfdGeneration::Gen3 : eMfdGeneration::Default);
+    stLedgerCounters counters = b.Counters();
+    counters.iCoo = kCooBefore;
+    b.SetCounters(counters);
+    auto bytes = [&](const std::function<void(CMfdDumpBuilder&)>& write) {
+      const size_t nAt = b.Size();
+      write(b);
+      return b.Data().substr(nAt);
+    };
+    // The printer's identification, which its readings of the open day begin with.
+    day.SetPreamble(bytes([](CMfdDumpBuilder& w) {
+      w.EcfIdentification({kFirstDay, 100}).UserIdentification({kFirstDay, 110});
+    }));
+    // Each document as the printer records it, its grand total the tape's, and the cache's update.
+    auto record = [&](const std::function<void(CMfdDumpBuilder&)>& write, const char* szKind, bool bZ = false) {
+      day.Record(bytes(write), szKind, bZ);
+      stSimPrinterState now = day.State();
+      char szGt[32];
+      std::snprintf(szGt, sizeof szGt, "%018lld", static_cast<long long>(b.Totals().llGt));
+      now.sGrandTotal = szGt;
+      day.SetDayState(now);
+      ASSERT_EQ(bLater ? cache.iUpdateAfterDocumentB() : cache.iUpdateAfterDocument(), 0) << Joined(NewLogLines());
+    };
+    auto coupons = [&] {
+      for (int i = 0; i < 3; ++i) {
+        stMfdItem item;
+        item.llUnitPrice = 250 + i;
+        record([&](CMfdDumpBuilder& w) {
+          w.BeginCupom({kFirstDay, 30000 + 600 * i}).Item(item).Payment(1, item.llUnitPrice);
+          w.EndCupom({kFirstDay, 30050 + 600 * i});
+        }, "01");
+      }
+    };
+    auto leituraX = [&] {
+      record([](CMfdDumpBuilder& w) { w.LeituraX({kFirstDay, 28000}, {kFirstDay, 28001}); }, "03");
+    };
+    day.OpenDay(bytes([](CMfdDumpBuilder& w) { w.DayOpening({kFirstDay, 27000}, {kFirstDay, 27001}); }), "09");
+    ASSERT_EQ(cache.iDeleteCache(), 0);
+    if (bLater) {
+      // The opening's own update starts the later form; the X reading's configuration carries
+      // the day's grand total, which the trailer repeats.
+      ASSERT_EQ(cache.iUpdateAfterDocumentB(), 0) << Joined(NewLogLines());
+      coupons();
+      leituraX();
+    } else {
+      // The first form starts anew before an X reading, from the day's opening.
+      ASSERT_EQ(cache.iUpdateBeforeLeituraX(), 0) << Joined(NewLogLines());
+      leituraX();
+      coupons();
+      record([](CMfdDumpBuilder& w) { w.ReducaoZ({kFirstDay, 70000}, {kFirstDay, 70001}); }, "05", true);
+    }
+    ASSERT_EQ(cache.iCloseDay(), 0) << Joined(NewLogLines());
+    App().pSpreadCache = &m_spreadCache;
+
+    std::string sFolder = Data("KO000000000000000001");
+    while (!sFolder.empty() && sFolder.back() == ' ') sFolder.pop_back();
+    const std::string sDayFile = sFolder + "\\KO000000000000000001_20240304.bin";
+    const std::string sBytes = FileBytes(sDayFile);
+    ASSERT_GT(sBytes.size(), f.sClosing.size() + 134);
+    ASSERT_EQ(sBytes.substr(0, std::strlen(f.szHead)), f.szHead);
+    ASSERT_EQ(sBytes.substr(sBytes.size() - 134 - f.sClosing.size() + 2, f.sClosing.size()), f.sClosing)
+        << "closed";
+    const std::string sName = std::string("cacheday") + f.szBuild;
+    ExpectAgreement(f.iGeneration, sDayFile, sName);
+    EXPECT_FALSE(Exists(sFolder + "\\dump_mfd.txt"));
+
+    // One digit of the trailer's grand total changed: refused by both, the earlier files kept.
+    std::string sWrong = sBytes;
+    char& cDigit = sWrong[sWrong.size() - 134 + 19];
+    cDigit = cDigit == '9' ? '8' : static_cast<char>(cDigit + 1);
+    WriteFile("\\out\\wrongday.bin", sWrong);
+    const std::string sBefore = FileBytes("\\out\\" + sName + "_SPED.txt");
+    EXPECT_EQ(Export(m_env.Host("\\out\\wrongday.bin"), "\\out\\" + sName), 1);
+    EXPECT_EQ(App().LastStatus().iParamError, 0x0B09);
+    EXPECT_EQ(FileBytes("\\out\\" + sName + "_SPED.txt"), sBefore) << "the earlier file stays";
+    std::string sOut;
+    EXPECT_EQ(Tool(f.iGeneration, "\\out\\wrongday.bin", "\\tool\\wrongday", sOut), 1) << sOut;
+    EXPECT_NE(sOut.find("run: day trailer mismatch"), std::string::npos) << sOut;
+    EXPECT_FALSE(Exists("\\tool\\wrongday_CTP.txt"));
+    Env()->DeleteFile(m_env.Host(sDayFile));
+  }
+}
+
+// A generation 3 dump whose end word stands before parts measured from the file's end, or whose
+// text tables are cut, stops both: mfd_synth's three days (header type '2', as a range dump)
+// cut 6 bytes into their text tables, and a type '3' day whose last coupon begins with "KO"
+// inside the last 674 bytes (where a type '3' dump's trailer would begin), no trailer there.
+TEST_F(MfdToolAgreementTest, Generation3DumpsEndingBeforeTheirPartsOrCutInTheirTablesStopBoth) {
+  {
+    SCOPED_TRACE("mfd_synth's days cut into their tables");
+    const std::string sSynth = m_env.Host("\\out\\synth.bin");
+    const std::string sCommand = "'" + BinaryPath("tools/mfd_synth") + "' --gen 3 --seed 1 --days 3 --out '" +
+                                 sSynth + "' > /dev/null 2>&1";
+    ASSERT_EQ(std::system(sCommand.c_str()), 0);
+    std::string sBytes = FileBytes("\\out\\synth.bin");
+    ASSERT_GT(sBytes.size(), 108u);
+    sBytes[107] = '2';
+    // The stream ends on erased memory, the tables behind it: the short table's length last, the
+    // long table's 6 bytes before the short entries.
+    auto length = [&](size_t nAt) {
+      uint32_t u = 0;
+      for (int i = 3; i >= 0; --i) u = u << 8 | static_cast<uint8_t>(sBytes[nAt + static_cast<size_t>(i)]);
+      return static_cast<size_t>(u);
+    };
+    const size_t nLongField = sBytes.size() - 10 - length(sBytes.size() - 4);
+    const size_t nEnd = nLongField - length(nLongField) - 2;
+    ASSERT_EQ(sBytes.substr(nEnd, 2), "\xFF\xFF");
+    WriteFile("\\out\\synth.bin", sBytes);
+    m_sFirst = "02012024";
+    m_sLast = "04012024";
+    ExpectAgreement(3, "\\out\\synth.bin", "synth");
+    WriteFile("\\out\\cut.bin", sBytes.substr(0, nEnd + 2 + 6));
+    ExpectBothStop(3, "\\out\\cut.bin", "\\out\\synth", nEnd);
+  }
+  {
+    SCOPED_TRACE("type '3', KO over the last coupon");
+    const stKeyedDay d = KeyedDay3(kFirstDay, 8, '3', false);
+    ASSERT_GT(d.nLastCoupon + 674, d.dump.size());
+    WriteFile("\\out\\type3.bin", d.dump);
+    m_sFirst = kFirst;
+    m_sLast = kLast;
+    // Whole, both make their files (their E01 tell a type '3' dump's range apart: not compared).
+    EXPECT_EQ(Export(m_env.Host("\\out\\type3.bin"), "\\out\\type3"), 0) << App().LastStatus().iParamError;
+    std::string sOut;
+    EXPECT_EQ(Tool(3, "\\out\\type3.bin", "\\tool\\type3", sOut), 0) << sOut;
+    for (const char* szSuffix : kSuffixes) {
+      EXPECT_FALSE(FileBytes(std::string("\\out\\type3") + szSuffix).empty()) << szSuffix;
+      EXPECT_FALSE(FileBytes(std::string("\\tool\\type3") + szSuffix).empty()) << szSuffix;
+    }
+    Bytes cut = d.dump;
+    cut.replace(d.nLastCoupon, 2, "KO");
+    WriteFile("\\out\\cut.bin", cut);
+    ExpectBothStop(3, "\\out\\cut.bin", "\\out\\type3", d.nLastCoupon);
+  }
+  Env()->DeleteFile(m_env.Host("\\out\\dump_mfd.txt"));
+}
+
+
+// A generation 4 printer in its definitive blocking records the notice 1952 and nothing after it:
+// the library's range download of the two days ending there (the notice the last record, or the
+// end pattern behind it) is read whole by both, the notice in their mirrors.
+TEST_F(MfdToolAgreementTest, Generation4DumpEndingOnItsBlockingNoticeIsReadWholeByBoth) {
+  Serve(SimPrinterDays4());
+  const std::string sBytes = FileBytes(Download(4));
+  const size_t nEnd = EndPatternAt(sBytes);
+  ASSERT_NE(nEnd, std::string::npos);
+  CMfd4DumpBuilder notice;
+  const std::string sNotice = notice.BlockingNotice(0x3A).Data();
+  const struct {
+    const char* szName;
+    std::string sTail;
+  } kTails[] = {{"the notice last", ""}, {"the end pattern behind the notice", sBytes.substr(nEnd)}};
+  for (const auto& t : kTails) {
+    SCOPED_TRACE(t.szName);
+    WriteFile("\\out\\blocked.bin", sBytes.substr(0, nEnd) + sNotice + t.sTail);
+    ExpectAgreement(4, "\\out\\blocked.bin", "blocked");
+    const std::string sMirror = FileBytes("\\out\\blocked_ESP.txt");
+    EXPECT_NE(sMirror.find("IMPRESSORA EM MODO BLOQUEIO DEFINITIVO(MDB)"), std::string::npos) << sMirror;
+    EXPECT_NE(sMirror.find("C\xF3" "digo do Bloqueio(hex): 3A"), std::string::npos) << sMirror;
+    EXPECT_FALSE(Exists("\\out\\dump_mfd.txt"));
   }
 }
 

@@ -55,6 +55,7 @@ class MfdZeroWordEndTest : public MfdDumpRunFixture {
 // The tails a dump's data may end with, after its last document.
 const Bytes kZeros = Bytes(300, '\0');
 const Bytes kZerosThenErased = Bytes(120, '\0') + Bytes(200, '\xFF');
+const Bytes kEndPattern("\xFF\xFF\0\0\0\0\xFF\xFF\0\0\0\0", 12);
 
 struct stTail {
   const char* szName;
@@ -112,6 +113,9 @@ TEST_F(MfdZeroWordEndTest, Generation3EndsOnZerosOnlyWhereNoDataFollows) {
        [](CMfdDumpBuilder& b) { b.EndZeros().KeyedTextTables(true).Gen3Trailer(true); }},
       {"a day file's trailer", [](CMfdDumpBuilder& b) { b.Gen3CacheHeader('4'); },
        [](CMfdDumpBuilder& b) { b.EndZeros().DayTrailer(); }},
+      // The segmented cache's later form: the printer's dump, closed with the day trailer.
+      {"the end pattern, its zeros and a day trailer", header,
+       [](CMfdDumpBuilder& b) { b.Raw(kEndPattern + Bytes(404 + 2, '\0')).DayTrailer(); }},
   };
   for (const stTail& t : kTails) {
     SCOPED_TRACE(t.szName);
