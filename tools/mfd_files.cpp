@@ -101,16 +101,17 @@ constexpr char kHelp[] =
     "dump, the offset told (and the report \"dump_mfd.txt\" written beside the dump) is the\n"
     "start of that record, not the template that could not be read there. Data that stop\n"
     "without their generation's end (a zero word, \"KO\" or erased memory; in generation 4\n"
-    "\"KO\", erased memory or a day file's trailer) were cut between two records: the run\n"
-    "stops at the end of the data.\n"
+    "\"KO\", erased memory, a day file's trailer or the blocking notice, template 1952) were\n"
+    "cut between two records: the run stops at the end of the data.\n"
     "Exit status: 0 when the run read the whole dump and every file asked was made; 1 when\n"
     "the dump cannot be read or is a day file the library refuses, the run stopped, a file\n"
     "could not be finished or another run is making the files of the same prefix (the reason\n"
     "is printed; no file is made); 2 for a wrong command line.\n"
     "Two runs never write the files of one prefix at once, nor a run of this tool and one of\n"
     "the library, whatever their roots: a run holds the library's own lock of the prefix\n"
-    "(\"out_<hex>.lock\" in the user's lock folder ~/.norvane-locks), and a second run is\n"
-    "refused, not made to wait.\n";
+    "(\"out_<hex>.lock\" in the user's lock folder: ~/.norvane-locks, else\n"
+    "/run/user/<uid>/norvane-locks, else <root>/.norvane-locks), and a second run is refused,\n"
+    "not made to wait.\n";
 
 int Usage(const char* szWhy) {
   std::fprintf(stderr, "mfd_files: %s\n%s", szWhy, kUsage);
