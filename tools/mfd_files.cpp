@@ -275,8 +275,6 @@ std::string FolderOf(const std::string& sPrefix) {
 
 std::string BaseOf(const std::string& sPrefix) { return sPrefix.substr(FolderOf(sPrefix).size()); }
 
-constexpr char kRunFolderPrefix[] = "mfd_files_";
-
 // Every name of the run fits, the final ones and the temporary ones the writers give beside
 // them, so the run never stops half-way on a name too long: false with the reason otherwise.
 bool bNamesFit(const stOptions& o, std::string& sWhy) {
@@ -481,7 +479,7 @@ int main(int argc, char** argv) {
   // their temporary names beside the final ones and are named together, as the library names
   // a run's set, only when the whole run succeeded.
   norvane::CRunFolder work;
-  if (!work.bCreate(sFolder, kRunFolderPrefix)) {
+  if (!work.bCreate(sFolder, norvane::kToolRunFolderPrefix)) {
     std::fprintf(stderr, "mfd_files: no working folder could be made beside %s; nothing made\n", o.sPrefix.c_str());
     return 1;
   }
