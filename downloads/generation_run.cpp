@@ -82,22 +82,6 @@ stCtpCounters CountersOf(const stMfMfdJob& job) {
   return counters;
 }
 
-// The period texts of the close: a CRZ range's first four characters, any other range's texts
-// turned from DDMMYYYY into YYYYMMDD (a COO range's digits rearranged the same way); two empty
-// texts when either range text is empty.
-void PeriodTexts(const stMfMfdJob& job, std::string& sFirst, std::string& sLast) {
-  sFirst.clear();
-  sLast.clear();
-  if (job.szStart[0] == '\0' || job.szEnd[0] == '\0') return;
-  auto text = [&](std::string_view range) {
-    if (job.iRangeType == kRangeCrz) return std::string(Piece(range, 0, 4));
-    return std::string(Piece(range, 4, 4)) + std::string(Piece(range, 2, 2)) +
-           std::string(Piece(range, 0, 2));
-  };
-  sFirst = text(job.szStart);
-  sLast = text(job.szEnd);
-}
-
 // The fiscal memory of the dump through the splitter and the store of its generation: 0 when
 // both completed, else 1 (the splitter logs the outcome and the offset where it stopped).
 template <class Reader, class... RunArgs>
@@ -226,6 +210,20 @@ bool bStageCopy(COutputSet& outputs, const std::string& sFrom, const std::string
 }
 
 }  // namespace
+
+// A COO range's digits are rearranged as a date's.
+void CotepePeriodTexts(std::string_view sStart, std::string_view sEnd, bool bCrz, std::string& sFirst,
+                       std::string& sLast) {
+  sFirst.clear();
+  sLast.clear();
+  if (sStart.empty() || sEnd.empty()) return;
+  auto text = [&](std::string_view range) {
+    if (bCrz) return std::string(Piece(range, 0, 4));
+    return std::string(Piece(range, 4, 4)) + std::string(Piece(range, 2, 2)) + std::string(Piece(range, 0, 2));
+  };
+  sFirst = text(sStart);
+  sLast = text(sEnd);
+}
 
 std::unique_ptr<CFileLock> LockRunOutputs(const stKorvaPaths& paths, std::string_view sPrefix,
                                           stLockRefusal* pRefusal) {
@@ -409,7 +407,7 @@ int CMemoryRuns::iGenerateRunFiles(stMfMfdJob& job, COutputSet& outputs) {
   SetSlot(taxpayer.szGrandTotal, job.szGT);
   g.CtpSetTaxpayer(taxpayer);
   std::string sFirst, sLast;
-  PeriodTexts(job, sFirst, sLast);
+  CotepePeriodTexts(job.szStart, job.szEnd, job.iRangeType == kRangeCrz, sFirst, sLast);
   if (g.iCloseOutputs(job.szPrefix, sFirst.c_str(), sLast.c_str()) != 0) {
     iResult = iFailureCode(m_app, kErrOutput);
   }

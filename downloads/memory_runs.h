@@ -339,6 +339,12 @@ bool bJournalRouteMakesAsked(const stMfMfdJob& job);
 // recorded. 1.
 int iJournalRouteRefused(CNorvaneApp& app);
 
+// The period the Ato COTEPE's E01 carries for a run over the range sStart to sEnd as the caller
+// gave it: dates (DDMMYYYY) as YYYYMMDD, a reduction counter range by its first four characters;
+// both empty when either end is. The tool gives its range the same way, so both write one E01.
+void CotepePeriodTexts(std::string_view sStart, std::string_view sEnd, bool bCrz, std::string& sFirst,
+                       std::string& sLast);
+
 // The extended Ato COTEPE pass writes under the prefix followed by this.
 inline constexpr char kExtendedPrefixSuffix[] = "_Ampliado";
 

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "downloads/memory_runs.h"
 #include "downloads/mfd_spread_cache.h"
 #include "frame/day_numbers.h"
 #include "frame/folders.h"
@@ -130,6 +131,7 @@ struct stOptions {
   // Without a range, every day of the dump: day numbers are at most 65535.
   int32_t iStart = 0, iEnd = std::numeric_limits<int32_t>::max(), iKind = 0;
   bool bDates = false;
+  std::string sRangeFrom, sRangeTo;  // the range as given, for the Ato COTEPE's period
   bool bHelp = false, bVersion = false;
   std::string sError;
 };
@@ -224,6 +226,8 @@ bool bParse(int argc, char** argv, stOptions& o) {
       const char* szFrom = next();
       const char* szTo = next();
       if (szFrom == nullptr || szTo == nullptr) return wrong(a + " needs two values");
+      o.sRangeFrom = szFrom;
+      o.sRangeTo = szTo;
       if (a == "--dates") {
         o.iKind = 0;
         o.bDates = true;
@@ -509,7 +513,10 @@ int main(int argc, char** argv) {
     iRun = iRunDump(o.iGeneration, &g, szDump, bFlag, &status);
     // The files would stop where the dump stopped: none is kept.
     if (iRun != 0 || !bRunWhole(status)) g.SetDeleteOnClose();
-    iClose = g.iCloseOutputs(o.sPrefix.c_str(), "", "");
+    // The Ato COTEPE's E01 carries the range's period as the library's run gives it.
+    std::string sFirst, sLast;
+    if (o.bDates || o.iKind == 1) norvane::CotepePeriodTexts(o.sRangeFrom, o.sRangeTo, o.iKind == 1, sFirst, sLast);
+    iClose = g.iCloseOutputs(o.sPrefix.c_str(), sFirst.c_str(), sLast.c_str());
   }
   const bool bWhole = iRun == 0 && bRunWhole(status);
   char szStatus[96];

@@ -561,14 +561,9 @@ TEST_F(MfdToolAgreementTest, Generation3DumpsEndingBeforeTheirPartsOrCutInTheirT
     WriteFile("\\out\\type3.bin", d.dump);
     m_sFirst = kFirst;
     m_sLast = kLast;
-    // Whole, both make their files (their E01 tell a type '3' dump's range apart: not compared).
-    EXPECT_EQ(Export(m_env.Host("\\out\\type3.bin"), "\\out\\type3"), 0) << App().LastStatus().iParamError;
-    std::string sOut;
-    EXPECT_EQ(Tool(3, "\\out\\type3.bin", "\\tool\\type3", sOut), 0) << sOut;
-    for (const char* szSuffix : kSuffixes) {
-      EXPECT_FALSE(FileBytes(std::string("\\out\\type3") + szSuffix).empty()) << szSuffix;
-      EXPECT_FALSE(FileBytes(std::string("\\tool\\type3") + szSuffix).empty()) << szSuffix;
-    }
+    // Whole, both make the same files, the E01 with the period asked.
+    ExpectAgreement(3, "\\out\\type3.bin", "type3");
+    EXPECT_NE(FileBytes("\\tool\\type3_CTP.txt").find("MFD0000000000002024030420240305"), std::string::npos);
     Bytes cut = d.dump;
     cut.replace(d.nLastCoupon, 2, "KO");
     WriteFile("\\out\\cut.bin", cut);
