@@ -52,16 +52,10 @@ class CPairedOutputs {
     std::string sFolder;    // host path of the partial folder; empty while none is made
     std::unique_ptr<CFileLock> pLock;
   };
-  // One file into place, the earlier file at its name (if any) first kept at sKept.
   struct stMove {
-    std::string sFrom, sTo, sKept;
-    bool bEarlier = false;
-    stFileKey earlier, kept;  // the earlier file and where it is kept, when bEarlier
-    int iOutput = 0;          // the destination it belongs to
+    std::string sFrom, sTo;
+    int iOutput = 0;
   };
-  bool bKeepEarlier(stMove& move);
-  // False when an earlier file could not be put back (it stays at its kept name).
-  bool bPutEarlierBack(const std::vector<stMove>& moves, size_t nDone);
   void RemoveFolder(stOutput& output);
   std::array<stOutput, 2> m_outputs;
   int m_iFailed = -1;

@@ -42,19 +42,8 @@ inline constexpr char kOutputTempSuffix[] = ".partial";
 // The temporary suffixes the library gives the siblings of an output ("<final>.<12 hex><suffix>"):
 // the output's own temporary, the mirror's, the pending and working files of the SPED and
 // Sintegra writers, and the coupon list's spill beside the XML temporary.
-// The sibling that keeps an earlier file while a set takes its names, and the record a naming
-// leaves beside the set's first output before its first rename (what each name held before),
-// so that the next run of the prefix can put a set cut short back as it was.
-inline constexpr char kOutputBackupSuffix[] = ".prev";
-inline constexpr char kNamingRecordSuffix[] = ".naming";
-// A record, and a copy of an earlier file, while they are written: each takes its name above
-// only once whole and synced, so a ".naming" that cannot be read was damaged from outside and a
-// ".prev" is never a cut copy.
-inline constexpr char kNamingRecordTempSuffix[] = ".naming.tmp";
-inline constexpr char kOutputBackupTempSuffix[] = ".prev.tmp";
 inline constexpr const char* kOutputSiblingSuffixes[] = {
-    kOutputTempSuffix, ".tmp", "60I_temp.txt", ".partial.coupons", ".partial.places", kOutputBackupSuffix,
-    kNamingRecordTempSuffix, kOutputBackupTempSuffix,
+    kOutputTempSuffix, ".tmp", "60I_temp.txt", ".partial.coupons", ".partial.places",
 };
 // The longest of them, for the name checks made before a run writes anything.
 inline constexpr size_t kLongestSiblingSuffix = 16;
@@ -73,95 +62,17 @@ inline constexpr size_t kHostNameMax = 255;
 // make of it keep their last part within kHostNameMax.
 bool bOutputNameFits(std::string_view sPath);
 
-// Puts right, then removes, the leftovers of dead runs beside the outputs of a prefix (paths:
-// every output name of the prefixes whose locks the caller holds, as the outputs are named).
-// First the naming records (beside one of these names, this user's regular files with one
-// name, no live run holding them): a set cut short goes back to its earlier files, or keeps its
-// new ones when every name had been given; an entry acts only on these names and their own
-// ".prev" siblings, anything else is left and logged. A record that cannot be read, and
-// anything else of this user at a record's name (a file with a second name or that others may
-// read or write, where the file system keeps modes and links; a link), is left with every kept
-// file, and no set naming one of these names is named until it is removed (logged, and the
-// naming fails saying so). Then, unless such a record stands in the folder, an earlier file
-// kept aside (".prev") that no whole record lists goes: no name had been given yet. Then the temporaries (a sibling name with one
-// of kOutputSiblingSuffixes) that are regular files of this user and that no live run holds
-// locked (a link is never followed nor removed), and the working folders of dead mfd_files runs
-// beside them. Each logged. Returns the number of temporaries removed.
+// Removes what dead runs left beside the outputs of a prefix (paths: every output name of the
+// prefixes whose locks the caller holds, as the outputs are named): the temporaries (a sibling
+// name with one of kOutputSiblingSuffixes) that are regular files of this user and that no live
+// run holds locked (a link is never followed nor removed), and the working folders of dead
+// mfd_files runs beside them. Nothing else is read or removed. Each logged. Returns the number of
+// temporaries removed.
 int RemoveOutputLeftovers(const std::vector<std::string>& paths);
-
-// Identity of a file for the naming record: its device and inode, with its size and time of
-// last change, so that a file given an inode number freed since (a kept copy's earlier file
-// once renamed over, say) is not taken for it.
-struct stFileKey {
-  uint64_t qwDevice = 0;
-  uint64_t qwInode = 0;
-  uint64_t qwSize = 0;
-  int64_t llModifiedNs = 0;
-  bool operator==(const stFileKey&) const = default;
-};
-stFileKey FileKeyOf(const stNameInfo& info);
-// The key of the regular file at the name sHost itself (never a link's target); false when none.
-bool bFileKeyOf(const std::string& sHost, stFileKey& key);
-
-// One name of a naming: the final host name, where its earlier file is kept while the names are
-// given (empty when the name had none), and the files involved.
-struct stNamingEntry {
-  std::string sHostFinal;
-  std::string sHostKept;
-  stFileKey earlier;  // the earlier file under the final name
-  stFileKey kept;     // the file at sHostKept (the earlier file itself, or a copy of it)
-  stFileKey fresh;    // the new file that takes the final name
-  // A later naming gave the final name: the kept file stays where it is, never put back.
-  bool bRetired = false;
-};
 
 // Twelve hexadecimal digits from the operating system's random source, the tag of a sibling
 // name; empty when it gave none.
 std::string RandomSiblingTag();
-
-// Keeps the earlier file sHostFrom, this user's regular file known as `earlier`, at the new
-// name sHostTo: a second name where the file system gives one, else a copy made under
-// "<sHostTo>.tmp", synced, then named, read from the file opened without following a link and
-// only when it is still `earlier`. kept gets the kept file. False (nothing left at sHostTo)
-// when neither can be made.
-bool bKeepEarlierAt(const std::string& sHostFrom, const stFileKey& earlier, const std::string& sHostTo,
-                    stFileKey& kept);
-
-// The record of one naming, written in full and synced before the first rename.
-std::string NamingRecordText(const std::vector<stNamingEntry>& entries);
-// Reads a record; false when it is not one written whole.
-bool bParseNamingRecord(std::string_view sText, std::vector<stNamingEntry>& entries);
-
-enum class eRecordRead {
-  kAbsent,      // nothing at the name
-  kNotOwn,      // a link, another user's file, not a file
-  kUntrusted,   // this user's file with a second name, or that others may read or write
-  kHeld,        // a live naming holds it
-  kUnreadable,  // this user's record, but not one written whole
-  kWhole,
-};
-// Reads the naming record sHost (bounded), opened without following a link, only when the
-// object opened is this user's regular file with one name that no one else may read or write;
-// on a file system that keeps no modes (KeepsModesAndLinks), this user's regular file with one
-// name.
-eRecordRead ReadNamingRecord(const std::string& sHost, std::vector<stNamingEntry>& entries);
-
-// Brings the names of a naming cut short back to one whole set: when every final name holds its
-// new file the naming had ended and only the kept files go; otherwise each earlier file goes
-// back under its name while that name holds the new file or nothing (a file put there since
-// stays, and so does the kept file, logged), and a name that had none loses the new file. The
-// caller has checked every name. A retired entry's kept file stays where it is (logged). Logged
-// per name. False when something stayed kept: the record stays for the next attempt.
-bool bRecoverNaming(const std::vector<stNamingEntry>& entries);
-// After a naming gave the host names finals: retires the claims of the record sRecord (when it
-// is a whole record of this user that no live naming holds) on these names. The record is
-// rewritten whole under its own name (through "<sRecord>.tmp", synced) with those entries
-// retired, so that its kept files are never put back over the newer files; each kept file that
-// stays is logged with where it is. False (logged) when the record could not be rewritten.
-bool bRetireClaims(const std::string& sRecord, const std::vector<std::string>& finals);
-// An earlier file kept at sHostKept that no whole record lists: no final name had been given,
-// so it goes (this user's regular file only), never over the final name. Logged.
-void DropLoneKept(const std::string& sHostKept);
 
 // Creates the temporary file of the output sPath (printer-style): beside it, new, under an
 // unpredictable name, never the name of a working file of a writer; sHostTemp gets its name.
@@ -183,15 +94,13 @@ class COutputSet {
   bool bEmpty() const { return m_entries.empty(); }
   // The temporary that will take the name sPath; empty when none (to sign it before it is named).
   std::string TempOf(std::string_view sPath) const;
-  // Checks that every temporary is still the file the run wrote, then renames each over its
-  // final name, in the order added; an earlier file is kept aside (".prev") until all are
-  // named. False (logged into status) when a temporary vanished or was replaced, or a rename
-  // failed: then the names already given are put back as they were and nothing is published.
-  // Refused before anything (nothing named) when a final name holds a link or a file that is not
-  // this user's regular file (a link is never read nor kept: its target stays out of the
-  // folder; a folder at a name fails its rename), or when
-  // the last sweep of one of the names left a record it could not read.
-  // pPublished, when given, gets each host name given with its file's inode.
+  // Checks that every temporary is still the file the run wrote and that every final name holds
+  // nothing or this user's regular file (a link, a folder or anything else refuses the set, logged
+  // into status, before anything is named); then renames each temporary over its final name, in
+  // the order added, and syncs the folders. A rename that fails stops the naming: the names
+  // given hold the new files, the others their earlier ones (logged), and the rest are discarded.
+  // An earlier file is never kept aside nor put back. pPublished, when given, gets each host name
+  // given with its file's inode.
   bool bPublish(CWriterStatus& status, std::vector<std::pair<std::string, uint64_t>>* pPublished = nullptr);
   // Closes and removes every temporary not published.
   void Discard();

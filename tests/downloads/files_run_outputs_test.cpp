@@ -129,11 +129,9 @@ TEST_F(FilesRunOutputsTest, TheNextRunRemovesTheLeftoversOfKilledRunsAndNothingE
       "run_SIN.txt.a1b2c3d4e5f660I_temp.txt", "run_SPED.txt.aaaaaaaaaaaa.tmp",
       "run_CTP.txt.ffffffffffff.partial",
   };
-  // An earlier file kept aside that no whole record lists belongs to a naming that had not begun
-  // (the record is named only once whole): the earlier file is still under its name, so the
-  // kept one goes, never over the name.
-  const std::string sLoneEarlier = "run_PAF.txt.000000000000.prev";
-  WriteFile("\\out\\" + sLoneEarlier, "earlier kept aside");
+  // What earlier versions kept aside to put a set back is the user's to delete: never touched.
+  const std::string sKeptByAnEarlierVersion = "run_PAF.txt.000000000000.prev";
+  WriteFile("\\out\\" + sKeptByAnEarlierVersion, "earlier kept aside");
   const std::vector<std::string> others = {
       "run_ESP.txt.0123456789AB.tmp",  // not our tag: upper case
       "run_ESP.txt.tmp",                "run_ESP.txt.0123456789a.tmp", "other_ESP.txt.0123456789ab.tmp",
@@ -154,17 +152,13 @@ TEST_F(FilesRunOutputsTest, TheNextRunRemovesTheLeftoversOfKilledRunsAndNothingE
   EXPECT_TRUE(std::filesystem::is_symlink(sLink));
   EXPECT_EQ(FileBytes("\\elsewhere\\kept.txt"), "kept");
   EXPECT_TRUE(Env()->IsFolder(m_env.Host("\\out\\run_SPED.txt.cccccccccccc.tmp")));
-  size_t nRemoved = 0, nPutBack = 0, nLoneRemoved = 0;
+  size_t nRemoved = 0;
   for (const std::string& sLine : NewLogLines()) {
     nRemoved += sLine.find("Leftover of an interrupted run removed") != std::string::npos ? 1 : 0;
-    nPutBack += sLine.find("Earlier file put back after an interrupted naming") != std::string::npos ? 1 : 0;
-    nLoneRemoved += sLine.find("Earlier file kept by a naming that had not begun removed") != std::string::npos ? 1 : 0;
   }
   EXPECT_EQ(nRemoved, ours.size());
-  EXPECT_FALSE(Exists("\\out\\" + sLoneEarlier));
-  EXPECT_EQ(nPutBack, 0u);
-  EXPECT_EQ(nLoneRemoved, 1u);
-  EXPECT_EQ(FilesIn("\\out").size(), static_cast<size_t>(Out::kOutputs) + others.size() + 2);
+  EXPECT_EQ(FileBytes("\\out\\" + sKeptByAnEarlierVersion), "earlier kept aside");
+  EXPECT_EQ(FilesIn("\\out").size(), static_cast<size_t>(Out::kOutputs) + others.size() + 3);
 }
 
 }  // namespace
