@@ -411,20 +411,22 @@ TEST(FiscalFileGeneratorRun, DeleteOutputsRemovesOnlyTheFilesThisRunNamed) {
   EXPECT_EQ(disk.fs.Read(sPaf), "another program's file\r\n");
 }
 
-// A name that cannot be given mid-way through the naming: the names already given are put back
-// as they were, nothing of the run stays.
-TEST(FiscalFileGeneratorRun, ARenameThatFailsMidWayPutsTheEarlierFilesBack) {
+// A folder at one output's name refuses the naming before any name is given: every earlier file
+// stays as it was, nothing of the run stays.
+TEST(FiscalFileGeneratorRun, AFolderAtAnOutputNameRefusesTheNamingBeforeAnyNameIsGiven) {
   const test::stFiscalRun run = test::CanonicalDay();
   test::CWriterDisk disk;
   PlantEarlierOutputs(disk);
-  // A folder where the Sintegra file should go: every output before it was named already.
+  // A folder where the Sintegra file should go, the fifth of the six names.
   const std::string sSintegra = disk.fs.Host(Out::OutputName(kPrefix, Out::kOutSintegra));
   disk.fs.DeleteFile(sSintegra);
   disk.fs.MakeFolders(sSintegra);
   disk.fs.Write(sSintegra + "/inside.txt", "x");
   CFiscalFileGenerator g(2);
   EXPECT_EQ(FeedWholeRun(g, run, kEverything), 1);
-  EXPECT_EQ(disk.LogLines("Rename failed: \\out\\run_SIN.txt"), 1);
+  EXPECT_EQ(disk.LogLines("Output name holds a link, a folder or a file that is not this user's own; nothing named: "
+                          "\\out\\run_SIN.txt"),
+            1);
   EXPECT_EQ(disk.LogLines("the outputs could not be named"), 1);
   for (Out::eOutput output : {Out::kOutCotepe, Out::kOutPaf, Out::kOutMirror, Out::kOutXml, Out::kOutSped}) {
     const std::string sName = Out::OutputName(kPrefix, output);

@@ -202,14 +202,17 @@ TEST(PafRun, TheScenarioRunWritesEveryRegisterWithTheScenarioFields) {
 // nothing partial is left under the output name.
 TEST(PafRun, FilesFailingHalfWayOrAtTheRenameLeaveNoPartialOutput) {
   enum class eFault { kTempHalfWay, kOutputRename, kNoticeRename };
+  // A folder at the output's name is refused before the rename.
+  static const char kRefused[] =
+      "Output name holds a link, a folder or a file that is not this user's own; nothing named: \\out\\run_PAF.txt";
   struct {
     eFault fault;
     const char* szFailure;
     const char* szOutputAfter;  // nullptr: nothing under the output name
   } cases[] = {
       {eFault::kTempHalfWay, "Write failed: \\tmp\\paf_tmp_0", "previous\r\n"},
-      {eFault::kOutputRename, "Rename failed: \\out\\run_PAF.txt", nullptr},
-      {eFault::kNoticeRename, "Rename failed: \\out\\run_PAF.txt", nullptr},
+      {eFault::kOutputRename, kRefused, nullptr},
+      {eFault::kNoticeRename, kRefused, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.szFailure);
