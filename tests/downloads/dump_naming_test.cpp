@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -109,16 +110,19 @@ void WriteEarlier(CFakeFs& fs, const stShape& shape) {
 }
 
 // Each name holds the earlier call's file (or nothing, where there was none) or the cut call's,
-// whole.
-void ExpectWholeFilesOfEitherCall(CFakeFs& fs, const stShape& shape) {
+// whole. The number of names that hold the cut call's.
+size_t ExpectWholeFilesOfEitherCall(CFakeFs& fs, const stShape& shape) {
   const std::map<std::string, std::string> found = Folder(fs);
+  size_t nNew = 0;
   for (size_t i = 0; i < shape.files.size(); ++i) {
     const std::string& sFile = shape.files[i];
     const bool bHadOne = i + 1 < shape.files.size();
     const auto it = found.find(sFile);
     const std::string sHeld = it == found.end() ? "nothing" : it->second;
     EXPECT_TRUE(sHeld == (bHadOne ? "earlier" : "nothing") || sHeld == "new") << sFile << " holds " << sHeld;
+    if (sHeld == "new") ++nNew;
   }
+  return nNew;
 }
 
 TEST(DumpNamingTest, APowerCutAnywhereLeavesWholeFilesAndTheNextCallItsWholeSet) {
@@ -132,6 +136,9 @@ TEST(DumpNamingTest, APowerCutAnywhereLeavesWholeFilesAndTheNextCallItsWholeSet)
     ASSERT_TRUE(bCall(shape, "new"));
     const int64_t llLast = fs.Events();
     EXPECT_EQ(Folder(fs), CallsSet(shape, "new"));
+    // How many names a cut left new: every count from none to all is met (a kill between two
+    // renames leaves a set some new and some earlier).
+    std::vector<bool> seen(shape.files.size() + 1, false);
     for (int64_t llCut = llFirst; llCut < llLast; ++llCut) {
       fs.Restore(pBefore);
       fs.CutPowerAfter(llCut);
@@ -143,11 +150,13 @@ TEST(DumpNamingTest, APowerCutAnywhereLeavesWholeFilesAndTheNextCallItsWholeSet)
                      (eVariant == ePowerCut::kSyncedOnly ? ", synced only" : ", last write torn"));
         fs.Restore(pCut);
         fs.Restart(eVariant, 7);
-        ExpectWholeFilesOfEitherCall(fs, shape);
+        seen[ExpectWholeFilesOfEitherCall(fs, shape)] = true;
         ASSERT_TRUE(bCall(shape, "newer"));
         EXPECT_EQ(Folder(fs), CallsSet(shape, "newer")) << "no temporary left, nothing else touched";
       }
     }
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), true), static_cast<std::ptrdiff_t>(seen.size()))
+        << ::testing::PrintToString(seen);
   }
 }
 

@@ -270,7 +270,6 @@ TEST_F(KilledDownloadsTest, AKillWhileTheMemoriesTakeTheirNamesLeavesWholeFilesA
     int iDieAt;
     bool bMfNew, bMfdNew;
   } kKills[] = {
-      {"before the first rename", 1, false, false},
       {"between the two renames", 2, true, false},
       {"after both renames, before the folder is synced", 0, true, true},
   };
