@@ -38,6 +38,9 @@ constexpr int kErrBuild = 0x202, kErrMfFile = 0xB08, kErrMfdFile = 0xB09;
 constexpr size_t kJobTextMax = 9;  // szStart and szEnd of the job
 // The destinations of KORVA_Obter_Arquivos_Binarios in its argument list.
 constexpr int kMfFileArgument = 4, kMfdFileArgument = 5;
+// The class of a file that cannot be created or written, and the argument by which the range
+// download names its file.
+constexpr int kFileNameClass = 8, kRangeFileArgument = 5;
 
 // A copy cut to the field (the callers refuse what would not fit).
 template <size_t N>
@@ -332,7 +335,12 @@ int CMemoryRuns::iObterArquivoMFD(const char* szStart, const char* szEnd, int iK
   }
   CDumpSet download;
   download.Claim(sTarget, true);
-  if (int iResult = iDownloadMemories(job, nullptr, nullptr)) return iResult;
+  if (int iResult = iDownloadMemories(job, nullptr, nullptr)) {
+    // The range download names its file by its own argument; here that file is the
+    // destination, argument 4.
+    if (m_app.LastStatus().iParamError == kFileNameClass * 256 + kRangeFileArgument) return iFileNotCreated(m_app, 4);
+    return iResult;
+  }
   if (!download.bPublish()) {
     LibraryLogf("Arquivo da MFD nao movido para %s", sTarget.c_str());
     return iFileNotCreated(m_app, 4);

@@ -308,7 +308,11 @@ TEST_F(DownloadFaultsTest, ADestinationThatCannotBeWrittenIsNamedBeforeAnyReques
        [] { return KORVA_Obter_Arquivos_Binarios("1", "2", 1, "\\none\\mf.bin", "\\out\\t.bin"); }, 0x0804},
       {"binary files, detail tape",
        [] { return KORVA_Obter_Arquivos_Binarios("1", "2", 1, "", "\\none\\t.bin"); }, 0x0805},
+      // The detail tape by range is written beside its name: the folder comes first.
+      {"detail tape by CRZ, a folder that cannot be made",
+       [] { return KORVA_Obter_Arquivo_MFD("1", "2", 1, "\\out\\plain\\fita"); }, 0x0804},
   };
+  WriteFile("\\out\\plain", "a file where the folder would be");
   LogOn();
   for (const stCase& c : kCases) {
     SCOPED_TRACE(c.szName);
@@ -340,7 +344,8 @@ namespace norvane::test {
 namespace NORVANE_UNITY_ID {
 
 // A full disk under KORVA_Obter_Arquivos_Binarios names the destination it met: the fiscal-memory
-// file is its fourth argument, the detail tape its fifth, in the record and the cause line.
+// file is its fourth argument, the detail tape its fifth, in the record and the cause line; under
+// KORVA_Obter_Arquivo_MFD the destination is its fourth.
 TEST_F(DownloadFaultsTest, AFullDiskNamesTheDestinationItMet) {
   struct stCase {
     const char* szName;
@@ -353,6 +358,8 @@ TEST_F(DownloadFaultsTest, AFullDiskNamesTheDestinationItMet) {
        "argumento 4"},
       {"detail tape", [] { return KORVA_Obter_Arquivos_Binarios("02032024", "02032024", 0, "", "\\out\\d.bin"); },
        0x0805, "argumento 5"},
+      {"detail tape by CRZ (KORVA_Obter_Arquivo_MFD, whose destination is its fourth argument)",
+       [] { return KORVA_Obter_Arquivo_MFD("1", "2", 1, "\\out\\fita"); }, 0x0804, "argumento 4"},
   };
   LogOn();
   for (const stCase& c : kCases) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -125,28 +126,36 @@ size_t ExpectWholeFilesOfEitherCall(CFakeFs& fs, const stShape& shape) {
   return nNew;
 }
 
+// Runs the call once whole on a disk that holds the earlier files, then again from the same
+// disk cut after each event the whole call made; atCut gets the disk as the cut left it (the
+// power still off), the event cut after and the call's number of events.
+void ForEveryCut(const stShape& shape, const std::function<void(CFakeFs&, int64_t, int64_t)>& atCut) {
+  CWriterDisk disk;
+  CFakeFs& fs = disk.fs;
+  WriteEarlier(fs, shape);
+  const auto pBefore = fs.Snapshot();
+  const int64_t llFirst = fs.Events();
+  ASSERT_TRUE(bCall(shape, "new"));
+  const int64_t llLast = fs.Events();
+  ASSERT_EQ(Folder(fs), CallsSet(shape, "new"));
+  for (int64_t llCut = llFirst; llCut < llLast; ++llCut) {
+    fs.Restore(pBefore);
+    fs.CutPowerAfter(llCut);
+    bCall(shape, "new");
+    atCut(fs, llCut - llFirst, llLast - llFirst);
+  }
+}
+
 TEST(DumpNamingTest, APowerCutAnywhereLeavesWholeFilesAndTheNextCallItsWholeSet) {
   for (const stShape& shape : kShapes) {
     SCOPED_TRACE(shape.szName);
-    CWriterDisk disk;
-    CFakeFs& fs = disk.fs;
-    WriteEarlier(fs, shape);
-    const auto pBefore = fs.Snapshot();
-    const int64_t llFirst = fs.Events();
-    ASSERT_TRUE(bCall(shape, "new"));
-    const int64_t llLast = fs.Events();
-    EXPECT_EQ(Folder(fs), CallsSet(shape, "new"));
     // How many names a cut left new: every count from none to all is met (a kill between two
     // renames leaves a set some new and some earlier).
     std::vector<bool> seen(shape.files.size() + 1, false);
-    for (int64_t llCut = llFirst; llCut < llLast; ++llCut) {
-      fs.Restore(pBefore);
-      fs.CutPowerAfter(llCut);
-      bCall(shape, "new");
+    ForEveryCut(shape, [&](CFakeFs& fs, int64_t llCut, int64_t llEvents) {
       const auto pCut = fs.Snapshot();
       for (const ePowerCut eVariant : {ePowerCut::kSyncedOnly, ePowerCut::kTornLastWrite}) {
-        SCOPED_TRACE("cut after event " + std::to_string(llCut - llFirst) + " of " +
-                     std::to_string(llLast - llFirst) +
+        SCOPED_TRACE("cut after event " + std::to_string(llCut) + " of " + std::to_string(llEvents) +
                      (eVariant == ePowerCut::kSyncedOnly ? ", synced only" : ", last write torn"));
         fs.Restore(pCut);
         fs.Restart(eVariant, 7);
@@ -154,7 +163,7 @@ TEST(DumpNamingTest, APowerCutAnywhereLeavesWholeFilesAndTheNextCallItsWholeSet)
         ASSERT_TRUE(bCall(shape, "newer"));
         EXPECT_EQ(Folder(fs), CallsSet(shape, "newer")) << "no temporary left, nothing else touched";
       }
-    }
+    });
     EXPECT_EQ(std::count(seen.begin(), seen.end(), true), static_cast<std::ptrdiff_t>(seen.size()))
         << ::testing::PrintToString(seen);
   }
@@ -165,20 +174,10 @@ TEST(DumpNamingTest, APowerCutAnywhereLeavesWholeFilesAndTheNextCallItsWholeSet)
 TEST(DumpNamingTest, NoLaterCallPutsAnEarlierFileBack) {
   for (const stShape& shape : kShapes) {
     SCOPED_TRACE(shape.szName);
-    CWriterDisk disk;
-    CFakeFs& fs = disk.fs;
-    WriteEarlier(fs, shape);
-    const auto pBefore = fs.Snapshot();
-    const int64_t llFirst = fs.Events();
-    ASSERT_TRUE(bCall(shape, "new"));
-    const int64_t llLast = fs.Events();
-    const std::string sMoved = fs.Host(Out(shape.files.front()));
-    for (int64_t llCut = llFirst; llCut < llLast; ++llCut) {
-      SCOPED_TRACE("cut after event " + std::to_string(llCut - llFirst));
-      fs.Restore(pBefore);
-      fs.CutPowerAfter(llCut);
-      bCall(shape, "new");
+    ForEveryCut(shape, [&](CFakeFs& fs, int64_t llCut, int64_t) {
+      SCOPED_TRACE("cut after event " + std::to_string(llCut));
       fs.Restart(ePowerCut::kTornLastWrite, 7);
+      const std::string sMoved = fs.Host(Out(shape.files.front()));
       if (fs.Exists(sMoved)) {
         fs.MakeFolders(fs.Host("\\kept"));
         ASSERT_TRUE(fs.RenameFile(sMoved, fs.Host("\\kept\\moved")));
@@ -194,7 +193,7 @@ TEST(DumpNamingTest, NoLaterCallPutsAnEarlierFileBack) {
         }
         EXPECT_EQ(now, left) << "the failed call leaves nothing behind and brings nothing back";
       }
-    }
+    });
   }
 }
 
