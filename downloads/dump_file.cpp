@@ -50,9 +50,16 @@ CDumpSet::~CDumpSet() {
 }
 
 void CDumpSet::Claim(std::string_view sPath, bool bTape) {
-  m_claims.push_back(HostPath(sPath));
-  if (!bTape) return;
-  for (const std::string& sSplit : SplitTapeNames(sPath)) m_claims.push_back(HostPath(sSplit));
+  std::vector<std::string> names = {std::string(sPath)};
+  if (bTape) {
+    for (std::string& sSplit : SplitTapeNames(sPath)) names.push_back(std::move(sSplit));
+  }
+  // The download of a destination begins: what dead downloads left of it goes, whichever of
+  // its names this one takes.
+  for (const std::string& sName : names) {
+    m_claims.push_back(HostPath(sName));
+    RemoveDeadTemporaries(m_claims.back());
+  }
 }
 
 CDumpSet* CDumpSet::Claiming(const std::string& sHostFinal) {
@@ -113,7 +120,8 @@ bool CDumpFile::Create(std::string_view sPath) {
   m_bFailed = false;
   // A dump that is a run's working file is its owner's alone; any other is an output.
   const unsigned uPerms = bInWorkingRunFolder(m_sHostFinal) ? kWorkingFilePerms : kOutputPerms;
-  RemoveDeadTemporaries(m_sHostFinal);
+  // A destination a set claims was swept when the set claimed it.
+  if (CDumpSet::Claiming(m_sHostFinal) == nullptr) RemoveDeadTemporaries(m_sHostFinal);
   m_pStream = std::make_unique<CFileStream>();
   stFileIdentity identity;
   if (!bOpenUniqueSibling(*m_pStream, m_sHostFinal, kOutputTempSuffix, "wb", uPerms, m_sHostTemp) ||

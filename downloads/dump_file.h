@@ -62,7 +62,8 @@ class CDumpSet {
   CDumpSet& operator=(const CDumpSet&) = delete;
 
   // Claims the destination sPath (the library's path form); bTape: also the three files a
-  // split detail tape takes of it (SplitTapeNames).
+  // split detail tape takes of it (SplitTapeNames). The temporaries dead downloads left of
+  // these names go.
   void Claim(std::string_view sPath, bool bTape = false);
   // Checks every name, then renames each staged dump over its name in the order staged; false
   // (logged) when a temporary is no longer the one written, a name was refused (nothing named)

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -194,6 +195,27 @@ TEST(DumpNamingTest, NoLaterCallPutsAnEarlierFileBack) {
         EXPECT_EQ(now, left) << "the failed call leaves nothing behind and brings nothing back";
       }
     });
+  }
+}
+
+// The temporaries a killed download left go at the next download of the destination, whether
+// the tape comes split or whole either time; a live download's stay.
+TEST(DumpNamingTest, TheNextDownloadOfADestinationRemovesWhatDeadOnesLeftOfItsNames) {
+  const stShape kWholeTape = {"the tape whole", {{"tape.bin", true}}, {"tape.bin"}};
+  const std::vector<std::string> kDead = {"tape.bin.0123456789ab.partial", "tape_0.MFD.0123456789ab.partial",
+                                          "tape_2.MFD.a1b2c3d4e5f6.partial"};
+  for (const stShape* pShape : {&kWholeTape, &kShapes[2]}) {
+    SCOPED_TRACE(pShape->szName);
+    CWriterDisk disk;
+    CFakeFs& fs = disk.fs;
+    for (const std::string& sDead : kDead) fs.Write(fs.Host(Out(sDead)), "left by a killed download");
+    const std::string sLive = fs.Host(Out("tape_1.MFD.5a5a5a5a5a5a.partial"));
+    fs.Write(sLive, "a live download's");
+    const std::unique_ptr<CFileLock> pLive = fs.TryLockFile(sLive);
+    ASSERT_TRUE(bCall(*pShape, "new"));
+    std::map<std::string, std::string> expected = CallsSet(*pShape, "new");
+    expected["tape_1.MFD.5a5a5a5a5a5a.partial"] = std::to_string(std::string("a live download's").size()) + " bytes";
+    EXPECT_EQ(Folder(fs), expected);
   }
 }
 
