@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "downloads/dump_file.h"
 #include "downloads/memory_runs.h"
 #include "frame/norvane_app.h"
 #include "mf/mf_reader.h"
@@ -129,12 +130,16 @@ int CMemoryRuns::iIdentifyBinaryFile(const char* szPath, stBinaryFileIdent* pIde
   stBinaryFileIdent& ident = *pIdent;
   if (szPath == nullptr || szPath[0] == '\0') return 1;
   const std::string_view path(szPath);
+  // A download the call has not named yet is read from its temporary; its name is still the
+  // destination's.
+  const std::string sDump = DumpToRead(path);
+  if (sDump.empty()) return 1;
 
   std::string sHead(kHeadBytes, '\0');
   bool bEad = false;
   {
     CFileStream file;
-    if (!file.Open(path, "rb")) return 1;
+    if (!file.Open(sDump, "rb")) return 1;
     sHead.resize(file.Read(sHead.data(), sHead.size()));
     const int64_t llSize = file.Size();
     if (llSize >= kEadFromEnd && file.Seek(llSize - kEadFromEnd, SEEK_SET)) {
@@ -179,7 +184,7 @@ int CMemoryRuns::iIdentifyBinaryFile(const char* szPath, stBinaryFileIdent* pIde
   }
   if (bAt(head, 0, "MFD_IND")) {
     char szSerial[sizeof ident.szSerial] = {};
-    if (m_app.pJournal->iSetJournalPath(szPath, szSerial) != 0) return 1;
+    if (m_app.pJournal->iSetJournalPath(sDump.c_str(), szSerial) != 0) return 1;
     m_app.bJournalPathsPending = 1;
     szSerial[sizeof szSerial - 1] = '\0';
     if (!bPrinterSerial(szSerial)) return 1;
@@ -196,7 +201,7 @@ int CMemoryRuns::iIdentifyBinaryFile(const char* szPath, stBinaryFileIdent* pIde
   if (!bAt(head, 0, "MFD002") && !bAt(head, 0, "MFD001") && !bAt(head, 0, "MFD000")) {
     char szSerial[21] = {};
     char szModel[21] = {};
-    if (CMfReader::iReadSerial(path, szSerial, szModel) != 0) return 1;
+    if (CMfReader::iReadSerial(sDump, szSerial, szModel) != 0) return 1;
     if (!bPrinterSerial(szSerial)) return 1;
     std::memcpy(ident.szSerial, szSerial, sizeof szSerial);
     ident.iKind = kDumpFiscalMemory;
@@ -205,7 +210,7 @@ int CMemoryRuns::iIdentifyBinaryFile(const char* szPath, stBinaryFileIdent* pIde
     return 0;
   }
   char szSerial[64] = {};
-  if (CMfdReader::iReadSerial(szPath, szSerial, sizeof szSerial) != 0) return 1;
+  if (CMfdReader::iReadSerial(sDump.c_str(), szSerial, sizeof szSerial) != 0) return 1;
   if (std::strlen(szSerial) > kSerialWidth || !bFolderSafe(szSerial)) return 1;
   std::memcpy(ident.szSerial, szSerial, kSerialWidth + 1);
   ident.iKind = kDumpRange;

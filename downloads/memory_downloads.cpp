@@ -10,7 +10,6 @@
 #include "downloads/dump_destination.h"
 #include "downloads/dump_file.h"
 #include "downloads/memory_runs.h"
-#include "downloads/paired_outputs.h"
 #include "frame/folders.h"
 #include "frame/library_log.h"
 #include "frame/norvane_app.h"
@@ -39,6 +38,9 @@ constexpr int kErrBuild = 0x202, kErrMfFile = 0xB08, kErrMfdFile = 0xB09;
 constexpr size_t kJobTextMax = 9;  // szStart and szEnd of the job
 // The destinations of KORVA_Obter_Arquivos_Binarios in its argument list.
 constexpr int kMfFileArgument = 4, kMfdFileArgument = 5;
+// The class of a file that cannot be created or written, and the argument by which the range
+// download names its file.
+constexpr int kFileNameClass = 8, kRangeFileArgument = 5;
 
 // A copy cut to the field (the callers refuse what would not fit).
 template <size_t N>
@@ -87,22 +89,6 @@ int iCheckDestinations(CNorvaneApp& app, const char* szMfFile, const char* szMfd
       LibraryLogf("Download: arquivo nao pode ser criado: %s", aszNames[i]);
       return 1;
     }
-  }
-  return 0;
-}
-
-// Points the downloads of the job at partial files beside their destinations: 0, or 1 with
-// the file-name error of the one that cannot be made.
-int iPairDestinations(CNorvaneApp& app, stMfMfdJob& job, CPairedOutputs& paired) {
-  char* const apszPaths[] = {job.szMfPath, job.szMfdPath};
-  const bool abWanted[] = {job.bMF != 0, job.bMFD != 0};
-  for (int i = 0; i < 2; ++i) {
-    if (!abWanted[i]) continue;
-    std::string sPartial;
-    if (!paired.bReserve(i, apszPaths[i], sPartial) || sPartial.size() >= kPathTextSize) {
-      return iFileNotCreated(app, i == 0 ? kMfFileArgument : kMfdFileArgument);
-    }
-    std::memcpy(apszPaths[i], sPartial.c_str(), sPartial.size() + 1);
   }
   return 0;
 }
@@ -277,22 +263,21 @@ int CMemoryRuns::iObterArquivosBinarios(const char* szStart, const char* szEnd, 
       CopyText(job.szMfdPath, szMfdFile);
     }
     m_app.LogText("INICIANDO O DOWNLOAD DOS BINARIOS DA MEM\xD3RIAS-2");
-    // Each memory into a partial file; every one asked for is named only once all are whole
-    // and identified, so a failure leaves the caller's earlier files as they were.
-    CPairedOutputs paired;
-    const bool bPaired = job.bMF != 0 || job.bMFD != 0;
-    if (bPaired) iResult = iPairDestinations(m_app, job, paired);
-    if (iResult == 0) {
-      if (iIsClassicProtocol() == 0) {
-        if (job.bMF != 0) iResult = iQrtDownloadMemory(job, false, nullptr);
-        if (iResult == 0 && job.bMFD != 0) iResult = iQrtDownloadMemory(job, true, nullptr);
-      } else {
-        CDumpDestinations destinations(kMfFileArgument, kMfdFileArgument);
-        iResult = iDownloadMemories(job, nullptr, nullptr);
-      }
+    // Each memory into a temporary beside its name; every one asked for is named only once all
+    // are whole and identified, so a failure leaves the caller's earlier files as they were.
+    CDumpSet downloads;
+    if (job.bMF != 0) downloads.Claim(job.szMfPath);
+    if (job.bMFD != 0) downloads.Claim(job.szMfdPath, true);
+    if (iIsClassicProtocol() == 0) {
+      if (job.bMF != 0) iResult = iQrtDownloadMemory(job, false, nullptr);
+      if (iResult == 0 && job.bMFD != 0) iResult = iQrtDownloadMemory(job, true, nullptr);
+    } else {
+      CDumpDestinations destinations(kMfFileArgument, kMfdFileArgument);
+      iResult = iDownloadMemories(job, nullptr, nullptr);
     }
-    if (bPaired && iResult == 0 && !paired.bCommit()) {
-      iResult = iFileNotCreated(m_app, paired.iFailedOutput() == 0 ? kMfFileArgument : kMfdFileArgument);
+    if (iResult == 0 && !downloads.bPublish()) {
+      iResult = iFileNotCreated(m_app, job.bMF != 0 && downloads.FailedPath() == job.szMfPath ? kMfFileArgument
+                                                                                           : kMfdFileArgument);
     }
   }
   // The post-connect check keeps the printer's return code; a failure keeps its whole status,
@@ -327,31 +312,37 @@ int CMemoryRuns::iObterArquivoMFD(const char* szStart, const char* szEnd, int iK
   job.bRangeOnly = 1;
   if (int iResult = iPrepareMFMFDJob(job)) return iResult;
   if (int iResult = m_app.iGetPaths(&job.stPaths)) return iResult;
-  // The download stands in a folder of this call alone until it is moved to its name, where it
-  // is an output (made with an output's mode).
-  CRunFolder download;
-  if (!download.bCreate(job.stPaths.szTempFilesKorvaPrinterPath, kRunFolderPrefix, false)) {
-    return iRunFolderNotMade(m_app, job.stPaths.szTempFilesKorvaPrinterPath);
-  }
-  const std::string sDownload = download.Path() + kMfdDumpFile;
-  if (sDownload.size() >= sizeof job.szMfdPath) return 1;
-  CopyText(job.szMfdPath, sDownload.c_str());
-  if (int iResult = iDownloadMemories(job, nullptr, nullptr)) return iResult;
 
   const std::string sPrefix = szPrefix;
   const std::string sTarget = sPrefix + (iKind == kRangeCrz ? "_CRZ_" : "_") + szStart + "_" +
                               szEnd + ".bin";
+  // The download is written beside its name, whose folder is made first; a destination that
+  // cannot take it is named (argument 4) before the printer is asked anything.
   const size_t nCut = sPrefix.find_last_of("\\/");
-  // The download stays a working file when it cannot be put in place: it goes, the status
-  // names the destination (argument 4).
   if (nCut != std::string::npos && nCut > 0 && iCreatePath(sPrefix.substr(0, nCut + 1).c_str()) != 0) {
     LibraryLogf("Pasta do arquivo da MFD nao criada: %s", sPrefix.c_str());
-    Env()->DeleteFile(HostPath(job.szMfdPath));
     return iFileNotCreated(m_app, 4);
   }
-  if (!bMoveFileInto(job.szMfdPath, sTarget)) {
+  if (sTarget.size() >= sizeof job.szMfdPath) {
+    LibraryLogf("Download: arquivo nao pode ser criado: %s", sTarget.c_str());
+    return iFileNotCreated(m_app, 4);
+  }
+  CopyText(job.szMfdPath, sTarget.c_str());
+  const char* szTarget = job.szMfdPath;
+  if (!check.bCheck(4, szTarget, kCheckFileName)) {
+    LibraryLogf("Download: arquivo nao pode ser criado: %s", job.szMfdPath);
+    return 1;
+  }
+  CDumpSet download;
+  download.Claim(sTarget, true);
+  if (int iResult = iDownloadMemories(job, nullptr, nullptr)) {
+    // The range download names its file by its own argument; here that file is the
+    // destination, argument 4.
+    if (m_app.LastStatus().iParamError == kFileNameClass * 256 + kRangeFileArgument) return iFileNotCreated(m_app, 4);
+    return iResult;
+  }
+  if (!download.bPublish()) {
     LibraryLogf("Arquivo da MFD nao movido para %s", sTarget.c_str());
-    Env()->DeleteFile(HostPath(job.szMfdPath));
     return iFileNotCreated(m_app, 4);
   }
   return 0;

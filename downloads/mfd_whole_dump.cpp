@@ -180,8 +180,12 @@ int CMemoryRuns::iGetDumpMFD(char* szPosition, unsigned char* pbData, int* piBlo
 
 int CMemoryRuns::bSameDumpHeader(const char* szPath, const unsigned char* pbBlock) {
   if (szPath == nullptr || pbBlock == nullptr) return 0;
+  // A destination the call names with its other dumps holds, until then, only what the call
+  // downloaded: an earlier file there is never taken for this dump.
+  const std::string sDump = DumpToRead(szPath);
+  if (sDump.empty()) return 0;
   CFileStream file;
-  if (!file.Open(szPath, "rb")) return 0;
+  if (!file.Open(sDump, "rb")) return 0;
   unsigned char abHead[kSameHeadBytes] = {};
   if (file.Read(abHead, sizeof abHead) != sizeof abHead) return 0;
   char acTail[kSameTailBytes] = {};

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "downloads/dump_file.h"
 #include "downloads/memory_runs.h"
@@ -60,7 +61,6 @@ constexpr int kMaxBlocks = 1 << 22;
 
 // The detail tape's mark of a large memory: the first block's last byte.
 constexpr uint8_t kSplitMark = '8';
-constexpr size_t kSplitSuffixChars = 4;
 constexpr int kTapeFiles = 3;
 
 // The data length a block reply keeps when it lacks its data field: the reading leaves it.
@@ -167,10 +167,12 @@ int iDownloadToFile(CNorvaneApp& app, CDumpFile& file, int iArgNumber, int32_t i
 
 // The files of a detail-tape download, made when the first block tells whether the memory is
 // a large one: then base + "_0.MFD", "_1.MFD" and "_2.MFD", filled in order, each taking whole
-// blocks until its limit is passed; else the caller's path alone.
+// blocks until its limit is passed; else the caller's path alone. They take their names as one
+// set, only once every one is whole (or with the call's other dumps, when a set of the call
+// claims them).
 class CTapeFiles {
  public:
-  CTapeFiles(CNorvaneApp& app, std::string_view sPath) : m_app(app), m_sPath(sPath) {}
+  CTapeFiles(CNorvaneApp& app, std::string_view sPath) : m_app(app), m_sPath(sPath) { m_set.Claim(m_sPath, true); }
 
   // False when a file could not be created (recorded) or written.
   bool bWrite(const uint8_t* pData, size_t nSize) {
@@ -188,15 +190,20 @@ class CTapeFiles {
     return true;
   }
 
-  // Every file into place, or none: a later one that fails takes back those already placed.
+  // Every file into place, or none: nothing is named before all are whole, and a name that
+  // cannot be given leaves every earlier file as it was.
   bool bCommit() {
     for (int i = 0; i < m_iFiles; ++i) {
       if (m_aFile[i].Commit()) continue;
-      for (int j = 0; j < i; ++j) Env()->DeleteFile(HostPath(m_asName[j]));
       iFileNotCreated(m_app, kTapePathArg);
       return false;
     }
-    return m_iFiles > 0;
+    if (m_iFiles == 0) return false;
+    if (!m_set.bPublish()) {
+      iFileNotCreated(m_app, kTapePathArg);
+      return false;
+    }
+    return true;
   }
 
  private:
@@ -208,16 +215,16 @@ class CTapeFiles {
       m_iFiles = 1;
       return bCreate(m_app, m_aFile[0], m_asName[0], kTapePathArg);
     }
-    if (m_sPath.size() < kSplitSuffixChars) {
+    const std::vector<std::string> names = SplitTapeNames(m_sPath);
+    if (names.size() != static_cast<size_t>(kTapeFiles)) {
       LibraryLogf("MFD dividida: caminho curto demais para os tres arquivos: \"%s\"",
                   m_sPath.c_str());
       iFileNotCreated(m_app, kTapePathArg);
       return false;
     }
-    const std::string sBase = m_sPath.substr(0, m_sPath.size() - kSplitSuffixChars);
     m_iFiles = kTapeFiles;
     for (int i = 0; i < kTapeFiles; ++i) {
-      m_asName[i] = sBase + "_" + static_cast<char>('0' + i) + ".MFD";
+      m_asName[i] = names[static_cast<size_t>(i)];
       if (!bCreate(m_app, m_aFile[i], m_asName[i], kTapePathArg)) return false;
     }
     return true;
@@ -225,6 +232,7 @@ class CTapeFiles {
 
   CNorvaneApp& m_app;
   std::string m_sPath;
+  CDumpSet m_set;
   int m_iFiles = 0;  // 0 until the first block
   int m_iCurrent = 0;
   std::array<std::string, kTapeFiles> m_asName;

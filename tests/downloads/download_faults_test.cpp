@@ -4,17 +4,24 @@
 // bounded number of requests, and the same call succeeds in full once the printer answers
 // again. Also the whole dump failing right after a page not written, and the names a failure
 // gives for a destination that cannot be written.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <filesystem>
-#include <set>
 #include <functional>
+#include <map>
+#include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "downloads/downloads_fixture.h"
 #include "downloads/full_disk_env.h"
 #include "norvane.h"
 #include "support/mf_dump_builder.h"
+#include "support/forwarding_env.h"
 #include "support/mfd_dump_builder.h"
 
 namespace norvane::test {
@@ -301,7 +308,11 @@ TEST_F(DownloadFaultsTest, ADestinationThatCannotBeWrittenIsNamedBeforeAnyReques
        [] { return KORVA_Obter_Arquivos_Binarios("1", "2", 1, "\\none\\mf.bin", "\\out\\t.bin"); }, 0x0804},
       {"binary files, detail tape",
        [] { return KORVA_Obter_Arquivos_Binarios("1", "2", 1, "", "\\none\\t.bin"); }, 0x0805},
+      // The detail tape by range is written beside its name: the folder comes first.
+      {"detail tape by CRZ, a folder that cannot be made",
+       [] { return KORVA_Obter_Arquivo_MFD("1", "2", 1, "\\out\\plain\\fita"); }, 0x0804},
   };
+  WriteFile("\\out\\plain", "a file where the folder would be");
   LogOn();
   for (const stCase& c : kCases) {
     SCOPED_TRACE(c.szName);
@@ -333,7 +344,8 @@ namespace norvane::test {
 namespace NORVANE_UNITY_ID {
 
 // A full disk under KORVA_Obter_Arquivos_Binarios names the destination it met: the fiscal-memory
-// file is its fourth argument, the detail tape its fifth, in the record and the cause line.
+// file is its fourth argument, the detail tape its fifth, in the record and the cause line; under
+// KORVA_Obter_Arquivo_MFD the destination is its fourth.
 TEST_F(DownloadFaultsTest, AFullDiskNamesTheDestinationItMet) {
   struct stCase {
     const char* szName;
@@ -346,6 +358,8 @@ TEST_F(DownloadFaultsTest, AFullDiskNamesTheDestinationItMet) {
        "argumento 4"},
       {"detail tape", [] { return KORVA_Obter_Arquivos_Binarios("02032024", "02032024", 0, "", "\\out\\d.bin"); },
        0x0805, "argumento 5"},
+      {"detail tape by CRZ (KORVA_Obter_Arquivo_MFD, whose destination is its fourth argument)",
+       [] { return KORVA_Obter_Arquivo_MFD("1", "2", 1, "\\out\\fita"); }, 0x0804, "argumento 4"},
   };
   LogOn();
   for (const stCase& c : kCases) {
@@ -428,6 +442,165 @@ TEST_F(DownloadFaultsTest, EveryDownloadExportLogsItsOwnTime) {
       if (sLine.rfind("Exec: ", 0) == 0) sExec = sLine;
     }
     EXPECT_EQ(sExec.rfind("Exec: 0.", 0), 0u) << sExec;
+  }
+}
+
+}  // namespace
+}  // namespace norvane::test
+
+namespace norvane::test {
+namespace NORVANE_UNITY_ID {
+
+// The host file layer, with one name shown as another user's file.
+class COtherUsersNameEnv : public CForwardingEnv {
+ public:
+  COtherUsersNameEnv(CEnv& inner, std::string sHost) : CForwardingEnv(inner), m_sHost(std::move(sHost)) {}
+  bool LookAtName(const std::string& sPath, stNameInfo& info) override {
+    const bool bFound = Inner().LookAtName(sPath, info);
+    if (sPath == m_sHost) info.bOwn = false;
+    return bFound;
+  }
+  std::unique_ptr<CRawFile> OpenNoFollow(const std::string& sPath, stNameInfo& info) override {
+    std::unique_ptr<CRawFile> pFile = Inner().OpenNoFollow(sPath, info);
+    if (sPath == m_sHost) info.bOwn = false;
+    return pFile;
+  }
+  bool IsOwnPlainFile(const std::string& sPath) override { return sPath != m_sHost && Inner().IsOwnPlainFile(sPath); }
+
+ private:
+  std::string m_sHost;
+};
+
+// A link, a folder or another user's file at any name a call would give refuses the call before
+// anything is named: result 1, the destination it met named by its argument, every earlier
+// file as it was, the link and what it leads to untouched, and no temporary left.
+TEST_F(DownloadFaultsTest, ALinkAFolderOrAnotherUsersFileAtAnyNameRefusesTheCall) {
+  enum class eBlock { kLink, kFolder, kOtherUsers };
+  struct stCase {
+    const char* szName;
+    std::function<int()> call;
+    const char* szBlocked;
+    eBlock eKind;
+    int iParamError;
+  };
+  const auto paired = [] {
+    return KORVA_Obter_Arquivos_Binarios("02032024", "02032024", 0, "\\out\\mf.bin", "\\out\\mfd.bin");
+  };
+  const stCase kCases[] = {
+      {"both memories, a link at the tape's name", paired, "mfd.bin", eBlock::kLink, 0x0805},
+      {"both memories, a folder at the fiscal memory's name", paired, "mf.bin", eBlock::kFolder, 0x0804},
+      {"both memories, a folder at the tape's name", paired, "mfd.bin", eBlock::kFolder, 0x0805},
+      {"both memories, another user's file at the fiscal memory's name", paired, "mf.bin", eBlock::kOtherUsers, 0x0804},
+      {"both memories, another user's file at the tape's name", paired, "mfd.bin", eBlock::kOtherUsers, 0x0805},
+      {"the whole tape, a link", [] { return KORVA_Obter_Arquivo_Binario_MFD("\\out\\whole.bin"); }, "whole.bin",
+       eBlock::kLink, 0x0801},
+      {"the whole tape, another user's file", [] { return KORVA_Obter_Arquivo_Binario_MFD("\\out\\whole.bin"); },
+       "whole.bin", eBlock::kOtherUsers, 0x0801},
+      {"the fiscal memory, another user's file", [] { return KORVA_Salvar_Binario_MF("\\out\\mf.bin"); }, "mf.bin",
+       eBlock::kOtherUsers, 0x0801},
+      {"the tape by CRZ, a folder", [] { return KORVA_Obter_Arquivo_MFD("1", "2", 1, "\\out\\fita"); },
+       "fita_CRZ_1_2.bin", eBlock::kFolder, 0x0804},
+      {"the tape by CRZ, another user's file", [] { return KORVA_Obter_Arquivo_MFD("1", "2", 1, "\\out\\fita"); },
+       "fita_CRZ_1_2.bin", eBlock::kOtherUsers, 0x0804},
+  };
+  const std::string sVictim = m_env.Host("\\victim.bin");
+  auto folder = [this] {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(m_env.Host("\\out"))) {
+      const std::string sName = entry.path().filename().string();
+      files[sName] = entry.is_symlink() ? "link to " + std::filesystem::read_symlink(entry.path()).string()
+                     : entry.is_directory() ? "folder"
+                                            : ReadFileBytes(entry.path().string());
+    }
+    return files;
+  };
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(c.szName);
+    std::filesystem::remove_all(m_env.Host("\\out"));
+    ASSERT_TRUE(EnsureHostFolder(m_env.Host("\\out")));
+    WriteFileBytes(sVictim, "the victim's own");
+    WriteFile("\\out\\mf.bin", "earlier fiscal memory");
+    WriteFile("\\out\\mfd.bin", "earlier detail tape");
+    const std::string sBlocked = m_env.Host("\\out\\" + std::string(c.szBlocked));
+    std::filesystem::remove(sBlocked);
+    switch (c.eKind) {
+      case eBlock::kLink:
+        ASSERT_EQ(::symlink(sVictim.c_str(), sBlocked.c_str()), 0);
+        break;
+      case eBlock::kFolder:
+        MakeFolders(sBlocked + "/inside");
+        break;
+      case eBlock::kOtherUsers:
+        WriteFileBytes(sBlocked, "another user's file");
+        break;
+    }
+    const std::map<std::string, std::string> before = folder();
+    PrinterAnswersAgain();
+    int iResult = 0;
+    {
+      COtherUsersNameEnv view(m_env, c.eKind == eBlock::kOtherUsers ? sBlocked : std::string());
+      CScopedEnv scope(&view);
+      iResult = c.call();
+    }
+    EXPECT_EQ(iResult, 1);
+    EXPECT_EQ(App().LastStatus().iParamError, c.iParamError);
+    EXPECT_EQ(folder(), before) << "nothing named, nothing left";
+    EXPECT_EQ(ReadFileBytes(sVictim), "the victim's own");
+  }
+}
+
+// A tape the identification refuses: the call fails with its code and leaves the earlier files
+// byte for byte; beside them stands only the report of the unreadable dump, which the reading
+// writes in the dump's folder.
+TEST_F(DownloadFaultsTest, ARefusedTapeLeavesTheEarlierFilesAndNothingOfTheCall) {
+  stSimRangeMemory memory;
+  memory.documents = {{1, 1, kFaultsMar2, std::string("\x01\x00x", 3)}};
+  std::filesystem::remove_all(m_env.Host("\\out"));
+  ASSERT_TRUE(EnsureHostFolder(m_env.Host("\\out")));
+  WriteFile("\\out\\mf.bin", "earlier fiscal memory");
+  WriteFile("\\out\\mfd.bin", "earlier detail tape");
+  PrinterAnswersAgain();
+  m_memory.SetRangeMemory(memory);
+  EXPECT_EQ(KORVA_Obter_Arquivos_Binarios("02032024", "02032024", 0, "\\out\\mf.bin", "\\out\\mfd.bin"), 1);
+  EXPECT_EQ(App().LastStatus().iParamError, 0xB09);
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(m_env.Host("\\out"))) {
+    names.insert(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, (std::set<std::string>{"dump_mfd.txt", "mf.bin", "mfd.bin"}));
+  EXPECT_EQ(FileBytes("\\out\\mf.bin"), "earlier fiscal memory");
+  EXPECT_EQ(FileBytes("\\out\\mfd.bin"), "earlier detail tape");
+}
+
+}  // namespace
+}  // namespace norvane::test
+
+namespace norvane::test {
+namespace NORVANE_UNITY_ID {
+
+// What earlier versions left beside a destination (a paired download's partial folder with its
+// record and kept file, a naming record, a kept earlier file) is neither read nor touched: the
+// download names its files, the leftovers stay byte for byte and the log never mentions them.
+TEST_F(DownloadFaultsTest, LeftoversOfEarlierVersionsAreNeitherReadNorTouched) {
+  const std::map<std::string, std::string> kLeftovers = {
+      {"mf.bin.0123456789ab.partial\\mf.bin.earlier", "an earlier fiscal memory kept"},
+      {"mf.bin.0123456789ab.partial\\mf.bin.naming", "norvane naming 1\r\n6d66 - 1 2"},
+      {"mf.bin.0123456789ab.partial\\mf.bin.naming.tmp", "norvane nam"},
+      {"mfd.bin.a1b2c3d4e5f6.partial\\mfd.bin.earlier", "an earlier detail tape kept"},
+      {"mf.bin.a1b2c3d4e5f6.naming", "not a record"},
+      {"mfd.bin.0123456789ab.prev", "an earlier detail tape kept aside"},
+  };
+  for (const auto& [sName, sBytes] : kLeftovers) WriteFile("\\out\\" + sName, sBytes);
+  LogOn();
+  NewLogLines();
+  ASSERT_EQ(KORVA_Obter_Arquivos_Binarios("02032024", "02032024", 0, "\\out\\mf.bin", "\\out\\mfd.bin"), 0);
+  EXPECT_FALSE(FileBytes("\\out\\mf.bin").empty());
+  EXPECT_FALSE(FileBytes("\\out\\mfd.bin").empty());
+  for (const auto& [sName, sBytes] : kLeftovers) EXPECT_EQ(FileBytes("\\out\\" + sName), sBytes) << sName;
+  for (const std::string& sLine : NewLogLines()) {
+    for (const char* szMark : {".partial", ".naming", ".earlier", ".prev"}) {
+      EXPECT_EQ(sLine.find(szMark), std::string::npos) << sLine;
+    }
   }
 }
 

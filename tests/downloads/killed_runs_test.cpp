@@ -1,20 +1,27 @@
 // Runs killed in the middle (SIGKILL, as a watchdog or a power cut ends them) leave their run
-// folders and partial files behind; the next run of the same printer, prefix or destination
+// folders and temporaries behind; the next run of the same printer, prefix or destination
 // removes every one of them: a file run over caller dumps, the whole detail-tape download and
-// the two memories downloaded together.
+// the two memories downloaded together. A download killed while its files take their names
+// leaves whole files, some new and some earlier; no later call puts an earlier file back, and
+// the next good call leaves the whole set.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "downloads/generation_run_fixture.h"
 #include "norvane.h"
+#include "platform/paths.h"
 #include "sim/pty_simulator.h"
+#include "support/forwarding_env.h"
 #include "support/mf_dump_builder.h"
 #include "support/mfd_dump_builder.h"
 
@@ -118,6 +125,8 @@ TEST_F(KilledFilesRunTest, FourKilledRunsLeaveNothingInThePrintersFolderOnceTheN
 const int kKilledMar2 = MfdDayNumber(2024, 3, 2);
 // The port each child's own simulator publishes.
 constexpr int kChildPort = 5;
+// What a printer answers to a request it refuses.
+constexpr uint16_t kRefusalCode = 0x0104;
 
 class KilledDownloadsTest : public DownloadsTest {
  protected:
@@ -136,14 +145,19 @@ class KilledDownloadsTest : public DownloadsTest {
   }
 
   // In a child: call() against a simulator of its own that freezes the process at the n-th
-  // request of wCommand (0: never).
-  int OnOwnPrinter(const std::function<int()>& call, uint16_t wCommand, int iFreezeAt) {
+  // request of wCommand (0: never), or refuses every request of wCommand (bRefuse).
+  int OnOwnPrinter(const std::function<int()>& call, uint16_t wCommand, int iFreezeAt, bool bRefuse = false) {
     auto* pSim = new CPrinterSimulator;
     pSim->SetReply(0x0402, 0x0000, PrinterData("KV01000001", "RQ-P59 KX"));
     pSim->SetReply(0x090B, 0x0000, FirmwareBuild("311"));
     m_memory.Install(*pSim);
     int iSeen = 0;
-    pSim->SetHandler([this, &iSeen, wCommand, iFreezeAt](const stSimRequest& request) {
+    pSim->SetHandler([this, &iSeen, wCommand, iFreezeAt, bRefuse](const stSimRequest& request) {
+      if (request.wCommand == wCommand && bRefuse) {
+        stSimReply refused;
+        refused.wReturnCode = kRefusalCode;
+        return std::optional<stSimReply>(refused);
+      }
       if (request.wCommand == wCommand && ++iSeen == iFreezeAt) FreezeHere();
       return m_memory.Answer(request);
     });
@@ -182,8 +196,8 @@ class KilledDownloadsTest : public DownloadsTest {
   std::string m_sPrinterTemp;
 };
 
-// Each killed download leaves its partial file (or folder); each download after it removes the
-// one before; the last, whole, leaves none.
+// Each killed download leaves its temporaries; each download after it removes the ones before;
+// the last, whole, leaves none.
 TEST_F(KilledDownloadsTest, FourKilledWholeTapeDownloadsLeaveNoPartialFileOnceTheNextOneIsDone) {
   // The restart and the first block come before the file is begun.
   const auto left = KillFourThenRunAgain([] { return KORVA_Obter_Arquivo_Binario_MFD("\\out\\whole.bin"); },
@@ -198,20 +212,94 @@ TEST_F(KilledDownloadsTest, FourKilledWholeTapeDownloadsLeaveNoPartialFileOnceTh
   EXPECT_EQ(FilesIn("\\out"), std::vector<std::string>{"whole.bin"});
 }
 
-TEST_F(KilledDownloadsTest, FourKilledDownloadsOfBothMemoriesLeaveNoPartialFolderOnceTheNextOneIsDone) {
+TEST_F(KilledDownloadsTest, FourKilledDownloadsOfBothMemoriesLeaveNoTemporaryOnceTheNextOneIsDone) {
   const auto left = KillFourThenRunAgain(
       [] { return KORVA_Obter_Arquivos_Binarios("02032024", "02032024", 0, "\\out\\mf.bin", "\\out\\mfd.bin"); },
       0x0942, 1);
   for (size_t i = 0; i < left.size(); ++i) {
-    ASSERT_EQ(left[i].size(), 2u) << ::testing::PrintToString(left[i]);
-    EXPECT_EQ(Count(left[i], "mf.bin.", ".partial/"), 1u) << ::testing::PrintToString(left[i]);
-    EXPECT_EQ(Count(left[i], "mfd.bin.", ".partial/"), 1u);
+    // The fiscal memory whole, waiting for the tape; the tape's own once its first block came
+    // (the estimate's request and the download's first come before it).
+    const size_t nTape = i < 2 ? 0 : 1;
+    EXPECT_EQ(Count(left[i], "mf.bin.", ".partial"), 1u) << ::testing::PrintToString(left[i]);
+    EXPECT_EQ(Count(left[i], "mfd.bin.", ".partial"), nTape) << ::testing::PrintToString(left[i]);
+    EXPECT_EQ(left[i].size(), 1 + nTape) << "no earlier file, no folder";
     if (i > 0) {
       EXPECT_NE(left[i], left[i - 1]);
     }
   }
   EXPECT_EQ(FilesIn("\\out"), (std::vector<std::string>{"mf.bin", "mfd.bin"}));
   EXPECT_EQ(FilesIn(m_sPrinterTemp), std::vector<std::string>{}) << "the downloads' working folders too";
+}
+
+// The child's file layer: the process dies where a kill would take it while the two memories
+// take their names, before the n-th rename onto one of them, or (iDieAt 0) at the first sync of
+// their folder after both renames.
+class CDyingEnv : public CForwardingEnv {
+ public:
+  CDyingEnv(CEnv& inner, std::vector<std::string> finals, int iDieAt)
+      : CForwardingEnv(inner), m_finals(std::move(finals)), m_iDieAt(iDieAt) {}
+  bool RenameFile(const std::string& sFrom, const std::string& sTo) override {
+    if (std::find(m_finals.begin(), m_finals.end(), sTo) != m_finals.end() && ++m_iRenames == m_iDieAt) {
+      std::_Exit(kDied);
+    }
+    return Inner().RenameFile(sFrom, sTo);
+  }
+  bool SyncFolder(const std::string& sPath) override {
+    if (m_iDieAt == 0 && m_iRenames == static_cast<int>(m_finals.size()) && sPath == FolderOf(m_finals.front())) {
+      std::_Exit(kDied);
+    }
+    return Inner().SyncFolder(sPath);
+  }
+  static constexpr int kDied = 9;
+
+ private:
+  std::vector<std::string> m_finals;
+  int m_iDieAt;
+  int m_iRenames = 0;
+};
+
+TEST_F(KilledDownloadsTest, AKillWhileTheMemoriesTakeTheirNamesLeavesWholeFilesAndNothingComesBack) {
+  auto call = [] { return KORVA_Obter_Arquivos_Binarios("02032024", "02032024", 0, "\\out\\mf.bin", "\\out\\mfd.bin"); };
+  ASSERT_EQ(ResultInAChild([&] { return OnOwnPrinter(call, 0, 0); }), 0);
+  const std::string sMf = m_env.Host("\\out\\mf.bin"), sMfd = m_env.Host("\\out\\mfd.bin");
+  const std::string sNewMf = ReadFileBytes(sMf), sNewMfd = ReadFileBytes(sMfd);
+  ASSERT_FALSE(sNewMf.empty());
+  ASSERT_FALSE(sNewMfd.empty());
+  const struct {
+    const char* szWhere;
+    int iDieAt;
+    bool bMfNew, bMfdNew;
+  } kKills[] = {
+      {"between the two renames", 2, true, false},
+      {"after both renames, before the folder is synced", 0, true, true},
+  };
+  for (const auto& kill : kKills) {
+    SCOPED_TRACE(kill.szWhere);
+    WriteFileBytes(sMf, "earlier fiscal memory");
+    WriteFileBytes(sMfd, "earlier detail tape");
+    EXPECT_EQ(ResultInAChild([&] {
+                // Never destroyed: the process dies inside the call.
+                SetEnv(new CDyingEnv(m_env, {sMf, sMfd}, kill.iDieAt));
+                return OnOwnPrinter(call, 0, 0);
+              }),
+              CDyingEnv::kDied);
+    EXPECT_EQ(ReadFileBytes(sMf), kill.bMfNew ? sNewMf : "earlier fiscal memory");
+    EXPECT_EQ(ReadFileBytes(sMfd), kill.bMfdNew ? sNewMfd : "earlier detail tape");
+
+    // The user moves the fiscal memory away; the next call fails at the tape: nothing comes
+    // back at its name, the tape's name keeps what it held.
+    const std::string sTape = ReadFileBytes(sMfd);
+    ASSERT_EQ(std::rename(sMf.c_str(), m_env.Host("\\moved.bin").c_str()), 0);
+    EXPECT_EQ(ResultInAChild([&] { return OnOwnPrinter(call, 0x0942, 0, true); }), 1);
+    EXPECT_FALSE(Env()->Exists(sMf));
+    EXPECT_EQ(ReadFileBytes(sMfd), sTape);
+
+    // The next good call: its two files and nothing else.
+    EXPECT_EQ(ResultInAChild([&] { return OnOwnPrinter(call, 0, 0); }), 0);
+    EXPECT_EQ(FilesIn("\\out"), (std::vector<std::string>{"mf.bin", "mfd.bin"}));
+    EXPECT_EQ(ReadFileBytes(sMf), sNewMf);
+    EXPECT_EQ(ReadFileBytes(sMfd), sNewMfd);
+  }
 }
 
 }  // namespace
