@@ -152,9 +152,6 @@ class CEnv {
   virtual bool GetIdentity(const std::string& sPath, stFileIdentity& identity) = 0;
   virtual bool GetPermissions(const std::string& sPath, unsigned& uMode) = 0;
   virtual bool SetPermissions(const std::string& sPath, unsigned uMode) = 0;
-  // Gives the file sFrom a second name sTo, a new name only (never through a link); false when
-  // it cannot. The default cannot.
-  virtual bool LinkFile(const std::string& /*sFrom*/, const std::string& /*sTo*/) { return false; }
   // True when the name sPath itself (not what a link leads to) is a regular file of this
   // process's user. The default, for an environment without links or users: a file, not a folder.
   virtual bool IsOwnPlainFile(const std::string& sPath) { return Exists(sPath) && !IsFolder(sPath); }
@@ -193,10 +190,6 @@ class CEnv {
   // link. False when it stayed.
   // The default removes nothing: without other processes nothing is dead.
   virtual bool RemoveUnheld(const std::string& /*sPath*/, bool /*bFolder*/) { return false; }
-  // False when the file system holding sPath shows no permissions of its own and gives no
-  // second names (FAT, exFAT: every file shows the mount's mode): what stands there can only be
-  // judged by its owner, its type and a name of its own. The default keeps both.
-  virtual bool KeepsModesAndLinks(const std::string& /*sPath*/) { return true; }
 
   // Clocks. The tick is 32-bit milliseconds and wraps; durations use the monotonic clock.
   virtual uint32_t TickCount() = 0;
@@ -250,7 +243,6 @@ class CPosixEnv : public CEnv {
   bool GetIdentity(const std::string& sPath, stFileIdentity& identity) override;
   bool GetPermissions(const std::string& sPath, unsigned& uMode) override;
   bool SetPermissions(const std::string& sPath, unsigned uMode) override;
-  bool LinkFile(const std::string& sFrom, const std::string& sTo) override;
   bool IsOwnPlainFile(const std::string& sPath) override;
   bool LookAtName(const std::string& sPath, stNameInfo& info) override;
   std::unique_ptr<CRawFile> OpenNoFollow(const std::string& sPath, stNameInfo& info) override;
@@ -260,8 +252,6 @@ class CPosixEnv : public CEnv {
   // not a link, of this user's alone (0700). The lock file goes when its holder lets it go.
   std::unique_ptr<CFileLock> TryLockUserWide(const std::string& sName, stLockRefusal& refusal) override;
   bool RemoveUnheld(const std::string& sPath, bool bFolder) override;
-  // By the file system's type (statfs): FAT and exFAT keep neither.
-  bool KeepsModesAndLinks(const std::string& sPath) override;
 
   // The folder of the user-wide locks, in a place no other user can make or replace:
   // "<home>/.norvane-locks", the home being the one the password database gives this

@@ -5,7 +5,6 @@
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -576,10 +575,6 @@ bool CPosixEnv::GetIdentity(const std::string& sPath, stFileIdentity& identity) 
   return true;
 }
 
-bool CPosixEnv::LinkFile(const std::string& sFrom, const std::string& sTo) {
-  return ::linkat(AT_FDCWD, sFrom.c_str(), AT_FDCWD, sTo.c_str(), 0) == 0;
-}
-
 bool CPosixEnv::IsOwnPlainFile(const std::string& sPath) {
   struct stat st;
   if (::lstat(sPath.c_str(), &st) != 0) return false;
@@ -789,15 +784,6 @@ bool CPosixEnv::RemoveUnheld(const std::string& sPath, bool bFolder) {
   }
   CloseHeld(fd);
   return bOk;
-}
-
-bool CPosixEnv::KeepsModesAndLinks(const std::string& sPath) {
-  // The kernel's FAT (msdos, vfat) and exFAT; unknown or unreadable counts as keeping both.
-  constexpr unsigned long kFatMagic = 0x4d44, kExfatMagic = 0x2011bab0;
-  struct statfs st;
-  if (::statfs(sPath.c_str(), &st) != 0) return true;
-  const unsigned long ulType = static_cast<unsigned long>(st.f_type);
-  return ulType != kFatMagic && ulType != kExfatMagic;
 }
 
 uint32_t CPosixEnv::TickCount() { return static_cast<uint32_t>(MonotonicMs()); }

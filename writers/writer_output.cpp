@@ -197,16 +197,18 @@ bool COutputSet::bPublish(CWriterStatus& status, std::vector<std::pair<std::stri
   std::vector<std::string> named;
   for (size_t i = 0; i < m_entries.size(); ++i) {
     stEntry& entry = m_entries[i];
-    const bool bClosed = !entry.pHeld || entry.pHeld->Close();
-    entry.pHeld.reset();
-    if (bClosed && pEnv->RenameFile(entry.sHostTemp, entry.sHostFinal)) {
+    // Renamed while still held: its lock keeps another run's sweep off it until it has its name.
+    if (pEnv->RenameFile(entry.sHostTemp, entry.sHostFinal)) {
+      // Synced whole before: a failed close loses nothing.
+      if (entry.pHeld && !entry.pHeld->Close()) status.Fail("Close failed:", entry.sPath);
+      entry.pHeld.reset();
       named.push_back(entry.sHostFinal);
       if (pPublished != nullptr) pPublished->emplace_back(entry.sHostFinal, entry.qwInode);
       continue;
     }
     // Every name holds a whole file still, some of this run and the rest earlier: the run's
     // next attempt makes the whole set.
-    status.Fail(bClosed ? "Rename failed:" : "Close failed:", entry.sPath);
+    status.Fail("Rename failed:", entry.sPath);
     std::string sNew;
     for (const std::string& sName : named) sNew += (sNew.empty() ? "" : ", ") + sName;
     LibraryLogf("Naming stopped: %zu of %zu outputs new (%s); the others keep their earlier files",

@@ -261,18 +261,6 @@ bool CFakeFs::RenameFile(const std::string& sFrom, const std::string& sTo) {
   return true;
 }
 
-bool CFakeFs::LinkFile(const std::string& sFrom, const std::string& sTo) {
-  std::string sOld = Normal(sFrom), sNew = Normal(sTo);
-  auto it = m_state.names.find(sOld);
-  if (it == m_state.names.end() || m_state.names.count(sNew) != 0 || bFolderExists(sNew) ||
-      !bFolderExists(FolderPart(sNew))) {
-    return false;
-  }
-  if (!bEvent("link " + sOld + " to " + sNew)) return false;
-  AddNameChange({eNameChange::kLink, sNew, "", it->second});
-  return true;
-}
-
 bool CFakeFs::RenameFileNoReplace(const std::string& sFrom, const std::string& sTo) {
   if (m_state.names.count(Normal(sTo)) != 0) return false;
   return RenameFile(sFrom, sTo);

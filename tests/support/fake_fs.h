@@ -47,7 +47,6 @@ class CFakeFs : public CEnv {
   bool GetIdentity(const std::string& sPath, stFileIdentity& identity) override;
   bool GetPermissions(const std::string& sPath, unsigned& uMode) override;
   bool SetPermissions(const std::string& sPath, unsigned uMode) override;
-  bool LinkFile(const std::string& sFrom, const std::string& sTo) override;
   std::unique_ptr<CFileLock> TryLockFile(const std::string& sPath) override;
   // A file no lock of TryLockFile holds goes: the in-memory layer runs no other process, so
   // nothing else holds what a run left (folders are not removed).

@@ -40,7 +40,6 @@ class CForwardingEnv : public CEnv {
   }
   bool GetPermissions(const std::string& sPath, unsigned& uMode) override { return m_inner.GetPermissions(sPath, uMode); }
   bool SetPermissions(const std::string& sPath, unsigned uMode) override { return m_inner.SetPermissions(sPath, uMode); }
-  bool LinkFile(const std::string& sFrom, const std::string& sTo) override { return m_inner.LinkFile(sFrom, sTo); }
   bool IsOwnPlainFile(const std::string& sPath) override { return m_inner.IsOwnPlainFile(sPath); }
   bool LookAtName(const std::string& sPath, stNameInfo& info) override { return m_inner.LookAtName(sPath, info); }
   std::unique_ptr<CRawFile> OpenNoFollow(const std::string& sPath, stNameInfo& info) override {
@@ -49,7 +48,6 @@ class CForwardingEnv : public CEnv {
   std::unique_ptr<CFileLock> TryLockFile(const std::string& sPath) override { return m_inner.TryLockFile(sPath); }
   std::unique_ptr<CFileLock> TryLockFolder(const std::string& sPath) override { return m_inner.TryLockFolder(sPath); }
   bool RemoveUnheld(const std::string& sPath, bool bFolder) override { return m_inner.RemoveUnheld(sPath, bFolder); }
-  bool KeepsModesAndLinks(const std::string& sPath) override { return m_inner.KeepsModesAndLinks(sPath); }
   std::unique_ptr<CFileLock> TryLockUserWide(const std::string& sName, stLockRefusal& refusal) override {
     return m_inner.TryLockUserWide(sName, refusal);
   }
