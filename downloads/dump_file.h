@@ -79,7 +79,6 @@ class CDumpSet {
   friend class CDumpFile;
   friend std::string DumpToRead(std::string_view sPath);
 
-
   struct stStaged {
     std::string sPath;  // as the dump was created
     std::string sHostFinal;
