@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -51,15 +52,20 @@ CMfScenario ReducedDayMemory() {
 
 class JournalRefusedCallsTest;
 
-// One way a call's record is lost: what the day does before it (its calls clean), the call
-// itself, what the day does after it, and the cause the log names.
+// One way a call's record is lost in a ticket of one item: what the day does before it (its
+// calls clean), the call itself, what the day does after it, whether that call paid the ticket,
+// and the cause the log names.
 struct stLostRecord {
   const char* szName;
   std::function<void(JournalRefusedCallsTest&)> before;
   std::function<int(JournalRefusedCallsTest&)> call;
   std::function<void(JournalRefusedCallsTest&)> after;
+  bool bPaid;
   const char* szCause;  // nullptr: nothing is lost (the control day)
 };
+
+// Named in a failure's report by its case.
+inline void PrintTo(const stLostRecord& lost, std::ostream* pOut) { *pOut << lost.szName; }
 
 class JournalRefusedCallsTest : public CFiscalDayTest,
                                 public ::testing::WithParamInterface<stLostRecord> {
@@ -80,14 +86,14 @@ class JournalRefusedCallsTest : public CFiscalDayTest,
     state.sModel = kModel;
     m_memory.SetState(state);
     m_memory.SetFiscalMemory(SimFiscalMemoryOfDump(ReducedDayMemory().Dump()));
-    // One payment form, DINHEIRO at 01; the day's script answers the rest of the day.
+    // One payment form (DINHEIRO at 01) and one non-fiscal totaliser; the day's script answers
+    // the rest of the day.
     m_sim.SetHandler([this](const stSimRequest& request) -> std::optional<stSimReply> {
       if (request.wCommand == 0x0902) {
         const std::vector<std::string> params = request.Params();
-        if (request.wExtension == 0x0000 && !params.empty() && params[0] == "1") {
-          return Reply({"DINHEIRO", "1299", "0", "1"});
-        }
-        return Reply({}, 0x0908);
+        if (params.empty() || params[0] != "1") return Reply({}, 0x0908);
+        return request.wExtension == 0x0001 ? Reply({"LUZ", "250", "12"})
+                                            : Reply({"DINHEIRO", "1299", "0", "1"});
       }
       for (uint16_t w : {0x0907, 0x0906, 0x0502, 0x0908}) {
         if (request.wCommand == w) return std::nullopt;
@@ -167,7 +173,7 @@ TEST_P(JournalRefusedCallsTest, TheCallKeepsItsResultAndShowsTheLostRecordAndThe
     NewLogLines();
   }
   if (lost.after) lost.after(*this);
-  Clean("paid", Pay("01", "1299"));
+  if (!lost.bPaid) Clean("paid", Pay("01", "1299"));
   Clean("ticket closed", KORVA_Fiscal_Fechar_Cupom(1, 0));
 
   char szReduction[5] = "";
@@ -185,18 +191,18 @@ TEST_P(JournalRefusedCallsTest, TheCallKeepsItsResultAndShowsTheLostRecordAndThe
 }
 
 const stLostRecord kLostRecords[] = {
-    {"NothingLost", nullptr, nullptr, nullptr, nullptr},
+    {"NothingLost", nullptr, nullptr, nullptr, false, nullptr},
     // "Dinheiro" is sent as form 21, which the printer's table does not name.
     {"PaymentByANameTheTableLacks", nullptr,
-     [](JournalRefusedCallsTest& t) { return t.Pay("Dinheiro", "1299"); }, nullptr,
+     [](JournalRefusedCallsTest& t) { return t.Pay("Dinheiro", "1299"); }, nullptr, true,
      "Jornada: pagamento sem nome; nada gravado em"},
     {"ItemWithoutDescription", nullptr, [](JournalRefusedCallsTest& t) { return t.SellItem(""); },
-     nullptr, "Jornada: item sem descri\xE7\xE3o; nada gravado em"},
+     nullptr, false, "Jornada: item sem descri\xE7\xE3o; nada gravado em"},
     {"TwentyFirstPayment",
      [](JournalRefusedCallsTest& t) {
-       for (int i = 0; i < 20; ++i) t.Clean("one of 20 payments", t.Pay("01", "1"));
+       for (int i = 0; i < 20; ++i) t.Clean("one of 20 payments", t.Pay("01", "64"));
      },
-     [](JournalRefusedCallsTest& t) { return t.Pay("01", "1"); }, nullptr,
+     [](JournalRefusedCallsTest& t) { return t.Pay("01", "19"); }, nullptr, true,
      "Jornada: mais de 20 pagamentos no documento; nada gravado em"},
     // Nothing but this user's regular file at the lock's name is another process's lock: the
     // call does not wait for it, and the next call, with the name free, records again.
@@ -211,7 +217,7 @@ const stLostRecord kLostRecords[] = {
        EXPECT_LT(t.SleptMs() - llSlept, kJournalLockWaitMs) << "no wait for a lock no one holds";
        return iResult;
      },
-     [](JournalRefusedCallsTest& t) { ASSERT_EQ(::unlink(t.LockName().c_str()), 0); },
+     [](JournalRefusedCallsTest& t) { ASSERT_EQ(::unlink(t.LockName().c_str()), 0); }, false,
      "temp_ctp.lck recusada: n\xE3o \xE9 um arquivo comum"},
 };
 
