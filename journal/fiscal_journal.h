@@ -314,8 +314,9 @@ class CFiscalJournal : public IFiscalJournal {
 
   // Transactions.
   enum class eJournalLock { kTaken, kHeld, kRefused };
-  // kHeld when another process kept it past the wait; kRefused, logged, when the journal
-  // folder is missing or its name holds anything but this user's regular file.
+  // kHeld when another process kept it past the wait; kRefused when the journal folder is
+  // missing, or at once, logged, when the lock's name holds anything but this user's regular
+  // file.
   eJournalLock eTakeLock();
   bool bResolveRollback();
   bool bEmptyRollbackRecord();
