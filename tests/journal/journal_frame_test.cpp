@@ -124,23 +124,33 @@ TEST(JournalFile, ALockNameHoldingAnythingButThisUsersFileIsRefusedAtOnce) {
     const char* szWhy;
   };
   const stPlanted cases[] = {
-      {"Fifo", [](const std::string& sLock, const std::string&) {
+      {"Fifo",
+       [](const std::string& sLock, const std::string&) {
          return ::mkfifo(sLock.c_str(), 0600) == 0;
-       }, kNotAFile},
-      {"LinkToAFileOfTheUser", [](const std::string& sLock, const std::string& sFile) {
+       },
+       kNotAFile},
+      {"LinkToAFileOfTheUser",
+       [](const std::string& sLock, const std::string& sFile) {
          return ::symlink(sFile.c_str(), sLock.c_str()) == 0;
-       }, kNotAFile},
-      {"DanglingLink", [](const std::string& sLock, const std::string& sFile) {
+       },
+       kNotAFile},
+      {"DanglingLink",
+       [](const std::string& sLock, const std::string& sFile) {
          return ::symlink((sFile + ".none").c_str(), sLock.c_str()) == 0;
-       }, kNotAFile},
-      {"Folder", [](const std::string& sLock, const std::string&) {
+       },
+       kNotAFile},
+      {"Folder",
+       [](const std::string& sLock, const std::string&) {
          return ::mkdir(sLock.c_str(), 0700) == 0;
-       }, kNotAFile},
-      {"AnotherUsersFile", [](const std::string& sLock, const std::string&) {
+       },
+       kNotAFile},
+      {"AnotherUsersFile",
+       [](const std::string& sLock, const std::string&) {
          WriteFileBytes(sLock, "");
          const uid_t uOther = ::geteuid() == 0 ? 65534 : ::geteuid();
          return uOther != ::geteuid() && ::chown(sLock.c_str(), uOther, uOther) == 0;
-       }, "\xE9 arquivo de outro usu\xE1rio"},
+       },
+       "\xE9 arquivo de outro usu\xE1rio"},
   };
   for (const stPlanted& c : cases) {
     SCOPED_TRACE(c.szName);
@@ -176,8 +186,8 @@ TEST(JournalFile, ALockNameHoldingAnythingButThisUsersFileIsRefusedAtOnce) {
     EXPECT_EQ(journal.iTakeWriteFailures(), 1);
     EXPECT_TRUE(ReadFileBytes(sJournal) == sBefore);
     const std::string sLog = ReadFileBytes(env.Host(log.DayFilePath()));
-    const std::string sLine = std::string("Jornada: trava ") + kTempFolder + "\\temp_ctp.lck recusada: " +
-                              c.szWhy + "; nada gravado na jornada";
+    const std::string sLine = std::string("Jornada: trava ") + kTempFolder +
+                              "\\temp_ctp.lck recusada: " + c.szWhy + "; nada gravado na jornada";
     size_t nLines = 0;
     for (size_t nAt = 0; (nAt = sLog.find(sLine, nAt)) != std::string::npos; ++nAt) ++nLines;
     EXPECT_EQ(nLines, 1u) << sLog;

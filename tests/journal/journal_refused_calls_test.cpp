@@ -9,8 +9,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <map>
-#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -20,7 +18,6 @@
 #include "operations/fiscal_day_fixture.h"
 #include "sim/sim_memory.h"
 #include "sim/sim_printer_days.h"
-#include "support/mf_dump_builder.h"
 
 namespace norvane::test {
 namespace NORVANE_UNITY_ID {
@@ -28,27 +25,6 @@ namespace NORVANE_UNITY_ID {
 constexpr const char kSerial[] = "KO030000000000000123";
 constexpr const char kModel[] = "RQ-P59 KX";
 constexpr const char kCotepeFile[] = "KO000123.D3O";
-
-// The printer's fiscal memory once the day of 13 March 2024 (day 8838) is reduced: CRZ 46, one
-// ticket of 12.99 at 18 %.
-CMfScenario ReducedDayMemory() {
-  CMfScenario scenario(eMfGeneration::Default);
-  stMfIdentification id;
-  id.sSerial = kSerial;
-  id.sModel = kModel;
-  stMfReduction reduction;
-  reduction.uCrz = 46;
-  reduction.uCoo = 124;
-  reduction.iCooWidth = 2;
-  reduction.uCro = 7;
-  reduction.llGross = 1299;
-  stMfRate rate;
-  rate.iHundredths = 1800;
-  rate.llAmount = 1299;
-  reduction.rates = {rate};
-  scenario.Add(id, 8800, 100).Add(stMfVersion{0, 1, 0, 5}, 8800, 101).Add(reduction, 8838, 43200);
-  return scenario;
-}
 
 class JournalRefusedCallsTest;
 
@@ -72,20 +48,14 @@ class JournalRefusedCallsTest : public CFiscalDayTest,
  public:
   void SetUp() override {
     CFiscalDayTest::SetUp();
-    // A library wired as it wires itself: its own journal and memory runs.
-    App().iClosePort();
-    m_pApp.reset();
-    m_pApp = std::make_unique<CNorvaneApp>();
-    SetAppInstance(m_pApp.get());
-    m_pApp->pSpreadCache = &m_spreadCache;
-    m_pApp->bFirstCommand = 0;
-    Connect();
+    UseOwnLibrary();
     stSimPrinterState state;
     state.sSerial = kSerial;
     state.sBuild = "311";
     state.sModel = kModel;
     m_memory.SetState(state);
-    m_memory.SetFiscalMemory(SimFiscalMemoryOfDump(ReducedDayMemory().Dump()));
+    m_memory.SetFiscalMemory(
+        SimFiscalMemoryOfDump(ReducedDayMemory(kSerial, kModel, 124, 1299).Dump()));
     // One payment form (DINHEIRO at 01) and one non-fiscal totaliser; the day's script answers
     // the rest of the day.
     m_sim.SetHandler([this](const stSimRequest& request) -> std::optional<stSimReply> {
