@@ -7,7 +7,7 @@
 // leaves the journal as it was before the transaction or as it is after it, with its tag
 // holding. A failed write never fails the caller: the transaction is rolled back, logged, the
 // day marked inconsistent and the failure counted for the call's status record
-// (iTakeWriteFailures).
+// (iTakeWriteFailures); so is a record the journal refuses.
 #pragma once
 
 #include <cstddef>
@@ -36,7 +36,8 @@ constexpr char kBadJournalName[] = "temp_ctp.ERR";
 constexpr char kGenerationLogName[] = "temp_ctp.log";
 constexpr char kRollbackFileName[] = "temp_ctp.rbk";
 constexpr char kLockFileName[] = "temp_ctp.lck";
-// How long a transaction waits for another process's lock, on the platform clock.
+// How long a transaction waits for another process's lock, on the platform clock. Anything
+// at the lock's name but this user's regular file is refused at once: no wait frees it.
 constexpr int64_t kJournalLockWaitMs = 5000;
 constexpr uint32_t kJournalLockRetryMs = 50;
 // Set-aside journals kept under their time names besides "temp_ctp.ERR".
@@ -312,7 +313,11 @@ class CFiscalJournal : public IFiscalJournal {
   void ForgetFileState();
 
   // Transactions.
-  bool bTakeLock();
+  enum class eJournalLock { kTaken, kHeld, kRefused };
+  // kHeld when another process kept it past the wait; kRefused when the journal folder is
+  // missing, or at once, logged, when the lock's name holds anything but this user's regular
+  // file.
+  eJournalLock eTakeLock();
   bool bResolveRollback();
   bool bEmptyRollbackRecord();
   void MakeRollbackRecordFile();
@@ -370,8 +375,15 @@ class CFiscalJournal : public IFiscalJournal {
   // Takes the cursors from the header image; one that is out of its area is not used, and
   // marks the day inconsistent (written when bMark and the journal can be written).
   void CheckCursors(bool bMark);
-  // Logs why a record is not written and marks the day inconsistent.
+  // Logs why a record is not written, marks the day inconsistent and counts it as a failed
+  // write.
   void RefuseRecord(const char* szWhy);
+  // bUsable, the state of the cursor a record goes through: a record not written through a
+  // cursor out of its area (logged and marked by CheckCursors) counts as refused.
+  bool bThroughCursor(bool bUsable) {
+    if (!bUsable) ++m_iWriteFailures;
+    return bUsable;
+  }
   // The item of slot iItem (0: the last recorded) when it holds a recorded item.
   bool bReadRecordedItem(int32_t iItem);
   bool bWriteCurrentItem();

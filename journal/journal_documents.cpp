@@ -66,7 +66,7 @@ bool CFiscalJournal::bFlushCurrent() {
     stDocument = WithPendingAsBuyer(stDocument);
     return true;
   }
-  if (!m_bEndUsable) return false;
+  if (!bThroughCursor(m_bEndUsable)) return false;
   const int64_t llNewEnd =
       static_cast<int64_t>(stAreas.iRecordAreaEnd) + static_cast<int64_t>(sRecords.size());
   if (llNewEnd > INT32_MAX) {

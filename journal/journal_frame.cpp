@@ -104,7 +104,7 @@ int CFiscalJournal::iOpenJournal() {
 
   // Still there, it holds the earlier day: nothing of a later one goes into it.
   if (m_bRotationPending && !m_bInRotation) return 0;
-  if (!bTakeLock()) return 0;
+  if (eTakeLock() != eJournalLock::kTaken) return 0;
   if (!bResolveRollback()) {
     m_pLock.reset();
     return 0;
@@ -187,15 +187,34 @@ int CFiscalJournal::CloseJournal() {
   return 0;
 }
 
-bool CFiscalJournal::bTakeLock() {
+CFiscalJournal::eJournalLock CFiscalJournal::eTakeLock() {
   CEnv* pEnv = Env();
-  if (!pEnv->IsFolder(HostJournalFolder())) return false;
+  if (!pEnv->IsFolder(HostJournalFolder())) return eJournalLock::kRefused;
   std::string sLock = HostInJournalFolder(kLockFileName);
   const int64_t llStart = pEnv->MonotonicMs();
   for (;;) {
     m_pLock = pEnv->TryLockFile(sLock);
-    if (m_pLock) return true;
-    if (pEnv->MonotonicMs() - llStart >= kJournalLockWaitMs) return false;
+    if (m_pLock) return eJournalLock::kTaken;
+    // Only this user's regular file can be another process's lock; nothing else at the name
+    // goes away by waiting.
+    stNameInfo info;
+    const char* szWhy = nullptr;
+    if (!pEnv->LookAtName(sLock, info)) {
+      szWhy = "n\xE3o p\xF4" "de ser criada";
+    } else if (!info.bRegular) {
+      szWhy = "n\xE3o \xE9 um arquivo comum (um link, um FIFO, um dispositivo ou uma pasta)";
+    } else if (!info.bOwn) {
+      szWhy = "\xE9 arquivo de outro usu\xE1rio";
+    }
+    if (szWhy != nullptr) {
+      // The failure being recorded already said so.
+      if (!m_bRecordingFailure) {
+        LibraryLogf("Jornada: trava %s%s recusada: %s; nada gravado na jornada", szJournalFolder,
+                    kLockFileName, szWhy);
+      }
+      return eJournalLock::kRefused;
+    }
+    if (pEnv->MonotonicMs() - llStart >= kJournalLockWaitMs) return eJournalLock::kHeld;
     pEnv->SleepMs(kJournalLockRetryMs);
   }
 }

@@ -38,7 +38,7 @@ int CFiscalJournal::iAddItem(int32_t iItemNumber, const char* szCode, const char
                              const char* szTax, char cRounding, char cQuantityDecimals,
                              char cPriceDecimals) {
   iOpenJournal();
-  if (bBeginRecording() && m_bItemPosUsable) {
+  if (bBeginRecording() && bThroughCursor(m_bItemPosUsable)) {
     char szWhy[96] = "";
     int64_t llTotal = llUnitPrice;
     if (iItemNumber < 0 || iItemNumber > kJournalItemSlots) {
@@ -205,7 +205,7 @@ int CFiscalJournal::iCancelItem(int32_t iItem, int32_t iQuantity, int32_t iDecim
 
 int CFiscalJournal::iAddPayment(const char* szName, int64_t llAmount) {
   iOpenJournal();
-  if (bBeginRecording() && m_bPaymentPosUsable) {
+  if (bBeginRecording() && bThroughCursor(m_bPaymentPosUsable)) {
     if (stAreas.iPaymentWritePos >= kDocumentPaymentsEnd) {
       RefuseRecord("mais de 20 pagamentos no documento");
     } else if (Text(szName)[0] == 0) {

@@ -1,6 +1,7 @@
 // What every recording operation does first inside its transaction: make sure the journal can
 // be written, read the header and check the cursors it will write through; and the one way a
-// record that cannot be kept is refused.
+// record that cannot be kept is refused. A refused record costs the day its files as a failed
+// write does, so the call's status record shows it the same way.
 #include <cstring>
 
 #include "frame/library_log.h"
@@ -69,6 +70,7 @@ void CFiscalJournal::RefuseRecord(const char* szWhy) {
   ReadHeader();
   stHeader.iInconsistent = 1;
   WriteHeader();
+  ++m_iWriteFailures;
 }
 
 }  // namespace norvane

@@ -54,8 +54,10 @@ int CFiscalJournal::iRotateDay() {
   if (m_bDamaged && !bMarkedInFile()) {
     LibraryLogf("Jornada: %s sem a marca de inconsistente; dia n\xE3o arquivado por ora",
                 szJournalPath);
-  } else if (!bTakeLock()) {
-    LibraryLogf("Jornada: %s em uso por outro processo; dia n\xE3o arquivado", szJournalPath);
+  } else if (const eJournalLock eLock = eTakeLock(); eLock != eJournalLock::kTaken) {
+    if (eLock == eJournalLock::kHeld) {
+      LibraryLogf("Jornada: %s em uso por outro processo; dia n\xE3o arquivado", szJournalPath);
+    }
   } else {
     bGone = bRotateLocked();
     m_pLock.reset();

@@ -99,8 +99,9 @@ class IFiscalJournal {
   // now: a journal day the printer has reduced since is set aside first (marked inconsistent
   // when its "RZ" record never reached the journal), so that nothing of the next day joins it.
   virtual int iCheckReductionCounter(int32_t /*iPrinterCrz*/) { return 0; }
-  // The number of journal writes that failed (each undone, logged and the day marked) since the
-  // last call of this, which starts the count again.
+  // The number of journal writes that failed (each undone, logged and the day marked) and of
+  // records the journal refused (each logged and the day marked) since the last call of this,
+  // which starts the count again.
   virtual int iTakeWriteFailures() { return 0; }
   // Read after iGenerateFiles: 1 when the integrity tag held; the final Ato COTEPE and PAF-ECF
   // file names ("" for a file that generation did not make).

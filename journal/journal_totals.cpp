@@ -44,7 +44,7 @@ int CFiscalJournal::iWriteTotaliser(const int32_t (&aiNumbers)[5], const char* s
     EncodeJournalTotaliser(totaliser, abRecord + 1);
     if (llInPlace >= 0) {
       bWriteAt(static_cast<uint64_t>(llInPlace), abRecord + 1, kJournalTotaliserSize);
-    } else if (m_bEndUsable) {
+    } else if (bThroughCursor(m_bEndUsable)) {
       const int64_t llNewEnd = static_cast<int64_t>(stAreas.iRecordAreaEnd) + sizeof abRecord;
       if (llNewEnd > INT32_MAX) {
         RefuseRecord("totalizador n\xE3o cabe na \xE1rea de registros");

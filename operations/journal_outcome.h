@@ -10,8 +10,9 @@ namespace norvane {
 
 class CNorvaneApp;
 
-// The parameter error of a call whose journal write failed: a file that could not be written
-// (class 8), the library's own rather than an argument's (argument 0).
+// The parameter error of a call whose journal write failed or whose record the journal
+// refused: a file that could not be written (class 8), the library's own rather than an
+// argument's (argument 0).
 constexpr int32_t kJournalNotWritten = 8 * 256;
 
 // Logs each automatic file switched on in the settings store but off in this session (a

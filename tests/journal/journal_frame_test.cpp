@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "crypto/crypto_test_support.h"
@@ -105,6 +108,105 @@ TEST(JournalFile, TwoProcessesOfTheLibraryNeverShareTheJournal) {
   pOther.reset();
   RunTestTransaction(journal);
   EXPECT_TRUE(ReadFileBytes(env.Host(kJournalFile)) != sBefore);
+}
+
+// Only this user's regular file at the lock's name can be another process's lock. Anything else
+// (a FIFO, a link to a file of the user's or to nothing, another user's file) is refused at
+// once and logged, left as it stands and never followed; the transaction fails as a failed
+// write, and the journal records again once the name is free.
+TEST(JournalFile, ALockNameHoldingAnythingButThisUsersFileIsRefusedAtOnce) {
+  constexpr char kNotAFile[] =
+      "n\xE3o \xE9 um arquivo comum (um link, um FIFO, um dispositivo ou uma pasta)";
+  struct stPlanted {
+    const char* szName;
+    // False when this test's user cannot make it.
+    std::function<bool(const std::string& sLock, const std::string& sFile)> plant;
+    const char* szWhy;
+  };
+  const stPlanted cases[] = {
+      {"Fifo",
+       [](const std::string& sLock, const std::string&) {
+         return ::mkfifo(sLock.c_str(), 0600) == 0;
+       },
+       kNotAFile},
+      {"LinkToAFileOfTheUser",
+       [](const std::string& sLock, const std::string& sFile) {
+         return ::symlink(sFile.c_str(), sLock.c_str()) == 0;
+       },
+       kNotAFile},
+      {"DanglingLink",
+       [](const std::string& sLock, const std::string& sFile) {
+         return ::symlink((sFile + ".none").c_str(), sLock.c_str()) == 0;
+       },
+       kNotAFile},
+      {"Folder",
+       [](const std::string& sLock, const std::string&) {
+         return ::mkdir(sLock.c_str(), 0700) == 0;
+       },
+       kNotAFile},
+      {"AnotherUsersFile",
+       [](const std::string& sLock, const std::string&) {
+         WriteFileBytes(sLock, "");
+         const uid_t uOther = ::geteuid() == 0 ? 65534 : ::geteuid();
+         return uOther != ::geteuid() && ::chown(sLock.c_str(), uOther, uOther) == 0;
+       },
+       "\xE9 arquivo de outro usu\xE1rio"},
+  };
+  for (const stPlanted& c : cases) {
+    SCOPED_TRACE(c.szName);
+    CFakeEnv env;
+    CScopedEnv scope(&env);
+    MakeFolders(env.Host(kTempFolder));
+    MakeFolders(env.Host("\\log"));
+    CLogFile log;
+    ASSERT_TRUE(log.bOpen("\\log\\"));
+    uint8_t bLogMode = 1;
+    SetLibraryLog(&log, &bLogMode);
+    struct stLogBack {
+      ~stLogBack() { SetLibraryLog(nullptr, nullptr); }
+    } logBack;
+    CFiscalJournal journal;
+    CJournalDisk::Point(journal);
+    const std::string sJournal = env.Host(kJournalFile);
+    const std::string sBefore = ReadFileBytes(sJournal);
+    const std::string sLock = env.Host(kTempFolder + std::string("temp_ctp.lck"));
+    const std::string sFile = env.Host("\\mine.txt");
+    WriteFileBytes(sFile, "the user's own file");
+    ASSERT_EQ(::unlink(sLock.c_str()), 0);
+    if (!c.plant(sLock, sFile)) {
+      std::remove(sLock.c_str());
+      continue;  // only a privileged test makes another user's file
+    }
+    struct stat planted;
+    ASSERT_EQ(::lstat(sLock.c_str(), &planted), 0);
+
+    const int64_t llStart = env.MonotonicMs();
+    RunTestTransaction(journal);
+    EXPECT_EQ(env.MonotonicMs(), llStart) << "no wait";
+    EXPECT_EQ(journal.iTakeWriteFailures(), 1);
+    EXPECT_TRUE(ReadFileBytes(sJournal) == sBefore);
+    const std::string sLog = ReadFileBytes(env.Host(log.DayFilePath()));
+    const std::string sLine = std::string("Jornada: trava ") + kTempFolder +
+                              "\\temp_ctp.lck recusada: " + c.szWhy + "; nada gravado na jornada";
+    size_t nLines = 0;
+    for (size_t nAt = 0; (nAt = sLog.find(sLine, nAt)) != std::string::npos; ++nAt) ++nLines;
+    EXPECT_EQ(nLines, 1u) << sLog;
+    struct stat after;
+    ASSERT_EQ(::lstat(sLock.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode, planted.st_mode);
+    EXPECT_EQ(after.st_ino, planted.st_ino);
+    EXPECT_EQ(after.st_size, planted.st_size);
+    EXPECT_EQ(ReadFileBytes(sFile), "the user's own file");
+
+    if (S_ISDIR(planted.st_mode)) {
+      ASSERT_EQ(::rmdir(sLock.c_str()), 0);
+    } else {
+      ASSERT_EQ(::unlink(sLock.c_str()), 0);
+    }
+    RunTestTransaction(journal);
+    EXPECT_EQ(journal.iTakeWriteFailures(), 0);
+    EXPECT_TRUE(ReadFileBytes(sJournal) != sBefore);
+  }
 }
 
 // ---- Transactions ----

@@ -442,6 +442,7 @@ TEST(JournalRecording, ARecordBeyondItsTableIsRefusedWholeLoggedAndMarksTheDay) 
     r.prepare(journal);
     const std::string sBefore = disk.Journal();
     ASSERT_EQ(HeaderOf(sBefore).iInconsistent, 0);
+    ASSERT_EQ(journal.iTakeWriteFailures(), 0);
     r.refused(journal);
     const std::string sAfter = disk.Journal();
     EXPECT_TRUE(WithoutFlag(sAfter) == WithoutFlag(sBefore));
@@ -449,6 +450,9 @@ TEST(JournalRecording, ARecordBeyondItsTableIsRefusedWholeLoggedAndMarksTheDay) 
     EXPECT_EQ(disk.LogLines("nada gravado em"), 1) << disk.LogText();
     EXPECT_EQ(disk.LogLines(r.szLogged), 1) << disk.LogText();
     EXPECT_TRUE(disk.TagHolds());
+    // The call that asked for it reports it as it reports a failed write.
+    EXPECT_EQ(journal.iTakeWriteFailures(), 1);
+    EXPECT_EQ(journal.iTakeWriteFailures(), 0);
   }
 }
 
@@ -507,9 +511,11 @@ TEST(JournalRecording, ACursorOutOfItsAreaIsNeverWrittenThroughAndMarksTheDay) {
     EXPECT_EQ(HeaderOf(disk.Journal()).iInconsistent, 1);
     const std::string sMarked = disk.Journal();
     EXPECT_TRUE(WithoutFlag(sMarked) == WithoutFlag(sEdited));
+    ASSERT_EQ(journal.iTakeWriteFailures(), 0);
     c.record(journal);
     EXPECT_TRUE(disk.Journal() == sMarked);
     EXPECT_EQ(disk.LogLines("cursores inv\xE1lidos em"), 1);
+    EXPECT_EQ(journal.iTakeWriteFailures(), 1) << "the record not written is the call's failure";
   }
 }
 

@@ -6,11 +6,13 @@
 #include <time.h>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "operations_fixture.h"
+#include "support/mf_dump_builder.h"
 
 namespace norvane::test {
 
@@ -41,6 +43,28 @@ class CScopedTimeZone {
  private:
   std::optional<std::string> m_old;
 };
+
+// The fiscal memory of a printer of the default generation once the day of 13 March 2024 (day
+// 8838) is reduced as CRZ 46, with its last COO and its gross sale, all of it at 18 %.
+inline CMfScenario ReducedDayMemory(const std::string& sSerial, const std::string& sModel,
+                                    uint32_t uCoo, int64_t llGross) {
+  CMfScenario scenario(eMfGeneration::Default);
+  stMfIdentification id;
+  id.sSerial = sSerial;
+  id.sModel = sModel;
+  stMfReduction reduction;
+  reduction.uCrz = 46;
+  reduction.uCoo = uCoo;
+  reduction.iCooWidth = 2;
+  reduction.uCro = 7;
+  reduction.llGross = llGross;
+  stMfRate rate;
+  rate.iHundredths = 1800;
+  rate.llAmount = llGross;
+  reduction.rates = {rate};
+  scenario.Add(id, 8800, 100).Add(stMfVersion{0, 1, 0, 5}, 8800, 101).Add(reduction, 8838, 43200);
+  return scenario;
+}
 
 class CFiscalDayTest : public COperationsTest {
  protected:
@@ -107,6 +131,18 @@ class CFiscalDayTest : public COperationsTest {
                           "N", "N", "N"}));
     m_sim.SetReply(0x0502, 0x0000, Reply({"13032024", "090504"}));
     m_sim.SetReply(0x0908, 0x0000, Reply({"1", "13032024", "093000", "0"}));
+  }
+
+  // A fresh library in place of the fixture's, wired as the library wires itself (its own
+  // journal and memory runs), on the port.
+  void UseOwnLibrary() {
+    App().iClosePort();
+    m_pApp.reset();
+    m_pApp = std::make_unique<CNorvaneApp>();
+    SetAppInstance(m_pApp.get());
+    m_pApp->pSpreadCache = &m_spreadCache;
+    m_pApp->bFirstCommand = 0;
+    Connect();
   }
 
   // The last request of a command, "" extension and fields when none came.
