@@ -99,24 +99,19 @@ TEST_F(AfterReductionTest, RecordsTheReductionDumpsTheMemoryAndGeneratesTheDay) 
   EXPECT_EQ(RunLines(), std::vector<std::string>(std::begin(kRunLogLines), std::end(kRunLogLines)));
 }
 
-TEST_F(AfterReductionTest, RjSser16GeneratesSignsWhenTheTagHeldThenGeneratesThePafFiles) {
-  for (int iIntegrity : {1, 0}) {
-    SCOPED_TRACE(iIntegrity);
-    m_journal.calls.clear();
-    App().stSettings_.bRJ_SSER_16 = 1;
-    App().stSettings_.bPAFECF = 1;
-    m_journal.iIntegrity = iIntegrity;
-    ASSERT_EQ(Runs().iGenerateFilesAfterReducaoZ(AfterReductionRecord()), 0);
-    std::vector<std::string> expected = {Generate("00010")};
-    if (iIntegrity == 1) expected.push_back("FinalCotepeFile");
-    expected.push_back(Generate("01001"));
-    std::vector<std::string> seen;
-    for (const std::string& s : m_journal.calls) {
-      if (s.rfind("GenerateFiles", 0) == 0 || s == "FinalCotepeFile") seen.push_back(s);
-    }
-    EXPECT_EQ(seen, expected);
-    EXPECT_EQ(RunLines().back(), "Arquivo gerado com sucesso.");
+// The detail tape's file is signed by the journal, while its tag held, before it takes its name:
+// the run hands it the signer for the first pass alone.
+TEST_F(AfterReductionTest, RjSser16GeneratesWithTheSignerThenGeneratesThePafFiles) {
+  App().stSettings_.bRJ_SSER_16 = 1;
+  App().stSettings_.bPAFECF = 1;
+  ASSERT_EQ(Runs().iGenerateFilesAfterReducaoZ(AfterReductionRecord()), 0);
+  std::vector<std::string> seen;
+  for (const std::string& s : m_journal.calls) {
+    if (s.rfind("GenerateFiles", 0) == 0 || s.rfind("DetailTapeSigner", 0) == 0) seen.push_back(s);
   }
+  EXPECT_EQ(seen, (std::vector<std::string>{"DetailTapeSigner on", Generate("00010"),
+                                            "DetailTapeSigner off", Generate("01001")}));
+  EXPECT_EQ(RunLines().back(), "Arquivo gerado com sucesso.");
 }
 
 TEST_F(AfterReductionTest, AFailingGenerationIsLoggedAndAnswered) {
