@@ -70,11 +70,24 @@ class AfterReductionTest : public DownloadsTest {
   std::string m_sIncrement;
 };
 
-TEST_F(AfterReductionTest, DoesNothingWhileEveryAutomaticFileIsOff) {
+// Switching RJ SSER 16 on switches CAT52 off, and switching it off again leaves CAT52 off: with
+// every automatic file off the run does nothing, and its one log line says so.
+TEST_F(AfterReductionTest, DoesNothingWhileEveryAutomaticFileIsOffAndSaysSo) {
+  App().iSetRjSser16Auto(1);
+  App().iSetRjSser16Auto(0);
+  EXPECT_EQ(App().stSettings_.bCAT52, 0);
+  EXPECT_EQ(App().stSettings_.bRJ_SSER_16, 0);
+  Requests();
+  NewLogLines();
   EXPECT_EQ(Runs().iGenerateFilesAfterReducaoZ(AfterReductionRecord()), 0);
   EXPECT_TRUE(Requests().empty());
   EXPECT_TRUE(m_journal.calls.empty());
-  EXPECT_TRUE(NewLogLines().empty());
+  EXPECT_EQ(NewLogLines(),
+            std::vector<std::string>{
+                "Nenhum arquivo autom\xE1tico ligado (CAT52, PAFECF, SINTEGRA e RJ_SSER_16 desligados nesta "
+                "sess\xE3o): nenhum arquivo gerado ap\xF3s a Redu\xE7\xE3o Z; ligue-os com "
+                "KORVA_Config_Habilita_CAT52_Auto, KORVA_Config_Habilita_PAFECF_Auto, "
+                "KORVA_Config_Habilita_Sintegra_Auto ou KORVA_Config_Habilita_RJSSER16_Auto."});
   EXPECT_FALSE(Exists(m_sIncrement));
 }
 
