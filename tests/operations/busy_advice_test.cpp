@@ -99,16 +99,13 @@ TEST_F(BusyAdviceTest, ANewProcessOpeningThePortMeetsAKilledProcesssCommand) {
     App().bStatusFixups = 0;
     ASSERT_EQ(KORVA_RelatorioFiscal_LeituraX(), 28);
 
-    // The kill: the port goes with the process; the next one starts as a loaded library does.
+    // The kill: the port goes with the process; the next one starts as a loaded library does
+    // and opens the port through the export.
     App().iClosePort();
     PrinterLink().ResetBusyLimits();
     RestartSequence();
-    m_pApp.reset();
-    m_pApp = std::make_unique<CNorvaneApp>();
-    SetAppInstance(m_pApp.get());
-    m_pApp->pSpreadCache = &m_spreadCache;
-    m_pApp->pMemoryRuns = &m_memoryRuns;
-    m_pApp->bFirstCommand = 0;
+    ReloadWithOwnJournal();
+    App().iClosePort();
     LogOn();
     if (bLimits) {
       ASSERT_EQ(KORVA_Serial_Configura_Comm_Timeout(1, 2, 2, 2, 2), 0);
