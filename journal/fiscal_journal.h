@@ -349,9 +349,8 @@ class CFiscalJournal : public IFiscalJournal {
   // outcome joins m_dayFiles.
   int iMoveOutput(const char* szPrefix, const char* szSuffix, const char* szKind,
                   const std::string& sName, char* szFinal, bool bSign);
-  // Logs and keeps why the day's file of that kind (named sName, when it has a name) was not
-  // made; 1.
-  int iDayFileNotMade(const char* szKind, const std::string& sName, const std::string& sWhy);
+  // Logs and keeps why the day's file of that kind was not made; 1.
+  int iDayFileNotMade(const char* szKind, const std::string& sWhy);
   // The generation log's lines for the day's files when not every one asked for was made.
   void LogDayFiles();
 
@@ -450,7 +449,7 @@ class CFiscalJournal : public IFiscalJournal {
   // What became of each of the day's files the last naming gave or tried, in order.
   struct stDayFile {
     const char* szKind;
-    std::string sName;  // empty when no name could be formed
+    std::string sName;  // the name it took, when made
     std::string sWhy;   // empty when the file was made
   };
   std::vector<stDayFile> m_dayFiles;

@@ -49,10 +49,9 @@ int CFiscalJournal::BuildOutputPrefix(char* szBuffer, int32_t iSize, const char*
   return 0;
 }
 
-int CFiscalJournal::iDayFileNotMade(const char* szKind, const std::string& sName,
-                                    const std::string& sWhy) {
+int CFiscalJournal::iDayFileNotMade(const char* szKind, const std::string& sWhy) {
   LibraryLogf("Jornada: arquivo %s n\xE3o gerado. %s", szKind, sWhy.c_str());
-  m_dayFiles.push_back({szKind, sName, sWhy});
+  m_dayFiles.push_back({szKind, {}, sWhy});
   return 1;
 }
 
@@ -61,32 +60,30 @@ int CFiscalJournal::iMoveOutput(const char* szPrefix, const char* szSuffix, cons
   const std::string sFrom = std::string(szPrefix ? szPrefix : "") + szSuffix;
   const std::string sTo = std::string(szOutputFolder) + sName;
   if (sTo.size() >= kPathTextSize || !bOutputNameFits(sTo)) {
-    return iDayFileNotMade(szKind, sName, "Nome " + sName + " longo demais");
+    return iDayFileNotMade(szKind, "Nome " + sName + " longo demais");
   }
   const std::string sHostFrom = HostPath(sFrom);
   const std::string sMissing = "Sa\xED" "da " + sFrom + " do gerador ausente";
-  if (!Env()->Exists(sHostFrom)) return iDayFileNotMade(szKind, sName, sMissing);
+  if (!Env()->Exists(sHostFrom)) return iDayFileNotMade(szKind, sMissing);
   // Signed where the generation alone works, so that the name only ever takes a signed file.
   if (bSign && m_signer && m_signer(sHostFrom) != 0) {
     LibraryLogf("Falha ao assinar o arquivo %s.", sTo.c_str());
   }
   CFileStream in;
-  if (!in.Open(sFrom, "rt")) return iDayFileNotMade(szKind, sName, sMissing);
+  if (!in.Open(sFrom, "rt")) return iDayFileNotMade(szKind, sMissing);
   const std::string sHostTo = HostPath(sTo);
   // What generations killed while writing this file left beside its name.
   RemoveDeadSiblings(sHostTo, kOutputTempSuffix);
   CWriterStatus status;
   CWriterOutput out(status);
   if (!out.Open(sTo) || !out.CopyFrom(in) || in.ReadFailed() || !out.Finish()) {
-    return iDayFileNotMade(szKind, sName,
-                           "Arquivo tempor\xE1rio de " + sName + " n\xE3o gravado por inteiro");
+    return iDayFileNotMade(szKind, "Arquivo tempor\xE1rio de " + sName + " n\xE3o gravado por inteiro");
   }
   if (std::string sWhy = BlockedNameWhy(sHostTo, sName); !sWhy.empty()) {
-    return iDayFileNotMade(szKind, sName, sWhy);
+    return iDayFileNotMade(szKind, sWhy);
   }
   if (!out.Commit()) {
-    return iDayFileNotMade(szKind, sName,
-                           "Arquivo tempor\xE1rio n\xE3o renomeado para " + sName);
+    return iDayFileNotMade(szKind, "Arquivo tempor\xE1rio n\xE3o renomeado para " + sName);
   }
   in.Close();
   // Moved: the generator's copy is not left for anyone to take for a later one.
@@ -102,7 +99,7 @@ int CFiscalJournal::iRenameCotepeFile(const char* szPrefix, int32_t iExtension) 
   szFinalCotepeName[0] = 0;
   std::string sName, sWhy;
   if (!bCotepeOutputName(stHeader.szSerial, stHeader.szDayDate, iExtension == 1, sName, sWhy)) {
-    return iDayFileNotMade(kCotepeKind, "", "Nome recusado: " + sWhy);
+    return iDayFileNotMade(kCotepeKind, "Nome recusado: " + sWhy);
   }
   // The detail tape's file alone is signed, and only while the journal's tag held.
   const bool bSign = iExtension == 1 && iTagResult == 1;
@@ -114,7 +111,7 @@ int CFiscalJournal::iRenamePafFile(const char* szPrefix) {
   szFinalPafName[0] = 0;
   std::string sName, sWhy;
   if (!bPafOutputName(stHeader.szSerial, szPafCode, stHeader.szDayDate, sName, sWhy)) {
-    return iDayFileNotMade(kPafKind, "", "Nome recusado: " + sWhy);
+    return iDayFileNotMade(kPafKind, "Nome recusado: " + sWhy);
   }
   return iMoveOutput(szPrefix, "_PAF.txt", kPafKind, sName, szFinalPafName, false);
 }
@@ -123,7 +120,7 @@ int CFiscalJournal::iRenameSintegraFile(const char* szPrefix) {
   ReadHeader();
   std::string sName, sWhy;
   if (!bSintegraOutputName(stHeader.szDayDate, sName, sWhy)) {
-    return iDayFileNotMade(kSintegraKind, "", "Nome recusado: " + sWhy);
+    return iDayFileNotMade(kSintegraKind, "Nome recusado: " + sWhy);
   }
   return iMoveOutput(szPrefix, "_SIN.txt", kSintegraKind, sName, nullptr, false);
 }
