@@ -71,7 +71,8 @@ class AfterReductionTest : public DownloadsTest {
 };
 
 // Switching RJ SSER 16 on switches CAT52 off, and switching it off again leaves CAT52 off: with
-// every automatic file off the run does nothing, and its one log line says so.
+// every automatic file off the run does nothing, and its one log line says so; switching CAT52
+// on again makes the Ato COTEPE file.
 TEST_F(AfterReductionTest, DoesNothingWhileEveryAutomaticFileIsOffAndSaysSo) {
   App().iSetRjSser16Auto(1);
   App().iSetRjSser16Auto(0);
@@ -89,6 +90,11 @@ TEST_F(AfterReductionTest, DoesNothingWhileEveryAutomaticFileIsOffAndSaysSo) {
                 "KORVA_Config_Habilita_CAT52_Auto, KORVA_Config_Habilita_PAFECF_Auto, "
                 "KORVA_Config_Habilita_Sintegra_Auto ou KORVA_Config_Habilita_RJSSER16_Auto."});
   EXPECT_FALSE(Exists(m_sIncrement));
+
+  // The Ato COTEPE file's own switch brings it back.
+  App().iSetCat52Auto(1);
+  ASSERT_EQ(Runs().iGenerateFilesAfterReducaoZ(AfterReductionRecord()), 0);
+  EXPECT_EQ(Calls("GenerateFiles"), std::vector<std::string>{Generate("10001")});
 }
 
 TEST_F(AfterReductionTest, RecordsTheReductionDumpsTheMemoryAndGeneratesTheDay) {
