@@ -44,7 +44,14 @@ std::string YearFirst(std::string_view sDate) {
 
 int CMemoryRuns::iGenerateFilesAfterReducaoZ(stReductionData record) {
   const stSettings& s = m_app.stSettings_;
-  if (!s.AnyAutomaticFile()) return 0;
+  if (!s.AnyAutomaticFile()) {
+    LibraryLogLine("Nenhum arquivo autom\xE1tico ligado (CAT52, PAFECF, SINTEGRA e RJ_SSER_16 "
+                   "desligados nesta sess\xE3o): nenhum arquivo gerado ap\xF3s a Redu\xE7\xE3o Z; "
+                   "ligue-os com KORVA_Config_Habilita_CAT52_Auto, "
+                   "KORVA_Config_Habilita_PAFECF_Auto, KORVA_Config_Habilita_Sintegra_Auto ou "
+                   "KORVA_Config_Habilita_RJSSER16_Auto.");
+    return 0;
+  }
   LibraryLogLine("INICIO DA FUN\xC7\xC3O DE GERA\xC7\xC3O DA CAT52 AUTOM\xC1TICA.");
 
   char szClock[kDateTimeSize] = "";  // DDMMYYYYHHMMSS
@@ -110,13 +117,11 @@ int CMemoryRuns::iGenerateFilesAfterReducaoZ(stReductionData record) {
   LogStoredFilesNotMade(m_app);
   int iGenerated = 0;
   if (s.bRJ_SSER_16 && (s.bPAFECF || s.bSINTEGRA)) {
+    // Signed, while the journal's tag held, before it takes its name.
+    journal.SetDetailTapeSigner(
+        [this](const std::string& sHost) { return m_app.iSignFile(kSignMode, sHost.c_str()); });
     iGenerated = journal.iGenerateFiles(sDump.c_str(), 0, 0, 0, 1, 0);
-    if (iGenerated == 0 && journal.iIntegrityResult() == 1) {
-      const std::string sFinal = journal.szFinalCotepeFile();
-      if (m_app.iSignFile(kSignMode, sFinal.c_str()) != 0) {
-        LibraryLogf("Falha ao assinar o arquivo %s.", sFinal.c_str());
-      }
-    }
+    journal.SetDetailTapeSigner(nullptr);
     const int iSecond = journal.iGenerateFiles(sDump.c_str(), 0, s.bPAFECF, s.bSINTEGRA, 0, 1);
     if (iGenerated == 0) iGenerated = iSecond;
   } else {

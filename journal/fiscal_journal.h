@@ -12,9 +12,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "crypto/sha1.h"
 #include "frame/folders.h"
@@ -221,11 +223,16 @@ class CFiscalJournal : public IFiscalJournal {
   // The day's Ato COTEPE (bCat52 of fiscal memory and detail tape, bRjSser16 of the detail tape
   // alone), PAF-ECF and Sintegra files from the journal into the output folder; the journal
   // rotated when bRotate and every file is in place (or, as refused, when the day has no date
-  // or no fiscal-memory dump). 1 when the day is refused (corrupt, incomplete) or a file could
-  // not be made whole and put in place: nothing is then left half-made and the journal stays
-  // for a later generation; else 0.
+  // or no fiscal-memory dump). Each file is named on its own: one whose name cannot take it
+  // costs that file alone, and the generation log and the library log say which files were
+  // made and why each other one was not. 1 when the day is refused (corrupt, incomplete) or a
+  // file asked for was not made: nothing is then left half-made and the journal stays for a
+  // later generation; else 0.
   int iGenerateFiles(const char* szMfDumpPath, int bCat52, int bPafEcf, int bSintegra,
                      int bRjSser16, int bRotate) override;
+  void SetDetailTapeSigner(std::function<int(const std::string&)> signer) override {
+    m_signer = std::move(signer);
+  }
 
   // ---- Output files of the generation ----
   // The journal folder followed by "temp_mfd_ind_docs", cut to the buffer's size; 0.
@@ -233,10 +240,12 @@ class CFiscalJournal : public IFiscalJournal {
   // The same name in another folder (a generation's own, inside the journal folder).
   int BuildOutputPrefix(char* szBuffer, int32_t iSize, const char* szFolder);
   // Each moves the generator's output (the prefix with "_CTP.txt", "_PAF.txt" or "_SIN.txt")
-  // into the output folder under its regulatory name, replacing a file of that name in one
-  // step, and keeps the Ato COTEPE and PAF-ECF names. 1, nothing moved and a log line saying
-  // why, when a name part is refused, the output is missing or the rename fails; else 0.
-  // iExtension 1 adds ".TXT" (the detail tape's file).
+  // into the output folder under its regulatory name: written whole to a temporary beside it
+  // and renamed over it when the name holds nothing or this user's regular file; the Ato
+  // COTEPE and PAF-ECF names are kept. 1, the name untouched and a log line saying why, when a
+  // name part is refused, the name holds anything else (a folder, a link, another user's
+  // file), the output is missing or a write or the rename fails; else 0. iExtension 1 adds
+  // ".TXT" (the detail tape's file), signed first while the journal's tag held.
   int iRenameCotepeFile(const char* szPrefix, int32_t iExtension);
   int iRenamePafFile(const char* szPrefix);
   int iRenameSintegraFile(const char* szPrefix);
@@ -340,18 +349,24 @@ class CFiscalJournal : public IFiscalJournal {
   bool bDigestOpenFile(CRawFile& file, uint8_t abDigest[kSha1Size]);
   bool bReadTagDigest(uint8_t abDigest[kSha1Size]);
 
-  // Moves prefix + suffix to the output folder's sName; the frame path in szFinal (when not
-  // null) once it is there.
-  int iMoveOutput(const char* szPrefix, const char* szSuffix, const std::string& sName,
-                  char* szFinal);
+  // Moves prefix + suffix to the output folder's sName (signed first when bSign and a signer
+  // is set); the frame path in szFinal (when not null) once it is there. Either way the
+  // outcome joins m_dayFiles.
+  int iMoveOutput(const char* szPrefix, const char* szSuffix, const char* szKind,
+                  const std::string& sName, char* szFinal, bool bSign);
+  // Logs and keeps why the day's file of that kind was not made; 1.
+  int iDayFileNotMade(const char* szKind, const std::string& sWhy);
+  // The generation log's lines for the day's files when not every one asked for was made.
+  void LogDayFiles();
 
   // The library's own check of the day before any record goes into a file
   // (journal_day_check.cpp): false, with why, when the day is not as the recorder writes it.
   bool bDayPlausible(std::string& sWhy);
   bool bDayPlausibleOpen(std::string& sWhy);
 
-  // A generation that got past its checks but made no whole set of files: the log says so and
-  // the journal stays where it is, whatever the rotation asked; 1.
+  // A generation that got past its checks but could not finish its outputs, so made none of
+  // the day's files: the log says so and the journal stays where it is, whatever the rotation
+  // asked; 1.
   int iGenerationFailed();
 
   // Days. RotateUnder: false when the journal stays where it is.
@@ -443,6 +458,14 @@ class CFiscalJournal : public IFiscalJournal {
   bool m_bInRotation = false;
   std::string m_sMismatchLogged;
   std::string m_sUntrustedLogged;
+  // What became of each of the day's files the last naming gave or tried, in order.
+  struct stDayFile {
+    const char* szKind;
+    std::string sName;  // the name it took, when made
+    std::string sWhy;   // empty when the file was made
+  };
+  std::vector<stDayFile> m_dayFiles;
+  std::function<int(const std::string&)> m_signer;
   CJournalMask m_mask;
   IJournalDigest m_defaultDigest;
   IJournalDigest* m_pDigest = &m_defaultDigest;

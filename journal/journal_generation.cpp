@@ -507,32 +507,33 @@ int CFiscalJournal::iGenerateFiles(const char* szMfDumpPath, int bCat52, int bPa
     return iGenerationFailed();
   }
 
-  // Every name is formed before any file moves, so a refused part moves none of them.
-  const bool bCotepe = bRjSser16 || bCat52;
-  std::string sName, sWhy;
-  if ((bCotepe && !bCotepeOutputName(stHeader.szSerial, stHeader.szDayDate, bRjSser16 != 0,
-                                     sName, sWhy)) ||
-      (bPafEcf && !bPafOutputName(stHeader.szSerial, szPafCode, stHeader.szDayDate, sName,
-                                  sWhy)) ||
-      (bSintegra && !bSintegraOutputName(stHeader.szDayDate, sName, sWhy))) {
-    LibraryLogf("Jornada: arquivos do dia n\xE3o nomeados: %s", sWhy.c_str());
-    g.DeleteOutputs(szPrefix);
-    return iGenerationFailed();
-  }
+  // Each file is named on its own: one whose name cannot take it costs that file alone.
+  m_dayFiles.clear();
   int iMoves = 0;
-  if (bCotepe) iMoves |= iRenameCotepeFile(szPrefix, bRjSser16 ? 1 : 0);
+  if (bRjSser16 || bCat52) iMoves |= iRenameCotepeFile(szPrefix, bRjSser16 ? 1 : 0);
   if (bPafEcf) iMoves |= iRenamePafFile(szPrefix);
   if (bSintegra) iMoves |= iRenameSintegraFile(szPrefix);
-  if (iMoves != 0) {
-    g.DeleteOutputs(szPrefix);
-    return iGenerationFailed();
-  }
   pGenerator.reset();
+  if (iMoves != 0) {
+    // The journal stays for a generation of the files not made.
+    LogDayFiles();
+    return 1;
+  }
   if (bRotate) iRotateDay();
   AppendLog(szInfoFolder, "%s%20.20s  %8.8s         %14.14" PRId64 "    %14.14" PRId64 "\n\n\n",
             kSuccessMessage, stHeader.szSerial, stHeader.szDayDate, w.llGrossSum,
             llTextValue(stHeader.szGrossSales));
   return 0;
+}
+
+void CFiscalJournal::LogDayFiles() {
+  for (const stDayFile& file : m_dayFiles) {
+    if (file.sWhy.empty()) {
+      AppendLog(szInfoFolder, "Arquivo %s gerado: %s\n", file.szKind, file.sName.c_str());
+    } else {
+      AppendLog(szInfoFolder, "Arquivo %s n\xE3o gerado. %s\n", file.szKind, file.sWhy.c_str());
+    }
+  }
 }
 
 int CFiscalJournal::iGenerationFailed() {

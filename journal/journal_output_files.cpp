@@ -1,5 +1,8 @@
-// The generation's outputs: the prefix the file generator writes them under in the journal
-// folder, and their moves into the output folder under the day's regulatory names.
+// The generation's outputs: the prefix the file generator writes them under, and their moves
+// into the output folder under the day's regulatory names. Each of the day's files is a
+// deliverable of its own: written whole to a temporary beside its final name, synced, and
+// renamed over that name only when it holds nothing or an earlier file of this user; a name
+// that cannot take its file costs that file alone, and the reason is kept for the logs.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -10,12 +13,28 @@
 #include "platform/env.h"
 #include "platform/file_stream.h"
 #include "platform/paths.h"
+#include "platform/run_folder.h"
+#include "writers/writer_output.h"
 
 namespace norvane {
 
 namespace {
 
 constexpr char kOutputPrefixName[] = "temp_mfd_ind_docs";
+constexpr char kCotepeKind[] = "Ato COTEPE";
+constexpr char kPafKind[] = "PAF-ECF";
+constexpr char kSintegraKind[] = "Sintegra";
+
+// Why the final name cannot take a file; empty when it holds nothing or this user's regular
+// file. What stands there is looked at, never followed.
+std::string BlockedNameWhy(const std::string& sHostFinal, const std::string& sName) {
+  stNameInfo info;
+  if (!Env()->LookAtName(sHostFinal, info)) return {};
+  if (info.bFolder) return "Nome " + sName + " ocupado por uma pasta";
+  if (!info.bRegular) return "Nome " + sName + " ocupado por um link ou arquivo especial";
+  if (!info.bOwn) return "Nome " + sName + " ocupado por arquivo de outro usu\xE1rio";
+  return {};
+}
 
 }  // namespace
 
@@ -30,29 +49,48 @@ int CFiscalJournal::BuildOutputPrefix(char* szBuffer, int32_t iSize, const char*
   return 0;
 }
 
-int CFiscalJournal::iMoveOutput(const char* szPrefix, const char* szSuffix,
-                                const std::string& sName, char* szFinal) {
+int CFiscalJournal::iDayFileNotMade(const char* szKind, const std::string& sWhy) {
+  LibraryLogf("Jornada: arquivo %s n\xE3o gerado. %s", szKind, sWhy.c_str());
+  m_dayFiles.push_back({szKind, {}, sWhy});
+  return 1;
+}
+
+int CFiscalJournal::iMoveOutput(const char* szPrefix, const char* szSuffix, const char* szKind,
+                                const std::string& sName, char* szFinal, bool bSign) {
   const std::string sFrom = std::string(szPrefix ? szPrefix : "") + szSuffix;
   const std::string sTo = std::string(szOutputFolder) + sName;
-  if (sTo.size() >= kPathTextSize) {
-    LibraryLogf("Jornada: nome de %s longo demais; arquivo n\xE3o movido", sName.c_str());
-    return 1;
+  if (sTo.size() >= kPathTextSize || !bOutputNameFits(sTo)) {
+    return iDayFileNotMade(szKind, "Nome " + sName + " longo demais");
   }
-  CEnv* pEnv = Env();
   const std::string sHostFrom = HostPath(sFrom);
-  if (!pEnv->Exists(sHostFrom)) {
-    LibraryLogf("Jornada: %s n\xE3o foi gerado; %s n\xE3o criado", sFrom.c_str(), sName.c_str());
-    return 1;
+  const std::string sMissing = "Sa\xED" "da " + sFrom + " do gerador ausente";
+  if (!Env()->Exists(sHostFrom)) return iDayFileNotMade(szKind, sMissing);
+  // Signed where the generation alone works, so that the name only ever takes a signed file.
+  if (bSign && m_signer && m_signer(sHostFrom) != 0) {
+    LibraryLogf("Falha ao assinar o arquivo %s.", sTo.c_str());
   }
-  // Renamed over an existing file in one step: the earlier file stays whole until the new one
-  // is in place.
+  CFileStream in;
+  if (!in.Open(sFrom, "rt")) return iDayFileNotMade(szKind, sMissing);
   const std::string sHostTo = HostPath(sTo);
-  if (!pEnv->RenameFile(sHostFrom, sHostTo)) {
-    LibraryLogf("Jornada: n\xE3o foi poss\xEDvel mover %s para %s", sFrom.c_str(), sTo.c_str());
-    return 1;
+  // What generations killed while writing this file left beside its name.
+  RemoveDeadSiblings(sHostTo, kOutputTempSuffix);
+  CWriterStatus status;
+  CWriterOutput out(status);
+  if (!out.Open(sTo) || !out.CopyFrom(in) || in.ReadFailed() || !out.Finish()) {
+    return iDayFileNotMade(szKind, "Arquivo tempor\xE1rio de " + sName + " n\xE3o gravado por inteiro");
   }
-  pEnv->SyncFolder(FolderOf(sHostTo));
+  if (std::string sWhy = BlockedNameWhy(sHostTo, sName); !sWhy.empty()) {
+    return iDayFileNotMade(szKind, sWhy);
+  }
+  if (!out.Commit()) {
+    return iDayFileNotMade(szKind, "Arquivo tempor\xE1rio n\xE3o renomeado para " + sName);
+  }
+  in.Close();
+  // Moved: the generator's copy is not left for anyone to take for a later one.
+  Env()->DeleteFile(sHostFrom);
   if (szFinal != nullptr) std::memcpy(szFinal, sTo.c_str(), sTo.size() + 1);
+  LibraryLogf("Jornada: arquivo %s gerado: %s", szKind, sTo.c_str());
+  m_dayFiles.push_back({szKind, sName, {}});
   return 0;
 }
 
@@ -61,10 +99,11 @@ int CFiscalJournal::iRenameCotepeFile(const char* szPrefix, int32_t iExtension) 
   szFinalCotepeName[0] = 0;
   std::string sName, sWhy;
   if (!bCotepeOutputName(stHeader.szSerial, stHeader.szDayDate, iExtension == 1, sName, sWhy)) {
-    LibraryLogf("Jornada: arquivo Ato COTEPE n\xE3o nomeado: %s", sWhy.c_str());
-    return 1;
+    return iDayFileNotMade(kCotepeKind, "Nome recusado: " + sWhy);
   }
-  return iMoveOutput(szPrefix, "_CTP.txt", sName, szFinalCotepeName);
+  // The detail tape's file alone is signed, and only while the journal's tag held.
+  const bool bSign = iExtension == 1 && iTagResult == 1;
+  return iMoveOutput(szPrefix, "_CTP.txt", kCotepeKind, sName, szFinalCotepeName, bSign);
 }
 
 int CFiscalJournal::iRenamePafFile(const char* szPrefix) {
@@ -72,20 +111,18 @@ int CFiscalJournal::iRenamePafFile(const char* szPrefix) {
   szFinalPafName[0] = 0;
   std::string sName, sWhy;
   if (!bPafOutputName(stHeader.szSerial, szPafCode, stHeader.szDayDate, sName, sWhy)) {
-    LibraryLogf("Jornada: arquivo PAF-ECF n\xE3o nomeado: %s", sWhy.c_str());
-    return 1;
+    return iDayFileNotMade(kPafKind, "Nome recusado: " + sWhy);
   }
-  return iMoveOutput(szPrefix, "_PAF.txt", sName, szFinalPafName);
+  return iMoveOutput(szPrefix, "_PAF.txt", kPafKind, sName, szFinalPafName, false);
 }
 
 int CFiscalJournal::iRenameSintegraFile(const char* szPrefix) {
   ReadHeader();
   std::string sName, sWhy;
   if (!bSintegraOutputName(stHeader.szDayDate, sName, sWhy)) {
-    LibraryLogf("Jornada: arquivo Sintegra n\xE3o nomeado: %s", sWhy.c_str());
-    return 1;
+    return iDayFileNotMade(kSintegraKind, "Nome recusado: " + sWhy);
   }
-  return iMoveOutput(szPrefix, "_SIN.txt", sName, nullptr);
+  return iMoveOutput(szPrefix, "_SIN.txt", kSintegraKind, sName, nullptr, false);
 }
 
 }  // namespace norvane

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 namespace norvane {
 
@@ -93,6 +95,9 @@ class IFiscalJournal {
                              int /*bSintegra*/, int /*bRjSser16*/, int /*bRotate*/) {
     return 0;
   }
+  // The signature of the detail tape's Ato COTEPE file (a host path given), made before the
+  // file takes its name whenever the journal's tag held; 0 when signed. Empty: not signed.
+  virtual void SetDetailTapeSigner(std::function<int(const std::string&)> /*signer*/) {}
   // Sets the journal's day aside as its day file, to be generated later as a saved journal.
   virtual int iRotateDay() { return 0; }
   // Before a document is recorded, with the printer's reduction counter (CRZ) as it answers

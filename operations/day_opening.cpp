@@ -136,11 +136,11 @@ int CNorvaneApp::iGenerateLeftOverDay() {
   const stSettings& s = stSettings_;
   int iGenerated = 0;
   if (s.bRJ_SSER_16 && (s.bPAFECF || s.bSINTEGRA)) {
-    // Only a detail-tape file this pass has just put in place is signed.
-    if (pJournal->iGenerateFiles(sDump.c_str(), 0, 0, 0, 1, 0) == 0 &&
-        pJournal->iIntegrityResult() == 1) {
-      iSignFile(1, pJournal->szFinalCotepeFile());
-    }
+    // Signed, while the journal's tag held, before it takes its name.
+    pJournal->SetDetailTapeSigner(
+        [this](const std::string& sHost) { return iSignFile(1, sHost.c_str()); });
+    pJournal->iGenerateFiles(sDump.c_str(), 0, 0, 0, 1, 0);
+    pJournal->SetDetailTapeSigner(nullptr);
     iGenerated = pJournal->iGenerateFiles(sDump.c_str(), 0, s.bPAFECF, s.bSINTEGRA, 0, 1);
   } else {
     iGenerated = pJournal->iGenerateFiles(sDump.c_str(), s.bCAT52, s.bPAFECF, s.bSINTEGRA,

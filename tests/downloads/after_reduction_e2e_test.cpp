@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "crypto/crypto_test_support.h"
 #include "downloads_fixture.h"
 #include "norvane.h"
 #include "operations/fiscal_day_fixture.h"
@@ -144,6 +145,16 @@ protected:
     return names;
   }
 
+  // The output folder's regular files the Z added.
+  std::vector<std::string> Created(const std::vector<std::string> &before) {
+    std::vector<std::string> created;
+    for (const std::string &sName : OutputFiles()) {
+      if (std::find(before.begin(), before.end(), sName) == before.end())
+        created.push_back(sName);
+    }
+    std::sort(created.begin(), created.end());
+    return created;
+  }
   // A file of a folder of the fake root (a backslash-ended path).
   std::string FolderFile(const char *szFolder, const char *szName) {
     return ReadFileBytes(Host(std::string(szFolder) + szName));
@@ -295,6 +306,98 @@ TEST_F(AfterReductionEndToEndTest,
                            }),
               lines.end())
         << ::testing::PrintToString(std::vector<std::string>(start, lines.end()));
+  }
+}
+
+// The README's case: with the PAF-ECF and Sintegra files on and a folder standing at the
+// Sintegra file's name, the Z makes the Ato COTEPE and PAF-ECF files, leaves the folder, and
+// answers 0 with a clean status record; the generation log says which files were made and why
+// the Sintegra file was not, and the day log says the same.
+TEST_F(AfterReductionEndToEndTest,
+       AFolderAtTheSintegraNameCostsOnlyThatFileAndTheLogsSaySo) {
+  App().stSettings_.bPAFECF = 1;
+  App().stSettings_.bSINTEGRA = 1;
+  const std::string sSintegra =
+      Host(std::string(m_paths.szKorvaPath) + "Sintegra_13032024.txt");
+  std::filesystem::create_directory(sSintegra);
+  SellTheDay(true);
+  const std::vector<std::string> before = OutputFiles();
+  const std::string sLogBefore =
+      FolderFile(m_paths.szKorvaPrinterPath, "temp_ctp.log");
+  NewLogLines();
+  ReduceTheDay();
+
+  // The Ato COTEPE file and the PAF-ECF file (national code 000000 and serial characters 7
+  // to 20).
+  const std::string sPaf = "0000000000000000012313032024.txt";
+  EXPECT_EQ(Created(before), (std::vector<std::string>{sPaf, "KO000123.D3O"}));
+  EXPECT_TRUE(std::filesystem::is_directory(sSintegra));
+  EXPECT_TRUE(std::filesystem::is_empty(sSintegra));
+  const char kWhy[] = "Nome Sintegra_13032024.txt ocupado por uma pasta";
+  EXPECT_EQ(FolderFile(m_paths.szKorvaPrinterPath, "temp_ctp.log")
+                .substr(sLogBefore.size()),
+            "Arquivo Ato COTEPE gerado: KO000123.D3O\r\n"
+            "Arquivo PAF-ECF gerado: " + sPaf + "\r\n"
+            "Arquivo Sintegra n\xE3o gerado. " + kWhy + "\r\n");
+  // Each line once: the day log names the files made with their folder.
+  const std::vector<std::string> lines = NewLogLines();
+  auto count = [&](const std::string &sStart, const std::string &sEnd) {
+    return std::count_if(lines.begin(), lines.end(), [&](const std::string &sLine) {
+      return sLine.rfind(sStart, 0) == 0 && sLine.size() >= sStart.size() + sEnd.size() &&
+             sLine.compare(sLine.size() - sEnd.size(), sEnd.size(), sEnd) == 0;
+    });
+  };
+  EXPECT_EQ(count("Jornada: arquivo Ato COTEPE gerado: ", "\\KO000123.D3O"), 1);
+  EXPECT_EQ(count("Jornada: arquivo PAF-ECF gerado: ", "\\" + sPaf), 1);
+  EXPECT_EQ(count(std::string("Jornada: arquivo Sintegra n\xE3o gerado. ") + kWhy, ""), 1);
+  EXPECT_EQ(count("Falha na gera\xE7\xE3o do arquivo (1).", ""), 1);
+  EXPECT_EQ(count(kRunLogLines[5], ""), 0);
+  const auto ctp = regcheck::CheckBytes(
+      regcheck::eKind::kCotepe,
+      ReadFileBytes(Host(std::string(m_paths.szKorvaPath) + "KO000123.D3O")));
+  EXPECT_TRUE(ctp.bClean()) << ctp.FindingsText();
+}
+
+// The README's settings table: EAD 1 signs no file of the Z; the RJ SSER 16 file is signed
+// whatever EAD when the PAF-ECF or Sintegra file is on too and the journal's tag holds.
+TEST_F(AfterReductionEndToEndTest,
+       EadSignsNoFileOfTheZAndTheRjSser16FileIsSignedWhateverIt) {
+  const std::string &sKey = EadTestKey();
+  ASSERT_FALSE(sKey.empty()) << "the openssl program makes the throwaway key";
+  struct stCase {
+    const char *szWhat;
+    int bEad;
+    int bRjSser16;
+    const char *szFile;
+    bool bSigned;
+  } kCases[] = {
+      {"EAD on, the Ato COTEPE file", 1, 0, "KO000123.D3O", false},
+      {"EAD off, the RJ SSER 16 file", 0, 1, "KO000123.D3O.TXT", true},
+  };
+  for (const stCase &c : kCases) {
+    SCOPED_TRACE(c.szWhat);
+    TearDown();
+    SetUp();
+    std::filesystem::create_directories(Host("\\keys"));
+    const std::string sKeyFile = Host("\\keys\\ead_private.pem");
+    WriteFileBytes(sKeyFile, ReadFileBytes(sKey));
+    ::chmod(sKeyFile.c_str(), 0600);
+    App().stSettings_.bEAD = static_cast<uint8_t>(c.bEad);
+    App().stSettings_.bCAT52 = c.bRjSser16 ? 0 : 1;
+    App().stSettings_.bRJ_SSER_16 = static_cast<uint8_t>(c.bRjSser16);
+    App().stSettings_.bPAFECF = static_cast<uint8_t>(c.bRjSser16);
+    SellTheDay(true);
+    ReduceTheDay();
+    const std::string sFile =
+        ReadFileBytes(Host(std::string(m_paths.szKorvaPath) + c.szFile));
+    ASSERT_FALSE(sFile.empty());
+    regcheck::stOptions options;
+    options.sPublicKeyPem = sKey;
+    const auto ctp =
+        regcheck::CheckBytes(regcheck::eKind::kCotepe, sFile, options);
+    EXPECT_TRUE(ctp.bClean()) << ctp.FindingsText();
+    EXPECT_EQ(ctp.bEadVerified, c.bSigned);
+    EXPECT_EQ(sFile.find("\nEAD") != std::string::npos, c.bSigned);
   }
 }
 

@@ -70,12 +70,31 @@ class AfterReductionTest : public DownloadsTest {
   std::string m_sIncrement;
 };
 
-TEST_F(AfterReductionTest, DoesNothingWhileEveryAutomaticFileIsOff) {
+// Switching RJ SSER 16 on switches CAT52 off, and switching it off again leaves CAT52 off: with
+// every automatic file off the run does nothing, and its one log line says so; switching CAT52
+// on again makes the Ato COTEPE file.
+TEST_F(AfterReductionTest, DoesNothingWhileEveryAutomaticFileIsOffAndSaysSo) {
+  App().iSetRjSser16Auto(1);
+  App().iSetRjSser16Auto(0);
+  EXPECT_EQ(App().stSettings_.bCAT52, 0);
+  EXPECT_EQ(App().stSettings_.bRJ_SSER_16, 0);
+  Requests();
+  NewLogLines();
   EXPECT_EQ(Runs().iGenerateFilesAfterReducaoZ(AfterReductionRecord()), 0);
   EXPECT_TRUE(Requests().empty());
   EXPECT_TRUE(m_journal.calls.empty());
-  EXPECT_TRUE(NewLogLines().empty());
+  EXPECT_EQ(NewLogLines(),
+            std::vector<std::string>{
+                "Nenhum arquivo autom\xE1tico ligado (CAT52, PAFECF, SINTEGRA e RJ_SSER_16 desligados nesta "
+                "sess\xE3o): nenhum arquivo gerado ap\xF3s a Redu\xE7\xE3o Z; ligue-os com "
+                "KORVA_Config_Habilita_CAT52_Auto, KORVA_Config_Habilita_PAFECF_Auto, "
+                "KORVA_Config_Habilita_Sintegra_Auto ou KORVA_Config_Habilita_RJSSER16_Auto."});
   EXPECT_FALSE(Exists(m_sIncrement));
+
+  // The Ato COTEPE file's own switch brings it back.
+  App().iSetCat52Auto(1);
+  ASSERT_EQ(Runs().iGenerateFilesAfterReducaoZ(AfterReductionRecord()), 0);
+  EXPECT_EQ(Calls("GenerateFiles"), std::vector<std::string>{Generate("10001")});
 }
 
 TEST_F(AfterReductionTest, RecordsTheReductionDumpsTheMemoryAndGeneratesTheDay) {
@@ -99,24 +118,19 @@ TEST_F(AfterReductionTest, RecordsTheReductionDumpsTheMemoryAndGeneratesTheDay) 
   EXPECT_EQ(RunLines(), std::vector<std::string>(std::begin(kRunLogLines), std::end(kRunLogLines)));
 }
 
-TEST_F(AfterReductionTest, RjSser16GeneratesSignsWhenTheTagHeldThenGeneratesThePafFiles) {
-  for (int iIntegrity : {1, 0}) {
-    SCOPED_TRACE(iIntegrity);
-    m_journal.calls.clear();
-    App().stSettings_.bRJ_SSER_16 = 1;
-    App().stSettings_.bPAFECF = 1;
-    m_journal.iIntegrity = iIntegrity;
-    ASSERT_EQ(Runs().iGenerateFilesAfterReducaoZ(AfterReductionRecord()), 0);
-    std::vector<std::string> expected = {Generate("00010")};
-    if (iIntegrity == 1) expected.push_back("FinalCotepeFile");
-    expected.push_back(Generate("01001"));
-    std::vector<std::string> seen;
-    for (const std::string& s : m_journal.calls) {
-      if (s.rfind("GenerateFiles", 0) == 0 || s == "FinalCotepeFile") seen.push_back(s);
-    }
-    EXPECT_EQ(seen, expected);
-    EXPECT_EQ(RunLines().back(), "Arquivo gerado com sucesso.");
+// The detail tape's file is signed by the journal, while its tag held, before it takes its name:
+// the run hands it the signer for the first pass alone.
+TEST_F(AfterReductionTest, RjSser16GeneratesWithTheSignerThenGeneratesThePafFiles) {
+  App().stSettings_.bRJ_SSER_16 = 1;
+  App().stSettings_.bPAFECF = 1;
+  ASSERT_EQ(Runs().iGenerateFilesAfterReducaoZ(AfterReductionRecord()), 0);
+  std::vector<std::string> seen;
+  for (const std::string& s : m_journal.calls) {
+    if (s.rfind("GenerateFiles", 0) == 0 || s.rfind("DetailTapeSigner", 0) == 0) seen.push_back(s);
   }
+  EXPECT_EQ(seen, (std::vector<std::string>{"DetailTapeSigner on", Generate("00010"),
+                                            "DetailTapeSigner off", Generate("01001")}));
+  EXPECT_EQ(RunLines().back(), "Arquivo gerado com sucesso.");
 }
 
 TEST_F(AfterReductionTest, AFailingGenerationIsLoggedAndAnswered) {

@@ -2,13 +2,17 @@
 // and what the logs say, and the landed day script with a fake fiscal-memory reader installed.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "journal/fiscal_journal.h"
 #include "journal/journal_day_script.h"
 #include "journal/journal_test_support.h"
+#include "support/fake_env.h"
 #include "support/fake_mf_reader.h"
 #include "support/journal_day_builder.h"
 #include "support/regcheck/regcheck.h"
@@ -65,6 +69,40 @@ class CGeneratedDay : public CDayOnDisk {
 
   CFakeMfReader reader{{{"1800", 1071}, {"0700", 136}, {"CANC", 789}}};
   CFiscalJournal journal;
+};
+
+// A journal folder on the host's disk, made from the in-memory day: the same journal, tag and
+// mask, so that the same generation runs on it.
+class CHostJournalDay {
+ public:
+  explicit CHostJournalDay(const CGeneratedDay& day) {
+    // The folders one by one: CreateFolder makes one level.
+    for (const std::string& sPath : {std::string("\\CF"), std::string("\\CF\\Korva"),
+                                     std::string("\\CF\\Korva\\Norvane"), std::string(kDataFolder),
+                                     std::string(kPrinterFolder), std::string(kTempFolder), std::string("\\keys")}) {
+      Env()->CreateFolder(env.Host(sPath), 0700);
+    }
+    for (const char* szName : {"temp_ctp.dat", "temp_jornal_info.dat"}) {
+      WriteFileBytes(InTemp(szName), day.fs.Read(day.InTemp(szName)));
+    }
+    WriteFileBytes(env.Host("\\keys\\journal.mask"), TestMask());
+    ::chmod(env.Host("\\keys\\journal.mask").c_str(), 0600);
+  }
+  std::string InTemp(const std::string& sName) const { return env.Host(kTempFolder + sName); }
+  std::string Output(const std::string& sName) const { return ReadFileBytes(env.Host(kDataFolder + sName)); }
+  // What stands in the journal folder, by name, with whether it is a folder.
+  std::map<std::string, bool> TempNames() const {
+    std::map<std::string, bool> names;
+    std::vector<stFolderEntry> entries;
+    Env()->ListFolder(env.Host(kTempFolder), entries);
+    for (const stFolderEntry& entry : entries) names[entry.sName] = entry.bIsFolder;
+    return names;
+  }
+
+  CFakeEnv env;
+
+ private:
+  CScopedEnv m_scope{&env};
 };
 
 inline std::vector<std::string> Texts(const regcheck::stCheckResult& result, const char* szRegister,

@@ -153,34 +153,9 @@ TEST(JournalGeneration, ACorruptOrIncompleteDayIsRefused) {
   }
 }
 
-// Even with rotation asked, a day whose files are not all in place stays in the journal.
-TEST(JournalGeneration, ARefusedNameOrAnUnfinishedOutputMovesNothingAndKeepsTheJournal) {
-  struct {
-    const char* szSerial;
-    const char* szPafCode;
-  } cases[] = {
-      {"KV0123456789000../45", ""},
-      {"/KV01234567890001234", ""},
-      {kDaySerial, "../AB1"},
-      {kDaySerial, "AB/123"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.szSerial) + " " + c.szPafCode);
-    CGeneratedDay day(c.szSerial);
-    day.journal.iSetPafCode(c.szPafCode);
-    const std::string sJournal = day.Journal();
-    EXPECT_EQ(1, day.journal.iGenerateFiles(kMfPath, 1, 1, 1, 0, 1));
-    for (const std::string& sFile : day.AllFiles()) {
-      EXPECT_EQ(std::string::npos, sFile.find(".txt")) << sFile;
-      EXPECT_EQ(std::string::npos, sFile.find(".F3O")) << sFile;
-    }
-    EXPECT_EQ(sJournal, day.Journal());
-    EXPECT_NE(std::string::npos, day.InfoLog().find("n\xE3o gerado"));
-    EXPECT_EQ(std::string::npos, day.InfoLog().find("SUCESSO"));
-    day.ExpectNoTemporaryFile();
-  }
-
-  // An output that the file layer fails to write: the earlier file of that name stays.
+// An output that the file layer fails to write costs every file of the generation (they are
+// finished together); even with rotation asked, the day stays in the journal.
+TEST(JournalGeneration, AnUnfinishedOutputMakesNoFileAndKeepsTheJournal) {
   CGeneratedDay day;
   day.fs.Write(day.OutputHost(kCtpName), "earlier");
   const std::string sJournal = day.Journal();
@@ -188,6 +163,7 @@ TEST(JournalGeneration, ARefusedNameOrAnUnfinishedOutputMovesNothingAndKeepsTheJ
   EXPECT_EQ(1, day.journal.iGenerateFiles(kMfPath, 1, 1, 1, 0, 1));
   day.fs.FailWriteAfter(0);
   EXPECT_EQ(1, day.LogLines("incompletos"));
+  EXPECT_EQ("Arquivo COTEPE n\xE3o gerado. Arquivos do dia incompletos\r\n", day.InfoLog());
   EXPECT_EQ("earlier", day.Output(kCtpName));
   EXPECT_FALSE(day.bHasOutput(kSinName));
   EXPECT_EQ(sJournal, day.Journal());

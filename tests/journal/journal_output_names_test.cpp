@@ -144,8 +144,11 @@ TEST(JournalOutputFiles, AMissingOutputOrAFailedRenameLeavesTheEarlierFileAndNoN
   EXPECT_EQ(1, disk.journal.iRenameCotepeFile(disk.szPrefix, 0));
   EXPECT_EQ("new_CTP.txt", disk.fs.Read(disk.InOutput("KO012345.F3O")));
   EXPECT_STREQ("", disk.journal.szFinalCotepeFile());
-  EXPECT_EQ(1, disk.LogLines("mover "));
-  EXPECT_EQ(1, disk.LogLines("temp_mfd_ind_docs_CTP.txt n"));
+  EXPECT_EQ(1, disk.LogLines("Jornada: arquivo Ato COTEPE n\xE3o gerado. Arquivo tempor\xE1rio n\xE3o "
+                             "renomeado para KO012345.F3O"));
+  EXPECT_EQ(1, disk.LogLines("temp_mfd_ind_docs_CTP.txt do gerador ausente"));
+  // Neither failure left a temporary beside the name.
+  EXPECT_EQ((std::vector<std::string>{"KO012345.F3O"}), disk.fs.Files(disk.fs.Host(kDataFolder)));
 }
 
 TEST(JournalOutputFiles, ARefusedNamePartMovesNothingAnywhere) {
@@ -171,7 +174,7 @@ TEST(JournalOutputFiles, ARefusedNamePartMovesNothingAnywhere) {
       EXPECT_EQ(before[0], disk.fs.Files(disk.fs.Host(kDataFolder)));
       EXPECT_EQ(before[2], disk.fs.Files(disk.fs.Host(kTempFolder)));
     }
-    EXPECT_EQ(bSerialBad ? 2 : 1, disk.LogLines("nomeado:"));
+    EXPECT_EQ(bSerialBad ? 2 : 1, disk.LogLines("n\xE3o gerado. Nome recusado: "));
   }
 }
 

@@ -24,40 +24,6 @@ const std::vector<std::string> kJournalOldNames = {
     "temp_ctp.dat.tmp", "temp_jornal_info.dat.tmp", "temp_mfd_ind_docs_CTP.txt", "temp_mfd_ind_docs_PAF.txt",
     "temp_mfd_ind_docs_SIN.txt"};
 
-// A journal folder on the host's disk, made from the in-memory day: the same journal, tag and
-// mask, so that the same generation runs on it.
-class CHostJournalDay {
- public:
-  explicit CHostJournalDay(const CGeneratedDay& day) {
-    // The folders one by one: CreateFolder makes one level.
-    for (const std::string& sPath : {std::string("\\CF"), std::string("\\CF\\Korva"),
-                                     std::string("\\CF\\Korva\\Norvane"), std::string(kDataFolder),
-                                     std::string(kPrinterFolder), std::string(kTempFolder), std::string("\\keys")}) {
-      Env()->CreateFolder(env.Host(sPath), 0700);
-    }
-    for (const char* szName : {"temp_ctp.dat", "temp_jornal_info.dat"}) {
-      WriteFileBytes(InTemp(szName), day.fs.Read(day.InTemp(szName)));
-    }
-    WriteFileBytes(env.Host("\\keys\\journal.mask"), TestMask());
-    ::chmod(env.Host("\\keys\\journal.mask").c_str(), 0600);
-  }
-  std::string InTemp(const std::string& sName) const { return env.Host(kTempFolder + sName); }
-  std::string Output(const std::string& sName) const { return ReadFileBytes(env.Host(kDataFolder + sName)); }
-  // What stands in the journal folder, by name, with whether it is a folder.
-  std::map<std::string, bool> TempNames() const {
-    std::map<std::string, bool> names;
-    std::vector<stFolderEntry> entries;
-    Env()->ListFolder(env.Host(kTempFolder), entries);
-    for (const stFolderEntry& entry : entries) names[entry.sName] = entry.bIsFolder;
-    return names;
-  }
-
-  CFakeEnv env;
-
- private:
-  CScopedEnv m_scope{&env};
-};
-
 TEST(JournalPrivateFiles, PlantedLinksAtTheOldNamesAreNeitherFollowedNorAdoptedByTheGeneration) {
   CGeneratedDay day;
   ASSERT_EQ(0, day.journal.iGenerateFiles(kMfPath, 1, 1, 1, 0, 0)) << day.LogText();

@@ -1,10 +1,12 @@
 // The callers' two passes over a tagged journal, through the application's own journal as the
-// day opening drives it: the detail-tape file alone, signed under the key the settings name and
-// verified by the checker; then the PAF-ECF and Sintegra files, and the day rotated.
+// day opening drives it: the detail-tape file alone, signed under the key the settings name
+// before it takes its name and verified by the checker; then the PAF-ECF and Sintegra files,
+// and the day rotated.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "crypto/crypto_test_support.h"
 #include "frame/norvane_app.h"
@@ -31,13 +33,21 @@ TEST(JournalSigning, TheDetailTapeFileOfATaggedJournalIsSignedAndTheSecondPassRo
   journal.iSnapshotCounters();
 
   // First pass: the detail-tape file alone, and the tag held.
+  std::vector<std::string> signedPaths;
+  journal.SetDetailTapeSigner([&](const std::string& sHost) {
+    signedPaths.push_back(sHost);
+    return app.iSignFile(1, sHost.c_str());
+  });
   ASSERT_EQ(0, journal.iGenerateFiles(kMfPath, 0, 0, 0, 1, 0));
+  journal.SetDetailTapeSigner(nullptr);
   EXPECT_EQ(1, journal.iIntegrityResult());
   // The folder as the caller gave it, and the backslash the journal adds to it.
   EXPECT_EQ(std::string(kDataFolder) + "\\KO012345.F3O.TXT", journal.szFinalCotepeFile());
   EXPECT_FALSE(day.bHasOutput(kPafName));
   EXPECT_FALSE(day.bHasOutput(kSinName));
-  ASSERT_EQ(0, app.iSignFile(1, journal.szFinalCotepeFile()));
+  // Signed once, in the generation's own folder, never under its name.
+  ASSERT_EQ(signedPaths.size(), 1u);
+  EXPECT_NE(signedPaths[0].find("/Temp/run_"), std::string::npos) << signedPaths[0];
   regcheck::stOptions options;
   options.sPublicKeyPem = sKey;
   const std::string sSigned = day.Output("KO012345.F3O.TXT");

@@ -120,31 +120,27 @@ TEST_F(DayOpeningTest, ALeftOverDayIsGeneratedInOnePassBeforeTheNewDay) {
                                       "SetRzNumber", "WriteTotaliser"}));
 }
 
-TEST_F(DayOpeningTest, RjSser16GeneratesInTwoPassesWithTheSignatureOnlyWhenIntact) {
+// The detail tape's file is signed by the journal, while its tag held, before it takes its name:
+// the opening hands it the signer for the first pass alone.
+TEST_F(DayOpeningTest, RjSser16GeneratesInTwoPassesTheFirstWithTheSigner) {
   App().stSettings_.bRJ_SSER_16 = 1;
   App().stSettings_.bPAFECF = 1;
   m_journal.iOtherDay = 1;
-  for (int iIntegrity : {1, 0}) {
-    SCOPED_TRACE(iIntegrity);
-    m_journal.calls.clear();
-    m_journal.iIntegrity = iIntegrity;
-    EXPECT_EQ(App().iAbrirJornada(), 0);
-    std::vector<std::string> generation;
-    for (const std::string& sCall : m_journal.calls) {
-      if (sCall.rfind("GenerateFiles", 0) == 0) {
-        generation.push_back(sCall.substr(sCall.rfind('|')));
-      } else if (sCall == "FinalCotepeFile") {
-        generation.push_back(sCall);
-      }
+  EXPECT_EQ(App().iAbrirJornada(), 0);
+  std::vector<std::string> generation;
+  for (const std::string& sCall : m_journal.calls) {
+    if (sCall.rfind("GenerateFiles", 0) == 0) {
+      generation.push_back(sCall.substr(sCall.rfind('|')));
+    } else if (sCall.rfind("DetailTapeSigner", 0) == 0) {
+      generation.push_back(sCall);
     }
-    std::vector<std::string> expected = {"|00010", "FinalCotepeFile", "|01001"};
-    if (iIntegrity == 0) expected.erase(expected.begin() + 1);
-    EXPECT_EQ(generation, expected);
   }
+  EXPECT_EQ(generation, (std::vector<std::string>{"DetailTapeSigner on", "|00010",
+                                                  "DetailTapeSigner off", "|01001"}));
 }
 
 // A generation that fails leaves the old day in the journal: the opening sets it aside as its
-// day file before the new day is written, and signs only a detail-tape file just made.
+// day file before the new day is written.
 TEST_F(DayOpeningTest, AFailedGenerationSetsTheOldDayAsideBeforeTheNewDay) {
   struct {
     int bRjSser16;
@@ -154,9 +150,7 @@ TEST_F(DayOpeningTest, AFailedGenerationSetsTheOldDayAsideBeforeTheNewDay) {
       {0, {1}, {"GenerateFiles|10101", "RotateDay", "SetDayDate"}},
       {0, {0}, {"GenerateFiles|10101", "SetDayDate"}},
       {1, {1, 0}, {"GenerateFiles|00010", "GenerateFiles|01001", "SetDayDate"}},
-      {1, {0, 1},
-       {"GenerateFiles|00010", "FinalCotepeFile", "GenerateFiles|01001", "RotateDay",
-        "SetDayDate"}},
+      {1, {0, 1}, {"GenerateFiles|00010", "GenerateFiles|01001", "RotateDay", "SetDayDate"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.results));
@@ -173,7 +167,7 @@ TEST_F(DayOpeningTest, AFailedGenerationSetsTheOldDayAsideBeforeTheNewDay) {
     for (const std::string& sCall : m_journal.calls) {
       if (sCall.rfind("GenerateFiles", 0) == 0) {
         seen.push_back("GenerateFiles" + sCall.substr(sCall.rfind('|')));
-      } else if (sCall == "FinalCotepeFile" || sCall == "RotateDay" ||
+      } else if (sCall == "RotateDay" ||
                  sCall.rfind("SetDayDate", 0) == 0) {
         seen.push_back(sCall.substr(0, sCall.find(' ')));
       }

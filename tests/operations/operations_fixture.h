@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
@@ -80,6 +81,9 @@ class CRecordingJournal : public IFiscalJournal {
     return iResult;
   }
   int iRotateDay() override { return Note("RotateDay"); }
+  void SetDetailTapeSigner(std::function<int(const std::string&)> signer) override {
+    Note(signer ? "DetailTapeSigner on" : "DetailTapeSigner off");
+  }
   int iIntegrityResult() const override { return iIntegrity; }
   const char* szFinalCotepeFile() const override {
     calls.push_back("FinalCotepeFile");
