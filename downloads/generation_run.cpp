@@ -423,8 +423,14 @@ int CMemoryRuns::iProcessJournalFile(stMfMfdJob& job, COutputSet& outputs) {
   if (!bJournalRouteMakesAsked(job)) return iJournalRouteRefused(m_app);
   IFiscalJournal& journal = *m_app.pJournal;
   const stKorvaPaths& paths = job.stPaths;
-  journal.iSetPaths(paths.szKorvaPath, paths.szKorvaPrinterPath,
-                    paths.szTempFilesKorvaPrinterPath, job.szMfdPath);
+  // The journal names the day's files in a folder of this run alone: the data folder's files of
+  // that day (a Z's own) are never replaced nor removed by the route.
+  CRunFolder work;
+  if (!work.bCreate(paths.szTempFilesKorvaPrinterPath, kRunFolderPrefix)) {
+    return iRunFolderNotMade(m_app, paths.szTempFilesKorvaPrinterPath);
+  }
+  journal.iSetPaths(work.Path().c_str(), paths.szKorvaPrinterPath, paths.szTempFilesKorvaPrinterPath,
+                    job.szMfdPath);
   journal.iSnapshotCounters();
   char szIssDiscount[8] = "";
   // The answer only sets a flag: a query that fails (no open port) is not why the route fails,
@@ -442,8 +448,7 @@ int CMemoryRuns::iProcessJournalFile(stMfMfdJob& job, COutputSet& outputs) {
   m_app.bJournalPathsPending = 1;
 
   // The journal's files, those asked for, are copied beside their names under the prefix, to
-  // be named with the rest of the run; the journal's own go either way (they were the
-  // generation's, moved out of the data folder).
+  // be named with the rest of the run; the run's folder takes the journal's own with it.
   struct stMove {
     bool bWanted;
     std::string sFinal;
@@ -459,7 +464,6 @@ int CMemoryRuns::iProcessJournalFile(stMfMfdJob& job, COutputSet& outputs) {
       LibraryLogf("Arquivo %s n\xE3o movido para %s", move.sFinal.c_str(), sTarget.c_str());
       bStaged = false;
     }
-    if (!move.sFinal.empty()) Env()->DeleteFile(HostPath(move.sFinal));
   }
   if (!bStaged) {
     outputs.Discard();
