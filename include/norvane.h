@@ -180,22 +180,24 @@ extern "C" {
  * without data); a destination that cannot be written 8 x 256 + its argument (0x0801, ...); a
  * caller's dump refused, or not read whole, 0x0B08 or 0x0B09; an output that could not be made
  * 0x0807. A run's outputs are named together, only once every one is whole: a cut dump, a full
- * disk, a temporary deleted under the run or a kill leaves every earlier output byte for byte. A
- * kill in the moment of naming can leave some outputs new and the others old, each whole, until the
- * next run of the prefix (or download of the destination): that run, before anything else, puts the
- * earlier set back from the copies the naming kept, or keeps the new set when every name had been
- * given, and logs each name it puts back. What a killed run leaves (its working folder, its
- * temporaries, a download's partial folder) is removed by the next run of the same printer, prefix
- * or destination: only the library's own names, this user's, never through a link, and never while
- * the run that made them lives.
+ * disk, a temporary deleted under the run or a kill leaves every earlier output byte for byte; a
+ * link, a folder or another user's file at any output name refuses the run before anything is
+ * named. A kill in the moment of naming can leave some outputs new and the others earlier, each
+ * whole; running the call again makes the whole set. What a killed run leaves (its working folder,
+ * its temporaries) is removed by the next run of the same printer, prefix or destination: only the
+ * library's own names, this user's, never through a link, and never while the run that made them
+ * lives.
  *
- * A call whose journal write failed (a full disk, say) keeps the printer's result, since the
- * printer did print and a sale or a Z must not be repeated, and records parameter error 0x0800 with
- * a log line. The journal's day is then marked inconsistent, and the first document of the next day
- * sets aside a day the printer has reduced since; an inconsistent day's journal cannot give its
- * files (the generation refuses it, the day file stays as it was): make that day's files from the
- * printer's memories instead, with KORVA_Obter_Dados_MF_MFD() for its dates or
- * KORVA_Obter_Dados_Arquivos_MF_MFD() from dumps taken with KORVA_Obter_Arquivos_Binarios().
+ * A call whose journal write failed (a full disk, a temp_ctp.lck not this user's regular file) or
+ * whose record the journal refused (a payment form not in the printer's table, an item without
+ * description, a 21st payment, a full item table, a total beyond 64 bits) keeps the printer's
+ * result, since the printer did print and a sale or a Z must not be repeated, and records parameter
+ * error 0x0800 with a log line. The journal's day is then marked inconsistent, and the first
+ * document of the next day sets aside a day the printer has reduced since; an inconsistent day's
+ * journal cannot give its files (the generation refuses it, the day file stays as it was): make
+ * that day's files from the printer's memories instead, with KORVA_Obter_Dados_MF_MFD() for its
+ * dates or KORVA_Obter_Dados_Arquivos_MF_MFD() from dumps taken with
+ * KORVA_Obter_Arquivos_Binarios().
  *
  * The newer command set (QRT/ECF) functions return 1 in this build without sending anything and
  * record no status of their own.
