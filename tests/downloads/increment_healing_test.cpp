@@ -52,22 +52,18 @@ class IncrementHealingTest : public DownloadsTest {
     ASSERT_EQ(m_mf.records[kFirstReduction - 1].wArea, 29);
     m_memory.SetFiscalMemory(m_mf);
 
-    // The detail tape's documents of both days, each day from its opening (whose day number the
-    // builds below 300 read at byte 2) to its reduction.
-    CMfdDumpBuilder builder(eMfdGeneration::Default);
-    builder.EcfIdentification({kDay, 100});
-    stSimRangeMemory range;
-    range.sPreamble = builder.Data();
-    auto opening = [](int iDay, const char* szText) {
-      return std::string("\x08\x00", 2) + static_cast<char>(iDay & 0xFF) +
-             static_cast<char>((iDay >> 8) & 0xFF) + szText;
-    };
-    range.documents = {{1, 1, kDay - 1, opening(kDay - 1, "day one")},
-                       {2, 1, kDay - 1, "reduction one"},
-                       {3, 2, kDay, opening(kDay, "day two")},
-                       {4, 2, kDay, "more"},
-                       {5, 2, kDay, "reduction two"}};
-    m_memory.SetRangeMemory(range);
+    // The detail tape: each day from its opening (whose day number the builds below 300 read
+    // behind its template) to its reduction.
+    stSimRangeMemory tape;
+    tape.sPreamble = CMfdDumpBuilder(eMfdGeneration::Default).EcfIdentification({kDay, 100}).Data();
+    for (int iCoo = 1; iCoo <= 5; ++iCoo) {
+      const int iDayOf = iCoo <= 2 ? kDay - 1 : kDay;
+      const bool bOpening = iCoo == 1 || iCoo == 3;
+      tape.documents.push_back({iCoo, iCoo <= 2 ? 1 : 2, iDayOf,
+                                bOpening ? std::string("\x08\x00", 2) + MfdLe(static_cast<uint64_t>(iDayOf), 2)
+                                         : std::string("\x01\x00doc", 5)});
+    }
+    m_memory.SetRangeMemory(tape);
 
     ASSERT_TRUE(EnsureHostFolder(m_env.Host("\\out")));
     stKorvaPaths paths{};

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "downloads/downloads_fixture.h"
-#include "frame/day_numbers.h"
 #include "norvane.h"
 #include "support/mf_dump_builder.h"
+#include "support/mfd_dump_builder.h"
 
 namespace norvane::test {
 namespace NORVANE_UNITY_ID {
@@ -18,29 +18,23 @@ const std::string kSerial = "KO000000000000000001";
 constexpr char kDump[] = "\\in\\mf.bin";
 constexpr char kPrefix[] = "\\out\\run";
 
-uint32_t Day(int iYear, int iMonth, int iDay) {
-  return static_cast<uint32_t>(llDaysFromCivil(iYear, iMonth, iDay) - llDaysFromCivil(2000, 1, 1));
-}
-
 // An identification, a user and reductions on 30 and 31 March 2024, without the marker.
 CMfScenario Blocks(eMfGeneration eGen) {
+  const auto uFirstDay = static_cast<uint32_t>(MfdDayNumber(2024, 3, 1));
   CMfScenario s(eGen, false);
   stMfIdentification id;
   id.sSerial = kSerial;
   id.sModel = "RQ-P59 KX";
-  s.Add(id, Day(2024, 3, 1), 3600);
-  stMfUser u;
-  u.sCnpj = "12345678000190";
-  u.sIe = "111222333444";
-  u.gtWord = "ABCDEFGHIJ";
-  s.Add(u, Day(2024, 3, 1), 7200);
+  stMfUser user;
+  user.sCnpj = "12345678000190";
+  user.gtWord = "ABCDEFGHIJ";
+  s.Add(id, uFirstDay, 3600).Add(user, uFirstDay, 7200);
   for (uint32_t uCrz = 1; uCrz <= 2; ++uCrz) {
-    stMfReduction r;
-    r.uCrz = uCrz;
-    r.uCoo = 10 * uCrz;
-    r.uCro = 1;
-    r.llGross = 10000 * uCrz;
-    s.Add(r, Day(2024, 3, 29) + uCrz, 80000);
+    stMfReduction z;
+    z.uCrz = uCrz;
+    z.uCoo = 10 * uCrz;
+    z.uCro = 1;
+    s.Add(z, uFirstDay + 28 + uCrz, 80000);
   }
   return s;
 }
