@@ -19,6 +19,7 @@
 #include "link/classic_records.h"
 #include "mf/mf_block_reader.h"
 #include "mf/mf_generation.h"
+#include "mf/mf_records.h"
 #include "operations/operation_support.h"
 #include "platform/env.h"
 #include "platform/file_stream.h"
@@ -32,8 +33,11 @@ namespace {
 constexpr int32_t kEndArea = 0;
 constexpr int32_t kSkippedArea = 0xFF;
 constexpr int32_t kMunicipalArea = 40;
+constexpr uint32_t kReductionArea = 29;
 constexpr int32_t kRecordDumpFromBuild = 288;
 constexpr int32_t kIncrementCapabilityFromBuild = 288;
+constexpr int32_t kClosingMarkerFromBuild = 292;
+constexpr int kErrMfDump = 0xB08;
 constexpr int16_t kReadRecord = 0;
 constexpr int16_t kOpenReading = 1;
 constexpr int16_t kCloseReading = 2;
@@ -89,6 +93,22 @@ std::string Block(const stMfRecord& record) {
   return s;
 }
 
+// The record dump's form by the printer's generation (the model's: 3 and 4 have their own).
+const stMfGeneration& DumpGeneration(int iGeneration) {
+  return MfGeneration(iGeneration == 4   ? eMfGeneration::Gen4
+                      : iGeneration == 3 ? eMfGeneration::Gen3
+                                         : eMfGeneration::Default);
+}
+
+// Whether the closing reply's data begin with the generation's end marker.
+bool bClosesWithMarker(const stMfRecord& record, const stMfGeneration& gen) {
+  if (record.wLength < 4) return false;
+  const unsigned char* p = record.data.data();
+  const uint32_t uWord = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+  return uWord == gen.uMarker;
+}
+
 // A file that cannot be created or written: the increment file is its export's argument 1; a
 // dump's destination is the argument of the call that named it.
 int iCreateFailed(CNorvaneApp& app) { return iFileNotCreated(app, 1); }
@@ -117,18 +137,20 @@ class CPrivateCopy {
     bool bOk = true;
     if (pOld != nullptr) {
       char ab[8192];
-      for (int64_t llAt = 0;;) {
-        const int64_t llRead = pOld->ReadAt(ab, sizeof ab, static_cast<uint64_t>(llAt));
+      for (;;) {
+        const int64_t llRead = pOld->ReadAt(ab, sizeof ab, static_cast<uint64_t>(m_llCopied));
         if (llRead < 0) bOk = false;
         if (llRead <= 0) break;
         bOk = copy.Write(ab, static_cast<size_t>(llRead));
         if (!bOk) break;
-        llAt += llRead;
+        m_llCopied += llRead;
       }
     }
     return copy.Close() && bOk;
   }
   const std::string& Host() const { return m_sHost; }
+  // How many bytes of the earlier file the copy holds.
+  int64_t Copied() const { return m_llCopied; }
   // Puts the copy in the file's place (whatever stood there, a link too, is replaced).
   bool bPublish(const std::string& sHostFinal) {
     if (!Env()->RenameFile(m_sHost, sHostFinal)) return false;
@@ -138,6 +160,7 @@ class CPrivateCopy {
 
  private:
   std::string m_sHost;
+  int64_t m_llCopied = 0;
 };
 
 // A failure inside the reading: the reading is closed (its outcome not kept) and the failure's
@@ -165,18 +188,36 @@ void LogIncrementFailure(CNorvaneApp& app, int iRecord) {
               static_cast<int>(status.iLinkResult), static_cast<unsigned>(status.iReturnCode));
 }
 
-// The bytes of the last of the iCount whole blocks of an incremental file; empty when they
-// cannot be read again.
-std::string LastBlock(const char* szPath, const stMfGeneration& gen, int iCount) {
+// What the iCount whole blocks of a kept incremental file say of it.
+struct stKeptIncrement {
+  std::string sLastBlock;   // the last one's bytes; empty when they cannot be read again
+  int iShortReduction = 0;  // the first reduction whose fields run past its payload (1-based)
+};
+
+// Reads the blocks by the counter's framing (gen) and the reductions by the printer's layout:
+// a reduction short of its own fields was stored from a reply that disagreed with itself, and
+// no memory holds it.
+stKeptIncrement ReadKeptIncrement(const char* szPath, const stMfGeneration& gen,
+                                  const stMfGeneration& layout, int iCount) {
+  stKeptIncrement kept;
   CFileStream file;
-  if (!file.Open(szPath, "rb")) return {};
+  if (!file.Open(szPath, "rb")) return kept;
   CMfBlockReader reader(file, gen);
-  if (!reader.Start()) return {};
+  if (!reader.Start()) return kept;
   stMfBlock block;
+  stMfSplitCounts counts;
+  std::string sRecord;
   int64_t llStart = 0;
   for (int i = 0; i < iCount; ++i) {
     llStart = reader.WholeEnd();
-    if (reader.Next(block) != eMfBlockRead::Block) return {};
+    if (reader.Next(block) != eMfBlockRead::Block) return kept;
+    int iFile = -1;
+    if (kept.iShortReduction == 0 && block.uArea == kReductionArea &&
+        MfAreaAction(layout, block.uArea, iFile) == eMfAreaAction::Record &&
+        !BuildMfRecord(layout, iFile, block.uDay, block.uTime, block.payload, counts, sRecord)) {
+      kept.iShortReduction = i + 1;
+    }
+    ApplyMfArea(block.uArea, block.payload, counts);
   }
   std::string s;
   PutLe(s, block.uArea, 4);
@@ -184,7 +225,8 @@ std::string LastBlock(const char* szPath, const stMfGeneration& gen, int iCount)
   PutLe(s, block.uTime, 4);
   PutLe(s, static_cast<uint32_t>(block.iLength), 2);
   s.append(block.payload);
-  return reader.WholeEnd() - llStart == static_cast<int64_t>(s.size()) ? s : std::string();
+  if (reader.WholeEnd() - llStart == static_cast<int64_t>(s.size())) kept.sLastBlock = std::move(s);
+  return kept;
 }
 
 // The number of the record whose block is sBlock, looked for from record iFrom on up to the end
@@ -233,6 +275,15 @@ int CMemoryRuns::iDumpMFNew(const char* szPath) {
     file.Write(Block(record).data(), 14 + record.wLength);
   }
   if (int iResult = iReadRecord(m_app, szRecord, kCloseReading, record)) return iResult;
+  // From build 292 on, and in generations 3 and 4, the closing data are the dump's end marker,
+  // which the readers require of the dumps that carry the header; a default dump without it
+  // could not later be told from one cut between two blocks.
+  const bool bMarkerDue = m_app.iFirmwareBuild >= kClosingMarkerFromBuild || iGeneration == 3 ||
+                          iGeneration == 4;
+  if (bMarkerDue && !bClosesWithMarker(record, DumpGeneration(iGeneration))) {
+    LibraryLogf("Dump da MF sem a marca de fim no fechamento da leitura; arquivo nao gravado");
+    return iFailureCode(m_app, kErrMfDump);
+  }
   file.Write(record.data.data(), record.wLength);
   return file.Commit() ? 0 : iDumpFileFailed(m_app);
 }
@@ -290,17 +341,27 @@ int CMemoryRuns::iDownloadMFIncrement(const char* szFile) {
   const char* szCopy = copy.Host().c_str();
 
   // The whole blocks the file already holds; a block torn by a power cut is cut off and
-  // fetched again.
+  // fetched again. A file that cannot be read as the memory's blocks is made again rather than
+  // kept failing every later download.
   int iCount = 0;
   int64_t llWholeEnd = 0;
-  std::string sLastBlock;
+  stKeptIncrement kept;
   stBinaryFileIdent ident;
   if (iIdentifyBinaryFile(szCopy, &ident) == 0) {
     const eMfGeneration eGen = ident.iGeneration == 3 ? eMfGeneration::Gen3 : eMfGeneration::Default;
     iCount = CountMfBlocks(MfGeneration(eGen), szCopy, &llWholeEnd);
-    if (iCount > 0) sLastBlock = LastBlock(szCopy, MfGeneration(eGen), iCount);
+    if (iCount > 0) {
+      kept = ReadKeptIncrement(szCopy, MfGeneration(eGen), DumpGeneration(ident.iGeneration), iCount);
+    }
   }
-  if (iCount == 0 || sLastBlock.empty()) {
+  if (kept.iShortReduction > 0) {
+    LibraryLogf("Dump incremental da MF %s inconsistente: reducao Z do bloco %d incompleta; "
+                "refeito desde o registro 1",
+                sHost.c_str(), kept.iShortReduction);
+  } else if (copy.Copied() > 0 && (iCount == 0 || kept.sLastBlock.empty())) {
+    LibraryLogf("Dump incremental da MF %s ilegivel: refeito desde o registro 1", sHost.c_str());
+  }
+  if (iCount == 0 || kept.sLastBlock.empty() || kept.iShortReduction > 0) {
     iCount = 0;
     llWholeEnd = 0;
   }
@@ -316,7 +377,7 @@ int CMemoryRuns::iDownloadMFIncrement(const char* szFile) {
   int iFirst = 1;
   if (iCount > 0) {
     int iMatched = 0;
-    if (int iResult = iFindRecordOfBlock(m_app, sLastBlock, iCount, iMatched)) return iResult;
+    if (int iResult = iFindRecordOfBlock(m_app, kept.sLastBlock, iCount, iMatched)) return iResult;
     if (iMatched == 0) {
       LibraryLogf("Dump incremental da MF %s difere da memoria: refeito desde o registro 1",
                   sHost.c_str());

@@ -4067,7 +4067,11 @@ int KORVA_Get_FM_MFD_Data_Progress(const char* szStart, const char* szEnd, int i
  *     _PAF.txt, _ESP.txt, _.xml, _SIN.txt, _SPED.txt (see File locations).
  * @param[in] szMfFile Fiscal-memory dump file (as written by KORVA_Obter_Arquivos_Binarios()); a
  *     file that is not one is refused with 0x0B08, and one not read whole (a cut dump) fails with
- *     0x0B08.
+ *     0x0B08: a dump of generation 3 or 4 (the printer's 108-byte header in front) must end with
+ *     its end marker, so one cut between two blocks, or the header alone, fails too. A
+ *     default-generation dump may end without a marker (the old dump, the record dump of builds
+ *     before 292): one cut between two blocks cannot be told from a whole one and is read as it
+ *     stands.
  * @param[in] szMfdFile Detail-tape dump file: a range dump, a whole-tape dump, a journal or a day
  *     of the segmented download's cache; a file that is not one is refused with 0x0B08 as well (the
  *     one code of a refused dump: the day log's cause line names argument 9), and one not read
@@ -4132,7 +4136,9 @@ int KORVA_Get_Binary_Files(const char* szStart, const char* szEnd, int iRangeTyp
  *     failed download, an unreadable dump or a file that could not be written; no partial file is
  *     left under a final name); the nonzero value of a failed begin step; 28 when the printer
  *     stayed busy (at work on this or an earlier command: wait until a state query answers, then
- *     ask again).
+ *     ask again); a record whose length disagrees with the bytes it carries fails it (link result
+ *     12), and from build 292 on, or on a printer of generation 3 or 4, so does a closing reply
+ *     that is not the dump's end marker (0x0B08), the file not written.
  * @par After a failure
  * The parameter error of a refused argument, or the status of the printer command that failed; the
  * run's log lines say which step stopped.
@@ -4199,7 +4205,9 @@ int KORVA_Get_Records_Configurations_from_MF(char* szCounts);
 /** Writes the mirror of the fiscal-memory reading (espelho da LMF) from a fiscal-memory dump file
  * (no printer needed).
  *
- * @param[in] szMfFile Fiscal-memory dump file.
+ * @param[in] szMfFile Fiscal-memory dump file; one not read whole gives no mirror (a dump of
+ *     generation 3 or 4 cut between two blocks, without its end marker, among them; a
+ *     default-generation dump so cut cannot be told from a whole one).
  * @param[in] szPrefix Path and base name of the mirror: the file is \<prefix\>DOC_ESP.txt (the
  *     function puts DOC after the prefix).
  * @param[in] szMirror Kind of reading, a number as text (the mirror selection).

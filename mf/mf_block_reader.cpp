@@ -19,6 +19,7 @@ uint32_t Le32(const unsigned char* p) {
 
 bool CMfBlockReader::Start() {
   m_llWholeEnd = 0;
+  m_bHeader = false;
   if (m_gen.sSignature.empty()) return m_dump.Seek(0, SEEK_SET);
   char head[kMfDumpHeaderBytes];
   const size_t nSignature = m_gen.sSignature.size();
@@ -26,6 +27,7 @@ bool CMfBlockReader::Start() {
   if (n == nSignature && std::string_view(head, n) == m_gen.sSignature) {
     if (m_dump.Read(head + n, kMfDumpHeaderBytes - n) != kMfDumpHeaderBytes - n) return false;
     m_llWholeEnd = kMfDumpHeaderBytes;
+    m_bHeader = true;
     return true;
   }
   return m_dump.Seek(0, SEEK_SET);

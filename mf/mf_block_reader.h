@@ -40,6 +40,8 @@ class CMfBlockReader {
   // Skips the generation's 108-byte header when the dump begins with its signature, else reads
   // from offset 0 (a headerless incremental file). False when the header itself is cut short.
   bool Start();
+  // Whether Start() found the header: the printer's dumps that carry it end with the marker.
+  bool HadHeader() const { return m_bHeader; }
   eMfBlockRead Next(stMfBlock& block);
   // Offset where the last whole block ends (where the next block would begin).
   int64_t WholeEnd() const { return m_llWholeEnd; }
@@ -49,6 +51,7 @@ class CMfBlockReader {
   const stMfGeneration& m_gen;
   std::string m_sPayload;  // grows to the largest payload read, at most 32,767 bytes
   int64_t m_llWholeEnd = 0;
+  bool m_bHeader = false;
 };
 
 // Counts the whole blocks of a dump by the generation's counter rules: an area outside 23 to 42,

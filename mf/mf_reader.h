@@ -17,7 +17,8 @@ class IMfFanOut;
 
 class CMfReaderBase {
  public:
-  // The splitter's result: 0 for a whole split or a damaged tail, 1 otherwise.
+  // The splitter's result: 0 for a whole split, a damaged tail or a dump without its end marker,
+  // 1 otherwise. Only a whole split (LastOutcome) read every record the dump had.
   int iSplit(std::string_view sDumpPath, std::string_view sFolderPath);
   // Whole blocks of the dump by the generation's counter rules; 0 for an invalid or unreadable
   // dump. A count, not a result code.

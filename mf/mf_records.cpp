@@ -257,7 +257,7 @@ eMfAreaAction MfAreaAction(const stMfGeneration& gen, uint32_t uArea, int& iFile
   return eMfAreaAction::Skip;
 }
 
-void BuildMfRecord(const stMfGeneration& gen, int iFile, uint32_t uDay, uint32_t uTime,
+bool BuildMfRecord(const stMfGeneration& gen, int iFile, uint32_t uDay, uint32_t uTime,
                    std::string_view payload, const stMfSplitCounts& counts,
                    std::string& sRecord) {
   sRecord.assign(gen.recordSizes[iFile], '\0');
@@ -289,6 +289,7 @@ void BuildMfRecord(const stMfGeneration& gen, int iFile, uint32_t uDay, uint32_t
     case 15: Counters(payload, sRecord); break;
     default: break;
   }
+  return p.Pos() <= p.Size();
 }
 
 void ApplyMfArea(uint32_t uArea, std::string_view payload, stMfSplitCounts& counts) {

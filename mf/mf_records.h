@@ -28,8 +28,9 @@ enum class eMfAreaAction { Skip, Record, CooLimit };
 eMfAreaAction MfAreaAction(const stMfGeneration& gen, uint32_t uArea, int& iFile);
 
 // Builds the record of a block of a recording area into sRecord (sized to the file's record in
-// the generation). The counts are those that hold at this block, before it is applied.
-void BuildMfRecord(const stMfGeneration& gen, int iFile, uint32_t uDay, uint32_t uTime,
+// the generation). The counts are those that hold at this block, before it is applied. False
+// when the fields read ran past the payload's end (read as zeros there): a payload cut short.
+bool BuildMfRecord(const stMfGeneration& gen, int iFile, uint32_t uDay, uint32_t uTime,
                    std::string_view payload, const stMfSplitCounts& counts,
                    std::string& sRecord);
 

@@ -11,6 +11,7 @@ const char* MfSplitOutcomeText(eMfSplitOutcome e) {
   switch (e) {
     case eMfSplitOutcome::Whole: return "whole";
     case eMfSplitOutcome::DamagedTail: return "damaged tail";
+    case eMfSplitOutcome::NoEndMarker: return "no end marker";
     case eMfSplitOutcome::TooLarge: return "too large";
     case eMfSplitOutcome::DumpMissing: return "dump missing or unreadable";
     case eMfSplitOutcome::NotCreatable: return "record files not creatable";

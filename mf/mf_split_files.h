@@ -16,6 +16,8 @@ class CFileStream;
 enum class eMfSplitOutcome {
   Whole,          // read to the end marker or to the end of the file
   DamagedTail,    // a block cut short or of negative length ended it; the records before it stand
+  NoEndMarker,    // a dump with the header ended between two blocks, without the end marker that
+                  // closes every dump of that form; the records before it stand
   TooLarge,       // more blocks than any dump holds
   DumpMissing,    // no dump path, or the dump cannot be opened
   NotCreatable,   // a record file cannot be created

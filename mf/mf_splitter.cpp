@@ -31,7 +31,8 @@ int CMfSplitterBase::iSplit(std::string_view sDumpPath, std::string_view sFolder
                 sDumpPath.data(), MfSplitOutcomeText(m_eOutcome),
                 static_cast<long long>(m_llWholeEnd));
   }
-  if (m_eOutcome == eMfSplitOutcome::Whole || m_eOutcome == eMfSplitOutcome::DamagedTail) {
+  if (m_eOutcome == eMfSplitOutcome::Whole || m_eOutcome == eMfSplitOutcome::DamagedTail ||
+      m_eOutcome == eMfSplitOutcome::NoEndMarker) {
     return 0;
   }
   RemoveMfRecordFiles(m_gen, sFolder);
@@ -58,7 +59,12 @@ eMfSplitOutcome CMfSplitterBase::Split(std::string_view sDumpPath, const std::st
     stMfBlock block;
     for (int iBlocks = 0;; ++iBlocks) {
       const eMfBlockRead eRead = reader.Next(block);
-      if (eRead == eMfBlockRead::Marker || eRead == eMfBlockRead::End) break;
+      if (eRead == eMfBlockRead::Marker) break;
+      if (eRead == eMfBlockRead::End) {
+        // Only the incremental file and the default generation's dumps may end without it.
+        if (reader.HadHeader()) eOutcome = eMfSplitOutcome::NoEndMarker;
+        break;
+      }
       if (eRead == eMfBlockRead::Damaged) {
         eOutcome = eMfSplitOutcome::DamagedTail;
         break;

@@ -13,8 +13,8 @@ namespace norvane {
 
 class CMfSplitterBase {
  public:
-  // 0 for a whole split or a damaged tail, 1 otherwise; a failed split leaves none of the
-  // generation's record files in the folder.
+  // 0 for a whole split, a damaged tail or a dump without its end marker, 1 otherwise; a failed
+  // split leaves none of the generation's record files in the folder.
   int iSplit(std::string_view sDumpPath, std::string_view sFolderPath);
   // Whole blocks of the dump by the generation's counter rules; 0 for an invalid dump.
   int iCountBlocks(std::string_view sDumpPath);

@@ -108,6 +108,15 @@ bool bDeclaredLengthHolds(size_t nDeclared, int iDataField, size_t nArea) {
   return false;
 }
 
+// A fiscal-memory record is kept as its length text says, so a block that disagrees with it
+// (more bytes or fewer) is refused rather than stored short.
+bool bDeclaredLengthMatches(size_t nDeclared, int iDataField, size_t nArea) {
+  const size_t nCarried = BytesCarried(iDataField);
+  if (nDeclared <= nArea && nDeclared == nCarried) return true;
+  LibraryLogf("Leitura: tamanho declarado %zu difere dos %zu bytes recebidos", nDeclared, nCarried);
+  return false;
+}
+
 const stTapeMode& ModeRow(CNorvaneApp& app, eTapeReading eKind, int iMode) {
   switch (eKind) {
     case eTapeReading::kReadMFD:
@@ -280,7 +289,7 @@ int CNorvaneApp::iReadMFBinaryEx(const char* szRecord, int* piFirst, int* piSeco
   if (iKind == kOpenKind) return 0;
   const size_t nLength = pReply->wLength;
   const int iDataField = iKind == kCloseKind ? kBinaryCloseDataField : kBinaryRecordDataField;
-  if (!bDeclaredLengthHolds(nLength, iDataField, sizeof pReply->abData)) return 1;
+  if (!bDeclaredLengthMatches(nLength, iDataField, sizeof pReply->abData)) return 1;
   *piFirst = pReply->wFirst;
   *piSecond = pReply->wSecond;
   *piThird = pReply->iThird;

@@ -157,8 +157,11 @@ int WriteSeeds(const std::string& sDir) {
       CMfScenario cut(eGen);
       cut.Add(stMfVersion{1, 2, 3, 4}).Add(stMfGt{77}).CutLastBlock(9);
       save(eGen, "cut_tail", cut.Dump());
+      // Cut between two blocks: a dump with the header then lacks its end marker.
+      save(eGen, "cut_between_blocks", CMfScenario(eGen).Add(stMfVersion{1, 2, 3, 4}).Add(stMfGt{77}).Dump());
       if (eGen != eMfGeneration::Default) {
         save(eGen, "headerless", CMfScenario(eGen, false).Add(stMfGt{5}).Marker().Dump());
+        save(eGen, "header_only", CMfScenario(eGen).Dump());
       }
       CMfStreamWriter hostile(eGen);
       hostile.Block(24, 0, 0, "abcd").Raw(MfRawBlock(29, 0, 0, -2, "xy"));

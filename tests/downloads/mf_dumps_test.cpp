@@ -53,6 +53,15 @@ std::vector<std::string> Names(const std::vector<stSimRequest>& requests) {
   return names;
 }
 
+// The blocks a dump holds of these records: every record but those of area 0xFF.
+std::string BlocksOf(const std::vector<stSimMfRecord>& records) {
+  std::string s;
+  for (const stSimMfRecord& record : records) {
+    if (record.wArea != 0xFF) s += MfBlock(record.wArea, record.wDay, record.uTime, record.data);
+  }
+  return s;
+}
+
 class MfDumpsTest : public DownloadsTest {
  protected:
   // The memory of a scenario, with an area-0xFF record before its fourth record.
@@ -187,6 +196,7 @@ TEST_F(MfDumpsTest, AFailedDumpLeavesNoFileAndAnEarlierOneIntact) {
   Printer("300", "RQ-P59 RIDI");
   stSimFiscalMemory memory;
   for (int i = 0; i < 80; ++i) memory.records.push_back({24, 1, static_cast<uint32_t>(i), "r"});
+  memory.closing = "KOMM";
   m_memory.SetFiscalMemory(memory);
   WriteFile(Data("keep.bin"), "EARLIER DUMP");
 
@@ -209,6 +219,117 @@ TEST_F(MfDumpsTest, AFailedDumpLeavesNoFileAndAnEarlierOneIntact) {
   m_memory.FailRecord(5, {.iTimes = 1, .iBusyFrames = 2});
   EXPECT_EQ(Runs().iSalvarBinarioMF("fresh.bin"), 0);
   EXPECT_TRUE(Exists(Data("fresh.bin")));
+}
+
+TEST_F(MfDumpsTest, RecordDumpClosesWithItsEndMarkerWhereItsFormCarriesOne) {
+  // From build 292 on, and in generations 3 and 4 whatever the build, the closing data are the
+  // generation's end marker; before build 292 a default dump may close without one.
+  struct stCase {
+    const char* szBuild;
+    const char* szModel;
+    const char* szClosing;
+    bool bWritten;
+  };
+  const stCase kCases[] = {
+      {"288", "RQ-P59 RIDI", "", true},          {"291", "RQ-P59 RIDI", "", true},
+      {"291", "RQ-P59 RIDI", "KOMM", true},      {"292", "RQ-P59 RIDI", "KOMM", true},
+      {"292", "RQ-P59 RIDI", "", false},         {"300", "RQ-P59 RIDI", "KOM", false},
+      {"300", "RQ-P59 RIDI", "<Inf", false},     {"300", "RQ-P59 DIDOZ", "KOMM", true},
+      {"288", "RQ-P59 DIDOZ", "", false},        {"300", "RQ-P59 DIDOZ", "<Inf", false},
+      {"300", "RQ-N550G", "<Inf", true},         {"300", "RQ-N550G", "KOMM", false},
+      {"300", "RQ-N550G", "", false},
+  };
+  LogOn();
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(std::string(c.szBuild) + " " + c.szModel + " \"" + c.szClosing + "\"");
+    Printer(c.szBuild, c.szModel);
+    stSimFiscalMemory memory;
+    memory.header = std::string(108, 'H');
+    memory.records = {{24, 1, 2, "v"}};
+    memory.closing = c.szClosing;
+    m_memory.SetFiscalMemory(memory);
+    WriteFile(Data("mf.bin"), "EARLIER DUMP");
+    NewLogLines();
+    App().SetStatusAll({});
+    const bool bHeader = std::string(c.szModel) != "RQ-P59 RIDI";
+    if (c.bWritten) {
+      ASSERT_EQ(Runs().iSalvarBinarioMF("mf.bin"), 0);
+      EXPECT_EQ(FileBytes(Data("mf.bin")),
+                (bHeader ? memory.header : "") + MfBlock(24, 1, 2, "v") + c.szClosing);
+    } else {
+      EXPECT_EQ(Runs().iSalvarBinarioMF("mf.bin"), 1);
+      EXPECT_EQ(App().LastStatus().iParamError, 0x0B08);
+      EXPECT_EQ(FileBytes(Data("mf.bin")), "EARLIER DUMP");
+      const std::vector<std::string> lines = NewLogLines();
+      EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                           "Dump da MF sem a marca de fim no fechamento da leitura; arquivo nao "
+                           "gravado"),
+                1);
+    }
+    EXPECT_EQ(MemoryRequests().back(), "0911/0002 2");
+  }
+}
+
+TEST_F(MfDumpsTest, ARecordWhoseLengthTextDisagreesWithItsBlockIsRefusedNeverStored) {
+  // The length text of record 2's reply (or of the closing reply) replaced; the block as it came.
+  struct stCase {
+    const char* szWhat;
+    const char* szRecord;  // the record altered; "close" for the closing reply
+    const char* szLength;
+  };
+  const stCase kCases[] = {
+      {"none, seven bytes carried", "2", "0"},
+      {"fewer than carried", "2", "3"},
+      {"more than carried", "2", "10"},
+      {"closing: none, four bytes carried", "close", "0"},
+  };
+  Printer("300", "RQ-P59 RIDI");
+  stSimFiscalMemory memory;
+  memory.records = {{24, 1, 2, "version"}, {29, 3, 4, "reducao"}, {30, 5, 6, "grandtot"}};
+  memory.closing = "KOMM";
+  m_memory.SetFiscalMemory(memory);
+  const std::string sFirst = MfBlock(24, 1, 2, "version");
+  LogOn();
+  for (const stCase& c : kCases) {
+    for (bool bIncrement : {false, true}) {
+      SCOPED_TRACE(std::string(c.szWhat) + (bIncrement ? ", incremental dump" : ", record dump"));
+      if (bIncrement && std::string(c.szRecord) == "close") continue;
+      const bool bClose = std::string(c.szRecord) == "close";
+      m_sim.SetHandler([&](const stSimRequest& request) -> std::optional<stSimReply> {
+        std::optional<stSimReply> reply = m_memory.Answer(request);
+        const bool bAltered = request.wCommand == 0x0911 &&
+                              (bClose ? request.wExtension == 2
+                                      : request.wExtension == 0 && request.Params().at(0) == c.szRecord);
+        if (bAltered && reply && reply->data.size() >= 2) reply->data[reply->data.size() - 2] = c.szLength;
+        return reply;
+      });
+      WriteFile(Data("mf.bin"), "EARLIER DUMP");
+      Env()->DeleteFile(m_env.Host("\\inc.bin"));
+      NewLogLines();
+      App().SetStatusAll({});
+      if (bIncrement) {
+        EXPECT_EQ(Runs().iDownloadMFIncrement("\\inc.bin"), 1);
+        EXPECT_EQ(FileBytes("\\inc.bin"), sFirst) << "the records before it stay";
+      } else {
+        EXPECT_EQ(Runs().iSalvarBinarioMF("mf.bin"), 1);
+        EXPECT_EQ(FileBytes(Data("mf.bin")), "EARLIER DUMP");
+      }
+      EXPECT_EQ(App().LastStatus().iLinkResult, 12);
+      const std::vector<std::string> lines = NewLogLines();
+      EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                             [&](const std::string& s) {
+                               return s.find(std::string("tamanho declarado ") + c.szLength) !=
+                                      std::string::npos;
+                             }),
+                lines.end());
+      m_memory.Install(m_sim);
+      MemoryRequests();
+    }
+  }
+  // Answered as they stand, both dumps store every record.
+  ASSERT_EQ(Runs().iSalvarBinarioMF("mf.bin"), 0);
+  ASSERT_EQ(Runs().iDownloadMFIncrement("\\inc.bin"), 0);
+  EXPECT_EQ(FileBytes("\\inc.bin"), BlocksOf(memory.records));
 }
 
 TEST_F(MfDumpsTest, SaveChecksItsNameAndTakesTheDumpOfTheBuild) {
@@ -265,15 +386,6 @@ TEST_F(MfDumpsTest, IncrementalDumpStartsAppendsAndMendsATornBlock) {
   EXPECT_EQ(Runs().iDownloadMFIncrement("\\inc.bin"), 1);
   ASSERT_EQ(Runs().iDownloadMFIncrement("\\inc.bin"), 0);
   EXPECT_EQ(FileBytes("\\inc.bin"), sAll);
-}
-
-// The blocks a dump holds of these records: every record but those of area 0xFF.
-std::string BlocksOf(const std::vector<stSimMfRecord>& records) {
-  std::string s;
-  for (const stSimMfRecord& record : records) {
-    if (record.wArea != 0xFF) s += MfBlock(record.wArea, record.wDay, record.uTime, record.data);
-  }
-  return s;
 }
 
 TEST_F(MfDumpsTest, IncrementalDumpOverASkippedAreaEqualsTheMemorysBlocksAfterEveryUpdate) {

@@ -39,8 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     iResult = split.iSplit("\\in\\dump.bin", "\\mf\\");
     eOutcome = split.Outcome();
   }
-  const bool bDone =
-      eOutcome == eMfSplitOutcome::Whole || eOutcome == eMfSplitOutcome::DamagedTail;
+  const bool bDone = eOutcome == eMfSplitOutcome::Whole ||
+                     eOutcome == eMfSplitOutcome::DamagedTail ||
+                     eOutcome == eMfSplitOutcome::NoEndMarker;
+  Check(eOutcome != eMfSplitOutcome::NoEndMarker || eGen != eMfGeneration::Default,
+        "a default dump may end without its marker");
   Check(bDone || eOutcome == eMfSplitOutcome::TooLarge, "only a dump's own outcomes occur");
   Check(iResult == (bDone ? 0 : 1), "the result follows the outcome");
 

@@ -45,8 +45,11 @@ class MfSplitScenarioTest : public ::testing::Test {
   // Splits the scenario's dump and checks the result, the outcome and every record file.
   void SplitAndCompare(const CMfScenario& s, const std::string& sWhat,
                        const std::string& sFolder = "\\mf\\") {
-    Compare(s.Generation(), s.Dump(), s.ExpectedFiles(), s.CutShort(), s.ReadEnd(), false,
-            sWhat, sFolder);
+    const eMfSplitOutcome eOutcome = s.CutShort()       ? eMfSplitOutcome::DamagedTail
+                                     : s.EndsUnmarked() ? eMfSplitOutcome::NoEndMarker
+                                                        : eMfSplitOutcome::Whole;
+    Compare(s.Generation(), s.Dump(), s.ExpectedFiles(), eOutcome, s.ReadEnd(), false, sWhat,
+            sFolder);
   }
   // The same records as a chip image of each form: full and compact, no entry escaped, every
   // third, every one.
@@ -54,7 +57,7 @@ class MfSplitScenarioTest : public ::testing::Test {
     for (bool bCompact : {false, true}) {
       for (int iEscape : {0, 3, 1}) {
         const CMfImage image(s, stMfImageOptions{bCompact, iEscape, iEscape == 1});
-        Compare(s.Generation(), image.Image(), image.ExpectedFiles(), false, 0, true,
+        Compare(s.Generation(), image.Image(), image.ExpectedFiles(), eMfSplitOutcome::Whole, 0, true,
                 sWhat + (bCompact ? ", compact image" : ", full image") + ", escaping " +
                     std::to_string(iEscape),
                 "\\mf\\");
@@ -63,7 +66,7 @@ class MfSplitScenarioTest : public ::testing::Test {
   }
 
   void Compare(BGen eGen, const Bytes& dump, const std::map<std::string, Bytes>& expected,
-               bool bCutShort, size_t nReadEnd, bool bImage, const std::string& sWhat,
+               eMfSplitOutcome eOutcome, size_t nReadEnd, bool bImage, const std::string& sWhat,
                const std::string& sFolder) {
     SCOPED_TRACE(sWhat + ", " + GenName(eGen));
     for (const std::string& sName : m_fs.Files(m_fs.Root() + "/mf")) {
@@ -78,11 +81,13 @@ class MfSplitScenarioTest : public ::testing::Test {
                                                       : static_cast<CMfSplitterBase&>(split4);
     ASSERT_EQ(splitter.iSplit("\\mf\\dump.bin", sFolder), 0);
     EXPECT_EQ(splitter.WasImage(), bImage);
-    if (bCutShort) {
-      EXPECT_EQ(splitter.Outcome(), eMfSplitOutcome::DamagedTail);
+    // A dump cut inside a block or between two ends where its whole blocks end.
+    EXPECT_EQ(splitter.Outcome(), eOutcome);
+    if (eOutcome == eMfSplitOutcome::DamagedTail) {
       EXPECT_EQ(splitter.DamagedOffset(), static_cast<int64_t>(nReadEnd));
-    } else {
-      EXPECT_EQ(splitter.Outcome(), eMfSplitOutcome::Whole);
+    }
+    if (eOutcome == eMfSplitOutcome::NoEndMarker) {
+      EXPECT_EQ(splitter.DamagedOffset(), static_cast<int64_t>(dump.size()));
     }
     std::vector<std::string> names;
     for (const auto& [sName, bytes] : expected) names.push_back(sName);

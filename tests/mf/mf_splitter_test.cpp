@@ -273,6 +273,49 @@ TEST_F(MfSplitterTest, DamagedTailKeepsTheRecordsBeforeIt) {
   EXPECT_NE(LogText().find("damaged tail at offset 126"), std::string::npos) << LogText();
 }
 
+TEST_F(MfSplitterTest, ADumpWithTheHeaderCutBetweenTwoBlocksLacksItsEndMarker) {
+  // Three blocks; the dump cut at each boundary (at 0, the header alone) and its whole twin.
+  // Only the dumps with the header carry a marker by their form: a default dump, or a headerless
+  // one (the incremental file), cut there cannot be told from a whole one.
+  struct stCase {
+    const char* szWhat;
+    BGen eGen;
+    bool bHeader;
+    eMfSplitOutcome eCut;
+  };
+  const stCase kCases[] = {
+      {"generation 3", BGen::Gen3, true, eMfSplitOutcome::NoEndMarker},
+      {"generation 4", BGen::Gen4, true, eMfSplitOutcome::NoEndMarker},
+      {"default", BGen::Default, false, eMfSplitOutcome::Whole},
+      {"generation 3 headerless", BGen::Gen3, false, eMfSplitOutcome::Whole},
+      {"generation 4 headerless", BGen::Gen4, false, eMfSplitOutcome::Whole},
+  };
+  for (const stCase& c : kCases) {
+    CMfStreamWriter w(c.eGen, c.bHeader);
+    const size_t nHead = w.Dump().size();
+    std::vector<size_t> boundaries = {nHead};
+    for (const char* sz : {"\x01\x02\x03\x04", "\x05\x06\x07\x08", "\x09\x0A\x0B\x0C"}) {
+      w.Block(24, 9000, 60, sz);
+      boundaries.push_back(w.Dump().size());
+    }
+    const Bytes blocks = w.Dump();
+    for (size_t iKept = 0; iKept < boundaries.size(); ++iKept) {
+      const std::string sWhat = std::string(c.szWhat) + ", " + std::to_string(iKept) + " blocks";
+      for (bool bMarker : {true, false}) {
+        const Bytes dump = blocks.substr(0, boundaries[iKept]) + (bMarker ? MfMarker(c.eGen) : "");
+        ASSERT_EQ(Split(c.eGen, dump), 0) << sWhat;
+        EXPECT_EQ(Outcome(c.eGen), bMarker ? eMfSplitOutcome::Whole : c.eCut)
+            << sWhat << (bMarker ? ", marker" : ", no marker");
+        EXPECT_EQ(File("mf02.tmp").size(), 10 * iKept) << sWhat << ": the records before it stand";
+      }
+    }
+  }
+  const Bytes cut = MfHeader(BGen::Gen4) + MfBlock(24, 0, 0, "abcd");
+  ASSERT_EQ(Split(BGen::Gen4, cut), 0);
+  EXPECT_EQ(m_split4.DamagedOffset(), static_cast<int64_t>(cut.size()));
+  EXPECT_NE(LogText().find("no end marker at offset 126"), std::string::npos) << LogText();
+}
+
 TEST_F(MfSplitterTest, FolderEndingInASeparatorAndAFileInItAreTheSameFolder) {
   const Bytes dump = CMfStreamWriter(BGen::Default).Block(24, 1, 2, "abcd").Dump();
   for (const char* szFolder : {"\\mf\\", "\\mf\\dump.bin", "/fake/mf/x.txt", "\\mf/y"}) {
@@ -358,6 +401,7 @@ TEST_F(MfSplitterTest, HostileDumpsEndWithTheirOutcomeAndWholeRecords) {
     for (uint32_t a : {23, 24, 26, 27, 28, 29, 30, 31, 32, 33, 36, 39, 40, 47, 48, 56}) {
       w.Block(a, 0, 0, "\xFF");
     }
+    w.Marker();
     cases.push_back({"one-byte payloads", eGen, w.Dump(), eMfSplitOutcome::Whole});
   }
   for (const auto& c : cases) {

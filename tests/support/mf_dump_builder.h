@@ -237,6 +237,9 @@ class CMfScenario {
   // Offset where the blocks read end; whether the last block was cut short.
   size_t ReadEnd() const { return m_nReadEnd; }
   bool CutShort() const { return m_bCut; }
+  // Whether the blocks run to the end of a dump that has the header, with no marker after them:
+  // a printer's dump of that form cut between two blocks.
+  bool EndsUnmarked() const { return m_bHeader && !m_bEnded; }
   // Every record file of the generation ("mf01.tmp" ...) as a split must leave it.
   std::map<std::string, Bytes> ExpectedFiles() const;
 
@@ -244,6 +247,7 @@ class CMfScenario {
   CMfScenario& Append(const MfRecord& record, uint32_t uDay, uint32_t uTime, bool bEmpty);
 
   eMfGeneration m_eGen;
+  bool m_bHeader;
   CMfStreamWriter m_writer;
   std::vector<stMfLedgerEntry> m_ledger;
   int32_t m_lCooLimit;  // as it stands after the blocks read so far

@@ -393,7 +393,8 @@ std::map<std::string, Bytes> MfExpectedFiles(eMfGeneration eGen,
 // --- The scenario ---
 
 CMfScenario::CMfScenario(eMfGeneration eGen, bool bHeader)
-    : m_eGen(eGen), m_writer(eGen, bHeader), m_lCooLimit(kInitialCooLimit),
+    : m_eGen(eGen), m_bHeader(eGen != eMfGeneration::Default && bHeader), m_writer(eGen, bHeader),
+      m_lCooLimit(kInitialCooLimit),
       m_nReadEnd(m_writer.Dump().size()) {}
 
 CMfScenario& CMfScenario::Append(const MfRecord& record, uint32_t uDay, uint32_t uTime,
