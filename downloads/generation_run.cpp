@@ -249,6 +249,11 @@ int iOutputsLockRefused(CNorvaneApp& app, const std::string& sOutputs, const stL
       LibraryLogf("%s: a pasta de travas %s n\xE3o aceita travas (%s); nada gerado", szOutputs, szFolder,
                   std::strerror(refusal.iError));
       break;
+    case eLockRefusal::kNotOwnFile:
+      LibraryLogf("%s: trava n\xE3o obtida, o que est\xE1 em seu nome na pasta de travas %s n\xE3o \xE9 arquivo "
+                  "comum deste usu\xE1rio; nada gerado",
+                  szOutputs, szFolder);
+      break;
   }
   return iFailureCode(app, iParamError);
 }

@@ -23,6 +23,7 @@ constexpr stParamClass kParamClasses[] = {
     {8, "arquivo que nao pode ser aberto, criado ou gravado"},
     {11, "arquivo de memoria do chamador recusado ou nao lido inteiro"},
     {12, "numero invalido"},
+    {13, "pasta raiz, ou pasta a caminho de um arquivo sob ela, recusada"},
 };
 
 const char* ParamClassMeaning(int32_t iClass) {

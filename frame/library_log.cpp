@@ -1,7 +1,11 @@
 #include "frame/library_log.h"
 
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 
 #include "frame/log_file.h"
 #include "platform/env.h"
@@ -41,19 +45,47 @@ void LogRefusedLockPlace(const std::string& sFolder, eLockPlaceFault eFault) {
 // Why the root or a folder under it was refused, by eRootFault (kNone never reported).
 constexpr const char* kRootFaults[] = {
     "",
-    "nenhuma pasta raiz: sem NORVANE_ROOT, XDG_DATA_HOME nem pasta pessoal, ou caminho n\xE3o absoluto",
+    "sem NORVANE_ROOT, XDG_DATA_HOME e HOME, e sem pasta pessoal do usu\xE1rio na base de senhas",
+    "caminho relativo: NORVANE_ROOT, XDG_DATA_HOME e HOME devem ser caminhos absolutos",
     "n\xE3o \xE9 uma pasta",
     "pertence a outro usu\xE1rio",
     "outros usu\xE1rios podem gravar nela",
 };
+
+std::atomic<bool> g_bRootNoticeWritten{false};
+
+// The line in ASCII: standard error may be a terminal or a journal that reads UTF-8.
+std::string AsciiOf(const std::string& sText) {
+  // Windows-1252 0xC0 to 0xFF without their accents.
+  constexpr char kBareLetters[] = "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYTsaaaaaaaceeeeiiiidnooooo/ouuuuyty";
+  std::string sOut;
+  for (char c : sText) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    sOut += b < 0x80 ? c : b >= 0xC0 ? kBareLetters[b - 0xC0] : '?';
+  }
+  return sOut;
+}
+
+// Standard error, once per process: the day log lives under the root, so a refused root would
+// otherwise fail every call without a word.
+void NoteRefusedRootOnce(const std::string& sLine) {
+  if (g_bRootNoticeWritten.exchange(true)) return;
+  const std::string sNotice = "norvane: " + AsciiOf(sLine) + " (erro de parametro 0x0D00)\n";
+  if (::write(STDERR_FILENO, sNotice.data(), sNotice.size()) < 0) {
+    // Nowhere left to tell.
+  }
+}
 
 void LogRefusedRoot(const std::string& sFolder, eRootFault eFault) {
   // The log lives under the root: a refused log folder cannot report itself.
   thread_local bool bReporting = false;
   if (bReporting) return;
   bReporting = true;
-  LibraryLogf("Pasta %s recusada: %s; os arquivos da biblioteca nela n\xE3o s\xE3o usados", sFolder.c_str(),
-              kRootFaults[static_cast<int>(eFault)]);
+  char szLine[5012];
+  std::snprintf(szLine, sizeof szLine, "Pasta %s recusada: %s; os arquivos da biblioteca nela n\xE3o s\xE3o usados",
+                sFolder.empty() ? "raiz" : sFolder.c_str(), kRootFaults[static_cast<int>(eFault)]);
+  NoteRefusedRootOnce(szLine);
+  LibraryLogLine(szLine);
   bReporting = false;
 }
 
@@ -66,6 +98,8 @@ void SetLibraryLog(CLogFile* pLog, const uint8_t* pbMode) {
   SetLockPlaceReporter(pLog != nullptr ? &LogRefusedLockPlace : nullptr);
   SetRootRefusalReporter(pLog != nullptr ? &LogRefusedRoot : nullptr);
 }
+
+void ForgetRootNotice() { g_bRootNoticeWritten = false; }
 
 void LibraryLogLine(const char* szText) {
   if (g_pLog == nullptr || g_pbMode == nullptr || *g_pbMode == 0) return;

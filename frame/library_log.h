@@ -12,7 +12,11 @@ class CLogFile;
 void LibraryLogLine(const char* szText);
 void LibraryLogf(const char* szFormat, ...) __attribute__((format(printf, 1, 2)));
 
-// The application object points these at its own log and mode.
+// The application object points these at its own log and mode. A path refused for its root is
+// logged there and, the first time in the process, told on standard error in one line
+// ("norvane: Pasta <folder> recusada: <why>; ...").
 void SetLibraryLog(CLogFile* pLog, const uint8_t* pbMode);
+// Tests: the next refused root is told on standard error again, as in a new process.
+void ForgetRootNotice();
 
 }  // namespace norvane

@@ -36,6 +36,7 @@ void CLogFile::SetDay(int iDay) {
 
 void CLogFile::DeleteOtherDays() {
   if (!m_bDeleteOtherDays) return;
+  CUncountedRefusals uncounted;
   CEnv* pEnv = Env();
   for (int iDay = 1; iDay <= 31; ++iDay) {
     if (iDay == m_iDay) continue;
@@ -44,7 +45,10 @@ void CLogFile::DeleteOtherDays() {
   }
 }
 
+// A refused log folder is told on standard error, not made the cause of the call that logs:
+// the log's paths go uncounted.
 bool CLogFile::bOpen(const char* szFolder) {
+  CUncountedRefusals uncounted;
   stLocalTime now = Env()->Now();
   m_iDay = now.iDay;
   m_sFolder.assign(szFolder ? szFolder : "");
@@ -73,6 +77,7 @@ std::string CLogFile::TempFilePath() const { return m_sFolder + "temp.txt"; }
 
 int CLogFile::iWriteLine(const char* szText, uint8_t bMode) {
   if (m_sFolder.empty() || bMode == 0) return 0;
+  CUncountedRefusals uncounted;
   CEnv* pEnv = Env();
   stLocalTime now = pEnv->Now();
   if (now.iDay != m_iDay) {
@@ -141,6 +146,7 @@ void CLogFile::WriteHexDump(const char* szTitle, const uint8_t* pData, size_t nS
 
 void CLogFile::KeepTemp() {
   if (m_sFolder.empty()) return;
+  CUncountedRefusals uncounted;
   CFileStream day;
   CFileStream temp;
   if (!day.Open(m_sFolder + m_sFileName + ".txt", "ab", kLogFileMode, kOpenOwnFile)) return;
@@ -158,6 +164,7 @@ void CLogFile::KeepTemp() {
 
 void CLogFile::DiscardTemp() {
   if (m_sFolder.empty()) return;
+  CUncountedRefusals uncounted;
   Env()->DeleteFile(HostPath(TempFilePath()));
 }
 

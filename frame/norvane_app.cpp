@@ -13,6 +13,7 @@
 #include "operations/journal_outcome.h"
 #include "frame/version.h"
 #include "platform/env.h"
+#include "platform/paths.h"
 
 namespace norvane {
 
@@ -226,6 +227,8 @@ void CNorvaneApp::GetStatus(int32_t& iLinkResult, int32_t& iPrinterStatus, int32
 void CNorvaneApp::StartCallRecord(bool bKeepRecord) {
   if (!bKeepRecord) stLastStatus_.iParamError = 0;
   dwCallStartWrites = dwStatusWrites;
+  dwCallStartRuns = command.RunCount();
+  dwCallStartRootRefusals = RootRefusalCount();
   iRefusedArgument_ = 0;
   MarkCauseBaseline();
   bOperationCauseNoted = false;
@@ -249,7 +252,21 @@ void CNorvaneApp::NoteStatusWrite() {
   dwRunsAtLastWrite = command.RunCount();
 }
 
+bool CNorvaneApp::bRootRefusedInCall() const { return RootRefusalCount() != dwCallStartRootRefusals; }
+
+void CNorvaneApp::RecordRootRefusal(int iResult) {
+  if (!bRootRefusedInCall()) return;
+  if (iResult != 0 && command.RunCount() == dwCallStartRuns) {
+    SetStatusAll({.iParamError = kParamRootRefused});
+    return;
+  }
+  NoteStatusWrite();
+  stLastStatus_.iParamError = kParamRootRefused;
+}
+
 std::string CNorvaneApp::CauseSinceBaseline() const {
+  // Whatever else failed on the way, the refused folder is why: the lines before name it.
+  if (bRootRefusedInCall()) return ParamErrorCause(kParamRootRefused);
   // The latest event is the cause: a command whose outcome was left unrecorded after the last
   // write (a probe, a state query) speaks over what the record holds.
   const bool bCommandSince = command.RunCount() != dwCallCommandRuns &&

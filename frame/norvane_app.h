@@ -92,6 +92,11 @@ class CNorvaneApp {
   // argument this call refused, or the link failure it met, whether recorded or not. A call
   // that recorded a printer return code, or nothing of its own, leaves the cause to its lines.
   void LogFailureCause(int iResult);
+  // The end of a call that records its own outcome: when a path it needed was refused for its
+  // root, the parameter error becomes kParamRootRefused, the other four values 0 as well when
+  // the call failed without a command sent (what it met there, a port it could not map, was
+  // the root's doing).
+  void RecordRootRefusal(int iResult);
   // The frame's marks: the begin step succeeded (what it recorded is not a cause), and the
   // operation returned (what comes after it is not a cause either).
   void MarkCauseBaseline();
@@ -955,6 +960,10 @@ class CNorvaneApp {
   uint32_t dwCallCommandRuns = 0;
   uint32_t dwRunsAtLastWrite = 0;
   uint32_t dwCallStartWrites = 0;
+  // The command runs and the refusals of the root when the running call started.
+  uint32_t dwCallStartRuns = 0;
+  uint32_t dwCallStartRootRefusals = 0;
+  bool bRootRefusedInCall() const;
   int32_t iRefusedArgument_ = 0;
   void NoteStatusWrite();
   bool bCallCauseLogged = false;

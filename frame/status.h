@@ -14,6 +14,10 @@ struct stLastStatus {
   int32_t iReturnCode = 0;     // third word: the printer's return code
 };
 
+// The parameter error of a call that needed the root folder, or a folder on the way to a file
+// under it, and found it refused: a class of its own, since no argument is at fault.
+constexpr int32_t kParamRootRefused = 0x0D00;
+
 // The three words of a reply.
 struct stReplyWords {
   uint16_t wPrinterStatus = 0;

@@ -162,6 +162,7 @@ extern "C" {
  * | 9 | 0x0901 and 0x0902 a null speed or port output of the port detection (0x0901 also a null file for KORVA_Salvar_Binario_MF()); 0x0903 a range kind the chosen output does not allow (a COO range with an Ato COTEPE file, a range other than dates or the whole memory with Sintegra or SPED) |
  * | 11 | a caller's dump file: 0x0B08 any dump refused before the run, the fiscal-memory dump (argument 8 of KORVA_Obter_Dados_Arquivos_MF_MFD()) or the detail-tape dump (argument 9), the day log's cause line naming which, and a fiscal-memory dump not read whole; 0x0B09 a detail-tape dump (or journal day) not read whole or refused by the journal |
  * | 12 | 0x0C01 and 0x0C02 the start or end of a counter range (Z counter or COO) that is not a number within its limits |
+ * | 13 | 0x0D00 the root folder, or a folder on the way to a file of the library's under it, refused (see File locations): a relative NORVANE_ROOT, XDG_DATA_HOME or HOME, no home at all, a folder of another user, or one that others may write. Every call that needed a file there records it (a files run, the port's opening, which looks for \<root\>/dev/COMn), with 0 in the other four values when it sent nothing to the printer; the calls that leave the record as they found it (KORVA_Log() among them) do not. The day log, under the root, cannot say why: standard error gets one line per process naming the folder and the rule ("norvane: Pasta <folder> recusada: <why>; ...") |
  *
  * Texts longer than their field are cut where the function says so (the first characters go out,
  * the rest is dropped, nothing is refused); elsewhere a text too long for its field is refused with
@@ -225,6 +226,13 @@ extern "C" {
  * settings and logs: a leading \\ is the root, X:\\ is \<root\>/X/, every \\ is a folder separator,
  * and a name with no leading \\, no drive and no leading / is relative to the root. A path that
  * begins with / is a host path used as it is; nothing else leaves the root.
+ *
+ * The root must be an absolute path, and it and every folder on the way to a file under it the
+ * user's (above the root: the user's or root's) with no other user allowed to write: a group write
+ * passes only for the user's private group (the user's primary group, named as the user, with no
+ * other member), and above the root a shared folder with the sticky bit (/tmp) passes. Links on the
+ * way are followed and every real folder they pass is judged, from /. A root or folder that fails
+ * is not used at all (see Error model, class 13).
  *
  * Under the root: Norvane.xml, the settings (or, when it cannot be used, Registry/, one file per
  * settings key); CF/Korva/Norvane/DataFiles/, the data folder (the Path setting), with

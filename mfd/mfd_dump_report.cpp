@@ -63,7 +63,8 @@ bool CMfdDumpReport::WriteBlock(int64_t llTemplateOffset, uint16_t wTemplate, in
   // Beside a caller's dump, in a folder others may share: only this user's own file takes the
   // excerpts, never one planted there, a link or a FIFO.
   CFileStream report;
-  if (!report.Open(m_sFolder + kReportName, "a+", kReportMode, kOpenOwnFile)) {
+  // One of the user's made before with a wider mode is narrowed before it receives anything.
+  if (!report.Open(m_sFolder + kReportName, "a+", kReportMode, kOpenOwnFile | kOpenSetMode)) {
     if (!m_bRefusalLogged) {
       m_bRefusalLogged = true;
       LibraryLogf("%s%s n\xE3o gravado: n\xE3o foi criado, ou o que est\xE1 em seu nome n\xE3o \xE9 arquivo comum "

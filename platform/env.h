@@ -23,6 +23,9 @@ enum : int {
   // Only a regular file of this process's user with one name, never reached through a link nor
   // blocking on a FIFO or a device; a file it creates is this user's.
   kOpenOwnFile = 64,
+  // With kOpenOwnFile: a file found there gets the mode given before anything is written, so
+  // what it receives is no more readable than a file made now.
+  kOpenSetMode = 128,
 };
 
 // Byte-level file. Positions are absolute byte offsets; no text translation happens here.
@@ -103,6 +106,7 @@ enum class eLockRefusal {
   kNoPlace,    // the folder of the user's locks cannot be used; the lock-place reporter said why
   kNotOpened,  // its file could not be made or opened in that folder (iError)
   kNoLocks,    // the file system of that folder takes no locks (iError)
+  kNotOwnFile, // what stands at its name is not this user's regular file (a FIFO, a device)
 };
 struct stLockRefusal {
   eLockRefusal eWhy = eLockRefusal::kHeld;
@@ -113,11 +117,39 @@ struct stLockRefusal {
 // Why the root, or a folder on the way from it to a path under it, is not used.
 enum class eRootFault {
   kNone,
-  kNoRoot,          // no root could be chosen (no home), or it is not an absolute path
-  kNotAFolder,      // a file, a dangling link or something unreadable stands at its name
+  kNoRoot,          // no root could be chosen: no variable names one and the user has no home
+  kNotAbsolute,     // the root is a relative path (NORVANE_ROOT, XDG_DATA_HOME or HOME was)
+  kNotAFolder,      // a file, a dangling link or something unreadable stands at the name of the
+                    // root or of a folder above it (below the root, only folders are judged)
   kOtherOwner,      // another user owns it (or, above the root, a user other than root)
-  kOthersMayWrite,  // its group or others may write it (above the root: without the sticky bit)
+  kOthersMayWrite,  // a group other than the user's private one, or others, may write it (above
+                    // the root: without the sticky bit)
 };
+
+// This process's user and a group as the password and group databases give them. Tests put
+// their own in place of the databases (CPosixEnv::SetUserLookup), so they need no real users.
+struct stUserEntry {
+  std::string sName;
+  std::string sHome;
+  uint32_t dwGroup = 0;  // the primary group
+};
+struct stGroupEntry {
+  std::string sName;
+  std::vector<std::string> members;  // the members the group database lists by name
+};
+class CUserLookup {
+ public:
+  virtual ~CUserLookup() = default;
+  // The entry of this process's effective user; false when the database has none.
+  virtual bool ThisUser(stUserEntry& user) const;
+  // False when the database has no such group.
+  virtual bool Group(uint32_t dwGroup, stGroupEntry& group) const;
+};
+// The system's databases (getpwuid_r, getgrgid_r).
+const CUserLookup& SystemUsers();
+// True when dwGroup is this user's private group: the user's primary group, named as the user,
+// listing no other member. A folder only that group may write is the user's alone.
+bool IsPrivateGroup(uint32_t dwGroup, const CUserLookup& users);
 
 class CEnv {
  public:
@@ -127,10 +159,13 @@ class CEnv {
   virtual std::string Root() const = 0;
   // Whether the root and every folder on the way from it to sHostPath (a path under it) may
   // hold the library's files: each that exists is this user's (above the root, this user's or
-  // root's) and no other user may write it (above the root, a folder with the sticky bit may be
-  // shared), so no one else can plant or replace anything there. sHostPath itself is looked at
-  // only when it is a folder. sFolder gets the first folder refused. The default, for an
-  // environment without users, refuses nothing.
+  // root's) and no other user may write it (its group only when that is the user's private
+  // group; above the root, a folder with the sticky bit may be shared), so no one else can
+  // plant or replace anything there. Links are followed and the real folders judged, each from
+  // "/": those a link leads through as folders above the root. sHostPath itself is looked at
+  // only when it is a folder. sFolder gets the first folder refused (for kNoRoot and
+  // kNotAbsolute, the root as set). The default, for an environment without users, refuses
+  // nothing.
   virtual eRootFault CheckUnderRoot(const std::string& /*sHostPath*/, std::string& /*sFolder*/) const {
     return eRootFault::kNone;
   }
@@ -221,7 +256,8 @@ CEnv* SetEnv(CEnv* pEnv);
 
 // The default POSIX environment. Its root is DefaultRootFolder(); SetRoot overrides it.
 // Under the root every file is opened as with kOpenOwnFile (a second name allowed), and a
-// folder it makes there is 0700 and one found there is used only as CheckUnderRoot allows.
+// folder it makes there is 0700 and one found there is used only as CheckUnderRoot allows:
+// the path is followed through its links and every real folder it passes is judged, from "/".
 class CPosixEnv : public CEnv {
  public:
   CPosixEnv();
@@ -249,14 +285,16 @@ class CPosixEnv : public CEnv {
   std::unique_ptr<CFileLock> TryLockFile(const std::string& sPath) override;
   std::unique_ptr<CFileLock> TryLockFolder(const std::string& sPath) override;
   // In UserLockFolder(), made 0700 when missing and refused (reported) unless it is a folder,
-  // not a link, of this user's alone (0700). The lock file goes when its holder lets it go.
+  // not a link, of this user's alone (0700). The lock is taken only on this user's regular file
+  // (kNotOwnFile otherwise); the file goes when its holder lets it go.
   std::unique_ptr<CFileLock> TryLockUserWide(const std::string& sName, stLockRefusal& refusal) override;
   bool RemoveUnheld(const std::string& sPath, bool bFolder) override;
 
   // The folder of the user-wide locks, in a place no other user can make or replace:
   // "<home>/.norvane-locks", the home being the one the password database gives this
-  // process's user (never $HOME), when it is a folder of this user or root that neither group
-  // nor others may write, in which the folder stands or this user may make it; else
+  // process's user (never $HOME), when it is a folder of this user or root that no other user
+  // may write (its group only when that is the user's private group), in which the folder
+  // stands or this user may make it; else
   // "<runtime>/norvane-locks" when the runtime folder "/run/user/<user id>" is this user's
   // alone (0700, not a link); else "<root>/.norvane-locks" when the root exists and
   // CheckUnderRoot takes it (a user without a home, a service with a root of its own: runs of
@@ -269,6 +307,8 @@ class CPosixEnv : public CEnv {
   // Tests: another home and another runtime folder in place of the user's.
   void SetLockHome(const std::string& sHome) { m_sLockHome = sHome; }
   void SetLockRuntime(const std::string& sRuntime) { m_sLockRuntime = sRuntime; }
+  // Tests: other password and group databases; null puts the system's back.
+  void SetUserLookup(const CUserLookup* pUsers) { m_pUsers = pUsers != nullptr ? pUsers : &SystemUsers(); }
 
   uint32_t TickCount() override;
   int64_t MonotonicMs() override;
@@ -289,6 +329,7 @@ class CPosixEnv : public CEnv {
   std::string m_sRoot;
   std::string m_sLockHome;     // empty: the password database's
   std::string m_sLockRuntime;  // empty: /run/user/<user id>
+  const CUserLookup* m_pUsers;
 };
 
 // Why the folder of the user-wide locks was refused.
@@ -306,7 +347,8 @@ void SetLockPlaceReporter(LockPlaceReporter pfnReport);
 
 // The default root folder: $NORVANE_ROOT, else $XDG_DATA_HOME/norvane, else
 // <home>/.local/share/norvane, the home being $HOME or, without one, the password database's.
-// Never a shared folder: without any home it is empty, a root CheckUnderRoot refuses.
-std::string DefaultRootFolder();
+// Never a shared folder: without any home it is empty, a root CheckUnderRoot refuses, as it
+// refuses one a relative variable made.
+std::string DefaultRootFolder(const CUserLookup& users = SystemUsers());
 
 }  // namespace norvane

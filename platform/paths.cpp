@@ -1,5 +1,6 @@
 #include "platform/paths.h"
 
+#include <atomic>
 #include <cctype>
 #include <vector>
 
@@ -11,6 +12,8 @@ namespace {
 
 PathRefusalReporter g_pfnReportRefusal = nullptr;
 RootRefusalReporter g_pfnReportRootRefusal = nullptr;
+std::atomic<uint32_t> g_dwRootRefusals{0};
+thread_local int t_iUncountedScopes = 0;
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -89,13 +92,23 @@ std::string HostPath(std::string_view sPath) {
   std::string sFolder;
   const eRootFault eFault = pEnv->CheckUnderRoot(sHost, sFolder);
   if (eFault == eRootFault::kNone) return sHost;
-  if (g_pfnReportRootRefusal != nullptr) g_pfnReportRootRefusal(sFolder, eFault);
+  NoteRootRefusal(sFolder, eFault);
   return std::string(kRefusedHostPath);
 }
 
 bool IsRefusedHostPath(std::string_view sHostPath) {
   return sHostPath.substr(0, kRefusedHostPath.size()) == kRefusedHostPath;
 }
+
+void NoteRootRefusal(const std::string& sFolder, eRootFault eFault) {
+  if (t_iUncountedScopes == 0) g_dwRootRefusals.fetch_add(1, std::memory_order_relaxed);
+  if (g_pfnReportRootRefusal != nullptr) g_pfnReportRootRefusal(sFolder, eFault);
+}
+
+uint32_t RootRefusalCount() { return g_dwRootRefusals.load(std::memory_order_relaxed); }
+
+CUncountedRefusals::CUncountedRefusals() { ++t_iUncountedScopes; }
+CUncountedRefusals::~CUncountedRefusals() { --t_iUncountedScopes; }
 
 void SetPathRefusalReporter(PathRefusalReporter pfnReport) { g_pfnReportRefusal = pfnReport; }
 void SetRootRefusalReporter(RootRefusalReporter pfnReport) { g_pfnReportRootRefusal = pfnReport; }

@@ -2,6 +2,7 @@
 // translated to host paths only at the file-system call.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,23 @@ void SetPathRefusalReporter(PathRefusalReporter pfnReport);
 // folder under it; the library log installs one that writes it. Null reports nothing.
 using RootRefusalReporter = void (*)(const std::string& sFolder, eRootFault eFault);
 void SetRootRefusalReporter(RootRefusalReporter pfnReport);
+
+// Counts and reports a refusal of the root or of a folder on the way to a path under it (every
+// path HostPath refuses so, and the root refused as the last place of the user's locks).
+void NoteRootRefusal(const std::string& sFolder, eRootFault eFault);
+// How many such refusals this process has met, those inside a CUncountedRefusals aside: a call
+// compares it before and after to know whether one was its own.
+uint32_t RootRefusalCount();
+
+// While one lives on a thread, a path that thread has refused for its root is reported but not
+// counted: a line the log cannot write is not why a call failed.
+class CUncountedRefusals {
+ public:
+  CUncountedRefusals();
+  ~CUncountedRefusals();
+  CUncountedRefusals(const CUncountedRefusals&) = delete;
+  CUncountedRefusals& operator=(const CUncountedRefusals&) = delete;
+};
 
 // Creates a host folder and every missing parent; true when it exists afterwards.
 bool EnsureHostFolder(const std::string& sHostPath);

@@ -1,23 +1,27 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frame/day_numbers.h"
 #include "platform/env.h"
 #include "platform/fork_safety.h"
+#include "platform/paths.h"
 #include "platform/serial_device.h"
 
 namespace norvane {
@@ -254,30 +258,45 @@ void ReportLockPlace(const std::string& sFolder, eLockPlaceFault eFault) {
   if (g_pfnLockPlaceReporter != nullptr) g_pfnLockPlaceReporter(sFolder, eFault);
 }
 
-// The home of this process's user as the password database gives it; empty when it gives none.
-// Never $HOME: a service or a cron job of the user may have another, or none.
-std::string PasswordHome() {
-  const long lHint = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-  std::vector<char> buffer(lHint > 0 ? static_cast<size_t>(lHint) : 16384);
-  passwd entry{};
-  passwd* pFound = nullptr;
+// An entry of the system's databases, read into a buffer that grows while the entry does not
+// fit; take() copies what is needed while the buffer lives. False when there is no entry.
+template <class Lookup, class Take>
+bool LookUpEntry(long lSizeHint, Lookup lookUp, Take take) {
+  std::vector<char> buffer(lSizeHint > 0 ? static_cast<size_t>(lSizeHint) : 16384);
   int iError;
-  while ((iError = ::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &pFound)) == ERANGE &&
-         buffer.size() < kLargestPasswordEntry) {
+  bool bFound = false;
+  while ((iError = lookUp(buffer, bFound)) == ERANGE && buffer.size() < kLargestPasswordEntry) {
     buffer.resize(buffer.size() * 2);
   }
-  return iError == 0 && pFound != nullptr && pFound->pw_dir != nullptr ? pFound->pw_dir : "";
+  if (iError != 0 || !bFound) return false;
+  take();
+  return true;
+}
+
+constexpr mode_t kOthersWrite = S_IWGRP | S_IWOTH;
+
+// Whether a folder keeps other users out: this user owns it (or root, where bRootMayOwn) and no
+// one else may write it: its group only when that is the user's private group; anyone when it
+// has the sticky bit and bStickyShares, since no one may then remove or rename another's entry.
+eRootFault JudgeFolder(const struct stat& st, bool bRootMayOwn, bool bStickyShares, const CUserLookup& users) {
+  if (!S_ISDIR(st.st_mode)) return eRootFault::kNotAFolder;
+  if (st.st_uid != ::geteuid() && !(bRootMayOwn && st.st_uid == 0)) return eRootFault::kOtherOwner;
+  if ((st.st_mode & kOthersWrite) == 0 || (bStickyShares && (st.st_mode & S_ISVTX) != 0)) return eRootFault::kNone;
+  if ((st.st_mode & S_IWOTH) != 0 || !IsPrivateGroup(static_cast<uint32_t>(st.st_gid), users)) {
+    return eRootFault::kOthersMayWrite;
+  }
+  return eRootFault::kNone;
 }
 
 // The home opened when the lock folder may live in it: an absolute path to a folder of this user
-// or root that neither group nor others may write (so no other user can make or replace the
-// folder), in which the folder stands or this user may make it. -1 otherwise.
-int OpenLockHome(const std::string& sHome) {
+// or root that no other user may write (so no other user can make or replace the folder), in
+// which the folder stands or this user may make it. -1 otherwise.
+int OpenLockHome(const std::string& sHome, const CUserLookup& users) {
   if (sHome.empty() || sHome[0] != '/') return -1;
   const int fd = ::open(sHome.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return -1;
   struct stat st, stFolder;
-  if (::fstat(fd, &st) == 0 && (st.st_uid == ::geteuid() || st.st_uid == 0) && (st.st_mode & 022) == 0 &&
+  if (::fstat(fd, &st) == 0 && JudgeFolder(st, true, false, users) == eRootFault::kNone &&
       (::fstatat(fd, kHomeLockFolder, &stFolder, AT_SYMLINK_NOFOLLOW) == 0 ||
        ::faccessat(fd, ".", W_OK | X_OK, AT_EACCESS) == 0)) {
     return fd;
@@ -338,7 +357,6 @@ int64_t TimespecNs(const timespec& ts) {
 
 // The folders the library makes under the root are its owner's alone.
 constexpr unsigned kRootFolderMode = 0700;
-constexpr mode_t kOthersWrite = S_IWGRP | S_IWOTH;
 
 // The root without a trailing "/"; empty when it is not an absolute path.
 std::string RootFolderOf(const std::string& sRoot) {
@@ -354,85 +372,131 @@ bool bUnderRoot(const std::string& sPath, const std::string& sRootFolder) {
          (sPath.size() == sRootFolder.size() || sPath[sRootFolder.size()] == '/');
 }
 
-// One folder on the way to a path under the root: above the root it may be root's and, with the
-// sticky bit, shared; from the root down it is this user's and no one else writes it. A link
-// counts when its own owner could; what it leads to is judged as the folder.
-eRootFault CheckWayFolder(const std::string& sFolder, bool bAboveRoot, bool& bMissing) {
-  const auto bOwnerTaken = [&](uid_t uid) { return uid == ::geteuid() || (bAboveRoot && uid == 0); };
-  struct stat st;
-  bMissing = false;
-  if (::lstat(sFolder.c_str(), &st) != 0) {
-    bMissing = errno == ENOENT;
-    return bMissing ? eRootFault::kNone : eRootFault::kNotAFolder;
+// The names of a path, in order, without the empty ones its separators leave.
+std::vector<std::string> NamesOf(std::string_view sPath) {
+  std::vector<std::string> names;
+  for (size_t nPos = 0; nPos < sPath.size();) {
+    size_t nEnd = sPath.find('/', nPos);
+    if (nEnd == std::string_view::npos) nEnd = sPath.size();
+    if (nEnd > nPos) names.emplace_back(sPath.substr(nPos, nEnd - nPos));
+    nPos = nEnd + 1;
   }
-  if (S_ISLNK(st.st_mode)) {
-    if (!bOwnerTaken(st.st_uid)) return eRootFault::kOtherOwner;
-    if (::stat(sFolder.c_str(), &st) != 0) return eRootFault::kNotAFolder;
-  }
-  if (!S_ISDIR(st.st_mode)) return eRootFault::kNotAFolder;
-  if (!bOwnerTaken(st.st_uid)) return eRootFault::kOtherOwner;
-  if ((st.st_mode & kOthersWrite) != 0 && !(bAboveRoot && (st.st_mode & S_ISVTX) != 0)) {
-    return eRootFault::kOthersMayWrite;
+  return names;
+}
+
+std::string JoinName(const std::string& sFolder, const std::string& sName) {
+  return (sFolder == "/" ? "" : sFolder) + "/" + sName;
+}
+
+// One folder on the way: above the root it may be root's and, with the sticky bit, shared;
+// from the root down it is this user's alone.
+eRootFault JudgeWayFolder(const struct stat& st, bool bAboveRoot, const CUserLookup& users) {
+  return JudgeFolder(st, bAboveRoot, bAboveRoot, users);
+}
+
+// The real folders from "/" to sReal (a path without links, as realpath gives it): each one
+// before sReal as a folder above the root, since whoever may write it could swap what it
+// holds; sReal itself by its place on the way (bAboveRoot). sFolder gets the one refused.
+eRootFault JudgeRealWay(const std::string& sReal, bool bAboveRoot, const CUserLookup& users, std::string& sFolder) {
+  std::string sStep = "/";
+  const std::vector<std::string> names = NamesOf(sReal);
+  for (size_t i = 0; i <= names.size(); ++i) {
+    if (i > 0) sStep = JoinName(sStep, names[i - 1]);
+    const bool bLast = i == names.size();
+    struct stat st;
+    // A link here is one put in place since it was resolved.
+    const eRootFault eFault = ::lstat(sStep.c_str(), &st) != 0 || S_ISLNK(st.st_mode)
+                                  ? eRootFault::kNotAFolder
+                                  : JudgeWayFolder(st, !bLast || bAboveRoot, users);
+    if (eFault != eRootFault::kNone) {
+      sFolder = sStep;
+      return eFault;
+    }
   }
   return eRootFault::kNone;
 }
 
-// CPosixEnv::CheckUnderRoot for the root sRootSetting.
-eRootFault CheckRootWay(const std::string& sRootSetting, const std::string& sHostPath, std::string& sFolder) {
+// CPosixEnv::CheckUnderRoot for the root sRootSetting. The path is walked one name at a time
+// from "/" as the kernel resolves it: a link is followed, and the real folders on the way to
+// what it leads to are judged from "/" (a link's owner and its own folder decide nothing, the
+// folders that hold its target do).
+eRootFault CheckRootWay(const std::string& sRootSetting, const std::string& sHostPath, const CUserLookup& users,
+                        std::string& sFolder) {
   const std::string sRoot = RootFolderOf(sRootSetting);
   if (sRoot.empty() || sRoot == "/") {
     sFolder = sRootSetting;
-    return eRootFault::kNoRoot;
+    return sRoot.empty() && !sRootSetting.empty() ? eRootFault::kNotAbsolute : eRootFault::kNoRoot;
   }
-  // The folders from "/" down to the root, then those below it on the way to sHostPath; the
-  // last part of sHostPath counts only when a folder stands there.
-  std::vector<std::string> way;
-  for (size_t nSlash = sRoot.find('/', 1); nSlash != std::string::npos; nSlash = sRoot.find('/', nSlash + 1)) {
-    way.push_back(sRoot.substr(0, nSlash));
-  }
-  way.insert(way.begin(), "/");
-  const size_t nAbove = way.size();
-  way.push_back(sRoot);
+  // The names from "/" to the root, then those below it on the way to sHostPath.
+  std::vector<std::string> names = NamesOf(sRoot);
+  const size_t nRootAt = names.size() - 1;
   if (bUnderRoot(sHostPath, sRoot)) {
-    std::string sRest = sHostPath.substr(sRoot.size());
-    while (sRest.size() > 1 && sRest.back() == '/') sRest.pop_back();
-    for (size_t nPos = 1; nPos < sRest.size();) {
-      size_t nEnd = sRest.find('/', nPos);
-      if (nEnd == std::string::npos) nEnd = sRest.size();
-      if (nEnd > nPos) way.push_back(sRoot + sRest.substr(0, nEnd));
-      nPos = nEnd + 1;
-    }
-    struct stat stLast;
-    if (way.size() > nAbove + 1 && (::lstat(way.back().c_str(), &stLast) != 0 || !S_ISDIR(stLast.st_mode))) {
-      way.pop_back();
+    for (std::string& sName : NamesOf(std::string_view(sHostPath).substr(sRoot.size()))) {
+      names.push_back(std::move(sName));
     }
   }
-  for (size_t i = 0; i < way.size(); ++i) {
-    bool bMissing = false;
-    const eRootFault eFault = CheckWayFolder(way[i], i < nAbove, bMissing);
+  std::string sReal = "/";
+  if (const eRootFault eFault = JudgeRealWay(sReal, true, users, sFolder); eFault != eRootFault::kNone) return eFault;
+  struct stat st;
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::string& sName = names[i];
+    const bool bAboveRoot = i < nRootAt;
+    // Below the root only folders are judged: a file or a link to nothing there stops the way,
+    // and whatever is asked through it fails by itself.
+    const bool bBelowRoot = i > nRootAt;
+    if (sName == ".") continue;
+    if (sName == "..") {
+      sReal = sReal.substr(0, std::max<size_t>(sReal.find_last_of('/'), 1));
+      continue;
+    }
+    const std::string sNext = JoinName(sReal, sName);
+    if (::lstat(sNext.c_str(), &st) != 0) {
+      // What is missing is made by the library, in a folder judged here.
+      if (errno == ENOENT) return eRootFault::kNone;
+      sFolder = sNext;
+      return eRootFault::kNotAFolder;
+    }
+    if (S_ISLNK(st.st_mode)) {
+      struct stat stTarget;
+      if (bBelowRoot && (::stat(sNext.c_str(), &stTarget) != 0 || !S_ISDIR(stTarget.st_mode))) return eRootFault::kNone;
+      char* szReal = ::realpath(sNext.c_str(), nullptr);
+      if (szReal == nullptr) {
+        sFolder = sNext;
+        return eRootFault::kNotAFolder;
+      }
+      sReal = szReal;
+      std::free(szReal);
+      const eRootFault eFault = JudgeRealWay(sReal, bAboveRoot, users, sFolder);
+      if (eFault != eRootFault::kNone) return eFault;
+      continue;
+    }
+    if (bBelowRoot && !S_ISDIR(st.st_mode)) return eRootFault::kNone;
+    const eRootFault eFault = JudgeWayFolder(st, bAboveRoot, users);
     if (eFault != eRootFault::kNone) {
-      sFolder = way[i];
+      sFolder = sNext;
       return eFault;
     }
-    // What is missing is made by the library, in a folder no one else may write.
-    if (bMissing) break;
+    sReal = sNext;
   }
   return eRootFault::kNone;
 }
 
-// The root opened when it exists and CheckUnderRoot takes it, opened as the folder it checked
-// (a link at its name counts only when it is this user's); -1 otherwise.
-int OpenLockRoot(const std::string& sRoot) {
+// The root opened when it exists and CheckUnderRoot takes it, opened as the folder it checked;
+// -1 otherwise, the root's refusal counted and reported (a root not made yet is none).
+int OpenLockRoot(const std::string& sRoot, const CUserLookup& users) {
   const std::string sFolder = RootFolderOf(sRoot);
-  if (sFolder.empty() || sFolder == "/") return -1;
+  std::string sRefused;
+  const eRootFault eFault = CheckRootWay(sRoot, sFolder, users, sRefused);
+  if (eFault != eRootFault::kNone) {
+    NoteRootRefusal(sRefused, eFault);
+    return -1;
+  }
   struct stat stBefore, stOpen;
   if (::stat(sFolder.c_str(), &stBefore) != 0) return -1;
-  std::string sRefused;
-  if (CheckRootWay(sFolder, sFolder, sRefused) != eRootFault::kNone) return -1;
   const int fd = ::open(sFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return -1;
-  if (::fstat(fd, &stOpen) == 0 && bSameObject(stBefore, stOpen) && stOpen.st_uid == ::geteuid() &&
-      (stOpen.st_mode & kOthersWrite) == 0) {
+  if (::fstat(fd, &stOpen) == 0 && bSameObject(stBefore, stOpen) &&
+      JudgeWayFolder(stOpen, false, users) == eRootFault::kNone) {
     return fd;
   }
   ::close(fd);
@@ -441,25 +505,78 @@ int OpenLockRoot(const std::string& sRoot) {
 
 }  // namespace
 
-std::string DefaultRootFolder() {
+bool CUserLookup::ThisUser(stUserEntry& user) const {
+  passwd entry{};
+  passwd* pFound = nullptr;
+  return LookUpEntry(
+      ::sysconf(_SC_GETPW_R_SIZE_MAX),
+      [&](std::vector<char>& buffer, bool& bFound) {
+        const int iError = ::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &pFound);
+        bFound = pFound != nullptr;
+        return iError;
+      },
+      [&] {
+        user.sName = entry.pw_name != nullptr ? entry.pw_name : "";
+        user.sHome = entry.pw_dir != nullptr ? entry.pw_dir : "";
+        user.dwGroup = static_cast<uint32_t>(entry.pw_gid);
+      });
+}
+
+bool CUserLookup::Group(uint32_t dwGroup, stGroupEntry& group) const {
+  struct group entry{};
+  struct group* pFound = nullptr;
+  return LookUpEntry(
+      ::sysconf(_SC_GETGR_R_SIZE_MAX),
+      [&](std::vector<char>& buffer, bool& bFound) {
+        const int iError = ::getgrgid_r(static_cast<gid_t>(dwGroup), &entry, buffer.data(), buffer.size(), &pFound);
+        bFound = pFound != nullptr;
+        return iError;
+      },
+      [&] {
+        group.sName = entry.gr_name != nullptr ? entry.gr_name : "";
+        group.members.clear();
+        for (char** ppMember = entry.gr_mem; ppMember != nullptr && *ppMember != nullptr; ++ppMember) {
+          group.members.emplace_back(*ppMember);
+        }
+      });
+}
+
+const CUserLookup& SystemUsers() {
+  static const CUserLookup users;
+  return users;
+}
+
+bool IsPrivateGroup(uint32_t dwGroup, const CUserLookup& users) {
+  stUserEntry user;
+  stGroupEntry group;
+  if (!users.ThisUser(user) || user.sName.empty() || user.dwGroup != dwGroup || !users.Group(dwGroup, group)) {
+    return false;
+  }
+  return group.sName == user.sName &&
+         std::all_of(group.members.begin(), group.members.end(),
+                     [&](const std::string& sMember) { return sMember == user.sName; });
+}
+
+std::string DefaultRootFolder(const CUserLookup& users) {
   if (const char* szRoot = std::getenv("NORVANE_ROOT"); szRoot && *szRoot) return szRoot;
   if (const char* szData = std::getenv("XDG_DATA_HOME"); szData && *szData) {
     return std::string(szData) + "/norvane";
   }
   // A service started without HOME still has its user's home; never a folder others share.
   const char* szHome = std::getenv("HOME");
-  const std::string sHome = szHome && *szHome ? szHome : PasswordHome();
-  if (sHome.empty() || sHome[0] != '/') return "";
+  stUserEntry user;
+  const std::string sHome = szHome && *szHome ? szHome : users.ThisUser(user) ? user.sHome : "";
+  if (sHome.empty()) return "";
   return (sHome.ends_with('/') ? sHome : sHome + "/") + ".local/share/norvane";
 }
 
-CPosixEnv::CPosixEnv() : m_sRoot(DefaultRootFolder()) {}
+CPosixEnv::CPosixEnv() : m_sRoot(DefaultRootFolder()), m_pUsers(&SystemUsers()) {}
 
 std::string CPosixEnv::Root() const { return m_sRoot; }
 void CPosixEnv::SetRoot(const std::string& sRoot) { m_sRoot = sRoot; }
 
 eRootFault CPosixEnv::CheckUnderRoot(const std::string& sHostPath, std::string& sFolder) const {
-  return CheckRootWay(m_sRoot, sHostPath, sFolder);
+  return CheckRootWay(m_sRoot, sHostPath, *m_pUsers, sFolder);
 }
 
 std::unique_ptr<CRawFile> CPosixEnv::OpenFile(const std::string& sPath, int iFlags,
@@ -485,6 +602,8 @@ std::unique_ptr<CRawFile> CPosixEnv::OpenFile(const std::string& sPath, int iFla
   if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) ||
       (bOwnOnly && (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
                     ((iFlags & kOpenOwnFile) != 0 && st.st_nlink != 1))) ||
+      (bOwnOnly && (iFlags & kOpenSetMode) && (st.st_mode & 07777) != (uMode & 07777) &&
+       ::fchmod(fd, static_cast<mode_t>(uMode & 07777)) != 0) ||
       (bOwnOnly && (iFlags & kOpenTruncate) && ::ftruncate(fd, 0) != 0)) {
     ::close(fd);
     return nullptr;
@@ -685,12 +804,13 @@ std::unique_ptr<CFileLock> CPosixEnv::TryLockFolder(const std::string& sPath) {
 }
 
 int CPosixEnv::OpenLockParent(std::string& sFolder, std::string& sName) const {
-  const std::string sHome = m_sLockHome.empty() ? PasswordHome() : m_sLockHome;
+  stUserEntry user;
+  const std::string sHome = !m_sLockHome.empty() ? m_sLockHome : m_pUsers->ThisUser(user) ? user.sHome : "";
   const std::string sRuntime =
       m_sLockRuntime.empty() ? "/run/user/" + std::to_string(::geteuid()) : m_sLockRuntime;
   const std::string sInHome = (sHome.ends_with('/') ? sHome : sHome + "/") + kHomeLockFolder;
   const std::string sInRuntime = sRuntime + "/" + kRuntimeLockFolder;
-  if (const int fd = OpenLockHome(sHome); fd >= 0) {
+  if (const int fd = OpenLockHome(sHome, *m_pUsers); fd >= 0) {
     sFolder = sInHome;
     sName = kHomeLockFolder;
     return fd;
@@ -702,7 +822,7 @@ int CPosixEnv::OpenLockParent(std::string& sFolder, std::string& sName) const {
   }
   // A user without either (a service with a home of "/nonexistent", a dynamic user) keeps its
   // locks in its own root, when no one else may write there.
-  if (const int fd = OpenLockRoot(m_sRoot); fd >= 0) {
+  if (const int fd = OpenLockRoot(m_sRoot, *m_pUsers); fd >= 0) {
     sFolder = RootFolderOf(m_sRoot) + "/" + kHomeLockFolder;
     sName = kHomeLockFolder;
     return fd;
@@ -736,10 +856,17 @@ std::unique_ptr<CFileLock> CPosixEnv::TryLockUserWide(const std::string& sName, 
   }
   std::unique_ptr<CFileLock> pLock;
   for (int i = 0; i < kUserLockTries && !pLock; ++i) {
-    const int fd = OpenHeld(fdFolder, sName.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW, 0600);
+    const int fd = OpenHeld(fdFolder, sName.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
     if (fd < 0) {
       refusal.eWhy = eLockRefusal::kNotOpened;
       refusal.iError = errno;
+      break;
+    }
+    // A FIFO or a device at the name would be taken as the lock by every run alike.
+    struct stat stOpen;
+    if (::fstat(fd, &stOpen) != 0 || !S_ISREG(stOpen.st_mode) || stOpen.st_uid != ::geteuid()) {
+      refusal.eWhy = eLockRefusal::kNotOwnFile;
+      CloseHeld(fd);
       break;
     }
     const eLockTry eTry = TryLockNow(fd);
@@ -749,7 +876,7 @@ std::unique_ptr<CFileLock> CPosixEnv::TryLockUserWide(const std::string& sName, 
       CloseHeld(fd);
       break;
     }
-    struct stat stName, stOpen;
+    struct stat stName;
     if (::fstatat(fdFolder, sName.c_str(), &stName, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &stOpen) == 0 &&
         bSameObject(stName, stOpen)) {
       pLock = std::make_unique<CUserWideLock>(fd, refusal.sFolder + "/" + sName);

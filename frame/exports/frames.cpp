@@ -23,13 +23,16 @@ constexpr char kClassicSetRefusal[] =
 enum class eRecordAtStart : uint8_t { kOwn, kKeepPrevious };
 
 // Every frame runs inside this: the validator's copies of the previous call are released, the
-// call's record is started, and nothing thrown leaves the library.
+// call's record is started (and ended with the root's refusal, when it met one), and nothing
+// thrown leaves the library.
 template <class Body>
 int Guarded(CNorvaneApp& app, Body body, eRecordAtStart eStart = eRecordAtStart::kOwn) {
   try {
     app.validator.ReleaseCopies();
     app.StartCallRecord(eStart == eRecordAtStart::kKeepPrevious);
-    return body();
+    const int iResult = body();
+    if (eStart == eRecordAtStart::kOwn) app.RecordRootRefusal(iResult);
+    return iResult;
   } catch (...) {
     try {
       app.LogText("Falha interna");

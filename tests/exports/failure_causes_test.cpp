@@ -5,6 +5,7 @@
 // the record.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -351,7 +352,8 @@ TEST_F(FailureCausesTest, APrinterFreeRunRecordsItsOwnOutcomeWithTheLogOn) {
 
 // A run whose outputs' lock is not taken is refused with the true reason in the log and the
 // class 8 code of its prefix in the status record: another run writing the prefix, a file where
-// the user's lock folder goes, no usable place at all; the mirror alike, with its own argument.
+// the user's lock folder goes, a FIFO at the lock's own name, no usable place at all; the mirror
+// alike, with its own argument.
 TEST_F(FailureCausesTest, ARunWhoseOutputsLockIsNotTakenSaysWhyAndRecordsItsPrefixsClass) {
   Pair();
   const std::string sDay = Dmy(kFilesDay);
@@ -396,6 +398,21 @@ TEST_F(FailureCausesTest, ARunWhoseOutputsLockIsNotTakenSaysWhyAndRecordsItsPref
        {"Pasta de travas " + sInRoot + " recusada: um link ou arquivo est\xE1 em seu lugar; nenhuma execu\xE7\xE3o "
         "de arquivos come\xE7" "a sem ela",
         sFiles + ": trava n\xE3o obtida, pasta de travas " + sInRoot + " inutiliz\xE1vel; nada gerado",
+        sFilesClass}},
+      {"a FIFO at the prefix's lock file",
+       [&] {
+         std::string sLockName;
+         {
+           auto pTaken = LockOutputPrefix("", kRunPrefix);
+           ASSERT_NE(pTaken, nullptr);
+           for (const auto& entry : fs::directory_iterator(sFolder)) sLockName = entry.path().string();
+         }
+         ASSERT_FALSE(sLockName.empty());
+         ASSERT_EQ(::mkfifo(sLockName.c_str(), 0600), 0);
+       },
+       false, RunFiles, 0x0807,
+       {sFiles + ": trava n\xE3o obtida, o que est\xE1 em seu nome na pasta de travas " + sFolder +
+            " n\xE3o \xE9 arquivo comum deste usu\xE1rio; nada gerado",
         sFilesClass}},
       {"the mirror, a file where the lock folder goes", [&] { WriteFileBytes(sFolder, "x"); }, false, RunMirror,
        0x0802,

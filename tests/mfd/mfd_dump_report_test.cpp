@@ -148,9 +148,10 @@ TEST_F(MfdDumpReportTest, AFolderThatCannotTakeTheReportChangesNothing) {
   EXPECT_FALSE(Env()->Exists(m_env.Host("\\missing")));
 }
 
-// The report holds excerpts of the caller's dump: a new one is 0600 whatever the umask, and
-// whatever another user or a link put at its name beside the dump (in a shared folder) takes
-// nothing, never blocks the run, and is logged once.
+// The report holds excerpts of the caller's dump: a new one is 0600 whatever the umask, one of
+// the user's that others may read is made 0600 before it takes more, and whatever another user
+// or a link put at its name beside the dump (in a shared folder) takes nothing, never blocks the
+// run, and is logged once.
 TEST_F(MfdDumpReportTest, OnlyThisUsersOwnReportWithOneNameTakesTheExcerpts) {
   CMfdCursor& cursor = OpenDump(100);
   cursor.iNextTemplate();
@@ -163,6 +164,21 @@ TEST_F(MfdDumpReportTest, OnlyThisUsersOwnReportWithOneNameTakesTheExcerpts) {
     struct stat st;
     ASSERT_EQ(::lstat(m_env.Host("\\dumps\\dump_mfd.txt").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
+  }
+  {
+    // One of the user's that others may read (made by hand, or by an older build) is narrowed
+    // before it takes more, and keeps what it held.
+    const std::string sHost = m_env.Host("\\dumps\\dump_mfd.txt");
+    ASSERT_EQ(::chmod(sHost.c_str(), 0644), 0);
+    const std::string sBefore = Report();
+    CMfdDumpReport report("\\dumps\\");
+    ASSERT_TRUE(report.WriteDumpReport(cursor, 0, 1));
+    struct stat st;
+    ASSERT_EQ(::lstat(sHost.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    const std::string sAfter = Report();
+    EXPECT_EQ(sAfter.substr(0, sBefore.size()), sBefore);
+    EXPECT_EQ(sAfter.size(), sBefore.size() * 2) << "one more block of the same size";
   }
   const bool bRoot = ::geteuid() == 0;
   const std::string sReport = m_env.Host("\\dumps\\dump_mfd.txt");

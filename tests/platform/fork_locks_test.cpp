@@ -35,6 +35,7 @@
 #include "platform/run_folder.h"
 #include "platform/serial_device.h"
 #include "support/fake_env.h"
+#include "support/fake_users.h"
 
 namespace norvane {
 namespace NORVANE_UNITY_ID {
@@ -83,6 +84,9 @@ class UserLockFolderTest : public ::testing::Test {
     ::chmod(m_sHome.c_str(), 0700);
     m_env.SetLockHome(m_sHome);
     m_env.SetLockRuntime(m_sRuntime);
+    // What the tests make has a team's group, not the user's private one, unless a test says so.
+    m_users.m_groups[m_users.m_user.dwGroup].sName = "equipe";
+    m_env.SetUserLookup(&m_users);
     g_reported.clear();
     SetLockPlaceReporter(&RecordLockPlace);
   }
@@ -93,6 +97,7 @@ class UserLockFolderTest : public ::testing::Test {
     return m_env.TryLockUserWide(sName, refusal);
   }
 
+  test::CFakeUsers m_users;
   test::CFakeEnv m_env;
   test::CScopedEnv m_scope;
   std::string m_sHome;
@@ -186,11 +191,14 @@ TEST_F(UserLockFolderTest, AHomeOthersMayWriteGivesWayToTheRuntimeFolderThenTheR
     unsigned uRuntimeMode;       // 0: no runtime folder
     unsigned uRootMode;          // the root's
     const char* szFolder;        // where the lock goes; null: refused
+    bool bPrivateGroup = false;  // the folders' group is the user's private group
   };
   const stCase kCases[] = {
       {"a home of the user's alone", 0700, false, 0700, 0700, "home"},
       {"a home others may read", 0755, false, 0, 0700, "home"},
       {"a home the group may write", 0770, false, 0700, 0700, "runtime"},
+      {"a home the user's private group may write", 0770, false, 0700, 0700, "home", true},
+      {"no home, no runtime folder, a root the user's private group may write", 0, false, 0, 0770, "root", true},
       {"a home anyone may write", 01777, false, 0700, 0700, "runtime"},
       {"another user's home", 0700, true, 0700, 0700, "runtime"},
       {"no home", 0, false, 0700, 0700, "runtime"},
@@ -203,6 +211,7 @@ TEST_F(UserLockFolderTest, AHomeOthersMayWriteGivesWayToTheRuntimeFolderThenTheR
   for (const stCase& c : kCases) {
     SCOPED_TRACE(c.szName);
     if (c.bOtherUsersHome && !bRoot) continue;
+    m_users.m_groups[m_users.m_user.dwGroup].sName = c.bPrivateGroup ? m_users.m_user.sName : "equipe";
     ASSERT_EQ(::chmod(m_env.Root().c_str(), 0700), 0);
     std::filesystem::remove_all(m_sHome);
     std::filesystem::remove_all(m_sRuntime);
@@ -280,6 +289,21 @@ TEST_F(UserLockFolderTest, ARefusalSaysWhy) {
   EXPECT_EQ(m_env.TryLockUserWide("a.lock", refusal), nullptr);
   EXPECT_EQ(refusal.eWhy, eLockRefusal::kNotOpened);
   EXPECT_EQ(refusal.iError, EISDIR);
+  // A lock is this user's regular file: a FIFO or another user's file at its name would be
+  // taken by every run alike, and is left as it stands.
+  const std::string sFifo = sFolder + "/c.lock";
+  ASSERT_EQ(::mkfifo(sFifo.c_str(), 0600), 0);
+  EXPECT_EQ(m_env.TryLockUserWide("c.lock", refusal), nullptr);
+  EXPECT_EQ(refusal.eWhy, eLockRefusal::kNotOwnFile);
+  struct stat st;
+  ASSERT_EQ(::lstat(sFifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  if (::geteuid() == 0) {
+    WriteFileBytes(sFolder + "/d.lock", "");
+    ASSERT_EQ(::chown((sFolder + "/d.lock").c_str(), 65534, 65534), 0);
+    EXPECT_EQ(m_env.TryLockUserWide("d.lock", refusal), nullptr);
+    EXPECT_EQ(refusal.eWhy, eLockRefusal::kNotOwnFile);
+  }
   m_env.SetLockHome(m_env.Root() + "/missing");
   ASSERT_EQ(::chmod(m_env.Root().c_str(), 0757), 0);  // nor a root no one else may write
   EXPECT_EQ(m_env.TryLockUserWide("b.lock", refusal), nullptr);

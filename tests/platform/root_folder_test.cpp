@@ -11,9 +11,7 @@
 
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/env.h"
@@ -21,43 +19,18 @@
 #include "platform/paths.h"
 #include "platform/registry.h"
 #include "support/fake_env.h"
+#include "support/fake_users.h"
+#include "support/scoped_variables.h"
 
 namespace norvane {
 namespace NORVANE_UNITY_ID {
 
+using test::CScopedVariables;
 using test::ReadFileBytes;
 using test::RunGuarded;
 using test::WriteFileBytes;
 
 constexpr uid_t kOtherUser = 65534;
-
-// Sets the variables given (null: unset) for the scope, and puts the old values back.
-class CScopedVariables {
- public:
-  explicit CScopedVariables(const std::vector<std::pair<const char*, const char*>>& values) {
-    for (const auto& [szName, szValue] : values) {
-      const char* szOld = ::getenv(szName);
-      m_saved.emplace_back(szName, szOld ? std::optional<std::string>(szOld) : std::nullopt);
-      if (szValue != nullptr) {
-        ::setenv(szName, szValue, 1);
-      } else {
-        ::unsetenv(szName);
-      }
-    }
-  }
-  ~CScopedVariables() {
-    for (const auto& [sName, old] : m_saved) {
-      if (old) {
-        ::setenv(sName.c_str(), old->c_str(), 1);
-      } else {
-        ::unsetenv(sName.c_str());
-      }
-    }
-  }
-
- private:
-  std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
-};
 
 // Without NORVANE_ROOT, XDG_DATA_HOME and HOME (a service started without a user), the root is
 // under the home the password database gives, never under the shared /tmp.
@@ -83,7 +56,8 @@ TEST(DefaultRoot, WithoutHomeIsUnderThePasswordDatabasesHome) {
   }
 }
 
-// Without any root (no home anywhere) nothing under the root is translated: every path is refused.
+// Without any root (no home anywhere) nothing under the root is translated: every path is
+// refused, and so under a root a relative variable made, each with its own fault.
 TEST(DefaultRoot, NoRootRefusesEveryPathUnderIt) {
   test::CFakeEnv env;
   const std::string sMade = env.Root();
@@ -95,29 +69,80 @@ TEST(DefaultRoot, NoRootRefusesEveryPathUnderIt) {
   EXPECT_TRUE(IsRefusedHostPath(HostPath("Norvane.xml")));
   EXPECT_EQ(HostPath("/srv/out/x"), "/srv/out/x") << "a host path the caller names stays";
   env.SetRoot("relative/norvane");
-  EXPECT_EQ(env.CheckUnderRoot("relative/norvane/x", sFolder), eRootFault::kNoRoot);
+  EXPECT_EQ(env.CheckUnderRoot("relative/norvane/x", sFolder), eRootFault::kNotAbsolute);
+  EXPECT_EQ(sFolder, "relative/norvane");
+  EXPECT_TRUE(IsRefusedHostPath(HostPath("Norvane.xml")));
   env.SetRoot(sMade);
 }
 
+// The root each variable makes, a relative one included (refused as kNotAbsolute, naming it),
+// and without HOME the home of the password database, or none without an entry there.
+TEST(DefaultRoot, EachVariableOrThePasswordEntryMakesTheRoot) {
+  test::CFakeUsers users("/home/kassia");
+  struct stCase {
+    const char* szName;
+    const char* szRoot;
+    const char* szData;
+    const char* szHome;
+    bool bHasEntry;
+    const char* szExpected;
+  };
+  const stCase kCases[] = {
+      {"NORVANE_ROOT", "/srv/pdv", "/x", "/y", true, "/srv/pdv"},
+      {"a relative NORVANE_ROOT", "pdv", nullptr, "/y", true, "pdv"},
+      {"XDG_DATA_HOME", nullptr, "/srv/dados", "/y", true, "/srv/dados/norvane"},
+      {"a relative XDG_DATA_HOME", nullptr, "dados", "/y", true, "dados/norvane"},
+      {"HOME", nullptr, nullptr, "/srv/casa/", true, "/srv/casa/.local/share/norvane"},
+      {"a relative HOME", nullptr, nullptr, "casa", true, "casa/.local/share/norvane"},
+      {"no HOME: the password entry's", nullptr, nullptr, nullptr, true, "/home/kassia/.local/share/norvane"},
+      {"no HOME and no password entry", nullptr, nullptr, nullptr, false, ""},
+  };
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(c.szName);
+    CScopedVariables set({{"NORVANE_ROOT", c.szRoot}, {"XDG_DATA_HOME", c.szData}, {"HOME", c.szHome}});
+    users.m_bHasEntry = c.bHasEntry;
+    EXPECT_EQ(DefaultRootFolder(users), c.szExpected);
+  }
+}
+
 // The root and each folder on the way to a file under it: this user's, and no one else may write
-// it; above the root, root's folders and shared folders with the sticky bit (/tmp) pass too.
+// it, its group only when that is the user's private group (primary, named as the user, no
+// other member); above the root, root's folders and shared folders with the sticky bit (/tmp)
+// pass too. A link is followed and the real folders that hold its target are judged, from "/":
+// whoever may write one of them could put another folder in the target's place.
 TEST(RootFolder, RefusedWhenAnotherUserOwnsOrMayWriteAFolderOnTheWay) {
   const bool bRoot = ::geteuid() == 0;
   test::CFakeEnv base;  // a folder of this user's, 0700, in which the cases are made
   const std::string sParent = base.Root() + "/parent";
   const std::string sRoot = sParent + "/root";
+  const uint32_t dwGroup = static_cast<uint32_t>(::getegid());  // the group of what the cases make
+  test::CFakeUsers shared;  // the folders' group is a team's, not the user's own
+  shared.m_groups[dwGroup] = {"equipe", {}};
+  const test::CFakeUsers own;  // the user's private group
+  test::CFakeUsers withMember;
+  withMember.m_groups[dwGroup] = {"kassia", {"kassia", "bruno"}};
+  test::CFakeUsers notPrimary;  // named as the user, but another group is the user's primary
+  notPrimary.m_user.dwGroup = dwGroup + 1;
   struct stCase {
     const char* szName;
     std::function<void()> make;
     eRootFault eExpected;
     const char* szRefused;  // under sParent; null when nothing is refused
     bool bNeedsRoot;
+    const CUserLookup* pUsers = nullptr;  // null: the team's group
   };
   const auto folder = [](const std::string& s, unsigned uMode) {
     test::MakeFolders(s);
     ASSERT_EQ(::chmod(s.c_str(), uMode), 0);
   };
   const auto give = [](const std::string& s) { ASSERT_EQ(::chown(s.c_str(), kOtherUser, kOtherUser), 0); };
+  const auto link = [](const std::string& sTarget, const std::string& sName) {
+    ASSERT_EQ(::symlink(sTarget.c_str(), sName.c_str()), 0);
+  };
+  const auto groupHome = [&] {
+    folder(sRoot, 0700);
+    ASSERT_EQ(::chmod(sParent.c_str(), 0775), 0);
+  };
   const std::vector<stCase> cases = {
       {"a root of this user's alone", [&] { folder(sRoot + "/CF/Logs", 0700); }, eRootFault::kNone, nullptr, false},
       {"a root others may read", [&] { folder(sRoot, 0755); folder(sRoot + "/CF/Logs", 0755); }, eRootFault::kNone,
@@ -130,30 +155,69 @@ TEST(RootFolder, RefusedWhenAnotherUserOwnsOrMayWriteAFolderOnTheWay) {
       {"a root another user made", [&] { folder(sRoot, 0700); give(sRoot); }, eRootFault::kOtherOwner, "/root",
        true},
       {"a file at the root's name", [&] { WriteFileBytes(sRoot, "x"); }, eRootFault::kNotAFolder, "/root", false},
-      {"a link of this user's to a folder of this user's",
-       [&] { folder(sParent + "/real", 0700); ASSERT_EQ(::symlink("real", sRoot.c_str()), 0); }, eRootFault::kNone,
-       nullptr, false},
-      {"a link to a folder others may write",
-       [&] { folder(sParent + "/real", 0777); ASSERT_EQ(::symlink("real", sRoot.c_str()), 0); },
-       eRootFault::kOthersMayWrite, "/root", false},
       {"a folder below the root others may write", [&] { folder(sRoot, 0700); folder(sRoot + "/CF", 0777); },
        eRootFault::kOthersMayWrite, "/root/CF", false},
       {"a folder below the root another user made",
        [&] { folder(sRoot + "/CF/Logs", 0700); give(sRoot + "/CF/Logs"); }, eRootFault::kOtherOwner,
        "/root/CF/Logs", true},
-      {"a folder below the root that is a link of another user's",
-       [&] {
-         folder(sRoot, 0700);
-         folder(sParent + "/real", 0700);
-         ASSERT_EQ(::symlink((sParent + "/real").c_str(), (sRoot + "/CF").c_str()), 0);
-         ASSERT_EQ(::lchown((sRoot + "/CF").c_str(), kOtherUser, kOtherUser), 0);
-       },
-       eRootFault::kOtherOwner, "/root/CF", true},
       {"a parent others may write", [&] { folder(sRoot, 0700); ASSERT_EQ(::chmod(sParent.c_str(), 0777), 0); },
        eRootFault::kOthersMayWrite, "", false},
       {"a parent shared with the sticky bit", [&] { folder(sRoot, 0700); ASSERT_EQ(::chmod(sParent.c_str(), 01777), 0); },
        eRootFault::kNone, nullptr, false},
       {"a parent of another user's", [&] { folder(sRoot, 0700); give(sParent); }, eRootFault::kOtherOwner, "", true},
+      // A home of umask 002: ~/.local and ~/.local/share 0775, of the user's private group.
+      {"a parent its private group may write", groupHome, eRootFault::kNone, nullptr, false, &own},
+      {"a root and a folder below it their private group may write",
+       [&] { folder(sRoot, 0770); folder(sRoot + "/CF", 0775); }, eRootFault::kNone, nullptr, false, &own},
+      {"a parent of a group with another member", groupHome, eRootFault::kOthersMayWrite, "", false, &withMember},
+      {"a parent of a group not named as the user", groupHome, eRootFault::kOthersMayWrite, "", false, &shared},
+      {"a parent of a group that is not the user's primary", groupHome, eRootFault::kOthersMayWrite, "", false,
+       &notPrimary},
+      {"a parent others may write, its group private",
+       [&] { folder(sRoot, 0700); ASSERT_EQ(::chmod(sParent.c_str(), 0777), 0); }, eRootFault::kOthersMayWrite, "",
+       false, &own},
+      {"a link of this user's to a folder of this user's",
+       [&] { folder(sParent + "/real", 0700); link("real", sRoot); }, eRootFault::kNone, nullptr, false},
+      {"a link to a folder others may write",
+       [&] { folder(sParent + "/real", 0777); link("real", sRoot); }, eRootFault::kOthersMayWrite, "/real", false},
+      {"a link to a folder of this user's in a folder others may write",
+       [&] {
+         folder(sParent + "/shared/real", 0700);
+         ASSERT_EQ(::chmod((sParent + "/shared").c_str(), 0777), 0);
+         link(sParent + "/shared/real", sRoot);
+       },
+       eRootFault::kOthersMayWrite, "/shared", false},
+      {"a link to a folder of this user's in a shared folder with the sticky bit",
+       [&] {
+         folder(sParent + "/shared/real", 0700);
+         ASSERT_EQ(::chmod((sParent + "/shared").c_str(), 01777), 0);
+         link(sParent + "/shared/real", sRoot);
+       },
+       eRootFault::kNone, nullptr, false},
+      {"a link below the root to a folder in a folder others may write",
+       [&] {
+         folder(sRoot, 0700);
+         folder(sParent + "/shared/cf", 0700);
+         ASSERT_EQ(::chmod((sParent + "/shared").c_str(), 0777), 0);
+         link(sParent + "/shared/cf", sRoot + "/CF");
+       },
+       eRootFault::kOthersMayWrite, "/shared", false},
+      // Below the root only folders are judged: what is asked through anything else fails by itself.
+      {"a link below the root that leads nowhere",
+       [&] { folder(sRoot, 0700); link(sParent + "/gone", sRoot + "/CF"); }, eRootFault::kNone, nullptr, false},
+      {"a file below the root where a folder goes",
+       [&] { folder(sRoot, 0700); WriteFileBytes(sRoot + "/CF", "x"); }, eRootFault::kNone, nullptr, false},
+      {"a link above the root that leads nowhere",
+       [&] { link(sParent + "/gone", sRoot); }, eRootFault::kNotAFolder, "/root", false},
+      // Only the folders that hold what it leads to can change it; the link's own owner cannot.
+      {"a link below the root of another user's to a folder of this user's",
+       [&] {
+         folder(sRoot, 0700);
+         folder(sParent + "/real", 0700);
+         link(sParent + "/real", sRoot + "/CF");
+         ASSERT_EQ(::lchown((sRoot + "/CF").c_str(), kOtherUser, kOtherUser), 0);
+       },
+       eRootFault::kNone, nullptr, true},
   };
   for (const stCase& c : cases) {
     SCOPED_TRACE(c.szName);
@@ -164,6 +228,7 @@ TEST(RootFolder, RefusedWhenAnotherUserOwnsOrMayWriteAFolderOnTheWay) {
     c.make();
     test::CFakeEnv env;
     env.SetRoot(sRoot);
+    env.SetUserLookup(c.pUsers != nullptr ? c.pUsers : &shared);
     std::string sFolder;
     EXPECT_EQ(env.CheckUnderRoot(sRoot + "/CF/Logs/kolog_01.txt", sFolder), c.eExpected);
     if (c.szRefused != nullptr) {
