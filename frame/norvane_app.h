@@ -969,6 +969,8 @@ class CNorvaneApp {
   // element passed over, a setting not saved): written at once when the log is on, else when
   // it first opens.
   std::vector<std::string> pendingLoadLines;
+  // Every such line said once: a save that fails at every call is not told at every call.
+  std::vector<std::string> notedLoadLines;
   void NoteLoadLine(const std::string& sLine);
   void WritePendingLoadLine();
   CParamValidator validator;

@@ -311,7 +311,7 @@ TEST(SettingsRewrite, AnItemAmongCommentsIsSavedAsItsText) {
 }
 
 // A setting the file cannot take (its element holds elements, the file cannot be replaced)
-// leaves the file as it was, lives in memory, and the log says why.
+// leaves the file as it was, lives in memory, and the log says why, once.
 TEST(SettingsRewrite, ASettingNotSavedLeavesTheFileAndSaysWhy) {
   class CNoRenameEnv : public CForwardingEnv {
    public:
@@ -343,12 +343,15 @@ TEST(SettingsRewrite, ASettingNotSavedLeavesTheFileAndSaysWhy) {
     std::unique_ptr<CScopedEnv> pScope;
     if (c.bNoRename) pScope = std::make_unique<CScopedEnv>(&noRename);
     app.iSetCat52Auto(1);
+    app.iSetCat52Auto(1);  // told once, not at every save
     EXPECT_EQ(app.stSettings_.bCAT52, 1);
     pScope.reset();
     EXPECT_EQ(ReadFileBytes(sPath), sBefore);
     const std::string sLog = fx.DayLog();
     const std::string sWhy = c.bNoRename ? c.sWhy + sPath + " n\xE3o p\xF4" "de ser substitu\xED" "do" : c.sWhy;
-    EXPECT_NE(sLog.find("  " + sWhy + "\r\n"), std::string::npos) << sLog;
+    const size_t nAt = sLog.find("  " + sWhy + "\r\n");
+    EXPECT_NE(nAt, std::string::npos) << sLog;
+    EXPECT_EQ(sLog.find("Norvane.xml n\xE3o regravado", nAt + sWhy.size()), std::string::npos) << sLog;
   }
 }
 
