@@ -359,9 +359,10 @@ bool bDataSpan(const std::string& sBytes, pugi::xml_node child, stDataSpan& span
     return false;
   }
   span.nEnd = sBytes.find(kCdataClose, span.nStart);
+  if (span.nEnd == std::string::npos) return false;
   span.nOpen = span.nStart - kCdataOpenLength;
   span.nClose = span.nEnd + (sizeof kCdataClose - 1);
-  return span.nEnd != std::string::npos;
+  return true;
 }
 
 // The edits that give the element the text sText: it takes the place of the first text or
@@ -435,10 +436,9 @@ void CNorvaneApp::LoadSettings(stSettings& settings) {
     ReadSettingsRegistry(settings);
     return;
   }
-  // The version is written with the rest, so a file is rewritten at one load only.
-  if (settings.iVersion != kCurrentVersion && WriteSettingsXml(settings, 0) == 0) {
-    settings.iVersion = kCurrentVersion;
-  }
+  // The version is written with the rest, so a file is rewritten at one load only; the
+  // settings dump still shows the version read.
+  if (settings.iVersion != kCurrentVersion) WriteSettingsXml(settings, 0);
 }
 
 int CNorvaneApp::iReadSettingsXml(stSettings& s, std::vector<std::string>* pLines) {

@@ -308,6 +308,19 @@ TEST(SettingsRewrite, AnItemAmongCommentsIsSavedAsItsText) {
                                       "<KORVA><FISCAL><Version>100</Version><Log><!-- on -->2</Log></FISCAL></KORVA>\r\n");
   fx.Unload();
   EXPECT_EQ(fx.Load().stSettings_.cLog, 2);
+
+  // A text CDATA cannot hold takes the section's place as character data.
+  CAppFixture cdata;
+  const std::string sCdata = cdata.Env().Host("\\Norvane.xml");
+  WriteFileBytes(sCdata, std::string(kDecl1252) +
+                             "<KORVA><FISCAL><Version>100</Version><Path><!-- d --><![CDATA[\\x\\]]></Path></FISCAL></KORVA>");
+  CNorvaneApp& app = cdata.Load();
+  std::snprintf(app.stSettings_.szPath, sizeof app.stSettings_.szPath, "\\a]]>b\\");
+  app.iSaveSetting(11);
+  EXPECT_EQ(ReadFileBytes(sCdata), std::string(kDecl1252) +
+                                       "<KORVA><FISCAL><Version>100</Version><Path><!-- d -->\\a]]&gt;b\\</Path></FISCAL></KORVA>");
+  cdata.Unload();
+  EXPECT_STREQ(cdata.Load().stSettings_.szPath, "\\a]]>b\\");
 }
 
 // A setting the file cannot take (its element holds elements, the file cannot be replaced)

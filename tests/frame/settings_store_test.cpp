@@ -298,12 +298,12 @@ TEST(SettingsFile, AFileOfAnotherVersionIsRewrittenOnceWithVersion100) {
     CAppFixture fx;
     const std::string sPath = fx.Env().Host("\\Norvane.xml");
     WriteFileBytes(sPath, c.sBefore);
-    EXPECT_EQ(fx.Load().stSettings_.iVersion, 100);
+    fx.Load();
     EXPECT_EQ(ReadFileBytes(sPath), c.sAfter);
     stFileIdentity first;
     ASSERT_TRUE(fx.Env().GetIdentity(sPath, first));
     fx.Unload();
-    fx.Load();
+    EXPECT_EQ(fx.Load().stSettings_.iVersion, 100);
     stFileIdentity second;
     ASSERT_TRUE(fx.Env().GetIdentity(sPath, second));
     EXPECT_EQ(first.qwInode, second.qwInode) << "rewritten again";
