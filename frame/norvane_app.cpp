@@ -1,5 +1,6 @@
 #include "frame/norvane_app.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -149,6 +150,8 @@ void CNorvaneApp::ClearMembers() {
 // ---- Log lines ----
 
 void CNorvaneApp::NoteLoadLine(const std::string& sLine) {
+  if (std::find(notedLoadLines.begin(), notedLoadLines.end(), sLine) != notedLoadLines.end()) return;
+  notedLoadLines.push_back(sLine);
   pendingLoadLines.push_back(sLine);
   WritePendingLoadLine();
 }

@@ -104,10 +104,14 @@ class CNorvaneApp {
 
   // ---- Settings, folders, marker and event log ----
   void LoadSettings(stSettings& settings);
-  int iReadSettingsXml(stSettings& settings);
+  // 1 when the file was read (source 1); else 0, source 0, and pLines, when given, gets the
+  // line saying why a file that stands there was passed over. pLines also gets the lines naming
+  // the copies of elements that were not read.
+  int iReadSettingsXml(stSettings& settings, std::vector<std::string>* pLines = nullptr);
   void ReadSettingsRegistry(stSettings& settings);
-  // Rewrites the file's element of one item (0: every item); unchanged elements are not
-  // written, and the file is replaced atomically. 0, or 1 when the file cannot be used.
+  // Rewrites the file's element of one item (0: every item, and the version, the load's
+  // rewrite); unchanged elements are not written, and the file is replaced atomically. 0, or 1
+  // with a line saying why when the file cannot be saved.
   int WriteSettingsXml(const stSettings& settings, int iItem);
   void WriteRegistrySetting(const stSettings& settings, int iItem);
   void LogSettings();
@@ -970,9 +974,12 @@ class CNorvaneApp {
   bool bOperationCauseNoted = false;
   std::string sOperationCause;
   std::string CauseSinceBaseline() const;
-  // Lines of the load (the data folder given up, a settings element passed over), written
-  // when the log first opens.
+  // Lines that belong to no call's result (the data folder given up, a settings file or
+  // element passed over, a setting not saved): written at once when the log is on, else when
+  // it first opens.
   std::vector<std::string> pendingLoadLines;
+  // Every such line said once: a save that fails at every call is not told at every call.
+  std::vector<std::string> notedLoadLines;
   void NoteLoadLine(const std::string& sLine);
   void WritePendingLoadLine();
   CParamValidator validator;

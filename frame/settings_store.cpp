@@ -153,14 +153,56 @@ struct stSettingsDoc {
   std::string sBytes;  // the file as read, so a rewrite keeps what lies around the root
 };
 
-bool LoadDoc(stSettingsDoc& file) {
+constexpr size_t kMaxFileBytes = 1 << 20;
+
+// A file of two- or four-byte characters: its byte-order mark, or a zero byte beside the
+// first "<".
+bool bWideText(const std::string& sBytes) {
+  if (sBytes.compare(0, 2, "\xFF\xFE") == 0 || sBytes.compare(0, 2, "\xFE\xFF") == 0) return true;
+  return sBytes.size() >= 2 && ((sBytes[0] == '<' && sBytes[1] == '\0') || (sBytes[0] == '\0' && sBytes[1] == '<'));
+}
+
+// Loads the settings file. False when it cannot be used: sWhy then says why, or is empty when
+// nothing stands at its name.
+bool LoadDoc(stSettingsDoc& file, std::string& sWhy) {
+  sWhy.clear();
+  const std::string sPath = HostPath(kSettingsFile);
+  stNameInfo info;
+  std::unique_ptr<CRawFile> pFile = Env()->OpenNoFollow(sPath, info);
+  if (!pFile) {
+    stNameInfo at;
+    if (!Env()->LookAtName(sPath, at)) return false;
+    sWhy = at.bFolder     ? "\xE9 uma pasta"
+           : !at.bRegular ? "n\xE3o \xE9 um arquivo comum (\xE9 um link simb\xF3lico, um FIFO ou um dispositivo)"
+           : !at.bOwn     ? "\xE9 de outro usu\xE1rio"
+                          : "n\xE3o p\xF4" "de ser aberto";
+    return false;
+  }
   std::string& sBytes = file.sBytes;
-  if (!ReadWholeFile(HostPath(kSettingsFile), sBytes, 1 << 20)) return false;
+  if (!info.bOwn) {
+    sWhy = "\xE9 de outro usu\xE1rio";
+  } else if (!ReadWholeFile(*pFile, sBytes, kMaxFileBytes + 1)) {
+    sWhy = "n\xE3o p\xF4" "de ser lido";
+  } else if (sBytes.size() > kMaxFileBytes) {
+    sWhy = "tem mais de 1 MiB";
+  } else if (sBytes.empty()) {
+    sWhy = "est\xE1 vazio";
+  } else if (bWideText(sBytes)) {
+    sWhy = "est\xE1 em UTF-16 (s\xF3 UTF-8 ou Windows-1252 s\xE3o lidos)";
+  }
+  if (!sWhy.empty()) return false;
   file.eEncoding = FileEncoding(sBytes);
   pugi::xml_parse_result result = file.doc.load_buffer(
       sBytes.data(), sBytes.size(), pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_ws_pcdata,
       file.eEncoding);
-  return static_cast<bool>(result);
+  if (!result) {
+    char szWhy[160];
+    std::snprintf(szWhy, sizeof szWhy, "n\xE3o \xE9 XML v\xE1lido (byte %lld: %s)",
+                  static_cast<long long>(result.offset), result.description());
+    sWhy = szWhy;
+    return false;
+  }
+  return true;
 }
 
 // The first element of the name among the container's children, wherever it stands.
@@ -273,70 +315,153 @@ size_t StartTagEnd(const std::string& sBytes, size_t nName) {
   return std::string::npos;
 }
 
-// The edit that gives the element the text: its one character-data or CDATA child replaced,
-// or the text put into an element that holds nothing. False for any other shape (comments,
-// instructions or elements inside it) or an offset that does not match the bytes.
-bool bContentEdit(const std::string& sBytes, pugi::xml_node node, const std::string& sText,
-                  stEdit& edit) {
-  pugi::xml_node child = node.first_child();
-  if (child && child.next_sibling()) return false;
-  if (!child) {
-    ptrdiff_t nOffset = node.offset_debug();
-    const size_t nNameLength = std::strlen(node.name());
-    if (nOffset <= 0 ||
-        sBytes.compare(static_cast<size_t>(nOffset), nNameLength, node.name()) != 0) {
-      return false;
-    }
-    size_t nClose = StartTagEnd(sBytes, static_cast<size_t>(nOffset) + nNameLength);
-    if (nClose == std::string::npos) return false;
-    if (sBytes[nClose - 1] == '/') {
-      edit.nStart = nClose - 1;
-      edit.nEnd = nClose + 1;
-      edit.sReplacement = ">" + EscapedText(sText) + "</" + node.name() + ">";
-    } else {
-      edit.nStart = edit.nEnd = nClose + 1;
-      edit.sReplacement = EscapedText(sText);
-    }
-    return true;
-  }
-  ptrdiff_t nOffset = child.offset_debug();
-  if (nOffset <= 0 || static_cast<size_t>(nOffset) >= sBytes.size()) return false;
-  edit.nStart = static_cast<size_t>(nOffset);
-  if (child.type() == pugi::node_pcdata) {
-    edit.nEnd = sBytes.find('<', edit.nStart);
-    edit.sReplacement = EscapedText(sText);
-  } else if (child.type() == pugi::node_cdata && sText.find("]]>") == std::string::npos) {
-    edit.nEnd = sBytes.find("]]>", edit.nStart);
-    edit.sReplacement = sText;
-  } else {
+// The edit that puts sContent right after the element's start tag (an empty-element tag
+// gets its end tag). False when the offset does not match the bytes.
+bool bStartTagInsert(const std::string& sBytes, pugi::xml_node node, const std::string& sContent,
+                     stEdit& edit) {
+  const ptrdiff_t nOffset = node.offset_debug();
+  const size_t nNameLength = std::strlen(node.name());
+  if (nOffset <= 0 || sBytes.compare(static_cast<size_t>(nOffset), nNameLength, node.name()) != 0) {
     return false;
   }
-  return edit.nEnd != std::string::npos;
+  const size_t nClose = StartTagEnd(sBytes, static_cast<size_t>(nOffset) + nNameLength);
+  if (nClose == std::string::npos) return false;
+  if (sBytes[nClose - 1] == '/') {
+    edit.nStart = nClose - 1;
+    edit.nEnd = nClose + 1;
+    edit.sReplacement = ">" + sContent + "</" + node.name() + ">";
+  } else {
+    edit.nStart = edit.nEnd = nClose + 1;
+    edit.sReplacement = sContent;
+  }
+  return true;
+}
+
+constexpr char kCdataOpen[] = "<![CDATA[";
+constexpr size_t kCdataOpenLength = sizeof kCdataOpen - 1;
+constexpr char kCdataClose[] = "]]>";
+
+// The bytes of a text or CDATA child: [nStart, nEnd) its data, and for CDATA [nOpen, nClose)
+// the whole section. False when the offset does not match the bytes.
+struct stDataSpan {
+  size_t nStart = 0, nEnd = 0, nOpen = 0, nClose = 0;
+};
+bool bDataSpan(const std::string& sBytes, pugi::xml_node child, stDataSpan& span) {
+  const ptrdiff_t nOffset = child.offset_debug();
+  if (nOffset <= 0 || static_cast<size_t>(nOffset) > sBytes.size()) return false;
+  span.nStart = static_cast<size_t>(nOffset);
+  if (child.type() == pugi::node_pcdata) {
+    span.nEnd = sBytes.find('<', span.nStart);
+    return span.nEnd != std::string::npos;
+  }
+  if (span.nStart < kCdataOpenLength ||
+      sBytes.compare(span.nStart - kCdataOpenLength, kCdataOpenLength, kCdataOpen) != 0) {
+    return false;
+  }
+  span.nEnd = sBytes.find(kCdataClose, span.nStart);
+  if (span.nEnd == std::string::npos) return false;
+  span.nOpen = span.nStart - kCdataOpenLength;
+  span.nClose = span.nEnd + (sizeof kCdataClose - 1);
+  return true;
+}
+
+// The edits that give the element the text sText: it takes the place of the first text or
+// CDATA child (kept as CDATA when it can be), the element's other text goes, and comments and
+// instructions stay where they are; an element without text gets it after its start tag. False
+// with sWhy for an element that holds elements, or offsets that do not match the bytes.
+bool bContentEdits(const std::string& sBytes, pugi::xml_node node, const std::string& sText,
+                   std::vector<stEdit>& edits, std::string& sWhy) {
+  const std::string sName = node.name();
+  std::vector<stEdit> own;
+  bool bPlaced = false;
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+    if (child.type() == pugi::node_element) {
+      sWhy = "elemento " + sName + " cont\xE9m outros elementos";
+      return false;
+    }
+    if (child.type() != pugi::node_pcdata && child.type() != pugi::node_cdata) continue;
+    stDataSpan span;
+    if (!bDataSpan(sBytes, child, span)) {
+      sWhy = "elemento " + sName + " em forma inesperada";
+      return false;
+    }
+    stEdit edit{span.nStart, span.nEnd, ""};
+    if (!bPlaced) {
+      bPlaced = true;
+      if (child.type() == pugi::node_pcdata) {
+        edit.sReplacement = EscapedText(sText);
+      } else if (sText.find(kCdataClose) == std::string::npos) {
+        edit.sReplacement = sText;
+      } else {
+        edit = {span.nOpen, span.nClose, EscapedText(sText)};
+      }
+    }
+    own.push_back(std::move(edit));
+  }
+  if (!bPlaced) {
+    stEdit edit;
+    if (!bStartTagInsert(sBytes, node, EscapedText(sText), edit)) {
+      sWhy = "elemento " + sName + " em forma inesperada";
+      return false;
+    }
+    own.push_back(std::move(edit));
+  }
+  edits.insert(edits.end(), own.begin(), own.end());
+  return true;
+}
+
+// The character data of an element: its text and CDATA children joined, whatever comments or
+// instructions stand among them.
+std::string ElementText(pugi::xml_node node) {
+  std::string sText;
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) sText += child.value();
+  }
+  return sText;
+}
+
+// The load's line for a settings file passed over for the registry.
+std::string ReadFailedLine(const std::string& sWhy) {
+  return "Norvane.xml n\xE3o lido: " + HostPath(kSettingsFile) + " " + sWhy +
+         "; as configura\xE7\xF5" "es v\xEAm do registro";
 }
 
 }  // namespace
 
 void CNorvaneApp::LoadSettings(stSettings& settings) {
-  if (iReadSettingsXml(settings) == 1) {
-    if (settings.iVersion != kCurrentVersion) WriteSettingsXml(settings, 0);
+  std::vector<std::string> lines;
+  const int iRead = iReadSettingsXml(settings, &lines);
+  for (const std::string& sLine : lines) NoteLoadLine(sLine);
+  if (iRead != 1) {
+    ReadSettingsRegistry(settings);
     return;
   }
-  if (settings.bSource == 0) ReadSettingsRegistry(settings);
+  // The version is written with the rest, so a file is rewritten at one load only; the
+  // settings dump still shows the version read.
+  if (settings.iVersion != kCurrentVersion) WriteSettingsXml(settings, 0);
 }
 
-int CNorvaneApp::iReadSettingsXml(stSettings& s) {
+int CNorvaneApp::iReadSettingsXml(stSettings& s, std::vector<std::string>* pLines) {
+  auto say = [pLines](const std::string& sLine) {
+    if (pLines != nullptr) pLines->push_back(sLine);
+  };
+  s.bSource = 0;
   stSettingsDoc file;
-  if (!LoadDoc(file)) {
-    s.bSource = 0;
+  std::string sWhy;
+  if (!LoadDoc(file, sWhy)) {
+    if (!sWhy.empty()) say(ReadFailedLine(sWhy));
+    return 0;
+  }
+  pugi::xml_node fiscal = FirstElement(FirstElement(file.doc, "KORVA"), "FISCAL");
+  if (!fiscal) {
+    say(ReadFailedLine("n\xE3o tem o elemento FISCAL dentro de KORVA"));
     return 0;
   }
   s.bSource = 1;
   s.bMailSection = 0;
   s.bNetworkCopySection = 0;
-  pugi::xml_node fiscal = FirstElement(FirstElement(file.doc, "KORVA"), "FISCAL");
-  if (!fiscal) return 0;
   auto text = [](pugi::xml_node node) {
-    std::string sValue = FromXml(node.text().get());
+    std::string sValue = FromXml(ElementText(node).c_str());
     if (sValue.size() > kTextMax) sValue.resize(kTextMax);
     return sValue;
   };
@@ -401,12 +526,23 @@ int CNorvaneApp::iReadSettingsXml(stSettings& s) {
     c.NameCopies("COPIAREDE/", shown, nested);
   }
   if (pugi::xml_node rows = elements.Find("AUTENTICA_PARCELAS")) {
+    bool abRead[kInstalmentRows] = {};
     for (pugi::xml_node row = rows.child("PARCELA"); row; row = row.next_sibling("PARCELA")) {
       CSettingElements c(row);
       int iNumber = 1;
       if (auto n = c.Find("NUMERO")) iNumber = TextToInt(text(n).c_str());
       if (iNumber < 1) iNumber = 1;
       if (iNumber > kInstalmentRows) continue;
+      // Of two rows of one number, as of two copies of an element, the first is read.
+      if (abRead[iNumber - 1]) {
+        const std::string sName = "PARCELA " + std::to_string(iNumber);
+        if (std::find(shown.begin(), shown.end(), sName) == shown.end()) {
+          shown.push_back(sName);
+          nested.push_back("Norvane.xml: elemento " + sName + " ignorado: repetido");
+        }
+        continue;
+      }
+      abRead[iNumber - 1] = true;
       stInstalmentRow& target = s.instalments[iNumber - 1];
       if (auto n = c.Find("PAGAMENTO")) target.iPagamento = TextToInt(text(n).c_str());
       if (auto n = c.Find("EXPULSAR")) {
@@ -420,7 +556,7 @@ int CNorvaneApp::iReadSettingsXml(stSettings& s) {
   std::vector<std::string> lines;
   elements.NameCopies("", shown, lines);
   lines.insert(lines.end(), nested.begin(), nested.end());
-  for (const std::string& sLine : lines) NoteLoadLine(sLine);
+  for (const std::string& sLine : lines) say(sLine);
   return 1;
 }
 
@@ -485,16 +621,22 @@ void CNorvaneApp::WriteRegistrySetting(const stSettings& s, int iItem) {
 }
 
 int CNorvaneApp::WriteSettingsXml(const stSettings& s, int iItem) {
+  // A setting that cannot be saved lives in memory for the session: the log says why.
+  auto refuse = [this](const std::string& sWhy) {
+    NoteLoadLine("Norvane.xml n\xE3o regravado: " + sWhy);
+    return 1;
+  };
   stSettingsDoc file;
-  if (!LoadDoc(file)) return 1;
+  std::string sWhy;
+  if (!LoadDoc(file, sWhy)) return refuse(HostPath(kSettingsFile) + " " + (sWhy.empty() ? "n\xE3o existe" : sWhy));
   // The same bytes parsed once more without conversion, so that node offsets are offsets in
   // the file: only the changed items' contents are replaced, every other byte stays.
   pugi::xml_document raw;
   if (!raw.load_buffer(file.sBytes.data(), file.sBytes.size(), kRawParse, pugi::encoding_utf8)) {
-    return 1;
+    return refuse(HostPath(kSettingsFile) + " n\xE3o \xE9 XML v\xE1lido");
   }
   pugi::xml_node fiscal = FirstElement(FirstElement(raw, "KORVA"), "FISCAL");
-  if (!fiscal) return 1;
+  if (!fiscal) return refuse(HostPath(kSettingsFile) + " n\xE3o tem o elemento FISCAL dentro de KORVA");
   const bool bUtf8 = file.eEncoding == pugi::encoding_utf8;
   std::vector<stEdit> edits;
   for (const auto& item : kItems) {
@@ -504,16 +646,34 @@ int CNorvaneApp::WriteSettingsXml(const stSettings& s, int iItem) {
     if (!node) continue;
     std::string sText = ItemText(s, item);
     if (bUtf8) sText = ToXml(sText.c_str());
-    if (sText == node.text().get()) continue;
-    stEdit edit;
-    if (!bContentEdit(file.sBytes, node, sText, edit)) {
-      LogFormatted("Norvane.xml nao regravado: elemento %s em forma inesperada", item.szName);
-      return 1;
+    if (sText == ElementText(node)) continue;
+    if (!bContentEdits(file.sBytes, node, sText, edits, sWhy)) return refuse(sWhy);
+  }
+  if (iItem == 0) {
+    const std::string sVersion = std::to_string(kCurrentVersion);
+    if (pugi::xml_node version = FirstElement(fiscal, "Version")) {
+      if (ElementText(version) != sVersion && !bContentEdits(file.sBytes, version, sVersion, edits, sWhy)) {
+        return refuse(sWhy);
+      }
+    } else {
+      // The one element ever added: first in the block, indented as the element it precedes.
+      pugi::xml_node first = fiscal.first_child();
+      std::string sIndent;
+      stDataSpan span;
+      if (first.type() == pugi::node_pcdata && bDataSpan(file.sBytes, first, span)) {
+        sIndent = file.sBytes.substr(span.nStart, span.nEnd - span.nStart);
+        if (sIndent.find_first_not_of(" \t\r\n") != std::string::npos) sIndent.clear();
+      }
+      stEdit edit;
+      if (!bStartTagInsert(file.sBytes, fiscal, sIndent + "<Version>" + sVersion + "</Version>", edit)) {
+        return refuse("elemento FISCAL em forma inesperada");
+      }
+      edits.push_back(std::move(edit));
     }
-    edits.push_back(std::move(edit));
   }
   if (edits.empty()) return 0;
-  // The elements are siblings, so their edits never overlap; applied in the file's order.
+  // The edits lie in distinct elements, or apart within one, so they never overlap; applied
+  // in the file's order.
   std::sort(edits.begin(), edits.end(),
             [](const stEdit& a, const stEdit& b) { return a.nStart < b.nStart; });
   std::string sOut;
@@ -526,10 +686,12 @@ int CNorvaneApp::WriteSettingsXml(const stSettings& s, int iItem) {
   sOut.append(file.sBytes, nCopied, std::string::npos);
   pugi::xml_document check;
   if (!check.load_buffer(sOut.data(), sOut.size(), kRawParse, pugi::encoding_utf8)) {
-    LogText("Norvane.xml nao regravado: o resultado nao seria legivel");
-    return 1;
+    return refuse("o resultado n\xE3o seria XML v\xE1lido");
   }
-  return ReplaceFileAtomically(HostPath(kSettingsFile), sOut) ? 0 : 1;
+  if (!ReplaceFileAtomically(HostPath(kSettingsFile), sOut)) {
+    return refuse(HostPath(kSettingsFile) + " n\xE3o p\xF4" "de ser substitu\xED" "do");
+  }
+  return 0;
 }
 
 int CNorvaneApp::iSaveSetting(int iItem) {

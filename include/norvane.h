@@ -323,17 +323,23 @@ extern "C" {
  *
  * The settings: \<root\>/Norvane.xml, elements KORVA, then FISCAL, then one element per setting;
  * the library reads the file when it loads, saves a changed setting into its element when the
- * element is there, and never makes the file or adds an element. Without the file (or without its
- * FISCAL element) the registry file above is the store, made with every value on first use. Each
- * element is read wherever it stands, in any order, among these: Version, CAT52, EAD, Log,
- * MG_MinasLegal, PAFECF, Path, RJ_CupomMania, RJ_SSER_16, SINTEGRA, SpreadDownload, FlagKO,
- * HorariodeVerao, Port, PortAuto, RZ_Automatica, Speed, NaoCompactarLog, BlockRegister, EmulaCMC7,
- * TrocaTabelaPgto, SetLocaleParcial, EfetuaReset, DesabilitaSleepGaveta, TabelaNaoFiscal, EMAIL,
- * COPIAREDE, AUTENTICA_PARCELAS, EadKeyFile and DsKeyFile (the elements inside EMAIL, COPIAREDE and
- * each PARCELA too, in any order). Of an element written twice, the first copy is read and a
- * changed setting saved into it; the other is not read, and the load logs one line naming it
- * ("Norvane.xml: elemento Port ignorado: repetido"; the line waits for the log when the settings
- * leave it off). Each setting, its default and what it does:
+ * element is there (as the element's text; comments inside it stay), and never makes the file or
+ * adds an element but one: a file whose Version is missing or not 100 gets
+ * \<Version\>100\</Version\> once. Without the file, or with one the library cannot or will not
+ * read (not XML, empty, UTF-16, a link, another user's file, no FISCAL element inside KORVA), the
+ * registry file above is the store, made with every value on first use; for a file passed over the
+ * load logs one line naming it and why. Each element is read wherever it stands, in any order,
+ * among these: Version, CAT52, EAD, Log, MG_MinasLegal, PAFECF, Path, RJ_CupomMania, RJ_SSER_16,
+ * SINTEGRA, SpreadDownload, FlagKO, HorariodeVerao, Port, PortAuto, RZ_Automatica, Speed,
+ * NaoCompactarLog, BlockRegister, EmulaCMC7, TrocaTabelaPgto, SetLocaleParcial, EfetuaReset,
+ * DesabilitaSleepGaveta, TabelaNaoFiscal, EMAIL, COPIAREDE, AUTENTICA_PARCELAS, EadKeyFile and
+ * DsKeyFile (the elements inside EMAIL, COPIAREDE and each PARCELA too, in any order). Of an
+ * element written twice (two PARCELA rows of one NUMERO too), the first copy is read and a changed
+ * setting saved into it; the other is not read, and the load logs one line naming it ("Norvane.xml:
+ * elemento Port ignorado: repetido"; the line waits for the log when the settings leave it off). A
+ * setting that cannot be saved (its element holds other elements, the file cannot be replaced)
+ * lives in memory for the session, and the log says why. Each setting, its default and what it
+ * does:
  *
  * | Element | Default | Meaning |
  * |---|---|---|
@@ -350,7 +356,7 @@ extern "C" {
  * | RJ_CupomMania, MG_MinasLegal | 0 | 1: the Cupom Mania or Minas Legal line in the ticket message |
  * | FlagKO | 0 | line spacing, 0 to 3 |
  * | EmulaCMC7 | 0 | 1: the cheque reading in CMC7 form |
- * | TrocaTabelaPgto | 1 | 1: the payment table is exchanged when a credit or debit voucher opens (always 1 after load) |
+ * | TrocaTabelaPgto | 1 | 1: the payment table is exchanged when a credit or debit voucher opens; a stored 0 keeps it off |
  * | EfetuaReset | 0 | N above 0: the next Z reductions run the reset sequence (N - 1 times more) |
  * | DesabilitaSleepGaveta | 0 | 1: the cash drawer opens without its pause |
  * | NaoCompactarLog, SetLocaleParcial, TabelaNaoFiscal, BlockRegister | 0 | kept; nothing in the library acts on them |

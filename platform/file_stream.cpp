@@ -318,12 +318,16 @@ bool ReplaceFileAtomically(const std::string& sHostPath, std::string_view sData,
 bool ReadWholeFile(const std::string& sHostPath, std::string& sData, size_t nLimit) {
   sData.clear();
   auto pFile = Env()->OpenFile(sHostPath, kOpenRead);
-  if (!pFile) return false;
+  return pFile && ReadWholeFile(*pFile, sData, nLimit);
+}
+
+bool ReadWholeFile(CRawFile& file, std::string& sData, size_t nLimit) {
+  sData.clear();
   char buffer[kBufferSize];
   uint64_t qwOffset = 0;
   while (sData.size() < nLimit) {
     size_t nWant = std::min(sizeof buffer, nLimit - sData.size());
-    int64_t n = pFile->ReadAt(buffer, nWant, qwOffset);
+    int64_t n = file.ReadAt(buffer, nWant, qwOffset);
     if (n < 0) return false;
     if (n == 0) break;
     sData.append(buffer, static_cast<size_t>(n));

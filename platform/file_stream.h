@@ -76,6 +76,8 @@ bool ReplaceFileAtomically(const std::string& sHostPath, std::string_view sData,
                            unsigned uPerms = 0644);
 // Reads a whole file (binary); false when it cannot be opened.
 bool ReadWholeFile(const std::string& sHostPath, std::string& sData, size_t nLimit = SIZE_MAX);
+// The same from a file already open, from its start.
+bool ReadWholeFile(CRawFile& file, std::string& sData, size_t nLimit = SIZE_MAX);
 
 // The folder part of a host path, without the trailing "/" ("." when none).
 std::string FolderOf(const std::string& sHostPath);

@@ -3,6 +3,7 @@
 // asked, and prints the run's status and the files it made. --help tells every option.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -24,6 +25,7 @@
 #include "frame/norvane_app.h"
 #include "frame/version.h"
 #include "mfd/mfd4_parser.h"
+#include "mfd/mfd_dump_report.h"
 #include "mfd/mfd_parser.h"
 #include "operations/data_stores.h"
 #include "platform/env.h"
@@ -364,9 +366,55 @@ bool bRunWhole(const norvane::stMfdRunStatus& status) {
   return status.eResult == norvane::eMfdRunResult::kCompleted && !status.bReadFailed;
 }
 
+// The parser appends what it cannot read to "dump_mfd.txt" beside the dump, in every pass: the
+// blocks of the pass that only looks for the days are taken back, so the run proper tells them
+// once. The dump's folder may be shared, so the file is reached only through a descriptor of
+// this user's regular file with one name, opened without following a link: the one found there
+// (cut back to its size), or one made here when nothing stood there (removed again when that
+// pass left it empty and the name still holds it). Anything else at the name is left alone, as
+// the library leaves it.
+class CFirstPassReport {
+ public:
+  explicit CFirstPassReport(const std::string& sDump)
+      : m_sPath(norvane::HostPath(norvane::MfdDumpFolder(sDump) + "dump_mfd.txt")) {
+    norvane::CEnv* pEnv = norvane::Env();
+    m_pFile = pEnv->OpenFile(m_sPath, kOwnFile);
+    norvane::stNameInfo found;
+    if (!m_pFile && !pEnv->LookAtName(m_sPath, found)) {
+      m_pFile = pEnv->OpenFile(m_sPath, kOwnFile | norvane::kOpenCreate | norvane::kOpenExclusive, kReportMode);
+      m_bMade = m_pFile && pEnv->LookAtName(m_sPath, m_made) && m_made.bRegular && m_made.bOwn;
+    }
+    if (m_pFile) m_llSize = std::max<int64_t>(0, m_pFile->Size());
+  }
+
+  void TakeBack() {
+    if (!m_pFile) return;
+    const int64_t llAfter = m_pFile->Size();
+    if (llAfter > m_llSize) m_pFile->Truncate(static_cast<uint64_t>(m_llSize));
+    // A pass that wrote there leaves the file to the run proper, which writes the same.
+    if (!m_bMade || llAfter != 0) return;
+    m_pFile.reset();
+    norvane::CEnv* pEnv = norvane::Env();
+    norvane::stNameInfo now;
+    if (pEnv->LookAtName(m_sPath, now) && now.bRegular && now.bOwn && now.qwLinks == 1 && now.qwSize == 0 &&
+        now.qwDevice == m_made.qwDevice && now.qwInode == m_made.qwInode) {
+      pEnv->DeleteFile(m_sPath);
+    }
+  }
+
+ private:
+  static constexpr int kOwnFile = norvane::kOpenRead | norvane::kOpenWrite | norvane::kOpenOwnFile;
+  static constexpr unsigned kReportMode = 0600;  // it holds excerpts of the dump
+  std::string m_sPath;
+  std::unique_ptr<norvane::CRawFile> m_pFile;
+  int64_t m_llSize = 0;
+  bool m_bMade = false;
+  norvane::stNameInfo m_made;
+};
+
 }  // namespace
 
-int main(int argc, char** argv) {
+int iMfdFilesMain(int argc, char** argv) {
   stOptions o;
   if (!bParse(argc, argv, o)) return Usage(o.sError.c_str());
   if (o.bHelp) {
@@ -442,17 +490,9 @@ int main(int argc, char** argv) {
     if (!bKnown) {
       CDumpDays days(o);
       norvane::stMfdRunStatus probe;
-      // The parser appends what it cannot read to "dump_mfd.txt" beside the dump: the run
-      // proper tells it once.
-      const std::string sReport = FolderOf(o.sDump) + "dump_mfd.txt";
-      const bool bReportBefore = std::filesystem::exists(sReport, ec);
-      const std::uintmax_t nReportBefore = bReportBefore ? std::filesystem::file_size(sReport, ec) : 0;
+      CFirstPassReport report(o.sDump);
       iRunDump(o.iGeneration, &days, szDump, bFlag, &probe);
-      if (!bReportBefore) {
-        std::filesystem::remove(sReport, ec);
-      } else if (std::filesystem::file_size(sReport, ec) != nReportBefore) {
-        std::filesystem::resize_file(sReport, nReportBefore, ec);
-      }
+      report.TakeBack();
       bKnown = days.bAny();
       iFirst = days.iFirst();
       iLast = days.iLast();
@@ -547,3 +587,9 @@ int main(int argc, char** argv) {
   std::printf("files: complete\n");
   return 0;
 }
+
+// A test builds this file with NORVANE_MFD_FILES_NO_MAIN and runs iMfdFilesMain in its own
+// environment.
+#ifndef NORVANE_MFD_FILES_NO_MAIN
+int main(int argc, char** argv) { return iMfdFilesMain(argc, argv); }
+#endif

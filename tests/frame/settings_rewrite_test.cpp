@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,11 +13,14 @@
 
 #include "frame/norvane_app.h"
 #include "support/app_fixture.h"
+#include "support/forwarding_env.h"
 
 namespace norvane {
 namespace NORVANE_UNITY_ID {
 
 using test::CAppFixture;
+using test::CForwardingEnv;
+using test::CScopedEnv;
 using test::ReadFileBytes;
 using test::WriteFileBytes;
 
@@ -240,9 +244,9 @@ TEST(SettingsRewrite, ASavedItemChangesItsFirstElementWhereverItStands) {
   EXPECT_EQ(s.bTabelaNaoFiscal, 1);
 }
 
-// A version other than 100 rewrites every item at load, from the values read: each item whose
-// file text is not the form it is written in gets that form, in its first element, wherever it
-// stands.
+// A version other than 100 rewrites every item at load, from the values read, and the version:
+// each item whose file text is not the form it is written in gets that form, in its first
+// element, wherever it stands.
 TEST(SettingsRewrite, TheVersionRewriteWritesEveryFirstElementWhereverItStands) {
   CAppFixture fx;
   const std::string sPath = fx.Env().Host("\\Norvane.xml");
@@ -253,32 +257,114 @@ TEST(SettingsRewrite, TheVersionRewriteWritesEveryFirstElementWhereverItStands) 
   };
   WriteFileBytes(sPath, file(" 9600", "7", "0", "+3x"));
   fx.Load();
-  EXPECT_EQ(ReadFileBytes(sPath), file("9600", "1", "0", "3"));
+  std::string sExpected = file("9600", "1", "0", "3");
+  sExpected.replace(sExpected.find("<Version>99<"), 12, "<Version>100<");
+  EXPECT_EQ(ReadFileBytes(sPath), sExpected);
 }
 
-TEST(SettingsRewrite, AnItemHoldingMoreThanItsTextLeavesTheFileUntouchedAndSaysSo) {
-  const char* const kShapes[] = {
-      "<CAT52><!-- nota -->0</CAT52>",
-      "<CAT52>0<?x y?></CAT52>",
-      "<CAT52><Valor>0</Valor></CAT52>",
-      "<CAT52>0<![CDATA[]]></CAT52>",
+// A saved item's text takes the place of the element's text, wherever it stands among comments,
+// instructions and CDATA, which stay; the file stays well-formed and reads the value back.
+TEST(SettingsRewrite, AnItemAmongCommentsIsSavedAsItsText) {
+  struct stShapeCase {
+    const char* szBefore;
+    const char* szAfter;
   };
-  for (const char* szShape : kShapes) {
-    SCOPED_TRACE(szShape);
+  const stShapeCase cases[] = {
+      {"<CAT52><!-- nota -->0</CAT52>", "<CAT52><!-- nota -->1</CAT52>"},
+      {"<CAT52>0<?x y?></CAT52>", "<CAT52>1<?x y?></CAT52>"},
+      {"<CAT52>0<![CDATA[]]></CAT52>", "<CAT52>1<![CDATA[]]></CAT52>"},
+      {"<CAT52>\r\n  <!-- ligado? -->\r\n  0\r\n</CAT52>", "<CAT52>1<!-- ligado? --></CAT52>"},
+      {"<CAT52><!-- a -->0<!-- b -->0</CAT52>", "<CAT52><!-- a -->1<!-- b --></CAT52>"},
+      {"<CAT52><![CDATA[0]]><!-- c --></CAT52>", "<CAT52><![CDATA[1]]><!-- c --></CAT52>"},
+      {"<CAT52><!-- vazio --></CAT52>", "<CAT52>1<!-- vazio --></CAT52>"},
+  };
+  for (const stShapeCase& c : cases) {
+    SCOPED_TRACE(c.szBefore);
     CAppFixture fx;
-    std::string sPath = fx.Env().Host("\\Norvane.xml");
-    std::string sFile = std::string(kDecl1252) + "<KORVA><FISCAL><Version>100</Version>" +
-                        szShape + "<Log>0</Log></FISCAL></KORVA>\r\n";
+    const std::string sPath = fx.Env().Host("\\Norvane.xml");
+    auto file = [](const std::string& sItem) {
+      return std::string(kDecl1252) + "<KORVA><FISCAL><Version>100</Version>" + sItem + "<Log>0</Log></FISCAL></KORVA>\r\n";
+    };
+    WriteFileBytes(sPath, file(c.szBefore));
+    CNorvaneApp& app = fx.Load();
+    EXPECT_EQ(app.stSettings_.bCAT52, 1) << "on in every session";
+    app.iSetCat52Auto(1);
+    const std::string sAfter = ReadFileBytes(sPath);
+    EXPECT_EQ(sAfter, file(c.szAfter));
+    EXPECT_TRUE(bParses(sAfter)) << sAfter;
+    fx.Unload();
+    stSettings stored{};
+    EXPECT_EQ(fx.Load().iReadSettingsXml(stored), 1);
+    EXPECT_EQ(stored.bCAT52, 1);
+  }
+
+  // The log switched on through its element with a comment inside: saved, and read back.
+  CAppFixture fx;
+  const std::string sPath = fx.Env().Host("\\Norvane.xml");
+  WriteFileBytes(sPath, std::string(kDecl1252) +
+                            "<KORVA><FISCAL><Version>100</Version><Log><!-- on -->1</Log></FISCAL></KORVA>\r\n");
+  ASSERT_EQ(fx.Load().iSetupLog("Logs", 2, true, "Norvane.dll"), 0);
+  EXPECT_EQ(ReadFileBytes(sPath), std::string(kDecl1252) +
+                                      "<KORVA><FISCAL><Version>100</Version><Log><!-- on -->2</Log></FISCAL></KORVA>\r\n");
+  fx.Unload();
+  EXPECT_EQ(fx.Load().stSettings_.cLog, 2);
+
+  // A text CDATA cannot hold takes the section's place as character data.
+  CAppFixture cdata;
+  const std::string sCdata = cdata.Env().Host("\\Norvane.xml");
+  WriteFileBytes(sCdata, std::string(kDecl1252) +
+                             "<KORVA><FISCAL><Version>100</Version><Path><!-- d --><![CDATA[\\x\\]]></Path></FISCAL></KORVA>");
+  CNorvaneApp& app = cdata.Load();
+  std::snprintf(app.stSettings_.szPath, sizeof app.stSettings_.szPath, "\\a]]>b\\");
+  app.iSaveSetting(11);
+  EXPECT_EQ(ReadFileBytes(sCdata), std::string(kDecl1252) +
+                                       "<KORVA><FISCAL><Version>100</Version><Path><!-- d -->\\a]]&gt;b\\</Path></FISCAL></KORVA>");
+  cdata.Unload();
+  EXPECT_STREQ(cdata.Load().stSettings_.szPath, "\\a]]>b\\");
+}
+
+// A setting the file cannot take (its element holds elements, the file cannot be replaced)
+// leaves the file as it was, lives in memory, and the log says why, once.
+TEST(SettingsRewrite, ASettingNotSavedLeavesTheFileAndSaysWhy) {
+  class CNoRenameEnv : public CForwardingEnv {
+   public:
+    using CForwardingEnv::CForwardingEnv;
+    bool RenameFile(const std::string&, const std::string&) override { return false; }
+  };
+  struct stRefusalCase {
+    const char* szName;
+    const char* szCat52;
+    bool bNoRename;
+    std::string sWhy;
+  };
+  const stRefusalCase cases[] = {
+      {"an element inside", "<CAT52><Valor>0</Valor></CAT52>", false,
+       "Norvane.xml n\xE3o regravado: elemento CAT52 cont\xE9m outros elementos"},
+      {"the file cannot be replaced", "<CAT52>0</CAT52>", true, "Norvane.xml n\xE3o regravado: "},
+  };
+  for (const stRefusalCase& c : cases) {
+    SCOPED_TRACE(c.szName);
+    CAppFixture fx;
+    const std::string sPath = fx.Env().Host("\\Norvane.xml");
+    const std::string sFile = std::string(kDecl1252) + "<KORVA><FISCAL><Version>100</Version>" + c.szCat52 +
+                              "<Log>0</Log></FISCAL></KORVA>\r\n";
     WriteFileBytes(sPath, sFile);
     CNorvaneApp& app = fx.Load();
     ASSERT_EQ(app.iSetupLog("Logs", 1000, true, "x"), 0);  // saves Log, which is plain
     const std::string sBefore = ReadFileBytes(sPath);
-    app.stSettings_.bCAT52 = 1;
-    app.iSaveSetting(6);
+    CNoRenameEnv noRename(fx.Env());
+    std::unique_ptr<CScopedEnv> pScope;
+    if (c.bNoRename) pScope = std::make_unique<CScopedEnv>(&noRename);
+    app.iSetCat52Auto(1);
+    app.iSetCat52Auto(1);  // told once, not at every save
+    EXPECT_EQ(app.stSettings_.bCAT52, 1);
+    pScope.reset();
     EXPECT_EQ(ReadFileBytes(sPath), sBefore);
-    EXPECT_NE(fx.DayLog().find("Norvane.xml nao regravado: elemento CAT52 em forma inesperada"),
-              std::string::npos)
-        << fx.DayLog();
+    const std::string sLog = fx.DayLog();
+    const std::string sWhy = c.bNoRename ? c.sWhy + sPath + " n\xE3o p\xF4" "de ser substitu\xED" "do" : c.sWhy;
+    const size_t nAt = sLog.find("  " + sWhy + "\r\n");
+    EXPECT_NE(nAt, std::string::npos) << sLog;
+    EXPECT_EQ(sLog.find("Norvane.xml n\xE3o regravado", nAt + sWhy.size()), std::string::npos) << sLog;
   }
 }
 

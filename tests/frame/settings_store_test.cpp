@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,7 @@ namespace norvane {
 namespace NORVANE_UNITY_ID {
 
 using test::CAppFixture;
+using test::MakeFolders;
 using test::ReadFileBytes;
 using test::WriteFileBytes;
 
@@ -69,6 +73,16 @@ TEST(SettingsFile, ElementsAreReadByTheirRules) {
          EXPECT_EQ(s.instalments[23].iPagamento, 24);
          EXPECT_EQ(s.instalments[23].bExpulsar, 1);
          EXPECT_EQ(s.instalments[1].bExpulsar, 1);
+       }},
+      {"TrocaTabelaPgto is the stored value", "<Version>100</Version><TrocaTabelaPgto>0</TrocaTabelaPgto>",
+       [](const stSettings& s) { EXPECT_EQ(s.bTrocaTabelaPgto, 0); }},
+      {"TrocaTabelaPgto is 1 when none is stored", "<Version>100</Version>",
+       [](const stSettings& s) { EXPECT_EQ(s.bTrocaTabelaPgto, 1); }},
+      {"an element's text among comments",
+       "<Version>100</Version><Log>\n  <!-- on -->\n  1\n</Log><Port><?x 5?>4<!-- c -->2</Port>",
+       [](const stSettings& s) {
+         EXPECT_EQ(s.cLog, 1);
+         EXPECT_EQ(s.iPort, 42);
        }},
       {"a Windows-1252 path keeps its bytes",
        "<Version>100</Version><Path>\\CF\\Opera\xE7\xE3o\\</Path>",
@@ -170,6 +184,22 @@ TEST(SettingsFile, EveryElementIsReadWhereItStandsAndASecondCopyIsNamed) {
          EXPECT_EQ(s.instalments[0].iAtraso, 5);
          EXPECT_EQ(s.instalments[1].iAtraso, 6);
        }},
+      {"two instalment rows of one number: the first is read",
+       "<Version>100</Version><Log>1</Log><AUTENTICA_PARCELAS>"
+       "<PARCELA><NUMERO>2</NUMERO><PAGAMENTO>7</PAGAMENTO></PARCELA>"
+       "<PARCELA><PAGAMENTO>3</PAGAMENTO></PARCELA>"
+       "<PARCELA><NUMERO>2</NUMERO><PAGAMENTO>9</PAGAMENTO><ATRASO>4</ATRASO><EXPULSAR>b</EXPULSAR></PARCELA>"
+       "<PARCELA><NUMERO>0</NUMERO><PAGAMENTO>8</PAGAMENTO></PARCELA>"
+       "<PARCELA><NUMERO>2</NUMERO><PAGAMENTO>6</PAGAMENTO></PARCELA>"
+       "</AUTENTICA_PARCELAS>",
+       {"Norvane.xml: elemento PARCELA 2 ignorado: repetido",
+        "Norvane.xml: elemento PARCELA 1 ignorado: repetido"},
+       [](const stSettings& s) {
+         EXPECT_EQ(s.instalments[1].iPagamento, 7);
+         EXPECT_EQ(s.instalments[1].iAtraso, 0);
+         EXPECT_EQ(s.instalments[1].bExpulsar, 1);
+         EXPECT_EQ(s.instalments[0].iPagamento, 3);
+       }},
       {"a key file twice",
        "<EadKeyFile>\\a.pem</EadKeyFile><Version>100</Version><Log>1</Log>"
        "<EadKeyFile>\\b.pem</EadKeyFile>",
@@ -245,14 +275,39 @@ TEST(SettingsFile, TheCopyLinesWaitForTheLog) {
   }
 }
 
-TEST(SettingsFile, VersionOtherThan100RewritesTheFileFromMemory) {
-  CAppFixture fx;
-  std::string sPath = fx.Env().Host("\\Norvane.xml");
-  WriteFileBytes(sPath, SettingsXml("<Version>99</Version><CAT52>7</CAT52><Log>0</Log>"));
-  fx.Load();
-  std::string sAfter = ReadFileBytes(sPath);
-  EXPECT_NE(sAfter.find("<Version>99</Version>"), std::string::npos) << sAfter;
-  EXPECT_NE(sAfter.find("<CAT52>1</CAT52>"), std::string::npos) << sAfter;
+// A version other than 100, or none, rewrites the file from memory once: the version is
+// written with the rest, so the next load finds nothing to write.
+TEST(SettingsFile, AFileOfAnotherVersionIsRewrittenOnceWithVersion100) {
+  struct stVersionCase {
+    const char* szName;
+    std::string sBefore, sAfter;
+  };
+  const stVersionCase cases[] = {
+      {"version 99", SettingsXml("<Version>99</Version><CAT52>7</CAT52><Log>0</Log>"),
+       SettingsXml("<Version>100</Version><CAT52>1</CAT52><Log>0</Log>")},
+      {"no version, indented",
+       "<KORVA>\r\n  <FISCAL>\r\n    <CAT52>7</CAT52>\r\n    <Log>0</Log>\r\n  </FISCAL>\r\n</KORVA>\r\n",
+       "<KORVA>\r\n  <FISCAL>\r\n    <Version>100</Version>\r\n    <CAT52>1</CAT52>\r\n    <Log>0</Log>\r\n"
+       "  </FISCAL>\r\n</KORVA>\r\n"},
+      {"no version, nothing else to write", "<KORVA><FISCAL><Port>3</Port></FISCAL></KORVA>",
+       "<KORVA><FISCAL><Version>100</Version><Port>3</Port></FISCAL></KORVA>"},
+      {"an empty block", "<KORVA><FISCAL/></KORVA>", "<KORVA><FISCAL><Version>100</Version></FISCAL></KORVA>"},
+  };
+  for (const stVersionCase& c : cases) {
+    SCOPED_TRACE(c.szName);
+    CAppFixture fx;
+    const std::string sPath = fx.Env().Host("\\Norvane.xml");
+    WriteFileBytes(sPath, c.sBefore);
+    fx.Load();
+    EXPECT_EQ(ReadFileBytes(sPath), c.sAfter);
+    stFileIdentity first;
+    ASSERT_TRUE(fx.Env().GetIdentity(sPath, first));
+    fx.Unload();
+    EXPECT_EQ(fx.Load().stSettings_.iVersion, 100);
+    stFileIdentity second;
+    ASSERT_TRUE(fx.Env().GetIdentity(sPath, second));
+    EXPECT_EQ(first.qwInode, second.qwInode) << "rewritten again";
+  }
 
   CAppFixture fx100;
   std::string sPath100 = fx100.Env().Host("\\Norvane.xml");
@@ -260,6 +315,101 @@ TEST(SettingsFile, VersionOtherThan100RewritesTheFileFromMemory) {
   WriteFileBytes(sPath100, sOriginal);
   fx100.Load();
   EXPECT_EQ(ReadFileBytes(sPath100), sOriginal);
+}
+
+// A settings file that cannot or may not be read, or holds no FISCAL block, is passed over: the
+// registry is the store, read and saved, the file stays as it is, and the load names the file
+// and why (after the settings dump when the registry switches the log on, else when the log is
+// switched on).
+TEST(SettingsFile, AFileNotReadIsPassedOverForTheRegistryAndTheLoadSaysWhy) {
+  const bool bRoot = ::geteuid() == 0;
+  const std::string kLogOn = SettingsXml("<Version>100</Version><Log>1</Log><EAD>0</EAD>");
+  struct stPassedCase {
+    const char* szName;
+    std::function<void(const std::string& sPath, const std::string& sElsewhere)> plant;
+    const char* szWhy;
+    bool bNeedsRoot = false;
+  };
+  auto write = [](std::string sBytes) {
+    return [sBytes](const std::string& sPath, const std::string&) { WriteFileBytes(sPath, sBytes); };
+  };
+  std::string sUtf16 = "\xFF\xFE";
+  for (char c : kLogOn) sUtf16 += std::string(1, c) + '\0';
+  const stPassedCase cases[] = {
+      {"not XML", write("<KORVA><FISCAL><Log>1</Log></FISCAL>"), "n\xE3o \xE9 XML v\xE1lido (byte "},
+      {"empty", write(""), "est\xE1 vazio"},
+      {"UTF-16", write(sUtf16), "est\xE1 em UTF-16"},
+      {"no FISCAL in KORVA", write("<KORVA><Fiscal><Log>1</Log><EAD>0</EAD></Fiscal></KORVA>"),
+       "n\xE3o tem o elemento FISCAL dentro de KORVA"},
+      {"a link",
+       [&](const std::string& sPath, const std::string& sElsewhere) {
+         WriteFileBytes(sElsewhere, kLogOn);
+         ASSERT_EQ(::symlink(sElsewhere.c_str(), sPath.c_str()), 0);
+       },
+       "n\xE3o \xE9 um arquivo comum"},
+      {"a folder", [](const std::string& sPath, const std::string&) { MakeFolders(sPath); }, "\xE9 uma pasta"},
+      {"another user's file",
+       [&](const std::string& sPath, const std::string&) {
+         WriteFileBytes(sPath, kLogOn);
+         ASSERT_EQ(::chown(sPath.c_str(), 65534, 65534), 0);
+       },
+       "\xE9 de outro usu\xE1rio", true},
+  };
+  for (const stPassedCase& c : cases) {
+    if (c.bNeedsRoot && !bRoot) continue;
+    for (bool bRegistryLog : {true, false}) {
+      SCOPED_TRACE(std::string(c.szName) + (bRegistryLog ? ", the registry's log on" : ", the log switched on later"));
+      CAppFixture fx;
+      const std::string sPath = fx.Env().Host("\\Norvane.xml");
+      const std::string sElsewhere = fx.Env().Host("\\elsewhere.xml");
+      c.plant(sPath, sElsewhere);
+      if (bRegistryLog) {
+        CRegistryKey key;
+        ASSERT_TRUE(key.Open("SOFTWARE\\KORVA\\Norvane", true));
+        key.SetDword("Log", 1);
+      }
+      const std::string sBefore = ReadFileBytes(sPath);
+      CNorvaneApp& app = fx.Load();
+      EXPECT_EQ(app.stSettings_.bSource, 0);
+      EXPECT_EQ(app.stSettings_.cLog, bRegistryLog ? 1 : 0);
+      std::string sLog;
+      if (bRegistryLog) {
+        sLog = fx.DayLog("\\CF\\");
+      } else {
+        EXPECT_EQ(fx.DayLog("\\CF\\"), "");
+        ASSERT_EQ(app.iSetupLog("Logs", 1, true, "Norvane.dll"), 0);
+        sLog = fx.DayLog();
+      }
+      const std::string sLine = "  Norvane.xml n\xE3o lido: " + sPath + " " + c.szWhy;
+      const size_t nLine = sLog.find(sLine);
+      ASSERT_NE(nLine, std::string::npos) << sLog;
+      EXPECT_NE(sLog.find("; as configura\xE7\xF5" "es v\xEAm do registro\r\n", nLine), std::string::npos) << sLog;
+      EXPECT_LT(sLog.find("Register Values"), nLine) << sLog;
+      // Saves go to the registry; the file, and what a link leads to, stay as they were.
+      app.iSetEad(1);
+      char szValue[16];
+      ASSERT_EQ(app.iRegGetValue("EAD", szValue, sizeof szValue, 2), 0);
+      EXPECT_STREQ(szValue, "1");
+      EXPECT_EQ(ReadFileBytes(sPath), sBefore);
+      if (std::string(c.szName) == "a link") {
+        EXPECT_EQ(ReadFileBytes(sElsewhere), kLogOn);
+      }
+    }
+  }
+}
+
+// No file is no reason to say anything.
+TEST(SettingsFile, NoFileIsNotNamed) {
+  CAppFixture fx;
+  {
+    CRegistryKey key;
+    ASSERT_TRUE(key.Open("SOFTWARE\\KORVA\\Norvane", true));
+    key.SetDword("Log", 1);
+  }
+  fx.Load();
+  const std::string sLog = fx.DayLog("\\CF\\");
+  EXPECT_NE(sLog.find("Register Values"), std::string::npos) << sLog;
+  EXPECT_EQ(sLog.find("Norvane.xml"), std::string::npos) << sLog;
 }
 
 TEST(SettingsFile, ForcedValuesLiveInMemoryWhileTheFileKeepsItsOwn) {
@@ -331,8 +481,10 @@ TEST(SettingsRegistry, ValuesAreReadBackAndSwitchesWriteTheirOwnValue) {
     key.SetDword("Log", 258);
     key.SetDword("EfetuaReset", 3);
     key.SetDword("BlockRegister", 1);
+    key.SetDword("TrocaTabelaPgto", 0);
   }
   CNorvaneApp& app = fx.Load();
+  EXPECT_EQ(app.stSettings_.bTrocaTabelaPgto, 0);
   EXPECT_EQ(app.stSettings_.cLog, 2);
   EXPECT_EQ(app.stSettings_.iResetCount, 2);
   EXPECT_EQ(app.stSettings_.bBlockRegister, 1);

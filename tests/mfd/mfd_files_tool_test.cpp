@@ -1,12 +1,16 @@
 // tools/mfd_files on builder days of each generation: the outputs asked and no other, the run's
 // status printed and told by the exit status (0 complete, 1 stopped, 2 a wrong command line);
-// paths from the working folder, the Sintegra period, a dump it cannot read, and its help.
-// mfd_synth's command line is checked here too.
+// paths from the working folder, the Sintegra period, a dump it cannot read, its help, and the
+// report beside the dump whatever stands at its name. mfd_synth's command line is checked here
+// too.
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -17,8 +21,14 @@
 #include "mfd/mfd_files_fixture.h"
 #include "platform/run_folder.h"
 #include "support/build_paths.h"
+#include "support/forwarding_env.h"
 #include "support/mfd4_dump_builder.h"
 #include "writers/writer_output.h"
+
+// The tool itself, run in this process under a test environment.
+#define NORVANE_MFD_FILES_NO_MAIN
+#include "tools/mfd_files.cpp"
+#undef NORVANE_MFD_FILES_NO_MAIN
 
 namespace norvane::test {
 namespace NORVANE_UNITY_ID {
@@ -91,6 +101,18 @@ int RunTool(const std::string& sRoot, const std::string& sArgs, const std::strin
   return WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
 }
 
+// A generation 3 dump cut inside its first coupon: the run stops there.
+Bytes CutGeneration3Dump() {
+  CMfdDumpBuilder b(eMfdGeneration::Gen3);
+  OpenDump(b);
+  b.DayOpening(At(28800), At(28801));
+  const uint64_t llAt = b.Size();
+  b.BeginCupom(At(29000)).Item(stMfdItem{}).Payment(1, 100).EndCupom(At(29010));
+  Bytes dump = b.Data();
+  dump[llAt] = static_cast<char>(0x63);
+  return dump;
+}
+
 TEST_F(MfdFilesTest, ToolMakesTheFilesAskedAndTellsTheRunsStatus) {
   const std::string sFolder = m_env.Root() + "/tool";
   MakeFolders(sFolder);
@@ -115,16 +137,7 @@ TEST_F(MfdFilesTest, ToolMakesTheFilesAskedAndTellsTheRunsStatus) {
   EXPECT_GT(ctp.Count("E14"), 0u);
 
   // A generation 3 dump cut inside its first coupon stops there.
-  {
-    CMfdDumpBuilder b(eMfdGeneration::Gen3);
-    OpenDump(b);
-    b.DayOpening(At(28800), At(28801));
-    const uint64_t llAt = b.Size();
-    b.BeginCupom(At(29000)).Item(stMfdItem{}).Payment(1, 100).EndCupom(At(29010));
-    Bytes dump = b.Data();
-    dump[llAt] = static_cast<char>(0x63);
-    WriteFileBytes(sFolder + "/cut.bin", dump);
-  }
+  WriteFileBytes(sFolder + "/cut.bin", CutGeneration3Dump());
   EXPECT_EQ(RunTool(m_env.Root(), "--gen 3 --dump " + sFolder + "/cut.bin --prefix " + sFolder + "/cut --outputs all",
                     sFolder + "/out.txt", sOut),
             1)
@@ -621,6 +634,135 @@ TEST_F(MfdFilesTest, SynthRefusesWhatItCannotTakeAndWritesFromTheWorkingFolder) 
   EXPECT_EQ(seeds.iExit, 1);
   EXPECT_NE(seeds.sErr.find("cannot write " + std::string("none/deeper/")), std::string::npos) << seeds.sErr;
   EXPECT_NE(seeds.sErr.find("No such file or directory"), std::string::npos) << seeds.sErr;
+}
+
+// The dump's opens through the library's file layer; at the first (the dump's second: the tool
+// reads its head itself first), the pass that looks for the days, a hook runs.
+class CDumpOpenHookEnv : public CForwardingEnv {
+ public:
+  CDumpOpenHookEnv(CEnv& inner, std::string sDump, std::function<void()> atFirstPass)
+      : CForwardingEnv(inner), m_sDump(std::move(sDump)), m_atFirstPass(std::move(atFirstPass)) {}
+  std::unique_ptr<CRawFile> OpenFile(const std::string& sPath, int iFlags, unsigned uMode) override {
+    if (sPath == m_sDump && ++m_iOpens == 1 && m_atFirstPass) m_atFirstPass();
+    return CForwardingEnv::OpenFile(sPath, iFlags, uMode);
+  }
+  int iOpens() const { return m_iOpens; }
+
+ private:
+  std::string m_sDump;
+  std::function<void()> m_atFirstPass;
+  int m_iOpens = 0;
+};
+
+// The Sintegra period's pass over the dump and "dump_mfd.txt" beside it, in a folder others may
+// write: whatever stands at the name, and whatever another user puts there during the pass (a
+// link to a file of the user among them), the tool changes no file through it. The user's own
+// report keeps what it held and gets each block of the run once; a report the tool made for the
+// pass goes when the pass left it empty.
+TEST_F(MfdFilesTest, ToolChangesNoFileThroughALinkAtTheReport) {
+  const std::string sFolder = m_env.Root() + "/shared";
+  const std::string sReport = sFolder + "/dump_mfd.txt";
+  const std::string sVictim = m_env.Root() + "/home/notes.txt";
+  const std::string sTheirs = sFolder + "/theirs.txt";
+  const std::string kVictim(5000, 'n');
+  MakeFolders(sFolder);
+  MakeFolders(m_env.Root() + "/home");
+  {
+    CMfdDumpBuilder b(eMfdGeneration::Default);
+    WriteFileBytes(sFolder + "/day.bin", FilesDayDump(b));
+  }
+  WriteFileBytes(sFolder + "/cut.bin", CutGeneration3Dump());
+  auto link = [](const std::string& sTarget, const std::string& sName) {
+    std::remove(sName.c_str());
+    ASSERT_EQ(::symlink(sTarget.c_str(), sName.c_str()), 0);
+  };
+  struct stReportCase {
+    const char* szName;
+    bool bCut;
+    std::function<void()> before;  // what stands at the name when the tool starts
+    std::function<void()> during;   // what another user does while the days are looked for
+    std::function<void()> check;
+  };
+  auto victimWhole = [&] { EXPECT_EQ(ReadFileBytes(sVictim), kVictim); };
+  auto isLink = [&] {
+    struct stat st;
+    ASSERT_EQ(::lstat(sReport.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "left where it stands";
+  };
+  auto blocks = [&](const std::string& sFile) {
+    size_t n = 0;
+    for (size_t at = sFile.find("Derail information"); at != std::string::npos; at = sFile.find("Derail information", at + 1)) ++n;
+    return n;
+  };
+  const stReportCase cases[] = {
+      {"a link to their file, pointed at the user's during the pass", false,
+       [&] {
+         WriteFileBytes(sTheirs, "");
+         link(sTheirs, sReport);
+       },
+       [&] { link(sVictim, sReport); },
+       [&] {
+         victimWhole();
+         isLink();
+       }},
+      {"nothing, and a link to the user's file put there during the pass", false, [] {},
+       [&] { link(sVictim, sReport); },
+       [&] {
+         victimWhole();
+         isLink();
+       }},
+      {"the user's report, moved away for a link during the pass", true,
+       [&] { WriteFileBytes(sReport, "earlier\n"); },
+       [&] {
+         ASSERT_EQ(std::rename(sReport.c_str(), (sFolder + "/moved.txt").c_str()), 0);
+         link(sVictim, sReport);
+       },
+       [&] {
+         victimWhole();
+         isLink();
+         EXPECT_EQ(ReadFileBytes(sFolder + "/moved.txt"), "earlier\n");
+       }},
+      {"nothing, a whole dump", false, [] {}, nullptr,
+       [&] {
+         struct stat st;
+         EXPECT_NE(::lstat(sReport.c_str(), &st), 0) << "no report";
+       }},
+      {"nothing, a cut dump", true, [] {}, nullptr,
+       [&] { EXPECT_EQ(blocks(ReadFileBytes(sReport)), 1u) << ReadFileBytes(sReport); }},
+      {"the user's report, a cut dump", true, [&] { WriteFileBytes(sReport, "earlier\n"); }, nullptr,
+       [&] {
+         const std::string sAfter = ReadFileBytes(sReport);
+         EXPECT_EQ(sAfter.rfind("earlier\n", 0), 0u) << sAfter;
+         EXPECT_EQ(blocks(sAfter), 1u) << sAfter;
+       }},
+  };
+  for (const stReportCase& c : cases) {
+    SCOPED_TRACE(c.szName);
+    for (const char* szName : {"dump_mfd.txt", "moved.txt", "theirs.txt"}) std::remove((sFolder + "/" + szName).c_str());
+    WriteFileBytes(sVictim, kVictim);
+    c.before();
+    const std::string sDump = sFolder + (c.bCut ? "/cut.bin" : "/day.bin");
+    CDumpOpenHookEnv env(m_env, sDump, c.during);
+    CScopedEnv scope(&env);
+    const std::string sPrefix = sFolder + "/out";
+    std::vector<std::string> args = {"mfd_files", "--gen", c.bCut ? "3" : "default", "--dump", sDump,
+                                     "--prefix", sPrefix, "--outputs", "sintegra"};
+    std::vector<char*> argv;
+    for (std::string& sArg : args) argv.push_back(sArg.data());
+    testing::internal::CaptureStdout();
+    const int iExit = iMfdFilesMain(static_cast<int>(argv.size()), argv.data());
+    std::fflush(stdout);
+    const std::string sOut = testing::internal::GetCapturedStdout();
+    EXPECT_GE(env.iOpens(), 2) << "the pass and the run proper";
+    if (c.bCut) {
+      EXPECT_EQ(iExit, 1) << sOut;
+      EXPECT_NE(sOut.find("files: none made"), std::string::npos) << sOut;
+    } else {
+      EXPECT_EQ(iExit, 0) << sOut;
+      EXPECT_NE(sOut.find("files: complete\n"), std::string::npos) << sOut;
+    }
+    c.check();
+  }
 }
 
 }  // namespace
