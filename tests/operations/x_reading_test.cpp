@@ -39,6 +39,16 @@ std::vector<std::string> FolderNames(const std::string& sHostFolder) {
   return names;
 }
 
+// The text as a file written in text mode holds it: every line feed after a CR.
+std::string CrLf(const std::string& sText) {
+  std::string s;
+  for (char c : sText) {
+    if (c == '\n') s += '\r';
+    s += c;
+  }
+  return s;
+}
+
 std::vector<std::string> Lines(const std::string& sText) {
   std::vector<std::string> lines;
   size_t nFrom = 0;
@@ -133,8 +143,8 @@ TEST_F(XReadingTest, SavedReadingHoldsTheBlocksAsTheyCame) {
   m_sim.QueueReply(0x0802, 0x0003, Block({"MEIOS DE PAGAMENTO"}, true));
   m_sim.QueueReply(0x0802, 0x0003, Block({"FIM"}, false));
   EXPECT_EQ(App().iSalvarLeituraX("\\lx.txt"), 0);
-  EXPECT_EQ(SavedFile(), "LEITURA X\nA\xE7\xE3o\nMEIOS DE PAGAMENTO\nFIM\n")
-      << "translated to the caller's page, line feeds kept, no footer off build 269";
+  EXPECT_EQ(SavedFile(), "LEITURA X\r\nA\xE7\xE3o\r\nMEIOS DE PAGAMENTO\r\nFIM\r\n")
+      << "translated to the caller's page, lines ended CR LF, no footer off build 269";
   EXPECT_EQ(Requests(), (std::vector<std::string>{"0802/0001", "0802/0003", "0802/0003"}));
   EXPECT_TRUE(bNoPartialFile());
 }
@@ -148,7 +158,7 @@ TEST_F(XReadingTest, SavedReadingOnBuild269StopsAtThePaymentsAndAddsTheFooter) {
   EXPECT_EQ(App().iSalvarLeituraX("\\lx.txt"), 0);
   const std::string sGolden = ReadFileBytes(SourcePath("tests/operations/golden/x_reading_269.txt"));
   ASSERT_FALSE(sGolden.empty());
-  const std::vector<std::string> expected = Lines(sGolden);
+  const std::vector<std::string> expected = Lines(CrLf(sGolden));
   const std::vector<std::string> saved = Lines(SavedFile());
   ASSERT_EQ(saved.size(), expected.size());
   for (size_t i = 0; i < saved.size(); ++i) EXPECT_EQ(saved[i], expected[i]) << "line " << i + 1;
@@ -164,8 +174,8 @@ TEST_F(XReadingTest, SavedReadingOnBuild269StopsAtThePaymentsAndAddsTheFooter) {
   EXPECT_EQ(App().iSalvarLeituraX("\\lx.txt"), 0);
   const std::vector<std::string> bare = Lines(SavedFile());
   ASSERT_EQ(bare.size(), expected.size() - 2);
-  EXPECT_EQ(bare[bare.size() - 3], "ECF-IF VERS\xC3O:01.00.05                    ");
-  EXPECT_EQ(bare[bare.size() - 2], "AAAAAAAAAJIHGFEDCB                   15/03/2024 10:11:12");
+  EXPECT_EQ(bare[bare.size() - 3], "ECF-IF VERS\xC3O:01.00.05                    \r");
+  EXPECT_EQ(bare[bare.size() - 2], "AAAAAAAAAJIHGFEDCB                   15/03/2024 10:11:12\r");
 }
 
 // A refused block is no failure of the reading: the file holds what the printer sent (nothing,
@@ -178,10 +188,10 @@ TEST_F(XReadingTest, SavedReadingGoesOnAfterARefusal) {
   };
   const stCase kCases[] = {
       {"refusal without text", {Reply({}, 0x0A01)}, ""},
-      {"refusal with text", {Reply({"0", "N", "LEITURA X"}, 0x0A01)}, "LEITURA X\n"},
+      {"refusal with text", {Reply({"0", "N", "LEITURA X"}, 0x0A01)}, "LEITURA X\r\n"},
       {"refusal that announces more blocks",
        {Reply({"0", "S", "LEITURA X"}, 0x0A01), Reply({"0", "N", "FIM"}, 0x0A01)},
-       "LEITURA X\nFIM\n"},
+       "LEITURA X\r\nFIM\r\n"},
   };
   for (const stCase& c : kCases) {
     SCOPED_TRACE(c.szName);
@@ -216,7 +226,7 @@ TEST_F(XReadingTest, SavedReadingIgnoresAPlantedPartialFile) {
     const mode_t uMask = ::umask(022);
     EXPECT_EQ(App().iSalvarLeituraX("\\lx.txt"), 0);
     ::umask(uMask);
-    EXPECT_EQ(SavedFile(), "LEITURA X\n");
+    EXPECT_EQ(SavedFile(), "LEITURA X\r\n");
     struct stat st;
     ASSERT_EQ(::lstat(m_env.Host("\\lx.txt").c_str(), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode)) << "the reading's own file, not the planted one renamed";
