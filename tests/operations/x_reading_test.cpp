@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -241,6 +243,40 @@ TEST_F(XReadingTest, SavedReadingIgnoresAPlantedPartialFile) {
       EXPECT_FALSE(bIsUniqueSiblingName(sName, "lx.txt", ".partial")) << sName << " left behind";
     }
     ::unlink(sPlanted.c_str());
+  }
+}
+
+// A link (to a file of the user's or to nothing) or a FIFO at the reading's own name is never
+// renamed over nor written through: the call gives 1 with 0x0801 and the name keeps what it held.
+TEST_F(XReadingTest, SavedReadingRefusesANameThatHoldsALinkOrAFifo) {
+  const std::string sName = m_env.Host("\\lx.txt");
+  const std::string sTarget = m_env.Host("\\target.txt");
+  struct stCase {
+    const char* szName;
+    std::function<void()> plant;
+  };
+  const stCase kCases[] = {
+      {"a link to a file", [&] { ASSERT_EQ(::symlink(sTarget.c_str(), sName.c_str()), 0); }},
+      {"a link to nothing",
+       [&] { ASSERT_EQ(::symlink(m_env.Host("\\gone.txt").c_str(), sName.c_str()), 0); }},
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(sName.c_str(), 0600), 0); }},
+  };
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(c.szName);
+    WriteFileBytes(sTarget, "the user's file");
+    c.plant();
+    struct stat before;
+    ASSERT_EQ(::lstat(sName.c_str(), &before), 0);
+    m_sim.QueueReply(0x0802, 0x0001, Block({"LEITURA X"}, false));
+    EXPECT_EQ(App().iSalvarLeituraX("\\lx.txt"), 1);
+    EXPECT_EQ(App().LastStatus().iParamError, 0x0801);
+    struct stat after;
+    ASSERT_EQ(::lstat(sName.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the name holds what it held";
+    EXPECT_EQ(ReadFileBytes(sTarget), "the user's file");
+    EXPECT_FALSE(std::filesystem::exists(m_env.Host("\\gone.txt")));
+    EXPECT_TRUE(bNoPartialFile());
+    ::unlink(sName.c_str());
   }
 }
 
