@@ -888,7 +888,8 @@ bool CWriterOutput::Commit() {
   // As a set is named: over nothing, or over this user's own regular file only.
   if (stNameInfo info; Env()->LookAtName(HostPath(m_sPath), info) && !info.bFolder &&
                        (!info.bRegular || !info.bOwn)) {
-    m_status.Fail("Output name holds a link or a file that is not this user's own; nothing named:", m_sPath);
+    m_status.Fail("Output name holds a link or a file that is not this user's own; nothing named:",
+                  m_sPath);
     Abandon();
     return false;
   }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "entry_texts.h"
 #include "fiscal_day_fixture.h"
 #include "link/frame_protocol.h"
 #include "link/link_api.h"
@@ -20,25 +21,7 @@
 namespace norvane::test {
 namespace NORVANE_UNITY_ID {
 
-// The results text of each family, as the reference gives it.
-#define NOTE(anchor, title, text)
-#define DOC(name, summary, params, results, failure) {#name, results},
-#define PARAMS(...)
-#define P(name, text)
-const std::vector<std::pair<std::string, std::string>> kDocumentedResults = {
-#include "frame/exports/export_docs.def"
-};
-#undef NOTE
-#undef DOC
-#undef PARAMS
-#undef P
-
-std::string DocumentedResults(const std::string& sFamily) {
-  for (const auto& [sName, sResults] : kDocumentedResults) {
-    if (sName == sFamily) return sResults;
-  }
-  return "";
-}
+std::string DocumentedResults(const std::string& sFamily) { return EntryOf(sFamily).sResults; }
 
 std::string SourceText(const std::string& sRelative) {
   std::ifstream file(SourcePath(sRelative), std::ios::binary);

@@ -7,37 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "entry_texts.h"
 #include "fiscal_day_fixture.h"
 #include "norvane.h"
 
 namespace norvane::test {
 namespace NORVANE_UNITY_ID {
 
-std::string Joined(const std::vector<std::string>& texts) {
-  std::string s;
-  for (const std::string& sText : texts) s += sText + " | ";
-  return s;
-}
-
-// Each family's entry as the reference gives it: its parameters, results and failure texts.
-#define NOTE(anchor, title, text)
-#define DOC(name, summary, params, results, failure) \
-  {#name, Joined(params) + results + " | " + failure},
-#define PARAMS(...) std::vector<std::string>{__VA_ARGS__}
-#define P(name, text) text
-const std::vector<std::pair<std::string, std::string>> kEntries = {
-#include "frame/exports/export_docs.def"
-};
-#undef NOTE
-#undef DOC
-#undef PARAMS
-#undef P
-
+// Everything the entry says: its parameters, results and failure.
 std::string EntryText(const std::string& sFamily) {
-  for (const auto& [sName, sText] : kEntries) {
-    if (sName == sFamily) return sText;
-  }
-  return "";
+  const stEntryText entry = EntryOf(sFamily);
+  return entry.sParams + entry.sResults + "\n" + entry.sFailure;
 }
 
 class RefusalCausesTest : public CFiscalDayTest {

@@ -41,16 +41,6 @@ std::vector<std::string> FolderNames(const std::string& sHostFolder) {
   return names;
 }
 
-// The text as a file written in text mode holds it: every line feed after a CR.
-std::string CrLf(const std::string& sText) {
-  std::string s;
-  for (char c : sText) {
-    if (c == '\n') s += '\r';
-    s += c;
-  }
-  return s;
-}
-
 std::vector<std::string> Lines(const std::string& sText) {
   std::vector<std::string> lines;
   size_t nFrom = 0;
@@ -160,10 +150,13 @@ TEST_F(XReadingTest, SavedReadingOnBuild269StopsAtThePaymentsAndAddsTheFooter) {
   EXPECT_EQ(App().iSalvarLeituraX("\\lx.txt"), 0);
   const std::string sGolden = ReadFileBytes(SourcePath("tests/operations/golden/x_reading_269.txt"));
   ASSERT_FALSE(sGolden.empty());
-  const std::vector<std::string> expected = Lines(CrLf(sGolden));
+  const std::vector<std::string> expected = Lines(sGolden);
   const std::vector<std::string> saved = Lines(SavedFile());
   ASSERT_EQ(saved.size(), expected.size());
-  for (size_t i = 0; i < saved.size(); ++i) EXPECT_EQ(saved[i], expected[i]) << "line " << i + 1;
+  // Each line ended CR LF, the last (the footer's) with nothing.
+  for (size_t i = 0; i < saved.size(); ++i) {
+    EXPECT_EQ(saved[i], expected[i] + (i + 1 < saved.size() ? "\r" : "")) << "line " << i + 1;
+  }
   const std::vector<std::string> requests = Requests();
   EXPECT_EQ(std::count(requests.begin(), requests.end(), "0802/0003"), 1);
 
