@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "frame/library_log.h"
-#include "frame/log_file.h"
 #include "link/frame_protocol.h"
 #include "link/link_api.h"
 #include "sim/link_harness.h"
@@ -518,18 +516,11 @@ class FrameProtocolLogTest : public FrameProtocolTest {
  protected:
   void SetUp() override {
     FrameProtocolTest::SetUp();
-    MakeFolders(m_env.Host("\\log\\"));
-    ASSERT_TRUE(m_log.bOpen("\\log\\"));
-    SetLibraryLog(&m_log, &m_bLogMode);
+    ASSERT_TRUE(m_log.bOpen());
   }
-  void TearDown() override {
-    SetLibraryLog(nullptr, nullptr);
-    FrameProtocolTest::TearDown();
-  }
-  std::string LogText() { return ReadFileBytes(m_env.Host(m_log.DayFilePath())); }
+  std::string LogText() { return m_log.Text(); }
 
-  CLogFile m_log;
-  uint8_t m_bLogMode = 1;
+  CTestLibraryLog m_log{m_env};
 };
 
 // A reply no limit counts (the limits off, a command outside their table, or a limit too high
