@@ -57,10 +57,14 @@ extern "C" {
  * sale's quantity of more than 7 digits shows its 0x0703 only once a first sale has read them.
  *
  * 28 does not mean that the command was not carried out: the printer was at work and kept answering
- * busy past the limit set with KORVA_Serial_Configura_Comm_Timeout(), and it may still carry the
- * command out. Never repeat a command on 28 alone (a sale item, a payment or a Z reduction would be
- * made twice): wait until a state query (KORVA_Obter_Estado_Impressora()) answers, then read the
- * printer's counters (KORVA_Obter_Contadores(): a new document number) or its document state
+ * busy past the limit KORVA_Serial_Configura_Comm_Timeout() set for its command, and it may still
+ * carry the command out. A command no limit governs (one outside the table of limits, which the
+ * entry of KORVA_Serial_Configura_Comm_Timeout() lists, or any command while the limits are off, as
+ * they are at load) waits while the printer answers busy, for up to 10 minutes; past them its
+ * exchange ends with link result 28 as past a limit, and the call gives 28 or 1 as its entry says.
+ * Never repeat a command on 28 alone (a sale item, a payment or a Z reduction would be made twice):
+ * wait until a state query (KORVA_Obter_Estado_Impressora()) answers, then read the printer's
+ * counters (KORVA_Obter_Contadores(): a new document number) or its document state
  * (KORVA_Obter_Estado_Cupom()) to see whether the command took effect, and repeat it only when it
  * did not. Every call after a 28 first lets the printer finish: before its first request it reads
  * and drops what the printer still sends for the earlier command (busy frames, then that command's
@@ -142,7 +146,7 @@ extern "C" {
  * | 25 | no port is open to watch (line-state query) |
  * | 26 | the port's modem lines could not be read |
  * | 27 | the reply's checksum stayed wrong after the retries |
- * | 28 | the printer answered busy past the limits of KORVA_Serial_Configura_Comm_Timeout(), or was still at work on the command before (nothing was sent); it may still carry the command out (see above) |
+ * | 28 | the printer answered busy past the limits of KORVA_Serial_Configura_Comm_Timeout(), or for 10 minutes where no limit governs the command, or was still at work on the command before (nothing was sent); it may still carry the command out (see above) |
  * | 29 | the reply answered another sequence byte; the request is sent again |
  *
  * The parameter error: 0, or error class x 256 + argument number, written in hexadecimal as 0xCCAA
@@ -907,10 +911,16 @@ int KORVA_Serial_Config_Simplificada(int iMode);
  * @param[in] iLimit1 First busy-frame limit (count of busy replies accepted): used once, by the
  *     counters query that follows a Z reduction, in place of its own.
  * @param[in] iLimit2 Second busy-frame limit: the fiscal-memory reading (command 0910).
- * @param[in] iLimit3 Third busy-frame limit: most commands (the state query, the clock, the
- *     queries, the configurations, the non-fiscal documents, the item queries).
+ * @param[in] iLimit3 Third busy-frame limit: the commands 0001 (the state query), 0502, 0507, 050C,
+ *     0522, 0540, 0570, 0572, 0585, 0701, 0702, 0754, 0802 (the X reading), 0903, 0904, 0906, 0907
+ *     (the counters), 0908, 090B, 090C, 0A01, 0A03, 0A04, 0A05, 0A06, 0A07, 0A0A, 0A12, 0A15, 0A18,
+ *     0A20, 0A22, 0A23, 0E01, 0E02, 0E03, 0E06, 0E0B, 0E10, 0E15, 0E16, 0E17, 0E18, 0E1A, 0E30 and
+ *     0E32 (the day log's frame dumps show the commands of each call).
  * @param[in] iLimit4 Fourth busy-frame limit: the sale of an item (command 0A02). A command none of
- *     the four governs waits while the printer answers busy.
+ *     the four governs (the printer's identity 0402, the tax-rate table 0542, the operator 0550 and
+ *     0551, the drawer 0707 and its state 0708, the clock setting 0501, the day opening 0805 and
+ *     the Z reduction 0801 among them), and every command while the limits are off, waits while the
+ *     printer answers busy, for up to 10 minutes; past them its exchange ends with link result 28.
  * @return 0 always; kept for this run only.
  * @par After a failure
  * Nothing of its own: the parameter error is cleared, as every call that logs clears it; the other
@@ -1121,7 +1131,8 @@ int KORVA_Vender_ItemEX(const char* szCode, const char* szDescription, const cha
 
 /** Reads the subtotal of the open fiscal ticket.
  *
- * @param[out] szSubTotal Output: the subtotal in cents, digits only (up to 13).
+ * @param[out] szSubTotal Output: the subtotal in cents, digits only (up to 13); null is refused
+ *     (0x0101, nothing sent).
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
@@ -1132,8 +1143,8 @@ int KORVA_Vender_ItemEX(const char* szCode, const char* szDescription, const cha
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
- * (class x 256 + argument number) and zeros in the other four values; with no ticket open the
- * return code is 0102.
+ * (class x 256 + argument number) and zeros in the other four values; a null output gives 257
+ * (class 1, argument 1); with no ticket open the return code is 0102.
  * @par Buffers
  * szSubTotal: at least 14 bytes.
  */
@@ -2311,12 +2322,15 @@ int KORVA_NonFiscal_Reprint_CCD(void);
 /** Prints a withdrawal voucher (sangria): cash taken out of the drawer.
  *
  * @param[in] szAmount Amount as digits only, without separators; its decimal places are the next
- *     argument ("150" with 2 decimals is 1,50); sent rescaled to 2 decimal places.
+ *     argument ("150" with 2 decimals is 1,50); sent rescaled to 2 decimal places; at most 11
+ *     characters: a longer one is refused with 0x0701 (class 7, argument 1) and nothing is sent.
  * @param[in] iAmountDecimals Decimal places of the amount text ("150" with 2 is 1,50).
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
- *     port of the open-and-close-per-command mode or the printer's folders); an interrupted
- *     withdrawal is finished by the next call.
+ *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
+ *     stayed busy: it may still carry the command out, so before repeating it wait until a state
+ *     query answers, then read the counters or the document state to see whether it took effect
+ *     (see Error model); an interrupted withdrawal is finished by the next call.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2330,12 +2344,15 @@ int KORVA_NonFiscal_Pick_Up(const char* szAmount, int iAmountDecimals);
 /** Prints a change-float voucher (fundo de troco): cash put into the drawer.
  *
  * @param[in] szAmount Amount as digits only, without separators; its decimal places are the next
- *     argument ("150" with 2 decimals is 1,50); sent rescaled to 2 decimal places.
+ *     argument ("150" with 2 decimals is 1,50); sent rescaled to 2 decimal places; at most 11
+ *     characters: a longer one is refused with 0x0701 (class 7, argument 1) and nothing is sent.
  * @param[in] iAmountDecimals Decimal places of the amount text ("150" with 2 is 1,50).
  * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
  *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
- *     port of the open-and-close-per-command mode or the printer's folders); an interrupted change
- *     float is finished by the next call.
+ *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
+ *     stayed busy: it may still carry the command out, so before repeating it wait until a state
+ *     query answers, then read the counters or the document state to see whether it took effect
+ *     (see Error model); an interrupted change float is finished by the next call.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2427,11 +2444,16 @@ int KORVA_Print_Report_XEX(void);
  * @param[in] iDaylightChar Daylight saving time character (its low byte): 'e' or 'E' enters it, 's'
  *     or 'S' leaves it, any other keeps it; saved in the HorariodeVerao setting.
  * @param[out] szReduction Output: the number of this reduction, four digits.
- * @return 0 when the printer carried out the report; 1 when it did not; 28 when the printer stayed
- *     busy or, with the status corrections of KORVA_Serial_Configura_Comm_Timeout() on, for a
- *     printing error: the printer may still carry the report out, so before repeating it wait until
- *     a state query answers, then read the counters (a new document number) to see whether it was
- *     made (see Error model); the nonzero value of a failed begin step.
+ * @return 0 when the printer carried out the reduction, after any number of busy answers within 10
+ *     minutes (its command has no busy-frame limit, see KORVA_Serial_Configura_Comm_Timeout()); 1
+ *     when it did not, also when the printer was still busy after those 10 minutes (link result
+ *     28): the printer may still carry the reduction out, so never repeat it on that alone (see
+ *     Error model); 28 when the printer stayed busy while the library read its firmware build, once
+ *     per run, before the reduction, or the counters (the first limit of
+ *     KORVA_Serial_Configura_Comm_Timeout() applies to that read once) after it (the reduction was
+ *     made) or, with the status corrections of KORVA_Serial_Configura_Comm_Timeout() on, for a
+ *     printing error: before repeating it wait until a state query answers, then read the counters
+ *     to see whether it was made (see Error model); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2456,12 +2478,17 @@ int KORVA_Print_Report_Z(const char* szDate, const char* szTime, int iDaylightCh
  *     (s), 1 enters it (e), any other value keeps the printer's state (x); saved in the
  *     HorariodeVerao setting.
  * @param[out] szReduction Output: the number of this reduction, four digits.
- * @return 0 when the printer carried out the report; 1 when it did not; 28 when the printer stayed
- *     busy or, with the status corrections of KORVA_Serial_Configura_Comm_Timeout() on, for a
- *     printing error: the printer may still carry the report out, so before repeating it wait until
- *     a state query answers, then read the counters (a new document number) to see whether it was
- *     made (see Error model); the nonzero value of a failed begin step; the call returns 500 ms
- *     after the reduction.
+ * @return 0 when the printer carried out the reduction, after any number of busy answers within 10
+ *     minutes (its command has no busy-frame limit, see KORVA_Serial_Configura_Comm_Timeout()); 1
+ *     when it did not, also when the printer was still busy after those 10 minutes (link result
+ *     28): the printer may still carry the reduction out, so never repeat it on that alone (see
+ *     Error model); 28 when the printer stayed busy while the library read its firmware build, once
+ *     per run, before the reduction, or the counters (the first limit of
+ *     KORVA_Serial_Configura_Comm_Timeout() applies to that read once) after it (the reduction was
+ *     made) or, with the status corrections of KORVA_Serial_Configura_Comm_Timeout() on, for a
+ *     printing error: before repeating it wait until a state query answers, then read the counters
+ *     to see whether it was made (see Error model); the nonzero value of a failed begin step; the
+ *     call returns 500 ms after the reduction.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2479,12 +2506,17 @@ int KORVA_Print_Report_RZ(const char* szDate, const char* szTime, int iDaylight,
  * @param[in] iDaylight Daylight saving time (horario de verao) from this reduction on: 0 leaves it
  *     (s), 1 enters it (e), any other value keeps the printer's state (x); saved in the
  *     HorariodeVerao setting.
- * @return 0 when the printer carried out the report; 1 when it did not; 28 when the printer stayed
- *     busy or, with the status corrections of KORVA_Serial_Configura_Comm_Timeout() on, for a
- *     printing error: the printer may still carry the report out, so before repeating it wait until
- *     a state query answers, then read the counters (a new document number) to see whether it was
- *     made (see Error model); the nonzero value of a failed begin step; the call returns 500 ms
- *     after the reduction.
+ * @return 0 when the printer carried out the reduction, after any number of busy answers within 10
+ *     minutes (its command has no busy-frame limit, see KORVA_Serial_Configura_Comm_Timeout()); 1
+ *     when it did not, also when the printer was still busy after those 10 minutes (link result
+ *     28): the printer may still carry the reduction out, so never repeat it on that alone (see
+ *     Error model); 28 when the printer stayed busy while the library read its firmware build, once
+ *     per run, before the reduction, or the counters (the first limit of
+ *     KORVA_Serial_Configura_Comm_Timeout() applies to that read once) after it (the reduction was
+ *     made) or, with the status corrections of KORVA_Serial_Configura_Comm_Timeout() on, for a
+ *     printing error: before repeating it wait until a state query answers, then read the counters
+ *     to see whether it was made (see Error model); the nonzero value of a failed begin step; the
+ *     call returns 500 ms after the reduction.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2501,12 +2533,17 @@ int KORVA_Print_Report_RZEx(int iDaylight);
  * @param[in] iDaylight Daylight saving time (horario de verao) from this reduction on: 0 leaves it
  *     (s), 1 enters it (e), any other value keeps the printer's state (x); saved in the
  *     HorariodeVerao setting.
- * @return 0 when the printer carried out the report; 1 when it did not; 28 when the printer stayed
- *     busy or, with the status corrections of KORVA_Serial_Configura_Comm_Timeout() on, for a
- *     printing error: the printer may still carry the report out, so before repeating it wait until
- *     a state query answers, then read the counters (a new document number) to see whether it was
- *     made (see Error model); the nonzero value of a failed begin step; the call returns 500 ms
- *     after the reduction.
+ * @return 0 when the printer carried out the reduction, after any number of busy answers within 10
+ *     minutes (its command has no busy-frame limit, see KORVA_Serial_Configura_Comm_Timeout()); 1
+ *     when it did not, also when the printer was still busy after those 10 minutes (link result
+ *     28): the printer may still carry the reduction out, so never repeat it on that alone (see
+ *     Error model); 28 when the printer stayed busy while the library read its firmware build, once
+ *     per run, before the reduction, or the counters (the first limit of
+ *     KORVA_Serial_Configura_Comm_Timeout() applies to that read once) after it (the reduction was
+ *     made) or, with the status corrections of KORVA_Serial_Configura_Comm_Timeout() on, for a
+ *     printing error: before repeating it wait until a state query answers, then read the counters
+ *     to see whether it was made (see Error model); the nonzero value of a failed begin step; the
+ *     call returns 500 ms after the reduction.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2538,8 +2575,11 @@ int KORVA_Print_Report_RZEX(int iDaylight);
  *     still print or return the reading; wait until a state query answers before asking again, see
  *     Error model); 28 when the printer stayed busy while the library read its firmware build, once
  *     per run, before the reading, or, with the status corrections of
- *     KORVA_Serial_Configura_Comm_Timeout() on, while it read the counters after a printed reading
- *     (the reading was made), or for a printing error; the nonzero value of a failed begin step.
+ *     KORVA_Serial_Configura_Comm_Timeout() on and no automatic file on, while it read the counters
+ *     after a printed reading (the reading was made), or for a printing error; with an automatic
+ *     file on (each session starts with the Ato COTEPE file on) the library reads the counters
+ *     after a printed reading for its journal and a busy answer there leaves the result 0; the
+ *     nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2673,14 +2713,16 @@ int KORVA_EJ_Report_By_CRZ(const char* szFirstCounter, const char* szSecondCount
 
 /** Runs the X reading as text and saves it to a file.
  *
- * @param[in] szFile File the reading is written to (see File locations); empty is refused (class
- *     6).
- * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
- *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
- *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy: it may still carry the command out, so before repeating it wait until a state
- *     query answers, then read the counters or the document state to see whether it took effect
- *     (see Error model); 1 also when the file cannot be written (nothing is left under its name).
+ * @param[in] szFile File the reading is written to (see File locations): a text file, each line
+ *     ended with CR LF, written under a temporary name beside it and given its name only when
+ *     whole; a name that holds a link, a FIFO or another user's file is left as it is and refused
+ *     (0x0801); null or empty is refused (0x0601).
+ * @return 0 when the reading was saved; 1 when it was not: a link failure or the printer busy
+ *     during the reading itself (link result 28: wait until a state query answers before asking
+ *     again), or a file that cannot be made, written or named (parameter error 0x0801, the day log
+ *     naming the file and why; nothing is left under its name and an earlier file there stays as it
+ *     was); 28 when the printer stayed busy while the library read its firmware build, once per
+ *     run, before the reading; the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2699,11 +2741,16 @@ int KORVA_Save_Report_X(const char* szFile);
 
 /** Opens the fiscal day (abertura do dia).
  *
- * @return 0 when the printer carried out the report; 1 when it did not; 28 when the printer stayed
- *     busy or, with the status corrections of KORVA_Serial_Configura_Comm_Timeout() on, for a
- *     printing error: the printer may still carry the report out, so before repeating it wait until
- *     a state query answers, then read the counters (a new document number) to see whether it was
- *     made (see Error model); the nonzero value of a failed begin step.
+ * @return 0 when the printer carried out the day opening, after any number of busy answers within
+ *     10 minutes (its command has no busy-frame limit, see KORVA_Serial_Configura_Comm_Timeout());
+ *     1 when it did not, also when the printer was still busy after those 10 minutes (link result
+ *     28): the printer may still carry the day opening out, so never repeat it on that alone (see
+ *     Error model); 28 when the printer stayed busy while the library read its firmware build, once
+ *     per run, before the day opening, or what the journal takes of the day and the counters (read
+ *     with an automatic file or the status corrections on) after it (the day opening was made) or,
+ *     with the status corrections of KORVA_Serial_Configura_Comm_Timeout() on, for a printing
+ *     error: before repeating it wait until a state query answers, then read the counters to see
+ *     whether it was made (see Error model); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2754,8 +2801,10 @@ int KORVA_Get_User_Data(char* szUserData);
  *     total in cents (17 digits). A total the printer sends in more characters keeps the row's
  *     width: its zeros in front give way; one with more than 17 digits that count is never cut: the
  *     call gives 1 with link result 9 and the output holds the tax-rate rows alone.
- * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
- *     null (parameter error of that argument); the nonzero value of a failed begin step.
+ * @return 0 when the printer answered, after any number of busy answers within 10 minutes (its
+ *     command has no busy-frame limit, see KORVA_Serial_Configura_Comm_Timeout()); 1 when it did
+ *     not, also when the printer was still busy after those 10 minutes (link result 28), or a
+ *     buffer is null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2772,8 +2821,9 @@ int KORVA_Get_Vat_Table(char* szTable);
 /** Reads the day's net sales taxed by ICMS.
  *
  * @param[out] szAmount Output: the amount in cents, 13 digits.
- * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
- *     null (parameter error of that argument); the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (also when it stayed busy: link result 28,
+ *     see Error model) or a buffer is null (parameter error of that argument); the nonzero value of
+ *     a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2790,8 +2840,9 @@ int KORVA_Get_ICMS_Liquid_Sale(char* szAmount);
 /** Reads the day's net sales taxed by ISSQN.
  *
  * @param[out] szAmount Output: the amount in cents, 13 digits.
- * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
- *     null (parameter error of that argument); the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (also when it stayed busy: link result 28,
+ *     see Error model) or a buffer is null (parameter error of that argument); the nonzero value of
+ *     a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2808,8 +2859,9 @@ int KORVA_Get_ISSQN_Liquid_Sale(char* szAmount);
 /** Reads the day's total of the ICMS rates (the rows T of the tax table).
  *
  * @param[out] szAmount Output: the sum in cents, 13 digits.
- * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
- *     null (parameter error of that argument); the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (also when it stayed busy: link result 28,
+ *     see Error model) or a buffer is null (parameter error of that argument); the nonzero value of
+ *     a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2826,8 +2878,9 @@ int KORVA_Get_ICMS_Total(char* szAmount);
 /** Reads the day's total of the ISS rates (the rows S of the tax table).
  *
  * @param[out] szAmount Output: the sum in cents, 13 digits.
- * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
- *     null (parameter error of that argument); the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (also when it stayed busy: link result 28,
+ *     see Error model) or a buffer is null (parameter error of that argument); the nonzero value of
+ *     a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2845,8 +2898,9 @@ int KORVA_Get_ISSQN_Total(char* szAmount);
  *
  * @param[out] szTable Output: up to 20 rows of 34 characters: code (2 digits), name (15, padded
  *     with blanks), total in cents (13 digits), count (4 digits).
- * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
- *     null (parameter error of that argument); the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (also when it stayed busy: link result 28,
+ *     see Error model) or a buffer is null (parameter error of that argument); the nonzero value of
+ *     a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2864,8 +2918,9 @@ int KORVA_Get_NonFiscal_Table(char* szTable);
  *
  * @param[out] szTable Output: up to 20 rows of 21 characters: code (2 digits), name (15, padded
  *     with blanks), count (4 digits).
- * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
- *     null (parameter error of that argument); the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (also when it stayed busy: link result 28,
+ *     see Error model) or a buffer is null (parameter error of that argument); the nonzero value of
+ *     a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2886,8 +2941,9 @@ int KORVA_ObterTabelaRelatGerenc(char* szTable);
  *
  * @param[out] szTotals Output: the printer's three cancellation totals in cents, 17 digits each, in
  *     the printer's order.
- * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
- *     null (parameter error of that argument); the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (also when it stayed busy: link result 28,
+ *     see Error model) or a buffer is null (parameter error of that argument); the nonzero value of
+ *     a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2905,8 +2961,9 @@ int KORVA_Get_Void_Total(char* szTotals);
  *
  * @param[out] szTotals Output: three amounts in cents of 17 digits each: net ICMS sales, net ISS
  *     sales and the third taxed total.
- * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
- *     null (parameter error of that argument); the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (also when it stayed busy: link result 28,
+ *     see Error model) or a buffer is null (parameter error of that argument); the nonzero value of
+ *     a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2923,8 +2980,9 @@ int KORVA_Get_Vat_Total(char* szTotals);
 /** Reads the day's gross sales (venda bruta).
  *
  * @param[out] szAmount Output: the amount in cents, 17 digits.
- * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
- *     null (parameter error of that argument); the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (also when it stayed busy: link result 28,
+ *     see Error model) or a buffer is null (parameter error of that argument); the nonzero value of
+ *     a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2942,8 +3000,9 @@ int KORVA_Get_Gross_Amount(char* szAmount);
  *
  * @param[out] szTotals Output: the printer's three discount totals in cents, 17 digits each, in the
  *     printer's order.
- * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
- *     null (parameter error of that argument); the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (also when it stayed busy: link result 28,
+ *     see Error model) or a buffer is null (parameter error of that argument); the nonzero value of
+ *     a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2961,8 +3020,9 @@ int KORVA_Get_Discount_Total(char* szTotals);
  *
  * @param[out] szTotals Output: the printer's three surcharge totals in cents, 17 digits each, in
  *     the printer's order.
- * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
- *     null (parameter error of that argument); the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (also when it stayed busy: link result 28,
+ *     see Error model) or a buffer is null (parameter error of that argument); the nonzero value of
+ *     a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2979,8 +3039,9 @@ int KORVA_Get_Increase_Total(char* szTotals);
 /** Reads the four header lines (cliche) printed on every document.
  *
  * @param[out] szLines Output: the four lines, 40 characters each, padded with blanks.
- * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
- *     null (parameter error of that argument); the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (also when it stayed busy: link result 28,
+ *     see Error model) or a buffer is null (parameter error of that argument); the nonzero value of
+ *     a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2998,8 +3059,9 @@ int KORVA_Get_User_Cliche(char* szLines);
  *
  * @param[out] szLines Output: the four lines, 56 characters each, padded with blanks; cut to the
  *     documented size.
- * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
- *     null (parameter error of that argument); the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (also when it stayed busy: link result 28,
+ *     see Error model) or a buffer is null (parameter error of that argument); the nonzero value of
+ *     a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3036,8 +3098,9 @@ int KORVA_Get_ECF_Store_Number(char* szNumbers);
 /** Reads the currency symbol the printer prints.
  *
  * @param[out] szSymbol Output: the symbol, up to 4 characters ("R$").
- * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
- *     null (parameter error of that argument); the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (also when it stayed busy: link result 28,
+ *     see Error model) or a buffer is null (parameter error of that argument); the nonzero value of
+ *     a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3054,8 +3117,9 @@ int KORVA_Get_Currency_Symbol(char* szSymbol);
 /** Reads whether discounts on ISS items are allowed.
  *
  * @param[out] szSwitch Output: one character, as the printer answers.
- * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
- *     null (parameter error of that argument); the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (also when it stayed busy: link result 28,
+ *     see Error model) or a buffer is null (parameter error of that argument); the nonzero value of
+ *     a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3073,8 +3137,9 @@ int KORVA_Get_Iss_Discount(char* szSwitch);
  *
  * @param[out] szDecimals Output: six digits: the quantity decimals (3 digits) then the unit-price
  *     decimals (3 digits), "003002" for 3 and 2.
- * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
- *     null (parameter error of that argument); the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (also when it stayed busy: link result 28,
+ *     see Error model) or a buffer is null (parameter error of that argument); the nonzero value of
+ *     a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3113,8 +3178,9 @@ int KORVA_Get_Printer_Status(char* szStatus);
 /** Reads the grand total (GT), the printer's never-reset sales total.
  *
  * @param[out] szGrandTotal Output: the grand total in cents, 18 digits.
- * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
- *     null (parameter error of that argument); the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (also when it stayed busy: link result 28,
+ *     see Error model) or a buffer is null (parameter error of that argument); the nonzero value of
+ *     a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3131,8 +3197,9 @@ int KORVA_Get_GT(char* szGrandTotal);
 /** Reads the count of lines printed.
  *
  * @param[out] szCount Output: the count, nine digits.
- * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
- *     null (parameter error of that argument); the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (also when it stayed busy: link result 28,
+ *     see Error model) or a buffer is null (parameter error of that argument); the nonzero value of
+ *     a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3149,8 +3216,9 @@ int KORVA_Get_Lines_Printed(char* szCount);
 /** Reads the count of lines printed in management reports.
  *
  * @param[out] szCount Output: the count, nine digits.
- * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
- *     null (parameter error of that argument); the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (also when it stayed busy: link result 28,
+ *     see Error model) or a buffer is null (parameter error of that argument); the nonzero value of
+ *     a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3167,8 +3235,9 @@ int KORVA_Get_MR_Lines_Printed(char* szCount);
 /** Reads the count of lines printed in credit and debit vouchers.
  *
  * @param[out] szCount Output: the count, nine digits.
- * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
- *     null (parameter error of that argument); the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (also when it stayed busy: link result 28,
+ *     see Error model) or a buffer is null (parameter error of that argument); the nonzero value of
+ *     a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3185,8 +3254,9 @@ int KORVA_Get_CCD_Lines_Printed(char* szCount);
 /** Reads the count of lines printed in sales.
  *
  * @param[out] szCount Output: the count, nine digits.
- * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
- *     null (parameter error of that argument); the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (also when it stayed busy: link result 28,
+ *     see Error model) or a buffer is null (parameter error of that argument); the nonzero value of
+ *     a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3206,8 +3276,9 @@ int KORVA_ObterLinhasImpressasVendas(char* szCount);
 /** Reads the count of lines printed in payments.
  *
  * @param[out] szCount Output: the count, nine digits.
- * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
- *     null (parameter error of that argument); the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (also when it stayed busy: link result 28,
+ *     see Error model) or a buffer is null (parameter error of that argument); the nonzero value of
+ *     a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3227,8 +3298,9 @@ int KORVA_ObterLinhasImpressasPagtos(char* szCount);
 /** Reads the count of items sold.
  *
  * @param[out] szCount Output: the count, nine digits.
- * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
- *     null (parameter error of that argument); the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (also when it stayed busy: link result 28,
+ *     see Error model) or a buffer is null (parameter error of that argument); the nonzero value of
+ *     a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3247,8 +3319,9 @@ int KORVA_Get_Total_Items_Sold(char* szCount);
  * @param[out] szState Output: 18 digits, two nine-digit numbers: the two fields the printer answers
  *     for its fiscal memory's state, in its order; the library passes them on without a meaning of
  *     its own (the printer defines them).
- * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
- *     null (parameter error of that argument); the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (also when it stayed busy: link result 28,
+ *     see Error model) or a buffer is null (parameter error of that argument); the nonzero value of
+ *     a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3269,8 +3342,9 @@ int KORVA_ObterEstadoMemoriaFiscal(char* szState);
  *
  * @param[out] szState Output: two nine-digit numbers, as the printer reports the detail-tape
  *     memory's state.
- * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
- *     null (parameter error of that argument); the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (also when it stayed busy: link result 28,
+ *     see Error model) or a buffer is null (parameter error of that argument); the nonzero value of
+ *     a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3287,8 +3361,9 @@ int KORVA_Get_EJ_Stats(char* szState);
 /** Reads the count of X readings printed.
  *
  * @param[out] szCount Output: the count, nine digits.
- * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
- *     null (parameter error of that argument); the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (also when it stayed busy: link result 28,
+ *     see Error model) or a buffer is null (parameter error of that argument); the nonzero value of
+ *     a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3310,8 +3385,9 @@ int KORVA_ObterTotalLeitXImpressas(char* szCount);
  * @param[out] szDayData Output: 67 characters: opening date DDMMYYYY (8), opening time HHMMSS (6),
  *     two further date (8) and time (6) fields, six counters of 6 digits, and three flags "1" or
  *     "0".
- * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
- *     null (parameter error of that argument); the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (also when it stayed busy: link result 28,
+ *     see Error model) or a buffer is null (parameter error of that argument); the nonzero value of
+ *     a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3328,8 +3404,9 @@ int KORVA_Get_Journal_Data(char* szDayData);
 /** Reads how many characters the printer prints on a line.
  *
  * @param[out] szCount Output: the count, three digits ("056").
- * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
- *     null (parameter error of that argument); the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (also when it stayed busy: link result 28,
+ *     see Error model) or a buffer is null (parameter error of that argument); the nonzero value of
+ *     a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3346,8 +3423,10 @@ int KORVA_Get_Chars_Per_Line(char* szCount);
 /** Reads the name of the operator set on the printer.
  *
  * @param[out] szOperator Output: the name, up to 20 characters.
- * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
- *     null (parameter error of that argument); the nonzero value of a failed begin step.
+ * @return 0 when the printer answered, after any number of busy answers within 10 minutes (its
+ *     command has no busy-frame limit, see KORVA_Serial_Configura_Comm_Timeout()); 1 when it did
+ *     not, also when the printer was still busy after those 10 minutes (link result 28), or a
+ *     buffer is null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3408,8 +3487,9 @@ int KORVA_ObterInfoUltimoDoc(char* szDocument);
  *
  * @param[out] szUserNumber Output: the user number, one digit. Must hold a text when handed in (it
  *     is not emptied first).
- * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
- *     null (parameter error of that argument); the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (also when it stayed busy: link result 28,
+ *     see Error model) or a buffer is null (parameter error of that argument); the nonzero value of
+ *     a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3431,8 +3511,9 @@ int KORVA_Get_User_Number(char* szUserNumber);
  *     rate).
  * @param[out] szIssTotal Output: the ISS tax of the ticket in cents (each S row's total times its
  *     rate).
- * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
- *     null (parameter error of that argument); the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (also when it stayed busy: link result 28,
+ *     see Error model) or a buffer is null (parameter error of that argument); the nonzero value of
+ *     a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3454,8 +3535,9 @@ int KORVA_ObterTabelaAliquotasCupom(char* szTable, char* szIcmsTotal, char* szIs
  * @param[out] szValues Output: 279 digits: the grand total (18), the gross sales (14), then 19
  *     amounts of 13 digits in cents (cancellations, discounts, surcharges, the taxed totals and the
  *     totalisers F, I, N, FS, IS, NS).
- * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
- *     null (parameter error of that argument); the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (also when it stayed busy: link result 28,
+ *     see Error model) or a buffer is null (parameter error of that argument); the nonzero value of
+ *     a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3476,8 +3558,9 @@ int KORVA_Get_Ticket_Values(char* szValues);
  *     (1538).
  * @param[out] szTotals Output: the day's totals, the printer's data fields and up to 18 pairs of
  *     tax code and total; must hold a text when handed in.
- * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
- *     null (parameter error of that argument); the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (also when it stayed busy: link result 28,
+ *     see Error model) or a buffer is null (parameter error of that argument); the nonzero value of
+ *     a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3497,8 +3580,9 @@ int KORVA_Get_Journal_Total(int iLetter, const char* szReduction, char* szTotals
  * @param[in] szReduction The Z-reduction counter whose day is asked, digits; empty is refused
  *     (1538).
  * @param[out] szTotals Output: the day's totals as for KORVA_Obter_Total_Jornada().
- * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
- *     null (parameter error of that argument); the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (also when it stayed busy: link result 28,
+ *     see Error model) or a buffer is null (parameter error of that argument); the nonzero value of
+ *     a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3515,8 +3599,9 @@ int KORVA_Get_Journal_TotalEX(const char* szLetter, const char* szReduction, cha
  *
  * @param[out] szTable Output: up to 20 rows of 44 characters: code (2 digits), name (15, padded
  *     with blanks), two amounts of 13 digits in cents and a flag character.
- * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
- *     null (parameter error of that argument); the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (also when it stayed busy: link result 28,
+ *     see Error model) or a buffer is null (parameter error of that argument); the nonzero value of
+ *     a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3534,8 +3619,10 @@ int KORVA_Get_Payment_Table(char* szTable);
  *
  * @param[out] szPrinterData Output: 108 characters: five fields of 20 characters (the serial number
  *     first) and one of 8.
- * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
- *     null (parameter error of that argument); the nonzero value of a failed begin step.
+ * @return 0 when the printer answered, after any number of busy answers within 10 minutes (its
+ *     command has no busy-frame limit, see KORVA_Serial_Configura_Comm_Timeout()); 1 when it did
+ *     not, also when the printer was still busy after those 10 minutes (link result 28), or a
+ *     buffer is null (parameter error of that argument); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3552,8 +3639,9 @@ int KORVA_Get_Printer_Data(char* szPrinterData);
 /** Reads the date and time the fiscal day was opened.
  *
  * @param[out] szDateTime Output: 14 digits, DDMMYYYYHHMMSS.
- * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
- *     null (parameter error of that argument); the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (also when it stayed busy: link result 28,
+ *     see Error model) or a buffer is null (parameter error of that argument); the nonzero value of
+ *     a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3570,8 +3658,9 @@ int KORVA_Get_Journal_Date_Time(char* szDateTime);
 /** Reads the printer's clock.
  *
  * @param[out] szDateTime Output: 14 digits, DDMMYYYYHHMMSS.
- * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
- *     null (parameter error of that argument); the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (also when it stayed busy: link result 28,
+ *     see Error model) or a buffer is null (parameter error of that argument); the nonzero value of
+ *     a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3713,8 +3802,9 @@ int KORVA_Get_Item_Information(const char* szItem, char* szItemData);
 /** Reads whether the printer cuts the paper after each document.
  *
  * @param[out] piState Output: 1 when it does, 0 when not.
- * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
- *     null (parameter error of that argument); the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (also when it stayed busy: link result 28,
+ *     see Error model) or a buffer is null (parameter error of that argument); the nonzero value of
+ *     a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3729,8 +3819,9 @@ int KORVA_Get_Paper_Cut_Status(int* piState);
 /** Reads whether the printer runs the Z reduction by itself.
  *
  * @param[out] piState Output: 1 when it does, 0 when not.
- * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
- *     null (parameter error of that argument); the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (also when it stayed busy: link result 28,
+ *     see Error model) or a buffer is null (parameter error of that argument); the nonzero value of
+ *     a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3745,8 +3836,9 @@ int KORVA_Get_Report_Z_Auto_Mode(int* piState);
 /** Reads whether the printer is on daylight saving time.
  *
  * @param[out] piState Output: 1 when it is, 0 when not.
- * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
- *     null (parameter error of that argument); the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (also when it stayed busy: link result 28,
+ *     see Error model) or a buffer is null (parameter error of that argument); the nonzero value of
+ *     a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3776,8 +3868,9 @@ int KORVA_Get_DLL_Version(char* szVersion);
  *
  * @param[out] szVersion Output: the version, up to 8 characters.
  * @param[out] szDate Output: its date, DDMMYYYY.
- * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
- *     null (parameter error of that argument); the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (also when it stayed busy: link result 28,
+ *     see Error model) or a buffer is null (parameter error of that argument); the nonzero value of
+ *     a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3796,8 +3889,9 @@ int KORVA_Get_BasicSW_Version(char* szVersion, char* szDate);
  * @param[out] szVersion Output: the version, up to 8 characters.
  * @param[out] szDate Output: its date, DDMMYYYY.
  * @param[out] szTime Output: its time, HHMMSS.
- * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
- *     null (parameter error of that argument); the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (also when it stayed busy: link result 28,
+ *     see Error model) or a buffer is null (parameter error of that argument); the nonzero value of
+ *     a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3838,8 +3932,9 @@ int KORVA_Get_ECF_National_Code(char* szCode, char* szFileName);
  * @param[out] szRounding Output: one character, "S" when the printer rounds item totals, else it
  *     truncates.
  * @param[out] szManufacture Output: one character, the printer's manufacture flag as it answers.
- * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
- *     null (parameter error of that argument); the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (also when it stayed busy: link result 28,
+ *     see Error model) or a buffer is null (parameter error of that argument); the nonzero value of
+ *     a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3861,8 +3956,9 @@ int KORVA_ObterArredondaTruncaFab(char* szRounding, char* szManufacture);
  * @param[out] szDayGrossSale Output: the day's gross sales in cents, digits.
  * @param[out] szLastReductionGrossSale Output: the gross sales of the last Z reduction in cents,
  *     digits.
- * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
- *     null (parameter error of that argument); the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (also when it stayed busy: link result 28,
+ *     see Error model) or a buffer is null (parameter error of that argument); the nonzero value of
+ *     a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3879,8 +3975,9 @@ int KORVA_Get_Gross_Sale(char* szDayGrossSale, char* szLastReductionGrossSale);
 /** Reads the day's total of change given.
  *
  * @param[out] szAmount Output: the amount in cents, 13 digits.
- * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
- *     null (parameter error of that argument); the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (also when it stayed busy: link result 28,
+ *     see Error model) or a buffer is null (parameter error of that argument); the nonzero value of
+ *     a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -4308,8 +4405,11 @@ int KORVA_Get_AtoCOTEPE_BreakedEX(const char* szFile, int iNamingMode);
  *
  * @param[out] szData Output: the first 1167 characters of the last reduction's record (counters,
  *     totals by rate and totaliser), as the file LReductionData.dat holds it.
- * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
- *     null (parameter error of that argument); the nonzero value of a failed begin step.
+ * @return 0 when the data were read (from the file the last Z reduction left, or rebuilt from the
+ *     printer); 1 when they were not, or a buffer is null (parameter error of that argument); 28
+ *     when the printer stayed busy while the library read its counters (at work on this or an
+ *     earlier command: wait until a state query answers, then ask again); the nonzero value of a
+ *     failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -4326,8 +4426,11 @@ int KORVA_Get_Data_Last_Report_Z(char* szData);
 /** Reads the whole data record of the last Z reduction.
  *
  * @param[out] szData Output: the whole record, 1487 characters.
- * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
- *     null (parameter error of that argument); the nonzero value of a failed begin step.
+ * @return 0 when the data were read (from the file the last Z reduction left, or rebuilt from the
+ *     printer); 1 when they were not, or a buffer is null (parameter error of that argument); 28
+ *     when the printer stayed busy while the library read its counters (at work on this or an
+ *     earlier command: wait until a state query answers, then ask again); the nonzero value of a
+ *     failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -4344,8 +4447,9 @@ int KORVA_Get_Data_Last_Report_ZEX(char* szData);
 /** Reads the coding word of the grand total (codificacao do GT).
  *
  * @param[out] szCode Output: the coding word, up to 10 characters.
- * @return 0 when the printer answered; 1 when it did not (a busy printer included) or a buffer is
- *     null (parameter error of that argument); the nonzero value of a failed begin step.
+ * @return 0 when the printer answered; 1 when it did not (also when it stayed busy: link result 28,
+ *     see Error model) or a buffer is null (parameter error of that argument); the nonzero value of
+ *     a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -4755,10 +4859,11 @@ int KORVA_Config_Enable_EAD(int iOn);
  *
  * @param[in] szName The operator's name: its first 20 characters go out without the blanks at their
  *     ends; a longer name is cut to them, not refused.
- * @return 0 when the printer took the setting; 1 when it did not; the nonzero value of a failed
- *     begin step; 28 when the printer stayed busy: it may still carry the command out, so before
- *     repeating it wait until a state query answers, then read the counters or the document state
- *     to see whether it took effect (see Error model).
+ * @return 0 when the printer took the setting, after any number of busy answers within 10 minutes
+ *     (its command has no busy-frame limit, see KORVA_Serial_Configura_Comm_Timeout()); 1 when it
+ *     did not, also when the printer was still busy after those 10 minutes (link result 28); 28
+ *     when the printer stayed busy while the library read its firmware build, once per run, before
+ *     the setting (nothing was set); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -4778,10 +4883,11 @@ int KORVA_Configurar_Operador(const char* szName);
  *     ends; a longer name is cut to them, not refused.
  * @param[in] iCompare Nonzero reads the current name first and sends nothing when it is the same
  *     (firmware builds above 243; older ones always send).
- * @return 0 when the printer took the setting; 1 when it did not; the nonzero value of a failed
- *     begin step; 28 when the printer stayed busy: it may still carry the command out, so before
- *     repeating it wait until a state query answers, then read the counters or the document state
- *     to see whether it took effect (see Error model).
+ * @return 0 when the printer took the setting, after any number of busy answers within 10 minutes
+ *     (its command has no busy-frame limit, see KORVA_Serial_Configura_Comm_Timeout()); 1 when it
+ *     did not, also when the printer was still busy after those 10 minutes (link result 28); 28
+ *     when the printer stayed busy while the library read its firmware build, once per run, before
+ *     the setting (nothing was set); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -4825,9 +4931,11 @@ int KORVA_Configurar_Porta_Serial(const char* szSpeed);
  *     form is refused with 0x0302, nothing sent.
  * @param[in] iFlag Nonzero sends the printer's clock option 1 (the adjustment allowed within the
  *     day), 0 option 0.
- * @return 0 when the printer took the setting; 1 when it did not, or when the date or time was
- *     refused. No begin step runs: the arguments are checked first, and the port must already be
- *     open (without one, link result 3).
+ * @return 0 when the printer took the setting, after any number of busy answers within 10 minutes
+ *     (its command has no busy-frame limit, see KORVA_Serial_Configura_Comm_Timeout()); 1 when it
+ *     did not, also when the printer was still busy after those 10 minutes (link result 28), or
+ *     when the date or time was refused. No begin step runs: the arguments are checked first, and
+ *     the port must already be open (without one, link result 3).
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -5610,10 +5718,12 @@ int KORVA_Config_Aut_Bitmap(int bEnable, const char* szBitmap, const char* szVal
 /** Opens the cash drawer connected to the printer.
  *
  * @param[in] iCharacter Not used (logged as a character).
- * @return 0 when the printer carried out the command; 1 when it did not (a busy printer included);
- *     28 when the printer stayed busy while the library read its firmware build after the drawer
- *     command, once per run (the drawer command was carried out; the next call first lets the
- *     printer finish, see Error model); the nonzero value of a failed begin step; on one older
+ * @return 0 when the printer carried out the command, after any number of busy answers within 10
+ *     minutes (its command has no busy-frame limit, see KORVA_Serial_Configura_Comm_Timeout()); 1
+ *     when it did not, also when the printer was still busy after those 10 minutes (link result
+ *     28); 28 when the printer stayed busy while the library read its firmware build after the
+ *     drawer command, once per run (the drawer command was carried out; the next call first lets
+ *     the printer finish, see Error model); the nonzero value of a failed begin step; on one older
  *     model the call returns 3 s after the drawer opened.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
@@ -5630,10 +5740,12 @@ int KORVA_Open_Cash_Drawer(int iCharacter);
 
 /** Opens the cash drawer connected to the printer.
  *
- * @return 0 when the printer carried out the command; 1 when it did not (a busy printer included);
- *     28 when the printer stayed busy while the library read its firmware build after the drawer
- *     command, once per run (the drawer command was carried out; the next call first lets the
- *     printer finish, see Error model); the nonzero value of a failed begin step.
+ * @return 0 when the printer carried out the command, after any number of busy answers within 10
+ *     minutes (its command has no busy-frame limit, see KORVA_Serial_Configura_Comm_Timeout()); 1
+ *     when it did not, also when the printer was still busy after those 10 minutes (link result
+ *     28); 28 when the printer stayed busy while the library read its firmware build after the
+ *     drawer command, once per run (the drawer command was carried out; the next call first lets
+ *     the printer finish, see Error model); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -5647,9 +5759,10 @@ int KORVA_Printer_Open_Cash_Drawer(void);
 /** Reads whether the cash drawer is open.
  *
  * @param[out] piOpen Output: 1 when the drawer is open, 0 when it is closed; null is refused (257).
- * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
- *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
- *     port of the open-and-close-per-command mode or the printer's folders).
+ * @return 0 when the printer answered, after any number of busy answers within 10 minutes (its
+ *     command has no busy-frame limit, see KORVA_Serial_Configura_Comm_Timeout()); 1 when it did
+ *     not, also when the printer was still busy after those 10 minutes (link result 28), or piOpen
+ *     is null; the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error

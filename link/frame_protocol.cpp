@@ -413,9 +413,10 @@ bool CSerialLink::bAwaitLateAnswer() {
     }
     uint8_t b = 0;
     if (!bReadByte(b)) {
+      // The silent byte wait belongs to the time waited.
       LibraryLogf("Comando anterior (sequ\xEAncia 0x%02X): linha em sil\xEAncio ap\xF3s %lld ms, "
                   "sem a resposta atrasada",
-                  m_bLateSequence, llWaited);
+                  m_bLateSequence, static_cast<long long>(pEnv->MonotonicMs() - llStart));
       break;
     }
     // The frames are only dumped and dropped: a frame start begins a new one wherever it comes.
@@ -464,6 +465,7 @@ int CSerialLink::iReadReply(bool& bAnyByte) {
   int32_t iLimit = 0;
   bool bLimit = bGetBusyLimit(iLimit);
   int32_t iBusyCount = 0;
+  const int64_t llStartMs = Env()->MonotonicMs();
   int iState = kWaitAnswer;
   bool bBusyFrame = false;
   bool bAfterStx = false;  // the last byte stored was an STX that was not escaped
@@ -531,6 +533,13 @@ int CSerialLink::iReadReply(bool& bAnyByte) {
         if (bBusyFrame) {
           LogDump("LLI", m_abReply, m_dwReplyLength);
           if (bLimit && iBusyCount == iLimit) return kLinkBusy;
+          const int64_t llBusyMs = Env()->MonotonicMs() - llStartMs;
+          if (llBusyMs >= kBusyAnswerMaxMs) {
+            LibraryLogf("Impressora ocupada h\xE1 %lld ms (%d quadros de espera): resposta "
+                        "abandonada (resultado do link 28)",
+                        static_cast<long long>(llBusyMs), iBusyCount + 1);
+            return kLinkBusy;
+          }
           ++iBusyCount;
           m_dwReplyLength = 0;
           bBusyFrame = false;

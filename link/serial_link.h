@@ -98,6 +98,10 @@ class CSerialLink {
   // fastest line carries in that time, for a device that delivers faster than the clock runs).
   static constexpr uint32_t kLateAnswerWaitMs = 30000;
   static constexpr size_t kLateAnswerMaxBytes = 64 * kBufferSize;
+  // The longest a reply may keep the link waiting with busy frames, whatever the limits (a
+  // command outside their table, or the limits off, has no count): past it the read ends with
+  // 28 as past a limit. Long enough for the longest report the printer prints.
+  static constexpr uint32_t kBusyAnswerMaxMs = 10 * 60 * 1000;
 
   CSerialLink();
   ~CSerialLink();

@@ -365,6 +365,9 @@ int CNorvaneApp::iVenderItemEXCall(stCallFlow& flow, const char* szCode,
 }
 
 int CNorvaneApp::iObterSubTotalCall(stCallFlow& flow, char* szSubTotal) {
+  // Refused before anything goes out: the subtotal query under it sends first and writes last.
+  CArgumentCheck check(*this);
+  if (!check.bPresent(1, szSubTotal)) return 1;
   if (int iResult = iKnowFirmwareBuild(*this)) {
     flow.bNoResultLine = true;
     flow.bNoClosing = true;

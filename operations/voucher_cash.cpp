@@ -11,7 +11,7 @@ namespace norvane {
 namespace {
 
 constexpr size_t kCashAmountWidth = 11;
-constexpr int32_t kAmountTooLong = 0x0210;  // the fiscal status word of a refused amount
+constexpr int kAmountArgument = 1;
 constexpr int kWithdrawalMarker = 2;
 constexpr int kChangeFloatMarker = 1;
 
@@ -23,9 +23,9 @@ int iSaleDecimals(CNorvaneApp& app) {
 }
 
 int iCashVoucher(CNorvaneApp& app, eCash eKind, const char* szAmount, int iDecimals) {
+  // Refused as any argument too long for its field, not by a made-up fiscal status word.
   if (szAmount != nullptr && std::strlen(szAmount) > kCashAmountWidth) {
-    app.SetStatusWords({.iLinkResult = 0, .iPrinterStatus = 0, .iFiscalStatus = kAmountTooLong});
-    return 1;
+    return iRefuseArgument(app, kAmountArgument);
   }
   if (eKind == eCash::kWithdrawal) {
     if (int iResult = iSaleDecimals(app)) return iResult;

@@ -16,10 +16,6 @@
 #include "operations/output_sizes.h"
 #include "operations/reduction_data.h"
 #include "operations/ticket_support.h"
-#include "platform/env.h"
-#include "platform/file_stream.h"
-#include "platform/paths.h"
-#include "platform/run_folder.h"
 #include "writers/writer_output.h"
 
 namespace norvane {
@@ -37,6 +33,8 @@ constexpr size_t kCodeWordLength = 10;
 constexpr int kMaxBlocks = 100000;
 constexpr std::string_view kPaymentsHeading = "MEIOS DE PAGAMENTO";
 constexpr const char* kBrand = "KORVA";
+// The parameter-error class of a file that cannot be made or written.
+constexpr int32_t kFileClass = 8;
 
 constexpr const char* kFooterFormat =
     "Comprovante N\xE3o Emitido:                            %4.4s\n"
@@ -126,40 +124,12 @@ int iFooter(CNorvaneApp& app, std::string& sFooter) {
   return 0;
 }
 
-// The saved reading's file: written in binary under a new temporary name beside it that no
-// other user can guess or plant (made exclusively, never through a link), moved into place
-// only when complete; removed on every other way out.
-class CBinaryOutput {
- public:
-  ~CBinaryOutput() {
-    if (m_stream.IsOpen()) m_stream.Close();
-    if (!m_sTemp.empty()) Env()->DeleteFile(m_sTemp);
-  }
-  bool bOpen(const char* szPath) {
-    m_sFinal = HostPath(szPath);
-    if (bOpenUniqueSibling(m_stream, m_sFinal, kOutputTempSuffix, "wb", kOutputPerms, m_sTemp)) {
-      return true;
-    }
-    m_sTemp.clear();
-    return false;
-  }
-  bool bWrite(std::string_view text) {
-    return m_bGood = m_bGood && (text.empty() || m_stream.Write(text.data(), text.size()));
-  }
-  bool bCommit() {
-    bool bOk = m_bGood && m_stream.Sync();
-    bOk = m_stream.Close() && bOk;
-    if (!bOk || !Env()->RenameFile(m_sTemp, m_sFinal)) return false;
-    m_sTemp.clear();
-    return true;
-  }
-
- private:
-  CFileStream m_stream;
-  std::string m_sFinal;
-  std::string m_sTemp;
-  bool m_bGood = true;
-};
+// The saved reading's file cannot be made or written: the name is the caller's first argument.
+int iRefuseFile(CNorvaneApp& app, const char* szFile, const CWriterStatus& status) {
+  LibraryLogf("Leitura X n\xE3o gravada em %s: %s", szFile, status.FirstFailure().c_str());
+  app.SetStatusAll({.iParamError = kFileClass * 256 + 1});
+  return 1;
+}
 
 }  // namespace
 
@@ -204,9 +174,13 @@ int CNorvaneApp::iSalvarLeituraX(const char* szFile) {
   // the caller, and the file holds what the printer sent.
   if (iRunCommand(*this, 3, 1, Selector(kSelectorFirstBlock), *pReply) != kLinkOk) return 1;
 
-  CBinaryOutput file;
-  if (!file.bOpen(szFile)) return 1;
-  if (!file.bWrite(TranslatedBlock(*this, SlotText(pReply->szText)))) return 1;
+  // A text file as the other readings are (CR LF), under a temporary beside its name until whole.
+  CWriterStatus status;
+  CWriterOutput file(status);
+  if (!file.Open(szFile)) return iRefuseFile(*this, szFile, status);
+  if (!file.Write(TranslatedBlock(*this, SlotText(pReply->szText)))) {
+    return iRefuseFile(*this, szFile, status);
+  }
   for (int iBlock = 1; pReply->iMoreBlocks == 1; ++iBlock) {
     if (iBlock == kMaxBlocks) {
       LibraryLogf("Leitura X: mais de %d blocos; leitura interrompida", kMaxBlocks);
@@ -215,16 +189,17 @@ int CNorvaneApp::iSalvarLeituraX(const char* szFile) {
     *pReply = stReportReply{};
     if (iRunCommand(*this, 3, 1, Selector(kSelectorNextBlock), *pReply) != kLinkOk) return 1;
     std::string_view printerText = SlotText(pReply->szText);
-    if (!file.bWrite(TranslatedBlock(*this, printerText))) return 1;
+    if (!file.Write(TranslatedBlock(*this, printerText))) return iRefuseFile(*this, szFile, status);
     if (iFirmwareBuild == kFooterBuild && printerText.find(kPaymentsHeading) != std::string::npos) {
       break;
     }
   }
   if (iFirmwareBuild == kFooterBuild) {
     std::string sFooter;
-    if (iFooter(*this, sFooter) != 0 || !file.bWrite(sFooter)) return 1;
+    if (iFooter(*this, sFooter) != 0) return 1;
+    if (!file.Write(sFooter)) return iRefuseFile(*this, szFile, status);
   }
-  return file.bCommit() ? 0 : 1;
+  return file.Commit() ? 0 : iRefuseFile(*this, szFile, status);
 }
 
 }  // namespace norvane

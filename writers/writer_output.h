@@ -157,10 +157,11 @@ class CWriterOutput {
   bool IsFinished() const { return m_bFinished; }
   // The temporary file while the output is open or finished; empty otherwise.
   const std::string& TempHostPath() const { return m_sHostTemp; }
-  // Finishes (when not done yet), checks that the temporary is still the file it wrote, and
-  // renames it into place, or hands it to the staging set of this thread when there is one. On
-  // any failure the temporary file is removed, the final name is left as it was and the failure
-  // is kept.
+  // Finishes (when not done yet), checks that the temporary is still the file it wrote and that
+  // the final name holds nothing or this user's own regular file (never a link, a folder,
+  // another user's file or a FIFO), and renames it into place, or hands it to the staging set of this thread when
+  // there is one (whose naming checks the name). On any failure the temporary file is removed,
+  // the final name is left as it was and the failure is kept.
   bool Commit();
   // Closes and removes the temporary file; the final name is left as it was.
   void Abandon();

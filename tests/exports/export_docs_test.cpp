@@ -483,6 +483,10 @@ TEST_F(DocumentedResultsTest, EveryFamilyThatPassesTheBusyResultOnSaysSoAndNoOth
   busy.eFault = eSimFault::kBusyFrames;
   busy.iBusyFrames = 1;
   m_printer.SetDefaultReply(busy);
+  // Found by an earlier call: a reply without data names no printer's folder, and the calls
+  // that need one would stop there before meeting the busy printer.
+  std::snprintf(m_pApp->szPrinterFolder, sizeof m_pApp->szPrinterFolder, "%s",
+                "\\CF\\Korva\\Norvane\\DataFiles\\KV01000001\\");
   const std::map<std::string, std::set<int>> documented = DocumentedResultsByFamily();
   for (const stExportFamily& family : ExportFamilies()) {
     const std::string sName = FirstName(family);

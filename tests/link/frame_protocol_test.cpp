@@ -1,6 +1,7 @@
 // The frame protocol against the printer simulator on a pseudo-terminal, on the fake clock.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -508,6 +509,93 @@ TEST_F(FrameProtocolTest, PrinterStillBusyPastTheBoundIsSentNothing) {
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].wCommand, 0x0602);
   EXPECT_EQ(requests[0].bSequence, bFirst + 1);
+}
+
+// The link's waits with the library log on, to read what they say.
+class FrameProtocolLogTest : public FrameProtocolTest {
+ protected:
+  void SetUp() override {
+    FrameProtocolTest::SetUp();
+    ASSERT_TRUE(m_log.bOpen());
+  }
+  std::string LogText() { return m_log.Text(); }
+
+  CTestLibraryLog m_log{m_env};
+};
+
+// A reply no limit counts (the limits off, a command outside their table, or a limit too high
+// to be reached) still ends: the frame that comes ten minutes after the request gives 28, logged
+// with the time and the frames, and the next request first lets the printer finish; one frame
+// earlier the reply is taken.
+TEST_F(FrameProtocolLogTest, BusyAnswersEndAfterTenMinutesWhateverTheLimits) {
+  constexpr uint32_t kGapMs = 2000;  // within a byte wait
+  constexpr int kFramesToGiveUp = static_cast<int>(CSerialLink::kBusyAnswerMaxMs / kGapMs) + 1;
+  struct stCase {
+    const char* szName;
+    uint16_t wCommand;
+    std::function<void()> limits;
+  };
+  const stCase kCases[] = {
+      {"limits off", 0x0001, [] { SetLinkCommTimeout(0, 0, 0, 0, 0); }},
+      {"a command outside the table", 0x0402, [] { SetLinkCommTimeout(1, 0, 0, 0, 0); }},
+      {"a limit too high to be reached", 0x0001,
+       [] { SetLinkCommTimeout(1, 0, 0, INT32_MAX, 0); }},
+  };
+  ASSERT_EQ(OpenPrinter(), kLinkOk);
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(c.szName);
+    for (const int iFrames : {kFramesToGiveUp - 1, kFramesToGiveUp}) {
+      SCOPED_TRACE(iFrames);
+      c.limits();
+      m_sim.SetLateFrameGapMs(kGapMs);
+      stSimReply reply;
+      reply.data = {"PRONTO"};
+      reply.eFault = eSimFault::kLateBusyFrames;
+      reply.iBusyFrames = iFrames;
+      m_sim.QueueReply(c.wCommand, 0x0000, reply);
+      const size_t nLogBefore = LogText().size();
+      const int64_t llStart = m_env.MonotonicMs();
+      const bool bGivenUp = iFrames == kFramesToGiveUp;
+      EXPECT_EQ(SendClassic(c.wCommand, 0x0000), bGivenUp ? kLinkBusy : kLinkOk);
+      const std::string sLog = LogText().substr(nLogBefore);
+      const std::string sLine = "Impressora ocupada h\xE1 600000 ms (" +
+                                std::to_string(kFramesToGiveUp) +
+                                " quadros de espera): resposta abandonada (resultado do link 28)";
+      EXPECT_EQ(sLog.find(sLine) != std::string::npos, bGivenUp) << sLog;
+      EXPECT_EQ(PrinterLink().LateAnswerDue(), bGivenUp);
+      if (!bGivenUp) {
+        EXPECT_EQ(ReplyText(6), "PRONTO");
+        EXPECT_EQ(m_env.MonotonicMs() - llStart, static_cast<int64_t>(iFrames) * kGapMs);
+        continue;
+      }
+      EXPECT_EQ(m_env.MonotonicMs() - llStart, static_cast<int64_t>(CSerialLink::kBusyAnswerMaxMs));
+      // The next request reads the late reply first, then gets its own.
+      m_sim.ClearTrace();
+      EXPECT_EQ(SendClassic(0x0001, 0x0000), kLinkOk);
+      EXPECT_FALSE(PrinterLink().LateAnswerDue());
+      ASSERT_EQ(m_sim.Requests().size(), 1u);
+      EXPECT_EQ(m_sim.Requests()[0].wCommand, 0x0001);
+    }
+  }
+}
+
+// The wait for a late answer says how long it really waited: the silent byte wait included.
+TEST_F(FrameProtocolLogTest, LateAnswerWaitLogsTheTimeItWaited) {
+  ASSERT_EQ(OpenPrinter(), kLinkOk);
+  SetLinkCommTimeout(1, 0, 0, 0, 0);
+  m_sim.QueueBusyFrames(3);  // all on the line at once: dropped with the port
+  const uint8_t bGivenUp = static_cast<uint8_t>(CurrentSequenceByte() + 1);
+  ASSERT_EQ(SendClassic(0x0001, 0x0000), kLinkBusy);
+  ASSERT_EQ(iLinkClose(), kLinkOk);
+  ASSERT_EQ(OpenPrinter(), kLinkOk);
+  const size_t nLogBefore = LogText().size();
+  ASSERT_EQ(SendClassic(0x0602, 0x0000), kLinkOk);
+  char szLine[128];
+  std::snprintf(szLine, sizeof szLine,
+                "Comando anterior (sequ\xEAncia 0x%02X): linha em sil\xEAncio ap\xF3s %u ms, sem a "
+                "resposta atrasada",
+                bGivenUp, CSerialLink::kByteWaitMs);
+  EXPECT_NE(LogText().find(szLine, nLogBefore), std::string::npos) << LogText().substr(nLogBefore);
 }
 
 class ReplyFieldTest : public CSimulatedPrinterTest {

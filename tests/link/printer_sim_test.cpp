@@ -295,5 +295,26 @@ TEST(SimulatorProgramTest, AnswersVersionAndWritesAMemoryIntoAFolderItMakes) {
   EXPECT_EQ(RunProgram("--write-memory " + sBlocked + "/memory --gen default").first, 1);
 }
 
+// Without --gen the memory written is generation 3's, byte for byte, and the help says so.
+TEST(SimulatorProgramTest, WritesGenerationThreeWhenNoGenerationIsGiven) {
+  const auto [iHelpExit, sHelp] = RunProgram("--help");
+  EXPECT_EQ(iHelpExit, 0);
+  EXPECT_NE(sHelp.find("with 3 (the\n           generation when --gen is not given)"),
+            std::string::npos)
+      << sHelp;
+  CFakeEnv scratch;  // only for its temporary root
+  const std::string sBare = scratch.Root() + "/bare";
+  const std::string sThree = scratch.Root() + "/three";
+  EXPECT_EQ(RunProgram("--write-memory " + sBare + " --blocks 2").first, 0);
+  EXPECT_EQ(RunProgram("--write-memory " + sThree + " --gen 3 --blocks 2").first, 0);
+  for (const char* szName : {"memory.txt", "mf.bin", "mfd.bin"}) {
+    SCOPED_TRACE(szName);
+    const std::string sWritten = ReadFileBytes(sBare + "/" + szName);
+    EXPECT_FALSE(sWritten.empty());
+    EXPECT_EQ(sWritten, ReadFileBytes(sThree + "/" + szName));
+  }
+  EXPECT_FALSE(std::filesystem::exists(sBare + "/range.txt")) << "no days of documents";
+}
+
 }  // namespace
 }  // namespace norvane::test

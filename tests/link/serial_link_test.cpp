@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "frame/library_log.h"
-#include "frame/log_file.h"
 #include "link/frame_protocol.h"
 #include "link/link_api.h"
 #include "sim/link_harness.h"
@@ -381,20 +379,14 @@ class PortMappingTest : public ::testing::Test {
   void SetUp() override {
     ResetPrinterLink();
     MakeFolders(m_env.Root() + "/dev");
-    MakeFolders(m_env.Host("\\log\\"));
-    ASSERT_TRUE(m_log.bOpen("\\log\\"));
-    SetLibraryLog(&m_log, &m_bLogMode);
+    ASSERT_TRUE(m_log.bOpen());
   }
-  void TearDown() override {
-    SetLibraryLog(nullptr, nullptr);
-    ResetPrinterLink();
-  }
-  std::string LogText() { return ReadFileBytes(m_env.Host(m_log.DayFilePath())); }
+  void TearDown() override { ResetPrinterLink(); }
+  std::string LogText() { return m_log.Text(); }
 
   CRecordingSerialEnv m_env;
   CScopedEnv m_scoped{&m_env};
-  CLogFile m_log;
-  uint8_t m_bLogMode = 1;
+  CTestLibraryLog m_log{m_env};
 };
 
 // An unplugged adapter leaves its link at <root>/dev/COM<n> dangling: the port has no device

@@ -1,14 +1,17 @@
 // A printer that stays busy past the limits: the call after one given up on reads only its own
-// frames, the fiscal-memory reading gives what its entry says, and the README's advice on 28
+// frames, the commands no limit governs wait up to the link's bound, the fiscal-memory reading
+// and the last reduction's data give what their entries say, and the README's advice on 28
 // tells whether the command took effect.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "entry_texts.h"
 #include "fiscal_day_fixture.h"
 #include "link/frame_protocol.h"
 #include "link/link_api.h"
@@ -18,25 +21,7 @@
 namespace norvane::test {
 namespace NORVANE_UNITY_ID {
 
-// The results text of each family, as the reference gives it.
-#define NOTE(anchor, title, text)
-#define DOC(name, summary, params, results, failure) {#name, results},
-#define PARAMS(...)
-#define P(name, text)
-const std::vector<std::pair<std::string, std::string>> kDocumentedResults = {
-#include "frame/exports/export_docs.def"
-};
-#undef NOTE
-#undef DOC
-#undef PARAMS
-#undef P
-
-std::string DocumentedResults(const std::string& sFamily) {
-  for (const auto& [sName, sResults] : kDocumentedResults) {
-    if (sName == sFamily) return sResults;
-  }
-  return "";
-}
+std::string DocumentedResults(const std::string& sFamily) { return EntryOf(sFamily).sResults; }
 
 std::string SourceText(const std::string& sRelative) {
   std::ifstream file(SourcePath(sRelative), std::ios::binary);
@@ -95,7 +80,95 @@ class BusyPrinterTest : public CFiscalDayTest {
     }
     return false;
   }
+  // Lets a printer still at work on an answer the link gave up on finish, and reads it.
+  void LetThePrinterFinish() {
+    m_sim.SetLateFrameGapMs(0);
+    while (m_sim.LateFramesOwed() > 0) m_sim.Settle();
+    char szState[21] = "";
+    EXPECT_EQ(KORVA_Obter_Estado_Impressora(szState), 0);
+    Sent();
+  }
 };
+
+// The reply sReply to wCommand/wExtension after iFrames busy frames, one each gap of the fake
+// clock, as a printer at work sends them.
+void QueueBusyReply(CPrinterSimulator& sim, uint16_t wCommand, uint16_t wExtension,
+                    stSimReply reply, int iFrames) {
+  reply.eFault = eSimFault::kLateBusyFrames;
+  reply.iBusyFrames = iFrames;
+  sim.QueueReply(wCommand, wExtension, reply);
+}
+
+// Each family whose own command is outside the table of busy-frame limits: with every limit 0
+// (a command of the table would give up at its first busy frame) the call waits through the
+// busy answers and gives 0; still busy after ten minutes it gives 1 with link result 28. Its
+// entry says both.
+TEST_F(BusyPrinterTest, CommandsOutsideTheLimitsWaitTenMinutesAsTheirEntriesSay) {
+  constexpr uint32_t kGapMs = 2000;  // within a byte wait
+  // The frame that arrives when ten minutes have passed since the request (the first comes at
+  // once): the link gives up there.
+  constexpr int kFramesToGiveUp = static_cast<int>(CSerialLink::kBusyAnswerMaxMs / kGapMs) + 1;
+  char szOut[2048] = "";
+  int iOpen = 0;
+  struct stCase {
+    const char* szFamily;
+    uint16_t wCommand;
+    uint16_t wExtension;
+    stSimReply reply;
+    std::function<int()> call;
+  };
+  const stCase kCases[] = {
+      {"KORVA_Obter_Dados_Impressora", 0x0402, 0x0000, PrinterData("KV01000001", "RQ-P59 KX"),
+       [&] { return KORVA_Obter_Dados_Impressora(szOut); }},
+      {"KORVA_Obter_Tabela_Aliquotas", 0x0542, 0x0000,
+       Reply({"TA", "1800", "10000", "TB", "0700", "999", "", "", ""}),
+       [&] { return KORVA_Obter_Tabela_Aliquotas(szOut); }},
+      {"KORVA_Obter_Operador", 0x0551, 0x0000, Reply({"JOAO"}),
+       [&] { return KORVA_Obter_Operador(szOut); }},
+      {"KORVA_Config_Operador", 0x0550, 0x0000, Reply({}),
+       [&] { return KORVA_Config_Operador("JOAO"); }},
+      {"KORVA_Gaveta_Abrir", 0x0707, 0x0001, Reply({}), [&] { return KORVA_Gaveta_Abrir('x'); }},
+      {"KORVA_Gaveta_Obter_Estado", 0x0708, 0x0000, Reply({"1"}),
+       [&] { return KORVA_Gaveta_Obter_Estado(&iOpen); }},
+      {"KORVA_Ajustar_Relogio", 0x0501, 0x0000, Reply({}),
+       [&] { return KORVA_Ajustar_Relogio("13032024", "090507", 0); }},
+      {"KORVA_RelatorioFiscal_Abrir_Jornada", 0x0805, 0x0000, Reply({}),
+       [&] { return KORVA_RelatorioFiscal_Abrir_Jornada(); }},
+      {"KORVA_RelatorioFiscal_ReducaoZ", 0x0801, 0x0001, Reply({}),
+       [&] { return KORVA_RelatorioFiscal_ReducaoZ("13032024", "090507", 'x', szOut); }},
+  };
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(c.szFamily);
+    const std::string sResults = DocumentedResults(c.szFamily);
+    EXPECT_NE(sResults.find("0 when the printer "), std::string::npos) << sResults;
+    EXPECT_NE(sResults.find(", after any number of busy answers within 10 minutes (its command "
+                            "has no busy-frame limit, see KORVA_Serial_Configura_Comm_Timeout())"),
+              std::string::npos)
+        << sResults;
+    EXPECT_NE(sResults.find("; 1 when it did not, also when the printer was still busy after "
+                            "those 10 minutes (link result 28)"),
+              std::string::npos)
+        << sResults;
+    char szName[16];
+    std::snprintf(szName, sizeof szName, "%04X/%04X", c.wCommand, c.wExtension);
+    for (const int iFrames : {kFramesToGiveUp - 1, kFramesToGiveUp}) {
+      SCOPED_TRACE(iFrames);
+      ASSERT_EQ(KORVA_Serial_Configura_Comm_Timeout(1, 0, 0, 0, 0), 0);
+      m_env.Advance(10000);  // no reply kept from an earlier call stands in for the command's
+      m_sim.SetLateFrameGapMs(kGapMs);
+      QueueBusyReply(m_sim, c.wCommand, c.wExtension, c.reply, iFrames);
+      const int64_t llStart = m_env.MonotonicMs();
+      const bool bGivenUp = iFrames == kFramesToGiveUp;
+      EXPECT_EQ(c.call(), bGivenUp ? 1 : 0);
+      EXPECT_GE(m_env.MonotonicMs() - llStart, static_cast<int64_t>(iFrames - 1) * kGapMs);
+      EXPECT_EQ(App().LastStatus().iLinkResult, bGivenUp ? kLinkBusy : 0);
+      int iSent = 0;
+      for (const stSimRequest& request : Sent()) iSent += RequestName(request) == szName;
+      EXPECT_EQ(iSent, 1) << szName << " sent once";
+      if (bGivenUp) LetThePrinterFinish();
+    }
+  }
+}
 
 // The fiscal-memory reading meets five busy frames with a limit of 2 and gives up; the X reading
 // called at once reads only its own frames and gives what the printer answered it, sent once.
@@ -131,7 +204,9 @@ TEST_F(BusyPrinterTest, XReadingAfterAReadingGivenUpOnReadsOnlyItsOwnFrames) {
 
 // Busy during the reading itself gives 1 with link result 28 in the record, in the printed and
 // the returned modes; busy while the library reads the firmware build first, or the counters
-// after a printed reading with the status corrections on, gives 28; the entry says each.
+// after a printed reading with the status corrections on and no automatic file, gives 28; with
+// an automatic file on the counters are read for the journal and their busy answer leaves 0.
+// The entry says each.
 TEST_F(BusyPrinterTest, FiscalMemoryReadingGivesWhatItsEntrySaysOfABusyPrinter) {
   const std::string sResults = DocumentedResults("KORVA_RelatorioFiscal_Leitura_MF");
   EXPECT_NE(sResults.find("1 when it did not, also when the printer stayed busy during the "
@@ -140,8 +215,13 @@ TEST_F(BusyPrinterTest, FiscalMemoryReadingGivesWhatItsEntrySaysOfABusyPrinter) 
       << sResults;
   EXPECT_NE(sResults.find("28 when the printer stayed busy while the library read its firmware "
                           "build, once per run, before the reading, or, with the status "
-                          "corrections of KORVA_Serial_Configura_Comm_Timeout() on, while it read "
-                          "the counters after a printed reading"),
+                          "corrections of KORVA_Serial_Configura_Comm_Timeout() on and no "
+                          "automatic file on, while it read the counters after a printed reading"),
+            std::string::npos)
+      << sResults;
+  EXPECT_NE(sResults.find("with an automatic file on (each session starts with the Ato COTEPE "
+                          "file on) the library reads the counters after a printed reading for "
+                          "its journal and a busy answer there leaves the result 0"),
             std::string::npos)
       << sResults;
   struct stCase {
@@ -149,32 +229,67 @@ TEST_F(BusyPrinterTest, FiscalMemoryReadingGivesWhatItsEntrySaysOfABusyPrinter) 
     int iMode;
     bool bBuildKnown;
     bool bStatusFixups;
+    bool bAutomaticFile;
     int iQueriesBefore;  // requests answered before the one that meets the busy printer
     int iResult;
     const char* szBusy;  // the request that met it
   };
   const stCase kCases[] = {
-      {"returned reading", 8, true, false, 0, 1, "0910/0008"},
-      {"printed reading", 4, true, false, 0, 1, "0910/0000"},
-      {"firmware build first", 8, false, false, 0, 28, "090B/0000"},
-      {"counters after a printed reading", 4, true, true, 1, 28, "0907/0000"},
+      {"returned reading", 8, true, false, false, 0, 1, "0910/0008"},
+      {"printed reading", 4, true, false, false, 0, 1, "0910/0000"},
+      {"firmware build first", 8, false, false, false, 0, 28, "090B/0000"},
+      {"counters after a printed reading", 4, true, true, false, 1, 28, "0907/0000"},
+      {"counters after a printed reading, for the journal", 4, true, true, true, 2, 0,
+       "0907/0000"},
   };
   for (const stCase& c : kCases) {
     SCOPED_TRACE(c.szCase);
     ASSERT_EQ(KORVA_Serial_Configura_Comm_Timeout(1, 0, 0, 0, 0), 0);
     App().iFirmwareBuild = c.bBuildKnown ? 311 : -1;
     App().bStatusFixups = c.bStatusFixups ? 1 : 0;
+    App().stSettings_.bCAT52 = c.bAutomaticFile ? 1 : 0;
     m_sim.SetReply(0x0910, 0x0008, Reply({"0", "N", "LEITURA"}));
     m_sim.QueueFault(eSimFault::kNone, c.iQueriesBefore);
     m_sim.QueueBusyFrames(1);
     std::vector<char> reply(600, '#');
     unsigned int uLength = 0;
     EXPECT_EQ(KORVA_FM_Report("1", "5", c.iMode, reply.data(), "", &uLength, 600), c.iResult);
-    EXPECT_EQ(App().LastStatus().iLinkResult, kLinkBusy);
+    // The journal's reads leave the record as the reading left it.
+    EXPECT_EQ(App().LastStatus().iLinkResult, c.bAutomaticFile ? 0 : kLinkBusy);
     const std::vector<stSimRequest> requests = Sent();
     ASSERT_FALSE(requests.empty());
     EXPECT_EQ(RequestName(requests.back()), c.szBusy);
     // What the busy printer still sends is read by the next call's wait.
+    ASSERT_EQ(KORVA_Serial_Configura_Comm_Timeout(0, 0, 0, 0, 0), 0);
+    char szState[21] = "";
+    EXPECT_EQ(KORVA_Obter_Estado_Impressora(szState), 0);
+    Sent();
+  }
+}
+
+// The last reduction's data read the printer's counters first: a busy printer there gives 28,
+// as the entries of both forms say, and nothing more is asked.
+TEST_F(BusyPrinterTest, LastReductionDataGivesTwentyEightWhenTheCountersMeetABusyPrinter) {
+  const std::string kBusyCounters =
+      "28 when the printer stayed busy while the library read its counters";
+  for (const char* szFamily : {"KORVA_Obter_Dados_Ultima_RZ", "KORVA_Obter_Dados_Ultima_RZEX"}) {
+    EXPECT_NE(DocumentedResults(szFamily).find(kBusyCounters), std::string::npos) << szFamily;
+  }
+  std::vector<char> data(1488, '\0');
+  for (const bool bExtended : {false, true}) {
+    SCOPED_TRACE(bExtended);
+    ASSERT_EQ(KORVA_Serial_Configura_Comm_Timeout(1, 0, 0, 0, 0), 0);
+    m_sim.QueueReply(0x0907, 0x0000, [] {
+      stSimReply busy = Counters({"123", "45"});
+      busy.eFault = eSimFault::kBusyFrames;
+      busy.iBusyFrames = 1;
+      return busy;
+    }());
+    EXPECT_EQ(bExtended ? KORVA_Obter_Dados_Ultima_RZEX(data.data())
+                        : KORVA_Obter_Dados_Ultima_RZ(data.data()),
+              28);
+    EXPECT_EQ(App().LastStatus().iLinkResult, kLinkBusy);
+    EXPECT_EQ(RequestName(Sent().back()), "0907/0000");
     ASSERT_EQ(KORVA_Serial_Configura_Comm_Timeout(0, 0, 0, 0, 0), 0);
     char szState[21] = "";
     EXPECT_EQ(KORVA_Obter_Estado_Impressora(szState), 0);

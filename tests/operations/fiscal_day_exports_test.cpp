@@ -120,7 +120,7 @@ TEST_F(FiscalDayExportsTest, ReportFamiliesRunTheirOperations) {
   EXPECT_EQ(iRequestsThrough(Requests(), "0805/0000"), 1);
   m_sim.QueueReply(0x0802, 0x0001, Reply({"0", "N", "LEITURA X"}));
   EXPECT_EQ(KORVA_RelatorioFiscal_Salvar_LeituraX("\\lx.txt"), 0);
-  EXPECT_EQ(ReadFileBytes(m_env.Host("\\lx.txt")), "LEITURA X\n");
+  EXPECT_EQ(ReadFileBytes(m_env.Host("\\lx.txt")), "LEITURA X\r\n");
   NewLogLines();
   EXPECT_EQ(KORVA_RelatorioFiscal_Salvar_LeituraX(""), 1);
   EXPECT_EQ(CallLines(), (std::vector<std::string>{"HLI KORVA_RelatorioFiscal_Salvar_LeituraX",

@@ -73,15 +73,18 @@ TEST_F(VoucherCashTest, TheValueSentIsTheTotaliserAndTheAmountInTwoDecimals) {
   }
 }
 
+// Too long for its field: a parameter error of the amount (class 7, argument 1) and nothing
+// else in the record, as every argument too long is refused.
 TEST_F(VoucherCashTest, AnAmountOfTwelveCharactersIsRefusedWithNothingSent) {
-  App().SetStatusAll({.iParamError = 0x0103, .iReturnCode = 0x0E0A});
   for (int bFloat : {0, 1}) {
+    App().SetStatusAll({.iParamError = 0x0103, .iLinkResult = 6, .iPrinterStatus = 1,
+                        .iFiscalStatus = 2, .iReturnCode = 0x0E0A});
     EXPECT_EQ(bFloat ? App().iFundoTroco("123456789012", 2) : App().iSangria("123456789012", 2), 1);
-    EXPECT_EQ(App().LastStatus().iFiscalStatus, 0x0210);
+    EXPECT_EQ(App().LastStatus().iParamError, 0x0701);
     EXPECT_EQ(App().LastStatus().iLinkResult, 0);
     EXPECT_EQ(App().LastStatus().iPrinterStatus, 0);
-    EXPECT_EQ(App().LastStatus().iParamError, 0x0103) << "kept";
-    EXPECT_EQ(App().LastStatus().iReturnCode, 0x0E0A) << "kept";
+    EXPECT_EQ(App().LastStatus().iFiscalStatus, 0);
+    EXPECT_EQ(App().LastStatus().iReturnCode, 0);
   }
   EXPECT_TRUE(Requests().empty());
   EXPECT_EQ(Marker(), std::nullopt);

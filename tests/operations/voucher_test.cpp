@@ -267,7 +267,7 @@ TEST_F(VoucherExportsTest, AWithdrawalAndAChangeFloatThroughTheExports) {
   App().stSettings_.bCAT52 = 0;
   EXPECT_EQ(KORVA_NonFiscal_Pick_Up("500", 2), 0);
   EXPECT_EQ(KORVA_NaoFiscal_Fundo_Troco("123456789012", 2), 1);
-  EXPECT_EQ(App().LastStatus().iFiscalStatus, 0x0210);
+  EXPECT_EQ(App().LastStatus().iParamError, 0x0701);
   // The serial number names the folder of the marker.
   EXPECT_EQ(Requests(), (std::vector<std::string>{"0402/0000", "0A20/0000", "0585/0000",
                                                   "0E01/0000", "0E15/0000", "0E06/0001"}));

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -133,8 +135,8 @@ TEST_F(XReadingTest, SavedReadingHoldsTheBlocksAsTheyCame) {
   m_sim.QueueReply(0x0802, 0x0003, Block({"MEIOS DE PAGAMENTO"}, true));
   m_sim.QueueReply(0x0802, 0x0003, Block({"FIM"}, false));
   EXPECT_EQ(App().iSalvarLeituraX("\\lx.txt"), 0);
-  EXPECT_EQ(SavedFile(), "LEITURA X\nA\xE7\xE3o\nMEIOS DE PAGAMENTO\nFIM\n")
-      << "translated to the caller's page, line feeds kept, no footer off build 269";
+  EXPECT_EQ(SavedFile(), "LEITURA X\r\nA\xE7\xE3o\r\nMEIOS DE PAGAMENTO\r\nFIM\r\n")
+      << "translated to the caller's page, lines ended CR LF, no footer off build 269";
   EXPECT_EQ(Requests(), (std::vector<std::string>{"0802/0001", "0802/0003", "0802/0003"}));
   EXPECT_TRUE(bNoPartialFile());
 }
@@ -151,7 +153,10 @@ TEST_F(XReadingTest, SavedReadingOnBuild269StopsAtThePaymentsAndAddsTheFooter) {
   const std::vector<std::string> expected = Lines(sGolden);
   const std::vector<std::string> saved = Lines(SavedFile());
   ASSERT_EQ(saved.size(), expected.size());
-  for (size_t i = 0; i < saved.size(); ++i) EXPECT_EQ(saved[i], expected[i]) << "line " << i + 1;
+  // Each line ended CR LF, the last (the footer's) with nothing.
+  for (size_t i = 0; i < saved.size(); ++i) {
+    EXPECT_EQ(saved[i], expected[i] + (i + 1 < saved.size() ? "\r" : "")) << "line " << i + 1;
+  }
   const std::vector<std::string> requests = Requests();
   EXPECT_EQ(std::count(requests.begin(), requests.end(), "0802/0003"), 1);
 
@@ -164,8 +169,8 @@ TEST_F(XReadingTest, SavedReadingOnBuild269StopsAtThePaymentsAndAddsTheFooter) {
   EXPECT_EQ(App().iSalvarLeituraX("\\lx.txt"), 0);
   const std::vector<std::string> bare = Lines(SavedFile());
   ASSERT_EQ(bare.size(), expected.size() - 2);
-  EXPECT_EQ(bare[bare.size() - 3], "ECF-IF VERS\xC3O:01.00.05                    ");
-  EXPECT_EQ(bare[bare.size() - 2], "AAAAAAAAAJIHGFEDCB                   15/03/2024 10:11:12");
+  EXPECT_EQ(bare[bare.size() - 3], "ECF-IF VERS\xC3O:01.00.05                    \r");
+  EXPECT_EQ(bare[bare.size() - 2], "AAAAAAAAAJIHGFEDCB                   15/03/2024 10:11:12\r");
 }
 
 // A refused block is no failure of the reading: the file holds what the printer sent (nothing,
@@ -178,10 +183,10 @@ TEST_F(XReadingTest, SavedReadingGoesOnAfterARefusal) {
   };
   const stCase kCases[] = {
       {"refusal without text", {Reply({}, 0x0A01)}, ""},
-      {"refusal with text", {Reply({"0", "N", "LEITURA X"}, 0x0A01)}, "LEITURA X\n"},
+      {"refusal with text", {Reply({"0", "N", "LEITURA X"}, 0x0A01)}, "LEITURA X\r\n"},
       {"refusal that announces more blocks",
        {Reply({"0", "S", "LEITURA X"}, 0x0A01), Reply({"0", "N", "FIM"}, 0x0A01)},
-       "LEITURA X\nFIM\n"},
+       "LEITURA X\r\nFIM\r\n"},
   };
   for (const stCase& c : kCases) {
     SCOPED_TRACE(c.szName);
@@ -216,7 +221,7 @@ TEST_F(XReadingTest, SavedReadingIgnoresAPlantedPartialFile) {
     const mode_t uMask = ::umask(022);
     EXPECT_EQ(App().iSalvarLeituraX("\\lx.txt"), 0);
     ::umask(uMask);
-    EXPECT_EQ(SavedFile(), "LEITURA X\n");
+    EXPECT_EQ(SavedFile(), "LEITURA X\r\n");
     struct stat st;
     ASSERT_EQ(::lstat(m_env.Host("\\lx.txt").c_str(), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode)) << "the reading's own file, not the planted one renamed";
@@ -231,6 +236,40 @@ TEST_F(XReadingTest, SavedReadingIgnoresAPlantedPartialFile) {
       EXPECT_FALSE(bIsUniqueSiblingName(sName, "lx.txt", ".partial")) << sName << " left behind";
     }
     ::unlink(sPlanted.c_str());
+  }
+}
+
+// A link (to a file of the user's or to nothing) or a FIFO at the reading's own name is never
+// renamed over nor written through: the call gives 1 with 0x0801 and the name keeps what it held.
+TEST_F(XReadingTest, SavedReadingRefusesANameThatHoldsALinkOrAFifo) {
+  const std::string sName = m_env.Host("\\lx.txt");
+  const std::string sTarget = m_env.Host("\\target.txt");
+  struct stCase {
+    const char* szName;
+    std::function<void()> plant;
+  };
+  const stCase kCases[] = {
+      {"a link to a file", [&] { ASSERT_EQ(::symlink(sTarget.c_str(), sName.c_str()), 0); }},
+      {"a link to nothing",
+       [&] { ASSERT_EQ(::symlink(m_env.Host("\\gone.txt").c_str(), sName.c_str()), 0); }},
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(sName.c_str(), 0600), 0); }},
+  };
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(c.szName);
+    WriteFileBytes(sTarget, "the user's file");
+    c.plant();
+    struct stat before;
+    ASSERT_EQ(::lstat(sName.c_str(), &before), 0);
+    m_sim.QueueReply(0x0802, 0x0001, Block({"LEITURA X"}, false));
+    EXPECT_EQ(App().iSalvarLeituraX("\\lx.txt"), 1);
+    EXPECT_EQ(App().LastStatus().iParamError, 0x0801);
+    struct stat after;
+    ASSERT_EQ(::lstat(sName.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the name holds what it held";
+    EXPECT_EQ(ReadFileBytes(sTarget), "the user's file");
+    EXPECT_FALSE(std::filesystem::exists(m_env.Host("\\gone.txt")));
+    EXPECT_TRUE(bNoPartialFile());
+    ::unlink(sName.c_str());
   }
 }
 

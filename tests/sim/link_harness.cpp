@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "frame/library_log.h"
 #include "link/frame_protocol.h"
+#include "support/fake_env.h"
 
 namespace norvane::test {
 
@@ -31,6 +33,18 @@ int SendClassic(uint16_t wCommand, uint16_t wExtension, const std::vector<std::s
   int iResult = iLinkTransact();
   return iResult != kLinkOk ? iResult : iLinkGetLastError();
 }
+
+CTestLibraryLog::CTestLibraryLog(CFakeEnv& env) : m_env(env) {
+  MakeFolders(m_env.Host("\\log\\"));
+  m_bOpen = m_log.bOpen("\\log\\");
+  if (m_bOpen) SetLibraryLog(&m_log, &m_bMode);
+}
+
+CTestLibraryLog::~CTestLibraryLog() {
+  if (m_bOpen) SetLibraryLog(nullptr, nullptr);
+}
+
+std::string CTestLibraryLog::Text() const { return ReadFileBytes(m_env.Host(m_log.DayFilePath())); }
 
 std::string HexBytes(const std::string& sBytes) {
   std::string sHex;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/log_file.h"
 #include "link/link_api.h"
 #include "sim/pty_simulator.h"
 #include "support/fake_serial.h"
@@ -38,6 +39,24 @@ void ConnectFakePort(CFakeSerialPort& port, CSimPrinter& printer);
 // Puts the printer link back as it is at load: closed, no limits, log closed at level 1,
 // simplified flag off, empty request, sequence byte 0x81.
 void ResetPrinterLink();
+
+// The library log, at mode 1 in <root>\log\, while it lives: what the link's waits say.
+class CTestLibraryLog {
+ public:
+  explicit CTestLibraryLog(CFakeEnv& env);
+  ~CTestLibraryLog();
+  CTestLibraryLog(const CTestLibraryLog&) = delete;
+  CTestLibraryLog& operator=(const CTestLibraryLog&) = delete;
+  bool bOpen() const { return m_bOpen; }
+  // Everything written so far.
+  std::string Text() const;
+
+ private:
+  CFakeEnv& m_env;
+  CLogFile m_log;
+  uint8_t m_bMode = 1;
+  bool m_bOpen = false;
+};
 
 class CSimulatedPrinterTest : public ::testing::Test {
  protected:
