@@ -365,9 +365,9 @@ class CMfdParser4 : public CCodePage {
   // long table's entries), found so that the entries of each table, fillers and all, count its
   // length and end at its length field; -1 when no whole tables end there.
   int64_t llTextTablesStart(CRawFile& file, int64_t llEnd);
-  // The run's dump holds long texts: the text list has one, or whole tables with long entries
-  // end where the loader measures them. An item that names a key of a dump without them lost
-  // its texts with the tables: the dump was cut.
+  // The run's dump holds long texts: whole tables with long entries end where the loader measures
+  // them. An item that names a key of a dump without them lost its texts with the tables: the
+  // dump was cut.
   bool bLongTextsInDump();
   // Replaces each short-text reference of the terminated text in szText (nTextSize bytes, cut
   // there) by its text, then translates the text from code page 850.

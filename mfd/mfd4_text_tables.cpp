@@ -272,7 +272,7 @@ int64_t CMfdParser4::llTextTablesStart(CRawFile& file, int64_t llEnd) {
 }
 
 bool CMfdParser4::bLongTextsInDump() {
-  if (m_texts.LongCount() > 0) return true;
+  // The list alone says nothing: the reader takes whatever a damaged table's count points at.
   if (m_pFile == nullptr) return false;
   if (m_iLongTextsInDump < 0) {
     const stTableAt at = LocateTextTables(*m_pFile, llTextTablesEnd(*m_pFile)).longTable;

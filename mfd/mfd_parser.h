@@ -227,9 +227,9 @@ class CMfdParserCore : public CCodePage {
   // Where the tables before a whole dump's trailer at llTrailer begin: whole tables with entries
   // that end there; else -1.
   int64_t llTablesBeforeTrailer(CRawFile& file, int64_t llTrailer);
-  // The run's dump holds long texts: the text list has one, or whole tables with long entries
-  // end where a dump's tables may end (at its end, before either trailer). An item that names a
-  // key of a dump without them lost its texts with the tables: the dump was cut.
+  // The run's dump holds long texts: whole tables with long entries end where a dump's tables
+  // may end (at its end, before either trailer). An item that names a key of a dump without them
+  // lost its texts with the tables: the dump was cut.
   bool bLongTextsInDump();
   // Replaces every short-text reference (0x1E and a 2-byte little-endian key) of the text line
   // in szLine (nLineSize bytes) by its text, then translates the line from code page 850. The

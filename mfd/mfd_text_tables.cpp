@@ -173,7 +173,7 @@ int64_t CMfdParserCore::llTablesBeforeTrailer(CRawFile& file, int64_t llTrailer)
 }
 
 bool CMfdParserCore::bLongTextsInDump() {
-  if (m_texts.LongCount() > 0) return true;
+  // The list alone says nothing: the reader takes whatever stands where the tables should end.
   if (m_pFile == nullptr) return false;
   CRawFile& file = *m_pFile;
   if (file.Size() != m_llLongTextsFileSize) {
