@@ -625,8 +625,9 @@ TEST_F(MfdToolAgreementTest, Generation3DumpsEndingBeforeTheirPartsOrCutInTheirT
 
 // A generation 4 printer in its definitive blocking records the notice 1952 and nothing after it:
 // the library's range download of the two days ending there (the notice the last record, or the
-// end pattern behind it) is read whole by both, the notice in their mirrors.
-TEST_F(MfdToolAgreementTest, Generation4DumpEndingOnItsBlockingNoticeIsReadWholeByBoth) {
+// end pattern behind it) is read whole by both, the notice in their mirrors. A Z behind the
+// notice was cut off by it: both stop at the notice, the export keeping its files.
+TEST_F(MfdToolAgreementTest, Generation4BlockingNoticeEndsADumpForBothOnlyWithNothingBehindIt) {
   Serve(SimPrinterDays4());
   const std::string sBytes = FileBytes(Download(4));
   const size_t nEnd = EndPatternAt(sBytes);
@@ -646,14 +647,19 @@ TEST_F(MfdToolAgreementTest, Generation4DumpEndingOnItsBlockingNoticeIsReadWhole
     EXPECT_NE(sMirror.find("C\xF3" "digo do Bloqueio(hex): 3A"), std::string::npos) << sMirror;
     EXPECT_FALSE(Exists("\\out\\dump_mfd.txt"));
   }
+  CMfd4DumpBuilder z;
+  z.SetMovementDay(kFirstDay + 1);
+  const std::string sZ = z.ReductionZ({kFirstDay + 1, 70000}, {kFirstDay + 1, 70010}).Data();
+  WriteFile("\\out\\cut.bin", sBytes.substr(0, nEnd) + sNotice + sZ + sBytes.substr(nEnd));
+  ExpectBothStop(4, "\\out\\cut.bin", "\\out\\blocked", nEnd);
+  Env()->DeleteFile(m_env.Host("\\out\\dump_mfd.txt"));
 }
 
 // Ends that hid a cut, each beside its whole twin: both read the twin whole and make the same
 // files; both stop on the cut one where the library's run stops, the export keeping its earlier
 // files. A type '3' day with "KO" and zeros put where one of its last coupons begins (the zeros
-// where its trailer would begin), and a day of type '2' that announced the trailer; a type '3'
-// dump cut right behind its end word
-// (generations 3 and 4); and generation 4's blocking notice with the second day's Z behind it.
+// where its trailer would begin), and a day of type '2' that announced the trailer; and a type
+// '3' dump cut right behind its end word (generations 3 and 4).
 TEST_F(MfdToolAgreementTest, EndsThatHidACutStopBothBesideTheirWholeTwins) {
   struct stCase {
     std::string sName;
@@ -690,20 +696,6 @@ TEST_F(MfdToolAgreementTest, EndsThatHidACutStopBothBesideTheirWholeTwins) {
     b.EndErased().TextTables({{100, "TEXTO LONGO"}}, {{1, "CURTO"}});
     cases.push_back({"generation 4, type '3', cut behind its end word", 4, b.Data(), b.Data().substr(0, nEnd + 2),
                      nEnd});
-  }
-  {
-    Serve(SimPrinterDays4());
-    const std::string sBytes = FileBytes(Download(4));
-    const size_t nEnd = EndPatternAt(sBytes);
-    ASSERT_NE(nEnd, std::string::npos);
-    CMfd4DumpBuilder notice;
-    const std::string sNotice = notice.BlockingNotice(0x3A).Data();
-    CMfd4DumpBuilder z;
-    z.SetMovementDay(kFirstDay + 1);
-    const std::string sZ = z.ReductionZ({kFirstDay + 1, 70000}, {kFirstDay + 1, 70010}).Data();
-    const std::string sData = sBytes.substr(0, nEnd);
-    cases.push_back({"generation 4, the blocking notice and a Z behind it", 4, sData + sNotice + sBytes.substr(nEnd),
-                     sData + sNotice + sZ + sBytes.substr(nEnd), nEnd});
   }
   for (const stCase& c : cases) {
     SCOPED_TRACE(c.sName);
