@@ -46,9 +46,9 @@ constexpr stMfd4DispatchRow kRows[] = {
 };
 
 constexpr int kTemplateGerencial = 7;
-constexpr int64_t kBlockingNoticeBytes = 3;  // the template and its code byte
 constexpr int kTemplateExitReport = 11;
 constexpr int kTemplateUserIdent = 13;
+constexpr int64_t kBlockingNoticeBytes = 3;  // the template and its code byte
 
 // The header: the type digit at byte 107 ('3': the dump ends with text tables), the stream
 // from byte 108.

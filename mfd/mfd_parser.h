@@ -380,11 +380,11 @@ class CMfdParserCore : public CCodePage {
   int64_t m_llTablesFileSize = -1;
   const CRawFile* m_pEndFile = nullptr;
   int64_t m_llEndFileSize = -1;
+  int64_t m_llEndOfFile = -1;
   // What bLongTextsInDump found in the run's dump, that dump being m_llLongTextsFileSize bytes.
   int64_t m_llLongTextsFileSize = -1;
   bool m_bLongTextsInDump = false;
   bool m_bTextsLost = false;  // the record being read named a text of tables the dump lacks
-  int64_t m_llEndOfFile = -1;
   uint32_t m_dwTablesClears = 0;
   std::vector<int64_t> m_tablesRead;
 

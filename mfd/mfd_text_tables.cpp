@@ -120,10 +120,16 @@ void CMfdParserCore::LoadTextTables() {
 
 void CMfdParserCore::LoadTextTables(CRawFile& file) {
   // Measured from the end the end rule takes too: before a signed dump's EAD line.
-  int64_t llField = llTablesDumpEnd(file);
-  if (llField < 0) return;
-  if (iTrailerByte() > 0) llField -= m_bTableLayout ? kTrailerLongOnly : kTrailer;
-  ReadTextTables(file, llField - kLengthField);
+  const int64_t llEnd = llTablesDumpEnd(file);
+  if (llEnd < 0) return;
+  int64_t llTablesEnd = llEnd;
+  if (iTrailerByte() > 0) {
+    // Before the announced trailer; a whole dump whose printer refused the trailer's request
+    // ends with its tables, where the end rule finds them too.
+    const int64_t llTrailer = llEnd - (m_bTableLayout ? kTrailerLongOnly : kTrailer);
+    if (TextTablesAt(file, llTrailer).llStart >= 0 || !TextTablesAt(file, llEnd).bEntries()) llTablesEnd = llTrailer;
+  }
+  ReadTextTables(file, llTablesEnd - kLengthField);
 }
 
 void CMfdParserCore::LoadTextTablesAtHeader() {
