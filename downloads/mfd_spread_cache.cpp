@@ -551,8 +551,10 @@ int CMfdSpreadCache::iCloseDay() {
   std::snprintf(szTrailer, sizeof szTrailer, "GT%18.18sCOUNTERS%84.84sDATETIME%14.14s", szGT,
                 szCounters, szClock);
   if (std::strlen(szTrailer) != kTrailerBytes) return iFail(kStep, "totais da impressora curtos");
-  // Renamed first, then closed: a cut in between leaves a day file without its trailer, which
-  // a run refuses, never a cache that a later update would extend past the day's end.
+  // Renamed first, then closed: a cut in between leaves a day file without its trailer, never a
+  // cache that a later update would extend past the day's end. A run refuses the first form's
+  // ("SFD" and no trailer to read); the later form's is the printer's own range dump of the day
+  // as the cache last held it, which a run reads as one, all its documents whole.
   const std::string sDay = DayName(sDate, ".bin");
   if (!Env()->RenameFile(sHost, HostPath(sDay))) return iFail(kStep, "falha ao renomear o cache");
   Env()->SyncFolder(FolderOf(sHost));

@@ -198,7 +198,7 @@ int CMfdParser4::iReadItem(CMfdCursor& cursor, int iTemplate, stMfd4ItemCall& ca
   stMfd4ItemText text;
   if (dwKey == kInlineKey) {
     uint8_t abText[kInlineBytes];
-    cursor.CopyAhead(cursor.Cursor(), abText, sizeof abText);
+    cursor.CopyAheadInData(cursor.Cursor(), abText, sizeof abText);
     size_t nUsed = 0;
     if (!bDecodeMfd4ItemText(abText, sizeof abText, text, &nUsed)) {
       cursor.NoteUsed(cursor.Cursor(), 1);  // its flags byte: past the end of the data, a cut record
@@ -209,14 +209,20 @@ int CMfdParser4::iReadItem(CMfdCursor& cursor, int iTemplate, stMfd4ItemCall& ca
     cursor.Skip(static_cast<int64_t>(nUsed));
   } else {
     char szText[CTextList::kLongText] = {};
-    // A key the list does not hold gives an item without code, description or tax: its amounts
-    // still count.
+    // A key the dump's tables do not hold gives an item without code, description or tax: its
+    // amounts still count.
     if (m_texts.bFindLong(static_cast<int32_t>(dwKey), szText, sizeof szText) != 0) {
       const size_t nSize = strnlen(szText, sizeof szText) + 1;
       if (!bDecodeMfd4ItemText(reinterpret_cast<const uint8_t*>(szText), nSize, text, nullptr)) {
         cursor.Skip(-2);
         return 1;
       }
+    } else if (!bLongTextsInDump()) {
+      // The dump lost its tables, and the item's code, description and tax with them: the
+      // record is cut, whatever its handler answers.
+      LibraryLogf("MFD: item text %u named by a dump without text tables", dwKey);
+      m_bTextsLost = true;
+      return 1;
     } else {
       text = stMfd4ItemText{};
       text.iLineForm = 2;

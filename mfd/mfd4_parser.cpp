@@ -48,6 +48,7 @@ constexpr stMfd4DispatchRow kRows[] = {
 constexpr int kTemplateGerencial = 7;
 constexpr int kTemplateExitReport = 11;
 constexpr int kTemplateUserIdent = 13;
+constexpr int64_t kBlockingNoticeBytes = 3;  // the template and its code byte
 
 // The header: the type digit at byte 107 ('3': the dump ends with text tables), the stream
 // from byte 108.
@@ -101,6 +102,7 @@ stMfdRunStatus CMfdParser4::ParseFile(const char* szPath, int iFlag) {
   cursor.SetDataEnd(llMfdDumpEnd(*pFile));
   m_pFile = pFile.get();
   m_bTablesRead = false;
+  m_iLongTextsInDump = -1;
   ParseStream(cursor);
   m_pFile = nullptr;
   pFile->Close();
@@ -181,8 +183,10 @@ void CMfdParser4::ParseStream(CMfdCursor& cursor) {
       }
       break;
     }
-    // Whatever a record's handler answers, a byte it needed past the end of the data cut it.
+    // Whatever a record's handler answers, a byte it needed past the end of the data cut it, and
+    // so did a text it needed from the tables of a dump that has none.
     cursor.ClearReadPastDataEnd();
+    m_bTextsLost = false;
     const stMfd4DispatchRow* pRow = Mfd4FindRow(iTemplate);
     int iResult = 0;
     if (pRow == nullptr) {
@@ -244,12 +248,18 @@ void CMfdParser4::ParseStream(CMfdCursor& cursor) {
           LoadTextTables();
           break;
         case A::kBlocking:
-          ParseBlockingNotice(cursor);
+          // The notice ends the stream like the other ends: documents behind its code byte were
+          // cut off by a word that reads as the notice.
+          if (bDataEndsAt(llWord + kBlockingNoticeBytes)) {
+            ParseBlockingNotice(cursor);
+          } else {
+            iResult = 1;
+          }
           iTemplate = 0;
           break;
       }
     }
-    if (cursor.bReadPastDataEnd()) {
+    if (cursor.bReadPastDataEnd() || m_bTextsLost) {
       ReportCutRecord(cursor, llWord);
       iTemplate = 0;
     } else if (iResult == 1) {
@@ -279,7 +289,9 @@ bool CMfdParser4::bDataEndsAt(int64_t llWord) {
       parts.push_back(llTextTablesStart(file, llEnd));
     }
   }
-  return bMfdDataEndsAt(file, llWord, parts);
+  // A dump of type '3' ends with its tables, at least their length field: an end with nothing of
+  // them behind it was cut before them.
+  return bMfdDataEndsAt(file, llWord, parts, m_bTextTables);
 }
 
 bool CMfdParser4::bStreamEndedAt(int64_t llWord) {

@@ -365,6 +365,10 @@ class CMfdParser4 : public CCodePage {
   // long table's entries), found so that the entries of each table, fillers and all, count its
   // length and end at its length field; -1 when no whole tables end there.
   int64_t llTextTablesStart(CRawFile& file, int64_t llEnd);
+  // The run's dump holds long texts: whole tables with long entries end where the loader measures
+  // them. An item that names a key of a dump without them lost its texts with the tables: the
+  // dump was cut.
+  bool bLongTextsInDump();
   // Replaces each short-text reference of the terminated text in szText (nTextSize bytes, cut
   // there) by its text, then translates the text from code page 850.
   void ExpandTextReferences(char* szText, size_t nTextSize);
@@ -379,14 +383,15 @@ class CMfdParser4 : public CCodePage {
   void ReadHeader(CMfdCursor& cursor, bool bPrinterDump);
   void ReportUnreadable(CMfdCursor& cursor);
   // The word the loop ended on, at file offset llWord, ends the data: behind it stand only fill
-  // and the parts this dump carries after its data (mfd_dump_tail.h).
+  // and the parts this dump carries after its data (mfd_dump_tail.h); for a dump of type '3',
+  // at least its tables' length field.
   bool bDataEndsAt(int64_t llWord);
   void Close();
   // The day trailer where the loop stopped: a mismatch deletes the outputs at close.
   void CheckDayTrailerAt(CMfdCursor& cursor);
   // The zero word at llWord (behind the data) ends a whole stream: the fill behind it holds the
   // stream's end ("KO" or erased memory) or reaches a day file's trailer. Template 1952 ends the
-  // stream too, but is read as a record.
+  // stream too, but is read as a record, and only where the data end behind its code byte.
   bool bStreamEndedAt(int64_t llWord);
   // A record cut by the end of the data, reported at its own template (llStart, its file
   // offset), wherever the window stands.
@@ -459,6 +464,8 @@ class CMfdParser4 : public CCodePage {
   IMfdFanOut* m_pFanOut;
   CRawFile* m_pFile = nullptr;  // the run's open dump
   bool m_bTablesRead = false;   // the tables of m_pFile were read this run
+  int m_iLongTextsInDump = -1;  // what bLongTextsInDump found in m_pFile: -1 not looked yet
+  bool m_bTextsLost = false;    // the record being read named a text of tables the dump lacks
   std::unique_ptr<CMfdDumpReport> m_pReport;
   stMfdRunStatus m_status;
   int64_t m_llDumpSize = 0;

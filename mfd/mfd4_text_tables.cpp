@@ -114,7 +114,8 @@ constexpr int64_t kNotWhole = -1;
 
 // The entry at nAt of the nTable bytes at pTable, with or without its filler and its text
 // terminated within nReadMax characters: where the next one starts and what it counts. False
-// when the bytes end first.
+// when the bytes end first, and for three zero bytes (key 0 and no text): zeros over a table
+// read so, entry after entry, up to its real end.
 bool bEntryAt(const uint8_t* pTable, size_t nTable, size_t nAt, size_t nReadMax, size_t& nNext, int64_t& llCounted) {
   if (nAt + 2 > nTable) return false;
   size_t nText = nAt + 2;
@@ -123,6 +124,7 @@ bool bEntryAt(const uint8_t* pTable, size_t nTable, size_t nAt, size_t nReadMax,
   const void* pNul = std::memchr(pTable + nText, 0, std::min(nReadMax + 1, nTable - nText));
   if (pNul == nullptr) return false;
   const size_t nLength = static_cast<size_t>(static_cast<const uint8_t*>(pNul) - (pTable + nText));
+  if (nLength == 0 && nText == nAt + 2 && pTable[nAt] == 0 && pTable[nAt + 1] == 0) return false;
   nNext = nText + nLength + 1;
   llCounted = static_cast<int64_t>(nLength) + kEntryOverhead;
   return true;
@@ -267,6 +269,16 @@ int64_t CMfdParser4::llTextTablesStart(CRawFile& file, int64_t llEnd) {
   if (!at.bWhole()) return -1;
   // Without long entries the tables begin at its length field, else at the pair before it.
   return at.longTable.iCount <= 0 ? at.longTable.llField : at.longTable.llStart - 2;
+}
+
+bool CMfdParser4::bLongTextsInDump() {
+  // The list alone says nothing: the reader takes whatever a damaged table's count points at.
+  if (m_pFile == nullptr) return false;
+  if (m_iLongTextsInDump < 0) {
+    const stTableAt at = LocateTextTables(*m_pFile, llTextTablesEnd(*m_pFile)).longTable;
+    m_iLongTextsInDump = at.bWhole && at.iCount > 0 ? 1 : 0;
+  }
+  return m_iLongTextsInDump == 1;
 }
 
 bool CMfdParser4::bFindInfoBlock(CRawFile* pFile, int32_t* piDistance) {

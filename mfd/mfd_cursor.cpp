@@ -95,6 +95,15 @@ void CMfdCursor::CopyOut(int64_t llPos, void* pDest, size_t nSize) {
   CopyBytes(llPos, pDest, nSize);
 }
 
+void CMfdCursor::CopyAheadInData(int64_t llPos, void* pDest, size_t nSize) {
+  CopyBytes(llPos, pDest, nSize);
+  const int64_t llInData = m_llDataEnd - (m_llBase + llPos);
+  if (llInData < static_cast<int64_t>(nSize)) {
+    const size_t nKept = llInData < 0 ? 0 : static_cast<size_t>(llInData);
+    std::memset(static_cast<uint8_t*>(pDest) + nKept, 0, nSize - nKept);
+  }
+}
+
 void CMfdCursor::CopyBytes(int64_t llPos, void* pDest, size_t nSize) {
   auto* pOut = static_cast<uint8_t*>(pDest);
   // Before the window's start and past its end the bytes come from the file.

@@ -84,6 +84,9 @@ class CMfdCursor {
   // For a reader that copies more than it may use (a block decoded in place): CopyAhead copies
   // without marking, NoteUsed then marks the nSize bytes from window position llPos it used.
   void CopyAhead(int64_t llPos, void* pDest, size_t nSize) { CopyBytes(llPos, pDest, nSize); }
+  // CopyAhead with the bytes at or past the end of the data read as zeros, as past the end of
+  // the file: a block decoded in place ends with the data, whatever follows them.
+  void CopyAheadInData(int64_t llPos, void* pDest, size_t nSize);
   void NoteUsed(int64_t llPos, size_t nSize) { NoteRead(llPos, nSize); }
 
  private:

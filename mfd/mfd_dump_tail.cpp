@@ -101,13 +101,14 @@ bool bMfdFillHasEndMark(CRawFile& file, int64_t llFrom, int64_t llTo) {
   return false;
 }
 
-bool bMfdDataEndsAt(CRawFile& file, int64_t llWord, const std::vector<int64_t>& partsAt) {
+bool bMfdDataEndsAt(CRawFile& file, int64_t llWord, const std::vector<int64_t>& partsAt, bool bPartNeeded) {
   const int64_t llSize = file.Size();
   if (llSize < 0) return false;
   const int64_t llDumpEnd = llMfdDumpEnd(file);
-  if (llWord < 0 || llWord >= llDumpEnd) return true;
+  if (llWord < 0) return true;
+  if (llWord >= llDumpEnd) return !bPartNeeded;
   const int64_t llFillEnd = llMfdFillEnd(file, llWord);
-  if (llFillEnd >= llDumpEnd) return true;
+  if (llFillEnd >= llDumpEnd && !bPartNeeded) return true;
   // A part measured from the file's end that would begin before the word is no tail of it: its
   // place then lies over the data the word stands in.
   return std::any_of(partsAt.begin(), partsAt.end(),

@@ -35,10 +35,12 @@ int64_t llMfdFillEnd(CRawFile& file, int64_t llFrom);
 // end a generation 4 stream must reach before its fill.
 bool bMfdFillHasEndMark(CRawFile& file, int64_t llFrom, int64_t llTo);
 
-// True when the word the loop ended on, at file offset llWord, ends the data: it lies at or past
-// the end of the dump's own bytes (or before the file's start: no word was read), or the bytes
+// True when the word the loop ended on, at file offset llWord, ends the data: it lies before the
+// file's start (no word was read) or at or past the end of the dump's own bytes, or the bytes
 // from it up to the dump's end, or up to one of the offsets in partsAt (where the parts behind the
-// data begin), are fill only. A part counts only at or behind the word.
-bool bMfdDataEndsAt(CRawFile& file, int64_t llWord, const std::vector<int64_t>& partsAt);
+// data begin), are fill only. A part counts only at or behind the word. With bPartNeeded (a dump
+// that ends with its text tables) fill up to the dump's end is not enough: one of the parts must
+// stand behind the word, and a word at the dump's end has none.
+bool bMfdDataEndsAt(CRawFile& file, int64_t llWord, const std::vector<int64_t>& partsAt, bool bPartNeeded);
 
 }  // namespace norvane

@@ -252,6 +252,12 @@ int CMfdCupomReader::iSellItem(int iTemplate) {
       if (m_p.m_texts.bFindLong(iKey, acBlock, sizeof acBlock)) {
         CItemBytes in(reinterpret_cast<const uint8_t*>(acBlock), strnlen(acBlock, sizeof acBlock));
         ItemTexts(in, texts);
+      } else if (!m_p.bLongTextsInDump()) {
+        // The dump lost its tables, and the item's code, description and tax with them: the
+        // record is cut.
+        LibraryLogf("MFD: item text %d named by a dump without text tables", iKey);
+        m_p.m_bTextsLost = true;
+        return 1;
       } else {
         // An empty block: the item keeps its amounts, with no texts.
         std::memset(&texts, 0, sizeof texts);

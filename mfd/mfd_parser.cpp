@@ -188,6 +188,7 @@ stMfdRunStatus CMfdParserCore::ParseFile(const char* szPath, int iFlag) {
   // A run's texts are its own dump's.
   m_texts.Clear();
   m_pEndFile = nullptr;  // a new file, whatever its address
+  m_llLongTextsFileSize = -1;
   m_setup.iTrailerByte = 0;
   m_llDayTrailerAt = -1;
   const std::string sPath = szPath ? szPath : "";
@@ -300,8 +301,10 @@ void CMfdParserCore::ParseStream() {
     // A zero word, erased memory or "KO" with data behind it cut the stream short, and so did
     // the end of the data reached with no end word at all: reported like an unknown template.
     if (iTemplate == 0 && (bNoWordLeft(llWord) || !bDataEndsAt(llWord))) iResult = 1;
-    // Whatever a record's handler answers, a byte it needed past the end of the data cut it.
+    // Whatever a record's handler answers, a byte it needed past the end of the data cut it, and
+    // so did a text it needed from the tables of a dump that has none.
     cursor.ClearReadPastDataEnd();
+    m_bTextsLost = false;
     const stMfdDispatchRow* pRow = iTemplate == 0 ? nullptr : MfdFindRow(m_generation, iTemplate);
     if (iTemplate != 0 && pRow == nullptr) {
       if (bEndsUnmarked(iTemplate, llWord) && bDataEndsAt(llWord)) {
@@ -356,7 +359,7 @@ void CMfdParserCore::ParseStream() {
           break;
       }
     }
-    if (cursor.bReadPastDataEnd()) {
+    if (cursor.bReadPastDataEnd() || m_bTextsLost) {
       ReportCutRecord(cursor, llWord);
       iTemplate = 0;
     } else if (iResult == 1) {
@@ -385,7 +388,7 @@ bool CMfdParserCore::bDataEndsAt(int64_t llWord) {
     // The segmented cache's later form is the printer's own dump; closed, the day's trailer
     // follows its end pattern and zeros, to be checked as an "SF" file's.
     const int64_t llTrailer = llMfdDayTrailerAt(file);
-    if (llTrailer >= 0 && bMfdDataEndsAt(file, llWord, {llTrailer})) {
+    if (llTrailer >= 0 && bMfdDataEndsAt(file, llWord, {llTrailer}, true)) {
       m_llDayTrailerAt = llTrailer;
       return true;
     }
@@ -397,10 +400,12 @@ bool CMfdParserCore::bDataEndsAt(int64_t llWord) {
     // end where it begins: its place alone, measured from the end, says nothing.
     if (iTrailerByte() > 0 || m_bTableLayout) {
       const int64_t llTrailer = llEnd - (m_bTableLayout ? kMfdDumpTrailerLongOnly : kMfdDumpTrailer);
-      parts.push_back(llTextTablesStart(file, llTrailer));
+      parts.push_back(llTablesBeforeTrailer(file, llTrailer));
     }
   }
-  return bMfdDataEndsAt(file, llWord, parts);
+  // A dump of table layout "3" ends with its tables, at least their length field: an end word
+  // with nothing of them behind it was cut before them.
+  return bMfdDataEndsAt(file, llWord, parts, m_bTableLayout);
 }
 
 bool CMfdParserCore::bEndsUnmarked(int iTemplate, int64_t llWord) {

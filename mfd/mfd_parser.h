@@ -108,6 +108,15 @@ const stMfdGeneration& MfdGeneration3();
 // The row of a template, or null when the generation has none (an unknown template).
 const stMfdDispatchRow* MfdFindRow(const stMfdGeneration& generation, int iTemplate);
 
+// Generation 3 text tables that end at a given place: where they begin (-1: no whole tables end
+// there) and the lengths of their entries. Zeros read as tables without entries.
+struct stMfdTablePart {
+  int64_t llStart = -1;
+  int32_t iShort = 0;
+  int32_t iLong = 0;
+  bool bEntries() const { return llStart >= 0 && (iShort > 0 || iLong > 0); }
+};
+
 class CMfdParserCore : public CCodePage {
  public:
   CMfdParserCore(IMfdFanOut* pFanOut, const stMfdGeneration& generation);
@@ -214,6 +223,14 @@ class CMfdParserCore : public CCodePage {
   // Where the tables whose last length field ends at llEnd begin, as the table layout reads
   // them; -1 when no whole tables end there.
   int64_t llTextTablesStart(CRawFile& file, int64_t llEnd);
+  stMfdTablePart TextTablesAt(CRawFile& file, int64_t llEnd);
+  // Where the tables before a whole dump's trailer at llTrailer begin: whole tables with entries
+  // that end there; else -1.
+  int64_t llTablesBeforeTrailer(CRawFile& file, int64_t llTrailer);
+  // The run's dump holds long texts: whole tables with long entries end where a dump's tables
+  // may end (at its end, before either trailer). An item that names a key of a dump without them
+  // lost its texts with the tables: the dump was cut.
+  bool bLongTextsInDump();
   // Replaces every short-text reference (0x1E and a 2-byte little-endian key) of the text line
   // in szLine (nLineSize bytes) by its text, then translates the line from code page 850. The
   // line keeps at most kMfdTextLineSize - 1 characters.
@@ -364,6 +381,10 @@ class CMfdParserCore : public CCodePage {
   const CRawFile* m_pEndFile = nullptr;
   int64_t m_llEndFileSize = -1;
   int64_t m_llEndOfFile = -1;
+  // What bLongTextsInDump found in the run's dump, that dump being m_llLongTextsFileSize bytes.
+  int64_t m_llLongTextsFileSize = -1;
+  bool m_bLongTextsInDump = false;
+  bool m_bTextsLost = false;  // the record being read named a text of tables the dump lacks
   uint32_t m_dwTablesClears = 0;
   std::vector<int64_t> m_tablesRead;
 

@@ -63,7 +63,8 @@ class CTableBytes {
 // Walks the entries of the table of llLength bytes that ends at llEnd: a 2-byte key, a text of
 // at most nTextMax characters up to its NUL, the next entry text length + 3 bytes on. A text
 // without its NUL ends at the table's end. Calls add(key, text, length) for each entry; true
-// when the entries end exactly at llEnd, every text with its NUL.
+// when the entries end exactly at llEnd, every text with its NUL, and none is three zero bytes
+// (key 0 and no text: zeros over a table read so, entry after entry, up to its real end).
 template <typename tAdd>
 bool bWalkTable(CRawFile& file, int64_t llEnd, int64_t llLength, size_t nTextMax, tAdd&& add) {
   const int64_t llStart = llEnd - llLength;
@@ -82,6 +83,7 @@ bool bWalkTable(CRawFile& file, int64_t llEnd, int64_t llLength, size_t nTextMax
     const void* pNul = std::memchr(p + 2, 0, nRoom);
     const size_t nText = pNul ? static_cast<size_t>(static_cast<const uint8_t*>(pNul) - (p + 2)) : nRoom;
     if (pNul == nullptr && !(nAvail > 2 + nText && p[2 + nText] == 0)) bWhole = false;
+    if (iKey == 0 && nText == 0) bWhole = false;
     add(iKey, reinterpret_cast<const char*>(p + 2), nText);
     llConsumed += static_cast<int64_t>(nText + kEntryOverhead);
   }
@@ -118,10 +120,16 @@ void CMfdParserCore::LoadTextTables() {
 
 void CMfdParserCore::LoadTextTables(CRawFile& file) {
   // Measured from the end the end rule takes too: before a signed dump's EAD line.
-  int64_t llField = llTablesDumpEnd(file);
-  if (llField < 0) return;
-  if (iTrailerByte() > 0) llField -= m_bTableLayout ? kTrailerLongOnly : kTrailer;
-  ReadTextTables(file, llField - kLengthField);
+  const int64_t llEnd = llTablesDumpEnd(file);
+  if (llEnd < 0) return;
+  int64_t llTablesEnd = llEnd;
+  if (iTrailerByte() > 0) {
+    // Before the announced trailer; a whole dump whose printer refused the trailer's request
+    // ends with its tables, where the end rule finds them too.
+    const int64_t llTrailer = llEnd - (m_bTableLayout ? kTrailerLongOnly : kTrailer);
+    if (TextTablesAt(file, llTrailer).llStart >= 0 || !TextTablesAt(file, llEnd).bEntries()) llTablesEnd = llTrailer;
+  }
+  ReadTextTables(file, llTablesEnd - kLengthField);
 }
 
 void CMfdParserCore::LoadTextTablesAtHeader() {
@@ -138,21 +146,52 @@ void CMfdParserCore::LoadTextTablesAtHeader() {
   ReadTextTables(file, llField);
 }
 
-int64_t CMfdParserCore::llTextTablesStart(CRawFile& file, int64_t llEnd) {
+stMfdTablePart CMfdParserCore::TextTablesAt(CRawFile& file, int64_t llEnd) {
   auto none = [](int32_t, const char*, size_t) {};
+  stMfdTablePart part;
   int64_t llField = llEnd - kLengthField;
-  if (llField < 0) return -1;
+  if (llField < 0) return part;
   // A negative length is no table's: the bytes read are not a length field.
   if (!m_bTableLayout) {
     int32_t iShort = 0;
-    if (!bReadLength(file, llField, iShort) || iShort < 0) return -1;
-    if (iShort > 0 && (llField - iShort < 0 || !bWalkTable(file, llField, iShort, kShortTextMax, none))) return -1;
+    if (!bReadLength(file, llField, iShort) || iShort < 0) return part;
+    if (iShort > 0 && (llField - iShort < 0 || !bWalkTable(file, llField, iShort, kShortTextMax, none))) return part;
     llField -= iShort + kLongFieldBeforeShort;
+    part.iShort = iShort;
   }
   int32_t iLong = 0;
-  if (!bReadLength(file, llField, iLong) || iLong < 0) return -1;
-  if (iLong == 0) return llField;  // no long entries: the tables begin at its length field
-  return bWholeLongTable(file, llField) ? llField - iLong : -1;
+  if (!bReadLength(file, llField, iLong) || iLong < 0) return part;
+  if (iLong > 0 && !bWholeLongTable(file, llField)) return part;
+  // Without long entries the tables begin at its length field.
+  part.llStart = llField - iLong;
+  part.iLong = iLong;
+  return part;
+}
+
+int64_t CMfdParserCore::llTextTablesStart(CRawFile& file, int64_t llEnd) { return TextTablesAt(file, llEnd).llStart; }
+
+int64_t CMfdParserCore::llTablesBeforeTrailer(CRawFile& file, int64_t llTrailer) {
+  // Tables without an entry are what zeros read as: in a zeroed stretch behind an end word they
+  // would make whatever stands from there to the end (the last documents, the real end word and
+  // tables) a trailer. Fill there ends the data by itself.
+  const stMfdTablePart part = TextTablesAt(file, llTrailer);
+  return part.bEntries() ? part.llStart : -1;
+}
+
+bool CMfdParserCore::bLongTextsInDump() {
+  // The list alone says nothing: the reader takes whatever stands where the tables should end.
+  if (m_pFile == nullptr) return false;
+  CRawFile& file = *m_pFile;
+  if (file.Size() != m_llLongTextsFileSize) {
+    m_llLongTextsFileSize = file.Size();
+    // Wherever a dump's tables may end: at its end, or before either trailer.
+    const int64_t llEnd = llTablesDumpEnd(file);
+    m_bLongTextsInDump = false;
+    for (int64_t llTrailer : {int64_t{0}, kTrailer, kTrailerLongOnly}) {
+      m_bLongTextsInDump = m_bLongTextsInDump || TextTablesAt(file, llEnd - llTrailer).iLong > 0;
+    }
+  }
+  return m_bLongTextsInDump;
 }
 
 int64_t CMfdParserCore::llTablesDumpEnd(CRawFile& file) {

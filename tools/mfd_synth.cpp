@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 #include "frame/version.h"
 #include "support/mfd4_dump_builder.h"
@@ -276,10 +277,26 @@ void WriteSeeds4(const std::function<void(const std::string&, const Bytes&)>& sa
     save("g4_records_stop.bin", Bytes(1, 1) + cut);
   }
   {
+    // The notice with records behind it (a stream cut off by it), and as the stream's end.
     auto b = records('4');
     b->BlockingNotice(7);
+    seed("blocking_last", *b);
     Records4(*b);
     seed("blocking", *b);
+  }
+  {
+    // A type '3' stream cut right behind its end word, its tables lost; items named by key in a
+    // dump that carries no tables.
+    CMfd4DumpBuilder b;
+    b.Header('3').EcfIdentification(T4(100)).UserIdentification(T4(110)).ConfigurationEvent();
+    b.BeginCupom(T4(200)).Item(Mfd4Item("1", "ITEM", 1000, 500)).Payment(1, 500).EndCupom(T4(210)).EndErased();
+    seed("type3_cut_behind_end", b);
+    CMfd4DumpBuilder k;
+    k.Header('4').EcfIdentification(T4(100)).UserIdentification(T4(110)).ConfigurationEvent();
+    stMfd4Item keyed = Mfd4Item("2", "ITEM", 1000, 500);
+    keyed.iKey = 1000;
+    k.BeginCupom(T4(200)).Item(keyed).Payment(1, 500).EndCupom(T4(210)).EndKO();
+    seed("keys_without_tables", k);
   }
   for (bool bInfo : {false, true}) {
     auto b = records('3');
@@ -458,6 +475,40 @@ int WriteSeeds(const std::string& sDir) {
         save(std::string("tables_layout") + cLayout + (bTrailer ? "_trailer" : "") + ".bin", input);
       }
     }
+  }
+  // Ends that hide a cut: "KO" and zeros where the last coupons of a type '3' day begin (the
+  // zeros where a trailer would begin), the day cut right behind its end word, and items named
+  // by key in a range dump without its tables.
+  {
+    CMfdDumpBuilder b(eMfdGeneration::Gen3);
+    b.Gen3Header('3').EcfIdentification(T(100)).UserIdentification(T(110));
+    std::vector<size_t> coupons;
+    for (int i = 0; i < 20; ++i) {
+      stMfdItem it = Item("Ta", 100 + i, 1000);
+      it.iKey = 300 + i;
+      coupons.push_back(b.Size());
+      b.BeginCupom(T(4000 + 100 * i)).Item(it).Payment(1, 100 + i).EndCupom(T(4050 + 100 * i));
+    }
+    const size_t nEnd = b.Size();
+    b.EndKO().KeyedTextTables(true);
+    const Bytes& day = b.Data();
+    constexpr size_t kTrailerLongOnly = 674;
+    size_t nAt = coupons.front();
+    for (size_t n : coupons) {
+      if (day.size() - n < kTrailerLongOnly - 4) {
+        nAt = n;
+        break;
+      }
+    }
+    const size_t nZeros = day.size() - nAt < kTrailerLongOnly ? kTrailerLongOnly + 20 - (day.size() - nAt) : 20;
+    save("g3_zeroed_stretch.bin", day.substr(0, nAt) + "KO" + Bytes(nZeros, '\0') + day.substr(nAt));
+    save("g3_cut_behind_end.bin", day.substr(0, nEnd + 2));
+    CMfdDumpBuilder k(eMfdGeneration::Gen3);
+    k.Gen3Header('2').EcfIdentification(T(100)).UserIdentification(T(110)).ConfigurationEvent();
+    stMfdItem keyed = Item("Ta", 100, 1000);
+    keyed.iKey = 300;
+    k.BeginCupom(T(4000)).Item(keyed).Payment(1, 100).EndCupom(T(4050)).EndErased();
+    save("g3_keys_without_tables.bin", k.Data());
   }
   // Bare configuration blocks, as the range download hands them to the date patch.
   {

@@ -20,7 +20,8 @@ class Mfd4ConfigurationTest : public Mfd4Fixture {
  protected:
   // One entry report around the block; the run must read it to its end.
   void RunBlock(const Bytes& block, char cType = '0') {
-    const stMfdRunStatus status = Run(Header(cType) + Intervention(10, block) + "KO");
+    const stMfdRunStatus status =
+        Run(Header(cType) + Intervention(10, block) + "KO" + (cType == '3' ? EmptyTextTables() : Bytes()));
     ASSERT_EQ(status.eResult, eMfdRunResult::kCompleted) << Report();
   }
 };

@@ -122,21 +122,20 @@ TEST_F(Mfd4CupomAdjustRunTest, EveryAdjustmentAndCancellationBooksAsTheLedger) {
   }
 }
 
-// An item by a key the dump's tables do not hold has no symbol: its amounts count in the coupon
-// and the day but on no rate, not on the first entry that holds none (an unprogrammed one could be
-// named later and would then show the sale).
+// An item whose rate letter no programmed entry carries names no tax: its amounts count in the
+// coupon and the day but on no rate, not on the first entry that holds none (an unprogrammed one
+// could be named later and would then show the sale).
 TEST_F(Mfd4CupomAdjustRunTest, AnItemWithoutASymbolBooksOnNoRate) {
   CMfd4DumpBuilder b;
   Start(b);
-  stMfd4Item keyed = Sold("2", 2000);
-  keyed.iKey = 7;
-  b.BeginCupom(At(10)).Item(Sold("1", 1000)).Item(keyed).ItemAdjustment(false, false, 100);
+  const stMfd4Item untaxed = Sold("2", 2000, 'z');
+  b.BeginCupom(At(10)).Item(Sold("1", 1000)).Item(untaxed).ItemAdjustment(false, false, 100);
   b.SubtotalAdjustment(false, false, 300).Payment(1, 10000).EndCupom(At(20));
-  b.BeginCupom(At(30)).Item(keyed).Item(Sold("3", 500, 'b')).CancelItem(1);
+  b.BeginCupom(At(30)).Item(untaxed).Item(Sold("3", 500, 'b')).CancelItem(1);
   b.SubtotalAdjustment(true, false, 50).Payment(1, 10000).EndCupom(At(40));
   b.EndKO();
   ASSERT_EQ(Run(b.Data()).eResult, eMfdRunResult::kCompleted);
-  ASSERT_TRUE(b.Coupon().items[0].sSymbol.empty());
+  ASSERT_EQ(b.Coupon().items[0].sSymbol, "Tz");
   ExpectTotalsOfTheLedger(b);
   EXPECT_EQ(m_pParser->Accounts().allDay[kMfd4DayGrossSales], 1000 + 2000 + 2000 + 500 + 50);
   for (const stMfd4TaxRate& rate : m_pParser->Accounts().aTax) {
@@ -146,14 +145,12 @@ TEST_F(Mfd4CupomAdjustRunTest, AnItemWithoutASymbolBooksOnNoRate) {
   }
 }
 
-// Nor does the mirror name a tax for it, or for a rate letter no entry carries: neither the item
-// line nor its partial cancellation's, while an item of a programmed rate shows both.
+// Nor does the mirror name a tax for it: neither the item line nor its partial cancellation's,
+// while an item of a programmed rate shows both.
 TEST_F(Mfd4CupomAdjustRunTest, APartialCancellationOfAnItemWithoutASymbolNamesNoTax) {
   CMfd4DumpBuilder b;
   Start(b);
-  stMfd4Item keyed = Sold("2", 2000, 'a', 3000);
-  keyed.iKey = 7;
-  b.BeginCupom(At(10)).Item(keyed).Item(Sold("1", 1000, 'a', 2000)).Item(Sold("3", 500, 'z', 1000));
+  b.BeginCupom(At(10)).Item(Sold("2", 2000, 'y', 3000)).Item(Sold("1", 1000, 'a', 2000)).Item(Sold("3", 500, 'z', 1000));
   b.CancelItemPart(1, 1000).CancelItemPart(2, 500).CancelItemPart(3, 250);
   b.Payment(1, 10000).EndCupom(At(20));
   b.EndKO();
@@ -166,7 +163,7 @@ TEST_F(Mfd4CupomAdjustRunTest, APartialCancellationOfAnItemWithoutASymbolNamesNo
   EXPECT_EQ(items[0].find("%"), std::string::npos) << items[0];
   EXPECT_NE(items[1].find("\"T18,00%\""), std::string::npos) << items[1];
   EXPECT_EQ(items[2].find("%"), std::string::npos) << items[2];
-  EXPECT_EQ(cancels[0].find("\"Ta\""), std::string::npos) << cancels[0];
+  EXPECT_EQ(cancels[0].find("\"Ty\""), std::string::npos) << cancels[0];
   EXPECT_NE(cancels[1].find("\"Ta\""), std::string::npos) << cancels[1];
   EXPECT_EQ(cancels[2].find("\"Tz\""), std::string::npos) << cancels[2];
 }

@@ -300,14 +300,25 @@ TEST_F(Mfd4CupomFrameTest, AnItemsRepeatsAndEventsAreSentUnderTheirNumbers) {
   EXPECT_EQ(m_pParser->Accounts().llGrandTotal, 1498);
 }
 
+// An item by a key the dump's tables do not hold counts without its code or symbol. A dump
+// without text tables lost the item's texts with them: the run stops at the coupon, cut.
 TEST_F(Mfd4CupomFrameTest, AnItemWhoseKeyTheTextsDoNotHoldCountsWithoutCodeOrSymbol) {
   const Bytes body = Le16(756) + Le16(77) + Le(250, 3) + Le(2000, 2) + Payment(1, 500);
-  ASSERT_EQ(Run(Header() + ShopSetup() + Coupon(body) + Coupon("") + "KO").eResult, eMfdRunResult::kCompleted);
+  const Bytes stream = ShopSetup() + Coupon(body) + Coupon("") + "KO";
+  // A long table of key 5 alone, and an empty short table.
+  const Bytes tables = Bytes("\xFF\xFF") + Le16(5) + Text("OUTRO") + Le(8, 4) + "\xFF\xFF" + Le(0, 4);
+  ASSERT_EQ(Run(Header('3') + stream + tables).eResult, eMfdRunResult::kCompleted) << Report();
   EXPECT_EQ(CallsOf("MirrorItemC"), Calls{R"(MirrorItemC(8000, 2, 1, {2, 1, "", "", 2000, 3, "", 250, 2, "", 0, 500}))"});
   EXPECT_EQ(CallsOf("MirrorTotal"), Calls{"MirrorTotal(8000, 2, 1, 1, 500)"});
   EXPECT_EQ(m_pParser->Accounts().llGrandTotal, 500);
   // Without a code it is no item for Sintegra and SPED.
   EXPECT_EQ(CallsOf("SinAddDocument"), Calls{});
+
+  const stMfdRunStatus status = Run(Header() + stream);
+  EXPECT_EQ(status.eResult, eMfdRunResult::kUnreadableTemplate);
+  EXPECT_EQ(status.llOffset, static_cast<int64_t>(Header().size() + ShopSetup().size()));
+  EXPECT_EQ(status.wTemplate, 1);
+  EXPECT_EQ(CallsOf("MirrorItemC"), Calls{});
 }
 
 TEST_F(Mfd4CupomFrameTest, TheThousandthItemEndsTheCouponUnreadable) {

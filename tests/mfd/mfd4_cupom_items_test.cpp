@@ -314,7 +314,10 @@ TEST_F(Mfd4ItemReadTest, ItemTemplatesAndDecimals) {
   }
 }
 
-TEST_F(Mfd4ItemReadTest, TextsByKeyAndKeysTheListLacks) {
+// A key the list holds gives the item its texts. A key the list lacks, in a dump that carries no
+// text tables, names texts the dump lost: the item is refused, its slot untouched (a dump whose
+// tables lack the key: Mfd4CupomFrameTest).
+TEST_F(Mfd4ItemReadTest, TextsByKeyAndKeysOfADumpWithoutTables) {
   Defaults(2, 2, 0);
   m_pParser->TextList().bAddLong(7, "\x91\xA0 KGXYZ\x1B" "DESC");
   ASSERT_EQ(iRead(575, Le(7, 2) + Le(150, 1)), 0);
@@ -324,12 +327,8 @@ TEST_F(Mfd4ItemReadTest, TextsByKeyAndKeysTheListLacks) {
   EXPECT_STREQ(Item(1).szTaxSymbol, "F1");
   EXPECT_STREQ(m_call.szMirrorTax, "F1");
   EXPECT_EQ(Item(1).llTotal, 150);
-  // An unknown key: no code, description or tax, and the amounts still count.
-  ASSERT_EQ(iRead(575, Le(8, 2) + Le(150, 1)), 0);
-  EXPECT_EQ(m_pCursor->iNextTemplate(), 9999);
-  EXPECT_STREQ(Item(1).szCode, "");
-  EXPECT_STREQ(Item(1).szTaxSymbol, "");
-  EXPECT_STREQ(m_call.szMirrorTax, "");
+  EXPECT_EQ(iRead(575, Le(8, 2) + Le(250, 1)), 1);
+  EXPECT_STREQ(Item(1).szCode, "XYZ");
   EXPECT_EQ(Item(1).llTotal, 150);
 }
 

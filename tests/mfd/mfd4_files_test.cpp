@@ -43,7 +43,7 @@ Bytes Dump(char cType) {
          EcfIdentification("01.00.02", 'X', "BE0123456789012345", "MODELO 4", "MARCA", "ECF-IF", 1, 2, 3, 8036, 3661) +
          UserIdentification(8037, 7322, "11.222.333/0001-81", "123456789", "", "ABCDEFGHIJ") +
          Intervention(10, block, 0, kDay, 3600, closing) + Intervention(10, block, 0, kDay, 3700, closing) +
-         Intervention(11, block, 0, kDay, 7200, closing) + "KO";
+         Intervention(11, block, 0, kDay, 7200, closing) + "KO" + (cType == '3' ? EmptyTextTables() : Bytes());
 }
 
 // A type '3' dump: the owner's texts in code page 850 (a name longer than the E02 field), an
@@ -82,7 +82,8 @@ class Mfd4FilesTest : public ::testing::Test {
     ASSERT_EQ(g.iOpenOutputs(kPrefix, kTemp), 0);
     disk.fs.Write(disk.fs.Host("\\mfd\\dump.bin"), dump);
     stMfdRunStatus status;
-    EXPECT_EQ(CMfdReader4::iRun(&g, "\\mfd\\dump.bin", 1, &status), 0);
+    EXPECT_EQ(CMfdReader4::iRun(&g, "\\mfd\\dump.bin", 1, &status), 0)
+        << "stopped at 0x" << std::hex << status.llOffset << ", template 0x" << status.wTemplate;
     // A PAF-ECF file without a reduction is the no-data notice.
     stCtpOtherDocRecord rz{};
     SetSlot(rz.szDenomination, "RZ");
@@ -258,7 +259,7 @@ TEST_F(Mfd4FilesTest, TheMirrorHoldsTheRecordsAsTheirRenderersWriteThem) {
   Bytes dump = Dump('0');
   dump.resize(dump.size() - 2);
   dump += Le16(1902) + Le16(kDay) + Le(100, 4) + '\0' + Le16(1904) + '\x01' + Le16(1903) + Le(11, 4) +
-          Le(0x1234, 4) + "E0A1" + Le(7, 4) + Le16(1952) + "\x07" + Le16(0x1234);
+          Le(0x1234, 4) + "E0A1" + Le(7, 4) + Le16(1952) + "\x07";
   CRecordingGenerator g(4);
   Run(g, dump, 2);
   Lines names;

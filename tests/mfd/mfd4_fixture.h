@@ -36,6 +36,10 @@ inline Bytes Header(char cType = '0', const char* szMarker = "ZE") {
   return header + cType;
 }
 
+// The text tables of a type '3' dump that holds no text: the long table's length, the separator
+// and the short table's length, both 0. Such a dump ends with them.
+inline Bytes EmptyTextTables() { return Le(0, 4) + "\xFF\xFF" + Le(0, 4); }
+
 // Template 12.
 inline Bytes EcfIdentification(const std::string& sVersion, char cAfterVersion, const std::string& sSerial,
                                const std::string& sModel, const std::string& sBrand, const std::string& sType,

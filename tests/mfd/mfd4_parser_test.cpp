@@ -49,6 +49,9 @@ Bytes Header(char cType = '0') {
   return header + cType;
 }
 
+// The text tables of a type '3' dump that holds no text: both lengths 0, the separator between.
+const Bytes kNoTexts = Bytes(4, '\0') + "\xFF\xFF" + Bytes(4, '\0');
+
 // Headers back to back up to llOffset (a multiple of 108), so the stream's next template is there.
 Bytes HeadersTo(int64_t llOffset) {
   Bytes dump;
@@ -115,9 +118,9 @@ TEST_F(Mfd4ParserTest, TheStreamEndsWithoutAReport) {
       {"the end pattern", Header() + Bytes("\xFF\xFF\0\0\0\0\xFF\xFF\0\0\0\0", 12), {}, false},
       {"zeros, then KO", Header() + Bytes(30, '\0') + "KO", {}, false},
       {"KO without a header", Bytes("KO") + Bytes(20, '\0'), {}, false},
-      {"headers back to back", Header() + Header('3') + Header() + "KO", {}, true},
-      // Nothing behind the notice is read, not even an unknown template.
-      {"blocking notice", Header() + Le16(1952) + "\x07" + Le16(0x1234), {"MirrorBlockedNoticeC(0, 0, 0, 7)"}, false},
+      {"headers back to back", Header() + Header('3') + Header() + "KO" + kNoTexts, {}, true},
+      {"blocking notice", Header() + Le16(1952) + "\x07" + Bytes(20, '\0'), {"MirrorBlockedNoticeC(0, 0, 0, 7)"},
+       false},
   };
   for (const stCase& c : kCases) {
     SCOPED_TRACE(c.szName);
@@ -136,7 +139,7 @@ TEST_F(Mfd4ParserTest, TheTypeDigitOfAnyHeaderMarksTheTextTables) {
   EXPECT_EQ(Run(Header() + "KO").eResult, eMfdRunResult::kCompleted);
   EXPECT_FALSE(m_pParser->bTextTables());
   // A marker further on counts its header from where it stands: the reading goes forward.
-  EXPECT_EQ(Run(Header() + Header('3') + "KO").eResult, eMfdRunResult::kCompleted);
+  EXPECT_EQ(Run(Header() + Header('3') + "KO" + kNoTexts).eResult, eMfdRunResult::kCompleted);
   EXPECT_TRUE(m_pParser->bTextTables());
   EXPECT_FALSE(m_pParser->bDayFileHeader());
 }

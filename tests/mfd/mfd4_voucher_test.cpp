@@ -83,7 +83,8 @@ TEST_F(Mfd4VoucherTest, AVoucherEndingAtOnceSendsItsHeaderTotalAndFooterOnly) {
 }
 
 TEST_F(Mfd4VoucherTest, WithTextTablesTheHeaderIsSentOnceAndNothingIsStaged) {
-  ASSERT_EQ(Run(Header('3') + VoucherSetup() + Voucher(VItem(1, 100) + Payment(1, 100)) + "KO").eResult,
+  ASSERT_EQ(Run(Header('3') + VoucherSetup() + Voucher(VItem(1, 100) + Payment(1, 100)) + "KO" + EmptyTextTables())
+                .eResult,
             eMfdRunResult::kCompleted)
       << Report();
   ASSERT_TRUE(m_pParser->bTextTables());

@@ -302,6 +302,7 @@ TEST_F(MfdCancelamentoTest, TableLayoutThreeLeavesTheStagingOut) {
   Start(b, '3');
   Bytes dump = b.Data();
   dump += RawCancellation(true, 0x00) + RawCancellation(true, 0x08) + RawCancellation(true, 0x18) + "KO";
+  dump += Bytes(4, '\0');  // its long table's length: no text
   ASSERT_EQ(Run(eMfdGeneration::Gen3, dump).eResult, eMfdRunResult::kCompleted);
   EXPECT_EQ(Calls("MirrorCouponCancellation").size(), 1u);
   EXPECT_EQ(Calls("MirrorVoucherCancellation").size(), 1u);

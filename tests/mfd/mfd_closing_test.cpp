@@ -191,6 +191,7 @@ TEST_F(MfdClosingRunTest, IdentificationRecordsOfTheLastIdentificationRead) {
     if (bGen3) b.Gen3Header('3'); else b.FileHeader('M', 2, 'D');
     b.EcfIdentification({4000, 3661}).UserIdentification({4001, 7322}).DayOpening({4002, 28800}, {4002, 28860});
     b.EndKO();
+    if (bGen3) b.TextTables({}, {}, true);
     ASSERT_EQ(Run(eGen, b.Data()).eResult, eMfdRunResult::kCompleted);
     // Generation 3 takes the installation of 1877 (the day opening's day) always; the default one
     // only for another version.

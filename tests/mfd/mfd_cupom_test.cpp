@@ -100,9 +100,10 @@ class MfdCupomTest : public ::testing::Test {
   }
 
   // Runs the dump through a parser configured as the builder's default configuration. The
-  // builders stop behind the last document; a dump ends its data with an end word.
+  // builders stop behind the last document; a dump ends its data with an end word (and a dump of
+  // table layout "3" its long table's length behind it: zeros, no text).
   stMfdRunStatus Run(eMfdGeneration eGen, const Bytes& dump, int iQuantityDecimals = 3, bool bRounding = false) {
-    WriteFileBytes(m_env.Host("\\dumps\\mfd.bin"), m_bEndWord ? dump + Bytes(2, '\0') : dump);
+    WriteFileBytes(m_env.Host("\\dumps\\mfd.bin"), m_bEndWord ? dump + Bytes(6, '\0') : dump);
     m_fanOut = std::make_unique<CItemCapture>(CRecordingMfdFanOut::kCheck,
                                               eGen == eMfdGeneration::Default ? 1000 : 1001);
     m_fanOut->m_bExtended = m_iExtended;
@@ -525,26 +526,49 @@ TEST_F(MfdCupomTest, Generation3KeyedAndInlineBlocksAndRepetitions) {
   EXPECT_EQ(m_fanOut->mirror[2].line.iQuantityDecimals, 2);
 }
 
-TEST_F(MfdCupomTest, Generation3KeyMissingFromTheTablesGivesAnEmptyItem) {
-  MakeFolders(m_env.Host("\\log\\"));
-  CLogFile log;
-  ASSERT_TRUE(log.bOpen("\\log\\"));
-  const uint8_t bMode = 1;
-  SetLibraryLog(&log, &bMode);
+// Text tables that hold a text, but not the one of key 1234 the items of these tests name.
+Bytes TablesWithoutTheItemsText() {
   CMfdDumpBuilder b(eMfdGeneration::Gen3);
-  b.BeginCupom({kDay, 30000}).Template(575).Le(1234, 2).Le(100, 1).Template(575).Le(1234, 2).Le(100, 1);
-  b.EndCupom({kDay, 30100});
-  const stMfdRunStatus status = Run(eMfdGeneration::Gen3, b.Data());
-  SetLibraryLog(nullptr, nullptr);
-  ASSERT_EQ(status.eResult, eMfdRunResult::kCompleted);
-  ASSERT_EQ(m_fanOut->mirror.size(), 2u);
-  EXPECT_EQ(m_fanOut->mirror[0].sCode, "");
-  EXPECT_EQ(m_fanOut->mirror[0].sDescription, "");
-  EXPECT_EQ(m_fanOut->mirror[0].line.llPrice, 100);
-  const std::string sLog = ReadFileBytes(m_env.Host(log.DayFilePath()));
-  const size_t nAt = sLog.find("item text 1234");
-  ASSERT_NE(nAt, std::string::npos);
-  EXPECT_EQ(sLog.find("item text 1234", nAt + 1), std::string::npos);  // once a run
+  return b.TextTables({{99, "OUTRO TEXTO"}}, {}, false).Data();
+}
+
+// An item by a key the dump's tables do not hold keeps its amounts without its texts, the log
+// saying so once a run. In a dump without text tables the item lost its texts with them: the
+// run stops at its coupon, as at a record cut short, and the outputs get none of it.
+TEST_F(MfdCupomTest, Generation3KeyMissingFromTheTablesGivesAnEmptyItem) {
+  for (bool bTables : {true, false}) {
+    SCOPED_TRACE(bTables ? "tables without the key" : "no text tables");
+    MakeFolders(m_env.Host("\\log\\"));
+    CLogFile log;
+    ASSERT_TRUE(log.bOpen("\\log\\"));
+    const uint8_t bMode = 1;
+    SetLibraryLog(&log, &bMode);
+    CMfdDumpBuilder b(eMfdGeneration::Gen3);
+    b.BeginCupom({kDay, 30000}).Template(575).Le(1234, 2).Le(100, 1).Template(575).Le(1234, 2).Le(100, 1);
+    b.EndCupom({kDay, 30100}).EndKO();
+    m_bEndWord = false;
+    const stMfdRunStatus status =
+        Run(eMfdGeneration::Gen3, b.Data() + (bTables ? TablesWithoutTheItemsText() : Bytes()));
+    SetLibraryLog(nullptr, nullptr);
+    const std::string sLog = ReadFileBytes(m_env.Host(log.DayFilePath()));
+    m_env.DeleteFile(m_env.Host(log.DayFilePath()));
+    if (!bTables) {
+      EXPECT_EQ(status.eResult, eMfdRunResult::kUnreadableTemplate);
+      EXPECT_EQ(status.llOffset, 0);
+      EXPECT_EQ(status.wTemplate, 1);
+      EXPECT_TRUE(m_fanOut->mirror.empty());
+      EXPECT_NE(sLog.find("item text 1234 named by a dump without text tables"), std::string::npos) << sLog;
+      continue;
+    }
+    ASSERT_EQ(status.eResult, eMfdRunResult::kCompleted);
+    ASSERT_EQ(m_fanOut->mirror.size(), 2u);
+    EXPECT_EQ(m_fanOut->mirror[0].sCode, "");
+    EXPECT_EQ(m_fanOut->mirror[0].sDescription, "");
+    EXPECT_EQ(m_fanOut->mirror[0].line.llPrice, 100);
+    const size_t nAt = sLog.find("item text 1234");
+    ASSERT_NE(nAt, std::string::npos);
+    EXPECT_EQ(sLog.find("item text 1234", nAt + 1), std::string::npos);  // once a run
+  }
 }
 
 // An item whose tax code the dump does not give (a fixed symbol the table lacks, or a text the
@@ -582,6 +606,9 @@ TEST_F(MfdCupomTest, AnItemWithoutAKnownTaxCodeMatchesNoRate) {
     b.CancelItemPart(1, 500);
     b.EndCupom({kDay, 30100}).BeginCupom({kDay, 30200}).EndCupom({kDay, 30300});
     Bytes dump = b.Data();
+    // The dump's tables hold texts, not the item's.
+    m_bEndWord = !c.bKeyMissing;
+    if (c.bKeyMissing) dump += "KO" + TablesWithoutTheItemsText();
     if (!c.bKeyMissing && std::string(c.szTax) == "F1") {
       const size_t nAt = dump.find(Bytes("\x11\x21" "4242"));
       ASSERT_NE(nAt, Bytes::npos);

@@ -46,7 +46,8 @@ uint16_t WordAt(const Bytes& s, size_t nAt) {
 
 struct stRun {
   stMfdRunStatus status;
-  size_t nCoupons = 0;  // coupons that reached the fan-out
+  size_t nCoupons = 0;     // coupons that reached the fan-out
+  size_t nReductions = 0;  // their "RZ" records
 };
 
 class MfdDumpTailTest : public MfdDumpRunFixture {
@@ -55,7 +56,10 @@ class MfdDumpTailTest : public MfdDumpRunFixture {
     CRecordingMfdFanOut fanOut(CRecordingMfdFanOut::kRecord, iGeneration == 2 ? 1000 : 1001);
     stRun run;
     run.status = Run(iGeneration, dump, &fanOut);
-    for (const std::string& sCall : fanOut.Calls()) run.nCoupons += sCall.rfind("CtpStageCoupon", 0) == 0 ? 1 : 0;
+    for (const std::string& sCall : fanOut.Calls()) {
+      run.nCoupons += sCall.rfind("CtpStageCoupon", 0) == 0 ? 1 : 0;
+      run.nReductions += sCall.rfind("CtpOtherDocument", 0) == 0 && sCall.find("\"RZ\"") != std::string::npos;
+    }
     return run;
   }
 
@@ -281,7 +285,8 @@ TEST_F(MfdDumpTailTest, Generation3EndWordBeforeWhereATrailerWouldBeginStopsTheR
 
 // A generation 3 dump cut anywhere inside its text tables or its trailer, or one with bytes
 // behind its tables that it never carries (the information block of generation 4), has no
-// whole tables: the run stops at the end word before them.
+// whole tables: the run stops at the end word before them. Where its items name their texts by
+// key, the first of them already lacks its texts: the run stops at its coupon.
 TEST_F(MfdDumpTailTest, Generation3TablesOrTrailerCutShortStopTheRunAtTheEndWord) {
   struct stCase {
     const char* szName;
@@ -295,28 +300,42 @@ TEST_F(MfdDumpTailTest, Generation3TablesOrTrailerCutShortStopTheRunAtTheEndWord
       {"type '3': the long table and the trailer", '3', true},
   };
   for (const stCase& c : kCases) {
-    SCOPED_TRACE(c.szName);
-    stKeyedDay d = KeyedDay3(kDay, 3, c.cLayout, c.bTrailer);
-    if (c.bTrailer) {
-      CMfdDumpBuilder trailer(eMfdGeneration::Gen3);
-      d.dump += trailer.Gen3Trailer(c.cLayout == '3').Data();
+    for (bool bKeyed : {false, true}) {
+      SCOPED_TRACE(std::string(c.szName) + (bKeyed ? ", items by key" : ", items inline"));
+      stKeyedDay d = KeyedDay3(kDay, 3, c.cLayout, c.bTrailer, true, bKeyed);
+      if (c.bTrailer) {
+        CMfdDumpBuilder trailer(eMfdGeneration::Gen3);
+        d.dump += trailer.Gen3Trailer(c.cLayout == '3').Data();
+      }
+      ExpectComplete(3, d.dump, 3);
+      // The end word and its tables' first bytes stay; every cut behind them up to the last
+      // byte but the trailer's first: a whole dump whose printer refused the trailer's request
+      // ends with its tables.
+      const size_t nTables = d.nEndWord + 2;
+      const size_t nTrailer = d.dump.size() - (c.bTrailer ? (c.cLayout == '3' ? 674 : 404) : 0);
+      ExpectComplete(3, d.dump.substr(0, nTrailer), 3);
+      auto expectCut = [&](const Bytes& cut) {
+        if (bKeyed) {
+          ExpectStopped(3, cut, d.nFirstCoupon, 1, 0);
+        } else {
+          ExpectStopped(3, cut, d.nEndWord, 0xFFFF, 3);
+        }
+      };
+      std::vector<size_t> sizes;
+      for (size_t nSize = nTables + 1; nSize < d.dump.size(); ++nSize) {
+        if (nSize != nTrailer) sizes.push_back(nSize);
+      }
+      // Where the items name their texts the end rule is not reached: a few cuts tell it.
+      if (bKeyed) sizes = {sizes.front(), sizes[sizes.size() / 2], sizes.back()};
+      const bool bFailedBefore = HasFailure();
+      for (size_t nSize : sizes) {
+        SCOPED_TRACE("cut to " + std::to_string(nSize) + " of " + std::to_string(d.dump.size()) + " bytes");
+        expectCut(d.dump.substr(0, nSize));
+        if (HasFailure() && !bFailedBefore) break;  // one cut's report is enough
+      }
+      CMfd4DumpBuilder info;
+      expectCut(d.dump + info.InfoBlock().Data());
     }
-    ExpectComplete(3, d.dump, 3);
-    // The end word and its tables' first bytes stay; every cut behind them up to the last byte
-    // but the trailer's first: a whole dump whose printer refused the trailer's request ends with
-    // its tables.
-    const size_t nTables = d.nEndWord + 2;
-    const size_t nTrailer = d.dump.size() - (c.bTrailer ? (c.cLayout == '3' ? 674 : 404) : 0);
-    ExpectComplete(3, d.dump.substr(0, nTrailer), 3);
-    const bool bFailedBefore = HasFailure();
-    for (size_t nSize = nTables + 1; nSize < d.dump.size(); ++nSize) {
-      if (nSize == nTrailer) continue;
-      SCOPED_TRACE("cut to " + std::to_string(nSize) + " of " + std::to_string(d.dump.size()) + " bytes");
-      ExpectStopped(3, d.dump.substr(0, nSize), d.nEndWord, 0xFFFF, 3);
-      if (HasFailure() && !bFailedBefore) break;  // one cut's report is enough
-    }
-    CMfd4DumpBuilder info;
-    ExpectStopped(3, d.dump + info.InfoBlock().Data(), d.nEndWord, 0xFFFF, 3);
   }
 }
 
@@ -324,25 +343,235 @@ TEST_F(MfdDumpTailTest, Generation3TablesOrTrailerCutShortStopTheRunAtTheEndWord
 // The same of a generation 4 dump of type '3': cut anywhere inside its text tables or the
 // information block behind them, it stops at the erased word that ends its stream.
 TEST_F(MfdDumpTailTest, Generation4TablesOrInformationBlockCutShortStopTheRunAtTheEndWord) {
-  const stThreeCoupons d = ThreeCoupons(4, '3');
   CMfd4DumpBuilder b;
-  const Bytes sHeader = b.Header('3').Data();
+  b.Header('3').EcfIdentification({kDay, 100}).UserIdentification({kDay, 110});
+  for (int i = 0; i < 3; ++i) {
+    b.BeginCupom({kDay, 30000 + 100 * i}).Item(Mfd4Sold(std::to_string(i + 1).c_str(), 1000, 100 + i));
+    b.Payment(1, 100 + i).EndCupom({kDay, 30050 + 100 * i});
+  }
+  const size_t nData = b.Size();
   b.EndErased().TextTables({{100, "TEXTO LONGO"}, {101, "OUTRO", true}}, {{1, "CURTO", true}, {2, "C2"}});
-  const size_t nInfo = b.Size() - sHeader.size();
+  const size_t nInfo = b.Size();
   b.InfoBlock();
-  const Bytes dump = d.dump + b.Data().substr(sHeader.size());
+  const Bytes dump = b.Data();
   ExpectComplete(4, dump, 3);
-  ExpectComplete(4, dump.substr(0, d.dump.size() + nInfo), 3);
+  ExpectComplete(4, dump.substr(0, nInfo), 3);
   // From the first byte of the tables that is no fill (erased memory ends the stream, and the
   // long table's lead is erased memory too).
-  const size_t nFirst = dump.find_first_not_of(Bytes("\xFF\0", 2), d.dump.size());
-  ASSERT_LT(nFirst, d.dump.size() + nInfo);
+  const size_t nFirst = dump.find_first_not_of(Bytes("\xFF\0", 2), nData);
+  ASSERT_LT(nFirst, nInfo);
   const bool bFailedBefore = HasFailure();
   for (size_t nSize = nFirst + 1; nSize < dump.size(); ++nSize) {
-    if (nSize == d.dump.size() + nInfo) continue;  // the tables whole, no information block
+    if (nSize == nInfo) continue;  // the tables whole, no information block
     SCOPED_TRACE("cut to " + std::to_string(nSize) + " of " + std::to_string(dump.size()) + " bytes");
-    ExpectStopped(4, dump.substr(0, nSize), d.dump.size(), 0xFFFF, 3);
+    ExpectStopped(4, dump.substr(0, nSize), nData, 0xFFFF, 3);
     if (HasFailure() && !bFailedBefore) break;  // one cut's report is enough
+  }
+}
+
+// ---- Ends that hide a cut: a zeroed stretch, lost tables, a stray blocking notice ----
+
+// "KO" and a stretch of zeros put where a generation 3 day's coupon begins, its last coupons,
+// its Z and its real end behind them: where a whole dump's trailer would begin (674 bytes before
+// the end for a type '3' dump, 404 once a configuration announced it) the zeros read as tables
+// without entries, yet what stands from there to the end is no trailer but the rest of the day.
+// The run stops at the "KO" with the coupons before it; the day without the zeros reads whole.
+TEST_F(MfdDumpTailTest, AZeroedStretchBehindAnEndWordNeverMakesTheLastDocumentsATrailer) {
+  struct stCase {
+    const char* szName;
+    char cLayout;
+    bool bTrailerAnnounced;
+    size_t nTrailer;
+    int iCoupons;
+    bool bZ;  // the Z of a type '4' day carries its totals: too long for the 404 bytes
+  };
+  const stCase kCases[] = {
+      {"type '3'", '3', false, 674, 12, true},
+      {"type '4', the trailer announced", '4', true, 404, 6, false},
+  };
+  for (const stCase& c : kCases) {
+    for (bool bKeyed : {true, false}) {
+      SCOPED_TRACE(std::string(c.szName) + (bKeyed ? ", items by key" : ", items inline"));
+      const stKeyedDay d = KeyedDay3(kDay, c.iCoupons, c.cLayout, c.bTrailerAnnounced, c.bZ, bKeyed);
+      ExpectComplete(3, d.dump, static_cast<size_t>(c.iCoupons));
+      // The first coupon from which the rest of the day fits where the trailer would stand.
+      size_t nCoupon = 0;
+      while (nCoupon < d.couponAt.size() && d.dump.size() - d.couponAt[nCoupon] > c.nTrailer - 4) ++nCoupon;
+      ASSERT_LT(nCoupon, d.couponAt.size()) << d.dump.size() - d.couponAt.back();
+      ASSERT_GT(nCoupon, 0u);
+      const size_t nAt = d.couponAt[nCoupon];
+      // Enough zeros that the trailer's place and the tables' length fields before it lie in them.
+      const size_t nZeros = c.nTrailer + 20 - (d.dump.size() - nAt);
+      const Bytes zeroed = d.dump.substr(0, nAt) + "KO" + Bytes(nZeros, '\0') + d.dump.substr(nAt);
+      ASSERT_EQ(zeroed.substr(zeroed.size() - c.nTrailer - 10, 10), Bytes(10, '\0'));
+      ExpectStopped(3, zeroed, nAt, 0x4F4B, nCoupon);
+    }
+  }
+}
+
+// A whole type '3' day whose tail a crash of the file system zeroed: 702 zero bytes written at
+// offsets over its last 2 KiB, over documents, the end word and the tables. A run that completes
+// has every coupon and the Z; any other stops. Only zeros that reach the end of the file, where
+// no item needs a text, read as the whole dump of the documents before them.
+TEST_F(MfdDumpTailTest, AZeroedTailNeverCompletesWithDocumentsMissing) {
+  constexpr size_t kStretch = 702;
+  for (bool bKeyed : {true, false}) {
+    SCOPED_TRACE(bKeyed ? "items by key" : "items inline");
+    const stKeyedDay d = KeyedDay3(kDay, 30, '3', false, true, bKeyed);
+    ASSERT_GT(d.dump.size(), 2048u + 108u);
+    for (size_t nAt = d.dump.size() - 2048; nAt < d.dump.size(); nAt += 29) {
+      SCOPED_TRACE("zeros from " + std::to_string(nAt));
+      Bytes zeroed = d.dump;
+      zeroed.replace(nAt, kStretch, std::min(kStretch, d.dump.size() - nAt), '\0');
+      const stRun run = RunCounting(3, zeroed);
+      if (run.status.eResult != eMfdRunResult::kCompleted) {
+        EXPECT_EQ(run.status.eResult, eMfdRunResult::kUnreadableTemplate);
+        continue;
+      }
+      // Zeros up to the end of the file read as the zero word, fill and the length field of a
+      // table without entries: a shorter whole dump, where no item needs a text.
+      if (!bKeyed && nAt + kStretch >= d.dump.size()) continue;
+      EXPECT_EQ(run.nCoupons, 30u);
+      EXPECT_EQ(run.nReductions, 1u);
+    }
+  }
+}
+
+// Three coupons of generation 3 or 4 whose items carry their texts inline, in a dump of type
+// '3' (its stream ends with its text tables), up to the end of the last coupon.
+Bytes InlineCouponsOfType3(int iGeneration) {
+  if (iGeneration == 4) {
+    CMfd4DumpBuilder b;
+    b.Header('3').EcfIdentification({kDay, 100}).UserIdentification({kDay, 110});
+    for (int i = 0; i < 3; ++i) {
+      b.BeginCupom({kDay, 30000 + 100 * i}).Item(Mfd4Sold(std::to_string(i + 1).c_str(), 1000, 100 + i));
+      b.Payment(1, 100 + i).EndCupom({kDay, 30050 + 100 * i});
+    }
+    return b.Data();
+  }
+  const stKeyedDay d = KeyedDay3(kDay, 3, '3', false, false, false);
+  return d.dump.substr(0, d.nEndWord);
+}
+
+// A dump of type '3' carries its text tables behind its stream: an end word with nothing of them
+// behind it (not even their length fields) was cut before them, in generations 3 and 4; the
+// same end with the tables' length fields behind it (tables without entries) ends the data.
+TEST_F(MfdDumpTailTest, ATypeThreeDumpCutRightBehindItsEndWordStopsTheRun) {
+  struct stEnd {
+    const char* szName;
+    Bytes end;
+    bool bWhole;
+  };
+  for (int iGeneration : {3, 4}) {
+    const Bytes noTexts = iGeneration == 3 ? Bytes(4, '\0') : Bytes(4, '\0') + "\xFF\xFF" + Bytes(4, '\0');
+    const stEnd kEnds[] = {
+        {"KO", kMarkerKO, false},
+        {"erased memory", kErasedWord, false},
+        {"KO and an EAD line", kMarkerKO + EadLine(), false},
+        {"KO and tables without entries", kMarkerKO + noTexts, true},
+        {"erased memory and tables without entries", kErasedWord + noTexts, true},
+        {"KO, tables without entries and an EAD line", kMarkerKO + noTexts + EadLine(), true},
+    };
+    const Bytes stream = InlineCouponsOfType3(iGeneration);
+    for (const stEnd& e : kEnds) {
+      SCOPED_TRACE(std::to_string(iGeneration) + ": " + e.szName);
+      if (e.bWhole) {
+        ExpectComplete(iGeneration, stream + e.end, 3);
+      } else {
+        ExpectStopped(iGeneration, stream + e.end, stream.size(), WordAt(e.end, 0), 3);
+      }
+    }
+  }
+}
+
+// An item that names its text by key in a dump without text tables (any type, any generation)
+// lost its code, description and tax with them: the run stops at its coupon, with what came
+// before, never sending an item without tax. With the tables the same items read whole.
+TEST_F(MfdDumpTailTest, AnItemByKeyInADumpWithoutTextTablesStopsTheRunAtItsCoupon) {
+  struct stCase {
+    const char* szName;
+    int iGeneration;
+    std::function<Bytes(bool bTables, size_t& nSecond)> dump;  // nSecond: the keyed coupon
+  };
+  auto gen3 = [](char cLayout) {
+    return [cLayout](bool bTables, size_t& nSecond) {
+      CMfdDumpBuilder b(eMfdGeneration::Gen3);
+      b.Gen3Header(cLayout).EcfIdentification({kDay, 100}).UserIdentification({kDay, 110});
+      if (cLayout != '3') b.ConfigurationEvent();
+      b.BeginCupom({kDay, 30000}).Item({}).EndCupom({kDay, 30100});
+      nSecond = b.Size();
+      stMfdItem keyed;
+      keyed.iKey = 300;
+      b.BeginCupom({kDay, 30200}).Item(keyed).EndCupom({kDay, 30300});
+      b.EndErased();
+      if (bTables) b.KeyedTextTables(cLayout == '3');
+      return b.Data();
+    };
+  };
+  auto gen4 = [](bool bTables, size_t& nSecond) {
+    CMfd4DumpBuilder b;
+    b.Header(bTables ? '3' : '2').EcfIdentification({kDay, 100}).UserIdentification({kDay, 110});
+    b.BeginCupom({kDay, 30000}).Item(Mfd4Sold("1", 1000, 100)).Payment(1, 100).EndCupom({kDay, 30050});
+    nSecond = b.Size();
+    stMfd4Item keyed = Mfd4Sold("2", 1000, 200);
+    keyed.iKey = 1000;
+    b.BeginCupom({kDay, 30100}).Item(keyed).Payment(1, 200).EndCupom({kDay, 30150});
+    b.EndErased();
+    if (bTables) b.TextTables(b.ItemTexts(), {});
+    return b.Data();
+  };
+  const stCase kCases[] = {
+      {"generation 3, a range dump", 3, gen3('2')},
+      {"generation 3, type '3'", 3, gen3('3')},
+      {"generation 4", 4, gen4},
+  };
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(c.szName);
+    size_t nSecond = 0;
+    ExpectComplete(c.iGeneration, c.dump(true, nSecond), 2);
+    const Bytes cut = c.dump(false, nSecond);
+    if (c.iGeneration == 3 && cut[107] == '3') {
+      // Its end word has no tables behind it either: the item is met first.
+      ExpectStopped(c.iGeneration, cut + Bytes(4, '\0'), nSecond, 1, 1);
+    }
+    ExpectStopped(c.iGeneration, cut, nSecond, 1, 1);
+  }
+}
+
+// Generation 4's blocking notice ends the stream as the other ends do: only where fill or a tail
+// the dump carries follows its code byte. A Z behind it, or the rest of the day behind a word
+// that reads as the notice, was cut off by it: the run stops at the notice.
+TEST_F(MfdDumpTailTest, Generation4BlockingNoticeWithDocumentsBehindStopsTheRun) {
+  const stThreeCoupons d = ThreeCoupons(4);
+  CMfd4DumpBuilder notice;
+  const Bytes sNotice = notice.BlockingNotice(0x3A).Data();
+  CMfd4DumpBuilder z;
+  const Bytes sZ = z.ReductionZ({kDay, 40000}, {kDay, 40010}).Data();
+  struct stCase {
+    const char* szName;
+    Bytes dump;
+    bool bWhole;
+  };
+  Bytes overSecond = d.dump;
+  overSecond.replace(d.nSecond, 2, "\xA0\x07", 2);  // a word damaged into the notice's template
+  const stCase kCases[] = {
+      {"the notice last", d.dump + sNotice, true},
+      {"the notice, zeros", d.dump + sNotice + Bytes(100, '\0'), true},
+      {"the notice, the end pattern and its zeros", d.dump + sNotice + kEndPattern + kPatternZeros, true},
+      {"the notice, KO", d.dump + sNotice + kMarkerKO, true},
+      {"the notice, an EAD line", d.dump + sNotice + EadLine(), true},
+      {"the notice, a Z", d.dump + sNotice + sZ, false},
+      {"the notice, a Z and its end", d.dump + sNotice + sZ + kMarkerKO, false},
+      {"the notice's template over the second coupon's", overSecond, false},
+  };
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(c.szName);
+    const size_t nNotice = c.dump == overSecond ? d.nSecond : d.dump.size();
+    if (c.bWhole) {
+      ExpectComplete(4, c.dump, 3);
+    } else {
+      ExpectStopped(4, c.dump, nNotice, 1952, nNotice == d.nSecond ? 1 : 3);
+    }
   }
 }
 

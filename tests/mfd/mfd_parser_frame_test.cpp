@@ -214,6 +214,7 @@ TEST_F(MfdParserFrameTest, Gen3HeaderReadsTheLayoutByte) {
   for (char cLayout : {'3', '4'}) {
     CMfdDumpBuilder b(eMfdGeneration::Gen3);
     b.Gen3Header(cLayout).EndKO();
+    if (cLayout == '3') b.TextTables({}, {}, true);
     WriteFileBytes(m_env.Host("\\dumps\\mfd.bin"), b.Data());
     CMfdParser3 parser(&m_fanOut);
     EXPECT_EQ(parser.ParseFile("\\dumps\\mfd.bin", 0).eResult, eMfdRunResult::kCompleted);

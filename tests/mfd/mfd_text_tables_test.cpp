@@ -146,6 +146,19 @@ TEST_F(MfdTextTablesTest, AnnouncedTrailerIsSteppedOver) {
   EXPECT_EQ(Long(10), "LONG");
 }
 
+// A whole dump whose printer refused the trailer's request ends with its tables: they are read
+// there, as the end rule finds them, not from where the trailer would begin.
+TEST_F(MfdTextTablesTest, TablesAtTheEndAreReadWhereTheAnnouncedTrailerIsMissing) {
+  CMfdDumpBuilder b(eMfdGeneration::Gen3);
+  b.Raw(Bytes(500, 'D')).TextTables({{10, "LONG"}}, {{1, "ONE"}}, false);
+  auto pFile = Open(b.Data());
+  m_parser.SetTrailerByte(1);
+  m_parser.LoadTextTables(*pFile);
+  EXPECT_EQ(Short(1), "ONE");
+  EXPECT_EQ(Long(10), "LONG");
+  EXPECT_EQ(Shorts() + Longs(), 2u);
+}
+
 TEST_F(MfdTextTablesTest, LengthsAreHeldToTheFile) {
   const Bytes sLong = Entry(10, "LONG");
   const Bytes sShort = Entry(1, "ONE");

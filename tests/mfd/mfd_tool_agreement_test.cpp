@@ -24,7 +24,9 @@
 #include "support/build_paths.h"
 #include "support/mfd4_dump_builder.h"
 #include "support/mfd_dump_builder.h"
+#include "mfd/mfd4_parser.h"
 #include "mfd/mfd_keyed_day.h"
+#include "mfd/mfd_parser.h"
 
 namespace norvane::test {
 namespace NORVANE_UNITY_ID {
@@ -402,7 +404,8 @@ TEST_F(MfdToolAgreementTest, DayFilesAreReadOnlyInTheDefaultGenerationsFormByBot
 // opening behind the printer's identification, closed after the Z reduction), on a build-300
 // printer the later form (the printer's own generation 3 dump with its end pattern and 404 zeros,
 // here closed after an X reading, since a Z starts the later form anew). Both read each whole and
-// make the same files; a trailer that does not match the day's documents refuses it in both.
+// make the same files; a trailer that does not match the day's documents refuses it in both. Cut
+// before its close, the first form is refused by both and the later form read whole by both.
 TEST_F(MfdToolAgreementTest, TheCachesClosedDayOfEitherFormIsReadWholeByBoth) {
   constexpr int kCooBefore = 40;
   const struct {
@@ -519,14 +522,53 @@ TEST_F(MfdToolAgreementTest, TheCachesClosedDayOfEitherFormIsReadWholeByBoth) {
     EXPECT_EQ(Tool(f.iGeneration, "\\out\\wrongday.bin", "\\tool\\wrongday", sOut), 1) << sOut;
     EXPECT_NE(sOut.find("run: day trailer mismatch"), std::string::npos) << sOut;
     EXPECT_FALSE(Exists("\\tool\\wrongday_CTP.txt"));
+
+    // The file as a cut between the day close's rename and its write leaves it: without its two
+    // zeros and trailer, or with the zeros alone. The first form is a day file without its
+    // trailer, refused by both (0x0B08); the later form is the printer's own range dump of the
+    // day as the cache held it, read whole by both into the closed day's files.
+    const std::string sOpen = sBytes.substr(0, sBytes.size() - 136);
+    for (const std::string& sUnclosed : {sOpen, sOpen + std::string(2, '\0')}) {
+      SCOPED_TRACE(sUnclosed.size() == sOpen.size() ? "without its close" : "its two zeros alone");
+      WriteFile("\\out\\unclosed.bin", sUnclosed);
+      if (!bLater) {
+        const std::string sKept = FileBytes("\\out\\" + sName + "_SPED.txt");
+        EXPECT_EQ(Export(m_env.Host("\\out\\unclosed.bin"), "\\out\\" + sName), 1);
+        EXPECT_EQ(App().LastStatus().iParamError, 0x0B08);
+        EXPECT_EQ(FileBytes("\\out\\" + sName + "_SPED.txt"), sKept) << "the earlier file stays";
+        EXPECT_EQ(Tool(f.iGeneration, "\\out\\unclosed.bin", "\\tool\\unclosed", sOut), 1) << sOut;
+        EXPECT_NE(sOut.find("day trailer cannot be read"), std::string::npos) << sOut;
+        EXPECT_FALSE(Exists("\\tool\\unclosed_CTP.txt"));
+        continue;
+      }
+      ExpectAgreement(f.iGeneration, "\\out\\unclosed.bin", "unclosed");
+      for (const char* szSuffix : kSuffixes) {
+        EXPECT_EQ(WithoutIssueTime(FileBytes(std::string("\\out\\unclosed") + szSuffix)),
+                  WithoutIssueTime(FileBytes("\\out\\" + sName + szSuffix)))
+            << szSuffix;
+      }
+    }
     Env()->DeleteFile(m_env.Host(sDayFile));
   }
 }
 
+// The library's run over the dump at the host path sHostDump: where it stopped, the word there.
+stMfdRunStatus LibraryStop(int iGeneration, const std::string& sHostDump) {
+  stMfdRunStatus status;
+  if (iGeneration == 4) {
+    CMfdReader4::iRun(nullptr, sHostDump.c_str(), 1, &status);
+  } else {
+    CMfdReader3::iRun(nullptr, sHostDump.c_str(), 1, &status);
+  }
+  return status;
+}
+
 // A generation 3 dump whose end word stands before parts measured from the file's end, or whose
 // text tables are cut, stops both: mfd_synth's three days (header type '2', as a range dump)
-// cut 6 bytes into their text tables, and a type '3' day whose last coupon begins with "KO"
-// inside the last 674 bytes (where a type '3' dump's trailer would begin), no trailer there.
+// cut 6 bytes into their text tables or right behind the erased word that ends their stream
+// (their first item named by key has no text: both stop at its coupon), and a type '3' day
+// whose last coupon begins with "KO" inside the last 674 bytes (where a type '3' dump's trailer
+// would begin), no trailer there.
 TEST_F(MfdToolAgreementTest, Generation3DumpsEndingBeforeTheirPartsOrCutInTheirTablesStopBoth) {
   {
     SCOPED_TRACE("mfd_synth's days cut into their tables");
@@ -551,8 +593,16 @@ TEST_F(MfdToolAgreementTest, Generation3DumpsEndingBeforeTheirPartsOrCutInTheirT
     m_sFirst = "02012024";
     m_sLast = "04012024";
     ExpectAgreement(3, "\\out\\synth.bin", "synth");
-    WriteFile("\\out\\cut.bin", sBytes.substr(0, nEnd + 2 + 6));
-    ExpectBothStop(3, "\\out\\cut.bin", "\\out\\synth", nEnd);
+    for (size_t nCut : {nEnd + 2 + 6, nEnd + 2}) {
+      SCOPED_TRACE("cut to " + std::to_string(nCut));
+      WriteFile("\\out\\cut.bin", sBytes.substr(0, nCut));
+      const stMfdRunStatus stop = LibraryStop(3, m_env.Host("\\out\\cut.bin"));
+      ASSERT_EQ(stop.eResult, eMfdRunResult::kUnreadableTemplate);
+      ASSERT_LT(stop.llOffset, static_cast<int64_t>(nEnd));
+      EXPECT_EQ(stop.wTemplate, 1) << "a coupon";
+      Env()->DeleteFile(m_env.Host("\\out\\dump_mfd.txt"));
+      ExpectBothStop(3, "\\out\\cut.bin", "\\out\\synth", static_cast<size_t>(stop.llOffset));
+    }
   }
   {
     SCOPED_TRACE("type '3', KO over the last coupon");
@@ -575,8 +625,9 @@ TEST_F(MfdToolAgreementTest, Generation3DumpsEndingBeforeTheirPartsOrCutInTheirT
 
 // A generation 4 printer in its definitive blocking records the notice 1952 and nothing after it:
 // the library's range download of the two days ending there (the notice the last record, or the
-// end pattern behind it) is read whole by both, the notice in their mirrors.
-TEST_F(MfdToolAgreementTest, Generation4DumpEndingOnItsBlockingNoticeIsReadWholeByBoth) {
+// end pattern behind it) is read whole by both, the notice in their mirrors. A Z behind the
+// notice was cut off by it: both stop at the notice, the export keeping its files.
+TEST_F(MfdToolAgreementTest, Generation4BlockingNoticeEndsADumpForBothOnlyWithNothingBehindIt) {
   Serve(SimPrinterDays4());
   const std::string sBytes = FileBytes(Download(4));
   const size_t nEnd = EndPatternAt(sBytes);
@@ -595,6 +646,68 @@ TEST_F(MfdToolAgreementTest, Generation4DumpEndingOnItsBlockingNoticeIsReadWhole
     EXPECT_NE(sMirror.find("IMPRESSORA EM MODO BLOQUEIO DEFINITIVO(MDB)"), std::string::npos) << sMirror;
     EXPECT_NE(sMirror.find("C\xF3" "digo do Bloqueio(hex): 3A"), std::string::npos) << sMirror;
     EXPECT_FALSE(Exists("\\out\\dump_mfd.txt"));
+  }
+  CMfd4DumpBuilder z;
+  z.SetMovementDay(kFirstDay + 1);
+  const std::string sZ = z.ReductionZ({kFirstDay + 1, 70000}, {kFirstDay + 1, 70010}).Data();
+  WriteFile("\\out\\cut.bin", sBytes.substr(0, nEnd) + sNotice + sZ + sBytes.substr(nEnd));
+  ExpectBothStop(4, "\\out\\cut.bin", "\\out\\blocked", nEnd);
+  Env()->DeleteFile(m_env.Host("\\out\\dump_mfd.txt"));
+}
+
+// Ends that hid a cut, each beside its whole twin: both read the twin whole and make the same
+// files; both stop on the cut one where the library's run stops, the export keeping its earlier
+// files. A type '3' day with "KO" and zeros put where one of its last coupons begins (the zeros
+// where its trailer would begin), and a day of type '2' that announced the trailer; and a type
+// '3' dump cut right behind its end word (generations 3 and 4).
+TEST_F(MfdToolAgreementTest, EndsThatHidACutStopBothBesideTheirWholeTwins) {
+  struct stCase {
+    std::string sName;
+    int iGeneration;
+    std::string sWhole, sCut;
+    size_t nStopped;
+  };
+  std::vector<stCase> cases;
+  for (const auto& [cLayout, nTrailer] : {std::pair<char, size_t>{'3', 674}, {'2', 404}}) {
+    // A type '2' day announces the whole dump's trailer, and leaves its Z out to fit in it.
+    const stKeyedDay d = KeyedDay3(kFirstDay, cLayout == '3' ? 12 : 6, cLayout, cLayout == '2', cLayout == '3');
+    size_t nCoupon = 0;
+    while (nCoupon < d.couponAt.size() && d.dump.size() - d.couponAt[nCoupon] > nTrailer - 4) ++nCoupon;
+    ASSERT_GT(nCoupon, 0u);
+    ASSERT_LT(nCoupon, d.couponAt.size());
+    const size_t nAt = d.couponAt[nCoupon];
+    const std::string sZeros(nTrailer + 20 - (d.dump.size() - nAt), '\0');
+    cases.push_back({std::string("a zeroed stretch, type '") + cLayout + "'", 3, d.dump,
+                     d.dump.substr(0, nAt) + "KO" + sZeros + d.dump.substr(nAt), nAt});
+  }
+  {
+    const stKeyedDay d = KeyedDay3(kFirstDay, 3, '3', false, true, false);
+    cases.push_back({"generation 3, type '3', cut behind its end word", 3, d.dump, d.dump.substr(0, d.nEndWord + 2),
+                     d.nEndWord});
+  }
+  {
+    CMfd4DumpBuilder b;
+    b.Header('3').EcfIdentification({kFirstDay, 100}).UserIdentification({kFirstDay, 110}).ConfigurationEvent();
+    b.SetMovementDay(kFirstDay);
+    b.DayOpening({kFirstDay, 28800}).Item(Mfd4Item("1001", "PAO", 2000, 250)).Payment(1, 500);
+    b.EndCupom({kFirstDay, 28810});
+    b.XReading({kFirstDay, 32000}, {kFirstDay, 32010}).ReductionZ({kFirstDay, 33000}, {kFirstDay, 33010});
+    const size_t nEnd = b.Size();
+    b.EndErased().TextTables({{100, "TEXTO LONGO"}}, {{1, "CURTO"}});
+    cases.push_back({"generation 4, type '3', cut behind its end word", 4, b.Data(), b.Data().substr(0, nEnd + 2),
+                     nEnd});
+  }
+  for (const stCase& c : cases) {
+    SCOPED_TRACE(c.sName);
+    WriteFile("\\out\\twin.bin", c.sWhole);
+    ExpectAgreement(c.iGeneration, "\\out\\twin.bin", "twin");
+    WriteFile("\\out\\cut.bin", c.sCut);
+    const stMfdRunStatus stop = LibraryStop(c.iGeneration, m_env.Host("\\out\\cut.bin"));
+    EXPECT_EQ(stop.eResult, eMfdRunResult::kUnreadableTemplate);
+    EXPECT_EQ(stop.llOffset, static_cast<int64_t>(c.nStopped));
+    Env()->DeleteFile(m_env.Host("\\out\\dump_mfd.txt"));
+    ExpectBothStop(c.iGeneration, "\\out\\cut.bin", "\\out\\twin", c.nStopped);
+    Env()->DeleteFile(m_env.Host("\\out\\dump_mfd.txt"));
   }
 }
 

@@ -269,7 +269,7 @@ TEST_F(MfdVoucherTest, Generation3TableLayoutShowsTheHeaderAtOnceAndStagesNoE19)
   CMfdDumpBuilder b(eMfdGeneration::Gen3);
   b.Gen3Header('3');
   b.BeginNaoFiscal({kDay, 30000}).Consumer({"12345678909", "FULANO", "", ""}, 1).NfItem(3, 700).Payment(1, 700);
-  b.CancelNaoFiscal().EndNaoFiscal({kDay, 30100}).EndKO();
+  b.CancelNaoFiscal().EndNaoFiscal({kDay, 30100}).EndKO().TextTables({}, {}, true);
   ASSERT_EQ(Run(eMfdGeneration::Gen3, b.Data()).eResult, eMfdRunResult::kCompleted);
   const Calls calls = Only({"MirrorDocHeader", "MirrorNonFiscalItem", "CtpStageVoucherItem"});
   ASSERT_EQ(calls.size(), 3u);

@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kItemKeyFirst = 1000;  // item texts by key sit above the scenario's long texts
 
-stMfd4Item RandomItem(std::mt19937_64& random, const stMfd4Config& config) {
+stMfd4Item RandomItem(std::mt19937_64& random, const stMfd4Config& config, bool bKeys) {
   stMfd4Item item;
   item.sDescription = "PRODUTO " + std::to_string(random() % 1000);
   switch (random() % 3) {
@@ -31,7 +31,11 @@ stMfd4Item RandomItem(std::mt19937_64& random, const stMfd4Config& config) {
   item.llUnitPrice = 1 + static_cast<int64_t>(random() % 50000);
   item.llQuantity = random() % 2 ? qs * static_cast<int64_t>(1 + random() % 5) : 1 + static_cast<int64_t>(random() % 5000);
   if (random() % 5 == 0) item.iDecimalsByte = static_cast<int>(random() % 8);
-  if (random() % 4 == 0) item.iKey = kItemKeyFirst + static_cast<int>(random() % 50);
+  if (random() % 4 == 0) {
+    const int iKey = kItemKeyFirst + static_cast<int>(random() % 50);
+    // Only a dump that carries its text tables names an item's text by key.
+    if (bKeys) item.iKey = iKey;
+  }
   return item;
 }
 
@@ -121,7 +125,7 @@ stMfd4Stamp Mfd4RandomCoupon(CMfd4DumpBuilder& b, uint64_t llSeed, stMfd4Stamp s
   if (random() % 5 == 0) b.CouponOperator("OPERADOR " + std::to_string(random() % 10));
   const int iItems = 1 + static_cast<int>(random() % 8);
   for (int i = 0; i < iItems; ++i) {
-    b.Item(RandomItem(random, b.Config()));
+    b.Item(RandomItem(random, b.Config(), b.TextTablesType()));
     if (random() % 6 == 0) b.RepeatItem(static_cast<uint16_t>(1943 + random() % 4), random() % 2 ? -1 : static_cast<int>(random() % 8));
     if (random() % 10 == 0) b.PowerFailure(next(), static_cast<int>(random() % 3));
     if (random() % 5 == 0) {
