@@ -116,6 +116,16 @@ int iDumpFileFailed(CNorvaneApp& app) {
   return iFileNotCreated(app, CDumpDestinations::iMfArgument());
 }
 
+// Whether the name holds nothing or this user's own regular file, the only things a kept file's
+// copy may be named over; logged otherwise.
+bool bNameFree(const std::string& sHostFinal) {
+  stNameInfo info;
+  if (!Env()->LookAtName(sHostFinal, info) || (info.bRegular && info.bOwn)) return true;
+  LibraryLogf("Output name holds a link, a folder or a file that is not this user's own; nothing named: %s",
+              sHostFinal.c_str());
+  return false;
+}
+
 // A private copy (0600, a name no other process can guess) of the file at a host path, made
 // beside it and removed unless renamed into the file's place.
 class CPrivateCopy {
@@ -127,12 +137,13 @@ class CPrivateCopy {
   CPrivateCopy(const CPrivateCopy&) = delete;
   CPrivateCopy& operator=(const CPrivateCopy&) = delete;
 
-  // The copy holds what stands at sHostFinal when that is a file this process may write (a
-  // link is not followed) and nothing otherwise. False when the copy could not be made.
+  // The copy holds what stands at sHostFinal, nothing when nothing stands there. False when
+  // the copy could not be made, or the name holds anything but this user's own regular file.
   bool bMake(const std::string& sHostFinal) {
+    if (!bNameFree(sHostFinal)) return false;
     CFileStream copy;
     if (!bOpenUniqueSibling(copy, sHostFinal, ".tmp", "wb", 0600, m_sHost)) return false;
-    // Writing rights refuse a link at the name and another user's file.
+    // A file of the user's it cannot open is made again from the memory's first record.
     std::unique_ptr<CRawFile> pOld = Env()->OpenFile(sHostFinal, kOpenRead | kOpenWrite);
     bool bOk = true;
     if (pOld != nullptr) {
@@ -151,10 +162,13 @@ class CPrivateCopy {
   const std::string& Host() const { return m_sHost; }
   // How many bytes of the earlier file the copy holds.
   int64_t Copied() const { return m_llCopied; }
-  // Puts the copy in the file's place (whatever stood there, a link too, is replaced).
-  bool bPublish(const std::string& sHostFinal) {
-    if (!Env()->RenameFile(m_sHost, sHostFinal)) return false;
+  // Puts the copy (written through file, synced and closed here) in the file's place, over
+  // nothing or this user's own regular file only; the folder is synced after.
+  bool bPublish(const std::string& sHostFinal, CRawFile& file) {
+    const bool bClosed = file.Sync() && file.Close();
+    if (!bClosed || !bNameFree(sHostFinal) || !Env()->RenameFile(m_sHost, sHostFinal)) return false;
     m_sHost.clear();
+    Env()->SyncFolder(FolderOf(sHostFinal));
     return true;
   }
 
@@ -399,7 +413,7 @@ int CMemoryRuns::iDownloadMFIncrement(const char* szFile) {
     if (int iResult = iReadRecord(m_app, szRecord, kReadRecord, record)) {
       // The blocks before it stay: the next dump goes on after them.
       LogIncrementFailure(m_app, i);
-      if (pFile->Close()) copy.bPublish(sHost);
+      copy.bPublish(sHost, *pFile);
       return iResult;
     }
     if (record.iArea == kEndArea) break;
@@ -410,7 +424,7 @@ int CMemoryRuns::iDownloadMFIncrement(const char* szFile) {
       return iCreateFailed(m_app);
     }
   }
-  if (!pFile->Close() || !copy.bPublish(sHost)) {
+  if (!copy.bPublish(sHost, *pFile)) {
     LibraryLogf("Falha de escrita no dump incremental: %s", sHost.c_str());
     return iCreateFailed(m_app);
   }

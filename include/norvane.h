@@ -71,7 +71,10 @@ extern "C" {
  * late reply) until that reply has come or the line has been silent for 2.5 s, so the call counts
  * only its own busy frames and reads its own reply; while the printer is still sending after 30 s
  * the call sends nothing and gives 28 again (1 with link result 28 where the function does not pass
- * 28 on). The day log names each case.
+ * 28 on). A process that opens the port while the printer is still at work on a command of a
+ * process that was killed meets that command's busy frames: with busy limits set before the open,
+ * the open gives 1 (link result 28) and the next call lets the printer finish first; without limits
+ * the open waits until the printer has finished. The day log names each case.
  *
  * The cause of a failure stays in the library's status record until the next command or refused
  * argument overwrites it. It holds five values: the link result, the parameter error, the fiscal

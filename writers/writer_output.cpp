@@ -97,14 +97,6 @@ bool bSyncFolders(const std::vector<std::string>& hostPaths) {
 
 }  // namespace
 
-std::string RandomSiblingTag() {
-  unsigned char ab[6];
-  if (!Env()->RandomBytes(ab, sizeof ab)) return {};
-  char szTag[16];
-  std::snprintf(szTag, sizeof szTag, "%02x%02x%02x%02x%02x%02x", ab[0], ab[1], ab[2], ab[3], ab[4], ab[5]);
-  return szTag;
-}
-
 int RemoveOutputLeftovers(const std::vector<std::string>& paths) {
   std::vector<std::string> finals, folders;
   for (const std::string& sPath : paths) {

@@ -70,10 +70,6 @@ bool bOutputNameFits(std::string_view sPath);
 // temporaries removed.
 int RemoveOutputLeftovers(const std::vector<std::string>& paths);
 
-// Twelve hexadecimal digits from the operating system's random source, the tag of a sibling
-// name; empty when it gave none.
-std::string RandomSiblingTag();
-
 // Creates the temporary file of the output sPath (printer-style): beside it, new, under an
 // unpredictable name, never the name of a working file of a writer; sHostTemp gets its name.
 bool bOpenOutputTemp(CFileStream& file, std::string_view sPath, const char* szMode, std::string& sHostTemp);

@@ -1,7 +1,7 @@
 // "temp_mf_inc.bin", the incremental fiscal memory kept in the printer's working folder from one
 // run to the next: the after-reduction run completes it in a private copy renamed into place
-// (a link planted at its name is replaced, never followed), and while another run holds its
-// lock a run is refused with nothing sent and nothing generated.
+// over nothing or the user's own file (anything else at its name refuses the run), and while
+// another run holds its lock a run is refused with nothing sent and nothing generated.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,29 +59,63 @@ class IncrementFileTest : public DownloadsTest {
   std::string m_sDump, m_sFolder, m_sIncrement;
 };
 
-TEST_F(IncrementFileTest, ALinkAtTheNameIsReplacedByTheRunsOwnFileNeverFollowed) {
+// A link, a FIFO or a folder at the name is not the kept file: the run is refused before it
+// reads a record, names nothing and leaves the thing as it stands; once it is gone the next run
+// makes the file whole and a later one asks only for the records it lacks.
+TEST_F(IncrementFileTest, ALinkAFifoOrAFolderAtTheNameRefusesTheRunAndStaysAsItIs) {
   const std::string sVictim = m_env.Host("\\victim.bin");
-  WriteFileBytes(sVictim, "another user's file");
-  ::chmod(sVictim.c_str(), 0640);
   const std::string sHost = m_env.Host(m_sIncrement);
-  ASSERT_EQ(::symlink(sVictim.c_str(), sHost.c_str()), 0);
-
-  ASSERT_EQ(Runs().iGenerateFilesAfterReducaoZ(AfterReductionRecord()), 0);
   const auto recordReadings = [](const std::vector<std::string>& requests) {
     return std::count_if(requests.begin(), requests.end(),
                          [](const std::string& s) { return s.rfind("0911", 0) == 0; });
   };
+  const struct {
+    const char* szCase;
+    int (*plant)(const char* szVictim, const char* szName);
+    bool (*stands)(const struct stat& st);
+  } kCases[] = {
+      {"link", [](const char* szVictim, const char* szName) { return ::symlink(szVictim, szName); },
+       [](const struct stat& st) { return S_ISLNK(st.st_mode); }},
+      {"FIFO", [](const char*, const char* szName) { return ::mkfifo(szName, 0600); },
+       [](const struct stat& st) { return S_ISFIFO(st.st_mode); }},
+      {"folder", [](const char*, const char* szName) { return ::mkdir(szName, 0700); },
+       [](const struct stat& st) { return S_ISDIR(st.st_mode); }},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.szCase);
+    WriteFileBytes(sVictim, "a file of the user's");
+    ASSERT_EQ(c.plant(sVictim.c_str(), sHost.c_str()), 0);
+    Requests();
+    NewLogLines();
+    m_journal.calls.clear();
+
+    EXPECT_EQ(Runs().iGenerateFilesAfterReducaoZ(AfterReductionRecord()), 1);
+    EXPECT_EQ(App().LastStatus().iParamError, 0x0801);
+    const std::vector<std::string> lines = NewLogLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                         "Output name holds a link, a folder or a file that is not this user's own; "
+                         "nothing named: " + sHost),
+              1);
+    EXPECT_EQ(recordReadings(Requests()), 0) << "no record read for a file that cannot be named";
+    EXPECT_TRUE(Generations().empty());
+    EXPECT_EQ(ReadFileBytes(sVictim), "a file of the user's");
+    struct stat st;
+    ASSERT_EQ(::lstat(sHost.c_str(), &st), 0);
+    EXPECT_TRUE(c.stands(st)) << "what stood at the name stays";
+    EXPECT_EQ(Others(), std::vector<std::string>{}) << "no private copy left";
+    ASSERT_EQ(::remove(sHost.c_str()), 0);
+  }
+
+  Requests();
+  ASSERT_EQ(Runs().iGenerateFilesAfterReducaoZ(AfterReductionRecord()), 0);
   const auto llWhole = recordReadings(Requests());
-  EXPECT_EQ(ReadFileBytes(sVictim), "another user's file");
   struct stat st;
-  ASSERT_EQ(::stat(sVictim.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 07777, 0640u);
   ASSERT_EQ(::lstat(sHost.c_str(), &st), 0);
-  EXPECT_TRUE(S_ISREG(st.st_mode)) << "the link itself was replaced";
+  EXPECT_TRUE(S_ISREG(st.st_mode));
   EXPECT_EQ(st.st_mode & 0077, 0u) << "the kept file is the owner's alone";
-  EXPECT_EQ(FileBytes(m_sIncrement), m_sDump) << "the whole memory, none of the link's target";
+  EXPECT_EQ(FileBytes(m_sIncrement), m_sDump) << "the whole memory";
   EXPECT_EQ(Generations(), std::vector<std::string>{"GenerateFiles " + m_sIncrement + "|10001"});
-  EXPECT_EQ(Others(), std::vector<std::string>{}) << "no private copy left";
+  EXPECT_EQ(Others(), std::vector<std::string>{});
 
   // Brought up to date once more: only the records it lacks are asked, and it stays whole.
   m_journal.calls.clear();
