@@ -1,7 +1,8 @@
 // The generation 3 text tables and text-line references on hostile input. The first byte holds
 // the flags: bit 0, the file is a table layout "3" dump (a 108-byte "QV" header with layout
 // "3" and "KO" stand before the file bytes, and the run reads its tables at the header); bit 1,
-// a configuration announced the trailer; bits 2-3, how many configuration events read the
+// a configuration announced the trailer (the tables are read at the file's end when no whole
+// tables end before it and tables with entries end the file); bits 2-3, how many configuration events read the
 // tables again. The next 2 bytes (high first) are the length of the file bytes that follow;
 // the rest is text lines, one per line feed.
 // After each input the text list holds exactly the entries the tables give, each key with the
@@ -38,7 +39,8 @@ struct stOracle {
     iLength = static_cast<int32_t>(At(llAt) | At(llAt + 1) << 8 | At(llAt + 2) << 16 | uint32_t{At(llAt + 3)} << 24);
     return true;
   }
-  // Entries of the table of iLength bytes ending at llEnd; true when they end exactly there.
+  // Entries of the table of iLength bytes ending at llEnd; true when they end exactly there,
+  // each with its NUL.
   bool bWalk(int64_t llEnd, int32_t iLength, size_t nMax, Texts* pInto) const {
     int64_t llDone = 0;
     bool bWhole = true;
@@ -51,6 +53,8 @@ struct stOracle {
       size_t n = 0;
       while (n < nMax && static_cast<int64_t>(n) < llLeft - 2 && At(p + 2 + static_cast<int64_t>(n)) != 0) ++n;
       if (!(static_cast<int64_t>(n) < llLeft - 2 && At(p + 2 + static_cast<int64_t>(n)) == 0)) bWhole = false;
+      // Three zero bytes (key 0, no text) are zeros read over a table, not an entry of it.
+      if ((At(p) | At(p + 1) << 8) == 0 && n == 0) bWhole = false;
       std::string sText = sFile.substr(static_cast<size_t>(p + 2), n);
       if (nMax == 57 && sText.size() == 57) sText.pop_back();
       if (pInto) pInto->emplace(At(p) | At(p + 1) << 8, sText);  // a key already held stays
@@ -75,6 +79,27 @@ struct stOracle {
   bool bWholeLong(int64_t llField) const {
     int32_t iLong = 0;
     return bLength(llField, iLong) && iLong > 0 && llField - iLong >= 0 && bWalk(llField, iLong, 254, nullptr);
+  }
+  // Whether whole tables end at the length field llField: -1 none, 0 tables without an entry,
+  // 1 tables with entries.
+  int iTablesAt(int64_t llField) const {
+    int32_t iShort = 0;
+    if (!bLongOnly) {
+      if (!bLength(llField, iShort) || iShort < 0) return -1;
+      if (iShort > 0 && (llField - iShort < 0 || !bWalk(llField, iShort, 57, nullptr))) return -1;
+      llField -= iShort + 6;
+    }
+    int32_t iLong = 0;
+    if (!bLength(llField, iLong) || iLong < 0) return -1;
+    if (iLong > 0 && !bWholeLong(llField)) return -1;
+    return iShort > 0 || iLong > 0 ? 1 : 0;
+  }
+  // Where the tables are read when a configuration announced the trailer: before it, unless no
+  // whole tables end there and tables with entries end the file (the printer refused the
+  // trailer's request).
+  int64_t llAnnouncedTrailerField(int64_t llTrailerBytes) const {
+    const int64_t llPlain = Size() - 4, llBefore = llPlain - llTrailerBytes;
+    return iTablesAt(llBefore) < 0 && iTablesAt(llPlain) > 0 ? llPlain : llBefore;
   }
 };
 
@@ -114,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
   Check(pFile != nullptr, "the file opens");
   for (int i = 0; i < iReadings; ++i) {
     pParser->LoadTextTables(*pFile);
-    oracle.Read(oracle.Size() - (iTrailerByte > 0 ? (bLayout3 ? 674 : 404) : 0) - 4);
+    oracle.Read(iTrailerByte > 0 ? oracle.llAnnouncedTrailerField(bLayout3 ? 674 : 404) : oracle.Size() - 4);
   }
   pFile->Close();
 
