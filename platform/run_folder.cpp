@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -73,8 +72,7 @@ CRunFolder::CRunFolder() = default;
 
 CRunFolder::~CRunFolder() { Remove(); }
 
-bool CRunFolder::bCreate(std::string_view sParent, const char* szPrefix, bool bWorkingFilesOnly,
-                         const char* szSuffix) {
+bool CRunFolder::bCreate(std::string_view sParent, const char* szPrefix) {
   Remove();
   const char cSeparator = !sParent.empty() && sParent.back() == '/' ? '/' : '\\';
   std::string sBase(sParent);
@@ -82,17 +80,15 @@ bool CRunFolder::bCreate(std::string_view sParent, const char* szPrefix, bool bW
   sBase += szPrefix;
   CEnv* pEnv = Env();
   // Where the folders go and how their names begin, as the host sees them.
-  const std::string sHostSample = HostPath(sBase + std::string(kTagSize, '0') + szSuffix);
+  const std::string sHostSample = HostPath(sBase + std::string(kTagSize, '0'));
   const std::string_view sSampleName = NameOf(sHostSample);
-  const size_t nTagged = kTagSize + std::strlen(szSuffix);
-  if (sSampleName.size() >= nTagged) {
-    RemoveDeadLeftovers(FolderOf(sHostSample), sSampleName.substr(0, sSampleName.size() - nTagged),
-                        szSuffix, true);
+  if (sSampleName.size() >= kTagSize) {
+    RemoveDeadLeftovers(FolderOf(sHostSample), sSampleName.substr(0, sSampleName.size() - kTagSize), "", true);
   }
   for (int i = 0; i < kNameTries; ++i) {
     std::string sTag;
     if (!bRandomTag(sTag)) break;
-    const std::string sPath = sBase + sTag + szSuffix;
+    const std::string sPath = sBase + sTag;
     const std::string sHost = HostPath(sPath);
     // mkdir never takes an existing name, whatever stands there, so the folder is this run's.
     const eCreateFolder eMade = pEnv->CreateFolder(sHost, kRunFolderMode);
@@ -106,7 +102,7 @@ bool CRunFolder::bCreate(std::string_view sParent, const char* szPrefix, bool bW
       }
       m_sPath = sPath + cSeparator;
       m_sHost = sHost;
-      if (bWorkingFilesOnly) {
+      {
         std::lock_guard<CForkSafeMutex> lock(WorkingFoldersMutex());
         WorkingFolders().insert(m_sHost + "/");
       }

@@ -25,12 +25,11 @@ class CRunFolder {
   CRunFolder(const CRunFolder&) = delete;
   CRunFolder& operator=(const CRunFolder&) = delete;
 
-  // Makes "<sParent><szPrefix><12 hex digits><szSuffix>" followed by the separator sParent ends
-  // with ("\" when it ends with none). sParent is a printer-style or a host path. False
-  // when no folder could be made. bWorkingFilesOnly: a dump downloaded into it is a working file
-  // of the run (created 0600, see bInWorkingRunFolder), not an output that will move elsewhere.
-  bool bCreate(std::string_view sParent, const char* szPrefix, bool bWorkingFilesOnly = true,
-               const char* szSuffix = "");
+  // Makes "<sParent><szPrefix><12 hex digits>" followed by the separator sParent ends with ("\"
+  // when it ends with none). sParent is a printer-style or a host path. False when no folder
+  // could be made. A dump downloaded into it is a working file of the run (created 0600, see
+  // bInWorkingRunFolder).
+  bool bCreate(std::string_view sParent, const char* szPrefix);
   bool IsCreated() const { return !m_sHost.empty(); }
   // The folder as the library names it, ending with its separator; empty until created.
   const std::string& Path() const { return m_sPath; }

@@ -284,15 +284,12 @@ TEST_F(RunFolderTest, KeptFileAndOutputLocksHaveOneHolderAndNeverFollowALink) {
   EXPECT_EQ(ModeOf(sVictim), 0640);
 }
 
-// Dumps downloaded into a run folder of working files are working files; a folder that holds a
-// file that will become an output, or one removed, makes none.
-TEST_F(RunFolderTest, OnlyALiveFolderOfWorkingFilesMakesItsFilesWorkingFiles) {
-  CRunFolder working, outputs;
+// Dumps downloaded into a live run folder are working files; a folder removed makes none.
+TEST_F(RunFolderTest, OnlyALiveRunFolderMakesItsFilesWorkingFiles) {
+  CRunFolder working;
   ASSERT_TRUE(working.bCreate("\\", "run_"));
-  ASSERT_TRUE(outputs.bCreate("\\", "run_", false));
   EXPECT_TRUE(bInWorkingRunFolder(working.HostFolder() + "/temp_mf.bin"));
   EXPECT_FALSE(bInWorkingRunFolder(working.HostFolder() + "x/temp_mf.bin")) << "a sibling with a longer name";
-  EXPECT_FALSE(bInWorkingRunFolder(outputs.HostFolder() + "/temp_mfd.bin"));
   EXPECT_FALSE(bInWorkingRunFolder(m_envRunFolder.Host("\\temp_mf.bin")));
   const std::string sGone = working.HostFolder();
   ASSERT_TRUE(working.Remove());
