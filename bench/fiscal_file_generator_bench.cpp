@@ -17,6 +17,7 @@
 #include <variant>
 #include <vector>
 
+#include "bench_root.h"
 #include "platform/env.h"
 #include "support/fiscal_run_scenario.h"
 #include "support/recording_generator.h"
@@ -31,29 +32,6 @@ namespace test = norvane::test;
 constexpr int kDays = 30;
 constexpr int kCouponsPerDay = 1000;
 constexpr int kProducts = 20000;
-
-class CBenchRoot {
- public:
-  CBenchRoot() {
-    char szTemplate[] = "/tmp/norvane_generator_bench_XXXXXX";
-    const char* szRoot = mkdtemp(szTemplate);
-    m_root = szRoot != nullptr ? szRoot : "";
-    m_env.SetRoot(m_root.string());
-    m_pPrevious = norvane::SetEnv(&m_env);
-    std::filesystem::create_directories(m_root / "out");
-    std::filesystem::create_directories(m_root / "tmp");
-  }
-  ~CBenchRoot() {
-    norvane::SetEnv(m_pPrevious);
-    std::error_code error;
-    if (!m_root.empty()) std::filesystem::remove_all(m_root, error);
-  }
-
- private:
-  norvane::CPosixEnv m_env;
-  norvane::CEnv* m_pPrevious = nullptr;
-  std::filesystem::path m_root;
-};
 
 // The generated month with its items spread over kProducts product codes.
 test::stFiscalRun MonthOfSales() {
@@ -137,7 +115,7 @@ using Clock = std::chrono::steady_clock;
 double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 void BM_GeneratorMonth(benchmark::State& state) {
-  CBenchRoot root;
+  norvane::bench::CBenchRoot root("generator_bench", {"out", "tmp"});
   const test::stFiscalRun run = MonthOfSales();
   const double dScenarioMegabytes = ResidentMegabytes();
   const std::vector<size_t> calls = CallsPerDay(run);

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench_root.h"
 #include "mf/mf_reader.h"
 #include "platform/env.h"
 #include "support/mf_dump_builder.h"
@@ -21,32 +22,6 @@ namespace {
 
 using norvane::test::CMfScenario;
 using BGen = norvane::test::eMfGeneration;
-
-class CBenchRoot {
- public:
-  CBenchRoot() {
-    char szTemplate[] = "/tmp/norvane_mf_run_bench_XXXXXX";
-    const char* szRoot = mkdtemp(szTemplate);
-    m_root = szRoot != nullptr ? szRoot : "";
-    m_env.SetRoot(m_root.string());
-    m_pPrevious = norvane::SetEnv(&m_env);
-    for (const char* sz : {"mf", "out", "tmp"}) std::filesystem::create_directories(m_root / sz);
-  }
-  ~CBenchRoot() {
-    norvane::SetEnv(m_pPrevious);
-    std::error_code error;
-    if (!m_root.empty()) std::filesystem::remove_all(m_root, error);
-  }
-  void WriteDump(const CMfScenario& s) {
-    std::ofstream out(m_root / "mf" / "dump.bin", std::ios::binary | std::ios::trunc);
-    out.write(s.Dump().data(), static_cast<std::streamsize>(s.Dump().size()));
-  }
-
- private:
-  norvane::CPosixEnv m_env;
-  norvane::CEnv* m_pPrevious = nullptr;
-  std::filesystem::path m_root;
-};
 
 const char* Name(BGen eGen) {
   return eGen == BGen::Default ? "default" : eGen == BGen::Gen3 ? "generation 3" : "generation 4";
@@ -84,8 +59,8 @@ int Run(BGen eGen) {
 
 void BM_SplitAndRunMaximalDump(benchmark::State& state) {
   const auto eGen = static_cast<BGen>(state.range(0));
-  CBenchRoot root;
-  root.WriteDump(norvane::test::MfMaximalScenario(eGen));
+  norvane::bench::CBenchRoot root("mf_run_bench", {"mf", "out", "tmp"});
+  root.WriteDump(norvane::test::MfMaximalScenario(eGen).Dump());
   for (auto _ : state) {
     if (Split(eGen) != 0 || Run(eGen) != 0) state.SkipWithError("split or run failed");
   }
@@ -114,8 +89,8 @@ int RunMirror(BGen eGen) {
 
 void BM_SplitAndMirrorRunMaximalDump(benchmark::State& state) {
   const auto eGen = static_cast<BGen>(state.range(0));
-  CBenchRoot root;
-  root.WriteDump(norvane::test::MfMaximalScenario(eGen));
+  norvane::bench::CBenchRoot root("mf_run_bench", {"mf", "out", "tmp"});
+  root.WriteDump(norvane::test::MfMaximalScenario(eGen).Dump());
   for (auto _ : state) {
     if (Split(eGen) != 0 || RunMirror(eGen) != 0) state.SkipWithError("split or mirror run failed");
   }
@@ -125,8 +100,8 @@ BENCHMARK(BM_SplitAndMirrorRunMaximalDump)->Arg(0)->Arg(1)->Arg(2)->Unit(benchma
 
 void BM_SplitAndBothRunsMaximalDump(benchmark::State& state) {
   const auto eGen = static_cast<BGen>(state.range(0));
-  CBenchRoot root;
-  root.WriteDump(norvane::test::MfMaximalScenario(eGen));
+  norvane::bench::CBenchRoot root("mf_run_bench", {"mf", "out", "tmp"});
+  root.WriteDump(norvane::test::MfMaximalScenario(eGen).Dump());
   for (auto _ : state) {
     if (Split(eGen) != 0 || Run(eGen) != 0 || Split(eGen) != 0 || RunMirror(eGen) != 0) {
       state.SkipWithError("split or run failed");
@@ -168,8 +143,8 @@ void BM_MirrorRunGrowing(benchmark::State& state) {
   const auto eGen = static_cast<BGen>(state.range(0));
   const int iShape = static_cast<int>(state.range(1));
   const int n = static_cast<int>(state.range(2));
-  CBenchRoot root;
-  root.WriteDump(UsersAndReductions(eGen, iShape, n));
+  norvane::bench::CBenchRoot root("mf_run_bench", {"mf", "out", "tmp"});
+  root.WriteDump(UsersAndReductions(eGen, iShape, n).Dump());
   for (auto _ : state) {
     state.PauseTiming();
     const int iSplit = Split(eGen);
@@ -227,8 +202,8 @@ void BM_RunGrowing(benchmark::State& state) {
   const auto eGen = static_cast<BGen>(state.range(0));
   const int iShape = static_cast<int>(state.range(1));
   const int n = static_cast<int>(state.range(2));
-  CBenchRoot root;
-  root.WriteDump(Shape(eGen, iShape, n));
+  norvane::bench::CBenchRoot root("mf_run_bench", {"mf", "out", "tmp"});
+  root.WriteDump(Shape(eGen, iShape, n).Dump());
   for (auto _ : state) {
     state.PauseTiming();
     const int iSplit = Split(eGen);

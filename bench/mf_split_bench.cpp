@@ -14,6 +14,7 @@
 #include <new>
 #include <string>
 
+#include "bench_root.h"
 #include "mf/mf_splitter.h"
 #include "platform/env.h"
 #include "support/mf_dump_builder.h"
@@ -57,35 +58,6 @@ namespace {
 using norvane::test::CMfScenario;
 using BGen = norvane::test::eMfGeneration;
 
-class CBenchRoot {
- public:
-  CBenchRoot() {
-    char szTemplate[] = "/tmp/norvane_mf_split_bench_XXXXXX";
-    const char* szRoot = mkdtemp(szTemplate);
-    m_root = szRoot != nullptr ? szRoot : "";
-    m_env.SetRoot(m_root.string());
-    m_pPrevious = norvane::SetEnv(&m_env);
-    std::filesystem::create_directories(m_root / "mf");
-  }
-  ~CBenchRoot() {
-    norvane::SetEnv(m_pPrevious);
-    std::error_code error;
-    if (!m_root.empty()) std::filesystem::remove_all(m_root, error);
-  }
-  // Writes the dump as "\mf\dump.bin"; its size.
-  size_t WriteDump(const CMfScenario& s) { return WriteBytes(s.Dump()); }
-  size_t WriteBytes(const std::string& sDump) {
-    std::ofstream out(m_root / "mf" / "dump.bin", std::ios::binary | std::ios::trunc);
-    out.write(sDump.data(), static_cast<std::streamsize>(sDump.size()));
-    return sDump.size();
-  }
-
- private:
-  norvane::CPosixEnv m_env;
-  norvane::CEnv* m_pPrevious = nullptr;
-  std::filesystem::path m_root;
-};
-
 int Split(BGen eGen) {
   switch (eGen) {
     case BGen::Default: return norvane::CMfSplitter().iSplit("\\mf\\dump.bin", "\\mf\\");
@@ -101,11 +73,11 @@ const char* Name(BGen eGen) {
 
 void BM_SplitMaximalDump(benchmark::State& state) {
   const auto eGen = static_cast<BGen>(state.range(0));
-  CBenchRoot root;
+  norvane::bench::CBenchRoot root("mf_split_bench", {"mf"});
   size_t nBytes = 0;
   {
     const CMfScenario s = norvane::test::MfMaximalScenario(eGen);
-    nBytes = root.WriteDump(s);
+    nBytes = root.WriteDump(s.Dump());
   }
   for (auto _ : state) {
     if (Split(eGen) != 0) state.SkipWithError("split failed");
@@ -122,7 +94,7 @@ BENCHMARK(BM_SplitMaximalDump)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillise
 void BM_SplitFullImage(benchmark::State& state) {
   using namespace norvane::test;
   const auto eGen = static_cast<BGen>(state.range(0));
-  CBenchRoot root;
+  norvane::bench::CBenchRoot root("mf_split_bench", {"mf"});
   size_t nBytes = 0;
   {
     CMfScenario s(eGen);
@@ -153,7 +125,7 @@ void BM_SplitFullImage(benchmark::State& state) {
     }
     const CMfImage image(s);
     if (image.Ledger().size() != 3780) state.SkipWithError("entries left out of the image");
-    nBytes = root.WriteBytes(image.Image());
+    nBytes = root.WriteDump(image.Image());
   }
   for (auto _ : state) {
     if (Split(eGen) != 0) state.SkipWithError("split failed");
@@ -170,7 +142,7 @@ BENCHMARK(BM_SplitFullImage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMilliseco
 void BM_SplitPeakHeap(benchmark::State& state) {
   const auto eGen = static_cast<BGen>(state.range(0));
   const int iTimes = static_cast<int>(state.range(1));
-  CBenchRoot root;
+  norvane::bench::CBenchRoot root("mf_split_bench", {"mf"});
   size_t nBytes = 0;
   {
     const CMfScenario maximal = norvane::test::MfMaximalScenario(eGen);
@@ -180,7 +152,7 @@ void BM_SplitPeakHeap(benchmark::State& state) {
         if (e.bRead) s.Add(e.record, e.uDay, e.uTime);
       }
     }
-    nBytes = root.WriteDump(s.Marker());
+    nBytes = root.WriteDump(s.Marker().Dump());
   }
   int64_t llPeak = 0;
   for (auto _ : state) {

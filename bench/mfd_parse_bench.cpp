@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_root.h"
 #include "mfd/mfd4_parser.h"
 #include "mfd/mfd_cursor.h"
 #include "mfd/mfd_parser.h"
@@ -190,28 +191,6 @@ enum eTarget { kPlain, kCounting, kCotepe, kPaf, kMirror, kXml, kSintegra, kSped
 const char* const kTargetNames[] = {"plain read", "counting fan-out", "Ato COTEPE", "PAF-ECF", "mirror",
                                     "XML",        "Sintegra",         "SPED",       "every output"};
 
-class CBenchRoot {
- public:
-  CBenchRoot() {
-    char szTemplate[] = "/tmp/norvane_mfd_parse_bench_XXXXXX";
-    const char* szRoot = mkdtemp(szTemplate);
-    m_root = szRoot != nullptr ? szRoot : "";
-    m_env.SetRoot(m_root.string());
-    m_pPrevious = norvane::SetEnv(&m_env);
-    for (const char* sz : {"out", "tmp"}) std::filesystem::create_directories(m_root / sz);
-  }
-  ~CBenchRoot() {
-    norvane::SetEnv(m_pPrevious);
-    std::error_code error;
-    if (!m_root.empty()) std::filesystem::remove_all(m_root, error);
-  }
-
- private:
-  norvane::CPosixEnv m_env;
-  norvane::CEnv* m_pPrevious = nullptr;
-  std::filesystem::path m_root;
-};
-
 void Select(CFiscalFileGenerator& g, eTarget eTarget) {
   g.iSetRange(0, 65535, 0);
   if (eTarget == kCotepe || eTarget == kEvery) g.iSetCotepeType(2);
@@ -255,7 +234,7 @@ void Measure(benchmark::State& state, const std::string& sDump,
     return;
   }
   const double dBytes = static_cast<double>(std::filesystem::file_size(sDump));
-  CBenchRoot root;
+  norvane::bench::CBenchRoot root("mfd_parse_bench", {"out", "tmp"});
   const double dPlain = dPlainReadSeconds(sDump);
   const bool bPeak = bResetPeak();
   const long lBefore = lStatusKb("VmRSS");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_root.h"
 #include "platform/env.h"
 #include "writers/writer_output.h"
 
@@ -16,28 +17,6 @@ namespace {
 constexpr int kOutputs = 6;
 constexpr size_t kOutputBytes = 256 * 1024;
 constexpr size_t kLine = 128;
-
-class CBenchRoot {
- public:
-  CBenchRoot() {
-    char szTemplate[] = "/tmp/norvane_naming_bench_XXXXXX";
-    const char* szRoot = mkdtemp(szTemplate);
-    m_root = szRoot != nullptr ? szRoot : "";
-    m_env.SetRoot(m_root.string());
-    m_pPrevious = norvane::SetEnv(&m_env);
-    std::filesystem::create_directories(m_root / "out");
-  }
-  ~CBenchRoot() {
-    norvane::SetEnv(m_pPrevious);
-    std::error_code error;
-    if (!m_root.empty()) std::filesystem::remove_all(m_root, error);
-  }
-
- private:
-  norvane::CPosixEnv m_env;
-  norvane::CEnv* m_pPrevious = nullptr;
-  std::filesystem::path m_root;
-};
 
 std::string Name(int i) { return "\\out\\run_" + std::to_string(i) + ".txt"; }
 
@@ -55,7 +34,7 @@ bool bWriteSix(norvane::COutputSet& set, norvane::CWriterStatus& status) {
 }
 
 void BM_SixOutputsWritten(benchmark::State& state) {
-  CBenchRoot root;
+  norvane::bench::CBenchRoot root("naming_bench", {"out"});
   for (auto _ : state) {
     norvane::CWriterStatus status;
     norvane::COutputSet set;
@@ -68,7 +47,7 @@ void BM_SixOutputsWritten(benchmark::State& state) {
 BENCHMARK(BM_SixOutputsWritten)->Unit(benchmark::kMillisecond);
 
 void BM_SixOutputsNamed(benchmark::State& state) {
-  CBenchRoot root;
+  norvane::bench::CBenchRoot root("naming_bench", {"out"});
   for (auto _ : state) {
     state.PauseTiming();
     norvane::CWriterStatus status;

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_root.h"
 #include "platform/env.h"
 #include "writers/sintegra_writer.h"
 
@@ -24,28 +25,6 @@ using norvane::stSinItemRecord;
 constexpr int kDays = 30;
 constexpr int kProducts = 20000;
 constexpr int32_t kFirstDay = 8797;  // 2024-02-01
-
-class CBenchRoot {
- public:
-  CBenchRoot() {
-    char szTemplate[] = "/tmp/norvane_sintegra_bench_XXXXXX";
-    const char* szRoot = mkdtemp(szTemplate);
-    m_root = szRoot != nullptr ? szRoot : "";
-    m_env.SetRoot(m_root.string());
-    m_pPrevious = norvane::SetEnv(&m_env);
-    std::filesystem::create_directories(m_root / "out");
-  }
-  ~CBenchRoot() {
-    norvane::SetEnv(m_pPrevious);
-    std::error_code error;
-    if (!m_root.empty()) std::filesystem::remove_all(m_root, error);
-  }
-
- private:
-  norvane::CPosixEnv m_env;
-  norvane::CEnv* m_pPrevious = nullptr;
-  std::filesystem::path m_root;
-};
 
 using Clock = std::chrono::steady_clock;
 double Seconds(Clock::time_point start) {
@@ -104,7 +83,7 @@ double PeakMegabytes() {
 }
 
 void BM_SintegraMonth(benchmark::State& state) {
-  CBenchRoot root;
+  norvane::bench::CBenchRoot root("sintegra_bench", {"out"});
   int iItems = static_cast<int>(state.range(0));
   double dItemSeconds = 0, dFixedSeconds = 0;
   for (auto _ : state) RunMonth(iItems, dItemSeconds, dFixedSeconds);

@@ -58,15 +58,7 @@ class AfterReductionEndToEndTest : public CFiscalDayTest {
 protected:
   void SetUp() override {
     CFiscalDayTest::SetUp();
-    // A fresh library wired as it wires itself: its own journal and its own
-    // memory runs.
-    App().iClosePort();
-    m_pApp.reset();
-    m_pApp = std::make_unique<CNorvaneApp>();
-    SetAppInstance(m_pApp.get());
-    m_pApp->pSpreadCache = &m_spreadCache;
-    m_pApp->bFirstCommand = 0;
-    Connect();
+    UseOwnLibrary();
     stSimPrinterState state;
     state.sSerial = kSerial;
     state.sBuild = "311";

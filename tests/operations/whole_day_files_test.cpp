@@ -324,13 +324,7 @@ class WholeDayFullDiskTest : public WholeDayFilesTest {
     return records;
   }
   void NextRunOfTheLibrary() {
-    App().iClosePort();
-    m_pApp.reset();
-    m_pApp = std::make_unique<CNorvaneApp>();
-    SetAppInstance(m_pApp.get());
-    m_pApp->pSpreadCache = &m_spreadCache;
-    m_pApp->bFirstCommand = 0;
-    Connect();
+    UseOwnLibrary();
     LogOn();
     NewLogLines();
   }
