@@ -25,6 +25,7 @@
 #include "platform/file_stream.h"
 #include "platform/paths.h"
 #include "platform/run_folder.h"
+#include "writers/writer_output.h"
 
 namespace norvane {
 
@@ -116,13 +117,11 @@ int iDumpFileFailed(CNorvaneApp& app) {
   return iFileNotCreated(app, CDumpDestinations::iMfArgument());
 }
 
-// Whether the name holds nothing or this user's own regular file, the only things a kept file's
-// copy may be named over; logged otherwise.
+// Whether the kept file's copy may be named over what stands at its name, as an output is;
+// logged when not.
 bool bNameFree(const std::string& sHostFinal) {
-  stNameInfo info;
-  if (!Env()->LookAtName(sHostFinal, info) || (info.bRegular && info.bOwn)) return true;
-  LibraryLogf("Output name holds a link, a folder or a file that is not this user's own; nothing named: %s",
-              sHostFinal.c_str());
+  if (bOutputNameFree(sHostFinal)) return true;
+  LibraryLogf("%s %s", kOutputNameRefused, sHostFinal.c_str());
   return false;
 }
 

@@ -164,6 +164,11 @@ void COutputSet::Discard() {
   m_entries.clear();
 }
 
+bool bOutputNameFree(const std::string& sHostFinal) {
+  stNameInfo info;
+  return !Env()->LookAtName(sHostFinal, info) || (info.bRegular && info.bOwn);
+}
+
 bool COutputSet::bPublish(CWriterStatus& status, std::vector<std::pair<std::string, uint64_t>>* pPublished) {
   CEnv* pEnv = Env();
   if (m_entries.empty()) return true;
@@ -177,12 +182,10 @@ bool COutputSet::bPublish(CWriterStatus& status, std::vector<std::pair<std::stri
     }
   }
   for (const stEntry& entry : m_entries) {
-    // Looked at, never followed: a rename over a link replaces the link, but a link, a folder or
-    // another user's file at an output's name is not the user's earlier output.
-    stNameInfo info;
-    if (!pEnv->LookAtName(entry.sHostFinal, info) || (info.bRegular && info.bOwn)) continue;
-    status.Fail("Output name holds a link, a folder or a file that is not this user's own; nothing named:",
-                entry.sPath);
+    // A rename over a link replaces the link, but a link, a folder or another user's file at an
+    // output's name is not the user's earlier output.
+    if (bOutputNameFree(entry.sHostFinal)) continue;
+    status.Fail(kOutputNameRefused, entry.sPath);
     Discard();
     return false;
   }

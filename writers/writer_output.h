@@ -74,6 +74,13 @@ int RemoveOutputLeftovers(const std::vector<std::string>& paths);
 // unpredictable name, never the name of a working file of a writer; sHostTemp gets its name.
 bool bOpenOutputTemp(CFileStream& file, std::string_view sPath, const char* szMode, std::string& sHostTemp);
 
+// Whether an output may take the name sHostFinal: it holds nothing or this user's own regular
+// file. What stands there is looked at, never followed.
+bool bOutputNameFree(const std::string& sHostFinal);
+// The cause a refused output name is told with, the name behind it.
+inline constexpr char kOutputNameRefused[] =
+    "Output name holds a link, a folder or a file that is not this user's own; nothing named:";
+
 // The finished outputs of one run, each still under its temporary name and held open, until the
 // run publishes them all at once. What is not published when the set goes is removed:
 // temporaries only, an earlier file under a final name stays as it was.
