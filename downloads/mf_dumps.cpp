@@ -140,6 +140,8 @@ class CPrivateCopy {
   // the copy could not be made, or the name holds anything but this user's own regular file.
   bool bMake(const std::string& sHostFinal) {
     if (!bNameFree(sHostFinal)) return false;
+    // What a killed update left beside it; the kept file's lock keeps every live update away.
+    RemoveDeadSiblings(sHostFinal, ".tmp");
     CFileStream copy;
     if (!bOpenUniqueSibling(copy, sHostFinal, ".tmp", "wb", 0600, m_sHost)) return false;
     // A file of the user's it cannot open is made again from the memory's first record.

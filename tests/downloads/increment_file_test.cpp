@@ -127,6 +127,17 @@ TEST_F(IncrementFileTest, ALinkAFifoOrAFolderAtTheNameRefusesTheRunAndStaysAsItI
   EXPECT_EQ(Others(), std::vector<std::string>{});
 }
 
+// A run killed while it brought the file up to date left its private copy beside it: the next
+// run removes it and makes the file whole.
+TEST_F(IncrementFileTest, TheCopyAKilledRunLeftGoesWithTheNextRun) {
+  const std::string sLeft = m_sIncrement + ".0123456789ab.tmp";
+  WriteFile(sLeft, m_sDump.substr(0, m_sDump.size() / 2));
+  ASSERT_EQ(Others(), std::vector<std::string>{std::string(kIncrementFile) + ".0123456789ab.tmp"});
+  ASSERT_EQ(Runs().iGenerateFilesAfterReducaoZ(AfterReductionRecord()), 0);
+  EXPECT_EQ(FileBytes(m_sIncrement), m_sDump);
+  EXPECT_EQ(Others(), std::vector<std::string>{}) << "the dead copy is swept";
+}
+
 TEST_F(IncrementFileTest, ARunWhileAnotherHoldsTheFileIsRefusedAndTouchesNothing) {
   WriteFile(m_sIncrement, "another run's file");
   {
