@@ -1,11 +1,14 @@
 /* Cutting an Ato COTEPE file into one file per Z reduction through the split export: writes a
- * small file of two reductions under the root, splits it and lists the files it made. */
+ * small file of two reductions into <root>/demo, splits it and lists the files it made. The
+ * library is given the file's host path, so it reads the very file written here. */
 #include <dirent.h>
+#include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 
+#include "example_root.h"
 #include "norvane.h"
 
 /* A register line of iLength characters: "Enn", then zeros. */
@@ -20,7 +23,6 @@ static void Put(char* szLine, int iFrom, const char* szText) {
 }
 
 int main(int argc, char** argv) {
-  const char* szRoot = getenv("NORVANE_ROOT");
   char szFolder[1024];
   char szPath[1100];
   char szLine[256];
@@ -32,17 +34,23 @@ int main(int argc, char** argv) {
   if (argc > 1) { /* no options: --help, or anything else, says what it does and runs nothing */
     FILE* pOut = strcmp(argv[1], "--help") == 0 ? stdout : stderr;
     fprintf(pOut, "usage: split_cotepe\n"
-            "Writes a small Ato COTEPE file of two Z reductions into $NORVANE_ROOT/demo\n"
-            "and splits it into one file per reduction; no printer needed.\n");
+            "Writes a small Ato COTEPE file of two Z reductions into <root>/demo (<root>:\n"
+            "$NORVANE_ROOT, else ${XDG_DATA_HOME:-$HOME/.local/share}/norvane) and splits\n"
+            "it into one file per reduction; no printer needed.\n");
     return pOut == stdout ? 0 : 2;
   }
 
-  if (szRoot == NULL) szRoot = ".";
-  snprintf(szFolder, sizeof szFolder, "%s/demo", szRoot);
-  mkdir(szFolder, 0755);
+  /* The library's first call makes the root when it is missing. */
+  KORVA_Log("Logs", 1);
+  if (ExampleHostPath("demo", szFolder, sizeof szFolder) != 0) {
+    fprintf(stderr, "split_cotepe: no root folder, or its path is too long\n");
+    return 1;
+  }
   snprintf(szPath, sizeof szPath, "%s/sample_CTP.txt", szFolder);
-  pFile = fopen(szPath, "wb");
-  if (pFile == NULL) return 1;
+  if ((mkdir(szFolder, 0700) != 0 && errno != EEXIST) || (pFile = fopen(szPath, "wb")) == NULL) {
+    fprintf(stderr, "split_cotepe: %s not written: %s\n", szPath, strerror(errno));
+    return 1;
+  }
   Register(szLine, 1, 175);
   Put(szLine, 113, "TDM");
   Put(szLine, 152, "AC1704 01.00.00");
@@ -60,11 +68,13 @@ int main(int argc, char** argv) {
   Register(szLine, 14, 191);
   Put(szLine, 53, "000060");
   fprintf(pFile, "%s\r\n", szLine);
-  fclose(pFile);
+  if (fclose(pFile) != 0) {
+    fprintf(stderr, "split_cotepe: %s not written: %s\n", szPath, strerror(errno));
+    return 1;
+  }
 
-  KORVA_Log("Logs", 1);
-  iResult = KORVA_Separar_AtoCOTEPE("\\demo\\sample_CTP.txt");
-  printf("KORVA_Separar_AtoCOTEPE(\\demo\\sample_CTP.txt) -> %d\n", iResult);
+  iResult = KORVA_Separar_AtoCOTEPE(szPath);
+  printf("KORVA_Separar_AtoCOTEPE(%s) -> %d\n", szPath, iResult);
   pDir = opendir(szFolder);
   if (pDir == NULL) return 1;
   while ((pEntry = readdir(pDir)) != NULL) {
