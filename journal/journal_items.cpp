@@ -209,8 +209,9 @@ int CFiscalJournal::iAddPayment(const char* szName, int64_t llAmount) {
     if (stAreas.iPaymentWritePos >= kDocumentPaymentsEnd) {
       RefuseRecord("mais de 20 pagamentos no documento");
     } else if (Text(szName)[0] == 0) {
-      // A payment slot without a name is free: the payment would end its document's list.
-      RefuseRecord("pagamento sem nome");
+      // The name comes from the printer's table; a slot without one is free and would end the
+      // document's list.
+      RefuseRecord("forma de pagamento fora da tabela da impressora");
     } else {
       stPayment = stJournalPayment{};
       CopyText(stPayment.szName, sizeof stPayment.szName, szName);

@@ -166,7 +166,7 @@ const stLostRecord kLostRecords[] = {
     // "Dinheiro" is sent as form 21, which the printer's table does not name.
     {"PaymentByANameTheTableLacks", nullptr,
      [](JournalRefusedCallsTest& t) { return t.Pay("Dinheiro", "1299"); }, nullptr, true,
-     "Jornada: pagamento sem nome; nada gravado em"},
+     "Jornada: forma de pagamento fora da tabela da impressora; nada gravado em"},
     {"ItemWithoutDescription", nullptr, [](JournalRefusedCallsTest& t) { return t.SellItem(""); },
      nullptr, false, "Jornada: item sem descri\xE7\xE3o; nada gravado em"},
     {"TwentyFirstPayment",
