@@ -420,6 +420,61 @@ std::string ElementText(pugi::xml_node node) {
   return sText;
 }
 
+// An element's text as the load takes it, from the converted parse: single-byte, cut at 1024.
+std::string ElementValue(pugi::xml_node node) {
+  std::string sValue = FromXml(ElementText(node).c_str());
+  if (sValue.size() > kTextMax) sValue.resize(kTextMax);
+  return sValue;
+}
+
+// One element of the FISCAL block stored into the block as the load reads it.
+void StoreElement(stSettings& s, const char* szName, const std::string& sValue) {
+  const int32_t iValue = TextToInt(sValue.c_str());
+  if (std::strcmp(szName, "Version") == 0) {
+    s.iVersion = iValue;
+  } else if (std::strcmp(szName, "BlockRegister") == 0) {
+    s.bBlockRegister = iValue != 0;
+  } else if (std::strcmp(szName, "Path") == 0) {
+    CopyText(s.szPath, sizeof s.szPath, sValue);
+  } else if (std::strcmp(szName, "Log") == 0) {
+    s.cLog = static_cast<int8_t>(static_cast<uint8_t>(iValue & 0xFF));
+  } else if (std::strcmp(szName, "EfetuaReset") == 0) {
+    s.bEfetuaReset = iValue != 0;
+    if (iValue != 0) s.iResetCount = iValue - 1;
+  } else {
+    for (const auto& item : kItems) {
+      if (std::strcmp(item.szName, szName) != 0) continue;
+      if (uint8_t* pb = FlagField(s, item.iItem)) *pb = iValue != 0;
+      if (int32_t* pi = NumberField(s, item.iItem)) *pi = iValue;
+    }
+  }
+}
+
+// Whether an element's text already gives the item's value held in s: such an element is
+// left as the user wrote it ("7" for a flag on, " 9600", "3" for EfetuaReset's count).
+bool bTextHolds(const stSettings& s, const stItem& item, const std::string& sText) {
+  stSettings read = s;
+  StoreElement(read, item.szName, sText);
+  return ItemText(read, item) == ItemText(s, item) &&
+         (item.eKindOf != eKind::kReset || read.iResetCount == s.iResetCount);
+}
+
+// A number's text the library reads whole: blanks, a sign, digits within 32 bits, blanks.
+bool bPlainNumber(const std::string& sText) {
+  size_t n = sText.find_first_not_of(" \t\r\n");
+  if (n == std::string::npos) return false;
+  const bool bNegative = sText[n] == '-';
+  if (sText[n] == '+' || bNegative) ++n;
+  const size_t nFirstDigit = n;
+  int64_t llValue = 0;
+  for (; n < sText.size() && std::isdigit(static_cast<unsigned char>(sText[n])); ++n) {
+    llValue = llValue * 10 + (sText[n] - '0');
+    if (llValue > int64_t{INT32_MAX} + 1) return false;
+  }
+  if (n == nFirstDigit || sText.find_first_not_of(" \t\r\n", n) != std::string::npos) return false;
+  return llValue <= INT32_MAX || bNegative;
+}
+
 // The load's line for a settings file passed over for the registry.
 std::string ReadFailedLine(const std::string& sWhy) {
   return "Norvane.xml n\xE3o lido: " + HostPath(kSettingsFile) + " " + sWhy +
@@ -436,8 +491,9 @@ void CNorvaneApp::LoadSettings(stSettings& settings) {
     ReadSettingsRegistry(settings);
     return;
   }
-  // The version is written with the rest, so a file is rewritten at one load only; the
-  // settings dump still shows the version read.
+  // Only the version changes: every item's element already gives the value just read, so it
+  // stays as written. A file is rewritten at one load only; the settings dump still shows the
+  // version read.
   if (settings.iVersion != kCurrentVersion) WriteSettingsXml(settings, 0);
 }
 
@@ -460,11 +516,7 @@ int CNorvaneApp::iReadSettingsXml(stSettings& s, std::vector<std::string>* pLine
   s.bSource = 1;
   s.bMailSection = 0;
   s.bNetworkCopySection = 0;
-  auto text = [](pugi::xml_node node) {
-    std::string sValue = FromXml(ElementText(node).c_str());
-    if (sValue.size() > kTextMax) sValue.resize(kTextMax);
-    return sValue;
-  };
+  auto text = [](pugi::xml_node node) { return ElementValue(node); };
 
   CSettingElements elements(fiscal);
   static const char* const kElements[] = {
@@ -476,25 +528,13 @@ int CNorvaneApp::iReadSettingsXml(stSettings& s, std::vector<std::string>* pLine
   for (const char* szName : kElements) {
     pugi::xml_node node = elements.Find(szName);
     if (!node) continue;
-    std::string sValue = text(node);
-    int32_t iValue = TextToInt(sValue.c_str());
-    if (std::strcmp(szName, "Version") == 0) {
-      s.iVersion = iValue;
-    } else if (std::strcmp(szName, "BlockRegister") == 0) {
-      s.bBlockRegister = iValue != 0;
-    } else if (std::strcmp(szName, "Path") == 0) {
-      CopyText(s.szPath, sizeof s.szPath, sValue);
-    } else if (std::strcmp(szName, "Log") == 0) {
-      s.cLog = static_cast<int8_t>(static_cast<uint8_t>(iValue & 0xFF));
-    } else if (std::strcmp(szName, "EfetuaReset") == 0) {
-      s.bEfetuaReset = iValue != 0;
-      if (iValue != 0) s.iResetCount = iValue - 1;
-    } else {
-      for (const auto& item : kItems) {
-        if (std::strcmp(item.szName, szName) != 0) continue;
-        if (uint8_t* pb = FlagField(s, item.iItem)) *pb = iValue != 0;
-        if (int32_t* pi = NumberField(s, item.iItem)) *pi = iValue;
-      }
+    const std::string sValue = text(node);
+    StoreElement(s, szName, sValue);
+    // Such a text is kept as written (never rewritten to the number read): the log says what
+    // the library makes of it.
+    if (std::strcmp(szName, "Path") != 0 && !bPlainNumber(sValue)) {
+      say("Norvane.xml: elemento " + std::string(szName) + " lido como " +
+          std::to_string(TextToInt(sValue.c_str())) + ": \"" + sValue + "\" n\xE3o \xE9 um n\xFAmero");
     }
   }
 
@@ -638,15 +678,15 @@ int CNorvaneApp::WriteSettingsXml(const stSettings& s, int iItem) {
   pugi::xml_node fiscal = FirstElement(FirstElement(raw, "KORVA"), "FISCAL");
   if (!fiscal) return refuse(HostPath(kSettingsFile) + " n\xE3o tem o elemento FISCAL dentro de KORVA");
   const bool bUtf8 = file.eEncoding == pugi::encoding_utf8;
+  const pugi::xml_node readFiscal = FirstElement(FirstElement(file.doc, "KORVA"), "FISCAL");
   std::vector<stEdit> edits;
   for (const auto& item : kItems) {
     if (iItem != 0 && item.iItem != iItem) continue;
     // The element the load reads: the first of its name, wherever it stands.
     pugi::xml_node node = FirstElement(fiscal, item.szName);
-    if (!node) continue;
+    if (!node || bTextHolds(s, item, ElementValue(FirstElement(readFiscal, item.szName)))) continue;
     std::string sText = ItemText(s, item);
     if (bUtf8) sText = ToXml(sText.c_str());
-    if (sText == ElementText(node)) continue;
     if (!bContentEdits(file.sBytes, node, sText, edits, sWhy)) return refuse(sWhy);
   }
   if (iItem == 0) {

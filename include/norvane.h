@@ -332,8 +332,11 @@ extern "C" {
  * the library reads the file when it loads, saves a changed setting into its element when the
  * element is there (as the element's text; comments inside it stay), and never makes the file or
  * adds an element but one: a file whose Version is missing or not 100 gets
- * \<Version\>100\</Version\> once. Without the file, or with one the library cannot or will not
- * read (not XML, empty, UTF-16, a link, another user's file, no FISCAL element inside KORVA), the
+ * \<Version\>100\</Version\> once, and nothing else changes. An element whose text is not a number
+ * where the setting is one stays as written and is read as the number its leading digits give
+ * (\<Port\>COM3\</Port\> and \<CAT52\>sim\</CAT52\> as 0); the load logs one line naming it with
+ * its text and the number read. Without the file, or with one the library cannot or will not read
+ * (not XML, empty, UTF-16, a link, another user's file, no FISCAL element inside KORVA), the
  * registry file above is the store, made with every value on first use; for a file passed over the
  * load logs one line naming it and why. Each element is read wherever it stands, in any order,
  * among these: Version, CAT52, EAD, Log, MG_MinasLegal, PAFECF, Path, RJ_CupomMania, RJ_SSER_16,

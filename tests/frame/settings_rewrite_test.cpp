@@ -244,10 +244,9 @@ TEST(SettingsRewrite, ASavedItemChangesItsFirstElementWhereverItStands) {
   EXPECT_EQ(s.bTabelaNaoFiscal, 1);
 }
 
-// A version other than 100 rewrites every item at load, from the values read, and the version:
-// each item whose file text is not the form it is written in gets that form, in its first
-// element, wherever it stands.
-TEST(SettingsRewrite, TheVersionRewriteWritesEveryFirstElementWhereverItStands) {
+// A version other than 100 is written at load and nothing else: an item whose file text is not
+// the form it is written in already gives the value read, and stays as the user wrote it.
+TEST(SettingsRewrite, TheVersionRewriteKeepsEveryElementAsWritten) {
   CAppFixture fx;
   const std::string sPath = fx.Env().Host("\\Norvane.xml");
   auto file = [](const char* szSpeed, const char* szEad, const char* szLog, const char* szPort) {
@@ -257,9 +256,30 @@ TEST(SettingsRewrite, TheVersionRewriteWritesEveryFirstElementWhereverItStands) 
   };
   WriteFileBytes(sPath, file(" 9600", "7", "0", "+3x"));
   fx.Load();
-  std::string sExpected = file("9600", "1", "0", "3");
+  std::string sExpected = file(" 9600", "7", "0", "+3x");
   sExpected.replace(sExpected.find("<Version>99<"), 12, "<Version>100<");
   EXPECT_EQ(ReadFileBytes(sPath), sExpected);
+}
+
+// A save writes its item only where the element's text does not already give the value: a
+// flag of "7" saved on stays as written, a port of "COM3" (read as 0) saved as 3 becomes "3".
+TEST(SettingsRewrite, ASaveReplacesOnlyATextThatDoesNotGiveTheValue) {
+  CAppFixture fx;
+  const std::string sPath = fx.Env().Host("\\Norvane.xml");
+  auto file = [](const char* szPort) {
+    return std::string(kDecl1252) + "<KORVA><FISCAL><Version>100</Version><EAD>7</EAD><Port>" + szPort +
+           "</Port><Log>0</Log></FISCAL></KORVA>\r\n";
+  };
+  WriteFileBytes(sPath, file("COM3"));
+  CNorvaneApp& app = fx.Load();
+  ASSERT_EQ(app.stSettings_.bEAD, 1);
+  ASSERT_EQ(app.stSettings_.iPort, 0);
+  app.iSaveSetting(5);
+  app.iSaveSetting(14);
+  EXPECT_EQ(ReadFileBytes(sPath), file("COM3")) << "both texts give the values held";
+  app.stSettings_.iPort = 3;
+  app.iSaveSetting(14);
+  EXPECT_EQ(ReadFileBytes(sPath), file("3"));
 }
 
 // A saved item's text takes the place of the element's text, wherever it stands among comments,

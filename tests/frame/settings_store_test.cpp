@@ -2,13 +2,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <functional>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "frame/norvane_app.h"
 #include "platform/registry.h"
 #include "support/app_fixture.h"
+#include "support/build_paths.h"
 
 namespace norvane {
 namespace NORVANE_UNITY_ID {
@@ -184,6 +188,22 @@ TEST(SettingsFile, EveryElementIsReadWhereItStandsAndASecondCopyIsNamed) {
          EXPECT_EQ(s.instalments[0].iAtraso, 5);
          EXPECT_EQ(s.instalments[1].iAtraso, 6);
        }},
+      {"texts that are no numbers: each named with the number read",
+       "<Version>100</Version><Port>COM3</Port><Log>1</Log><CAT52>sim</CAT52><Speed> 9600 </Speed>"
+       "<FlagKO>2abc</FlagKO><EAD></EAD><HorariodeVerao>-1</HorariodeVerao><Path>\\x\\</Path>"
+       "<SpreadDownload>99999999999</SpreadDownload>",
+       {"Norvane.xml: elemento CAT52 lido como 0: \"sim\" n\xE3o \xE9 um n\xFAmero",
+        "Norvane.xml: elemento EAD lido como 0: \"\" n\xE3o \xE9 um n\xFAmero",
+        "Norvane.xml: elemento SpreadDownload lido como 2147483647: \"99999999999\" n\xE3o \xE9 um "
+        "n\xFAmero",
+        "Norvane.xml: elemento FlagKO lido como 2: \"2abc\" n\xE3o \xE9 um n\xFAmero",
+        "Norvane.xml: elemento Port lido como 0: \"COM3\" n\xE3o \xE9 um n\xFAmero"},
+       [](const stSettings& s) {
+         EXPECT_EQ(s.iPort, 0);
+         EXPECT_EQ(s.iSpeed, 9600);
+         EXPECT_EQ(s.iFlagKO, 2);
+         EXPECT_EQ(s.iHorariodeVerao, -1);
+       }},
       {"two instalment rows of one number: the first is read",
        "<Version>100</Version><Log>1</Log><AUTENTICA_PARCELAS>"
        "<PARCELA><NUMERO>2</NUMERO><PAGAMENTO>7</PAGAMENTO></PARCELA>"
@@ -275,8 +295,9 @@ TEST(SettingsFile, TheCopyLinesWaitForTheLog) {
   }
 }
 
-// A version other than 100, or none, rewrites the file from memory once: the version is
-// written with the rest, so the next load finds nothing to write.
+// A version other than 100, or none, is written once, and nothing else: every element already
+// gives the value the load read, so it stays as written (numbers the library reads otherwise
+// included); the next load finds nothing to write.
 TEST(SettingsFile, AFileOfAnotherVersionIsRewrittenOnceWithVersion100) {
   struct stVersionCase {
     const char* szName;
@@ -284,11 +305,16 @@ TEST(SettingsFile, AFileOfAnotherVersionIsRewrittenOnceWithVersion100) {
   };
   const stVersionCase cases[] = {
       {"version 99", SettingsXml("<Version>99</Version><CAT52>7</CAT52><Log>0</Log>"),
-       SettingsXml("<Version>100</Version><CAT52>1</CAT52><Log>0</Log>")},
+       SettingsXml("<Version>100</Version><CAT52>7</CAT52><Log>0</Log>")},
       {"no version, indented",
        "<KORVA>\r\n  <FISCAL>\r\n    <CAT52>7</CAT52>\r\n    <Log>0</Log>\r\n  </FISCAL>\r\n</KORVA>\r\n",
-       "<KORVA>\r\n  <FISCAL>\r\n    <Version>100</Version>\r\n    <CAT52>1</CAT52>\r\n    <Log>0</Log>\r\n"
+       "<KORVA>\r\n  <FISCAL>\r\n    <Version>100</Version>\r\n    <CAT52>7</CAT52>\r\n    <Log>0</Log>\r\n"
        "  </FISCAL>\r\n</KORVA>\r\n"},
+      {"no version, texts that are no numbers",
+       "<KORVA><FISCAL><Port>COM3</Port><CAT52>sim</CAT52><Speed>9600 bps</Speed>"
+       "<EfetuaReset>3</EfetuaReset><Log>258</Log></FISCAL></KORVA>",
+       "<KORVA><FISCAL><Version>100</Version><Port>COM3</Port><CAT52>sim</CAT52><Speed>9600 bps</Speed>"
+       "<EfetuaReset>3</EfetuaReset><Log>258</Log></FISCAL></KORVA>"},
       {"no version, nothing else to write", "<KORVA><FISCAL><Port>3</Port></FISCAL></KORVA>",
        "<KORVA><FISCAL><Version>100</Version><Port>3</Port></FISCAL></KORVA>"},
       {"an empty block", "<KORVA><FISCAL/></KORVA>", "<KORVA><FISCAL><Version>100</Version></FISCAL></KORVA>"},
@@ -315,6 +341,46 @@ TEST(SettingsFile, AFileOfAnotherVersionIsRewrittenOnceWithVersion100) {
   WriteFileBytes(sPath100, sOriginal);
   fx100.Load();
   EXPECT_EQ(ReadFileBytes(sPath100), sOriginal);
+}
+
+// The README's case: a file without a version holding a port and a flag the library reads as
+// 0 gets its version and keeps both texts; the log line is the one the README quotes.
+TEST(SettingsFile, TheReadmesTextsThatAreNoNumbersStayAsWrittenAndAreNamed) {
+  std::ifstream readme(test::SourcePath("README.md"), std::ios::binary);
+  std::stringstream text;
+  text << readme.rdbuf();
+  const std::string sReadme = std::regex_replace(text.str(), std::regex("\\s+"), " ");
+  std::smatch quoted;
+  ASSERT_TRUE(std::regex_search(sReadme, quoted, std::regex("\\(\"(Norvane\\.xml: elemento Port lido como [^)]*)\"\\)")))
+      << "no such line in README.md";
+  std::string sLine = quoted[1].str();
+  // The README is UTF-8, the log Windows-1252.
+  for (const auto& [szUtf8, szCp1252] : {std::pair{"\xC3\xA3", "\xE3"}, std::pair{"\xC3\xA9", "\xE9"},
+                                          std::pair{"\xC3\xBA", "\xFA"}}) {
+    for (size_t n; (n = sLine.find(szUtf8)) != std::string::npos;) sLine.replace(n, 2, szCp1252);
+  }
+  EXPECT_NE(sReadme.find("(`<Port>COM3</Port>` and `<CAT52>sim</CAT52>` as 0)"), std::string::npos);
+  // The reference's page "Day log and settings" says the same.
+  std::ifstream header(test::SourcePath("include/norvane.h"), std::ios::binary);
+  std::stringstream headerText;
+  headerText << header.rdbuf();
+  const std::string sHeader = std::regex_replace(headerText.str(), std::regex("\\s+\\* |\\s+"), " ");
+  EXPECT_NE(sHeader.find("(\\<Port\\>COM3\\</Port\\> and \\<CAT52\\>sim\\</CAT52\\> as 0); the load logs one "
+                         "line naming it with its text and the number read"),
+            std::string::npos);
+
+  CAppFixture fx;
+  const std::string sPath = fx.Env().Host("\\Norvane.xml");
+  const std::string sFiscal = "<Log>1</Log><Port>COM3</Port><CAT52>sim</CAT52>";
+  WriteFileBytes(sPath, "<KORVA><FISCAL>" + sFiscal + "</FISCAL></KORVA>");
+  const stSettings& s = fx.Load().stSettings_;
+  EXPECT_EQ(s.iPort, 0);
+  EXPECT_EQ(ReadFileBytes(sPath), "<KORVA><FISCAL><Version>100</Version>" + sFiscal + "</FISCAL></KORVA>");
+  const std::string sLog = fx.DayLog("\\CF\\");
+  EXPECT_NE(sLog.find("  " + sLine + "\r\n"), std::string::npos) << sLine << "\n" << sLog;
+  EXPECT_NE(sLog.find("  Norvane.xml: elemento CAT52 lido como 0: \"sim\" n\xE3o \xE9 um n\xFAmero\r\n"),
+            std::string::npos)
+      << sLog;
 }
 
 // A settings file that cannot or may not be read, or holds no FISCAL block, is passed over: the
