@@ -6,13 +6,18 @@
 // again by range.
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <mutex>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "downloads/downloads_fixture.h"
+#include "operations/data_stores.h"
 #include "norvane.h"
 #include "sim/sim_printer_days.h"
+#include "support/build_paths.h"
 #include "support/regcheck/regcheck.h"
 
 namespace norvane::test {
@@ -377,4 +382,87 @@ TEST_F(MemoryRunGen4Test, TheSimulatorsMemoryFolderServesTheSameDays) {
 }
 
 }  // namespace
+}  // namespace norvane::test
+
+namespace norvane::test {
+namespace NORVANE_UNITY_ID {
+
+// The fields of every line of a SPED file that begins with sRegister ("|C470|").
+std::vector<std::vector<std::string>> SpedLines(const std::string& sFile, const std::string& sRegister) {
+  std::vector<std::vector<std::string>> lines;
+  for (size_t nStart = 0; nStart < sFile.size();) {
+    size_t nEnd = sFile.find('\n', nStart);
+    if (nEnd == std::string::npos) nEnd = sFile.size();
+    std::string sLine = sFile.substr(nStart, nEnd - nStart);
+    nStart = nEnd + 1;
+    if (!sLine.empty() && sLine.back() == '\r') sLine.pop_back();
+    if (sLine.rfind(sRegister, 0) != 0) continue;
+    std::vector<std::string> fields;
+    for (size_t n = 0, nBar; (nBar = sLine.find('|', n)) != std::string::npos; n = nBar + 1) {
+      fields.push_back(sLine.substr(n, nBar - n));
+    }
+    lines.push_back(fields);
+  }
+  return lines;
+}
+
+// The README's SPED paragraph: a run made before KORVA_Config_Dados_SPED writes CFOP "0000" and
+// PIS and COFINS of 0 on every taxed item (C470) and its summary (C490); after the call, the
+// values given.
+TEST_F(MemoryRunGen4Test, ASpedFileBeforeTheSpedDataHoldsCfop0000AndNoPisCofins) {
+  struct stSpedCase {
+    const char* szName;
+    const char* szPrefix;
+    bool bGiven;
+    const char *szCfop, *szPis, *szCofins;
+  };
+  std::ifstream readme(SourcePath("README.md"), std::ios::binary);
+  std::ostringstream readmeText;
+  readmeText << readme.rdbuf();
+  const std::string sReadme = std::regex_replace(readmeText.str(), std::regex("\\s+"), " ");
+  EXPECT_NE(sReadme.find("`KORVA_Config_Dados_SPED`, which is not saved: give it after each load, before the "
+                         "run. A run made before that call writes CFOP \"0000\" and PIS and COFINS of 0"),
+            std::string::npos);
+  const stSpedCase kCases[] = {
+      {"before", "\\out\\before", false, "0000", "0,00", "0,00"},
+      {"after", "\\out\\after", true, "5102", "", ""},
+  };
+  ResetSpedConfig();
+  for (const stSpedCase& c : kCases) {
+    SCOPED_TRACE(c.szName);
+    if (c.bGiven) {
+      ASSERT_EQ(KORVA_Config_Dados_SPED("5102", "1,65", "7,60", "0", "SP"), 0);
+    }
+    ASSERT_EQ(Run("04032024", "05032024", kRangeDates, 0, 0, kSintegraAndSped, c.szPrefix), 0)
+        << App().LastStatus().iParamError;
+    const std::string sSped = FileBytes(std::string(c.szPrefix) + "_SPED.txt");
+    // |C470|product|quantity|cancelled|unit|value|CST|CFOP|rate|PIS|COFINS|
+    size_t nTaxed = 0;
+    for (const std::vector<std::string>& f : SpedLines(sSped, "|C470|")) {
+      ASSERT_EQ(f.size(), 12u);
+      if (f[7] != "000") continue;
+      ++nTaxed;
+      EXPECT_EQ(f[8], c.szCfop);
+      if (c.bGiven) {
+        EXPECT_NE(f[10], "0,00");
+        EXPECT_NE(f[11], "0,00");
+      } else {
+        EXPECT_EQ(f[10], c.szPis);
+        EXPECT_EQ(f[11], c.szCofins);
+      }
+    }
+    EXPECT_GT(nTaxed, 0u) << sSped;
+    size_t nSummaries = 0;
+    for (const std::vector<std::string>& f : SpedLines(sSped, "|C490|")) {
+      ASSERT_GE(f.size(), 4u);
+      if (f[2] != "000") continue;
+      ++nSummaries;
+      EXPECT_EQ(f[3], c.szCfop);
+    }
+    EXPECT_GT(nSummaries, 0u) << sSped;
+  }
+  ResetSpedConfig();
+}
+
+}  // namespace NORVANE_UNITY_ID
 }  // namespace norvane::test
