@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -201,6 +202,8 @@ struct stMemoryCase {
   std::vector<std::string> options;  // of norvane_sim --write-memory
   int iStatus;
 };
+
+void PrintTo(const stMemoryCase& c, std::ostream* pOut) { *pOut << c.szName; }
 
 class MemoryFilesDefaultDates : public ExamplesRunTest, public ::testing::WithParamInterface<stMemoryCase> {};
 
