@@ -6060,9 +6060,13 @@ int KORVA_Display_OLD2(const char* szFirst, const char* szSecond, int iMode);
 /** Merges the texts kept by KORVA_Display_Antiga2() into a text mirror, in place of the
  * fiscal-memory reading titles.
  *
- * @param[in] szMirrorFile The mirror file (56 columns a line).
- * @return 0 when the merge ran; 1 when the mirror or the work file cannot be opened; the nonzero
- *     value of a failed begin step. The call writes no log line.
+ * @param[in] szMirrorFile The mirror file (56 columns a line): this user's regular file, which the
+ *     merged text replaces.
+ * @return 0 when the merge ran: the merged text, written beside the mirror under a private
+ *     temporary name, replaced it in one rename, whatever file system the mirror is on; 1 when the
+ *     mirror cannot be read, the file beside it cannot be made or written, or the rename fails, the
+ *     mirror left as it was and a log line saying why; the nonzero value of a failed begin step.
+ *     The call writes no argument or result line; the merge logs the files it reads and makes.
  * @par After a failure
  * Nothing of the operation's own: the parameter error is cleared, as every call that logs clears
  * it; the other four values hold what the previous call left there, or what the begin step's

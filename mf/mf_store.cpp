@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "frame/date_forms.h"
 #include "frame/day_numbers.h"
 #include "frame/library_log.h"
 #include "mf/mf_records.h"
@@ -18,6 +19,8 @@ namespace norvane {
 namespace {
 
 constexpr int kNoFile = -1;
+// The first year of the printer's calendar: no dump of it is dated earlier.
+constexpr int kFirstCalendarYear = 2000;
 constexpr int kReadAtIndex = INT_MIN;  // iReadCursor's mode of iReadAt
 constexpr size_t kSerialAt = 127, kSerialField = 21;  // area-23 record of the default generation
 
@@ -303,11 +306,25 @@ void CMfStoreBase::FormatTimeCompact(uint32_t uSeconds, char* szText) {
 void CMfStore4::SetFileDateTime(std::string_view sDumpPath) {
   std::memset(m_szFileDate, 0, sizeof m_szFileDate);
   std::memset(m_szFileTime, 0, sizeof m_szFileTime);
-  constexpr size_t kFromEnd = 19;  // "_aaaammdd_hhmmss.MF"
-  if (sDumpPath.size() <= 20 || sDumpPath[sDumpPath.size() - kFromEnd] != '_') return;
-  const size_t nAt = sDumpPath.size() - kFromEnd;
-  sDumpPath.copy(m_szFileDate, 8, nAt + 1);
-  sDumpPath.copy(m_szFileTime, 6, nAt + 10);
+  const size_t nSeparator = sDumpPath.find_last_of("/\\");
+  const std::string_view sName = nSeparator == std::string_view::npos ? sDumpPath : sDumpPath.substr(nSeparator + 1);
+  // "_aaaammdd_hhmmss.MF", the extension as the library writes its own dump names.
+  constexpr std::string_view kExtension = ".MF";
+  constexpr size_t kStampSize = 16;
+  if (sName.size() < kStampSize + kExtension.size() || !sName.ends_with(kExtension)) return;
+  const std::string_view sStamp = sName.substr(sName.size() - kExtension.size() - kStampSize, kStampSize);
+  if (sStamp[0] != '_' || sStamp[9] != '_') return;
+  const std::string sDate(sStamp.substr(1, 8));
+  const std::string sTime(sStamp.substr(10, 6));
+  // iParseDate reads DDMMYYYY.
+  const std::string sDayFirst = sDate.substr(6, 2) + sDate.substr(4, 2) + sDate.substr(0, 4);
+  int iDateForm = 0, iTimeForm = 0, iYear = 0;
+  if (iParseDate(sDayFirst.c_str(), &iDateForm, nullptr, nullptr, &iYear) != 0 || iDateForm != 2 ||
+      iYear < kFirstCalendarYear || iParseTime(sTime.c_str(), &iTimeForm) != 0 || iTimeForm != 1) {
+    return;
+  }
+  sDate.copy(m_szFileDate, 8);
+  sTime.copy(m_szFileTime, 6);
 }
 
 int CMfStoreBase::iGetBeInt(const void* pBytes, int n, uint32_t& uValue) {

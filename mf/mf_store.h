@@ -219,9 +219,9 @@ class CMfStore4 : public CMfStoreBase {
   using CMfStoreBase::FeedCtpCounters;
   using CMfStoreBase::FeedCtpSbReplacementAttempts;
 
-  // Takes the date and time of a dump named "..._aaaammdd_hhmmss.MF": both are cleared, then,
-  // when the path is longer than 20 characters and holds "_" 19 characters before its end, the
-  // 8 characters after it and the 6 starting 10 after it. Nothing else of the name is examined.
+  // Takes the date and time of a dump named "..._aaaammdd_hhmmss.MF": both are cleared, then
+  // set only when the path's last part ends so (the extension in capitals) with a real date from
+  // 2000 on and a time of the day; any other name leaves them empty, the E11 fill's blanks.
   void SetFileDateTime(std::string_view sDumpPath);
   // "aaaammdd" and "hhmmss" of the dump's name, empty when it gave none.
   const char* FileDate() const { return m_szFileDate; }

@@ -1,16 +1,19 @@
 // The merge of the saved fiscal-memory reading texts ("LMF" folder) into a text mirror given by
 // the caller: each reading title is replaced by the text of the reading whose COO was last seen,
-// the signature line and what follows it are dropped, and the result replaces the given file in
-// one rename. No command is sent.
+// the signature line and what follows it are dropped, and the result, written beside the given
+// file as an output is, replaces it in one rename. No command is sent.
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <string_view>
 
+#include "frame/library_log.h"
 #include "frame/norvane_app.h"
 #include "operations/operation_support.h"
 #include "platform/env.h"
 #include "platform/file_stream.h"
-#include "platform/paths.h"
+#include "writers/writer_output.h"
 
 namespace norvane {
 
@@ -42,7 +45,7 @@ enum class eCopy : uint8_t { kCopied, kNotFound, kReadFailed };
 
 // Copies the reading text from its title up to, not including, its third separator line
 // (separators before the title count too).
-eCopy CopyReadingText(CNorvaneApp& app, const std::string& sName, CFileStream& work) {
+eCopy CopyReadingText(CNorvaneApp& app, const std::string& sName, CWriterOutput& work) {
   CFileStream reading;
   if (!reading.Open(sName, "r")) return eCopy::kNotFound;
   int iSeparators = 0;
@@ -59,9 +62,14 @@ eCopy CopyReadingText(CNorvaneApp& app, const std::string& sName, CFileStream& w
     }
     if (!bCopying) continue;
     if (iSeparators == kSeparatorsToEnd) break;
-    work.Puts(line);
+    work.Write(line);
   }
   return reading.ReadFailed() ? eCopy::kReadFailed : eCopy::kCopied;
+}
+
+int iNotMerged(const char* szMirrorFile, const std::string& sWhy) {
+  LibraryLogf("Espelho %s n\xE3o mesclado: %s", szMirrorFile, sWhy.c_str());
+  return 1;
 }
 
 }  // namespace
@@ -71,22 +79,24 @@ int CNorvaneApp::iDisplayAntiga3(const char* szMirrorFile) {
   LogText(szMirrorFile);
   CArgumentCheck check(*this);
   if (!check.bPresent(1, szMirrorFile)) return 1;
-  if (iBuildPrinterPath() != 0) return 1;
+  if (iBuildPrinterPath() != 0) return iNotMerged(szMirrorFile, "pasta da impressora n\xE3o criada");
   const std::string sLmfFolder = std::string(szPrinterFolder) + "/LMF/";
-  const std::string sWorkName = sLmfFolder + "nova_mfd.txt";
-  LogText("Arq.LMF.temporario");
-  LogText(sWorkName.c_str());
 
-  const std::string sWorkHost = HostPath(sWorkName);
-  CFileStream work;
+  // Only this user's regular file is read, never through a link nor blocking on a FIFO.
   CFileStream mirror;
-  if (!work.Open(sWorkName, "w+")) return 1;
-  auto fail = [&] {
-    work.Close();
-    Env()->DeleteFile(sWorkHost);
-    return 1;
-  };
-  if (!mirror.Open(szMirrorFile, "r")) return fail();
+  errno = 0;
+  if (!mirror.Open(szMirrorFile, "r", 0644, kOpenOwnFile)) {
+    const int iError = errno;
+    return iNotMerged(szMirrorFile, iError != 0 ? std::string("arquivo n\xE3o aberto: ") + std::strerror(iError)
+                                                : "n\xE3o \xE9 arquivo comum deste usu\xE1rio");
+  }
+  // The work file stands beside the given file, on its file system, so that the rename that
+  // replaces it is never one across file systems.
+  CWriterStatus status;
+  CWriterOutput work(status);
+  if (!work.Open(szMirrorFile)) return iNotMerged(szMirrorFile, status.FirstFailure());
+  LogText("Arq.LMF.temporario");
+  LogText(work.TempHostPath().c_str());
 
   std::string sCoo;
   char szLine[kLineRead + 1];
@@ -104,17 +114,15 @@ int CNorvaneApp::iDisplayAntiga3(const char* szMirrorFile) {
       LogText("Arq.LMF.procurado");
       LogText(sName.c_str());
       eCopy eResult = CopyReadingText(*this, sName, work);
-      if (eResult == eCopy::kReadFailed) return fail();
+      if (eResult == eCopy::kReadFailed) return iNotMerged(szMirrorFile, "falha de leitura em " + sName);
       if (eResult == eCopy::kCopied) line = {};  // the title is replaced by the reading
     }
     if (line.starts_with("EAD")) break;
-    work.Puts(line);
+    work.Write(line);
   }
-  if (mirror.ReadFailed()) return fail();
+  if (mirror.ReadFailed()) return iNotMerged(szMirrorFile, "falha de leitura do arquivo");
   mirror.Close();
-  if (!work.Sync() || !work.Close()) return fail();
-  if (!Env()->RenameFile(sWorkHost, HostPath(szMirrorFile))) return fail();
-  Env()->SyncFolder(FolderOf(HostPath(szMirrorFile)));
+  if (!work.Commit()) return iNotMerged(szMirrorFile, status.FirstFailure());
   return 0;
 }
 

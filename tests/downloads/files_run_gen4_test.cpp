@@ -118,5 +118,35 @@ TEST_F(FilesRunGen4Test, TwoDaysGiveEveryFileCheckedAndEqualToTheLedgers) {
   EXPECT_EQ(Output(Out::kOutMirror), ParserMirror(m_days.iFirstDay, m_days.iFirstDay + 1));
 }
 
+// E11 is dated only by a dump name that ends in a real stamp; every other name leaves the
+// blanks, and the checker accepts the file either way.
+TEST_F(FilesRunGen4Test, E11TakesTheDateAndTimeOnlyOfADumpNamedWithAValidStamp) {
+  const struct {
+    const char* szMfDump;
+    const char* szDate;
+    const char* szTime;
+  } kCases[] = {
+      {"\\dumps\\KO000001_20240305_183012.MF", "20240305", "183012"},
+      {"\\dumps\\caixa_principal01\\mf.bin", "", ""},
+      {"\\dumps\\KO000001_20240305_183012.mf", "", ""},
+      {"\\dumps\\KO000001_20240230_183012.MF", "", ""},
+      {"\\dumps\\KO000001_20240305_253012.MF", "", ""},
+      {"\\dumps\\KO000001_2024-3-5_183012.MF", "", ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.szMfDump);
+    WriteFile(c.szMfDump, m_days.sMfDump);
+    App().SetStatusAll({});
+    ASSERT_EQ(KORVA_Obter_Dados_Arquivos_MF_MFD("04032024", "05032024", kRangeDates, 0, 8 + 3, 0, kRunPrefix,
+                                                c.szMfDump, kMfdDumpPath),
+              0)
+        << App().LastStatus().iParamError;
+    const stCheckResult ctp = Checked(Out::kOutCotepe, eKind::kCotepe);
+    ASSERT_EQ(ctp.Records("E11").size(), 1u);
+    EXPECT_EQ(ctp.First("E11").Text("date"), c.szDate[0] == 0 ? std::string(8, ' ') : c.szDate);
+    EXPECT_EQ(ctp.First("E11").Text("time"), c.szTime[0] == 0 ? std::string(6, ' ') : c.szTime);
+  }
+}
+
 }  // namespace
 }  // namespace norvane::test

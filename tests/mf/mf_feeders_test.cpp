@@ -507,7 +507,8 @@ TEST_F(MfFeedersTest, Generation4CountersAndReplacementAttempts) {
     const char* szTime;
   } kCases[] = {{"\\mf\\MF_20240131_235959.MF", "20240131", "235959"},
                 {"XX_20240131_235959.MF", "20240131", "235959"},  // 21 characters
-                {"X_20240131_235959.MF", "", ""},                 // 20 characters
+                {"\\dumps\\caixa_principal01\\mf.bin", "", ""},
+                {"XX_20240230_235959.MF", "", ""},
                 {"MF-20240131-235959.MF", "", ""}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.szDumpName);

@@ -417,23 +417,44 @@ TEST_F(MfStoreTest, IdentificationReadsHandTheSerialToTheFanOut) {
   store.iCloseAndDeleteFiles();
 }
 
-TEST(MfStoreFileNameTest, Generation4TakesDateAndTimeFromTheDumpName) {
+TEST(MfStoreFileNameTest, Generation4TakesDateAndTimeOnlyFromANameEndingInAValidStamp) {
   struct stCase {
     const char* szPath;
     const char* szDate;
     const char* szTime;
   } const cases[] = {
       {"\\dumps\\MF_20240131_235959.MF", "20240131", "235959"},
-      {"X_20240131_235959.MF", "", ""},          // 20 characters
-      {"XY_20240131_235959.MF", "20240131", "235959"},  // 21
+      {"/dumps/X_20240229_000000.MF", "20240229", "000000"},
+      {"_20991231_235959.MF", "20991231", "235959"},
       {"\\dumps\\MF-20240131_235959.MF", "", ""},  // no "_" 19 from the end
-      {"\\dumps\\MF_2024013X_23595Z.MF", "2024013X", "23595Z"},  // taken as it stands
+      // "_" 19 characters before the end, in a folder's name.
+      {"/dumps/caixa_principal01/mf.bin", "", ""},
+      {"\\dumps\\caixa_principal01\\mf.bin", "", ""},
+      {"/dumps/X_20240131_235959.MF/mf.bin", "", ""},
+      // Not the library's extension.
+      {"/dumps/X_20240131_235959.mf", "", ""},
+      {"/dumps/X_20240131_235959.MFD", "", ""},
+      {"/dumps/X_20240131_235959.MF ", "", ""},
+      // Dates and times that are none.
+      {"\\dumps\\MF_2024013X_235959.MF", "", ""},
+      {"/dumps/X_2024O131_235959.MF", "", ""},
+      {"/dumps/X_20230229_120000.MF", "", ""},
+      {"/dumps/X_20241301_120000.MF", "", ""},
+      {"/dumps/X_20240100_120000.MF", "", ""},
+      {"/dumps/X_19991231_120000.MF", "", ""},
+      {"/dumps/X_20240131_240000.MF", "", ""},
+      {"/dumps/X_20240131_126000.MF", "", ""},
+      {"/dumps/X_20240131_120060.MF", "", ""},
+      {"/dumps/X_20240131_23595Z.MF", "", ""},
+      {"/dumps/X_20240131_12:00:.MF", "", ""},
+      {"/dumps/X_31012024_120000.MF", "", ""},
       {"", "", ""},
   };
   CMfStore4 store;
   for (const stCase& c : cases) {
     SCOPED_TRACE(c.szPath);
-    store.SetFileDateTime("\\dumps\\MF_19991231_000000.MF");
+    store.SetFileDateTime("\\dumps\\MF_20200101_010101.MF");
+    ASSERT_STREQ(store.FileDate(), "20200101");
     store.SetFileDateTime(c.szPath);
     EXPECT_STREQ(store.FileDate(), c.szDate);
     EXPECT_STREQ(store.FileTime(), c.szTime);

@@ -1,10 +1,16 @@
 // The reading, detail-tape, gross-sale and older display families through the C interface,
 // against the printer simulator: their result lines, the rows that write no line at all, and
-// the gross sale's firmware-build branch.
+// the gross sale's firmware-build branch; the merge of a saved reading into a mirror on
+// another file system, and the cause line of a merge that fails.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -95,6 +101,73 @@ TEST_F(ReadingExportsTest, SilentFamiliesAndTheOlderDisplayRowsWriteNoLogLine) {
   for (const std::string& sLine : NewLogLines()) {
     EXPECT_NE(sLine.rfind("HL", 0), 0u) << sLine;
     EXPECT_NE(sLine.rfind("Exec", 0), 0u) << sLine;
+  }
+}
+
+// A 56-column mirror line.
+std::string Col56(const std::string& s) { return s + std::string(56 - s.size(), ' '); }
+const std::string kReadingTitle = "                 LEITURA MEMORIA FISCAL                 ";
+
+// A mirror on a tmpfs (removable media alike) while the data folder is on the root's file
+// system: the merged text replaces it there.
+TEST_F(ReadingExportsTest, MergeReplacesAMirrorOnAnotherFileSystem) {
+  std::string sOther = "/dev/shm/norvane-merge-XXXXXX";
+  if (::mkdtemp(sOther.data()) == nullptr) GTEST_SKIP() << "no /dev/shm on this machine";
+  const std::unique_ptr<std::string, void (*)(std::string*)> removal(
+      &sOther, [](std::string* p) { std::filesystem::remove_all(*p); });
+  struct stat other {}, root {};
+  ASSERT_EQ(::stat(sOther.c_str(), &other), 0);
+  ASSERT_EQ(::stat(m_env.Root().c_str(), &root), 0);
+  if (other.st_dev == root.st_dev) GTEST_SKIP() << "/dev/shm is on the root's file system here";
+
+  m_sim.SetReply(0x0907, 0x0000, Counters({"000077"}));
+  m_sim.SetReply(0x0910, 0x0008, Block({kReadingTitle + "\nLINHA A"}, "N"));
+  ASSERT_EQ(KORVA_Display_OLD2("1", "5", 4), 0);
+  const std::string sMirror = sOther + "/espelho.txt";
+  WriteFileBytes(sMirror, Col56("CUPOM") + "\r\n" + Col56(std::string(46, ' ') + "COO:000077") + "\r\n" +
+                              kReadingTitle + "\r\n" + Col56("RODAPE") + "\r\nEAD123\r\n");
+  NewLogLines();
+  EXPECT_EQ(KORVA_Display_OLD3(sMirror.c_str()), 0);
+  EXPECT_EQ(ReadFileBytes(sMirror), Col56("CUPOM") + "\r\n" + Col56(std::string(46, ' ') + "COO:000077") +
+                                        "\r\n" + kReadingTitle + "\r\nLINHA A\r\n" + Col56("RODAPE") + "\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(sOther), {}), 1) << "no work file left";
+  for (const std::string& sLine : NewLogLines()) EXPECT_EQ(sLine.find("mesclado"), std::string::npos) << sLine;
+}
+
+// A mirror the merge cannot read or replace gives 1, stays as it was, and the log says why.
+TEST_F(ReadingExportsTest, MergeThatFailsLogsItsCause) {
+  const std::string sFolder = m_env.Host("\\espelhos");
+  ASSERT_TRUE(std::filesystem::create_directories(sFolder));
+  const std::string sMirror = sFolder + "/espelho.txt";
+  const std::string sTarget = sFolder + "/outro.txt";
+  WriteFileBytes(sTarget, "LINHA\r\n");
+  struct stCase {
+    const char* szWhat;
+    std::function<void()> make;
+    const char* szCause;
+  };
+  const stCase kCases[] = {
+      {"nothing there", [] {}, "arquivo n\xE3o aberto: No such file or directory"},
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(sMirror.c_str(), 0600), 0); },
+       "n\xE3o \xE9 arquivo comum deste usu\xE1rio"},
+      {"a link to a file", [&] { ASSERT_EQ(::symlink(sTarget.c_str(), sMirror.c_str()), 0); },
+       "arquivo n\xE3o aberto: Too many levels of symbolic links"},
+      {"a folder", [&] { ASSERT_TRUE(std::filesystem::create_directory(sMirror)); },
+       "n\xE3o \xE9 arquivo comum deste usu\xE1rio"},
+  };
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(c.szWhat);
+    std::filesystem::remove(sMirror);
+    c.make();
+    NewLogLines();
+    EXPECT_EQ(KORVA_Display_OLD3(sMirror.c_str()), 1);
+    const std::vector<std::string> lines = NewLogLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "Espelho " + sMirror + " n\xE3o mesclado: " + c.szCause),
+              lines.end())
+        << ::testing::PrintToString(lines);
+    EXPECT_EQ(ReadFileBytes(sTarget), "LINHA\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(sFolder), {}), c.szWhat[0] == 'n' ? 1 : 2);
   }
 }
 

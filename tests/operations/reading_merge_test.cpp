@@ -1,6 +1,7 @@
 // The merge of saved fiscal-memory reading texts into a text mirror, on the in-memory file
-// layer: which title is replaced by which text, what is dropped, and a failed read, write or
-// rename leaving the given file as it was.
+// layer: which title is replaced by which text, what is dropped, the work file made beside the
+// given file (never in the printer folder), and a failed read, write or rename leaving the given
+// file as it was.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -54,7 +55,9 @@ class ReadingMergeTest : public ::testing::Test {
   CFakeFs m_fs;
   CScopedEnv m_scope{&m_fs};
   std::unique_ptr<CNorvaneApp> m_pApp;
-  const std::string kMirror = "\\espelho.txt";
+  std::vector<std::string> MirrorFolder() { return m_fs.Files(m_fs.Host("\\espelhos")); }
+
+  const std::string kMirror = "\\espelhos\\espelho.txt";
 };
 
 TEST_F(ReadingMergeTest, TitleAfterACooLineIsReplacedByThatReadingUpToItsThirdSeparator) {
@@ -68,6 +71,26 @@ TEST_F(ReadingMergeTest, TitleAfterACooLineIsReplacedByThatReadingUpToItsThirdSe
   EXPECT_EQ(m_fs.Files(m_fs.Host(std::string(kPrinterFolder) + "LMF")),
             std::vector<std::string>{"001234.txt"})
       << "no work file left";
+  EXPECT_EQ(MirrorFolder(), std::vector<std::string>{"espelho.txt"});
+}
+
+// The work file is the given file's sibling: a printer folder that takes no new file does not
+// stop the merge, a folder of the given file that takes none does.
+TEST_F(ReadingMergeTest, WorkFileIsMadeBesideTheGivenFile) {
+  const std::string kBefore = Lines({CooLine("001234"), Title('\xE0'), Col56("RODAPE")});
+  m_fs.Write(m_fs.Host(kMirror), kBefore);
+  m_fs.FailCreateUnder(m_fs.Host(kPrinterFolder));
+  ASSERT_EQ(m_pApp->iDisplayAntiga3(kMirror.c_str()), 0);
+  EXPECT_EQ(m_fs.Read(m_fs.Host(kMirror)),
+            Lines({CooLine("001234"), Title('\xD3'), "LINHA A", kSeparator, "LINHA B", Col56("RODAPE")}));
+  EXPECT_EQ(MirrorFolder(), std::vector<std::string>{"espelho.txt"});
+
+  m_fs.FailCreateIn("");
+  m_fs.Write(m_fs.Host(kMirror), kBefore);
+  m_fs.FailCreateIn(m_fs.Host("\\espelhos"));
+  EXPECT_EQ(m_pApp->iDisplayAntiga3(kMirror.c_str()), 1);
+  EXPECT_EQ(m_fs.Read(m_fs.Host(kMirror)), kBefore);
+  EXPECT_EQ(MirrorFolder(), std::vector<std::string>{"espelho.txt"});
 }
 
 TEST_F(ReadingMergeTest, TitlesWithoutAUsableReadingStay) {
@@ -110,11 +133,13 @@ TEST_F(ReadingMergeTest, AFailedReadWriteOrRenameLeavesTheGivenFileAsItWas) {
     EXPECT_EQ(m_pApp->iDisplayAntiga3(kMirror.c_str()), 1);
     EXPECT_EQ(m_fs.Read(m_fs.Host(kMirror)), kBefore);
     EXPECT_EQ(m_fs.Files(m_fs.Host(std::string(kPrinterFolder) + "LMF")).size(), 1u);
+    EXPECT_EQ(MirrorFolder(), std::vector<std::string>{"espelho.txt"});
   }
   m_fs.FailNextRename();
   EXPECT_EQ(m_pApp->iDisplayAntiga3(kMirror.c_str()), 1);
   EXPECT_EQ(m_fs.Read(m_fs.Host(kMirror)), kBefore);
   EXPECT_EQ(m_fs.Files(m_fs.Host(std::string(kPrinterFolder) + "LMF")).size(), 1u);
+  EXPECT_EQ(MirrorFolder(), std::vector<std::string>{"espelho.txt"});
 }
 
 TEST_F(ReadingMergeTest, MissingMirrorOrLmfFolderFails) {
