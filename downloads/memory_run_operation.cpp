@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "downloads/memory_runs.h"
+#include "frame/failure_causes.h"
 #include "frame/library_log.h"
 #include "frame/norvane_app.h"
 #include "operations/operation_support.h"
@@ -40,6 +41,16 @@ void CopyText(char (&szOut)[N], std::string_view text) {
 }
 
 std::string_view TextOf(const char* sz) { return sz != nullptr ? std::string_view(sz) : std::string_view(); }
+
+// A download the printer refused: its return code and message, which the call's own cause
+// line leaves out and the next attempt overwrites. Link failures and refused arguments have
+// that line.
+void LogRefusalCause(CNorvaneApp& app) {
+  const stLastStatus& status = app.LastStatus();
+  if (status.iParamError == 0 && status.iLinkResult == 0 && status.iReturnCode != 0) {
+    app.LogText(ReturnCodeCause(status.iReturnCode).c_str());
+  }
+}
 
 }  // namespace
 
@@ -91,6 +102,7 @@ int CMemoryRuns::iObterDadosMFMFD(const char* szStart, const char* szEnd, int iR
   bool bNoMovement = false;
   if (iResult != 0) {
     m_app.LogText("ERRO AO EFETUAR O DOWNLOAD");
+    LogRefusalCause(m_app);
     auto pSecond = std::make_unique<stMfMfdJob>();
     stMfMfdJob& second = *pSecond;
     CopyText(second.szPrefix, job.szPrefix);
@@ -134,6 +146,7 @@ int CMemoryRuns::iObterDadosMFMFD(const char* szStart, const char* szEnd, int iR
     if (iResult == 0) {
       m_app.LogText("INICIANDO O DOWNLOAD DOS BINARIOS DA MEM\xD3RIAS - SEGUNDA TENTATIVA");
       iResult = iDownloadMemories(second, szProgress, sOverride.empty() ? nullptr : sOverride.c_str());
+      if (iResult != 0) LogRefusalCause(m_app);
       job.stMfdIdent = second.stMfdIdent;
       CopyText(job.szMfdPath, second.szMfdPath);
     }

@@ -103,6 +103,9 @@ struct stCall {
 int StandardFrame(CNorvaneApp& app, const stCall& call);
 // Begin step with 0: no port and no printer set-up.
 int PrinterFreeFrame(CNorvaneApp& app, const stCall& call);
+// The same for a call that needs nothing under the root: a refused root met on the way (the
+// begin step's save of the EAD setting) is not recorded as its failure.
+int RootFreeFrame(CNorvaneApp& app, const stCall& call);
 // Begin step with 0 and no end step.
 int PrinterFreeNoEndFrame(CNorvaneApp& app, const stCall& call);
 // The standard frame whose result, also a begin failure, passes through the report-status

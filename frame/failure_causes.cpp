@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "frame/return_messages.h"
 #include "link/serial_link.h"
 
 namespace norvane {
@@ -59,6 +60,17 @@ std::string LinkFailureCause(int32_t iLinkResult) {
   std::snprintf(szLine, sizeof szLine,
                 "Falha de comunicacao com a impressora: %s (resultado do link %d)",
                 LinkResultText(iLinkResult), iLinkResult);
+  return szLine;
+}
+
+std::string ReturnCodeCause(int32_t iReturnCode) {
+  char szCode[8];
+  std::snprintf(szCode, sizeof szCode, "%04X", static_cast<unsigned>(iReturnCode) & 0xFFFFu);
+  char szMessage[kErrorMessageSize];
+  iGetErrorMessage(szCode, szMessage, sizeof szMessage);
+  char szLine[160];
+  std::snprintf(szLine, sizeof szLine, "Impressora recusou o comando: codigo de retorno %s (%s)",
+                szCode, szMessage);
   return szLine;
 }
 

@@ -13,5 +13,8 @@ namespace norvane {
 std::string ParamErrorCause(int32_t iParamError, int32_t iArgument = 0);
 // "Falha de comunicacao com a impressora: meaning (resultado do link L)".
 std::string LinkFailureCause(int32_t iLinkResult);
+// "Impressora recusou o comando: codigo de retorno XXXX (message)", the message from the
+// return-code table.
+std::string ReturnCodeCause(int32_t iReturnCode);
 
 }  // namespace norvane

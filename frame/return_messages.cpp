@@ -228,10 +228,10 @@ const char* pszFindErrorMessage(const char* szCode) {
 }
 
 int iGetErrorMessage(const char* szCode, char* szOut, size_t nOutSize) {
+  // A message asked for with nowhere to put it was not given.
+  if (szOut == nullptr || nOutSize == 0) return 1;
   const char* szMessage = pszFindErrorMessage(szCode);
-  if (szOut != nullptr && nOutSize > 0) {
-    std::snprintf(szOut, nOutSize, "%s", szMessage != nullptr ? szMessage : kMissMessage);
-  }
+  std::snprintf(szOut, nOutSize, "%s", szMessage != nullptr ? szMessage : kMissMessage);
   return szMessage != nullptr ? 0 : 1;
 }
 

@@ -20,7 +20,7 @@ const stErrorMessage* ErrorMessageTable();
 const char* pszFindErrorMessage(const char* szCode);
 
 // Writes the code's message into szOut (cut to nOutSize) and returns 0; for a code not in the
-// table writes "Erro nao existente na tabela." and returns 1.
+// table writes "Erro nao existente na tabela." and returns 1; with no output, 1.
 int iGetErrorMessage(const char* szCode, char* szOut, size_t nOutSize);
 
 }  // namespace norvane

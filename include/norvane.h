@@ -359,7 +359,7 @@ extern "C" {
  * | Port, Speed | 0, 0 | the printer's port number and speed, saved by the port detection |
  * | PortAuto | 0 | 1: KORVA_Serial_Abrir_Porta() detects the port first |
  * | CAT52, PAFECF, SINTEGRA, RJ_SSER_16 | 0 | the automatic files after the Z reduction; every session starts with CAT52 on and the others off whatever is stored |
- * | EAD | 0 | 1: the regulatory files made are signed (key file EadKeyFile) |
+ * | EAD | 0 | 1: the Ato COTEPE and mirror files of the memory and file runs and the readings saved to file are signed (key file EadKeyFile); never the Z's automatic files (the RJ SSER 16 .TXT is signed whatever EAD, when the PAF-ECF or Sintegra file is on too and the journal's integrity tag holds) |
  * | SpreadDownload | 0 | 1: the segmented detail-tape download |
  * | HorariodeVerao | 0 | the daylight saving state the last Z reduction or setting left |
  * | RZ_Automatica | 0 | the automatic Z reduction state |
@@ -719,9 +719,14 @@ int KORVA_Send_From_FileEX(const char* szLine, char* szReply);
 /** Sends one command line of a command file, its data fields written as hexadecimal digits that are
  * sent as bytes.
  *
- * @param[in] szLine The command line: code, extension word and fields separated by |, the fields in
- *     hexadecimal digits.
- * @return 0 when the printer carried out the command (or for a comment line); 1 when it did not.
+ * @param[in] szLine The command line: code and extension word of four hexadecimal digits each and
+ *     fields of whole pairs of hexadecimal digits, separated by |, at most 20 items and 4096
+ *     characters; tabs and line feeds in it are left out. A line whose first character is / or ; is
+ *     a comment and sends nothing; no other comment form is taken (a line beginning with \# is
+ *     refused). A line that is null (0x0101), empty (0x0601) or not of this form (0x0701) is
+ *     refused before anything is sent, a log line saying why.
+ * @return 0 when the printer carried out the command (or for a comment line); 1 when it did not or
+ *     the line was refused.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -3859,9 +3864,12 @@ int KORVA_Get_Day_Light_Saving_Mode(int* piState);
 /** Gives the library's version, without a printer.
  *
  * @param[out] szVersion Output: "4.6.0".
- * @return 0; 1 for a null buffer (parameter error 257).
+ * @return 0, also under a refused root (the call needs no file there); 1 for a null buffer
+ *     (parameter error 257).
  * @par After a failure
- * 257 for a null buffer; otherwise unchanged.
+ * A null buffer leaves the parameter error 257 and zeros in the other four values; otherwise
+ * nothing of its own, a refused root included: the parameter error is cleared, as every call that
+ * logs clears it, and the other four values stay as the previous call left them.
  * @par Buffers
  * szVersion: at least 6 bytes.
  */
@@ -4043,7 +4051,8 @@ int KORVA_Get_DS_Key(char* szSignedBlock);
  *     four characters count.
  * @param[out] szMessage Output: the message, up to 60 characters; "Erro nao existente na tabela."
  *     for a code not in the table.
- * @return 0 when the code is in the table; 1 when it is not.
+ * @return 0 when the code is in the table; 1 when it is not, or when szMessage is null (nothing is
+ *     written).
  * @par After a failure
  * Never touched: no printer, no log line.
  * @par Buffers
@@ -4141,7 +4150,9 @@ int KORVA_Get_FM_MFD_Data(const char* szStart, const char* szEnd, int iRangeType
  *     0 to 9999, as digits, written while the call runs, never going back: a range reading counts
  *     the blocks read times 9500 over the number of documents the range spans, a whole detail tape
  *     the bytes read over an estimate of its size. So it may stop anywhere short of 9999 on a
- *     complete run: the result, not the progress, says the run completed.
+ *     complete run, and on a default-generation printer, whose first block does not name the
+ *     range's documents, it stays 0 to the end: the result, not the progress, says the run
+ *     completed. Null is taken: the run is the same, with no progress written.
  * @return 0 when the run made every file it was asked for; 1 when it did not (a refused argument, a
  *     failed download, an unreadable dump or a file that could not be written; no partial file is
  *     left under a final name); the nonzero value of a failed begin step; with the EAD setting on,
@@ -4848,9 +4859,11 @@ int KORVA_Config_ReducaoZ_Automatica(int bOn);
  * @copydetails KORVA_Config_ReducaoZ_Automatica */
 int KORVA_Print_RZ_Auto(int bOn);
 
-/** Switches the EAD signature of the files this library writes on or off, without a printer.
+/** Switches the EAD signature of the Ato COTEPE and mirror files of the memory and file runs and of
+ * the readings saved to file on or off, without a printer.
  *
- * @param[in] iOn Nonzero on, 0 off; saved in the EAD setting.
+ * @param[in] iOn Nonzero on, 0 off; saved in the EAD setting. The Z's automatic files are never
+ *     signed by it (the RJ SSER 16 file is signed whatever it says: see the EAD setting).
  * @return 0 always (the value holds for this run even when the settings cannot be written).
  * @par After a failure
  * Nothing of its own: the parameter error is cleared, as every call that logs clears it; the other
@@ -6452,12 +6465,12 @@ int KORVA_Get_Dump_MFD(char* szPosition, unsigned char* pbData, int* piBlockSize
  *     unchanged generation 3 memory (the same header and the trailer's mark) is left as it is: 0
  *     after the first block, nothing more asked. Any other file, a generation 4 memory's dump
  *     included, is replaced whole (a new file) once the download completes.
- * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
- *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
- *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy: it may still carry the command out, so before repeating it wait until a state
- *     query answers, then read the counters or the document state to see whether it took effect
- *     (see Error model).
+ * @return 0 when the dump is whole, after any number of busy answers within 10 minutes (its command
+ *     has no busy-frame limit, see KORVA_Serial_Configura_Comm_Timeout()); 1 when it is not: a link
+ *     failure, a block the printer refused, the printer still busy after 10 minutes (link result
+ *     28), or a file that cannot be made; 28 when the printer stayed busy while the library read
+ *     its firmware build, once per run, before the download; the nonzero value of a failed begin
+ *     step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -6474,12 +6487,12 @@ int KORVA_Get_Dump_MFD_File(const char* szFile);
  * @param[out] szProgress Output: an estimate of the share done in ten-thousandths, 0 to 9999, as
  *     digits, written after each block. It may stop short of 9999 on a complete run: the result,
  *     not the progress, says the dump is whole.
- * @return 0 when the printer carried out the command; 1 when it did not (a refused argument, a link
- *     error or a printer return code other than 0); the nonzero value of a failed begin step (the
- *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
- *     stayed busy: it may still carry the command out, so before repeating it wait until a state
- *     query answers, then read the counters or the document state to see whether it took effect
- *     (see Error model).
+ * @return 0 when the dump is whole, after any number of busy answers within 10 minutes (its command
+ *     has no busy-frame limit, see KORVA_Serial_Configura_Comm_Timeout()); 1 when it is not: a link
+ *     failure, a block the printer refused, the printer still busy after 10 minutes (link result
+ *     28), or a file that cannot be made; 28 when the printer stayed busy while the library read
+ *     its firmware build, once per run, before the download; the nonzero value of a failed begin
+ *     step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error

@@ -45,6 +45,12 @@ int iExecDisplay(int32_t iCase, const stParamRef& params, stReplyArea& reply);  
 int iExecScanner(int32_t iCase, const stParamRef& params, stReplyArea& reply);     // 12
 int iExecPapel(int32_t iCase, const stParamRef& params, stReplyArea& reply);       // 13
 
+// The check a command line of 13/3 and 13/4 passes before anything is sent: 0 for a line
+// ready to send or a comment; else 14 (null, or no separator), 10 (a code, extension word or
+// data item of a hexadecimal mode that is not hexadecimal digits) or 9 (too long, too many
+// items).
+int iCheckCommandLine(int32_t iCase, int32_t iMode, const char* szLine);
+
 // The replies of group 6 cases 2, 6 and 16 (user data, printer data, counters), kept for ten
 // seconds of the monotonic clock. An entry is dropped when the port is opened or closed.
 class CReplyCache {

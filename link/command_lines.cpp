@@ -7,6 +7,7 @@
 // reach the printer as another command. The line is always worked on in a copy of the library.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "frame/library_log.h"
 #include "link/classic_builder.h"
@@ -190,6 +191,12 @@ constexpr stCaseRow kPaperCases[] = {
 int iExecPapel(int32_t iCase, const stParamRef& params, stReplyArea& reply) {
   return classic::iRunTable(classic::kPaperCases, iCase, params, reply, 1,
                             classic::eResultRule::kLastFieldRead);
+}
+
+int iCheckCommandLine(int32_t iCase, int32_t iMode, const char* szLine) {
+  const int iMaxItems = iCase == 4 ? classic::kReplyLineItems : classic::kStatusLineItems;
+  auto pLine = std::make_unique<classic::stCommandLine>();
+  return classic::iParseLine(szLine, iMaxItems, iMode != 0, *pLine);
 }
 
 }  // namespace norvane

@@ -4,7 +4,11 @@
 #include <cstring>
 #include <vector>
 
+#include "frame/library_log.h"
+#include "frame/param_validator.h"
+#include "link/command.h"
 #include "operations/operation_support.h"
+#include "operations/ticket_support.h"
 
 namespace norvane {
 
@@ -43,6 +47,18 @@ void ReplyToCallerPage(CNorvaneApp& app, char* szReply) {
                       szReply, kCommandLineReplyMax);
 }
 
+// Why a command line's check refused it, in the log's words.
+const char* CommandLineFault(int iCheck) {
+  switch (iCheck) {
+    case kLinkNullData:
+      return "sem o separador | entre codigo, extensao e campos";
+    case kLinkBadHexField:
+      return "codigo, extensao ou campo que nao sao digitos hexadecimais em pares";
+    default:
+      return "longa demais ou com itens demais";
+  }
+}
+
 }  // namespace
 
 int CNorvaneApp::iSendFromFile(const char* szLine) {
@@ -50,6 +66,15 @@ int CNorvaneApp::iSendFromFile(const char* szLine) {
 }
 
 int CNorvaneApp::iSendFromFileBin(const char* szLine) {
+  // A line the library cannot send as it stands is the caller's mistake, not the printer's:
+  // refused as its argument, nothing sent.
+  CArgumentCheck check(*this);
+  if (!check.bCheck(1, szLine, kCheckNotNull | kCheckNotEmpty)) return 1;
+  const int iCheck = iCheckCommandLine(kStatusLineCase, kHexMode, szLine);
+  if (iCheck != kLinkOk) {
+    LibraryLogf("Linha de comando recusada: %s; nada enviado", CommandLineFault(iCheck));
+    return iRefuseArgument(*this, 1);
+  }
   return iSendStatusLine(*this, szLine, kHexMode);
 }
 

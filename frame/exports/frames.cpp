@@ -19,8 +19,9 @@ constexpr char kClassicSetRefusal[] =
     "Funcao do conjunto de comandos QRT/ECF recusada: a impressora usa o conjunto classico; "
     "nada enviado";
 
-// Whether a frame's call reports the status record, and so keeps the previous call's values.
-enum class eRecordAtStart : uint8_t { kOwn, kKeepPrevious };
+// Whether a frame's call reports the status record, and so keeps the previous call's values;
+// and whether a refused root it met is its own failure (kOwn) or not (kOwnRootFree).
+enum class eRecordAtStart : uint8_t { kOwn, kOwnRootFree, kKeepPrevious };
 
 // Every frame runs inside this: the validator's copies of the previous call are released, the
 // call's record is started (and ended with the root's refusal, when it met one), and nothing
@@ -175,6 +176,11 @@ int StandardFrame(CNorvaneApp& app, const stCall& call) {
 
 int PrinterFreeFrame(CNorvaneApp& app, const stCall& call) {
   return Guarded(app, [&] { return BeginOperationEnd(app, call, 0); });
+}
+
+int RootFreeFrame(CNorvaneApp& app, const stCall& call) {
+  return Guarded(app, [&] { return BeginOperationEnd(app, call, 0); },
+                 eRecordAtStart::kOwnRootFree);
 }
 
 int PrinterFreeNoEndFrame(CNorvaneApp& app, const stCall& call) {

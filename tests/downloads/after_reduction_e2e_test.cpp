@@ -374,7 +374,7 @@ TEST_F(AfterReductionEndToEndTest,
     const std::string sKeyFile = Host("\\keys\\ead_private.pem");
     WriteFileBytes(sKeyFile, ReadFileBytes(sKey));
     ::chmod(sKeyFile.c_str(), 0600);
-    App().stSettings_.bEAD = static_cast<uint8_t>(c.bEad);
+    ASSERT_EQ(KORVA_Config_Habilita_EAD(c.bEad), 0);
     App().stSettings_.bCAT52 = c.bRjSser16 ? 0 : 1;
     App().stSettings_.bRJ_SSER_16 = static_cast<uint8_t>(c.bRjSser16);
     App().stSettings_.bPAFECF = static_cast<uint8_t>(c.bRjSser16);

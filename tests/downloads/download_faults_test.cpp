@@ -19,6 +19,8 @@
 
 #include "downloads/downloads_fixture.h"
 #include "downloads/full_disk_env.h"
+#include "operations/entry_texts.h"
+#include "link/serial_link.h"
 #include "norvane.h"
 #include "support/mf_dump_builder.h"
 #include "support/forwarding_env.h"
@@ -182,6 +184,73 @@ TEST_F(DownloadFaultsTest, EveryFormFailsWholeOnEveryFaultAndTheNextCallWorks) {
         Requests();
       }
     }
+  }
+}
+
+// The whole detail-tape dump: its block request has no busy-frame limit, so still busy after ten
+// minutes it gives 1 with link result 28; 28 comes only from the firmware build's read, once per
+// run, which has a limit (every limit 0 here). Its entries say both.
+TEST_F(DownloadFaultsTest, TheWholeDumpGivesOneWhenStillBusyAnd28OnlyFromItsBuildRead) {
+  constexpr uint32_t kGapMs = 2000;  // within a byte wait
+  constexpr int kFramesToGiveUp = static_cast<int>(CSerialLink::kBusyAnswerMaxMs / kGapMs) + 1;
+  for (const char* szFamily :
+       {"KORVA_Obter_Arquivo_Binario_MFD", "KORVA_Obter_Arquivo_Binario_MFD_Progresso"}) {
+    SCOPED_TRACE(szFamily);
+    const std::string sResults = EntryOf(szFamily).sResults;
+    EXPECT_NE(sResults.find("; 1 when it is not: a link failure, a block the printer refused, "
+                            "the printer still busy after 10 minutes (link result 28)"),
+              std::string::npos)
+        << sResults;
+    EXPECT_NE(sResults.find("; 28 when the printer stayed busy while the library read its "
+                            "firmware build, once per run, before the download"),
+              std::string::npos)
+        << sResults;
+  }
+  // The printer answers busy to one command, every frame kGapMs after the one before.
+  const auto busyOn = [this](uint16_t wCommand, uint16_t wExtension, int iFrames) {
+    m_sim.SetLateFrameGapMs(kGapMs);
+    m_sim.SetHandler([this, wCommand, wExtension, iFrames](const stSimRequest& request) {
+      std::optional<stSimReply> reply = m_memory.Answer(request);
+      if (request.wCommand != wCommand || request.wExtension != wExtension) return reply;
+      stSimReply busy = reply.value_or(stSimReply{});
+      busy.eFault = eSimFault::kLateBusyFrames;
+      busy.iBusyFrames = iFrames;
+      return std::optional<stSimReply>(busy);
+    });
+  };
+  const auto letThePrinterFinish = [this] {
+    m_sim.SetLateFrameGapMs(0);
+    while (m_sim.LateFramesOwed() > 0) m_sim.Settle();
+    char szState[21] = "";
+    EXPECT_EQ(KORVA_Obter_Estado_Impressora(szState), 0);
+    PrinterAnswersAgain();
+  };
+  char szProgress[8] = "";
+  for (bool bProgress : {false, true}) {
+    SCOPED_TRACE(bProgress ? "with progress" : "without progress");
+    const auto dump = [&] {
+      return bProgress ? KORVA_Obter_Arquivo_Binario_MFD_Progresso("\\out\\busy.bin", szProgress)
+                       : KORVA_Obter_Arquivo_Binario_MFD("\\out\\busy.bin");
+    };
+    // The build known: the first block's request is still answered busy after ten minutes.
+    ASSERT_EQ(KORVA_Serial_Configura_Comm_Timeout(1, 0, 0, 0, 0), 0);
+    App().iFirmwareBuild = 300;
+    busyOn(0x090E, 0x0000, kFramesToGiveUp);
+    const int64_t llStart = m_env.MonotonicMs();
+    EXPECT_EQ(dump(), 1);
+    EXPECT_GE(m_env.MonotonicMs() - llStart, static_cast<int64_t>(CSerialLink::kBusyAnswerMaxMs));
+    EXPECT_EQ(App().LastStatus().iLinkResult, kLinkBusy);
+    letThePrinterFinish();
+    // The build not read yet: its query gives up at its first busy frame.
+    ASSERT_EQ(KORVA_Serial_Configura_Comm_Timeout(1, 0, 0, 0, 0), 0);
+    App().iFirmwareBuild = -1;
+    App().szFirmwareBuild.MarkUnread();
+    m_env.Advance(10000);  // no kept reply stands in for the query
+    busyOn(0x090B, 0x0000, 3);
+    EXPECT_EQ(dump(), 28);
+    EXPECT_EQ(App().LastStatus().iLinkResult, kLinkBusy);
+    letThePrinterFinish();
+    EXPECT_FALSE(Exists("\\out\\busy.bin"));
   }
 }
 

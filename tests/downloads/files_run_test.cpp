@@ -128,7 +128,7 @@ TEST_F(FilesRunTest, WithEadOnTheCotepeAndMirrorFilesVerifyUnlessRegistersAreBlo
   const std::string& sKey = EadTestKey();
   ASSERT_FALSE(sKey.empty()) << "the openssl program makes the throwaway key";
   InstallKey(m_env, sKey, "\\keys\\ead_private.pem");
-  App().stSettings_.bEAD = 1;
+  ASSERT_EQ(KORVA_Config_Habilita_EAD(1), 0);
   Pair(eMfdGeneration::Default, "RQ-P59 KX");
   const std::string sCotepe = std::string(kRunPrefix) + "_CTP.txt";
   const std::string sMirror = std::string(kRunPrefix) + "_ESP.txt";

@@ -22,6 +22,9 @@ namespace norvane::test {
 namespace NORVANE_UNITY_ID {
 
 const std::string kSerial = "KO000000000000000001";
+const std::string kRefused0915 =
+    "Impressora recusou o comando: codigo de retorno 0915 (Leitura da Memoria Fiscal  intervalo de "
+    "data invalido)";
 const std::string kEndPattern("\xFF\xFF\0\0\0\0\xFF\xFF\0\0\0\0", 12);
 
 class MemoryRunTest : public DownloadsTest {
@@ -136,6 +139,22 @@ TEST_F(MemoryRunTest, DateAndCrzRangesGiveTheFilesOfTheBuildersDumps) {
   }
 }
 
+// The progress entry: a default-generation reading's blocks name no range of documents, so its
+// progress stays at 0 to the end of a complete run; a null progress is accepted, nothing
+// written, and gives the same files.
+TEST_F(MemoryRunTest, DefaultGenerationProgressStaysAtZeroAndANullOneIsAccepted) {
+  char szProgress[12] = "x";
+  ASSERT_EQ(Run("04032024", "05032024", kRangeDates, 0xFF, 3, 0, "\\out\\shown", szProgress), 0);
+  EXPECT_STREQ(szProgress, "0");
+  ASSERT_EQ(Run("04032024", "05032024", kRangeDates, 0xFF, 3, 0, "\\out\\none", nullptr), 0);
+  for (const char* szSuffix : {"_CTP.txt", "_ESP.txt"}) {
+    SCOPED_TRACE(szSuffix);
+    const std::string sShown = FileBytes(std::string("\\out\\shown") + szSuffix);
+    EXPECT_FALSE(sShown.empty());
+    EXPECT_EQ(FileBytes(std::string("\\out\\none") + szSuffix), sShown);
+  }
+}
+
 // The reading by COO with the last document's date: the mirror of the range's documents.
 TEST_F(MemoryRunTest, CooRangeWritesTheMirrorOfItsDocuments) {
   const std::string sFirst = std::to_string(m_days.documents[1].iCoo);
@@ -193,10 +212,34 @@ TEST_F(MemoryRunAttemptsTest, RefusedReadingGivesTheFilesOfTheSecondJob) {
   ASSERT_FALSE(trace.empty());
   EXPECT_NE(std::find(trace.begin(), trace.end(), "0942"), trace.end()) << "the refused reading";
   const std::vector<std::string> lines = NewLogLines();
-  EXPECT_TRUE(bLogged(lines, "ERRO AO EFETUAR O DOWNLOAD"));
+  // The refusal named right after the first attempt's line, before the second attempt.
+  const auto error = std::find(lines.begin(), lines.end(), "ERRO AO EFETUAR O DOWNLOAD");
+  ASSERT_NE(error, lines.end());
+  ASSERT_NE(error + 1, lines.end());
+  EXPECT_EQ(error[1], kRefused0915);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), kRefused0915), 1) << "the second job succeeded";
   EXPECT_TRUE(bLogged(lines, "SEGUNDA TENTATIVA"));
   EXPECT_NE(std::find(trace.begin(), trace.end(), "0940"), trace.end()) << "the second job by COO";
   EXPECT_TRUE(Exists("\\out\\second_ESP.txt"));
+}
+
+// Both attempts refused: each refusal is named, the first one's before the second attempt.
+TEST_F(MemoryRunAttemptsTest, ARefusedSecondAttemptNamesItsReturnCodeToo) {
+  DayOpenElsewhere();
+  m_memory.FailCommand(0x0940, 0x0703);
+  NewLogLines();
+  EXPECT_EQ(Run("05032024", "05032024", kRangeDates, 0xFF, 0, 0, "\\out\\refused"), 1);
+  EXPECT_EQ(App().LastStatus().iReturnCode, 0x0703);
+  const std::vector<std::string> lines = NewLogLines();
+  const auto second = std::find(lines.begin(), lines.end(),
+                                "INICIANDO O DOWNLOAD DOS BINARIOS DA MEM\xD3RIAS - SEGUNDA TENTATIVA");
+  ASSERT_NE(second, lines.end());
+  EXPECT_NE(std::find(lines.begin(), second, kRefused0915), second);
+  EXPECT_NE(std::find(second, lines.end(),
+                      "Impressora recusou o comando: codigo de retorno 0703 (Intervalo invalido "
+                      "para a leitura da MFD)"),
+            lines.end());
+  EXPECT_FALSE(Exists("\\out\\refused_ESP.txt"));
 }
 
 TEST_F(MemoryRunAttemptsTest, Build501WithoutMovementWritesTheOneLineMirror) {

@@ -128,6 +128,7 @@ const Lines kFailed = {"HLI KORVA_Teste", "HLI {\"a\"}", "HLO {\"1\"}", "Exec"};
 const stFrameCase kFrameCases[] = {
     {"Standard", StandardFrame, kAll, 1, 1, kFailed},
     {"PrinterFree", PrinterFreeFrame, kAll, 0, 1, kAll},
+    {"RootFree", RootFreeFrame, kAll, 0, 1, kAll},
     {"PrinterFreeNoEnd", PrinterFreeNoEndFrame, kAll, 0, 0, kAll},
     {"Report", ReportFrame, kAll, 1, 1, kFailed},
     {"Z",

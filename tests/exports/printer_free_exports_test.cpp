@@ -245,7 +245,9 @@ TEST_F(ExportsTest, ReturnCodeMessageTouchesNeitherTheLogNorTheStatus) {
   EXPECT_EQ(KORVA_Get_Error_Message("9999", szMessage), 1);
   EXPECT_STREQ(szMessage, "Erro nao existente na tabela.");
   EXPECT_EQ(KORVA_Get_Error_Message(nullptr, szMessage), 1);
-  EXPECT_EQ(KORVA_Get_Error_Message("0000", nullptr), 0);
+  // A message with nowhere to go was not given, whether the code is known or not.
+  EXPECT_EQ(KORVA_Get_Error_Message("0000", nullptr), 1);
+  EXPECT_EQ(KORVA_Obter_Mensagem_Erro("9999", nullptr), 1);
   EXPECT_EQ(NewLines(), Lines{});
   EXPECT_EQ(App().LastStatus().iParamError, 3);
   EXPECT_EQ(App().LastStatus().iReturnCode, 5);

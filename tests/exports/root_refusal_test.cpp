@@ -196,5 +196,28 @@ TEST_F(RootRefusalTest, EachCauseRecordsTheRootsOwnCodeAndWritesOneLineOnStandar
   EXPECT_EQ(standardError.Text(), "");
 }
 
+// The version needs nothing under the root: a refused root changes neither its result nor the
+// record, and a null buffer is refused as its argument (257), not as the root (0x0D00).
+TEST_F(RootRefusalTest, TheVersionIsGivenUnderARefusedRoot) {
+  CFakeUsers users(m_sMade + "/home");
+  m_env.SetUserLookup(&users);
+  {
+    CScopedVariables variables({{"NORVANE_ROOT", "norvane"}, {"XDG_DATA_HOME", nullptr}, {"HOME", nullptr}});
+    m_env.SetRoot(DefaultRootFolder(users));
+  }
+  ForgetRootNotice();
+  CCapturedStandardError standardError(m_sMade + "/stderr.txt");
+  // The root is refused: a call that needs it records its code.
+  EXPECT_EQ(RunFiles(), 1);
+  ASSERT_EQ(Record(), "0d000000000000000000");
+  App().SetStatusAll({.iParamError = 0x0903, .iLinkResult = 3, .iReturnCode = 0x0101});
+  char szVersion[6] = "xxxxx";
+  EXPECT_EQ(KORVA_Obter_Versao_DLL(szVersion), 0);
+  EXPECT_STREQ(szVersion, "4.6.0");
+  EXPECT_EQ(Record(), "00000003000000000101") << "the parameter error cleared, the rest kept";
+  EXPECT_EQ(KORVA_Get_DLL_Version(nullptr), 1);
+  EXPECT_EQ(Record(), "01010000000000000000");
+}
+
 }  // namespace
 }  // namespace norvane::test

@@ -259,6 +259,9 @@ TEST(ReturnMessages, UnknownCodesGiveTheMissMessage) {
   char szOut[kErrorMessageSize];
   EXPECT_EQ(iGetErrorMessage(nullptr, szOut, sizeof szOut), 1);
   EXPECT_STREQ(szOut, kMiss);
+  // Nowhere to write: not given, whether the code is known or not.
+  EXPECT_EQ(iGetErrorMessage("0000", nullptr, sizeof szOut), 1);
+  EXPECT_EQ(iGetErrorMessage("0000", szOut, 0), 1);
 }
 
 TEST(ReturnMessages, LongestMessageFitsAndASmallBufferIsCut) {

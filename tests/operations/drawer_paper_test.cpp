@@ -171,9 +171,69 @@ TEST_F(DrawerPaperTest, CommentLinesSendNothingAndLinesWithoutSeparatorFail) {
   EXPECT_TRUE(Requests().empty());
   EXPECT_EQ(App().iSendFromFile("0911"), 1);
   EXPECT_EQ(App().LastStatus().iLinkResult, 14);
-  EXPECT_EQ(App().iSendFromFileBin("0911"), 1);
-  EXPECT_EQ(App().LastStatus().iLinkResult, 14);
   EXPECT_TRUE(Requests().empty());
+}
+
+// The binary form refuses a line it cannot send as the caller's argument, with a line saying
+// why, before the port is used: also with the port closed. Lines beginning with "/" or ";"
+// are its comments; "#" is none.
+TEST_F(DrawerPaperTest, BinaryLinesThatCannotBeSentAreRefusedAsTheFirstArgument) {
+  LogOn();
+  const std::string sTooMany = "0911|0002" + std::string(19 * 3, '|');
+  struct stCase {
+    const char* szWhat;
+    const char* szLine;
+    int32_t iParamError;
+    const char* szWhy;  // the cause line; null: the generic line alone
+  } kCases[] = {
+      {"null", nullptr, 0x0101, nullptr},
+      {"empty", "", 0x0601, nullptr},
+      {"tabs and line feeds alone", "\t\n", 0x0701, "sem o separador"},
+      {"a # comment", "# comentario", 0x0701, "sem o separador"},
+      {"a # comment with a separator", "# a|b", 0x0701, "digitos hexadecimais"},
+      {"no separator", "0911", 0x0701, "sem o separador"},
+      {"a bad hexadecimal digit", "0911|0002|4G", 0x0701, "digitos hexadecimais"},
+      {"an odd number of digits", "0911|0002|414", 0x0701, "digitos hexadecimais"},
+      {"a code of three digits", "091|0002|41", 0x0701, "digitos hexadecimais"},
+      {"more than 20 items", sTooMany.c_str(), 0x0701, "itens demais"},
+  };
+  for (bool bOpen : {true, false}) {
+    if (!bOpen) App().iClosePort();
+    for (const stCase& c : kCases) {
+      SCOPED_TRACE(std::string(c.szWhat) + (bOpen ? ", port open" : ", port closed"));
+      App().SetStatusAll({.iLinkResult = 3, .iReturnCode = 0x0A01});
+      NewLogLines();
+      EXPECT_EQ(KORVA_Send_From_File_Bin(c.szLine), 1);
+      const stLastStatus& status = App().LastStatus();
+      EXPECT_EQ(status.iParamError, c.iParamError);
+      EXPECT_EQ(status.iLinkResult, 0) << "not a link failure";
+      EXPECT_EQ(status.iReturnCode, 0);
+      EXPECT_TRUE(Requests().empty());
+      const std::vector<std::string> lines = NewLogLines();
+      const auto has = [&](const std::string& sText) {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& sLine) {
+          return sLine.find(sText) != std::string::npos;
+        });
+      };
+      char szGeneric[64];
+      std::snprintf(szGeneric, sizeof szGeneric, "codigo 0x%04X", c.iParamError);
+      EXPECT_TRUE(has(std::string("Parametro recusado: argumento 1, classe ")) && has(szGeneric));
+      if (c.szWhy != nullptr) {
+        EXPECT_TRUE(has(std::string("Linha de comando recusada: ")) && has(c.szWhy));
+      }
+    }
+  }
+  Connect();
+  m_sim.ClearTrace();
+  // The comment forms send nothing and succeed; a good line still goes.
+  for (const char* szComment : {"; comentario", "/ comentario", "\t;0911"}) {
+    SCOPED_TRACE(szComment);
+    EXPECT_EQ(KORVA_Send_From_File_Bin(szComment), 0);
+    EXPECT_EQ(App().LastStatus().iParamError, 0);
+  }
+  EXPECT_TRUE(Requests().empty());
+  EXPECT_EQ(KORVA_Send_From_File_Bin("0911|0002|4142"), 0);
+  EXPECT_EQ(Requests(), std::vector<std::string>{"0911/0002"});
 }
 
 TEST_F(DrawerPaperTest, ReplyLineTranslatesACopyOfTheLineAndTheReplyBack) {
