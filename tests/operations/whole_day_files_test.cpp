@@ -307,7 +307,7 @@ TEST_F(WholeDayFilesTest, ASalesTextsReachTheDayFileAsThePrinterGotThem) {
 // the ticket's first item: the sale is 0 and its status record shows the journal's loss
 // (0x0800), not the query's refusal, with a log line; the day is marked, and the Z makes no
 // Ato COTEPE file of it (never one with a blank item or a day total of 0) and says why. With a
-// second item, that one is recorded and the day stays marked.
+// second item, that one is recorded and the gap before it logged.
 class WholeDayLostItemTest : public WholeDayFilesTest {
  protected:
   void RunWithTheFirstItemLost(const std::vector<stTicketItem>& items) {
@@ -332,6 +332,9 @@ class WholeDayLostItemTest : public WholeDayFilesTest {
                        "para TA (enlace 0, retorno 0A01); nada gravado em "));
     EXPECT_TRUE(Logged("e dia marcado como inconsistente"));
     EXPECT_TRUE(Logged("Jornada: 1 grava\xE7\xE3o(\xF5" "es) da jornada falharam nesta chamada"));
+    if (items.size() > 1) {
+      EXPECT_TRUE(Logged("Jornada: item 2 gravado depois do item 0; dia marcado como inconsistente"));
+    }
 
     for (const std::string& sName : created) EXPECT_EQ(sName.find(".D3O"), std::string::npos);
     // The generation log says the day's file was not made.
