@@ -337,7 +337,8 @@ bool CFiscalJournal::bDayPlausibleOpen(std::string& sWhy) {
     const bool bFiscal = document.iCcf != 0;
     if (bFiscal && bHasValue(document) &&
         (header.iItemWritePos <= kJournalItemTableOffset ||
-         !bReadAt(kJournalItemTableOffset, ab, kJournalItemSize) || ab[kJournalItemDescriptionOffset] == 0)) {
+         !bReadAt(kJournalItemTableOffset, ab, kJournalItemSize) ||
+         ab[kJournalItemDescriptionOffset] == 0)) {
       sWhy = At("documento corrente", kJournalDocumentOffset, kCouponWithoutItems);
       return false;
     }

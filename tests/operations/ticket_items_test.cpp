@@ -214,20 +214,23 @@ TEST_F(TicketItemsTest, TheJournalRecordsEachTextAsThePrinterGotIt) {
        "AddItem(1, 002, A\xC7UCAR  , 1, U, 100, F1 , A, 3, 2)"},
       {eSale::kEndMarked, "003", "OLEO\t900ML\x7F", "UN", {"003", "OLEO900ML\x7F", "UN"},
        "AddItem(1, 003, OLEO900ML, 1, UN, 100, F1 , A, 3, 2)"},
-      {eSale::kWithDecimals, "789-12.34\t", "SAL\nGROSSO\x7F", "K G", {"789-12.34", "SALGROSSO", "KG"},
+      {eSale::kWithDecimals, "789-12.34\t", "SAL\nGROSSO\x7F", "K G",
+       {"789-12.34", "SALGROSSO", "KG"},
        "AddItem(1, 789-12.34, SALGROSSO, 1, KG, 100, F1 , A, 3, 2)"},
   };
   for (const stCase& c : kCases) {
     SCOPED_TRACE(c.szRecorded);
     uint16_t wCommand = 0x0A02;
     if (c.eKind == eSale::kItem) {
-      EXPECT_EQ(App().iVenderItem(c.szCode, c.szDescription, "1", 3, c.szUnit, "100", 2, "FF", 1), 0);
-    } else if (c.eKind == eSale::kEndMarked) {
-      EXPECT_EQ(App().iVenderItemEX(c.szCode, c.szDescription, "1", 3, c.szUnit, "100", 2, "FF", 1, 1),
+      EXPECT_EQ(App().iVenderItem(c.szCode, c.szDescription, "1", 3, c.szUnit, "100", 2, "FF", 1),
                 0);
+    } else if (c.eKind == eSale::kEndMarked) {
+      EXPECT_EQ(
+          App().iVenderItemEX(c.szCode, c.szDescription, "1", 3, c.szUnit, "100", 2, "FF", 1, 1), 0);
     } else {
       wCommand = 0x0A12;
-      EXPECT_EQ(App().iVenderItemAD(c.szCode, c.szDescription, "1", 3, c.szUnit, "100", 2, "FF", 1, 2, 1),
+      EXPECT_EQ(App().iVenderItemAD(c.szCode, c.szDescription, "1", 3, c.szUnit, "100", 2, "FF", 1,
+                                    2, 1),
                 0);
     }
     const std::vector<std::string> params = LastParams(wCommand);

@@ -333,7 +333,8 @@ class WholeDayLostItemTest : public WholeDayFilesTest {
     EXPECT_TRUE(Logged("e dia marcado como inconsistente"));
     EXPECT_TRUE(Logged("Jornada: 1 grava\xE7\xE3o(\xF5" "es) da jornada falharam nesta chamada"));
     if (items.size() > 1) {
-      EXPECT_TRUE(Logged("Jornada: item 2 gravado depois do item 0; dia marcado como inconsistente"));
+      EXPECT_TRUE(
+          Logged("Jornada: item 2 gravado depois do item 0; dia marcado como inconsistente"));
     }
 
     for (const std::string& sName : created) EXPECT_EQ(sName.find(".D3O"), std::string::npos);
@@ -353,7 +354,8 @@ TEST_F(WholeDayLostItemTest, ATicketOfOneLostItemGivesNoFile) {
 }
 
 TEST_F(WholeDayLostItemTest, ATicketWhoseFirstItemIsLostGivesNoFile) {
-  RunWithTheFirstItemLost({{"001", "CAFE 500G", "UN", "1299", "TA"}, {"002", "PAO", "UN", "748", "TA"}});
+  RunWithTheFirstItemLost(
+      {{"001", "CAFE 500G", "UN", "1299", "TA"}, {"002", "PAO", "UN", "748", "TA"}});
 }
 
 // The PAF-ECF and Sintegra files switched on in the settings file alone: a library starts each
