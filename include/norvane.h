@@ -198,7 +198,8 @@ extern "C" {
  *
  * A call whose journal write failed (a full disk, a temp_ctp.lck not this user's regular file) or
  * whose record the journal refused (a payment form not in the printer's table, an item without
- * description, a 21st payment, a full item table, a total beyond 64 bits) keeps the printer's
+ * description, a 21st payment, a full item table, a total beyond 64 bits, an item sold with a T or
+ * S tax code whose rate the printer's table did not give right after the sale) keeps the printer's
  * result, since the printer did print and a sale or a Z must not be repeated, and records parameter
  * error 0x0800 with a log line. The journal's day is then marked inconsistent, and the first
  * document of the next day sets aside a day the printer has reduced since; an inconsistent day's
@@ -1031,18 +1032,19 @@ int KORVA_Fiscal_Dados_Usuario(const char* szConsumerId, const char* szConsumerN
  * @copydetails KORVA_Fiscal_Dados_Consumidor */
 int KORVA_Send_Customer_Data(const char* szConsumerId, const char* szConsumerName, const char* szAddress1, const char* szAddress2, int iConsumerMode);
 
-/** Sells an item on the open fiscal ticket.
+/** Sells an item on the open fiscal ticket; while an automatic file is on, the journal records its
+ * code, description and unit as the printer got them.
  *
  * @param[in] szCode Item code, up to 20 characters (a longer one is cut to its first 20); only
  *     letters and digits are kept.
  * @param[in] szDescription Description, up to 255 characters: a longer one is cut (a 399-character
- *     description goes out as its first 255); control characters are removed.
+ *     description goes out as its first 255); control characters and DEL (0x7F) are removed.
  * @param[in] szQuantity Quantity as digits only, up to 7 ("1500" with 3 decimals is 1,500); a
  *     longer text is refused (0x0703: class 7, argument 3) and nothing is sent; sent rescaled to
  *     the printer's quantity decimals.
  * @param[in] iQuantityDecimals Decimal places of szQuantity.
- * @param[in] szUnit Unit, up to 3 characters (a longer one is cut to 3), blanks removed; empty is
- *     "UN".
+ * @param[in] szUnit Unit, up to 3 characters (a longer one is cut to 3), blanks, control characters
+ *     and DEL removed; empty is "UN".
  * @param[in] szUnitPrice Unit price as digits only, up to 8 ("199" with 2 decimals is 1,99); a
  *     longer text is refused (0x0706: class 7, argument 6) and nothing is sent; sent rescaled to
  *     the printer's price decimals.
@@ -1075,13 +1077,13 @@ int KORVA_Vender_Item(const char* szCode, const char* szDescription, const char*
 
 /** Sells an item with its decimal places, rounding and last-item flag sent to the printer as given.
  *
- * @param[in] szCode Item code, sent as given.
+ * @param[in] szCode Item code, sent as given but for control characters and DEL (0x7F), which are
+ *     removed.
  * @param[in] szDescription Description, up to 255 characters (a longer one is cut to its first
- *     255).
+ *     255); control characters and DEL are removed.
  * @param[in] szQuantity Quantity as digits only, sent as given.
  * @param[in] iQuantityDecimals Decimal places of szQuantity, one digit (0 to 9).
- * @param[in] szUnit Unit, up to 3 characters (a longer one is cut to 3), blanks removed; empty is
- *     "UN".
+ * @param[in] szUnit Unit as for KORVA_Fiscal_Vender_Item().
  * @param[in] szUnitPrice Unit price as digits only, sent as given.
  * @param[in] iPriceDecimals Decimal places of szUnitPrice, one digit (0 to 9).
  * @param[in] szTaxCode Tax code as for KORVA_Fiscal_Vender_Item().
@@ -1110,11 +1112,12 @@ int KORVA_Sell_Item_AD(const char* szCode, const char* szDescription, const char
 /** Sells an item, optionally marking the end of its description.
  *
  * @param[in] szCode Item code, as for KORVA_Fiscal_Vender_Item().
- * @param[in] szDescription Description; with bEndMark it is cut to 232 characters and ended with
- *     the byte 0x7F.
+ * @param[in] szDescription Description as for KORVA_Fiscal_Vender_Item(); with bEndMark it is cut
+ *     to 232 characters and, its control characters and DEL removed, ended with the byte 0x7F,
+ *     which the journal does not record.
  * @param[in] szQuantity Quantity as digits only (see KORVA_Fiscal_Vender_Item()).
  * @param[in] iQuantityDecimals Decimal places of szQuantity.
- * @param[in] szUnit Unit, up to 3 characters (a longer one is cut to 3); empty is "UN".
+ * @param[in] szUnit Unit as for KORVA_Fiscal_Vender_Item().
  * @param[in] szUnitPrice Unit price as digits only.
  * @param[in] iPriceDecimals Decimal places of szUnitPrice.
  * @param[in] szTaxCode Tax code as for KORVA_Fiscal_Vender_Item().

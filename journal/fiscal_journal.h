@@ -155,6 +155,7 @@ class CFiscalJournal : public IFiscalJournal {
   int iSubtotalSurcharge(int64_t llAmount, char cKind) override;
   int iMarkCancelled() override;
   int iCheckDocIdentity(int32_t iCoo, int32_t iCcf, int32_t iGnf) override;
+  int iRecordLost(const char* szWhy) override;
   int iAddItem(int32_t iItemNumber, const char* szCode, const char* szDescription,
                int32_t iQuantity, const char* szUnit, int64_t llUnitPrice, const char* szTax,
                char cRounding, char cQuantityDecimals, char cPriceDecimals) override;

@@ -3,7 +3,8 @@
 // files only when every record is what the recorder writes: records that fill the record area up
 // to the header's end, each exactly as its encoder writes it (no bytes behind a text's end), texts
 // without control bytes, indicators within their set, amounts and counters within the range of
-// the fields they go to, and cursors inside the file.
+// the fields they go to, cursors inside the file, and no fiscal coupon with a value but without
+// items (an item the printer sold and the journal lost).
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
@@ -179,6 +180,10 @@ bool bAsEncoded(const uint8_t* pb, size_t nSize, Record& record, void (*decode)(
   return std::memcmp(pb, abAgain, nSize) == 0;
 }
 
+// A fiscal coupon with a value must be followed by its items: none means one was lost.
+constexpr char kCouponWithoutItems[] = "cupom fiscal com valor e sem itens";
+bool bHasValue(const stJournalDocument& d) { return d.llSubtotal != 0 || d.llNetTotal != 0; }
+
 // The fault of a record of the record area or a table, by its tag; empty when it holds.
 std::string RecordFault(uint8_t bTag, const uint8_t* pb) {
   switch (bTag) {
@@ -276,6 +281,7 @@ bool CFiscalJournal::bDayPlausibleOpen(std::string& sWhy) {
     }
     return reinterpret_cast<const uint8_t*>(sWindow.data()) + (llOffset - llWindowStart);
   };
+  int64_t llCouponDue = -1;  // a coupon with a value whose first item has not come yet
   for (int64_t llPos = kJournalRecordAreaOffset; llPos < llEnd;) {
     const uint8_t* pTag = view(llPos, 1);
     if (pTag == nullptr) {
@@ -301,7 +307,18 @@ bool CFiscalJournal::bDayPlausibleOpen(std::string& sWhy) {
       sWhy = At("registro", llPos, sFault);
       return false;
     }
+    if (llCouponDue >= 0 && bTag != 'A') break;
+    llCouponDue = -1;
+    if (bTag == 'M') {
+      stJournalDocument d;
+      DecodeJournalDocument(pBody, d);
+      if (bHasValue(d)) llCouponDue = llPos;
+    }
     llPos += 1 + static_cast<int64_t>(nBody);
+  }
+  if (llCouponDue >= 0) {
+    sWhy = At("registro", llCouponDue, kCouponWithoutItems);
+    return false;
   }
 
   // The open document, its items and payments: a saved day's walk ends with them.
@@ -318,6 +335,13 @@ bool CFiscalJournal::bDayPlausibleOpen(std::string& sWhy) {
       return false;
     }
     const bool bFiscal = document.iCcf != 0;
+    if (bFiscal && bHasValue(document) &&
+        (header.iItemWritePos <= kJournalItemTableOffset ||
+         !bReadAt(kJournalItemTableOffset, ab, kJournalItemSize) ||
+         ab[kJournalItemDescriptionOffset] == 0)) {
+      sWhy = At("documento corrente", kJournalDocumentOffset, kCouponWithoutItems);
+      return false;
+    }
     for (int64_t llSlot = kJournalItemTableOffset; llSlot < header.iItemWritePos; llSlot += kJournalItemSize) {
       if (!bReadAt(static_cast<uint64_t>(llSlot), ab, kJournalItemSize) || ab[kJournalItemDescriptionOffset] == 0) break;
       if (std::string sFault = RecordFault(bFiscal ? 'A' : 'P', ab); !sFault.empty()) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "frame/library_log.h"
 #include "frame/number_routines.h"
 #include "journal/fiscal_journal.h"
 #include "journal/journal_arithmetic.h"
@@ -57,7 +58,12 @@ int CFiscalJournal::iAddItem(int32_t iItemNumber, const char* szCode, const char
     } else {
       if (iItemNumber > 1) {
         ReadItemSlot(0);
-        if (stItem.iNumber != iItemNumber - 1) stHeader.iInconsistent = 1;
+        if (stItem.iNumber != iItemNumber - 1) {
+          // The day's files are refused for it: said here, where it is found.
+          LibraryLogf("Jornada: item %d gravado depois do item %d; dia marcado como inconsistente",
+                      iItemNumber, stItem.iNumber);
+          stHeader.iInconsistent = 1;
+        }
       }
       stJournalItem& item = stItem;
       item = stJournalItem{};

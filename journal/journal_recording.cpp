@@ -64,6 +64,18 @@ void CFiscalJournal::CheckCursors(bool bMark) {
   }
 }
 
+int CFiscalJournal::iRecordLost(const char* szWhy) {
+  iOpenJournal();
+  if (bBeginRecording()) {
+    RefuseRecord(szWhy);
+  } else {
+    // Not recordable now: the close counts the lost write, or the journal is a saved one.
+    LibraryLogf("Jornada: %s; nada gravado em %s", szWhy, szJournalPath);
+  }
+  CloseJournal();
+  return 0;
+}
+
 void CFiscalJournal::RefuseRecord(const char* szWhy) {
   LibraryLogf("Jornada: %s; nada gravado em %s e dia marcado como inconsistente", szWhy,
               szJournalPath);

@@ -133,6 +133,10 @@ class IFiscalJournal {
   virtual int iCheckDocIdentity(int32_t /*iCoo*/, int32_t /*iCcf*/, int32_t /*iNonFiscal*/) {
     return 0;
   }
+  // A step the printer carried out whose record cannot be made (what it needs could not be
+  // read): nothing is recorded of it; logged with szWhy, the day marked and counted as a failed
+  // write, as a refused record is.
+  virtual int iRecordLost(const char* /*szWhy*/) { return 0; }
   virtual int iAddItem(int32_t /*iItemNumber*/, const char* /*szCode*/,
                        const char* /*szDescription*/, int32_t /*iQuantity*/,
                        const char* /*szUnit*/, int64_t /*llUnitPrice*/, const char* /*szTax*/,

@@ -85,6 +85,11 @@ int iTaxCodeToSend(CNorvaneApp& app, const char* szTaxCode, bool bWithDecimals,
   return 0;
 }
 
+bool bTaxTextNeedsRate(std::string_view sent) {
+  const int iFirst = sent.empty() ? 0 : iToUpper(static_cast<unsigned char>(sent[0]));
+  return iFirst == 'T' || iFirst == 'S';
+}
+
 std::string JournalTaxText(std::string_view sent, std::string_view table) {
   char cFirst = sent.empty() ? '\0' : static_cast<char>(iToUpper(static_cast<unsigned char>(sent[0])));
   char cSecond = sent.size() > 1 ? sent[1] : '\0';

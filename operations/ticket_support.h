@@ -45,6 +45,8 @@ int iTaxCodeToSend(CNorvaneApp& app, const char* szTaxCode, bool bWithDecimals,
                    std::string& sCode);
 // The journal's tax text for the code sent, from the tax-rate table text.
 std::string JournalTaxText(std::string_view sent, std::string_view table);
+// Whether that text carries a rate of the table (a T or S code); any other is made without it.
+bool bTaxTextNeedsRate(std::string_view sent);
 
 // The payment code sent for a payment given by code or by name: 0 with the code in sCode, or
 // the payment table's failure.

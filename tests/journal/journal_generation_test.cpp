@@ -153,6 +153,27 @@ TEST(JournalGeneration, ACorruptOrIncompleteDayIsRefused) {
   }
 }
 
+// A fiscal coupon with a value but no item (an item the printer sold and the journal lost) is
+// refused as a corrupt day, whether in the record area or still the current document: no file
+// is made with a blank item in its place, and the journal stays.
+TEST(JournalGeneration, ACouponWithAValueButNoItemIsRefused) {
+  for (const bool bFlushed : {true, false}) {
+    SCOPED_TRACE(bFlushed ? "in the record area" : "the current document");
+    CGeneratedDay day;
+    day.journal.iOpenDocument(124, 84, 0, "20240315");
+    day.journal.iSetDocSubtotal(500);
+    day.journal.iSetDocFinalValue(500);
+    if (bFlushed) day.journal.iOpenDocument(125, 85, 0, "20240315");
+    const std::string sJournal = day.Journal();
+    EXPECT_EQ(1, day.journal.iGenerateFiles(kMfPath, 1, 1, 1, 0, 1));
+    EXPECT_FALSE(day.bHasOutput(kCtpName));
+    EXPECT_FALSE(day.bHasOutput(kSinName));
+    EXPECT_EQ("Arquivo COTEPE n\xE3o gerado. Arquivo de dados corrompido", day.OutputLog());
+    EXPECT_EQ(1, day.LogLines("cupom fiscal com valor e sem itens")) << day.LogText();
+    EXPECT_EQ(sJournal, day.Journal());
+  }
+}
+
 // An output that the file layer fails to write costs every file of the generation (they are
 // finished together); even with rotation asked, the day stays in the journal.
 TEST(JournalGeneration, AnUnfinishedOutputMakesNoFileAndKeepsTheJournal) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "link/frame_protocol.h"
 #include "operations/ticket_support.h"
 #include "ticket_fixture.h"
 
@@ -136,13 +137,107 @@ TEST_F(TicketItemsTest, OpeningSendsTheConsumerFirstAndRecordsTheDocument) {
   EXPECT_TRUE(m_ticketJournal.Calls().empty()) << "a refused opening records nothing";
 }
 
-TEST_F(TicketItemsTest, ASaleWhoseJournalStepCannotReadTheTaxTableStillSucceeds) {
+// Only a T or S code's journal text carries a rate of the tax-rate table: any other item is
+// recorded without asking for it. A table refused or still busy right after the printer sold a
+// T item leaves the sale 0 with the sale's own status words, and the journal is told the item
+// is lost, never given it without its rate.
+TEST_F(TicketItemsTest, AnItemWhoseTaxTableCannotBeReadAfterTheSaleIsToldToTheJournal) {
   App().stSettings_.bCAT52 = 1;
+  m_sim.SetReply(0x0A02, 0x0000, Reply({"7"}, 0, 0, kTicketOpen));
   m_sim.SetReply(0x0542, 0x0000, Reply({}, 0x0A01));
-  m_sim.SetReply(0x0A02, 0x0000, Reply({"7"}));
+  Requests();
   EXPECT_EQ(Sell("1", 3, "UN", "1", "FF"), 0);
-  EXPECT_TRUE(m_ticketJournal.Calls().empty());
+  EXPECT_EQ(Requests(), (std::vector<std::string>{"0A02/0000", "0586/0000"}));
+  EXPECT_EQ(m_ticketJournal.Calls(),
+            std::vector<std::string>{"AddItem(7, 7891, ITEM, 1, UN, 1, F1 , A, 3, 2)"});
+
+  // Busy frames 2 s apart until the link gives the table up, ten minutes on.
+  constexpr uint32_t kGapMs = 2000;
+  stSimReply busy = Reply({}, 0x0A01);
+  busy.eFault = eSimFault::kLateBusyFrames;
+  busy.iBusyFrames = static_cast<int>(CSerialLink::kBusyAnswerMaxMs / kGapMs) + 1;
+  struct stCase {
+    const char* szWhat;
+    stSimReply table;
+    const char* szLost;
+  };
+  const stCase kCases[] = {
+      {"refused", Reply({}, 0x0A01),
+       "RecordLost(item 7 vendido sem registro: tabela de al\xEDquotas n\xE3o lida para TA "
+       "(enlace 0, retorno 0A01))"},
+      {"busy", busy,
+       "RecordLost(item 7 vendido sem registro: tabela de al\xEDquotas n\xE3o lida para TA "
+       "(enlace 28, retorno 0000))"},
+  };
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(c.szWhat);
+    m_sim.QueueReply(0x0542, 0x0000, c.table);
+    m_sim.SetLateFrameGapMs(kGapMs);
+    EXPECT_EQ(Sell("1", 3, "UN", "1", "TA"), 0);
+    EXPECT_EQ(m_ticketJournal.Calls(), std::vector<std::string>{c.szLost});
+    const stLastStatus& status = App().LastStatus();
+    EXPECT_EQ(status.iLinkResult, 0);
+    EXPECT_EQ(status.iReturnCode, 0);
+    EXPECT_EQ(status.iFiscalStatus, kTicketOpen);
+    // The printer finishes the table it was busy with.
+    m_sim.SetLateFrameGapMs(0);
+    while (m_sim.LateFramesOwed() > 0) m_sim.Settle();
+    App().iClosePort();
+    Connect();
+    Requests();
+  }
   EXPECT_EQ(Sell("1", 3, "UN", "1", "1800"), 1) << "a digit code needs the table first";
+  EXPECT_TRUE(m_ticketJournal.Calls().empty());
+}
+
+// The journal records each text as the printer got it: code, description and unit without
+// the bytes each sale removes (control bytes and DEL; a code's signs where only letters and
+// digits go), the description translated back from the printer's page, the end mark left out.
+TEST_F(TicketItemsTest, TheJournalRecordsEachTextAsThePrinterGotIt) {
+  App().stSettings_.bCAT52 = 1;
+  App().iPrinterFamily = 1;  // the sale with decimals sends its own command
+  m_sim.SetReply(0x0A02, 0x0000, Reply({"1"}, 0, 0, kTicketOpen));
+  m_sim.SetReply(0x0A12, 0x0000, Reply({"1"}, 0, 0, kTicketOpen));
+  enum class eSale { kItem, kEndMarked, kWithDecimals };
+  struct stCase {
+    eSale eKind;
+    const char *szCode, *szDescription, *szUnit;
+    std::vector<std::string> sent;  // code, description and unit
+    const char* szRecorded;
+  };
+  const stCase kCases[] = {
+      {eSale::kItem, "789-12.34", "ARROZ\tTIPO 1", "UN", {"7891234", "ARROZTIPO 1", "UN"},
+       "AddItem(1, 7891234, ARROZTIPO 1, 1, UN, 100, F1 , A, 3, 2)"},
+      {eSale::kItem, "0\t01", "FEIJAO\r\nPRETO\x7F", "K\tG", {"001", "FEIJAOPRETO", "KG"},
+       "AddItem(1, 001, FEIJAOPRETO, 1, KG, 100, F1 , A, 3, 2)"},
+      {eSale::kItem, "002", "A\x01\x1B\x1F" "\xC7UCAR \x80", "U\x7F", {"002", "A\x80UCAR  ", "U"},
+       "AddItem(1, 002, A\xC7UCAR  , 1, U, 100, F1 , A, 3, 2)"},
+      {eSale::kEndMarked, "003", "OLEO\t900ML\x7F", "UN", {"003", "OLEO900ML\x7F", "UN"},
+       "AddItem(1, 003, OLEO900ML, 1, UN, 100, F1 , A, 3, 2)"},
+      {eSale::kWithDecimals, "789-12.34\t", "SAL\nGROSSO\x7F", "K G",
+       {"789-12.34", "SALGROSSO", "KG"},
+       "AddItem(1, 789-12.34, SALGROSSO, 1, KG, 100, F1 , A, 3, 2)"},
+  };
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(c.szRecorded);
+    uint16_t wCommand = 0x0A02;
+    if (c.eKind == eSale::kItem) {
+      EXPECT_EQ(App().iVenderItem(c.szCode, c.szDescription, "1", 3, c.szUnit, "100", 2, "FF", 1),
+                0);
+    } else if (c.eKind == eSale::kEndMarked) {
+      EXPECT_EQ(
+          App().iVenderItemEX(c.szCode, c.szDescription, "1", 3, c.szUnit, "100", 2, "FF", 1, 1), 0);
+    } else {
+      wCommand = 0x0A12;
+      EXPECT_EQ(App().iVenderItemAD(c.szCode, c.szDescription, "1", 3, c.szUnit, "100", 2, "FF", 1,
+                                    2, 1),
+                0);
+    }
+    const std::vector<std::string> params = LastParams(wCommand);
+    EXPECT_EQ((std::vector<std::string>{params.at(0), params.at(1), params.at(3)}), c.sent);
+    EXPECT_EQ(m_ticketJournal.Calls(), std::vector<std::string>{c.szRecorded});
+  }
+  EXPECT_EQ(Requests().size(), std::size(kCases) + 1) << "the sales and the rounding, no table";
 }
 
 TEST_F(TicketItemsTest, TheJournalTaxTextOfEachKindOfCode) {

@@ -102,21 +102,34 @@ class WholeDayFilesTest : public CFiscalDayTest {
   // One ticket of two items: the printer numbers the items and answers the subtotal and close.
   void SellTicket(int iCoo, const std::string& sFirstTotal, const std::string& sSecondTotal,
                   const std::string& sTotal) {
+    SellTicketOf(iCoo,
+                 {{"001", "CAFE 500G", "UN", sFirstTotal, "1800"},
+                  {"002", "ACUCAR 1KG", "UN", sSecondTotal, "1800"}},
+                 sTotal);
+  }
+  // A sale's code, description, unit, unit price (cents, of one unit) and tax code.
+  struct stTicketItem {
+    std::string sCode, sDescription, sUnit, sPrice, sTax;
+  };
+  // One ticket of these items, numbered 1 on by the printer, paid in cash.
+  void SellTicketOf(int iCoo, const std::vector<stTicketItem>& items, const std::string& sTotal) {
     // The printer's counters with this ticket's COO and CCF.
     m_sim.SetReply(0x0907, 0x0000,
                    Counters({std::to_string(iCoo), "45", "7", "3", "2", "1", "9",
                              std::to_string(iCoo - 100), "1", "120", "0", "4"}));
-    m_sim.QueueReply(0x0A02, 0x0000, Reply({"1"}, 0, 0, 0x0001));
-    m_sim.QueueReply(0x0A02, 0x0000, Reply({"2"}, 0, 0, 0x0001));
+    for (size_t i = 0; i < items.size(); ++i) {
+      m_sim.QueueReply(0x0A02, 0x0000, Reply({std::to_string(i + 1)}, 0, 0, 0x0001));
+    }
     m_sim.SetReply(0x090C, 0x0000, Reply({"0", "0", sTotal}));
     m_sim.SetReplyAnyExtension(0x0A06, Reply({std::to_string(iCoo), sTotal, "0"}));
     ASSERT_EQ(KORVA_Fiscal_Abrir_Cupom("", "", "", "", 1), 0);
-    ASSERT_EQ(KORVA_Fiscal_Vender_Item("001", "CAFE 500G", "1", 0, "UN", sFirstTotal.c_str(), 2,
-                                       "1800", 1),
-              0);
-    ASSERT_EQ(KORVA_Fiscal_Vender_Item("002", "ACUCAR 1KG", "1", 0, "UN", sSecondTotal.c_str(), 2,
-                                       "1800", 1),
-              0);
+    for (const stTicketItem& item : items) {
+      ASSERT_EQ(KORVA_Fiscal_Vender_Item(item.sCode.c_str(), item.sDescription.c_str(), "1", 0,
+                                         item.sUnit.c_str(), item.sPrice.c_str(), 2,
+                                         item.sTax.c_str(), 1),
+                0);
+      m_saleStatus.push_back(App().LastStatus());
+    }
     ASSERT_EQ(KORVA_Fiscal_Pagamento("01", sTotal.c_str(), 2, "", ""), 0);
     ASSERT_EQ(KORVA_Fiscal_Fechar_Cupom(1, 0), 0);
   }
@@ -138,14 +151,20 @@ class WholeDayFilesTest : public CFiscalDayTest {
   // The day as the issue ran it, after the Sintegra company data: the day opening, two tickets
   // and an X reading, then the Z; the names of the files the Z added to the output folder.
   std::vector<std::string> RunTheDay() {
+    return RunADay([this] {
+      SellTicket(124, "1299", "0200", "1499");
+      SellTicket(125, "0348", "0200", "0548");
+    });
+  }
+  // The same day with these sales.
+  std::vector<std::string> RunADay(const std::function<void()>& sales) {
     EXPECT_EQ(KORVA_Config_Dados_Sintegra("PADARIA BOM PAO", "RUA DAS FLORES", "12", "", "CENTRO",
                                           "SAO PAULO", "01234567", "SP", "", "1133334444", "JOAO"),
               0);
     App().iClosePort();
     EXPECT_EQ(KORVA_Serial_Abrir_Porta(9600, kSimPort), 0);
     EXPECT_EQ(KORVA_Abrir_Dia(), 0);
-    SellTicket(124, "1299", "0200", "1499");
-    SellTicket(125, "0348", "0200", "0548");
+    sales();
     EXPECT_EQ(KORVA_RelatorioFiscal_LeituraX(), 0);
     const std::vector<std::string> before = OutputFileNames();
     NewLogLines();
@@ -160,6 +179,8 @@ class WholeDayFilesTest : public CFiscalDayTest {
 
   CSimMemory m_memory;
   stKorvaPaths m_paths{};
+  // The status record after each sale of SellTicketOf, in order.
+  std::vector<stLastStatus> m_saleStatus;
 };
 
 // The items of the two tickets, by COO and item number, as each file must carry them.
@@ -232,6 +253,109 @@ TEST_F(WholeDayFilesTest, TheReducedDayGivesItsCotepePafAndSintegraFilesWithTheT
   EXPECT_EQ(sin.Count("90"), 1u);
   EXPECT_EQ(sin.First("10").Trimmed("company name"), "PADARIA BOM PAO") << OutputFile("Sintegra_13032024.txt");
   EXPECT_EQ(sin.First("10").Trimmed("city"), "SAO PAULO");
+}
+
+// A sale's texts with control bytes, DEL and signs: the printer gets them without what the sale
+// removes, the journal records what the printer got, and the Z makes the day's Ato COTEPE file
+// with each item as the printer registered it.
+TEST_F(WholeDayFilesTest, ASalesTextsReachTheDayFileAsThePrinterGotThem) {
+  ASSERT_EQ(KORVA_Config_Habilita_CAT52_Auto(1), 0);
+  struct stCase {
+    stTicketItem given;
+    std::string sSent;        // code, description (code page 850) and unit the printer got
+    std::string sRegistered;  // code, description and unit of the item's E15
+  };
+  const stCase kCases[] = {
+      {{"001", "ARROZ\tTIPO 1", "UN", "300", "1800"}, "001|ARROZTIPO 1|UN", "001|ARROZTIPO 1|UN"},
+      {{"002", "FEIJAO\r\nPRETO", "KG", "300", "1800"}, "002|FEIJAOPRETO|KG", "002|FEIJAOPRETO|KG"},
+      {{"003", "\x01OLEO\x1B 900ML\x1F", "UN", "300", "1800"}, "003|OLEO 900ML|UN",
+       "003|OLEO 900ML|UN"},
+      {{"004", "SAL\x7F GROSSO", "UN", "300", "1800"}, "004|SAL GROSSO|UN", "004|SAL GROSSO|UN"},
+      {{"005", "MACARRAO", "P\tC", "300", "1800"}, "005|MACARRAO|PC", "005|MACARRAO|PC"},
+      {{"789-12.34", "A\xC7UCAR", "UN", "300", "1800"}, "7891234|A\x80UCAR|UN",
+       "7891234|A\xC7UCAR|UN"},
+      // A character the printer's page lacks prints blank, and is registered so.
+      {{"0\t07", "CAF\x80 X", "UN", "247", "1800"}, "007|CAF  X|UN", "007|CAF  X|UN"},
+  };
+  std::vector<stTicketItem> items;
+  for (const stCase& c : kCases) items.push_back(c.given);
+  const std::vector<std::string> created = RunADay([&] { SellTicketOf(124, items, "2047"); });
+  for (const stLastStatus& status : m_saleStatus) EXPECT_EQ(status.iParamError, 0);
+  ASSERT_EQ(created, std::vector<std::string>{"KO000123.D3O"});
+
+  std::vector<std::string> sent;
+  for (const stSimRequest& request : m_sim.Requests()) {
+    if (request.wCommand != 0x0A02) continue;
+    const std::vector<std::string> params = request.Params();
+    sent.push_back(params.at(0) + "|" + params.at(1) + "|" + params.at(3));
+  }
+  const auto ctp = regcheck::CheckBytes(regcheck::eKind::kCotepe, OutputFile("KO000123.D3O"));
+  EXPECT_TRUE(ctp.bClean()) << ctp.FindingsText();
+  const auto e15 = ctp.Records("E15");
+  ASSERT_EQ(sent.size(), std::size(kCases));
+  ASSERT_EQ(e15.size(), std::size(kCases));
+  for (size_t i = 0; i < std::size(kCases); ++i) {
+    EXPECT_EQ(sent[i], kCases[i].sSent);
+    EXPECT_EQ(e15[i]->Trimmed("code") + "|" + e15[i]->Trimmed("description") + "|" +
+                  e15[i]->Trimmed("unit"),
+              kCases[i].sRegistered)
+        << e15[i]->sLine;
+  }
+}
+
+// The tax-rate table that a T code's journal text needs, refused right after the printer sold
+// the ticket's first item: the sale is 0 and its status record shows the journal's loss
+// (0x0800), not the query's refusal, with a log line; the day is marked, and the Z makes no
+// Ato COTEPE file of it (never one with a blank item or a day total of 0) and says why. With a
+// second item, that one is recorded and the gap before it logged.
+class WholeDayLostItemTest : public WholeDayFilesTest {
+ protected:
+  void RunWithTheFirstItemLost(const std::vector<stTicketItem>& items) {
+    ASSERT_EQ(KORVA_Config_Habilita_CAT52_Auto(1), 0);
+    std::vector<std::string> saleLines;
+    const std::vector<std::string> created = RunADay([&] {
+      m_sim.QueueReply(0x0542, 0x0000, Reply({}, 0x0A01));
+      SellTicketOf(124, items, "2047");
+      saleLines = NewLogLines();
+    });
+    ASSERT_EQ(m_saleStatus.size(), items.size());
+    EXPECT_EQ(m_saleStatus[0].iParamError, 0x0800);
+    EXPECT_EQ(m_saleStatus[0].iLinkResult, 0);
+    EXPECT_EQ(m_saleStatus[0].iReturnCode, 0) << "not the refusal of the table's query";
+    for (size_t i = 1; i < items.size(); ++i) EXPECT_EQ(m_saleStatus[i].iParamError, 0);
+    const auto Logged = [&](const std::string& sText) {
+      return std::any_of(saleLines.begin(), saleLines.end(), [&](const std::string& sLine) {
+        return sLine.find(sText) != std::string::npos;
+      });
+    };
+    EXPECT_TRUE(Logged("Jornada: item 1 vendido sem registro: tabela de al\xEDquotas n\xE3o lida "
+                       "para TA (enlace 0, retorno 0A01); nada gravado em "));
+    EXPECT_TRUE(Logged("e dia marcado como inconsistente"));
+    EXPECT_TRUE(Logged("Jornada: 1 grava\xE7\xE3o(\xF5" "es) da jornada falharam nesta chamada"));
+    if (items.size() > 1) {
+      EXPECT_TRUE(
+          Logged("Jornada: item 2 gravado depois do item 0; dia marcado como inconsistente"));
+    }
+
+    for (const std::string& sName : created) EXPECT_EQ(sName.find(".D3O"), std::string::npos);
+    // The generation log says the day's file was not made.
+    std::string sGenerationLogs;
+    for (const char* szFolder : {m_paths.szKorvaPath, m_paths.szKorvaPrinterPath}) {
+      sGenerationLogs += ReadFileBytes(HostOf(std::string(szFolder) + "temp_ctp.log"));
+    }
+    EXPECT_NE(sGenerationLogs.find("Arquivo COTEPE n\xE3o gerado. Arquivo de dados corrompido"),
+              std::string::npos)
+        << sGenerationLogs;
+  }
+};
+
+TEST_F(WholeDayLostItemTest, ATicketOfOneLostItemGivesNoFile) {
+  RunWithTheFirstItemLost({{"001", "CAFE 500G", "UN", "2047", "TA"}});
+}
+
+TEST_F(WholeDayLostItemTest, ATicketWhoseFirstItemIsLostGivesNoFile) {
+  RunWithTheFirstItemLost(
+      {{"001", "CAFE 500G", "UN", "1299", "TA"}, {"002", "PAO", "UN", "748", "TA"}});
 }
 
 // The PAF-ECF and Sintegra files switched on in the settings file alone: a library starts each
