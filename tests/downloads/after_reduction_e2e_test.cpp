@@ -393,6 +393,22 @@ TEST_F(AfterReductionEndToEndTest,
       {"the day-data query refused", [&] { Nth(0x080A, 1, Reply({}, 0x0915)); },
        "01", 0, 0x0800, 0, 0, true, false, kSuccess,
        "LReductionData.dat n\xE3o gravado: Dados da jornada (080A)"},
+      // The day's payment totals are gone once the printer reduces the day: no
+      // file without its E18 records.
+      {"the payment table refused before the reduction",
+       [&] {
+         m_hook = [](const stSimRequest &request) -> std::optional<stSimReply> {
+           if (request.wCommand != 0x0902 || request.wExtension != 0x0000)
+             return std::nullopt;
+           return Reply({}, 0x0915);
+         };
+       },
+       "01", 0, 0x0800, 0, 0, false, true,
+       "Arquivo Ato COTEPE n\xE3o gerado. Dia 13/03/2024: Tabela de meios de "
+       "pagamento n\xE3o lido(a) da impressora (link 0, retorno 0x0915) antes da "
+       "Redu\xE7\xE3o Z; gere-os das mem\xF3rias da impressora "
+       "(KORVA_Obter_Dados_MF_MFD)\r\n",
+       "Arquivos do dia n\xE3o gerados ap\xF3s a Redu\xE7\xE3o Z: Tabela de meios"},
       {"busy past its limit on the counters after the reduction",
        [&] {
          SetLinkCommTimeout(1, 2, 100, 100, 100);
