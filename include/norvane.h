@@ -210,13 +210,13 @@ extern "C" {
  * A Z reduction the printer made keeps its result (0, or 28 for the counters read after it) and
  * tells what the library could not do of its own around it: parameter error 0x0800 beside the last
  * exchange's words, a day-log line, and for each automatic file switched on that was not made one
- * line in temp_ctp.log of the printer's folder naming the day and why (a query around the
- * reduction that failed, the fiscal-memory increment temp_mf_inc.bin not brought up to date or
- * not this user's regular file, a day the journal refuses, a file that must be signed and was not:
- * it never takes its name unsigned). What can still be read after the reduction is read then (the
- * counters, its date and grand total) and the files are made; the day's payment and non-fiscal
- * totals cannot, since the reduction zeroes them, and without them the day's files are made from
- * the printer's memories as above. LReductionData.dat not written is told in the day log.
+ * line in temp_ctp.log of the printer's folder naming the day and why (a query around the reduction
+ * that failed, the fiscal-memory increment temp_mf_inc.bin not brought up to date or not this
+ * user's regular file, a day the journal refuses, a file that must be signed and was not: it never
+ * takes its name unsigned). What can still be read after the reduction is read then (the counters,
+ * its date and grand total) and the files are made; the day's payment and non-fiscal totals cannot,
+ * since the reduction zeroes them, and without them the day's files are made from the printer's
+ * memories as above. LReductionData.dat not written is told in the day log.
  *
  * The newer command set (QRT/ECF) functions return 1 in this build without sending anything and
  * record no status of their own.
