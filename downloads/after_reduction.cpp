@@ -15,6 +15,7 @@
 #include "operations/journal_outcome.h"
 #include "operations/operation_support.h"
 #include "operations/output_sizes.h"
+#include "platform/paths.h"
 #include "platform/run_folder.h"
 #include "writers/writer_output.h"
 
@@ -55,9 +56,13 @@ int CMemoryRuns::iGenerateFilesAfterReducaoZ(stReductionData record) {
   LibraryLogLine("INICIO DA FUN\xC7\xC3O DE GERA\xC7\xC3O DA CAT52 AUTOM\xC1TICA.");
 
   char szClock[kDateTimeSize] = "";  // DDMMYYYYHHMMSS
-  if (m_app.iObterHoraRelogio(szClock) != 0) return 1;
+  if (m_app.iObterHoraRelogio(szClock) != 0) {
+    return iDayFilesNotBegun(m_app, QueryFailedText(m_app, "Rel\xF3gio"));
+  }
   char szGrossSale[kDayGrossSaleSize] = "";
-  if (m_app.iObterVendaBrutaMemoria(szGrossSale) != 0) return 1;
+  if (m_app.iObterVendaBrutaMemoria(szGrossSale) != 0) {
+    return iDayFilesNotBegun(m_app, QueryFailedText(m_app, "Venda bruta do dia"));
+  }
   LibraryLogLine("Leituras Iniciais executadas com sucesso.");
   char szIssDiscount[kIssDiscountSize + 1] = "";
   if (m_app.iObterDescontoIss(szIssDiscount) != 0) szIssDiscount[0] = '\0';
@@ -85,15 +90,23 @@ int CMemoryRuns::iGenerateFilesAfterReducaoZ(stReductionData record) {
   journal.iWriteRzTotals(sGrandTotal.c_str(), sCro.c_str(), szGrossSale, sCrz.c_str());
 
   stKorvaPaths paths{};
-  if (int iResult = m_app.iGetPaths(&paths)) return iResult;
+  if (m_app.iGetPaths(&paths) != 0) return iDayFilesNotBegun(m_app, "Pastas da impressora recusadas");
   std::string sDump = paths.szTempFilesKorvaPrinterPath;
   if (sDump.empty() || sDump.back() != '\\') sDump += '\\';
   sDump += kIncrementFile;
   LibraryLogLine("Inicio do download do bin\xE1rio da MF Incremental.");
   // Held until the journal has read the file: no other run rewrites it in between.
   std::unique_ptr<CFileLock> pIncrementLock = LockKeptFile(sDump);
-  if (!pIncrementLock) return iIncrementInUse(m_app, sDump);
-  if (int iResult = iDownloadMFIncrement(sDump.c_str())) return iResult;
+  if (!pIncrementLock) {
+    iIncrementInUse(m_app, sDump);
+    return iDayFilesNotBegun(m_app, "MF incremental " + sDump + " em uso por outra execu\xE7\xE3o");
+  }
+  if (iDownloadMFIncrement(sDump.c_str()) != 0) {
+    const std::string sName = std::string(kIncrementFile);
+    std::string sWhy = OutputNameBlockedWhy(HostPath(sDump), sName);
+    if (sWhy.empty()) sWhy = QueryFailedText(m_app, "Dump incremental da MF");
+    return iDayFilesNotBegun(m_app, "MF incremental " + sName + " n\xE3o atualizada: " + sWhy);
+  }
   LibraryLogLine("Download efetuado com sucesso.");
 
   char szNational[kNationalCodeSize] = "";
@@ -117,6 +130,8 @@ int CMemoryRuns::iGenerateFilesAfterReducaoZ(stReductionData record) {
   LogStoredFilesNotMade(m_app);
   int iGenerated = 0;
   if (s.bRJ_SSER_16 && (s.bPAFECF || s.bSINTEGRA)) {
+    // Two generations, one report of their files in the generation log.
+    journal.HoldGenerationLog();
     // Signed, while the journal's tag held, before it takes its name.
     journal.SetDetailTapeSigner(
         [this](const std::string& sHost) { return m_app.iSignFile(kSignMode, sHost.c_str()); });
@@ -124,6 +139,7 @@ int CMemoryRuns::iGenerateFilesAfterReducaoZ(stReductionData record) {
     journal.SetDetailTapeSigner(nullptr);
     const int iSecond = journal.iGenerateFiles(sDump.c_str(), 0, s.bPAFECF, s.bSINTEGRA, 0, 1);
     if (iGenerated == 0) iGenerated = iSecond;
+    journal.ReleaseGenerationLog();
   } else {
     iGenerated = journal.iGenerateFiles(sDump.c_str(), s.bCAT52, s.bPAFECF, s.bSINTEGRA,
                                         s.bRJ_SSER_16, 1);

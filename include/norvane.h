@@ -208,6 +208,17 @@ extern "C" {
  * dates or KORVA_Obter_Dados_Arquivos_MF_MFD() from dumps taken with
  * KORVA_Obter_Arquivos_Binarios().
  *
+ * A Z reduction the printer made keeps its result (0, or 28 for the counters read after it) and
+ * tells what the library could not do of its own around it: parameter error 0x0800 beside the last
+ * exchange's words, a day-log line, and for each automatic file switched on that was not made one
+ * line in temp_ctp.log of the printer's folder naming the day and why (a query around the reduction
+ * that failed, the fiscal-memory increment temp_mf_inc.bin not brought up to date or not this
+ * user's regular file, a day the journal refuses, a file that must be signed and was not: it never
+ * takes its name unsigned). What can still be read after the reduction is read then (the counters,
+ * its date and grand total) and the files are made; the day's payment and non-fiscal totals cannot,
+ * since the reduction zeroes them, and without them the day's files are made from the printer's
+ * memories as above. LReductionData.dat not written is told in the day log.
+ *
  * The newer command set (QRT/ECF) functions return 1 in this build without sending anything and
  * record no status of their own.
  */
@@ -2471,7 +2482,11 @@ int KORVA_Print_Report_XEX(void);
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
- * (class x 256 + argument number) and zeros in the other four values.
+ * (class x 256 + argument number) and zeros in the other four values. A reduction made whose own
+ * work the library could not all do (the day's automatic files, LReductionData.dat) keeps its
+ * result (0, or 28 as above) and records parameter error 0x0800 beside the last exchange's words:
+ * temp_ctp.log in the printer's folder and the day log say what was not made and why (see Error
+ * model).
  * @par Buffers
  * szReduction: at least 5 bytes.
  */
@@ -2506,7 +2521,11 @@ int KORVA_Print_Report_Z(const char* szDate, const char* szTime, int iDaylightCh
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
- * (class x 256 + argument number) and zeros in the other four values.
+ * (class x 256 + argument number) and zeros in the other four values. A reduction made whose own
+ * work the library could not all do (the day's automatic files, LReductionData.dat) keeps its
+ * result (0, or 28 as above) and records parameter error 0x0800 beside the last exchange's words:
+ * temp_ctp.log in the printer's folder and the day log say what was not made and why (see Error
+ * model).
  * @par Buffers
  * szReduction: at least 5 bytes.
  */
@@ -2534,7 +2553,11 @@ int KORVA_Print_Report_RZ(const char* szDate, const char* szTime, int iDaylight,
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
- * (class x 256 + argument number) and zeros in the other four values.
+ * (class x 256 + argument number) and zeros in the other four values. A reduction made whose own
+ * work the library could not all do (the day's automatic files, LReductionData.dat) keeps its
+ * result (0, or 28 as above) and records parameter error 0x0800 beside the last exchange's words:
+ * temp_ctp.log in the printer's folder and the day log say what was not made and why (see Error
+ * model).
  */
 int KORVA_RelatorioFiscal_RZEx(int iDaylight);
 /** Another name of KORVA_RelatorioFiscal_RZEx(), the same function.
@@ -2561,7 +2584,11 @@ int KORVA_Print_Report_RZEx(int iDaylight);
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
- * (class x 256 + argument number) and zeros in the other four values.
+ * (class x 256 + argument number) and zeros in the other four values. A reduction made whose own
+ * work the library could not all do (the day's automatic files, LReductionData.dat) keeps its
+ * result (0, or 28 as above) and records parameter error 0x0800 beside the last exchange's words:
+ * temp_ctp.log in the printer's folder and the day log say what was not made and why (see Error
+ * model).
  */
 int KORVA_RelatorioFiscal_RZEX(int iDaylight);
 /** Another name of KORVA_RelatorioFiscal_RZEX(), the same function.

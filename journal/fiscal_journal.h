@@ -234,6 +234,9 @@ class CFiscalJournal : public IFiscalJournal {
   void SetDetailTapeSigner(std::function<int(const std::string&)> signer) override {
     m_signer = std::move(signer);
   }
+  void HoldGenerationLog() override;
+  void ReleaseGenerationLog() override;
+  void LogFilesNotMade(int bCotepe, int bPafEcf, int bSintegra, const char* szWhy) override;
 
   // ---- Output files of the generation ----
   // The journal folder followed by "temp_mfd_ind_docs", cut to the buffer's size; 0.
@@ -359,6 +362,9 @@ class CFiscalJournal : public IFiscalJournal {
   int iDayFileNotMade(const char* szKind, const std::string& sWhy);
   // The generation log's lines for the day's files when not every one asked for was made.
   void LogDayFiles();
+  // A line (or lines) of the printer folder's generation log; held while a Z's generations
+  // are (the same line once).
+  void GenerationLog(const char* szFormat, ...) __attribute__((format(printf, 2, 3)));
 
   // The library's own check of the day before any record goes into a file
   // (journal_day_check.cpp): false, with why, when the day is not as the recorder writes it.
@@ -466,6 +472,10 @@ class CFiscalJournal : public IFiscalJournal {
     std::string sWhy;   // empty when the file was made
   };
   std::vector<stDayFile> m_dayFiles;
+  // The generation log held across a Z's generations: the refusals, and the last success.
+  bool m_bHoldLog = false;
+  std::vector<std::string> m_heldLines;
+  std::string m_sHeldSuccess;
   std::function<int(const std::string&)> m_signer;
   CJournalMask m_mask;
   IJournalDigest m_defaultDigest;

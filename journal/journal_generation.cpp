@@ -127,7 +127,7 @@ int CFiscalJournal::iGenerateFiles(const char* szMfDumpPath, int bCat52, int bPa
   // carries no tag, and the walk passes over what it cannot read.
   if (std::string sWhy; !bDayPlausible(sWhy)) {
     LibraryLogf("Jornada: dia de %s recusado: %s", szJournalPath, sWhy.c_str());
-    AppendLog(szOutputFolder, "%s", kCorruptMessage);
+    GenerationLog("%s", kCorruptMessage);
     return 1;
   }
 
@@ -150,13 +150,13 @@ int CFiscalJournal::iGenerateFiles(const char* szMfDumpPath, int bCat52, int bPa
   CloseJournal();
   ReadHeader();
   if (stHeader.iInconsistent != 0 || iRzCrz != stHeader.iExpectedCrz) {
-    AppendLog(szOutputFolder, "%s", kCorruptMessage);
+    GenerationLog("%s", kCorruptMessage);
     return 1;
   }
 
   ReadPafBlock();
   if (stHeader.szDayDate[0] == 0 || (!bRjSser16 && szMfPath[0] == 0)) {
-    AppendLog(szInfoFolder, "%s", kIncompleteMessage);
+    GenerationLog("%s", kIncompleteMessage);
     if (bRotate) iRotateDay();
     return 1;
   }
@@ -507,8 +507,9 @@ int CFiscalJournal::iGenerateFiles(const char* szMfDumpPath, int bCat52, int bPa
     return iGenerationFailed();
   }
 
-  // Each file is named on its own: one whose name cannot take it costs that file alone.
-  m_dayFiles.clear();
+  // Each file is named on its own: one whose name cannot take it costs that file alone. A Z's
+  // generations held together keep each other's files for their one report.
+  if (!m_bHoldLog) m_dayFiles.clear();
   int iMoves = 0;
   if (bRjSser16 || bCat52) iMoves |= iRenameCotepeFile(szPrefix, bRjSser16 ? 1 : 0);
   if (bPafEcf) iMoves |= iRenamePafFile(szPrefix);
@@ -520,13 +521,74 @@ int CFiscalJournal::iGenerateFiles(const char* szMfDumpPath, int bCat52, int bPa
     return 1;
   }
   if (bRotate) iRotateDay();
-  AppendLog(szInfoFolder, "%s%20.20s  %8.8s         %14.14" PRId64 "    %14.14" PRId64 "\n\n\n",
-            kSuccessMessage, stHeader.szSerial, stHeader.szDayDate, w.llGrossSum,
-            llTextValue(stHeader.szGrossSales));
+  char szTotals[96];
+  std::snprintf(szTotals, sizeof szTotals,
+                "%20.20s  %8.8s         %14.14" PRId64 "    %14.14" PRId64 "\n\n\n",
+                stHeader.szSerial, stHeader.szDayDate, w.llGrossSum,
+                llTextValue(stHeader.szGrossSales));
+  if (m_bHoldLog) {
+    m_sHeldSuccess = std::string(kSuccessMessage) + szTotals;
+  } else {
+    AppendLog(szInfoFolder, "%s%s", kSuccessMessage, szTotals);
+  }
   return 0;
 }
 
+void CFiscalJournal::GenerationLog(const char* szFormat, ...) {
+  char szLine[512];
+  va_list args;
+  va_start(args, szFormat);
+  std::vsnprintf(szLine, sizeof szLine, szFormat, args);
+  va_end(args);
+  if (!m_bHoldLog) {
+    AppendLog(szInfoFolder, "%s", szLine);
+    return;
+  }
+  for (const std::string& sHeld : m_heldLines) {
+    if (sHeld == szLine) return;
+  }
+  m_heldLines.emplace_back(szLine);
+}
+
+void CFiscalJournal::HoldGenerationLog() {
+  m_bHoldLog = true;
+  m_heldLines.clear();
+  m_sHeldSuccess.clear();
+  m_dayFiles.clear();
+}
+
+void CFiscalJournal::ReleaseGenerationLog() {
+  if (!m_bHoldLog) return;
+  m_bHoldLog = false;
+  bool bAllMade = m_heldLines.empty() && !m_sHeldSuccess.empty();
+  for (const stDayFile& file : m_dayFiles) {
+    if (!file.sWhy.empty()) bAllMade = false;
+  }
+  for (const std::string& sLine : m_heldLines) AppendLog(szInfoFolder, "%s", sLine.c_str());
+  if (bAllMade) {
+    AppendLog(szInfoFolder, "%s", m_sHeldSuccess.c_str());
+  } else {
+    LogDayFiles();
+  }
+  m_heldLines.clear();
+  m_sHeldSuccess.clear();
+}
+
+void CFiscalJournal::LogFilesNotMade(int bCotepe, int bPafEcf, int bSintegra, const char* szWhy) {
+  ReadHeader();
+  char szDay[32] = "Dia sem abertura";
+  if (stHeader.szDayDate[0] != 0) {
+    std::snprintf(szDay, sizeof szDay, "Dia %2.2s/%2.2s/%4.4s", stHeader.szDayDate + 6,
+                  stHeader.szDayDate + 4, stHeader.szDayDate);
+  }
+  const char* szText = szWhy != nullptr ? szWhy : "";
+  if (bCotepe) AppendLog(szInfoFolder, "Arquivo Ato COTEPE n\xE3o gerado. %s: %s\n", szDay, szText);
+  if (bPafEcf) AppendLog(szInfoFolder, "Arquivo PAF-ECF n\xE3o gerado. %s: %s\n", szDay, szText);
+  if (bSintegra) AppendLog(szInfoFolder, "Arquivo Sintegra n\xE3o gerado. %s: %s\n", szDay, szText);
+}
+
 void CFiscalJournal::LogDayFiles() {
+  if (m_bHoldLog) return;  // told once, when released
   for (const stDayFile& file : m_dayFiles) {
     if (file.sWhy.empty()) {
       AppendLog(szInfoFolder, "Arquivo %s gerado: %s\n", file.szKind, file.sName.c_str());
@@ -538,7 +600,7 @@ void CFiscalJournal::LogDayFiles() {
 
 int CFiscalJournal::iGenerationFailed() {
   // The day's data stays for a retry: a day opening sets it aside as a saved journal itself.
-  AppendLog(szInfoFolder, "%s", kNotMadeMessage);
+  GenerationLog("%s", kNotMadeMessage);
   return 1;
 }
 

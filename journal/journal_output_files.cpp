@@ -25,17 +25,6 @@ constexpr char kCotepeKind[] = "Ato COTEPE";
 constexpr char kPafKind[] = "PAF-ECF";
 constexpr char kSintegraKind[] = "Sintegra";
 
-// Why the final name cannot take a file; empty when it holds nothing or this user's regular
-// file. What stands there is looked at, never followed.
-std::string BlockedNameWhy(const std::string& sHostFinal, const std::string& sName) {
-  stNameInfo info;
-  if (!Env()->LookAtName(sHostFinal, info)) return {};
-  if (info.bFolder) return "Nome " + sName + " ocupado por uma pasta";
-  if (!info.bRegular) return "Nome " + sName + " ocupado por um link ou arquivo especial";
-  if (!info.bOwn) return "Nome " + sName + " ocupado por arquivo de outro usu\xE1rio";
-  return {};
-}
-
 }  // namespace
 
 int CFiscalJournal::BuildOutputPrefix(char* szBuffer, int32_t iSize) {
@@ -66,8 +55,12 @@ int CFiscalJournal::iMoveOutput(const char* szPrefix, const char* szSuffix, cons
   const std::string sMissing = "Sa\xED" "da " + sFrom + " do gerador ausente";
   if (!Env()->Exists(sHostFrom)) return iDayFileNotMade(szKind, sMissing);
   // Signed where the generation alone works, so that the name only ever takes a signed file.
+  // A file that must be signed and is not never takes the name.
   if (bSign && m_signer && m_signer(sHostFrom) != 0) {
     LibraryLogf("Falha ao assinar o arquivo %s.", sTo.c_str());
+    return iDayFileNotMade(szKind, "Arquivo " + sName +
+                                       " n\xE3o assinado: assinatura EAD falhou (o log do dia "
+                                       "diz por qu\xEA)");
   }
   CFileStream in;
   if (!in.Open(sFrom, "rt")) return iDayFileNotMade(szKind, sMissing);
@@ -79,7 +72,7 @@ int CFiscalJournal::iMoveOutput(const char* szPrefix, const char* szSuffix, cons
   if (!out.Open(sTo) || !out.CopyFrom(in) || in.ReadFailed() || !out.Finish()) {
     return iDayFileNotMade(szKind, "Arquivo tempor\xE1rio de " + sName + " n\xE3o gravado por inteiro");
   }
-  if (std::string sWhy = BlockedNameWhy(sHostTo, sName); !sWhy.empty()) {
+  if (std::string sWhy = OutputNameBlockedWhy(sHostTo, sName); !sWhy.empty()) {
     return iDayFileNotMade(szKind, sWhy);
   }
   if (!out.Commit()) {

@@ -98,6 +98,16 @@ class IFiscalJournal {
   // The signature of the detail tape's Ato COTEPE file (a host path given), made before the
   // file takes its name whenever the journal's tag held; 0 when signed. Empty: not signed.
   virtual void SetDetailTapeSigner(std::function<int(const std::string&)> /*signer*/) {}
+  // Between the two calls, the generations of one Z write nothing to the generation log: the
+  // second call writes one line per file of them all (or their one success line), so that a
+  // file two generations see is told once and truly.
+  virtual void HoldGenerationLog() {}
+  virtual void ReleaseGenerationLog() {}
+  // A Z's files the run could not even begin (szWhy says why): one line each in the
+  // generation log, naming the journal's day. Ato COTEPE stands for the CAT52 and RJ SSER 16
+  // file alike.
+  virtual void LogFilesNotMade(int /*bCotepe*/, int /*bPafEcf*/, int /*bSintegra*/,
+                               const char* /*szWhy*/) {}
   // Sets the journal's day aside as its day file, to be generated later as a saved journal.
   virtual int iRotateDay() { return 0; }
   // Before a document is recorded, with the printer's reduction counter (CRZ) as it answers

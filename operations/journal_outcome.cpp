@@ -1,5 +1,6 @@
 #include "operations/journal_outcome.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -40,6 +41,26 @@ void LogStoredFilesNotMade(CNorvaneApp& app) {
                 "nesta sess\xE3o (a biblioteca inicia com ele desligado); ligue-o com %s.",
                 file.szFile, file.szSetting, file.szExport);
   }
+}
+
+std::string QueryFailedText(CNorvaneApp& app, const char* szQuery) {
+  const stLastStatus status = app.LastStatus();
+  char sz[160];
+  std::snprintf(sz, sizeof sz, "%s n\xE3o lido(a) da impressora (link %d, retorno 0x%04X)",
+                szQuery, static_cast<int>(status.iLinkResult),
+                static_cast<unsigned>(status.iReturnCode));
+  return sz;
+}
+
+int iDayFilesNotBegun(CNorvaneApp& app, const std::string& sWhy) {
+  const stSettings& s = app.stSettings_;
+  if (!s.AnyAutomaticFile()) return 0;
+  LibraryLogf("Arquivos do dia n\xE3o gerados ap\xF3s a Redu\xE7\xE3o Z: %s", sWhy.c_str());
+  if (app.pJournal != nullptr) {
+    app.pJournal->LogFilesNotMade(s.bCAT52 || s.bRJ_SSER_16, s.bPAFECF, s.bSINTEGRA,
+                                  sWhy.c_str());
+  }
+  return 1;
 }
 
 void RecordJournalFailures(CNorvaneApp& app) {

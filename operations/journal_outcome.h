@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace norvane {
 
@@ -19,6 +20,20 @@ constexpr int32_t kJournalNotWritten = 8 * 256;
 // session starts with only the Ato COTEPE file on): such a file is not made, and the log says
 // which and how to switch it on.
 void LogStoredFilesNotMade(CNorvaneApp& app);
+
+// The parameter error of a Z reduction the printer made whose own work the library could not
+// all do (the day's automatic files, LReductionData.dat): the same class 8, argument 0, as a
+// lost journal write, which also costs the day its files.
+constexpr int32_t kDayFilesNotMade = kJournalNotWritten;
+
+// A Z's files that cannot even begin: one line per automatic file on in the printer folder's
+// generation log (naming the journal's day and sWhy) and one in the day log. 1; 0 when no
+// automatic file is on.
+int iDayFilesNotBegun(CNorvaneApp& app, const std::string& sWhy);
+
+// "<szQuery> não lido(a) da impressora (link L, retorno 0xRRRR)" with the status record's
+// words: why a query the files needed gave nothing.
+std::string QueryFailedText(CNorvaneApp& app, const char* szQuery);
 
 // At the end of a call: when the journal failed to record something during it, the status
 // record carries kJournalNotWritten beside the printer's words (the printer's result stays the

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "frame/norvane_app.h"
+#include "operations/journal_outcome.h"
 #include "operations/operation_support.h"
 #include "operations/output_sizes.h"
 #include "operations/reduction_data.h"
@@ -99,14 +100,14 @@ void SetThree(char (&aszFields)[3][18], std::string_view totals) {
 }
 
 // The journal's part of the collection: the payment totals, the change and the clock; each
-// failed read leaves out what follows it. 0, or 1 at the first failure.
-int iCollectJournalRecords(CNorvaneApp& app, const stReductionData& record,
+// failed read leaves out what follows it. Null, or the query that failed.
+const char* szCollectJournalRecords(CNorvaneApp& app, const stReductionData& record,
                            stReductionJournal& journal) {
   for (const stReductionNonFiscalEntry& entry : record.aNonFiscal) {
     if (entry.iUsed == 1) journal.nonFiscal.push_back({entry.szName, llAmountOf(entry.szValue)});
   }
   char szPayments[kPaymentTableSize] = "";
-  if (app.iObterTabelaPagamentos(szPayments) != 0) return 1;
+  if (app.iObterTabelaPagamentos(szPayments) != 0) return "Tabela de meios de pagamento";
   for (int i = 0; i < kTableRows; ++i) {
     std::string_view row = Piece(szPayments, static_cast<size_t>(i) * kPaymentRowWidth,
                                  kPaymentRowWidth);
@@ -115,17 +116,17 @@ int iCollectJournalRecords(CNorvaneApp& app, const stReductionData& record,
         {std::string(Piece(row, 2, 15)), llNumberOf(Piece(row, 17, 13))});
   }
   char szChange[kChangeTotalSize] = "";
-  if (app.iObterTotalTroco(szChange) != 0) return 1;
+  if (app.iObterTotalTroco(szChange) != 0) return "Total de troco";
   journal.payments.push_back({kChangeName, llAmountOf(szChange)});
   char szDate[kDateSize] = "";
   char szTime[kTimeSize] = "";
-  if (app.iGetPrinterDateTime(szDate, szTime) != 0) return 1;
+  if (app.iGetPrinterDateTime(szDate, szTime) != 0) return "Data e hora da impressora";
   journal.bTotaliser = true;
   journal.aiNumbers[0] = iNumberOf(record.aszCounters[0]);
   journal.aiNumbers[4] = journal.iReduction;
   journal.sDate = szDate;
   journal.sTime = szTime;
-  return 0;
+  return nullptr;
 }
 
 }  // namespace
@@ -143,42 +144,90 @@ void WriteReductionJournal(CNorvaneApp& app, const stReductionJournal& records) 
   }
 }
 
+void FillCountersAfterReduction(std::string_view sCounters, stReductionData& record,
+                                stReductionJournal& journal) {
+  for (int i = 0; i < kRecordCounters; ++i) {
+    Set(record.aszCounters[i], CounterText(sCounters, kRecordCounterOrder[i]));
+  }
+  journal.iReduction = iNumberOf(record.aszCounters[1]);
+  journal.aiNumbers[0] = iNumberOf(record.aszCounters[0]);
+  journal.aiNumbers[4] = journal.iReduction;
+  journal.bCountersMissing = false;
+}
+
 int CNorvaneApp::iCollectPreReductionData(stReductionData& record, stReductionJournal& journal) {
   journal = stReductionJournal{};
-  if (iBuildPrinterPath() != 0) return 1;
+  if (iBuildPrinterPath() != 0) {
+    journal.sRecordMissing = journal.sFilesMissing = "Pasta da impressora";
+    return 1;
+  }
+  // A failed query costs what needs it alone: the others are still read, while the day's
+  // totals are there to read.
+  auto Missing = [this](std::string& sWhat, const char* szQuery) {
+    if (sWhat.empty()) sWhat = QueryFailedText(*this, szQuery) + " antes da Redu\xE7\xE3o Z";
+  };
 
   char szCounters[kCountersSize] = "";
-  if (iObterContadores(szCounters) != 0) return 1;
-  for (int i = 0; i < kRecordCounters; ++i) {
-    Set(record.aszCounters[i], CounterText(szCounters, kRecordCounterOrder[i]));
+  if (iObterContadores(szCounters) != 0) {
+    journal.bCountersMissing = true;
+  } else {
+    for (int i = 0; i < kRecordCounters; ++i) {
+      Set(record.aszCounters[i], CounterText(szCounters, kRecordCounterOrder[i]));
+    }
+    Set(record.aszCounters[1], NextCounter(CounterText(szCounters, eCounter::kCRZ)));
+    Set(record.aszCounters[0], NextCounter(CounterText(szCounters, eCounter::kCOO)));
   }
-  Set(record.aszCounters[1], NextCounter(CounterText(szCounters, eCounter::kCRZ)));
-  Set(record.aszCounters[0], NextCounter(CounterText(szCounters, eCounter::kCOO)));
 
   char szTaxes[kTaxRateTableSize] = "";
-  if (iObterTabelaAliquotas(szTaxes) != 0) return 1;
-  WalkTaxTable(szTaxes, record);
+  if (iObterTabelaAliquotas(szTaxes) != 0) {
+    Missing(journal.sRecordMissing, "Tabela de al\xEDquotas");
+  } else {
+    WalkTaxTable(szTaxes, record);
+  }
 
   char szNonFiscal[kNonFiscalTableSize] = "";
-  if (iObterTabelaNaoFiscais(szNonFiscal) != 0) return 1;
-  FillNonFiscal(szNonFiscal, record);
+  if (iObterTabelaNaoFiscais(szNonFiscal) != 0) {
+    Missing(journal.sRecordMissing, "Totalizadores n\xE3o fiscais");
+    Missing(journal.sFilesMissing, "Totalizadores n\xE3o fiscais");
+  } else {
+    FillNonFiscal(szNonFiscal, record);
+  }
 
   char szTotals[kThreeTotalsSize] = "";
-  if (iObterTotalCancelado(szTotals) != 0) return 1;
-  SetThree(record.aszCancellations, szTotals);
-  if (iObterTotalDescontos(szTotals) != 0) return 1;
-  SetThree(record.aszDiscounts, szTotals);
-  if (iObterTotalAcrescimos(szTotals) != 0) return 1;
-  SetThree(record.aszSurcharges, szTotals);
+  if (iObterTotalCancelado(szTotals) != 0) {
+    Missing(journal.sRecordMissing, "Totais cancelados");
+  } else {
+    SetThree(record.aszCancellations, szTotals);
+  }
+  if (iObterTotalDescontos(szTotals) != 0) {
+    Missing(journal.sRecordMissing, "Totais de descontos");
+  } else {
+    SetThree(record.aszDiscounts, szTotals);
+  }
+  if (iObterTotalAcrescimos(szTotals) != 0) {
+    Missing(journal.sRecordMissing, "Totais de acr\xE9scimos");
+  } else {
+    SetThree(record.aszSurcharges, szTotals);
+  }
 
   char szDay[kDayDataSize] = "";
-  if (iObterDadosJornada(szDay) != 0) return 1;
-  Set(record.szDayDate, Piece(szDay, 0, 8));
-  Set(record.szDayNumber, Piece(szDay, 28, 6));
+  if (iObterDadosJornada(szDay) != 0) {
+    Missing(journal.sRecordMissing, "Dados da jornada (080A)");
+  } else {
+    Set(record.szDayDate, Piece(szDay, 0, 8));
+    Set(record.szDayNumber, Piece(szDay, 28, 6));
+  }
 
-  if (!bJournalOn(*this)) return 0;
-  journal.iReduction = iNumberOf(record.aszCounters[1]);
-  return iCollectJournalRecords(*this, record, journal);
+  if (bJournalOn(*this)) {
+    journal.iReduction = iNumberOf(record.aszCounters[1]);
+    if (const char* szFailed = szCollectJournalRecords(*this, record, journal)) {
+      Missing(journal.sFilesMissing, szFailed);
+    }
+  }
+  return journal.sRecordMissing.empty() && journal.sFilesMissing.empty() &&
+                 !journal.bCountersMissing
+             ? 0
+             : 1;
 }
 
 int CNorvaneApp::iCollectPostReductionData(stReductionData& record, int iCountersResult) {

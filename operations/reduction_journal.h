@@ -5,11 +5,13 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace norvane {
 
 class CNorvaneApp;
+struct stReductionData;
 
 struct stReductionJournal {
   struct stTotal {
@@ -23,7 +25,20 @@ struct stReductionJournal {
   int32_t aiNumbers[5] = {};
   std::string sDate;                   // YYYYMMDD
   std::string sTime;                   // HHMMSS
+  // What the collection before the reduction could not read, each the first query that
+  // failed ("" when nothing failed): of the record (LReductionData.dat), of the day's files
+  // (the journal's keyed totals, lost once the printer zeroes them), and the counters, which
+  // the read after the reduction gives again.
+  std::string sRecordMissing;
+  std::string sFilesMissing;
+  bool bCountersMissing = false;
 };
+
+// The counters read after the reduction in place of those that failed before it: the
+// reduction's own COO and CRZ as they now stand, the others as they were. The journal's
+// records take the reduction's number from them.
+void FillCountersAfterReduction(std::string_view sCounters, stReductionData& record,
+                                stReductionJournal& journal);
 
 // Hands the kept records to the journal in the collection's order.
 void WriteReductionJournal(CNorvaneApp& app, const stReductionJournal& records);

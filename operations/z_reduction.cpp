@@ -13,6 +13,7 @@
 #include "frame/param_validator.h"
 #include "link/classic_records.h"
 #include "link/link_api.h"
+#include "operations/journal_outcome.h"
 #include "operations/operation_support.h"
 #include "operations/output_sizes.h"
 #include "operations/reduction_data.h"
@@ -144,7 +145,7 @@ int CNorvaneApp::iReducaoZ(const char* szDate, const char* szTime, char cDayligh
   if (int iResult = iKnowFirmwareBuild(*this)) return iResult;
 
   stReductionJournal journal;
-  bool bFailed = iCollectPreReductionData(record, journal) != 0;
+  iCollectPreReductionData(record, journal);
 
   if (stSettings_.bEfetuaReset) {
     char szDay[kDayDataSize] = "";
@@ -172,18 +173,46 @@ int CNorvaneApp::iReducaoZ(const char* szDate, const char* szTime, char cDayligh
   const stTextParams params =
       SelectorAndTexts(static_cast<int32_t>(uBits), {szWorkDate, szWorkTime});
   if (iRunJudged(*this, 3, 2, params, reply, eResultPolicy::kFailureIsOne) != 0) return 1;
-  // The printer closed the day: now the journal hears of it.
-  WriteReductionJournal(*this, journal);
+  // The printer closed the day: what follows cannot undo it, and what the library could not do
+  // of its own is told (status record, day log, generation log), never left unsaid.
 
   ArmLinkCommTimeoutOnce();
   char szCounters[kCountersSize] = "";
-  if (int iResult = iObterContadores(szCounters)) return iResult;
-  std::snprintf(szNumber, 5, "%.4s", std::string(Piece(szCounters, 8, 4)).c_str());
+  const int iCountersResult = iObterContadores(szCounters);
+  const stLastStatus countersStatus = LastStatus();
+  if (iCountersResult == 0) {
+    std::snprintf(szNumber, 5, "%.4s", std::string(Piece(szCounters, 8, 4)).c_str());
+    if (journal.bCountersMissing) FillCountersAfterReduction(szCounters, record, journal);
+  }
+  // The journal hears of the reduction with its number; without one its day goes aside, as
+  // one whose Z record was lost, at the next document.
+  if (!journal.bCountersMissing) WriteReductionJournal(*this, journal);
 
-  if (!bFailed) bFailed = iCollectPostReductionData(record, 0) != 0;
-  if (!bFailed) {
-    iWriteReductionData(record);
-    pMemoryRuns->iGenerateFilesAfterReducaoZ(record);
+  std::string sRecordMissing = journal.sRecordMissing;
+  std::string sFilesMissing = journal.sFilesMissing;
+  if (journal.bCountersMissing) {
+    sRecordMissing = sFilesMissing =
+        QueryFailedText(*this, "Contadores (0907) antes e depois da Redu\xE7\xE3o Z");
+  }
+  if (sFilesMissing.empty() || sRecordMissing.empty()) {
+    if (iCollectPostReductionData(record, 0) != 0) {
+      const std::string sWhy = QueryFailedText(*this, "Data, hora ou GT ap\xF3s a Redu\xE7\xE3o Z");
+      if (sRecordMissing.empty()) sRecordMissing = sWhy;
+      if (sFilesMissing.empty()) sFilesMissing = sWhy;
+    }
+  }
+  bool bNotDone = false;
+  if (sRecordMissing.empty()) {
+    bNotDone = iWriteReductionData(record) != 0;
+  } else {
+    LibraryLogf("LReductionData.dat n\xE3o gravado: %s", sRecordMissing.c_str());
+    bNotDone = true;
+  }
+  if (sFilesMissing.empty()) {
+    if (pMemoryRuns->iGenerateFilesAfterReducaoZ(record) != 0) bNotDone = true;
+  } else if (iDayFilesNotBegun(*this, sFilesMissing + "; gere-os das mem\xF3rias da impressora "
+                                                      "(KORVA_Obter_Dados_MF_MFD)") != 0) {
+    bNotDone = true;
   }
 
   if (iFirmwareBuild >= kSpreadStepBFromBuild) {
@@ -194,7 +223,18 @@ int CNorvaneApp::iReducaoZ(const char* szDate, const char* szTime, char cDayligh
   SaveReturnCode();
   iPostConnectCheck();
   RestoreReturnCode();
-  return 0;
+  // The counters' failure stays the call's; the cause beside the reply's words.
+  const stLastStatus kept = iCountersResult != 0 ? countersStatus : LastStatus();
+  if (iCountersResult != 0 || bNotDone) {
+    SetStatusAll({.iParamError = bNotDone ? kDayFilesNotMade : kept.iParamError,
+                  .iLinkResult = kept.iLinkResult, .iPrinterStatus = kept.iPrinterStatus,
+                  .iFiscalStatus = kept.iFiscalStatus, .iReturnCode = kept.iReturnCode});
+  }
+  if (bNotDone) {
+    LibraryLogf("Redu\xE7\xE3o Z feita pela impressora; o que a biblioteca n\xE3o fez dela est\xE1 "
+                "acima e o estado registra 0x%04X", static_cast<unsigned>(kDayFilesNotMade));
+  }
+  return iCountersResult;
 }
 
 }  // namespace norvane

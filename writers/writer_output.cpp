@@ -169,6 +169,15 @@ bool bOutputNameFree(const std::string& sHostFinal) {
   return !Env()->LookAtName(sHostFinal, info) || (info.bRegular && info.bOwn);
 }
 
+std::string OutputNameBlockedWhy(const std::string& sHostFinal, const std::string& sName) {
+  stNameInfo info;
+  if (!Env()->LookAtName(sHostFinal, info)) return {};
+  if (info.bFolder) return "Nome " + sName + " ocupado por uma pasta";
+  if (!info.bRegular) return "Nome " + sName + " ocupado por um link ou arquivo especial";
+  if (!info.bOwn) return "Nome " + sName + " ocupado por arquivo de outro usu\xE1rio";
+  return {};
+}
+
 bool COutputSet::bPublish(CWriterStatus& status, std::vector<std::pair<std::string, uint64_t>>* pPublished) {
   CEnv* pEnv = Env();
   if (m_entries.empty()) return true;

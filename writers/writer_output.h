@@ -77,6 +77,9 @@ bool bOpenOutputTemp(CFileStream& file, std::string_view sPath, const char* szMo
 // Whether an output may take the name sHostFinal: it holds nothing or this user's own regular
 // file. What stands there is looked at, never followed.
 bool bOutputNameFree(const std::string& sHostFinal);
+// Why the name sHostFinal (sName as the logs show it) cannot take an output, in the
+// generation log's words; empty when it is free.
+std::string OutputNameBlockedWhy(const std::string& sHostFinal, const std::string& sName);
 // The cause a refused output name is told with, the name behind it.
 inline constexpr char kOutputNameRefused[] =
     "Output name holds a link, a folder or a file that is not this user's own; nothing named:";

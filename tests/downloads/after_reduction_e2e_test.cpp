@@ -4,22 +4,31 @@
 // fiscal-memory dump gains the day, the day's Ato COTEPE file comes from the
 // journal and passes the checker, and the journal starts a new day. The
 // files' names and places are the ones the README gives, and a Z whose files
-// were not made still answers 0 with a clean status record, the reason in the
-// printer folder's generation log or in the day log.
+// were not made still answers 0, with 0x0800 in the status record and the
+// reason in the printer folder's generation log and the day log. A Z whose queries fail,
+// whose fiscal-memory increment cannot be brought up to date or whose journal
+// day is refused makes what it still can and tells the rest: a cause in the
+// status record, a day-log line and a generation-log line for the day.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "crypto/crypto_test_support.h"
 #include "downloads_fixture.h"
+#include "link/link_api.h"
 #include "norvane.h"
 #include "operations/fiscal_day_fixture.h"
 #include "support/journal_sale_check.h"
 #include "support/regcheck/regcheck.h"
+
+#include <sys/stat.h>
 
 namespace norvane::test {
 namespace NORVANE_UNITY_ID {
@@ -74,6 +83,10 @@ protected:
         {"1", {"DINHEIRO", "1299", "0", "1"}}};
     m_sim.SetHandler([this, nonFiscal, payments](const stSimRequest &request)
                          -> std::optional<stSimReply> {
+      if (m_hook) {
+        if (std::optional<stSimReply> reply = m_hook(request))
+          return reply;
+      }
       if (request.wCommand == 0x0902) {
         const auto &table = request.wExtension == 0x0001 ? nonFiscal : payments;
         const std::vector<std::string> params = request.Params();
@@ -152,7 +165,9 @@ protected:
     return ReadFileBytes(Host(std::string(szFolder) + szName));
   }
   // The day's sale through the exports, with or without the day opening first.
-  void SellTheDay(bool bOpenDay) {
+  // A payment form the printer's table does not name ("Dinheiro" goes out as
+  // form 21) is refused by the journal, whose day is then marked.
+  void SellTheDay(bool bOpenDay, const char *szForm = "01") {
     if (bOpenDay) {
       ASSERT_EQ(KORVA_Abrir_Dia(), 0);
     }
@@ -160,23 +175,41 @@ protected:
     ASSERT_EQ(KORVA_Fiscal_Vender_Item("001", "CAFE 500G", "1", 0, "UN",
                                        "1299", 2, "1800", 1),
               0);
-    ASSERT_EQ(KORVA_Fiscal_Pagamento("01", "1299", 2, "", ""), 0);
+    ASSERT_EQ(KORVA_Fiscal_Pagamento(szForm, "1299", 2, "", ""), 0);
     ASSERT_EQ(KORVA_Fiscal_Fechar_Cupom(1, 0), 0);
   }
-  // The Z reduction answers 0; the status record holds no parameter error, no
-  // return code and the link result given.
-  void ReduceTheDay(int iLinkResult = 0) {
+  // The Z reduction answers iResult; the status record holds the parameter
+  // error given, no return code and the link result given.
+  void ReduceTheDay(int iLinkResult = 0, int iParamError = 0, int iResult = 0,
+                    int iReturnCode = 0) {
     char szReduction[5] = "";
     ASSERT_EQ(KORVA_RelatorioFiscal_ReducaoZ("13032024", "090507", 'x',
                                              szReduction),
-              0);
+              iResult);
     const stLastStatus status = App().LastStatus();
-    EXPECT_EQ(status.iParamError, 0);
+    EXPECT_EQ(status.iParamError, iParamError);
     EXPECT_EQ(status.iLinkResult, iLinkResult);
-    EXPECT_EQ(status.iReturnCode, 0);
+    EXPECT_EQ(status.iReturnCode, iReturnCode);
+  }
+
+  // A case of a table on a data folder of its own: no journal, increment or
+  // file of an earlier case.
+  void FreshCase() {
+    const std::string sData = Host(m_paths.szKorvaPath);
+    TearDown();
+    std::filesystem::remove_all(sData);
+    SetUp();
+  }
+  // The printer folder's generation log, the one the README names.
+  std::string GenerationLog() {
+    return FolderFile(m_paths.szKorvaPrinterPath, "temp_ctp.log");
+  }
+  std::string RecordFile() {
+    return Host(std::string(m_paths.szKorvaPrinterPath) + "LReductionData.dat");
   }
 
   CSimMemory m_memory;
+  std::function<std::optional<stSimReply>(const stSimRequest &)> m_hook;
   stKorvaPaths m_paths{};
   std::string m_sDump;
   bool m_bNoMemory = false;
@@ -249,10 +282,12 @@ TEST_F(AfterReductionEndToEndTest,
   EXPECT_EQ(sAfter.find("CAFE 500G"), std::string::npos);
 }
 
-// A Z whose files are not made answers as one whose files are: the reason is
-// where the README sends the reader, and no file is left in the data folder.
+// A Z whose files are not made still answers 0 (the printer reduced the day),
+// and tells it: parameter error 0x0800 beside the reply's words, the reason in
+// the printer folder's generation log, where the README sends the reader, and
+// in the day log; no file is left in the data folder.
 TEST_F(AfterReductionEndToEndTest,
-       AZWhoseFilesAreNotMadeAnswersZeroAndTheLogsSayWhy) {
+       AZWhoseFilesAreNotMadeAnswersZeroAndTellsWhy) {
   constexpr char kIncomplete[] =
       "Arquivo COTEPE n\xE3o gerado devido a falta de Informa\xE7\xF5"
       "es da Jornada Completa";
@@ -261,13 +296,16 @@ TEST_F(AfterReductionEndToEndTest,
     bool bOpenDay;
     bool bNoMemory;
     int iLinkResult; // the status record's, after the Z
-    const char *szGenerationLog; // what the printer folder's log gains
+    const char *szGenerationLog; // the beginning of what the log gains
     const char *szDayLogLine;    // the beginning of a line of the run
   } kCases[] = {
       {"a day sold without its day opening", false, false, 0, kIncomplete,
        "Falha na gera\xE7\xE3o do arquivo (1)."},
       // The failed download's link result stays in the record.
-      {"a printer with no fiscal memory to download", true, true, 12, "",
+      {"a printer with no fiscal memory to download", true, true, 12,
+       "Arquivo Ato COTEPE n\xE3o gerado. Dia 13/03/2024: MF incremental "
+       "temp_mf_inc.bin n\xE3o atualizada: Dump incremental da MF n\xE3o "
+       "lido(a) da impressora (link 12,",
        "Dump incremental da MF: registro "},
   };
   for (const stCase &c : kCases) {
@@ -277,14 +315,12 @@ TEST_F(AfterReductionEndToEndTest,
     m_bNoMemory = c.bNoMemory;
     SellTheDay(c.bOpenDay);
     const std::vector<std::string> before = OutputFiles();
-    const std::string sLogBefore =
-        FolderFile(m_paths.szKorvaPrinterPath, "temp_ctp.log");
+    const std::string sLogBefore = GenerationLog();
     NewLogLines();
-    ReduceTheDay(c.iLinkResult);
+    ReduceTheDay(c.iLinkResult, 0x0800);
     EXPECT_EQ(OutputFiles(), before);
-    EXPECT_EQ(FolderFile(m_paths.szKorvaPrinterPath, "temp_ctp.log")
-                  .substr(sLogBefore.size()),
-              c.szGenerationLog);
+    EXPECT_EQ(GenerationLog().substr(sLogBefore.size()).rfind(c.szGenerationLog, 0), 0u)
+        << GenerationLog().substr(sLogBefore.size());
     const std::vector<std::string> lines = NewLogLines();
     const auto start =
         std::find(lines.begin(), lines.end(), std::string(kRunLogLines[0]));
@@ -301,10 +337,237 @@ TEST_F(AfterReductionEndToEndTest,
   }
 }
 
+// The queries around the reduction, the fiscal-memory increment and the
+// journal's day, each failing in turn: the reduction stands (0, or the
+// documented 28 for the counters after it), what can still be read after the
+// reduction still gives the day's files, and what could not be done is told in
+// the status record (0x0800), the day log and the printer folder's generation
+// log, for this day, and in no other generation log.
+TEST_F(AfterReductionEndToEndTest,
+       AZCutShortMakesWhatItCanAndTellsTheRest) {
+  constexpr char kSuccess[] = "ARQUIVO COTEPE GERADO COM SUCESSO\r\n"
+                              "KO030000000000000123  20240313";
+  const std::string kMfNotMade =
+      "Arquivo Ato COTEPE n\xE3o gerado. Dia 13/03/2024: MF incremental "
+      "temp_mf_inc.bin n\xE3o atualizada: ";
+  // The nth request of a command during the Z gets the reply given.
+  auto Nth = [this](uint16_t wCommand, int iNth, stSimReply reply) {
+    auto pSeen = std::make_shared<int>(0);
+    m_hook = [=](const stSimRequest &request) -> std::optional<stSimReply> {
+      if (request.wCommand != wCommand || ++*pSeen != iNth)
+        return std::nullopt;
+      return reply;
+    };
+  };
+  stSimReply busy = Reply({});
+  busy.eFault = eSimFault::kBusyFrames;
+  busy.iBusyFrames = 5;
+  // The counters once the day is reduced: COO and CRZ one on.
+  const stSimReply reduced =
+      Counters({"124", "46", "7", "3", "2", "1", "9", "88", "1", "120", "0", "4"});
+  struct stCase {
+    const char *szWhat;
+    std::function<void()> arrange; // after the day is sold, before the Z
+    const char *szForm;
+    int iResult;
+    int iParamError;
+    int iLinkResult;
+    int iReturnCode;     // the failed exchange's, kept beside the cause
+    bool bCotepe;        // the day's Ato COTEPE file made
+    bool bRecord;        // LReductionData.dat written
+    std::string sLog;    // the beginning of what the generation log gains
+    const char *szDayLog; // the beginning of a day-log line
+  } kCases[] = {
+      // The counters read again after the reduction stand in for them.
+      {"busy past its limit on the first counters query",
+       [&] {
+         SetLinkCommTimeout(1, 100, 100, 2, 100);
+         auto pSeen = std::make_shared<int>(0);
+         m_hook = [=](const stSimRequest &request) -> std::optional<stSimReply> {
+           if (request.wCommand != 0x0907)
+             return std::nullopt;
+           return ++*pSeen == 1 ? busy : reduced;
+         };
+       },
+       "01", 0, 0, 0, 0, true, true, kSuccess, "Arquivo gerado com sucesso."},
+      {"the day-data query refused", [&] { Nth(0x080A, 1, Reply({}, 0x0915)); },
+       "01", 0, 0x0800, 0, 0, true, false, kSuccess,
+       "LReductionData.dat n\xE3o gravado: Dados da jornada (080A)"},
+      // The day's payment totals are gone once the printer reduces the day: no
+      // file without its E18 records.
+      {"the payment table refused before the reduction",
+       [&] {
+         m_hook = [](const stSimRequest &request) -> std::optional<stSimReply> {
+           if (request.wCommand != 0x0902 || request.wExtension != 0x0000)
+             return std::nullopt;
+           return Reply({}, 0x0915);
+         };
+       },
+       "01", 0, 0x0800, 0, 0, false, true,
+       "Arquivo Ato COTEPE n\xE3o gerado. Dia 13/03/2024: Tabela de meios de "
+       "pagamento n\xE3o lido(a) da impressora (link 0, retorno 0x0915) antes da "
+       "Redu\xE7\xE3o Z; gere-os das mem\xF3rias da impressora "
+       "(KORVA_Obter_Dados_MF_MFD)\r\n",
+       "Arquivos do dia n\xE3o gerados ap\xF3s a Redu\xE7\xE3o Z: Tabela de meios"},
+      {"busy past its limit on the counters after the reduction",
+       [&] {
+         SetLinkCommTimeout(1, 2, 100, 100, 100);
+         Nth(0x0907, 2, busy);
+       },
+       "01", 28, 0, 28, 0, true, true, kSuccess, "Arquivo gerado com sucesso."},
+      {"the fiscal memory's first record refused",
+       [&] { Nth(0x0911, 1, Reply({}, 0x0915)); }, "01", 0, 0x0800, 0, 0x0915, false,
+       true, kMfNotMade + "Dump incremental da MF n\xE3o lido(a) da impressora "
+                          "(link 0, retorno 0x0915)",
+       "Download: pedido recusado pela impressora, codigo 0x0915"},
+      {"a link at the kept increment",
+       [&] {
+         std::filesystem::create_symlink(Host("\\elsewhere.bin"),
+                                         Host(Increment()));
+       },
+       "01", 0, 0x0800, 0, 0, false, true,
+       kMfNotMade + "Nome temp_mf_inc.bin ocupado por um link ou arquivo especial",
+       "Arquivos do dia n\xE3o gerados ap\xF3s a Redu\xE7\xE3o Z: MF incremental"},
+      {"a FIFO at the kept increment",
+       [&] { ASSERT_EQ(::mkfifo(Host(Increment()).c_str(), 0600), 0); }, "01", 0,
+       0x0800, 0, 0, false, true,
+       kMfNotMade + "Nome temp_mf_inc.bin ocupado por um link ou arquivo especial",
+       "Arquivos do dia n\xE3o gerados ap\xF3s a Redu\xE7\xE3o Z: MF incremental"},
+      {"a day the journal refused", [] {}, "Dinheiro", 0, 0x0800, 0, 0, false, true,
+       "Arquivo COTEPE n\xE3o gerado. Arquivo de dados corrompido",
+       "Falha na gera\xE7\xE3o do arquivo (1)."},
+  };
+  for (const stCase &c : kCases) {
+    SCOPED_TRACE(c.szWhat);
+    FreshCase();
+    SellTheDay(true, c.szForm);
+    WriteFileBytes(RecordFile(), "old");
+    const std::string sDataLog =
+        FolderFile(m_paths.szKorvaPath, "temp_ctp.log");
+    const std::string sLogBefore = GenerationLog();
+    c.arrange();
+    NewLogLines();
+    Requests();
+    ReduceTheDay(c.iLinkResult, c.iParamError, c.iResult, c.iReturnCode);
+    m_hook = nullptr;
+    PrinterLink().ResetBusyLimits();
+    EXPECT_EQ(std::filesystem::exists(
+                  Host(std::string(m_paths.szKorvaPath) + "KO000123.D3O")),
+              c.bCotepe);
+    EXPECT_EQ(ReadFileBytes(RecordFile()) != "old", c.bRecord);
+    const std::string sGained = GenerationLog().substr(sLogBefore.size());
+    EXPECT_EQ(sGained.rfind(c.sLog, 0), 0u) << sGained;
+    // One report for the day: a success line, or the reason, never both.
+    EXPECT_EQ(sGained.find("ARQUIVO COTEPE GERADO COM SUCESSO") == std::string::npos,
+              !c.bCotepe)
+        << sGained;
+    EXPECT_EQ(FolderFile(m_paths.szKorvaPath, "temp_ctp.log"), sDataLog)
+        << "the data folder's log is not the one the README names";
+    const std::vector<std::string> lines = NewLogLines();
+    std::string sRunLines;
+    for (const std::string &sLine : lines)
+      if (sLine.rfind("LL", 0) != 0 && sLine.rfind("HL", 0) != 0) sRunLines += sLine + "\n";
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [&](const std::string &sLine) {
+                             return sLine.rfind(c.szDayLog, 0) == 0;
+                           }),
+              lines.end())
+        << sRunLines << "\nGEN:" << sGained;
+    if (c.iParamError != 0) {
+      EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                             [](const std::string &sLine) {
+                               return sLine.rfind("Redu\xE7\xE3o Z feita pela impressora",
+                                                  0) == 0;
+                             }),
+                lines.end());
+    }
+  }
+}
+
+// RJ SSER 16 with the PAF-ECF file: two generations, one report. Each file is
+// told once and truly; the detail tape's file, which must be signed, never
+// takes its name unsigned.
+TEST_F(AfterReductionEndToEndTest,
+       RjSser16WithPafTellsEachFileOnceAndNamesNoUnsignedFile) {
+  const std::string &sKey = EadTestKey();
+  ASSERT_FALSE(sKey.empty()) << "the openssl program makes the throwaway key";
+  const std::string sPaf = "0000000000000000012313032024.txt";
+  struct stCase {
+    const char *szWhat;
+    bool bKey;
+    bool bFolderAtName;
+    std::string sLog; // what the generation log gains, whole
+  } kCases[] = {
+      {"signed and named", true, false, ""},
+      {"a folder at the name", true, true,
+       "Arquivo Ato COTEPE n\xE3o gerado. Nome KO000123.D3O.TXT ocupado por uma "
+       "pasta\r\nArquivo PAF-ECF gerado: " + sPaf + "\r\n"},
+      {"no signing key", false, false,
+       "Arquivo Ato COTEPE n\xE3o gerado. Arquivo KO000123.D3O.TXT n\xE3o "
+       "assinado: assinatura EAD falhou (o log do dia diz por qu\xEA)\r\n"
+       "Arquivo PAF-ECF gerado: " + sPaf + "\r\n"},
+  };
+  for (const stCase &c : kCases) {
+    SCOPED_TRACE(c.szWhat);
+    FreshCase();
+    std::filesystem::remove(Host("\\keys\\ead_private.pem"));
+    if (c.bKey) {
+      std::filesystem::create_directories(Host("\\keys"));
+      const std::string sKeyFile = Host("\\keys\\ead_private.pem");
+      WriteFileBytes(sKeyFile, ReadFileBytes(sKey));
+      ::chmod(sKeyFile.c_str(), 0600);
+    }
+    const std::string sFinal =
+        Host(std::string(m_paths.szKorvaPath) + "KO000123.D3O.TXT");
+    if (c.bFolderAtName)
+      std::filesystem::create_directory(sFinal);
+    App().stSettings_.bCAT52 = 0;
+    App().stSettings_.bRJ_SSER_16 = 1;
+    App().stSettings_.bPAFECF = 1;
+    SellTheDay(true);
+    const std::string sLogBefore = GenerationLog();
+    NewLogLines();
+    ReduceTheDay(0, c.sLog.empty() ? 0 : 0x0800);
+    const std::string sGained = GenerationLog().substr(sLogBefore.size());
+    EXPECT_TRUE(std::filesystem::exists(
+        Host(std::string(m_paths.szKorvaPath) + sPaf)));
+    if (c.sLog.empty()) {
+      // One success block, not one per generation.
+      EXPECT_EQ(sGained.rfind(std::string("ARQUIVO COTEPE GERADO COM SUCESSO\r\n") +
+                                  "KO030000000000000123  20240313",
+                              0),
+                0u)
+          << sGained;
+      EXPECT_EQ(sGained.find("ARQUIVO COTEPE", 1), std::string::npos) << sGained;
+      regcheck::stOptions options;
+      options.sPublicKeyPem = sKey;
+      const auto ctp = regcheck::CheckBytes(regcheck::eKind::kCotepe,
+                                            ReadFileBytes(sFinal), options);
+      EXPECT_TRUE(ctp.bClean()) << ctp.FindingsText();
+      EXPECT_TRUE(ctp.bEadVerified);
+      continue;
+    }
+    EXPECT_EQ(sGained, c.sLog);
+    if (c.bFolderAtName) {
+      EXPECT_TRUE(std::filesystem::is_directory(sFinal));
+      EXPECT_TRUE(std::filesystem::is_empty(sFinal));
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(sFinal)) << "an unsigned file named";
+      const std::vector<std::string> lines = NewLogLines();
+      EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                             [](const std::string &sLine) {
+                               return sLine.rfind("Assinatura EAD n\xE3o feita em ", 0) == 0;
+                             }),
+                lines.end())
+          << ::testing::PrintToString(lines);
+    }
+  }
+}
+
 // The README's case: with the PAF-ECF and Sintegra files on and a folder standing at the
 // Sintegra file's name, the Z makes the Ato COTEPE and PAF-ECF files, leaves the folder, and
-// answers 0 with a clean status record; the generation log says which files were made and why
-// the Sintegra file was not, and the day log says the same.
+// answers 0 with 0x0800 in the status record for the file not made; the generation log says
+// which files were made and why the Sintegra file was not, and the day log says the same.
 TEST_F(AfterReductionEndToEndTest,
        AFolderAtTheSintegraNameCostsOnlyThatFileAndTheLogsSaySo) {
   App().stSettings_.bPAFECF = 1;
@@ -317,7 +580,7 @@ TEST_F(AfterReductionEndToEndTest,
   const std::string sLogBefore =
       FolderFile(m_paths.szKorvaPrinterPath, "temp_ctp.log");
   NewLogLines();
-  ReduceTheDay();
+  ReduceTheDay(0, 0x0800);
 
   // The Ato COTEPE file and the PAF-ECF file (national code 000000 and serial characters 7
   // to 20).

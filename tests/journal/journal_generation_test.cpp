@@ -138,7 +138,9 @@ TEST(JournalGeneration, ACorruptOrIncompleteDayIsRefused) {
     EXPECT_FALSE(day.bHasOutput(kCtpName));
     EXPECT_FALSE(day.bHasOutput(kSinName));
     if (c.bCorrupt) {
-      EXPECT_EQ("Arquivo COTEPE n\xE3o gerado. Arquivo de dados corrompido", day.OutputLog());
+      // In the printer folder's log, the one every other line of the day goes to.
+      EXPECT_EQ("Arquivo COTEPE n\xE3o gerado. Arquivo de dados corrompido", day.InfoLog());
+      EXPECT_EQ("", day.OutputLog());
     } else {
       EXPECT_EQ("Arquivo COTEPE n\xE3o gerado devido a falta de Informa\xE7\xF5" "es da Jornada "
                 "Completa",
@@ -207,7 +209,7 @@ TEST(JournalGeneration, AnAlteredJournalIsMarkedInconsistentAndGivesNoFiles) {
   EXPECT_EQ(1, journal.iGenerateFiles("", 0, 0, 0, 1, 1));
   EXPECT_EQ(0, journal.iIntegrityResult());
   EXPECT_FALSE(day.bHasOutput("KO012345.F3O.TXT"));
-  EXPECT_NE(day.OutputLog().find("corrompido"), std::string::npos);
+  EXPECT_NE(day.InfoLog().find("corrompido"), std::string::npos);
   EXPECT_TRUE(day.Journal() == WithInconsistencyMark(sJournal)) << "kept where it is";
 }
 

@@ -149,8 +149,10 @@ TEST_P(JournalRefusedCallsTest, TheCallKeepsItsResultAndShowsTheLostRecordAndThe
 
   char szReduction[5] = "";
   EXPECT_EQ(KORVA_RelatorioFiscal_ReducaoZ("13032024", "090507", 'x', szReduction), 0);
-  EXPECT_EQ(ParamErrorSeen(), "0000") << "the Z's own records were kept";
-  const std::string sGenerationLog = ReadFileBytes(HostOutput("temp_ctp.log"));
+  // The Z's own records were kept; a day whose files the journal refuses is told by the Z too.
+  EXPECT_EQ(ParamErrorSeen(), lost.szCause == nullptr ? "0000" : "0800");
+  const std::string sGenerationLog =
+      ReadFileBytes(m_env.Host(std::string(m_paths.szKorvaPrinterPath) + "temp_ctp.log"));
   if (lost.szCause == nullptr) {
     EXPECT_TRUE(std::filesystem::exists(HostOutput(kCotepeFile))) << sGenerationLog;
   } else {

@@ -272,9 +272,13 @@ TEST_F(ZReductionTest, BusyCountersAfterTheReductionEndItWithTwentyEight) {
   m_sim.QueueBusyFrames(5);
   EXPECT_EQ(iReduce("13032024", "090507"), 28);
   PrinterLink().ResetBusyLimits();
+  EXPECT_EQ(App().LastStatus().iLinkResult, 28) << "the counters' failure stays the call's";
+  EXPECT_EQ(App().LastStatus().iParamError, 0);
   EXPECT_STREQ(m_szNumber, "####") << "no reduction number without the counters";
-  EXPECT_TRUE(m_memoryRuns.calls.empty()) << "no run with an empty date or grand total";
-  EXPECT_EQ(ReadFileBytes(sRecordFile), "old");
+  // The record's counters were read before the reduction; its date and grand total after it:
+  // the record and the day's files are still made.
+  EXPECT_EQ(m_memoryRuns.calls.size(), 1u);
+  EXPECT_NE(ReadFileBytes(sRecordFile), "old");
   EXPECT_EQ(ReductionRecords().size(), 4u) << "the printer did reduce: the journal hears of it";
 }
 
