@@ -542,7 +542,10 @@ int WriteSeeds(const std::string& sDir) {
       b.Gen3Header(cLayout).EcfIdentification(T(100)).UserIdentification(T(110)).ConfigurationEvent();
       b.BeginCupom(T(4000)).Item(Item("Ta", 100, 1000)).Payment(1, 100).EndCupom(T(4050));
       b.EndKO().TextTables({}, {}, cLayout == '3').Gen3Trailer(cLayout == '3');
-      save(std::string("g3_empty_tables_trailer_type") + cLayout + ".bin", b.Data());
+      // The mark the printer's own trailer carries 280 bytes before the end.
+      Bytes dump = b.Data();
+      dump.replace(dump.size() - 280, 6, "MFDBIN");
+      save(std::string("g3_empty_tables_trailer_type") + cLayout + ".bin", dump);
     }
   }
   // Bare configuration blocks, as the range download hands them to the date patch.
