@@ -308,7 +308,7 @@ std::vector<int64_t> CMfdParser4::PartsAt() {
 int64_t CMfdParser4::llRecordBound() {
   if (m_pFile == nullptr) return INT64_MAX;
   CRawFile& file = *m_pFile;
-  const int64_t llKey = file.Size() * 4 + (m_bDayFileHeader ? 2 : 0) + (m_bTextTables ? 1 : 0);
+  const int64_t llKey = m_llDumpSize * 4 + (m_bDayFileHeader ? 2 : 0) + (m_bTextTables ? 1 : 0);
   if (llKey != m_llBoundKey) {
     m_llBoundKey = llKey;
     // A day trailer bounds the records where its markers stand: a day file cut short has none.

@@ -4,7 +4,9 @@
 // 00 and its zero bytes are both), at most one "KO" marker among them, from one of the offsets the
 // dump's header allows the parts a dump carries behind its data (text tables, the whole dump's
 // trailer, the information block, a day file's trailer), and a signed dump's EAD line at the very
-// end. Anything else there means the word cut the data short. The export and tools/mfd_files
+// end. Anything else there means the word cut the data short. No record reads the tail's bytes:
+// every record is bounded where the tail begins (llMfdRecordBound), and one that reads past it
+// was cut, whatever ends the loop behind it. The export and tools/mfd_files
 // read dumps through the same parsers, so they agree on every dump.
 #pragma once
 

@@ -423,9 +423,9 @@ std::vector<int64_t> CMfdParserCore::PartsAt() {
 int64_t CMfdParserCore::llRecordBound() {
   if (m_pFile == nullptr) return INT64_MAX;
   CRawFile& file = *m_pFile;
-  // What the parts depend on: the file's size, the "SF" header, the table layout, an announced
-  // trailer.
-  const int64_t llKey = file.Size() * 8 + (m_bSf ? 4 : 0) + (m_bTableLayout ? 2 : 0) + (iTrailerByte() > 0 ? 1 : 0);
+  // What the parts depend on: the dump's size (found once a run: this runs for every record),
+  // the "SF" header, the table layout, an announced trailer.
+  const int64_t llKey = m_llDumpSize * 8 + (m_bSf ? 4 : 0) + (m_bTableLayout ? 2 : 0) + (iTrailerByte() > 0 ? 1 : 0);
   if (llKey != m_llBoundKey) {
     m_llBoundKey = llKey;
     // A day trailer bounds the records where its markers stand: a day file cut short has none.
