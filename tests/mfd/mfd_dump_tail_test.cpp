@@ -541,8 +541,10 @@ TEST_F(MfdDumpTailTest, AnItemByKeyInADumpWithoutTextTablesStopsTheRunAtItsCoupo
     int iGeneration;
     std::function<Bytes(bool bTables, size_t& nSecond)> dump;  // nSecond: the keyed coupon
   };
-  auto gen3 = [](char cLayout) {
-    return [cLayout](bool bTables, size_t& nSecond) {
+  // A range dump of generation 3 ends as the download writes it: the end pattern and its zeros,
+  // no tables behind them (the design notes: such a dump holds no item named by key).
+  auto gen3 = [](char cLayout, bool bEndPattern = false) {
+    return [cLayout, bEndPattern](bool bTables, size_t& nSecond) {
       CMfdDumpBuilder b(eMfdGeneration::Gen3);
       b.Gen3Header(cLayout).EcfIdentification({kDay, 100}).UserIdentification({kDay, 110});
       if (cLayout != '3') b.ConfigurationEvent();
@@ -551,6 +553,7 @@ TEST_F(MfdDumpTailTest, AnItemByKeyInADumpWithoutTextTablesStopsTheRunAtItsCoupo
       stMfdItem keyed;
       keyed.iKey = 300;
       b.BeginCupom({kDay, 30200}).Item(keyed).EndCupom({kDay, 30300});
+      if (bEndPattern && !bTables) return b.Data() + kEndPattern + kPatternZeros;
       b.EndErased();
       if (bTables) b.KeyedTextTables(cLayout == '3');
       return b.Data();
@@ -570,6 +573,7 @@ TEST_F(MfdDumpTailTest, AnItemByKeyInADumpWithoutTextTablesStopsTheRunAtItsCoupo
   };
   const stCase kCases[] = {
       {"generation 3, a range dump", 3, gen3('2')},
+      {"generation 3, a range dump with the end pattern and its zeros", 3, gen3('2', true)},
       {"generation 3, type '3'", 3, gen3('3')},
       {"generation 4", 4, gen4},
   };
