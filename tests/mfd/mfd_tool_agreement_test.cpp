@@ -101,6 +101,24 @@ class MfdToolAgreementTest : public DownloadsTest {
     return sDump;
   }
 
+  // The library's range download of the days, served by the printer: its path, its bytes, and
+  // its data and end (from the end pattern on; the data empty when it has none).
+  struct stDownloaded {
+    std::string sDump, sBytes, sData, sEnd;
+  };
+  stDownloaded Downloaded(const stSimPrinterDays& days, int iGeneration) {
+    Serve(days);
+    stDownloaded d;
+    d.sDump = Download(iGeneration);
+    d.sBytes = FileBytes(d.sDump);
+    const size_t nEnd = EndPatternAt(d.sBytes);
+    EXPECT_NE(nEnd, std::string::npos);
+    if (nEnd == std::string::npos) return d;
+    d.sData = d.sBytes.substr(0, nEnd);
+    d.sEnd = d.sBytes.substr(nEnd);
+    return d;
+  }
+
   int Export(const std::string& sDump, const std::string& sPrefix) {
     App().SetStatusAll({});
     return KORVA_Obter_Dados_Arquivos_MF_MFD(m_sFirst.c_str(), m_sLast.c_str(), 0, kMirrorAll, kCotepeFromTape,
@@ -205,14 +223,12 @@ TEST_F(MfdToolAgreementTest, SignedDumpsAreReadWholeAndCutOnesStopBoth) {
   for (const stPrinter& p : kPrinters) {
     SCOPED_TRACE(p.szName);
     const stSimPrinterDays days = p.days();
-    Serve(days);
-    const std::string sDump = Download(p.iGeneration);
-    const std::string sBytes = FileBytes(sDump);
-    const size_t nEnd = EndPatternAt(sBytes);
-    ASSERT_NE(nEnd, std::string::npos);
-    const std::string sData = sBytes.substr(0, nEnd);
+    const stDownloaded d = Downloaded(days, p.iGeneration);
+    ASSERT_FALSE(d.sData.empty());
+    const std::string& sBytes = d.sBytes;
+    const std::string& sData = d.sData;
     // A generation 4 stream must reach its end before the fill: its end pattern stays.
-    const std::string sEnd = p.iGeneration == 4 ? sBytes.substr(nEnd) : std::string(2, '\0');
+    const std::string sEnd = p.iGeneration == 4 ? d.sEnd : std::string(2, '\0');
     WriteFile("\\out\\signed.bin", sData + sEnd + EadLine());
     ExpectAgreement(p.iGeneration, "\\out\\signed.bin", "signed" + std::to_string(p.iGeneration));
 
@@ -740,13 +756,10 @@ TEST_F(MfdToolAgreementTest, CutsWithTheDumpsOwnEndBehindThemStopBoth) {
   for (const stPrinter& p : kPrinters) {
     SCOPED_TRACE(p.szName);
     const stSimPrinterDays days = p.days();
-    Serve(days);
-    const std::string sDump = Download(p.iGeneration);
-    const std::string sBytes = FileBytes(sDump);
-    const size_t nEnd = EndPatternAt(sBytes);
-    ASSERT_NE(nEnd, std::string::npos);
-    const std::string sData = sBytes.substr(0, nEnd);
-    ExpectAgreement(p.iGeneration, sDump, "whole");
+    const stDownloaded d = Downloaded(days, p.iGeneration);
+    ASSERT_FALSE(d.sData.empty());
+    const std::string& sData = d.sData;
+    ExpectAgreement(p.iGeneration, d.sDump, "whole");
     // Where each document begins, in order.
     std::vector<size_t> starts;
     for (const stSimTapeDocument& doc : days.documents) {
@@ -758,7 +771,7 @@ TEST_F(MfdToolAgreementTest, CutsWithTheDumpsOwnEndBehindThemStopBoth) {
     const size_t nFrom = std::max(starts.front(), sData.size() > kSwept ? sData.size() - kSwept : 0);
     auto documentOf = [&](size_t nCut) { return *(std::upper_bound(starts.begin(), starts.end(), nCut) - 1); };
     const std::string sHostCut = m_env.Host("\\out\\cut.bin");
-    for (const std::string& sEnd : {sBytes.substr(nEnd), "KO" + sBytes.substr(nEnd)}) {
+    for (const std::string& sEnd : {d.sEnd, "KO" + d.sEnd}) {
       SCOPED_TRACE(sEnd.substr(0, 2) == "KO" ? "KO and the end" : "the end");
       std::vector<size_t> cuts;
       for (size_t nCut = nFrom; nCut < sData.size(); nCut += kStride) cuts.push_back(nCut);
@@ -801,14 +814,10 @@ TEST_F(MfdToolAgreementTest, CutsWithTheDumpsOwnEndBehindThemStopBoth) {
 TEST_F(MfdToolAgreementTest, Generation4DocumentsZeroedBeforeTheEndStopBoth) {
   constexpr size_t kSwept = 2048;
   const stSimPrinterDays days = SimPrinterDays4();
-  Serve(days);
-  const std::string sDump = Download(4);
-  const std::string sBytes = FileBytes(sDump);
-  const size_t nEnd = EndPatternAt(sBytes);
-  ASSERT_NE(nEnd, std::string::npos);
-  const std::string sData = sBytes.substr(0, nEnd);
+  const stDownloaded d = Downloaded(days, 4);
+  const std::string& sData = d.sData;
   ASSERT_GT(sData.size(), kSwept);
-  ExpectAgreement(4, sDump, "whole");
+  ExpectAgreement(4, d.sDump, "whole");
   // Every record a whole run sends, to count against.
   auto calls = [&](const std::string& sHostDump, stMfdRunStatus& status) {
     CRecordingMfdFanOut fanOut(CRecordingMfdFanOut::kRecord, 1001);
@@ -816,13 +825,13 @@ TEST_F(MfdToolAgreementTest, Generation4DocumentsZeroedBeforeTheEndStopBoth) {
     return fanOut.Calls().size();
   };
   stMfdRunStatus whole;
-  const size_t nWholeCalls = calls(m_env.Host(sDump), whole);
+  const size_t nWholeCalls = calls(m_env.Host(d.sDump), whole);
   ASSERT_EQ(whole.eResult, eMfdRunResult::kCompleted);
   const std::string sHostCut = m_env.Host("\\out\\zeroed.bin");
   const struct {
     std::string sEnd;
     size_t nStride;
-  } kEnds[] = {{sBytes.substr(nEnd), 41}, {"KO" + sBytes.substr(nEnd), 41}, {"\xFF\xFF", 97}, {"KO" + EadLine(), 97}};
+  } kEnds[] = {{d.sEnd, 41}, {"KO" + d.sEnd, 41}, {"\xFF\xFF", 97}, {"KO" + EadLine(), 97}};
   for (const auto& e : kEnds) {
     SCOPED_TRACE("an end of " + std::to_string(e.sEnd.size()) + " bytes");
     for (size_t nAt = sData.size() - kSwept; nAt < sData.size(); nAt += e.nStride) {
@@ -847,7 +856,7 @@ TEST_F(MfdToolAgreementTest, Generation4DocumentsZeroedBeforeTheEndStopBoth) {
   ASSERT_NE(nZ, std::string::npos);
   for (size_t nAt : {nZ, sData.size() - 38}) {
     SCOPED_TRACE("zeros from " + std::to_string(nAt));
-    WriteFile("\\out\\zeroed.bin", sData.substr(0, nAt) + std::string(sData.size() - nAt, '\0') + sBytes.substr(nEnd));
+    WriteFile("\\out\\zeroed.bin", sData.substr(0, nAt) + std::string(sData.size() - nAt, '\0') + d.sEnd);
     stMfdRunStatus status;
     calls(sHostCut, status);
     ASSERT_EQ(status.eResult, eMfdRunResult::kUnreadableTemplate);
