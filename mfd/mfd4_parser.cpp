@@ -103,6 +103,7 @@ stMfdRunStatus CMfdParser4::ParseFile(const char* szPath, int iFlag) {
   m_pFile = pFile.get();
   m_bTablesRead = false;
   m_iLongTextsInDump = -1;
+  m_llBoundKey = -1;
   ParseStream(cursor);
   m_pFile = nullptr;
   pFile->Close();
@@ -186,6 +187,7 @@ void CMfdParser4::ParseStream(CMfdCursor& cursor) {
     // Whatever a record's handler answers, a byte it needed past the end of the data cut it, and
     // so did a text it needed from the tables of a dump that has none.
     cursor.ClearReadPastDataEnd();
+    cursor.SetDataEnd(llRecordBound());
     m_bTextsLost = false;
     const stMfd4DispatchRow* pRow = Mfd4FindRow(iTemplate);
     int iResult = 0;
@@ -276,9 +278,20 @@ bool CMfdParser4::bDataEndsAt(int64_t llWord) {
   CRawFile& file = *m_pFile;
   const int64_t llDumpEnd = llMfdDumpEnd(file);
   if (llWord < 0 || llWord >= llDumpEnd) return true;
-  std::vector<int64_t> parts;
+  // A word behind where the tail begins was read past a record that took the tail's bytes.
+  if (llWord > llRecordBound()) return false;
+  std::vector<int64_t> parts = PartsAt();
   // A day file ends with its trailer.
   if (m_bDayFileHeader) parts.push_back(llDumpEnd - CMfdParserCore::kDayTrailerSize);
+  // A dump of type '3' ends with its tables, at least their length field: an end with nothing of
+  // them behind it was cut before them.
+  return bMfdDataEndsAt(file, llWord, parts, m_bTextTables);
+}
+
+std::vector<int64_t> CMfdParser4::PartsAt() {
+  std::vector<int64_t> parts;
+  if (m_pFile == nullptr) return parts;
+  CRawFile& file = *m_pFile;
   // A dump of type '3' ends with its text tables, perhaps followed by the information block. A
   // block cut short leaves a cut dump: neither it nor the tables measured from it count.
   if (m_bTextTables) {
@@ -289,21 +302,39 @@ bool CMfdParser4::bDataEndsAt(int64_t llWord) {
       parts.push_back(llTextTablesStart(file, llEnd));
     }
   }
-  // A dump of type '3' ends with its tables, at least their length field: an end with nothing of
-  // them behind it was cut before them.
-  return bMfdDataEndsAt(file, llWord, parts, m_bTextTables);
+  return parts;
+}
+
+int64_t CMfdParser4::llRecordBound() {
+  if (m_pFile == nullptr) return INT64_MAX;
+  CRawFile& file = *m_pFile;
+  const int64_t llKey = m_llDumpSize * 4 + (m_bDayFileHeader ? 2 : 0) + (m_bTextTables ? 1 : 0);
+  if (llKey != m_llBoundKey) {
+    m_llBoundKey = llKey;
+    // A day trailer bounds the records where its markers stand: a day file cut short has none.
+    const int64_t llTrailer = m_bDayFileHeader ? llMfdDayTrailerAt(file) : -1;
+    std::vector<int64_t> parts = PartsAt();
+    parts.push_back(llTrailer);
+    m_llBound = llMfdRecordBound(file, parts);
+    // A day file's stream may end with the zero word its trailer follows.
+    uint8_t abWord[2] = {1, 1};
+    if (llTrailer >= 2 && m_llBound == llTrailer &&
+        file.ReadAt(abWord, sizeof abWord, static_cast<uint64_t>(llTrailer - 2)) == 2 && abWord[0] == 0 &&
+        abWord[1] == 0) {
+      m_llBound = llTrailer - 2;
+    }
+  }
+  return m_llBound;
 }
 
 bool CMfdParser4::bStreamEndedAt(int64_t llWord) {
   if (m_pFile == nullptr) return true;
   CRawFile& file = *m_pFile;
-  const int64_t llDumpEnd = llMfdDumpEnd(file);
   // The data stop without an end: a dump cut between two records.
-  if (llWord < 0 || llWord >= llDumpEnd) return false;
-  const int64_t llFillEnd = llMfdFillEnd(file, llWord);
-  if (bMfdFillHasEndMark(file, llWord, std::min(llFillEnd, llDumpEnd))) return true;
-  // A day file's stream ends where its trailer begins.
-  return m_bDayFileHeader && llFillEnd == llDumpEnd - CMfdParserCore::kDayTrailerSize;
+  if (llWord < 0 || llWord >= llMfdDumpEnd(file)) return false;
+  if (llWord != llRecordBound()) return false;
+  return bMfdPatternTailAt(file, llWord) ||
+         (m_bDayFileHeader && llWord + 2 == llMfdDumpEnd(file) - CMfdParserCore::kDayTrailerSize);
 }
 
 void CMfdParser4::Close() {

@@ -389,10 +389,18 @@ class CMfdParser4 : public CCodePage {
   void Close();
   // The day trailer where the loop stopped: a mismatch deletes the outputs at close.
   void CheckDayTrailerAt(CMfdCursor& cursor);
-  // The zero word at llWord (behind the data) ends a whole stream: the fill behind it holds the
-  // stream's end ("KO" or erased memory) or reaches a day file's trailer. Template 1952 ends the
-  // stream too, but is read as a record, and only where the data end behind its code byte.
+  // The zero word at llWord (behind the data) ends a whole stream: it begins the tail as the end
+  // pattern without its first word, or it is the zero word right before a day file's trailer.
+  // Zeros before any other end are no end: generation 4 has no zero end word. Template 1952 ends
+  // the stream too, but is read as a record, and only where the data end behind its code byte.
   bool bStreamEndedAt(int64_t llWord);
+  // Where the parts this dump may carry behind its data begin, as far as the run knows them
+  // (a day trailer aside).
+  std::vector<int64_t> PartsAt();
+  // Where the dump's tail begins (llMfdRecordBound; in a day file without an end mark, its zero
+  // word before the trailer), found again only when what the run knows of the dump's parts
+  // changes: no record reads from there on.
+  int64_t llRecordBound();
   // A record cut by the end of the data, reported at its own template (llStart, its file
   // offset), wherever the window stands.
   void ReportCutRecord(CMfdCursor& cursor, int64_t llStart);
@@ -474,6 +482,9 @@ class CMfdParser4 : public CCodePage {
   bool m_bNumberIsCoo = false;
   bool m_bDayFileHeader = false;
   bool m_bTextTables = false;
+  // llRecordBound's answer and what it was found for.
+  int64_t m_llBound = -1;
+  int64_t m_llBoundKey = -1;
   bool m_bAfterUserIdent = false;
   bool m_bAfterIntervention = false;
   bool m_bInConfigEvent = false;

@@ -27,6 +27,7 @@ void CMfdCursor::Restart() {
   m_llBase = 0;
   m_llCursor = 0;
   m_llLastTemplate = -1;
+  m_llAfterTemplate = -1;
 }
 
 void CMfdCursor::ReadFile(int64_t llOffset, uint8_t* pDest, size_t nSize) {
@@ -62,6 +63,7 @@ void CMfdCursor::LoadWindow() {
   }
   if (nDone < static_cast<size_t>(kWindowSize)) m_bLastWindow = true;
   m_llCursor = 0;
+  m_llAfterTemplate = -1;
   ++m_iLoads;
 }
 
@@ -77,12 +79,15 @@ int CMfdCursor::iNextTemplate() {
   }
   if (m_llCursor >= kWindowSize) {
     m_llLastTemplate = -1;
+    m_llAfterTemplate = -1;
     return 0;
   }
   m_llLastTemplate = m_llBase + m_llCursor;
+  m_bPastBeforeTemplate = m_bReadPastDataEnd;
   uint32_t dwTemplate = 0;
   iGetLeInt(m_llCursor, 2, dwTemplate);
   m_llCursor += 2;
+  m_llAfterTemplate = m_llCursor;
   return static_cast<int>(dwTemplate);
 }
 

@@ -59,9 +59,12 @@ class CMfdCursor {
   // reads come from the file. It never goes below 0.
   int64_t Cursor() const { return m_llCursor; }
   void SetCursor(int64_t llCursor) { m_llCursor = llCursor < 0 ? 0 : llCursor; }
-  // A skip forward passes over bytes the record holds: past the data's end they are marked.
+  // A skip forward passes over bytes the record holds: past the data's end they are marked. A
+  // skip back over the template just read puts it back for the next record: it was only looked
+  // at, and its bytes cut nothing.
   void Skip(int64_t llCount) {
     if (llCount > 0) NoteRead(m_llCursor, static_cast<size_t>(llCount));
+    if (llCount == -2 && m_llCursor == m_llAfterTemplate) m_bReadPastDataEnd = m_bPastBeforeTemplate;
     SetCursor(m_llCursor + llCount);
   }
   int64_t WindowBase() const { return m_llBase; }
@@ -109,6 +112,9 @@ class CMfdCursor {
   int64_t m_llLastTemplate = -1;
   int64_t m_llDataEnd = INT64_MAX;
   bool m_bReadPastDataEnd = false;
+  // Where the last template read left the cursor, and the mark before that read.
+  int64_t m_llAfterTemplate = -1;
+  bool m_bPastBeforeTemplate = false;
 };
 
 }  // namespace norvane

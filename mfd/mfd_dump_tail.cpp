@@ -82,23 +82,95 @@ int64_t llMfdFillEnd(CRawFile& file, int64_t llFrom) {
   return llMarker >= 0 ? llMarker : llSize;
 }
 
-bool bMfdFillHasEndMark(CRawFile& file, int64_t llFrom, int64_t llTo) {
-  if (llFrom < 0 || llTo - llFrom < 2) return false;
-  std::vector<uint8_t> abPiece(kPiece);
-  uint8_t bBefore = 0;  // the last byte of the previous piece, so no pair is missed between two
-  for (int64_t llAt = llFrom; llAt < llTo;) {
-    const size_t nWant = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(kPiece), llTo - llAt));
-    const int64_t llGot = file.ReadAt(abPiece.data(), nWant, static_cast<uint64_t>(llAt));
-    if (llGot <= 0) return false;
-    for (int64_t i = 0; i < llGot; ++i) {
-      const uint8_t b = abPiece[static_cast<size_t>(i)];
-      const bool bPaired = llAt + i > llFrom;
-      if (bPaired && ((bBefore == kErased && b == kErased) || (bBefore == 'K' && b == 'O'))) return true;
-      bBefore = b;
+namespace {
+
+// The file's bytes a piece at a time, read again only when a position leaves the piece. A byte
+// that cannot be read answers -1.
+class CPieceReader {
+ public:
+  explicit CPieceReader(CRawFile& file) : m_file(file), m_abPiece(kPiece) {}
+
+  // bBackward: the piece is read to end at llAt, else to begin there.
+  int iAt(int64_t llAt, bool bBackward) {
+    if (llAt < 0) return -1;
+    if (llAt < m_llBase || llAt >= m_llBase + m_llGot) {
+      m_llBase = bBackward ? std::max<int64_t>(0, llAt + 1 - static_cast<int64_t>(kPiece)) : llAt;
+      m_llGot = m_file.ReadAt(m_abPiece.data(), kPiece, static_cast<uint64_t>(m_llBase));
+      if (m_llGot <= 0 || llAt >= m_llBase + m_llGot) {
+        m_llGot = 0;
+        return -1;
+      }
     }
-    llAt += llGot;
+    return m_abPiece[static_cast<size_t>(llAt - m_llBase)];
   }
-  return false;
+
+ private:
+  CRawFile& m_file;
+  std::vector<uint8_t> m_abPiece;
+  int64_t m_llBase = 0;
+  int64_t m_llGot = 0;
+};
+
+constexpr int64_t kPatternHalf = 4;  // the zeros on each side of the pattern's second FF FF
+
+bool bZerosAt(CPieceReader& bytes, int64_t llAt, int64_t llCount) {
+  for (int64_t i = 0; i < llCount; ++i) {
+    if (bytes.iAt(llAt + i, false) != 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int64_t llMfdTailStart(CRawFile& file, int64_t llPartsAt) {
+  if (llPartsAt <= 0) return std::max<int64_t>(llPartsAt, 0);
+  CPieceReader bytes(file);
+  // Back over the fill to where it begins.
+  int64_t llFill = llPartsAt;
+  bool bMarker = false;
+  while (llFill > 0) {
+    const int b = bytes.iAt(llFill - 1, true);
+    if (b == 0 || b == kErased) {
+      --llFill;
+    } else if (b == 'O' && !bMarker && bytes.iAt(llFill - 2, true) == 'K') {
+      bMarker = true;
+      llFill -= 2;
+    } else {
+      break;
+    }
+  }
+  // Forward to its first mark.
+  for (int64_t llAt = llFill; llAt + 1 < llPartsAt; ++llAt) {
+    const int b = bytes.iAt(llAt, false);
+    if (b == 'K') return llAt;
+    if (b != kErased || bytes.iAt(llAt + 1, false) != kErased) continue;
+    // The pattern's second FF FF with no first one before it: its four zeros begin the tail.
+    const bool bSecondHalf = llAt - kPatternHalf >= llFill && llAt + 2 + kPatternHalf <= llPartsAt &&
+                             bZerosAt(bytes, llAt - kPatternHalf, kPatternHalf) &&
+                             bZerosAt(bytes, llAt + 2, kPatternHalf) &&
+                             !(bytes.iAt(llAt + 2 + kPatternHalf, false) == kErased &&
+                               bytes.iAt(llAt + 3 + kPatternHalf, false) == kErased);
+    return bSecondHalf ? llAt - kPatternHalf : llAt;
+  }
+  return llPartsAt;
+}
+
+int64_t llMfdRecordBound(CRawFile& file, const std::vector<int64_t>& partsAt) {
+  const int64_t llDumpEnd = llMfdDumpEnd(file);
+  int64_t llBound = llMfdTailStart(file, llDumpEnd);
+  for (int64_t llPart : partsAt) {
+    if (llPart >= 0 && llPart < llDumpEnd) llBound = std::min(llBound, llMfdTailStart(file, llPart));
+  }
+  return llBound;
+}
+
+bool bMfdPatternTailAt(CRawFile& file, int64_t llAt) {
+  static constexpr uint8_t kTail[] = {0, 0, 0, 0, kErased, kErased, 0, 0, 0, 0};
+  uint8_t ab[sizeof kTail] = {};
+  if (llAt < 0 || file.ReadAt(ab, sizeof ab, static_cast<uint64_t>(llAt)) != static_cast<int64_t>(sizeof ab)) {
+    return false;
+  }
+  return std::memcmp(ab, kTail, sizeof ab) == 0;
 }
 
 bool bMfdDataEndsAt(CRawFile& file, int64_t llWord, const std::vector<int64_t>& partsAt, bool bPartNeeded) {

@@ -4,7 +4,9 @@
 // 00 and its zero bytes are both), at most one "KO" marker among them, from one of the offsets the
 // dump's header allows the parts a dump carries behind its data (text tables, the whole dump's
 // trailer, the information block, a day file's trailer), and a signed dump's EAD line at the very
-// end. Anything else there means the word cut the data short. The export and tools/mfd_files
+// end. Anything else there means the word cut the data short. No record reads the tail's bytes:
+// every record is bounded where the tail begins (llMfdRecordBound), and one that reads past it
+// was cut, whatever ends the loop behind it. The export and tools/mfd_files
 // read dumps through the same parsers, so they agree on every dump.
 #pragma once
 
@@ -31,9 +33,22 @@ int64_t llMfdDumpEnd(CRawFile& file);
 // first "KO" met; the file's size when there is none. A byte that cannot be read counts as data.
 int64_t llMfdFillEnd(CRawFile& file, int64_t llFrom);
 
-// True when the bytes from llFrom up to llTo hold erased memory (FF FF) or the marker "KO": the
-// end a generation 4 stream must reach before its fill.
-bool bMfdFillHasEndMark(CRawFile& file, int64_t llFrom, int64_t llTo);
+// Where the tail behind a dump's data begins, the parts behind its fill beginning at llPartsAt:
+// the first end mark of the fill that runs up to llPartsAt (zeros and erased memory, at most one
+// "KO"): "KO", erased memory (FF FF, the end pattern's first word), or the end pattern without
+// its first word (four zeros, FF FF, four zeros), as the range download writes a last block that
+// began with FF FF. Zeros before the first mark may be a record's own last bytes: they are not
+// counted. Without a mark the tail is llPartsAt.
+int64_t llMfdTailStart(CRawFile& file, int64_t llPartsAt);
+
+// The bound of every record's bytes: the least tail start behind the dump's end and behind each
+// place in partsAt where a part the dump carries may begin (places outside the dump are none). A
+// record that reads from there on takes its missing bytes from the tail: it was cut.
+int64_t llMfdRecordBound(CRawFile& file, const std::vector<int64_t>& partsAt);
+
+// True when the 10 bytes at llAt are the end pattern without its first word: generation 4's one
+// end that begins with zeros.
+bool bMfdPatternTailAt(CRawFile& file, int64_t llAt);
 
 // True when the word the loop ended on, at file offset llWord, ends the data: it lies before the
 // file's start (no word was read) or at or past the end of the dump's own bytes, or the bytes

@@ -191,6 +191,7 @@ stMfdRunStatus CMfdParserCore::ParseFile(const char* szPath, int iFlag) {
   m_llLongTextsFileSize = -1;
   m_setup.iTrailerByte = 0;
   m_llDayTrailerAt = -1;
+  m_llBoundKey = -1;
   const std::string sPath = szPath ? szPath : "";
   m_pReport = std::make_unique<CMfdDumpReport>(MfdDumpFolder(sPath));
   std::unique_ptr<CRawFile> pFile = sPath.empty() ? nullptr : Env()->OpenFile(HostPath(sPath), kOpenRead);
@@ -304,6 +305,7 @@ void CMfdParserCore::ParseStream() {
     // Whatever a record's handler answers, a byte it needed past the end of the data cut it, and
     // so did a text it needed from the tables of a dump that has none.
     cursor.ClearReadPastDataEnd();
+    cursor.SetDataEnd(llRecordBound());
     m_bTextsLost = false;
     const stMfdDispatchRow* pRow = iTemplate == 0 ? nullptr : MfdFindRow(m_generation, iTemplate);
     if (iTemplate != 0 && pRow == nullptr) {
@@ -381,9 +383,8 @@ bool CMfdParserCore::bDataEndsAt(int64_t llWord) {
   CRawFile& file = *m_pFile;
   const int64_t llEnd = llMfdDumpEnd(file);
   if (llWord < 0 || llWord >= llEnd) return true;
-  std::vector<int64_t> parts;
-  // A day file ends with its trailer.
-  if (m_bSf) parts.push_back(llEnd - kDayTrailerSize);
+  // A word behind where the tail begins was read past a record that took the tail's bytes.
+  if (llWord > llRecordBound()) return false;
   if (m_generation.data.bGeneration3 && !m_bSf) {
     // The segmented cache's later form is the printer's own dump; closed, the day's trailer
     // follows its end pattern and zeros, to be checked as an "SF" file's.
@@ -393,6 +394,19 @@ bool CMfdParserCore::bDataEndsAt(int64_t llWord) {
       return true;
     }
   }
+  std::vector<int64_t> parts = PartsAt();
+  // A day file ends with its trailer.
+  if (m_bSf) parts.push_back(llEnd - kDayTrailerSize);
+  // A dump of table layout "3" ends with its tables, at least their length field: an end word
+  // with nothing of them behind it was cut before them.
+  return bMfdDataEndsAt(file, llWord, parts, m_bTableLayout);
+}
+
+std::vector<int64_t> CMfdParserCore::PartsAt() {
+  std::vector<int64_t> parts;
+  if (m_pFile == nullptr) return parts;
+  CRawFile& file = *m_pFile;
+  const int64_t llEnd = llMfdDumpEnd(file);
   if (m_generation.data.bGeneration3) {
     parts.push_back(llTextTablesStart(file, llEnd));
     // A whole dump's trailer behind the tables, once a configuration announced it (or, for the
@@ -403,9 +417,23 @@ bool CMfdParserCore::bDataEndsAt(int64_t llWord) {
       parts.push_back(llTablesBeforeTrailer(file, llTrailer));
     }
   }
-  // A dump of table layout "3" ends with its tables, at least their length field: an end word
-  // with nothing of them behind it was cut before them.
-  return bMfdDataEndsAt(file, llWord, parts, m_bTableLayout);
+  return parts;
+}
+
+int64_t CMfdParserCore::llRecordBound() {
+  if (m_pFile == nullptr) return INT64_MAX;
+  CRawFile& file = *m_pFile;
+  // What the parts depend on: the dump's size (found once a run: this runs for every record),
+  // the "SF" header, the table layout, an announced trailer.
+  const int64_t llKey = m_llDumpSize * 8 + (m_bSf ? 4 : 0) + (m_bTableLayout ? 2 : 0) + (iTrailerByte() > 0 ? 1 : 0);
+  if (llKey != m_llBoundKey) {
+    m_llBoundKey = llKey;
+    // A day trailer bounds the records where its markers stand: a day file cut short has none.
+    std::vector<int64_t> parts = PartsAt();
+    if (m_bSf || m_generation.data.bGeneration3) parts.push_back(llMfdDayTrailerAt(file));
+    m_llBound = llMfdRecordBound(file, parts);
+  }
+  return m_llBound;
 }
 
 bool CMfdParserCore::bEndsUnmarked(int iTemplate, int64_t llWord) {

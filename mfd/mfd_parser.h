@@ -224,8 +224,9 @@ class CMfdParserCore : public CCodePage {
   // them; -1 when no whole tables end there.
   int64_t llTextTablesStart(CRawFile& file, int64_t llEnd);
   stMfdTablePart TextTablesAt(CRawFile& file, int64_t llEnd);
-  // Where the tables before a whole dump's trailer at llTrailer begin: whole tables with entries
-  // that end there; else -1.
+  // Where the tables before a whole dump's trailer at llTrailer begin: whole tables that end
+  // there, with entries or, right behind the data's end mark where no tables with entries end at
+  // the dump's end, without; else -1.
   int64_t llTablesBeforeTrailer(CRawFile& file, int64_t llTrailer);
   // The run's dump holds long texts: whole tables with long entries end where a dump's tables
   // may end (at its end, before either trailer). An item that names a key of a dump without them
@@ -345,8 +346,15 @@ class CMfdParserCore : public CCodePage {
   // The defaults the template loop starts from.
   void SetLoopDefaults();
   // The word the loop ended on, at file offset llWord, ends the data: behind it stand only fill
-  // and the parts this dump carries after its data (mfd_dump_tail.h).
+  // and the parts this dump carries after its data (mfd_dump_tail.h), and no tail begins before
+  // it.
   bool bDataEndsAt(int64_t llWord);
+  // Where the parts this dump may carry behind its data begin, as far as the run knows them
+  // (a day trailer aside).
+  std::vector<int64_t> PartsAt();
+  // Where the dump's tail begins (llMfdRecordBound), found again only when what the run knows
+  // of the dump's parts changes: no record reads from there on.
+  int64_t llRecordBound();
   // An unknown template that may still end the data: the end pattern's FF FF.
   bool bEndsUnmarked(int iTemplate, int64_t llWord);
   // The loop's word at llWord lies at or past the end of the dump's own bytes: no end word.
@@ -394,6 +402,9 @@ class CMfdParserCore : public CCodePage {
   // Where the end rule took a day trailer behind the data of a file without an "SF" header (the
   // segmented cache's later form, closed); -1 until it does.
   int64_t m_llDayTrailerAt = -1;
+  // llRecordBound's answer and what it was found for.
+  int64_t m_llBound = -1;
+  int64_t m_llBoundKey = -1;
   // One log line a run for each: a grand total that cannot be coded, a tax rate or legend text
   // past its record's room, an amount past 64 bits.
   bool m_bGtLogged = false;

@@ -171,11 +171,16 @@ stMfdTablePart CMfdParserCore::TextTablesAt(CRawFile& file, int64_t llEnd) {
 int64_t CMfdParserCore::llTextTablesStart(CRawFile& file, int64_t llEnd) { return TextTablesAt(file, llEnd).llStart; }
 
 int64_t CMfdParserCore::llTablesBeforeTrailer(CRawFile& file, int64_t llTrailer) {
-  // Tables without an entry are what zeros read as: in a zeroed stretch behind an end word they
-  // would make whatever stands from there to the end (the last documents, the real end word and
-  // tables) a trailer. Fill there ends the data by itself.
+  // Tables without an entry are legitimate, but they are also what zeros read as: in a zeroed
+  // stretch behind an end word, or inside a document's amounts, they would make whatever stands
+  // from there to the end (the last documents, the real end word and tables) a trailer. Empty,
+  // they count only right behind the end mark of the data ("KO", erased memory, the end pattern
+  // and its zeros), and where no tables with entries end at the dump's end.
   const stMfdTablePart part = TextTablesAt(file, llTrailer);
-  return part.bEntries() ? part.llStart : -1;
+  if (part.llStart < 0) return -1;
+  if (part.bEntries()) return part.llStart;
+  const bool bBehindMark = llMfdTailStart(file, part.llStart) < part.llStart;
+  return bBehindMark && !TextTablesAt(file, llTablesDumpEnd(file)).bEntries() ? part.llStart : -1;
 }
 
 bool CMfdParserCore::bLongTextsInDump() {

@@ -403,6 +403,19 @@ void WriteSeeds4(const std::function<void(const std::string&, const Bytes&)>& sa
     seed("voucher_500_items", *b);
   }
   {
+    // A Z cut in its middle with "KO" and the end pattern behind it, and a Z zeroed up to the
+    // end pattern: neither reads whole.
+    static const Bytes kEndPattern("\xFF\xFF\0\0\0\0\xFF\xFF\0\0\0\0", 12);
+    auto b = records('2');
+    const size_t nZ = b->Size();
+    b->ReductionZ(T4(3400), T4(3410), {400000, 10, 1, 100, 9000});
+    const Bytes& data = b->Data();
+    const size_t nCut = nZ + (data.size() - nZ) / 2;
+    save("g4_cut_before_end_pattern.bin", Bytes(1, 1) + data.substr(0, nCut) + "KO" + kEndPattern);
+    save("g4_zeros_before_end_pattern.bin",
+         Bytes(1, 1) + data.substr(0, nCut) + Bytes(data.size() - nCut, '\0') + kEndPattern);
+  }
+  {
     // The data stops inside a fiscal-memory reading.
     auto b = records('4');
     b->FiscalMemoryReading(T4(3000), T4(3010), 0, MfdLe(0x0707, 2) + MfdLe(1883, 2) + MfdText("OP"));
@@ -509,6 +522,31 @@ int WriteSeeds(const std::string& sDir) {
     keyed.iKey = 300;
     k.BeginCupom(T(4000)).Item(keyed).Payment(1, 100).EndCupom(T(4050)).EndErased();
     save("g3_keys_without_tables.bin", k.Data());
+  }
+  // A last coupon cut in its middle with a legitimate end behind it (the end pattern and its
+  // zeros), and a whole dump whose tables hold no entry, with the trailer behind them.
+  {
+    static const Bytes kEndPattern("\xFF\xFF\0\0\0\0\xFF\xFF\0\0\0\0", 12);
+    for (auto eGen : {eMfdGeneration::Default, eMfdGeneration::Gen3}) {
+      CMfdDumpBuilder b(eGen);
+      Open(b);
+      const size_t nLast = b.Size();
+      b.BeginCupom(T(4000)).Item(Item("Ta", 100, 1000)).Payment(1, 100).EndCupom(T(4050));
+      const Bytes cut = b.Data().substr(0, nLast + (b.Size() - nLast) / 2) + kEndPattern + Bytes(404, '\0');
+      save(std::string(eGen == eMfdGeneration::Gen3 ? "g3_" : "d_") + "cut_before_end_pattern.bin", cut);
+    }
+    for (char cLayout : {'2', '3'}) {
+      stMfdConfig cfg;
+      cfg.ucTrailerByte = 1;
+      CMfdDumpBuilder b(eMfdGeneration::Gen3, cfg);
+      b.Gen3Header(cLayout).EcfIdentification(T(100)).UserIdentification(T(110)).ConfigurationEvent();
+      b.BeginCupom(T(4000)).Item(Item("Ta", 100, 1000)).Payment(1, 100).EndCupom(T(4050));
+      b.EndKO().TextTables({}, {}, cLayout == '3').Gen3Trailer(cLayout == '3');
+      // The mark the printer's own trailer carries 280 bytes before the end.
+      Bytes dump = b.Data();
+      dump.replace(dump.size() - 280, 6, "MFDBIN");
+      save(std::string("g3_empty_tables_trailer_type") + cLayout + ".bin", dump);
+    }
   }
   // Bare configuration blocks, as the range download hands them to the date patch.
   {

@@ -53,19 +53,22 @@ class Mfd4BuilderDumpsTest : public ::testing::Test {
 };
 
 // Every header type with every end the stream may reach completes; zeros or the end of the
-// file without an end ("KO", erased memory) is a cut stream, stopped where the data end (a
-// type '3' dump has the FF FF of its tables behind the zeros), still with the closing records.
+// file without an end ("KO", erased memory) right behind the data is a cut stream, stopped where
+// the data end (generation 4 has no zero end word: zeros before erased memory, or before the FF
+// FF of a type '3' dump's tables, are no end), still with the closing records.
 TEST_F(Mfd4BuilderDumpsTest, EveryHeaderTypeAndEveryEndCompletesWithoutAReport) {
   struct stEnd {
     const char* szName;
     void (*write)(CMfd4DumpBuilder&);
     bool bEnded;
+    bool bEndedBeforeTables;  // in a type '3' dump, whose tables begin with FF FF
   };
-  const stEnd kEnds[] = {{"KO", [](CMfd4DumpBuilder& b) { b.EndKO().Raw(Bytes(40, '\0')); }, true},
-                         {"erased memory", [](CMfd4DumpBuilder& b) { b.EndErased().Raw(Bytes(40, '\xFF')); }, true},
-                         {"zeros", [](CMfd4DumpBuilder& b) { b.EndZeros().Raw(Bytes(40, '\0')); }, false},
-                         {"zeros then erased memory", [](CMfd4DumpBuilder& b) { b.EndZeros().EndErased(); }, true},
-                         {"data that stops", [](CMfd4DumpBuilder&) {}, false}};
+  const stEnd kEnds[] = {
+      {"KO", [](CMfd4DumpBuilder& b) { b.EndKO().Raw(Bytes(40, '\0')); }, true, true},
+      {"erased memory", [](CMfd4DumpBuilder& b) { b.EndErased().Raw(Bytes(40, '\xFF')); }, true, true},
+      {"zeros", [](CMfd4DumpBuilder& b) { b.EndZeros().Raw(Bytes(40, '\0')); }, false, false},
+      {"zeros then erased memory", [](CMfd4DumpBuilder& b) { b.EndZeros().EndErased(); }, false, false},
+      {"data that stops", [](CMfd4DumpBuilder&) {}, false, true}};
   for (char cType : {'0', '2', '3', '4', '7', '8'}) {
     for (const stEnd& e : kEnds) {
       SCOPED_TRACE(std::string(1, cType) + " " + e.szName);
@@ -76,7 +79,7 @@ TEST_F(Mfd4BuilderDumpsTest, EveryHeaderTypeAndEveryEndCompletesWithoutAReport) 
       const stMfdRunStatus status = Run(b.Data());
       EXPECT_EQ(Names(m_fanOut.Calls()), kClosing);
       EXPECT_EQ(m_pParser->bTextTables(), cType == '3');
-      if (e.bEnded || cType == '3') {
+      if (cType == '3' ? e.bEndedBeforeTables : e.bEnded) {
         EXPECT_EQ(status.eResult, eMfdRunResult::kCompleted);
         EXPECT_EQ(Report(), "");
       } else {

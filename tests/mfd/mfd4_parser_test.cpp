@@ -116,7 +116,7 @@ TEST_F(Mfd4ParserTest, TheStreamEndsWithoutAReport) {
       {"KO", Header() + "KO" + Bytes(20, '\0'), {}, false},
       {"erased memory", Header() + Le16(0xFFFF) + Bytes(20, '\xFF'), {}, false},
       {"the end pattern", Header() + Bytes("\xFF\xFF\0\0\0\0\xFF\xFF\0\0\0\0", 12), {}, false},
-      {"zeros, then KO", Header() + Bytes(30, '\0') + "KO", {}, false},
+      {"the end pattern without its first word", Header() + Bytes("\0\0\0\0\xFF\xFF\0\0\0\0", 10), {}, false},
       {"KO without a header", Bytes("KO") + Bytes(20, '\0'), {}, false},
       {"headers back to back", Header() + Header('3') + Header() + "KO" + kNoTexts, {}, true},
       {"blocking notice", Header() + Le16(1952) + "\x07" + Bytes(20, '\0'), {"MirrorBlockedNoticeC(0, 0, 0, 7)"},

@@ -70,11 +70,11 @@ TEST_F(Mfd4TextTableFillersTest, EveryEntryIsLoadedWhateverTheNumberOfFillers) {
 }
 
 // Through the files: the item has its code, description, unit and rate in E15, and a run
-// whose stream ends with a zero word right before such tables completes.
+// whose stream ends with "KO" right before such tables completes.
 TEST_F(Mfd4TextTableFillersTest, TheKeyedItemKeepsItsTextsInTheFiles) {
   for (int nFillers : {3, 16, 100}) {
-    for (const Bytes& sEnd : {Bytes("\xFF\xFF"), Bytes(2, '\0')}) {
-      SCOPED_TRACE(std::to_string(nFillers) + (sEnd[0] == '\0' ? " fillers, zero word" : " fillers, erased"));
+    for (const Bytes& sEnd : {Bytes("\xFF\xFF"), Bytes("KO")}) {
+      SCOPED_TRACE(std::to_string(nFillers) + (sEnd[0] == 'K' ? " fillers, KO" : " fillers, erased"));
       CMfd4DumpBuilder b;
       stFilesSelection selection;
       selection.iCotepeType = 2;

@@ -109,8 +109,9 @@ Bytes BlockingNotice4() {
 
 // The default generation's and generation 3's data end with an end word (zeros, "KO", erased
 // memory); a generation 4 stream must reach "KO", erased memory or its blocking notice, which
-// the other generations do not know. Data that stop without their end were cut, also where an
-// EAD line follows them.
+// the other generations do not know, right behind its data: it has no zero end word, and zeros
+// count only as the end pattern without its first word. Data that stop without their end were
+// cut, also where an EAD line follows them.
 TEST_F(MfdCutDumpTest, DataThatStopWithoutTheirGenerationsEndAreCut) {
   struct stTail {
     const char* szName;
@@ -126,7 +127,9 @@ TEST_F(MfdCutDumpTest, DataThatStopWithoutTheirGenerationsEndAreCut) {
       {"zeros and an EAD line", Bytes(40, '\0') + EadLine(), true, false},
       {"KO", "KO", true, true},
       {"KO and zeros", "KO" + Bytes(300, '\0'), true, true},
-      {"zeros, then KO", Bytes(20, '\0') + "KO", true, true},
+      {"zeros, then KO", Bytes(20, '\0') + "KO", true, false},
+      {"zeros, then the end pattern", Bytes(20, '\0') + kEndPattern, true, false},
+      {"zeros, then the end pattern without its first word", Bytes(20, '\0') + kEndPattern.substr(2), true, false},
       {"erased memory", Bytes(2, '\xFF'), true, true},
       {"the end pattern", kEndPattern, true, true},
       {"the end pattern without its first erased word", kEndPattern.substr(2), true, true},
@@ -269,6 +272,50 @@ TEST_F(MfdCutDumpTest, ARecordCutByTheEndOfTheDataStopsTheRunAtItsStart) {
         ExpectCutAt(iGeneration, r.dump.substr(0, r.nLast + nIn), r.nLast);
         // Signed, the cut dump stays cut.
         ExpectCutAt(iGeneration, r.dump.substr(0, r.nLast + nIn) + EadLine(), r.nLast);
+      }
+    }
+  }
+}
+
+// The tails a dump may carry behind its end word, in the generation's forms: a record cut short
+// with one behind it must not take its missing bytes from it.
+std::vector<std::pair<const char*, Bytes>> LegitimateTails(int iGeneration) {
+  std::vector<std::pair<const char*, Bytes>> tails = {
+      {"KO", "KO"},
+      {"KO and the end pattern", "KO" + kEndPattern},
+      {"the end pattern", kEndPattern},
+      {"the end pattern without its first erased word", kEndPattern.substr(2)},
+      {"erased memory", Bytes(2, '\xFF')},
+  };
+  if (iGeneration == 4) return tails;
+  tails.push_back({"KO and zeros", "KO" + Bytes(300, '\0')});
+  tails.push_back({"the end pattern and its zeros", kEndPattern + Bytes(404, '\0')});
+  tails.push_back({"KO, the end pattern and its zeros", "KO" + kEndPattern + Bytes(404, '\0')});
+  tails.push_back({"the end pattern without its first word and zeros", kEndPattern.substr(2) + Bytes(404, '\0')});
+  if (iGeneration == 3) {
+    CMfdDumpBuilder tables(eMfdGeneration::Gen3);
+    tables.EndErased().TextTables({{300, "PRODUTO"}}, {{1, "CURTO"}}, false);
+    tails.push_back({"erased memory and text tables", tables.Data()});
+  }
+  return tails;
+}
+
+// The same cuts with a legitimate tail behind them: the record's fields would run into the
+// tail's bytes (its marker, its pattern, the zeros behind it, the tables), so the record is cut
+// and the run stops at its template, in every generation.
+TEST_F(MfdCutDumpTest, ARecordCutWithATailBehindItStopsTheRunAtItsStart) {
+  for (int iGeneration : {2, 3, 4}) {
+    const auto tails = LegitimateTails(iGeneration);
+    for (const stLastRecord& r : LastRecords(iGeneration)) {
+      SCOPED_TRACE(std::to_string(iGeneration) + ": " + r.szName);
+      const size_t nLength = r.nEnd - r.nLast;
+      for (const auto& [szTail, tail] : tails) {
+        SCOPED_TRACE(szTail);
+        ExpectComplete(iGeneration, r.dump.substr(0, r.nEnd) + tail);
+        for (size_t nIn : {size_t{1}, nLength / 2, nLength - 1}) {
+          SCOPED_TRACE("cut " + std::to_string(nIn) + " of " + std::to_string(nLength) + " bytes in");
+          ExpectCutAt(iGeneration, r.dump.substr(0, r.nLast + nIn) + tail, r.nLast);
+        }
       }
     }
   }

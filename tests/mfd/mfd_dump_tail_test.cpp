@@ -409,6 +409,54 @@ TEST_F(MfdDumpTailTest, AZeroedStretchBehindAnEndWordNeverMakesTheLastDocumentsA
   }
 }
 
+// A whole generation 3 dump whose text tables hold no entry (its items carry their texts inline)
+// ends with those empty tables and the whole dump's trailer: a type '2' dump whose configuration
+// announced the trailer (10 zero bytes of tables, 404 bytes of trailer), behind "KO", erased
+// memory or the end pattern and its zeros, and a type '3' dump (an empty long table, 674 bytes).
+// Each reads whole; its last coupon cut in the middle, with the same ending behind it, stops the
+// run at that coupon.
+TEST_F(MfdDumpTailTest, AWholeGeneration3DumpWithEmptyTablesAndItsTrailerReadsWhole) {
+  struct stForm {
+    const char* szName;
+    char cLayout;
+    Bytes end;
+  };
+  const stForm kForms[] = {
+      {"type '2', KO", '2', kMarkerKO},
+      {"type '2', erased memory", '2', kErasedWord},
+      {"type '2', the end pattern and its zeros", '2', kEndPattern + kPatternZeros},
+      {"type '3', KO", '3', kMarkerKO},
+      {"type '3', erased memory", '3', kErasedWord},
+  };
+  for (const stForm& f : kForms) {
+    SCOPED_TRACE(f.szName);
+    stMfdConfig config;
+    config.ucTrailerByte = 1;
+    CMfdDumpBuilder b(eMfdGeneration::Gen3, config);
+    b.Gen3Header(f.cLayout).EcfIdentification({kDay, 100}).UserIdentification({kDay, 110}).ConfigurationEvent();
+    size_t nLast = 0;
+    for (int i = 0; i < 3; ++i) {
+      stMfdItem item;
+      item.sDescription = "PRODUTO " + std::to_string(i);
+      nLast = b.Size();
+      b.BeginCupom({kDay, 30000 + 100 * i}).Item(item).Payment(1, 100).EndCupom({kDay, 30050 + 100 * i});
+    }
+    const Bytes data = b.Data();
+    CMfdDumpBuilder tail(eMfdGeneration::Gen3, config);
+    tail.Raw(f.end).TextTables({}, {}, f.cLayout == '3').Gen3Trailer(f.cLayout == '3');
+    ASSERT_EQ(tail.Size(), f.end.size() + (f.cLayout == '3' ? 4 + 674 : 10 + 404));
+    // The trailer as the builder writes it (the end pattern and zeros), and with the mark the
+    // printer's own carries 280 bytes before the end.
+    Bytes marked = tail.Data();
+    marked.replace(marked.size() - 280, 6, "MFDBIN");
+    for (const Bytes& end : {tail.Data(), marked}) {
+      ExpectComplete(3, data + end, 3);
+      const Bytes cut = data.substr(0, nLast + (data.size() - nLast) / 2) + end;
+      ExpectStopped(3, cut, nLast, 1, 2);
+    }
+  }
+}
+
 // A whole type '3' day whose tail a crash of the file system zeroed: 702 zero bytes written at
 // offsets over its last 2 KiB, over documents, the end word and the tables. A run that completes
 // has every coupon and the Z; any other stops. Only zeros that reach the end of the file, where
@@ -493,8 +541,10 @@ TEST_F(MfdDumpTailTest, AnItemByKeyInADumpWithoutTextTablesStopsTheRunAtItsCoupo
     int iGeneration;
     std::function<Bytes(bool bTables, size_t& nSecond)> dump;  // nSecond: the keyed coupon
   };
-  auto gen3 = [](char cLayout) {
-    return [cLayout](bool bTables, size_t& nSecond) {
+  // A range dump of generation 3 ends as the download writes it: the end pattern and its zeros,
+  // no tables behind them (the design notes: such a dump holds no item named by key).
+  auto gen3 = [](char cLayout, bool bEndPattern = false) {
+    return [cLayout, bEndPattern](bool bTables, size_t& nSecond) {
       CMfdDumpBuilder b(eMfdGeneration::Gen3);
       b.Gen3Header(cLayout).EcfIdentification({kDay, 100}).UserIdentification({kDay, 110});
       if (cLayout != '3') b.ConfigurationEvent();
@@ -503,6 +553,7 @@ TEST_F(MfdDumpTailTest, AnItemByKeyInADumpWithoutTextTablesStopsTheRunAtItsCoupo
       stMfdItem keyed;
       keyed.iKey = 300;
       b.BeginCupom({kDay, 30200}).Item(keyed).EndCupom({kDay, 30300});
+      if (bEndPattern && !bTables) return b.Data() + kEndPattern + kPatternZeros;
       b.EndErased();
       if (bTables) b.KeyedTextTables(cLayout == '3');
       return b.Data();
@@ -522,6 +573,7 @@ TEST_F(MfdDumpTailTest, AnItemByKeyInADumpWithoutTextTablesStopsTheRunAtItsCoupo
   };
   const stCase kCases[] = {
       {"generation 3, a range dump", 3, gen3('2')},
+      {"generation 3, a range dump with the end pattern and its zeros", 3, gen3('2', true)},
       {"generation 3, type '3'", 3, gen3('3')},
       {"generation 4", 4, gen4},
   };

@@ -7,6 +7,7 @@
 // default generation's form.
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +25,7 @@
 #include "support/build_paths.h"
 #include "support/mfd4_dump_builder.h"
 #include "support/mfd_dump_builder.h"
+#include "support/recording_mfd_fan_out.h"
 #include "mfd/mfd4_parser.h"
 #include "mfd/mfd_keyed_day.h"
 #include "mfd/mfd_parser.h"
@@ -97,6 +99,24 @@ class MfdToolAgreementTest : public DownloadsTest {
     EXPECT_EQ(KORVA_Obter_Arquivos_Binarios(kFirst, kLast, 0, nullptr, sDump.c_str()), 0)
         << App().LastStatus().iParamError << Joined(NewLogLines());
     return sDump;
+  }
+
+  // The library's range download of the days, served by the printer: its path, its bytes, and
+  // its data and end (from the end pattern on; the data empty when it has none).
+  struct stDownloaded {
+    std::string sDump, sBytes, sData, sEnd;
+  };
+  stDownloaded Downloaded(const stSimPrinterDays& days, int iGeneration) {
+    Serve(days);
+    stDownloaded d;
+    d.sDump = Download(iGeneration);
+    d.sBytes = FileBytes(d.sDump);
+    const size_t nEnd = EndPatternAt(d.sBytes);
+    EXPECT_NE(nEnd, std::string::npos);
+    if (nEnd == std::string::npos) return d;
+    d.sData = d.sBytes.substr(0, nEnd);
+    d.sEnd = d.sBytes.substr(nEnd);
+    return d;
   }
 
   int Export(const std::string& sDump, const std::string& sPrefix) {
@@ -203,14 +223,12 @@ TEST_F(MfdToolAgreementTest, SignedDumpsAreReadWholeAndCutOnesStopBoth) {
   for (const stPrinter& p : kPrinters) {
     SCOPED_TRACE(p.szName);
     const stSimPrinterDays days = p.days();
-    Serve(days);
-    const std::string sDump = Download(p.iGeneration);
-    const std::string sBytes = FileBytes(sDump);
-    const size_t nEnd = EndPatternAt(sBytes);
-    ASSERT_NE(nEnd, std::string::npos);
-    const std::string sData = sBytes.substr(0, nEnd);
+    const stDownloaded d = Downloaded(days, p.iGeneration);
+    ASSERT_FALSE(d.sData.empty());
+    const std::string& sBytes = d.sBytes;
+    const std::string& sData = d.sData;
     // A generation 4 stream must reach its end before the fill: its end pattern stays.
-    const std::string sEnd = p.iGeneration == 4 ? sBytes.substr(nEnd) : std::string(2, '\0');
+    const std::string sEnd = p.iGeneration == 4 ? d.sEnd : std::string(2, '\0');
     WriteFile("\\out\\signed.bin", sData + sEnd + EadLine());
     ExpectAgreement(p.iGeneration, "\\out\\signed.bin", "signed" + std::to_string(p.iGeneration));
 
@@ -707,6 +725,143 @@ TEST_F(MfdToolAgreementTest, EndsThatHidACutStopBothBesideTheirWholeTwins) {
     EXPECT_EQ(stop.llOffset, static_cast<int64_t>(c.nStopped));
     Env()->DeleteFile(m_env.Host("\\out\\dump_mfd.txt"));
     ExpectBothStop(c.iGeneration, "\\out\\cut.bin", "\\out\\twin", c.nStopped);
+    Env()->DeleteFile(m_env.Host("\\out\\dump_mfd.txt"));
+  }
+}
+
+// The library's run of the generation's parser over the dump at the host path sHostDump.
+stMfdRunStatus RunOf(int iGeneration, const std::string& sHostDump) {
+  stMfdRunStatus status;
+  if (iGeneration == 4) {
+    CMfdReader4::iRun(nullptr, sHostDump.c_str(), 1, &status);
+  } else if (iGeneration == 3) {
+    CMfdReader3::iRun(nullptr, sHostDump.c_str(), 1, &status);
+  } else {
+    CMfdReader::iRun(nullptr, sHostDump.c_str(), 1, &status);
+  }
+  return status;
+}
+
+// The cut table over the last 2 KiB (or all the documents) of the library's own range download
+// of each generation, the download's own end behind every cut (the end pattern, with its 404
+// zeros but in generation 4), alone or behind "KO": a cut inside a document stops the run at a
+// record of that document before the cut (its first, or a record between its parts), never
+// reading its fields from the end's bytes; a cut between two documents leaves a shorter whole
+// dump. The library's parser takes every 41st cut; the tool and the export stop side by side at
+// the same record for a cut in the middle of the last document (in generation 4 the second
+// day's Z) and one a byte short of its end.
+TEST_F(MfdToolAgreementTest, CutsWithTheDumpsOwnEndBehindThemStopBoth) {
+  constexpr size_t kSwept = 2048;
+  constexpr size_t kStride = 41;
+  for (const stPrinter& p : kPrinters) {
+    SCOPED_TRACE(p.szName);
+    const stSimPrinterDays days = p.days();
+    const stDownloaded d = Downloaded(days, p.iGeneration);
+    ASSERT_FALSE(d.sData.empty());
+    const std::string& sData = d.sData;
+    ExpectAgreement(p.iGeneration, d.sDump, "whole");
+    // Where each document begins, in order.
+    std::vector<size_t> starts;
+    for (const stSimTapeDocument& doc : days.documents) {
+      const size_t nAt = sData.find(doc.bytes, starts.empty() ? 0 : starts.back() + 1);
+      ASSERT_NE(nAt, std::string::npos);
+      starts.push_back(nAt);
+    }
+    // The last 2 KiB, or every document of a shorter dump.
+    const size_t nFrom = std::max(starts.front(), sData.size() > kSwept ? sData.size() - kSwept : 0);
+    auto documentOf = [&](size_t nCut) { return *(std::upper_bound(starts.begin(), starts.end(), nCut) - 1); };
+    const std::string sHostCut = m_env.Host("\\out\\cut.bin");
+    for (const std::string& sEnd : {d.sEnd, "KO" + d.sEnd}) {
+      SCOPED_TRACE(sEnd.substr(0, 2) == "KO" ? "KO and the end" : "the end");
+      std::vector<size_t> cuts;
+      for (size_t nCut = nFrom; nCut < sData.size(); nCut += kStride) cuts.push_back(nCut);
+      const size_t nLast = starts.back();
+      cuts.push_back(nLast + (sData.size() - nLast) / 2);
+      cuts.push_back(sData.size() - 1);
+      for (size_t nCut : cuts) {
+        SCOPED_TRACE("cut at " + std::to_string(nCut));
+        WriteFile("\\out\\cut.bin", sData.substr(0, nCut) + sEnd);
+        const stMfdRunStatus status = RunOf(p.iGeneration, sHostCut);
+        if (std::binary_search(starts.begin(), starts.end(), nCut)) {
+          EXPECT_EQ(status.eResult, eMfdRunResult::kCompleted) << "between two documents";
+          continue;
+        }
+        EXPECT_EQ(status.eResult, eMfdRunResult::kUnreadableTemplate);
+        EXPECT_GE(status.llOffset, static_cast<int64_t>(documentOf(nCut)));
+        EXPECT_LT(status.llOffset, static_cast<int64_t>(nCut));
+      }
+      Env()->DeleteFile(m_env.Host("\\out\\dump_mfd.txt"));
+      // Side by side, the last two cuts.
+      for (size_t nCut : {cuts[cuts.size() - 2], cuts.back()}) {
+        SCOPED_TRACE("side by side, cut at " + std::to_string(nCut));
+        WriteFile("\\out\\cut.bin", sData.substr(0, nCut) + sEnd);
+        const stMfdRunStatus status = RunOf(p.iGeneration, sHostCut);
+        ASSERT_EQ(status.eResult, eMfdRunResult::kUnreadableTemplate);
+        Env()->DeleteFile(m_env.Host("\\out\\dump_mfd.txt"));
+        ExpectBothStop(p.iGeneration, "\\out\\cut.bin", "\\out\\whole", static_cast<size_t>(status.llOffset));
+        Env()->DeleteFile(m_env.Host("\\out\\dump_mfd.txt"));
+      }
+    }
+  }
+}
+
+// Generation 4 has no zero end word: the library's own range download with its documents from
+// any byte of its last 2 KiB up to its end replaced by zeros, and its end behind them (the end
+// pattern, "KO" and the pattern, erased memory, "KO" and an EAD line), never reads whole with a
+// record missing; the library's parser takes every 41st start (every 97th behind the last two
+// ends), the tool and the export stop side by side at the zeros from the second day's Z and at
+// those over the last 38 bytes.
+TEST_F(MfdToolAgreementTest, Generation4DocumentsZeroedBeforeTheEndStopBoth) {
+  constexpr size_t kSwept = 2048;
+  const stSimPrinterDays days = SimPrinterDays4();
+  const stDownloaded d = Downloaded(days, 4);
+  const std::string& sData = d.sData;
+  ASSERT_GT(sData.size(), kSwept);
+  ExpectAgreement(4, d.sDump, "whole");
+  // Every record a whole run sends, to count against.
+  auto calls = [&](const std::string& sHostDump, stMfdRunStatus& status) {
+    CRecordingMfdFanOut fanOut(CRecordingMfdFanOut::kRecord, 1001);
+    CMfdReader4::iRun(&fanOut, sHostDump.c_str(), 1, &status);
+    return fanOut.Calls().size();
+  };
+  stMfdRunStatus whole;
+  const size_t nWholeCalls = calls(m_env.Host(d.sDump), whole);
+  ASSERT_EQ(whole.eResult, eMfdRunResult::kCompleted);
+  const std::string sHostCut = m_env.Host("\\out\\zeroed.bin");
+  const struct {
+    std::string sEnd;
+    size_t nStride;
+  } kEnds[] = {{d.sEnd, 41}, {"KO" + d.sEnd, 41}, {"\xFF\xFF", 97}, {"KO" + EadLine(), 97}};
+  for (const auto& e : kEnds) {
+    SCOPED_TRACE("an end of " + std::to_string(e.sEnd.size()) + " bytes");
+    for (size_t nAt = sData.size() - kSwept; nAt < sData.size(); nAt += e.nStride) {
+      WriteFile("\\out\\zeroed.bin", sData.substr(0, nAt) + std::string(sData.size() - nAt, '\0') + e.sEnd);
+      stMfdRunStatus status;
+      const size_t nCalls = calls(sHostCut, status);
+      if (status.eResult == eMfdRunResult::kCompleted) {
+        EXPECT_EQ(nCalls, nWholeCalls) << "zeros from " << nAt << " read whole with records missing";
+      } else {
+        EXPECT_EQ(status.eResult, eMfdRunResult::kUnreadableTemplate) << nAt;
+      }
+    }
+  }
+  Env()->DeleteFile(m_env.Host("\\out\\dump_mfd.txt"));
+  // The second day's Z: the last reduction of the documents.
+  size_t nZ = std::string::npos;
+  for (const stSimTapeDocument& doc : days.documents) {
+    if (doc.iDay == days.iFirstDay + 1 && doc.bytes.size() > 2 && doc.bytes[0] == 3 && doc.bytes[1] == 0) {
+      nZ = sData.find(doc.bytes);
+    }
+  }
+  ASSERT_NE(nZ, std::string::npos);
+  for (size_t nAt : {nZ, sData.size() - 38}) {
+    SCOPED_TRACE("zeros from " + std::to_string(nAt));
+    WriteFile("\\out\\zeroed.bin", sData.substr(0, nAt) + std::string(sData.size() - nAt, '\0') + d.sEnd);
+    stMfdRunStatus status;
+    calls(sHostCut, status);
+    ASSERT_EQ(status.eResult, eMfdRunResult::kUnreadableTemplate);
+    Env()->DeleteFile(m_env.Host("\\out\\dump_mfd.txt"));
+    ExpectBothStop(4, "\\out\\zeroed.bin", "\\out\\whole", static_cast<size_t>(status.llOffset));
     Env()->DeleteFile(m_env.Host("\\out\\dump_mfd.txt"));
   }
 }

@@ -1,6 +1,7 @@
 // A zero word ends a dump's data only when nothing but zeros, erased memory (0xFF), a "KO" marker
 // and the parts a dump carries behind its data (text tables, the whole dump's trailer, the
-// information block, a day file's trailer) follow it. A zero word with data behind it (a template
+// information block, a day file's trailer) follow it; in generation 4 only as the end pattern
+// without its first word or right before a day file's trailer. A zero word with data behind it (a template
 // zeroed in the middle of the dump) stops the run at that word like an unknown template, in
 // every generation.
 #include <gtest/gtest.h>
@@ -127,6 +128,10 @@ TEST_F(MfdZeroWordEndTest, Generation3EndsOnZerosOnlyWhereNoDataFollows) {
   }
 }
 
+// Generation 4 has no zero end word: zeros of any length before "KO", erased memory or the text
+// tables (documents zeroed up to the end mark) stop the run at the first zero word; the same
+// ends right behind the data read whole, and so does the zero word right before a day file's
+// trailer.
 TEST_F(MfdZeroWordEndTest, Generation4EndsOnZerosOnlyWhereNoDataFollows) {
   const std::vector<stMfd4TextEntry> kLong = {{100, "TEXTO LONGO"}, {101, "OUTRO", true}};
   const std::vector<stMfd4TextEntry> kShort = {{1, "CURTO", true}, {2, "C2"}};
@@ -138,7 +143,14 @@ TEST_F(MfdZeroWordEndTest, Generation4EndsOnZerosOnlyWhereNoDataFollows) {
   };
   const stTail4 kTails[] = {
       // A generation 4 stream must reach its end behind the data (mfd_cut_dump_test.cpp).
-      {"KO right behind the data", '4', false, [](CMfd4DumpBuilder& b) { b.EndKO(); }},
+      {"KO and zeros", '4', false, [](CMfd4DumpBuilder& b) { b.EndKO().Raw(kZeros); }},
+      {"erased memory", '4', false, [](CMfd4DumpBuilder& b) { b.Raw(Bytes(200, '\xFF')); }},
+      {"the text tables", '3', false, [&](CMfd4DumpBuilder& b) { b.EndErased().TextTables(kLong, kShort); }},
+      {"KO, the text tables and the information block", '3', false,
+       [&](CMfd4DumpBuilder& b) { b.EndKO().EndErased().TextTables(kLong, {}).InfoBlock(); }},
+      {"a day file's trailer", '4', true, [](CMfd4DumpBuilder& b) { b.EndZeros().DayTrailer(); }},
+  };
+  const stTail4 kZeroLed[] = {
       {"zeros, KO and zeros", '4', false, [](CMfd4DumpBuilder& b) { b.EndZeros().Raw(kZeros).EndKO().Raw(kZeros); }},
       {"zeros then erased memory", '4', false, [](CMfd4DumpBuilder& b) { b.EndZeros().Raw(kZerosThenErased); }},
       {"zeros then KO", '4', false, [](CMfd4DumpBuilder& b) { b.EndZeros().EndKO(); }},
@@ -148,11 +160,8 @@ TEST_F(MfdZeroWordEndTest, Generation4EndsOnZerosOnlyWhereNoDataFollows) {
        [&](CMfd4DumpBuilder& b) { b.EndZeros().Raw(kZeros).EndErased().TextTables(kLong, kShort).InfoBlock(); }},
       {"zeros, KO, the text tables and the information block", '3', false,
        [&](CMfd4DumpBuilder& b) { b.EndZeros().EndKO().EndErased().TextTables(kLong, {}).InfoBlock(); }},
-      {"a day file's trailer", '4', true, [](CMfd4DumpBuilder& b) { b.EndZeros().DayTrailer(); }},
   };
-  for (const stTail4& t : kTails) {
-    SCOPED_TRACE(t.szName);
-    CMfd4DumpBuilder b;
+  auto coupons = [](CMfd4DumpBuilder& b, const stTail4& t, size_t& nCut) {
     if (t.bDayFile) {
       b.DayFileHeader(t.cType);
     } else {
@@ -160,11 +169,29 @@ TEST_F(MfdZeroWordEndTest, Generation4EndsOnZerosOnlyWhereNoDataFollows) {
     }
     b.EcfIdentification({kDay, 100}).UserIdentification({kDay, 110});
     stMfd4Stamp next = Mfd4RandomCoupon(b, 1, {kDay, 30000});
-    const size_t nCut = b.Size();
+    nCut = b.Size();
     next = Mfd4RandomCoupon(b, 2, {kDay, next.iSeconds + 60});
     Mfd4RandomCoupon(b, 3, {kDay, next.iSeconds + 60});
+  };
+  for (const stTail4& t : kTails) {
+    SCOPED_TRACE(t.szName);
+    CMfd4DumpBuilder b;
+    size_t nCut = 0;
+    coupons(b, t, nCut);
     t.tail(b);
     ExpectCompleteAndCut(4, b.Data(), nCut);
+  }
+  for (const stTail4& t : kZeroLed) {
+    SCOPED_TRACE(t.szName);
+    CMfd4DumpBuilder b;
+    size_t nCut = 0;
+    coupons(b, t, nCut);
+    const size_t nDataEnd = b.Size();
+    t.tail(b);
+    const stMfdRunStatus status = Run(4, b.Data());
+    EXPECT_EQ(status.eResult, eMfdRunResult::kUnreadableTemplate);
+    EXPECT_EQ(status.llOffset, static_cast<int64_t>(nDataEnd));
+    EXPECT_EQ(status.wTemplate, 0);
   }
 }
 
@@ -196,8 +223,9 @@ TEST_F(MfdZeroWordEndTest, ZeroWordBehindAFailedConfigurationRecordStopsTheRun) 
     EXPECT_EQ(status.llOffset, static_cast<int64_t>(nZero));
     EXPECT_EQ(status.wTemplate, 0);
     // With nothing behind the zero word but the stream's end the record's failure is passed
-    // over, as before.
-    EXPECT_EQ(Run(iGeneration, dump.substr(0, nZero + 2) + kZeros + "KO").eResult, eMfdRunResult::kCompleted);
+    // over, as before (generation 4, which has no zero end word, with its end in its place).
+    const Bytes end = iGeneration == 4 ? "KO" + kZeros : Bytes(kZeroWord, 2) + kZeros + "KO";
+    EXPECT_EQ(Run(iGeneration, dump.substr(0, nZero) + end).eResult, eMfdRunResult::kCompleted);
   }
 }
 
