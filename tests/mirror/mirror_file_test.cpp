@@ -153,7 +153,7 @@ TEST_F(MirrorFileTest, TemporaryRemovedOrReplacedMidRunFailsTheMirrorAndKeepsThe
   for (eFault fault : {eFault::kRemoved, eFault::kReplaced, eFault::kFolderTakenAway}) {
     SCOPED_TRACE(static_cast<int>(fault));
     CMirrorTestLog log(m_env);
-    const int iVanished = log.Count("vanished or replaced");
+    const int iVanished = log.Count("sumiu ou foi trocado");
     const int iNotMade = log.Count("not made; an earlier file of that name stays");
     test::WriteFileBytes(m_sFinal, "an earlier run's mirror");
     CMirrorWriter mirror;
@@ -181,7 +181,7 @@ TEST_F(MirrorFileTest, TemporaryRemovedOrReplacedMidRunFailsTheMirrorAndKeepsThe
     if (fault == eFault::kReplaced) {
       EXPECT_EQ(test::ReadFileBytes(sTemp), "planted\r\n");  // not ours: left
     }
-    EXPECT_EQ(log.Count("vanished or replaced") - iVanished, 1);
+    EXPECT_EQ(log.Count("sumiu ou foi trocado") - iVanished, 1);
     EXPECT_EQ(log.Count("not made; an earlier file of that name stays") - iNotMade, 1);
   }
 }

@@ -424,7 +424,7 @@ TEST(FiscalFileGeneratorRun, AFolderAtAnOutputNameRefusesTheNamingBeforeAnyNameI
   disk.fs.Write(sSintegra + "/inside.txt", "x");
   CFiscalFileGenerator g(2);
   EXPECT_EQ(FeedWholeRun(g, run, kEverything), 1);
-  EXPECT_EQ(disk.LogLines("Output name holds a link, a folder or a file that is not this user's own; nothing named: "
+  EXPECT_EQ(disk.LogLines("Nome de sa\xED" "da ocupado por um link, uma pasta ou outra coisa que n\xE3o \xE9 arquivo comum deste usu\xE1rio; nada nomeado: "
                           "\\out\\run_SIN.txt"),
             1);
   EXPECT_EQ(disk.LogLines("the outputs could not be named"), 1);
@@ -468,7 +468,7 @@ TEST(FiscalFileGeneratorRun, ATemporaryDeletedOrReplacedMidRunFailsTheRunAndName
       ASSERT_TRUE(disk.fs.DeleteFile(sTemp));
       if (bReplaced) disk.fs.Write(sTemp, "planted\r\n");
       EXPECT_EQ(g.iCloseOutputs(kPrefix, "", ""), 1);
-      EXPECT_EQ(disk.LogLines("vanished or replaced"), 1);
+      EXPECT_EQ(disk.LogLines("sumiu ou foi trocado"), 1);
       for (int i = 0; i < Out::kOutputs; ++i) {
         const std::string sName = Out::OutputName(kPrefix, static_cast<Out::eOutput>(i));
         EXPECT_EQ(disk.fs.Read(disk.fs.Host(sName)), "earlier " + sName + "\r\n");

@@ -472,7 +472,7 @@ TEST(XmlCouponWriter, ATemporaryRemovedOrReplacedBeforeTheFinishFailsItAndKeepsT
     int64_t llBefore = disk.fs.MonotonicMs();
     EXPECT_EQ(writer.iFinish(), 1);
     EXPECT_EQ(disk.fs.MonotonicMs(), llBefore);  // nothing waited for
-    EXPECT_EQ(disk.LogLines("vanished or replaced"), 1);
+    EXPECT_EQ(disk.LogLines("sumiu ou foi trocado"), 1);
     EXPECT_EQ(disk.fs.Read(disk.fs.Host(kOut)), "old run\r\n");
     EXPECT_EQ(disk.fs.Exists(sTemp), bReplaced);  // a file not of this run is left alone
     EXPECT_EQ(writer.iFinish(), 1);  // finished once: a second finish fails at once
