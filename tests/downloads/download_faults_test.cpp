@@ -304,8 +304,9 @@ TEST_F(DownloadFaultsTest, ADestinationThatCannotBeWrittenIsNamedBeforeAnyReques
     const char* szCause;  // the log line that names the file and why
   };
   const stCase kCases[] = {
+      // Its name is taken inside the data folder.
       {"fiscal memory", [] { return KORVA_Salvar_Binario_MF("\\none\\mf.bin"); }, 0x0801,
-       "Arquivo \\none\\mf.bin recusado: pasta inexistente"},
+       "Arquivo \\CF\\Korva\\Norvane\\DataFiles\\\\none\\mf.bin recusado: pasta inexistente"},
       {"whole detail tape", [] { return KORVA_Obter_Arquivo_Binario_MFD("\\none\\w.bin"); }, 0x0801,
        "Arquivo \\none\\w.bin recusado: pasta inexistente"},
       {"binary files, fiscal memory",

@@ -427,7 +427,7 @@ TEST(FiscalFileGeneratorRun, AFolderAtAnOutputNameRefusesTheNamingBeforeAnyNameI
   EXPECT_EQ(disk.LogLines("Nome de sa\xED" "da ocupado por um link, uma pasta ou outra coisa que n\xE3o \xE9 arquivo comum deste usu\xE1rio; nada nomeado: "
                           "\\out\\run_SIN.txt"),
             1);
-  EXPECT_EQ(disk.LogLines("the outputs could not be named"), 1);
+  EXPECT_EQ(disk.LogLines("as sa\xED" "das n\xE3o puderam ser nomeadas"), 1);
   for (Out::eOutput output : {Out::kOutCotepe, Out::kOutPaf, Out::kOutMirror, Out::kOutXml, Out::kOutSped}) {
     const std::string sName = Out::OutputName(kPrefix, output);
     EXPECT_EQ(disk.fs.Read(disk.fs.Host(sName)), "earlier " + sName + "\r\n");
@@ -592,7 +592,7 @@ TEST(FiscalFileGeneratorRun, APrefixWhoseTemporaryNamesPassTheHostLimitIsRefused
           EXPECT_EQ(disk.fs.CountEvents(szKind + disk.fs.Host(szFolder), llEvents), 0) << disk.fs.EventTrace();
         }
       }
-      EXPECT_EQ(disk.LogLines("is too long; no output created"), 2);  // the check, then the open's
+      EXPECT_EQ(disk.LogLines("longo demais; nenhuma sa\xED" "da criada"), 2);  // the check, then the open's
     }
     EXPECT_EQ(g.iCloseOutputs(sPrefix.c_str(), "", ""), bFits ? 0 : 1);
     for (int i = 0; i < Out::kOutputs; ++i) {
@@ -611,10 +611,10 @@ TEST(FiscalFileGeneratorRun, AnOverLongTemporaryFolderFailsTheTwoOutputsThatUseI
   EXPECT_EQ(g.iOpenOutputs(kPrefix, sTemp.c_str()), 0);
   test::FeedRun(g, test::CanonicalDay());
   EXPECT_EQ(g.iCloseOutputs(kPrefix, "", ""), 1);
-  EXPECT_EQ(disk.LogLines("File generator: the Ato COTEPE file"), 1);
-  EXPECT_EQ(disk.LogLines("File generator: the PAF-ECF file"), 1);
-  EXPECT_EQ(disk.LogLines("File generator: no output named"), 1);
-  EXPECT_EQ(disk.LogLines("File generator:"), 3);
+  EXPECT_EQ(disk.LogLines("Gerador de arquivos: o arquivo Ato COTEPE"), 1);
+  EXPECT_EQ(disk.LogLines("Gerador de arquivos: o arquivo PAF-ECF"), 1);
+  EXPECT_EQ(disk.LogLines("Gerador de arquivos: nenhuma sa\xED" "da nomeada"), 1);
+  EXPECT_EQ(disk.LogLines("Gerador de arquivos:"), 3);
   EXPECT_EQ(disk.fs.Files(disk.fs.Host("\\out")), std::vector<std::string>{});
   EXPECT_EQ(disk.fs.Files(disk.fs.Host("\\tmp")), std::vector<std::string>{});
 }
