@@ -560,12 +560,12 @@ TEST(FiscalFileGeneratorRun, AnOverLongPrefixCreatesNothingAndFailsTheOpen) {
   Configure(g, test::CanonicalDay(), kEverything);
   const std::string sPrefix = "\\out\\" + std::string(1023 - 5 - 5, 'p');  // "_.xml" fits, "_SPED.txt" not
   EXPECT_EQ(g.iOpenOutputs(sPrefix.c_str(), kTemp), 1);
-  EXPECT_EQ(disk.LogLines("no output created"), 1);
+  EXPECT_EQ(disk.LogLines("nenhuma sa\xED" "da criada"), 1);
   EXPECT_EQ(disk.fs.Files(disk.fs.Host("\\out")), std::vector<std::string>{});
   EXPECT_EQ(disk.fs.Files(disk.fs.Host("\\tmp")), std::vector<std::string>{});
   // Nothing was opened, so nothing can be finished.
   EXPECT_EQ(g.iCloseOutputs(sPrefix.c_str(), "", ""), 1);
-  EXPECT_EQ(disk.LogLines("the outputs were not open"), 1);
+  EXPECT_EQ(disk.LogLines("as sa\xED" "das n\xE3o estavam abertas"), 1);
   EXPECT_EQ(disk.fs.Files(disk.fs.Host("\\out")), std::vector<std::string>{});
 }
 
