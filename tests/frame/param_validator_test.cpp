@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <functional>
@@ -72,46 +73,49 @@ TEST(ParamValidator, LongTextPassesBecauseTheMaximumIsNotTested) {
 // A file name is judged by looking at it: nothing there or this user's regular file passes, in a
 // folder that takes a new file; anything else is refused at once (class 8), a FIFO or a link to
 // one never opened (each case runs in a child an alarm ends, so a check that blocked fails). The
-// name is never created and nothing is left beside it; what stood there stays as it was.
+// name is never created and nothing is left beside it; what stood there stays as it was. The
+// names stand outside the root, as in a folder the caller shares with other users.
 TEST(ParamValidator, AFileNameIsJudgedWithoutOpeningOrCreatingIt) {
   test::CFakeEnv env;
   test::CScopedEnv scope(&env);
-  const std::string sOut = env.Host("\\out");
-  test::MakeFolders(sOut);
-  test::WriteFileBytes(env.Host("\\own.txt"), "the user's own");
-  test::WriteFileBytes(env.Host("\\blocker"), "a file where a folder should be");
+  char szShared[] = "/tmp/norvane-shared-XXXXXX";
+  ASSERT_NE(::mkdtemp(szShared), nullptr);
+  const std::string sOut = szShared;
+  test::WriteFileBytes(sOut + "/own.txt", "the user's own");
+  test::WriteFileBytes(sOut + "/blocker", "a file where a folder should be");
   struct stCase {
     const char* szWhat;
-    std::function<void(const std::string&)> plant;  // at the name's host path
-    const char* szName;
+    std::function<void(const std::string&)> plant;  // at the name
+    std::string sName;
     int iResult;
   };
   const auto fifo = [](const std::string& s) { ASSERT_EQ(::mkfifo(s.c_str(), 0600), 0); };
   const stCase kCases[] = {
-      {"nothing there", nullptr, "\\out\\p_ESP.txt", 0},
-      {"this user's file", [](const std::string& s) { test::WriteFileBytes(s, "earlier"); }, "\\out\\p_ESP.txt", 0},
-      {"a FIFO", fifo, "\\out\\p_ESP.txt", 1},
+      {"nothing there", nullptr, sOut + "/p_ESP.txt", 0},
+      {"this user's file", [](const std::string& s) { test::WriteFileBytes(s, "earlier"); }, sOut + "/p_ESP.txt", 0},
+      {"a FIFO", fifo, sOut + "/p_ESP.txt", 1},
       {"a link to a FIFO",
        [&](const std::string& s) {
          fifo(sOut + "/pipe");
          ASSERT_EQ(::symlink((sOut + "/pipe").c_str(), s.c_str()), 0);
        },
-       "\\out\\mf.bin", 1},
+       sOut + "/mf.bin", 1},
       {"a link to this user's file",
-       [&](const std::string& s) { ASSERT_EQ(::symlink(env.Host("\\own.txt").c_str(), s.c_str()), 0); },
-       "\\out\\mf.bin", 1},
+       [&](const std::string& s) { ASSERT_EQ(::symlink((sOut + "/own.txt").c_str(), s.c_str()), 0); },
+       sOut + "/mf.bin", 1},
       {"a link to a device", [](const std::string& s) { ASSERT_EQ(::symlink("/dev/zero", s.c_str()), 0); },
-       "\\out\\mf.bin", 1},
+       sOut + "/mf.bin", 1},
       {"a dangling link", [](const std::string& s) { ASSERT_EQ(::symlink("/nonexistent/x", s.c_str()), 0); },
-       "\\out\\mfd.bin", 1},
-      {"a folder", [](const std::string& s) { ASSERT_EQ(::mkdir(s.c_str(), 0700), 0); }, "\\out\\mfd.bin", 1},
-      {"a missing folder", nullptr, "\\none\\mf.bin", 1},
-      {"a file on the way", nullptr, "\\blocker\\mf.bin", 1},
+       sOut + "/mfd.bin", 1},
+      {"a folder", [](const std::string& s) { ASSERT_EQ(::mkdir(s.c_str(), 0700), 0); }, sOut + "/mfd.bin", 1},
+      {"a missing folder", nullptr, sOut + "/none/mf.bin", 1},
+      {"a file on the way", nullptr, sOut + "/blocker/mf.bin", 1},
       {"an empty name", nullptr, "", 1},
   };
+  const std::vector<std::string> kKept = {"blocker", "own.txt"};
   for (const stCase& c : kCases) {
     SCOPED_TRACE(c.szWhat);
-    const std::string sHost = c.szName[0] != '\0' ? env.Host(c.szName) : std::string();
+    const std::string& sHost = c.sName;
     if (c.plant) c.plant(sHost);
     struct stat before {};
     const bool bStood = !sHost.empty() && ::lstat(sHost.c_str(), &before) == 0;
@@ -119,7 +123,7 @@ TEST(ParamValidator, AFileNameIsJudgedWithoutOpeningOrCreatingIt) {
     env.ListFolder(sOut, beforeEntries);
     const int iChild = test::RunGuarded([&] {
       CParamValidator validator;
-      const char* psz = c.szName;
+      const char* psz = c.sName.c_str();
       const int iResult = validator.iCheck(3, psz, 0, 0x40, 255);
       return iResult == 0 ? (validator.iErrorCode() == 0 ? 0 : 2) : (validator.iErrorCode() == 8 * 256 + 3 ? 1 : 3);
     });
@@ -135,10 +139,9 @@ TEST(ParamValidator, AFileNameIsJudgedWithoutOpeningOrCreatingIt) {
     std::vector<stFolderEntry> afterEntries;
     env.ListFolder(sOut, afterEntries);
     EXPECT_EQ(afterEntries.size(), beforeEntries.size()) << "nothing left beside it";
-    EXPECT_EQ(test::ReadFileBytes(env.Host("\\own.txt")), "the user's own");
-    std::vector<stFolderEntry> entries;
-    env.ListFolder(sOut, entries);
-    for (const stFolderEntry& entry : entries) {
+    EXPECT_EQ(test::ReadFileBytes(sOut + "/own.txt"), "the user's own");
+    for (const stFolderEntry& entry : afterEntries) {
+      if (std::find(kKept.begin(), kKept.end(), entry.sName) != kKept.end()) continue;
       const std::string sEntry = sOut + "/" + entry.sName;
       if (entry.bIsFolder) {
         ::rmdir(sEntry.c_str());
@@ -147,6 +150,9 @@ TEST(ParamValidator, AFileNameIsJudgedWithoutOpeningOrCreatingIt) {
       }
     }
   }
+  std::remove((sOut + "/own.txt").c_str());
+  std::remove((sOut + "/blocker").c_str());
+  ::rmdir(sOut.c_str());
 }
 
 // The cause a refusal is logged with: a missing folder, a read-only file system and a full disk
