@@ -278,7 +278,9 @@ int CFiscalFileGenerator::iCloseOutputs(const char* szPrefix, const char* szFirs
   for (int i = 0; i < kOutputs; ++i) bAnySelected = bAnySelected || bSelected(static_cast<eOutput>(i));
   if (!m_bOpen) {
     // Nothing was created, so nothing can be finished: not a success when a file was wanted.
-    if (bAnySelected) LibraryLogLine("Gerador de arquivos: as sa\xED" "das n\xE3o estavam abertas; nenhum arquivo conclu\xED" "do");
+    if (bAnySelected) {
+      LibraryLogLine("Gerador de arquivos: as sa\xED" "das n\xE3o estavam abertas; nenhum arquivo conclu\xED" "do");
+    }
     return bAnySelected ? 1 : 0;
   }
   bool abFailed[kOutputs] = {};
@@ -301,11 +303,14 @@ int CFiscalFileGenerator::iCloseOutputs(const char* szPrefix, const char* szFirs
     for (int i = 0; i < kOutputs; ++i) {
       if (!abFailed[i]) continue;
       std::string sName = OutputName(szPrefix, static_cast<eOutput>(i));
-      LibraryLogf("Gerador de arquivos: o arquivo %s %s n\xE3o foi conclu\xED" "do", kOutputRows[i].szWhat, sName.c_str());
+      LibraryLogf("Gerador de arquivos: o arquivo %s %s n\xE3o foi conclu\xED" "do", kOutputRows[i].szWhat,
+                  sName.c_str());
       iResult = 1;
     }
     if (iResult != 0 || m_bDeleteOnClose) {
-      if (iResult != 0) LibraryLogLine("Gerador de arquivos: nenhuma sa\xED" "da nomeada; os arquivos anteriores ficam como estavam");
+      if (iResult != 0) {
+        LibraryLogLine("Gerador de arquivos: nenhuma sa\xED" "da nomeada; os arquivos anteriores ficam como estavam");
+      }
       m_staged.Discard();
       return iResult;
     }
@@ -316,7 +321,8 @@ int CFiscalFileGenerator::iCloseOutputs(const char* szPrefix, const char* szFirs
   }
   CWriterStatus status;
   if (!m_staged.bPublish(status, &m_published)) {
-    LibraryLogLine("Gerador de arquivos: as sa\xED" "das n\xE3o puderam ser nomeadas; os arquivos anteriores ficam como estavam");
+    LibraryLogLine("Gerador de arquivos: as sa\xED" "das n\xE3o puderam ser nomeadas; os arquivos anteriores "
+                   "ficam como estavam");
     return 1;
   }
   return 0;

@@ -57,7 +57,8 @@ class DestinationLocksTest : public DownloadsTest {
     SetPrinterDays(m_memory, SimPrinterDays());
     std::string sStream(6 * 4224, 'w');
     for (size_t i = 0; i < sStream.size(); ++i) sStream[i] = static_cast<char>('a' + i % 26);
-    m_memory.SetTapeMemory(SimTapeMemory(MfdMemoryImage(eMfdMemoryGeneration::Gen3, 300, sStream, MemoryOptions({}, {}))));
+    m_memory.SetTapeMemory(
+        SimTapeMemory(MfdMemoryImage(eMfdMemoryGeneration::Gen3, 300, sStream, MemoryOptions({}, {}))));
     RereadPrinterData();
   }
   // The lock of a destination, as a download of another process would hold it.
@@ -194,7 +195,9 @@ TEST_F(DestinationLocksForkedTest, TwoPairedDownloadsIntoOnePairNeverLeaveAMixed
     EXPECT_TRUE(pair == solo[0] || pair == solo[1]) << "a mixed pair";
     // The pair is the one of a download that succeeded.
     bool bOfASuccess = false;
-    for (size_t i = 0; i < order.size(); ++i) bOfASuccess = bOfASuccess || (results[i] == kDownloaded && pair == solo[order[i]]);
+    for (size_t i = 0; i < order.size(); ++i) {
+      bOfASuccess = bOfASuccess || (results[i] == kDownloaded && pair == solo[order[i]]);
+    }
     EXPECT_TRUE(bOfASuccess);
     RemovePair();
   }
@@ -234,7 +237,8 @@ TEST_F(DestinationLocksTest, ADownloadAndGenerateRunNamesTheFileAndTheCauseOfAnO
        "Arquivo " + sOut + "/p_CTP.txt recusado: sistema de arquivos somente leitura"},
       {"a link at one output name", eFault::kLinkAtAName, sOut + "/p",
        "Arquivo " + sOut + "/p_CTP.txt recusado: o nome guarda um link"},
-      {"a full disk", eFault::kFullDisk, sOut + "/p", "Falha ao concluir a grava\xE7\xE3o (disco cheio): " + sOut + "/p_CTP.txt"},
+      {"a full disk", eFault::kFullDisk, sOut + "/p",
+       "Falha ao concluir a grava\xE7\xE3o (disco cheio): " + sOut + "/p_CTP.txt"},
   };
   LogOn();
   for (const auto& c : kCases) {
@@ -263,8 +267,8 @@ TEST_F(DestinationLocksTest, ADownloadAndGenerateRunNamesTheFileAndTheCauseOfAnO
     for (const std::string& sLine : lines) {
       if (sLine.find("/p_") != std::string::npos || sLine.find("/p ") != std::string::npos) named.push_back(sLine);
     }
-    EXPECT_EQ(std::count_if(named.begin(), named.end(), [&](const std::string& s) { return s.rfind(c.sLine, 0) == 0; }), 1)
-        << ::testing::PrintToString(named);
+    const auto bStartsSo = [&](const std::string& s) { return s.rfind(c.sLine, 0) == 0; };
+    EXPECT_EQ(std::count_if(named.begin(), named.end(), bStartsSo), 1) << ::testing::PrintToString(named);
     std::vector<stFolderEntry> entries;
     Env()->ListFolder(sOut, entries);
     EXPECT_EQ(entries.size(), c.eWhat == eFault::kLinkAtAName ? 1u : 0u) << "nothing made, nothing left";

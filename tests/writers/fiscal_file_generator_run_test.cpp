@@ -424,7 +424,8 @@ TEST(FiscalFileGeneratorRun, AFolderAtAnOutputNameRefusesTheNamingBeforeAnyNameI
   disk.fs.Write(sSintegra + "/inside.txt", "x");
   CFiscalFileGenerator g(2);
   EXPECT_EQ(FeedWholeRun(g, run, kEverything), 1);
-  EXPECT_EQ(disk.LogLines("Nome de sa\xED" "da ocupado por um link, uma pasta ou outra coisa que n\xE3o \xE9 arquivo comum deste usu\xE1rio; nada nomeado: "
+  EXPECT_EQ(disk.LogLines("Nome de sa\xED" "da ocupado por um link, uma pasta ou outra coisa que n\xE3o \xE9 "
+      "arquivo comum deste usu\xE1rio; nada nomeado: "
                           "\\out\\run_SIN.txt"),
             1);
   EXPECT_EQ(disk.LogLines("as sa\xED" "das n\xE3o puderam ser nomeadas"), 1);

@@ -326,7 +326,8 @@ TEST_F(OutputNamingTest, ALinkAFolderOrAnotherUsersFileAtAnyNameRefusesTheSetBef
       CWriterStatus status;
       EXPECT_FALSE(bRun("new", status));
       EXPECT_EQ(status.FirstFailure(),
-                "Nome de sa\xED" "da ocupado por um link, uma pasta ou outra coisa que n\xE3o \xE9 arquivo comum deste usu\xE1rio; nada nomeado: " + Names()[iAt]);
+                "Nome de sa\xED" "da ocupado por um link, uma pasta ou outra coisa que n\xE3o \xE9 "
+                    "arquivo comum deste usu\xE1rio; nada nomeado: " + Names()[iAt]);
       struct stat after {};
       ASSERT_EQ(::lstat(sAt.c_str(), &after), 0);
       EXPECT_EQ(after.st_ino, before.st_ino);
