@@ -172,6 +172,20 @@ class CCreateFailsEnv : public test::CForwardingEnv {
   int m_iError;
 };
 
+// The file layer with one name shown as another user's file.
+class COtherUsersFileEnv : public test::CForwardingEnv {
+ public:
+  COtherUsersFileEnv(CEnv& inner, std::string sHost) : CForwardingEnv(inner), m_sHost(std::move(sHost)) {}
+  bool LookAtName(const std::string& sPath, stNameInfo& info) override {
+    const bool bFound = Inner().LookAtName(sPath, info);
+    if (sPath == m_sHost) info.bOwn = false;
+    return bFound;
+  }
+
+ private:
+  std::string m_sHost;
+};
+
 TEST(ParamValidator, EachRefusalOfAnOutputNameHasItsCause) {
   test::CFakeEnv fake;
   test::MakeFolders(fake.Host("\\out"));
@@ -198,6 +212,12 @@ TEST(ParamValidator, EachRefusalOfAnOutputNameHasItsCause) {
   ASSERT_EQ(::mkfifo(fake.Host("\\out\\p_ESP.txt").c_str(), 0600), 0);
   EXPECT_EQ(iCheckOutputName(fake.Host("\\out\\p_ESP.txt")), kOutputNameTaken);
   EXPECT_NE(OutputNameCause(kOutputNameTaken).find("FIFO"), std::string::npos);
+  // Another user's regular file, as the file layer shows one where no second user exists.
+  test::WriteFileBytes(fake.Host("\\out\\mf.bin"), "theirs");
+  COtherUsersFileEnv others(fake, fake.Host("\\out\\mf.bin"));
+  test::CScopedEnv otherScope(&others);
+  EXPECT_EQ(iCheckOutputName(fake.Host("\\out\\mf.bin")), kOutputNameTaken);
+  EXPECT_EQ(test::ReadFileBytes(fake.Host("\\out\\mf.bin")), "theirs");
 }
 
 // A kill at any step of the check leaves no file under the final name (at most a temporary of
