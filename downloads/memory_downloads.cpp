@@ -68,6 +68,8 @@ stEstimate Estimate(bool bPortZero, int32_t iBuild, int64_t llCount, int64_t llU
   return {llCount * 60 / 1000, (llUsed - 6500) * 900 / (131072 - 6500) + 20 - llUsed * 20 / 131072};
 }
 
+std::string_view TextOf(const char* sz) { return sz != nullptr ? std::string_view(sz) : std::string_view(); }
+
 bool bDigitsOnly(const char* sz) {
   if (sz == nullptr || sz[0] == '\0') return false;
   for (const char* p = sz; *p != '\0'; ++p) {
@@ -85,10 +87,7 @@ int iCheckDestinations(CNorvaneApp& app, const char* szMfFile, const char* szMfd
     const char* szName = aszNames[i];
     if (szName == nullptr || szName[0] == '\0') continue;
     CArgumentCheck check(app);
-    if (!check.bCheck(4 + i, szName, kCheckFileName)) {
-      LibraryLogf("Download: arquivo nao pode ser criado: %s", aszNames[i]);
-      return 1;
-    }
+    if (!check.bCheck(4 + i, szName, kCheckFileName)) return 1;
   }
   return 0;
 }
@@ -251,7 +250,10 @@ int CMemoryRuns::iObterArquivosBinarios(const char* szStart, const char* szEnd, 
   CopyText(job.szStart, szStart);
   CopyText(job.szEnd, szEnd);
   job.iRangeType = iRangeType;
-  int iResult = iPrepareMFMFDJob(job);
+  // Held until both files have their names: another download of either is refused meanwhile.
+  CDestinationLocks locks;
+  int iResult = locks.iTake(m_app, {{TextOf(szMfFile), kMfFileArgument}, {TextOf(szMfdFile), kMfdFileArgument}});
+  if (iResult == 0) iResult = iPrepareMFMFDJob(job);
   if (iResult == 0) iResult = iCheckDestinations(m_app, szMfFile, szMfdFile);
   if (iResult == 0) {
     if (szMfFile != nullptr && szMfFile[0] != '\0') {
@@ -328,11 +330,10 @@ int CMemoryRuns::iObterArquivoMFD(const char* szStart, const char* szEnd, int iK
     return iFileNotCreated(m_app, 4);
   }
   CopyText(job.szMfdPath, sTarget.c_str());
+  CDestinationLocks locks;
+  if (int iResult = locks.iTake(m_app, {{sTarget, 4}})) return iResult;
   const char* szTarget = job.szMfdPath;
-  if (!check.bCheck(4, szTarget, kCheckFileName)) {
-    LibraryLogf("Download: arquivo nao pode ser criado: %s", job.szMfdPath);
-    return 1;
-  }
+  if (!check.bCheck(4, szTarget, kCheckFileName)) return 1;
   CDumpSet download;
   download.Claim(sTarget, true);
   if (int iResult = iDownloadMemories(job, nullptr, nullptr)) {

@@ -439,11 +439,10 @@ int CMemoryRuns::iSalvarBinarioMF(const char* szFile) {
   }
   const std::string sPath = ResolvedName(m_app, szFile);
   const char* szPath = sPath.c_str();
+  CDestinationLocks locks;
+  if (int iResult = locks.iTake(m_app, {{sPath, 1}})) return iResult;
   CArgumentCheck check(m_app);
-  if (!check.bCheck(1, szPath, kCheckFileName)) {
-    LibraryLogf("Download da MF: arquivo nao pode ser criado: %s", szPath);
-    return 1;
-  }
+  if (!check.bCheck(1, szPath, kCheckFileName)) return 1;
   // The newer set's printer hands out its whole fiscal memory through its own download.
   if (iIsQrtProtocol() != 0) return m_app.iQrtObterBinarioMF(3, "", "", szPath);
 

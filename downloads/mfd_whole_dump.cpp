@@ -212,10 +212,9 @@ int CMemoryRuns::iObterArquivoBinarioMFD(const char* szFile, char* szProgress) {
   if (!check.bCheck(1, szFile, kCheckNotNull | kCheckNotEmpty)) return 1;
   // A destination that cannot be written (a folder that does not exist) is named before the
   // printer is asked anything.
-  if (!check.bCheck(1, szFile, kCheckFileName)) {
-    LibraryLogf("Download da MFD: arquivo nao pode ser criado: %s", szFile);
-    return 1;
-  }
+  CDestinationLocks locks;
+  if (int iResult = locks.iTake(m_app, {{szFile, 1}})) return iResult;
+  if (!check.bCheck(1, szFile, kCheckFileName)) return 1;
   // The newer set's printer hands out its whole detail tape through its own download.
   if (iIsClassicProtocol() == 0) return m_app.iQrtObterBinarioMFD(4, "", "", szFile);
   m_app.bPostCommandHook = 0;

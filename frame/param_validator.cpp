@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "frame/date_forms.h"
-#include "platform/env.h"
-#include "platform/file_stream.h"
+#include "frame/library_log.h"
 #include "platform/paths.h"
+#include "writers/writer_output.h"
 
 namespace norvane {
 
@@ -13,23 +13,15 @@ namespace {
 
 bool IsEmpty(const char* sz) { return sz == nullptr || sz[0] == '\0'; }
 
-// The file can be read, or else created (and is removed again).
+// The output can take the name: looked at, never opened nor created (a FIFO or a device there
+// would hold the call; a final name made empty to test the folder could be left so by a kill).
+// A refusal is logged with the name and its cause.
 bool FileUsable(const char* szName) {
   if (IsEmpty(szName)) return false;
-  CFileStream file;
-  if (file.Open(szName, "r")) return true;
-  // A file that stands there is never removed by the check, only opened for appending (which
-  // changes nothing); the probe made here is removed only while its name still leads to it, so
-  // a file another run named there meanwhile stays.
-  const std::string sHost = HostPath(szName);
-  if (Env()->Exists(sHost)) return file.Open(szName, "a");
-  if (!file.Open(szName, "wx")) return false;
-  stFileIdentity made;
-  const bool bKnown = Env()->GetIdentity(sHost, made);
-  file.Close();
-  stFileIdentity now;
-  if (bKnown && Env()->GetIdentity(sHost, now) && now.qwInode == made.qwInode) Env()->DeleteFile(sHost);
-  return true;
+  const int iFault = iCheckOutputName(HostPath(szName));
+  if (iFault == 0) return true;
+  LibraryLogf("Arquivo %s recusado: %s", szName, OutputNameCause(iFault).c_str());
+  return false;
 }
 
 }  // namespace

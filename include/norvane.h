@@ -165,7 +165,7 @@ extern "C" {
  * | 3 | an invalid time (0x0302 the time of the Z reduction) |
  * | 6 | an empty text where one is needed (0x0601 and 0x0602 an empty range start or end) |
  * | 7 | an argument out of range or too long for its field, or a text that does not fit (0x0700 a range whose end comes before its start, 0x0707 a reading longer than its output) |
- * | 8 | a file: 8 x 256 + the argument of a name that names no file that can be read, written or made; 0x0800 a dump file of no known kind, 0x0803 a range type other than 0 to 3, 0x0805 an Ato COTEPE type not listed; a prefix too long for the names a run makes, whose files cannot be made, or whose lock cannot be taken (another run is writing its files, or the user's lock folder cannot be used: the day log says which), is 8 x 256 + the prefix's argument: 0x0807 for KORVA_Obter_Dados_MF_MFD(), KORVA_Obter_Dados_MF_MFD_Progresso() and KORVA_Obter_Dados_Arquivos_MF_MFD() (argument 7), 0x0802 for KORVA_Obter_Espelho_LMF() (argument 2) |
+ * | 8 | a file: 8 x 256 + the argument of a name the call cannot write (its folder missing, read-only or full; a link, a folder, a FIFO, a device or another user's file at it, refused at once without opening it; the day log names the file and why) or that another download is writing; 0x0800 a dump file of no known kind, 0x0803 a range type other than 0 to 3, 0x0805 an Ato COTEPE type not listed; a prefix too long for the names a run makes, whose files cannot be made, or whose lock cannot be taken (another run is writing its files, or the user's lock folder cannot be used: the day log says which), is 8 x 256 + the prefix's argument: 0x0807 for KORVA_Obter_Dados_MF_MFD(), KORVA_Obter_Dados_MF_MFD_Progresso() and KORVA_Obter_Dados_Arquivos_MF_MFD() (argument 7), 0x0802 for KORVA_Obter_Espelho_LMF() (argument 2) |
  * | 9 | 0x0901 and 0x0902 a null speed or port output of the port detection (0x0901 also a null file for KORVA_Salvar_Binario_MF()); 0x0903 a range kind the chosen output does not allow (a COO range with an Ato COTEPE file, a range other than dates or the whole memory with Sintegra or SPED) |
  * | 11 | a caller's dump file: 0x0B08 any dump refused before the run, the fiscal-memory dump (argument 8 of KORVA_Obter_Dados_Arquivos_MF_MFD()) or the detail-tape dump (argument 9), the day log's cause line naming which, and a fiscal-memory dump not read whole; 0x0B09 a detail-tape dump (or journal day) not read whole or refused by the journal |
  * | 12 | 0x0C01 and 0x0C02 the start or end of a counter range (Z counter or COO) that is not a number within its limits |
@@ -233,9 +233,10 @@ extern "C" {
  *
  * One run per output file: only one run at a time writes a given output file; a second run aimed at
  * the same file, from this process or another, never mixes its records into the first one's: it is
- * refused at once with the prefix's class 8 code (see Error model). Two processes that drive two
- * printers each get exactly what they would get alone: each run's working files live in a folder of
- * its own, removed on every exit. A serial port is used by one process at a time.
+ * refused at once with the class 8 code of the prefix or, for a download, of the destination it met
+ * (see Error model). Two processes that drive two printers each get exactly what they would get
+ * alone: each run's working files live in a folder of its own, removed on every exit. A serial port
+ * is used by one process at a time.
  */
 
 /** @page file_locations File locations

@@ -62,14 +62,14 @@ void CMirrorWriter::FreeMirrorBuffer() {
 int CMirrorWriter::iCreateMirrorFile(const char* szPath) {
   std::string_view sPath = ArgumentText(szPath, kMirrorPathSize);
   if (sPath.empty() || sPath.size() >= kMirrorPathSize) {
-    LibraryLogLine("Mirror file not created: its path is empty or too long");
+    LibraryLogLine("Arquivo do espelho n\xE3o criado: caminho vazio ou longo demais");
     return 1;
   }
   // A file an earlier create of this writer left goes first: only one stands for the mirror.
   m_output.Abandon();
   m_status.Clear();
   if (!m_output.Open(sPath, kTempSuffix)) {
-    LibraryLogf("Mirror file %.*s could not be created", static_cast<int>(sPath.size()),
+    LibraryLogf("Arquivo do espelho %.*s n\xE3o p\xF4" "de ser criado", static_cast<int>(sPath.size()),
                 sPath.data());
     return 1;
   }
@@ -120,15 +120,15 @@ bool CMirrorWriter::FlushMirror(bool bFinal) {
   if (!bWritten && !m_bStopped) {
     // Part of the text may be in the file already: the file can no longer be whole.
     m_bStopped = true;
-    LibraryLogf("Mirror file %s could not be written; the run gives no mirror",
-                szMirrorPath[0] != '\0' ? szMirrorPath : "(not created)");
+    LibraryLogf("Arquivo do espelho %s com falha de grava\xE7\xE3o; a execu\xE7\xE3o n\xE3o d\xE1 espelho",
+                szMirrorPath[0] != '\0' ? szMirrorPath : "(n\xE3o criado)");
   }
   if (!bFinal) return bWritten;
 
   m_bFinished = true;
   if (m_uDroppedLines > 0) {
-    LibraryLogf("Mirror file %s is missing %u lines that did not fit in memory",
-                szMirrorPath[0] != '\0' ? szMirrorPath : "(not created)", m_uDroppedLines);
+    LibraryLogf("Arquivo do espelho %s sem %u linhas que n\xE3o couberam na mem\xF3ria",
+                szMirrorPath[0] != '\0' ? szMirrorPath : "(n\xE3o criado)", m_uDroppedLines);
   }
   bool bNamed = false;
   if (bWritten && m_uDroppedLines == 0) {
@@ -138,7 +138,8 @@ bool CMirrorWriter::FlushMirror(bool bFinal) {
     m_output.Abandon();
   }
   if (!bNamed && m_bFileCreated) {
-    LibraryLogf("Mirror file %s not made; an earlier file of that name stays as it was", szMirrorPath);
+    LibraryLogf("Arquivo do espelho %s n\xE3o gerado; um arquivo anterior com esse nome fica como estava",
+                szMirrorPath);
   }
   m_bComplete = bNamed;
   return bNamed;

@@ -1,5 +1,6 @@
 #include "platform/run_folder.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
@@ -171,8 +172,11 @@ bool bOpenUniqueSibling(CFileStream& file, const std::string& sHostFinal, const 
       sHostTemp = sHost;
       return true;
     }
-    // Only a name already taken is worth another try.
-    if (!Env()->Exists(sHost)) return false;
+    // Only a name already taken is worth another try; errno keeps why the creation failed.
+    const int iError = errno;
+    const bool bTaken = Env()->Exists(sHost);
+    errno = iError;
+    if (!bTaken) return false;
   }
   return false;
 }
@@ -195,7 +199,10 @@ std::unique_ptr<CRawFile> OpenUniqueRawSibling(const std::string& sHostFinal, co
       sHostTemp = sHost;
       return pFile;
     }
-    if (!pEnv->Exists(sHost)) return nullptr;
+    const int iError = errno;
+    const bool bTaken = pEnv->Exists(sHost);
+    errno = iError;
+    if (!bTaken) return nullptr;
   }
   return nullptr;
 }

@@ -61,13 +61,13 @@ bool RemoveHostTree(const std::string& sHostFolder);
 // Creates a new file beside sHostFinal under the name "<sHostFinal>.<12 hex digits><szSuffix>",
 // exclusively (never an existing file, never through a link), opened with szMode ("w", "w+",
 // with "b" or "t") and locked for as long as it stays open (CRawFile::TryLock), so that
-// RemoveDeadSiblings leaves it alone. Fills sHostTemp with its name; false when none could be
-// made.
+// RemoveDeadSiblings leaves it alone. Fills sHostTemp with its name; false, errno saying why,
+// when none could be made.
 bool bOpenUniqueSibling(CFileStream& file, const std::string& sHostFinal, const char* szSuffix,
                         const char* szMode, unsigned uPerms, std::string& sHostTemp);
 
-// The same, opened for reading and writing as a raw file (uPerms as created); null when none
-// could be made.
+// The same, opened for reading and writing as a raw file (uPerms as created); null, errno saying
+// why, when none could be made.
 std::unique_ptr<CRawFile> OpenUniqueRawSibling(const std::string& sHostFinal, const char* szSuffix,
                                                unsigned uPerms, std::string& sHostTemp);
 

@@ -30,7 +30,7 @@ struct stOutputRow {
   const char* szWhat;  // in the log lines
 };
 constexpr stOutputRow kOutputRows[CFiscalFileGenerator::kOutputs] = {
-    {"_CTP.txt", "Ato COTEPE"}, {"_PAF.txt", "PAF-ECF"},   {"_ESP.txt", "mirror"},
+    {"_CTP.txt", "Ato COTEPE"}, {"_PAF.txt", "PAF-ECF"},   {"_ESP.txt", "espelho"},
     {"_.xml", "XML"},           {"_SIN.txt", "Sintegra"}, {"_SPED.txt", "SPED"},
 };
 
@@ -184,8 +184,8 @@ int CFiscalFileGenerator::iCheckOutputNames(const char* szPrefix) const {
     eOutput output = static_cast<eOutput>(i);
     if (!bSelected(output)) continue;
     if (!bNameAndSiblingsFit(OutputName(szPrefix, output))) {
-      LibraryLogf("File generator: the %s file name of prefix %.64s... (or its temporary name) is too long; "
-                  "no output created",
+      LibraryLogf("Gerador de arquivos: o nome do arquivo %s do prefixo %.64s... (ou o seu tempor\xE1rio) \xE9 "
+                  "longo demais; nenhuma sa\xED" "da criada",
                   kOutputRows[i].szWhat, std::string(ArgumentText(szPrefix, 64)).c_str());
       return 1;
     }
@@ -278,7 +278,9 @@ int CFiscalFileGenerator::iCloseOutputs(const char* szPrefix, const char* szFirs
   for (int i = 0; i < kOutputs; ++i) bAnySelected = bAnySelected || bSelected(static_cast<eOutput>(i));
   if (!m_bOpen) {
     // Nothing was created, so nothing can be finished: not a success when a file was wanted.
-    if (bAnySelected) LibraryLogLine("File generator: the outputs were not open; no file finished");
+    if (bAnySelected) {
+      LibraryLogLine("Gerador de arquivos: as sa\xED" "das n\xE3o estavam abertas; nenhum arquivo conclu\xED" "do");
+    }
     return bAnySelected ? 1 : 0;
   }
   bool abFailed[kOutputs] = {};
@@ -301,11 +303,14 @@ int CFiscalFileGenerator::iCloseOutputs(const char* szPrefix, const char* szFirs
     for (int i = 0; i < kOutputs; ++i) {
       if (!abFailed[i]) continue;
       std::string sName = OutputName(szPrefix, static_cast<eOutput>(i));
-      LibraryLogf("File generator: the %s file %s was not completed", kOutputRows[i].szWhat, sName.c_str());
+      LibraryLogf("Gerador de arquivos: o arquivo %s %s n\xE3o foi conclu\xED" "do", kOutputRows[i].szWhat,
+                  sName.c_str());
       iResult = 1;
     }
     if (iResult != 0 || m_bDeleteOnClose) {
-      if (iResult != 0) LibraryLogLine("File generator: no output named; earlier files stay as they were");
+      if (iResult != 0) {
+        LibraryLogLine("Gerador de arquivos: nenhuma sa\xED" "da nomeada; os arquivos anteriores ficam como estavam");
+      }
       m_staged.Discard();
       return iResult;
     }
@@ -316,7 +321,8 @@ int CFiscalFileGenerator::iCloseOutputs(const char* szPrefix, const char* szFirs
   }
   CWriterStatus status;
   if (!m_staged.bPublish(status, &m_published)) {
-    LibraryLogLine("File generator: the outputs could not be named; earlier files stay as they were");
+    LibraryLogLine("Gerador de arquivos: as sa\xED" "das n\xE3o puderam ser nomeadas; os arquivos anteriores "
+                   "ficam como estavam");
     return 1;
   }
   return 0;

@@ -1,6 +1,7 @@
 #include "writers/writer_output.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <mutex>
 #include <memory>
@@ -16,6 +17,14 @@ namespace norvane {
 
 namespace {
 constexpr size_t kCopyBlockSize = 2048;
+
+// The failure of a write or a sync of sPath, with the cause errno gives (a full disk, say).
+void FailWrite(CWriterStatus& status, const char* szWhat, const std::string& sPath) {
+  const int iError = errno != 0 ? errno : EIO;
+  status.Fail(std::string(szWhat) + " (" + OutputNameCause(iError) + "):", sPath);
+}
+constexpr char kWriteFailed[] = "Falha de grava\xE7\xE3o";
+constexpr char kSyncFailed[] = "Falha ao concluir a grava\xE7\xE3o";
 }  // namespace
 
 void CWriterStatus::Fail(std::string_view sWhat, std::string_view sPath) {
@@ -178,6 +187,44 @@ std::string OutputNameBlockedWhy(const std::string& sHostFinal, const std::strin
   return {};
 }
 
+int iCheckOutputName(const std::string& sHostFinal) {
+  if (!bOutputNameFree(sHostFinal)) return kOutputNameTaken;
+  std::string sProbe;
+  errno = 0;
+  std::unique_ptr<CRawFile> pProbe = OpenUniqueRawSibling(sHostFinal, kOutputTempSuffix, kWorkingFilePerms, sProbe);
+  if (!pProbe) return errno != 0 ? errno : EIO;
+  // Removed while still held: its lock keeps a sweep from taking it for a dead run's meanwhile.
+  Env()->DeleteFile(sProbe);
+  pProbe->Close();
+  return 0;
+}
+
+std::string OutputNameCause(int iFault) {
+  static constexpr struct {
+    int iFault;
+    const char* szCause;
+  } kCauses[] = {
+      {kOutputNameTaken, "o nome guarda um link, uma pasta, um FIFO, um dispositivo ou um arquivo de outro "
+                         "usu\xE1rio (s\xF3 vale um nome livre ou um arquivo comum deste usu\xE1rio)"},
+      {ENOENT, "pasta inexistente"},
+      {ENOTDIR, "o caminho passa por algo que n\xE3o \xE9 pasta"},
+      {EROFS, "sistema de arquivos somente leitura"},
+      {EACCES, "sem permiss\xE3o para criar arquivos na pasta"},
+      {EPERM, "sem permiss\xE3o para criar arquivos na pasta"},
+      {ENOSPC, "disco cheio"},
+      {EDQUOT, "cota de disco esgotada"},
+      {ENAMETOOLONG, "nome longo demais"},
+      {ELOOP, "links demais no caminho"},
+      {EIO, "erro de entrada e sa\xED" "da"},
+      {EMFILE, "arquivos abertos demais"},
+      {ENFILE, "arquivos abertos demais"},
+  };
+  for (const auto& cause : kCauses) {
+    if (cause.iFault == iFault) return cause.szCause;
+  }
+  return "erro " + std::to_string(iFault) + " do sistema";
+}
+
 bool COutputSet::bPublish(CWriterStatus& status, std::vector<std::pair<std::string, uint64_t>>* pPublished) {
   CEnv* pEnv = Env();
   if (m_entries.empty()) return true;
@@ -185,7 +232,7 @@ bool COutputSet::bPublish(CWriterStatus& status, std::vector<std::pair<std::stri
   for (const stEntry& entry : m_entries) {
     stFileIdentity identity;
     if (!pEnv->GetIdentity(entry.sHostTemp, identity) || identity.qwInode != entry.qwInode) {
-      status.Fail("Temporary file vanished or replaced:", entry.sPath);
+      status.Fail("Arquivo tempor\xE1rio sumiu ou foi trocado:", entry.sPath);
       Discard();
       return false;
     }
@@ -204,7 +251,7 @@ bool COutputSet::bPublish(CWriterStatus& status, std::vector<std::pair<std::stri
     // Renamed while still held: its lock keeps another run's sweep off it until it has its name.
     if (pEnv->RenameFile(entry.sHostTemp, entry.sHostFinal)) {
       // Synced whole before: a failed close loses nothing.
-      if (entry.pHeld && !entry.pHeld->Close()) status.Fail("Close failed:", entry.sPath);
+      if (entry.pHeld && !entry.pHeld->Close()) status.Fail("Falha ao fechar:", entry.sPath);
       entry.pHeld.reset();
       named.push_back(entry.sHostFinal);
       if (pPublished != nullptr) pPublished->emplace_back(entry.sHostFinal, entry.qwInode);
@@ -212,11 +259,12 @@ bool COutputSet::bPublish(CWriterStatus& status, std::vector<std::pair<std::stri
     }
     // Every name holds a whole file still, some of this run and the rest earlier: the run's
     // next attempt makes the whole set.
-    status.Fail("Rename failed:", entry.sPath);
+    status.Fail("Falha ao renomear:", entry.sPath);
     std::string sNew;
     for (const std::string& sName : named) sNew += (sNew.empty() ? "" : ", ") + sName;
-    LibraryLogf("Naming stopped: %zu of %zu outputs new (%s); the others keep their earlier files",
-                named.size(), m_entries.size(), sNew.empty() ? "none" : sNew.c_str());
+    LibraryLogf("Nomea\xE7\xE3o interrompida: %zu de %zu sa\xED" "das novas (%s); as outras mant\xEAm os arquivos "
+                "anteriores",
+                named.size(), m_entries.size(), sNew.empty() ? "nenhuma" : sNew.c_str());
     bSyncFolders(named);
     m_entries.erase(m_entries.begin(), m_entries.begin() + static_cast<std::ptrdiff_t>(i));
     Discard();
@@ -228,7 +276,7 @@ bool COutputSet::bPublish(CWriterStatus& status, std::vector<std::pair<std::stri
     const std::string sFolder = FolderOf(entry.sHostFinal);
     if (bContains(folders, sFolder)) continue;
     folders.push_back(sFolder);
-    if (!pEnv->SyncFolder(sFolder)) status.Fail("Folder sync failed:", entry.sPath);
+    if (!pEnv->SyncFolder(sFolder)) status.Fail("Falha ao sincronizar a pasta de", entry.sPath);
   }
   m_entries.clear();
   return true;
@@ -243,9 +291,11 @@ bool CWriterOutput::Open(std::string_view sPath, const char* szSuffix) {
   m_bFinished = false;
   m_pStream = std::make_unique<CFileStream>();
   stFileIdentity identity;
+  errno = 0;
   if (!bOpenUniqueSibling(*m_pStream, HostPath(sPath), szSuffix, "wt", kOutputPerms, m_sHostTemp) ||
       !Env()->GetIdentity(m_sHostTemp, identity)) {
-    m_status.Fail("Output file not created:", m_sPath);
+    const int iError = errno != 0 ? errno : EIO;
+    m_status.Fail("Arquivo de sa\xED" "da n\xE3o criado (" + OutputNameCause(iError) + "):", m_sPath);
     // Made new by this output a moment ago: it goes.
     if (m_pStream->IsOpen()) {
       m_pStream->Close();
@@ -270,9 +320,10 @@ bool CWriterOutput::CopyFrom(CFileStream& in) {
 
 bool CWriterOutput::Write(std::string_view sText) {
   if (!IsOpen() || m_bWriteFailed || m_bFinished) return false;
+  errno = 0;
   if (!m_pStream->Puts(sText)) {
     m_bWriteFailed = true;
-    m_status.Fail("Write failed:", m_sPath);
+    FailWrite(m_status, kWriteFailed, m_sPath);
     return false;
   }
   return true;
@@ -280,9 +331,10 @@ bool CWriterOutput::Write(std::string_view sText) {
 
 bool CWriterOutput::Flush() {
   if (!IsOpen() || m_bWriteFailed) return false;
+  errno = 0;
   if (!m_pStream->Flush()) {
     m_bWriteFailed = true;
-    m_status.Fail("Write failed:", m_sPath);
+    FailWrite(m_status, kWriteFailed, m_sPath);
     return false;
   }
   return true;
@@ -300,11 +352,12 @@ bool CWriterOutput::Finish() {
     Abandon();
     return false;
   }
+  errno = 0;
   bool bOk = m_pStream->Sync();
-  if (!bOk) m_status.Fail("Flush failed:", m_sPath);
+  if (!bOk) FailWrite(m_status, kSyncFailed, m_sPath);
   if (bOk && !bTempIsOurs()) {
     bOk = false;
-    m_status.Fail("Temporary file vanished or replaced:", m_sPath);
+    m_status.Fail("Arquivo tempor\xE1rio sumiu ou foi trocado:", m_sPath);
   }
   if (!bOk) {
     Abandon();

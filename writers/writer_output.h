@@ -82,7 +82,23 @@ bool bOutputNameFree(const std::string& sHostFinal);
 std::string OutputNameBlockedWhy(const std::string& sHostFinal, const std::string& sName);
 // The cause a refused output name is told with, the name behind it.
 inline constexpr char kOutputNameRefused[] =
-    "Output name holds a link, a folder or a file that is not this user's own; nothing named:";
+    "Nome de sa\xED" "da ocupado por um link, uma pasta ou outra coisa que n\xE3o \xE9 arquivo comum deste "
+    "usu\xE1rio; nada nomeado:";
+
+// What iCheckOutputName found at a name that is not free (bOutputNameFree); any other refusal is
+// the errno of the folder's refusal.
+inline constexpr int kOutputNameTaken = -1;
+// Whether a run may write the output sHostFinal, judged before it writes anything and without
+// opening or creating the name: what stands there is looked at (a link is never followed, a FIFO
+// or a device never opened) and must be nothing or this user's regular file; then a temporary of
+// the output's naming is made beside it and removed at once, which tells that the folder takes
+// the output (a kill in between leaves a temporary the next run of that name removes, never the
+// name itself). 0 when it may; kOutputNameTaken; else the errno of the temporary's creation
+// (ENOENT a missing folder, EROFS a read-only file system, ENOSPC a full disk, ...).
+int iCheckOutputName(const std::string& sHostFinal);
+// The cause of a refusal of iCheckOutputName or of an output not created (an errno), in the day
+// log's language: "pasta inexistente", "sistema de arquivos somente leitura", ...
+std::string OutputNameCause(int iFault);
 
 // The finished outputs of one run, each still under its temporary name and held open, until the
 // run publishes them all at once. What is not published when the set goes is removed:

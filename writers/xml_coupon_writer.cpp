@@ -134,7 +134,7 @@ CXmlCouponWriter::~CXmlCouponWriter() = default;
 int32_t CXmlCouponWriter::Open(const char* szPath) {
   std::string_view sPath = ArgumentText(szPath, kFileNameSize);
   if (sPath.empty() || sPath.size() >= kFileNameSize) {
-    LibraryLogLine("XML coupon file not created: its path is empty or too long");
+    LibraryLogLine("Arquivo XML dos cupons n\xE3o criado: caminho vazio ou longo demais");
     return 1;
   }
   m_output.Abandon();
@@ -142,7 +142,8 @@ int32_t CXmlCouponWriter::Open(const char* szPath) {
   szFileName[0] = '\0';
   // Held open from here to the finish; a file under the final name stays until then.
   if (!m_output.Open(sPath)) {
-    LibraryLogf("XML coupon file %.*s could not be created", static_cast<int>(sPath.size()), sPath.data());
+    LibraryLogf("Arquivo XML dos cupons %.*s n\xE3o p\xF4" "de ser criado", static_cast<int>(sPath.size()),
+                sPath.data());
     return 1;
   }
   std::memcpy(szFileName, sPath.data(), sPath.size());
@@ -388,7 +389,7 @@ bool bWriteDocument(CCouponList& list, CWriterOutput& file) {
 
 int32_t CXmlCouponWriter::iFinish() {
   if (szFileName[0] == '\0') {
-    LibraryLogLine("XML coupon file not written: it was not created");
+    LibraryLogLine("Arquivo XML dos cupons n\xE3o gravado: ele n\xE3o foi criado");
     return 1;
   }
   std::string sPath(szFileName);
@@ -396,7 +397,8 @@ int32_t CXmlCouponWriter::iFinish() {
   const bool bWritten = bWriteDocument(CouponList, m_output) && !CouponList.bFailed();
   if (!bWritten || !m_output.Commit()) {
     m_output.Abandon();
-    LibraryLogf("XML coupon file %s could not be written whole; an earlier file of that name stays as it was",
+    LibraryLogf("Arquivo XML dos cupons %s n\xE3o gravado inteiro; um arquivo anterior com esse nome fica "
+                "como estava",
                 sPath.c_str());
     return 1;
   }

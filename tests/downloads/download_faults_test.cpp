@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <functional>
@@ -369,17 +370,27 @@ TEST_F(DownloadFaultsTest, ADestinationThatCannotBeWrittenIsNamedBeforeAnyReques
     const char* szName;
     std::function<int()> call;
     int iParamError;
+    const char* szCause;  // the log line that names the file and why
   };
   const stCase kCases[] = {
-      {"fiscal memory", [] { return KORVA_Salvar_Binario_MF("\\none\\mf.bin"); }, 0x0801},
-      {"whole detail tape", [] { return KORVA_Obter_Arquivo_Binario_MFD("\\none\\w.bin"); }, 0x0801},
+      // Its name is taken inside the data folder.
+      {"fiscal memory", [] { return KORVA_Salvar_Binario_MF("\\none\\mf.bin"); }, 0x0801,
+       "Arquivo \\CF\\Korva\\Norvane\\DataFiles\\\\none\\mf.bin recusado: pasta inexistente"},
+      {"whole detail tape", [] { return KORVA_Obter_Arquivo_Binario_MFD("\\none\\w.bin"); }, 0x0801,
+       "Arquivo \\none\\w.bin recusado: pasta inexistente"},
       {"binary files, fiscal memory",
-       [] { return KORVA_Obter_Arquivos_Binarios("1", "2", 1, "\\none\\mf.bin", "\\out\\t.bin"); }, 0x0804},
+       [] { return KORVA_Obter_Arquivos_Binarios("1", "2", 1, "\\none\\mf.bin", "\\out\\t.bin"); }, 0x0804,
+       "Arquivo \\none\\mf.bin recusado: pasta inexistente"},
       {"binary files, detail tape",
-       [] { return KORVA_Obter_Arquivos_Binarios("1", "2", 1, "", "\\none\\t.bin"); }, 0x0805},
+       [] { return KORVA_Obter_Arquivos_Binarios("1", "2", 1, "", "\\none\\t.bin"); }, 0x0805,
+       "Arquivo \\none\\t.bin recusado: pasta inexistente"},
+      {"binary files, a file where the folder would be",
+       [] { return KORVA_Obter_Arquivos_Binarios("1", "2", 1, "\\out\\plain\\mf.bin", ""); }, 0x0804,
+       "Arquivo \\out\\plain\\mf.bin recusado: o caminho passa por algo que n\xE3o \xE9 pasta"},
       // The detail tape by range is written beside its name: the folder comes first.
       {"detail tape by CRZ, a folder that cannot be made",
-       [] { return KORVA_Obter_Arquivo_MFD("1", "2", 1, "\\out\\plain\\fita"); }, 0x0804},
+       [] { return KORVA_Obter_Arquivo_MFD("1", "2", 1, "\\out\\plain\\fita"); }, 0x0804,
+       "Pasta do arquivo da MFD nao criada: \\out\\plain\\fita"},
   };
   WriteFile("\\out\\plain", "a file where the folder would be");
   LogOn();
@@ -397,11 +408,8 @@ TEST_F(DownloadFaultsTest, ADestinationThatCannotBeWrittenIsNamedBeforeAnyReques
       }
     }
     EXPECT_EQ(iMemoryRequests, 0) << "no memory request";
-    bool bLogged = false;
-    for (const std::string& sLine : NewLogLines()) {
-      if (sLine.find("nao pode ser criado") != std::string::npos) bLogged = true;
-    }
-    EXPECT_TRUE(bLogged || c.iParamError == 0x0801) << "the reason in the log";
+    const std::vector<std::string> lines = NewLogLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), c.szCause), 1) << ::testing::PrintToString(lines);
     EXPECT_FALSE(Exists("\\none"));
   }
 }

@@ -60,8 +60,10 @@ class CSmallDiskEnv : public CForwardingEnv {
    private:
     // A write cut short reports what it wrote; one that wrote nothing fails.
     static int64_t Result(int64_t llWritten, size_t nAsked) {
-      if (llWritten == static_cast<int64_t>(nAsked) || llWritten > 0) return llWritten;
+      if (llWritten == static_cast<int64_t>(nAsked)) return llWritten;
+      // Cut short as the system's write is: errno says why.
       errno = ENOSPC;
+      if (llWritten > 0) return llWritten;
       return nAsked == 0 ? 0 : -1;
     }
     CSmallDiskEnv& m_env;

@@ -93,8 +93,7 @@ TEST_F(IncrementFileTest, ALinkAFifoOrAFolderAtTheNameRefusesTheRunAndStaysAsItI
     EXPECT_EQ(App().LastStatus().iParamError, 0x0801);
     const std::vector<std::string> lines = NewLogLines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(),
-                         "Output name holds a link, a folder or a file that is not this user's own; "
-                         "nothing named: " + sHost),
+                         std::string(kOutputNameRefused) + " " + sHost),
               1);
     EXPECT_EQ(recordReadings(Requests()), 0) << "no record read for a file that cannot be named";
     EXPECT_TRUE(Generations().empty());

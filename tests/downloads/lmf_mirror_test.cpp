@@ -212,8 +212,8 @@ TEST_F(LmfMirrorTest, AMirrorThatCannotBeWrittenRecordsTheFileClassAndKeepsTheEa
   NewLogLines();
   EXPECT_EQ(Mirror(sDump, "1", "1", "3", m_env.Host("\\missing\\lmf").c_str()), 1);
   EXPECT_EQ(App().LastStatus().iParamError, 0x0802);
-  EXPECT_EQ(LoggedWith("Mirror file " + m_env.Host("\\missing\\lmfDOC_ESP.txt") +
-                                         " could not be created"), 1u);
+  EXPECT_EQ(LoggedWith("Arquivo do espelho " + m_env.Host("\\missing\\lmfDOC_ESP.txt") +
+                                         " n\xE3o p\xF4" "de ser criado"), 1u);
 
   for (int64_t llBudget : {int64_t{0}, int64_t{10}, int64_t{1500}}) {
     SCOPED_TRACE(llBudget);

@@ -31,9 +31,10 @@ class CStopAtFirstFileEnv : public CFakeEnv {
   std::unique_ptr<CRawFile> OpenFile(const std::string& sPath, int iFlags, unsigned uMode) override {
     auto pFile = CFakeEnv::OpenFile(sPath, iFlags, uMode);
     const std::string_view sName = std::string_view(sPath).substr(sPath.rfind('/') + 1);
-    // A temporary ("<output>.<tag>.tmp", ".partial"), not the check of a final name.
+    // A temporary of an output ("<output>.<tag>.tmp", ".partial", made with the outputs' mode), not
+    // the check of a final name (a temporary of the run's own mode, removed at once).
     if (pFile && (iFlags & kOpenCreate) && sPath.starts_with(m_sWatched) && !m_bStopped &&
-        std::count(sName.begin(), sName.end(), '.') >= 2) {
+        std::count(sName.begin(), sName.end(), '.') >= 2 && uMode != kWorkingFilePerms) {
       m_bStopped = true;
       ::kill(::getpid(), SIGSTOP);
     }

@@ -153,8 +153,8 @@ TEST_F(MirrorFileTest, TemporaryRemovedOrReplacedMidRunFailsTheMirrorAndKeepsThe
   for (eFault fault : {eFault::kRemoved, eFault::kReplaced, eFault::kFolderTakenAway}) {
     SCOPED_TRACE(static_cast<int>(fault));
     CMirrorTestLog log(m_env);
-    const int iVanished = log.Count("vanished or replaced");
-    const int iNotMade = log.Count("not made; an earlier file of that name stays");
+    const int iVanished = log.Count("sumiu ou foi trocado");
+    const int iNotMade = log.Count("n\xE3o gerado; um arquivo anterior com esse nome fica");
     test::WriteFileBytes(m_sFinal, "an earlier run's mirror");
     CMirrorWriter mirror;
     ASSERT_EQ(mirror.iCreateMirrorFile(kPath), 0);
@@ -181,8 +181,8 @@ TEST_F(MirrorFileTest, TemporaryRemovedOrReplacedMidRunFailsTheMirrorAndKeepsThe
     if (fault == eFault::kReplaced) {
       EXPECT_EQ(test::ReadFileBytes(sTemp), "planted\r\n");  // not ours: left
     }
-    EXPECT_EQ(log.Count("vanished or replaced") - iVanished, 1);
-    EXPECT_EQ(log.Count("not made; an earlier file of that name stays") - iNotMade, 1);
+    EXPECT_EQ(log.Count("sumiu ou foi trocado") - iVanished, 1);
+    EXPECT_EQ(log.Count("n\xE3o gerado; um arquivo anterior com esse nome fica") - iNotMade, 1);
   }
 }
 
@@ -202,7 +202,7 @@ TEST_F(MirrorFileTest, FailedFlushOnAFullDiskNamesNoMirrorAndKeepsTheEarlierOne)
     EXPECT_FALSE(mirror.bMirrorComplete());
     EXPECT_EQ(disk.fs.Read(disk.fs.Host("\\out\\RUN_ESP.txt")), "earlier\r\n");
     EXPECT_EQ(disk.fs.Files(disk.fs.Host("\\out")), std::vector<std::string>{"RUN_ESP.txt"});
-    EXPECT_EQ(disk.LogLines("could not be written; the run gives no mirror"), 1);
+    EXPECT_EQ(disk.LogLines("com falha de grava\xE7\xE3o; a execu\xE7\xE3o n\xE3o d\xE1 espelho"), 1);
   }
 }
 
@@ -237,9 +237,9 @@ TEST_F(MirrorFileTest, HundredThousandLinesAfterAFailedWriteStayBoundedAndReport
   EXPECT_EQ(disk.fs.MonotonicMs(), llStart);  // nothing waited for
   EXPECT_GT(mirror.DroppedLines(), 99000u);
   EXPECT_FALSE(mirror.bMirrorComplete());
-  EXPECT_EQ(disk.LogLines("could not be written; the run gives no mirror"), 1);
-  EXPECT_EQ(disk.LogLines("lines that did not fit in memory"), 1);
-  EXPECT_EQ(disk.LogLines("not made; an earlier file of that name stays"), 1);
+  EXPECT_EQ(disk.LogLines("com falha de grava\xE7\xE3o; a execu\xE7\xE3o n\xE3o d\xE1 espelho"), 1);
+  EXPECT_EQ(disk.LogLines("linhas que n\xE3o couberam na mem\xF3ria"), 1);
+  EXPECT_EQ(disk.LogLines("n\xE3o gerado; um arquivo anterior com esse nome fica"), 1);
   EXPECT_EQ(disk.fs.Files(disk.fs.Host("\\out")), std::vector<std::string>{});
 }
 

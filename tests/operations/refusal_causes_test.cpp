@@ -41,6 +41,7 @@ TEST_F(RefusalCausesTest, EachRefusalLeavesItsRecordAndCauseLineAndSendsNothingI
     std::vector<std::string> requests;  // sent all the same (before the refusal)
   };
   const std::string sNowhere = "\\nowhere\\lx.txt";
+  const std::string sNotCreated = "Arquivo de sa\xED" "da n\xE3o criado (pasta inexistente): ";
   const stCase kCases[] = {
       {"KORVA_NaoFiscal_Sangria", [] { return KORVA_NaoFiscal_Sangria("123456789012", 2); },
        "a longer one is refused with 0x0701 (class 7, argument 1) and nothing is sent", 0x0701,
@@ -57,8 +58,8 @@ TEST_F(RefusalCausesTest, EachRefusalLeavesItsRecordAndCauseLineAndSendsNothingI
        "a file that cannot be made, written or named (parameter error 0x0801, the day log naming "
        "the file and why",
        0x0801,
-       {"Output file not created: " + sNowhere,
-        "Leitura X n\xE3o gravada em " + sNowhere + ": Output file not created: " + sNowhere,
+       {sNotCreated + sNowhere,
+        "Leitura X n\xE3o gravada em " + sNowhere + ": " + sNotCreated + sNowhere,
         "Parametro recusado: argumento 1, classe 8 (arquivo que nao pode ser aberto, criado ou "
         "gravado), codigo 0x0801"},
        {"0802/0001"}},

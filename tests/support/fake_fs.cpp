@@ -41,7 +41,10 @@ class CFakeFile : public CRawFile {
   int64_t WriteAt(const void* pData, size_t nSize, uint64_t qwOffset) override {
     CFakeFs::stInode* pInode = Inode();
     if (pInode == nullptr || !(m_iFlags & kOpenWrite) || m_fs.PowerIsCut()) return -1;
-    if (m_fs.bTakeWriteFailure()) return -1;
+    if (m_fs.bTakeWriteFailure()) {
+      errno = ENOSPC;
+      return -1;
+    }
     char szWhat[64];
     std::snprintf(szWhat, sizeof szWhat, "@%llu+%zu", static_cast<unsigned long long>(qwOffset),
                   nSize);
@@ -203,11 +206,18 @@ void CFakeFs::AddNameChange(stNameChange change) {
 std::unique_ptr<CRawFile> CFakeFs::OpenFile(const std::string& sPath, int iFlags,
                                             unsigned uMode) {
   std::string sName = Normal(sPath);
-  if (bFolderExists(sName) || !bFolderExists(FolderPart(sName))) return nullptr;
+  // errno as the system's open gives it, for the causes the library logs.
+  if (bFolderExists(sName) || !bFolderExists(FolderPart(sName))) {
+    errno = bFolderExists(sName) ? EISDIR : ENOENT;
+    return nullptr;
+  }
   auto it = m_state.names.find(sName);
   uint64_t qwInode;
   if (it != m_state.names.end()) {
-    if ((iFlags & kOpenCreate) && (iFlags & kOpenExclusive)) return nullptr;
+    if ((iFlags & kOpenCreate) && (iFlags & kOpenExclusive)) {
+      errno = EEXIST;
+      return nullptr;
+    }
     qwInode = it->second;
     if (iFlags & kOpenTruncate) {
       if (!(iFlags & kOpenWrite) || !bEvent("truncate " + sName + " to 0")) return nullptr;
@@ -216,7 +226,10 @@ std::unique_ptr<CRawFile> CFakeFs::OpenFile(const std::string& sPath, int iFlags
       AddDataChange(qwInode, std::move(change));
     }
   } else {
-    if (!(iFlags & kOpenCreate)) return nullptr;
+    if (!(iFlags & kOpenCreate)) {
+      errno = ENOENT;
+      return nullptr;
+    }
     if (bCreateRefused(sName)) return nullptr;
     if (!bEvent("create " + sName)) return nullptr;
     qwInode = m_state.qwNextInode++;

@@ -150,10 +150,10 @@ TEST_F(CotepeWriterTest, FailuresAreKeptAndNoPartialFileGetsTheOutputName) {
     const char* szFailure;
   } cases[] = {
       {eFault::kNoTempFolder, "Temporary file not created: \\missing\\ctp_tmp_01.tmp"},
-      {eFault::kNoOutputFolder, "Output file not created: \\missing\\run_CTP.txt"},
+      {eFault::kNoOutputFolder, "Arquivo de sa\xED" "da n\xE3o criado (pasta inexistente): \\missing\\run_CTP.txt"},
       {eFault::kTempWriteHalfWay, "Write failed: \\tmp\\ctp_tmp_15.tmp"},
-      {eFault::kOutputWrite, "Write failed: \\out\\run_CTP.txt"},
-      {eFault::kRename, "Rename failed: \\out\\run_CTP.txt"},
+      {eFault::kOutputWrite, "Falha de grava\xE7\xE3o (disco cheio): \\out\\run_CTP.txt"},
+      {eFault::kRename, "Falha ao renomear: \\out\\run_CTP.txt"},
       {eFault::kPathTooLong, "Path over 1023 characters refused:"},
   };
   std::string sLine = Line(15, 242, 47, "000000101") + "\n";

@@ -424,10 +424,11 @@ TEST(FiscalFileGeneratorRun, AFolderAtAnOutputNameRefusesTheNamingBeforeAnyNameI
   disk.fs.Write(sSintegra + "/inside.txt", "x");
   CFiscalFileGenerator g(2);
   EXPECT_EQ(FeedWholeRun(g, run, kEverything), 1);
-  EXPECT_EQ(disk.LogLines("Output name holds a link, a folder or a file that is not this user's own; nothing named: "
+  EXPECT_EQ(disk.LogLines("Nome de sa\xED" "da ocupado por um link, uma pasta ou outra coisa que n\xE3o \xE9 "
+      "arquivo comum deste usu\xE1rio; nada nomeado: "
                           "\\out\\run_SIN.txt"),
             1);
-  EXPECT_EQ(disk.LogLines("the outputs could not be named"), 1);
+  EXPECT_EQ(disk.LogLines("as sa\xED" "das n\xE3o puderam ser nomeadas"), 1);
   for (Out::eOutput output : {Out::kOutCotepe, Out::kOutPaf, Out::kOutMirror, Out::kOutXml, Out::kOutSped}) {
     const std::string sName = Out::OutputName(kPrefix, output);
     EXPECT_EQ(disk.fs.Read(disk.fs.Host(sName)), "earlier " + sName + "\r\n");
@@ -468,7 +469,7 @@ TEST(FiscalFileGeneratorRun, ATemporaryDeletedOrReplacedMidRunFailsTheRunAndName
       ASSERT_TRUE(disk.fs.DeleteFile(sTemp));
       if (bReplaced) disk.fs.Write(sTemp, "planted\r\n");
       EXPECT_EQ(g.iCloseOutputs(kPrefix, "", ""), 1);
-      EXPECT_EQ(disk.LogLines("vanished or replaced"), 1);
+      EXPECT_EQ(disk.LogLines("sumiu ou foi trocado"), 1);
       for (int i = 0; i < Out::kOutputs; ++i) {
         const std::string sName = Out::OutputName(kPrefix, static_cast<Out::eOutput>(i));
         EXPECT_EQ(disk.fs.Read(disk.fs.Host(sName)), "earlier " + sName + "\r\n");
@@ -560,12 +561,12 @@ TEST(FiscalFileGeneratorRun, AnOverLongPrefixCreatesNothingAndFailsTheOpen) {
   Configure(g, test::CanonicalDay(), kEverything);
   const std::string sPrefix = "\\out\\" + std::string(1023 - 5 - 5, 'p');  // "_.xml" fits, "_SPED.txt" not
   EXPECT_EQ(g.iOpenOutputs(sPrefix.c_str(), kTemp), 1);
-  EXPECT_EQ(disk.LogLines("no output created"), 1);
+  EXPECT_EQ(disk.LogLines("nenhuma sa\xED" "da criada"), 1);
   EXPECT_EQ(disk.fs.Files(disk.fs.Host("\\out")), std::vector<std::string>{});
   EXPECT_EQ(disk.fs.Files(disk.fs.Host("\\tmp")), std::vector<std::string>{});
   // Nothing was opened, so nothing can be finished.
   EXPECT_EQ(g.iCloseOutputs(sPrefix.c_str(), "", ""), 1);
-  EXPECT_EQ(disk.LogLines("the outputs were not open"), 1);
+  EXPECT_EQ(disk.LogLines("as sa\xED" "das n\xE3o estavam abertas"), 1);
   EXPECT_EQ(disk.fs.Files(disk.fs.Host("\\out")), std::vector<std::string>{});
 }
 
@@ -592,7 +593,7 @@ TEST(FiscalFileGeneratorRun, APrefixWhoseTemporaryNamesPassTheHostLimitIsRefused
           EXPECT_EQ(disk.fs.CountEvents(szKind + disk.fs.Host(szFolder), llEvents), 0) << disk.fs.EventTrace();
         }
       }
-      EXPECT_EQ(disk.LogLines("is too long; no output created"), 2);  // the check, then the open's
+      EXPECT_EQ(disk.LogLines("longo demais; nenhuma sa\xED" "da criada"), 2);  // the check, then the open's
     }
     EXPECT_EQ(g.iCloseOutputs(sPrefix.c_str(), "", ""), bFits ? 0 : 1);
     for (int i = 0; i < Out::kOutputs; ++i) {
@@ -611,10 +612,10 @@ TEST(FiscalFileGeneratorRun, AnOverLongTemporaryFolderFailsTheTwoOutputsThatUseI
   EXPECT_EQ(g.iOpenOutputs(kPrefix, sTemp.c_str()), 0);
   test::FeedRun(g, test::CanonicalDay());
   EXPECT_EQ(g.iCloseOutputs(kPrefix, "", ""), 1);
-  EXPECT_EQ(disk.LogLines("File generator: the Ato COTEPE file"), 1);
-  EXPECT_EQ(disk.LogLines("File generator: the PAF-ECF file"), 1);
-  EXPECT_EQ(disk.LogLines("File generator: no output named"), 1);
-  EXPECT_EQ(disk.LogLines("File generator:"), 3);
+  EXPECT_EQ(disk.LogLines("Gerador de arquivos: o arquivo Ato COTEPE"), 1);
+  EXPECT_EQ(disk.LogLines("Gerador de arquivos: o arquivo PAF-ECF"), 1);
+  EXPECT_EQ(disk.LogLines("Gerador de arquivos: nenhuma sa\xED" "da nomeada"), 1);
+  EXPECT_EQ(disk.LogLines("Gerador de arquivos:"), 3);
   EXPECT_EQ(disk.fs.Files(disk.fs.Host("\\out")), std::vector<std::string>{});
   EXPECT_EQ(disk.fs.Files(disk.fs.Host("\\tmp")), std::vector<std::string>{});
 }

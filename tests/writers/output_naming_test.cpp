@@ -278,11 +278,11 @@ TEST_F(OutputNamingTest, ARenameThatFailsStopsTheNamingAndSaysWhichOutputsAreNew
   CWriterStatus status;
   EXPECT_FALSE(bRun("new", status));
   m_env.Reset();
-  EXPECT_EQ(status.FirstFailure(), "Rename failed: " + Names()[2]);
+  EXPECT_EQ(status.FirstFailure(), "Falha ao renomear: " + Names()[2]);
   for (size_t i = 0; i < 2; ++i) expected[Last(Names()[i])] = fresh.at(Last(Names()[i]));
   EXPECT_EQ(Folder(), expected);
-  EXPECT_EQ(Logged("Naming stopped: 2 of 5 outputs new (" + m_host.Host(Names()[0]) + ", " +
-                   m_host.Host(Names()[1]) + "); the others keep their earlier files"),
+  EXPECT_EQ(Logged("Nomea\xE7\xE3o interrompida: 2 de 5 sa\xED" "das novas (" + m_host.Host(Names()[0]) + ", " +
+                   m_host.Host(Names()[1]) + "); as outras mant\xEAm os arquivos anteriores"),
             1u);
   CWriterStatus again;
   EXPECT_TRUE(bRun("new", again));
@@ -326,7 +326,8 @@ TEST_F(OutputNamingTest, ALinkAFolderOrAnotherUsersFileAtAnyNameRefusesTheSetBef
       CWriterStatus status;
       EXPECT_FALSE(bRun("new", status));
       EXPECT_EQ(status.FirstFailure(),
-                "Output name holds a link, a folder or a file that is not this user's own; nothing named: " + Names()[iAt]);
+                "Nome de sa\xED" "da ocupado por um link, uma pasta ou outra coisa que n\xE3o \xE9 "
+                    "arquivo comum deste usu\xE1rio; nada nomeado: " + Names()[iAt]);
       struct stat after {};
       ASSERT_EQ(::lstat(sAt.c_str(), &after), 0);
       EXPECT_EQ(after.st_ino, before.st_ino);

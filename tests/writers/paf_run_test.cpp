@@ -204,7 +204,8 @@ TEST(PafRun, FilesFailingHalfWayOrAtTheRenameLeaveNoPartialOutput) {
   enum class eFault { kTempHalfWay, kOutputRename, kNoticeRename };
   // A folder at the output's name is refused before the rename.
   static const char kRefused[] =
-      "Output name holds a link, a folder or a file that is not this user's own; nothing named: \\out\\run_PAF.txt";
+      "Nome de sa\xED" "da ocupado por um link, uma pasta ou outra coisa que n\xE3o \xE9 "
+          "arquivo comum deste usu\xE1rio; nada nomeado: \\out\\run_PAF.txt";
   struct {
     eFault fault;
     const char* szFailure;

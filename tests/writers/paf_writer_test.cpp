@@ -336,11 +336,11 @@ TEST_F(PafWriterTest, FailuresAreKeptAndNoPartialFileGetsTheOutputName) {
     const char* szOutputAfter;  // nullptr: no output file at all
   } cases[] = {
       {eFault::kNoTempFolder, "Temporary file not created: \\missing\\paf_tmp_01.tmp", "previous\r\n"},
-      {eFault::kNoOutputFolder, "Output file not created: \\missing\\run_PAF.txt", "previous\r\n"},
-      {eFault::kOutputWrite, "Flush failed: \\out\\run_PAF.txt", "previous\r\n"},
+      {eFault::kNoOutputFolder, "Arquivo de sa\xED" "da n\xE3o criado (pasta inexistente): \\missing\\run_PAF.txt", "previous\r\n"},
+      {eFault::kOutputWrite, "Falha ao concluir a grava\xE7\xE3o (disco cheio): \\out\\run_PAF.txt", "previous\r\n"},
       {eFault::kPathTooLong, "Path over 1023 characters refused:", "previous\r\n"},
       // The registers of a run without a reduction never take the name: the earlier file stays.
-      {eFault::kNoticeWrite, "Flush failed: \\out\\run_PAF.txt", "previous\r\n"},
+      {eFault::kNoticeWrite, "Falha ao concluir a grava\xE7\xE3o (disco cheio): \\out\\run_PAF.txt", "previous\r\n"},
   };
   for (const auto& c : cases) {
     test::CWriterDisk run;

@@ -341,7 +341,7 @@ TEST_F(SintegraWriterTest, FailingFilesLeaveNoPartialOutput) {
     w.Write10();
     w.Close();
     EXPECT_TRUE(w.Status().bFailed());
-    EXPECT_EQ(disk.LogLines("Output file not created: \\missing\\run_SIN.txt"), 1) << disk.LogText();
+    EXPECT_EQ(disk.LogLines("Arquivo de sa\xED" "da n\xE3o criado (pasta inexistente): \\missing\\run_SIN.txt"), 1) << disk.LogText();
   }
   // The first write is the 60I file's at the day's close, the second the output's at its close.
   for (int iWrites : {1, 2}) {

@@ -418,10 +418,10 @@ TEST(SpedWriter, FileFailuresLeaveNoOutputAndNoPendingFile) {
     eFault fault;
     const char* szFailure;
   } cases[] = {
-      {eFault::kNoFolder, "Output file not created: \\missing\\run_SPED.txt"},
+      {eFault::kNoFolder, "Arquivo de sa\xED" "da n\xE3o criado (pasta inexistente): \\missing\\run_SPED.txt"},
       {eFault::kPendingNotCreated, "Pending file not created: \\out\\run_SPED.txt.tmp"},
       {eFault::kPendingWrite, "Write failed: \\out\\run_SPED.txt.tmp"},
-      {eFault::kOutputWrite, "Flush failed: \\out\\run_SPED.txt"},
+      {eFault::kOutputWrite, "Falha ao concluir a grava\xE7\xE3o (disco cheio): \\out\\run_SPED.txt"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.szFailure);

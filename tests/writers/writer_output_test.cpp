@@ -65,10 +65,10 @@ TEST(WriterOutput, FailuresAreKeptLoggedWithTheFileAndLeaveTheFinalNameAlone) {
     const char* szPath;
     const char* szFailure;
   } cases[] = {
-      {eFault::kNoFolder, "\\missing\\run_CTP.txt", "Output file not created: \\missing\\run_CTP.txt"},
-      {eFault::kFirstWrite, kOut, "Write failed: \\out\\run_CTP.txt"},
-      {eFault::kWriteHalfWay, kOut, "Write failed: \\out\\run_CTP.txt"},
-      {eFault::kLastFlush, kOut, "Flush failed: \\out\\run_CTP.txt"},
+      {eFault::kNoFolder, "\\missing\\run_CTP.txt", "Arquivo de sa\xED" "da n\xE3o criado (pasta inexistente): \\missing\\run_CTP.txt"},
+      {eFault::kFirstWrite, kOut, "Falha de grava\xE7\xE3o (disco cheio): \\out\\run_CTP.txt"},
+      {eFault::kWriteHalfWay, kOut, "Falha de grava\xE7\xE3o (disco cheio): \\out\\run_CTP.txt"},
+      {eFault::kLastFlush, kOut, "Falha ao concluir a grava\xE7\xE3o (disco cheio): \\out\\run_CTP.txt"},
   };
   for (const auto& c : cases) {
     test::CWriterDisk disk;

@@ -444,8 +444,8 @@ TEST(XmlCouponWriter, AnOpenThatFailedFailsTheFinishAtOnce) {
   int64_t llBefore = disk.fs.MonotonicMs();
   EXPECT_EQ(writer.iFinish(), 1);
   EXPECT_EQ(disk.fs.MonotonicMs(), llBefore);  // no retry
-  EXPECT_EQ(disk.LogLines("could not be created"), 1);
-  EXPECT_EQ(disk.LogLines("XML coupon file not written"), 1);
+  EXPECT_EQ(disk.LogLines("de ser criado"), 1);
+  EXPECT_EQ(disk.LogLines("Arquivo XML dos cupons n\xE3o gravado:"), 1);
   EXPECT_FALSE(disk.fs.Exists(disk.fs.Host("\\missing")));
 }
 
@@ -472,7 +472,7 @@ TEST(XmlCouponWriter, ATemporaryRemovedOrReplacedBeforeTheFinishFailsItAndKeepsT
     int64_t llBefore = disk.fs.MonotonicMs();
     EXPECT_EQ(writer.iFinish(), 1);
     EXPECT_EQ(disk.fs.MonotonicMs(), llBefore);  // nothing waited for
-    EXPECT_EQ(disk.LogLines("vanished or replaced"), 1);
+    EXPECT_EQ(disk.LogLines("sumiu ou foi trocado"), 1);
     EXPECT_EQ(disk.fs.Read(disk.fs.Host(kOut)), "old run\r\n");
     EXPECT_EQ(disk.fs.Exists(sTemp), bReplaced);  // a file not of this run is left alone
     EXPECT_EQ(writer.iFinish(), 1);  // finished once: a second finish fails at once
@@ -506,7 +506,7 @@ TEST(XmlCouponWriter, TheFinalNameHoldsNothingUntilTheDocumentIsWhole) {
       EXPECT_EQ(iResult, 1);
       EXPECT_EQ(disk.fs.Files(disk.fs.Host("\\out")), (Strings{"run_.xml"}));
       EXPECT_EQ(disk.fs.Read(disk.fs.Host(kOut)), "old run\r\n");
-      EXPECT_EQ(disk.LogLines("could not be written whole"), 1);
+      EXPECT_EQ(disk.LogLines("n\xE3o gravado inteiro"), 1);
     }
   }
   EXPECT_TRUE(bWhole);
