@@ -60,7 +60,9 @@ TEST_F(MfdFilesTest, TheSweepLeavesAFolderOfTheWorkingNameThatIsNotProvablyADead
   // The user's folder of that name, 0777, holding another user's file of a working file's name.
   MakeFolders(sOpen);
   WriteFileBytes(sOpen + "/ctp_tmp_01.tmp", "theirs");
-  if (::geteuid() == 0) ASSERT_EQ(::chown((sOpen + "/ctp_tmp_01.tmp").c_str(), 65534, 65534), 0);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown((sOpen + "/ctp_tmp_01.tmp").c_str(), 65534, 65534), 0);
+  }
   ASSERT_EQ(::chmod(sOpen.c_str(), 0777), 0);
   // A dead run's own.
   MakeFolders(sDead);
