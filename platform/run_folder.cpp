@@ -138,12 +138,10 @@ int RemoveDeadLeftovers(const std::string& sHostFolder, std::string_view sPrefix
   const std::string sSeparated = sHostFolder.ends_with('/') ? sHostFolder : sHostFolder + "/";
   int iRemoved = 0;
   for (const stFolderEntry& entry : entries) {
-    if (!bIsTaggedName(entry.sName, sPrefix, sSuffix)) continue;
+    // Of the other kind: not what a run of this naming leaves (an earlier version's partial
+    // folder beside an output, a link), looked at no further.
+    if (entry.bIsFolder != bFolders || !bIsTaggedName(entry.sName, sPrefix, sSuffix)) continue;
     const std::string sEntry = sSeparated + entry.sName;
-    if (entry.bIsFolder != bFolders) {
-      if (g_pfnLeftoverReporter != nullptr) g_pfnLeftoverReporter(sEntry, bFolders ? "not a folder" : "not a regular file");
-      continue;
-    }
     std::string sRule;
     if (pEnv->RemoveUnheld(sEntry, bFolders, pfnOwnNames, &sRule)) {
       ++iRemoved;
