@@ -10,6 +10,7 @@
 #include "frame/log_file.h"
 #include "platform/env.h"
 #include "platform/paths.h"
+#include "platform/run_folder.h"
 
 namespace norvane {
 
@@ -42,6 +43,12 @@ void LogRefusedLockPlace(const std::string& sFolder, eLockPlaceFault eFault) {
               sFolder.c_str(), kLockPlaceFaults[static_cast<int>(eFault)]);
 }
 
+// A name of a dead run's naming left where it stands: removing it could take what is not the
+// run's.
+void LogKeptLeftover(const std::string& sHostPath, const std::string& sRule) {
+  LibraryLogf("Left as it is, not provably an interrupted run's own: %s (%s)", sHostPath.c_str(), sRule.c_str());
+}
+
 // Why the root or a folder under it was refused, by eRootFault (kNone never reported).
 constexpr const char* kRootFaults[] = {
     "",
@@ -54,13 +61,20 @@ constexpr const char* kRootFaults[] = {
 
 std::atomic<bool> g_bRootNoticeWritten{false};
 
-// The line in ASCII: standard error may be a terminal or a journal that reads UTF-8.
+// The line in printable ASCII, on one line: standard error may be a terminal or a journal that
+// reads UTF-8, and a folder named by a setting may hold line breaks or a terminal's escape codes.
 std::string AsciiOf(const std::string& sText) {
   // Windows-1252 0xC0 to 0xFF without their accents.
   constexpr char kBareLetters[] = "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYTsaaaaaaaceeeeiiiidnooooo/ouuuuyty";
   std::string sOut;
   for (char c : sText) {
     const unsigned char b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7F) {
+      char szEscaped[8];
+      std::snprintf(szEscaped, sizeof szEscaped, "\\x%02X", b);
+      sOut += szEscaped;
+      continue;
+    }
     sOut += b < 0x80 ? c : b >= 0xC0 ? kBareLetters[b - 0xC0] : '?';
   }
   return sOut;
@@ -96,6 +110,7 @@ void SetLibraryLog(CLogFile* pLog, const uint8_t* pbMode) {
   g_pbMode = pbMode;
   SetPathRefusalReporter(pLog != nullptr ? &LogRefusedPath : nullptr);
   SetLockPlaceReporter(pLog != nullptr ? &LogRefusedLockPlace : nullptr);
+  SetLeftoverReporter(pLog != nullptr ? &LogKeptLeftover : nullptr);
   SetRootRefusalReporter(pLog != nullptr ? &LogRefusedRoot : nullptr);
 }
 

@@ -250,9 +250,10 @@ extern "C" {
  * The root must be an absolute path, and it and every folder on the way to a file under it the
  * user's (above the root: the user's or root's) with no other user allowed to write: a group write
  * passes only for the user's private group (the user's primary group, named as the user, with no
- * other member), and above the root a shared folder with the sticky bit (/tmp) passes. Links on the
- * way are followed and every real folder they pass is judged, from /. A root or folder that fails
- * is not used at all (see Error model, class 13).
+ * other member, and no other user's primary group), and above the root a shared folder with the
+ * sticky bit (/tmp) passes. A link on the way is followed only when it is the user's or root's, and
+ * every real folder it passes is judged, from /. A root or folder that fails is not used at all
+ * (see Error model, class 13).
  *
  * Under the root: Norvane.xml, the settings (or, when it cannot be used, Registry/, one file per
  * settings key); CF/Korva/Norvane/DataFiles/, the data folder (the Path setting), with

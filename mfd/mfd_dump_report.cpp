@@ -27,7 +27,12 @@ bool PrintLocalTime(CFileStream& report) {
                        now.iMinute, now.iSecond, now.iYear);
 }
 
+thread_local int t_iMuted = 0;
+
 }  // namespace
+
+CMutedDumpReports::CMutedDumpReports() { ++t_iMuted; }
+CMutedDumpReports::~CMutedDumpReports() { --t_iMuted; }
 
 std::string MfdDumpFolder(std::string_view sDumpPath) {
   size_t nCut = sDumpPath.find_last_of("\\/");
@@ -55,6 +60,7 @@ bool CMfdDumpReport::WriteDumpReportWhole(CMfdCursor& cursor, int64_t llCursor, 
 
 bool CMfdDumpReport::WriteBlock(int64_t llTemplateOffset, uint16_t wTemplate, int64_t llFirstOffset,
                                 const uint8_t* pBytes, int64_t nBytes) {
+  if (t_iMuted > 0) return false;
   if (m_iAsked >= kMaxReports) {
     ++m_iUnwritten;
     return false;

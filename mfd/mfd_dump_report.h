@@ -15,6 +15,17 @@ class CMfdCursor;
 // it has neither.
 std::string MfdDumpFolder(std::string_view sDumpPath);
 
+// While one lives on a thread, the reports of that thread are neither written nor counted: a
+// pass that reads a dump only to learn its days leaves the report to the run proper, and a kill
+// in that pass leaves nothing behind.
+class CMutedDumpReports {
+ public:
+  CMutedDumpReports();
+  ~CMutedDumpReports();
+  CMutedDumpReports(const CMutedDumpReports&) = delete;
+  CMutedDumpReports& operator=(const CMutedDumpReports&) = delete;
+};
+
 class CMfdDumpReport {
  public:
   static constexpr int kMaxReports = 64;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace norvane {
@@ -51,6 +52,9 @@ class CRawFile {
   // runs no other process has nothing to keep apart.
   virtual bool TryLock(const std::string& /*sPath*/) { return true; }
 };
+
+// The names a run gives the files of its folder: true for one of them.
+using OwnFileNames = bool (*)(std::string_view sName);
 
 struct stFolderEntry {
   std::string sName;
@@ -121,7 +125,8 @@ enum class eRootFault {
   kNotAbsolute,     // the root is a relative path (NORVANE_ROOT, XDG_DATA_HOME or HOME was)
   kNotAFolder,      // a file, a dangling link or something unreadable stands at the name of the
                     // root or of a folder above it (below the root, only folders are judged)
-  kOtherOwner,      // another user owns it (or, above the root, a user other than root)
+  kOtherOwner,      // another user owns it (or, above the root, a user other than root), or
+                    // a link on the way is not this user's or root's
   kOthersMayWrite,  // a group other than the user's private one, or others, may write it (above
                     // the root: without the sticky bit)
 };
@@ -144,11 +149,16 @@ class CUserLookup {
   virtual bool ThisUser(stUserEntry& user) const;
   // False when the database has no such group.
   virtual bool Group(uint32_t dwGroup, stGroupEntry& group) const;
+  // True when a user other than this process's has dwGroup as primary group, or when the
+  // password database could not be read to its end (a group is never taken for private on a
+  // guess).
+  virtual bool OthersHavePrimaryGroup(uint32_t dwGroup) const;
 };
 // The system's databases (getpwuid_r, getgrgid_r).
 const CUserLookup& SystemUsers();
 // True when dwGroup is this user's private group: the user's primary group, named as the user,
-// listing no other member. A folder only that group may write is the user's alone.
+// listing no other member, and no other user's primary group. A folder only that group may write
+// is the user's alone.
 bool IsPrivateGroup(uint32_t dwGroup, const CUserLookup& users);
 
 class CEnv {
@@ -161,8 +171,10 @@ class CEnv {
   // hold the library's files: each that exists is this user's (above the root, this user's or
   // root's) and no other user may write it (its group only when that is the user's private
   // group; above the root, a folder with the sticky bit may be shared), so no one else can
-  // plant or replace anything there. Links are followed and the real folders judged, each from
-  // "/": those a link leads through as folders above the root. sHostPath itself is looked at
+  // plant or replace anything there. A link on the way is taken only when it is this user's or
+  // root's (as the kernel's protected links take one in a shared folder), so no one else can
+  // point it elsewhere once judged; it is followed and the real folders judged, each from "/":
+  // those a link leads through as folders above the root. sHostPath itself is looked at
   // only when it is a folder. sFolder gets the first folder refused (for kNoRoot and
   // kNotAbsolute, the root as set). The default, for an environment without users, refuses
   // nothing.
@@ -219,12 +231,18 @@ class CEnv {
     refusal = {eLockRefusal::kHeld, Root(), 0};
     return TryLockFile(Root() + "/" + sName);
   }
-  // Removes what a dead run left at sPath: a file (bFolder false) or a folder with everything in
-  // it, only when it is not a link, this user owns it, a file has no second name and no live
-  // holder has its lock (taken, and held while it goes); nothing inside is followed through a
-  // link. False when it stayed.
+  // Removes what a dead run left at sPath, only when no live holder has its lock (taken, and
+  // held while it goes) and it is provably that run's: a file (bFolder false) that is this
+  // user's regular file with one name; a folder that is this user's, 0700, not a link, holding
+  // only regular files of this user with one name each, named as pfnOwnNames allows (null: any
+  // name). Nothing inside is followed or walked into, and a folder holding anything else is left
+  // whole. False when it stayed; pRule, when given, then gets the rule it failed (empty when
+  // nothing stood there or a live run holds it).
   // The default removes nothing: without other processes nothing is dead.
-  virtual bool RemoveUnheld(const std::string& /*sPath*/, bool /*bFolder*/) { return false; }
+  virtual bool RemoveUnheld(const std::string& /*sPath*/, bool /*bFolder*/, OwnFileNames /*pfnOwnNames*/ = nullptr,
+                            std::string* /*pRule*/ = nullptr) {
+    return false;
+  }
 
   // Clocks. The tick is 32-bit milliseconds and wraps; durations use the monotonic clock.
   virtual uint32_t TickCount() = 0;
@@ -288,7 +306,8 @@ class CPosixEnv : public CEnv {
   // not a link, of this user's alone (0700). The lock is taken only on this user's regular file
   // (kNotOwnFile otherwise); the file goes when its holder lets it go.
   std::unique_ptr<CFileLock> TryLockUserWide(const std::string& sName, stLockRefusal& refusal) override;
-  bool RemoveUnheld(const std::string& sPath, bool bFolder) override;
+  bool RemoveUnheld(const std::string& sPath, bool bFolder, OwnFileNames pfnOwnNames = nullptr,
+                    std::string* pRule = nullptr) override;
 
   // The folder of the user-wide locks, in a place no other user can make or replace:
   // "<home>/.norvane-locks", the home being the one the password database gives this

@@ -28,8 +28,8 @@ namespace norvane {
 
 namespace {
 
-// How deep a dead run's folder is walked; the library's own nest far less.
-constexpr int kDeepestLeftover = 32;
+// The mode a run gives its own folder (CRunFolder).
+constexpr unsigned kRunFolderMode = 0700;
 
 enum class eLockTry { kTaken, kHeldElsewhere, kNoLocksHere };
 
@@ -78,10 +78,10 @@ bool bNamesDescriptor(const std::string& sPath, int fd) {
   return ::lstat(s.c_str(), &stName) == 0 && ::fstat(fd, &stOpen) == 0 && bSameObject(stName, stOpen);
 }
 
-// Removes everything inside the folder open at fd, reached only through that descriptor, so a
-// link or a folder swapped in by name is never followed.
-bool bRemoveInside(int fd, int iDepth) {
-  if (iDepth > kDeepestLeftover) return false;
+// The entries of the folder open at fd, read through that descriptor; false when it could not
+// be read.
+bool bNamesInside(int fd, std::vector<std::string>& names) {
+  names.clear();
   const int fdList = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fdList < 0) return false;
   DIR* pDir = ::fdopendir(fdList);
@@ -89,33 +89,42 @@ bool bRemoveInside(int fd, int iDepth) {
     ::close(fdList);
     return false;
   }
-  std::vector<std::string> names;
   while (dirent* pEntry = ::readdir(pDir)) {
     const std::string sName = pEntry->d_name;
     if (sName != "." && sName != "..") names.push_back(sName);
   }
   ::closedir(pDir);
-  bool bOk = true;
+  return true;
+}
+
+// Whether the folder open at fd holds only what a run of this user puts in its own folder:
+// regular files of this user with one name each, named as pfnOwnNames allows (null: any name).
+// sRule gets the first entry that is not, and why.
+bool bOnlyOwnFilesInside(int fd, const std::vector<std::string>& names, OwnFileNames pfnOwnNames, std::string& sRule) {
   for (const std::string& sName : names) {
     struct stat st;
     if (::fstatat(fd, sName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-      bOk = false;
-      continue;
+      sRule = "holds " + sName + ", which could not be looked at";
+      return false;
     }
-    if (S_ISDIR(st.st_mode)) {
-      const int fdSub = ::openat(fd, sName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-      if (fdSub < 0) {
-        bOk = false;
-        continue;
-      }
-      bOk = bRemoveInside(fdSub, iDepth + 1) && bOk;
-      ::close(fdSub);
-      bOk = ::unlinkat(fd, sName.c_str(), AT_REMOVEDIR) == 0 && bOk;
-    } else {
-      bOk = ::unlinkat(fd, sName.c_str(), 0) == 0 && bOk;
+    if (!S_ISREG(st.st_mode)) {
+      sRule = "holds " + sName + ", " + (S_ISDIR(st.st_mode) ? "a folder" : S_ISLNK(st.st_mode) ? "a link" : "not a file");
+      return false;
+    }
+    if (st.st_uid != ::geteuid()) {
+      sRule = "holds " + sName + ", another user's file";
+      return false;
+    }
+    if (st.st_nlink != 1) {
+      sRule = "holds " + sName + ", a file with another name";
+      return false;
+    }
+    if (pfnOwnNames != nullptr && !pfnOwnNames(sName)) {
+      sRule = "holds " + sName + ", not a name its run gives";
+      return false;
     }
   }
-  return bOk;
+  return true;
 }
 
 class CPosixFile : public CRawFile {
@@ -457,6 +466,11 @@ eRootFault CheckRootWay(const std::string& sRootSetting, const std::string& sHos
       return eRootFault::kNotAFolder;
     }
     if (S_ISLNK(st.st_mode)) {
+      // Whoever owns a link may point it elsewhere at any time, after this judgement as well.
+      if (st.st_uid != ::geteuid() && st.st_uid != 0) {
+        sFolder = sNext;
+        return eRootFault::kOtherOwner;
+      }
       struct stat stTarget;
       if (bBelowRoot && (::stat(sNext.c_str(), &stTarget) != 0 || !S_ISDIR(stTarget.st_mode))) return eRootFault::kNone;
       char* szReal = ::realpath(sNext.c_str(), nullptr);
@@ -541,6 +555,35 @@ bool CUserLookup::Group(uint32_t dwGroup, stGroupEntry& group) const {
       });
 }
 
+bool CUserLookup::OthersHavePrimaryGroup(uint32_t dwGroup) const {
+  // The database's walk is one per process: no two walks of the library at once.
+  static CForkSafeMutex mutex(eAtFork::kRenewInChild);
+  std::lock_guard<CForkSafeMutex> lock(mutex);
+  std::vector<char> buffer(16384);
+  bool bOthers = false;
+  ::setpwent();
+  for (;;) {
+    passwd entry{};
+    passwd* pFound = nullptr;
+    const int iError = ::getpwent_r(&entry, buffer.data(), buffer.size(), &pFound);
+    if (iError == ERANGE && buffer.size() < kLargestPasswordEntry) {
+      buffer.resize(buffer.size() * 2);
+      continue;
+    }
+    if (iError == ENOENT || (iError == 0 && pFound == nullptr)) break;
+    if (iError != 0) {
+      bOthers = true;
+      break;
+    }
+    if (entry.pw_gid == static_cast<gid_t>(dwGroup) && entry.pw_uid != ::geteuid()) {
+      bOthers = true;
+      break;
+    }
+  }
+  ::endpwent();
+  return bOthers;
+}
+
 const CUserLookup& SystemUsers() {
   static const CUserLookup users;
   return users;
@@ -554,7 +597,8 @@ bool IsPrivateGroup(uint32_t dwGroup, const CUserLookup& users) {
   }
   return group.sName == user.sName &&
          std::all_of(group.members.begin(), group.members.end(),
-                     [&](const std::string& sMember) { return sMember == user.sName; });
+                     [&](const std::string& sMember) { return sMember == user.sName; }) &&
+         !users.OthersHavePrimaryGroup(dwGroup);
 }
 
 std::string DefaultRootFolder(const CUserLookup& users) {
@@ -892,25 +936,52 @@ std::unique_ptr<CFileLock> CPosixEnv::TryLockUserWide(const std::string& sName, 
 
 void SetLockPlaceReporter(LockPlaceReporter pfnReport) { g_pfnLockPlaceReporter = pfnReport; }
 
-bool CPosixEnv::RemoveUnheld(const std::string& sPath, bool bFolder) {
-  struct stat st;
-  if (::lstat(sPath.c_str(), &st) != 0 || st.st_uid != ::geteuid()) return false;
-  if (bFolder ? !S_ISDIR(st.st_mode) : !S_ISREG(st.st_mode)) return false;
-  // A file with a second name is someone's: a dead run's temporary has only its own.
-  if (!bFolder && st.st_nlink != 1) return false;
-  const int fd = OpenHeld(AT_FDCWD, sPath.c_str(),
-                          O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | (bFolder ? O_DIRECTORY : 0));
-  if (fd < 0) return false;
-  struct stat stOpen;
-  bool bOk = ::fstat(fd, &stOpen) == 0 && bSameObject(st, stOpen) && bLockNow(fd);
-  if (bOk && bFolder) bOk = bRemoveInside(fd, 0);
-  // The name is checked again under the lock: what goes is what was locked.
-  if (bOk) {
-    bOk = bNamesDescriptor(sPath, fd) &&
-          (bFolder ? ::rmdir(sPath.c_str()) : ::unlink(sPath.c_str())) == 0;
-  }
-  CloseHeld(fd);
-  return bOk;
+bool CPosixEnv::RemoveUnheld(const std::string& sPath, bool bFolder, OwnFileNames pfnOwnNames, std::string* pRule) {
+  std::string sRule;
+  const bool bRemoved = [&] {
+    struct stat st;
+    if (::lstat(sPath.c_str(), &st) != 0) return false;
+    if (bFolder ? !S_ISDIR(st.st_mode) : !S_ISREG(st.st_mode)) {
+      sRule = bFolder ? "not a folder" : "not a regular file";
+      return false;
+    }
+    if (st.st_uid != ::geteuid()) {
+      sRule = "another user's";
+      return false;
+    }
+    // A file with a second name is someone's: a dead run's temporary has only its own.
+    if (!bFolder && st.st_nlink != 1) {
+      sRule = "a file with another name";
+      return false;
+    }
+    // A run makes its folder 0700: one anybody else could enter or write is not provably its.
+    if (bFolder && (st.st_mode & 07777) != kRunFolderMode) {
+      char szRule[32];
+      std::snprintf(szRule, sizeof szRule, "mode %04o, not %04o", static_cast<unsigned>(st.st_mode & 07777),
+                    kRunFolderMode);
+      sRule = szRule;
+      return false;
+    }
+    const int fd = OpenHeld(AT_FDCWD, sPath.c_str(),
+                            O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | (bFolder ? O_DIRECTORY : 0));
+    if (fd < 0) return false;
+    struct stat stOpen;
+    bool bOk = ::fstat(fd, &stOpen) == 0 && bSameObject(st, stOpen) && bLockNow(fd);
+    if (bOk && bFolder) {
+      // Judged whole before anything goes: a folder holding anything else stays as it is.
+      std::vector<std::string> names;
+      bOk = bNamesInside(fd, names) && bOnlyOwnFilesInside(fd, names, pfnOwnNames, sRule);
+      for (size_t i = 0; bOk && i < names.size(); ++i) bOk = ::unlinkat(fd, names[i].c_str(), 0) == 0;
+    }
+    // The name is checked again under the lock: what goes is what was locked.
+    if (bOk) {
+      bOk = bNamesDescriptor(sPath, fd) && (bFolder ? ::rmdir(sPath.c_str()) : ::unlink(sPath.c_str())) == 0;
+    }
+    CloseHeld(fd);
+    return bOk;
+  }();
+  if (pRule != nullptr) *pRule = bRemoved ? std::string() : sRule;
+  return bRemoved;
 }
 
 uint32_t CPosixEnv::TickCount() { return static_cast<uint32_t>(MonotonicMs()); }

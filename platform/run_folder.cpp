@@ -20,6 +20,8 @@ constexpr int kNameTries = 16;
 constexpr unsigned kRunFolderMode = 0700;
 constexpr size_t kTagSize = 12;
 
+LeftoverReporter g_pfnLeftoverReporter = nullptr;
+
 // Twelve hexadecimal digits from the operating system's random source; false when it gave none.
 bool bRandomTag(std::string& sTag) {
   unsigned char ab[6];
@@ -73,7 +75,7 @@ CRunFolder::CRunFolder() = default;
 
 CRunFolder::~CRunFolder() { Remove(); }
 
-bool CRunFolder::bCreate(std::string_view sParent, const char* szPrefix) {
+bool CRunFolder::bCreate(std::string_view sParent, const char* szPrefix, OwnFileNames pfnOwnNames) {
   Remove();
   const char cSeparator = !sParent.empty() && sParent.back() == '/' ? '/' : '\\';
   std::string sBase(sParent);
@@ -84,7 +86,8 @@ bool CRunFolder::bCreate(std::string_view sParent, const char* szPrefix) {
   const std::string sHostSample = HostPath(sBase + std::string(kTagSize, '0'));
   const std::string_view sSampleName = NameOf(sHostSample);
   if (sSampleName.size() >= kTagSize) {
-    RemoveDeadLeftovers(FolderOf(sHostSample), sSampleName.substr(0, sSampleName.size() - kTagSize), "", true);
+    RemoveDeadLeftovers(FolderOf(sHostSample), sSampleName.substr(0, sSampleName.size() - kTagSize), "", true,
+                        pfnOwnNames);
   }
   for (int i = 0; i < kNameTries; ++i) {
     std::string sTag;
@@ -129,18 +132,28 @@ bool CRunFolder::Remove() {
 }
 
 int RemoveDeadLeftovers(const std::string& sHostFolder, std::string_view sPrefix,
-                        std::string_view sSuffix, bool bFolders) {
+                        std::string_view sSuffix, bool bFolders, OwnFileNames pfnOwnNames) {
   CEnv* pEnv = Env();
   std::vector<stFolderEntry> entries;
   if (!pEnv->ListFolder(sHostFolder, entries)) return 0;
   const std::string sSeparated = sHostFolder.ends_with('/') ? sHostFolder : sHostFolder + "/";
   int iRemoved = 0;
   for (const stFolderEntry& entry : entries) {
+    // Of the other kind: not what a run of this naming leaves (an earlier version's partial
+    // folder beside an output, a link), looked at no further.
     if (entry.bIsFolder != bFolders || !bIsTaggedName(entry.sName, sPrefix, sSuffix)) continue;
-    if (pEnv->RemoveUnheld(sSeparated + entry.sName, bFolders)) ++iRemoved;
+    const std::string sEntry = sSeparated + entry.sName;
+    std::string sRule;
+    if (pEnv->RemoveUnheld(sEntry, bFolders, pfnOwnNames, &sRule)) {
+      ++iRemoved;
+    } else if (!sRule.empty() && g_pfnLeftoverReporter != nullptr) {
+      g_pfnLeftoverReporter(sEntry, sRule);
+    }
   }
   return iRemoved;
 }
+
+void SetLeftoverReporter(LeftoverReporter pfnReport) { g_pfnLeftoverReporter = pfnReport; }
 
 bool RemoveHostTree(const std::string& sHostFolder) {
   CEnv* pEnv = Env();

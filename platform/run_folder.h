@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/env.h"
+
 namespace norvane {
 
 class CFileLock;
@@ -17,7 +19,8 @@ struct stLockRefusal;
 // A folder made for one run (0700, a fresh unpredictable name inside a given folder), held
 // under an advisory lock that dies with its process, and removed with everything in it when the
 // object goes. Making one first removes the folders of the same naming in the same place that
-// dead runs left (a kill, a power cut): the lock tells them from live ones.
+// dead runs left (a kill, a power cut): the lock tells them from live ones, and only a folder
+// provably a dead run's goes (CEnv::RemoveUnheld); any other is left, reported.
 class CRunFolder {
  public:
   CRunFolder();
@@ -28,8 +31,9 @@ class CRunFolder {
   // Makes "<sParent><szPrefix><12 hex digits>" followed by the separator sParent ends with ("\"
   // when it ends with none). sParent is a printer-style or a host path. False when no folder
   // could be made. A dump downloaded into it is a working file of the run (created 0600, see
-  // bInWorkingRunFolder).
-  bool bCreate(std::string_view sParent, const char* szPrefix);
+  // bInWorkingRunFolder). pfnOwnNames: the names the run gives the files it puts there (null:
+  // any), by which a dead run's folder of this naming is told from anything else.
+  bool bCreate(std::string_view sParent, const char* szPrefix, OwnFileNames pfnOwnNames = nullptr);
   bool IsCreated() const { return !m_sHost.empty(); }
   // The folder as the library names it, ending with its separator; empty until created.
   const std::string& Path() const { return m_sPath; }
@@ -45,11 +49,17 @@ class CRunFolder {
 };
 
 // Removes what dead runs left in the host folder sHostFolder under the library's own naming
-// "<sPrefix><12 hex digits><sSuffix>": folders (bFolders) or files, each only when this user
-// owns it, it is not a link and no live run holds its lock (CEnv::RemoveUnheld). Nothing of
-// another naming is looked at. The number removed.
+// "<sPrefix><12 hex digits><sSuffix>": folders (bFolders, holding only files named as
+// pfnOwnNames allows) or files, each only when no live run holds its lock and it is provably a
+// dead run's (CEnv::RemoveUnheld). One of that naming that stays for a rule it fails is
+// reported with the rule. Nothing of another naming is looked at. The number removed.
 int RemoveDeadLeftovers(const std::string& sHostFolder, std::string_view sPrefix,
-                        std::string_view sSuffix, bool bFolders);
+                        std::string_view sSuffix, bool bFolders, OwnFileNames pfnOwnNames = nullptr);
+
+// Called with a name of a dead run's naming that was left where it stands, and the rule it
+// failed; the library log installs one that writes it. Null reports nothing.
+using LeftoverReporter = void (*)(const std::string& sHostPath, const std::string& sRule);
+void SetLeftoverReporter(LeftoverReporter pfnReport);
 
 // True when sHostPath lies inside a run folder of this process that holds working files only.
 bool bInWorkingRunFolder(std::string_view sHostPath);

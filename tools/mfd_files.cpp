@@ -96,8 +96,10 @@ constexpr char kHelp[] =
     "and every file asked was finished: a run that stops, fails, meets a full disk, cannot\n"
     "name one of its files or is killed leaves the earlier files of the prefix as they were\n"
     "and no partial file under a final name. A run killed while naming its files may leave\n"
-    "some new and some earlier; the next run of the prefix, of this tool or of the library,\n"
-    "puts the earlier ones back first, and removes what dead runs left.\n"
+    "some new and some earlier: nothing is put back, and the next run of the prefix, of this\n"
+    "tool or of the library, makes the whole set. That run also removes what dead runs left:\n"
+    "their temporaries, and a working folder only when it is this user's, 0700 and holds\n"
+    "nothing but the writers' working files, this user's; any other folder is left, logged.\n"
     "\n"
     "Standard output: \"run: \" and the parser's outcome, \"file: \" and the path of each file\n"
     "made, \"files: \" and whether the files were made. When a record is cut by the end of the\n"
@@ -366,52 +368,6 @@ bool bRunWhole(const norvane::stMfdRunStatus& status) {
   return status.eResult == norvane::eMfdRunResult::kCompleted && !status.bReadFailed;
 }
 
-// The parser appends what it cannot read to "dump_mfd.txt" beside the dump, in every pass: the
-// blocks of the pass that only looks for the days are taken back, so the run proper tells them
-// once. The dump's folder may be shared, so the file is reached only through a descriptor of
-// this user's regular file with one name, opened without following a link: the one found there
-// (cut back to its size), or one made here when nothing stood there (removed again when that
-// pass left it empty and the name still holds it). Anything else at the name is left alone, as
-// the library leaves it.
-class CFirstPassReport {
- public:
-  explicit CFirstPassReport(const std::string& sDump)
-      : m_sPath(norvane::HostPath(norvane::MfdDumpFolder(sDump) + "dump_mfd.txt")) {
-    norvane::CEnv* pEnv = norvane::Env();
-    m_pFile = pEnv->OpenFile(m_sPath, kOwnFile);
-    norvane::stNameInfo found;
-    if (!m_pFile && !pEnv->LookAtName(m_sPath, found)) {
-      m_pFile = pEnv->OpenFile(m_sPath, kOwnFile | norvane::kOpenCreate | norvane::kOpenExclusive, kReportMode);
-      m_bMade = m_pFile && pEnv->LookAtName(m_sPath, m_made) && m_made.bRegular && m_made.bOwn;
-    }
-    if (m_pFile) m_llSize = std::max<int64_t>(0, m_pFile->Size());
-  }
-
-  void TakeBack() {
-    if (!m_pFile) return;
-    const int64_t llAfter = m_pFile->Size();
-    if (llAfter > m_llSize) m_pFile->Truncate(static_cast<uint64_t>(m_llSize));
-    // A pass that wrote there leaves the file to the run proper, which writes the same.
-    if (!m_bMade || llAfter != 0) return;
-    m_pFile.reset();
-    norvane::CEnv* pEnv = norvane::Env();
-    norvane::stNameInfo now;
-    if (pEnv->LookAtName(m_sPath, now) && now.bRegular && now.bOwn && now.qwLinks == 1 && now.qwSize == 0 &&
-        now.qwDevice == m_made.qwDevice && now.qwInode == m_made.qwInode) {
-      pEnv->DeleteFile(m_sPath);
-    }
-  }
-
- private:
-  static constexpr int kOwnFile = norvane::kOpenRead | norvane::kOpenWrite | norvane::kOpenOwnFile;
-  static constexpr unsigned kReportMode = 0600;  // it holds excerpts of the dump
-  std::string m_sPath;
-  std::unique_ptr<norvane::CRawFile> m_pFile;
-  int64_t m_llSize = 0;
-  bool m_bMade = false;
-  norvane::stNameInfo m_made;
-};
-
 }  // namespace
 
 int iMfdFilesMain(int argc, char** argv) {
@@ -490,9 +446,9 @@ int iMfdFilesMain(int argc, char** argv) {
     if (!bKnown) {
       CDumpDays days(o);
       norvane::stMfdRunStatus probe;
-      CFirstPassReport report(o.sDump);
+      // The run proper reports what it cannot read; this pass touches no file beside the dump.
+      norvane::CMutedDumpReports muted;
       iRunDump(o.iGeneration, &days, szDump, bFlag, &probe);
-      report.TakeBack();
       bKnown = days.bAny();
       iFirst = days.iFirst();
       iLast = days.iLast();
@@ -523,7 +479,7 @@ int iMfdFilesMain(int argc, char** argv) {
   // their temporary names beside the final ones and are named together, as the library names
   // a run's set, only when the whole run succeeded.
   norvane::CRunFolder work;
-  if (!work.bCreate(sFolder, norvane::kToolRunFolderPrefix)) {
+  if (!work.bCreate(sFolder, norvane::kToolRunFolderPrefix, &Out::bIsWorkingFileName)) {
     std::fprintf(stderr, "mfd_files: no working folder could be made beside %s; nothing made\n", o.sPrefix.c_str());
     return 1;
   }

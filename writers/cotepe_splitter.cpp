@@ -1,6 +1,7 @@
 #include "writers/cotepe_splitter.h"
 
 #include <cstdio>
+#include <string_view>
 #include <utility>
 
 #include "frame/library_log.h"
@@ -15,6 +16,22 @@ namespace {
 constexpr int kFirstFillerType = 4;
 constexpr int kLastFillerType = 21;
 constexpr size_t kCopyBlock = 4096;
+// The split's working folder and the files in it: the prefix, 16 hexadecimal digits and ".tmp".
+constexpr char kWorkPrefix[] = ".ctp_split_";
+constexpr char kWorkFileSuffix[] = ".tmp";
+constexpr size_t kWorkFileDigits = 16;
+
+bool bIsWorkFileName(std::string_view sName) {
+  const std::string_view sPrefix = kWorkPrefix, sSuffix = kWorkFileSuffix;
+  if (sName.size() != sPrefix.size() + kWorkFileDigits + sSuffix.size() || !sName.starts_with(sPrefix) ||
+      !sName.ends_with(sSuffix)) {
+    return false;
+  }
+  for (char c : sName.substr(sPrefix.size(), kWorkFileDigits)) {
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return true;
+}
 
 struct stRun {
   int iCount;
@@ -168,8 +185,8 @@ bool CCotepeSplitter::bNewWorkFile(stWorkFile& work, const char* szWhat) {
     unsigned char ab[8];
     if (!Env()->RandomBytes(ab, sizeof ab)) break;
     char szName[40];
-    std::snprintf(szName, sizeof szName, ".ctp_split_%02x%02x%02x%02x%02x%02x%02x%02x.tmp", ab[0],
-                  ab[1], ab[2], ab[3], ab[4], ab[5], ab[6], ab[7]);
+    std::snprintf(szName, sizeof szName, "%s%02x%02x%02x%02x%02x%02x%02x%02x%s", kWorkPrefix, ab[0], ab[1], ab[2],
+                  ab[3], ab[4], ab[5], ab[6], ab[7], kWorkFileSuffix);
     std::string sHost = m_pWork->HostFolder() + "/" + szName;
     if (work.stream.OpenHost(sHost, "w+x", 0600)) {
       work.sHost = sHost;
@@ -210,7 +227,7 @@ bool CCotepeSplitter::bRun(const std::string& sPath) {
   // The working files live in a folder of this split alone, beside the outputs so that a
   // finished file is renamed into place on the same file system.
   m_pWork = std::make_unique<CRunFolder>();
-  if (!m_pWork->bCreate(m_sDirectory, ".ctp_split_")) {
+  if (!m_pWork->bCreate(m_sDirectory, kWorkPrefix, &bIsWorkFileName)) {
     LibraryLogf("Ato COTEPE split: working folder not created in %s",
                 m_sDirectory.empty() ? "the root folder" : m_sDirectory.c_str());
     return false;

@@ -302,11 +302,12 @@ class CCotepeWriter {
   bool bWritten(int iRegister) const {
     return iRegister >= 1 && iRegister <= kRegisters && m_abWritten[iRegister - 1] != 0;
   }
+  // The name of working file iIndex (below kTempFiles), in the folder given to Open.
+  static const char* TempFileName(int iIndex);
 
  private:
   // The temporary file of a register or list number; -1 for another number.
   static int iTempIndex(int32_t iRegister);
-  static const char* TempFileName(int iIndex);
   void MarkWritten(int iRegister) { m_abWritten[iRegister - 1] = 1; }
   bool CopyMarked(int iIndex, int iRegister, CWriterOutput& out);
   void LoadLists();

@@ -205,7 +205,17 @@ int CFiscalFileGenerator::RemoveLeftovers(const std::vector<std::string>& prefix
       if (!sName.empty()) names.push_back(std::move(sName));
     }
   }
-  return RemoveOutputLeftovers(names);
+  return RemoveOutputLeftovers(names, &bIsWorkingFileName);
+}
+
+bool CFiscalFileGenerator::bIsWorkingFileName(std::string_view sName) {
+  for (int i = 0; i < CCotepeWriter::kTempFiles; ++i) {
+    if (sName == CCotepeWriter::TempFileName(i)) return true;
+  }
+  for (int i = 0; i < CPafWriter::kRegisters; ++i) {
+    if (sName == CPafWriter::TempFileName(i)) return true;
+  }
+  return false;
 }
 
 int CFiscalFileGenerator::iOpenOutputs(const char* szPrefix, const char* szTempFolder) {

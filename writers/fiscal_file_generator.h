@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -132,6 +133,8 @@ class CFiscalFileGenerator : public IMfdFanOut, public IMfFanOut {
   static int RemoveLeftovers(const char* szPrefix);
   // The same for the prefixes of one run at once (a set may name the outputs of several).
   static int RemoveLeftovers(const std::vector<std::string>& prefixes);
+  // True for a name the writers give a working file in the folder iOpenOutputs takes.
+  static bool bIsWorkingFileName(std::string_view sName);
   // "YYYYMMDD" of a day number from 2000-01-01 into szOut (at least 9 bytes): 0, or 1 when the
   // buffer is too small (nothing written).
   static int iDayToYmd(int32_t iDay, char* szOut, size_t nOutSize);

@@ -128,6 +128,8 @@ void CPafWriter::Reset(int32_t, int32_t, int32_t) {
   m_bDefaultLetter = 0;
 }
 
+const char* CPafWriter::TempFileName(int iIndex) { return kTempNames[iIndex]; }
+
 void CPafWriter::Open(const char* szOutputPath, const char* szTempFolder) {
   m_files.CloseAll();
   m_bOpen = false;

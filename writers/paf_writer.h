@@ -152,6 +152,8 @@ struct stPafPayment {
 class CPafWriter {
  public:
   static constexpr int kRegisters = 7;
+  // The name of the working file of register iIndex + 1, in the folder given to Open.
+  static const char* TempFileName(int iIndex);
   static constexpr int kTotaliserSlots = 40;
   static constexpr size_t kPathLimit = 1023;
   static constexpr int kItemSlots = 1001;

@@ -64,12 +64,13 @@ bool bContains(const std::vector<std::string>& names, std::string_view sName) {
 
 // Removes the dead temporaries of the final names finals (those of the sweep in sFolder) and the
 // working folders of dead mfd_files runs beside them.
-int SweepOutputFolder(const std::string& sFolder, const std::vector<std::string>& finals) {
+int SweepOutputFolder(const std::string& sFolder, const std::vector<std::string>& finals, OwnFileNames pfnWorkingNames) {
   CEnv* pEnv = Env();
   std::vector<stFolderEntry> entries;
   if (!pEnv->ListFolder(sFolder, entries)) return 0;
   // A killed mfd_files run's working folder: a live one is held locked by its run.
-  if (const int iFolders = RemoveDeadLeftovers(sFolder, kToolRunFolderPrefix, "", true); iFolders > 0) {
+  if (const int iFolders = RemoveDeadLeftovers(sFolder, kToolRunFolderPrefix, "", true, pfnWorkingNames);
+      iFolders > 0) {
     LibraryLogf("Working folders of interrupted mfd_files runs removed: %d in %s", iFolders, sFolder.c_str());
   }
   int iRemoved = 0;
@@ -106,7 +107,7 @@ bool bSyncFolders(const std::vector<std::string>& hostPaths) {
 
 }  // namespace
 
-int RemoveOutputLeftovers(const std::vector<std::string>& paths) {
+int RemoveOutputLeftovers(const std::vector<std::string>& paths, OwnFileNames pfnWorkingNames) {
   std::vector<std::string> finals, folders;
   for (const std::string& sPath : paths) {
     const std::string sHost = HostPath(sPath);
@@ -120,7 +121,7 @@ int RemoveOutputLeftovers(const std::vector<std::string>& paths) {
     for (const std::string& sFinal : finals) {
       if (FolderOf(sFinal) == sFolder) inFolder.push_back(sFinal);
     }
-    iRemoved += SweepOutputFolder(sFolder, inFolder);
+    iRemoved += SweepOutputFolder(sFolder, inFolder, pfnWorkingNames);
   }
   return iRemoved;
 }
@@ -290,9 +291,15 @@ bool CWriterOutput::Open(std::string_view sPath, const char* szSuffix) {
   m_bWriteFailed = false;
   m_bFinished = false;
   m_pStream = std::make_unique<CFileStream>();
+  const std::string sHostFinal = HostPath(sPath);
+  // A single file (a saved reading, the last reduction's data) has no sweep of a prefix: its
+  // own dead temporaries would stay for good.
+  if (const int iDead = RemoveDeadSiblings(sHostFinal, szSuffix); iDead > 0) {
+    LibraryLogf("Leftovers of interrupted runs removed: %d beside %s", iDead, sHostFinal.c_str());
+  }
   stFileIdentity identity;
   errno = 0;
-  if (!bOpenUniqueSibling(*m_pStream, HostPath(sPath), szSuffix, "wt", kOutputPerms, m_sHostTemp) ||
+  if (!bOpenUniqueSibling(*m_pStream, sHostFinal, szSuffix, "wt", kOutputPerms, m_sHostTemp) ||
       !Env()->GetIdentity(m_sHostTemp, identity)) {
     const int iError = errno != 0 ? errno : EIO;
     m_status.Fail("Arquivo de sa\xED" "da n\xE3o criado (" + OutputNameCause(iError) + "):", m_sPath);

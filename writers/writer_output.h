@@ -66,9 +66,10 @@ bool bOutputNameFits(std::string_view sPath);
 // prefixes whose locks the caller holds, as the outputs are named): the temporaries (a sibling
 // name with one of kOutputSiblingSuffixes) that are regular files of this user and that no live
 // run holds locked (a link is never followed nor removed), and the working folders of dead
-// mfd_files runs beside them. Nothing else is read or removed. Each logged. Returns the number of
-// temporaries removed.
-int RemoveOutputLeftovers(const std::vector<std::string>& paths);
+// mfd_files runs beside them, each only when provably that run's (this user's, 0700, holding
+// only this user's files named as pfnWorkingNames allows). Nothing else is read or removed. Each
+// logged, as is a folder of that naming left. Returns the number of temporaries removed.
+int RemoveOutputLeftovers(const std::vector<std::string>& paths, OwnFileNames pfnWorkingNames);
 
 // Creates the temporary file of the output sPath (printer-style): beside it, new, under an
 // unpredictable name, never the name of a working file of a writer; sHostTemp gets its name.
@@ -164,7 +165,8 @@ class CWriterOutput {
   CWriterOutput& operator=(const CWriterOutput&) = delete;
 
   // Creates the temporary file (replacing a stale one of this output; szSuffix ends its name);
-  // the final name is not touched.
+  // the final name is not touched. The temporaries of this name and suffix that dead runs left
+  // (a kill while writing) go first; a live run's, locked, stays.
   bool Open(std::string_view sPath, const char* szSuffix = kOutputTempSuffix);
   bool IsOpen() const { return m_pStream != nullptr && m_pStream->IsOpen(); }
   // False once any write of this output failed.

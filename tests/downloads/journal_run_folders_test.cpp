@@ -1,6 +1,7 @@
 // The journal's generation (the after-reduction files) works in a run folder inside the journal
 // folder: the folders killed generations left there go at the next generation, a live one's
-// stays, whatever the journal's own clean-up of its files does.
+// stays, and so does one holding more than a run's files, whatever the journal's own clean-up of
+// its files does.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,11 +33,16 @@ TEST(JournalRunFolders, AKilledGenerationsFolderGoesAtTheNextGenerationAndALiveO
   ::chmod(env.Host("\\keys\\journal.mask").c_str(), 0600);
   const std::string sDead = env.Host(kTempFolder + std::string("run_0123456789ab"));
   const std::string sLive = env.Host(kTempFolder + std::string("run_ba9876543210"));
-  for (const std::string& sFolder : {sDead, sLive}) {
-    MakeFolders(sFolder + "/records");
-    WriteFileBytes(sFolder + "/records/mf01.tmp", "record");
+  // Not a run's: nothing the library makes holds a folder.
+  const std::string sNested = env.Host(kTempFolder + std::string("run_00000000000a"));
+  for (const std::string& sFolder : {sDead, sLive, sNested}) {
+    MakeFolders(sFolder);
+    ::chmod(sFolder.c_str(), 0700);  // as a run makes it
+    WriteFileBytes(sFolder + "/mf01.tmp", "record");
     WriteFileBytes(sFolder + "/out_CTP.txt", "output under way");
   }
+  MakeFolders(sNested + "/records");
+  WriteFileBytes(sNested + "/records/mf01.tmp", "kept");
   const auto pLive = Env()->TryLockFolder(sLive);
   ASSERT_NE(pLive, nullptr);
 
@@ -50,7 +56,9 @@ TEST(JournalRunFolders, AKilledGenerationsFolderGoesAtTheNextGenerationAndALiveO
   struct stat st;
   EXPECT_NE(::lstat(sDead.c_str(), &st), 0) << "a dead generation's folder goes";
   EXPECT_EQ(ReadFileBytes(sLive + "/out_CTP.txt"), "output under way") << "a live one's stays";
-  EXPECT_EQ(ReadFileBytes(sLive + "/records/mf01.tmp"), "record");
+  EXPECT_EQ(ReadFileBytes(sLive + "/mf01.tmp"), "record");
+  EXPECT_EQ(ReadFileBytes(sNested + "/records/mf01.tmp"), "kept") << "a folder holding a folder stays whole";
+  EXPECT_EQ(ReadFileBytes(sNested + "/mf01.tmp"), "record");
 }
 
 }  // namespace

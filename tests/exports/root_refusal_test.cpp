@@ -97,6 +97,8 @@ TEST_F(RootRefusalTest, EachCauseRecordsTheRootsOwnCodeAndWritesOneLineOnStandar
   const bool bRoot = ::geteuid() == 0;
   const std::string sHome = m_sMade + "/home";
   const std::string sOther = m_sMade + "/other";
+  const std::string sCrossed = m_sMade + "/home\nnorvane: forged\x1B[1A";
+  const std::string sCrossedShown = m_sMade + "/home\\x0Anorvane: forged\\x1B[1A";
   const std::string sTail = "; os arquivos da biblioteca nela nao sao usados (erro de parametro 0x0D00)\n";
   const std::string sRelative = " recusada: caminho relativo: NORVANE_ROOT, XDG_DATA_HOME e HOME devem ser caminhos absolutos";
   const auto folder = [](const std::string& s, unsigned uMode) {
@@ -120,6 +122,15 @@ TEST_F(RootRefusalTest, EachCauseRecordsTheRootsOwnCodeAndWritesOneLineOnStandar
        "norvane: Pasta dados/norvane" + sRelative + sTail, false},
       {"a relative HOME", nullptr, nullptr, "casa", true, [] {},
        "norvane: Pasta casa/.local/share/norvane" + sRelative + sTail, false},
+      // A setting's line breaks and a terminal's escape codes are shown, not obeyed: one line.
+      {"a relative NORVANE_ROOT with a line break and escape codes", "nor\nvane\x1B[2J\r\x7F\t", nullptr,
+       sHome.c_str(), true, [] {}, "norvane: Pasta nor\\x0Avane\\x1B[2J\\x0D\\x7F\\x09" + sRelative + sTail, false},
+      {"a folder on the way others may write, a line break in its name", nullptr, nullptr, sCrossed.c_str(), true,
+       [&] {
+         folder(sCrossed, 0700);
+         folder(sCrossed + "/.local", 0777);
+       },
+       "norvane: Pasta " + sCrossedShown + "/.local recusada: outros usuarios podem gravar nela" + sTail, false},
       {"another user's home", nullptr, nullptr, sOther.c_str(), true,
        [&] {
          folder(sOther, 0755);
@@ -150,6 +161,7 @@ TEST_F(RootRefusalTest, EachCauseRecordsTheRootsOwnCodeAndWritesOneLineOnStandar
     m_env.SetRoot(m_sMade);
     fs::remove_all(sHome);
     fs::remove_all(sOther);
+    fs::remove_all(sCrossed);
     fs::remove_all(m_sMade + "/out");
     MakeFolders(m_sMade + "/out");
     c.make();

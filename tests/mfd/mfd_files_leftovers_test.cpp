@@ -1,6 +1,8 @@
 // A killed mfd_files run leaves its working folder beside the prefix; the library's own sweep of
 // the prefix (the one its file runs make first) removes it, as the tool's help says.
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -37,6 +39,62 @@ TEST_F(MfdFilesTest, TheLibrarysSweepRemovesTheWorkingFolderOfAKilledToolRun) {
   ASSERT_EQ(WorkingFolders(sFolder).size(), 1u) << "the killed run left its working folder";
   Out::RemoveLeftovers((sFolder + "/p").c_str());
   EXPECT_TRUE(WorkingFolders(sFolder).empty());
+}
+
+
+// The sweep of a prefix removes only a working folder a dead run provably made (this user's,
+// 0700, holding only the writers' working files): a folder of the user's that another user,
+// sharing the folder, renamed to such a name, and a 0777 one holding what another user put in
+// it, stay whole, each with a log line naming it and the rule it fails.
+TEST_F(MfdFilesTest, TheSweepLeavesAFolderOfTheWorkingNameThatIsNotProvablyADeadRunsOwn) {
+  const std::string sFolder = m_env.Root() + "/group";
+  MakeFolders(sFolder);
+  const std::string sRenamed = sFolder + "/" + kToolRunFolderPrefix + "0123456789ab";
+  const std::string sOpen = sFolder + "/" + kToolRunFolderPrefix + "ba9876543210";
+  const std::string sDead = sFolder + "/" + kToolRunFolderPrefix + "aaaaaaaaaaaa";
+  // The user's reports, which another user could not delete, renamed by that user.
+  MakeFolders(sFolder + "/reports");
+  WriteFileBytes(sFolder + "/reports/q1.txt", "the user's first quarter");
+  ASSERT_EQ(::chmod((sFolder + "/reports").c_str(), 0755), 0);
+  ASSERT_EQ(::rename((sFolder + "/reports").c_str(), sRenamed.c_str()), 0);
+  // The user's folder of that name, 0777, holding another user's file of a working file's name.
+  MakeFolders(sOpen);
+  WriteFileBytes(sOpen + "/ctp_tmp_01.tmp", "theirs");
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown((sOpen + "/ctp_tmp_01.tmp").c_str(), 65534, 65534), 0);
+  }
+  ASSERT_EQ(::chmod(sOpen.c_str(), 0777), 0);
+  // A dead run's own.
+  MakeFolders(sDead);
+  WriteFileBytes(sDead + "/ctp_tmp_01.tmp", "working");
+  WriteFileBytes(sDead + "/paf_tmp_07.tmp", "working");
+  ASSERT_EQ(::chmod(sDead.c_str(), 0700), 0);
+
+  Out::RemoveLeftovers((sFolder + "/p").c_str());
+  EXPECT_EQ(ReadFileBytes(sRenamed + "/q1.txt"), "the user's first quarter");
+  EXPECT_EQ(ReadFileBytes(sOpen + "/ctp_tmp_01.tmp"), "theirs");
+  EXPECT_EQ(WorkingFolders(sFolder).size(), 2u);
+  struct stat st;
+  EXPECT_NE(::lstat(sDead.c_str(), &st), 0) << "the dead run's own folder went";
+  const std::string sLog = LogText();
+  EXPECT_NE(sLog.find("Left as it is, not provably an interrupted run's own: " + sRenamed + " (mode 0755, not 0700)"),
+            std::string::npos)
+      << sLog;
+  EXPECT_NE(sLog.find("Left as it is, not provably an interrupted run's own: " + sOpen + " (mode 0777, not 0700)"),
+            std::string::npos)
+      << sLog;
+  EXPECT_NE(sLog.find("Working folders of interrupted mfd_files runs removed: 1 in " + sFolder), std::string::npos)
+      << sLog;
+
+  // The tool's own working folder at 0700 is no longer a place another user could have written.
+  ASSERT_EQ(::chmod(sOpen.c_str(), 0700), 0);
+  Out::RemoveLeftovers((sFolder + "/p").c_str());
+  if (::geteuid() == 0) {
+    EXPECT_EQ(ReadFileBytes(sOpen + "/ctp_tmp_01.tmp"), "theirs") << "another user's file in it keeps it";
+    EXPECT_NE(LogText().find(sOpen + " (holds ctp_tmp_01.tmp, another user's file)"), std::string::npos);
+  } else {
+    EXPECT_NE(::lstat(sOpen.c_str(), &st), 0) << "the user's own working files only";
+  }
 }
 
 }  // namespace

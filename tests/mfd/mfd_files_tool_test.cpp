@@ -3,6 +3,7 @@
 // paths from the working folder, the Sintegra period, a dump it cannot read, its help, and the
 // report beside the dump whatever stands at its name. mfd_synth's command line is checked here
 // too.
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -528,6 +529,46 @@ TEST_F(MfdFilesTest, ToolWhoseNamingFailsAtOneFileKeepsTheEarlierSet) {
   for (const std::string& sFinal : finals) EXPECT_NE(ReadFileBytes(sFinal).rfind("earlier", 0), 0u) << sFinal;
 }
 
+// The help tells a naming cut short as the tool handles it: nothing is put back; the next run
+// makes the whole set. Files at the final names, some of a run killed while naming and some
+// earlier, and the aside copies an earlier version kept, are never read back: every final name
+// gets the new run's file, and the copies stay as they were.
+TEST_F(MfdFilesTest, ToolPutsNothingBackAfterANamingCutShortAndMakesTheWholeSet) {
+  const std::string sFolder = m_env.Root() + "/cut_naming";
+  MakeFolders(sFolder);
+  {
+    CMfdDumpBuilder b(eMfdGeneration::Default);
+    WriteFileBytes(sFolder + "/day.bin", FilesDayDump(b));
+  }
+  const stFilesToolRun help = RunFilesToolIn(m_env.Root(), "tools/mfd_files", sFolder, "--help");
+  std::string sHelp = help.sOut;
+  for (size_t n; (n = sHelp.find("\n")) != std::string::npos;) sHelp[n] = ' ';
+  EXPECT_NE(sHelp.find("nothing is put back, and the next run of the prefix, of this tool or of the library, makes "
+                       "the whole set"),
+            std::string::npos)
+      << help.sOut;
+  EXPECT_EQ(sHelp.find("puts the earlier"), std::string::npos) << help.sOut;
+
+  const std::string sPrefix = sFolder + "/p";
+  std::vector<std::string> finals;
+  for (int i = 0; i < Out::kOutputs; ++i) {
+    finals.push_back(Out::OutputName(sPrefix.c_str(), static_cast<Out::eOutput>(i)));
+    // Half of them new of the killed run, half earlier; an earlier version's copies beside them.
+    WriteFileBytes(finals.back(), (i % 2 == 0 ? "killed run's " : "earlier ") + std::to_string(i));
+    WriteFileBytes(finals.back() + ".prev", "kept aside " + std::to_string(i));
+  }
+  const stFilesToolRun run = RunFilesToolIn(m_env.Root(), "tools/mfd_files", sFolder,
+                                            "--gen default --dump day.bin --prefix p --outputs all");
+  ASSERT_EQ(run.iExit, 0) << run.sOut << run.sErr;
+  EXPECT_EQ(FilesToolFileLines(run.sOut), finals);
+  for (size_t i = 0; i < finals.size(); ++i) {
+    const std::string sMade = ReadFileBytes(finals[i]);
+    EXPECT_EQ(sMade.find("killed run's"), std::string::npos) << finals[i];
+    EXPECT_EQ(sMade.find("earlier"), std::string::npos) << finals[i];
+    EXPECT_EQ(ReadFileBytes(finals[i] + ".prev"), "kept aside " + std::to_string(i)) << "never put back nor removed";
+  }
+}
+
 TEST_F(MfdFilesTest, ToolReportsWhatItCannotRead) {
   const std::string sFolder = m_env.Root() + "/unreadable";
   MakeFolders(sFolder + "/folder.bin");
@@ -657,8 +698,8 @@ class CDumpOpenHookEnv : public CForwardingEnv {
 // The Sintegra period's pass over the dump and "dump_mfd.txt" beside it, in a folder others may
 // write: whatever stands at the name, and whatever another user puts there during the pass (a
 // link to a file of the user among them), the tool changes no file through it. The user's own
-// report keeps what it held and gets each block of the run once; a report the tool made for the
-// pass goes when the pass left it empty.
+// report keeps what it held and gets each block of the run once; the pass itself writes no
+// report.
 TEST_F(MfdFilesTest, ToolChangesNoFileThroughALinkAtTheReport) {
   const std::string sFolder = m_env.Root() + "/shared";
   const std::string sReport = sFolder + "/dump_mfd.txt";
@@ -763,6 +804,63 @@ TEST_F(MfdFilesTest, ToolChangesNoFileThroughALinkAtTheReport) {
     }
     c.check();
   }
+}
+
+
+// A run killed in the pass that looks for the Sintegra period leaves nothing beside the dump: no
+// report, empty or not, that the next run would keep. The next run's report holds its own blocks
+// only.
+TEST_F(MfdFilesTest, ToolKilledInItsFirstPassLeavesNoReportBesideTheDump) {
+  const std::string sFolder = m_env.Root() + "/killed_pass";
+  const std::string sReport = sFolder + "/dump_mfd.txt";
+  MakeFolders(sFolder);
+  WriteFileBytes(sFolder + "/cut.bin", CutGeneration3Dump());
+  const std::string sDump = sFolder + "/cut.bin";
+  std::vector<std::string> args = {"mfd_files", "--gen", "3", "--dump", sDump, "--prefix", sFolder + "/out",
+                                   "--outputs", "sintegra"};
+  std::vector<char*> argv;
+  for (std::string& sArg : args) argv.push_back(sArg.data());
+  // Killed once the pass has read the dump's first block, as a watchdog ends it.
+  class CKilledInThePassEnv : public CForwardingEnv {
+   public:
+    CKilledInThePassEnv(CEnv& inner, std::string sDump) : CForwardingEnv(inner), m_sDump(std::move(sDump)) {}
+    std::unique_ptr<CRawFile> OpenFile(const std::string& sPath, int iFlags, unsigned uMode) override {
+      auto pFile = CForwardingEnv::OpenFile(sPath, iFlags, uMode);
+      if (sPath == m_sDump && pFile) {
+        char ab[512];
+        pFile->ReadAt(ab, sizeof ab, 0);
+        ::kill(::getpid(), SIGKILL);
+      }
+      return pFile;
+    }
+
+   private:
+    std::string m_sDump;
+  };
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    SetEnv(new CKilledInThePassEnv(m_env, sDump));  // never destroyed: the process ends in the call
+    iMfdFilesMain(static_cast<int>(argv.size()), argv.data());
+    ::_exit(0);
+  }
+  ASSERT_GT(pid, 0);
+  int iStatus = 0;
+  ASSERT_EQ(::waitpid(pid, &iStatus, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(iStatus)) << "killed in the pass";
+  struct stat st;
+  EXPECT_NE(::lstat(sReport.c_str(), &st), 0) << "nothing at the report's name";
+
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(iMfdFilesMain(static_cast<int>(argv.size()), argv.data()), 1);
+  std::fflush(stdout);
+  testing::internal::GetCapturedStdout();
+  const std::string sAfter = ReadFileBytes(sReport);
+  size_t nBlocks = 0;
+  for (size_t at = sAfter.find("Derail information"); at != std::string::npos;
+       at = sAfter.find("Derail information", at + 1)) {
+    ++nBlocks;
+  }
+  EXPECT_EQ(nBlocks, 1u) << sAfter;
 }
 
 }  // namespace

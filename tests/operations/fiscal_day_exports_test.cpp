@@ -127,6 +127,23 @@ TEST_F(FiscalDayExportsTest, ReportFamiliesRunTheirOperations) {
                                                    "HLI {\"\"}", "HLO {\"1\"}"}));
 }
 
+// A saved reading killed while written leaves its temporary: a file of the user's at a name of
+// the reading's, its lock gone with its process. The next saving of that reading removes it; a
+// live writer's temporary (locked) stays.
+TEST_F(FiscalDayExportsTest, SavingAReadingRemovesTheTemporaryAKilledSavingLeft) {
+  const std::string sDead = m_env.Host("\\lx.txt.0123456789ab.partial");
+  const std::string sLive = m_env.Host("\\lx.txt.ba9876543210.partial");
+  WriteFileBytes(sDead, "LEITURA X cut sh");
+  WriteFileBytes(sLive, "LEITURA X of a live run");
+  auto pLive = Env()->OpenFile(sLive, kOpenRead | kOpenWrite);
+  ASSERT_TRUE(pLive && pLive->TryLock(sLive));
+  m_sim.QueueReply(0x0802, 0x0001, Reply({"0", "N", "LEITURA X"}));
+  EXPECT_EQ(KORVA_RelatorioFiscal_Salvar_LeituraX("\\lx.txt"), 0);
+  EXPECT_EQ(ReadFileBytes(m_env.Host("\\lx.txt")), "LEITURA X\r\n");
+  EXPECT_FALSE(Env()->Exists(sDead)) << "the killed saving's temporary went";
+  EXPECT_EQ(ReadFileBytes(sLive), "LEITURA X of a live run");
+}
+
 TEST_F(FiscalDayExportsTest, TheLastReductionsDataIsReadBackFromTheReduction) {
   char szReduction[5];
   EXPECT_EQ(KORVA_RelatorioFiscal_ReducaoZ("13032024", "090507", 'x', szReduction), 0);

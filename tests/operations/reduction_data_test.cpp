@@ -2,10 +2,16 @@
 // last-reduction query reads it, whatever the record holds, and the file written beside the
 // printer's serial number.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,7 +38,7 @@ class CReductionDataFixedRandomEnv : public CFakeEnv {
     return true;
   }
 
- private:
+ protected:
   std::string m_sOwnRoot;
 };
 
@@ -213,6 +219,61 @@ TEST_F(ReductionDataFileTest, ANewReductionReplacesTheFileAndAnUnwritableOneKeep
   EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& s) {
     return s.rfind("Gerando o arquivo de dados da \xDAltima Redu\xE7\xE3o no caminho ", 0) == 0;
   }));
+}
+
+// The known-name environment that kills its process as soon as the file's temporary exists, as
+// a watchdog or a power cut ends a run in the middle of its write.
+class CKilledAtTheTemporaryEnv : public CReductionDataFixedRandomEnv {
+ public:
+  explicit CKilledAtTheTemporaryEnv(CFakeEnv& base) : CReductionDataFixedRandomEnv(base) {
+    std::error_code error;
+    std::filesystem::remove_all(m_sOwnRoot, error);  // the process ends without destructors
+  }
+  std::unique_ptr<CRawFile> OpenFile(const std::string& sPath, int iFlags, unsigned uMode) override {
+    auto pFile = CReductionDataFixedRandomEnv::OpenFile(sPath, iFlags, uMode);
+    if (pFile && (iFlags & kOpenCreate) && sPath.ends_with(".partial")) ::kill(::getpid(), SIGKILL);
+    return pFile;
+  }
+};
+
+// A write killed half-way leaves its temporary beside the file; the next write of the file
+// removes it (its run is dead: nothing holds its lock) and leaves the new file alone there.
+TEST_F(ReductionDataFileTest, ATemporaryAKilledWriteLeftGoesWithTheNextWrite) {
+  ASSERT_EQ(App().iWriteReductionData(FullRecord()), 0);
+  const std::string sFolder = m_env.Host(std::string(App().szPrinterFolder));
+  const std::string sLeft = "LReductionData.dat.5a5a5a5a5a5a.partial";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    // Never destroyed: the process ends in the call.
+    SetEnv(new CKilledAtTheTemporaryEnv(m_env));
+    App().iWriteReductionData(FullRecord());
+    ::_exit(0);
+  }
+  ASSERT_GT(pid, 0);
+  int iStatus = 0;
+  ASSERT_EQ(::waitpid(pid, &iStatus, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(iStatus) && WTERMSIG(iStatus) == SIGKILL) << iStatus;
+  const auto names = [&] {
+    std::set<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(sFolder)) {
+      const std::string sName = entry.path().filename();
+      if (sName.starts_with("LReductionData")) found.insert(sName);
+    }
+    return found;
+  };
+  ASSERT_EQ(names(), (std::set<std::string>{"LReductionData.dat", sLeft})) << "the killed write's temporary";
+  LogOn();
+  NewLogLines();
+  stReductionData second = FullRecord();
+  Set(second.szReductionDate, "14032024");
+  ASSERT_EQ(App().iWriteReductionData(second), 0);
+  EXPECT_EQ(names(), std::set<std::string>{"LReductionData.dat"});
+  EXPECT_EQ(FileText(), ReductionDataLine(second, "          KV01000001"));
+  const std::vector<std::string> lines = NewLogLines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "Leftovers of interrupted runs removed: 1 beside " + sFolder + "LReductionData.dat"),
+            lines.end())
+      << ::testing::PrintToString(lines);
 }
 
 TEST(ReductionDataSeamTest, AfterReductionRunIsNotAvailableUntilBuilt) {

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,8 @@ TEST(RootFolder, RefusedWhenAnotherUserOwnsOrMayWriteAFolderOnTheWay) {
   withMember.m_groups[dwGroup] = {"kassia", {"kassia", "bruno"}};
   test::CFakeUsers notPrimary;  // named as the user, but another group is the user's primary
   notPrimary.m_user.dwGroup = dwGroup + 1;
+  test::CFakeUsers othersPrimary;  // the user's private group by its entry, but another user's primary too
+  othersPrimary.m_othersPrimary.insert(dwGroup);
   struct stCase {
     const char* szName;
     std::function<void()> make;
@@ -130,6 +133,7 @@ TEST(RootFolder, RefusedWhenAnotherUserOwnsOrMayWriteAFolderOnTheWay) {
     const char* szRefused;  // under sParent; null when nothing is refused
     bool bNeedsRoot;
     const CUserLookup* pUsers = nullptr;  // null: the team's group
+    const char* szRoot = nullptr;         // under sParent; null: sRoot
   };
   const auto folder = [](const std::string& s, unsigned uMode) {
     test::MakeFolders(s);
@@ -173,6 +177,11 @@ TEST(RootFolder, RefusedWhenAnotherUserOwnsOrMayWriteAFolderOnTheWay) {
       {"a parent of a group not named as the user", groupHome, eRootFault::kOthersMayWrite, "", false, &shared},
       {"a parent of a group that is not the user's primary", groupHome, eRootFault::kOthersMayWrite, "", false,
        &notPrimary},
+      {"a parent of a group another user has as primary", groupHome, eRootFault::kOthersMayWrite, "", false,
+       &othersPrimary},
+      {"a root and a folder below it a group another user has as primary may write",
+       [&] { folder(sRoot, 0770); folder(sRoot + "/CF", 0775); }, eRootFault::kOthersMayWrite, "/root", false,
+       &othersPrimary},
       {"a parent others may write, its group private",
        [&] { folder(sRoot, 0700); ASSERT_EQ(::chmod(sParent.c_str(), 0777), 0); }, eRootFault::kOthersMayWrite, "",
        false, &own},
@@ -209,7 +218,7 @@ TEST(RootFolder, RefusedWhenAnotherUserOwnsOrMayWriteAFolderOnTheWay) {
        [&] { folder(sRoot, 0700); WriteFileBytes(sRoot + "/CF", "x"); }, eRootFault::kNone, nullptr, false},
       {"a link above the root that leads nowhere",
        [&] { link(sParent + "/gone", sRoot); }, eRootFault::kNotAFolder, "/root", false},
-      // Only the folders that hold what it leads to can change it; the link's own owner cannot.
+      // A link's owner may point it elsewhere at any time: only this user's or root's is followed.
       {"a link below the root of another user's to a folder of this user's",
        [&] {
          folder(sRoot, 0700);
@@ -217,7 +226,22 @@ TEST(RootFolder, RefusedWhenAnotherUserOwnsOrMayWriteAFolderOnTheWay) {
          link(sParent + "/real", sRoot + "/CF");
          ASSERT_EQ(::lchown((sRoot + "/CF").c_str(), kOtherUser, kOtherUser), 0);
        },
-       eRootFault::kNone, nullptr, true},
+       eRootFault::kOtherOwner, "/root/CF", true},
+      {"a link above the root of another user's, in a shared folder, to a folder of this user's",
+       [&] {
+         folder(sParent + "/shared", 01777);
+         folder(sParent + "/mine/root", 0700);
+         link(sParent + "/mine", sParent + "/shared/olink");
+         ASSERT_EQ(::lchown((sParent + "/shared/olink").c_str(), kOtherUser, kOtherUser), 0);
+       },
+       eRootFault::kOtherOwner, "/shared/olink", true, nullptr, "/shared/olink/root"},
+      {"a link above the root of this user's, in a shared folder, to a folder of this user's",
+       [&] {
+         folder(sParent + "/shared", 01777);
+         folder(sParent + "/mine/root", 0700);
+         link(sParent + "/mine", sParent + "/shared/olink");
+       },
+       eRootFault::kNone, nullptr, false, nullptr, "/shared/olink/root"},
   };
   for (const stCase& c : cases) {
     SCOPED_TRACE(c.szName);
@@ -227,10 +251,11 @@ TEST(RootFolder, RefusedWhenAnotherUserOwnsOrMayWriteAFolderOnTheWay) {
     ::chmod(sParent.c_str(), 0700);
     c.make();
     test::CFakeEnv env;
-    env.SetRoot(sRoot);
+    const std::string sCaseRoot = c.szRoot != nullptr ? sParent + c.szRoot : sRoot;
+    env.SetRoot(sCaseRoot);
     env.SetUserLookup(c.pUsers != nullptr ? c.pUsers : &shared);
     std::string sFolder;
-    EXPECT_EQ(env.CheckUnderRoot(sRoot + "/CF/Logs/kolog_01.txt", sFolder), c.eExpected);
+    EXPECT_EQ(env.CheckUnderRoot(sCaseRoot + "/CF/Logs/kolog_01.txt", sFolder), c.eExpected);
     if (c.szRefused != nullptr) {
       EXPECT_EQ(sFolder, sParent + c.szRefused);
     }
@@ -389,6 +414,24 @@ TEST(OwnFileFlag, TakesOnlyAFileOfThisUsersWithOneName) {
   ASSERT_EQ(::link(sName.c_str(), (sFolder + "/second").c_str()), 0);
   EXPECT_EQ(Env()->OpenFile(sName, kOpenWrite | kOpenAppend | kOpenOwnFile), nullptr);
   EXPECT_NE(Env()->OpenFile(sName, kOpenWrite | kOpenAppend), nullptr) << "without the flag, as before";
+}
+
+
+// The system's password database, walked whole: a group that another user's entry names as
+// primary is not private, one no entry names is.
+TEST(PrivateGroup, TheSystemDatabaseTellsWhetherAnotherUserHasAGroupAsPrimary) {
+  std::set<gid_t> others, all;
+  ::setpwent();
+  while (const passwd* pEntry = ::getpwent()) {
+    all.insert(pEntry->pw_gid);
+    if (pEntry->pw_uid != ::geteuid()) others.insert(pEntry->pw_gid);
+  }
+  ::endpwent();
+  if (others.empty()) GTEST_SKIP() << "the password database lists no other user";
+  EXPECT_TRUE(SystemUsers().OthersHavePrimaryGroup(static_cast<uint32_t>(*others.begin())));
+  gid_t unused = 4000000;
+  while (all.count(unused) != 0) ++unused;
+  EXPECT_FALSE(SystemUsers().OthersHavePrimaryGroup(static_cast<uint32_t>(unused)));
 }
 
 }  // namespace

@@ -7,9 +7,13 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/file_stream.h"
@@ -297,15 +301,16 @@ TEST_F(RunFolderTest, OnlyALiveRunFolderMakesItsFilesWorkingFiles) {
 }
 
 // What a dead run left under the library's own naming goes when the next one starts; a live
-// run's (locked), another user's, a link, a file where a folder is looked for, a name of
-// another form and a folder elsewhere all stay, and nothing is followed through a link.
+// run's (locked), another user's, a folder holding more than files of this user (a nested
+// folder, links), a link, a file where a folder is looked for, a name of another form and a
+// folder elsewhere all stay, and nothing is followed through a link.
 TEST_F(RunFolderTest, DeadLeftoversOfTheSameNamingGoAndNothingElseIsTouched) {
   const std::string sVictim = Victim();
   test::MakeFolders(m_envRunFolder.Host("\\outside"));
   WriteFileBytes(m_envRunFolder.Host("\\outside\\kept.txt"), "kept");
   const bool bOtherUser = ::geteuid() == 0;  // only root can give a folder to another user
-  enum eKind { kDeadFolder, kLiveFolder, kOtherUsersFolder, kLinkToFolder, kFile, kDeadFile, kLiveFile,
-               kLinkToFile, kOtherUsersFile };
+  enum eKind { kDeadFolder, kDeadFolderWithMore, kLiveFolder, kOtherUsersFolder, kLinkToFolder, kFile, kDeadFile,
+               kLiveFile, kLinkToFile, kOtherUsersFile };
   struct stPlanted {
     const char* szPath;
     eKind eWhat;
@@ -313,6 +318,7 @@ TEST_F(RunFolderTest, DeadLeftoversOfTheSameNamingGoAndNothingElseIsTouched) {
   };
   const std::vector<stPlanted> planted = {
       {"\\T\\run_aaaaaaaaaaaa", kDeadFolder, true},
+      {"\\T\\run_a0a0a0a0a0a0", kDeadFolderWithMore, false},
       {"\\T\\run_bbbbbbbbbbbb", kLiveFolder, false},
       {"\\T\\run_cccccccccccc", kOtherUsersFolder, !bOtherUser},
       {"\\T\\run_dddddddddddd", kLinkToFolder, false},
@@ -338,13 +344,18 @@ TEST_F(RunFolderTest, DeadLeftoversOfTheSameNamingGoAndNothingElseIsTouched) {
     const std::string sHost = m_envRunFolder.Host(p.szPath);
     switch (p.eWhat) {
       case kDeadFolder:
+      case kDeadFolderWithMore:
       case kLiveFolder:
       case kOtherUsersFolder:
-        test::MakeFolders(sHost + "/nested");
-        WriteFileBytes(sHost + "/nested/mf01.tmp", "y");
+        test::MakeFolders(sHost);
+        ASSERT_EQ(::chmod(sHost.c_str(), 0700), 0);
         WriteFileBytes(sHost + "/temp_mfd.bin", "x");
-        ASSERT_EQ(::symlink(sVictim.c_str(), (sHost + "/to_file").c_str()), 0);
-        ASSERT_EQ(::symlink(m_envRunFolder.Host("\\outside").c_str(), (sHost + "/to_folder").c_str()), 0);
+        if (p.eWhat == kDeadFolderWithMore) {
+          test::MakeFolders(sHost + "/nested");
+          WriteFileBytes(sHost + "/nested/mf01.tmp", "y");
+          ASSERT_EQ(::symlink(sVictim.c_str(), (sHost + "/to_file").c_str()), 0);
+          ASSERT_EQ(::symlink(m_envRunFolder.Host("\\outside").c_str(), (sHost + "/to_folder").c_str()), 0);
+        }
         if (p.eWhat == kLiveFolder) live.push_back(Env()->TryLockFolder(sHost));
         if (p.eWhat == kOtherUsersFolder && bOtherUser) {
           ASSERT_EQ(::chown(sHost.c_str(), 65534, 65534), 0);
@@ -553,6 +564,118 @@ TEST_F(RunFolderTest, AnOutputPrefixHasOneLockHoweverItsFolderIsWritten) {
   std::vector<stFolderEntry> entries;
   ASSERT_TRUE(Env()->ListFolder(m_envRunFolder.Host("\\other_locks"), entries));
   EXPECT_TRUE(entries.empty());
+}
+
+
+// The names a test run gives its folder's files.
+bool bTestRunNames(std::string_view sName) { return sName == "ctp_tmp_01.tmp" || sName == "paf_tmp_03.tmp"; }
+
+std::vector<std::pair<std::string, std::string>> g_kept;
+void RecordKept(const std::string& sHostPath, const std::string& sRule) { g_kept.emplace_back(sHostPath, sRule); }
+
+// A folder of a dead run's naming goes only when it is provably that run's: this user's, 0700,
+// holding nothing but this user's files with one name each, named as the run names them. Anything
+// else of that name (a folder of the user's that another user renamed to it, one others may
+// write, one holding a folder, a link, another user's file or a second name of a file) stays
+// whole and is reported with the rule it fails; nothing in it is removed.
+TEST_F(RunFolderTest, AFolderOfARunsNamingGoesOnlyWhenProvablyADeadRunsOwn) {
+  const bool bOtherUser = ::geteuid() == 0;  // only root can give a file to another user
+  const std::string sVictim = Victim();
+  const std::string sParent = m_envRunFolder.Host("\\shared");
+  test::MakeFolders(sParent);
+  const std::string sFolder = sParent + "/mfd_files_0123456789ab";
+  struct stCase {
+    const char* szName;
+    std::function<void()> make;  // makes sFolder
+    const char* szRule;          // empty: removed
+    bool bNeedsOtherUser;
+  };
+  const auto made = [&](unsigned uMode, std::initializer_list<const char*> files) {
+    test::MakeFolders(sFolder);
+    for (const char* szFile : files) WriteFileBytes(sFolder + "/" + szFile, "the user's bytes");
+    ASSERT_EQ(::chmod(sFolder.c_str(), uMode), 0);
+  };
+  const std::vector<stCase> cases = {
+      {"a dead run's own", [&] { made(0700, {"ctp_tmp_01.tmp", "paf_tmp_03.tmp"}); }, "", false},
+      {"a dead run's own, empty", [&] { made(0700, {}); }, "", false},
+      {"the user's reports, renamed to the name by another user",
+       [&] {
+         test::MakeFolders(sParent + "/reports");
+         WriteFileBytes(sParent + "/reports/q1.txt", "the user's report");
+         ASSERT_EQ(::chmod((sParent + "/reports").c_str(), 0755), 0);
+         ASSERT_EQ(::rename((sParent + "/reports").c_str(), sFolder.c_str()), 0);
+       },
+       "mode 0755, not 0700", false},
+      {"a folder of the user's, 0700, holding the user's own file", [&] { made(0700, {"q1.txt"}); },
+       "holds q1.txt, not a name its run gives", false},
+      {"a folder others may write", [&] { made(0777, {"ctp_tmp_01.tmp"}); }, "mode 0777, not 0700", false},
+      {"a folder holding a folder",
+       [&] {
+         made(0700, {"ctp_tmp_01.tmp"});
+         test::MakeFolders(sFolder + "/ctp_tmp_02.tmp");
+         WriteFileBytes(sFolder + "/ctp_tmp_02.tmp/kept.txt", "kept");
+       },
+       "holds ctp_tmp_02.tmp, a folder", false},
+      {"a folder holding a link to the user's file",
+       [&] {
+         made(0700, {});
+         ASSERT_EQ(::symlink(sVictim.c_str(), (sFolder + "/ctp_tmp_01.tmp").c_str()), 0);
+       },
+       "holds ctp_tmp_01.tmp, a link", false},
+      {"a folder holding a second name of the user's file",
+       [&] {
+         made(0700, {});
+         ASSERT_EQ(::link(sVictim.c_str(), (sFolder + "/ctp_tmp_01.tmp").c_str()), 0);
+       },
+       "holds ctp_tmp_01.tmp, a file with another name", false},
+      {"a folder holding another user's file",
+       [&] {
+         made(0700, {"paf_tmp_03.tmp"});
+         ASSERT_EQ(::chown((sFolder + "/paf_tmp_03.tmp").c_str(), 65534, 65534), 0);
+       },
+       "holds paf_tmp_03.tmp, another user's file", true},
+      {"another user's folder",
+       [&] {
+         made(0700, {"ctp_tmp_01.tmp"});
+         ASSERT_EQ(::chown(sFolder.c_str(), 65534, 65534), 0);
+       },
+       "another user's", true},
+  };
+  SetLeftoverReporter(&RecordKept);
+  for (const stCase& c : cases) {
+    SCOPED_TRACE(c.szName);
+    if (c.bNeedsOtherUser && !bOtherUser) continue;
+    std::filesystem::remove_all(sFolder);
+    g_kept.clear();
+    c.make();
+    std::set<std::string> before;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(sFolder)) before.insert(entry.path());
+    const int iRemoved = RemoveDeadLeftovers(sParent, "mfd_files_", "", true, &bTestRunNames);
+    if (c.szRule[0] == '\0') {
+      EXPECT_EQ(iRemoved, 1);
+      EXPECT_EQ(ModeOf(sFolder), -1);
+      EXPECT_TRUE(g_kept.empty());
+      continue;
+    }
+    EXPECT_EQ(iRemoved, 0);
+    std::set<std::string> after;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(sFolder)) after.insert(entry.path());
+    EXPECT_EQ(after, before) << "nothing in it removed";
+    EXPECT_EQ(g_kept, (std::vector<std::pair<std::string, std::string>>{{sFolder, c.szRule}}));
+    EXPECT_EQ(ReadFileBytes(sVictim), "victim's own bytes");
+  }
+  // A live run's folder of the naming stays, and is no fault to report.
+  std::filesystem::remove_all(sFolder);
+  g_kept.clear();
+  {
+    CRunFolder live;
+    ASSERT_TRUE(live.bCreate(sParent + "/", "mfd_files_", &bTestRunNames));
+    WriteFileBytes(live.HostFolder() + "/ctp_tmp_01.tmp", "live");
+    EXPECT_EQ(RemoveDeadLeftovers(sParent, "mfd_files_", "", true, &bTestRunNames), 0);
+    EXPECT_EQ(ReadFileBytes(live.HostFolder() + "/ctp_tmp_01.tmp"), "live");
+    EXPECT_TRUE(g_kept.empty());
+  }
+  SetLeftoverReporter(nullptr);
 }
 
 }  // namespace

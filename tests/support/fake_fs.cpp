@@ -385,7 +385,8 @@ std::unique_ptr<CFileLock> CFakeFs::TryLockFile(const std::string& sPath) {
   return std::make_unique<CFakeLock>(m_pLocks, sName);
 }
 
-bool CFakeFs::RemoveUnheld(const std::string& sPath, bool bFolder) {
+bool CFakeFs::RemoveUnheld(const std::string& sPath, bool bFolder, OwnFileNames /*pfnOwnNames*/, std::string* pRule) {
+  if (pRule != nullptr) pRule->clear();
   const std::string sName = Normal(sPath);
   if (bFolder || m_pLocks->count(sName) != 0 || !m_state.names.count(sName)) return false;
   return DeleteFile(sName);

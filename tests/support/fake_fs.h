@@ -50,7 +50,8 @@ class CFakeFs : public CEnv {
   std::unique_ptr<CFileLock> TryLockFile(const std::string& sPath) override;
   // A file no lock of TryLockFile holds goes: the in-memory layer runs no other process, so
   // nothing else holds what a run left (folders are not removed).
-  bool RemoveUnheld(const std::string& sPath, bool bFolder) override;
+  bool RemoveUnheld(const std::string& sPath, bool bFolder, OwnFileNames pfnOwnNames = nullptr,
+                    std::string* pRule = nullptr) override;
 
   uint32_t TickCount() override { return static_cast<uint32_t>(m_llMonotonicMs); }
   int64_t MonotonicMs() override { return m_llMonotonicMs; }

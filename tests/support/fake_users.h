@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -35,9 +36,12 @@ class CFakeUsers : public CUserLookup {
     return true;
   }
 
+  bool OthersHavePrimaryGroup(uint32_t dwGroup) const override { return m_othersPrimary.count(dwGroup) != 0; }
+
   bool m_bHasEntry = true;  // false: the password database has no entry for this user
   stUserEntry m_user;
   std::map<uint32_t, stGroupEntry> m_groups;
+  std::set<uint32_t> m_othersPrimary;  // the groups other users of the database have as primary
 };
 
 }  // namespace norvane::test

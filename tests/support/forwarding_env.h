@@ -47,7 +47,10 @@ class CForwardingEnv : public CEnv {
   }
   std::unique_ptr<CFileLock> TryLockFile(const std::string& sPath) override { return m_inner.TryLockFile(sPath); }
   std::unique_ptr<CFileLock> TryLockFolder(const std::string& sPath) override { return m_inner.TryLockFolder(sPath); }
-  bool RemoveUnheld(const std::string& sPath, bool bFolder) override { return m_inner.RemoveUnheld(sPath, bFolder); }
+  bool RemoveUnheld(const std::string& sPath, bool bFolder, OwnFileNames pfnOwnNames = nullptr,
+                    std::string* pRule = nullptr) override {
+    return m_inner.RemoveUnheld(sPath, bFolder, pfnOwnNames, pRule);
+  }
   std::unique_ptr<CFileLock> TryLockUserWide(const std::string& sName, stLockRefusal& refusal) override {
     return m_inner.TryLockUserWide(sName, refusal);
   }

@@ -1,9 +1,16 @@
 #include "writers/writer_output.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <set>
 #include <string>
 
+#include "platform/run_folder.h"
+#include "support/fake_env.h"
 #include "writers/writer_test_support.h"
 
 namespace norvane {
@@ -134,6 +141,54 @@ TEST(WriterOutput, APowerCutAtAnyPointNeverLeavesAPartialFileUnderTheFinalName) 
       disk.fs.Restore(pBefore);
     }
   }
+}
+
+
+// A writer killed while writing leaves its temporary beside the final name; the next write of that
+// name removes it (nothing holds its lock any more), while a live writer's temporary of the same
+// name stays as long as it is held.
+TEST(WriterOutput, AKilledWritersTemporaryGoesWithTheNextWriteOfItsName) {
+  test::CFakeEnv env;
+  test::CScopedEnv scope(&env);
+  test::MakeFolders(env.Host("\\out"));
+  const std::string sFolder = env.Host("\\out");
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    CWriterStatus status;
+    CWriterOutput out(status);
+    if (out.Open(kOut) && out.Write(ManyLines()) && out.Flush()) ::kill(::getpid(), SIGKILL);
+    ::_exit(1);
+  }
+  ASSERT_GT(pid, 0);
+  int iStatus = 0;
+  ASSERT_EQ(::waitpid(pid, &iStatus, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(iStatus)) << "killed while writing";
+  const auto names = [&] {
+    std::set<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(sFolder)) found.insert(entry.path().filename());
+    return found;
+  };
+  const std::set<std::string> dead = names();
+  ASSERT_EQ(dead.size(), 1u);
+  EXPECT_TRUE(bIsUniqueSiblingName(*dead.begin(), "run_CTP.txt", kOutputTempSuffix)) << *dead.begin();
+
+  CWriterStatus status;
+  CWriterOutput live(status);
+  ASSERT_TRUE(live.Open(kOut));
+  const std::set<std::string> afterLive = names();
+  ASSERT_EQ(afterLive.size(), 1u);
+  EXPECT_NE(afterLive, dead) << "the dead one went; the live writer's own stands";
+  {
+    CWriterOutput next(status);
+    ASSERT_TRUE(next.Open(kOut));
+    EXPECT_EQ(names().size(), 2u) << "the live writer's temporary stays while it is held";
+    ASSERT_TRUE(next.Write("E01\n"));
+    ASSERT_TRUE(next.Commit());
+  }
+  live.Abandon();
+  EXPECT_EQ(names(), std::set<std::string>{"run_CTP.txt"});
+  EXPECT_EQ(test::ReadFileBytes(env.Host(kOut)), "E01\r\n");
+  EXPECT_FALSE(status.bFailed());
 }
 
 }  // namespace
