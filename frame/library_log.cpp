@@ -46,7 +46,7 @@ void LogRefusedLockPlace(const std::string& sFolder, eLockPlaceFault eFault) {
 // A name of a dead run's naming left where it stands: removing it could take what is not the
 // run's.
 void LogKeptLeftover(const std::string& sHostPath, const std::string& sRule) {
-  LibraryLogf("Left as it is, not provably an interrupted run's own: %s (%s)", sHostPath.c_str(), sRule.c_str());
+  LibraryLogf("Mantido como est\xE1, por n\xE3o ser com certeza de uma execu\xE7\xE3o interrompida: %s (%s)", sHostPath.c_str(), sRule.c_str());
 }
 
 // Why the root or a folder under it was refused, by eRootFault (kNone never reported).
@@ -67,14 +67,8 @@ std::string AsciiOf(const std::string& sText) {
   // Windows-1252 0xC0 to 0xFF without their accents.
   constexpr char kBareLetters[] = "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYTsaaaaaaaceeeeiiiidnooooo/ouuuuyty";
   std::string sOut;
-  for (char c : sText) {
+  for (char c : ControlBytesShown(sText)) {
     const unsigned char b = static_cast<unsigned char>(c);
-    if (b < 0x20 || b == 0x7F) {
-      char szEscaped[8];
-      std::snprintf(szEscaped, sizeof szEscaped, "\\x%02X", b);
-      sOut += szEscaped;
-      continue;
-    }
     sOut += b < 0x80 ? c : b >= 0xC0 ? kBareLetters[b - 0xC0] : '?';
   }
   return sOut;
@@ -104,6 +98,21 @@ void LogRefusedRoot(const std::string& sFolder, eRootFault eFault) {
 }
 
 }  // namespace
+
+std::string ControlBytesShown(const std::string& sText) {
+  std::string sOut;
+  for (char c : sText) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7F) {
+      char szEscaped[8];
+      std::snprintf(szEscaped, sizeof szEscaped, "\\x%02X", b);
+      sOut += szEscaped;
+    } else {
+      sOut += c;
+    }
+  }
+  return sOut;
+}
 
 void SetLibraryLog(CLogFile* pLog, const uint8_t* pbMode) {
   g_pLog = pLog;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace norvane {
 
@@ -16,6 +17,9 @@ void LibraryLogf(const char* szFormat, ...) __attribute__((format(printf, 1, 2))
 // logged there and, the first time in the process, told on standard error in one line
 // ("norvane: Pasta <folder> recusada: <why>; ...").
 void SetLibraryLog(CLogFile* pLog, const uint8_t* pbMode);
+// A text from outside (a setting, a name) as one log line can hold it: control bytes and DEL
+// shown as \xHH, so a line break or a terminal's escape code in it cannot forge or hide a line.
+std::string ControlBytesShown(const std::string& sText);
 // Tests: the next refused root is told on standard error again, as in a new process.
 void ForgetRootNotice();
 

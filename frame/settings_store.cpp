@@ -10,6 +10,7 @@
 
 #include <pugixml.hpp>
 
+#include "frame/library_log.h"
 #include "frame/norvane_app.h"
 #include "frame/number_routines.h"
 #include "platform/env.h"
@@ -534,7 +535,7 @@ int CNorvaneApp::iReadSettingsXml(stSettings& s, std::vector<std::string>* pLine
     // the library makes of it.
     if (std::strcmp(szName, "Path") != 0 && !bPlainNumber(sValue)) {
       say("Norvane.xml: elemento " + std::string(szName) + " lido como " +
-          std::to_string(TextToInt(sValue.c_str())) + ": \"" + sValue + "\" n\xE3o \xE9 um n\xFAmero");
+          std::to_string(TextToInt(sValue.c_str())) + ": \"" + ControlBytesShown(sValue) + "\" n\xE3o \xE9 um n\xFAmero");
     }
   }
 

@@ -104,23 +104,23 @@ bool bOnlyOwnFilesInside(int fd, const std::vector<std::string>& names, OwnFileN
   for (const std::string& sName : names) {
     struct stat st;
     if (::fstatat(fd, sName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-      sRule = "holds " + sName + ", which could not be looked at";
+      sRule = "cont\xE9m " + sName + ", que n\xE3o p\xF4" "de ser examinado";
       return false;
     }
     if (!S_ISREG(st.st_mode)) {
-      sRule = "holds " + sName + ", " + (S_ISDIR(st.st_mode) ? "a folder" : S_ISLNK(st.st_mode) ? "a link" : "not a file");
+      sRule = "cont\xE9m " + sName + ", " + (S_ISDIR(st.st_mode) ? "uma pasta" : S_ISLNK(st.st_mode) ? "um link" : "algo que n\xE3o \xE9 arquivo");
       return false;
     }
     if (st.st_uid != ::geteuid()) {
-      sRule = "holds " + sName + ", another user's file";
+      sRule = "cont\xE9m " + sName + ", arquivo de outro usu\xE1rio";
       return false;
     }
     if (st.st_nlink != 1) {
-      sRule = "holds " + sName + ", a file with another name";
+      sRule = "cont\xE9m " + sName + ", arquivo com outro nome";
       return false;
     }
     if (pfnOwnNames != nullptr && !pfnOwnNames(sName)) {
-      sRule = "holds " + sName + ", not a name its run gives";
+      sRule = "cont\xE9m " + sName + ", nome que sua execu\xE7\xE3o n\xE3o d\xE1";
       return false;
     }
   }
@@ -942,22 +942,22 @@ bool CPosixEnv::RemoveUnheld(const std::string& sPath, bool bFolder, OwnFileName
     struct stat st;
     if (::lstat(sPath.c_str(), &st) != 0) return false;
     if (bFolder ? !S_ISDIR(st.st_mode) : !S_ISREG(st.st_mode)) {
-      sRule = bFolder ? "not a folder" : "not a regular file";
+      sRule = bFolder ? "n\xE3o \xE9 pasta" : "n\xE3o \xE9 arquivo comum";
       return false;
     }
     if (st.st_uid != ::geteuid()) {
-      sRule = "another user's";
+      sRule = "de outro usu\xE1rio";
       return false;
     }
     // A file with a second name is someone's: a dead run's temporary has only its own.
     if (!bFolder && st.st_nlink != 1) {
-      sRule = "a file with another name";
+      sRule = "arquivo com outro nome";
       return false;
     }
     // A run makes its folder 0700: one anybody else could enter or write is not provably its.
     if (bFolder && (st.st_mode & 07777) != kRunFolderMode) {
       char szRule[32];
-      std::snprintf(szRule, sizeof szRule, "mode %04o, not %04o", static_cast<unsigned>(st.st_mode & 07777),
+      std::snprintf(szRule, sizeof szRule, "modo %04o, n\xE3o %04o", static_cast<unsigned>(st.st_mode & 07777),
                     kRunFolderMode);
       sRule = szRule;
       return false;

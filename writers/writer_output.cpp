@@ -71,7 +71,7 @@ int SweepOutputFolder(const std::string& sFolder, const std::vector<std::string>
   // A killed mfd_files run's working folder: a live one is held locked by its run.
   if (const int iFolders = RemoveDeadLeftovers(sFolder, kToolRunFolderPrefix, "", true, pfnWorkingNames);
       iFolders > 0) {
-    LibraryLogf("Working folders of interrupted mfd_files runs removed: %d in %s", iFolders, sFolder.c_str());
+    LibraryLogf("Pastas de trabalho de execu\xE7\xF5" "es interrompidas do mfd_files removidas: %d em %s", iFolders, sFolder.c_str());
   }
   int iRemoved = 0;
   for (const stFolderEntry& entry : entries) {
@@ -86,7 +86,7 @@ int SweepOutputFolder(const std::string& sFolder, const std::vector<std::string>
     // A temporary still locked belongs to a live run (of another root, say): it stays.
     if (bTemporary && pEnv->RemoveUnheld(sEntry, false)) {
       ++iRemoved;
-      LibraryLogf("Leftover of an interrupted run removed: %s", sEntry.c_str());
+      LibraryLogf("Sobra de execu\xE7\xE3o interrompida removida: %s", sEntry.c_str());
     }
   }
   return iRemoved;
@@ -295,7 +295,7 @@ bool CWriterOutput::Open(std::string_view sPath, const char* szSuffix) {
   // A single file (a saved reading, the last reduction's data) has no sweep of a prefix: its
   // own dead temporaries would stay for good.
   if (const int iDead = RemoveDeadSiblings(sHostFinal, szSuffix); iDead > 0) {
-    LibraryLogf("Leftovers of interrupted runs removed: %d beside %s", iDead, sHostFinal.c_str());
+    LibraryLogf("Sobras de execu\xE7\xF5" "es interrompidas removidas: %d junto a %s", iDead, sHostFinal.c_str());
   }
   stFileIdentity identity;
   errno = 0;

@@ -154,7 +154,7 @@ TEST_F(FilesRunOutputsTest, TheNextRunRemovesTheLeftoversOfKilledRunsAndNothingE
   EXPECT_TRUE(Env()->IsFolder(m_env.Host("\\out\\run_SPED.txt.cccccccccccc.tmp")));
   size_t nRemoved = 0;
   for (const std::string& sLine : NewLogLines()) {
-    nRemoved += sLine.find("Leftover of an interrupted run removed") != std::string::npos ? 1 : 0;
+    nRemoved += sLine.find("Sobra de execu\xE7\xE3o interrompida removida") != std::string::npos ? 1 : 0;
   }
   EXPECT_EQ(nRemoved, ours.size());
   EXPECT_EQ(FileBytes("\\out\\" + sKeptByAnEarlierVersion), "earlier kept aside");

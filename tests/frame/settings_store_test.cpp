@@ -204,6 +204,10 @@ TEST(SettingsFile, EveryElementIsReadWhereItStandsAndASecondCopyIsNamed) {
          EXPECT_EQ(s.iFlagKO, 2);
          EXPECT_EQ(s.iHorariodeVerao, -1);
        }},
+      {"a text that is no number, with a line break and an escape code: shown, on one line",
+       "<Version>100</Version><Log>1</Log><CAT52>s\nim\x1B[2J\x7F</CAT52>",
+       {"Norvane.xml: elemento CAT52 lido como 0: \"s\\x0Aim\\x1B[2J\\x7F\" n\xE3o \xE9 um n\xFAmero"},
+       [](const stSettings& s) { EXPECT_EQ(s.cLog, 1); }},
       {"two instalment rows of one number: the first is read",
        "<Version>100</Version><Log>1</Log><AUTENTICA_PARCELAS>"
        "<PARCELA><NUMERO>2</NUMERO><PAGAMENTO>7</PAGAMENTO></PARCELA>"

@@ -77,13 +77,13 @@ TEST_F(MfdFilesTest, TheSweepLeavesAFolderOfTheWorkingNameThatIsNotProvablyADead
   struct stat st;
   EXPECT_NE(::lstat(sDead.c_str(), &st), 0) << "the dead run's own folder went";
   const std::string sLog = LogText();
-  EXPECT_NE(sLog.find("Left as it is, not provably an interrupted run's own: " + sRenamed + " (mode 0755, not 0700)"),
+  EXPECT_NE(sLog.find("Mantido como est\xE1, por n\xE3o ser com certeza de uma execu\xE7\xE3o interrompida: " + sRenamed + " (modo 0755, n\xE3o 0700)"),
             std::string::npos)
       << sLog;
-  EXPECT_NE(sLog.find("Left as it is, not provably an interrupted run's own: " + sOpen + " (mode 0777, not 0700)"),
+  EXPECT_NE(sLog.find("Mantido como est\xE1, por n\xE3o ser com certeza de uma execu\xE7\xE3o interrompida: " + sOpen + " (modo 0777, n\xE3o 0700)"),
             std::string::npos)
       << sLog;
-  EXPECT_NE(sLog.find("Working folders of interrupted mfd_files runs removed: 1 in " + sFolder), std::string::npos)
+  EXPECT_NE(sLog.find("Pastas de trabalho de execu\xE7\xF5" "es interrompidas do mfd_files removidas: 1 em " + sFolder), std::string::npos)
       << sLog;
 
   // The tool's own working folder at 0700 is no longer a place another user could have written.

@@ -271,7 +271,7 @@ TEST_F(ReductionDataFileTest, ATemporaryAKilledWriteLeftGoesWithTheNextWrite) {
   EXPECT_EQ(FileText(), ReductionDataLine(second, "          KV01000001"));
   const std::vector<std::string> lines = NewLogLines();
   EXPECT_NE(std::find(lines.begin(), lines.end(),
-                      "Leftovers of interrupted runs removed: 1 beside " + sFolder + "LReductionData.dat"),
+                      "Sobras de execu\xE7\xF5" "es interrompidas removidas: 1 junto a " + sFolder + "LReductionData.dat"),
             lines.end())
       << ::testing::PrintToString(lines);
 }

@@ -605,41 +605,41 @@ TEST_F(RunFolderTest, AFolderOfARunsNamingGoesOnlyWhenProvablyADeadRunsOwn) {
          ASSERT_EQ(::chmod((sParent + "/reports").c_str(), 0755), 0);
          ASSERT_EQ(::rename((sParent + "/reports").c_str(), sFolder.c_str()), 0);
        },
-       "mode 0755, not 0700", false},
+       "modo 0755, n\xE3o 0700", false},
       {"a folder of the user's, 0700, holding the user's own file", [&] { made(0700, {"q1.txt"}); },
-       "holds q1.txt, not a name its run gives", false},
-      {"a folder others may write", [&] { made(0777, {"ctp_tmp_01.tmp"}); }, "mode 0777, not 0700", false},
+       "cont\xE9m q1.txt, nome que sua execu\xE7\xE3o n\xE3o d\xE1", false},
+      {"a folder others may write", [&] { made(0777, {"ctp_tmp_01.tmp"}); }, "modo 0777, n\xE3o 0700", false},
       {"a folder holding a folder",
        [&] {
          made(0700, {"ctp_tmp_01.tmp"});
          test::MakeFolders(sFolder + "/ctp_tmp_02.tmp");
          WriteFileBytes(sFolder + "/ctp_tmp_02.tmp/kept.txt", "kept");
        },
-       "holds ctp_tmp_02.tmp, a folder", false},
+       "cont\xE9m ctp_tmp_02.tmp, uma pasta", false},
       {"a folder holding a link to the user's file",
        [&] {
          made(0700, {});
          ASSERT_EQ(::symlink(sVictim.c_str(), (sFolder + "/ctp_tmp_01.tmp").c_str()), 0);
        },
-       "holds ctp_tmp_01.tmp, a link", false},
+       "cont\xE9m ctp_tmp_01.tmp, um link", false},
       {"a folder holding a second name of the user's file",
        [&] {
          made(0700, {});
          ASSERT_EQ(::link(sVictim.c_str(), (sFolder + "/ctp_tmp_01.tmp").c_str()), 0);
        },
-       "holds ctp_tmp_01.tmp, a file with another name", false},
+       "cont\xE9m ctp_tmp_01.tmp, arquivo com outro nome", false},
       {"a folder holding another user's file",
        [&] {
          made(0700, {"paf_tmp_03.tmp"});
          ASSERT_EQ(::chown((sFolder + "/paf_tmp_03.tmp").c_str(), 65534, 65534), 0);
        },
-       "holds paf_tmp_03.tmp, another user's file", true},
+       "cont\xE9m paf_tmp_03.tmp, arquivo de outro usu\xE1rio", true},
       {"another user's folder",
        [&] {
          made(0700, {"ctp_tmp_01.tmp"});
          ASSERT_EQ(::chown(sFolder.c_str(), 65534, 65534), 0);
        },
-       "another user's", true},
+       "de outro usu\xE1rio", true},
   };
   SetLeftoverReporter(&RecordKept);
   for (const stCase& c : cases) {
