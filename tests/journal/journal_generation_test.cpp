@@ -170,7 +170,7 @@ TEST(JournalGeneration, ACouponWithAValueButNoItemIsRefused) {
     EXPECT_EQ(1, day.journal.iGenerateFiles(kMfPath, 1, 1, 1, 0, 1));
     EXPECT_FALSE(day.bHasOutput(kCtpName));
     EXPECT_FALSE(day.bHasOutput(kSinName));
-    EXPECT_EQ("Arquivo COTEPE n\xE3o gerado. Arquivo de dados corrompido", day.OutputLog());
+    EXPECT_EQ("Arquivo COTEPE n\xE3o gerado. Arquivo de dados corrompido", day.InfoLog());
     EXPECT_EQ(1, day.LogLines("cupom fiscal com valor e sem itens")) << day.LogText();
     EXPECT_EQ(sJournal, day.Journal());
   }

@@ -91,7 +91,7 @@ TEST_F(MfdFilesTest, TheSweepLeavesAFolderOfTheWorkingNameThatIsNotProvablyADead
   Out::RemoveLeftovers((sFolder + "/p").c_str());
   if (::geteuid() == 0) {
     EXPECT_EQ(ReadFileBytes(sOpen + "/ctp_tmp_01.tmp"), "theirs") << "another user's file in it keeps it";
-    EXPECT_NE(LogText().find(sOpen + " (holds ctp_tmp_01.tmp, another user's file)"), std::string::npos);
+    EXPECT_NE(LogText().find(sOpen + " (cont\xE9m ctp_tmp_01.tmp, arquivo de outro usu\xE1rio)"), std::string::npos);
   } else {
     EXPECT_NE(::lstat(sOpen.c_str(), &st), 0) << "the user's own working files only";
   }
