@@ -112,7 +112,7 @@ void CCotepeWriter::Open(const char* szOutputPath, const char* szTempFolder) {
   std::string_view sOutput = szOutputPath ? szOutputPath : "";
   std::string_view sFolder = szTempFolder ? szTempFolder : "";
   if (sOutput.size() > kPathLimit || sFolder.size() > kPathLimit) {
-    m_status.Fail("Path over 1023 characters refused:", sOutput.size() > kPathLimit ? sOutput : sFolder);
+    m_status.Fail("Caminho com mais de 1023 caracteres recusado:", sOutput.size() > kPathLimit ? sOutput : sFolder);
     return;
   }
   m_sOutputPath = std::string(sOutput);
@@ -195,13 +195,13 @@ bool CCotepeWriter::CopyMarked(int iIndex, int iRegister, CWriterOutput& out) {
 
 void CCotepeWriter::Close() {
   if (!m_bOpen) {
-    LibraryLogf("Ato COTEPE file not written: the writer was not opened (%s)", m_sOutputPath.c_str());
+    LibraryLogf("Arquivo Ato COTEPE n\xE3o gravado: o gerador n\xE3o foi aberto (%s)", m_sOutputPath.c_str());
     return;
   }
   LogIgnored();
   m_files.RewindAll();
   if (m_status.bFailed()) {
-    LibraryLogf("Ato COTEPE file not written after a failure: %s", m_sOutputPath.c_str());
+    LibraryLogf("Arquivo Ato COTEPE n\xE3o gravado ap\xF3s uma falha: %s", m_sOutputPath.c_str());
   } else {
     CWriterOutput out(m_status);
     bool bOk = out.Open(m_sOutputPath);

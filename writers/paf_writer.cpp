@@ -114,7 +114,7 @@ CPafWriter::CPafWriter(int32_t iCapacity)
 }
 
 CPafWriter::~CPafWriter() {
-  if (m_bOpen) LibraryLogf("PAF-ECF file abandoned before it was complete: %s", m_sOutputPath.c_str());
+  if (m_bOpen) LibraryLogf("Arquivo PAF-ECF abandonado antes de completo: %s", m_sOutputPath.c_str());
 }
 
 void CPafWriter::Reset(int32_t, int32_t, int32_t) {
@@ -134,7 +134,7 @@ void CPafWriter::Open(const char* szOutputPath, const char* szTempFolder) {
   std::string_view sOutput = Text(szOutputPath);
   std::string_view sFolder = Text(szTempFolder);
   if (sOutput.size() > kPathLimit || sFolder.size() > kPathLimit) {
-    m_status.Fail("Path over 1023 characters refused:", sOutput.size() > kPathLimit ? sOutput : sFolder);
+    m_status.Fail("Caminho com mais de 1023 caracteres recusado:", sOutput.size() > kPathLimit ? sOutput : sFolder);
     return;
   }
   m_sOutputPath = std::string(sOutput);
@@ -364,14 +364,14 @@ void CPafWriter::LogIgnored() {
 
 void CPafWriter::Close() {
   if (!m_bOpen) {
-    LibraryLogf("PAF-ECF file not written: the writer was not opened (%s)", m_sOutputPath.c_str());
+    LibraryLogf("Arquivo PAF-ECF n\xE3o gravado: o gerador n\xE3o foi aberto (%s)", m_sOutputPath.c_str());
     return;
   }
   LogIgnored();
   m_files.RewindAll();
   m_held.Abandon();
   if (m_status.bFailed()) {
-    LibraryLogf("PAF-ECF file not written after a failure: %s", m_sOutputPath.c_str());
+    LibraryLogf("Arquivo PAF-ECF n\xE3o gravado ap\xF3s uma falha: %s", m_sOutputPath.c_str());
   } else {
     bool bOk = m_held.Open(m_sOutputPath);
     for (int i = 0; bOk && i < kRegisters; ++i) bOk = m_held.CopyFrom(m_files.File(i));
@@ -392,7 +392,7 @@ void CPafWriter::WriteNoDataNotice() {
   if (!bOk) {
     // The failure is kept; an earlier file under the name stays as it was.
     out.Abandon();
-    LibraryLogf("PAF-ECF no-data notice not written: %s", m_sOutputPath.c_str());
+    LibraryLogf("Aviso de aus\xEAncia de dados do PAF-ECF n\xE3o gravado: %s", m_sOutputPath.c_str());
   }
 }
 

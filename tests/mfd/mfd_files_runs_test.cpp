@@ -282,7 +282,7 @@ TEST_F(MfdFilesTest, DamagedDumpStopsWithFilesOfWhatCameBefore) {
     EXPECT_EQ(m_status.llOffset, static_cast<int64_t>(llDamage));
     EXPECT_EQ(m_status.wTemplate, 0x63);
     char szLine[96];
-    std::snprintf(szLine, sizeof szLine, "stopped at offset 0x%08llX, template 0x0063",
+    std::snprintf(szLine, sizeof szLine, "parou na posi\xE7\xE3o 0x%08llX, modelo 0x0063",
                   static_cast<unsigned long long>(llDamage));
     EXPECT_NE(LogText().find(szLine), std::string::npos) << LogText();
 

@@ -335,10 +335,10 @@ TEST_F(PafWriterTest, FailuresAreKeptAndNoPartialFileGetsTheOutputName) {
     const char* szFailure;
     const char* szOutputAfter;  // nullptr: no output file at all
   } cases[] = {
-      {eFault::kNoTempFolder, "Temporary file not created: \\missing\\paf_tmp_01.tmp", "previous\r\n"},
+      {eFault::kNoTempFolder, "Arquivo tempor\xE1rio n\xE3o criado: \\missing\\paf_tmp_01.tmp", "previous\r\n"},
       {eFault::kNoOutputFolder, "Arquivo de sa\xED" "da n\xE3o criado (pasta inexistente): \\missing\\run_PAF.txt", "previous\r\n"},
       {eFault::kOutputWrite, "Falha ao concluir a grava\xE7\xE3o (disco cheio): \\out\\run_PAF.txt", "previous\r\n"},
-      {eFault::kPathTooLong, "Path over 1023 characters refused:", "previous\r\n"},
+      {eFault::kPathTooLong, "Caminho com mais de 1023 caracteres recusado:", "previous\r\n"},
       // The registers of a run without a reduction never take the name: the earlier file stays.
       {eFault::kNoticeWrite, "Falha ao concluir a grava\xE7\xE3o (disco cheio): \\out\\run_PAF.txt", "previous\r\n"},
   };
@@ -387,7 +387,7 @@ TEST_F(PafWriterTest, AWriterDestroyedBeforeCloseLeavesNoFile) {
   }
   EXPECT_TRUE(disk.fs.Files(disk.fs.Host("\\tmp")).empty());
   EXPECT_FALSE(disk.fs.Exists(disk.fs.Host(kOut)));
-  EXPECT_EQ(disk.LogLines("PAF-ECF file abandoned"), 1);
+  EXPECT_EQ(disk.LogLines("Arquivo PAF-ECF abandonado"), 1);
 }
 
 }  // namespace

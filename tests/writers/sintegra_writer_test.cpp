@@ -357,7 +357,7 @@ TEST_F(SintegraWriterTest, FailingFilesLeaveNoPartialOutput) {
     EXPECT_TRUE(w.Status().bFailed());
     EXPECT_TRUE(Leftovers().empty());
   }
-  EXPECT_GE(disk.LogLines("Write failed:"), 1);
+  EXPECT_GE(disk.LogLines("Falha de grava\xE7\xE3o:"), 1);
 }
 
 // An abandoned run removes its 60I file and its partial output.
