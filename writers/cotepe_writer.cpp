@@ -171,7 +171,7 @@ bool CCotepeWriter::CopyMarked(int iIndex, int iRegister, CWriterOutput& out) {
   std::string sLine;
   while (m_files.File(iIndex).GetLine(sLine)) {
     if (sLine.size() > kLongestLine) {
-      LibraryLogf("E%02d line of %zu characters copied unchanged", iRegister, sLine.size());
+      LibraryLogf("Linha E%02d de %zu caracteres copiada sem altera\xE7\xE3o", iRegister, sLine.size());
     } else if (pMark != nullptr && sLine.size() >= pMark->nMarkColumn &&
                sLine.size() >= pMark->nCooColumn - 1 + kCooWidth &&
                (iRegister != 21 || sLine.size() >= kE21ReversedColumn - 1 + kE21ValueWidth)) {
@@ -224,7 +224,7 @@ void CCotepeWriter::Close() {
 
 void CCotepeWriter::LogIgnored() {
   if (m_iIgnoredReductions > 0 || m_iIgnoredTotalisers > 0) {
-    LibraryLogf("Ato COTEPE: %d reductions outside 0 to %d and %d totalisers beyond %d slots ignored",
+    LibraryLogf("Ato COTEPE: %d redu\xE7\xF5" "es fora de 0 a %d e %d totalizadores al\xE9m de %d posi\xE7\xF5" "es ignorados",
                 m_iIgnoredReductions, m_iCapacity, m_iIgnoredTotalisers, iTotaliserSlots());
   }
 }

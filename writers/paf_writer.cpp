@@ -98,7 +98,7 @@ std::string VersionText(std::string_view sVersion) {
 char CPafWriter::cLetterOf(uint8_t bCode) {
   if (bCode == 0) return 0;
   if (bCode > 26) {
-    LibraryLogf("PAF-ECF: additional-MF letter code %u is no letter, printed blank", bCode);
+    LibraryLogf("PAF-ECF: c\xF3" "digo de letra da MF adicional %u n\xE3o \xE9 letra, impresso em branco", bCode);
     return 0;
   }
   return static_cast<char>(64 + bCode);
@@ -357,7 +357,7 @@ void CPafWriter::OtherDocument(const char* szSerial, uint8_t bLetter, const char
 
 void CPafWriter::LogIgnored() {
   if (m_iIgnoredReductions > 0 || m_iIgnoredTotalisers > 0) {
-    LibraryLogf("PAF-ECF: %d reductions outside 0 to %d and %d totalisers beyond %d slots ignored",
+    LibraryLogf("PAF-ECF: %d redu\xE7\xF5" "es fora de 0 a %d e %d totalizadores al\xE9m de %d posi\xE7\xF5" "es ignorados",
                 m_iIgnoredReductions, m_iCapacity, m_iIgnoredTotalisers, kTotaliserSlots);
   }
 }

@@ -524,15 +524,15 @@ void CSintegraWriter::ResetItems() {
 
 void CSintegraWriter::LogLeftOut() {
   if (m_llItemsLeftOut > 0) {
-    LibraryLogf("Sintegra: %" PRId64 " items left out of the totals: product table full (%d slots)",
+    LibraryLogf("Sintegra: %" PRId64 " itens fora dos totais: tabela de produtos cheia (%d posi\xE7\xF5" "es)",
                 m_llItemsLeftOut, m_iProductSize - 1);
   }
   if (m_llDayLeftOut > 0) {
-    LibraryLogf("Sintegra: %" PRId64 " items left out of 60D: day table full (%d entries)", m_llDayLeftOut,
+    LibraryLogf("Sintegra: %" PRId64 " itens fora do 60D: tabela do dia cheia (%d entradas)", m_llDayLeftOut,
                 m_iDaySize - 1);
   }
   if (m_llMonthLeftOut > 0) {
-    LibraryLogf("Sintegra: %" PRId64 " items left out of 60R: month table full (%d entries)", m_llMonthLeftOut,
+    LibraryLogf("Sintegra: %" PRId64 " itens fora do 60R: tabela do m\xEAs cheia (%d entradas)", m_llMonthLeftOut,
                 m_iMonthSize - 1);
   }
 }

@@ -473,7 +473,7 @@ void CSpedWriter::FlushPending() {
 
 void CSpedWriter::DropPendingCoupons() {
   if (!m_pending.IsOpen() || m_iPendingLines == 0) return;
-  LibraryLogf("SPED: %d coupon lines without a reduction left out (%s)", m_iPendingLines, m_sOutputPath.c_str());
+  LibraryLogf("SPED: %d linhas de cupom sem redu\xE7\xE3o deixadas de fora (%s)", m_iPendingLines, m_sOutputPath.c_str());
   RemovePending();
   OpenPending();
 }
@@ -492,7 +492,7 @@ void CSpedWriter::Close() {
   m_bOpen = false;
   FlushPending();
   if (!m_bC400Written && m_held.IsOpen()) {
-    LibraryLogf("SPED: no configuration record gave the C400; the ECF identification gives it (%s)",
+    LibraryLogf("SPED: nenhum registro de configura\xE7\xE3o deu o C400; ele vem da identifica\xE7\xE3o do ECF (%s)",
                 m_sOutputPath.c_str());
     WriteC400(m_sIdentityModel.c_str(), m_sIdentitySerial.c_str(), m_iIdentityNumber);
   }

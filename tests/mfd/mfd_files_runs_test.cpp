@@ -297,7 +297,7 @@ TEST_F(MfdFilesTest, DamagedDumpStopsWithFilesOfWhatCameBefore) {
     // The second day's coupon has no reduction to go under in the SPED file.
     const stCheckResult sped = Check(Out::kOutSped);
     EXPECT_EQ(Values(sped, "C460", "COO"), LedgerCoos(b, kDocCupom, kFilesDay));
-    EXPECT_NE(LogText().find("SPED: 1 coupon lines without a reduction left out"), std::string::npos);
+    EXPECT_NE(LogText().find("SPED: 1 linhas de cupom sem redu\xE7\xE3o deixadas de fora"), std::string::npos);
     const std::string sMirror = Read(Out::kOutMirror);
     EXPECT_NE(sMirror.find("ANTES DO DANO"), std::string::npos);
     EXPECT_EQ(sMirror.find("DEPOIS DO DANO"), std::string::npos);

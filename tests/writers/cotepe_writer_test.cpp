@@ -139,7 +139,7 @@ TEST_F(CotepeWriterTest, AnOverlongTemporaryLineIsCopiedUnchangedAndLogged) {
   std::string sLong = Line(14, 900, 56, "000000101");
   w.WriteLine(sLong + "\n", 14);
   EXPECT_EQ(Finish(w).sFile, sLong + "\r\n");
-  EXPECT_EQ(disk.LogLines("E14 line of 900 characters copied unchanged"), 1);
+  EXPECT_EQ(disk.LogLines("Linha E14 de 900 caracteres copiada sem altera\xE7\xE3o"), 1);
 }
 
 TEST_F(CotepeWriterTest, FailuresAreKeptAndNoPartialFileGetsTheOutputName) {

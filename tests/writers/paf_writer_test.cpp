@@ -275,7 +275,7 @@ TEST_F(PafWriterTest, TotalisersOfAReductionGivenAgainReplaceTheFirstOnesAndStop
     EXPECT_EQ(r03[i]->Value("CRZ"), 6);
     EXPECT_EQ(r03[i]->Trimmed("totaliser"), "OPNF");
   }
-  EXPECT_EQ(disk.LogLines("1 reductions outside 0 to 20 and 1 totalisers beyond 40 slots ignored"), 1)
+  EXPECT_EQ(disk.LogLines("1 redu\xE7\xF5" "es fora de 0 a 20 e 1 totalizadores al\xE9m de 40 posi\xE7\xF5" "es ignorados"), 1)
       << disk.LogText();
 }
 
