@@ -93,11 +93,11 @@ int iReadFiscalMemory(Reader& reader, eMfGeneration eGen, const stMfMfdJob& job,
     for (const stMfGeneration& gen : kMfGenerations) {
       if (gen.eGen == eGen) RemoveMfRecordFiles(gen, szTemp);
     }
-    LibraryLogf("MF: dump %s not read whole; no files made", job.szMfPath);
+    LibraryLogf("MF: dump %s n\xE3o lido por inteiro; nenhum arquivo gerado", job.szMfPath);
     return 1;
   }
   if (reader.iRun(&generator, szTemp, runArgs...) != 0) {
-    LibraryLogf("MF: dump %s: record files of %s not read", job.szMfPath, szTemp);
+    LibraryLogf("MF: dump %s: arquivos de registros de %s n\xE3o lidos", job.szMfPath, szTemp);
     return 1;
   }
   return 0;
@@ -123,10 +123,10 @@ int iRunFiscalMemory(const stMfMfdJob& job, const char* szTemp, CFiscalFileGener
 
 const char* MfdOutcomeText(const stMfdRunStatus& status) {
   switch (status.eResult) {
-    case eMfdRunResult::kCompleted: return status.bReadFailed ? "read failed" : "completed";
-    case eMfdRunResult::kNotOpened: return "not opened";
-    case eMfdRunResult::kUnreadableTemplate: return "unreadable record";
-    case eMfdRunResult::kDayTrailerMismatch: return "day trailer mismatch";
+    case eMfdRunResult::kCompleted: return status.bReadFailed ? "falha de leitura" : "conclu\xED" "do";
+    case eMfdRunResult::kNotOpened: return "n\xE3o aberto";
+    case eMfdRunResult::kUnreadableTemplate: return "registro ileg\xEDvel";
+    case eMfdRunResult::kDayTrailerMismatch: return "fecho do dia n\xE3o confere";
   }
   return "";
 }
@@ -143,7 +143,7 @@ int iRunDetailTape(const stMfMfdJob& job, CFiscalFileGenerator& generator) {
     default: iResult = CMfdReader::iRun(&generator, job.szMfdPath, bFlag, &status); break;
   }
   if (iResult != 0) {
-    LibraryLogf("MFD: dump %s not read whole (%s at offset 0x%08llX); no files made",
+    LibraryLogf("MFD: dump %s n\xE3o lido por inteiro (%s na posi\xE7\xE3o 0x%08llX); nenhum arquivo gerado",
                 job.szMfdPath, MfdOutcomeText(status),
                 static_cast<unsigned long long>(status.llOffset));
   }
@@ -299,7 +299,7 @@ bool bJournalRouteMakesAsked(const stMfMfdJob& job) {
 }
 
 int iJournalRouteRefused(CNorvaneApp& app) {
-  LibraryLogLine("the journal route makes only the Ato COTEPE and PAF-ECF files");
+  LibraryLogLine("a rota da jornada gera apenas os arquivos Ato COTEPE e PAF-ECF");
   app.SetStatusAll({.iParamError = kErrJournalOutputs});
   return 1;
 }

@@ -474,17 +474,17 @@ int iMfdRunAnswer(const char* szPath, const stMfdRunStatus& status) {
   switch (status.eResult) {
     case eMfdRunResult::kCompleted:
       if (!status.bReadFailed) return 0;
-      LibraryLogf("MFD: dump %s could not be read whole", szPath ? szPath : "");
+      LibraryLogf("MFD: dump %s n\xE3o p\xF4" "de ser lido por inteiro", szPath ? szPath : "");
       break;
     case eMfdRunResult::kNotOpened:
-      LibraryLogf("MFD: dump %s not opened", szPath ? szPath : "");
+      LibraryLogf("MFD: dump %s n\xE3o aberto", szPath ? szPath : "");
       break;
     case eMfdRunResult::kUnreadableTemplate:
-      LibraryLogf("MFD: dump %s stopped at offset 0x%08llX, template 0x%04X", szPath ? szPath : "",
+      LibraryLogf("MFD: dump %s parou na posi\xE7\xE3o 0x%08llX, modelo 0x%04X", szPath ? szPath : "",
                   static_cast<unsigned long long>(status.llOffset), status.wTemplate);
       break;
     case eMfdRunResult::kDayTrailerMismatch:
-      LibraryLogf("MFD: dump %s day trailer does not match", szPath ? szPath : "");
+      LibraryLogf("MFD: dump %s: fecho do dia n\xE3o confere", szPath ? szPath : "");
       break;
   }
   return 1;

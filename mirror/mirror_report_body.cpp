@@ -119,7 +119,7 @@ int64_t SaturatedAmount(__int128 value) {
   constexpr __int128 kMax = std::numeric_limits<int64_t>::max();
   constexpr __int128 kMin = std::numeric_limits<int64_t>::min();
   if (value > kMax || value < kMin) {
-    LibraryLogLine("Mirror report amount beyond 64 bits, printed at its limit");
+    LibraryLogLine("Espelho: valor al\xE9m de 64 bits, impresso no limite");
     return value > kMax ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
   }
   return static_cast<int64_t>(value);

@@ -93,7 +93,7 @@ std::string MirrorCounterText(int64_t llValue, int iDigits, int64_t llModulus) {
     for (int i = 0; i < iDigits; ++i) llModulus *= 10;
   }
   if (llValue < 0 || llValue >= llModulus) {
-    LibraryLogf("Mirror counter %" PRId64 " kept to its last digits", llValue);
+    LibraryLogf("Espelho: contador %" PRId64 " reduzido aos \xFAltimos d\xEDgitos", llValue);
   }
   uint64_t qwKept = Magnitude(llValue % llModulus);
   char szCounter[32];

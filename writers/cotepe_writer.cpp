@@ -112,7 +112,7 @@ void CCotepeWriter::Open(const char* szOutputPath, const char* szTempFolder) {
   std::string_view sOutput = szOutputPath ? szOutputPath : "";
   std::string_view sFolder = szTempFolder ? szTempFolder : "";
   if (sOutput.size() > kPathLimit || sFolder.size() > kPathLimit) {
-    m_status.Fail("Path over 1023 characters refused:", sOutput.size() > kPathLimit ? sOutput : sFolder);
+    m_status.Fail("Caminho com mais de 1023 caracteres recusado:", sOutput.size() > kPathLimit ? sOutput : sFolder);
     return;
   }
   m_sOutputPath = std::string(sOutput);
@@ -171,7 +171,7 @@ bool CCotepeWriter::CopyMarked(int iIndex, int iRegister, CWriterOutput& out) {
   std::string sLine;
   while (m_files.File(iIndex).GetLine(sLine)) {
     if (sLine.size() > kLongestLine) {
-      LibraryLogf("E%02d line of %zu characters copied unchanged", iRegister, sLine.size());
+      LibraryLogf("Linha E%02d de %zu caracteres copiada sem altera\xE7\xE3o", iRegister, sLine.size());
     } else if (pMark != nullptr && sLine.size() >= pMark->nMarkColumn &&
                sLine.size() >= pMark->nCooColumn - 1 + kCooWidth &&
                (iRegister != 21 || sLine.size() >= kE21ReversedColumn - 1 + kE21ValueWidth)) {
@@ -195,13 +195,13 @@ bool CCotepeWriter::CopyMarked(int iIndex, int iRegister, CWriterOutput& out) {
 
 void CCotepeWriter::Close() {
   if (!m_bOpen) {
-    LibraryLogf("Ato COTEPE file not written: the writer was not opened (%s)", m_sOutputPath.c_str());
+    LibraryLogf("Arquivo Ato COTEPE n\xE3o gravado: o gerador n\xE3o foi aberto (%s)", m_sOutputPath.c_str());
     return;
   }
   LogIgnored();
   m_files.RewindAll();
   if (m_status.bFailed()) {
-    LibraryLogf("Ato COTEPE file not written after a failure: %s", m_sOutputPath.c_str());
+    LibraryLogf("Arquivo Ato COTEPE n\xE3o gravado ap\xF3s uma falha: %s", m_sOutputPath.c_str());
   } else {
     CWriterOutput out(m_status);
     bool bOk = out.Open(m_sOutputPath);
@@ -224,7 +224,7 @@ void CCotepeWriter::Close() {
 
 void CCotepeWriter::LogIgnored() {
   if (m_iIgnoredReductions > 0 || m_iIgnoredTotalisers > 0) {
-    LibraryLogf("Ato COTEPE: %d reductions outside 0 to %d and %d totalisers beyond %d slots ignored",
+    LibraryLogf("Ato COTEPE: %d redu\xE7\xF5" "es fora de 0 a %d e %d totalizadores al\xE9m de %d posi\xE7\xF5" "es ignorados",
                 m_iIgnoredReductions, m_iCapacity, m_iIgnoredTotalisers, iTotaliserSlots());
   }
 }

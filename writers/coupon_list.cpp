@@ -197,13 +197,13 @@ void CCouponList::Spill() {
   while (m_resident.size() > m_nResident) {
     if (!m_spill.IsOpen() && !m_spill.bOpen(m_sSpillBase)) {
       m_bSpillBroken = true;
-      LibraryLogf("XML coupon list: no working file beside %s; the coupons stay in memory", m_sSpillBase.c_str());
+      LibraryLogf("Lista de cupons XML: sem arquivo de trabalho junto a %s; os cupons ficam na mem\xF3ria", m_sSpillBase.c_str());
       return;
     }
     if (!m_spill.bWrite(m_iFirstResident, Pack(*m_resident.front()))) {
       // What was written stays readable; the rest stays in memory.
       m_bSpillBroken = true;
-      LibraryLogf("XML coupon list: the working file beside %s could not be written; the coupons stay in memory",
+      LibraryLogf("Lista de cupons XML: o arquivo de trabalho junto a %s n\xE3o p\xF4" "de ser gravado; os cupons ficam na mem\xF3ria",
                   m_sSpillBase.c_str());
       return;
     }

@@ -19,7 +19,8 @@ char CFiscalFileGenerator::cLayout() const {
 
 bool CFiscalFileGenerator::bRecordSuits(char cRecord, const char* szOperation) const {
   if (cRecord == cLayout()) return true;
-  LibraryLogf("File generator: %s was given a layout %c record in a layout %c run (generation %d); not written",
+  LibraryLogf("Gerador de arquivos: %s recebeu um registro do leiaute %c numa execu\xE7\xE3o do leiaute %c (gera\xE7\xE3o %d); "
+              "n\xE3o gravado",
               szOperation, cRecord, cLayout(), static_cast<int>(m_iGenerationCode));
   return false;
 }

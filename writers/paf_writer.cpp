@@ -98,7 +98,7 @@ std::string VersionText(std::string_view sVersion) {
 char CPafWriter::cLetterOf(uint8_t bCode) {
   if (bCode == 0) return 0;
   if (bCode > 26) {
-    LibraryLogf("PAF-ECF: additional-MF letter code %u is no letter, printed blank", bCode);
+    LibraryLogf("PAF-ECF: c\xF3" "digo de letra da MF adicional %u n\xE3o \xE9 letra, impresso em branco", bCode);
     return 0;
   }
   return static_cast<char>(64 + bCode);
@@ -114,7 +114,7 @@ CPafWriter::CPafWriter(int32_t iCapacity)
 }
 
 CPafWriter::~CPafWriter() {
-  if (m_bOpen) LibraryLogf("PAF-ECF file abandoned before it was complete: %s", m_sOutputPath.c_str());
+  if (m_bOpen) LibraryLogf("Arquivo PAF-ECF abandonado antes de completo: %s", m_sOutputPath.c_str());
 }
 
 void CPafWriter::Reset(int32_t, int32_t, int32_t) {
@@ -136,7 +136,7 @@ void CPafWriter::Open(const char* szOutputPath, const char* szTempFolder) {
   std::string_view sOutput = Text(szOutputPath);
   std::string_view sFolder = Text(szTempFolder);
   if (sOutput.size() > kPathLimit || sFolder.size() > kPathLimit) {
-    m_status.Fail("Path over 1023 characters refused:", sOutput.size() > kPathLimit ? sOutput : sFolder);
+    m_status.Fail("Caminho com mais de 1023 caracteres recusado:", sOutput.size() > kPathLimit ? sOutput : sFolder);
     return;
   }
   m_sOutputPath = std::string(sOutput);
@@ -359,21 +359,21 @@ void CPafWriter::OtherDocument(const char* szSerial, uint8_t bLetter, const char
 
 void CPafWriter::LogIgnored() {
   if (m_iIgnoredReductions > 0 || m_iIgnoredTotalisers > 0) {
-    LibraryLogf("PAF-ECF: %d reductions outside 0 to %d and %d totalisers beyond %d slots ignored",
+    LibraryLogf("PAF-ECF: %d redu\xE7\xF5" "es fora de 0 a %d e %d totalizadores al\xE9m de %d posi\xE7\xF5" "es ignorados",
                 m_iIgnoredReductions, m_iCapacity, m_iIgnoredTotalisers, kTotaliserSlots);
   }
 }
 
 void CPafWriter::Close() {
   if (!m_bOpen) {
-    LibraryLogf("PAF-ECF file not written: the writer was not opened (%s)", m_sOutputPath.c_str());
+    LibraryLogf("Arquivo PAF-ECF n\xE3o gravado: o gerador n\xE3o foi aberto (%s)", m_sOutputPath.c_str());
     return;
   }
   LogIgnored();
   m_files.RewindAll();
   m_held.Abandon();
   if (m_status.bFailed()) {
-    LibraryLogf("PAF-ECF file not written after a failure: %s", m_sOutputPath.c_str());
+    LibraryLogf("Arquivo PAF-ECF n\xE3o gravado ap\xF3s uma falha: %s", m_sOutputPath.c_str());
   } else {
     bool bOk = m_held.Open(m_sOutputPath);
     for (int i = 0; bOk && i < kRegisters; ++i) bOk = m_held.CopyFrom(m_files.File(i));
@@ -394,7 +394,7 @@ void CPafWriter::WriteNoDataNotice() {
   if (!bOk) {
     // The failure is kept; an earlier file under the name stays as it was.
     out.Abandon();
-    LibraryLogf("PAF-ECF no-data notice not written: %s", m_sOutputPath.c_str());
+    LibraryLogf("Aviso de aus\xEAncia de dados do PAF-ECF n\xE3o gravado: %s", m_sOutputPath.c_str());
   }
 }
 

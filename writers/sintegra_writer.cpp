@@ -293,7 +293,7 @@ void CSintegraWriter::AddDocument(const stSinItemRecord& item) {
                                  {"60I", sDate, sSerial, "2D", item.iCoo, item.iSequence, sCode, item.llQuantity,
                                   llUnit, llBase, sTax, llIcms, ""},
                                  false);
-    if (m_work.IsOpen() && !m_work.Puts(sLine + "\n")) m_status.Fail("Write failed:", WorkFileName(m_sOutputPath));
+    if (m_work.IsOpen() && !m_work.Puts(sLine + "\n")) m_status.Fail("Falha de grava\xE7\xE3o:", WorkFileName(m_sOutputPath));
   };
   if (item.llQuantity > 0 && item.llValue > 0) {
     Line60I(llUnitValue(item.llValue, item.llQuantity), bDigitTax ? item.llValue : 0, sTaxCode, item.llIcms);
@@ -416,11 +416,11 @@ void CSintegraWriter::Write60D() {
 void CSintegraWriter::Write60I() {
   if (!m_work.IsOpen()) return;
   if (!m_work.Flush()) {
-    m_status.Fail("Write failed:", WorkFileName(m_sOutputPath));
+    m_status.Fail("Falha de grava\xE7\xE3o:", WorkFileName(m_sOutputPath));
     return;
   }
   if (!m_work.Seek(0, SEEK_SET)) {
-    m_status.Fail("Read failed:", WorkFileName(m_sOutputPath));
+    m_status.Fail("Falha de leitura:", WorkFileName(m_sOutputPath));
     return;
   }
   std::string sLine;
@@ -448,7 +448,7 @@ void CSintegraWriter::Reset60I() {
   CloseWorkFile(true);
   std::string sWork = WorkFileName(m_sOutputPath);
   if (!bOpenUniqueSibling(m_work, HostPath(m_sOutputPath), "60I_temp.txt", "w+t", kWorkingFilePerms, m_sHostWork)) {
-    m_status.Fail("Work file not created:", sWork);
+    m_status.Fail("Arquivo de trabalho n\xE3o criado:", sWork);
   }
 }
 
@@ -524,15 +524,15 @@ void CSintegraWriter::ResetItems() {
 
 void CSintegraWriter::LogLeftOut() {
   if (m_llItemsLeftOut > 0) {
-    LibraryLogf("Sintegra: %" PRId64 " items left out of the totals: product table full (%d slots)",
+    LibraryLogf("Sintegra: %" PRId64 " itens fora dos totais: tabela de produtos cheia (%d posi\xE7\xF5" "es)",
                 m_llItemsLeftOut, m_iProductSize - 1);
   }
   if (m_llDayLeftOut > 0) {
-    LibraryLogf("Sintegra: %" PRId64 " items left out of 60D: day table full (%d entries)", m_llDayLeftOut,
+    LibraryLogf("Sintegra: %" PRId64 " itens fora do 60D: tabela do dia cheia (%d entradas)", m_llDayLeftOut,
                 m_iDaySize - 1);
   }
   if (m_llMonthLeftOut > 0) {
-    LibraryLogf("Sintegra: %" PRId64 " items left out of 60R: month table full (%d entries)", m_llMonthLeftOut,
+    LibraryLogf("Sintegra: %" PRId64 " itens fora do 60R: tabela do m\xEAs cheia (%d entradas)", m_llMonthLeftOut,
                 m_iMonthSize - 1);
   }
 }

@@ -124,7 +124,7 @@ void CSpedWriter::OpenPending() {
   m_iPendingLines = 0;
   std::string sName = PendingName(m_sOutputPath);
   if (!bOpenUniqueSibling(m_pending, HostPath(m_sOutputPath), ".tmp", "w+t", kWorkingFilePerms, m_sHostPending)) {
-    m_status.Fail("Pending file not created:", sName);
+    m_status.Fail("Arquivo pendente n\xE3o criado:", sName);
   }
 }
 
@@ -168,11 +168,11 @@ void CSpedWriter::HoldLine(const std::string& sLine) {
   const std::string sName = m_sOutputPath + " (lines before C400)";
   if (!m_held.IsOpen() && m_sHostHeld.empty() &&
       !bOpenUniqueSibling(m_held, HostPath(m_sOutputPath), ".tmp", "w+t", kWorkingFilePerms, m_sHostHeld)) {
-    m_status.Fail("Held file not created:", sName);
+    m_status.Fail("Arquivo retido n\xE3o criado:", sName);
     return;
   }
   if (m_held.IsOpen() && !m_held.Puts(sLine)) {
-    m_status.Fail("Write failed:", sName);
+    m_status.Fail("Falha de grava\xE7\xE3o:", sName);
     RemoveHeld();
   }
 }
@@ -183,13 +183,13 @@ void CSpedWriter::ReleaseHeld() {
   const std::string sName = m_sOutputPath + " (lines before C400)";
   const int64_t llEnd = m_held.Tell();
   if (!m_held.Flush() || !m_held.Seek(0, SEEK_SET)) {
-    m_status.Fail("Held file not read:", sName);
+    m_status.Fail("Arquivo retido n\xE3o lido:", sName);
     RemoveHeld();
     return;
   }
   std::string sLine;
   while (m_held.Tell() < llEnd && m_held.GetLine(sLine)) WriteOutput(sLine + "\n");
-  if (m_held.ReadFailed()) m_status.Fail("Held file not read:", sName);
+  if (m_held.ReadFailed()) m_status.Fail("Arquivo retido n\xE3o lido:", sName);
   RemoveHeld();
 }
 
@@ -203,7 +203,7 @@ void CSpedWriter::WritePending(const std::string& sLine) {
   if (!m_pending.IsOpen()) return;
   ++m_iPendingLines;
   if (!m_pending.Puts(sLine)) {
-    m_status.Fail("Write failed:", PendingName(m_sOutputPath));
+    m_status.Fail("Falha de grava\xE7\xE3o:", PendingName(m_sOutputPath));
     RemovePending();
   }
 }
@@ -453,12 +453,12 @@ void CSpedWriter::FlushPending() {
   std::string sName = PendingName(m_sOutputPath);
   const int64_t llEnd = m_pending.Tell();
   if (!m_pending.Flush()) {
-    m_status.Fail("Write failed:", sName);
+    m_status.Fail("Falha de grava\xE7\xE3o:", sName);
     RemovePending();
     return;
   }
   if (!m_pending.Seek(0, SEEK_SET)) {
-    m_status.Fail("Pending file not read:", sName);
+    m_status.Fail("Arquivo pendente n\xE3o lido:", sName);
     RemovePending();
     return;
   }
@@ -466,14 +466,14 @@ void CSpedWriter::FlushPending() {
   while (m_pending.Tell() < llEnd && m_pending.GetLine(sLine)) WriteOutput(sLine + "\n");
   m_iPendingLines = 0;
   if (!m_pending.Seek(0, SEEK_SET)) {
-    m_status.Fail("Write failed:", sName);
+    m_status.Fail("Falha de grava\xE7\xE3o:", sName);
     RemovePending();
   }
 }
 
 void CSpedWriter::DropPendingCoupons() {
   if (!m_pending.IsOpen() || m_iPendingLines == 0) return;
-  LibraryLogf("SPED: %d coupon lines without a reduction left out (%s)", m_iPendingLines, m_sOutputPath.c_str());
+  LibraryLogf("SPED: %d linhas de cupom sem redu\xE7\xE3o deixadas de fora (%s)", m_iPendingLines, m_sOutputPath.c_str());
   RemovePending();
   OpenPending();
 }
@@ -492,13 +492,13 @@ void CSpedWriter::Close() {
   m_bOpen = false;
   FlushPending();
   if (!m_bC400Written && m_held.IsOpen()) {
-    LibraryLogf("SPED: no configuration record gave the C400; the ECF identification gives it (%s)",
+    LibraryLogf("SPED: nenhum registro de configura\xE7\xE3o deu o C400; ele vem da identifica\xE7\xE3o do ECF (%s)",
                 m_sOutputPath.c_str());
     WriteC400(m_sIdentityModel.c_str(), m_sIdentitySerial.c_str(), m_iIdentityNumber);
   }
   LogDropped();
   if (m_status.bFailed()) {
-    LibraryLogf("SPED file not written after a failure: %s", m_sOutputPath.c_str());
+    LibraryLogf("Arquivo SPED n\xE3o gravado ap\xF3s uma falha: %s", m_sOutputPath.c_str());
     m_output.Abandon();
   } else if (!m_output.Commit()) {
     m_output.Abandon();

@@ -413,7 +413,7 @@ void CWorkingFiles::OpenAll(std::string_view sFolder) {
     // A new file only: one that stood there already is not this run's.
     m_pbCreated[i] = m_pFiles[i].Open(PathOf(i), "w+tx", kWorkingFilePerms);
     m_pbFailed[i] = !m_pbCreated[i];
-    if (m_pbFailed[i]) m_status.Fail("Temporary file not created:", PathOf(i));
+    if (m_pbFailed[i]) m_status.Fail("Arquivo tempor\xE1rio n\xE3o criado:", PathOf(i));
   }
 }
 
@@ -421,7 +421,7 @@ void CWorkingFiles::Write(int iIndex, std::string_view sText, std::string_view s
   if (iIndex < 0 || iIndex >= m_iCount || !m_pFiles[iIndex].IsOpen() || m_pbFailed[iIndex]) return;
   if (!m_pFiles[iIndex].Puts(sText) || (!sMore.empty() && !m_pFiles[iIndex].Puts(sMore))) {
     m_pbFailed[iIndex] = true;
-    m_status.Fail("Write failed:", PathOf(iIndex));
+    m_status.Fail("Falha de grava\xE7\xE3o:", PathOf(iIndex));
   }
 }
 
@@ -429,7 +429,7 @@ void CWorkingFiles::RewindAll() {
   for (int i = 0; i < m_iCount; ++i) {
     if (m_pFiles[i].IsOpen() && !m_pbFailed[i] && !m_pFiles[i].Seek(0, SEEK_SET)) {
       m_pbFailed[i] = true;
-      m_status.Fail("Flush failed:", PathOf(i));
+      m_status.Fail("Falha ao voltar ao in\xED" "cio:", PathOf(i));
     }
   }
 }
@@ -439,7 +439,7 @@ void CWorkingFiles::CloseAll() {
   for (int i = 0; i < m_iCount; ++i) {
     if (m_pFiles[i].IsOpen() && !m_pFiles[i].Close() && !m_pbFailed[i]) {
       m_pbFailed[i] = true;
-      m_status.Fail("Close failed:", PathOf(i));
+      m_status.Fail("Falha ao fechar:", PathOf(i));
     }
     // Only what this run created: a file found at the name is someone else's.
     if (m_pbCreated[i]) Env()->DeleteFile(HostPath(PathOf(i)));

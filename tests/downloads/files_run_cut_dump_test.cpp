@@ -47,7 +47,7 @@ TEST_F(FilesRunCutDumpTest, AZeroedTemplateInTheMiddleStopsTheRunAndZerosAtTheEn
   EXPECT_EQ(RunDay(), 1);
   EXPECT_TRUE(FilesIn("\\out").empty());
   char szStopped[64];
-  std::snprintf(szStopped, sizeof szStopped, "stopped at offset 0x%08X, template 0x0000", static_cast<unsigned>(nCoupon));
+  std::snprintf(szStopped, sizeof szStopped, "parou na posi\xE7\xE3o 0x%08X, modelo 0x0000", static_cast<unsigned>(nCoupon));
   bool bLogged = false;
   for (const std::string& s : NewLogLines()) bLogged |= s.find(szStopped) != std::string::npos;
   EXPECT_TRUE(bLogged) << szStopped;
@@ -78,7 +78,7 @@ TEST_F(FilesRunCutDumpTest, Generation4DetailTapeCutShortKeepsTheEarlierFiles) {
     EXPECT_EQ(run(), 1);
     EXPECT_EQ(App().LastStatus().iParamError, 0x0B09);
     bool bLogged = false;
-    for (const std::string& sLine : NewLogLines()) bLogged |= sLine.find("not read whole") != std::string::npos;
+    for (const std::string& sLine : NewLogLines()) bLogged |= sLine.find("n\xE3o lido por inteiro") != std::string::npos;
     EXPECT_TRUE(bLogged);
     ASSERT_EQ(FilesIn("\\out"), names);
     for (size_t i = 0; i < names.size(); ++i) {

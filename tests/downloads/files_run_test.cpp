@@ -309,7 +309,7 @@ TEST_F(FilesRunTest, ADayFileTakesItsTrailerAndAMismatchLeavesNothing) {
   EXPECT_TRUE(FilesIn("\\out").empty());
   bool bLogged = false;
   for (const std::string& s : NewLogLines()) {
-    bLogged |= s.find("day trailer mismatch at offset") != std::string::npos;
+    bLogged |= s.find("fecho do dia n\xE3o confere na posi\xE7\xE3o") != std::string::npos;
   }
   EXPECT_TRUE(bLogged);
 }

@@ -124,7 +124,7 @@ TEST_F(GenerationRunTest, ADumpNotReadToItsEndLeavesNoOutput) {
   const std::string sCutMemory = memory.Dump().substr(0, memory.Dump().size() - 12);
   const stCase kCases[] = {
       {"detail tape cut inside a coupon", memory.Dump(), tape.Data().substr(0, nInCoupon + 4),
-       "not read whole (unreadable record at offset"},
+       "n\xE3o lido por inteiro (registro ileg\xEDvel na posi\xE7\xE3o"},
       {"fiscal memory cut inside a block", sCutMemory, tape.Data(), "damaged tail at offset 312"},
   };
   for (const stCase& c : kCases) {

@@ -91,7 +91,7 @@ TEST_F(JournalRouteTest, AnOutputTheRouteDoesNotMakeIsRefusedBeforeAnythingIsDon
     EXPECT_EQ(Run(c.iMirror, c.iCotepe, c.iSintegraSped, kRunPrefix), 1);
     EXPECT_EQ(App().LastStatus().iParamError, 0x0903);
     const std::vector<std::string> lines = NewLogLines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "the journal route makes only the Ato COTEPE and PAF-ECF files"),
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "a rota da jornada gera apenas os arquivos Ato COTEPE e PAF-ECF"),
               lines.end());
     EXPECT_EQ(FilesIn("\\out"), std::vector<std::string>{});
     EXPECT_EQ(DataFolderFiles(), std::vector<std::string>{}) << "no Sintegra file, asked or not";

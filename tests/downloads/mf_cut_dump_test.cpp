@@ -99,7 +99,7 @@ TEST_F(MfCutDumpTest, ACutBetweenBlocksFailsWhereTheDumpsFormEndsWithAMarker) {
         EXPECT_EQ(Mirror(), 1);
         const std::vector<std::string> lines = NewLogLines();
         EXPECT_EQ(LoggedWith(lines, "no end marker at offset " + std::to_string(sHeader.size() + nCut)), 2u);
-        EXPECT_EQ(LoggedWith(lines, "not read whole; no files made"), 1u);
+        EXPECT_EQ(LoggedWith(lines, "n\xE3o lido por inteiro; nenhum arquivo gerado"), 1u);
       } else {
         // Its blocks are all the run can see: it cannot be told from a whole dump.
         EXPECT_EQ(FilesRun(), 0);

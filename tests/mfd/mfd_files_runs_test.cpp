@@ -282,7 +282,7 @@ TEST_F(MfdFilesTest, DamagedDumpStopsWithFilesOfWhatCameBefore) {
     EXPECT_EQ(m_status.llOffset, static_cast<int64_t>(llDamage));
     EXPECT_EQ(m_status.wTemplate, 0x63);
     char szLine[96];
-    std::snprintf(szLine, sizeof szLine, "stopped at offset 0x%08llX, template 0x0063",
+    std::snprintf(szLine, sizeof szLine, "parou na posi\xE7\xE3o 0x%08llX, modelo 0x0063",
                   static_cast<unsigned long long>(llDamage));
     EXPECT_NE(LogText().find(szLine), std::string::npos) << LogText();
 
@@ -297,7 +297,7 @@ TEST_F(MfdFilesTest, DamagedDumpStopsWithFilesOfWhatCameBefore) {
     // The second day's coupon has no reduction to go under in the SPED file.
     const stCheckResult sped = Check(Out::kOutSped);
     EXPECT_EQ(Values(sped, "C460", "COO"), LedgerCoos(b, kDocCupom, kFilesDay));
-    EXPECT_NE(LogText().find("SPED: 1 coupon lines without a reduction left out"), std::string::npos);
+    EXPECT_NE(LogText().find("SPED: 1 linhas de cupom sem redu\xE7\xE3o deixadas de fora"), std::string::npos);
     const std::string sMirror = Read(Out::kOutMirror);
     EXPECT_NE(sMirror.find("ANTES DO DANO"), std::string::npos);
     EXPECT_EQ(sMirror.find("DEPOIS DO DANO"), std::string::npos);

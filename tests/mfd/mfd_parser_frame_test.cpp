@@ -249,8 +249,8 @@ TEST_F(MfdParserFrameTest, ARunThatDidNotCompleteLeavesOneLogLine) {
   CMfdReader3::iRun(&m_fanOut, "\\dumps\\missing.bin", 1);
   SetLibraryLog(nullptr, nullptr);
   const std::string sLog = ReadFileBytes(m_env.Host(log.DayFilePath()));
-  EXPECT_NE(sLog.find("\\dumps\\mfd.bin stopped at offset 0x0000001A, template 0x001C"), std::string::npos) << sLog;
-  EXPECT_NE(sLog.find("\\dumps\\missing.bin not opened"), std::string::npos) << sLog;
+  EXPECT_NE(sLog.find("\\dumps\\mfd.bin parou na posi\xE7\xE3o 0x0000001A, modelo 0x001C"), std::string::npos) << sLog;
+  EXPECT_NE(sLog.find("\\dumps\\missing.bin n\xE3o aberto"), std::string::npos) << sLog;
   size_t nLines = 0;
   for (size_t n = sLog.find("MFD: "); n != std::string::npos; n = sLog.find("MFD: ", n + 1)) ++nLines;
   EXPECT_EQ(nLines, 2u) << sLog;

@@ -287,7 +287,7 @@ TEST_F(MfdToolAgreementTest, CutRangeDownloadsStopBothAndKeepTheEarlierFiles) {
       EXPECT_EQ(Export(m_env.Host("\\out\\cut.bin"), "\\out\\" + sPrefix), 1);
       EXPECT_EQ(App().LastStatus().iParamError, 0x0B09);
       bool bLogged = false;
-      for (const std::string& sLine : NewLogLines()) bLogged |= sLine.find("not read whole") != std::string::npos;
+      for (const std::string& sLine : NewLogLines()) bLogged |= sLine.find("n\xE3o lido por inteiro") != std::string::npos;
       EXPECT_TRUE(bLogged);
       for (size_t i = 0; i < std::size(kSuffixes); ++i) {
         EXPECT_EQ(FileBytes("\\out\\" + sPrefix + kSuffixes[i]), before[i]) << kSuffixes[i] << ": the earlier file stays";

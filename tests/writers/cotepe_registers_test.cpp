@@ -359,7 +359,7 @@ TEST_F(CotepeRegistersTest, TotaliserSlotsEndAtTheCapacitysLimitAndRestartForARe
     }
     auto r = FinishRun(w, run);
     EXPECT_EQ(r.Count("E13"), c.nWritten) << c.iCapacity;
-    EXPECT_EQ(run.LogLines("totalisers beyond"), c.iGiven > static_cast<int>(c.nWritten) ? 1 : 0);
+    EXPECT_EQ(run.LogLines("totalizadores al\xE9m de"), c.iGiven > static_cast<int>(c.nWritten) ? 1 : 0);
   }
   CCotepeWriter& w = Writer(3000);
   w.SetEcfIdentification(Ident("SER1", "010203", "MF"));
@@ -387,7 +387,7 @@ TEST_F(CotepeRegistersTest, ReductionNumbersOutsideTheTableStoreNothing) {
   ASSERT_EQ(r.Count("E12"), 1u);
   EXPECT_EQ(r.First("E12").Value("COO"), 104);
   EXPECT_EQ(r.Count("E13"), 0u);
-  EXPECT_EQ(disk.LogLines("4 reductions outside 0 to 3000 and 0 totalisers"), 1) << disk.LogText();
+  EXPECT_EQ(disk.LogLines("4 redu\xE7\xF5" "es fora de 0 a 3000 e 0 totalizadores"), 1) << disk.LogText();
 }
 
 TEST_F(CotepeRegistersTest, TheLaterLayoutWidensTheReductionCoo) {

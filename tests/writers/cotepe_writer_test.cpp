@@ -139,7 +139,7 @@ TEST_F(CotepeWriterTest, AnOverlongTemporaryLineIsCopiedUnchangedAndLogged) {
   std::string sLong = Line(14, 900, 56, "000000101");
   w.WriteLine(sLong + "\n", 14);
   EXPECT_EQ(Finish(w).sFile, sLong + "\r\n");
-  EXPECT_EQ(disk.LogLines("E14 line of 900 characters copied unchanged"), 1);
+  EXPECT_EQ(disk.LogLines("Linha E14 de 900 caracteres copiada sem altera\xE7\xE3o"), 1);
 }
 
 TEST_F(CotepeWriterTest, FailuresAreKeptAndNoPartialFileGetsTheOutputName) {
@@ -149,12 +149,12 @@ TEST_F(CotepeWriterTest, FailuresAreKeptAndNoPartialFileGetsTheOutputName) {
     eFault fault;
     const char* szFailure;
   } cases[] = {
-      {eFault::kNoTempFolder, "Temporary file not created: \\missing\\ctp_tmp_01.tmp"},
+      {eFault::kNoTempFolder, "Arquivo tempor\xE1rio n\xE3o criado: \\missing\\ctp_tmp_01.tmp"},
       {eFault::kNoOutputFolder, "Arquivo de sa\xED" "da n\xE3o criado (pasta inexistente): \\missing\\run_CTP.txt"},
-      {eFault::kTempWriteHalfWay, "Write failed: \\tmp\\ctp_tmp_15.tmp"},
+      {eFault::kTempWriteHalfWay, "Falha de grava\xE7\xE3o: \\tmp\\ctp_tmp_15.tmp"},
       {eFault::kOutputWrite, "Falha de grava\xE7\xE3o (disco cheio): \\out\\run_CTP.txt"},
       {eFault::kRename, "Falha ao renomear: \\out\\run_CTP.txt"},
-      {eFault::kPathTooLong, "Path over 1023 characters refused:"},
+      {eFault::kPathTooLong, "Caminho com mais de 1023 caracteres recusado:"},
   };
   std::string sLine = Line(15, 242, 47, "000000101") + "\n";
   // The number of the rename event of a run without faults: the runs are alike to that point.

@@ -443,7 +443,7 @@ TEST(CouponList, AWorkingFileThatCannotBeCreatedKeepsTheCouponsInMemory) {
   CCouponList memory;
   TurnOverRun(memory);
   EXPECT_EQ(Document(list), Document(memory));
-  EXPECT_EQ(disk.LogLines("XML coupon list: no working file"), 1);
+  EXPECT_EQ(disk.LogLines("Lista de cupons XML: sem arquivo de trabalho"), 1);
 }
 
 }  // namespace

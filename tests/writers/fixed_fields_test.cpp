@@ -47,9 +47,9 @@ TEST(FixedFields, NumbersThatDoNotFitKeepTheColumnsAndAreLogged) {
     const char* szCoo;
     const char* szLog;
   } cases[] = {
-      {1234567, false, "234567", "X01 COO: value 1234567 wider than 6 digits"},
-      {-5, true, "000000000", "X01 COO: negative value -5 written as zeros"},
-      {INT64_MAX, true, "854775807", "X01 COO: value 9223372036854775807 wider than 9 digits"},
+      {1234567, false, "234567", "X01 COO: valor 1234567 com mais de 6 d\xEDgitos"},
+      {-5, true, "000000000", "X01 COO: valor negativo -5 gravado como zeros"},
+      {INT64_MAX, true, "854775807", "X01 COO: valor 9223372036854775807 com mais de 9 d\xEDgitos"},
   };
   for (const auto& c : cases) {
     std::string sLine = FormLine(kSample, {"X01", "", "", "", c.llValue, Chr('N')}, c.bLater);
@@ -69,7 +69,7 @@ TEST(FixedFields, AValueCountThatDiffersFromTheLayoutIsLoggedAndLeavesBlanks) {
   test::CWriterDisk disk;
   std::string sLine = FormLine(kSample, {"X01", "AB"}, false);
   EXPECT_EQ(sLine, "X01AB                ");
-  EXPECT_EQ(disk.LogLines("X01: 2 values for 6 fields"), 1);
+  EXPECT_EQ(disk.LogLines("X01: 2 valores para 6 campos"), 1);
 }
 
 TEST(FixedFields, DigitTextsSaturateAndStopAtTheFirstOtherCharacter) {

@@ -667,18 +667,18 @@ TEST_F(GeneratorMirrorOps, AReportTotalsRecordOfAnotherLayoutIsLoggedAndNotRende
   g->MirrorReading(kDay, 1234, kDocBitXReading, r.totalsB);
   g->MirrorReduction(kDay, 1234, kDocBitReduction, r.totalsC);
   EXPECT_EQ(Text(g->Mirror()), "");
-  EXPECT_EQ(disk.LogLines("MirrorReading was given a layout B record in a layout A run"), 1);
-  EXPECT_EQ(disk.LogLines("MirrorReduction was given a layout C record in a layout A run"), 1);
+  EXPECT_EQ(disk.LogLines("MirrorReading recebeu um registro do leiaute B numa execu\xE7\xE3o do leiaute A"), 1);
+  EXPECT_EQ(disk.LogLines("MirrorReduction recebeu um registro do leiaute C numa execu\xE7\xE3o do leiaute A"), 1);
 
   auto g4 = Generator(4);
   g4->MirrorReduction(kDay, 1234, kDocBitReduction, r.totalsA);
   EXPECT_EQ(Text(g4->Mirror()), "");
-  EXPECT_EQ(disk.LogLines("MirrorReduction was given a layout A record in a layout C run"), 1);
+  EXPECT_EQ(disk.LogLines("MirrorReduction recebeu um registro do leiaute A numa execu\xE7\xE3o do leiaute C"), 1);
 
   // A refused record is not looked at, so nothing is logged.
   auto off = Generator(2, kDocBitVoucher);
   off->MirrorReading(kDay, 1234, kDocBitXReading, r.totalsC);
-  EXPECT_EQ(disk.LogLines("MirrorReading was given a layout C record"), 0);
+  EXPECT_EQ(disk.LogLines("MirrorReading recebeu um registro do leiaute C"), 0);
 }
 
 TEST_F(GeneratorMirrorOps, TheParsersReachTheOperationsThroughTheirSeam) {

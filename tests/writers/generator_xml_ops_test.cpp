@@ -276,9 +276,9 @@ TEST_F(GeneratorXmlOps, AReportTotalsRecordOfAnotherLayoutIsLogged) {
   g.XmlReading(kDay, 1, kDocBitXReading, r.totalsA);
   g.XmlReduction(kDay, 1, kDocBitReduction, r.totalsC);
   g.XmlReading(kDay, 1, kDocBitXReading, r.totalsB);  // the run's own: nothing logged
-  EXPECT_EQ(disk.LogLines("XmlReading was given a layout A record in a layout B run"), 1);
-  EXPECT_EQ(disk.LogLines("XmlReduction was given a layout C record in a layout B run"), 1);
-  EXPECT_EQ(disk.LogLines("XmlReading was given a layout B record"), 0);
+  EXPECT_EQ(disk.LogLines("XmlReading recebeu um registro do leiaute A numa execu\xE7\xE3o do leiaute B"), 1);
+  EXPECT_EQ(disk.LogLines("XmlReduction recebeu um registro do leiaute C numa execu\xE7\xE3o do leiaute B"), 1);
+  EXPECT_EQ(disk.LogLines("XmlReading recebeu um registro do leiaute B"), 0);
 }
 
 }  // namespace

@@ -211,7 +211,7 @@ TEST(PafRun, FilesFailingHalfWayOrAtTheRenameLeaveNoPartialOutput) {
     const char* szFailure;
     const char* szOutputAfter;  // nullptr: nothing under the output name
   } cases[] = {
-      {eFault::kTempHalfWay, "Write failed: \\tmp\\paf_tmp_0", "previous\r\n"},
+      {eFault::kTempHalfWay, "Falha de grava\xE7\xE3o: \\tmp\\paf_tmp_0", "previous\r\n"},
       {eFault::kOutputRename, kRefused, nullptr},
       {eFault::kNoticeRename, kRefused, nullptr},
   };

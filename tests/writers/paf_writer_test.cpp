@@ -275,7 +275,7 @@ TEST_F(PafWriterTest, TotalisersOfAReductionGivenAgainReplaceTheFirstOnesAndStop
     EXPECT_EQ(r03[i]->Value("CRZ"), 6);
     EXPECT_EQ(r03[i]->Trimmed("totaliser"), "OPNF");
   }
-  EXPECT_EQ(disk.LogLines("1 reductions outside 0 to 20 and 1 totalisers beyond 40 slots ignored"), 1)
+  EXPECT_EQ(disk.LogLines("1 redu\xE7\xF5" "es fora de 0 a 20 e 1 totalizadores al\xE9m de 40 posi\xE7\xF5" "es ignorados"), 1)
       << disk.LogText();
 }
 
@@ -335,10 +335,10 @@ TEST_F(PafWriterTest, FailuresAreKeptAndNoPartialFileGetsTheOutputName) {
     const char* szFailure;
     const char* szOutputAfter;  // nullptr: no output file at all
   } cases[] = {
-      {eFault::kNoTempFolder, "Temporary file not created: \\missing\\paf_tmp_01.tmp", "previous\r\n"},
+      {eFault::kNoTempFolder, "Arquivo tempor\xE1rio n\xE3o criado: \\missing\\paf_tmp_01.tmp", "previous\r\n"},
       {eFault::kNoOutputFolder, "Arquivo de sa\xED" "da n\xE3o criado (pasta inexistente): \\missing\\run_PAF.txt", "previous\r\n"},
       {eFault::kOutputWrite, "Falha ao concluir a grava\xE7\xE3o (disco cheio): \\out\\run_PAF.txt", "previous\r\n"},
-      {eFault::kPathTooLong, "Path over 1023 characters refused:", "previous\r\n"},
+      {eFault::kPathTooLong, "Caminho com mais de 1023 caracteres recusado:", "previous\r\n"},
       // The registers of a run without a reduction never take the name: the earlier file stays.
       {eFault::kNoticeWrite, "Falha ao concluir a grava\xE7\xE3o (disco cheio): \\out\\run_PAF.txt", "previous\r\n"},
   };
@@ -387,7 +387,7 @@ TEST_F(PafWriterTest, AWriterDestroyedBeforeCloseLeavesNoFile) {
   }
   EXPECT_TRUE(disk.fs.Files(disk.fs.Host("\\tmp")).empty());
   EXPECT_FALSE(disk.fs.Exists(disk.fs.Host(kOut)));
-  EXPECT_EQ(disk.LogLines("PAF-ECF file abandoned"), 1);
+  EXPECT_EQ(disk.LogLines("Arquivo PAF-ECF abandonado"), 1);
 }
 
 }  // namespace

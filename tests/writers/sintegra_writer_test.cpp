@@ -284,9 +284,9 @@ TEST_F(SintegraWriterTest, FullTablesDropNewKeysAndLogTheCounts) {
     int32_t iProducts, iDay, iMonth;
     size_t n60D, n60R, n75;
     const char* szLog;
-  } cases[] = {{3, 10, 10, 2, 2, 2, "2 items left out of the totals: product table full (2 slots)"},
-               {10, 3, 10, 2, 4, 4, "2 items left out of 60D: day table full (2 entries)"},
-               {10, 10, 3, 4, 2, 2, "2 items left out of 60R: month table full (2 entries)"}};
+  } cases[] = {{3, 10, 10, 2, 2, 2, "2 itens fora dos totais: tabela de produtos cheia (2 posi\xE7\xF5" "es)"},
+               {10, 3, 10, 2, 4, 4, "2 itens fora do 60D: tabela do dia cheia (2 entradas)"},
+               {10, 10, 3, 4, 2, 2, "2 itens fora do 60R: tabela do m\xEAs cheia (2 entradas)"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.szLog);
     std::string sOut = "\\out\\" + std::to_string(c.iProducts * 100 + c.iDay * 10 + c.iMonth) + "_SIN.txt";
@@ -328,8 +328,8 @@ TEST_F(SintegraWriterTest, OverwideCountersKeepTheColumns) {
   EXPECT_EQ(m.Value("CRO"), 234);
   EXPECT_EQ(m.Value("grand total"), 0);
   EXPECT_EQ(r.First("60I").Value("COO"), 234567);
-  EXPECT_EQ(disk.LogLines("wider than"), 4);
-  EXPECT_EQ(disk.LogLines("negative value -5"), 1);
+  EXPECT_EQ(disk.LogLines("d\xEDgitos, mantidos os"), 4);
+  EXPECT_EQ(disk.LogLines("valor negativo -5"), 1);
 }
 
 // A failing file: error state, a log line, nothing under the final name, the 60I file gone.
@@ -357,7 +357,7 @@ TEST_F(SintegraWriterTest, FailingFilesLeaveNoPartialOutput) {
     EXPECT_TRUE(w.Status().bFailed());
     EXPECT_TRUE(Leftovers().empty());
   }
-  EXPECT_GE(disk.LogLines("Write failed:"), 1);
+  EXPECT_GE(disk.LogLines("Falha de grava\xE7\xE3o:"), 1);
 }
 
 // An abandoned run removes its 60I file and its partial output.

@@ -419,8 +419,8 @@ TEST(SpedWriter, FileFailuresLeaveNoOutputAndNoPendingFile) {
     const char* szFailure;
   } cases[] = {
       {eFault::kNoFolder, "Arquivo de sa\xED" "da n\xE3o criado (pasta inexistente): \\missing\\run_SPED.txt"},
-      {eFault::kPendingNotCreated, "Pending file not created: \\out\\run_SPED.txt.tmp"},
-      {eFault::kPendingWrite, "Write failed: \\out\\run_SPED.txt.tmp"},
+      {eFault::kPendingNotCreated, "Arquivo pendente n\xE3o criado: \\out\\run_SPED.txt.tmp"},
+      {eFault::kPendingWrite, "Falha de grava\xE7\xE3o: \\out\\run_SPED.txt.tmp"},
       {eFault::kOutputWrite, "Falha ao concluir a grava\xE7\xE3o (disco cheio): \\out\\run_SPED.txt"},
   };
   for (const auto& c : cases) {
