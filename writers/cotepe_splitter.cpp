@@ -163,7 +163,7 @@ int CCotepeSplitter::iSplitWithMode(int iMode, const char* szPath) {
 
 int CCotepeSplitter::iSplitLocked(const char* szPath) {
   bool bOk = szPath != nullptr && bRun(szPath);
-  if (szPath == nullptr) LibraryLogf("Ato COTEPE split: no input path");
+  if (szPath == nullptr) LibraryLogf("Divis\xE3o do Ato COTEPE: sem caminho de entrada");
   Cleanup();
   return bOk ? 0 : 1;
 }
@@ -193,8 +193,8 @@ bool CCotepeSplitter::bNewWorkFile(stWorkFile& work, const char* szWhat) {
       return true;
     }
   }
-  LibraryLogf("Ato COTEPE split: %s not created in %s", szWhat,
-              m_sDirectory.empty() ? "the root folder" : m_sDirectory.c_str());
+  LibraryLogf("Divis\xE3o do Ato COTEPE: %s n\xE3o criado em %s", szWhat,
+              m_sDirectory.empty() ? "pasta raiz" : m_sDirectory.c_str());
   return false;
 }
 
@@ -209,7 +209,7 @@ bool CCotepeSplitter::bRun(const std::string& sPath) {
   m_sE01Tail.clear();
   m_iLowestCrz = m_iHighestCrz = 0;
   if (sPath.size() > kMaxPath) {
-    LibraryLogf("Ato COTEPE split: input path of %zu characters is too long", sPath.size());
+    LibraryLogf("Divis\xE3o do Ato COTEPE: caminho de entrada de %zu caracteres longo demais", sPath.size());
     return false;
   }
   size_t nSep = sPath.find_last_of("\\/");
@@ -221,21 +221,21 @@ bool CCotepeSplitter::bRun(const std::string& sPath) {
   m_sInputPath = sPath;
   m_pInput = std::make_unique<CFileStream>();
   if (sName.empty() || !m_pInput->Open(sPath, "rt")) {
-    LibraryLogf("Ato COTEPE split: input not opened %s", sPath.c_str());
+    LibraryLogf("Divis\xE3o do Ato COTEPE: entrada n\xE3o aberta %s", sPath.c_str());
     return false;
   }
   // The working files live in a folder of this split alone, beside the outputs so that a
   // finished file is renamed into place on the same file system.
   m_pWork = std::make_unique<CRunFolder>();
   if (!m_pWork->bCreate(m_sDirectory, kWorkPrefix, &bIsWorkFileName)) {
-    LibraryLogf("Ato COTEPE split: working folder not created in %s",
-                m_sDirectory.empty() ? "the root folder" : m_sDirectory.c_str());
+    LibraryLogf("Divis\xE3o do Ato COTEPE: diret\xF3rio de trabalho n\xE3o criado em %s",
+                m_sDirectory.empty() ? "pasta raiz" : m_sDirectory.c_str());
     return false;
   }
   m_pHeader = std::make_unique<stWorkFile>();
   m_pE22 = std::make_unique<stWorkFile>();
-  if (!bNewWorkFile(*m_pHeader, "header working file") ||
-      !bNewWorkFile(*m_pE22, "E22 working file")) {
+  if (!bNewWorkFile(*m_pHeader, "arquivo de trabalho do cabe\xE7" "alho") ||
+      !bNewWorkFile(*m_pE22, "arquivo de trabalho do E22")) {
     return false;
   }
 
@@ -246,20 +246,20 @@ bool CCotepeSplitter::bRun(const std::string& sPath) {
     if (iRead == 0) break;
     ++iLineNo;
     if (iRead == 2) {
-      LibraryLogf("Ato COTEPE split: line %d longer than %zu characters", iLineNo, kMaxLine);
+      LibraryLogf("Divis\xE3o do Ato COTEPE: linha %d com mais de %zu caracteres", iLineNo, kMaxLine);
       return false;
     }
     if (sLine.empty()) continue;
     int iType = iTypeOf(sLine);
     if (iType == -1) continue;  // the signature line
     if (iType <= 0 || iType > 22) {
-      LibraryLogf("Ato COTEPE split: line %d has no register type from 1 to 22", iLineNo);
+      LibraryLogf("Divis\xE3o do Ato COTEPE: linha %d sem tipo de registro de 1 a 22", iLineNo);
       return false;
     }
     if (!bDispatch(sLine, iType, iLineNo)) return false;
   }
   if (m_pInput->ReadFailed()) {
-    LibraryLogf("Ato COTEPE split: input not read past line %d %s", iLineNo, sPath.c_str());
+    LibraryLogf("Divis\xE3o do Ato COTEPE: entrada n\xE3o lida al\xE9m da linha %d %s", iLineNo, sPath.c_str());
     return false;
   }
   m_pInput->Close();
@@ -269,7 +269,7 @@ bool CCotepeSplitter::bRun(const std::string& sPath) {
 bool CCotepeSplitter::bDispatch(const std::string& sLine, int iType, int iLineNo) {
   if (iType == 1) return bOnE01(sLine, iLineNo);
   if (!m_bSeenE01) {
-    LibraryLogf("Ato COTEPE split: line %d comes before the E01", iLineNo);
+    LibraryLogf("Divis\xE3o do Ato COTEPE: linha %d vem antes do E01", iLineNo);
     return false;
   }
   int iCrz = 0;
@@ -287,12 +287,12 @@ bool CCotepeSplitter::bDispatch(const std::string& sLine, int iType, int iLineNo
     case 10:
     case 11:
       if (m_bHeaderClosed) {
-        LibraryLogf("Ato COTEPE split: header register E%02d at line %d comes after the header",
-                    iType, iLineNo);
+        LibraryLogf("Divis\xE3o do Ato COTEPE: registro de cabe\xE7" "alho E%02d na linha %d vem depois do "
+                    "cabe\xE7" "alho", iType, iLineNo);
         return false;
       }
       if (!m_pHeader->stream.Puts(sLine + "\n")) {
-        LibraryLogf("Ato COTEPE split: write failed %s", m_pHeader->sHost.c_str());
+        LibraryLogf("Divis\xE3o do Ato COTEPE: falha de grava\xE7\xE3o %s", m_pHeader->sHost.c_str());
         return false;
       }
       if (iType == 2) return bOnE02(sLine);
@@ -305,14 +305,14 @@ bool CCotepeSplitter::bDispatch(const std::string& sLine, int iType, int iLineNo
     case 18:
       if (!bNumber(sLine, 47, 52, iCrz)) break;
       if (iCrz > kMaxCrz) {
-        LibraryLogf("Ato COTEPE split: line %d names CRZ %d, above %d", iLineNo, iCrz, kMaxCrz);
+        LibraryLogf("Divis\xE3o do Ato COTEPE: linha %d indica o CRZ %d, acima de %d", iLineNo, iCrz, kMaxCrz);
         return false;
       }
       if (iCrz == 0 || !m_astCrz[iCrz].pWork) return true;
       return bWriteToCrz(iCrz, sLine);
     case 22:
       if (!m_pE22->stream.Puts(sLine + "\n")) {
-        LibraryLogf("Ato COTEPE split: write failed %s", m_pE22->sHost.c_str());
+        LibraryLogf("Divis\xE3o do Ato COTEPE: falha de grava\xE7\xE3o %s", m_pE22->sHost.c_str());
         return false;
       }
       return true;
@@ -329,14 +329,14 @@ bool CCotepeSplitter::bDispatch(const std::string& sLine, int iType, int iLineNo
       return bWriteToCrz(iCrz, sLine);
     }
   }
-  LibraryLogf("Ato COTEPE split: line %d (E%02d) has no number where its CRZ or COO lies", iLineNo,
+  LibraryLogf("Divis\xE3o do Ato COTEPE: linha %d (E%02d) sem n\xFAmero onde fica o seu CRZ ou COO", iLineNo,
               iType);
   return false;
 }
 
 bool CCotepeSplitter::bOnE01(const std::string& sLine, int iLineNo) {
   if (m_bSeenE01 || sLine.size() < 143) {
-    LibraryLogf("Ato COTEPE split: E01 at line %d is repeated or too short", iLineNo);
+    LibraryLogf("Divis\xE3o do Ato COTEPE: E01 na linha %d repetido ou curto demais", iLineNo);
     return false;
   }
   m_bSeenE01 = true;
@@ -349,12 +349,12 @@ bool CCotepeSplitter::bOnE01(const std::string& sLine, int iLineNo) {
   }
   std::string sType = sLine.substr(112, 3);
   if (sType == "MF ") {
-    LibraryLogf("Ato COTEPE split: a fiscal-memory file cannot be split");
+    LibraryLogf("Divis\xE3o do Ato COTEPE: um arquivo da mem\xF3ria fiscal n\xE3o pode ser dividido");
     return false;
   }
   if (sType == "MFD") {
     if (m_iNamingMode != 0) {
-      LibraryLogf("Ato COTEPE split: a detail-tape file splits only in naming mode 0");
+      LibraryLogf("Divis\xE3o do Ato COTEPE: um arquivo da MFD s\xF3 se divide no modo de nomea\xE7\xE3o 0");
       return false;
     }
     m_bNotMfd = false;
@@ -366,7 +366,7 @@ bool CCotepeSplitter::bOnE01(const std::string& sLine, int iLineNo) {
 
 bool CCotepeSplitter::bOnE02(const std::string& sLine) {
   if (!bField(sLine, 4, 44, m_sFillerPrefix)) {
-    LibraryLogf("Ato COTEPE split: E02 too short");
+    LibraryLogf("Divis\xE3o do Ato COTEPE: E02 curto demais");
     return false;
   }
   if (m_bNotMfd) return true;
@@ -384,7 +384,7 @@ bool CCotepeSplitter::bPreScanMfd() {
   const bool b2 = m_iLayoutVersion == 2;
   CFileStream in;
   if (!in.Open(m_sInputPath, "rt")) {
-    LibraryLogf("Ato COTEPE split: input not reopened %s", m_sInputPath.c_str());
+    LibraryLogf("Divis\xE3o do Ato COTEPE: entrada n\xE3o reaberta %s", m_sInputPath.c_str());
     return false;
   }
   std::string sLine;
@@ -402,20 +402,20 @@ bool CCotepeSplitter::bPreScanMfd() {
     int iCoo = 0;
     if (!bNumber(sLine, b2 ? 78 : 69, b2 ? 83 : 74, iCrz) ||
         !bNumber(sLine, 47, b2 ? 55 : 52, iCoo)) {
-      LibraryLogf("Ato COTEPE split: line %d (E16) has no number where its CRZ or COO lies",
+      LibraryLogf("Divis\xE3o do Ato COTEPE: linha %d (E16) sem n\xFAmero onde fica o seu CRZ ou COO",
                   iLineNo);
       return false;
     }
     if (iCrz == 0) continue;
     if (iCrz > kMaxCrz) {
-      LibraryLogf("Ato COTEPE split: line %d names CRZ %d, above %d", iLineNo, iCrz, kMaxCrz);
+      LibraryLogf("Divis\xE3o do Ato COTEPE: linha %d indica o CRZ %d, acima de %d", iLineNo, iCrz, kMaxCrz);
       return false;
     }
     m_astCrz[iCrz].iFirstCoo = m_astCrz[iCrz - 1].iLastCoo + 1;
     m_astCrz[iCrz].iLastCoo = iCoo;
   }
   if (in.ReadFailed()) {
-    LibraryLogf("Ato COTEPE split: input not read %s", m_sInputPath.c_str());
+    LibraryLogf("Divis\xE3o do Ato COTEPE: entrada n\xE3o lida %s", m_sInputPath.c_str());
     return false;
   }
   return true;
@@ -427,7 +427,7 @@ bool CCotepeSplitter::bFindMfdDates() {
   const bool b2 = m_iLayoutVersion == 2;
   CFileStream in;
   if (!in.Open(m_sInputPath, "rt")) {
-    LibraryLogf("Ato COTEPE split: input not reopened %s", m_sInputPath.c_str());
+    LibraryLogf("Divis\xE3o do Ato COTEPE: entrada n\xE3o reaberta %s", m_sInputPath.c_str());
     return false;
   }
   std::vector<int> aiCrz;
@@ -462,7 +462,7 @@ bool CCotepeSplitter::bFindMfdDates() {
     }
   }
   if (in.ReadFailed()) {
-    LibraryLogf("Ato COTEPE split: input not read %s", m_sInputPath.c_str());
+    LibraryLogf("Divis\xE3o do Ato COTEPE: entrada n\xE3o lida %s", m_sInputPath.c_str());
     return false;
   }
   for (int iCrz : aiCrz) {
@@ -479,17 +479,17 @@ bool CCotepeSplitter::bOnE12(const std::string& sLine, int iLineNo) {
   int iCoo = 0;
   if (!bField(sLine, 4, 23, sSerial) || !bNumber(sLine, 47, 52, iCrz) ||
       !bNumber(sLine, 53, b2 ? 61 : 58, iCoo) || !bField(sLine, b2 ? 68 : 65, b2 ? 75 : 72, sDate)) {
-    LibraryLogf("Ato COTEPE split: line %d (E12) is too short or has no CRZ or COO", iLineNo);
+    LibraryLogf("Divis\xE3o do Ato COTEPE: linha %d (E12) curta demais ou sem CRZ ou COO", iLineNo);
     return false;
   }
   if (iCrz == 0) return true;
   if (iCrz > kMaxCrz) {
-    LibraryLogf("Ato COTEPE split: line %d names CRZ %d, above %d", iLineNo, iCrz, kMaxCrz);
+    LibraryLogf("Divis\xE3o do Ato COTEPE: linha %d indica o CRZ %d, acima de %d", iLineNo, iCrz, kMaxCrz);
     return false;
   }
   stCrzEntry& entry = m_astCrz[iCrz];
   if (entry.pWork) {
-    LibraryLogf("Ato COTEPE split: line %d repeats the E12 of CRZ %d", iLineNo, iCrz);
+    LibraryLogf("Divis\xE3o do Ato COTEPE: linha %d repete o E12 do CRZ %d", iLineNo, iCrz);
     return false;
   }
   entry.iFirstCoo = m_astCrz[iCrz - 1].iLastCoo + 1;
@@ -508,14 +508,15 @@ bool CCotepeSplitter::bBuildName(int iCrz, const std::string& sSerial, std::stri
   }
   const std::string& sDate = m_astCrz[iCrz].sDate;
   if (sSerial.size() < 20 || sDate.size() != 8) {
-    LibraryLogf("Ato COTEPE split: CRZ %d has no serial number or no date to name its file", iCrz);
+    LibraryLogf("Divis\xE3o do Ato COTEPE: CRZ %d sem n\xFAmero de s\xE9rie ou sem data para nomear o seu arquivo",
+                iCrz);
     return false;
   }
   std::string sPart = sSerial.substr(15, 5);
   for (char c : sPart) {
     if (!bIsAlnum(c)) {
-      LibraryLogf("Ato COTEPE split: the serial number of CRZ %d holds a character a file name "
-                  "cannot take", iCrz);
+      LibraryLogf("Divis\xE3o do Ato COTEPE: o n\xFAmero de s\xE9rie do CRZ %d tem um caractere que um nome de arquivo "
+                  "n\xE3o aceita", iCrz);
       return false;
     }
   }
@@ -524,7 +525,7 @@ bool CCotepeSplitter::bBuildName(int iCrz, const std::string& sSerial, std::stri
   int iDay = 0;
   if (!bNumber(sDate, 1, 4, iYear) || !bNumber(sDate, 5, 6, iMonth) || !bNumber(sDate, 7, 8, iDay) ||
       iMonth > 35 || iDay > 35 || iYear % 100 > 35) {
-    LibraryLogf("Ato COTEPE split: the date %s of CRZ %d cannot be written in a file name",
+    LibraryLogf("Divis\xE3o do Ato COTEPE: a data %s do CRZ %d n\xE3o pode ser escrita num nome de arquivo",
                 sDate.c_str(), iCrz);
     return false;
   }
@@ -544,7 +545,7 @@ bool CCotepeSplitter::bCreateCrzFile(int iCrz, const std::string& sSerial) {
   if (!bBuildName(iCrz, sSerial, entry.sFileName)) return false;
   entry.pWork = std::make_unique<stWorkFile>();
   m_aiCreated.push_back(iCrz);
-  if (!bNewWorkFile(*entry.pWork, "split working file")) return false;
+  if (!bNewWorkFile(*entry.pWork, "arquivo de trabalho da divis\xE3o")) return false;
   ++m_iOpenFiles;
   char szCrz[16];
   std::snprintf(szCrz, sizeof szCrz, "%06d", iCrz);
@@ -555,26 +556,26 @@ bool CCotepeSplitter::bCreateCrzFile(int iCrz, const std::string& sSerial) {
   bool bOk = out.Puts(sE01);
   CFileStream& header = m_pHeader->stream;
   if (!header.Flush() || !header.Seek(0, SEEK_SET)) {
-    LibraryLogf("Ato COTEPE split: write failed %s", m_pHeader->sHost.c_str());
+    LibraryLogf("Divis\xE3o do Ato COTEPE: falha de grava\xE7\xE3o %s", m_pHeader->sHost.c_str());
     return false;
   }
   char ab[kCopyBlock];
   size_t n = 0;
   while (bOk && (n = header.Read(ab, sizeof ab)) > 0) bOk = out.Write(ab, n);
   if (header.ReadFailed() || !header.Seek(0, SEEK_END)) {
-    LibraryLogf("Ato COTEPE split: header working file not read back %s",
+    LibraryLogf("Divis\xE3o do Ato COTEPE: arquivo de trabalho do cabe\xE7" "alho n\xE3o relido %s",
                 m_pHeader->sHost.c_str());
     return false;
   }
   if (!bOk) {
-    LibraryLogf("Ato COTEPE split: write failed %s", entry.pWork->sHost.c_str());
+    LibraryLogf("Divis\xE3o do Ato COTEPE: falha de grava\xE7\xE3o %s", entry.pWork->sHost.c_str());
     return false;
   }
   if (m_iLowestCrz == 0 || iCrz < m_iLowestCrz) m_iLowestCrz = iCrz;
   if (iCrz > m_iHighestCrz) m_iHighestCrz = iCrz;
   if (m_iOpenFiles > kMaxOpenFiles) {
     if (!entry.pWork->stream.Close()) {
-      LibraryLogf("Ato COTEPE split: write failed %s", entry.pWork->sHost.c_str());
+      LibraryLogf("Divis\xE3o do Ato COTEPE: falha de grava\xE7\xE3o %s", entry.pWork->sHost.c_str());
       return false;
     }
     --m_iOpenFiles;
@@ -591,7 +592,7 @@ bool CCotepeSplitter::bEnsureOpen(int iCrz) {
       stWorkFile& other = *m_astCrz[iOther].pWork;
       if (iOther == iCrz || !other.stream.IsOpen()) continue;
       if (!other.stream.Close()) {
-        LibraryLogf("Ato COTEPE split: write failed %s", other.sHost.c_str());
+        LibraryLogf("Divis\xE3o do Ato COTEPE: falha de grava\xE7\xE3o %s", other.sHost.c_str());
         return false;
       }
       --m_iOpenFiles;
@@ -599,7 +600,7 @@ bool CCotepeSplitter::bEnsureOpen(int iCrz) {
     }
   }
   if (!work.stream.OpenHost(work.sHost, "a")) {
-    LibraryLogf("Ato COTEPE split: working file not reopened %s", work.sHost.c_str());
+    LibraryLogf("Divis\xE3o do Ato COTEPE: arquivo de trabalho n\xE3o reaberto %s", work.sHost.c_str());
     return false;
   }
   ++m_iOpenFiles;
@@ -610,7 +611,7 @@ bool CCotepeSplitter::bWriteToCrz(int iCrz, const std::string& sLine) {
   if (!bEnsureOpen(iCrz)) return false;
   stWorkFile& work = *m_astCrz[iCrz].pWork;
   if (!work.stream.Puts(sLine + "\n")) {
-    LibraryLogf("Ato COTEPE split: write failed %s", work.sHost.c_str());
+    LibraryLogf("Divis\xE3o do Ato COTEPE: falha de grava\xE7\xE3o %s", work.sHost.c_str());
     return false;
   }
   return true;
@@ -643,14 +644,14 @@ bool CCotepeSplitter::bFinish() {
   for (int iCrz : m_aiCreated) {
     stWorkFile& work = *m_astCrz[iCrz].pWork;
     if (work.stream.IsOpen() && !work.stream.Close()) {
-      LibraryLogf("Ato COTEPE split: write failed %s", work.sHost.c_str());
+      LibraryLogf("Divis\xE3o do Ato COTEPE: falha de grava\xE7\xE3o %s", work.sHost.c_str());
       return false;
     }
   }
   m_iOpenFiles = 0;
   m_pHeader.reset();
   if (!m_pE22->stream.Close()) {
-    LibraryLogf("Ato COTEPE split: write failed %s", m_pE22->sHost.c_str());
+    LibraryLogf("Divis\xE3o do Ato COTEPE: falha de grava\xE7\xE3o %s", m_pE22->sHost.c_str());
     return false;
   }
   for (int iCrz = m_iLowestCrz; iCrz != 0 && iCrz <= m_iHighestCrz; ++iCrz) {
@@ -665,11 +666,11 @@ bool CCotepeSplitter::bFillAndPublish(int iCrz) {
   std::string sFinal = m_sDirectory + entry.sFileName;
   CFileStream in;
   if (!in.OpenHost(entry.pWork->sHost, "rt")) {
-    LibraryLogf("Ato COTEPE split: working file not reopened %s", entry.pWork->sHost.c_str());
+    LibraryLogf("Divis\xE3o do Ato COTEPE: arquivo de trabalho n\xE3o reaberto %s", entry.pWork->sHost.c_str());
     return false;
   }
   stWorkFile filled;
-  if (!bNewWorkFile(filled, "filler working file")) return false;
+  if (!bNewWorkFile(filled, "arquivo de trabalho do preenchimento")) return false;
   std::string sLine;
   std::string sOut;
   int iLast = m_bNotMfd ? 4 : 14;
@@ -690,14 +691,14 @@ bool CCotepeSplitter::bFillAndPublish(int iCrz) {
     bOk = filled.stream.Puts(sOut);
   }
   if (in.ReadFailed()) {
-    LibraryLogf("Ato COTEPE split: working file not read back %s", entry.pWork->sHost.c_str());
+    LibraryLogf("Divis\xE3o do Ato COTEPE: arquivo de trabalho n\xE3o relido %s", entry.pWork->sHost.c_str());
     return false;
   }
   sOut.clear();
   if (iLast < kLastFillerType) WriteFillers(sOut, iLast + 1, kLastFillerType);
   bOk = bOk && filled.stream.Puts(sOut);
   if (!bOk) {
-    LibraryLogf("Ato COTEPE split: filler pass failed %s", sFinal.c_str());
+    LibraryLogf("Divis\xE3o do Ato COTEPE: falha na passagem de preenchimento %s", sFinal.c_str());
     return false;
   }
   if (m_iLayoutVersion == 2) {
@@ -707,16 +708,16 @@ bool CCotepeSplitter::bFillAndPublish(int iCrz) {
     size_t n = 0;
     while (bOk && (n = e22.Read(ab, sizeof ab)) > 0) bOk = filled.stream.Write(ab, n);
     if (!bOk || e22.ReadFailed()) {
-      LibraryLogf("Ato COTEPE split: E22 lines not appended %s", sFinal.c_str());
+      LibraryLogf("Divis\xE3o do Ato COTEPE: linhas E22 n\xE3o acrescentadas %s", sFinal.c_str());
       return false;
     }
   }
   if (!filled.stream.Sync() || !filled.stream.Close()) {
-    LibraryLogf("Ato COTEPE split: write failed %s", sFinal.c_str());
+    LibraryLogf("Divis\xE3o do Ato COTEPE: falha de grava\xE7\xE3o %s", sFinal.c_str());
     return false;
   }
   if (!Env()->RenameFile(filled.sHost, HostPath(sFinal))) {
-    LibraryLogf("Ato COTEPE split: not renamed into %s", sFinal.c_str());
+    LibraryLogf("Divis\xE3o do Ato COTEPE: n\xE3o renomeado para %s", sFinal.c_str());
     return false;
   }
   filled.sHost.clear();  // published

@@ -140,13 +140,13 @@ void CCotepeWriter::WriteLine(std::string_view sLine, int32_t iRegister) {
 
 void CCotepeWriter::AddRemoteDoc(int32_t iCoo) {
   std::string sLine;
-  AppendNumber(sLine, iCoo, kCooWidth, "Remote document", "COO");
+  AppendNumber(sLine, iCoo, kCooWidth, "Documento remoto", "COO");
   WriteLine(sLine + "\n", kRemoteDocList);
 }
 
 void CCotepeWriter::AddChangePaymentVoid(int32_t iCoo, const char* szMeans) {
   std::string sRecord;
-  AppendNumber(sRecord, iCoo, kCooWidth, "Change of payment", "COO");
+  AppendNumber(sRecord, iCoo, kCooWidth, "Troca de pagamento", "COO");
   AppendText(sRecord, szMeans ? szMeans : "", kMeansWidth, false);
   WriteLine(sRecord, kChangePaymentList);
 }

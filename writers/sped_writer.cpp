@@ -13,8 +13,8 @@
 namespace norvane {
 namespace {
 
-const char* const kTableNames[] = {"partial totalisers", "item rows", "analytic keys", "item summaries",
-                                   "month items"};
+const char* const kTableNames[] = {"totalizadores parciais", "linhas de item", "chaves anal\xEDticas",
+                                   "resumos de item", "itens do m\xEAs"};
 
 std::string Amount(int64_t llCents) { return SpedDecimalText(llCents, 2); }
 std::string Quantity(int64_t llThousandths) { return SpedDecimalText(llThousandths, 3); }
@@ -145,7 +145,7 @@ std::string CSpedWriter::Field(const char* szText, size_t nWidth, const char* sz
       bReplaced = true;
     }
   }
-  if (bReplaced) LibraryLogf("SPED: bar or line break in the %s \"%s\" written as a blank", szWhat, s.c_str());
+  if (bReplaced) LibraryLogf("SPED: barra ou quebra de linha em %s \"%s\" trocada por espa\xE7o", szWhat, s.c_str());
   return s;
 }
 
@@ -211,7 +211,8 @@ void CSpedWriter::WritePending(const std::string& sLine) {
 void CSpedWriter::WriteC400(const char* szModel, const char* szSerial, int32_t iEcfNumber) {
   if (m_bC400Written) return;
   m_bC400Written = true;
-  WriteOutput("|C400|2D|" + Field(szModel, 20, "ECF model") + "|" + Field(szSerial, 20, "ECF serial") +
+  WriteOutput("|C400|2D|" + Field(szModel, 20, "modelo do ECF") + "|" +
+              Field(szSerial, 20, "n\xFAmero de s\xE9rie do ECF") +
               "|" + std::to_string(iEcfNumber % 1000) + "|\n");
   ReleaseHeld();
 }
@@ -226,8 +227,8 @@ void CSpedWriter::StageCoupon(int32_t iCoo, int32_t iDay, int64_t llTotal, const
   m_iCoo = iCoo;
   m_iCouponDay = iDay;
   m_llCouponTotal = llTotal;
-  m_sBuyerDocument = BuyerDocumentDigits(Field(szBuyerDocument, 60, "buyer document"));
-  m_sBuyerName = Field(szBuyerName, 60, "buyer name");
+  m_sBuyerDocument = BuyerDocumentDigits(Field(szBuyerDocument, 60, "documento do comprador"));
+  m_sBuyerName = Field(szBuyerName, 60, "nome do comprador");
 }
 
 int CSpedWriter::StoreDocument(const char* szProduct, int64_t llQuantity, int64_t llCancelledQuantity,
@@ -251,8 +252,8 @@ int CSpedWriter::StoreDocument(const char* szProduct, int64_t llQuantity, int64_
   }
   int64_t llPis = llPerTenThousand(llValue, m_iPisRate);
   int64_t llCofins = llPerTenThousand(llValue, m_iCofinsRate);
-  std::string sProduct = Field(szProduct, 14, "product code");
-  std::string sUnit = Field(szUnit, 3, "unit");
+  std::string sProduct = Field(szProduct, 14, "c\xF3" "digo do produto");
+  std::string sUnit = Field(szUnit, 3, "unidade");
 
   if (bRoom(kItemRows, m_itemRows.size())) {
     m_itemRows.push_back({sProduct, llQuantity, llCancelledQuantity, sUnit, llValue, iCst, iCfop, iRate,
@@ -278,7 +279,7 @@ int CSpedWriter::StoreDocument(const char* szProduct, int64_t llQuantity, int64_
       m_itemSummaryIndex.emplace(sProduct, m_itemSummaries.size());
       pSummary = &m_itemSummaries.emplace_back();
       pSummary->sProduct = sProduct;
-      pSummary->sTaxCode = Field(szTaxCode, 7, "tax code");
+      pSummary->sTaxCode = Field(szTaxCode, 7, "c\xF3" "digo tribut\xE1rio");
       pSummary->sUnit = sUnit;
     }
     if (pSummary) {
@@ -375,7 +376,7 @@ void CSpedWriter::WriteC410() {
 
 void CSpedWriter::AddTotaliser(const char* szCode, int64_t llValue, int32_t iNumber, int32_t /*iUnused*/) {
   if (!bRoom(kTotalisers, m_totalisers.size())) return;
-  m_totalisers.push_back({Field(szCode, 7, "totaliser code"), llValue, iNumber});
+  m_totalisers.push_back({Field(szCode, 7, "c\xF3" "digo do totalizador"), llValue, iNumber});
 }
 
 void CSpedWriter::C420Line(const stSpedTotaliser& totaliser) {
@@ -481,8 +482,8 @@ void CSpedWriter::DropPendingCoupons() {
 void CSpedWriter::LogDropped() {
   for (int i = 0; i < kTables; ++i) {
     if (m_aiDropped[i] > 0) {
-      LibraryLogf("SPED: %d %s beyond the limit of %d dropped (%s)", m_aiDropped[i], kTableNames[i],
-                  m_aiLimit[i], m_sOutputPath.c_str());
+      LibraryLogf("SPED: %s al\xE9m do limite de %d: %d fora do arquivo (%s)", kTableNames[i], m_aiLimit[i],
+                  m_aiDropped[i], m_sOutputPath.c_str());
     }
   }
 }

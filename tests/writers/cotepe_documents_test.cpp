@@ -370,7 +370,7 @@ TEST_F(CotepeDocumentsTest, AFlushWritesExactlyTheItemsStagedSinceThePreviousOne
       "000101 005 00000000000010 N", "000102 001 00000000000020 S", "000102 002 00000000000020 S",
       "000102 004 00000000000020 S"};
   EXPECT_EQ(found, expected);
-  EXPECT_EQ(disk.LogLines("E15: item number"), 3);
+  EXPECT_EQ(disk.LogLines("E15: n\xFAmero de item"), 3);
 }
 
 TEST_F(CotepeDocumentsTest, VouchersTheirItemsAndTheirBounds) {
@@ -407,7 +407,7 @@ TEST_F(CotepeDocumentsTest, VouchersTheirItemsAndTheirBounds) {
   EXPECT_EQ(e19[0]->Value("net total"), 1500);
   EXPECT_EQ(e19[0]->Text("cancel"), "S");
   EXPECT_EQ(e19[0]->Text("discount kind"), "V");
-  EXPECT_EQ(disk.LogLines("E19: voucher COO 105 staged over an unflushed one"), 1);
+  EXPECT_EQ(disk.LogLines("E19: comprovante do COO 105 guardado sobre outro ainda n\xE3o gravado"), 1);
   auto e20 = result.Records("E20");
   ASSERT_EQ(e20.size(), 3u);
   EXPECT_EQ(e20[0]->Text("item number"), "001");
@@ -421,7 +421,7 @@ TEST_F(CotepeDocumentsTest, VouchersTheirItemsAndTheirBounds) {
   EXPECT_EQ(e20[2]->Text("cancel"), "S");
   EXPECT_EQ(e20[2]->Value("COO"), 106);
   EXPECT_EQ(e20[0]->sLine.size(), 148u);
-  EXPECT_EQ(disk.LogLines("E20: voucher item number 201"), 1);
+  EXPECT_EQ(disk.LogLines("E20: n\xFAmero de item de comprovante 201"), 1);
 }
 
 TEST_F(CotepeDocumentsTest, PaymentsReversalsAndTheFiftiethPayment) {
@@ -451,7 +451,7 @@ TEST_F(CotepeDocumentsTest, PaymentsReversalsAndTheFiftiethPayment) {
   EXPECT_EQ(found, expected);
   EXPECT_EQ(e21.back()->Value("value"), 50);
   EXPECT_EQ(e21[0]->sLine.size(), 115u);
-  EXPECT_EQ(disk.LogLines("beyond 50 staged payments ignored"), 1);
+  EXPECT_EQ(disk.LogLines("al\xE9m de 50 pagamentos guardados ignorado"), 1);
 }
 
 TEST_F(CotepeDocumentsTest, OtherDocumentsReductionTotalsAndE22KeepTheirColumns) {

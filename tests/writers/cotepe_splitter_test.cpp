@@ -228,32 +228,33 @@ TEST_F(CotepeSplitterTest, MalformedOrRefusedInputsFailCleanly) {
     std::string sInput;
     const char* szLog;
   } cases[] = {
-      {"fiscal-memory file, mode 0", 0, Join({E01("MF ", 1), E02()}), "fiscal-memory"},
-      {"fiscal-memory file, mode 1", 1, Join({E01("MF ", 1), E02()}), "fiscal-memory"},
-      {"detail-tape file, mode 1", 1, Join({E01("MFD", 1), E02()}), "naming mode 0"},
-      {"type 0", 0, sHead + Join({E12(1, 5, "20240101"), CLine(0, 50).s}), "register type"},
-      {"type 23", 0, sHead + Join({CLine(23, 50).s}), "register type"},
-      {"a slash in the serial, mode 1", 1, sHead + Join({E12(1, 5, "20240101", 1, "KV0102030405123AB/DE")}), "serial number"},
-      {"a 2036 date, mode 1", 1, sHead + Join({E12(1, 5, "20360101")}), "cannot be written"},
-      {"CRZ 5000", 0, sHead + Join({E12(5000, 5, "20240101")}), "above 4999"},
+      {"fiscal-memory file, mode 0", 0, Join({E01("MF ", 1), E02()}), "mem\xF3ria fiscal"},
+      {"fiscal-memory file, mode 1", 1, Join({E01("MF ", 1), E02()}), "mem\xF3ria fiscal"},
+      {"detail-tape file, mode 1", 1, Join({E01("MFD", 1), E02()}), "modo de nomea\xE7\xE3o 0"},
+      {"type 0", 0, sHead + Join({E12(1, 5, "20240101"), CLine(0, 50).s}), "tipo de registro"},
+      {"type 23", 0, sHead + Join({CLine(23, 50).s}), "tipo de registro"},
+      {"a slash in the serial, mode 1", 1, sHead + Join({E12(1, 5, "20240101", 1, "KV0102030405123AB/DE")}),
+       "n\xFAmero de s\xE9rie"},
+      {"a 2036 date, mode 1", 1, sHead + Join({E12(1, 5, "20360101")}), "n\xE3o pode ser escrita"},
+      {"CRZ 5000", 0, sHead + Join({E12(5000, 5, "20240101")}), "acima de 4999"},
       {"E17 naming CRZ 5000", 0, sHead + Join({E12(1, 5, "20240101"), ByCrz(17, 5000)}),
-       "above 4999"},
+       "acima de 4999"},
       {"E05 after an E12", 0, sHead + Join({E12(1, 5, "20240101"), CLine(5, 80).s}),
-       "after the header"},
+       "depois do cabe\xE7" "alho"},
       {"a 1500-character line", 0, sHead + Join({E12(1, 5, "20240101"), CLine(15, 1500).s}),
-       "longer than"},
+       "com mais de"},
       {"letters where the COO lies", 0,
-       sHead + Join({E12(1, 5, "20240101"), CLine(15, 80).Put(47, "12AB56").s}), "no number"},
+       sHead + Join({E12(1, 5, "20240101"), CLine(15, 80).Put(47, "12AB56").s}), "sem n\xFAmero onde"},
       {"a repeated E12", 0, sHead + Join({E12(1, 5, "20240101"), E12(1, 6, "20240101")}),
-       "repeats"},
+       "repete o E12"},
   };
   // A path too long, an input that is not there, a folder that does not exist.
   std::string sLong = "\\out\\" + std::string(1019, 'a');
   EXPECT_EQ(splitter.iSplit(sLong.c_str()), 1);
   EXPECT_EQ(splitter.iSplit("\\out\\missing.txt"), 1);
   EXPECT_EQ(splitter.iSplit("\\nowhere\\in.txt"), 1);
-  EXPECT_EQ(disk.LogLines("too long"), 1);
-  EXPECT_EQ(disk.LogLines("input not opened"), 2);
+  EXPECT_EQ(disk.LogLines("longo demais"), 1);
+  EXPECT_EQ(disk.LogLines("entrada n\xE3o aberta"), 2);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.szWhat);
     test::CWriterDisk own;
@@ -323,9 +324,9 @@ TEST_F(CotepeSplitterTest, AFaultAnywhereLeavesTheInputNoWorkingFileAndNoPartial
           break;
         }
         EXPECT_EQ(iResult, 1);
-        EXPECT_GE(own.LogLines("Ato COTEPE split: "), 1) << own.LogText();
+        EXPECT_GE(own.LogLines("Divis\xE3o do Ato COTEPE: "), 1) << own.LogText();
         if (fault == eFault::kCreate) {
-          EXPECT_EQ(own.LogLines(" not created in \\out\\"), 1) << own.LogText();
+          EXPECT_EQ(own.LogLines(" n\xE3o criado em \\out\\"), 1) << own.LogText();
         }
         if (fault == eFault::kCreate && iAfter == 0) {
           EXPECT_EQ(found.size(), 1u);

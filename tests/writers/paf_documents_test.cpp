@@ -269,12 +269,12 @@ TEST_F(PafDocumentsTest, BoundsKeepEveryLineAtItsLengthAndAreLogged) {
   auto r07 = r.Records("R07");
   ASSERT_EQ(r07.size(), 51u);
   EXPECT_EQ(r07.back()->Value("value"), 150);
-  EXPECT_EQ(disk.LogLines("payment beyond 51 of COO 101 dropped"), 1) << disk.LogText();
+  EXPECT_EQ(disk.LogLines("pagamento al\xE9m de 51 do COO 101 descartado"), 1) << disk.LogText();
   auto r05 = r.Records("R05");
   ASSERT_EQ(r05.size(), 1u);
   EXPECT_EQ(r05[0]->Value("net total"), 1000);
   EXPECT_EQ(r05[0]->Text("cancel"), "N");
-  EXPECT_EQ(disk.LogLines("outside 1 to 999 ignored"), 3);
+  EXPECT_EQ(disk.LogLines("fora de 1 a 999 ignorado"), 3);
   EXPECT_EQ(r.First("R04").Text("COO"), "234567");
   EXPECT_EQ(r.First("R04").Text("net total"), "00000000000000");
   EXPECT_GE(disk.LogLines("1234567"), 1) << disk.LogText();

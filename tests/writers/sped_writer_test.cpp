@@ -291,7 +291,7 @@ TEST(SpedWriter, ABarOrLineBreakInATextFieldKeepsTheFieldsAndIsLogged) {
     EXPECT_EQ(run.check.First("C425").Trimmed("code"), c.szWantCode);
     EXPECT_EQ(run.check.First("C425").Trimmed("unit"), c.szWantUnit);
     EXPECT_EQ(run.check.First("C495").Trimmed("code"), c.szWantCode);
-    EXPECT_EQ(disk.LogLines("written as a blank"), c.iLogged) << disk.LogText();
+    EXPECT_EQ(disk.LogLines("trocada por espa\xE7o"), c.iLogged) << disk.LogText();
   }
 }
 
@@ -382,9 +382,9 @@ TEST(SpedWriter, KeysBeyondATableLimitAreDroppedAndLoggedWhileHeldKeysAccumulate
     EXPECT_EQ(c490[1]->Text("rate"), "0,01");
     EXPECT_EQ(c490[1]->Value("value"), 100 + 150 * 100);
     EXPECT_EQ(c490.back()->Text("rate"), "1,49");
-    EXPECT_EQ(disk.LogLines("1 item rows beyond the limit of 999 dropped"), 1) << disk.LogText();
-    EXPECT_EQ(disk.LogLines("1 partial totalisers beyond the limit of 39 dropped"), 1);
-    EXPECT_EQ(disk.LogLines("1 analytic keys beyond the limit of 149 dropped"), 1);
+    EXPECT_EQ(disk.LogLines("linhas de item al\xE9m do limite de 999: 1 fora do arquivo"), 1) << disk.LogText();
+    EXPECT_EQ(disk.LogLines("totalizadores parciais al\xE9m do limite de 39: 1 fora do arquivo"), 1);
+    EXPECT_EQ(disk.LogLines("chaves anal\xEDticas al\xE9m do limite de 149: 1 fora do arquivo"), 1);
   }
   {
     test::CWriterDisk disk;
@@ -405,8 +405,8 @@ TEST(SpedWriter, KeysBeyondATableLimitAreDroppedAndLoggedWhileHeldKeysAccumulate
     auto c495 = run.check.Records("C495");
     ASSERT_EQ(c495.size(), 2u);
     EXPECT_EQ(c495[0]->Value("value"), 200);
-    EXPECT_EQ(disk.LogLines("1 item summaries beyond the limit of 2 dropped"), 1) << disk.LogText();
-    EXPECT_EQ(disk.LogLines("1 month items beyond the limit of 2 dropped"), 1);
+    EXPECT_EQ(disk.LogLines("resumos de item al\xE9m do limite de 2: 1 fora do arquivo"), 1) << disk.LogText();
+    EXPECT_EQ(disk.LogLines("itens do m\xEAs al\xE9m do limite de 2: 1 fora do arquivo"), 1);
   }
 }
 
