@@ -105,7 +105,8 @@ int CReplyReader::iField(int iField, int iType, void* pOutput, size_t nCapacity,
 int CReplyReader::Result() const {
   if (m_bAmountTooWide) return kLinkOverflow;
   if (m_nDataCut == 0) return m_iResult;
-  LibraryLogf("Reply data cut: the data area of %zu bytes is full", m_nDataCut);
+  LibraryLogf("Dados da resposta cortados: a \xE1rea de dados de %zu bytes est\xE1 cheia",
+              m_nDataCut);
   return kLinkOverflow;
 }
 
@@ -143,7 +144,8 @@ void CReplyReader::Slot(const stSlot& slot) {
         size_t nLength = static_cast<size_t>(iLength);
         size_t nCopy = std::min(nLength, nSize - 1);
         if (nCopy < nLength) {
-          LibraryLogf("Reply field %d cut to %zu of its %zu bytes", iFieldNumber, nCopy, nLength);
+          LibraryLogf("Campo %d da resposta cortado em %zu dos seus %zu bytes", iFieldNumber, nCopy,
+                      nLength);
         }
         std::memcpy(pSlot, abField, nCopy);
         pSlot[nCopy] = 0;
@@ -171,7 +173,8 @@ void CReplyReader::Slot(const stSlot& slot) {
         std::string_view amount(reinterpret_cast<const char*>(abField),
                                 static_cast<size_t>(std::max(iLength, 0)));
         if (!bFitAmount(amount, nWidth)) {
-          LibraryLogf("Reply field %d: an amount of %zu digits where %zu fit; the reply is not read",
+          LibraryLogf("Campo %d da resposta: valor de %zu d\xEDgitos onde cabem %zu; a resposta "
+                      "n\xE3o \xE9 lida",
                       iFieldNumber, amount.size(), nWidth);
           pSlot[0] = 0;
           m_bAmountTooWide = true;

@@ -57,7 +57,8 @@ class CTextArea {
 // The result of a reading whose area ran full: the block is there only in part.
 int iAreaResult(const CTextArea& area) {
   if (!area.bFull()) return kLinkOk;
-  LibraryLogf("Reading block cut: the text area of %zu bytes is full", area.Capacity());
+  LibraryLogf("Bloco da leitura cortado: a \xE1rea de texto de %zu bytes est\xE1 cheia",
+              area.Capacity());
   return kLinkOverflow;
 }
 

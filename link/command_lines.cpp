@@ -140,7 +140,10 @@ void AppendReplyFields(CReplyReader& reader, const stCommandLineReply& record) {
     }
     append("|", 1);
   }
-  if (bCut) LibraryLogf("Command reply cut: the reply text of %zu bytes is full", record.nCapacity);
+  if (bCut) {
+    LibraryLogf("Resposta do comando cortada: o texto da resposta, de %zu bytes, est\xE1 cheio",
+                record.nCapacity);
+  }
 }
 
 // 13/3 and 13/4.

@@ -147,8 +147,8 @@ bool bAdjustToCity(stChequeLayout& layout, size_t nCityLength) {
   for (int i = 0; i < 4; ++i) {
     aiValue[i] = iFieldValue(layout, adjustments[i].iField) - adjustments[i].iLess;
     if (aiValue[i] < -99 || aiValue[i] > 999) {
-      LibraryLogf("Cheque layout field f%d becomes %d for a city of %zu characters: more than "
-                  "three characters, cheque not printed",
+      LibraryLogf("Campo f%d do leiaute do cheque fica %d para uma cidade de %zu caracteres: mais "
+                  "de tr\xEAs caracteres, cheque n\xE3o impresso",
                   adjustments[i].iField, aiValue[i], nCityLength);
       return false;
     }

@@ -97,7 +97,7 @@ int iReadRawBlock(stReplyArea& reply) {
 }  // namespace
 
 void LogFieldCut(int iField, size_t nField, size_t nKept) {
-  LibraryLogf("Reply field %d cut to %zu of its %zu bytes", iField, nKept, nField);
+  LibraryLogf("Campo %d da resposta cortado em %zu dos seus %zu bytes", iField, nKept, nField);
 }
 
 int iReadSlots(const stRow& row, classic::CReplyReader& reader) {
@@ -159,7 +159,8 @@ int iReadClosingLists(const stRow& row, const stParamRef&, classic::CReplyReader
     }
     if (!bFits) {
       // The lists stay aligned entry by entry: the group goes into none of them.
-      LibraryLogf("Closing lists full: reply groups from %d on left out", k + 1);
+      LibraryLogf("Listas do fechamento cheias: grupos da resposta a partir do %d deixados de fora",
+                  k + 1);
       bFull = true;
       continue;
     }
@@ -327,7 +328,7 @@ int iReadJoined(classic::CReplyReader& reader, bool bHexWords) {
   }
   pArea[nUsed] = 0;
   if (nUsed < nWanted) {
-    LibraryLogf("Reply fields cut to the %zu bytes of the data area", nRoom);
+    LibraryLogf("Campos da resposta cortados aos %zu bytes da \xE1rea de dados", nRoom);
   }
   return reader.Result();
 }

@@ -217,8 +217,8 @@ TEST_F(ChequeTest, AdjustedValuesBelowZeroAreSent) {
       EXPECT_EQ(Status().iReturnCode, 0x3002);
       std::vector<std::string> lines = NewLogLines();
       EXPECT_NE(std::find(lines.begin(), lines.end(),
-                          "Cheque layout field f2 becomes -100 for a city of 9 characters: more "
-                          "than three characters, cheque not printed"),
+                          "Campo f2 do leiaute do cheque fica -100 para uma cidade de 9 "
+                          "caracteres: mais de tr\xEAs caracteres, cheque n\xE3o impresso"),
                 lines.end());
     }
   }

@@ -560,16 +560,16 @@ TEST_F(QrtExecInformacoesLogTest, ATextLongerThanItsPlaceIsCutAndLogged) {
       {"a slot of its own", 9, NoBlock(), stAnswer(22, false, {{22, "12345"}}),
        sizeof(stDecimalsReply),
        All({B(AT(stDecimalsReply, szQuantity), Z("123")), T(AT(stDecimalsReply, szPrice), 21)}),
-       "Reply field 22 cut to 3 of its 5 bytes"},
+       "Campo 22 da resposta cortado em 3 dos seus 5 bytes"},
       {"a slot of the classic reading", 39, Block(0), stAnswer(10, true, {{6, "SIM"}, {7, "N"}}),
        sizeof(stRoundingReply),
        All({B(AT(stRoundingReply, szData1), Z("S")), B(AT(stRoundingReply, szData2), Z("N"))}),
-       "Reply field 6 cut to 1 of its 3 bytes"},
+       "Campo 6 da resposta cortado em 1 dos seus 3 bytes"},
       {"the command log, its length what was kept", 37, Block(0),
        stAnswer(10, false, {{10, sLongLog}}), sizeof(stCommandLogReply),
        All({B(AT(stCommandLogReply, szLog), Z(sLongLog.substr(0, 270))),
             B(AT(stCommandLogReply, szLength), Z("270"))}),
-       "Reply field 10 cut to 270 of its 300 bytes"},
+       "Campo 10 da resposta cortado em 270 dos seus 300 bytes"},
   };
   for (const stCase& c : cases) {
     SCOPED_TRACE(c.szName);

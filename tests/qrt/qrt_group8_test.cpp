@@ -141,7 +141,8 @@ TEST_F(QrtGroup8Test, VersionSlotsAreCutToTheirSize) {
   EXPECT_STREQ(record.reply.szVersion, "01.0");
   EXPECT_STREQ(record.reply.szBuild, "7");
   EXPECT_STREQ(record.szGuard, "guard");
-  EXPECT_NE(log.Text().find("Reply field 10 cut to 4 of its 8 bytes"), std::string::npos);
+  EXPECT_NE(log.Text().find("Campo 10 da resposta cortado em 4 dos seus 8 bytes"),
+            std::string::npos);
   // Ten fields where the command reads eleven: 11, the first slot filled.
   answer.texts = {"1.0"};
   m_sim.SetQrtReply(0x93, answer);
@@ -276,7 +277,8 @@ TEST_F(QrtGroup8Test, CompactDownloadCutsItsBlockToItsArea) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(reply->abData), kQrtCompactDataSize),
             sBig.substr(0, kQrtCompactDataSize));
   EXPECT_EQ(reply->iMoreBlocks, 1);
-  EXPECT_NE(log.Text().find("Reply field 9 cut to 5120 of its 6000 bytes"), std::string::npos);
+  EXPECT_NE(log.Text().find("Campo 9 da resposta cortado em 5120 dos seus 6000 bytes"),
+            std::string::npos);
 
   params.iFirstRequest = 0;
   m_sim.ClearTrace();

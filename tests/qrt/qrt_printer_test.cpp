@@ -135,7 +135,8 @@ TEST_F(QrtPrinterTest, RawReplyIsCutAtTheDestinationsCapacity) {
   EXPECT_EQ(RunLine("0B|", 16), kLinkOk);
   EXPECT_EQ(Dest(), "0|0|0|0|0|01234");
   EXPECT_TRUE(bGuardIntact());
-  EXPECT_NE(log.Text().find("Reply field 9 cut to 5 of its 10 bytes"), std::string::npos);
+  EXPECT_NE(log.Text().find("Campo 9 da resposta cortado em 5 dos seus 10 bytes"),
+            std::string::npos);
   // Not even the words fit: they are cut too.
   EXPECT_EQ(RunLine("0B|", 4), kLinkOk);
   EXPECT_EQ(Dest(), "0|0");

@@ -136,7 +136,8 @@ TEST_F(QrtTicketTest, SlotRepliesAreReadIntoTheirSizes) {
     EXPECT_EQ(head.wStateFlags, 0x00A0);
     EXPECT_EQ(head.wReturnCode, 0x0000);
   }
-  EXPECT_NE(log.Text().find("Reply field 10 cut to 9 of its 12 bytes"), std::string::npos);
+  EXPECT_NE(log.Text().find("Campo 10 da resposta cortado em 9 dos seus 12 bytes"),
+            std::string::npos);
   // The item reply where the command reads three fields and the reply has two: 11.
   stSimQrtReply shortAnswer;
   shortAnswer.texts = {"1", "2"};
@@ -219,8 +220,11 @@ TEST_F(QrtTicketTest, ClosingListsStopWhenFullAndLeaveAnUnfinishedGroupUnread) {
   EXPECT_EQ(record.Text(offsetof(stQrtClosingReply, szList3)), "1|1|1|1|1|1|1|1|1|1|");
   EXPECT_TRUE(record.bGuardIntact(0xEE));
   std::string sLog = log.Text();
-  EXPECT_NE(sLog.find("Closing lists full: reply groups from 11 on left out"), std::string::npos);
-  EXPECT_EQ(sLog.find("Closing lists full"), sLog.rfind("Closing lists full")) << "logged once";
+  EXPECT_NE(sLog.find("Listas do fechamento cheias: grupos da resposta a partir do 11 deixados de "
+                      "fora"),
+            std::string::npos);
+  EXPECT_EQ(sLog.find("Listas do fechamento cheias"), sLog.rfind("Listas do fechamento cheias"))
+      << "logged once";
 }
 
 TEST_F(QrtTicketTest, ReadingsAnswerInBlocksOfField10) {
