@@ -196,7 +196,8 @@ void CMfStoreBase::MirrorUsers() {
   MfForEachRecord(*this, 29, [&](std::string_view rec) {
     const int32_t lUser = MfI32At(rec, lay.nUser);
     if (lUser < 1 || lUser > n) return;
-    AddCapped(users[lUser - 1].llGt, static_cast<int64_t>(MfLeAt(rec, lay.nGross, kMfAmountBytes)), "GT of a user");
+    AddCapped(users[lUser - 1].llGt, static_cast<int64_t>(MfLeAt(rec, lay.nGross, kMfAmountBytes)),
+              "GT de um usu\xE1rio");
   });
   // When the user was recorded: the last restart of its CRO.
   std::fill(Current(27).begin(), Current(27).end(), '\0');
@@ -271,7 +272,8 @@ void CMfStoreBase::MirrorGeneralData() {
 
   // A decimals entry starts at the first user and at each change; every user brings a GT word.
   int nQty = 0, nUnit = 0, nWords = 0;
-  COnceLog fullQty("decimais de quantidade"), fullUnit("decimais de pre\xE7o unit\xE1rio"), fullWords("palavras de codifica\xE7\xE3o do GT");
+  COnceLog fullQty("decimais de quantidade"), fullUnit("decimais de pre\xE7o unit\xE1rio"),
+      fullWords("palavras de codifica\xE7\xE3o do GT");
   MfForEachRecord(*this, 28, [&](std::string_view rec) {
     const auto ucDecimals = static_cast<uint8_t>(MfLeAt(rec, 79, 1));
     const int32_t lDay = MfDayOf(rec);

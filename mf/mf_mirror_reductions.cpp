@@ -242,7 +242,9 @@ void CMfStoreBase::MirrorReductionsOf(int32_t lSimplified) {
         red.llAmount[iFirst + iUsed] = r.llAmount;
         ++iUsed;
       } else {
-        if (!bRoomLogged) LibraryLogf("MF: leitura: al\xEDquotas de uma redu\xE7\xE3o al\xE9m do espa\xE7o da linha n\xE3o mostradas");
+        if (!bRoomLogged) {
+          LibraryLogf("MF: leitura: al\xEDquotas de uma redu\xE7\xE3o al\xE9m do espa\xE7o da linha n\xE3o mostradas");
+        }
         bRoomLogged = true;
       }
       if (bInRange) AddToTotals(static_cast<int32_t>(r.uRate), sCode.c_str(), r.llAmount, month, period);
