@@ -130,7 +130,7 @@ const CMfStoreBase::stFeedLayout& CMfStoreBase::Layout() const {
 
 void CMfStoreBase::AddCapped(int64_t& llSum, int64_t llAmount, const char* szWhat) {
   if (llAmount > INT64_MAX - llSum) {
-    if (!m_bSumLogged) LibraryLogf("MF sum %s stopped at its 64-bit limit", szWhat);
+    if (!m_bSumLogged) LibraryLogf("MF: soma %s parada no limite de 64 bits", szWhat);
     m_bSumLogged = true;
     llSum = INT64_MAX;
     return;
@@ -256,7 +256,7 @@ void CMfStoreBase::FeedCtpTaxpayer() {
   for (int iMode = kMfReadFirst; iRead(29, iMode, cur29.data(), cur29.size()) == 0; iMode = kMfReadNext) {
     const std::string_view rec(cur29.data(), cur29.size());
     if (MfI32At(rec, lay.nUser) == lUsers) {
-      AddCapped(llGt, static_cast<int64_t>(MfLeAt(rec, lay.nGross, kAmount)), "GT of E02");
+      AddCapped(llGt, static_cast<int64_t>(MfLeAt(rec, lay.nGross, kAmount)), "GT do E02");
     }
   }
   stCtpTaxpayerRecord tp{};
@@ -391,12 +391,12 @@ void CMfStoreBase::FeedCtpInterventions() {
   const auto collect = [&](std::string_view rec) {
     const uint32_t uCro = MfU32At(rec, 8);
     if (uCro > kEntries) {
-      if (!bOutsideLogged) LibraryLogf("MF intervention with CRO %u skipped", uCro);
+      if (!bOutsideLogged) LibraryLogf("MF: interven\xE7\xE3o com CRO %u ignorada", uCro);
       bOutsideLogged = true;
       return;
     }
     if (collected.size() >= kEntries) {
-      if (!bFullLogged) LibraryLogf("MF interventions beyond %zu skipped", kEntries);
+      if (!bFullLogged) LibraryLogf("MF: interven\xE7\xF5" "es al\xE9m de %zu ignoradas", kEntries);
       bFullLogged = true;
       return;
     }
@@ -571,13 +571,13 @@ void CMfStoreBase::FeedCtpReductionTotals() {
       if (bGoods) {
         if (bOfInterest) m_fanOut.Sin60A(m_lRangeDay, lCrz, Printf("%04u", r.uRate).substr(0, 4).c_str(), r.llAmount);
       } else {
-        AddCapped(llIss, r.llAmount, "ISS of 60A");
+        AddCapped(llIss, r.llAmount, "ISS do 60A");
       }
       m_fanOut.CtpStoreTotaliser(sCrz.c_str(), sCode.c_str(), Printf("%013" PRId64, r.llAmount).c_str());
     }
     const auto store = [&](const char* szName, int64_t llAmount, int64_t* pSum) {
       m_fanOut.CtpStoreTotaliser(sCrz.c_str(), szName, Printf("%013" PRId64, llAmount).c_str());
-      if (pSum) AddCapped(*pSum, llAmount, "of 60A");
+      if (pSum) AddCapped(*pSum, llAmount, "do 60A");
     };
     store("AS", Amount(rec, lay.fixed[kMfAS]), nullptr);
     store("AT", Amount(rec, lay.fixed[kMfAT]), nullptr);

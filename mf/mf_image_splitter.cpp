@@ -22,15 +22,15 @@ int CMfImageSplitter::iSplit(std::string_view sDumpPath, std::string_view sFolde
   const std::string sFolder = MfSplitFolder(sFolderPath);
   m_eOutcome = Split(sDumpPath, sFolder);
   if (m_iCut > 0) {
-    LibraryLogf("MF image %.*s: %d entries longer than their room, cut",
+    LibraryLogf("MF: imagem %.*s: %d entradas maiores que seu espa\xE7o, cortadas",
                 static_cast<int>(sDumpPath.size()), sDumpPath.data(), m_iCut);
   }
   if (m_iBeyond > 0) {
-    LibraryLogf("MF image %.*s: %d entries with data beyond the end of the file",
+    LibraryLogf("MF: imagem %.*s: %d entradas com dados al\xE9m do fim do arquivo",
                 static_cast<int>(sDumpPath.size()), sDumpPath.data(), m_iBeyond);
   }
   if (m_eOutcome == eMfSplitOutcome::Whole) return 0;
-  LibraryLogf("MF image split of %.*s: %s", static_cast<int>(sDumpPath.size()), sDumpPath.data(),
+  LibraryLogf("MF: separa\xE7\xE3o da imagem %.*s: %s", static_cast<int>(sDumpPath.size()), sDumpPath.data(),
               MfSplitOutcomeText(m_eOutcome));
   RemoveMfRecordFiles(m_gen, sFolder);
   return 1;

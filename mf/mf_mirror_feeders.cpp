@@ -49,7 +49,7 @@ class COnceLog {
  public:
   explicit COnceLog(const char* szWhat) : m_szWhat(szWhat) {}
   void Skipped() {
-    if (!m_bLogged) LibraryLogf("MF reading: %s beyond the table's room skipped", m_szWhat);
+    if (!m_bLogged) LibraryLogf("MF: leitura: %s al\xE9m do espa\xE7o da tabela; registros ignorados", m_szWhat);
     m_bLogged = true;
   }
 
@@ -110,7 +110,7 @@ void CMfStoreBase::MirrorRestarts() {
   if (m_gen.eGen != eMfGeneration::Gen4) {
     stLmfRestarts table{};
     int n = 0;
-    COnceLog full("restarts");
+    COnceLog full("rein\xED" "cios");
     MfForEachRecord(*this, 27, [&](std::string_view rec) {
       if (n >= kLmfRestarts) return full.Skipped();
       table.iCro[n] = MfI32At(rec, 8);
@@ -128,7 +128,7 @@ void CMfStoreBase::MirrorRestarts() {
   // entry of their CRO (a later one replaces an earlier): the table comes out in CRO order.
   std::fill(Current(48).begin(), Current(48).end(), '\0');
   std::vector<std::string> collected;
-  COnceLog full("interventions"), outside("interventions of a CRO above 999");
+  COnceLog full("interven\xE7\xF5" "es"), outside("interven\xE7\xF5" "es de CRO acima de 999");
   const auto collect = [&](std::string_view rec) {
     if (collected.size() >= static_cast<size_t>(kLmfRestarts)) return full.Skipped();
     collected.emplace_back(rec);
@@ -162,7 +162,7 @@ void CMfStoreBase::MirrorRestarts() {
 void CMfStoreBase::MirrorDetailTapes() {
   stLmfDetailTapes table{};
   int n = 0;
-  COnceLog full("detail tapes");
+  COnceLog full("fitas-detalhe");
   MfForEachRecord(*this, 26, [&](std::string_view rec) {
     if (n >= kLmfDetailTapes) return full.Skipped();
     table.iCfd[n] = MfI32At(rec, 6);
@@ -181,7 +181,7 @@ void CMfStoreBase::MirrorDetailTapes() {
 void CMfStoreBase::MirrorUsers() {
   stLmfUser users[kLmfUsers] = {};
   int n = 0;
-  COnceLog full("users");
+  COnceLog full("usu\xE1rios");
   MfForEachRecord(*this, 28, [&](std::string_view rec) {
     if (n >= kLmfUsers) return full.Skipped();
     stLmfUser& u = users[n++];
@@ -196,7 +196,8 @@ void CMfStoreBase::MirrorUsers() {
   MfForEachRecord(*this, 29, [&](std::string_view rec) {
     const int32_t lUser = MfI32At(rec, lay.nUser);
     if (lUser < 1 || lUser > n) return;
-    AddCapped(users[lUser - 1].llGt, static_cast<int64_t>(MfLeAt(rec, lay.nGross, kMfAmountBytes)), "GT of a user");
+    AddCapped(users[lUser - 1].llGt, static_cast<int64_t>(MfLeAt(rec, lay.nGross, kMfAmountBytes)),
+              "GT de um usu\xE1rio");
   });
   // When the user was recorded: the last restart of its CRO.
   std::fill(Current(27).begin(), Current(27).end(), '\0');
@@ -230,7 +231,7 @@ void CMfStoreBase::MirrorGeneralData() {
   data.iReductionsLeft = mg.lCapacity - lReductions;
 
   int nVersions = 0;
-  COnceLog fullVersions("software versions");
+  COnceLog fullVersions("vers\xF5" "es de software");
   MfForEachRecord(*this, 24, [&](std::string_view rec) {
     if (nVersions >= kLmfGeneralEntries) return fullVersions.Skipped();
     const int i = nVersions++;
@@ -246,7 +247,7 @@ void CMfStoreBase::MirrorGeneralData() {
 
   if (m_gen.eGen == eMfGeneration::Gen4) {
     int nAttempts = 0;
-    COnceLog fullAttempts("software replacement attempts");
+    COnceLog fullAttempts("tentativas de troca de software");
     MfForEachRecord(*this, 47, [&](std::string_view rec) {
       if (nAttempts >= kLmfSbAttempts) return fullAttempts.Skipped();
       const int i = nAttempts++;
@@ -258,7 +259,7 @@ void CMfStoreBase::MirrorGeneralData() {
   }
 
   int nCurrencies = 0;
-  COnceLog fullCurrencies("currency symbols");
+  COnceLog fullCurrencies("s\xEDmbolos de moeda");
   MfForEachRecord(*this, 31, [&](std::string_view rec) {
     if (nCurrencies >= kLmfGeneralEntries) return fullCurrencies.Skipped();
     const int i = nCurrencies++;
@@ -271,7 +272,8 @@ void CMfStoreBase::MirrorGeneralData() {
 
   // A decimals entry starts at the first user and at each change; every user brings a GT word.
   int nQty = 0, nUnit = 0, nWords = 0;
-  COnceLog fullQty("quantity decimals"), fullUnit("unit-price decimals"), fullWords("GT coding words");
+  COnceLog fullQty("decimais de quantidade"), fullUnit("decimais de pre\xE7o unit\xE1rio"),
+      fullWords("palavras de codifica\xE7\xE3o do GT");
   MfForEachRecord(*this, 28, [&](std::string_view rec) {
     const auto ucDecimals = static_cast<uint8_t>(MfLeAt(rec, 79, 1));
     const int32_t lDay = MfDayOf(rec);
@@ -311,7 +313,7 @@ void CMfStoreBase::MirrorGeneralData() {
     MfForEachRecord(*this, 39, [&](std::string_view rec) {
       // Without a user record there is no last entry to overwrite.
       if (nQty == 0 || nUnit == 0) {
-        if (!bLogged) LibraryLogf("MF reading: decimals record without a user record skipped");
+        if (!bLogged) LibraryLogf("MF: leitura: registro de decimais sem registro de usu\xE1rio ignorado");
         bLogged = true;
         return;
       }
@@ -326,7 +328,7 @@ void CMfStoreBase::MirrorGeneralData() {
   }
 
   int nMfd = 0;
-  COnceLog fullMfd("detail-tape memories");
+  COnceLog fullMfd("mem\xF3rias de fita-detalhe");
   MfForEachRecord(*this, 32, [&](std::string_view rec) {
     if (nMfd >= kLmfGeneralEntries) return fullMfd.Skipped();
     const int i = nMfd++;

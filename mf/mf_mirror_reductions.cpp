@@ -130,11 +130,11 @@ void CMfStoreBase::AddToTotalsOf(int32_t lRate, const char* szCode, int64_t llAm
     } else if (std::memcmp(totals.szTotalizerCode[i], acCode, sizeof acCode) != 0) {
       continue;
     }
-    AddCapped(totals.llAmount[i], llAmount, "of a reading total");
+    AddCapped(totals.llAmount[i], llAmount, "de um totalizador da leitura");
     return;
   }
   if (!m_bTotalsLogged) {
-    LibraryLogf("MF reading: code %.*s finds no slot in a total and is dropped (further ones too)",
+    LibraryLogf("MF: leitura: c\xF3" "digo %.*s sem lugar num totalizador, descartado (e os seguintes tamb\xE9m)",
                 static_cast<int>(sCode.size()), sCode.data());
   }
   m_bTotalsLogged = true;
@@ -226,8 +226,8 @@ void CMfStoreBase::MirrorReductionsOf(int32_t lSimplified) {
     if (!bInRange) return;
     SetCode(month.szTotalizerCode[c.iSlot], c.szCode);
     SetCode(period.szTotalizerCode[c.iSlot], c.szCode);
-    AddCapped(month.llAmount[c.iSlot], llAmount, "of a reading total");
-    AddCapped(period.llAmount[c.iSlot], llAmount, "of a reading total");
+    AddCapped(month.llAmount[c.iSlot], llAmount, "de um totalizador da leitura");
+    AddCapped(period.llAmount[c.iSlot], llAmount, "de um totalizador da leitura");
   };
   // The rates of one letter with a nonzero amount, each in the next slot of its block while the
   // block has room; in range each also goes to the totals.
@@ -242,7 +242,9 @@ void CMfStoreBase::MirrorReductionsOf(int32_t lSimplified) {
         red.llAmount[iFirst + iUsed] = r.llAmount;
         ++iUsed;
       } else {
-        if (!bRoomLogged) LibraryLogf("MF reading: a reduction's rates beyond its line's room are not shown");
+        if (!bRoomLogged) {
+          LibraryLogf("MF: leitura: al\xEDquotas de uma redu\xE7\xE3o al\xE9m do espa\xE7o da linha n\xE3o mostradas");
+        }
         bRoomLogged = true;
       }
       if (bInRange) AddToTotals(static_cast<int32_t>(r.uRate), sCode.c_str(), r.llAmount, month, period);
@@ -293,8 +295,8 @@ void CMfStoreBase::MirrorReductionsOf(int32_t lSimplified) {
       const auto llGross = static_cast<int64_t>(MfLeAt(rec, lay.nGross, kMfAmountBytes));
       red.llGrossSale = llGross;
       if (bInRange) {
-        AddCapped(month.llGrossSale, llGross, "of a reading total");
-        AddCapped(period.llGrossSale, llGross, "of a reading total");
+        AddCapped(month.llGrossSale, llGross, "de um totalizador da leitura");
+        AddCapped(period.llGrossSale, llGross, "de um totalizador da leitura");
       }
       const std::vector<stMfRate> rates = MfRates(rec, lay);
       for (const stFixedCode& c : plan.before) fixedCode(c, bInRange);

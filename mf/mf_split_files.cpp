@@ -9,13 +9,13 @@ namespace norvane {
 
 const char* MfSplitOutcomeText(eMfSplitOutcome e) {
   switch (e) {
-    case eMfSplitOutcome::Whole: return "whole";
-    case eMfSplitOutcome::DamagedTail: return "damaged tail";
-    case eMfSplitOutcome::NoEndMarker: return "no end marker";
-    case eMfSplitOutcome::TooLarge: return "too large";
-    case eMfSplitOutcome::DumpMissing: return "dump missing or unreadable";
-    case eMfSplitOutcome::NotCreatable: return "record files not creatable";
-    case eMfSplitOutcome::WriteFailed: return "write failed";
+    case eMfSplitOutcome::Whole: return "inteira";
+    case eMfSplitOutcome::DamagedTail: return "final danificado";
+    case eMfSplitOutcome::NoEndMarker: return "sem marca de fim";
+    case eMfSplitOutcome::TooLarge: return "grande demais";
+    case eMfSplitOutcome::DumpMissing: return "dump ausente ou ileg\xEDvel";
+    case eMfSplitOutcome::NotCreatable: return "arquivos de registros n\xE3o criados";
+    case eMfSplitOutcome::WriteFailed: return "falha de escrita";
   }
   return "?";
 }

@@ -27,7 +27,7 @@ int CMfSplitterBase::iSplit(std::string_view sDumpPath, std::string_view sFolder
   }
   m_eOutcome = Split(sDumpPath, sFolder);
   if (m_eOutcome != eMfSplitOutcome::Whole) {
-    LibraryLogf("MF split of %.*s: %s at offset %lld", static_cast<int>(sDumpPath.size()),
+    LibraryLogf("MF: separa\xE7\xE3o de %.*s: %s na posi\xE7\xE3o %lld", static_cast<int>(sDumpPath.size()),
                 sDumpPath.data(), MfSplitOutcomeText(m_eOutcome),
                 static_cast<long long>(m_llWholeEnd));
   }

@@ -170,7 +170,7 @@ int CMfStoreBase::iDeleteFiles() {
   for (int i = 0; i < m_gen.iFiles; ++i) {
     const std::string sHost = HostPath(m_sFolder + MfFileName(i));
     if (!Env()->Exists(sHost)) continue;
-    if (!Env()->DeleteFile(sHost)) LibraryLogf("MF record file %s not deleted", sHost.c_str());
+    if (!Env()->DeleteFile(sHost)) LibraryLogf("MF: arquivo de registros %s n\xE3o apagado", sHost.c_str());
   }
   return 0;
 }
@@ -296,7 +296,7 @@ void CMfStoreBase::FormatTimeCompact(uint32_t uSeconds, char* szText) {
   const uint32_t uHours = uSeconds / 3600;
   if (uHours >= 100 && !m_bTimeLogged) {
     m_bTimeLogged = true;
-    LibraryLogf("MF record time of %u seconds cut to six digits", uSeconds);
+    LibraryLogf("MF: hora de registro de %u segundos cortada em seis d\xED" "gitos", uSeconds);
   }
   char sz[32];
   std::snprintf(sz, sizeof sz, "%02u%02u%02u", uHours, uSeconds % 3600 / 60, uSeconds % 60);

@@ -125,7 +125,7 @@ TEST_F(GenerationRunTest, ADumpNotReadToItsEndLeavesNoOutput) {
   const stCase kCases[] = {
       {"detail tape cut inside a coupon", memory.Dump(), tape.Data().substr(0, nInCoupon + 4),
        "n\xE3o lido por inteiro (registro ileg\xEDvel na posi\xE7\xE3o"},
-      {"fiscal memory cut inside a block", sCutMemory, tape.Data(), "damaged tail at offset 312"},
+      {"fiscal memory cut inside a block", sCutMemory, tape.Data(), "final danificado na posi\xE7\xE3o 312"},
   };
   for (const stCase& c : kCases) {
     SCOPED_TRACE(c.szName);

@@ -98,7 +98,7 @@ TEST_F(MfCutDumpTest, ACutBetweenBlocksFailsWhereTheDumpsFormEndsWithAMarker) {
         EXPECT_EQ(App().LastStatus().iParamError, 0x0B08);
         EXPECT_EQ(Mirror(), 1);
         const std::vector<std::string> lines = NewLogLines();
-        EXPECT_EQ(LoggedWith(lines, "no end marker at offset " + std::to_string(sHeader.size() + nCut)), 2u);
+        EXPECT_EQ(LoggedWith(lines, "sem marca de fim na posi\xE7\xE3o " + std::to_string(sHeader.size() + nCut)), 2u);
         EXPECT_EQ(LoggedWith(lines, "n\xE3o lido por inteiro; nenhum arquivo gerado"), 1u);
       } else {
         // Its blocks are all the run can see: it cannot be told from a whole dump.

@@ -235,7 +235,7 @@ TEST_F(MfImageSplitterTest, DataBeyondTheFileGivesAZeroRecordAndALogLine) {
   ASSERT_EQ(s.size(), 28u);
   EXPECT_EQ(Le(s, 6, 8), 123456u);
   EXPECT_EQ(s.substr(14), MfLe(200, 4) + MfLe(9001, 2) + Bytes("\x01\x02\x03\0\0\0\0\0", 8));
-  EXPECT_NE(LogText().find("1 entries with data beyond the end of the file"), std::string::npos);
+  EXPECT_NE(LogText().find("1 entradas com dados al\xE9m do fim do arquivo"), std::string::npos);
   // Wholly past the file: zeros.
   image = ImageWith(BGen::Gen3, {MfImageEntry(30, 0, 5, 6, 0x7FFFF, 8)});
   ASSERT_EQ(SplitImage(image, split), 0);
@@ -313,7 +313,7 @@ TEST_F(MfImageSplitterTest, ImageDiffersFromItsStreamOnlyWhereItMust) {
   EXPECT_EQ(File("mf04.tmp").substr(6), "ABCDEFGHIJ");
   EXPECT_EQ(File("mf02.tmp").substr(6), "ABCD");
   EXPECT_EQ(split.EntriesCut(), 2);
-  EXPECT_NE(LogText().find("2 entries longer than their room, cut"), std::string::npos);
+  EXPECT_NE(LogText().find("2 entradas maiores que seu espa\xE7o, cortadas"), std::string::npos);
 }
 
 TEST_F(MfImageSplitterTest, HostileImagesEndWithWholeRecords) {
@@ -420,7 +420,7 @@ TEST_F(MfImageSplitterTest, FailingFileLayerGivesOneAndNoRecordFile) {
   EXPECT_EQ(m_pSplit->Outcome(), eMfSplitOutcome::NotCreatable);
   m_fs.DeleteFolder(m_fs.Root() + "/mf/mf05.tmp");
   EXPECT_EQ(RecordFiles(), std::vector<std::string>{});
-  EXPECT_NE(LogText().find("record files not creatable"), std::string::npos);
+  EXPECT_NE(LogText().find("arquivos de registros n\xE3o criados"), std::string::npos);
   // A write failing.
   m_fs.Write(m_fs.Root() + "/mf/dump.bin", image);
   m_fs.FailWriteAfter(1);
@@ -433,7 +433,7 @@ TEST_F(MfImageSplitterTest, FailingFileLayerGivesOneAndNoRecordFile) {
   EXPECT_EQ(split.iSplit("\\mf\\none.bin", "\\mf\\"), 1);
   EXPECT_EQ(split.Outcome(), eMfSplitOutcome::DumpMissing);
   EXPECT_EQ(RecordFiles(), std::vector<std::string>{});
-  EXPECT_NE(LogText().find("MF image split of \\mf\\none.bin: dump missing"), std::string::npos);
+  EXPECT_NE(LogText().find("MF: separa\xE7\xE3o da imagem \\mf\\none.bin: dump ausente"), std::string::npos);
 }
 
 TEST(MfImageBuilder, FullImagesCrossEveryThresholdAndEscapeAThird) {

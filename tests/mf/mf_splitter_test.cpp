@@ -270,7 +270,7 @@ TEST_F(MfSplitterTest, DamagedTailKeepsTheRecordsBeforeIt) {
   EXPECT_EQ(m_split3.DamagedOffset(), 108 + 18);
   EXPECT_EQ(File("mf02.tmp").substr(6), "\x01\x02\x03\x04");
   EXPECT_EQ(File("mf11.tmp"), MfLe(0, 4));
-  EXPECT_NE(LogText().find("damaged tail at offset 126"), std::string::npos) << LogText();
+  EXPECT_NE(LogText().find("final danificado na posi\xE7\xE3o 126"), std::string::npos) << LogText();
 }
 
 TEST_F(MfSplitterTest, ADumpWithTheHeaderCutBetweenTwoBlocksLacksItsEndMarker) {
@@ -313,7 +313,7 @@ TEST_F(MfSplitterTest, ADumpWithTheHeaderCutBetweenTwoBlocksLacksItsEndMarker) {
   const Bytes cut = MfHeader(BGen::Gen4) + MfBlock(24, 0, 0, "abcd");
   ASSERT_EQ(Split(BGen::Gen4, cut), 0);
   EXPECT_EQ(m_split4.DamagedOffset(), static_cast<int64_t>(cut.size()));
-  EXPECT_NE(LogText().find("no end marker at offset 126"), std::string::npos) << LogText();
+  EXPECT_NE(LogText().find("sem marca de fim na posi\xE7\xE3o 126"), std::string::npos) << LogText();
 }
 
 TEST_F(MfSplitterTest, FolderEndingInASeparatorAndAFileInItAreTheSameFolder) {
@@ -336,7 +336,7 @@ TEST_F(MfSplitterTest, FailedSplitLeavesNoRecordFileNotEvenStaleOnes) {
   EXPECT_EQ(m_split4.iSplit("\\mf\\none.bin", "\\mf\\"), 1);
   EXPECT_EQ(m_split4.Outcome(), eMfSplitOutcome::DumpMissing);
   EXPECT_EQ(RecordFiles(), std::vector<std::string>{});
-  EXPECT_NE(LogText().find("dump missing"), std::string::npos);
+  EXPECT_NE(LogText().find("dump ausente ou ileg\xEDvel"), std::string::npos);
   // A record file that cannot be created (a folder stands in its name), for each file.
   for (const std::string& s : Names(16)) {
     stale();
@@ -353,7 +353,7 @@ TEST_F(MfSplitterTest, FailedSplitLeavesNoRecordFileNotEvenStaleOnes) {
   EXPECT_EQ(Split(BGen::Gen4, dump), 1);
   EXPECT_EQ(m_split4.Outcome(), eMfSplitOutcome::WriteFailed);
   EXPECT_EQ(RecordFiles(), std::vector<std::string>{});
-  EXPECT_NE(LogText().find("write failed"), std::string::npos);
+  EXPECT_NE(LogText().find("falha de escrita"), std::string::npos);
 }
 
 TEST_F(MfSplitterTest, MoreBlocksThanAnyDumpHoldsIsTooLarge) {

@@ -471,8 +471,8 @@ TEST_F(MfStoreTest, DamagedTimeIsLoggedOncePerStore) {
   auto logLines = [&] {
     const std::string sText = m_fs.Read(m_fs.Host(log.DayFilePath()));
     size_t n = 0;
-    for (size_t at = sText.find("cut to six digits"); at != std::string::npos;
-         at = sText.find("cut to six digits", at + 1)) {
+    for (size_t at = sText.find("cortada em seis d\xED" "gitos"); at != std::string::npos;
+         at = sText.find("cortada em seis d\xED" "gitos", at + 1)) {
       ++n;
     }
     return n;
