@@ -84,8 +84,8 @@ void CMfdParser4::MovePayments(int iFrom, int iTo, int64_t llMoved, bool bWhole)
     }
     iTaker = iLast + 1;
     if (iTaker >= kMfd4CouponPayments) {
-      LibraryLogf("MFD: COO %d: a reversal finds the list of %d payments full; the means it moves to is left out "
-                  "of it",
+      LibraryLogf("MFD: COO %d: estorno encontra cheia a lista de %d pagamentos; o meio para o qual ele passa "
+                  "fica fora dela",
                   p.iCoo, kMfd4CouponPayments);
       return;
     }
@@ -118,8 +118,9 @@ void CMfdParser4::MoveLinkedPayments(int iFrom, int iTo, int64_t llMoved, bool b
   }
   if (!bToLinked) return;
   if (n >= kMfd4LinkedPayments) {
-    LibraryLogf("MFD: COO %d: a reversal finds the list of %d linked payments full; it is left as it is", p.iCoo,
-                kMfd4LinkedPayments);
+    LibraryLogf("MFD: COO %d: estorno encontra cheia a lista de %d pagamentos vinculados; ela fica como "
+                "est\xE1",
+                p.iCoo, kMfd4LinkedPayments);
     return;
   }
   p.iLinkedMeansIndex[n] = iTo;
@@ -159,8 +160,9 @@ void CMfdParser4::ReversePayment(CMfdCursor& cursor) {
     MovePayments(iFrom, iTo, llMoved, bWhole);
     MoveLinkedPayments(iFrom, iTo, llMoved, bWhole);
   } else {
-    LibraryLogf("MFD: COO %d: a reversal from means %d to means %d names no means; it books nothing", p.iCoo,
-                iFromNumber, iToNumber);
+    LibraryLogf("MFD: COO %d: estorno do meio %d para o meio %d n\xE3o nomeia meio algum; nada \xE9 "
+                "lan\xE7" "ado",
+                p.iCoo, iFromNumber, iToNumber);
   }
 
   const bool bCoupon = p.iDocumentKind != kVoucherDocument;

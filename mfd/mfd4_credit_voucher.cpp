@@ -135,8 +135,9 @@ int CMfdParser4::iParseComprovanteCredito(CMfdCursor& cursor, int /*iTemplate*/)
     call.llLinked = p.llLinkedAmount[iLinked];
     call.szMeans = m_accounts.aPayment[call.iMeans].szName;
   } else {
-    LibraryLogf("MFD: COO %d: the credit voucher's linked payment %u names none of the last coupon's %d", iCoo() + 1,
-                dwLinked, p.iLinkedCount);
+    LibraryLogf("MFD: COO %d: o pagamento vinculado %u do comprovante de cr\xE9" "dito n\xE3o \xE9 nenhum dos %d "
+                "do \xFAltimo cupom",
+                iCoo() + 1, dwLinked, p.iLinkedCount);
   }
 
   auto clearLines = [this]() {

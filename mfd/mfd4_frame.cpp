@@ -129,7 +129,7 @@ void CMfdParser4::FormatCodedGt(char* szOut) {
     szOut[kMfdCodedGtDigits] = '\0';
     if (!m_bGtLogged) {
       m_bGtLogged = true;
-      LibraryLogLine("MFD: the grand total does not fit its 18 coded digits; it is written as \"?\"");
+      LibraryLogLine("MFD: o grande total n\xE3o cabe em seus 18 d\xEDgitos codificados; gravado como \"?\"");
     }
     return;
   }

@@ -220,7 +220,7 @@ int CMfdParser4::iReadItem(CMfdCursor& cursor, int iTemplate, stMfd4ItemCall& ca
     } else if (!bLongTextsInDump()) {
       // The dump lost its tables, and the item's code, description and tax with them: the
       // record is cut, whatever its handler answers.
-      LibraryLogf("MFD: item text %u named by a dump without text tables", dwKey);
+      LibraryLogf("MFD: texto de item %u nomeado por um dump sem tabelas de texto", dwKey);
       m_bTextsLost = true;
       return 1;
     } else {

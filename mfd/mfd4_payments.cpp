@@ -79,8 +79,8 @@ eMfd4Sub CMfdParser4::CouponPayment(CMfdCursor& cursor, int& iTemplate, stMfd4Co
   AddSaturated(pMeans->llAmount, a);
   if (pMeans->bLinked == 0) return eMfd4Sub::kTaken;
   if (payments.iLinkedCount < 0 || payments.iLinkedCount >= kMfd4LinkedPayments) {
-    LibraryLogf("MFD: COO %d: payment %d on a linked means finds the list of %d linked payments full; it is left "
-                "out of it",
+    LibraryLogf("MFD: COO %d: pagamento %d em meio vinculado encontra cheia a lista de %d pagamentos vinculados; "
+                "fica fora dela",
                 iCoo(), n + 1, kMfd4LinkedPayments);
     return eMfd4Sub::kTaken;
   }

@@ -29,7 +29,7 @@ int64_t CMfdParser4::llSaturated(__int128 llValue) {
   if (llValue >= llMin && llValue <= llMax) return static_cast<int64_t>(llValue);
   if (!m_bSaturationLogged) {
     m_bSaturationLogged = true;
-    LibraryLogLine("MFD: an amount passed the 64-bit range and was held at its limit");
+    LibraryLogLine("MFD: um valor passou da faixa de 64 bits e foi mantido no seu limite");
   }
   return static_cast<int64_t>(llValue > llMax ? llMax : llMin);
 }

@@ -35,7 +35,7 @@ int64_t CMfdParserCore::llSaturated(__int128 llValue) {
   if (llValue >= llMin && llValue <= llMax) return static_cast<int64_t>(llValue);
   if (!m_bSaturationLogged) {
     m_bSaturationLogged = true;
-    LibraryLogLine("MFD: an amount passed the 64-bit range and was held at its limit");
+    LibraryLogLine("MFD: um valor passou da faixa de 64 bits e foi mantido no seu limite");
   }
   return static_cast<int64_t>(llValue > llMax ? llMax : llMin);
 }
@@ -164,7 +164,8 @@ void CMfdParserCore::AddToLegend(int iEntry) {
   if (m_accounts.iLegendCount >= kMfdLegendTexts) {
     if (!m_bLegendLogged) {
       m_bLegendLogged = true;
-      LibraryLogLine("MFD: a coupon's tax legend holds 18 rates; further rates were left out of it");
+      LibraryLogLine(
+          "MFD: a legenda de al\xEDquotas de um cupom comporta 18 al\xEDquotas; as demais ficaram fora dela");
     }
     return;
   }
@@ -225,7 +226,7 @@ void CMfdParserCore::FillReportTotals(tTotals& t, int32_t iVouchersNotIssued, in
     if (n >= static_cast<int>(std::size(t.aiIcmsRate))) {
       if (!m_bRatesLogged) {
         m_bRatesLogged = true;
-        LibraryLogf("MFD: tax rate %.3s has no room in the report record (18 of each kind); not reported",
+        LibraryLogf("MFD: al\xEDquota %.3s sem lugar no registro do relat\xF3rio (18 de cada tipo); n\xE3o informada",
                     rate.szCode);
       }
       continue;

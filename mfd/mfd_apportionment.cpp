@@ -250,8 +250,8 @@ void CMfdParserCore::ApportionCouponTotals(int64_t llAmount, int64_t llBase, int
       book(iTarget, -1);
     } else if (!m_bCentLogged) {
       m_bCentLogged = true;
-      LibraryLogLine("MFD: a subtotal discount of all but one cent found no item rate to give the cent back to; "
-                     "it stays discounted");
+      LibraryLogLine("MFD: desconto no subtotal de todo o valor menos um centavo sem al\xEDquota de item para "
+                     "devolver o centavo; ele fica descontado");
     }
     SpreadRateAdjustmentsOverItems(iKind);
     return;

@@ -255,7 +255,7 @@ int CMfdCupomReader::iSellItem(int iTemplate) {
       } else if (!m_p.bLongTextsInDump()) {
         // The dump lost its tables, and the item's code, description and tax with them: the
         // record is cut.
-        LibraryLogf("MFD: item text %d named by a dump without text tables", iKey);
+        LibraryLogf("MFD: texto de item %d nomeado por um dump sem tabelas de texto", iKey);
         m_p.m_bTextsLost = true;
         return 1;
       } else {
@@ -264,7 +264,8 @@ int CMfdCupomReader::iSellItem(int iTemplate) {
         texts.iLayoutMark = 2;
         if (!m_p.m_bItemKeyLogged) {
           m_p.m_bItemKeyLogged = true;
-          LibraryLogf("MFD: item text %d is not in the dump's tables; the item is read without its texts", iKey);
+          LibraryLogf("MFD: texto de item %d n\xE3o est\xE1 nas tabelas do dump; o item \xE9 lido sem seus textos",
+                      iKey);
         }
       }
     }

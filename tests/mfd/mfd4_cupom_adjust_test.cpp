@@ -179,9 +179,9 @@ TEST_F(Mfd4CupomAdjustTest, ProductsPastSixtyFourBitsAreHeldAtTheLimitWithOneLog
   EXPECT_EQ(AllCalls()[0], "MirrorItemSurcharge(0, 5, 1, 1, 65535, 9223372036854775807)");
   EXPECT_EQ(AllCalls()[6], "CtpItemCancel('P', 2147483647, 9223372036854775807, 1)");
   const std::string sLog = ReadFileBytes(env.Host(log.DayFilePath()));
-  const size_t nAt = sLog.find("passed the 64-bit range");
+  const size_t nAt = sLog.find("passou da faixa de 64 bits");
   ASSERT_NE(nAt, std::string::npos);
-  EXPECT_EQ(sLog.find("passed the 64-bit range", nAt + 1), std::string::npos);
+  EXPECT_EQ(sLog.find("passou da faixa de 64 bits", nAt + 1), std::string::npos);
 }
 
 }  // namespace

@@ -225,9 +225,9 @@ TEST(Mfd4ItemTotalTest, RoundingTruncationAndWideProducts) {
   EXPECT_EQ(parser.llItemTotal(kQuantity4, kPrice5, 2, 2, true), INT64_MAX);
   SetLibraryLog(nullptr, nullptr);
   const std::string sLog = ReadFileBytes(env.Host(log.DayFilePath()));
-  const size_t nAt = sLog.find("passed the 64-bit range");
+  const size_t nAt = sLog.find("passou da faixa de 64 bits");
   ASSERT_NE(nAt, std::string::npos);
-  EXPECT_EQ(sLog.find("passed the 64-bit range", nAt + 1), std::string::npos);
+  EXPECT_EQ(sLog.find("passou da faixa de 64 bits", nAt + 1), std::string::npos);
 }
 
 // ---- Reading an item and its repeat from the stream ----

@@ -110,7 +110,7 @@ TEST_F(Mfd4CupomPaymentsTest, PaymentsBeyondTheBlockAreShownButNotStagedAndAFull
   EXPECT_EQ(p.iLinkedCount, 50);
   EXPECT_EQ(m_pParser->Accounts().aPayment[1].llAmount, 5100);
   const std::string sLog = ReadFileBytes(m_env.Host(log.DayFilePath()));
-  EXPECT_NE(sLog.find("COO 2: payment 51 on a linked means finds the list of 50 linked payments full"),
+  EXPECT_NE(sLog.find("COO 2: pagamento 51 em meio vinculado encontra cheia a lista de 50 pagamentos vinculados"),
             std::string::npos)
       << sLog;
 }

@@ -279,9 +279,9 @@ TEST_F(Mfd4TaxTotalsTest, ACentWithoutARateForTheFirstItemIsLoggedOnceAndKept) {
   EXPECT_EQ(Rate(0).llDocTotal, 0);
   EXPECT_EQ(Day(kMfd4DayIcmsDiscounts), 2000);
   const std::string sLog = ReadFileBytes(env.Host(log.DayFilePath()));
-  const size_t nAt = sLog.find("all but one cent");
+  const size_t nAt = sLog.find("todo o valor menos um centavo");
   ASSERT_NE(nAt, std::string::npos);
-  EXPECT_EQ(sLog.find("all but one cent", nAt + 1), std::string::npos);
+  EXPECT_EQ(sLog.find("todo o valor menos um centavo", nAt + 1), std::string::npos);
 }
 
 }  // namespace

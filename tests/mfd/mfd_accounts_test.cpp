@@ -476,8 +476,8 @@ TEST(MfdAccountsLog, OneLineARunForEachKindOfDamage) {
   }
   SetLibraryLog(nullptr, nullptr);
   const std::string sLog = ReadFileBytes(env.Host(log.DayFilePath()));
-  for (const char* szLine : {"cannot be coded", "tax legend holds 18", "no room in the report record",
-                             "passed the 64-bit range"}) {
+  for (const char* szLine : {"n\xE3o pode ser codificado", "cupom comporta 18 al\xEDquotas",
+                             "sem lugar no registro do relat\xF3rio", "passou da faixa de 64 bits"}) {
     size_t nLines = 0;
     for (size_t n = sLog.find(szLine); n != std::string::npos; n = sLog.find(szLine, n + 1)) ++nLines;
     EXPECT_EQ(nLines, 1u) << szLine << "\n" << sLog;

@@ -328,9 +328,9 @@ TEST_F(MfdCouponApportionmentTest, ACentWithoutATargetIsLoggedAndNotBooked) {
   EXPECT_EQ(Rate(0).llDocumentBase, 0);
   EXPECT_EQ(Day(eMfdDayTotal::kIcmsDiscount), 1000);
   const std::string sLog = ReadFileBytes(env.Host(log.DayFilePath()));
-  const size_t nAt = sLog.find("all but one cent");
+  const size_t nAt = sLog.find("todo o valor menos um centavo");
   ASSERT_NE(nAt, std::string::npos);
-  EXPECT_EQ(sLog.find("all but one cent", nAt + 1), std::string::npos);  // once a run
+  EXPECT_EQ(sLog.find("todo o valor menos um centavo", nAt + 1), std::string::npos);  // once a run
 }
 
 TEST_F(MfdCouponApportionmentTest, ItemSpreadWithAZeroDivisorWalksTheRemainder) {

@@ -557,7 +557,7 @@ TEST_F(MfdCupomTest, Generation3KeyMissingFromTheTablesGivesAnEmptyItem) {
       EXPECT_EQ(status.llOffset, 0);
       EXPECT_EQ(status.wTemplate, 1);
       EXPECT_TRUE(m_fanOut->mirror.empty());
-      EXPECT_NE(sLog.find("item text 1234 named by a dump without text tables"), std::string::npos) << sLog;
+      EXPECT_NE(sLog.find("texto de item 1234 nomeado por um dump sem tabelas de texto"), std::string::npos) << sLog;
       continue;
     }
     ASSERT_EQ(status.eResult, eMfdRunResult::kCompleted);
@@ -565,9 +565,9 @@ TEST_F(MfdCupomTest, Generation3KeyMissingFromTheTablesGivesAnEmptyItem) {
     EXPECT_EQ(m_fanOut->mirror[0].sCode, "");
     EXPECT_EQ(m_fanOut->mirror[0].sDescription, "");
     EXPECT_EQ(m_fanOut->mirror[0].line.llPrice, 100);
-    const size_t nAt = sLog.find("item text 1234");
+    const size_t nAt = sLog.find("texto de item 1234");
     ASSERT_NE(nAt, std::string::npos);
-    EXPECT_EQ(sLog.find("item text 1234", nAt + 1), std::string::npos);  // once a run
+    EXPECT_EQ(sLog.find("texto de item 1234", nAt + 1), std::string::npos);  // once a run
   }
 }
 

@@ -367,7 +367,7 @@ TEST_F(MfdPaymentsTest, HugePercentagesAndAmountsAreHeldAtTheirLimitsWithALogLin
   }
   SetLibraryLog(nullptr, nullptr);
   const std::string sLog = ReadFileBytes(m_env.Host(log.DayFilePath()));
-  EXPECT_NE(sLog.find("64-bit range"), std::string::npos);
+  EXPECT_NE(sLog.find("faixa de 64 bits"), std::string::npos);
 }
 
 }  // namespace

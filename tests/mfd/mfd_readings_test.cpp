@@ -600,8 +600,8 @@ TEST_F(MfdReductionUnitTest, RatesAndTotalsNearTheLimitsSaturateWithOneLogLine) 
   EXPECT_STREQ(m_parser.NameTables().aNonFiscal[3].szName, "UM NOME DE TOTALIZADOR MUITO LO");
   const std::string sLog = Log();
   size_t nLines = 0;
-  for (size_t n = sLog.find("passed the 64-bit range"); n != std::string::npos;
-       n = sLog.find("passed the 64-bit range", n + 1)) {
+  for (size_t n = sLog.find("passou da faixa de 64 bits"); n != std::string::npos;
+       n = sLog.find("passou da faixa de 64 bits", n + 1)) {
     ++nLines;
   }
   EXPECT_EQ(nLines, 1u) << sLog;
