@@ -129,10 +129,6 @@ int32_t iHeaderDigits(CMfdCursor& cursor, int64_t llAt, int iDigits) {
   return iValue;
 }
 
-}  // namespace
-
-namespace {
-
 // The first and last COO of a range dump's printer header; false for anything else.
 bool bRangeHeaderCoos(CMfdCursor& cursor, int64_t llHeader, int32_t& iFirst, int32_t& iLast) {
   if (cursor.bByteAt(llHeader + kPrinterTypeDigitAt) != kRangeDumpTypeDigit) return false;

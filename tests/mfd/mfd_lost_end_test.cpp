@@ -28,7 +28,9 @@ const std::string kOwnTime("\xFF\xFF\0\0", 4);
 // whole leaves a shorter dump). Side by side, the tool and the export both refuse the stretches
 // of the issue: 22 bytes with the pattern's first byte and 23 with its first four (generation 4),
 // 7 with its first 7 (the default generation and generation 3, where the Z read its time from the
-// zeros), and 22 with the "K" (each generation), the export keeping its earlier files.
+// zeros), and 22 with the "K" (each generation), the export keeping its earlier files; and, in
+// generations 3 and 4, the last document lost whole: the tool tells the COO reached and the one
+// the header names, the export logs them.
 TEST_F(MfdToolAgreementTest, AStretchLostAcrossTheDataEndIsRefusedByBoth) {
   for (const stPrinter& p : kPrinters) {
     SCOPED_TRACE(p.szName);
@@ -65,6 +67,19 @@ TEST_F(MfdToolAgreementTest, AStretchLostAcrossTheDataEndIsRefusedByBoth) {
       sideBySide.emplace_back(23, d.sEnd.substr(4));
     } else {
       sideBySide.emplace_back(7, d.sEnd.substr(7));
+    }
+    if (p.iGeneration != 2) {
+      SCOPED_TRACE("the last document lost whole");
+      WriteFile("\\out\\lost.bin", d.sData.substr(0, d.sData.size() - nLastDocument) + d.sEnd);
+      NewLogLines();
+      const std::string sOut = ExpectBothRefuse(p.iGeneration, "\\out\\lost.bin", "\\out\\whole");
+      char szShort[96];
+      std::snprintf(szShort, sizeof szShort, "range not reached: documents up to COO %06d, the header names %06d",
+                    days.documents[days.documents.size() - 2].iCoo, days.documents.back().iCoo);
+      EXPECT_NE(sOut.find(szShort), std::string::npos) << sOut;
+      bool bLogged = false;
+      for (const std::string& sLine : NewLogLines()) bLogged |= sLine.find("o cabe\xE7" "alho diz at\xE9") != std::string::npos;
+      EXPECT_TRUE(bLogged);
     }
     for (const auto& [nLost, sEnd] : sideBySide) {
       SCOPED_TRACE("side by side, " + std::to_string(nLost) + " data bytes lost before " +
