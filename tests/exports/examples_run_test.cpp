@@ -105,7 +105,7 @@ class ExamplesRunTest : public ::testing::Test {
     std::string sError;
     ASSERT_TRUE(LoadSimScriptFile(SourcePath("examples/demo_printer.sim"), m_sim, sError)) << sError;
     ASSERT_TRUE(m_memory.LoadFolder(folder.string(), sError)) << sError;
-    m_memory.Install(m_sim);
+    m_memory.Install(m_sim, true);
     fs::create_directories(root);
     fs::permissions(root, fs::perms::owner_all);
     ASSERT_TRUE(m_sim.Start(root.string(), iPort)) << m_sim.Error();

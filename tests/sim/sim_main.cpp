@@ -40,7 +40,8 @@ constexpr const char kUsage[] =
     "           through 0911), mfd.bin (a whole detail-tape dump of the build's block\n"
     "           size, served block by block through 090E) and range.txt with range.bin\n"
     "           (the documents the readings by date, CRZ and COO hand out, 0940 to 0943);\n"
-    "           the script answers the rest\n"
+    "           memory.txt's grand total starts the printer's fiscal day; the script\n"
+    "           and that day answer the rest\n"
     "  --write-memory FOLDER [--gen default|3|4] [--build N] [--blocks N]\n"
     "           writes a synthetic memory into FOLDER (made when missing) for --memory\n"
     "           and exits: with --gen default or 4 two days of documents (detail tape\n"
@@ -188,7 +189,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "norvane_sim: %s: %s\n", sMemory.c_str(), sError.c_str());
       return 1;
     }
-    memory.Install(sim);
+    memory.Install(sim, true);
   }
   sim.SetOnlySpeed(static_cast<uint32_t>(ulSpeed));
   sim.SetPace(bPace);
