@@ -290,12 +290,53 @@ int CFiscalJournal::iCheckDocIdentity(int32_t iCoo, int32_t iCcf, int32_t iGnf) 
     ReadDocument();
     const bool bMatches =
         stDocument.iCoo == iCoo && (iCcf != 0 ? stDocument.iCcf == iCcf : stDocument.iGnf == iGnf);
-    if (!bMatches && stHeader.iInconsistent != 1) {
-      stHeader.iInconsistent = 1;
-      WriteHeader();
+    if (!bMatches) MarkDay(kMarkRecordLost);
+  }
+  CloseJournal();
+  return 0;
+}
+
+// ---- Values settled after the opening ----
+
+int CFiscalJournal::iSetDocNumbers(int32_t iCoo, int32_t iCcf) {
+  iOpenJournal();
+  if (bBeginRecording()) {
+    ReadDocument();
+    stDocument.iCoo = iCoo;
+    stDocument.iCcf = iCcf;
+    WriteDocument();
+  }
+  CloseJournal();
+  return 0;
+}
+
+int CFiscalJournal::iSetDocDate(const char* szYYYYMMDD) {
+  iOpenJournal();
+  if (bBeginRecording()) {
+    ReadDocument();
+    CopyText(stDocument.szDate, sizeof stDocument.szDate, szYYYYMMDD);
+    WriteDocument();
+  }
+  CloseJournal();
+  return 0;
+}
+
+int CFiscalJournal::iReadPaymentsTotal(int64_t* pllTotal) {
+  iOpenJournal();
+  const bool bRead = m_eMode == eOpenMode::kWorking;
+  int64_t llTotal = 0;
+  bool bFits = true;
+  if (bRead) {
+    ReadFirstPayment();
+    for (int32_t i = 0; stPayment.szName[0] != 0 && i < kJournalDocumentPayments; ++i) {
+      bFits = bFits && bAdd64(llTotal, stPayment.llAmount, llTotal) &&
+              bSub64(llTotal, stPayment.llCancelledAmount, llTotal);
+      if (!bReadNextPayment()) break;
     }
   }
   CloseJournal();
+  if (!bRead || !bFits) return 1;
+  *pllTotal = llTotal;
   return 0;
 }
 
