@@ -150,12 +150,17 @@ bool bSettleItem(CNorvaneApp& app, stOwedItem& item, eSettleAt eAt) {
   return true;
 }
 
-bool bSettlePaymentName(CNorvaneApp& app, const stOwedPayment& payment) {
+// False while the payment table is not read; a code the table read lacks is the journal's to
+// refuse.
+bool bRecordPayment(CNorvaneApp& app, const stOwedPayment& payment) {
   char szTable[kPaymentTableSize] = "";
   if (app.iGetPaymentTable(szTable) != 0) return false;
-  const std::string sName = PaymentName(payment.sCode, szTable);
-  if (sName.empty()) return false;
-  app.pJournal->iAddPayment(sName.c_str(), payment.llAmount);
+  app.pJournal->iAddPayment(PaymentName(payment.sCode, szTable).c_str(), payment.llAmount);
+  return true;
+}
+
+bool bSettlePaymentName(CNorvaneApp& app, const stOwedPayment& payment) {
+  if (!bRecordPayment(app, payment)) return false;
   LogSettled(PaymentText(payment).c_str());
   return true;
 }
@@ -411,7 +416,7 @@ void RecordSoldItem(CNorvaneApp& app, const stOwedItem& item) {
 }
 
 void RecordPaymentMade(CNorvaneApp& app, const stOwedPayment& payment) {
-  const bool bRecorded = app.iUnreported([&] { return bSettlePaymentName(app, payment) ? 0 : 1; }) == 0;
+  const bool bRecorded = app.iUnreported([&] { return bRecordPayment(app, payment) ? 0 : 1; }) == 0;
   if (bRecorded) return;
   LogOwed(("meio de pagamento do " + PaymentText(payment)).c_str());
   stOwedPayment owed = payment;
