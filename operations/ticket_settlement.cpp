@@ -23,7 +23,6 @@ namespace norvane {
 
 namespace {
 
-constexpr size_t kStateDigit = 15;  // the document state in the printer-state text
 constexpr size_t kLastKindWidth = 2;
 constexpr size_t kLastAmountAt = 16;  // kind (2), date (8), time (6), then the amount (14)
 constexpr size_t kLastAmountWidth = 14;
@@ -31,11 +30,15 @@ constexpr size_t kLastAmountWidth = 14;
 // midnight by more than the time since the opening, with this much to spare.
 constexpr uint64_t kClockMarginMs = 60 * 1000;
 
-// The ticket's document state as the printer answers it now: 1 open, 0 not, -1 not read.
+// Whether a fiscal ticket is open as the printer answers now: 1 open, 0 not, -1 not read. The
+// document-state query is the one that refuses a reply carrying a return code: a stand-in
+// answer tells nothing.
 int iTicketOpenNow(CNorvaneApp& app) {
-  char szState[kPrinterStateSize] = "";
-  if (app.iObterEstadoImpressora(szState) != 0 || std::strlen(szState) <= kStateDigit) return -1;
-  return szState[kStateDigit] == '1' ? 1 : 0;
+  char szState[kDocumentStateSize] = "";
+  if (app.iObterEstadoCupom(szState) != 0 || std::strlen(szState) < 2) return -1;
+  const std::string_view state(szState, 2);
+  if (state == "01") return 1;
+  return state == "00" || state == "05" ? 0 : -1;
 }
 
 void LogOwed(const char* szWhat) {

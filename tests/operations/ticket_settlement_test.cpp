@@ -286,7 +286,7 @@ TEST_F(TicketSettlementTest, CommandsBusyPastTheLimitAreJournaledAsThePrinterDid
   EXPECT_EQ(ParamErrorSeen(), "0000");
   size_t nSent = 0;
   for (const stSimRequest& request : m_sim.Requests()) {
-    if (request.wCommand >= 0x0A01 && request.wCommand <= 0x0A18) ++nSent;
+    for (uint16_t w : {0x0A01, 0x0A02, 0x0A05, 0x0A06, 0x0A18}) nSent += request.wCommand == w;
   }
   EXPECT_EQ(nSent, 8u) << "every command sent once";
 
@@ -297,6 +297,59 @@ TEST_F(TicketSettlementTest, CommandsBusyPastTheLimitAreJournaledAsThePrinterDid
                 {124, 24, "20240313", 2047, 2047, "N", {"1|ARROZ|1299|A", "2|FEIJAO|748|A"},
                  {"DINHEIRO|2047"}},
                 {125, 25, "20240313", 500, 500, "S", {"1|ACUCAR|500|A"}, {}}}));
+}
+
+// What the printer cannot tell right after the 28 (its state or subtotal query refused then)
+// is asked at the ticket's next call, or at the Z for the ticket's last call.
+TEST_F(TicketSettlementTest, ASaleLeftUnknownIsSettledAtTheNextCall) {
+  OpenTheDay();
+  MemoryReducedAt(124, 1299);
+  ASSERT_EQ(iOpen(), 0);
+  Next(0x0A02, eNext::kBusy);
+  Next(0x090C, eNext::kRefused);
+  EXPECT_EQ(iSell("ARROZ", "1299"), 28);
+  EXPECT_TRUE(bLogged("Jornada: resultado da venda do item \"ARROZ\" n\xE3o obtido(a)"));
+  EXPECT_EQ(iPay("1299"), 0);
+  EXPECT_EQ(ParamErrorSeen(), "0000");
+  EXPECT_TRUE(bLogged("Jornada: item \"ARROZ\" obtido(a) da impressora depois e registrado(a)"));
+  EXPECT_EQ(iClose(), 0);
+  const std::string sFile = ReduceTheDay();
+  ASSERT_FALSE(sFile.empty()) << GenerationLog();
+  EXPECT_EQ(Coupons(sFile), std::vector<stCoupon>{TheTicket()});
+}
+
+TEST_F(TicketSettlementTest, ACloseLeftUnknownIsSettledAtTheZ) {
+  OpenTheDay();
+  MemoryReducedAt(124, 1299);
+  ASSERT_EQ(iOpen(), 0);
+  ASSERT_EQ(iSell("ARROZ", "1299"), 0);
+  ASSERT_EQ(iPay("1299"), 0);
+  Next(0x0A06, eNext::kBusy);
+  Next(0x0001, eNext::kRefused);
+  EXPECT_EQ(iClose(), 28);
+  const std::string sFile = ReduceTheDay();
+  ASSERT_FALSE(sFile.empty()) << GenerationLog();
+  EXPECT_TRUE(bLogged("Jornada: fechamento do cupom obtido(a) da impressora depois"));
+  EXPECT_EQ(Coupons(sFile), std::vector<stCoupon>{TheTicket()});
+}
+
+// A payment that gave 28 when the payments journaled already cover the ticket: the close cannot
+// tell whether it was made, so the day's file is not made as a success.
+TEST_F(TicketSettlementTest, APaymentTheCloseCannotTellCostsTheDayItsFile) {
+  OpenTheDay();
+  MemoryReducedAt(124, 1299);
+  ASSERT_EQ(iOpen(), 0);
+  ASSERT_EQ(iSell("ARROZ", "1299"), 0);
+  Next(0x0A05, eNext::kBusy);
+  EXPECT_EQ(iPay("1299"), 28);
+  ASSERT_EQ(iPay("1299"), 0);  // paid again, not knowing
+  EXPECT_EQ(iClose(), 0);
+  EXPECT_EQ(ParamErrorSeen(), "0800");
+  EXPECT_TRUE(bLogged("Jornada: pagamento 01 de 1299 sem resposta da impressora; o fechamento "
+                      "n\xE3o diz se foi registrado"));
+  EXPECT_TRUE(ReduceTheDay().empty());
+  EXPECT_NE(GenerationLog().find("pagamento sem resposta da impressora"), std::string::npos)
+      << GenerationLog();
 }
 
 // The same commands refused when the printer answers at last: nothing of them is journaled, and
