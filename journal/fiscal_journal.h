@@ -419,6 +419,9 @@ class CFiscalJournal : public IFiscalJournal {
   bool bComposeFlush(std::string& sRecords);
   // The flush within a recording transaction; true when no document is left open.
   bool bFlushCurrent();
+  // Inside it: the item and payment tables emptied and their write positions at their starts
+  // (the header image; the caller writes it).
+  void ClearDocumentTables();
   int iNextKeyedTotal(char cKeyTag, int32_t& iCursor, int32_t iTableEnd,
                       stJournalKeyedTotal& total);
   void UpsertKeyedTotal(char cKeyTag, int32_t iTable, int32_t iTableEnd, int32_t& iCursor,

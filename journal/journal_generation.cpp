@@ -173,6 +173,13 @@ int CFiscalJournal::iGenerateFiles(const char* szMfDumpPath, int bCat52, int bPa
                 stHeader.szDayDate + 4, stHeader.szDayDate);
   iFlushDocument();
   ReadHeader();
+  // The flush of the last document may find what the day lacks (a coupon without its date).
+  if (stHeader.iInconsistent != kMarkNone) {
+    const char* szCause = JournalMarkCause(stHeader.iInconsistent);
+    LibraryLogf("Jornada: dia de %s recusado: %s", szJournalPath, szCause);
+    GenerationLog("%s: %s", kCorruptMessage, szCause);
+    return 1;
+  }
 
   stWalkState w;
   w.iDay = iDateToDayNumber(szDay);

@@ -231,6 +231,8 @@ int CNorvaneApp::iAbrirJornada() {
   }
 
   if (bJournalOn(*this)) {
+    // What the last ticket still owes is settled before its day is generated.
+    SettleTicketJournal(*this, eSettleAt::kTicketOver);
     char szDate[kDateSize] = "";
     char szTime[kTimeSize] = "";
     if (int iRead = iObterDataHoraUltimoDocumento(szDate, szTime)) {
