@@ -123,6 +123,13 @@ int CFiscalJournal::iGenerateFiles(const char* szMfDumpPath, int bCat52, int bPa
     }
   }
 
+  // A day marked for a value the printer did not give: the logs name it, first.
+  if (stHeader.iInconsistent > kMarkRecordLost) {
+    const char* szCause = JournalMarkCause(stHeader.iInconsistent);
+    LibraryLogf("Jornada: dia de %s recusado: %s", szJournalPath, szCause);
+    GenerationLog("%s: %s", kCorruptMessage, szCause);
+    return 1;
+  }
   // A day the library cannot vouch for is refused before anything of it is written: a day file
   // carries no tag, and the walk passes over what it cannot read.
   if (std::string sWhy; !bDayPlausible(sWhy)) {
@@ -149,7 +156,7 @@ int CFiscalJournal::iGenerateFiles(const char* szMfDumpPath, int bCat52, int bPa
   }
   CloseJournal();
   ReadHeader();
-  if (stHeader.iInconsistent != 0 || iRzCrz != stHeader.iExpectedCrz) {
+  if (stHeader.iInconsistent != kMarkNone || iRzCrz != stHeader.iExpectedCrz) {
     GenerationLog("%s", kCorruptMessage);
     return 1;
   }
@@ -166,6 +173,13 @@ int CFiscalJournal::iGenerateFiles(const char* szMfDumpPath, int bCat52, int bPa
                 stHeader.szDayDate + 4, stHeader.szDayDate);
   iFlushDocument();
   ReadHeader();
+  // The flush of the last document may find what the day lacks (a coupon without its date).
+  if (stHeader.iInconsistent != kMarkNone) {
+    const char* szCause = JournalMarkCause(stHeader.iInconsistent);
+    LibraryLogf("Jornada: dia de %s recusado: %s", szJournalPath, szCause);
+    GenerationLog("%s: %s", kCorruptMessage, szCause);
+    return 1;
+  }
 
   stWalkState w;
   w.iDay = iDateToDayNumber(szDay);
