@@ -15,6 +15,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <time.h>
 
 #include "example_root.h"
 #include "norvane.h"
@@ -31,63 +32,31 @@ static int Show(const char* szCall, int iResult) {
 
 /* The data folder of the README's "Where the library keeps its files" (no Path setting). */
 #define DATA_FOLDER "\\CF\\Korva\\Norvane\\DataFiles"
-/* The most files the example remembers of the data folder before the Z. */
-#define MAX_FILES 64
 
-typedef struct {
-  char aszNames[MAX_FILES][256];
-  int iCount;
-} stFileNames;
-
-/* The regular files directly in the data folder; 1 when it cannot be read or holds too many. */
-static int ReadDataFolder(stFileNames* pNames, char* szFolder, size_t nFolder) {
+/* Lists "  <path>: <n> bytes" for each regular file directly in the data folder written at or
+ * after tSince (the Z's files; earlier days' files stay out); the number of files listed. */
+static int ShowFilesSince(time_t tSince) {
+  char szFolder[1024] = "";
+  char szPath[1024 + 256 + 2];
   DIR* pDir;
   struct dirent* pEntry;
   struct stat info;
-  char szPath[1024];
-  int iResult = 0;
-  pNames->iCount = 0;
-  if (ExampleHostPath(DATA_FOLDER, szFolder, nFolder) != 0) return 1;
-  if ((pDir = opendir(szFolder)) == NULL) return 0; /* none yet: no file in it */
-  while ((pEntry = readdir(pDir)) != NULL) {
-    if (snprintf(szPath, sizeof szPath, "%s/%s", szFolder, pEntry->d_name) >= (int)sizeof szPath ||
-        stat(szPath, &info) != 0 || !S_ISREG(info.st_mode)) {
-      continue;
-    }
-    if (pNames->iCount == MAX_FILES || strlen(pEntry->d_name) >= sizeof pNames->aszNames[0]) {
-      iResult = 1;
-      break;
-    }
-    strcpy(pNames->aszNames[pNames->iCount++], pEntry->d_name);
-  }
-  closedir(pDir);
-  return iResult;
-}
-
-/* Lists "  <path>: <n> bytes" for each file of the data folder not among those before; the
- * number of files listed. */
-static int ShowNewFiles(const stFileNames* pBefore) {
-  stFileNames after;
-  char szFolder[1024];
-  char szPath[1024 + 256 + 2];
-  struct stat info;
-  int i, j, iListed = 0, bKnown;
-  if (ReadDataFolder(&after, szFolder, sizeof szFolder) != 0) {
-    printf("  the data folder could not be read\n");
+  int iListed = 0;
+  if (ExampleHostPath(DATA_FOLDER, szFolder, sizeof szFolder) != 0 ||
+      (pDir = opendir(szFolder)) == NULL) {
+    printf("  the data folder %s could not be read\n", szFolder);
     return 0;
   }
-  for (i = 0; i < after.iCount; ++i) {
-    for (bKnown = 0, j = 0; j < pBefore->iCount && !bKnown; ++j) {
-      bKnown = strcmp(after.aszNames[i], pBefore->aszNames[j]) == 0;
-    }
-    if (bKnown) continue;
-    if (snprintf(szPath, sizeof szPath, "%s/%s", szFolder, after.aszNames[i]) >= (int)sizeof szPath ||
-        stat(szPath, &info) != 0) {
+  while ((pEntry = readdir(pDir)) != NULL) {
+    if (snprintf(szPath, sizeof szPath, "%s/%s", szFolder, pEntry->d_name) >= (int)sizeof szPath ||
+        stat(szPath, &info) != 0 || !S_ISREG(info.st_mode) || info.st_mtime < tSince) {
       continue;
     }
     printf("  %s: %lld bytes\n", szPath, (long long)info.st_size);
     ++iListed;
   }
+  closedir(pDir);
+  if (iListed == 0) printf("  none in the data folder %s\n", szFolder);
   return iListed;
 }
 
@@ -125,8 +94,7 @@ int main(int argc, char** argv) {
   int iReduction;
   unsigned long ulParamError;
   int bFilesNotMade = 0;
-  stFileNames before;
-  char szFolder[1024];
+  time_t tBeforeZ;
 
   if (argc > 1) { /* no options: --help, or anything else, says what it does and runs nothing */
     FILE* pOut = strcmp(argv[1], "--help") == 0 ? stdout : stderr;
@@ -151,10 +119,7 @@ int main(int argc, char** argv) {
                     KORVA_Fiscal_Pagamento("01", "1299", 2, "", "")) != 0;
   iFailures += Show("KORVA_Fiscal_Fechar_Cupom", KORVA_Fiscal_Fechar_Cupom(1, 0)) != 0;
   iFailures += Show("KORVA_RelatorioFiscal_LeituraX", KORVA_RelatorioFiscal_LeituraX()) != 0;
-  if (ReadDataFolder(&before, szFolder, sizeof szFolder) != 0) {
-    printf("  the data folder %s could not be read\n", szFolder);
-    ++iFailures;
-  }
+  tBeforeZ = time(NULL);
   iReduction = Show("KORVA_RelatorioFiscal_ReducaoZ(\"\", \"\", 'x')",
                     KORVA_RelatorioFiscal_ReducaoZ("", "", 'x', szReduction));
   iFailures += iReduction != 0;
@@ -170,10 +135,7 @@ int main(int argc, char** argv) {
       ShowFilesLog();
     } else if (iFailures == 0) {
       printf("  the Z reduction made the day's files:\n");
-      if (ShowNewFiles(&before) == 0) {
-        printf("  none in the data folder %s\n", szFolder);
-        ++iFailures;
-      }
+      if (ShowFilesSince(tBeforeZ) == 0) ++iFailures;
     }
   }
   Show("KORVA_Serial_Fechar_Porta", KORVA_Serial_Fechar_Porta());
