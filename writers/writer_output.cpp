@@ -444,7 +444,7 @@ void CWriterOutput::Abandon() {
 CWorkingFiles::CWorkingFiles(CWriterStatus& status, const char* const* ppszNames, int iCount)
     : m_status(status), m_ppszNames(ppszNames), m_iCount(iCount),
       m_pFiles(std::make_unique<CFileStream[]>(iCount)), m_pbFailed(std::make_unique<bool[]>(iCount)),
-      m_pbCreated(std::make_unique<bool[]>(iCount)) {}
+      m_pbCreated(std::make_unique<bool[]>(iCount)), m_pqwInode(std::make_unique<uint64_t[]>(iCount)) {}
 
 void CWorkingFiles::OpenAll(std::string_view sFolder) {
   CloseAll();
@@ -453,6 +453,8 @@ void CWorkingFiles::OpenAll(std::string_view sFolder) {
   for (int i = 0; i < m_iCount; ++i) {
     // A new file only: one that stood there already is not this run's.
     m_pbCreated[i] = m_pFiles[i].Open(PathOf(i), "w+tx", kWorkingFilePerms);
+    stFileIdentity identity;
+    m_pqwInode[i] = m_pbCreated[i] && Env()->GetIdentity(HostPath(PathOf(i)), identity) ? identity.qwInode : 0;
     m_pbFailed[i] = !m_pbCreated[i];
     if (m_pbFailed[i]) m_status.Fail("Arquivo tempor\xE1rio n\xE3o criado:", PathOf(i));
   }
@@ -478,12 +480,15 @@ void CWorkingFiles::RewindAll() {
 void CWorkingFiles::CloseAll() {
   if (!m_bOpen) return;
   for (int i = 0; i < m_iCount; ++i) {
+    // Only what this run created, while its name still is that file (its folder may have been
+    // renamed away and another put in its place): a file found at the name is someone else's.
+    const std::string sHost = HostPath(PathOf(i));
+    const bool bOurs = m_pbCreated[i] && bNamesHeldFile(sHost, m_pFiles[i], m_pqwInode[i]);
     if (m_pFiles[i].IsOpen() && !m_pFiles[i].Close() && !m_pbFailed[i]) {
       m_pbFailed[i] = true;
       m_status.Fail("Falha ao fechar:", PathOf(i));
     }
-    // Only what this run created: a file found at the name is someone else's.
-    if (m_pbCreated[i]) Env()->DeleteFile(HostPath(PathOf(i)));
+    if (bOurs) Env()->DeleteFile(sHost);
     m_pbCreated[i] = false;
   }
   m_bOpen = false;

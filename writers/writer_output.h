@@ -233,6 +233,7 @@ class CWorkingFiles {
   std::unique_ptr<CFileStream[]> m_pFiles;
   std::unique_ptr<bool[]> m_pbFailed;
   std::unique_ptr<bool[]> m_pbCreated;
+  std::unique_ptr<uint64_t[]> m_pqwInode;  // each file created, as it was created
   std::string m_sFolder;
   bool m_bOpen = false;
 };

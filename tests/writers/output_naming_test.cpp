@@ -419,6 +419,40 @@ TEST_F(OutputNamingTest, ATemporarySwappedForALinkOrAnotherFileRefusesTheRunWith
   }
 }
 
+// A writer's working files go by their names only while those names still are the files it
+// holds: when their folder was renamed away and another put in its place, a file of the same
+// name there (the user's own) stays.
+TEST_F(OutputNamingTest, WorkingFilesGoOnlyWhileTheirNamesAreStillTheFilesTheWriterHolds) {
+  const char* const kNames[] = {"ctp_tmp_01.tmp", "paf_tmp_03.tmp"};
+  MakeFolders(m_host.Host("\\work"));
+  CWriterStatus status;
+  CWorkingFiles files(status, kNames, 2);
+  files.OpenAll("\\work\\");
+  files.Write(0, "the run's line\n");
+  ASSERT_EQ(std::rename(m_host.Host("\\work").c_str(), m_host.Host("\\moved\\work").c_str()), 0);
+  MakeFolders(m_host.Host("\\work"));
+  WriteFileBytes(m_host.Host("\\work\\ctp_tmp_01.tmp"), "the user's own");
+  files.CloseAll();
+  EXPECT_FALSE(status.bFailed()) << status.FirstFailure();
+  EXPECT_EQ(ReadFileBytes(m_host.Host("\\work\\ctp_tmp_01.tmp")), "the user's own");
+  EXPECT_TRUE(Env()->Exists(m_host.Host("\\moved\\work\\ctp_tmp_01.tmp"))) << "left to the run's folder";
+
+  // In place, they go.
+  files.OpenAll("\\work\\");
+  EXPECT_TRUE(status.bFailed()) << "the user's file is not taken as a new working file";
+  files.CloseAll();
+  EXPECT_EQ(ReadFileBytes(m_host.Host("\\work\\ctp_tmp_01.tmp")), "the user's own");
+  status.Clear();
+  std::remove(m_host.Host("\\work\\ctp_tmp_01.tmp").c_str());
+  CWorkingFiles again(status, kNames, 2);
+  again.OpenAll("\\work\\");
+  again.CloseAll();
+  EXPECT_FALSE(status.bFailed()) << status.FirstFailure();
+  std::vector<stFolderEntry> left;
+  ASSERT_TRUE(Env()->ListFolder(m_host.Host("\\work"), left));
+  EXPECT_TRUE(left.empty());
+}
+
 // A file that replaces an earlier one keeps its mode, never wider than a new file's; a new name
 // takes what the umask leaves of 0644. An earlier 0600 file is not made readable by others.
 TEST_F(OutputNamingTest, AReplacementKeepsTheEarlierFilesModeAndANewFileTakesTheUmask) {
