@@ -97,32 +97,29 @@ bool bNamesInside(int fd, std::vector<std::string>& names) {
   return true;
 }
 
-// Whether the folder open at fd holds only what a run of this user puts in its own folder:
-// regular files of this user with one name each, named as pfnOwnNames allows (null: any name).
-// sRule gets the first entry that is not, and why.
+// Why the entry sName of the folder open at fd is not a file a run of this user puts in its own
+// folder (a regular file of this user, with one name when bOneName, named as pfnOwnNames allows,
+// null: any name); empty when it is one.
+std::string NotRunsOwn(int fd, const std::string& sName, OwnFileNames pfnOwnNames, bool bOneName) {
+  struct stat st;
+  if (::fstatat(fd, sName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return "que n\xE3o p\xF4" "de ser examinado";
+  if (S_ISDIR(st.st_mode)) return "uma pasta";
+  if (S_ISLNK(st.st_mode)) return "um link";
+  if (!S_ISREG(st.st_mode)) return "algo que n\xE3o \xE9 arquivo";
+  if (st.st_uid != ::geteuid()) return "arquivo de outro usu\xE1rio";
+  if (bOneName && st.st_nlink != 1) return "arquivo com outro nome";
+  if (pfnOwnNames != nullptr && !pfnOwnNames(sName)) return "nome que sua execu\xE7\xE3o n\xE3o d\xE1";
+  return {};
+}
+
+// Whether the folder open at fd holds only what a run of this user puts in its own folder,
+// each file with one name. sRule gets the first entry that is not, and why.
 bool bOnlyOwnFilesInside(int fd, const std::vector<std::string>& names, OwnFileNames pfnOwnNames, std::string& sRule) {
   for (const std::string& sName : names) {
-    struct stat st;
-    if (::fstatat(fd, sName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-      sRule = "cont\xE9m " + sName + ", que n\xE3o p\xF4" "de ser examinado";
-      return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-      sRule = "cont\xE9m " + sName + ", " + (S_ISDIR(st.st_mode) ? "uma pasta" : S_ISLNK(st.st_mode) ? "um link" : "algo que n\xE3o \xE9 arquivo");
-      return false;
-    }
-    if (st.st_uid != ::geteuid()) {
-      sRule = "cont\xE9m " + sName + ", arquivo de outro usu\xE1rio";
-      return false;
-    }
-    if (st.st_nlink != 1) {
-      sRule = "cont\xE9m " + sName + ", arquivo com outro nome";
-      return false;
-    }
-    if (pfnOwnNames != nullptr && !pfnOwnNames(sName)) {
-      sRule = "cont\xE9m " + sName + ", nome que sua execu\xE7\xE3o n\xE3o d\xE1";
-      return false;
-    }
+    const std::string sWhy = NotRunsOwn(fd, sName, pfnOwnNames, true);
+    if (sWhy.empty()) continue;
+    sRule = "cont\xE9m " + sName + ", " + sWhy;
+    return false;
   }
   return true;
 }
@@ -1019,22 +1016,6 @@ bool CPosixEnv::RemoveUnheld(const std::string& sPath, bool bFolder, OwnFileName
   return bRemoved;
 }
 
-namespace {
-
-// Why an entry of a run's own folder is not one of the run's files to remove; empty when it is.
-std::string NotRunsOwn(int fdFolder, const std::string& sName, OwnFileNames pfnOwnNames) {
-  struct stat st;
-  if (::fstatat(fdFolder, sName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return "n\xE3o p\xF4" "de ser examinado";
-  if (S_ISDIR(st.st_mode)) return "uma pasta";
-  if (S_ISLNK(st.st_mode)) return "um link";
-  if (!S_ISREG(st.st_mode)) return "algo que n\xE3o \xE9 arquivo";
-  if (st.st_uid != ::geteuid()) return "arquivo de outro usu\xE1rio";
-  if (pfnOwnNames != nullptr && !pfnOwnNames(sName)) return "nome que sua execu\xE7\xE3o n\xE3o d\xE1";
-  return {};
-}
-
-}  // namespace
-
 bool CPosixEnv::RemoveHeldFolder(CFileLock& lock, const std::string& sPath, OwnFileNames pfnOwnNames,
                                  std::vector<std::pair<std::string, std::string>>& kept) {
   const auto* pHeld = dynamic_cast<const CPosixFileLock*>(&lock);
@@ -1049,7 +1030,8 @@ bool CPosixEnv::RemoveHeldFolder(CFileLock& lock, const std::string& sPath, OwnF
   }
   bool bOk = true;
   for (const std::string& sName : names) {
-    std::string sWhy = NotRunsOwn(fd, sName, pfnOwnNames);
+    // A second name of a file elsewhere goes too: only this name is the run's.
+    std::string sWhy = NotRunsOwn(fd, sName, pfnOwnNames, false);
     if (sWhy.empty() && ::unlinkat(fd, sName.c_str(), 0) != 0) sWhy = std::strerror(errno);
     if (sWhy.empty()) continue;
     kept.emplace_back(JoinName(sPath, sName), sWhy);
