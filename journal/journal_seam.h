@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "journal/day_figures.h"
+
 namespace norvane {
 
 // Positions in the texts of IFiscalJournal::iWriteDayHeader, in the day opening's order. The
@@ -114,6 +116,10 @@ class IFiscalJournal {
   // now: a journal day the printer has reduced since is set aside first (marked inconsistent
   // when its "RZ" record never reached the journal), so that nothing of the next day joins it.
   virtual int iCheckReductionCounter(int32_t /*iPrinterCrz*/) { return 0; }
+  // Before a Z's files are made: the journal's day held against the printer's figures of its
+  // reduction. "" when it agrees; otherwise the first disagreement (or the mark the day
+  // carries), and the day is marked inconsistent, so that no file is ever made of it.
+  virtual std::string HoldDayAgainst(const stPrinterDayFigures& /*printer*/) { return {}; }
   // The number of journal writes that failed (each undone, logged and the day marked) and of
   // records the journal refused (each logged and the day marked) since the last call of this,
   // which starts the count again.
