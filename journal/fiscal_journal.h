@@ -481,6 +481,7 @@ class CFiscalJournal : public IFiscalJournal {
     const char* szKind;
     std::string sName;  // the name it took, when made
     std::string sWhy;   // empty when the file was made
+    std::string sDay;   // the day it is of, as the log names it
   };
   std::vector<stDayFile> m_dayFiles;
   // The generation log held across a Z's generations: the refusals, and the last success.

@@ -628,14 +628,13 @@ void CFiscalJournal::LogFilesNotMade(int bCotepe, int bPafEcf, int bSintegra, co
 
 void CFiscalJournal::LogDayFiles() {
   if (m_bHoldLog) return;  // told once, when released
-  const std::string sDay = DayLabel();
   for (const stDayFile& file : m_dayFiles) {
     if (file.sWhy.empty()) {
-      AppendLog(szInfoFolder, "Arquivo %s gerado. %s: %s\n", file.szKind, sDay.c_str(),
+      AppendLog(szInfoFolder, "Arquivo %s gerado. %s: %s\n", file.szKind, file.sDay.c_str(),
                 file.sName.c_str());
     } else {
-      AppendLog(szInfoFolder, "Arquivo %s n\xE3o gerado. %s: %s\n", file.szKind, sDay.c_str(),
-                file.sWhy.c_str());
+      AppendLog(szInfoFolder, "Arquivo %s n\xE3o gerado. %s: %s\n", file.szKind,
+                file.sDay.c_str(), file.sWhy.c_str());
     }
   }
 }

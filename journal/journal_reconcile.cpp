@@ -104,6 +104,36 @@ void NoteItem(stJournalDay& day, const stJournalItem& item, bool bFiscal) {
   day.Add(day.llCancellations, llCancelled);
 }
 
+void NotePayment(stJournalDay& day, const stJournalPayment& payment) {
+  int64_t llPaid = 0;
+  if (!bSub64(payment.llAmount, payment.llCancelledAmount, llPaid)) day.bOverflow = true;
+  day.Add(day.payments[TrimmedName(payment.szName)], llPaid);
+}
+
+// Records as the record area holds them: a tag and its body each.
+void NoteRecords(stJournalDay& day, const std::string& sRecords) {
+  const uint8_t* pb = reinterpret_cast<const uint8_t*>(sRecords.data());
+  for (size_t nAt = 0; nAt < sRecords.size();) {
+    const uint8_t bTag = pb[nAt];
+    const size_t nBody = JournalRecordBodySize(bTag);
+    if (nBody == 0 || nAt + 1 + nBody > sRecords.size()) return;
+    if (bTag == 'M' || bTag == 'S') {
+      stJournalDocument d;
+      DecodeJournalDocument(pb + nAt + 1, d);
+      NoteDocument(day, d);
+    } else if (bTag == 'A' || bTag == 'P') {
+      stJournalItem item;
+      DecodeJournalItem(pb + nAt + 1, item);
+      NoteItem(day, item, bTag == 'A');
+    } else if (bTag == 'L') {
+      stJournalPayment payment;
+      DecodeJournalPayment(pb + nAt + 1, payment);
+      NotePayment(day, payment);
+    }
+    nAt += 1 + nBody;
+  }
+}
+
 std::string Differs(const char* szFigure, int64_t llJournal, int64_t llPrinter) {
   return std::string(szFigure) + ": jornada " + MirrorAmountText(llJournal) + ", impressora " +
          MirrorAmountText(llPrinter);
@@ -174,8 +204,6 @@ std::string FirstDisagreement(const stJournalDay& day, const stPrinterDayFigures
 }  // namespace
 
 std::string CFiscalJournal::HoldDayAgainst(const stPrinterDayFigures& printer) {
-  // The open document joins the record area as the generation would have it.
-  iFlushDocument();
   ReadHeader();
   std::string sWhy;
   // A day without its opening gives no file anyway; the generation says so.
@@ -195,14 +223,9 @@ std::string CFiscalJournal::HoldDayAgainst(const stPrinterDayFigures& printer) {
         case 'P':
           NoteItem(day, stItem, iTag == 'A');
           break;
-        case 'L': {
-          int64_t llPaid = 0;
-          if (!bSub64(stPayment.llAmount, stPayment.llCancelledAmount, llPaid)) {
-            day.bOverflow = true;
-          }
-          day.Add(day.payments[TrimmedName(stPayment.szName)], llPaid);
+        case 'L':
+          NotePayment(day, stPayment);
           break;
-        }
         case 'T':
           // The reduction's own record carries the next COO; it is no document of the day.
           if (std::strcmp(stTotaliser.szName, "RZ") != 0) NoteCoo(day, stTotaliser.iCoo);
@@ -211,12 +234,16 @@ std::string CFiscalJournal::HoldDayAgainst(const stPrinterDayFigures& printer) {
           break;
       }
     }
+    // The document still open in the working journal, read as its flush would write it (the
+    // journal is left as it is).
+    std::string sOpen;
+    if (bIsWorkingJournal() && bComposeFlush(sOpen)) NoteRecords(day, sOpen);
     CloseJournal();
     sWhy = FirstDisagreement(day, printer);
+    if (!sWhy.empty()) sWhy = "Jornada n\xE3o confere com a impressora: " + sWhy;
   }
   if (sWhy.empty()) return sWhy;
-  LibraryLogf("Jornada: dia de %s n\xE3o confere com a impressora: %s", szJournalPath,
-              sWhy.c_str());
+  LibraryLogf("Jornada: dia de %s sem arquivos: %s", szJournalPath, sWhy.c_str());
   iOpenJournal();
   if (bBeginRecording() && stHeader.iInconsistent != 1) {
     stHeader.iInconsistent = 1;

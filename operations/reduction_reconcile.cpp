@@ -37,9 +37,7 @@ std::string DayDisagreement(CNorvaneApp& app, const stReductionData& record,
     if (total.sName.rfind(kChangeName, 0) == 0) continue;  // no journal record holds change
     printer.payments.push_back({total.sName, total.llAmount});
   }
-  std::string sWhy = app.pJournal->HoldDayAgainst(printer);
-  if (sWhy.empty()) return sWhy;
-  return "Jornada n\xE3o confere com a impressora: " + sWhy;
+  return app.pJournal->HoldDayAgainst(printer);
 }
 
 }  // namespace norvane
