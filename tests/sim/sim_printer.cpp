@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "sim/sim_fiscal_day.h"
+
 namespace norvane::test {
 
 namespace {
@@ -30,6 +32,25 @@ uint32_t Key(uint16_t wCommand, uint16_t wExtension) {
 }
 
 }  // namespace
+
+CSimPrinter::CSimPrinter() : m_pDay(std::make_unique<CSimFiscalDay>()) {}
+
+CSimPrinter::~CSimPrinter() = default;
+
+void CSimPrinter::SetKeepDay(bool bKeep) {
+  std::lock_guard lock(m_mutex);
+  m_bKeepDay = bKeep;
+}
+
+void CSimPrinter::WithDay(const std::function<void(CSimFiscalDay&)>& f) {
+  std::lock_guard lock(m_mutex);
+  f(*m_pDay);
+}
+
+stSimDayTotals CSimPrinter::DayTotals() const {
+  std::lock_guard lock(m_mutex);
+  return m_pDay->Totals();
+}
 
 std::vector<std::string> stSimRequest::Params() const {
   if (fields.size() <= 2) return {};
@@ -108,6 +129,7 @@ void CSimPrinter::QueueReply(uint16_t wCommand, uint16_t wExtension, const stSim
 void CSimPrinter::SetDefaultReply(const stSimReply& reply) {
   std::lock_guard lock(m_mutex);
   m_default = reply;
+  m_bDefaultSet = true;
 }
 
 void CSimPrinter::SetHandler(
@@ -281,7 +303,8 @@ stSimQrtReply CSimPrinter::QrtReplyFor(const stSimRequest& request) {
   return m_qrtDefault;
 }
 
-stSimReply CSimPrinter::ReplyFor(const stSimRequest& request) {
+stSimReply CSimPrinter::ReplyFor(const stSimRequest& request, bool& bScripted) {
+  bScripted = true;
   if (m_handler) {
     if (std::optional<stSimReply> reply = m_handler(request)) return *reply;
   }
@@ -295,6 +318,7 @@ stSimReply CSimPrinter::ReplyFor(const stSimRequest& request) {
   if (auto it = m_anyExtension.find(request.wCommand); it != m_anyExtension.end()) {
     return it->second;
   }
+  bScripted = false;
   return m_default;
 }
 
@@ -307,7 +331,18 @@ void CSimPrinter::Receive(stSimRequest request, std::string& sAnswer) {
     sFrame = EncodeQrtReply(request.bSequence, QrtReplyFor(request));
     m_sLastReply = sFrame;
   } else if (request.eKind == eSimReception::kFrame) {
-    stSimReply reply = ReplyFor(request);
+    bool bScripted = false;
+    stSimReply reply = ReplyFor(request, bScripted);
+    if (m_bKeepDay) {
+      // The printer did what it was asked unless the request was lost on the way (it answers
+      // nothing, or a NAK that has the host send it again).
+      const eSimFault eFault = m_faults.empty() ? reply.eFault : m_faults.front().eKind;
+      const bool bHeard = eFault != eSimFault::kSilence && eFault != eSimFault::kNak;
+      const bool bDayAnswers = !bScripted && !m_bDefaultSet;
+      std::optional<stSimReply> dayReply =
+          m_pDay->Step(request, bHeard && reply.wReturnCode == 0);
+      if (dayReply && bDayAnswers) reply = *dayReply;
+    }
     sFrame = EncodeReply(request.bSequence, reply);
     // A handler's silence is a dead line: the host's NAK gets nothing either.
     m_sLastReply = reply.eFault == eSimFault::kSilence ? std::string() : sFrame;

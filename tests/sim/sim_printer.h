@@ -14,12 +14,16 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace norvane::test {
+
+class CSimFiscalDay;
+struct stSimDayTotals;
 
 // What goes wrong with the answer to one reception (a request frame or a lone NAK).
 enum class eSimFault {
@@ -97,14 +101,15 @@ struct stSimRequest {
 
 class CSimPrinter {
  public:
-  CSimPrinter() = default;
-  virtual ~CSimPrinter() = default;
+  CSimPrinter();
+  virtual ~CSimPrinter();
   CSimPrinter(const CSimPrinter&) = delete;
   CSimPrinter& operator=(const CSimPrinter&) = delete;
 
   // ---- Script. A request is answered by the first that applies: the handler, a queued
   // reply for its command and extension, the fixed reply for both, the fixed reply for the
-  // command with any extension, the default reply (all zero, no data).
+  // command with any extension, the printer's day (below) while no default reply was set, the
+  // default reply (all zero, no data).
   void SetReply(uint16_t wCommand, uint16_t wExtension, const stSimReply& reply);
   void SetReplyAnyExtension(uint16_t wCommand, const stSimReply& reply);
   // Used once, before the fixed reply; several queue up in order.
@@ -113,6 +118,15 @@ class CSimPrinter {
   // Computes the reply of any request; nullopt leaves it to the script. It runs under the
   // simulator's lock: it must not call the simulator.
   void SetHandler(std::function<std::optional<stSimReply>(const stSimRequest&)> handler);
+
+  // ---- The printer's fiscal day (sim_fiscal_day.h): every request the printer carries out
+  // moves it (a reply that goes out with return code 0, scripted or not; not one lost to
+  // silence or a NAK), and it answers the counters, totals, tables and document commands that
+  // nothing scripted. On by default; off, the script alone answers.
+  void SetKeepDay(bool bKeep);
+  // Runs f on the day under the simulator's lock (set-up before the day, or a look at it).
+  void WithDay(const std::function<void(CSimFiscalDay&)>& f);
+  stSimDayTotals DayTotals() const;
 
   // ---- QRT/ECF mode: requests are read as the newer set's payload and answered from the
   // QRT/ECF script (handler, queued reply for the code, fixed reply for the code, default).
@@ -167,7 +181,8 @@ class CSimPrinter {
   };
   void Receive(stSimRequest request, std::string& sAnswer);
   void Send(const std::string& sOut, std::string& sAnswer);
-  stSimReply ReplyFor(const stSimRequest& request);
+  // bScripted: the reply is one the test gave (not the built-in default).
+  stSimReply ReplyFor(const stSimRequest& request, bool& bScripted);
   static bool bDecodeFrame(const std::string& sFrame, stSimRequest& request);
   static void DecodeQrtPayload(stSimRequest& request);
   stSimQrtReply QrtReplyFor(const stSimRequest& request);
@@ -177,6 +192,9 @@ class CSimPrinter {
   std::map<uint16_t, stSimReply> m_anyExtension;
   std::map<uint32_t, std::deque<stSimReply>> m_queued;
   stSimReply m_default;
+  bool m_bDefaultSet = false;
+  std::unique_ptr<CSimFiscalDay> m_pDay;
+  bool m_bKeepDay = true;
   std::function<std::optional<stSimReply>(const stSimRequest&)> m_handler;
   std::deque<stFault> m_faults;
   bool m_bAck = true;
