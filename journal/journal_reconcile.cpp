@@ -32,6 +32,7 @@ struct stJournalDay {
   int64_t llNonFiscalDiscounts = 0;
   int64_t llNonFiscalSurcharges = 0;
   std::map<std::string, int64_t> payments;
+  bool bDocumentCancelled = false;  // the document the next records belong to
   bool bOverflow = false;
 
   void Add(int64_t& llSum, int64_t llAmount) {
@@ -63,6 +64,11 @@ void NoteDocument(stJournalDay& day, const stJournalDocument& d) {
   const bool bFiscal = d.iCcf != 0;
   const int64_t llDiscount = llAdjustment(d.llDiscount, d.cDiscountKind, d.llSubtotal);
   const int64_t llSurcharge = llAdjustment(d.llSurcharge, d.cSurchargeKind, d.llSubtotal);
+  day.bDocumentCancelled = d.cCancelled == 'S';
+  // A surcharge given and then cancelled stays among the surcharges (and the gross sales) and
+  // counts as a cancellation; a cancelled document's net is cancelled whole.
+  int64_t llCancelled = d.llCancelledSurcharges;
+  if (day.bDocumentCancelled) day.Add(llCancelled, d.llNetTotal);
   if (bFiscal) {
     if (day.bCoupons && d.iCcf != day.iLastCcf + 1 && day.iCcfGapAfter == 0) {
       day.iCcfGapAfter = day.iLastCcf;
@@ -73,20 +79,25 @@ void NoteDocument(stJournalDay& day, const stJournalDocument& d) {
     day.Add(day.llGross, d.llCancelledSurcharges);
     day.Add(day.llDiscounts, llDiscount);
     day.Add(day.llSurcharges, llSurcharge);
-    if (d.cCancelled == 'S') day.Add(day.llCancellations, d.llNetTotal);
+    day.Add(day.llSurcharges, d.llCancelledSurcharges);
+    day.Add(day.llCancellations, llCancelled);
   } else {
     day.Add(day.llNonFiscalDiscounts, llDiscount);
     day.Add(day.llNonFiscalSurcharges, llSurcharge);
-    if (d.cCancelled == 'S') day.Add(day.llNonFiscalCancellations, d.llNetTotal);
+    day.Add(day.llNonFiscalSurcharges, d.llCancelledSurcharges);
+    day.Add(day.llNonFiscalCancellations, llCancelled);
   }
 }
 
 void NoteItem(stJournalDay& day, const stJournalItem& item, bool bFiscal) {
-  // What the cancellation took: the whole item, or the part of a partial one.
-  const int64_t llCancelled = item.cCancelled == 'S' ? item.llNetTotal : item.llCancelledValue;
+  // What the cancellation took: the whole item, or the part of a partial one, and a surcharge
+  // cancelled (which stays among the surcharges).
+  int64_t llCancelled = item.cCancelled == 'S' ? item.llNetTotal : item.llCancelledValue;
+  day.Add(llCancelled, item.llCancelledSurcharges);
   if (!bFiscal) {
     day.Add(day.llNonFiscalDiscounts, item.llDiscount);
     day.Add(day.llNonFiscalSurcharges, item.llSurcharge);
+    day.Add(day.llNonFiscalSurcharges, item.llCancelledSurcharges);
     day.Add(day.llNonFiscalCancellations, llCancelled);
     return;
   }
@@ -101,10 +112,13 @@ void NoteItem(stJournalDay& day, const stJournalItem& item, bool bFiscal) {
   day.Add(day.llGross, item.llCancelledSurcharges);
   day.Add(day.llDiscounts, item.llDiscount);
   day.Add(day.llSurcharges, item.llSurcharge);
+  day.Add(day.llSurcharges, item.llCancelledSurcharges);
   day.Add(day.llCancellations, llCancelled);
 }
 
 void NotePayment(stJournalDay& day, const stJournalPayment& payment) {
+  // A cancelled document gives its payments back to their forms.
+  if (day.bDocumentCancelled) return;
   int64_t llPaid = 0;
   if (!bSub64(payment.llAmount, payment.llCancelledAmount, llPaid)) day.bOverflow = true;
   day.Add(day.payments[TrimmedName(payment.szName)], llPaid);

@@ -18,6 +18,7 @@
 #include "downloads/memory_runs.h"
 #include "fiscal_day_fixture.h"
 #include "norvane.h"
+#include "sim/sim_fiscal_day.h"
 #include "sim/sim_memory.h"
 #include "sim/sim_printer_days.h"
 #include "support/mf_dump_builder.h"
@@ -313,6 +314,172 @@ TEST_F(DayReconcileTest, ADayWithoutSalesHasNoDocumentRecordsOfZeros) {
     EXPECT_EQ(ctp.Count(szRegister), 0u) << szRegister << "\n" << OutputFile(kCotepeName);
   }
   EXPECT_GE(ctp.Count("E16"), 2u) << "the X reading and the Z";
+}
+
+// The same day against the simulator's own figures, which move with every document as a
+// printer's do: nothing of the day's counters, totals or tables scripted.
+class SimDayReconcileTest : public COperationsTest {
+ protected:
+  void SetUp() override {
+    COperationsTest::SetUp();
+    App().iClosePort();
+    m_pApp.reset();
+    m_pApp = std::make_unique<CNorvaneApp>();
+    SetAppInstance(m_pApp.get());
+    m_pApp->pSpreadCache = &m_spreadCache;
+    m_pApp->bFirstCommand = 0;
+    m_pApp->iFirmwareBuild = 311;
+    m_sim.WithDay([](CSimFiscalDay& day) {
+      day.SetCounter(eSimCounter::kCoo, 122);
+      day.SetCounter(eSimCounter::kCrz, 45);
+      day.SetCounter(eSimCounter::kCcf, 87);
+      day.SetGrandTotal(1000000);
+    });
+    Connect();
+    stSimPrinterState state;
+    state.sSerial = kSerial;
+    state.sBuild = "311";
+    state.sModel = kModel;
+    m_memory.SetState(state);
+    m_memory.SetFiscalMemory(
+        SimFiscalMemoryOfDump(ReducedDayMemory(kSerial, kModel, 125, 2047).Dump()));
+    m_sim.SetHandler([this](const stSimRequest& request) -> std::optional<stSimReply> {
+      for (uint16_t w : {0x0907, 0x0906, 0x0502, 0x0908}) {
+        if (request.wCommand == w) return std::nullopt;
+      }
+      return m_memory.Answer(request);
+    });
+    std::vector<std::string> user(12, "");
+    user[0] = "PADARIA BOM PAO";
+    user[5] = "12.345.678/0001-90";
+    user[6] = "123.456.789.110";
+    user[10] = "01022020";
+    user[11] = "3";
+    m_sim.SetReply(0x0507, 0x0000, Reply(user));
+    m_sim.SetReply(0x0513, 0x0000, Reply({"S"}));
+    ASSERT_EQ(App().iGetPaths(&m_paths), 0);
+    ASSERT_EQ(KORVA_Config_Habilita_CAT52_Auto(1), 0);
+    LogOn();
+    NewLogLines();
+  }
+
+  void Sell(const char* szQuantity, int iDecimals, const char* szPrice, const char* szTax) {
+    ASSERT_EQ(KORVA_Fiscal_Vender_Item("1001", "ITEM", szQuantity, iDecimals, "UN", szPrice, 2,
+                                       szTax, 1),
+              0);
+  }
+  // A day of adjustments, cancellations and two payment forms, then the Z; the files it made.
+  std::vector<std::string> RunTheDay(const std::function<void()>& beforeZ) {
+    EXPECT_EQ(KORVA_RelatorioFiscal_Abrir_Jornada(), 0);
+    // 12,99 and 2,5 x 7,99 with 1,00 off the second, 0,50 off the subtotal; 20,00 in cash and
+    // 20,00 by cheque.
+    EXPECT_EQ(KORVA_Fiscal_Abrir_Cupom("", "", "", "", 1), 0);
+    Sell("1", 0, "1299", "TA");
+    Sell("2500", 3, "799", "TA");
+    EXPECT_EQ(KORVA_Fiscal_Desconto_Acrescimo_Item("100", 2, 1, 0), 0);
+    EXPECT_EQ(KORVA_Fiscal_Desconto_Acrescimo_Subtotal("50", 2, 1, 0), 0);
+    EXPECT_EQ(KORVA_Fiscal_Pagamento("01", "2000", 2, "", ""), 0);
+    EXPECT_EQ(KORVA_Fiscal_Pagamento("02", "2000", 2, "", ""), 0);
+    EXPECT_EQ(KORVA_Fiscal_Fechar_Cupom(1, 0), 0);
+    // 5,00 and 3,00 with the second cancelled; paid 10,00 in cash, 5,00 back as change.
+    EXPECT_EQ(KORVA_Fiscal_Abrir_Cupom("", "", "", "", 1), 0);
+    Sell("1", 0, "500", "TB");
+    Sell("1", 0, "300", "TA");
+    EXPECT_EQ(KORVA_Fiscal_Cancelar_Item("002"), 0);
+    EXPECT_EQ(KORVA_Fiscal_Pagamento("01", "1000", 2, "", ""), 0);
+    EXPECT_EQ(KORVA_Fiscal_Fechar_Cupom(1, 0), 0);
+    // 4,00 with a 10 % surcharge, cancelled while open.
+    EXPECT_EQ(KORVA_Fiscal_Abrir_Cupom("", "", "", "", 1), 0);
+    Sell("1", 0, "400", "TA");
+    EXPECT_EQ(KORVA_Fiscal_Desconto_Acrescimo_Subtotal("1000", 2, 0, 1), 0);
+    EXPECT_EQ(KORVA_Fiscal_Cancelar_Cupom(), 0);
+    EXPECT_EQ(KORVA_RelatorioFiscal_LeituraX(), 0);
+    beforeZ();
+    const std::vector<std::string> before = OutputFileNames();
+    m_sGenerationLogBefore = GenerationLog();
+    NewLogLines();
+    char szReduction[5] = "";
+    EXPECT_EQ(KORVA_RelatorioFiscal_ReducaoZ("", "", 'x', szReduction), 0);
+    m_zStatus = App().LastStatus();
+    m_zLines = NewLogLines();
+    std::vector<std::string> created;
+    for (const std::string& sName : OutputFileNames()) {
+      if (std::find(before.begin(), before.end(), sName) == before.end()) created.push_back(sName);
+    }
+    return created;
+  }
+
+  std::vector<std::string> OutputFileNames() {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(m_env.Host(m_paths.szKorvaPath), error)) {
+      if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  std::string GenerationLog() {
+    return ReadFileBytes(m_env.Host(std::string(m_paths.szKorvaPrinterPath) + "temp_ctp.log"));
+  }
+
+  CSimMemory m_memory;
+  stKorvaPaths m_paths{};
+  std::string m_sGenerationLogBefore;
+  stLastStatus m_zStatus{};
+  std::vector<std::string> m_zLines;
+};
+
+TEST_F(SimDayReconcileTest, ADayOfAdjustmentsAndCancellationsAgreesWithThePrinter) {
+  const std::vector<std::string> created = RunTheDay([] {});
+  for (const std::string& sLine : m_zLines) {
+    EXPECT_EQ(sLine.find("n\xE3o confere"), std::string::npos) << sLine;
+  }
+  ASSERT_EQ(created, std::vector<std::string>{kCotepeName})
+      << GenerationLog().substr(m_sGenerationLogBefore.size());
+  EXPECT_EQ(m_zStatus.iParamError, 0);
+  const auto ctp = regcheck::CheckBytes(
+      regcheck::eKind::kCotepe,
+      ReadFileBytes(m_env.Host(std::string(m_paths.szKorvaPath) + kCotepeName)));
+  EXPECT_TRUE(ctp.bClean()) << ctp.FindingsText();
+  EXPECT_EQ(ctp.Count("E14"), 3u);
+}
+
+// A ticket cancelled after it was closed, by a document of its own (a COO the journal has no
+// record of): its net goes to the cancellations and its payments back, on both sides.
+TEST_F(SimDayReconcileTest, ATicketCancelledAfterItClosedAgreesWithThePrinter) {
+  const std::vector<std::string> created = RunTheDay([this] {
+    EXPECT_EQ(KORVA_Fiscal_Abrir_Cupom("", "", "", "", 1), 0);
+    Sell("1", 0, "1000", "TA");
+    Sell("1", 0, "300", "F");
+    EXPECT_EQ(KORVA_Fiscal_Pagamento("03", "1300", 2, "", ""), 0);
+    EXPECT_EQ(KORVA_Fiscal_Fechar_Cupom(1, 0), 0);
+    EXPECT_EQ(KORVA_Fiscal_Cancelar_Cupom(), 0);
+  });
+  EXPECT_EQ(created, std::vector<std::string>{kCotepeName})
+      << GenerationLog().substr(m_sGenerationLogBefore.size());
+  EXPECT_EQ(m_zStatus.iParamError, 0);
+}
+
+// A sale the printer made that never reached the journal (its document command answered busy
+// past the limit, for one): the printer's gross sale tells, and the day makes no file.
+TEST_F(SimDayReconcileTest, ASaleTheJournalLacksCostsTheDaysFile) {
+  const std::vector<std::string> created = RunTheDay([this] {
+    // Sold and paid behind the library's back: the printer's day moves, the journal's not.
+    App().stSettings_.bCAT52 = 0;
+    EXPECT_EQ(KORVA_Fiscal_Abrir_Cupom("", "", "", "", 1), 0);
+    Sell("1", 0, "250", "TA");
+    EXPECT_EQ(KORVA_Fiscal_Pagamento("01", "250", 2, "", ""), 0);
+    EXPECT_EQ(KORVA_Fiscal_Fechar_Cupom(1, 0), 0);
+    App().stSettings_.bCAT52 = 1;
+  });
+  EXPECT_EQ(created, std::vector<std::string>{});
+  EXPECT_EQ(m_zStatus.iParamError, 0x0800);
+  EXPECT_NE(GenerationLog().substr(m_sGenerationLogBefore.size())
+                .find("Jornada n\xE3o confere com a impressora: CCF do \xFAltimo cupom fiscal do "
+                      "dia: jornada 000090, impressora 000091"),
+            std::string::npos)
+      << GenerationLog().substr(m_sGenerationLogBefore.size());
 }
 
 }  // namespace NORVANE_UNITY_ID
