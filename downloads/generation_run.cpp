@@ -127,6 +127,7 @@ const char* MfdOutcomeText(const stMfdRunStatus& status) {
     case eMfdRunResult::kNotOpened: return "n\xE3o aberto";
     case eMfdRunResult::kUnreadableTemplate: return "registro ileg\xEDvel";
     case eMfdRunResult::kDayTrailerMismatch: return "fecho do dia n\xE3o confere";
+    case eMfdRunResult::kRangeNotReached: return "COO final do cabe\xE7" "alho n\xE3o alcan\xE7" "ado";
   }
   return "";
 }

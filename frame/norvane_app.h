@@ -19,6 +19,7 @@
 #include "link/command.h"
 #include "link/serial_link.h"
 #include "operations/printer_cache.h"
+#include "operations/ticket_settlement.h"
 #include "qrt/qrt_classic_records.h"
 #include "qrt/qrt_document_state.h"
 
@@ -1044,6 +1045,8 @@ class CNorvaneApp {
   // The rounding flags, asked once per load.
   int32_t bRoundingRead = 0;
   char acRoundingFlags[2] = {};
+  // What the journal still owes the ticket in progress, asked again at its next calls.
+  stTicketOwed ticketOwed;
   // The bar codes of the next message's lines, and the automatic application message.
   struct stMessageBarcode {
     int32_t bEnabled = 0;

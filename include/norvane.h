@@ -208,6 +208,17 @@ extern "C" {
  * dates or KORVA_Obter_Dados_Arquivos_MF_MFD() from dumps taken with
  * KORVA_Obter_Arquivos_Binarios().
  *
+ * The journal records only values the printer gave. A query a fiscal ticket's record needs that is
+ * refused or stays busy (the clock and the counters after the opening, the rounding mode after a
+ * sale, the subtotal before a payment, the payment table after it) leaves the call's result as it
+ * was and is asked again at the ticket's next call or at the Z; a sale, payment, close, ticket
+ * opening or cancellation that gave 28 is journaled as done or not once the printer's subtotal,
+ * document state or last document tells, without sending it again. What the printer still does not
+ * tell then costs the day its files as a refused record does: that call records 0x0800 with a log
+ * line naming what is missing, and the Z's temp_ctp.log names it after "Arquivo de dados
+ * corrompido". A payment repeated after a 28 leaves the close unable to tell whether the first was
+ * made: do not repeat one.
+ *
  * A Z reduction the printer made keeps its result (0, or 28 for the counters read after it) and
  * tells what the library could not do of its own around it: parameter error 0x0800 beside the last
  * exchange's words, a day-log line, and for each automatic file switched on that was not made one
@@ -1063,16 +1074,18 @@ int KORVA_Send_Customer_Data(const char* szConsumerId, const char* szConsumerNam
  * @param[in] szCode Item code, up to 20 characters (a longer one is cut to its first 20); only
  *     letters and digits are kept.
  * @param[in] szDescription Description, up to 255 characters: a longer one is cut (a 399-character
- *     description goes out as its first 255); control characters and DEL (0x7F) are removed.
+ *     description goes out as its first 255); control characters and DEL (0x7F) are removed, and
+ *     one made only of them is refused (0x0702: class 7, argument 2) and nothing is sent.
  * @param[in] szQuantity Quantity as digits only, up to 7 ("1500" with 3 decimals is 1,500); a
  *     longer text is refused (0x0703: class 7, argument 3) and nothing is sent; sent rescaled to
- *     the printer's quantity decimals.
+ *     the printer's quantity decimals, and refused the same way when that needs more than 7 digits
+ *     ("9999999" with 0 decimals for a printer of 3).
  * @param[in] iQuantityDecimals Decimal places of szQuantity.
  * @param[in] szUnit Unit, up to 3 characters (a longer one is cut to 3), blanks, control characters
  *     and DEL removed; empty is "UN".
  * @param[in] szUnitPrice Unit price as digits only, up to 8 ("199" with 2 decimals is 1,99); a
  *     longer text is refused (0x0706: class 7, argument 6) and nothing is sent; sent rescaled to
- *     the printer's price decimals.
+ *     the printer's price decimals, and refused the same way when that needs more than 8 digits.
  * @param[in] iPriceDecimals Decimal places of szUnitPrice.
  * @param[in] szTaxCode Tax: the two-character code of a rate in the printer's table (see
  *     KORVA_Obter_Tabela_Aliquotas()); F, I or N (FS, IS, NS for services); or a rate in hundredths
@@ -1105,7 +1118,8 @@ int KORVA_Vender_Item(const char* szCode, const char* szDescription, const char*
  * @param[in] szCode Item code, sent as given but for control characters and DEL (0x7F), which are
  *     removed.
  * @param[in] szDescription Description, up to 255 characters (a longer one is cut to its first
- *     255); control characters and DEL are removed.
+ *     255); control characters and DEL are removed, and one made only of them is refused (0x0702)
+ *     and nothing is sent.
  * @param[in] szQuantity Quantity as digits only, sent as given.
  * @param[in] iQuantityDecimals Decimal places of szQuantity, one digit (0 to 9).
  * @param[in] szUnit Unit as for KORVA_Fiscal_Vender_Item().
@@ -2801,15 +2815,17 @@ int KORVA_Save_Report_X(const char* szFile);
  *     1 when it did not, also when the printer was still busy after those 10 minutes (link result
  *     28): the printer may still carry the day opening out, so never repeat it on that alone (see
  *     Error model); 28 when the printer stayed busy while the library read its firmware build, once
- *     per run, before the day opening, or what the journal takes of the day and the counters (read
- *     with an automatic file or the status corrections on) after it (the day opening was made) or,
- *     with the status corrections of KORVA_Serial_Configura_Comm_Timeout() on, for a printing
- *     error: before repeating it wait until a state query answers, then read the counters to see
- *     whether it was made (see Error model); the nonzero value of a failed begin step.
+ *     per run, before the day opening, or what the journal takes of the day (read with an automatic
+ *     file on) or the counters (read with the status corrections on) after it (the day opening was
+ *     made) or, with the status corrections of KORVA_Serial_Configura_Comm_Timeout() on, for a
+ *     printing error: before repeating it wait until a state query answers, then read the counters
+ *     to see whether it was made (see Error model); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
- * (class x 256 + argument number) and zeros in the other four values.
+ * (class x 256 + argument number) and zeros in the other four values; with an automatic file on,
+ * counters the printer does not give when asked twice leave the result 0 with parameter error
+ * 0x0800 and a log line: the day's "LX" record is missing, so its files are not made.
  */
 int KORVA_RelatorioFiscal_Abrir_Jornada(void);
 /** Another name of KORVA_RelatorioFiscal_Abrir_Jornada(), the same function.

@@ -134,7 +134,7 @@ void CFiscalJournal::ReadHeader() {
   uint8_t ab[kJournalHeaderSize];
   if (bReadAt(kJournalHeaderOffset, ab, sizeof ab)) DecodeJournalHeader(ab, stHeader);
   // A failure that could not be recorded in the file still refuses the day.
-  if (m_bDamaged) stHeader.iInconsistent = 1;
+  if (m_bDamaged && stHeader.iInconsistent == kMarkNone) stHeader.iInconsistent = kMarkRecordLost;
   CloseJournal();
 }
 

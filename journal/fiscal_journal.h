@@ -155,7 +155,11 @@ class CFiscalJournal : public IFiscalJournal {
   int iSubtotalSurcharge(int64_t llAmount, char cKind) override;
   int iMarkCancelled() override;
   int iCheckDocIdentity(int32_t iCoo, int32_t iCcf, int32_t iGnf) override;
-  int iRecordLost(const char* szWhy) override;
+  int iRecordLost(const char* szWhy, int32_t iMark) override;
+  int iSetDocNumbers(int32_t iCoo, int32_t iCcf) override;
+  int iSetDocDate(const char* szYYYYMMDD) override;
+  int iReadOpenItems(int64_t* pllTotal, int32_t* piLastItem) override;
+  int iReadPaymentsTotal(int64_t* pllTotal) override;
   int iAddItem(int32_t iItemNumber, const char* szCode, const char* szDescription,
                int32_t iQuantity, const char* szUnit, int64_t llUnitPrice, const char* szTax,
                char cRounding, char cQuantityDecimals, char cPriceDecimals) override;
@@ -374,6 +378,8 @@ class CFiscalJournal : public IFiscalJournal {
   // True when the journal holds a document of its day (an open one, a record, a totaliser
   // other than a reduction's).
   bool bHoldsDocuments();
+  // The corrupt-journal line, with the cause of the day's mark when it has one.
+  void LogCorruptDay(const char* szCause);
   // The incomplete-journal line: a day without its opening, or without the fiscal memory.
   void LogIncompleteDay();
 
@@ -408,9 +414,11 @@ class CFiscalJournal : public IFiscalJournal {
   // Takes the cursors from the header image; one that is out of its area is not used, and
   // marks the day inconsistent (written when bMark and the journal can be written).
   void CheckCursors(bool bMark);
-  // Logs why a record is not written, marks the day inconsistent and counts it as a failed
-  // write.
-  void RefuseRecord(const char* szWhy);
+  // Logs why a record is not written, marks the day inconsistent (with iMark, unless it is
+  // already marked) and counts it as a failed write.
+  void RefuseRecord(const char* szWhy, int32_t iMark = kMarkRecordLost);
+  // Inside a recording transaction: the header's mark, when the day carries none yet.
+  void MarkDay(int32_t iMark);
   // bUsable, the state of the cursor a record goes through: a record not written through a
   // cursor out of its area (logged and marked by CheckCursors) counts as refused.
   bool bThroughCursor(bool bUsable) {
@@ -424,6 +432,9 @@ class CFiscalJournal : public IFiscalJournal {
   bool bComposeFlush(std::string& sRecords);
   // The flush within a recording transaction; true when no document is left open.
   bool bFlushCurrent();
+  // Inside it: the item and payment tables emptied and their write positions at their starts
+  // (the header image; the caller writes it).
+  void ClearDocumentTables();
   int iNextKeyedTotal(char cKeyTag, int32_t& iCursor, int32_t iTableEnd,
                       stJournalKeyedTotal& total);
   void UpsertKeyedTotal(char cKeyTag, int32_t iTable, int32_t iTableEnd, int32_t& iCursor,

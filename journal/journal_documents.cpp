@@ -62,9 +62,24 @@ stJournalDocument WithPendingAsBuyer(const stJournalDocument& document) {
 bool CFiscalJournal::bFlushCurrent() {
   std::string sRecords;
   if (!bComposeFlush(sRecords)) {
-    // No document open: the pending buyer is the next document's buyer (memory only).
+    // No document open: the pending buyer is the next document's buyer (memory only). Items or
+    // payments left without a document (opened without its COO, which never came) would join
+    // the next one: they go, and the day is marked.
+    uint8_t bItem = 0;
+    uint8_t bPayment = 0;
+    bReadAt(kJournalItemTableOffset + kJournalItemDescriptionOffset, &bItem, 1);
+    bReadAt(kJournalPaymentTableOffset, &bPayment, 1);
+    if (bItem != 0 || bPayment != 0) {
+      RefuseRecord("itens ou pagamentos de um documento sem COO", kMarkTicketNumbers);
+      ClearDocumentTables();
+      WriteHeader();
+    }
     stDocument = WithPendingAsBuyer(stDocument);
     return true;
+  }
+  // A fiscal coupon whose date never came cannot go into a file as one.
+  if (stDocument.iCcf != 0 && stDocument.szDate[0] == 0) {
+    RefuseRecord("cupom fiscal sem data", kMarkTicketDate);
   }
   if (!bThroughCursor(m_bEndUsable)) return false;
   const int64_t llNewEnd =
@@ -79,6 +94,14 @@ bool CFiscalJournal::bFlushCurrent() {
   stDocument = WithPendingAsBuyer(flushed);
   WriteDocument();
 
+  stAreas.iRecordAreaEnd = static_cast<int32_t>(llNewEnd);
+  stHeader.iRecordAreaEnd = stAreas.iRecordAreaEnd;
+  ClearDocumentTables();
+  WriteHeader();
+  return true;
+}
+
+void CFiscalJournal::ClearDocumentTables() {
   static const uint8_t kZeros[kJournalItemSize] = {};
   for (int32_t iSlot = 0; iSlot < kJournalItemSlots; ++iSlot) {
     const uint64_t qwOffset =
@@ -96,15 +119,11 @@ bool CFiscalJournal::bFlushCurrent() {
     if (bFirst == 0) break;
     bWriteAt(qwOffset, kZeros, kJournalPaymentSize);
   }
-  stAreas.iRecordAreaEnd = static_cast<int32_t>(llNewEnd);
   stAreas.iItemWritePos = kJournalItemTableOffset;
   stAreas.iPaymentWritePos = kJournalPaymentTableOffset;
-  stHeader.iRecordAreaEnd = stAreas.iRecordAreaEnd;
   stHeader.iItemWritePos = stAreas.iItemWritePos;
   stHeader.iPaymentWritePos = stAreas.iPaymentWritePos;
-  WriteHeader();
   m_bItemPosUsable = m_bPaymentPosUsable = true;
-  return true;
 }
 
 int CFiscalJournal::iFlushDocument() {
@@ -290,12 +309,53 @@ int CFiscalJournal::iCheckDocIdentity(int32_t iCoo, int32_t iCcf, int32_t iGnf) 
     ReadDocument();
     const bool bMatches =
         stDocument.iCoo == iCoo && (iCcf != 0 ? stDocument.iCcf == iCcf : stDocument.iGnf == iGnf);
-    if (!bMatches && stHeader.iInconsistent != 1) {
-      stHeader.iInconsistent = 1;
-      WriteHeader();
+    if (!bMatches) MarkDay(kMarkRecordLost);
+  }
+  CloseJournal();
+  return 0;
+}
+
+// ---- Values settled after the opening ----
+
+int CFiscalJournal::iSetDocNumbers(int32_t iCoo, int32_t iCcf) {
+  iOpenJournal();
+  if (bBeginRecording()) {
+    ReadDocument();
+    stDocument.iCoo = iCoo;
+    stDocument.iCcf = iCcf;
+    WriteDocument();
+  }
+  CloseJournal();
+  return 0;
+}
+
+int CFiscalJournal::iSetDocDate(const char* szYYYYMMDD) {
+  iOpenJournal();
+  if (bBeginRecording()) {
+    ReadDocument();
+    CopyText(stDocument.szDate, sizeof stDocument.szDate, szYYYYMMDD);
+    WriteDocument();
+  }
+  CloseJournal();
+  return 0;
+}
+
+int CFiscalJournal::iReadPaymentsTotal(int64_t* pllTotal) {
+  iOpenJournal();
+  const bool bRead = m_eMode == eOpenMode::kWorking;
+  int64_t llTotal = 0;
+  bool bFits = true;
+  if (bRead) {
+    ReadFirstPayment();
+    for (int32_t i = 0; stPayment.szName[0] != 0 && i < kJournalDocumentPayments; ++i) {
+      bFits = bFits && bAdd64(llTotal, stPayment.llAmount, llTotal) &&
+              bSub64(llTotal, stPayment.llCancelledAmount, llTotal);
+      if (!bReadNextPayment()) break;
     }
   }
   CloseJournal();
+  if (!bRead || !bFits) return 1;
+  *pllTotal = llTotal;
   return 0;
 }
 

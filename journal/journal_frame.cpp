@@ -577,8 +577,7 @@ void CFiscalJournal::RecordFailedWrite() {
   iOpenJournal();
   const bool bOpen = m_eMode == eOpenMode::kWorking;
   ReadHeader();
-  stHeader.iInconsistent = 1;
-  WriteHeader();
+  MarkDay(kMarkRecordLost);
   CloseJournal();
   const bool bRecorded = bOpen && !m_bCommitFailed;
   m_bRecordingFailure = false;
@@ -587,7 +586,7 @@ void CFiscalJournal::RecordFailedWrite() {
     // unless another process holds the journal: its tag is not ours to touch.
     m_bDamaged = true;
     iValid = 0;
-    stHeader.iInconsistent = 1;
+    if (stHeader.iInconsistent == kMarkNone) stHeader.iInconsistent = kMarkRecordLost;
     if (auto pLock = Env()->TryLockFile(HostInJournalFolder(kLockFileName))) {
       Env()->DeleteFile(HostInJournalFolder(kTagFileName));
     }

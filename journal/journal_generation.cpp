@@ -127,18 +127,25 @@ int CFiscalJournal::iGenerateFiles(const char* szMfDumpPath, int bCat52, int bPa
     }
   }
 
+  // A day marked for a value the printer did not give: the logs name it, first.
+  if (stHeader.iInconsistent > kMarkRecordLost) {
+    const char* szCause = JournalMarkCause(stHeader.iInconsistent);
+    LibraryLogf("Jornada: dia de %s recusado: %s", szJournalPath, szCause);
+    LogCorruptDay(szCause);
+    return 1;
+  }
   // A day the library cannot vouch for is refused before anything of it is written: a day file
   // carries no tag, and the walk passes over what it cannot read.
   if (std::string sWhy; !bDayPlausible(sWhy)) {
     LibraryLogf("Jornada: dia de %s recusado: %s", szJournalPath, sWhy.c_str());
-    GenerationLog("%s. %s\n", kCorruptMessage, DayLabel().c_str());
+    LogCorruptDay(nullptr);
     return 1;
   }
 
   // A Z of a day the journal holds nothing of (a second Z, a day of no document through the
   // library): no file, and nothing corrupt either.
   ReadHeader();
-  if (stHeader.iInconsistent == 0 && stHeader.szDayDate[0] == 0 && !bHoldsDocuments()) {
+  if (stHeader.iInconsistent == kMarkNone && stHeader.szDayDate[0] == 0 && !bHoldsDocuments()) {
     GenerationLog("%s. %s\n", kNoDocumentsMessage, DayLabel().c_str());
     if (bRotate) iRotateDay();
     return 1;
@@ -162,8 +169,9 @@ int CFiscalJournal::iGenerateFiles(const char* szMfDumpPath, int bCat52, int bPa
   }
   CloseJournal();
   ReadHeader();
-  if (stHeader.iInconsistent != 0 || iRzCrz != stHeader.iExpectedCrz) {
-    GenerationLog("%s. %s\n", kCorruptMessage, DayLabel().c_str());
+  if (stHeader.iInconsistent != kMarkNone || iRzCrz != stHeader.iExpectedCrz) {
+    LogCorruptDay(stHeader.iInconsistent > kMarkRecordLost ? JournalMarkCause(stHeader.iInconsistent)
+                                                           : nullptr);
     return 1;
   }
 
@@ -179,6 +187,13 @@ int CFiscalJournal::iGenerateFiles(const char* szMfDumpPath, int bCat52, int bPa
                 stHeader.szDayDate + 4, stHeader.szDayDate);
   iFlushDocument();
   ReadHeader();
+  // The flush of the last document may find what the day lacks (a coupon without its date).
+  if (stHeader.iInconsistent != kMarkNone) {
+    const char* szCause = JournalMarkCause(stHeader.iInconsistent);
+    LibraryLogf("Jornada: dia de %s recusado: %s", szJournalPath, szCause);
+    LogCorruptDay(szCause);
+    return 1;
+  }
 
   stWalkState w;
   w.iDay = iDateToDayNumber(szDay);
@@ -611,6 +626,14 @@ std::string CFiscalJournal::DayLabel() {
   char szDay[32];
   std::snprintf(szDay, sizeof szDay, "Dia %2.2s/%2.2s/%4.4s", sz + 6, sz + 4, sz);
   return szDay;
+}
+
+void CFiscalJournal::LogCorruptDay(const char* szCause) {
+  if (szCause != nullptr && szCause[0] != '\0') {
+    GenerationLog("%s: %s. %s\n", kCorruptMessage, szCause, DayLabel().c_str());
+  } else {
+    GenerationLog("%s. %s\n", kCorruptMessage, DayLabel().c_str());
+  }
 }
 
 void CFiscalJournal::LogIncompleteDay() {

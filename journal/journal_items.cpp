@@ -62,7 +62,7 @@ int CFiscalJournal::iAddItem(int32_t iItemNumber, const char* szCode, const char
           // The day's files are refused for it: said here, where it is found.
           LibraryLogf("Jornada: item %d gravado depois do item %d; dia marcado como inconsistente",
                       iItemNumber, stItem.iNumber);
-          stHeader.iInconsistent = 1;
+          if (stHeader.iInconsistent == kMarkNone) stHeader.iInconsistent = kMarkRecordLost;
         }
       }
       stJournalItem& item = stItem;
@@ -256,6 +256,27 @@ int CFiscalJournal::iCancelPayment(const char* szName, int64_t llAmount) {
     }
   }
   CloseJournal();
+  return 0;
+}
+
+int CFiscalJournal::iReadOpenItems(int64_t* pllTotal, int32_t* piLastItem) {
+  iOpenJournal();
+  const bool bRead = m_eMode == eOpenMode::kWorking;
+  int64_t llTotal = 0;
+  int32_t iLast = 0;
+  bool bFits = true;
+  if (bRead) {
+    ReadHeader();
+    stAreas.iItemWritePos = stHeader.iItemWritePos;
+    for (int32_t iSlot = 1; iSlot <= kJournalItemSlots && bReadRecordedItem(iSlot); ++iSlot) {
+      iLast = stItem.iNumber;
+      if (stItem.cCancelled != 'S') bFits = bFits && bAdd64(llTotal, stItem.llNetTotal, llTotal);
+    }
+  }
+  CloseJournal();
+  if (!bRead || !bFits) return 1;
+  *pllTotal = llTotal;
+  *piLastItem = iLast;
   return 0;
 }
 

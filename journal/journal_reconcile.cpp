@@ -222,8 +222,9 @@ std::string CFiscalJournal::HoldDayAgainst(const stPrinterDayFigures& printer) {
   std::string sWhy;
   // A day without its opening gives no file anyway; the generation says so.
   if (stHeader.szDayDate[0] == 0) return sWhy;
-  if (stHeader.iInconsistent != 0) {
-    sWhy = "Jornada marcada como inconsistente durante o dia (o log do dia diz por qu\xEA)";
+  if (stHeader.iInconsistent != kMarkNone) {
+    sWhy = std::string("Jornada marcada como inconsistente durante o dia: ") +
+           JournalMarkCause(stHeader.iInconsistent);
   } else {
     stJournalDay day;
     iOpenJournal();
@@ -259,10 +260,7 @@ std::string CFiscalJournal::HoldDayAgainst(const stPrinterDayFigures& printer) {
   if (sWhy.empty()) return sWhy;
   LibraryLogf("Jornada: dia de %s sem arquivos: %s", szJournalPath, sWhy.c_str());
   iOpenJournal();
-  if (bBeginRecording() && stHeader.iInconsistent != 1) {
-    stHeader.iInconsistent = 1;
-    WriteHeader();
-  }
+  if (bBeginRecording()) MarkDay(kMarkPrinterFigures);
   CloseJournal();
   return sWhy;
 }

@@ -3,6 +3,7 @@
 // record that cannot be kept is refused. A refused record costs the day its files as a failed
 // write does, so the call's status record shows it the same way.
 #include <cstring>
+#include <iterator>
 
 #include "frame/library_log.h"
 #include "journal/fiscal_journal.h"
@@ -58,16 +59,40 @@ void CFiscalJournal::CheckCursors(bool bMark) {
         "\xE9 gravado atrav\xE9s deles e o dia fica inconsistente",
         szJournalPath, stHeader.iRecordAreaEnd, stHeader.iItemWritePos, stHeader.iPaymentWritePos);
   }
-  if (bMark && m_eMode == eOpenMode::kWorking && stHeader.iInconsistent != 1) {
-    stHeader.iInconsistent = 1;
-    WriteHeader();
-  }
+  if (bMark && m_eMode == eOpenMode::kWorking) MarkDay(kMarkRecordLost);
 }
 
-int CFiscalJournal::iRecordLost(const char* szWhy) {
+const char* JournalMarkCause(int32_t iMark) {
+  static const char* const kCauses[] = {
+      "",
+      "registro da jornada recusado ou perdido",
+      "abertura de cupom sem resposta da impressora",
+      "data de cupom n\xE3o lida da impressora",
+      "COO e CCF de cupom n\xE3o lidos da impressora",
+      "venda de item sem resposta da impressora",
+      "arredondamento de item n\xE3o lido da impressora",
+      "pagamento sem resposta da impressora",
+      "meio de pagamento n\xE3o lido da impressora",
+      "subtotal de cupom n\xE3o lido da impressora",
+      "fechamento de cupom sem resposta da impressora",
+      "cancelamento de cupom sem resposta da impressora",
+      "contadores da abertura do dia n\xE3o lidos da impressora",
+      "jornada n\xE3o confere com a impressora na Redu\xE7\xE3o Z",
+  };
+  if (iMark < 0 || static_cast<size_t>(iMark) >= std::size(kCauses)) return kCauses[kMarkRecordLost];
+  return kCauses[iMark];
+}
+
+void CFiscalJournal::MarkDay(int32_t iMark) {
+  if (stHeader.iInconsistent != kMarkNone) return;
+  stHeader.iInconsistent = iMark;
+  WriteHeader();
+}
+
+int CFiscalJournal::iRecordLost(const char* szWhy, int32_t iMark) {
   iOpenJournal();
   if (bBeginRecording()) {
-    RefuseRecord(szWhy);
+    RefuseRecord(szWhy, iMark);
   } else {
     // Not recordable now: the close counts the lost write, or the journal is a saved one.
     LibraryLogf("Jornada: %s; nada gravado em %s", szWhy, szJournalPath);
@@ -76,12 +101,11 @@ int CFiscalJournal::iRecordLost(const char* szWhy) {
   return 0;
 }
 
-void CFiscalJournal::RefuseRecord(const char* szWhy) {
+void CFiscalJournal::RefuseRecord(const char* szWhy, int32_t iMark) {
   LibraryLogf("Jornada: %s; nada gravado em %s e dia marcado como inconsistente", szWhy,
               szJournalPath);
   ReadHeader();
-  stHeader.iInconsistent = 1;
-  WriteHeader();
+  MarkDay(iMark);
   ++m_iWriteFailures;
 }
 

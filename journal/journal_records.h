@@ -49,8 +49,9 @@ constexpr size_t kJournalItemDescriptionOffset = 18;
 
 // Offsets of the areas of the journal file.
 constexpr int32_t kJournalHeaderOffset = 0;
-// The header's inconsistency mark (int32, 1 when the day may not be made into files), written
-// on its own so that no other byte of the header changes with it.
+// The header's inconsistency mark (int32, not 0 when the day may not be made into files: the
+// first cause marked, eJournalMark of journal_seam.h), written on its own so that no other byte of the header
+// changes with it.
 constexpr int32_t kJournalInconsistentOffset = 460;
 // The header's expected Z counter (int32): the reduction counter the day's Z must carry, which
 // also tells whether the printer has reduced since the day began.

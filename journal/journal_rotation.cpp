@@ -117,7 +117,7 @@ bool CFiscalJournal::bMarkedInFile() {
     case eWorkingJournal::kCurrent:
       break;
   }
-  return header.iInconsistent == 1;
+  return header.iInconsistent != kMarkNone;
 }
 
 void CFiscalJournal::ScanRecords(bool& bDocuments, bool& bReduction) {
@@ -226,8 +226,7 @@ int CFiscalJournal::iCheckReductionCounter(int32_t iPrinterCrz) {
     LibraryLogf("Jornada: a impressora j\xE1 fez a redu\xE7\xE3o Z %d sem registro em %s; dia "
                 "marcado como inconsistente e arquivado antes do pr\xF3ximo documento",
                 iExpected, szJournalPath);
-    stHeader.iInconsistent = 1;
-    WriteHeader();
+    MarkDay(kMarkRecordLost);
   } else {
     stHeader.iExpectedCrz = iPrinterCrz + 1;
     WriteHeader();

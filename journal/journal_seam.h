@@ -12,6 +12,27 @@
 
 namespace norvane {
 
+// Why a day carries the inconsistency mark. A day keeps the first cause marked; 1 is also the
+// mark of every journal of earlier versions.
+enum eJournalMark : int32_t {
+  kMarkNone = 0,
+  kMarkRecordLost = 1,        // a record refused, a write lost, a record out of order
+  kMarkTicketOpening = 2,     // whether a ticket opened (its opening gave no answer)
+  kMarkTicketDate = 3,        // a ticket's date
+  kMarkTicketNumbers = 4,     // a ticket's COO and CCF
+  kMarkItem = 5,              // whether an item was sold
+  kMarkRounding = 6,          // the rounding of an item sold
+  kMarkPayment = 7,           // whether a payment was made
+  kMarkPaymentName = 8,       // the name of a payment made
+  kMarkSubtotal = 9,          // a ticket's subtotal
+  kMarkClose = 10,            // whether a ticket was closed, or its total
+  kMarkCancel = 11,           // whether a ticket was cancelled
+  kMarkDayCounters = 12,      // the counters of the day opening (its "LX" record)
+  kMarkPrinterFigures = 13,   // the day did not agree with the printer's figures at its Z
+};
+// What a mark names, for the day's log lines; "" for none.
+const char* JournalMarkCause(int32_t iMark);
+
 // Positions in the texts of IFiscalJournal::iWriteDayHeader, in the day opening's order. The
 // additional fiscal-memory number and the two further texts are not stored; the last position
 // is not read.
@@ -150,9 +171,18 @@ class IFiscalJournal {
     return 0;
   }
   // A step the printer carried out whose record cannot be made (what it needs could not be
-  // read): nothing is recorded of it; logged with szWhy, the day marked and counted as a failed
-  // write, as a refused record is.
-  virtual int iRecordLost(const char* /*szWhy*/) { return 0; }
+  // read): nothing is recorded of it; logged with szWhy, the day marked with iMark (an
+  // eJournalMark, the cause the Z names) and counted as a failed write, as a refused record is.
+  virtual int iRecordLost(const char* /*szWhy*/, int32_t /*iMark*/) { return 0; }
+  // The current document's COO and CCF, and its date, given once the printer answered them
+  // after the document was opened without them.
+  virtual int iSetDocNumbers(int32_t /*iCoo*/, int32_t /*iCcf*/) { return 0; }
+  virtual int iSetDocDate(const char* /*szYYYYMMDD*/) { return 0; }
+  // What the current document holds: the sum of its items' totals (those wholly cancelled
+  // left out) and the last item's number; the sum of its payments less what was cancelled of
+  // them. 0, or 1 when the journal could not be read.
+  virtual int iReadOpenItems(int64_t* /*pllTotal*/, int32_t* /*piLastItem*/) { return 1; }
+  virtual int iReadPaymentsTotal(int64_t* /*pllTotal*/) { return 1; }
   virtual int iAddItem(int32_t /*iItemNumber*/, const char* /*szCode*/,
                        const char* /*szDescription*/, int32_t /*iQuantity*/,
                        const char* /*szUnit*/, int64_t /*llUnitPrice*/, const char* /*szTax*/,

@@ -19,11 +19,12 @@ namespace {
 using A = eMfd4Action;
 
 // Between documents, template by template. The document templates without a row read as
-// unknown templates.
+// unknown templates. A Redução Z whose block ends on a word it does not know lost bytes (its
+// closing fields cut, the tail's zeros read as its block's end): its failure is taken.
 constexpr stMfd4DispatchRow kRows[] = {
     {1, A::kRecord, &CMfdParser4::iParseCupomFiscal, true},
     {2, A::kRecord, &CMfdParser4::iParseComprovanteNaoFiscal, true},
-    {3, A::kRecord, &CMfdParser4::iParseReducaoZ, false},
+    {3, A::kRecord, &CMfdParser4::iParseReducaoZ, true},
     {4, A::kRecord, &CMfdParser4::iParseLeituraMemoriaFiscal, false},
     {5, A::kRecord, &CMfdParser4::iParseLeituraX, true},
     {6, A::kRecord, &CMfdParser4::iParseComprovanteCredito, true},
@@ -104,6 +105,7 @@ stMfdRunStatus CMfdParser4::ParseFile(const char* szPath, int iFlag) {
   m_bTablesRead = false;
   m_iLongTextsInDump = -1;
   m_llBoundKey = -1;
+  m_iRangeLastCoo = -1;
   ParseStream(cursor);
   m_pFile = nullptr;
   pFile->Close();
@@ -139,6 +141,7 @@ void CMfdParser4::ReadHeader(CMfdCursor& cursor, bool bPrinterDump) {
     // Until a configuration block sets the counters, a mid-day range numbers from its first COO.
     const int32_t iSeed = iMfdRangeHeaderCooSeed(cursor, llHeader);
     if (iSeed >= 0) m_counters.ai[kTotalsCooBC] = iSeed;
+    m_iRangeLastCoo = iMfdRangeHeaderLastCoo(cursor, llHeader);
   }
   if (cursor.bByteAt(llHeader + kTypeDigitAt) == '3') {
     m_bTextTables = true;
@@ -271,6 +274,7 @@ void CMfdParser4::ParseStream(CMfdCursor& cursor) {
   } while (iTemplate != 0);
   Close();
   if (m_bDayFileHeader) CheckDayTrailerAt(cursor);
+  MfdCheckRangeReached(m_iRangeLastCoo, m_counters.ai[kTotalsCooBC], m_status);
 }
 
 bool CMfdParser4::bDataEndsAt(int64_t llWord) {

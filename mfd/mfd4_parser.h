@@ -474,6 +474,7 @@ class CMfdParser4 : public CCodePage {
   bool m_bTablesRead = false;   // the tables of m_pFile were read this run
   int m_iLongTextsInDump = -1;  // what bLongTextsInDump found in m_pFile: -1 not looked yet
   bool m_bTextsLost = false;    // the record being read named a text of tables the dump lacks
+  int32_t m_iRangeLastCoo = -1;  // the last COO a range dump's printer header names
   std::unique_ptr<CMfdDumpReport> m_pReport;
   stMfdRunStatus m_status;
   int64_t m_llDumpSize = 0;

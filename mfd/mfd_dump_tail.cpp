@@ -55,33 +55,6 @@ int64_t llMfdDayTrailerAt(CRawFile& file) {
   return llAt;
 }
 
-int64_t llMfdFillEnd(CRawFile& file, int64_t llFrom) {
-  const int64_t llSize = file.Size();
-  if (llFrom < 0 || llSize < 0) return llFrom < 0 ? 0 : llFrom;
-  std::vector<uint8_t> abPiece(kPiece);
-  bool bMarkerSeen = false;
-  int64_t llMarker = -1;  // the "K" of a marker whose "O" is still to come
-  for (int64_t llAt = llFrom; llAt < llSize;) {
-    const size_t nWant = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(kPiece), llSize - llAt));
-    const int64_t llGot = file.ReadAt(abPiece.data(), nWant, static_cast<uint64_t>(llAt));
-    if (llGot <= 0) return llMarker >= 0 ? llMarker : llAt;
-    for (int64_t i = 0; i < llGot; ++i) {
-      const uint8_t b = abPiece[static_cast<size_t>(i)];
-      if (llMarker >= 0) {
-        if (b != 'O') return llMarker;
-        llMarker = -1;
-        continue;
-      }
-      if (b == 0 || b == kErased) continue;
-      if (b != 'K' || bMarkerSeen) return llAt + i;
-      bMarkerSeen = true;
-      llMarker = llAt + i;
-    }
-    llAt += llGot;
-  }
-  return llMarker >= 0 ? llMarker : llSize;
-}
-
 namespace {
 
 // The file's bytes a piece at a time, read again only when a position leaves the piece. A byte
@@ -120,7 +93,60 @@ bool bZerosAt(CPieceReader& bytes, int64_t llAt, int64_t llCount) {
   return true;
 }
 
+// A record's last field is a 4-byte time, whose bytes may look like fill.
+constexpr int64_t kOwnTimeBytes = 4;
+
+// True when FF FF 00 00 at llAt may be the last record's own time (65,535 s, 18:12:15): it does not
+// begin the end pattern, and behind it (and the few zeros of the record's own fields that may
+// follow its time) stands a mark of the tail ("KO", erased memory or the end pattern, the end
+// pattern without its first word), or only the zero word before a part or the dump's end.
+// Erased memory followed by zeros and then such a mark is no end the printer or the library writes.
+bool bOwnTimeAt(CPieceReader& bytes, int64_t llAt, int64_t llPartsAt) {
+  if (llAt + kOwnTimeBytes > llPartsAt || !bZerosAt(bytes, llAt + 2, 2)) return false;
+  if (llAt + 2 + kPatternHalf + 2 <= llPartsAt && bZerosAt(bytes, llAt + 2, kPatternHalf) &&
+      bytes.iAt(llAt + 2 + kPatternHalf, false) == kErased && bytes.iAt(llAt + 3 + kPatternHalf, false) == kErased) {
+    return false;  // the end pattern itself
+  }
+  for (int64_t llMark = llAt + kOwnTimeBytes; llMark <= llAt + 2 * kOwnTimeBytes; ++llMark) {
+    if (llMark > llAt + kOwnTimeBytes && bytes.iAt(llMark - 1, false) != 0) return false;
+    const int b0 = bytes.iAt(llMark, false), b1 = bytes.iAt(llMark + 1, false);
+    if ((b0 == 'K' && b1 == 'O') || (b0 == kErased && b1 == kErased)) return true;
+    if (llPartsAt - llMark <= 2) return bZerosAt(bytes, llMark, llPartsAt - llMark);
+    if (llMark + kPatternHalf + 2 <= llPartsAt && bZerosAt(bytes, llMark, kPatternHalf) &&
+        bytes.iAt(llMark + kPatternHalf, false) == kErased && bytes.iAt(llMark + kPatternHalf + 1, false) == kErased) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
+
+int64_t llMfdFillEnd(CRawFile& file, int64_t llFrom) {
+  const int64_t llSize = file.Size();
+  if (llFrom < 0 || llSize < 0) return llFrom < 0 ? 0 : llFrom;
+  CPieceReader bytes(file);
+  bool bMarkerSeen = false;
+  int iBefore = -1;
+  for (int64_t llAt = llFrom; llAt < llSize; ++llAt) {
+    const int b = bytes.iAt(llAt, false);
+    if (b == 0) {
+      iBefore = b;
+      continue;
+    }
+    // Erased memory comes in words: an FF with no FF beside it is what is left of a word (of the
+    // end pattern, say) a damaged copy lost the other byte of.
+    if (b == kErased && (iBefore == kErased || bytes.iAt(llAt + 1, false) == kErased)) {
+      iBefore = b;
+      continue;
+    }
+    if (b != 'K' || bMarkerSeen || bytes.iAt(llAt + 1, false) != 'O') return llAt;
+    bMarkerSeen = true;
+    iBefore = 'O';
+    ++llAt;
+  }
+  return llSize;
+}
 
 int64_t llMfdTailStart(CRawFile& file, int64_t llPartsAt) {
   if (llPartsAt <= 0) return std::max<int64_t>(llPartsAt, 0);
@@ -139,20 +165,37 @@ int64_t llMfdTailStart(CRawFile& file, int64_t llPartsAt) {
       break;
     }
   }
+  int64_t llBound = llPartsAt;
+  // "KO" that lost its "K": the "O" before the fill is damage, though it may be the record's own
+  // time (an "O" and zeros).
+  if (llFill > 0 && bytes.iAt(llFill - 1, true) == 'O' && bytes.iAt(llFill - 2, true) != 'K') {
+    llBound = std::min(llBound, llFill - 1 + kOwnTimeBytes);
+  }
   // Forward to its first mark.
-  for (int64_t llAt = llFill; llAt + 1 < llPartsAt; ++llAt) {
+  for (int64_t llAt = llFill; llAt < llBound; ++llAt) {
     const int b = bytes.iAt(llAt, false);
     if (b == 'K') return llAt;
-    if (b != kErased || bytes.iAt(llAt + 1, false) != kErased) continue;
+    if (b != kErased) continue;
+    if (llAt + 1 >= llPartsAt || bytes.iAt(llAt + 1, false) != kErased) {
+      // A lone FF is damage, not fill (what is left of a word of the end pattern or of erased
+      // memory); it may still be a byte of the record's own time.
+      llBound = std::min(llBound, llAt + kOwnTimeBytes);
+      continue;
+    }
     // The pattern's second FF FF with no first one before it: its four zeros begin the tail.
     const bool bSecondHalf = llAt - kPatternHalf >= llFill && llAt + 2 + kPatternHalf <= llPartsAt &&
                              bZerosAt(bytes, llAt - kPatternHalf, kPatternHalf) &&
                              bZerosAt(bytes, llAt + 2, kPatternHalf) &&
                              !(bytes.iAt(llAt + 2 + kPatternHalf, false) == kErased &&
                                bytes.iAt(llAt + 3 + kPatternHalf, false) == kErased);
-    return bSecondHalf ? llAt - kPatternHalf : llAt;
+    if (bSecondHalf) return std::min(llBound, llAt - kPatternHalf);
+    if (bOwnTimeAt(bytes, llAt, llPartsAt)) {
+      llAt += kOwnTimeBytes - 1;
+      continue;
+    }
+    return llAt;
   }
-  return llPartsAt;
+  return llBound;
 }
 
 int64_t llMfdRecordBound(CRawFile& file, const std::vector<int64_t>& partsAt) {

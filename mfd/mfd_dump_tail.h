@@ -30,7 +30,8 @@ int64_t llMfdDayTrailerAt(CRawFile& file);
 int64_t llMfdDumpEnd(CRawFile& file);
 
 // The offset of the first byte from llFrom on that is neither a zero nor 0xFF nor part of the
-// first "KO" met; the file's size when there is none. A byte that cannot be read counts as data.
+// first "KO" met; the file's size when there is none. A lone FF (no FF beside it) and an "O"
+// without its "K" are data: no end holds them. A byte that cannot be read counts as data.
 int64_t llMfdFillEnd(CRawFile& file, int64_t llFrom);
 
 // Where the tail behind a dump's data begins, the parts behind its fill beginning at llPartsAt:
@@ -38,7 +39,10 @@ int64_t llMfdFillEnd(CRawFile& file, int64_t llFrom);
 // "KO"): "KO", erased memory (FF FF, the end pattern's first word), or the end pattern without
 // its first word (four zeros, FF FF, four zeros), as the range download writes a last block that
 // began with FF FF. Zeros before the first mark may be a record's own last bytes: they are not
-// counted. Without a mark the tail is llPartsAt.
+// counted, nor is FF FF 00 00 with a mark behind it (a time of 65,535 s). A lone FF, or an "O"
+// without its "K" right before the fill, is damage: the tail begins at the latest where the
+// record's last field, a 4-byte time, would end if the byte were its own. Without a mark the tail
+// is llPartsAt.
 int64_t llMfdTailStart(CRawFile& file, int64_t llPartsAt);
 
 // The bound of every record's bytes: the least tail start behind the dump's end and behind each

@@ -129,15 +129,36 @@ int32_t iHeaderDigits(CMfdCursor& cursor, int64_t llAt, int iDigits) {
   return iValue;
 }
 
+// The first and last COO of a range dump's printer header; false for anything else.
+bool bRangeHeaderCoos(CMfdCursor& cursor, int64_t llHeader, int32_t& iFirst, int32_t& iLast) {
+  if (cursor.bByteAt(llHeader + kPrinterTypeDigitAt) != kRangeDumpTypeDigit) return false;
+  iFirst = iHeaderDigits(cursor, llHeader + kPrinterFirstCooAt, kPrinterCooDigits);
+  iLast = iHeaderDigits(cursor, llHeader + kPrinterLastCooAt, kPrinterCooDigits);
+  return iFirst >= 0 && iLast >= 0 && iFirst <= iLast;
+}
+
 }  // namespace
 
 int32_t iMfdRangeHeaderCooSeed(CMfdCursor& cursor, int64_t llHeader) {
   // A reading by COO may start mid-day, before any configuration block sets the counters.
-  if (cursor.bByteAt(llHeader + kPrinterTypeDigitAt) != kRangeDumpTypeDigit) return -1;
-  const int32_t iFirst = iHeaderDigits(cursor, llHeader + kPrinterFirstCooAt, kPrinterCooDigits);
-  const int32_t iLast = iHeaderDigits(cursor, llHeader + kPrinterLastCooAt, kPrinterCooDigits);
-  if (iFirst < 0 || iLast < 0 || iFirst > iLast) return -1;
+  int32_t iFirst = 0, iLast = 0;
+  if (!bRangeHeaderCoos(cursor, llHeader, iFirst, iLast)) return -1;
   return (iFirst % kHeaderCooModulus + kHeaderCooModulus - 1) % kHeaderCooModulus;
+}
+
+int32_t iMfdRangeHeaderLastCoo(CMfdCursor& cursor, int64_t llHeader) {
+  // No document has COO 0: a header of zeros names no range.
+  int32_t iFirst = 0, iLast = 0;
+  if (!bRangeHeaderCoos(cursor, llHeader, iFirst, iLast) || iLast == 0) return -1;
+  return iLast % kHeaderCooModulus;
+}
+
+void MfdCheckRangeReached(int32_t iHeaderLastCoo, int32_t iCoo, stMfdRunStatus& status) {
+  if (iHeaderLastCoo < 0 || status.eResult != eMfdRunResult::kCompleted) return;
+  if (iCoo >= 0 && iCoo % kHeaderCooModulus == iHeaderLastCoo) return;
+  status.eResult = eMfdRunResult::kRangeNotReached;
+  status.iRangeLastCoo = iHeaderLastCoo;
+  status.iReachedCoo = iCoo;
 }
 
 const stMfdGeneration& MfdDefaultGeneration() { return kDefaultGeneration; }
@@ -192,6 +213,7 @@ stMfdRunStatus CMfdParserCore::ParseFile(const char* szPath, int iFlag) {
   m_setup.iTrailerByte = 0;
   m_llDayTrailerAt = -1;
   m_llBoundKey = -1;
+  m_iRangeLastCoo = -1;
   const std::string sPath = szPath ? szPath : "";
   m_pReport = std::make_unique<CMfdDumpReport>(MfdDumpFolder(sPath));
   std::unique_ptr<CRawFile> pFile = sPath.empty() ? nullptr : Env()->OpenFile(HostPath(sPath), kOpenRead);
@@ -277,6 +299,7 @@ void CMfdParserCore::ReadHeaderQV(CMfdCursor& cursor, bool bPrinterDump) {
   if (bPrinterDump) {
     const int32_t iSeed = iMfdRangeHeaderCooSeed(cursor, llHeader);
     if (iSeed >= 0) SetCounter(eMfdCounter::kCoo, iSeed);
+    m_iRangeLastCoo = iMfdRangeHeaderLastCoo(cursor, llHeader);
   }
   if (cursor.bByteAt(llHeader + kGen3LayoutByteAt) == '3') {
     m_bTableLayout = true;
@@ -468,6 +491,7 @@ void CMfdParserCore::Close() {
   } else if (m_llDayTrailerAt >= 0) {
     CheckDayTrailerAt(*m_pCursor, m_llDayTrailerAt);
   }
+  MfdCheckRangeReached(m_iRangeLastCoo, iCounter(eMfdCounter::kCoo), m_status);
 }
 
 int iMfdRunAnswer(const char* szPath, const stMfdRunStatus& status) {
@@ -485,6 +509,10 @@ int iMfdRunAnswer(const char* szPath, const stMfdRunStatus& status) {
       break;
     case eMfdRunResult::kDayTrailerMismatch:
       LibraryLogf("MFD: dump %s: fecho do dia n\xE3o confere", szPath ? szPath : "");
+      break;
+    case eMfdRunResult::kRangeNotReached:
+      LibraryLogf("MFD: dump %s: documentos at\xE9 o COO %06d, o cabe\xE7" "alho diz at\xE9 %06d", szPath ? szPath : "",
+                  status.iReachedCoo, status.iRangeLastCoo);
       break;
   }
   return 1;

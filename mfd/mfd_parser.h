@@ -38,6 +38,8 @@ enum class eMfdRunResult {
   kUnreadableTemplate,    // stopped at a template no handler accepts, or at a zero word with data
                           // behind it (template 0); reported in dump_mfd.txt
   kDayTrailerMismatch,    // an "SF" file whose day trailer does not match its documents
+  kRangeNotReached,       // a range dump whose documents, read to the end of its data, do not reach
+                          // the last COO its header names: documents lost with its end
 };
 
 struct stMfdRunStatus {
@@ -46,6 +48,8 @@ struct stMfdRunStatus {
   uint16_t wTemplate = 0;  // the unreadable template
   int iUnwrittenReports = 0;  // reports past the run's limit, not written
   bool bReadFailed = false;   // a read of the dump failed; what followed read as the end
+  int32_t iRangeLastCoo = -1;  // kRangeNotReached: the last COO the header names
+  int32_t iReachedCoo = 0;     // kRangeNotReached: the COO the documents reached
 };
 
 // A run's answer from its status: 0 when it completed, else 1 with one line in the library log.
@@ -61,6 +65,11 @@ class CMfdCursor;
 // document steps to it. Only a range dump (type digit '2') whose first and last COO are both
 // seven digits with first <= last gives one; anything else gives -1 (seed nothing).
 int32_t iMfdRangeHeaderCooSeed(CMfdCursor& cursor, int64_t llHeader);
+// The last COO such a header names (within the COO's modulus), else -1.
+int32_t iMfdRangeHeaderLastCoo(CMfdCursor& cursor, int64_t llHeader);
+// A range dump says which documents it holds: a run that read one to the end of its data (status
+// still completed) whose documents did not reach iHeaderLastCoo (-1: none named) lost some.
+void MfdCheckRangeReached(int32_t iHeaderLastCoo, int32_t iCoo, stMfdRunStatus& status);
 
 // Templates of the frame, as the two bytes read little-endian.
 enum : int {
@@ -393,6 +402,7 @@ class CMfdParserCore : public CCodePage {
   int64_t m_llLongTextsFileSize = -1;
   bool m_bLongTextsInDump = false;
   bool m_bTextsLost = false;  // the record being read named a text of tables the dump lacks
+  int32_t m_iRangeLastCoo = -1;  // the last COO a range dump's printer header names
   uint32_t m_dwTablesClears = 0;
   std::vector<int64_t> m_tablesRead;
 

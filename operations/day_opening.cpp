@@ -231,6 +231,8 @@ int CNorvaneApp::iAbrirJornada() {
   }
 
   if (bJournalOn(*this)) {
+    // What the last ticket still owes is settled before its day is generated.
+    SettleTicketJournal(*this, eSettleAt::kTicketOver);
     char szDate[kDateSize] = "";
     char szTime[kTimeSize] = "";
     if (int iRead = iObterDataHoraUltimoDocumento(szDate, szTime)) {
@@ -251,9 +253,14 @@ int CNorvaneApp::iAbrirJornada() {
       }
     }
     // Read before the new day's header: a day the printer reduced without the journal hearing
-    // of it (the same date, no "RZ" record) is set aside first.
+    // of it (the same date, no "RZ" record) is set aside first. The day's "LX" record needs
+    // them: a failed query is asked again once.
     char szCounters[kCountersSize] = "";
     int iCounters = iReadCountersCheckingDay(*this, szCounters);
+    if (iCounters != 0) {
+      LibraryLogf("Jornada: contadores da abertura do dia n\xE3o lidos; perguntados de novo");
+      iCounters = iReadCountersCheckingDay(*this, szCounters);
+    }
     pJournal->iSetDayDate(szDate);
     WriteDayHeader();
     if (iCounters == 0) {
@@ -261,12 +268,17 @@ int CNorvaneApp::iAbrirJornada() {
       const int32_t aiNumbers[5] = {iNumberOf(CounterText(szCounters, eCounter::kCOO)), 0, 0, 0,
                                     0};
       pJournal->iWriteTotaliser(aiNumbers, "LX", szDate, szTime);
+    } else {
+      // The printer opened the day: that is the call's result; the day's files are lost.
+      pJournal->iRecordLost("contadores da abertura do dia n\xE3o lidos da impressora; registro "
+                            "LX n\xE3o gravado",
+                            kMarkDayCounters);
     }
     if (bAlreadyOpen) {
       RestoreReturnCode();
       return 1;
     }
-    iResult = iCounters;
+    iResult = 0;
   } else if (bStatusFixups) {
     char szCounters[kCountersSize] = "";
     if (int iCounters = iObterContadores(szCounters)) return iCounters;

@@ -9,6 +9,7 @@
 #include "link/link_api.h"
 #include "operations/output_sizes.h"
 #include "operations/ticket_sizes.h"
+#include "operations/ticket_settlement.h"
 #include "operations/ticket_support.h"
 
 namespace norvane {
@@ -27,34 +28,29 @@ int iFixupCounters(CNorvaneApp& app) {
   return app.iObterContadores(szCounters);
 }
 
-// The journal values of a ticket cancellation, read before the command.
-struct stCancelJournal {
-  bool bTicketOpen = false;  // the state read showed an open fiscal ticket
-  bool bUsable = false;      // state, subtotal and counters all read
-  int64_t llSubtotal = 0;
-  stTicketCounters counters;
-};
-
-// The state and, for an open ticket, the subtotal; the counters when bReadCounters.
-void ReadCancelJournal(CNorvaneApp& app, stCancelJournal& values, bool bReadCounters) {
+// The state and, for an open ticket, the subtotal; the counters when bReadCounters. The
+// journal values are usable when all of these were read.
+void ReadCancelJournal(CNorvaneApp& app, stOwedCancel& values, bool bReadCounters) {
   char szState[kPrinterStateSize] = "";
   if (app.iObterEstadoImpressora(szState) != 0 || szState[15] != '1') return;
   values.bTicketOpen = true;
   char szSubtotal[kSubtotalSize] = "";
   if (app.iObterSubTotal(szSubtotal) != 0) return;
   values.llSubtotal = llAmountOf(szSubtotal);
-  if (bReadCounters && iReadTicketCounters(app, values.counters) != 0) return;
+  if (bReadCounters) {
+    stTicketCounters counters;
+    if (iReadTicketCounters(app, counters) != 0) return;
+    values.iCoo = counters.iCoo;
+    values.iCcf = counters.iCcf;
+  }
   values.bUsable = true;
 }
 
-void RecordCancel(CNorvaneApp& app, const stCancelJournal& values) {
-  if (values.bUsable) {
-    app.pJournal->iSetDocSubtotal(values.llSubtotal);
-    app.pJournal->iSetDocFinalValue(values.llSubtotal);
-    app.pJournal->iCheckDocIdentity(values.counters.iCoo, values.counters.iCcf, 0);
-  }
-  app.pJournal->iMarkCancelled();
-  if (values.bTicketOpen) app.pJournal->iSetConsumer("", "", 0, 4);
+// The cancellation in the journal; what the ticket still owes is settled now or lost, the
+// ticket being over.
+void RecordCancelled(CNorvaneApp& app, const stOwedCancel& values) {
+  RecordTicketCancelled(app, values);
+  SettleTicketJournal(app, eSettleAt::kTicketOver);
 }
 
 // After a ticket cancellation: the fix-up counters, the build and the cache update.
@@ -85,6 +81,7 @@ int CNorvaneApp::iDescontoAcrescimoItem(const char* szAmount, int iDecimals, int
   std::string sAmount;
   if (!bAmount(*this, szAmount, iDecimals, 2, sAmount)) return 1;
   const int32_t iSelector = bDiscount ? (bPercent ? 1 : 5) : (bPercent ? 2 : 6);
+  SettleTicketJournal(*this, eSettleAt::kInTicket);
   stTextReply reply{};
   if (int iResult = iRunJudged(*this, 1, 5, SelectorAndTexts(iSelector, {sAmount.c_str()}), reply,
                                eResultPolicy::kBusyPassedOn)) {
@@ -111,6 +108,7 @@ int CNorvaneApp::iDescontoAcrescimoItemEX(const char* szItem, const char* szAmou
   std::string sAmount;
   if (!bAmount(*this, szAmount, bPercent ? kAmountDecimals : iDecimals, 3, sAmount)) return 1;
   const int32_t iSelector = bDiscount ? (bPercent ? 1 : 3) : (bPercent ? 2 : 4);
+  SettleTicketJournal(*this, eSettleAt::kInTicket);
   stTextReply reply{};
   const stTextParams params = SelectorAndTexts(iSelector, {sAmount.c_str(), szItem});
   if (int iResult = iRunJudged(*this, 1, 21, params, reply, eResultPolicy::kBusyPassedOn)) {
@@ -133,6 +131,7 @@ int CNorvaneApp::iDescontoAcrescimoSubtotal(const char* szAmount, int iDecimals,
   if (!check.bCheck(1, szAmount, kCheckNotEmpty)) return 1;
   std::string sAmount;
   if (!bAmount(*this, szAmount, iDecimals, 2, sAmount)) return 1;
+  SettleTicketJournal(*this, eSettleAt::kInTicket);
   int64_t llSubtotal = 0;
   if (bJournalOn(*this)) {
     char szSubtotal[kSubtotalSize] = "";
@@ -161,6 +160,7 @@ int CNorvaneApp::iDescontoAcrescimoSubtotal(const char* szAmount, int iDecimals,
 int CNorvaneApp::iCancelarDescontoAcrescimoItemEX(const char* szItem, int bDiscount) {
   CArgumentCheck check(*this);
   if (!check.bPresent(1, szItem)) return 1;
+  SettleTicketJournal(*this, eSettleAt::kInTicket);
   stCancelReply reply{};
   if (int iResult = iRunJudged(*this, 1, 10, SelectorAndTexts(bDiscount ? 1 : 2, {szItem}), reply,
                                eResultPolicy::kBusyPassedOn)) {
@@ -181,6 +181,7 @@ int CNorvaneApp::iCancelarDescontoAcrescimoItem(int bDiscount) {
 }
 
 int CNorvaneApp::iCancelarAcrescimoDescontoSubtotal(int bDiscount) {
+  SettleTicketJournal(*this, eSettleAt::kInTicket);
   stCancelReply reply{};
   const int32_t iSelector = bDiscount ? kCancelSubtotalDiscount : kCancelSubtotalDiscount + 1;
   if (int iResult = iRunJudged(*this, 1, 10, SelectorAndTexts(iSelector, {"01"}), reply,
@@ -200,6 +201,7 @@ int CNorvaneApp::iCancelarAcrescimoDescontoSubtotal(int bDiscount) {
 int CNorvaneApp::iCancelarItem(const char* szItem) {
   CArgumentCheck check(*this);
   if (!check.bPresent(1, szItem)) return 1;
+  SettleTicketJournal(*this, eSettleAt::kInTicket);
   stCancelReply reply{};
   if (int iResult = iRunJudged(*this, 1, 10, SelectorAndTexts(kCancelItem, {szItem}), reply,
                                eResultPolicy::kBusyPassedOn)) {
@@ -219,6 +221,7 @@ int CNorvaneApp::iCancelarItemParcial(const char* szItem, const char* szQuantity
   if (iRescale(szQuantity, iQuantityDecimals, iNumberOf(szQuantityDecimals), sQuantity) != 0) {
     return iRefuseArgument(*this, 3);
   }
+  SettleTicketJournal(*this, eSettleAt::kInTicket);
   stReply reply{};
   if (int iResult = iRunJudged(*this, 1, 17, SelectorAndTexts(0, {szItem, sQuantity.c_str()}),
                                reply, eResultPolicy::kBusyPassedOn)) {
@@ -231,14 +234,17 @@ int CNorvaneApp::iCancelarItemParcial(const char* szItem, const char* szQuantity
 }
 
 int CNorvaneApp::iCancelarCupom() {
-  stCancelJournal values;
+  SettleTicketJournal(*this, eSettleAt::kInTicket);
+  stOwedCancel values;
   if (bJournalOn(*this)) ReadCancelJournal(*this, values, true);
   stCancelReply reply{};
   if (int iResult = iRunJudged(*this, 1, 10, SelectorAndTexts(kCancelTicket, {"01"}), reply,
                                eResultPolicy::kBusyPassedOn)) {
+    // Busy past the limit, the printer may still have cancelled it: its state tells.
+    if (iResult == kLinkBusy) OweCancel(*this, values);
     return iResult;
   }
-  if (bJournalOn(*this)) RecordCancel(*this, values);
+  if (bJournalOn(*this)) RecordCancelled(*this, values);
   return iAfterTicketCancel(*this);
 }
 
@@ -259,8 +265,10 @@ int CNorvaneApp::iCancelarCupomEX() {
     }
   }
   int32_t iCoo = counters.iCoo;
-  stCancelJournal values;
-  values.counters = counters;
+  SettleTicketJournal(*this, eSettleAt::kInTicket);
+  stOwedCancel values;
+  values.iCoo = counters.iCoo;
+  values.iCcf = counters.iCcf;
   if (bJournalOn(*this)) ReadCancelJournal(*this, values, false);
 
   int iLink = kLinkOk;
@@ -280,11 +288,12 @@ int CNorvaneApp::iCancelarCupomEX() {
     --iCoo;
     if (iClosed != 0) return iClosed;
   }
-  if (int iResult = iJudge(eResultPolicy::kBusyPassedOn, iLink, reply.words)) return iResult;
-  if (bJournalOn(*this)) {
-    values.counters.iCoo = iCoo;
-    RecordCancel(*this, values);
+  values.iCoo = iCoo;
+  if (int iResult = iJudge(eResultPolicy::kBusyPassedOn, iLink, reply.words)) {
+    if (iResult == kLinkBusy) OweCancel(*this, values);
+    return iResult;
   }
+  if (bJournalOn(*this)) RecordCancelled(*this, values);
   return iAfterTicketCancel(*this);
 }
 

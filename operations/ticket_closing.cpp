@@ -12,6 +12,7 @@
 #include "link/link_api.h"
 #include "operations/output_sizes.h"
 #include "operations/ticket_sizes.h"
+#include "operations/ticket_settlement.h"
 #include "operations/ticket_support.h"
 #include "qrt/qrt_classic_branches.h"
 
@@ -161,10 +162,14 @@ int CNorvaneApp::iPagamento(const char* szPayment, const char* szAmount, int iDe
   if (int iResult = iKnowFirmwareBuild(*this)) return iResult;
   const std::string sLine1 = PrinterLine(*this, szLine1, kPaymentLineWidth);
   const std::string sLine2 = PrinterLine(*this, szLine2, kPaymentLineWidth);
+  SettleTicketJournal(*this, eSettleAt::kInTicket);
+  // The subtotal is the journal's alone: a failed query does not stop the payment, and is
+  // asked again later in the ticket.
   int64_t llSubtotal = 0;
+  bool bSubtotal = false;
   if (bJournalOn(*this)) {
     char szSubtotal[kSubtotalSize] = "";
-    if (int iResult = iObterSubTotal(szSubtotal)) return iResult;
+    bSubtotal = iUnreported([&] { return iObterSubTotal(szSubtotal); }) == 0;
     llSubtotal = llAmountOf(szSubtotal);
   }
   std::string sCode;
@@ -172,21 +177,26 @@ int CNorvaneApp::iPagamento(const char* szPayment, const char* szAmount, int iDe
   stReply reply{};
   const stTextParams params =
       SelectorAndTexts(1, {sCode.c_str(), sAmount.c_str(), sLine1.c_str(), sLine2.c_str()});
-  if (int iResult = iRunJudged(*this, 1, 3, params, reply, eResultPolicy::kBusyPassedOn)) {
-    return iResult;
-  }
+  const int iResult = iRunJudged(*this, 1, 3, params, reply, eResultPolicy::kBusyPassedOn);
+  if (iResult != 0 && iResult != kLinkBusy) return iResult;
   if (bJournalOn(*this)) {
-    pJournal->iSetDocSubtotal(llSubtotal);
-    if (iDocumentState(reply) == 0) {
+    // The subtotal read before it stands whether the payment was made or not.
+    if (bSubtotal) {
+      pJournal->iSetDocSubtotal(llSubtotal);
+    } else {
+      OweSubtotal(*this);
+    }
+    const stOwedPayment payment{.sCode = sCode, .llAmount = llNumberOf(sAmount)};
+    if (iResult == kLinkBusy) {
+      OwePayment(*this, payment);
+    } else if (iDocumentState(reply) == 0) {
       pJournal->iMarkCancelled();
       pJournal->iSetConsumer("", "", 0, 4);
     } else {
-      char szTable[kPaymentTableSize];
-      if (iGetPaymentTable(szTable) == 0) {
-        pJournal->iAddPayment(PaymentName(sCode, szTable).c_str(), llNumberOf(sAmount));
-      }
+      RecordPaymentMade(*this, payment);
     }
   }
+  if (iResult != 0) return iResult;
   bDocStateChecked = 0;
   return 0;
 }
@@ -289,18 +299,25 @@ int CNorvaneApp::iFecharCupom(int bFirst, int bSecond) {
   if (bAutoAppMessage) {
     if (iMensagemAplicacao(szAutoAppMessage1, szAutoAppMessage2) == kLinkBusy) return kLinkBusy;
   }
+  SettleTicketJournal(*this, eSettleAt::kInTicket);
   const int32_t iSelector = bSecond ? (bFirst ? 13 : 12) : (bFirst ? 1 : 0);
   stCloseTicketReply reply{};
   if (int iResult = iRunJudged(*this, 1, 4, Selector(iSelector), reply,
                                eResultPolicy::kBusyPassedOn)) {
+    // Busy past the limit, the printer may still have closed it: its state tells.
+    if (iResult == kLinkBusy) OweClose(*this);
     return iResult;
   }
   if (bJournalOn(*this)) {
-    pJournal->iSetDocFinalValue(llSlotNumber(reply.szData2));
+    const int64_t llNet = llSlotNumber(reply.szData2);
+    pJournal->iSetDocFinalValue(llNet);
     stTicketCounters counters;
-    if (iReadTicketCounters(*this, counters) == 0) {
-      pJournal->iCheckDocIdentity(counters.iCoo, counters.iCcf, 0);
-    }
+    const bool bCounters = iReadTicketCounters(*this, counters) == 0;
+    iUnreported([&] {
+      SettleAfterClose(*this, llNet, bCounters, counters.iCoo, counters.iCcf);
+      return 0;
+    });
+    if (bCounters) pJournal->iCheckDocIdentity(counters.iCoo, counters.iCcf, 0);
   }
   if (iKnowFirmwareBuild(*this) == 0 && iFirmwareBuild >= 300) {
     pSpreadCache->iUpdateAfterDocumentB();

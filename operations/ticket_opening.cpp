@@ -11,6 +11,7 @@
 #include "operations/output_sizes.h"
 #include "operations/reduction_data.h"
 #include "operations/ticket_sizes.h"
+#include "operations/ticket_settlement.h"
 #include "operations/ticket_support.h"
 #include "qrt/qrt_classic_branches.h"
 
@@ -79,41 +80,6 @@ bool bSaleArguments(CNorvaneApp& app, const char* szCode, const char* szDescript
          check.bCheck(6, szUnitPrice, kCheckNotEmpty) && check.bCheck(8, szTaxCode, kCheckNotNull);
 }
 
-// The journal's record of an item the printer took, with its texts as the printer got them;
-// the result of the sale stays 0 whatever the journal does. Only a T or S code's text needs the
-// tax-rate table (it carries the rate): when the table cannot be read the item is not recorded
-// without its rate, and the journal is told, so that the day is marked and the call's status
-// record shows it beside the sale's own words.
-void RecordItem(CNorvaneApp& app, const stTextReply& reply, const std::string& sCode,
-                const std::string& sDescription, int32_t iQuantity, const std::string& sUnit,
-                int64_t llUnitPrice, const std::string& sTaxSent, char cRounding,
-                char cQuantityDecimals, char cPriceDecimals) {
-  const int32_t iItem = iSlotNumber(reply.szText);
-  char szTable[kTaxRateTableSize] = "";
-  if (bTaxTextNeedsRate(sTaxSent)) {
-    stLastStatus query{};
-    const int iTable = app.iUnreported([&] {
-      const int iResult = app.iGetTaxRateTable(szTable);
-      query = app.LastStatus();
-      return iResult;
-    });
-    if (iTable != 0) {
-      char szWhy[160];
-      std::snprintf(szWhy, sizeof szWhy,
-                    "item %d vendido sem registro: tabela de al\xEDquotas n\xE3o lida para %s "
-                    "(enlace %d, retorno %04X)",
-                    iItem, sTaxSent.c_str(), query.iLinkResult,
-                    static_cast<unsigned>(query.iReturnCode));
-      app.pJournal->iRecordLost(szWhy);
-      return;
-    }
-  }
-  const std::string sTax = JournalTaxText(sTaxSent, szTable);
-  app.pJournal->iAddItem(iItem, sCode.c_str(), sDescription.c_str(), iQuantity, sUnit.c_str(),
-                         llUnitPrice, sTax.c_str(), cRounding, cQuantityDecimals,
-                         cPriceDecimals);
-}
-
 // The sale of Vender_Item, and of Vender_ItemEX with its end mark (bEndMark: the description
 // already cut for it), which goes after the description is cleaned: it is the printer's mark,
 // not part of the text the printer registers.
@@ -130,7 +96,8 @@ int iSellItem(CNorvaneApp& app, const char* szCode, const char* szDescription,
   if (!bSaleArguments(app, szCode, szDescription, szQuantity, szUnit, szUnitPrice, szTaxCode)) {
     return 1;
   }
-  // A quantity or price longer than its field would be cut into another value: refused.
+  // A quantity or price longer than its field would be cut into another value: refused, also
+  // when it grows past its field in the printer's decimals.
   if (std::strlen(szQuantity) > kQuantityWidth) return iRefuseArgument(app, 3);
   if (std::strlen(szUnitPrice) > kPriceWidth) return iRefuseArgument(app, 6);
   std::string sQuantity = szQuantity;
@@ -144,10 +111,14 @@ int iSellItem(CNorvaneApp& app, const char* szCode, const char* szDescription,
   if (iRescale(sPrice.c_str(), iPriceDecimals, iNumberOf(app.szPriceDecimals), sPrice) != 0) {
     return iRefuseArgument(app, 7);
   }
-  std::string sTax;
-  if (int iResult = iTaxCodeToSend(app, szTaxCode, false, sTax)) return iResult;
+  if (std::strlen(sQuantity.c_str()) > kQuantityWidth) return iRefuseArgument(app, 3);
+  if (std::strlen(sPrice.c_str()) > kPriceWidth) return iRefuseArgument(app, 6);
   const std::string sDescription =
       WithoutControlBytes(ToPrinter(app, Head(szDescription, kDescriptionWidth)));
+  // Nothing would be left to print: the printer would take an item without a description.
+  if (sDescription.empty() && szDescription[0] != '\0') return iRefuseArgument(app, 2);
+  std::string sTax;
+  if (int iResult = iTaxCodeToSend(app, szTaxCode, false, sTax)) return iResult;
   std::string sCode = Head(szCode, kCodeWidth);
   sCode.push_back('\0');
   vKeepAlnum(sCode.data());
@@ -155,22 +126,37 @@ int iSellItem(CNorvaneApp& app, const char* szCode, const char* szDescription,
   const std::string sUnit = SaleUnit(szUnit);
   const std::string sSent = bEndMark ? sDescription + kEndMark : sDescription;
 
+  SettleTicketJournal(app, eSettleAt::kInTicket);
   stTextReply reply{};
   const stTextParams params =
       SelectorAndTexts(iItemMode == 1 ? 1 : 2, {sCode.c_str(), sSent.c_str(), sQuantity.c_str(),
                                                  sUnit.c_str(), sPrice.c_str(), sTax.c_str()});
-  if (int iResult = iRunJudged(app, 1, 2, params, reply, eResultPolicy::kBusyPassedOn)) {
-    return iResult;
-  }
+  const int iResult = iRunJudged(app, 1, 2, params, reply, eResultPolicy::kBusyPassedOn);
+  if (iResult != 0 && iResult != kLinkBusy) return iResult;
   if (bJournalOn(app)) {
+    stOwedItem item;
+    item.iNumber = iSlotNumber(reply.szText);
+    item.sCode = sCode;
+    item.sDescription = FromPrinter(app, sDescription);
+    item.iQuantity = iNumberOf(sQuantity);
+    item.sUnit = sUnit;
+    item.llUnitPrice = llNumberOf(sPrice);
+    item.sTaxSent = sTax;
+    item.cQuantityDecimals = app.szQuantityDecimals[0];
+    item.cPriceDecimals = app.szPriceDecimals[0];
     char szRounds[2] = "";
     char szOther[2] = "";
-    app.iGetRoundingMode(szRounds, szOther);
-    RecordItem(app, reply, sCode, FromPrinter(app, sDescription), iNumberOf(sQuantity), sUnit,
-               llNumberOf(sPrice), sTax, szRounds[0] == 'S' ? 'A' : 'T',
-               app.szQuantityDecimals[0], app.szPriceDecimals[0]);
+    // The item follows the printer's rounding: unknown while its query fails.
+    if (app.iUnreported([&] { return app.iGetRoundingMode(szRounds, szOther); }) == 0) {
+      item.cRounding = szRounds[0] == 'S' ? 'A' : 'T';
+    }
+    if (iResult == kLinkBusy) {
+      OweSale(app, item);
+    } else {
+      RecordSoldItem(app, item);
+    }
   }
-  return 0;
+  return iResult;
 }
 
 }  // namespace
@@ -182,25 +168,17 @@ int CNorvaneApp::iAbrirCupom(const char* szConsumerId, const char* szName, const
       return iResult;
     }
   }
+  // What the previous ticket still owes is settled before anything of this one.
+  SettleTicketJournal(*this, eSettleAt::kTicketOver);
   stReply reply{};
   if (int iResult = iRunJudged(*this, 1, 1, Selector(0), reply, eResultPolicy::kBusyPassedOn)) {
+    // Busy past the limit, the printer may still have opened it: its state tells.
+    if (iResult == kLinkBusy) OweTicketOpening(*this);
     return iResult;
   }
-  if (bJournalOn(*this)) {
-    // The ticket is open on paper: it is recorded also when a query fails, with what is known.
-    char szDate[kDateSize] = "";
-    char szTime[kTimeSize] = "";
-    if (iGetPrinterDateTime(szDate, szTime) != 0) {
-      szDate[0] = '\0';
-      LibraryLogLine("Abertura de cupom: data da impressora nao lida");
-    }
-    char szCounters[kCountersSize] = "";
-    if (iReadCountersCheckingDay(*this, szCounters) != 0) {
-      LibraryLogLine("Abertura de cupom: contadores nao lidos");
-    }
-    pJournal->iOpenDocument(iNumberOf(CounterText(szCounters, eCounter::kCOO)),
-                            iNumberOf(CounterText(szCounters, eCounter::kCCF)), 0, szDate);
-  }
+  // The ticket is open on paper: it is recorded also when a query fails, and what the query
+  // should have given is asked again later in the ticket.
+  if (bJournalOn(*this)) RecordTicketOpened(*this);
   return 0;
 }
 
@@ -276,21 +254,35 @@ int CNorvaneApp::iVenderItemAD(const char* szCode, const char* szDescription,
   const std::string sCode = WithoutControlBytes(szCode);
   const std::string sDescription =
       WithoutControlBytes(ToPrinter(*this, Head(szDescription, kDescriptionWidth)));
+  if (sDescription.empty() && szDescription[0] != '\0') return iRefuseArgument(*this, 2);
   const std::string sUnit = SaleUnit(szUnit);
+  SettleTicketJournal(*this, eSettleAt::kInTicket);
   stTextReply reply{};
   const stTextParams params = SelectorAndTexts(
       iItemMode == 1 ? 1 : 2,
       {sCode.c_str(), sDescription.c_str(), szQuantity, sUnit.c_str(), szUnitPrice, sTax.c_str(),
        szQuantityDigit, szPriceDigit, iRoundingMode == 2 ? "S" : "N", iLastFlag == 2 ? "S" : "N"});
-  if (int iResult = iRunJudged(*this, 1, 22, params, reply, eResultPolicy::kBusyPassedOn)) {
-    return iResult;
-  }
+  const int iResult = iRunJudged(*this, 1, 22, params, reply, eResultPolicy::kBusyPassedOn);
+  if (iResult != 0 && iResult != kLinkBusy) return iResult;
   if (bJournalOn(*this)) {
-    RecordItem(*this, reply, sCode, FromPrinter(*this, sDescription), iNumberOf(szQuantity), sUnit,
-               llNumberOf(szUnitPrice), sTax, iRoundingMode == 2 ? 'A' : 'T', szQuantityDigit[0],
-               szPriceDigit[0]);
+    stOwedItem item;
+    item.iNumber = iSlotNumber(reply.szText);
+    item.sCode = sCode;
+    item.sDescription = FromPrinter(*this, sDescription);
+    item.iQuantity = iNumberOf(szQuantity);
+    item.sUnit = sUnit;
+    item.llUnitPrice = llNumberOf(szUnitPrice);
+    item.sTaxSent = sTax;
+    item.cRounding = iRoundingMode == 2 ? 'A' : 'T';
+    item.cQuantityDecimals = szQuantityDigit[0];
+    item.cPriceDecimals = szPriceDigit[0];
+    if (iResult == kLinkBusy) {
+      OweSale(*this, item);
+    } else {
+      RecordSoldItem(*this, item);
+    }
   }
-  return 0;
+  return iResult;
 }
 
 int CNorvaneApp::iVenderItemEX(const char* szCode, const char* szDescription,

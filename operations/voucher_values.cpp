@@ -57,6 +57,8 @@ int CNorvaneApp::iAbrirComprovante(const char* szConsumerId, const char* szName,
     SetCommandStatus(iLink, decimals.words);
     return 1;
   }
+  // What the last ticket still owes the journal is settled before this document is opened.
+  SettleTicketJournal(*this, eSettleAt::kTicketOver);
   stReply reply{};
   if (int iResult = iRunJudged(*this, 2, 1, SelectorAndTexts(0, {"01"}), reply,
                                eResultPolicy::kBusyPassedOn)) {

@@ -131,6 +131,8 @@ int CNorvaneApp::iReducaoZ(const char* szDate, const char* szTime, char cDayligh
       !check.bPresent(3, szNumber)) {
     return 1;
   }
+  // What the day's last ticket still owes the journal is settled, or marked, before the day is.
+  SettleTicketJournal(*this, eSettleAt::kTicketOver);
   char szWorkDate[9];
   char szWorkTime[7];
   CopyAtMost(szWorkDate, szDate);

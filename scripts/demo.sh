@@ -18,6 +18,7 @@ export NORVANE_ROOT="$root"
 
 passed=0
 failed=()
+noted=()
 pids=()
 stop_simulators() {
   local pid
@@ -27,7 +28,9 @@ stop_simulators() {
 trap stop_simulators EXIT
 
 # step TITLE SHOW COMMAND...: runs COMMAND with its output in the log; SHOW=1 also prints that
-# output indented (the examples' answers are a few lines each).
+# output indented (the examples' answers are a few lines each). With note_status and note_text
+# set, that exit status is an outcome the step reports as such ("done", with the note), not a
+# failure and not a pass.
 step() {
   local title=$1 show=$2 status out
   shift 2
@@ -39,6 +42,9 @@ step() {
   if [ "$status" -eq 0 ]; then
     printf '  pass  %s\n' "$title"
     passed=$((passed + 1))
+  elif [ -n "${note_status:-}" ] && [ "$status" -eq "$note_status" ]; then
+    printf '  done  %s: %s\n' "$title" "$note_text"
+    noted+=("$title: $note_text")
   else
     printf '  FAIL  %s (exit status %d)\n' "$title" "$status"
     failed+=("$title")
@@ -81,7 +87,10 @@ if step "start the printer simulator on COM1 (examples/demo_printer.sim)" 0 \
     "$build/examples/ticket_sale"
   step "split_cotepe: split an Ato COTEPE file into one file per Z reduction" 1 \
     "$build/examples/split_cotepe"
-  step "fiscal_day: open the day, print an X reading, run the Z reduction" 1 \
+  # This printer sold before its day was opened, so its Z makes no file: fiscal_day says so
+  # (exit status 3) and points to temp_ctp.log.
+  note_status=3 note_text="the Z was made, its files were not (see temp_ctp.log)" \
+    step "fiscal_day: open the day, print an X reading, run the Z reduction" 1 \
     "$build/examples/fiscal_day"
 fi
 
@@ -163,9 +172,12 @@ echo
 step "the library's day log of the whole demo, CF/Logs/kolog_<day>.txt (in the log file)" 0 \
   show_day_logs
 echo
-total=$((passed + ${#failed[@]}))
-if [ ${#failed[@]} -eq 0 ]; then
+total=$((passed + ${#noted[@]} + ${#failed[@]}))
+if [ ${#failed[@]} -eq 0 ] && [ ${#noted[@]} -eq 0 ]; then
   echo "Demo summary: all $total steps passed."
+elif [ ${#failed[@]} -eq 0 ]; then
+  echo "Demo summary: $passed of $total steps passed, ${#noted[@]} gave the outcome noted:"
+  printf '  %s\n' "${noted[@]}"
 else
   echo "Demo summary: ${#failed[@]} of $total steps failed:"
   printf '  %s\n' "${failed[@]}"

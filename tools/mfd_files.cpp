@@ -352,6 +352,10 @@ const char* StatusText(const norvane::stMfdRunStatus& status, char* szBuffer, si
                     static_cast<unsigned long long>(status.llOffset), status.wTemplate);
       return szBuffer;
     case norvane::eMfdRunResult::kDayTrailerMismatch: return "day trailer mismatch";
+    case norvane::eMfdRunResult::kRangeNotReached:
+      std::snprintf(szBuffer, nSize, "range not reached: documents up to COO %06d, the header names %06d",
+                    status.iReachedCoo, status.iRangeLastCoo);
+      return szBuffer;
   }
   return "unknown";
 }

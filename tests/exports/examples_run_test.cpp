@@ -94,9 +94,9 @@ class ExamplesRunTest : public ::testing::Test {
     return run;
   }
 
-  // The memory `norvane_sim --write-memory FOLDER <options>` writes, served on COM2 of the root
-  // with the demo's script, as `make demo` serves it.
-  void ServeMemory(const fs::path& root, const std::vector<std::string>& options) {
+  // The memory `norvane_sim --write-memory FOLDER <options>` writes, served on COM<iPort> of the
+  // root with the demo's script, as `make demo` serves it on COM2.
+  void ServeMemory(const fs::path& root, const std::vector<std::string>& options, int iPort = 2) {
     const fs::path folder = m_scratch / "memory";
     std::vector<std::string> args = {BinaryPath("tools/norvane_sim"), "--write-memory", folder.string()};
     args.insert(args.end(), options.begin(), options.end());
@@ -105,10 +105,24 @@ class ExamplesRunTest : public ::testing::Test {
     std::string sError;
     ASSERT_TRUE(LoadSimScriptFile(SourcePath("examples/demo_printer.sim"), m_sim, sError)) << sError;
     ASSERT_TRUE(m_memory.LoadFolder(folder.string(), sError)) << sError;
-    m_memory.Install(m_sim);
+    m_memory.Install(m_sim, true);
     fs::create_directories(root);
     fs::permissions(root, fs::perms::owner_all);
-    ASSERT_TRUE(m_sim.Start(root.string(), 2)) << m_sim.Error();
+    ASSERT_TRUE(m_sim.Start(root.string(), iPort)) << m_sim.Error();
+  }
+
+  // fiscal_day against the printer of the default generation's two days on COM1 of a fresh
+  // root, with these queries refused; the printer folder's temp_ctp.log after it.
+  stProgramRun RunFiscalDay(const std::vector<uint16_t>& refused, std::string& sFilesLog) {
+    const fs::path root = m_scratch / "root";
+    ServeMemory(root, {"--gen", "default"}, 1);
+    for (uint16_t wCommand : refused) m_memory.FailCommand(wCommand, 0x0A01);
+    const stProgramRun run = Run({BinaryPath("examples/fiscal_day")}, root.string());
+    sFilesLog = ReadText(FilesLog());
+    return run;
+  }
+  fs::path FilesLog() const {
+    return m_scratch / "root/CF/Korva/Norvane/DataFiles/KO000000000000000001/temp_ctp.log";
   }
 
   // Every file an example's output names as "  <path>: <n> bytes", each checked on disk.
@@ -231,6 +245,33 @@ INSTANTIATE_TEST_SUITE_P(Memories, MemoryFilesDefaultDates,
                          [](const ::testing::TestParamInfo<stMemoryCase>& info) {
                            return std::string(info.param.szName);
                          });
+
+// A day whose Z made its files is a success; the printer folder's log says so.
+TEST_F(ExamplesRunTest, FiscalDayReportsAGoodDayAsASuccess) {
+  std::string sFilesLog;
+  const stProgramRun run = RunFiscalDay({}, sFilesLog);
+  EXPECT_EQ(run.iStatus, 0) << run.sOutput;
+  EXPECT_EQ(run.sOutput.find("were not"), std::string::npos) << run.sOutput;
+  EXPECT_NE(sFilesLog.find("ARQUIVO COTEPE GERADO COM SUCESSO"), std::string::npos) << sFilesLog;
+}
+
+// A Z the printer made whose files the library could not make (a query the files need refused
+// before the reduction) is told as what it is: the status record with 0x0800, the log to read,
+// exit status 3.
+TEST_F(ExamplesRunTest, FiscalDayTellsAZWhoseFilesWereNotMade) {
+  std::string sFilesLog;
+  const stProgramRun run = RunFiscalDay({0x0906}, sFilesLog);
+  EXPECT_EQ(run.iStatus, 3) << run.sOutput;
+  EXPECT_NE(run.sOutput.find("KORVA_RelatorioFiscal_ReducaoZ(\"\", \"\", 'x') -> 0"), std::string::npos)
+      << "the printer made the Z: " << run.sOutput;
+  EXPECT_NE(run.sOutput.find("the Z reduction was made, but the day's files were not: status record 0800"),
+            std::string::npos)
+      << run.sOutput;
+  EXPECT_NE(run.sOutput.find("  see " + FilesLog().string() + " for which file and why"), std::string::npos)
+      << run.sOutput;
+  EXPECT_NE(sFilesLog.find("n\xE3o gerado"), std::string::npos) << sFilesLog;
+  EXPECT_EQ(sFilesLog.find("COM SUCESSO"), std::string::npos) << sFilesLog;
+}
 
 // Whichever variable gives the root, the example splits the file it wrote there, lists the
 // pieces the library made beside it and leaves the working folder alone.

@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
                         : iGeneration == 3 ? CMfdReader3::iRun(&g, kDump, bFlag, &status)
                                            : CMfdReader::iRun(&g, kDump, bFlag, &status);
     Check(status.eResult == eMfdRunResult::kCompleted || status.eResult == eMfdRunResult::kUnreadableTemplate ||
-              status.eResult == eMfdRunResult::kDayTrailerMismatch,
+              status.eResult == eMfdRunResult::kDayTrailerMismatch || status.eResult == eMfdRunResult::kRangeNotReached,
           "an opened dump gives a documented status");
     Check((iAnswer == 0) == (status.eResult == eMfdRunResult::kCompleted && !status.bReadFailed),
           "the run answers 0 only when it completed");

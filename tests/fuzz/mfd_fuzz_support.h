@@ -56,7 +56,7 @@ inline void RunMfdInput(const uint8_t* pData, size_t nSize, eMfdFuzzGeneration e
       break;
   }
   Check(status.eResult == eMfdRunResult::kCompleted || status.eResult == eMfdRunResult::kUnreadableTemplate ||
-            status.eResult == eMfdRunResult::kDayTrailerMismatch,
+            status.eResult == eMfdRunResult::kDayTrailerMismatch || status.eResult == eMfdRunResult::kRangeNotReached,
         "an opened dump gives a documented status");
   Check((iResult == 0) == (status.eResult == eMfdRunResult::kCompleted && !status.bReadFailed),
         "the run answers 0 only when it completed");

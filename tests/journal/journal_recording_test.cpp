@@ -571,5 +571,87 @@ TEST(JournalRecording, AJournalThatCannotBeLockedLosesTheRecordVisibly) {
   EXPECT_EQ(journal.stHeader.iInconsistent, 1);
 }
 
+// A coupon opened before the printer gave its COO, CCF and date takes them once they come, and
+// the readers of the open document give what the settling compares with the printer.
+TEST(JournalRecording, ACouponOpenedWithoutItsNumbersAndDateTakesThemLater) {
+  CJournalDisk disk;
+  CFiscalJournal journal;
+  CJournalDisk::Point(journal);
+  journal.iOpenDocument(0, 0, 0, "");
+  AddItem(journal, 1, 1000, 1299);
+  AddItem(journal, 2, 2000, 374);
+  journal.iCancelItem(2, 0, 0);
+  AddItem(journal, 3, 1000, 100);
+  journal.iAddPayment("DINHEIRO", 1000);
+  journal.iAddPayment("CHEQUE", 500);
+  journal.iCancelPayment("CHEQUE", 200);
+  int64_t llItems = 0;
+  int32_t iLast = 0;
+  ASSERT_EQ(journal.iReadOpenItems(&llItems, &iLast), 0);
+  EXPECT_EQ(llItems, 1299 + 100) << "the item cancelled whole left out";
+  EXPECT_EQ(iLast, 3);
+  int64_t llPaid = 0;
+  ASSERT_EQ(journal.iReadPaymentsTotal(&llPaid), 0);
+  EXPECT_EQ(llPaid, 1300);
+
+  journal.iSetDocNumbers(124, 24);
+  journal.iSetDocDate(kDay);
+  journal.iOpenDocument(125, 25, 0, kDay);
+  EXPECT_EQ(HeaderOf(disk.Journal()).iInconsistent, 0);
+  EXPECT_EQ(journal.iTakeWriteFailures(), 0);
+  ASSERT_EQ(journal.iReadOpenItems(&llItems, &iLast), 0);
+  EXPECT_EQ(iLast, 0) << "the items went with their coupon";
+}
+
+// What a run that ended before the printer gave them leaves: items and payments of a document
+// without its COO, or a coupon without its date, are never flushed as a document's; the day is
+// marked with the cause, and the next document starts with empty tables.
+TEST(JournalRecording, ADocumentThatNeverGotItsNumbersOrDateMarksTheDayWhenFlushed) {
+  struct stCase {
+    const char* szName;
+    int32_t iCoo;
+    int32_t iCcf;
+    const char* szDate;
+    int32_t iMark;
+  };
+  const stCase kCases[] = {
+      {"no COO", 0, 0, kDay, kMarkTicketNumbers},
+      {"no date", 124, 24, "", kMarkTicketDate},
+  };
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(c.szName);
+    CJournalDisk disk;
+    disk.CaptureLog();
+    CFiscalJournal journal;
+    CJournalDisk::Point(journal);
+    journal.iOpenDocument(c.iCoo, c.iCcf, 0, c.szDate);
+    AddItem(journal, 1, 1000, 1299);
+    journal.iAddPayment("DINHEIRO", 1299);
+    EXPECT_EQ(HeaderOf(disk.Journal()).iInconsistent, 0);
+    journal.iOpenDocument(125, 25, 0, kDay);
+    EXPECT_EQ(HeaderOf(disk.Journal()).iInconsistent, c.iMark);
+    EXPECT_EQ(journal.iTakeWriteFailures(), 1);
+    EXPECT_EQ(disk.LogLines("dia marcado como inconsistente"), 1) << disk.LogText();
+    int64_t llItems = 0;
+    int32_t iLast = 0;
+    ASSERT_EQ(journal.iReadOpenItems(&llItems, &iLast), 0);
+    EXPECT_EQ(iLast, 0);
+    // The first cause stays.
+    journal.iRecordLost("outro motivo", kMarkItem);
+    EXPECT_EQ(HeaderOf(disk.Journal()).iInconsistent, c.iMark);
+  }
+}
+
+TEST(JournalRecording, EveryMarkNamesItsCause) {
+  EXPECT_STREQ(JournalMarkCause(kMarkNone), "");
+  for (int32_t iMark = kMarkRecordLost; iMark <= kMarkPrinterFigures; ++iMark) {
+    EXPECT_STRNE(JournalMarkCause(iMark), "") << iMark;
+    if (iMark > kMarkRecordLost) {
+      EXPECT_STRNE(JournalMarkCause(iMark), JournalMarkCause(iMark - 1));
+    }
+  }
+  EXPECT_STREQ(JournalMarkCause(999), JournalMarkCause(kMarkRecordLost)) << "another version's";
+}
+
 }  // namespace
 }  // namespace norvane::test

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sim/sim_fiscal_day.h"
+#include "sim/sim_memory.h"
 #include "sim/sim_printer.h"
 
 namespace norvane::test {
@@ -103,6 +104,28 @@ TEST_F(SimDayTest, WithADefaultReplyOrTheDayOffTheScriptAloneAnswers) {
   const std::string sRequest = "\x06" + CSimPrinter::EncodeFrame(0x81, {Word(0x0907), Word(0x0000)});
   off.Feed(reinterpret_cast<const uint8_t*>(sRequest.data()), sRequest.size(), 9600, sAnswer);
   EXPECT_EQ(sAnswer, "\x06" + CSimPrinter::EncodeReply(0x81, stSimReply()));
+}
+
+// A memory installed with a live day starts the day from its state and leaves the counters to
+// it; installed as it stands, its state answers whatever the printer does.
+TEST_F(SimDayTest, AMemoryWithALiveDayHandsItsCountersToTheDay) {
+  stSimPrinterState state;
+  state.counters.assign(14, "000000");
+  state.counters[0] = "000041";
+  state.sGrandTotal = "000000000000012345";
+  for (bool bLive : {true, false}) {
+    SCOPED_TRACE(bLive);
+    CSimMemory memory;
+    memory.SetState(state);
+    memory.Install(m_printer, bLive);
+    EXPECT_EQ(Send(0x0907, 0x0000).at(0), "000041");
+    Send(0x0A01, 0x0000, {"", ""});
+    Send(0x0A02, 0x0000, {"1", "D", "1000", "UN", "250", "TA"});
+    EXPECT_EQ(Send(0x0907, 0x0000).at(0), bLive ? "000042" : "000041");
+    EXPECT_EQ(Send(0x0906, 0x0000).at(0), bLive ? "000000000000012595" : "000000000000012345");
+    Send(0x0A06, 0x0001);
+    m_printer.SetHandler(nullptr);
+  }
 }
 
 }  // namespace NORVANE_UNITY_ID

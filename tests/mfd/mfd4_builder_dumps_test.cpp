@@ -277,6 +277,9 @@ TEST_F(Mfd4BuilderDumpsTest, ARangeDumpHeaderNumbersAReadingThatBeginsMidDay) {
     std::string sFirst, sLast;  // the header's COO fields, as their bytes
     size_t nFrom;               // where the records start in the day
     std::vector<int> expected;
+    // The header's last COO is not the day's last: the dump is refused as short of its range,
+    // its documents numbered as read.
+    bool bShortOfRange = false;
   };
   const stCase kCases[] = {
       {"range dump", '2', "0005002", "0005003", nMidDay, fromMidDay},
@@ -286,9 +289,9 @@ TEST_F(Mfd4BuilderDumpsTest, ARangeDumpHeaderNumbersAReadingThatBeginsMidDay) {
       {"first COO not digits", '2', "000500-", "0005003", nMidDay, fromDefaults},
       {"last COO not digits", '2', "0005002", "       ", nMidDay, fromDefaults},
       {"first COO after the last", '2', "0005004", "0005003", nMidDay, fromDefaults},
-      {"COO 0 wraps to the first COO", '2', "0000000", "0000009", nMidDay, fromDefaults},
+      {"COO 0 wraps to the first COO", '2', "0000000", "0000009", nMidDay, fromDefaults, true},
       // The configuration record holds the counters whatever the header says.
-      {"configuration record after the header", '2', "0000777", "0000999", 0, all},
+      {"configuration record after the header", '2', "0000777", "0000999", 0, all, true},
   };
   for (const stCase& c : kCases) {
     SCOPED_TRACE(c.szName);
@@ -299,7 +302,8 @@ TEST_F(Mfd4BuilderDumpsTest, ARangeDumpHeaderNumbersAReadingThatBeginsMidDay) {
     dump.replace(69, 7, c.sFirst);
     dump.replace(76, 7, c.sLast);
     dump += day.Data().substr(c.nFrom);
-    ASSERT_EQ(Run(dump).eResult, eMfdRunResult::kCompleted) << Report();
+    ASSERT_EQ(Run(dump).eResult, c.bShortOfRange ? eMfdRunResult::kRangeNotReached : eMfdRunResult::kCompleted)
+        << Report();
     EXPECT_EQ(Numbers(m_fanOut.Calls(), "MirrorDocHeader"), c.expected);
   }
 

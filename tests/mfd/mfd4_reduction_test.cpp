@@ -208,14 +208,17 @@ TEST_F(Mfd4ReductionTest, TheNextDaysReadingAndReductionStartFromZeroTotals) {
                                          std::to_string(b.Counters().iCoo) + ", 2, 0, 0, 5000000)");
 }
 
-TEST_F(Mfd4ReductionTest, AReductionWhoseBlockFailsIsLeftAndTheRunReadsOnFromThere) {
+// A block that ends on a word it does not know is damage (a reduction cut short reads the zeros
+// behind it as that word): the run stops at the word, never reading on as if the day had closed.
+TEST_F(Mfd4ReductionTest, AReductionWhoseBlockEndsOnAWordItDoesNotKnowStopsTheRunThere) {
   CMfd4DumpBuilder& b = Begin();
   b.Config().subTemplates = {kMfd4SubCounters, 0x1234};
+  const size_t nZ = b.Size();
   b.ReductionZ(At(80000), At(80100));
   const stMfdRunStatus status = RunBuilt();
-  // The loop reads the reduction's end template next, which no record starts with.
   EXPECT_EQ(status.eResult, eMfdRunResult::kUnreadableTemplate);
-  EXPECT_EQ(status.wTemplate, 1151);
+  EXPECT_EQ(status.wTemplate, 0x1234);
+  EXPECT_GT(status.llOffset, static_cast<int64_t>(nZ));
   EXPECT_TRUE(CallsOf("MirrorReduction").empty());
   EXPECT_TRUE(CallsOf("Sin60M").empty());
   // Sent before the block was read: the default cash means and the change.

@@ -627,5 +627,50 @@ TEST_F(MfdDumpTailTest, Generation4BlockingNoticeWithDocumentsBehindStopsTheRun)
   }
 }
 
+
+// What no end holds is damage behind an end word, not fill: a lone FF (erased memory and the end
+// pattern come in words) or an "O" without its "K" among the zeros behind erased memory stops
+// the run at the erased word, in every generation, with the three coupons read.
+TEST_F(MfdDumpTailTest, ALoneFFOrAnOWithoutItsKBehindTheEndWordStopsTheRun) {
+  const struct {
+    const char* szName;
+    Bytes sBehind;
+  } kCases[] = {
+      {"a lone FF", Bytes(6, '\0') + "\xFF" + Bytes(6, '\0')},
+      {"an O without its K", Bytes(6, '\0') + "O" + Bytes(6, '\0')},
+      {"a lone FF at the end", Bytes(6, '\0') + "\xFF"},
+  };
+  for (int iGeneration : {2, 3, 4}) {
+    for (const auto& c : kCases) {
+      SCOPED_TRACE(std::to_string(iGeneration) + ": " + c.szName);
+      const stThreeCoupons d = ThreeCoupons(iGeneration);
+      ExpectStopped(iGeneration, d.dump + kErasedWord + c.sBehind, d.dump.size(), 0xFFFF, 3);
+    }
+  }
+}
+
+// The builder's three coupons with the range download's end behind them (the end pattern, and in
+// the default generation and generation 3 its zeros), or "KO" and that end: a stretch lost across
+// the data's end (the last coupon's last 5 to 20 bytes with the pattern's first 1 to 7 bytes, or
+// with the "K") never reads whole, in every generation; with nothing lost it does.
+TEST_F(MfdDumpTailTest, AStretchLostAcrossTheDataEndNeverReadsWhole) {
+  for (int iGeneration : {2, 3, 4}) {
+    SCOPED_TRACE(iGeneration);
+    const stThreeCoupons d = ThreeCoupons(iGeneration, '4');
+    const Bytes sEnd = iGeneration == 4 ? kEndPattern : kEndPattern + kPatternZeros;
+    ExpectComplete(iGeneration, d.dump + sEnd, 3);
+    ExpectComplete(iGeneration, d.dump + kMarkerKO + sEnd, 3);
+    std::vector<std::pair<std::string, Bytes>> rests = {{"KO without its K", "O" + sEnd}};
+    for (size_t m = 1; m <= 7; ++m) rests.emplace_back("the pattern without its first " + std::to_string(m), sEnd.substr(m));
+    for (const auto& [sName, sRest] : rests) {
+      for (size_t nLost : {5, 9, 13, 20}) {
+        const Bytes dump = d.dump.substr(0, d.dump.size() - nLost) + sRest;
+        EXPECT_NE(RunCounting(iGeneration, dump).status.eResult, eMfdRunResult::kCompleted)
+            << nLost << " bytes lost, then " << sName;
+      }
+    }
+  }
+}
+
 }  // namespace NORVANE_UNITY_ID
 }  // namespace norvane::test

@@ -20,8 +20,10 @@ struct stKeyedDay {
 // One-item coupons on day iDay whose texts the long table gives, and a Z reduction (bZ), ended
 // by erased memory and the tables of the layout (the long one alone for '3'); with bTrailer a
 // configuration first announces the whole dump's trailer (which is not written). Without bKeyed
-// the items carry their texts inline and the tables hold the same texts, named by no item.
-inline stKeyedDay KeyedDay3(int iDay, int iCoupons, char cLayout, bool bTrailer, bool bZ = true, bool bKeyed = true) {
+// the items carry their texts inline and the tables hold the same texts, named by no item. The Z
+// begins at iZSeconds.
+inline stKeyedDay KeyedDay3(int iDay, int iCoupons, char cLayout, bool bTrailer, bool bZ = true, bool bKeyed = true,
+                            int iZSeconds = 70000) {
   stMfdConfig config;
   config.ucTrailerByte = bTrailer ? 1 : 0;
   CMfdDumpBuilder b(eMfdGeneration::Gen3, config);
@@ -40,7 +42,7 @@ inline stKeyedDay KeyedDay3(int iDay, int iCoupons, char cLayout, bool bTrailer,
     b.BeginCupom({iDay, 30000 + 100 * i}).Item(item).Payment(1, 100);
     b.TextLine("OBRIGADO PELA PREFERENCIA, VOLTE SEMPRE").EndCupom({iDay, 30050 + 100 * i});
   }
-  if (bZ) b.ReducaoZ({iDay, 70000}, {iDay, 70001});
+  if (bZ) b.ReducaoZ({iDay, iZSeconds}, {iDay, iZSeconds + 1});
   d.nEndWord = b.Size();
   b.EndErased();
   if (bKeyed) {

@@ -408,11 +408,14 @@ TEST_F(MfdParserFrameTest, Gen3RangeDumpHeaderNumbersAReadingThatBeginsMidDay) {
     std::string sFirst, sLast;  // the header's COO fields, as their bytes
     bool bMidDay;               // the documents start at the second coupon, else at the day opening
     std::vector<int> expected;
+    // The header's last COO is not the day's last: the dump is refused as short of its range,
+    // its documents numbered as read.
+    bool bShortOfRange = false;
   };
   const stCase kCases[] = {
       {"range dump", '2', "0005003", "0005005", true, fromMidDay},
       {"a first COO of seven digits wraps at the COO's modulus", '2', "1005003", "1005005", true, fromMidDay},
-      {"a range of one COO", '2', "0005003", "0005003", true, fromMidDay},
+      {"a range of one COO", '2', "0005003", "0005003", true, fromMidDay, true},
       // Counted from the defaults, as before, until the Z's own counters set them again.
       {"whole dump: its header numbers nothing", '4', "0005003", "0005005", true, {1, 2, 5005}},
       {"first COO not digits", '2', "00050x3", "0005005", true, {1, 2, 5005}},
@@ -420,7 +423,7 @@ TEST_F(MfdParserFrameTest, Gen3RangeDumpHeaderNumbersAReadingThatBeginsMidDay) {
       {"first COO after the last", '2', "0005003", "0005002", true, {1, 2, 5005}},
       {"COO 0 wraps to the first COO", '2', "0000000", "0000000", true, {1, 2, 5005}},
       // The day opening's configuration block holds the counters whatever the header says.
-      {"configuration block after the header", '2', "0000777", "0000999", false, all},
+      {"configuration block after the header", '2', "0000777", "0000999", false, all, true},
   };
   for (const stCase& c : kCases) {
     SCOPED_TRACE(c.szName);
@@ -431,7 +434,8 @@ TEST_F(MfdParserFrameTest, Gen3RangeDumpHeaderNumbersAReadingThatBeginsMidDay) {
     dump.replace(76, 7, c.sLast);
     dump += day.data.substr(c.bMidDay ? day.nMidDay : 108) + "KO";
     m_fanOut = CRecordingMfdFanOut();
-    ASSERT_EQ(Run(eMfdGeneration::Gen3, dump).eResult, eMfdRunResult::kCompleted);
+    ASSERT_EQ(Run(eMfdGeneration::Gen3, dump).eResult,
+              c.bShortOfRange ? eMfdRunResult::kRangeNotReached : eMfdRunResult::kCompleted);
     EXPECT_EQ(HeaderNumbers(m_fanOut.Calls()), c.expected);
   }
 }

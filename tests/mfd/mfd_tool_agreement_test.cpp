@@ -5,186 +5,18 @@
 // memory or "KO" where a document begins, with documents behind it, stops both, and the
 // export keeps the files made before; a day file of the cache is read by both only in the
 // default generation's form.
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <functional>
-#include <regex>
 #include <string>
 #include <vector>
 
-#include "downloads/downloads_fixture.h"
+#include "mfd/mfd_tool_agreement_fixture.h"
 #include "downloads/mfd_spread_cache.h"
-#include "mfd/mfd_files_fixture.h"
-#include "norvane.h"
-#include "sim/sim_printer_days.h"
 #include "sim/sim_tape_day.h"
-#include "support/build_paths.h"
-#include "support/mfd4_dump_builder.h"
-#include "support/mfd_dump_builder.h"
-#include "support/recording_mfd_fan_out.h"
-#include "mfd/mfd4_parser.h"
-#include "mfd/mfd_keyed_day.h"
-#include "mfd/mfd_parser.h"
 
 namespace norvane::test {
 namespace NORVANE_UNITY_ID {
 
-constexpr char kFirst[] = "04032024";
-constexpr char kLast[] = "05032024";
-constexpr int kFirstDay = 8829;  // the day number of kFirst
-constexpr int kMirrorAll = 0xFF;
-constexpr int kCotepeFromTape = 2;
-constexpr int kSintegraAndSped = 0x7F | 1024;
-// The files both make from a detail tape alone.
-const char* const kSuffixes[] = {"_CTP.txt", "_ESP.txt", "_SIN.txt", "_SPED.txt"};
-
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string s;
-  for (const std::string& sLine : lines) s += "\n" + sLine;
-  return s;
-}
-
-// The mirror's pages name when they were made: the library's clock is the test's, the tool's the
-// machine's.
-std::string WithoutIssueTime(std::string sText) {
-  static const std::regex issued("Emiss\xE3o: [0-9/]{10}   [0-9:]{8}");
-  return std::regex_replace(sText, issued, "Emiss\xE3o: (time)");
-}
-
-// A signed file's last line: EAD and 256 hexadecimal digits.
-std::string EadLine() {
-  std::string s = "EAD";
-  for (int i = 0; i < 16; ++i) s += "0123456789ABCDEF";
-  return s;
-}
-
-// Where the end pattern begins in a dump the library downloaded (npos: none).
-size_t EndPatternAt(const std::string& sBytes) { return sBytes.rfind(std::string("\xFF\xFF\0\0\0\0\xFF\xFF", 8)); }
-
-// Where the second day's first document begins in a dump of the days (npos: none).
-size_t SecondDayAt(const stSimPrinterDays& days, const std::string& sBytes) {
-  size_t nDoc = 0;
-  while (nDoc < days.documents.size() && days.documents[nDoc].iDay == days.iFirstDay) ++nDoc;
-  return nDoc < days.documents.size() ? sBytes.find(days.documents[nDoc].bytes) : std::string::npos;
-}
-
-class MfdToolAgreementTest : public DownloadsTest {
- protected:
-  void SetUp() override {
-    DownloadsTest::SetUp();
-    for (const char* sz : {"\\out", "\\tool"}) ASSERT_TRUE(EnsureHostFolder(m_env.Host(sz)));
-    LogOn();
-  }
-
-  // The printer of the days, a range reading the quicker way, serving their detail tape.
-  void Serve(const stSimPrinterDays& days) {
-    Printer("300", days.sModel);
-    stSimPrinterState state;
-    state.sBuild = "300";
-    state.sModel = days.sModel;
-    state.sSerial = days.sSerial;
-    state.iTapeUsed = 500000;
-    state.counters = std::vector<std::string>(14, "000001");
-    m_memory.SetState(state);
-    m_memory.SetRangeMemory(SimRangeMemoryOf(days));
-  }
-
-  // The library's range download of the days the printer serves: the dump's path.
-  std::string Download(int iGeneration) {
-    const std::string sDump = std::string("\\out\\mfd") + std::to_string(iGeneration) + ".bin";
-    EXPECT_EQ(KORVA_Obter_Arquivos_Binarios(kFirst, kLast, 0, nullptr, sDump.c_str()), 0)
-        << App().LastStatus().iParamError << Joined(NewLogLines());
-    return sDump;
-  }
-
-  // The library's range download of the days, served by the printer: its path, its bytes, and
-  // its data and end (from the end pattern on; the data empty when it has none).
-  struct stDownloaded {
-    std::string sDump, sBytes, sData, sEnd;
-  };
-  stDownloaded Downloaded(const stSimPrinterDays& days, int iGeneration) {
-    Serve(days);
-    stDownloaded d;
-    d.sDump = Download(iGeneration);
-    d.sBytes = FileBytes(d.sDump);
-    const size_t nEnd = EndPatternAt(d.sBytes);
-    EXPECT_NE(nEnd, std::string::npos);
-    if (nEnd == std::string::npos) return d;
-    d.sData = d.sBytes.substr(0, nEnd);
-    d.sEnd = d.sBytes.substr(nEnd);
-    return d;
-  }
-
-  int Export(const std::string& sDump, const std::string& sPrefix) {
-    App().SetStatusAll({});
-    return KORVA_Obter_Dados_Arquivos_MF_MFD(m_sFirst.c_str(), m_sLast.c_str(), 0, kMirrorAll, kCotepeFromTape,
-                                             kSintegraAndSped,
-                                             m_env.Host(sPrefix).c_str(), "", sDump.c_str());
-  }
-  // The tool over the dump with the export's outputs and range; its exit status, its output.
-  int Tool(int iGeneration, const std::string& sDump, const std::string& sPrefix, std::string& sOut) {
-    const std::string sOutFile = m_env.Host("\\tool\\out.txt");
-    const std::string sCommand =
-        "NORVANE_ROOT='" + m_env.Root() + "' '" + BinaryPath("tools/mfd_files") + "' --gen " +
-        (iGeneration == 2 ? std::string("default") : std::to_string(iGeneration)) + " --dump '" +
-        m_env.Host(sDump) + "' --prefix '" + m_env.Host(sPrefix) +
-        "' --outputs cotepe,mirror,sintegra,sped --cotepe-type 2 --sped 1024 --dates " + m_sFirst + " " + m_sLast +
-        " > '" + sOutFile + "' 2>&1";
-    const int iStatus = std::system(sCommand.c_str());
-    sOut = ReadFileBytes(sOutFile);
-    return WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
-  }
-  // Both read the dump whole and made the same files.
-  void ExpectAgreement(int iGeneration, const std::string& sDump, const std::string& sName) {
-    const std::string sLibrary = "\\out\\" + sName, sTool = "\\tool\\" + sName;
-    EXPECT_EQ(Export(m_env.Host(sDump), sLibrary), 0) << App().LastStatus().iParamError;
-    std::string sOut;
-    EXPECT_EQ(Tool(iGeneration, sDump, sTool, sOut), 0) << sOut;
-    EXPECT_NE(sOut.find("run: completed\n"), std::string::npos) << sOut;
-    for (const char* szSuffix : kSuffixes) {
-      SCOPED_TRACE(szSuffix);
-      const std::string sMade = WithoutIssueTime(FileBytes(sLibrary + szSuffix));
-      EXPECT_FALSE(sMade.empty());
-      EXPECT_EQ(WithoutIssueTime(FileBytes(sTool + szSuffix)), sMade);
-    }
-  }
-  // Both refuse the dump: the export answers 1 with 0x0B09 and keeps the files of sPrefix, the
-  // tool exits 1 telling the offset where the run stopped, and makes no file.
-  void ExpectBothStop(int iGeneration, const std::string& sDump, const std::string& sPrefix, size_t nStopped) {
-    std::vector<std::string> before;
-    for (const char* szSuffix : kSuffixes) before.push_back(FileBytes(sPrefix + szSuffix));
-    EXPECT_EQ(Export(m_env.Host(sDump), sPrefix), 1);
-    EXPECT_EQ(App().LastStatus().iParamError, 0x0B09);
-    for (size_t i = 0; i < std::size(kSuffixes); ++i) {
-      EXPECT_EQ(FileBytes(sPrefix + kSuffixes[i]), before[i]) << kSuffixes[i] << ": the earlier file stays";
-    }
-    std::string sOut;
-    EXPECT_EQ(Tool(iGeneration, sDump, "\\tool\\stopped", sOut), 1) << sOut;
-    char szStopped[64];
-    std::snprintf(szStopped, sizeof szStopped, "stopped at offset 0x%08X", static_cast<unsigned>(nStopped));
-    EXPECT_NE(sOut.find(szStopped), std::string::npos) << sOut;
-    EXPECT_NE(sOut.find("files: none made"), std::string::npos) << sOut;
-    EXPECT_FALSE(Exists("\\tool\\stopped_CTP.txt"));
-  }
-
-  // The dates of the export and of the tool.
-  std::string m_sFirst = kFirst, m_sLast = kLast;
-};
-
-struct stPrinter {
-  const char* szName;
-  int iGeneration;
-  stSimPrinterDays (*days)();
-};
-const stPrinter kPrinters[] = {
-    {"default", 2, SimPrinterDays},
-    {"generation 3", 3, SimTapeDays3},
-    {"generation 4", 4, SimPrinterDays4},
-};
+using namespace tool_agreement;
 
 // The range dump as the library downloads it: the default generation's and generation 3's end
 // with the end pattern and 404 zero bytes, generation 4's with the end pattern alone.
@@ -570,17 +402,6 @@ TEST_F(MfdToolAgreementTest, TheCachesClosedDayOfEitherFormIsReadWholeByBoth) {
   }
 }
 
-// The library's run over the dump at the host path sHostDump: where it stopped, the word there.
-stMfdRunStatus LibraryStop(int iGeneration, const std::string& sHostDump) {
-  stMfdRunStatus status;
-  if (iGeneration == 4) {
-    CMfdReader4::iRun(nullptr, sHostDump.c_str(), 1, &status);
-  } else {
-    CMfdReader3::iRun(nullptr, sHostDump.c_str(), 1, &status);
-  }
-  return status;
-}
-
 // A generation 3 dump whose end word stands before parts measured from the file's end, or whose
 // text tables are cut, stops both: mfd_synth's three days (header type '2', as a range dump)
 // cut 6 bytes into their text tables or right behind the erased word that ends their stream
@@ -614,7 +435,7 @@ TEST_F(MfdToolAgreementTest, Generation3DumpsEndingBeforeTheirPartsOrCutInTheirT
     for (size_t nCut : {nEnd + 2 + 6, nEnd + 2}) {
       SCOPED_TRACE("cut to " + std::to_string(nCut));
       WriteFile("\\out\\cut.bin", sBytes.substr(0, nCut));
-      const stMfdRunStatus stop = LibraryStop(3, m_env.Host("\\out\\cut.bin"));
+      const stMfdRunStatus stop = RunOf(3, m_env.Host("\\out\\cut.bin"));
       ASSERT_EQ(stop.eResult, eMfdRunResult::kUnreadableTemplate);
       ASSERT_LT(stop.llOffset, static_cast<int64_t>(nEnd));
       EXPECT_EQ(stop.wTemplate, 1) << "a coupon";
@@ -720,7 +541,7 @@ TEST_F(MfdToolAgreementTest, EndsThatHidACutStopBothBesideTheirWholeTwins) {
     WriteFile("\\out\\twin.bin", c.sWhole);
     ExpectAgreement(c.iGeneration, "\\out\\twin.bin", "twin");
     WriteFile("\\out\\cut.bin", c.sCut);
-    const stMfdRunStatus stop = LibraryStop(c.iGeneration, m_env.Host("\\out\\cut.bin"));
+    const stMfdRunStatus stop = RunOf(c.iGeneration, m_env.Host("\\out\\cut.bin"));
     EXPECT_EQ(stop.eResult, eMfdRunResult::kUnreadableTemplate);
     EXPECT_EQ(stop.llOffset, static_cast<int64_t>(c.nStopped));
     Env()->DeleteFile(m_env.Host("\\out\\dump_mfd.txt"));
@@ -729,27 +550,15 @@ TEST_F(MfdToolAgreementTest, EndsThatHidACutStopBothBesideTheirWholeTwins) {
   }
 }
 
-// The library's run of the generation's parser over the dump at the host path sHostDump.
-stMfdRunStatus RunOf(int iGeneration, const std::string& sHostDump) {
-  stMfdRunStatus status;
-  if (iGeneration == 4) {
-    CMfdReader4::iRun(nullptr, sHostDump.c_str(), 1, &status);
-  } else if (iGeneration == 3) {
-    CMfdReader3::iRun(nullptr, sHostDump.c_str(), 1, &status);
-  } else {
-    CMfdReader::iRun(nullptr, sHostDump.c_str(), 1, &status);
-  }
-  return status;
-}
-
 // The cut table over the last 2 KiB (or all the documents) of the library's own range download
 // of each generation, the download's own end behind every cut (the end pattern, with its 404
 // zeros but in generation 4), alone or behind "KO": a cut inside a document stops the run at a
 // record of that document before the cut (its first, or a record between its parts), never
-// reading its fields from the end's bytes; a cut between two documents leaves a shorter whole
-// dump. The library's parser takes every 41st cut; the tool and the export stop side by side at
-// the same record for a cut in the middle of the last document (in generation 4 the second
-// day's Z) and one a byte short of its end.
+// reading its fields from the end's bytes; a cut between two documents leaves a shorter dump,
+// read whole only where its header names no last COO (the default generation's), refused as
+// short of it in generations 3 and 4. The library's parser takes every 41st cut; the tool and
+// the export stop side by side at the same record for a cut in the middle of the last document
+// (in generation 4 the second day's Z) and one a byte short of its end.
 TEST_F(MfdToolAgreementTest, CutsWithTheDumpsOwnEndBehindThemStopBoth) {
   constexpr size_t kSwept = 2048;
   constexpr size_t kStride = 41;
@@ -783,7 +592,11 @@ TEST_F(MfdToolAgreementTest, CutsWithTheDumpsOwnEndBehindThemStopBoth) {
         WriteFile("\\out\\cut.bin", sData.substr(0, nCut) + sEnd);
         const stMfdRunStatus status = RunOf(p.iGeneration, sHostCut);
         if (std::binary_search(starts.begin(), starts.end(), nCut)) {
-          EXPECT_EQ(status.eResult, eMfdRunResult::kCompleted) << "between two documents";
+          // The printer's header of generations 3 and 4 names the range's last COO, which a dump
+          // that lost its last documents does not reach.
+          EXPECT_EQ(status.eResult,
+                    p.iGeneration == 2 ? eMfdRunResult::kCompleted : eMfdRunResult::kRangeNotReached)
+              << "between two documents";
           continue;
         }
         EXPECT_EQ(status.eResult, eMfdRunResult::kUnreadableTemplate);

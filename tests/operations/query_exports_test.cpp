@@ -175,18 +175,19 @@ TEST_F(QueryExportsTest, RoundingFlagsAreKeptForTheSaleOnlyOnceThePrinterAnswere
   App().stSettings_.bCAT52 = 1;
   App().bJournalPathsPending = 0;
   auto sell = [&] { return App().iVenderItem("1", "ITEM", "1", 3, "UN", "100", 2, "TA", 1); };
-  // A read that fails fixes nothing: the item is recorded truncated and the next sale asks.
+  // A read that fails fixes nothing: the item waits, and the next sale asks again before it is
+  // sent and records the first item as the printer rounds it.
   m_sim.QueueReply(0x0586, 0x0000, Reply({}, 0x0A01));
   EXPECT_EQ(sell(), 0);
   EXPECT_EQ(App().bRoundingRead, 0);
   Requests();
   EXPECT_EQ(sell(), 0);
-  EXPECT_EQ(Requests(), (std::vector<std::string>{"0A02/0000", "0586/0000"}));
+  EXPECT_EQ(Requests(), (std::vector<std::string>{"0586/0000", "0542/0000", "0906/0000", "0A02/0000"}));
   EXPECT_EQ(sell(), 0);
   EXPECT_EQ(Requests(), std::vector<std::string>{"0A02/0000"}) << "kept for the load";
   std::vector<std::string> calls = m_ticketJournal.Calls();
   ASSERT_EQ(calls.size(), 3u);
-  EXPECT_NE(calls[0].find(", T, 3, 2)"), std::string::npos) << calls[0];
+  EXPECT_NE(calls[0].find(", A, 3, 2)"), std::string::npos) << calls[0];
   EXPECT_NE(calls[1].find(", A, 3, 2)"), std::string::npos) << calls[1];
   EXPECT_NE(calls[2].find(", A, 3, 2)"), std::string::npos) << calls[2];
   // The cached form hands the kept flags out without asking.

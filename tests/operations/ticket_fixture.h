@@ -38,7 +38,7 @@ class CTicketJournal : public CRecordingJournal {
                 T(szDescription), iQuantity, T(szUnit), llPrice, T(szTax), cRounding,
                 cQuantityDecimals, cPriceDecimals);
   }
-  int iRecordLost(const char* szWhy) override { return Note("RecordLost(%s)", T(szWhy)); }
+  int iRecordLost(const char* szWhy, int32_t) override { return Note("RecordLost(%s)", T(szWhy)); }
   int iItemDiscount(int32_t iItem, int64_t ll, char cKind) override {
     return Note("ItemDiscount(%d, %" PRId64 ", %c)", iItem, ll, cKind);
   }

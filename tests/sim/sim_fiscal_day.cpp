@@ -120,6 +120,13 @@ void CSimFiscalDay::SetClock(const std::string& sDate, const std::string& sTime)
   m_sTime = sTime;
 }
 
+void CSimFiscalDay::SetLastDocument(const std::string& sKind, const std::string& sDate,
+                                    const std::string& sTime) {
+  m_sLastKind = sKind;
+  m_sLastDate = sDate;
+  m_sLastTime = sTime;
+}
+
 void CSimFiscalDay::SetTaxRates(std::vector<stSimTaxRate> rates) { m_day.rates = std::move(rates); }
 
 void CSimFiscalDay::SetPaymentForms(const std::vector<std::string>& names) {

@@ -94,6 +94,9 @@ class CSimFiscalDay {
   // 'S': the printer rounds item values, discounts and surcharges; else it truncates (0586).
   void SetRounding(bool bRounds);
   void SetClock(const std::string& sDate, const std::string& sTime);  // DDMMYYYY, HHMMSS
+  // The last document's kind ("01", ...), date (DDMMYYYY) and time (HHMMSS) the 0908 query gives
+  // until the next document.
+  void SetLastDocument(const std::string& sKind, const std::string& sDate, const std::string& sTime);
   void SetTaxRates(std::vector<stSimTaxRate> rates);
   void SetPaymentForms(const std::vector<std::string>& names);
   void SetNonFiscalTotalisers(const std::vector<std::string>& names);

@@ -26,6 +26,8 @@ constexpr const char kUsage[] =
     "       norvane_sim --help | --version\n"
     "Answers as a Korva fiscal printer on a pseudo-terminal published as <root>/dev/COM<N>,\n"
     "where the library opens COM<N>, until it is interrupted (SIGINT or SIGTERM).\n"
+    "What SCRIPT does not answer, the printer's fiscal day does: its counters, day totals,\n"
+    "tables, clock and document replies move with every document it carries out.\n"
     "  --root   root folder of the library (default: $NORVANE_ROOT, else\n"
     "           ${XDG_DATA_HOME:-$HOME/.local/share}/norvane)\n"
     "  --port   publishes the printer as <root>/dev/COM<N> (default 1)\n"
@@ -38,7 +40,8 @@ constexpr const char kUsage[] =
     "           through 0911), mfd.bin (a whole detail-tape dump of the build's block\n"
     "           size, served block by block through 090E) and range.txt with range.bin\n"
     "           (the documents the readings by date, CRZ and COO hand out, 0940 to 0943);\n"
-    "           the script answers the rest\n"
+    "           memory.txt's grand total starts the printer's fiscal day; the script\n"
+    "           and that day answer the rest\n"
     "  --write-memory FOLDER [--gen default|3|4] [--build N] [--blocks N]\n"
     "           writes a synthetic memory into FOLDER (made when missing) for --memory\n"
     "           and exits: with --gen default or 4 two days of documents (detail tape\n"
@@ -54,7 +57,8 @@ constexpr const char kUsage[] =
     "  <command> <extension> <printer status> <fiscal status> <return code> [\"field\" ...]\n"
     "  default <printer status> <fiscal status> <return code> [\"field\" ...]\n"
     "Command, extension and the three words are four hexadecimal digits; the extension may be\n"
-    "\"*\" for any extension. Fields are double-quoted texts with the escapes \\xHH, \\\\ and \\\".\n";
+    "\"*\" for any extension. Fields are double-quoted texts with the escapes \\xHH, \\\\ and \\\".\n"
+    "A default line answers every command no other line names, in place of the fiscal day.\n";
 
 // Two days of documents of the default generation or of generation 4: memory.txt, mf.bin,
 // range.txt and range.bin (and, for generation 4, mfd.bin).
@@ -185,7 +189,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "norvane_sim: %s: %s\n", sMemory.c_str(), sError.c_str());
       return 1;
     }
-    memory.Install(sim);
+    memory.Install(sim, true);
   }
   sim.SetOnlySpeed(static_cast<uint32_t>(ulSpeed));
   sim.SetPace(bPace);

@@ -1,5 +1,6 @@
 #include "sim/sim_memory.h"
 
+#include "sim/sim_fiscal_day.h"
 #include "sim/sim_printer_days.h"
 
 #include <cstdio>
@@ -58,8 +59,32 @@ stSimTapeMemory TapeOf(std::vector<stSimTapeBlock> blocks, std::string trailer) 
   return memory;
 }
 
-void CSimMemory::Install(CSimPrinter& sim) {
+void CSimMemory::Install(CSimPrinter& sim, bool bLiveDay) {
+  {
+    std::lock_guard lock(m_mutex);
+    m_pPrinter = bLiveDay ? &sim : nullptr;
+  }
   sim.SetHandler([this](const stSimRequest& request) { return Answer(request); });
+  SeedDay();
+}
+
+void CSimMemory::SeedDay() {
+  CSimPrinter* pPrinter;
+  stSimPrinterState state;
+  {
+    std::lock_guard lock(m_mutex);
+    pPrinter = m_pPrinter;
+    state = m_state;
+  }
+  if (pPrinter == nullptr) return;
+  pPrinter->WithDay([&state](CSimFiscalDay& day) {
+    for (size_t i = 0; i < state.counters.size() && i < kSimCounters; ++i) {
+      day.SetCounter(static_cast<eSimCounter>(i), std::atoll(state.counters[i].c_str()));
+    }
+    day.SetGrandTotal(std::atoll(state.sGrandTotal.c_str()));
+    day.SetClock(state.sDate, state.sTime);
+    day.SetLastDocument(state.sLastDocumentKind, state.sLastDocumentDate, state.sTime);
+  });
 }
 
 void CSimMemory::FailCommand(uint16_t wCommand, uint16_t wReturnCode) {
@@ -68,8 +93,11 @@ void CSimMemory::FailCommand(uint16_t wCommand, uint16_t wReturnCode) {
 }
 
 void CSimMemory::SetState(const stSimPrinterState& state) {
-  std::lock_guard lock(m_mutex);
-  m_state = state;
+  {
+    std::lock_guard lock(m_mutex);
+    m_state = state;
+  }
+  SeedDay();
 }
 
 void CSimMemory::SetFiscalMemory(stSimFiscalMemory memory) {
@@ -172,6 +200,17 @@ std::optional<stSimReply> CSimMemory::Answer(const stSimRequest& request) {
       reply.data = {std::to_string(s.iNewDumpAnswer)};
       return reply;
     }
+    case 0x0907:
+    case 0x0906:
+    case 0x0502:
+    case 0x0908:
+      // The printer's day answers what its documents move.
+      if (m_pPrinter != nullptr) return std::nullopt;
+      break;
+    default:
+      break;
+  }
+  switch (request.wCommand) {
     case 0x0907: {
       stSimReply reply;
       reply.data = s.counters;

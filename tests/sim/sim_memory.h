@@ -123,8 +123,12 @@ class CSimMemory {
   CSimMemory(const CSimMemory&) = delete;
   CSimMemory& operator=(const CSimMemory&) = delete;
 
-  // Answers the memory commands of this simulator from now on (replaces its handler).
-  void Install(CSimPrinter& sim);
+  // Answers the memory commands of this simulator from now on (replaces its handler). With
+  // bLiveDay, the state's counters, grand total, clock and last document become the printer's
+  // fiscal day's (here and at each SetState), and that day answers their queries (0907, 0906,
+  // 0502, 0908) as its documents move them; without, the state answers them as it stands (a
+  // test that steps the counters itself, as CSimTapeDay does).
+  void Install(CSimPrinter& sim, bool bLiveDay = false);
 
   void SetState(const stSimPrinterState& state);
   void SetFiscalMemory(stSimFiscalMemory memory);
@@ -166,7 +170,11 @@ class CSimMemory {
   bool bFaultStrikes(std::map<size_t, stSimMemoryFault>& faults, size_t nKey,
                      stSimMemoryFault& fault);
 
+  // The state's counters, grand total, clock and last document into the installed printer's day.
+  void SeedDay();
+
   mutable std::mutex m_mutex;
+  CSimPrinter* m_pPrinter = nullptr;  // installed with a live day: the printer whose day it is
   stSimPrinterState m_state;
   stSimFiscalMemory m_mf;
   stSimTapeMemory m_tape;

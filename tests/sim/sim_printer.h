@@ -116,7 +116,7 @@ class CSimPrinter {
   void QueueReply(uint16_t wCommand, uint16_t wExtension, const stSimReply& reply);
   void SetDefaultReply(const stSimReply& reply);
   // Computes the reply of any request; nullopt leaves it to the script. It runs under the
-  // simulator's lock: it must not call the simulator.
+  // simulator's lock: of the simulator it may call WithDay alone.
   void SetHandler(std::function<std::optional<stSimReply>(const stSimRequest&)> handler);
 
   // ---- The printer's fiscal day (sim_fiscal_day.h): every request the printer carries out
@@ -187,7 +187,8 @@ class CSimPrinter {
   static void DecodeQrtPayload(stSimRequest& request);
   stSimQrtReply QrtReplyFor(const stSimRequest& request);
 
-  mutable std::mutex m_mutex;
+  // Recursive: a handler, which runs under it, may still set up the day (WithDay).
+  mutable std::recursive_mutex m_mutex;
   std::map<uint32_t, stSimReply> m_replies;  // command << 16 | extension
   std::map<uint16_t, stSimReply> m_anyExtension;
   std::map<uint32_t, std::deque<stSimReply>> m_queued;

@@ -1,0 +1,461 @@
+// The values the journal owes the ticket in progress, asked again and journaled once the
+// printer answers (see ticket_settlement.h).
+#include "operations/ticket_settlement.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "frame/library_log.h"
+#include "frame/norvane_app.h"
+#include "journal/journal_arithmetic.h"
+#include "operations/journal_outcome.h"
+#include "operations/output_sizes.h"
+#include "operations/reduction_data.h"
+#include "operations/ticket_sizes.h"
+#include "operations/ticket_support.h"
+#include "platform/env.h"
+
+namespace norvane {
+
+namespace {
+
+constexpr size_t kLastKindWidth = 2;
+constexpr size_t kLastAmountAt = 16;  // kind (2), date (8), time (6), then the amount (14)
+constexpr size_t kLastAmountWidth = 14;
+// A date asked after the opening is the opening's only when the printer's clock is past
+// midnight by more than the time since the opening, with this much to spare.
+constexpr uint64_t kClockMarginMs = 60 * 1000;
+
+// Whether a fiscal ticket is open as the printer answers now: 1 open, 0 not, -1 not read. The
+// document-state query is the one that refuses a reply carrying a return code: a stand-in
+// answer tells nothing.
+int iTicketOpenNow(CNorvaneApp& app) {
+  char szState[kDocumentStateSize] = "";
+  if (app.iObterEstadoCupom(szState) != 0 || std::strlen(szState) < 2) return -1;
+  const std::string_view state(szState, 2);
+  if (state == "01") return 1;
+  return state == "00" || state == "05" ? 0 : -1;
+}
+
+void LogOwed(const char* szWhat) {
+  LibraryLogf("Jornada: %s n\xE3o obtido(a) da impressora; perguntado(a) de novo adiante", szWhat);
+}
+void LogSettled(const char* szWhat) {
+  LibraryLogf("Jornada: %s obtido(a) da impressora depois e registrado(a)", szWhat);
+}
+void Lost(CNorvaneApp& app, int32_t iMark, const std::string& sWhy) {
+  app.pJournal->iRecordLost(sWhy.c_str(), iMark);
+}
+
+std::string ItemName(const stOwedItem& item) {
+  return "item \"" + item.sDescription + "\"";
+}
+std::string PaymentText(const stOwedPayment& payment) {
+  char sz[64];
+  std::snprintf(sz, sizeof sz, "pagamento %s de %" PRId64, payment.sCode.c_str(), payment.llAmount);
+  return sz;
+}
+
+// ---- Each owed value: true once settled (journaled, or known not done), false while the
+// printer does not tell ----
+
+bool bSettleDate(CNorvaneApp& app, const stTicketOwed& owed) {
+  char szDate[kDateSize] = "";
+  char szTime[kTimeSize] = "";
+  if (app.iGetPrinterDateTime(szDate, szTime) != 0 || std::strlen(szDate) != 8 ||
+      std::strlen(szTime) < 6) {
+    return false;
+  }
+  const std::string_view time(szTime);
+  const uint64_t qwSinceMidnightMs =
+      (static_cast<uint64_t>(iNumberOf(time.substr(0, 2))) * 3600 +
+       static_cast<uint64_t>(iNumberOf(time.substr(2, 2))) * 60 +
+       static_cast<uint64_t>(iNumberOf(time.substr(4, 2)))) * 1000;
+  const uint32_t dwSinceOpening = Env()->TickCount() - owed.dwOpenedTick;
+  if (qwSinceMidnightMs < dwSinceOpening + kClockMarginMs) return false;  // another date then?
+  app.pJournal->iSetDocDate(szDate);
+  LogSettled("data do cupom");
+  return true;
+}
+
+bool bSettleNumbers(CNorvaneApp& app) {
+  stTicketCounters counters;
+  if (iReadTicketCounters(app, counters) != 0) return false;
+  app.pJournal->iSetDocNumbers(counters.iCoo, counters.iCcf);
+  LogSettled("COO e CCF do cupom");
+  return true;
+}
+
+bool bSettleSubtotal(CNorvaneApp& app) {
+  char szSubtotal[kSubtotalSize] = "";
+  // A ticket no longer open answers 0.
+  if (app.iObterSubTotal(szSubtotal) != 0 || llAmountOf(szSubtotal) <= 0) return false;
+  app.pJournal->iSetDocSubtotal(llAmountOf(szSubtotal));
+  LogSettled("subtotal do cupom");
+  return true;
+}
+
+// The item's rounding from the printer's mode, when it was not known.
+bool bKnowRounding(CNorvaneApp& app, stOwedItem& item) {
+  if (item.cRounding != 0) return true;
+  char szRounds[2] = "";
+  char szOther[2] = "";
+  if (app.iGetRoundingMode(szRounds, szOther) != 0) return false;
+  item.cRounding = szRounds[0] == 'S' ? 'A' : 'T';
+  return true;
+}
+
+// A sale that gave 28 was made when the printer's subtotal grew by the item's total since the
+// items journaled; it was not when it did not grow. Anything else (or an item of total 0, which
+// cannot tell) leaves it unsettled.
+bool bSettleSale(CNorvaneApp& app, stOwedItem& item, bool& bSold) {
+  int64_t llJournaled = 0;
+  int32_t iLast = 0;
+  int64_t llItem = 0;
+  if (app.pJournal->iReadOpenItems(&llJournaled, &iLast) != 0 ||
+      !bItemNetTotal(item.iQuantity, item.llUnitPrice, item.cRounding, item.cQuantityDecimals,
+                     item.cPriceDecimals, llItem) ||
+      llItem == 0) {
+    return false;
+  }
+  char szSubtotal[kSubtotalSize] = "";
+  if (app.iObterSubTotal(szSubtotal) != 0) return false;
+  const int64_t llSubtotal = llAmountOf(szSubtotal);
+  int64_t llWith = 0;
+  if (llSubtotal == llJournaled) {
+    bSold = false;
+    return true;
+  }
+  if (!bAdd64(llJournaled, llItem, llWith) || llSubtotal != llWith) return false;
+  bSold = true;
+  item.iNumber = iLast + 1;
+  return true;
+}
+
+bool bSettleItem(CNorvaneApp& app, stOwedItem& item, eSettleAt eAt) {
+  if (!bKnowRounding(app, item)) return false;
+  if (item.bSaleUnknown) {
+    bool bSold = false;
+    if (eAt != eSettleAt::kInTicket || !bSettleSale(app, item, bSold)) return false;
+    item.bSaleUnknown = false;
+    if (!bSold) {
+      LibraryLogf("Jornada: %s n\xE3o vendido pela impressora (subtotal sem ele); nada registrado",
+                  ItemName(item).c_str());
+      return true;
+    }
+  }
+  RecordSoldItem(app, item);
+  LogSettled(ItemName(item).c_str());
+  return true;
+}
+
+// False while the payment table is not read; a code the table read lacks is the journal's to
+// refuse.
+bool bRecordPayment(CNorvaneApp& app, const stOwedPayment& payment) {
+  char szTable[kPaymentTableSize] = "";
+  if (app.iGetPaymentTable(szTable) != 0) return false;
+  app.pJournal->iAddPayment(PaymentName(payment.sCode, szTable).c_str(), payment.llAmount);
+  return true;
+}
+
+bool bSettlePaymentName(CNorvaneApp& app, const stOwedPayment& payment) {
+  if (!bRecordPayment(app, payment)) return false;
+  LogSettled(PaymentText(payment).c_str());
+  return true;
+}
+
+// The close that gave 28: the printer's state tells whether the ticket is still open; once
+// closed, the last document's amount is its net total.
+bool bSettleClose(CNorvaneApp& app) {
+  const int iOpen = iTicketOpenNow(app);
+  if (iOpen < 0) return false;
+  if (iOpen == 1) {
+    LibraryLogf("Jornada: fechamento sem resposta n\xE3o feito pela impressora (cupom aberto)");
+    return true;
+  }
+  char szLast[kLastDocumentSize] = "";
+  if (app.iObterInformacaoUltimoDocumento(szLast) != 0 || std::strlen(szLast) < kLastAmountAt ||
+      std::strncmp(szLast, "01", kLastKindWidth) != 0) {
+    return false;
+  }
+  const int64_t llNet =
+      llNumberOf(std::string(std::string_view(szLast).substr(kLastAmountAt, kLastAmountWidth)));
+  stTicketCounters counters;
+  const bool bCounters = iReadTicketCounters(app, counters) == 0;
+  app.pJournal->iSetDocFinalValue(llNet);
+  LogSettled("fechamento do cupom");
+  SettleAfterClose(app, llNet, bCounters, counters.iCoo, counters.iCcf);
+  if (bCounters) app.pJournal->iCheckDocIdentity(counters.iCoo, counters.iCcf, 0);
+  return true;
+}
+
+// The cancellation that gave 28: a ticket that was open is cancelled once no ticket is open. A
+// cancellation of the last ticket, already closed, leaves nothing the state could tell.
+bool bSettleCancel(CNorvaneApp& app, const stOwedCancel& cancel) {
+  if (!cancel.bTicketOpen) return false;
+  const int iOpen = iTicketOpenNow(app);
+  if (iOpen < 0) return false;
+  if (iOpen == 1) {
+    LibraryLogf("Jornada: cancelamento sem resposta n\xE3o feito pela impressora (cupom aberto)");
+    return true;
+  }
+  RecordTicketCancelled(app, cancel);
+  LogSettled("cancelamento do cupom");
+  return true;
+}
+
+bool bSettleOpening(CNorvaneApp& app) {
+  const int iOpen = iTicketOpenNow(app);
+  if (iOpen < 0) return false;
+  app.ticketOwed.bOpening = false;
+  if (iOpen == 1) {
+    LogSettled("abertura do cupom");
+    RecordTicketOpened(app);
+  } else {
+    LibraryLogf("Jornada: abertura sem resposta n\xE3o feita pela impressora; nada registrado");
+  }
+  return true;
+}
+
+bool bOn(const CNorvaneApp& app) { return bJournalOn(app) && app.pJournal != nullptr; }
+
+}  // namespace
+
+// The item with its texts as the printer got them; the sale's result stays the printer's
+// whatever the journal does. Only a T or S code's text needs the tax-rate table (it carries the
+// rate): when the table cannot be read the item is not recorded without its rate, and the
+// journal is told, so that the day is marked and the call's status record shows it beside the
+// sale's own words.
+void RecordItem(CNorvaneApp& app, const stOwedItem& item) {
+  char szTable[kTaxRateTableSize] = "";
+  if (bTaxTextNeedsRate(item.sTaxSent)) {
+    stLastStatus query{};
+    const int iTable = app.iUnreported([&] {
+      const int iResult = app.iGetTaxRateTable(szTable);
+      query = app.LastStatus();
+      return iResult;
+    });
+    if (iTable != 0) {
+      char szWhy[160];
+      std::snprintf(szWhy, sizeof szWhy,
+                    "item %d vendido sem registro: tabela de al\xEDquotas n\xE3o lida para %s "
+                    "(enlace %d, retorno %04X)",
+                    item.iNumber, item.sTaxSent.c_str(), query.iLinkResult,
+                    static_cast<unsigned>(query.iReturnCode));
+      app.pJournal->iRecordLost(szWhy, kMarkRecordLost);
+      return;
+    }
+  }
+  const std::string sTax = JournalTaxText(item.sTaxSent, szTable);
+  app.pJournal->iAddItem(item.iNumber, item.sCode.c_str(), item.sDescription.c_str(),
+                         item.iQuantity, item.sUnit.c_str(), item.llUnitPrice, sTax.c_str(),
+                         item.cRounding, item.cQuantityDecimals, item.cPriceDecimals);
+}
+
+void RecordTicketCancelled(CNorvaneApp& app, const stOwedCancel& cancel) {
+  if (cancel.bUsable) {
+    app.pJournal->iSetDocSubtotal(cancel.llSubtotal);
+    app.pJournal->iSetDocFinalValue(cancel.llSubtotal);
+    app.pJournal->iCheckDocIdentity(cancel.iCoo, cancel.iCcf, 0);
+  }
+  app.pJournal->iMarkCancelled();
+  if (cancel.bTicketOpen) app.pJournal->iSetConsumer("", "", 0, 4);
+}
+
+void RecordTicketOpened(CNorvaneApp& app) {
+  stTicketOwed& owed = app.ticketOwed;
+  const uint32_t dwOpened = Env()->TickCount();
+  char szDate[kDateSize] = "";
+  char szTime[kTimeSize] = "";
+  if (app.iGetPrinterDateTime(szDate, szTime) != 0) {
+    szDate[0] = '\0';
+    owed.bDate = true;
+    owed.dwOpenedTick = dwOpened;
+    LogOwed("data do cupom aberto");
+  }
+  char szCounters[kCountersSize] = "";
+  if (iReadCountersCheckingDay(app, szCounters) != 0) {
+    owed.bNumbers = true;
+    LogOwed("COO e CCF do cupom aberto");
+  }
+  app.pJournal->iOpenDocument(iNumberOf(CounterText(szCounters, eCounter::kCOO)),
+                              iNumberOf(CounterText(szCounters, eCounter::kCCF)), 0, szDate);
+}
+
+void SettleTicketJournal(CNorvaneApp& app, eSettleAt eAt) {
+  if (!bOn(app) || !app.ticketOwed.bAny()) return;
+  app.iUnreported([&] {
+    stTicketOwed& owed = app.ticketOwed;
+    // What a step here owes anew waits for the next call, as it would at its own.
+    const bool bOpening = owed.bOpening;
+    if (bOpening && !bSettleOpening(app)) {
+      owed.bOpening = false;
+      Lost(app, kMarkTicketOpening,
+           "abertura de cupom sem resposta da impressora; n\xE3o se sabe se o cupom foi aberto");
+    }
+    if (!bOpening && owed.bDate) {
+      owed.bDate = false;
+      if (!bSettleDate(app, owed)) Lost(app, kMarkTicketDate, "data do cupom n\xE3o lida da impressora");
+    }
+    if (!bOpening && owed.bNumbers) {
+      owed.bNumbers = false;
+      if (eAt != eSettleAt::kInTicket || !bSettleNumbers(app)) {
+        Lost(app, kMarkTicketNumbers, "COO e CCF do cupom n\xE3o lidos da impressora");
+      }
+    }
+    std::vector<stOwedItem> items;
+    items.swap(owed.items);
+    for (stOwedItem& item : items) {
+      if (bSettleItem(app, item, eAt)) continue;
+      const bool bRounding = item.cRounding == 0;
+      Lost(app, bRounding ? kMarkRounding : kMarkItem,
+           bRounding ? "arredondamento do " + ItemName(item) + " n\xE3o lido da impressora"
+                     : "venda do " + ItemName(item) +
+                           " sem resposta da impressora; n\xE3o se sabe se foi registrada");
+    }
+    if (owed.bSubtotal) {
+      owed.bSubtotal = false;
+      if (eAt != eSettleAt::kInTicket || !bSettleSubtotal(app)) {
+        Lost(app, kMarkSubtotal, "subtotal do cupom n\xE3o lido da impressora");
+      }
+    }
+    std::vector<stOwedPayment> payments;
+    payments.swap(owed.payments);
+    for (const stOwedPayment& payment : payments) {
+      if (payment.bPaymentUnknown) {
+        // Only the close tells.
+        if (eAt == eSettleAt::kInTicket) {
+          owed.payments.push_back(payment);
+        } else {
+          Lost(app, kMarkPayment,
+               PaymentText(payment) + " sem resposta da impressora; n\xE3o se sabe se foi registrado");
+        }
+      } else if (!bSettlePaymentName(app, payment)) {
+        Lost(app, kMarkPaymentName,
+             "meio de pagamento do " + PaymentText(payment) + " n\xE3o lido da impressora");
+      }
+    }
+    if (owed.bClose) {
+      owed.bClose = false;
+      if (!bSettleClose(app)) {
+        Lost(app, kMarkClose,
+             "fechamento de cupom sem resposta da impressora; n\xE3o se sabe se foi fechado");
+      }
+    }
+    if (owed.cancel.bOwed) {
+      const stOwedCancel cancel = std::exchange(owed.cancel, stOwedCancel{});
+      if (!bSettleCancel(app, cancel)) {
+        Lost(app, kMarkCancel,
+             "cancelamento de cupom sem resposta da impressora; n\xE3o se sabe se foi feito");
+      }
+    }
+    return 0;
+  });
+}
+
+void OweTicketOpening(CNorvaneApp& app) {
+  if (!bOn(app)) return;
+  app.ticketOwed.bOpening = true;
+  LogOwed("resultado da abertura do cupom");
+  app.iUnreported([&] { return bSettleOpening(app) ? 0 : 1; });
+}
+
+void OweSubtotal(CNorvaneApp& app) {
+  if (!bOn(app)) return;
+  app.ticketOwed.bSubtotal = true;
+  LogOwed("subtotal do cupom");
+}
+
+void OweSale(CNorvaneApp& app, stOwedItem item) {
+  if (!bOn(app)) return;
+  item.bSaleUnknown = true;
+  LogOwed(("resultado da venda do " + ItemName(item)).c_str());
+  app.iUnreported([&] {
+    if (bSettleItem(app, item, eSettleAt::kInTicket)) return 0;
+    app.ticketOwed.items.push_back(std::move(item));
+    return 1;
+  });
+}
+
+void OwePayment(CNorvaneApp& app, stOwedPayment payment) {
+  if (!bOn(app)) return;
+  payment.bPaymentUnknown = true;
+  LogOwed(("resultado do " + PaymentText(payment)).c_str());
+  app.ticketOwed.payments.push_back(std::move(payment));
+}
+
+void OweClose(CNorvaneApp& app) {
+  if (!bOn(app)) return;
+  LogOwed("resultado do fechamento do cupom");
+  app.iUnreported([&] {
+    if (bSettleClose(app)) return 0;
+    app.ticketOwed.bClose = true;
+    return 1;
+  });
+}
+
+void OweCancel(CNorvaneApp& app, const stOwedCancel& cancel) {
+  if (!bOn(app)) return;
+  LogOwed("resultado do cancelamento do cupom");
+  app.iUnreported([&] {
+    if (bSettleCancel(app, cancel)) return 0;
+    app.ticketOwed.cancel = cancel;
+    app.ticketOwed.cancel.bOwed = true;
+    return 1;
+  });
+}
+
+void RecordSoldItem(CNorvaneApp& app, const stOwedItem& item) {
+  if (item.cRounding == 0) {
+    LogOwed(("arredondamento do " + ItemName(item)).c_str());
+    app.ticketOwed.items.push_back(item);
+    return;
+  }
+  RecordItem(app, item);
+}
+
+void RecordPaymentMade(CNorvaneApp& app, const stOwedPayment& payment) {
+  const bool bRecorded = app.iUnreported([&] { return bRecordPayment(app, payment) ? 0 : 1; }) == 0;
+  if (bRecorded) return;
+  LogOwed(("meio de pagamento do " + PaymentText(payment)).c_str());
+  stOwedPayment owed = payment;
+  owed.bPaymentUnknown = false;
+  app.ticketOwed.payments.push_back(owed);
+}
+
+void SettleAfterClose(CNorvaneApp& app, int64_t llNetTotal, bool bCounters, int32_t iCoo,
+                      int32_t iCcf) {
+  if (!bOn(app)) return;
+  stTicketOwed& owed = app.ticketOwed;
+  if (owed.bNumbers && bCounters) {
+    owed.bNumbers = false;
+    app.pJournal->iSetDocNumbers(iCoo, iCcf);
+    LogSettled("COO e CCF do cupom");
+  }
+  // A payment that gave 28 was needed for the close when those journaled fall short of the net
+  // total; with them enough, the close cannot tell.
+  std::vector<stOwedPayment> payments;
+  payments.swap(owed.payments);
+  for (const stOwedPayment& payment : payments) {
+    if (!payment.bPaymentUnknown) {
+      owed.payments.push_back(payment);
+      continue;
+    }
+    int64_t llPaid = 0;
+    const bool bShort = app.pJournal->iReadPaymentsTotal(&llPaid) == 0 && llPaid < llNetTotal;
+    if (bShort) {
+      RecordPaymentMade(app, payment);
+    } else {
+      Lost(app, kMarkPayment,
+           PaymentText(payment) + " sem resposta da impressora; o fechamento n\xE3o diz se foi registrado");
+    }
+  }
+  // The ticket is over: what it still owes is asked once more, and settled or lost now.
+  SettleTicketJournal(app, eSettleAt::kTicketOver);
+}
+
+}  // namespace norvane
