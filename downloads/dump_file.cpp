@@ -185,9 +185,8 @@ bool CDumpFile::Commit() {
 
 void CDumpFile::Abandon() {
   if (!m_sHostTemp.empty()) {
-    // Only while the name still leads to this download's file: anything else there is not ours.
-    stFileIdentity identity;
-    const bool bOurs = Env()->GetIdentity(m_sHostTemp, identity) && identity.qwInode == m_qwInode;
+    // Only while the name itself still is this download's file: anything else there is not ours.
+    const bool bOurs = m_pStream && bNamesHeldFile(m_sHostTemp, *m_pStream, m_qwInode);
     if (m_pStream) m_pStream->Close();
     if (bOurs) Env()->DeleteFile(m_sHostTemp);
   }

@@ -49,6 +49,12 @@ void LogKeptLeftover(const std::string& sHostPath, const std::string& sRule) {
   LibraryLogf("Mantido como est\xE1, por n\xE3o ser com certeza de uma execu\xE7\xE3o interrompida: %s (%s)", sHostPath.c_str(), sRule.c_str());
 }
 
+// What a live run could not take away of its own folder as it ended: only the run's own files
+// go, and only through the folder it holds.
+void LogKeptOfRunFolder(const std::string& sHostPath, const std::string& sWhy) {
+  LibraryLogf("Deixado ao fim da execu\xE7\xE3o: %s (%s)", sHostPath.c_str(), sWhy.c_str());
+}
+
 // Why the root or a folder under it was refused, by eRootFault (kNone never reported).
 constexpr const char* kRootFaults[] = {
     "",
@@ -120,6 +126,7 @@ void SetLibraryLog(CLogFile* pLog, const uint8_t* pbMode) {
   SetPathRefusalReporter(pLog != nullptr ? &LogRefusedPath : nullptr);
   SetLockPlaceReporter(pLog != nullptr ? &LogRefusedLockPlace : nullptr);
   SetLeftoverReporter(pLog != nullptr ? &LogKeptLeftover : nullptr);
+  SetRunFolderKeptReporter(pLog != nullptr ? &LogKeptOfRunFolder : nullptr);
   SetRootRefusalReporter(pLog != nullptr ? &LogRefusedRoot : nullptr);
 }
 

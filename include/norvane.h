@@ -167,7 +167,7 @@ extern "C" {
  * | 7 | an argument out of range or too long for its field, or a text that does not fit (0x0700 a range whose end comes before its start, 0x0707 a reading longer than its output) |
  * | 8 | a file: 8 x 256 + the argument of a name the call cannot write (its folder missing, read-only or full; a link, a folder, a FIFO, a device or another user's file at it, refused at once without opening it; the day log names the file and why) or that another download is writing; 0x0800 a dump file of no known kind, 0x0803 a range type other than 0 to 3, 0x0805 an Ato COTEPE type not listed; a prefix too long for the names a run makes, whose files cannot be made, or whose lock cannot be taken (another run is writing its files, or the user's lock folder cannot be used: the day log says which), is 8 x 256 + the prefix's argument: 0x0807 for KORVA_Obter_Dados_MF_MFD(), KORVA_Obter_Dados_MF_MFD_Progresso() and KORVA_Obter_Dados_Arquivos_MF_MFD() (argument 7), 0x0802 for KORVA_Obter_Espelho_LMF() (argument 2) |
  * | 9 | 0x0901 and 0x0902 a null speed or port output of the port detection (0x0901 also a null file for KORVA_Salvar_Binario_MF()); 0x0903 a range kind the chosen output does not allow (a COO range with an Ato COTEPE file, a range other than dates or the whole memory with Sintegra or SPED) |
- * | 11 | a caller's dump file: 0x0B08 any dump refused before the run, the fiscal-memory dump (argument 8 of KORVA_Obter_Dados_Arquivos_MF_MFD()) or the detail-tape dump (argument 9), the day log's cause line naming which, and a fiscal-memory dump not read whole; 0x0B09 a detail-tape dump (or journal day) not read whole or refused by the journal |
+ * | 11 | a caller's dump file: 0x0B08 any dump refused before the run, the fiscal-memory dump (argument 8 of KORVA_Obter_Dados_Arquivos_MF_MFD()) or the detail-tape dump (argument 9), the day log's cause line naming which, and a fiscal-memory dump not read whole; 0x0B09 a detail-tape dump (or journal day) not read whole or refused by the journal; 0x0B01 the Ato COTEPE file of KORVA_Separar_AtoCOTEPE() and its kin not read, or not one it can cut |
  * | 12 | 0x0C01 and 0x0C02 the start or end of a counter range (Z counter or COO) that is not a number within its limits |
  * | 13 | 0x0D00 the root folder, or a folder on the way to a file of the library's under it, refused (see File locations): a relative NORVANE_ROOT, XDG_DATA_HOME or HOME, no home at all, a folder of another user, or one that others may write. Every call that needed a file there records it (a files run, the port's opening, which looks for \<root\>/dev/COMn), with 0 in the other four values when it sent nothing to the printer; the calls that leave the record as they found it (KORVA_Log() among them) do not. The day log, under the root, cannot say why: standard error gets one line per process naming the folder and the rule ("norvane: Pasta <folder> recusada: <why>; ...") |
  *
@@ -4421,10 +4421,17 @@ int KORVA_Get_LMF_Mirror(const char* szMfFile, const char* szPrefix, const char*
  *
  * @param[in] szFile The Ato COTEPE file; the pieces are written in its folder.
  * @return 0 when the whole file was read and cut; 1 when the path is 1024 characters or longer, the
- *     file cannot be read or a piece cannot be written. No begin step runs.
+ *     file cannot be read or cut, or a piece cannot be written or named (each piece is written
+ *     under a private name and named only whole, over nothing or this user's regular file, whose
+ *     mode it keeps). No begin step runs.
  * @par After a failure
- * Nothing of its own: the parameter error is cleared, as every call that logs clears it; the other
- * four values stay as the previous call left them.
+ * The cause's parameter error and zeros in the other four values, the day log saying why: 0x0101 a
+ * null file, 0x0701 a path of 1024 characters or more, 0x0B01 a file that cannot be read or is not
+ * one it can cut (a malformed line, a Z counter above 4999, a piece it cannot name from the
+ * content), 0x0801 a working file or a piece that cannot be made, written or named (the folder
+ * refuses it; a link, a folder or another user's file at a piece's name). After a success the
+ * parameter error is cleared, as every call that logs clears it, and the other four values stay as
+ * the previous call left them.
  */
 int KORVA_Separar_AtoCOTEPE(const char* szFile);
 /** Another name of KORVA_Separar_AtoCOTEPE(), the same function.
@@ -4436,8 +4443,13 @@ int KORVA_AtoCOTEPE_Breaker(const char* szFile);
  * @param[in] szFile The Ato COTEPE file; the pieces are written in its folder.
  * @return 0 when the whole file was read and cut; 1 when not. No begin step runs.
  * @par After a failure
- * Nothing of its own: the parameter error is cleared, as every call that logs clears it; the other
- * four values stay as the previous call left them.
+ * The cause's parameter error and zeros in the other four values, the day log saying why: 0x0101 a
+ * null file, 0x0701 a path of 1024 characters or more, 0x0B01 a file that cannot be read or is not
+ * one it can cut (a malformed line, a Z counter above 4999, a piece it cannot name from the
+ * content), 0x0801 a working file or a piece that cannot be made, written or named (the folder
+ * refuses it; a link, a folder or another user's file at a piece's name). After a success the
+ * parameter error is cleared, as every call that logs clears it, and the other four values stay as
+ * the previous call left them.
  */
 int KORVA_Obter_AtoCOTEPE_Separado(const char* szFile);
 /** Another name of KORVA_Obter_AtoCOTEPE_Separado(), the same function.
@@ -4451,8 +4463,13 @@ int KORVA_Get_AtoCOTEPE_Breaked(const char* szFile);
  *     after the maker code and the reduction's date in base 36; the mode stays for later splits.
  * @return 0 when the whole file was read and cut; 1 when not. No begin step runs.
  * @par After a failure
- * Nothing of its own: the parameter error is cleared, as every call that logs clears it; the other
- * four values stay as the previous call left them.
+ * The cause's parameter error and zeros in the other four values, the day log saying why: 0x0101 a
+ * null file, 0x0701 a path of 1024 characters or more, 0x0B01 a file that cannot be read or is not
+ * one it can cut (a malformed line, a Z counter above 4999, a piece it cannot name from the
+ * content), 0x0801 a working file or a piece that cannot be made, written or named (the folder
+ * refuses it; a link, a folder or another user's file at a piece's name). After a success the
+ * parameter error is cleared, as every call that logs clears it, and the other four values stay as
+ * the previous call left them.
  */
 int KORVA_Obter_AtoCOTEPE_Separado_EX(const char* szFile, int iNamingMode);
 /** Another name of KORVA_Obter_AtoCOTEPE_Separado_EX(), the same function.
@@ -4470,8 +4487,13 @@ int KORVA_ObterAtoCOTEPESeparadoEX(const char* szFile, int iNamingMode);
  *     maker code and the reduction's date in base 36.
  * @return 0 when the whole file was read and cut; 1 when not. No begin step runs.
  * @par After a failure
- * Nothing of its own: the parameter error is cleared, as every call that logs clears it; the other
- * four values stay as the previous call left them.
+ * The cause's parameter error and zeros in the other four values, the day log saying why: 0x0101 a
+ * null file, 0x0701 a path of 1024 characters or more, 0x0B01 a file that cannot be read or is not
+ * one it can cut (a malformed line, a Z counter above 4999, a piece it cannot name from the
+ * content), 0x0801 a working file or a piece that cannot be made, written or named (the folder
+ * refuses it; a link, a folder or another user's file at a piece's name). After a success the
+ * parameter error is cleared, as every call that logs clears it, and the other four values stay as
+ * the previous call left them.
  */
 int KORVA_Obter_AtoCOTEPE_SeparadoEX(const char* szFile, int iNamingMode);
 /** Another name of KORVA_Obter_AtoCOTEPE_SeparadoEX(), the same function.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace norvane {
@@ -27,6 +28,20 @@ enum : int {
   // With kOpenOwnFile: a file found there gets the mode given before anything is written, so
   // what it receives is no more readable than a file made now.
   kOpenSetMode = 128,
+};
+
+// What stands at a name itself (a link is not followed), or what a descriptor opened without
+// following one refers to.
+struct stNameInfo {
+  bool bRegular = false;
+  bool bFolder = false;   // neither: a link, a device, a FIFO, a socket
+  bool bOwn = false;      // this process's effective user owns it
+  unsigned uMode = 0;     // permission bits
+  uint64_t qwLinks = 0;   // names of the file
+  uint64_t qwDevice = 0;
+  uint64_t qwInode = 0;
+  uint64_t qwSize = 0;
+  int64_t llModifiedNs = 0;
 };
 
 // Byte-level file. Positions are absolute byte offsets; no text translation happens here.
@@ -51,6 +66,11 @@ class CRawFile {
   // the lock, then removes nothing there). The default holds it at once: an environment that
   // runs no other process has nothing to keep apart.
   virtual bool TryLock(const std::string& /*sPath*/) { return true; }
+  // What the open file is (fstat), to be held against what stands at a name; false where the
+  // file layer cannot tell.
+  virtual bool Describe(stNameInfo& /*info*/) { return false; }
+  // Sets the permission bits of the open file itself (fchmod); false when it cannot.
+  virtual bool SetMode(unsigned /*uMode*/) { return false; }
 };
 
 // The names a run gives the files of its folder: true for one of them.
@@ -69,20 +89,6 @@ struct stFileIdentity {
   uint64_t qwInode = 0;
   uint64_t qwDevice = 0;
   bool operator==(const stFileIdentity&) const = default;
-};
-
-// What stands at a name itself (a link is not followed), or what a descriptor opened without
-// following one refers to.
-struct stNameInfo {
-  bool bRegular = false;
-  bool bFolder = false;   // neither: a link, a device, a FIFO, a socket
-  bool bOwn = false;      // this process's effective user owns it
-  unsigned uMode = 0;     // permission bits
-  uint64_t qwLinks = 0;   // names of the file
-  uint64_t qwDevice = 0;
-  uint64_t qwInode = 0;
-  uint64_t qwSize = 0;
-  int64_t llModifiedNs = 0;
 };
 
 struct stLocalTime {
@@ -233,7 +239,8 @@ class CEnv {
   }
   // Removes what a dead run left at sPath, only when no live holder has its lock (taken, and
   // held while it goes) and it is provably that run's: a file (bFolder false) that is this
-  // user's regular file with one name; a folder that is this user's, 0700, not a link, holding
+  // user's regular file with one name; a folder that is this user's, not a link, that neither its
+  // group nor others may enter, read or write (the setgid bit a shared parent passes on aside), holding
   // only regular files of this user with one name each, named as pfnOwnNames allows (null: any
   // name). Nothing inside is followed or walked into, and a folder holding anything else is left
   // whole. False when it stayed; pRule, when given, then gets the rule it failed (empty when
@@ -243,6 +250,14 @@ class CEnv {
                             std::string* /*pRule*/ = nullptr) {
     return false;
   }
+  // Empties a live run's own folder, held by lock (TryLockFolder of sPath), of the regular files
+  // of this user in it whose names pfnOwnNames allows (null: any name), through the descriptor
+  // the lock holds: never by its path, never into a folder inside it, never through a link.
+  // Then removes the folder, only while sPath still names the folder held. kept gets each name
+  // left (the folder too, when it stays) with why. False when anything stayed. The default, for
+  // an environment without descriptors or other users, works by the path.
+  virtual bool RemoveHeldFolder(CFileLock& lock, const std::string& sPath, OwnFileNames pfnOwnNames,
+                                std::vector<std::pair<std::string, std::string>>& kept);
 
   // Clocks. The tick is 32-bit milliseconds and wraps; durations use the monotonic clock.
   virtual uint32_t TickCount() = 0;
@@ -308,6 +323,8 @@ class CPosixEnv : public CEnv {
   std::unique_ptr<CFileLock> TryLockUserWide(const std::string& sName, stLockRefusal& refusal) override;
   bool RemoveUnheld(const std::string& sPath, bool bFolder, OwnFileNames pfnOwnNames = nullptr,
                     std::string* pRule = nullptr) override;
+  bool RemoveHeldFolder(CFileLock& lock, const std::string& sPath, OwnFileNames pfnOwnNames,
+                        std::vector<std::pair<std::string, std::string>>& kept) override;
 
   // The folder of the user-wide locks, in a place no other user can make or replace:
   // "<home>/.norvane-locks", the home being the one the password database gives this

@@ -26,6 +26,9 @@ class CFileStream {
   bool IsOpen() const { return m_pFile != nullptr; }
   // CRawFile::TryLock on the open file: the lock lasts until it is closed.
   bool TryLock(const std::string& sHostPath) { return m_pFile && m_pFile->TryLock(sHostPath); }
+  // CRawFile::Describe and CRawFile::SetMode on the open file.
+  bool Describe(stNameInfo& info) { return m_pFile && m_pFile->Describe(info); }
+  bool SetMode(unsigned uMode) { return m_pFile && m_pFile->SetMode(uMode); }
   bool IsText() const { return m_bText; }
 
   // Writes all bytes or reports failure; text mode expands "\n".

@@ -28,8 +28,8 @@ namespace norvane {
 
 namespace {
 
-// The mode a run gives its own folder (CRunFolder).
-constexpr unsigned kRunFolderMode = 0700;
+// The permission bits a run's own folder (CRunFolder, made 0700) never has.
+constexpr mode_t kGroupOrOthers = S_IRWXG | S_IRWXO;
 
 enum class eLockTry { kTaken, kHeldElsewhere, kNoLocksHere };
 
@@ -97,32 +97,29 @@ bool bNamesInside(int fd, std::vector<std::string>& names) {
   return true;
 }
 
-// Whether the folder open at fd holds only what a run of this user puts in its own folder:
-// regular files of this user with one name each, named as pfnOwnNames allows (null: any name).
-// sRule gets the first entry that is not, and why.
+// Why the entry sName of the folder open at fd is not a file a run of this user puts in its own
+// folder (a regular file of this user, with one name when bOneName, named as pfnOwnNames allows,
+// null: any name); empty when it is one.
+std::string NotRunsOwn(int fd, const std::string& sName, OwnFileNames pfnOwnNames, bool bOneName) {
+  struct stat st;
+  if (::fstatat(fd, sName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return "que n\xE3o p\xF4" "de ser examinado";
+  if (S_ISDIR(st.st_mode)) return "uma pasta";
+  if (S_ISLNK(st.st_mode)) return "um link";
+  if (!S_ISREG(st.st_mode)) return "algo que n\xE3o \xE9 arquivo";
+  if (st.st_uid != ::geteuid()) return "arquivo de outro usu\xE1rio";
+  if (bOneName && st.st_nlink != 1) return "arquivo com outro nome";
+  if (pfnOwnNames != nullptr && !pfnOwnNames(sName)) return "nome que sua execu\xE7\xE3o n\xE3o d\xE1";
+  return {};
+}
+
+// Whether the folder open at fd holds only what a run of this user puts in its own folder,
+// each file with one name. sRule gets the first entry that is not, and why.
 bool bOnlyOwnFilesInside(int fd, const std::vector<std::string>& names, OwnFileNames pfnOwnNames, std::string& sRule) {
   for (const std::string& sName : names) {
-    struct stat st;
-    if (::fstatat(fd, sName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-      sRule = "cont\xE9m " + sName + ", que n\xE3o p\xF4" "de ser examinado";
-      return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-      sRule = "cont\xE9m " + sName + ", " + (S_ISDIR(st.st_mode) ? "uma pasta" : S_ISLNK(st.st_mode) ? "um link" : "algo que n\xE3o \xE9 arquivo");
-      return false;
-    }
-    if (st.st_uid != ::geteuid()) {
-      sRule = "cont\xE9m " + sName + ", arquivo de outro usu\xE1rio";
-      return false;
-    }
-    if (st.st_nlink != 1) {
-      sRule = "cont\xE9m " + sName + ", arquivo com outro nome";
-      return false;
-    }
-    if (pfnOwnNames != nullptr && !pfnOwnNames(sName)) {
-      sRule = "cont\xE9m " + sName + ", nome que sua execu\xE7\xE3o n\xE3o d\xE1";
-      return false;
-    }
+    const std::string sWhy = NotRunsOwn(fd, sName, pfnOwnNames, true);
+    if (sWhy.empty()) continue;
+    sRule = "cont\xE9m " + sName + ", " + sWhy;
+    return false;
   }
   return true;
 }
@@ -210,6 +207,8 @@ class CPosixFile : public CRawFile {
     m_fdLock = fd;
     return true;
   }
+  bool Describe(stNameInfo& info) override;
+  bool SetMode(unsigned uMode) override { return m_fd >= 0 && ::fchmod(m_fd, static_cast<mode_t>(uMode & 07777)) == 0; }
   bool Close() override {
     if (m_fd < 0) return true;
     if (m_fdLock >= 0) CloseHeld(m_fdLock);
@@ -232,7 +231,6 @@ class CPosixFileLock : public CFileLock {
   explicit CPosixFileLock(int fd) : m_fd(fd) {}
   ~CPosixFileLock() override { CloseHeld(m_fd); }
 
- protected:
   int Descriptor() const { return m_fd; }
 
  private:
@@ -762,6 +760,31 @@ bool CEnv::LookAtName(const std::string& sPath, stNameInfo& info) {
   return true;
 }
 
+bool CEnv::RemoveHeldFolder(CFileLock& /*lock*/, const std::string& sPath, OwnFileNames pfnOwnNames,
+                            std::vector<std::pair<std::string, std::string>>& kept) {
+  std::vector<stFolderEntry> entries;
+  if (!ListFolder(sPath, entries)) {
+    kept.emplace_back(sPath, "n\xE3o p\xF4" "de ser lida");
+    return false;
+  }
+  bool bOk = true;
+  for (const stFolderEntry& entry : entries) {
+    const std::string sEntry = JoinName(sPath, entry.sName);
+    const char* szWhy = entry.bIsFolder                                         ? "uma pasta"
+                        : pfnOwnNames != nullptr && !pfnOwnNames(entry.sName) ? "nome que sua execu\xE7\xE3o n\xE3o d\xE1"
+                        : !DeleteFile(sEntry)                                  ? "n\xE3o removido"
+                                                                               : nullptr;
+    if (szWhy == nullptr) continue;
+    kept.emplace_back(sEntry, szWhy);
+    bOk = false;
+  }
+  if (bOk && !DeleteFolder(sPath)) {
+    kept.emplace_back(sPath, "n\xE3o removida");
+    bOk = false;
+  }
+  return bOk;
+}
+
 std::unique_ptr<CRawFile> CEnv::OpenNoFollow(const std::string& sPath, stNameInfo& info) {
   if (!LookAtName(sPath, info) || !info.bRegular) return nullptr;
   return OpenFile(sPath, kOpenRead);
@@ -782,6 +805,14 @@ void FillNameInfo(const struct stat& st, stNameInfo& info) {
 }
 
 }  // namespace
+
+bool CPosixFile::Describe(stNameInfo& info) {
+  info = {};
+  struct stat st;
+  if (m_fd < 0 || ::fstat(m_fd, &st) != 0) return false;
+  FillNameInfo(st, info);
+  return true;
+}
 
 bool CPosixEnv::LookAtName(const std::string& sPath, stNameInfo& info) {
   info = {};
@@ -954,11 +985,12 @@ bool CPosixEnv::RemoveUnheld(const std::string& sPath, bool bFolder, OwnFileName
       sRule = "arquivo com outro nome";
       return false;
     }
-    // A run makes its folder 0700: one anybody else could enter or write is not provably its.
-    if (bFolder && (st.st_mode & 07777) != kRunFolderMode) {
-      char szRule[32];
-      std::snprintf(szRule, sizeof szRule, "modo %04o, n\xE3o %04o", static_cast<unsigned>(st.st_mode & 07777),
-                    kRunFolderMode);
+    // A run makes its folder 0700: one its group or anybody else could enter or read is not
+    // provably its. The setgid bit a shared parent passes on to it gives no one access.
+    if (bFolder && (st.st_mode & kGroupOrOthers) != 0) {
+      char szRule[64];
+      std::snprintf(szRule, sizeof szRule, "modo %04o, com acesso de grupo ou outros",
+                    static_cast<unsigned>(st.st_mode & 07777));
       sRule = szRule;
       return false;
     }
@@ -982,6 +1014,40 @@ bool CPosixEnv::RemoveUnheld(const std::string& sPath, bool bFolder, OwnFileName
   }();
   if (pRule != nullptr) *pRule = bRemoved ? std::string() : sRule;
   return bRemoved;
+}
+
+bool CPosixEnv::RemoveHeldFolder(CFileLock& lock, const std::string& sPath, OwnFileNames pfnOwnNames,
+                                 std::vector<std::pair<std::string, std::string>>& kept) {
+  const auto* pHeld = dynamic_cast<const CPosixFileLock*>(&lock);
+  if (pHeld == nullptr) return CEnv::RemoveHeldFolder(lock, sPath, pfnOwnNames, kept);
+  const int fd = pHeld->Descriptor();
+  // Through the descriptor: whatever another user renamed to the folder's name meanwhile is
+  // neither listed nor emptied.
+  std::vector<std::string> names;
+  if (!bNamesInside(fd, names)) {
+    kept.emplace_back(sPath, std::string("n\xE3o p\xF4" "de ser lida: ") + std::strerror(errno));
+    return false;
+  }
+  bool bOk = true;
+  for (const std::string& sName : names) {
+    // A second name of a file elsewhere goes too: only this name is the run's.
+    std::string sWhy = NotRunsOwn(fd, sName, pfnOwnNames, false);
+    if (sWhy.empty() && ::unlinkat(fd, sName.c_str(), 0) != 0) sWhy = std::strerror(errno);
+    if (sWhy.empty()) continue;
+    kept.emplace_back(JoinName(sPath, sName), sWhy);
+    bOk = false;
+  }
+  if (!bOk) return false;
+  // Its name may lead elsewhere by now (the folder renamed away, another put in its place).
+  if (!bNamesDescriptor(sPath, fd)) {
+    kept.emplace_back(sPath, "o nome j\xE1 n\xE3o leva \xE0 pasta da execu\xE7\xE3o, que ficou vazia onde foi posta");
+    return false;
+  }
+  if (::rmdir(sPath.c_str()) != 0) {
+    kept.emplace_back(sPath, std::strerror(errno));
+    return false;
+  }
+  return true;
 }
 
 uint32_t CPosixEnv::TickCount() { return static_cast<uint32_t>(MonotonicMs()); }

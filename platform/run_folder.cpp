@@ -21,6 +21,7 @@ constexpr unsigned kRunFolderMode = 0700;
 constexpr size_t kTagSize = 12;
 
 LeftoverReporter g_pfnLeftoverReporter = nullptr;
+LeftoverReporter g_pfnRunFolderKeptReporter = nullptr;
 
 // Twelve hexadecimal digits from the operating system's random source; false when it gave none.
 bool bRandomTag(std::string& sTag) {
@@ -106,6 +107,7 @@ bool CRunFolder::bCreate(std::string_view sParent, const char* szPrefix, OwnFile
       }
       m_sPath = sPath + cSeparator;
       m_sHost = sHost;
+      m_pfnOwnNames = pfnOwnNames;
       {
         std::lock_guard<CForkSafeMutex> lock(WorkingFoldersMutex());
         WorkingFolders().insert(m_sHost + "/");
@@ -124,7 +126,11 @@ bool CRunFolder::Remove() {
     WorkingFolders().erase(m_sHost + "/");
   }
   // Emptied and removed under its lock, released last.
-  const bool bOk = RemoveHostTree(m_sHost);
+  std::vector<std::pair<std::string, std::string>> kept;
+  const bool bOk = m_pLock != nullptr && Env()->RemoveHeldFolder(*m_pLock, m_sHost, m_pfnOwnNames, kept);
+  if (g_pfnRunFolderKeptReporter != nullptr) {
+    for (const auto& [sName, sWhy] : kept) g_pfnRunFolderKeptReporter(sName, sWhy);
+  }
   m_pLock.reset();
   m_sHost.clear();
   m_sPath.clear();
@@ -155,16 +161,13 @@ int RemoveDeadLeftovers(const std::string& sHostFolder, std::string_view sPrefix
 
 void SetLeftoverReporter(LeftoverReporter pfnReport) { g_pfnLeftoverReporter = pfnReport; }
 
-bool RemoveHostTree(const std::string& sHostFolder) {
-  CEnv* pEnv = Env();
-  std::vector<stFolderEntry> entries;
-  if (!pEnv->ListFolder(sHostFolder, entries)) return false;
-  bool bOk = true;
-  for (const stFolderEntry& entry : entries) {
-    const std::string sHost = sHostFolder + "/" + entry.sName;
-    bOk = (entry.bIsFolder ? RemoveHostTree(sHost) : pEnv->DeleteFile(sHost)) && bOk;
-  }
-  return pEnv->DeleteFolder(sHostFolder) && bOk;
+void SetRunFolderKeptReporter(LeftoverReporter pfnReport) { g_pfnRunFolderKeptReporter = pfnReport; }
+
+bool bNamesHeldFile(const std::string& sHostPath, CFileStream& file, uint64_t qwInode) {
+  stNameInfo name, held;
+  if (!file.IsOpen() || !Env()->LookAtName(sHostPath, name) || !name.bRegular || !name.bOwn) return false;
+  if (!file.Describe(held)) return name.qwInode == qwInode;
+  return name.qwDevice == held.qwDevice && name.qwInode == held.qwInode;
 }
 
 bool bOpenUniqueSibling(CFileStream& file, const std::string& sHostFinal, const char* szSuffix,

@@ -3,6 +3,7 @@
 // file or link, out of each other's way.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,8 +18,10 @@ class CRawFile;
 struct stLockRefusal;
 
 // A folder made for one run (0700, a fresh unpredictable name inside a given folder), held
-// under an advisory lock that dies with its process, and removed with everything in it when the
-// object goes. Making one first removes the folders of the same naming in the same place that
+// open under an advisory lock that dies with its process, and emptied of the run's own files
+// through that descriptor and removed when the object goes (CEnv::RemoveHeldFolder): another
+// user who renames it away, or puts a folder of the user's at its name, costs the run nothing
+// but the folder left behind, reported. Making one first removes the folders of the same naming in the same place that
 // dead runs left (a kill, a power cut): the lock tells them from live ones, and only a folder
 // provably a dead run's goes (CEnv::RemoveUnheld); any other is left, reported.
 class CRunFolder {
@@ -38,13 +41,15 @@ class CRunFolder {
   // The folder as the library names it, ending with its separator; empty until created.
   const std::string& Path() const { return m_sPath; }
   const std::string& HostFolder() const { return m_sHost; }
-  // Removes the folder and what stands in it (links are removed, never followed); false when
-  // something stayed.
+  // Removes the run's files (this user's regular files named as the run names them) through the
+  // folder held, then the folder while its name still names it; anything else stays, reported
+  // (SetRunFolderKeptReporter). False when something stayed.
   bool Remove();
 
  private:
   std::string m_sPath;
   std::string m_sHost;
+  OwnFileNames m_pfnOwnNames = nullptr;
   std::unique_ptr<CFileLock> m_pLock;
 };
 
@@ -61,12 +66,18 @@ int RemoveDeadLeftovers(const std::string& sHostFolder, std::string_view sPrefix
 using LeftoverReporter = void (*)(const std::string& sHostPath, const std::string& sRule);
 void SetLeftoverReporter(LeftoverReporter pfnReport);
 
+// Called with what a live run left in or of its own folder when it ended (a name it does not
+// give, a folder, a link; the folder whose name another user took) and why; the library log
+// installs one that writes it. Null reports nothing.
+void SetRunFolderKeptReporter(LeftoverReporter pfnReport);
+
 // True when sHostPath lies inside a run folder of this process that holds working files only.
 bool bInWorkingRunFolder(std::string_view sHostPath);
 
-// Removes a host folder and everything inside it without following links; false when
-// something stayed.
-bool RemoveHostTree(const std::string& sHostFolder);
+// True when the name sHostPath itself (never followed through a link) is this user's regular
+// file and the very file held open in file: the same device and inode. Where the file layer
+// cannot describe an open file, the inode qwInode it had when created stands in for it.
+bool bNamesHeldFile(const std::string& sHostPath, CFileStream& file, uint64_t qwInode);
 
 // Creates a new file beside sHostFinal under the name "<sHostFinal>.<12 hex digits><szSuffix>",
 // exclusively (never an existing file, never through a link), opened with szMode ("w", "w+",

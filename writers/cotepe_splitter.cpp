@@ -8,6 +8,7 @@
 #include "platform/env.h"
 #include "platform/paths.h"
 #include "platform/run_folder.h"
+#include "writers/writer_output.h"
 
 namespace norvane {
 
@@ -152,19 +153,27 @@ void CCotepeSplitter::SetNamingMode(int iMode) {
 
 int CCotepeSplitter::iSplit(const char* szPath) {
   std::lock_guard<std::mutex> lock(m_mutex);
-  return iSplitLocked(szPath);
+  return iSplitLocked(szPath, nullptr);
 }
 
-int CCotepeSplitter::iSplitWithMode(int iMode, const char* szPath) {
+int CCotepeSplitter::iSplitWithMode(int iMode, const char* szPath, int* piFailure) {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_iNamingMode = iMode;
-  return iSplitLocked(szPath);
+  return iSplitLocked(szPath, piFailure);
 }
 
-int CCotepeSplitter::iSplitLocked(const char* szPath) {
+int CCotepeSplitter::iSplitLocked(const char* szPath, int* piFailure) {
+  m_iFailure = 0;
   bool bOk = szPath != nullptr && bRun(szPath);
-  if (szPath == nullptr) LibraryLogf("Divis\xE3o do Ato COTEPE: sem caminho de entrada");
+  if (szPath == nullptr) {
+    m_iFailure = kSplitNoPath;
+    LibraryLogf("Divis\xE3o do Ato COTEPE: sem caminho de entrada");
+  }
   Cleanup();
+  // Every failure not of a file the split makes is the input's: not read, or not an Ato COTEPE
+  // file it can cut.
+  if (!bOk && m_iFailure == 0) m_iFailure = kSplitInputRefused;
+  if (piFailure != nullptr) *piFailure = bOk ? 0 : m_iFailure;
   return bOk ? 0 : 1;
 }
 
@@ -181,6 +190,10 @@ void CCotepeSplitter::Cleanup() {
 }
 
 bool CCotepeSplitter::bNewWorkFile(stWorkFile& work, const char* szWhat) {
+  return bNewWorkFile(work.stream, work.sHost, szWhat, kWorkingFilePerms);
+}
+
+bool CCotepeSplitter::bNewWorkFile(CFileStream& stream, std::string& sHostOut, const char* szWhat, unsigned uPerms) {
   for (int iTry = 0; iTry < 8; ++iTry) {
     unsigned char ab[8];
     if (!Env()->RandomBytes(ab, sizeof ab)) break;
@@ -188,11 +201,12 @@ bool CCotepeSplitter::bNewWorkFile(stWorkFile& work, const char* szWhat) {
     std::snprintf(szName, sizeof szName, "%s%02x%02x%02x%02x%02x%02x%02x%02x%s", kWorkPrefix, ab[0], ab[1], ab[2],
                   ab[3], ab[4], ab[5], ab[6], ab[7], kWorkFileSuffix);
     std::string sHost = m_pWork->HostFolder() + "/" + szName;
-    if (work.stream.OpenHost(sHost, "w+x", 0600)) {
-      work.sHost = sHost;
+    if (stream.OpenHost(sHost, "w+x", uPerms)) {
+      sHostOut = sHost;
       return true;
     }
   }
+  m_iFailure = kSplitOutputFailed;
   LibraryLogf("Divis\xE3o do Ato COTEPE: %s n\xE3o criado em %s", szWhat,
               m_sDirectory.empty() ? "pasta raiz" : m_sDirectory.c_str());
   return false;
@@ -209,6 +223,7 @@ bool CCotepeSplitter::bRun(const std::string& sPath) {
   m_sE01Tail.clear();
   m_iLowestCrz = m_iHighestCrz = 0;
   if (sPath.size() > kMaxPath) {
+    m_iFailure = kSplitPathTooLong;
     LibraryLogf("Divis\xE3o do Ato COTEPE: caminho de entrada de %zu caracteres longo demais", sPath.size());
     return false;
   }
@@ -228,6 +243,7 @@ bool CCotepeSplitter::bRun(const std::string& sPath) {
   // finished file is renamed into place on the same file system.
   m_pWork = std::make_unique<CRunFolder>();
   if (!m_pWork->bCreate(m_sDirectory, kWorkPrefix, &bIsWorkFileName)) {
+    m_iFailure = kSplitOutputFailed;
     LibraryLogf("Divis\xE3o do Ato COTEPE: diret\xF3rio de trabalho n\xE3o criado em %s",
                 m_sDirectory.empty() ? "pasta raiz" : m_sDirectory.c_str());
     return false;
@@ -292,6 +308,7 @@ bool CCotepeSplitter::bDispatch(const std::string& sLine, int iType, int iLineNo
         return false;
       }
       if (!m_pHeader->stream.Puts(sLine + "\n")) {
+        m_iFailure = kSplitOutputFailed;
         LibraryLogf("Divis\xE3o do Ato COTEPE: falha de grava\xE7\xE3o %s", m_pHeader->sHost.c_str());
         return false;
       }
@@ -312,6 +329,7 @@ bool CCotepeSplitter::bDispatch(const std::string& sLine, int iType, int iLineNo
       return bWriteToCrz(iCrz, sLine);
     case 22:
       if (!m_pE22->stream.Puts(sLine + "\n")) {
+        m_iFailure = kSplitOutputFailed;
         LibraryLogf("Divis\xE3o do Ato COTEPE: falha de grava\xE7\xE3o %s", m_pE22->sHost.c_str());
         return false;
       }
@@ -556,6 +574,7 @@ bool CCotepeSplitter::bCreateCrzFile(int iCrz, const std::string& sSerial) {
   bool bOk = out.Puts(sE01);
   CFileStream& header = m_pHeader->stream;
   if (!header.Flush() || !header.Seek(0, SEEK_SET)) {
+    m_iFailure = kSplitOutputFailed;
     LibraryLogf("Divis\xE3o do Ato COTEPE: falha de grava\xE7\xE3o %s", m_pHeader->sHost.c_str());
     return false;
   }
@@ -563,11 +582,13 @@ bool CCotepeSplitter::bCreateCrzFile(int iCrz, const std::string& sSerial) {
   size_t n = 0;
   while (bOk && (n = header.Read(ab, sizeof ab)) > 0) bOk = out.Write(ab, n);
   if (header.ReadFailed() || !header.Seek(0, SEEK_END)) {
+    m_iFailure = kSplitOutputFailed;
     LibraryLogf("Divis\xE3o do Ato COTEPE: arquivo de trabalho do cabe\xE7" "alho n\xE3o relido %s",
                 m_pHeader->sHost.c_str());
     return false;
   }
   if (!bOk) {
+    m_iFailure = kSplitOutputFailed;
     LibraryLogf("Divis\xE3o do Ato COTEPE: falha de grava\xE7\xE3o %s", entry.pWork->sHost.c_str());
     return false;
   }
@@ -575,6 +596,7 @@ bool CCotepeSplitter::bCreateCrzFile(int iCrz, const std::string& sSerial) {
   if (iCrz > m_iHighestCrz) m_iHighestCrz = iCrz;
   if (m_iOpenFiles > kMaxOpenFiles) {
     if (!entry.pWork->stream.Close()) {
+      m_iFailure = kSplitOutputFailed;
       LibraryLogf("Divis\xE3o do Ato COTEPE: falha de grava\xE7\xE3o %s", entry.pWork->sHost.c_str());
       return false;
     }
@@ -592,6 +614,7 @@ bool CCotepeSplitter::bEnsureOpen(int iCrz) {
       stWorkFile& other = *m_astCrz[iOther].pWork;
       if (iOther == iCrz || !other.stream.IsOpen()) continue;
       if (!other.stream.Close()) {
+        m_iFailure = kSplitOutputFailed;
         LibraryLogf("Divis\xE3o do Ato COTEPE: falha de grava\xE7\xE3o %s", other.sHost.c_str());
         return false;
       }
@@ -600,6 +623,7 @@ bool CCotepeSplitter::bEnsureOpen(int iCrz) {
     }
   }
   if (!work.stream.OpenHost(work.sHost, "a")) {
+    m_iFailure = kSplitOutputFailed;
     LibraryLogf("Divis\xE3o do Ato COTEPE: arquivo de trabalho n\xE3o reaberto %s", work.sHost.c_str());
     return false;
   }
@@ -611,6 +635,7 @@ bool CCotepeSplitter::bWriteToCrz(int iCrz, const std::string& sLine) {
   if (!bEnsureOpen(iCrz)) return false;
   stWorkFile& work = *m_astCrz[iCrz].pWork;
   if (!work.stream.Puts(sLine + "\n")) {
+    m_iFailure = kSplitOutputFailed;
     LibraryLogf("Divis\xE3o do Ato COTEPE: falha de grava\xE7\xE3o %s", work.sHost.c_str());
     return false;
   }
@@ -644,6 +669,7 @@ bool CCotepeSplitter::bFinish() {
   for (int iCrz : m_aiCreated) {
     stWorkFile& work = *m_astCrz[iCrz].pWork;
     if (work.stream.IsOpen() && !work.stream.Close()) {
+      m_iFailure = kSplitOutputFailed;
       LibraryLogf("Divis\xE3o do Ato COTEPE: falha de grava\xE7\xE3o %s", work.sHost.c_str());
       return false;
     }
@@ -651,6 +677,7 @@ bool CCotepeSplitter::bFinish() {
   m_iOpenFiles = 0;
   m_pHeader.reset();
   if (!m_pE22->stream.Close()) {
+    m_iFailure = kSplitOutputFailed;
     LibraryLogf("Divis\xE3o do Ato COTEPE: falha de grava\xE7\xE3o %s", m_pE22->sHost.c_str());
     return false;
   }
@@ -666,11 +693,20 @@ bool CCotepeSplitter::bFillAndPublish(int iCrz) {
   std::string sFinal = m_sDirectory + entry.sFileName;
   CFileStream in;
   if (!in.OpenHost(entry.pWork->sHost, "rt")) {
+    m_iFailure = kSplitOutputFailed;
     LibraryLogf("Divis\xE3o do Ato COTEPE: arquivo de trabalho n\xE3o reaberto %s", entry.pWork->sHost.c_str());
     return false;
   }
-  stWorkFile filled;
-  if (!bNewWorkFile(filled, "arquivo de trabalho do preenchimento")) return false;
+  // The filled file is an output like any other: held open, named only whole, over nothing or
+  // this user's regular file, keeping the mode of the file it replaces. What is not named goes
+  // with the set.
+  auto pFilled = std::make_unique<CFileStream>();
+  std::string sFilledHost;
+  stFileIdentity identity;
+  if (!bNewWorkFile(*pFilled, sFilledHost, "arquivo de trabalho do preenchimento", kOutputPerms)) return false;
+  CFileStream& filled = *pFilled;
+  COutputSet named;
+  named.Add(sFinal, sFilledHost, std::move(pFilled), Env()->GetIdentity(sFilledHost, identity) ? identity.qwInode : 0);
   std::string sLine;
   std::string sOut;
   int iLast = m_bNotMfd ? 4 : 14;
@@ -688,16 +724,18 @@ bool CCotepeSplitter::bFillAndPublish(int iCrz) {
     }
     sOut += sLine;
     sOut += '\n';
-    bOk = filled.stream.Puts(sOut);
+    bOk = filled.Puts(sOut);
   }
   if (in.ReadFailed()) {
+    m_iFailure = kSplitOutputFailed;
     LibraryLogf("Divis\xE3o do Ato COTEPE: arquivo de trabalho n\xE3o relido %s", entry.pWork->sHost.c_str());
     return false;
   }
   sOut.clear();
   if (iLast < kLastFillerType) WriteFillers(sOut, iLast + 1, kLastFillerType);
-  bOk = bOk && filled.stream.Puts(sOut);
+  bOk = bOk && filled.Puts(sOut);
   if (!bOk) {
+    m_iFailure = kSplitOutputFailed;
     LibraryLogf("Divis\xE3o do Ato COTEPE: falha na passagem de preenchimento %s", sFinal.c_str());
     return false;
   }
@@ -706,21 +744,24 @@ bool CCotepeSplitter::bFillAndPublish(int iCrz) {
     bOk = e22.OpenHost(m_pE22->sHost, "rt");
     char ab[kCopyBlock];
     size_t n = 0;
-    while (bOk && (n = e22.Read(ab, sizeof ab)) > 0) bOk = filled.stream.Write(ab, n);
+    while (bOk && (n = e22.Read(ab, sizeof ab)) > 0) bOk = filled.Write(ab, n);
     if (!bOk || e22.ReadFailed()) {
+      m_iFailure = kSplitOutputFailed;
       LibraryLogf("Divis\xE3o do Ato COTEPE: linhas E22 n\xE3o acrescentadas %s", sFinal.c_str());
       return false;
     }
   }
-  if (!filled.stream.Sync() || !filled.stream.Close()) {
+  if (!filled.Sync()) {
+    m_iFailure = kSplitOutputFailed;
     LibraryLogf("Divis\xE3o do Ato COTEPE: falha de grava\xE7\xE3o %s", sFinal.c_str());
     return false;
   }
-  if (!Env()->RenameFile(filled.sHost, HostPath(sFinal))) {
+  CWriterStatus status;
+  if (!named.bPublish(status)) {
+    m_iFailure = kSplitOutputFailed;
     LibraryLogf("Divis\xE3o do Ato COTEPE: n\xE3o renomeado para %s", sFinal.c_str());
     return false;
   }
-  filled.sHost.clear();  // published
   entry.pWork.reset();
   return true;
 }

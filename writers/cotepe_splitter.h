@@ -2,7 +2,7 @@
 // for that reduction, the header registers, the reduction's registers and the documents of its
 // COO range, fillers for the register types the file lacks and, in layout version 2, the E22 lines.
 // The input is outside data: a malformed line, a CRZ out of range or a name the content cannot
-// give fails the split with a log line. Working files are created exclusively under unique names
+// give fails the split with a log line and the failure's parameter error. Working files are created exclusively under unique names
 // in a folder of the split's own (0700, inside the output folder), removed with it on every exit;
 // a split file reaches its final name only whole.
 #pragma once
@@ -36,7 +36,7 @@ class CCotepeSplitter : public ICotepeSplitter {
   // 0 when every output file was written, 1 on any failure (logged).
   int iSplit(const char* szPath) override;
   // The naming mode and the split under one lock: the splitter is one object for the process.
-  int iSplitWithMode(int iMode, const char* szPath) override;
+  int iSplitWithMode(int iMode, const char* szPath, int* piFailure = nullptr) override;
 
  private:
   struct stWorkFile;
@@ -48,7 +48,7 @@ class CCotepeSplitter : public ICotepeSplitter {
     std::unique_ptr<stWorkFile> pWork;
   };
 
-  int iSplitLocked(const char* szPath);
+  int iSplitLocked(const char* szPath, int* piFailure);
   bool bRun(const std::string& sPath);
   bool bDispatch(const std::string& sLine, int iType, int iLineNo);
   bool bOnE01(const std::string& sLine, int iLineNo);
@@ -65,10 +65,12 @@ class CCotepeSplitter : public ICotepeSplitter {
   void WriteFillers(std::string& sOut, int iFrom, int iTo) const;
   int iCrzOfCoo(int iCoo) const;
   bool bNewWorkFile(stWorkFile& work, const char* szWhat);
+  bool bNewWorkFile(CFileStream& stream, std::string& sHostOut, const char* szWhat, unsigned uPerms);
   void Cleanup();
 
   std::mutex m_mutex;
   // Per split.
+  int m_iFailure = 0;  // the parameter error of the failure met (kSplit...), 0 while none
   std::string m_sInputPath;
   std::string m_sBaseName;
   std::string m_sDirectory;   // the folder, with its separator, or empty (the root)

@@ -1,5 +1,7 @@
 #include "writers/cotepe_splitter_seam.h"
 
+#include "frame/norvane_app.h"
+
 namespace norvane {
 
 namespace {
@@ -13,5 +15,12 @@ ICotepeSplitter& CotepeSplitter() {
 }
 
 void SetCotepeSplitterInstance(ICotepeSplitter* pSplitter) { g_pSplitter = pSplitter; }
+
+int iSplitRecorded(CNorvaneApp& app, int iMode, const char* szPath) {
+  int iFailure = 0;
+  const int iResult = CotepeSplitter().iSplitWithMode(iMode, szPath, &iFailure);
+  if (iResult != 0 && iFailure != 0) app.SetStatusAll({.iParamError = iFailure});
+  return iResult;
+}
 
 }  // namespace norvane

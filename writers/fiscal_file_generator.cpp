@@ -341,8 +341,11 @@ int CFiscalFileGenerator::iCloseOutputs(const char* szPrefix, const char* szFirs
 void CFiscalFileGenerator::DeleteOutputs(const char*) {
   m_staged.Discard();
   for (const auto& [sHost, qwInode] : m_published) {
-    stFileIdentity identity;
-    if (Env()->GetIdentity(sHost, identity) && identity.qwInode == qwInode) Env()->DeleteFile(sHost);
+    // The name itself, never what a link put in its place leads to.
+    stNameInfo info;
+    if (Env()->LookAtName(sHost, info) && info.bRegular && info.bOwn && info.qwInode == qwInode) {
+      Env()->DeleteFile(sHost);
+    }
   }
   m_published.clear();
 }

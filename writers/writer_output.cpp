@@ -105,6 +105,42 @@ bool bSyncFolders(const std::vector<std::string>& hostPaths) {
   return bOk;
 }
 
+// Why the name of a temporary no longer is the file the run holds.
+std::string TempMismatchWhy(const std::string& sHostTemp) {
+  stNameInfo info;
+  if (!Env()->LookAtName(sHostTemp, info)) return "nada em seu nome";
+  if (!info.bRegular) return "um link ou outra coisa que n\xE3o \xE9 arquivo em seu nome";
+  if (!info.bOwn) return "arquivo de outro usu\xE1rio em seu nome";
+  return "outro arquivo em seu nome";
+}
+
+// The cause of a rename that failed (an errno), in the day log's language.
+std::string RenameCause(int iError) {
+  switch (iError) {
+    case EPERM: return "sem permiss\xE3o: numa pasta com o bit sticky, o nome guarda algo de outro usu\xE1rio";
+    case EACCES: return "sem permiss\xE3o para gravar na pasta";
+    case EISDIR: return "o nome guarda uma pasta";
+    case EXDEV: return "o tempor\xE1rio est\xE1 em outro sistema de arquivos";
+    case ENOENT: return "o tempor\xE1rio ou a pasta sumiu";
+    case EBUSY: return "o nome est\xE1 em uso";
+    default: return OutputNameCause(iError);
+  }
+}
+
+// A file that replaces another keeps the other's mode, never wider than its own: the held
+// temporary gets the bits both have before it takes the name. A new name keeps what the umask
+// gave. False, errno saying why, when the bits could not be set.
+bool bKeepEarlierMode(const std::string& sHostTemp, CFileStream& held, const std::string& sHostFinal) {
+  stNameInfo earlier, temp;
+  errno = 0;
+  if (!Env()->LookAtName(sHostFinal, earlier) || !earlier.bRegular) return true;
+  if (!held.Describe(temp) && !Env()->LookAtName(sHostTemp, temp)) return false;
+  const unsigned uMode = temp.uMode & earlier.uMode & 0777;
+  if (uMode == (temp.uMode & 07777)) return true;
+  errno = 0;
+  return held.SetMode(uMode) || Env()->SetPermissions(sHostTemp, uMode);
+}
+
 }  // namespace
 
 int RemoveOutputLeftovers(const std::vector<std::string>& paths, OwnFileNames pfnWorkingNames) {
@@ -164,12 +200,11 @@ void COutputSet::TakeFrom(COutputSet& other) {
 
 void COutputSet::Discard() {
   for (stEntry& entry : m_entries) {
+    // Only a name that still is this run's file itself: a link or anything else put there is not
+    // ours, whatever it leads to.
+    const bool bOurs = entry.pHeld && bNamesHeldFile(entry.sHostTemp, *entry.pHeld, entry.qwInode);
     if (entry.pHeld) entry.pHeld->Close();
-    // Only a name that still leads to this run's file: anything else there is not ours.
-    stFileIdentity identity;
-    if (Env()->GetIdentity(entry.sHostTemp, identity) && identity.qwInode == entry.qwInode) {
-      Env()->DeleteFile(entry.sHostTemp);
-    }
+    if (bOurs) Env()->DeleteFile(entry.sHostTemp);
   }
   m_entries.clear();
 }
@@ -231,12 +266,11 @@ bool COutputSet::bPublish(CWriterStatus& status, std::vector<std::pair<std::stri
   if (m_entries.empty()) return true;
   // Everything is checked before the first name changes: a refusal names nothing.
   for (const stEntry& entry : m_entries) {
-    stFileIdentity identity;
-    if (!pEnv->GetIdentity(entry.sHostTemp, identity) || identity.qwInode != entry.qwInode) {
-      status.Fail("Arquivo tempor\xE1rio sumiu ou foi trocado:", entry.sPath);
-      Discard();
-      return false;
-    }
+    // The name itself, never what a link there leads to: renamed, a link would become the output.
+    if (entry.pHeld && bNamesHeldFile(entry.sHostTemp, *entry.pHeld, entry.qwInode)) continue;
+    status.Fail("Arquivo tempor\xE1rio sumiu ou foi trocado (" + TempMismatchWhy(entry.sHostTemp) + "):", entry.sPath);
+    Discard();
+    return false;
   }
   for (const stEntry& entry : m_entries) {
     // A rename over a link replaces the link, but a link, a folder or another user's file at an
@@ -246,10 +280,19 @@ bool COutputSet::bPublish(CWriterStatus& status, std::vector<std::pair<std::stri
     Discard();
     return false;
   }
+  for (stEntry& entry : m_entries) {
+    if (bKeepEarlierMode(entry.sHostTemp, *entry.pHeld, entry.sHostFinal)) continue;
+    status.Fail("Permiss\xF5" "es do arquivo anterior n\xE3o aplicadas (" + OutputNameCause(errno != 0 ? errno : EIO) +
+                    "):",
+                entry.sPath);
+    Discard();
+    return false;
+  }
   std::vector<std::string> named;
   for (size_t i = 0; i < m_entries.size(); ++i) {
     stEntry& entry = m_entries[i];
     // Renamed while still held: its lock keeps another run's sweep off it until it has its name.
+    errno = 0;
     if (pEnv->RenameFile(entry.sHostTemp, entry.sHostFinal)) {
       // Synced whole before: a failed close loses nothing.
       if (entry.pHeld && !entry.pHeld->Close()) status.Fail("Falha ao fechar:", entry.sPath);
@@ -260,7 +303,7 @@ bool COutputSet::bPublish(CWriterStatus& status, std::vector<std::pair<std::stri
     }
     // Every name holds a whole file still, some of this run and the rest earlier: the run's
     // next attempt makes the whole set.
-    status.Fail("Falha ao renomear:", entry.sPath);
+    status.Fail("Falha ao renomear (" + RenameCause(errno != 0 ? errno : EIO) + "):", entry.sPath);
     std::string sNew;
     for (const std::string& sName : named) sNew += (sNew.empty() ? "" : ", ") + sName;
     LibraryLogf("Nomea\xE7\xE3o interrompida: %zu de %zu sa\xED" "das novas (%s); as outras mant\xEAm os arquivos "
@@ -348,8 +391,7 @@ bool CWriterOutput::Flush() {
 }
 
 bool CWriterOutput::bTempIsOurs() {
-  stFileIdentity identity;
-  return Env()->GetIdentity(m_sHostTemp, identity) && identity.qwInode == m_qwInode;
+  return m_pStream != nullptr && bNamesHeldFile(m_sHostTemp, *m_pStream, m_qwInode);
 }
 
 bool CWriterOutput::Finish() {
@@ -364,7 +406,7 @@ bool CWriterOutput::Finish() {
   if (!bOk) FailWrite(m_status, kSyncFailed, m_sPath);
   if (bOk && !bTempIsOurs()) {
     bOk = false;
-    m_status.Fail("Arquivo tempor\xE1rio sumiu ou foi trocado:", m_sPath);
+    m_status.Fail("Arquivo tempor\xE1rio sumiu ou foi trocado (" + TempMismatchWhy(m_sHostTemp) + "):", m_sPath);
   }
   if (!bOk) {
     Abandon();
@@ -387,13 +429,12 @@ bool CWriterOutput::Commit() {
 }
 
 void CWriterOutput::Abandon() {
+  // A file that is no longer ours under that name is left to whoever put it there; without the
+  // file held there is nothing to tell ours by.
   if (m_pStream && m_pStream->IsOpen()) {
-    // A file that is no longer ours under that name is left to whoever put it there.
     const bool bOurs = !m_sHostTemp.empty() && bTempIsOurs();
     m_pStream->Close();
     if (bOurs) Env()->DeleteFile(m_sHostTemp);
-  } else if (!m_sHostTemp.empty() && bTempIsOurs()) {
-    Env()->DeleteFile(m_sHostTemp);
   }
   m_pStream.reset();
   m_sHostTemp.clear();
@@ -403,7 +444,7 @@ void CWriterOutput::Abandon() {
 CWorkingFiles::CWorkingFiles(CWriterStatus& status, const char* const* ppszNames, int iCount)
     : m_status(status), m_ppszNames(ppszNames), m_iCount(iCount),
       m_pFiles(std::make_unique<CFileStream[]>(iCount)), m_pbFailed(std::make_unique<bool[]>(iCount)),
-      m_pbCreated(std::make_unique<bool[]>(iCount)) {}
+      m_pbCreated(std::make_unique<bool[]>(iCount)), m_pqwInode(std::make_unique<uint64_t[]>(iCount)) {}
 
 void CWorkingFiles::OpenAll(std::string_view sFolder) {
   CloseAll();
@@ -412,6 +453,8 @@ void CWorkingFiles::OpenAll(std::string_view sFolder) {
   for (int i = 0; i < m_iCount; ++i) {
     // A new file only: one that stood there already is not this run's.
     m_pbCreated[i] = m_pFiles[i].Open(PathOf(i), "w+tx", kWorkingFilePerms);
+    stFileIdentity identity;
+    m_pqwInode[i] = m_pbCreated[i] && Env()->GetIdentity(HostPath(PathOf(i)), identity) ? identity.qwInode : 0;
     m_pbFailed[i] = !m_pbCreated[i];
     if (m_pbFailed[i]) m_status.Fail("Arquivo tempor\xE1rio n\xE3o criado:", PathOf(i));
   }
@@ -437,12 +480,15 @@ void CWorkingFiles::RewindAll() {
 void CWorkingFiles::CloseAll() {
   if (!m_bOpen) return;
   for (int i = 0; i < m_iCount; ++i) {
+    // Only what this run created, while its name still is that file (its folder may have been
+    // renamed away and another put in its place): a file found at the name is someone else's.
+    const std::string sHost = HostPath(PathOf(i));
+    const bool bOurs = m_pbCreated[i] && bNamesHeldFile(sHost, m_pFiles[i], m_pqwInode[i]);
     if (m_pFiles[i].IsOpen() && !m_pFiles[i].Close() && !m_pbFailed[i]) {
       m_pbFailed[i] = true;
       m_status.Fail("Falha ao fechar:", PathOf(i));
     }
-    // Only what this run created: a file found at the name is someone else's.
-    if (m_pbCreated[i]) Env()->DeleteFile(HostPath(PathOf(i)));
+    if (bOurs) Env()->DeleteFile(sHost);
     m_pbCreated[i] = false;
   }
   m_bOpen = false;

@@ -66,7 +66,8 @@ bool bOutputNameFits(std::string_view sPath);
 // prefixes whose locks the caller holds, as the outputs are named): the temporaries (a sibling
 // name with one of kOutputSiblingSuffixes) that are regular files of this user and that no live
 // run holds locked (a link is never followed nor removed), and the working folders of dead
-// mfd_files runs beside them, each only when provably that run's (this user's, 0700, holding
+// mfd_files runs beside them, each only when provably that run's (this user's, closed to its group
+// and others, holding
 // only this user's files named as pfnWorkingNames allows). Nothing else is read or removed. Each
 // logged, as is a folder of that naming left. Returns the number of temporaries removed.
 int RemoveOutputLeftovers(const std::vector<std::string>& paths, OwnFileNames pfnWorkingNames);
@@ -232,6 +233,7 @@ class CWorkingFiles {
   std::unique_ptr<CFileStream[]> m_pFiles;
   std::unique_ptr<bool[]> m_pbFailed;
   std::unique_ptr<bool[]> m_pbCreated;
+  std::unique_ptr<uint64_t[]> m_pqwInode;  // each file created, as it was created
   std::string m_sFolder;
   bool m_bOpen = false;
 };

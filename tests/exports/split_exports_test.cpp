@@ -1,5 +1,7 @@
 // The split exports: each sets its naming mode and splits as one step, with the families' log
 // lines, and returns the split's result unchanged.
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "exports/exports_fixture.h"
@@ -49,13 +51,50 @@ TEST_F(SplitExportsTest, EachFormSetsItsModeLogsItsFormatsAndReturnsTheSplitsRes
                                "HLI {\"\\in_CTP.txt\", \"1\"}", "HLO {\"0\"}"}));
   EXPECT_EQ(ReadFileBytes(m_env.Host("\\KO0ABCDE.23O_01")).substr(0, 3), "E01");
 
-  // A failed split's 1 comes back unchanged and the status record is left alone.
-  int iBefore = App().LastStatus().iParamError;
+  // A failed split's 1 comes back unchanged.
   EXPECT_EQ(KORVA_Obter_AtoCOTEPE_Separado("\\missing.txt"), 1);
-  EXPECT_EQ(App().LastStatus().iParamError, iBefore);
   Lines lines = CallLines();
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back(), "HLO {\"1\"}");
+}
+
+// A failed split records its cause, with zeros in the other four values, whatever the previous
+// call left; a good one clears the parameter error.
+TEST_F(SplitExportsTest, AFailedSplitRecordsItsCause) {
+  WriteFileBytes(m_env.Host("\\in_CTP.txt"), SampleFile());
+  WriteFileBytes(m_env.Host("\\bad_CTP.txt"), "E99 not a register\r\n");
+  struct stCase {
+    const char* szWhat;
+    std::function<int()> call;
+    int iParamError;
+  };
+  const stCase cases[] = {
+      {"no file", [] { return KORVA_Separar_AtoCOTEPE(nullptr); }, 0x0101},
+      {"a path too long", [] { return KORVA_Separar_AtoCOTEPE(("\\" + std::string(1100, 'a')).c_str()); }, 0x0701},
+      {"a file that is not there", [] { return KORVA_Separar_AtoCOTEPE("\\missing.txt"); }, 0x0B01},
+      {"a file it cannot cut", [] { return KORVA_Obter_AtoCOTEPE_Separado_EX("\\bad_CTP.txt", 0); }, 0x0B01},
+      {"a folder at a piece's name",
+       [this] {
+         MakeFolders(m_env.Host("\\in_CTP._0005.txt"));
+         return KORVA_Obter_AtoCOTEPE_SeparadoEX("\\in_CTP.txt", 0);
+       },
+       0x0801},
+  };
+  for (const stCase& c : cases) {
+    SCOPED_TRACE(c.szWhat);
+    App().RestoreStatus({.iLinkResult = 6, .iParamError = 0, .iFiscalStatus = 0x5678, .iPrinterStatus = 0x1234,
+                         .iReturnCode = 0x0A0B});
+    EXPECT_EQ(c.call(), 1);
+    const stLastStatus after = App().LastStatus();
+    EXPECT_EQ(after.iParamError, c.iParamError);
+    EXPECT_EQ(after.iLinkResult, 0);
+    EXPECT_EQ(after.iPrinterStatus, 0);
+    EXPECT_EQ(after.iFiscalStatus, 0);
+    EXPECT_EQ(after.iReturnCode, 0);
+  }
+  std::filesystem::remove(m_env.Host("\\in_CTP._0005.txt"));
+  EXPECT_EQ(KORVA_Separar_AtoCOTEPE("\\in_CTP.txt"), 0);
+  EXPECT_EQ(App().LastStatus().iParamError, 0);
 }
 
 }  // namespace

@@ -77,10 +77,10 @@ TEST_F(MfdFilesTest, TheSweepLeavesAFolderOfTheWorkingNameThatIsNotProvablyADead
   struct stat st;
   EXPECT_NE(::lstat(sDead.c_str(), &st), 0) << "the dead run's own folder went";
   const std::string sLog = LogText();
-  EXPECT_NE(sLog.find("Mantido como est\xE1, por n\xE3o ser com certeza de uma execu\xE7\xE3o interrompida: " + sRenamed + " (modo 0755, n\xE3o 0700)"),
+  EXPECT_NE(sLog.find("Mantido como est\xE1, por n\xE3o ser com certeza de uma execu\xE7\xE3o interrompida: " + sRenamed + " (modo 0755, com acesso de grupo ou outros)"),
             std::string::npos)
       << sLog;
-  EXPECT_NE(sLog.find("Mantido como est\xE1, por n\xE3o ser com certeza de uma execu\xE7\xE3o interrompida: " + sOpen + " (modo 0777, n\xE3o 0700)"),
+  EXPECT_NE(sLog.find("Mantido como est\xE1, por n\xE3o ser com certeza de uma execu\xE7\xE3o interrompida: " + sOpen + " (modo 0777, com acesso de grupo ou outros)"),
             std::string::npos)
       << sLog;
   EXPECT_NE(sLog.find("Pastas de trabalho de execu\xE7\xF5" "es interrompidas do mfd_files removidas: 1 em " + sFolder), std::string::npos)

@@ -74,6 +74,23 @@ TEST_F(ReadingMergeTest, TitleAfterACooLineIsReplacedByThatReadingUpToItsThirdSe
   EXPECT_EQ(MirrorFolder(), std::vector<std::string>{"espelho.txt"});
 }
 
+// The merged text takes the mirror's mode with its name, never a wider one: a mirror kept from
+// other users stays so.
+TEST_F(ReadingMergeTest, TheRewrittenMirrorKeepsTheGivenFilesMode) {
+  for (const unsigned uMode : {0600u, 0640u, 0644u, 0400u}) {
+    SCOPED_TRACE(uMode);
+    m_fs.Write(m_fs.Host(kMirror), Lines({CooLine("001234"), Title('\xE0'), Col56("RODAPE")}));
+    ASSERT_TRUE(m_fs.SetPermissions(m_fs.Host(kMirror), uMode));
+    ASSERT_EQ(m_pApp->iDisplayAntiga3(kMirror.c_str()), 0);
+    unsigned uAfter = 0;
+    ASSERT_TRUE(m_fs.GetPermissions(m_fs.Host(kMirror), uAfter));
+    EXPECT_EQ(uAfter, uMode);
+    EXPECT_EQ(m_fs.Read(m_fs.Host(kMirror)),
+              Lines({CooLine("001234"), Title('\xD3'), "LINHA A", kSeparator, "LINHA B", Col56("RODAPE")}));
+    ASSERT_TRUE(m_fs.SetPermissions(m_fs.Host(kMirror), 0600));
+  }
+}
+
 // The work file is the given file's sibling: a printer folder that takes no new file does not
 // stop the merge, a folder of the given file that takes none does.
 TEST_F(ReadingMergeTest, WorkFileIsMadeBesideTheGivenFile) {

@@ -2,6 +2,7 @@
 // unpredictable names beside a final file, and what a planted link or file does to them.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -65,15 +66,26 @@ class RunFolderTest : public ::testing::Test {
   test::CScopedEnv m_scopeRunFolder;
 };
 
-TEST_F(RunFolderTest, EachRunGetsItsOwnPrivateFolderRemovedWithEverythingInItButNotThroughLinks) {
+std::vector<std::pair<std::string, std::string>> g_leftAtEnd;
+void RecordLeftAtEnd(const std::string& sHostPath, const std::string& sWhy) { g_leftAtEnd.emplace_back(sHostPath, sWhy); }
+
+// The names a test run gives its folder's files.
+bool bTestRunNames(std::string_view sName) { return sName == "ctp_tmp_01.tmp" || sName == "paf_tmp_03.tmp"; }
+
+// Each run gets a private folder of its own. When it ends it takes away its own files only,
+// through the folder it holds: a folder inside, links (never followed) and a file of a name it
+// does not give stay, reported, and so does the folder holding them.
+TEST_F(RunFolderTest, EachRunGetsItsOwnPrivateFolderAndTakesAwayOnlyItsOwnFiles) {
   test::MakeFolders(m_envRunFolder.Host("\\P\\Temp"));
   const std::string sVictim = Victim();
   test::MakeFolders(m_envRunFolder.Host("\\outside"));
   WriteFileBytes(m_envRunFolder.Host("\\outside\\kept.txt"), "kept");
-  std::string sFirstHost;
+  SetRunFolderKeptReporter(&RecordLeftAtEnd);
+  g_leftAtEnd.clear();
+  std::string sFirstHost, sSecondHost;
   {
     CRunFolder first, second;
-    ASSERT_TRUE(first.bCreate("\\P\\Temp\\", "run_"));
+    ASSERT_TRUE(first.bCreate("\\P\\Temp\\", "run_", &bTestRunNames));
     ASSERT_TRUE(second.bCreate("\\P\\Temp\\", "run_"));
     EXPECT_NE(first.Path(), second.Path());
     EXPECT_EQ(first.Path().rfind("\\P\\Temp\\run_", 0), 0u) << first.Path();
@@ -81,19 +93,140 @@ TEST_F(RunFolderTest, EachRunGetsItsOwnPrivateFolderRemovedWithEverythingInItBut
     EXPECT_EQ(first.Path().back(), '\\');
     EXPECT_EQ(ModeOf(first.HostFolder()), 0700);
     sFirstHost = first.HostFolder();
-    // What a run leaves in it: files, a nested folder, links to a file and to a folder outside.
+    sSecondHost = second.HostFolder();
     WriteFileBytes(HostPath(first.Path() + "ctp_tmp_01.tmp"), "x");
+    WriteFileBytes(HostPath(first.Path() + "paf_tmp_03.tmp"), "y");
+    // What the run does not make: a nested folder, links to a file and to a folder outside,
+    // a file of another name.
     test::MakeFolders(HostPath(first.Path() + "nested"));
     WriteFileBytes(HostPath(first.Path() + "nested\\mf01.tmp"), "y");
     ASSERT_EQ(::symlink(sVictim.c_str(), HostPath(first.Path() + "to_file").c_str()), 0);
     ASSERT_EQ(::symlink(m_envRunFolder.Host("\\outside").c_str(), HostPath(first.Path() + "to_folder").c_str()), 0);
+    WriteFileBytes(HostPath(first.Path() + "report.txt"), "z");
+    // A run that names no file of its own takes every regular file of this user.
+    WriteFileBytes(HostPath(second.Path() + "temp_mfd.bin"), "dump");
   }
-  EXPECT_EQ(ModeOf(sFirstHost), -1) << "removed with the object";
-  std::vector<stFolderEntry> left;
-  ASSERT_TRUE(Env()->ListFolder(m_envRunFolder.Host("\\P\\Temp"), left));
-  EXPECT_TRUE(left.empty());
+  SetRunFolderKeptReporter(nullptr);
+  EXPECT_EQ(ModeOf(sSecondHost), -1) << "emptied and removed";
+  EXPECT_EQ(ModeOf(sFirstHost + "/ctp_tmp_01.tmp"), -1);
+  EXPECT_EQ(ModeOf(sFirstHost + "/paf_tmp_03.tmp"), -1);
+  EXPECT_EQ(ReadFileBytes(sFirstHost + "/nested/mf01.tmp"), "y");
+  EXPECT_TRUE(IsLink(sFirstHost + "/to_file"));
+  EXPECT_TRUE(IsLink(sFirstHost + "/to_folder"));
+  EXPECT_EQ(ReadFileBytes(sFirstHost + "/report.txt"), "z");
+  const std::set<std::pair<std::string, std::string>> left(g_leftAtEnd.begin(), g_leftAtEnd.end());
+  EXPECT_EQ(left, (std::set<std::pair<std::string, std::string>>{
+                      {sFirstHost + "/nested", "uma pasta"},
+                      {sFirstHost + "/to_file", "um link"},
+                      {sFirstHost + "/to_folder", "um link"},
+                      {sFirstHost + "/report.txt", "nome que sua execu\xE7\xE3o n\xE3o d\xE1"},
+                  }));
   EXPECT_EQ(ReadFileBytes(sVictim), "victim's own bytes");
   EXPECT_EQ(ReadFileBytes(m_envRunFolder.Host("\\outside\\kept.txt")), "kept");
+}
+
+std::string ReadLine(int fd);
+
+// Runs body as another user in the folder sShared, when the test can have one (reached from
+// inside it: the test's own folders above it are closed to that user), else as this process:
+// body's renames are what that user does, given the prefix of the names in sShared. True when
+// body succeeded.
+bool bAsOtherUser(const std::string& sShared, const std::function<bool(const std::string&)>& body) {
+  if (::geteuid() != 0) return body(sShared + "/");
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const gid_t group = 65534;
+    const bool bBecame = ::chdir(sShared.c_str()) == 0 && ::setgroups(1, &group) == 0 && ::setgid(65534) == 0 &&
+                         ::setuid(65534) == 0 && ::geteuid() == 65534;
+    ::_exit(bBecame && body("") ? 0 : 1);
+  }
+  int iStatus = 0;
+  return pid > 0 && ::waitpid(pid, &iStatus, 0) == pid && WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 0;
+}
+
+// In a folder the user shares with a group, without the sticky bit (0770, 2770), another user of
+// the group renames the run's live working folder away and puts one of the user's own folders
+// (which that user cannot empty) at its name. When the run ends, the user's folder and every file
+// in it stay; the run's own folder, where it was moved, is emptied of the run's files and left,
+// and the log says why.
+TEST_F(RunFolderTest, AnotherUserSwappingTheLiveFolderGetsNothingOfTheUsersRemoved) {
+  for (const unsigned uShared : {0770u, 02770u}) {
+    SCOPED_TRACE(uShared);
+    // Outside the root, where no folder others may write is ever used.
+    test::CFakeEnv outside;
+    const std::string sShared = outside.Root() + (uShared == 0770u ? "/group" : "/setgid");
+    test::MakeFolders(sShared);
+    ASSERT_EQ(::chown(sShared.c_str(), ::geteuid(), ::geteuid() == 0 ? 65534 : ::getegid()), 0);
+    ASSERT_EQ(::chmod(sShared.c_str(), uShared), 0);
+    test::MakeFolders(sShared + "/reports");
+    WriteFileBytes(sShared + "/reports/q1.txt", "the user's report");
+    WriteFileBytes(sShared + "/reports/ctp_tmp_01.tmp", "a file of the run's naming, the user's own");
+    ASSERT_EQ(::chmod((sShared + "/reports").c_str(), 0755), 0);
+    SetRunFolderKeptReporter(&RecordLeftAtEnd);
+    g_leftAtEnd.clear();
+    std::string sRunFolder;
+    {
+      CRunFolder run;
+      ASSERT_TRUE(run.bCreate(sShared + "/", "mfd_files_", &bTestRunNames));
+      sRunFolder = run.HostFolder();
+      WriteFileBytes(sRunFolder + "/ctp_tmp_01.tmp", "the run's working file");
+      const std::string sName = sRunFolder.substr(sRunFolder.rfind('/') + 1);
+      ASSERT_TRUE(bAsOtherUser(sShared, [&](const std::string& sIn) {
+        return std::rename((sIn + sName).c_str(), (sIn + "stolen").c_str()) == 0 &&
+               std::rename((sIn + "reports").c_str(), (sIn + sName).c_str()) == 0;
+      }));
+      EXPECT_FALSE(run.Remove());
+    }
+    SetRunFolderKeptReporter(nullptr);
+    EXPECT_EQ(ReadFileBytes(sRunFolder + "/q1.txt"), "the user's report");
+    EXPECT_EQ(ReadFileBytes(sRunFolder + "/ctp_tmp_01.tmp"), "a file of the run's naming, the user's own");
+    EXPECT_EQ(ModeOf(sRunFolder), 0755);
+    std::vector<stFolderEntry> moved;
+    ASSERT_TRUE(Env()->ListFolder(sShared + "/stolen", moved));
+    EXPECT_TRUE(moved.empty()) << "the run's own file went, through the folder it held";
+    EXPECT_EQ(g_leftAtEnd, (std::vector<std::pair<std::string, std::string>>{
+                               {sRunFolder, "o nome j\xE1 n\xE3o leva \xE0 pasta da execu\xE7\xE3o, que ficou vazia "
+                                            "onde foi posta"}}));
+  }
+}
+
+// A run killed in a setgid folder leaves its folder 2700 (the bit comes from the parent): the
+// next run's sweep takes it, as a 0700 one; a folder its group may enter stays.
+TEST_F(RunFolderTest, ADeadRunsFolderInASetgidFolderGoesWithTheNextRun) {
+  test::CFakeEnv outside;
+  const std::string sShared = outside.Root() + "/setgid";
+  test::MakeFolders(sShared);
+  ASSERT_EQ(::chmod(sShared.c_str(), 02770), 0);
+  int aiReport[2];
+  ASSERT_EQ(::pipe(aiReport), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(aiReport[0]);
+    CRunFolder* pRun = new CRunFolder;  // never destroyed: the run dies
+    if (!pRun->bCreate(sShared + "/", "mfd_files_", &bTestRunNames)) ::_exit(1);
+    WriteFileBytes(pRun->HostFolder() + "/ctp_tmp_01.tmp", "dead run's");
+    const std::string sReport = pRun->HostFolder() + "\n";
+    if (::write(aiReport[1], sReport.data(), sReport.size()) != static_cast<ssize_t>(sReport.size())) ::_exit(1);
+    ::_exit(0);
+  }
+  ASSERT_GT(pid, 0);
+  ::close(aiReport[1]);
+  const std::string sDead = ReadLine(aiReport[0]);
+  ::close(aiReport[0]);
+  int iStatus = 0;
+  ASSERT_EQ(::waitpid(pid, &iStatus, 0), pid);
+  ASSERT_FALSE(sDead.empty());
+  ASSERT_EQ(ModeOf(sDead), 02700);
+  const std::string sOpen = sShared + "/mfd_files_0123456789ab";
+  ASSERT_EQ(::mkdir(sOpen.c_str(), 0750), 0);
+  SetLeftoverReporter(&RecordLeftAtEnd);
+  g_leftAtEnd.clear();
+  EXPECT_EQ(RemoveDeadLeftovers(sShared, "mfd_files_", "", true, &bTestRunNames), 1);
+  SetLeftoverReporter(nullptr);
+  EXPECT_EQ(ModeOf(sDead), -1);
+  EXPECT_EQ(ModeOf(sOpen), 02750);
+  EXPECT_EQ(g_leftAtEnd, (std::vector<std::pair<std::string, std::string>>{
+                             {sOpen, "modo 2750, com acesso de grupo ou outros"}}));
 }
 
 TEST_F(RunFolderTest, AFolderNameAlreadyTakenIsNeverAdoptedAndAHostParentKeepsItsSeparator) {
@@ -567,9 +700,6 @@ TEST_F(RunFolderTest, AnOutputPrefixHasOneLockHoweverItsFolderIsWritten) {
 }
 
 
-// The names a test run gives its folder's files.
-bool bTestRunNames(std::string_view sName) { return sName == "ctp_tmp_01.tmp" || sName == "paf_tmp_03.tmp"; }
-
 std::vector<std::pair<std::string, std::string>> g_kept;
 void RecordKept(const std::string& sHostPath, const std::string& sRule) { g_kept.emplace_back(sHostPath, sRule); }
 
@@ -605,10 +735,10 @@ TEST_F(RunFolderTest, AFolderOfARunsNamingGoesOnlyWhenProvablyADeadRunsOwn) {
          ASSERT_EQ(::chmod((sParent + "/reports").c_str(), 0755), 0);
          ASSERT_EQ(::rename((sParent + "/reports").c_str(), sFolder.c_str()), 0);
        },
-       "modo 0755, n\xE3o 0700", false},
+       "modo 0755, com acesso de grupo ou outros", false},
       {"a folder of the user's, 0700, holding the user's own file", [&] { made(0700, {"q1.txt"}); },
        "cont\xE9m q1.txt, nome que sua execu\xE7\xE3o n\xE3o d\xE1", false},
-      {"a folder others may write", [&] { made(0777, {"ctp_tmp_01.tmp"}); }, "modo 0777, n\xE3o 0700", false},
+      {"a folder others may write", [&] { made(0777, {"ctp_tmp_01.tmp"}); }, "modo 0777, com acesso de grupo ou outros", false},
       {"a folder holding a folder",
        [&] {
          made(0700, {"ctp_tmp_01.tmp"});

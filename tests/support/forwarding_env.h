@@ -51,6 +51,10 @@ class CForwardingEnv : public CEnv {
                     std::string* pRule = nullptr) override {
     return m_inner.RemoveUnheld(sPath, bFolder, pfnOwnNames, pRule);
   }
+  bool RemoveHeldFolder(CFileLock& lock, const std::string& sPath, OwnFileNames pfnOwnNames,
+                        std::vector<std::pair<std::string, std::string>>& kept) override {
+    return m_inner.RemoveHeldFolder(lock, sPath, pfnOwnNames, kept);
+  }
   std::unique_ptr<CFileLock> TryLockUserWide(const std::string& sName, stLockRefusal& refusal) override {
     return m_inner.TryLockUserWide(sName, refusal);
   }

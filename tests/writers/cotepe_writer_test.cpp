@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "writers/writer_output.h"
 #include "writers/writer_test_support.h"
 
 namespace norvane {
@@ -153,7 +154,7 @@ TEST_F(CotepeWriterTest, FailuresAreKeptAndNoPartialFileGetsTheOutputName) {
       {eFault::kNoOutputFolder, "Arquivo de sa\xED" "da n\xE3o criado (pasta inexistente): \\missing\\run_CTP.txt"},
       {eFault::kTempWriteHalfWay, "Falha de grava\xE7\xE3o: \\tmp\\ctp_tmp_15.tmp"},
       {eFault::kOutputWrite, "Falha de grava\xE7\xE3o (disco cheio): \\out\\run_CTP.txt"},
-      {eFault::kRename, "Falha ao renomear: \\out\\run_CTP.txt"},
+      {eFault::kRename, "Falha ao renomear (erro de entrada e sa\xED" "da): \\out\\run_CTP.txt"},
       {eFault::kPathTooLong, "Caminho com mais de 1023 caracteres recusado:"},
   };
   std::string sLine = Line(15, 242, 47, "000000101") + "\n";
@@ -161,7 +162,8 @@ TEST_F(CotepeWriterTest, FailuresAreKeptAndNoPartialFileGetsTheOutputName) {
   int64_t llRename = 0;
   {
     test::CWriterDisk dry;
-    dry.fs.Write(dry.fs.Host(kOut), "previous\r\n");
+    // Of a new output's mode: nothing to narrow before the rename, which is the step cut.
+    dry.fs.Write(dry.fs.Host(kOut), "previous\r\n", kOutputPerms);
     CCotepeWriter w(3650);
     w.Reset(0, 0, 0);
     w.Open(kOut, kTemp);
@@ -174,7 +176,7 @@ TEST_F(CotepeWriterTest, FailuresAreKeptAndNoPartialFileGetsTheOutputName) {
   }
   for (const auto& c : cases) {
     test::CWriterDisk run;
-    run.fs.Write(run.fs.Host(kOut), "previous\r\n");
+    run.fs.Write(run.fs.Host(kOut), "previous\r\n", kOutputPerms);
     std::string sOut = c.fault == eFault::kNoOutputFolder ? "\\missing\\run_CTP.txt" : kOut;
     std::string sTemp = c.fault == eFault::kNoTempFolder ? "\\missing\\" : kTemp;
     if (c.fault == eFault::kPathTooLong) sOut = "\\out\\" + std::string(1020, 'x');

@@ -9,9 +9,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,7 +54,11 @@ class CNamingEnv : public CForwardingEnv {
   bool RenameFile(const std::string& sFrom, const std::string& sTo) override {
     ++iRenames;
     if (iRenames == iKillAtRename) std::_Exit(9);
-    if (iRenames == iFailAtRename) return false;
+    if (iRenames == iFailAtRename) {
+      // What a rename over another user's file in a sticky folder meets.
+      errno = EPERM;
+      return false;
+    }
     return Inner().RenameFile(sFrom, sTo);
   }
   bool SyncFolder(const std::string& sPath) override {
@@ -278,7 +285,8 @@ TEST_F(OutputNamingTest, ARenameThatFailsStopsTheNamingAndSaysWhichOutputsAreNew
   CWriterStatus status;
   EXPECT_FALSE(bRun("new", status));
   m_env.Reset();
-  EXPECT_EQ(status.FirstFailure(), "Falha ao renomear: " + Names()[2]);
+  EXPECT_EQ(status.FirstFailure(), "Falha ao renomear (sem permiss\xE3o: numa pasta com o bit sticky, o nome guarda "
+                                   "algo de outro usu\xE1rio): " + Names()[2]);
   for (size_t i = 0; i < 2; ++i) expected[Last(Names()[i])] = fresh.at(Last(Names()[i]));
   EXPECT_EQ(Folder(), expected);
   EXPECT_EQ(Logged("Nomea\xE7\xE3o interrompida: 2 de 5 sa\xED" "das novas (" + m_host.Host(Names()[0]) + ", " +
@@ -348,6 +356,142 @@ TEST_F(OutputNamingTest, ALinkAFolderOrAnotherUsersFileAtAnyNameRefusesTheSetBef
       else ASSERT_EQ(std::remove(sAt.c_str()), 0);
     }
   }
+}
+
+// Another user who can rename in the output folder (a group folder without the sticky bit)
+// moves a finished temporary away and puts a link to it, or another file, at its name just
+// before the naming: the name itself is checked against the file the run holds, so the run is
+// refused with the cause, nothing is named, and what was put there is neither renamed, followed
+// nor removed.
+TEST_F(OutputNamingTest, ATemporarySwappedForALinkOrAnotherFileRefusesTheRunWithItsCause) {
+  struct stCase {
+    const char* szWhat;
+    const char* szWhy;
+  };
+  const stCase cases[] = {
+      {"a link to the moved temporary", "um link ou outra coisa que n\xE3o \xE9 arquivo em seu nome"},
+      {"a copy of the temporary", "outro arquivo em seu nome"},
+      {"nothing", "nada em seu nome"},
+  };
+  for (const stCase& c : cases) {
+    SCOPED_TRACE(c.szWhat);
+    std::map<std::string, std::string> earlier = PlantEarlier();
+    const std::string sFinal = m_host.Host(Names()[1]);
+    const std::string sMoved = m_host.Host("\\moved\\taken.partial");
+    std::remove(sMoved.c_str());
+    for (const bool bAlone : {false, true}) {
+      SCOPED_TRACE(bAlone ? "named alone" : "in a set");
+      CWriterStatus status;
+      COutputSet set;
+      CWriterOutput output(status);
+      std::string sTemp;
+      {
+        std::unique_ptr<COutputSet::CStaging> pStaging;
+        if (!bAlone) pStaging = std::make_unique<COutputSet::CStaging>(set);
+        ASSERT_TRUE(output.Open(Names()[1]));
+        ASSERT_TRUE(output.Write("the user's new output\n"));
+        ASSERT_TRUE(output.Finish());
+        sTemp = output.TempHostPath();
+        ASSERT_EQ(std::rename(sTemp.c_str(), sMoved.c_str()), 0);
+        if (std::string(c.szWhat).starts_with("a link")) {
+          ASSERT_EQ(::symlink(sMoved.c_str(), sTemp.c_str()), 0);
+        } else if (std::string(c.szWhat).starts_with("a copy")) {
+          WriteFileBytes(sTemp, ReadFileBytes(sMoved));
+        }
+        const bool bCommitted = output.Commit();
+        EXPECT_EQ(bCommitted, !bAlone);
+      }
+      if (!bAlone) {
+        EXPECT_FALSE(set.bPublish(status));
+      }
+      EXPECT_EQ(status.FirstFailure(),
+                "Arquivo tempor\xE1rio sumiu ou foi trocado (" + std::string(c.szWhy) + "): " + Names()[1]);
+      struct stat st {};
+      ASSERT_EQ(::lstat(sFinal.c_str(), &st), 0);
+      EXPECT_TRUE(S_ISREG(st.st_mode)) << "the earlier output, never the link";
+      EXPECT_EQ(ReadFileBytes(sFinal), earlier.at(Last(Names()[1])));
+      EXPECT_EQ(OnDisk("the user's new output\n"), ReadFileBytes(sMoved)) << "what was moved away is left";
+      const bool bPlanted = ::lstat(sTemp.c_str(), &st) == 0;
+      EXPECT_EQ(bPlanted, std::string(c.szWhat) != "nothing") << "what was put at the name stays";
+      std::remove(sTemp.c_str());
+      std::remove(sMoved.c_str());
+    }
+  }
+}
+
+// A writer's working files go by their names only while those names still are the files it
+// holds: when their folder was renamed away and another put in its place, a file of the same
+// name there (the user's own) stays.
+TEST_F(OutputNamingTest, WorkingFilesGoOnlyWhileTheirNamesAreStillTheFilesTheWriterHolds) {
+  const char* const kNames[] = {"ctp_tmp_01.tmp", "paf_tmp_03.tmp"};
+  MakeFolders(m_host.Host("\\work"));
+  CWriterStatus status;
+  CWorkingFiles files(status, kNames, 2);
+  files.OpenAll("\\work\\");
+  files.Write(0, "the run's line\n");
+  ASSERT_EQ(std::rename(m_host.Host("\\work").c_str(), m_host.Host("\\moved\\work").c_str()), 0);
+  MakeFolders(m_host.Host("\\work"));
+  WriteFileBytes(m_host.Host("\\work\\ctp_tmp_01.tmp"), "the user's own");
+  files.CloseAll();
+  EXPECT_FALSE(status.bFailed()) << status.FirstFailure();
+  EXPECT_EQ(ReadFileBytes(m_host.Host("\\work\\ctp_tmp_01.tmp")), "the user's own");
+  EXPECT_TRUE(Env()->Exists(m_host.Host("\\moved\\work\\ctp_tmp_01.tmp"))) << "left to the run's folder";
+
+  // In place, they go.
+  files.OpenAll("\\work\\");
+  EXPECT_TRUE(status.bFailed()) << "the user's file is not taken as a new working file";
+  files.CloseAll();
+  EXPECT_EQ(ReadFileBytes(m_host.Host("\\work\\ctp_tmp_01.tmp")), "the user's own");
+  status.Clear();
+  std::remove(m_host.Host("\\work\\ctp_tmp_01.tmp").c_str());
+  CWorkingFiles again(status, kNames, 2);
+  again.OpenAll("\\work\\");
+  again.CloseAll();
+  EXPECT_FALSE(status.bFailed()) << status.FirstFailure();
+  std::vector<stFolderEntry> left;
+  ASSERT_TRUE(Env()->ListFolder(m_host.Host("\\work"), left));
+  EXPECT_TRUE(left.empty());
+}
+
+// A file that replaces an earlier one keeps its mode, never wider than a new file's; a new name
+// takes what the umask leaves of 0644. An earlier 0600 file is not made readable by others.
+TEST_F(OutputNamingTest, AReplacementKeepsTheEarlierFilesModeAndANewFileTakesTheUmask) {
+  const mode_t uOldMask = ::umask(022);
+  struct stCase {
+    int iEarlier;  // -1: no earlier file
+    int iNamed;
+  };
+  const stCase cases[] = {{0600, 0600}, {0640, 0640}, {0400, 0400}, {0666, 0644}, {0604, 0604}, {-1, 0644}};
+  for (const stCase& c : cases) {
+    SCOPED_TRACE(c.iEarlier);
+    PlantEarlier();
+    for (const std::string& sName : Names()) {
+      const std::string sHost = m_host.Host(sName);
+      if (c.iEarlier < 0) {
+        std::remove(sHost.c_str());
+      } else {
+        WriteFileBytes(sHost, "earlier");
+        ASSERT_EQ(::chmod(sHost.c_str(), static_cast<mode_t>(c.iEarlier)), 0);
+      }
+    }
+    CWriterStatus status;
+    ASSERT_TRUE(bRun("new", status)) << status.FirstFailure();
+    for (const std::string& sName : Names()) {
+      struct stat st {};
+      ASSERT_EQ(::lstat(m_host.Host(sName).c_str(), &st), 0);
+      EXPECT_EQ(static_cast<int>(st.st_mode & 07777), c.iNamed) << sName;
+    }
+    // Alone too.
+    CWriterStatus alone;
+    CWriterOutput output(alone);
+    ASSERT_TRUE(output.Open(Names()[0]));
+    ASSERT_TRUE(output.Write("alone"));
+    ASSERT_TRUE(output.Commit());
+    struct stat st {};
+    ASSERT_EQ(::lstat(m_host.Host(Names()[0]).c_str(), &st), 0);
+    EXPECT_EQ(static_cast<int>(st.st_mode & 07777), c.iNamed);
+  }
+  ::umask(uOldMask);
 }
 
 // A temporary that a live run (of another root, say) holds locked is not a leftover.
