@@ -226,9 +226,21 @@ extern "C" {
  * that failed, the fiscal-memory increment temp_mf_inc.bin not brought up to date or not this
  * user's regular file, a day the journal refuses, a file that must be signed and was not: it never
  * takes its name unsigned). What can still be read after the reduction is read then (the counters,
- * its date and grand total) and the files are made; the day's payment and non-fiscal totals cannot,
- * since the reduction zeroes them, and without them the day's files are made from the printer's
- * memories as above. LReductionData.dat not written is told in the day log.
+ * the clock, its date and grand total) and the files are made; the day's totals cannot, since the
+ * reduction zeroes them, and without them the day's files are made from the printer's memories as
+ * above. LReductionData.dat not written is told in the day log.
+ *
+ * Before a Z makes any file from the journal, it holds the journal's day against the printer's own
+ * figures read for the reduction: the COO of the day's last document (no journal document after
+ * it), the CCF of the last fiscal coupon (every coupon of the day in the journal, none missing
+ * between), the day's gross sales, cancellations, discounts and surcharges (fiscal and non-fiscal),
+ * and the day's total of every payment form of the printer's table. A day that does not agree, or
+ * that was marked inconsistent during the day, makes none of its files: the Z keeps its result,
+ * records parameter error 0x0800, and the day log and temp_ctp.log name the first disagreement
+ * ("Jornada n\xE3o confere com a impressora: Venda bruta: jornada 25,98, impressora 12,99") and
+ * point to KORVA_Obter_Dados_MF_MFD(); the day is set aside marked, so that no later generation
+ * makes a file of it. Every message of temp_ctp.log is one line (CR LF) naming its day ("Dia
+ * DD/MM/AAAA", or "Dia sem abertura" for a journal without its day opening).
  *
  * The newer command set (QRT/ECF) functions return 1 in this build without sending anything and
  * record no status of their own.

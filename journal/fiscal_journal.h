@@ -269,6 +269,9 @@ class CFiscalJournal : public IFiscalJournal {
   // takes the printer's now. A day that holds its "RZ" record leaves whole; one the printer
   // reduced without it is marked inconsistent first.
   int iCheckReductionCounter(int32_t iPrinterCrz) override;
+  // journal_reconcile.cpp: the day's documents, gross sales, cancellations, discounts,
+  // surcharges and payments against the printer's.
+  std::string HoldDayAgainst(const stPrinterDayFigures& printer) override;
   int32_t iDateToDayNumber(const char* szDDMMYYYY);
 
   // Tests count digests through this seam; null puts the library's digest back.
@@ -369,6 +372,16 @@ class CFiscalJournal : public IFiscalJournal {
   // A line (or lines) of the printer folder's generation log; held while a Z's generations
   // are (the same line once).
   void GenerationLog(const char* szFormat, ...) __attribute__((format(printf, 2, 3)));
+  // "Dia DD/MM/AAAA" of the journal's day (the header read again), "Dia sem abertura" without
+  // a date of eight digits: every line of the generation log names its day.
+  std::string DayLabel();
+  // True when the journal holds a document of its day (an open one, a record, a totaliser
+  // other than a reduction's).
+  bool bHoldsDocuments();
+  // The corrupt-journal line, with the cause of the day's mark when it has one.
+  void LogCorruptDay(const char* szCause);
+  // The incomplete-journal line: a day without its opening, or without the fiscal memory.
+  void LogIncompleteDay();
 
   // The library's own check of the day before any record goes into a file
   // (journal_day_check.cpp): false, with why, when the day is not as the recorder writes it.
@@ -479,6 +492,7 @@ class CFiscalJournal : public IFiscalJournal {
     const char* szKind;
     std::string sName;  // the name it took, when made
     std::string sWhy;   // empty when the file was made
+    std::string sDay;   // the day it is of, as the log names it
   };
   std::vector<stDayFile> m_dayFiles;
   // The generation log held across a Z's generations: the refusals, and the last success.

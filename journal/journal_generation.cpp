@@ -33,10 +33,14 @@ namespace {
 constexpr unsigned kOwnerOnly = 0600;
 // Folders made for one generation inside the journal folder begin so.
 constexpr char kGenerationFolderPrefix[] = "run_";
+// Each message of the generation log is a line of its own naming the journal's day.
 constexpr char kCorruptMessage[] = "Arquivo COTEPE n\xE3o gerado. Arquivo de dados corrompido";
 constexpr char kIncompleteMessage[] =
     "Arquivo COTEPE n\xE3o gerado devido a falta de Informa\xE7\xF5" "es da Jornada Completa";
-constexpr char kNotMadeMessage[] = "Arquivo COTEPE n\xE3o gerado. Arquivos do dia incompletos\n";
+constexpr char kNoDocumentsMessage[] =
+    "Arquivo COTEPE n\xE3o gerado. Nenhum documento do dia na jornada (Redu\xE7\xE3o Z sem "
+    "abertura do dia nem documentos)";
+constexpr char kNotMadeMessage[] = "Arquivo COTEPE n\xE3o gerado. Arquivos do dia incompletos";
 constexpr char kSuccessMessage[] = "ARQUIVO COTEPE GERADO COM SUCESSO\n";
 // Sintegra register bits: 60M 1, 60A 2, 60D 4, 60I 8, records 10, 11 and 90 64.
 constexpr int32_t kJournalSintegraRegisters = 0x01 | 0x02 | 0x04 | 0x08 | 0x40;
@@ -127,14 +131,23 @@ int CFiscalJournal::iGenerateFiles(const char* szMfDumpPath, int bCat52, int bPa
   if (stHeader.iInconsistent > kMarkRecordLost) {
     const char* szCause = JournalMarkCause(stHeader.iInconsistent);
     LibraryLogf("Jornada: dia de %s recusado: %s", szJournalPath, szCause);
-    GenerationLog("%s: %s", kCorruptMessage, szCause);
+    LogCorruptDay(szCause);
     return 1;
   }
   // A day the library cannot vouch for is refused before anything of it is written: a day file
   // carries no tag, and the walk passes over what it cannot read.
   if (std::string sWhy; !bDayPlausible(sWhy)) {
     LibraryLogf("Jornada: dia de %s recusado: %s", szJournalPath, sWhy.c_str());
-    GenerationLog("%s", kCorruptMessage);
+    LogCorruptDay(nullptr);
+    return 1;
+  }
+
+  // A Z of a day the journal holds nothing of (a second Z, a day of no document through the
+  // library): no file, and nothing corrupt either.
+  ReadHeader();
+  if (stHeader.iInconsistent == kMarkNone && stHeader.szDayDate[0] == 0 && !bHoldsDocuments()) {
+    GenerationLog("%s. %s\n", kNoDocumentsMessage, DayLabel().c_str());
+    if (bRotate) iRotateDay();
     return 1;
   }
 
@@ -157,13 +170,14 @@ int CFiscalJournal::iGenerateFiles(const char* szMfDumpPath, int bCat52, int bPa
   CloseJournal();
   ReadHeader();
   if (stHeader.iInconsistent != kMarkNone || iRzCrz != stHeader.iExpectedCrz) {
-    GenerationLog("%s", kCorruptMessage);
+    LogCorruptDay(stHeader.iInconsistent > kMarkRecordLost ? JournalMarkCause(stHeader.iInconsistent)
+                                                           : nullptr);
     return 1;
   }
 
   ReadPafBlock();
   if (stHeader.szDayDate[0] == 0 || (!bRjSser16 && szMfPath[0] == 0)) {
-    GenerationLog("%s", kIncompleteMessage);
+    LogIncompleteDay();
     if (bRotate) iRotateDay();
     return 1;
   }
@@ -177,7 +191,7 @@ int CFiscalJournal::iGenerateFiles(const char* szMfDumpPath, int bCat52, int bPa
   if (stHeader.iInconsistent != kMarkNone) {
     const char* szCause = JournalMarkCause(stHeader.iInconsistent);
     LibraryLogf("Jornada: dia de %s recusado: %s", szJournalPath, szCause);
-    GenerationLog("%s: %s", kCorruptMessage, szCause);
+    LogCorruptDay(szCause);
     return 1;
   }
 
@@ -192,6 +206,8 @@ int CFiscalJournal::iGenerateFiles(const char* szMfDumpPath, int bCat52, int bPa
 
   g.iSetRange(w.iCrz, w.iCrz, 1);
   g.iSetCotepeType(bCat52 ? 3 : bRjSser16 ? 2 : 0);
+  // A register the day gave no record of is left out, not filled with zeros and blanks.
+  g.CtpSetNoDocumentPlaceholders(1);
   g.iSetPafEnabled(bPafEcf ? 1 : 0);
   stPafDeveloperRecord developer{};
   SetSlot(developer.szCnpj, stPafBlock.szCnpj);
@@ -588,13 +604,45 @@ void CFiscalJournal::ReleaseGenerationLog() {
   m_sHeldSuccess.clear();
 }
 
-void CFiscalJournal::LogFilesNotMade(int bCotepe, int bPafEcf, int bSintegra, const char* szWhy) {
-  ReadHeader();
-  char szDay[32] = "Dia sem abertura";
-  if (stHeader.szDayDate[0] != 0) {
-    std::snprintf(szDay, sizeof szDay, "Dia %2.2s/%2.2s/%4.4s", stHeader.szDayDate + 6,
-                  stHeader.szDayDate + 4, stHeader.szDayDate);
+bool CFiscalJournal::bHoldsDocuments() {
+  ReadDocument();
+  if (stDocument.iCoo != 0) return true;
+  bool bHolds = false;
+  iOpenJournal();
+  for (int iTag = iFirstRecord(); iTag != 0 && !bHolds; iTag = iNextRecord()) {
+    bHolds = iTag != 'T' || std::strcmp(stTotaliser.szName, "RZ") != 0;
   }
+  CloseJournal();
+  return bHolds;
+}
+
+std::string CFiscalJournal::DayLabel() {
+  ReadHeader();
+  const char* sz = stHeader.szDayDate;
+  // Only a date of eight digits is one: blanks or a cut text give no "Dia   /  /    ".
+  bool bDate = strnlen(sz, sizeof stHeader.szDayDate) == 8;
+  for (int i = 0; bDate && i < 8; ++i) bDate = sz[i] >= '0' && sz[i] <= '9';
+  if (!bDate) return "Dia sem abertura";
+  char szDay[32];
+  std::snprintf(szDay, sizeof szDay, "Dia %2.2s/%2.2s/%4.4s", sz + 6, sz + 4, sz);
+  return szDay;
+}
+
+void CFiscalJournal::LogCorruptDay(const char* szCause) {
+  if (szCause != nullptr && szCause[0] != '\0') {
+    GenerationLog("%s: %s. %s\n", kCorruptMessage, szCause, DayLabel().c_str());
+  } else {
+    GenerationLog("%s. %s\n", kCorruptMessage, DayLabel().c_str());
+  }
+}
+
+void CFiscalJournal::LogIncompleteDay() {
+  GenerationLog("%s. %s\n", kIncompleteMessage, DayLabel().c_str());
+}
+
+void CFiscalJournal::LogFilesNotMade(int bCotepe, int bPafEcf, int bSintegra, const char* szWhy) {
+  const std::string sDay = DayLabel();
+  const char* szDay = sDay.c_str();
   const char* szText = szWhy != nullptr ? szWhy : "";
   if (bCotepe) AppendLog(szInfoFolder, "Arquivo Ato COTEPE n\xE3o gerado. %s: %s\n", szDay, szText);
   if (bPafEcf) AppendLog(szInfoFolder, "Arquivo PAF-ECF n\xE3o gerado. %s: %s\n", szDay, szText);
@@ -605,16 +653,18 @@ void CFiscalJournal::LogDayFiles() {
   if (m_bHoldLog) return;  // told once, when released
   for (const stDayFile& file : m_dayFiles) {
     if (file.sWhy.empty()) {
-      AppendLog(szInfoFolder, "Arquivo %s gerado: %s\n", file.szKind, file.sName.c_str());
+      AppendLog(szInfoFolder, "Arquivo %s gerado. %s: %s\n", file.szKind, file.sDay.c_str(),
+                file.sName.c_str());
     } else {
-      AppendLog(szInfoFolder, "Arquivo %s n\xE3o gerado. %s\n", file.szKind, file.sWhy.c_str());
+      AppendLog(szInfoFolder, "Arquivo %s n\xE3o gerado. %s: %s\n", file.szKind,
+                file.sDay.c_str(), file.sWhy.c_str());
     }
   }
 }
 
 int CFiscalJournal::iGenerationFailed() {
   // The day's data stays for a retry: a day opening sets it aside as a saved journal itself.
-  GenerationLog("%s", kNotMadeMessage);
+  GenerationLog("%s. %s\n", kNotMadeMessage, DayLabel().c_str());
   return 1;
 }
 

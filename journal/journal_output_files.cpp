@@ -40,7 +40,7 @@ int CFiscalJournal::BuildOutputPrefix(char* szBuffer, int32_t iSize, const char*
 
 int CFiscalJournal::iDayFileNotMade(const char* szKind, const std::string& sWhy) {
   LibraryLogf("Jornada: arquivo %s n\xE3o gerado. %s", szKind, sWhy.c_str());
-  m_dayFiles.push_back({szKind, {}, sWhy});
+  m_dayFiles.push_back({szKind, {}, sWhy, DayLabel()});
   return 1;
 }
 
@@ -83,7 +83,7 @@ int CFiscalJournal::iMoveOutput(const char* szPrefix, const char* szSuffix, cons
   Env()->DeleteFile(sHostFrom);
   if (szFinal != nullptr) std::memcpy(szFinal, sTo.c_str(), sTo.size() + 1);
   LibraryLogf("Jornada: arquivo %s gerado: %s", szKind, sTo.c_str());
-  m_dayFiles.push_back({szKind, sName, {}});
+  m_dayFiles.push_back({szKind, sName, {}, DayLabel()});
   return 0;
 }
 

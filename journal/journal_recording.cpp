@@ -77,6 +77,7 @@ const char* JournalMarkCause(int32_t iMark) {
       "fechamento de cupom sem resposta da impressora",
       "cancelamento de cupom sem resposta da impressora",
       "contadores da abertura do dia n\xE3o lidos da impressora",
+      "jornada n\xE3o confere com a impressora na Redu\xE7\xE3o Z",
   };
   if (iMark < 0 || static_cast<size_t>(iMark) >= std::size(kCauses)) return kCauses[kMarkRecordLost];
   return kCauses[iMark];

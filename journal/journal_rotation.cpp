@@ -14,14 +14,11 @@ namespace norvane {
 
 namespace {
 
-constexpr unsigned kOwnerOnly = 0600;
 // Day files of the days 6 to 30 before the rotated day are deleted; the five before it stay.
 constexpr int32_t kOldestDeleted = 30;
 constexpr int32_t kNewestDeleted = 6;
 // The reduction counter has six digits.
 constexpr int32_t kMaxReductionCounter = 999999;
-constexpr char kIncompleteDayMessage[] =
-    "Arquivo COTEPE n\xE3o gerado devido a falta de Informa\xE7\xF5" "es da Jornada Completa";
 
 // True for a YYYYMMDD text of 8 digits that names a day of the calendar.
 bool bIsRealDate(const char* szYYYYMMDD) {
@@ -188,12 +185,7 @@ int CFiscalJournal::iCheckDayComplete(const char* szYYYYMMDD, int iFlag, int* pi
     if (stDocument.iCoo != 0 || bDocuments) {
       // Documents without a day opening (open, or already moved to the records): the day
       // cannot be generated; it is set aside.
-      std::string sLog = std::string(szInfoFolder) + kGenerationLogName;
-      CFileStream log;
-      if (log.Open(sLog, "at+", kOwnerOnly) || log.Open(sLog, "wt", kOwnerOnly)) {
-        log.Puts(kIncompleteDayMessage);
-        log.Close();
-      }
+      LogIncompleteDay();
       iRotateDay();
     }
   } else if (iFlag == 0 &&

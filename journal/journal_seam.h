@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "journal/day_figures.h"
+
 namespace norvane {
 
 // Why a day carries the inconsistency mark. A day keeps the first cause marked; 1 is also the
@@ -26,6 +28,7 @@ enum eJournalMark : int32_t {
   kMarkClose = 10,            // whether a ticket was closed, or its total
   kMarkCancel = 11,           // whether a ticket was cancelled
   kMarkDayCounters = 12,      // the counters of the day opening (its "LX" record)
+  kMarkPrinterFigures = 13,   // the day did not agree with the printer's figures at its Z
 };
 // What a mark names, for the day's log lines; "" for none.
 const char* JournalMarkCause(int32_t iMark);
@@ -134,6 +137,10 @@ class IFiscalJournal {
   // now: a journal day the printer has reduced since is set aside first (marked inconsistent
   // when its "RZ" record never reached the journal), so that nothing of the next day joins it.
   virtual int iCheckReductionCounter(int32_t /*iPrinterCrz*/) { return 0; }
+  // Before a Z's files are made: the journal's day held against the printer's figures of its
+  // reduction. "" when it agrees; otherwise the first disagreement (or the mark the day
+  // carries), and the day is marked inconsistent, so that no file is ever made of it.
+  virtual std::string HoldDayAgainst(const stPrinterDayFigures& /*printer*/) { return {}; }
   // The number of journal writes that failed (each undone, logged and the day marked) and of
   // records the journal refused (each logged and the day marked) since the last call of this,
   // which starts the count again.

@@ -99,8 +99,20 @@ void SetThree(char (&aszFields)[3][18], std::string_view totals) {
   for (size_t i = 0; i < 3; ++i) Set(aszFields[i], Piece(totals, i * kTotalWidth, kTotalWidth));
 }
 
-// The journal's part of the collection: the payment totals, the change and the clock; each
-// failed read leaves out what follows it. Null, or the query that failed.
+// The "RZ" totaliser's date and time from the printer's clock; false when it did not answer.
+bool bReadTotaliserClock(CNorvaneApp& app, stReductionJournal& journal) {
+  char szDate[kDateSize] = "";
+  char szTime[kTimeSize] = "";
+  if (app.iGetPrinterDateTime(szDate, szTime) != 0) return false;
+  journal.bTotaliser = true;
+  journal.sDate = szDate;
+  journal.sTime = szTime;
+  return true;
+}
+
+// The journal's part of the collection: the payment totals, the change, the day's gross sale
+// and the clock; each failed read but the clock's leaves out what follows it. Null, or the
+// query that failed.
 const char* szCollectJournalRecords(CNorvaneApp& app, const stReductionData& record,
                            stReductionJournal& journal) {
   for (const stReductionNonFiscalEntry& entry : record.aNonFiscal) {
@@ -118,14 +130,14 @@ const char* szCollectJournalRecords(CNorvaneApp& app, const stReductionData& rec
   char szChange[kChangeTotalSize] = "";
   if (app.iObterTotalTroco(szChange) != 0) return "Total de troco";
   journal.payments.push_back({kChangeName, llAmountOf(szChange)});
-  char szDate[kDateSize] = "";
-  char szTime[kTimeSize] = "";
-  if (app.iGetPrinterDateTime(szDate, szTime) != 0) return "Data e hora da impressora";
-  journal.bTotaliser = true;
+  // The day's gross sale, which the reduction zeroes: the journal's day is held against it.
+  char szGross[kDayGrossSaleSize] = "";
+  if (app.iObterVendaBruta(szGross) != 0) return "Venda bruta do dia";
+  journal.llGrossSale = llNumberOf(szGross);
   journal.aiNumbers[0] = iNumberOf(record.aszCounters[0]);
   journal.aiNumbers[4] = journal.iReduction;
-  journal.sDate = szDate;
-  journal.sTime = szTime;
+  // The clock still answers after the reduction: one that fails now is read then.
+  if (!bReadTotaliserClock(app, journal)) journal.bClockMissing = true;
   return nullptr;
 }
 
@@ -141,6 +153,18 @@ void WriteReductionJournal(CNorvaneApp& app, const stReductionJournal& records) 
   if (records.bTotaliser) {
     app.pJournal->iWriteTotaliser(records.aiNumbers, "RZ", records.sDate.c_str(),
                                   records.sTime.c_str());
+  }
+}
+
+void ReadClockAfterReduction(CNorvaneApp& app, stReductionJournal& journal) {
+  if (!journal.bClockMissing) return;
+  if (bReadTotaliserClock(app, journal)) {
+    journal.bClockMissing = false;
+    return;
+  }
+  if (journal.sFilesMissing.empty()) {
+    journal.sFilesMissing =
+        QueryFailedText(app, "Data e hora da impressora antes e depois da Redu\xE7\xE3o Z");
   }
 }
 
@@ -196,16 +220,19 @@ int CNorvaneApp::iCollectPreReductionData(stReductionData& record, stReductionJo
   char szTotals[kThreeTotalsSize] = "";
   if (iObterTotalCancelado(szTotals) != 0) {
     Missing(journal.sRecordMissing, "Totais cancelados");
+    Missing(journal.sFilesMissing, "Totais cancelados");
   } else {
     SetThree(record.aszCancellations, szTotals);
   }
   if (iObterTotalDescontos(szTotals) != 0) {
     Missing(journal.sRecordMissing, "Totais de descontos");
+    Missing(journal.sFilesMissing, "Totais de descontos");
   } else {
     SetThree(record.aszDiscounts, szTotals);
   }
   if (iObterTotalAcrescimos(szTotals) != 0) {
     Missing(journal.sRecordMissing, "Totais de acr\xE9scimos");
+    Missing(journal.sFilesMissing, "Totais de acr\xE9scimos");
   } else {
     SetThree(record.aszSurcharges, szTotals);
   }

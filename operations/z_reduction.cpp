@@ -18,6 +18,7 @@
 #include "operations/output_sizes.h"
 #include "operations/reduction_data.h"
 #include "operations/reduction_journal.h"
+#include "operations/ticket_support.h"
 #include "platform/env.h"
 
 namespace norvane {
@@ -186,6 +187,7 @@ int CNorvaneApp::iReducaoZ(const char* szDate, const char* szTime, char cDayligh
     std::snprintf(szNumber, 5, "%.4s", std::string(Piece(szCounters, 8, 4)).c_str());
     if (journal.bCountersMissing) FillCountersAfterReduction(szCounters, record, journal);
   }
+  ReadClockAfterReduction(*this, journal);
   // The journal hears of the reduction with its number; without one its day goes aside, as
   // one whose Z record was lost, at the next document.
   if (!journal.bCountersMissing) WriteReductionJournal(*this, journal);
@@ -210,12 +212,20 @@ int CNorvaneApp::iReducaoZ(const char* szDate, const char* szTime, char cDayligh
     LibraryLogf("LReductionData.dat n\xE3o gravado: %s", sRecordMissing.c_str());
     bNotDone = true;
   }
+  // No file is made of a day the journal does not hold as the printer does.
+  bool bDisagrees = false;
+  if (sFilesMissing.empty() && bJournalOn(*this)) {
+    sFilesMissing = DayDisagreement(*this, record, journal);
+    bDisagrees = !sFilesMissing.empty();
+  }
   if (sFilesMissing.empty()) {
     if (pMemoryRuns->iGenerateFilesAfterReducaoZ(record) != 0) bNotDone = true;
   } else if (iDayFilesNotBegun(*this, sFilesMissing + "; gere-os das mem\xF3rias da impressora "
                                                       "(KORVA_Obter_Dados_MF_MFD)") != 0) {
     bNotDone = true;
   }
+  // Set aside now, marked, as a failed generation's day is: nothing of the next day joins it.
+  if (bDisagrees) pJournal->iRotateDay();
 
   if (iFirmwareBuild >= kSpreadStepBFromBuild) {
     pSpreadCache->iUpdateAfterDocumentB();

@@ -92,6 +92,7 @@ void CCotepeWriter::FillFiscalMemory() {
 }
 
 void CCotepeWriter::FillDetailTape() {
+  if (m_bNoDocumentFill) return;
   // The placeholder document of E14 and E19: counters and amounts 0, indicators blank.
   stCtpCouponRecord document{};
   FillerHead(document, m_szFillerSerial, m_bFillerLetter, m_szFillerModel);

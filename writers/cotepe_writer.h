@@ -196,6 +196,9 @@ class CCotepeWriter {
   void SetUserNumber(const char* szUserNumber);
   void SetEcfSerial(const char* szSerial, uint8_t bLetter, const char* szModel);
   void SetSummaryOnly(int32_t bFlag) { m_bSummaryOnly = bFlag; }
+  // A day's file from the journal: a document register (E14 to E21) that received no record
+  // gets no line of zeros and blanks either.
+  void SetNoDocumentPlaceholders(int32_t bFlag) { m_bNoDocumentFill = bFlag; }
   void SetExtendedLayout(int32_t bFlag) { m_bLaterLayout = bFlag; }
   int32_t bIsExtendedLayout() const { return m_bLaterLayout; }
   // Writes the line as it is to the temporary file of register 1 to 22, or of list 30 or 31;
@@ -370,6 +373,7 @@ class CCotepeWriter {
   bool m_bE01Written = false;
   std::string m_sOutputPath;
   int32_t m_bSummaryOnly = 0;
+  int32_t m_bNoDocumentFill = 0;
   int32_t m_iMode;
   int32_t m_bLaterLayout = 0;
   bool m_bOpen = false;

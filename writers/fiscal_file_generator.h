@@ -170,6 +170,7 @@ class CFiscalFileGenerator : public IMfdFanOut, public IMfFanOut {
   void CtpTrackPeriod(int32_t iDay, const char* szDate, int32_t iCrz) override;
   virtual void CtpResetPeriod(int32_t bFlag);
   virtual void CtpSetSummaryOnly(int32_t bFlag);
+  virtual void CtpSetNoDocumentPlaceholders(int32_t bFlag);
   virtual void CtpSetExtendedLayout(int32_t bFlag);
   int bCtpIsExtendedLayout() override;
   virtual void CtpFillMissingRegisters(char cLetter);

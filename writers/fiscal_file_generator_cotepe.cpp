@@ -75,6 +75,10 @@ void CFiscalFileGenerator::CtpResetPeriod(int32_t bFlag) { pCotepeWriter->ResetP
 
 void CFiscalFileGenerator::CtpSetSummaryOnly(int32_t bFlag) { pCotepeWriter->SetSummaryOnly(bFlag); }
 
+void CFiscalFileGenerator::CtpSetNoDocumentPlaceholders(int32_t bFlag) {
+  pCotepeWriter->SetNoDocumentPlaceholders(bFlag);
+}
+
 void CFiscalFileGenerator::CtpSetExtendedLayout(int32_t bFlag) { pCotepeWriter->SetExtendedLayout(bFlag); }
 
 int CFiscalFileGenerator::bCtpIsExtendedLayout() { return pCotepeWriter->bIsExtendedLayout(); }

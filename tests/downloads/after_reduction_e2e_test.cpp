@@ -117,6 +117,8 @@ protected:
     user[11] = "3";
     m_sim.SetReply(0x0507, 0x0000, Reply(user));
     m_sim.SetReply(0x0513, 0x0000, Reply({"S"}));
+    // The day's totals of its one sale, which the Z holds the journal against.
+    ScriptDayGross(1299);
     // What the sale asks: decimals, rounding, the item number, the subtotal and
     // the close.
     m_sim.SetReply(0x0585, 0x0000, Reply({"3", "2"}));
@@ -434,8 +436,9 @@ TEST_F(AfterReductionEndToEndTest,
        kMfNotMade + "Nome temp_mf_inc.bin ocupado por um link ou arquivo especial",
        "Arquivos do dia n\xE3o gerados ap\xF3s a Redu\xE7\xE3o Z: MF incremental"},
       {"a day the journal refused", [] {}, "Dinheiro", 0, 0x0800, 0, 0, false, true,
-       "Arquivo COTEPE n\xE3o gerado. Arquivo de dados corrompido",
-       "Falha na gera\xE7\xE3o do arquivo (1)."},
+       "Arquivo Ato COTEPE n\xE3o gerado. Dia 13/03/2024: Jornada marcada como inconsistente "
+       "durante o dia",
+       "Arquivos do dia n\xE3o gerados ap\xF3s a Redu\xE7\xE3o Z: Jornada marcada"},
   };
   for (const stCase &c : kCases) {
     SCOPED_TRACE(c.szWhat);
@@ -500,12 +503,12 @@ TEST_F(AfterReductionEndToEndTest,
   } kCases[] = {
       {"signed and named", true, false, ""},
       {"a folder at the name", true, true,
-       "Arquivo Ato COTEPE n\xE3o gerado. Nome KO000123.D3O.TXT ocupado por uma "
-       "pasta\r\nArquivo PAF-ECF gerado: " + sPaf + "\r\n"},
+       "Arquivo Ato COTEPE n\xE3o gerado. Dia 13/03/2024: Nome KO000123.D3O.TXT ocupado por "
+       "uma pasta\r\nArquivo PAF-ECF gerado. Dia 13/03/2024: " + sPaf + "\r\n"},
       {"no signing key", false, false,
-       "Arquivo Ato COTEPE n\xE3o gerado. Arquivo KO000123.D3O.TXT n\xE3o "
+       "Arquivo Ato COTEPE n\xE3o gerado. Dia 13/03/2024: Arquivo KO000123.D3O.TXT n\xE3o "
        "assinado: assinatura EAD falhou (o log do dia diz por qu\xEA)\r\n"
-       "Arquivo PAF-ECF gerado: " + sPaf + "\r\n"},
+       "Arquivo PAF-ECF gerado. Dia 13/03/2024: " + sPaf + "\r\n"},
   };
   for (const stCase &c : kCases) {
     SCOPED_TRACE(c.szWhat);
@@ -591,9 +594,9 @@ TEST_F(AfterReductionEndToEndTest,
   const char kWhy[] = "Nome Sintegra_13032024.txt ocupado por uma pasta";
   EXPECT_EQ(FolderFile(m_paths.szKorvaPrinterPath, "temp_ctp.log")
                 .substr(sLogBefore.size()),
-            "Arquivo Ato COTEPE gerado: KO000123.D3O\r\n"
-            "Arquivo PAF-ECF gerado: " + sPaf + "\r\n"
-            "Arquivo Sintegra n\xE3o gerado. " + kWhy + "\r\n");
+            "Arquivo Ato COTEPE gerado. Dia 13/03/2024: KO000123.D3O\r\n"
+            "Arquivo PAF-ECF gerado. Dia 13/03/2024: " + sPaf + "\r\n"
+            "Arquivo Sintegra n\xE3o gerado. Dia 13/03/2024: " + kWhy + "\r\n");
   // Each line once: the day log names the files made with their folder.
   const std::vector<std::string> lines = NewLogLines();
   auto count = [&](const std::string &sStart, const std::string &sEnd) {

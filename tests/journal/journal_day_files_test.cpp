@@ -25,11 +25,12 @@ namespace NORVANE_UNITY_ID {
 constexpr char kTxtName[] = "KO012345.F3O.TXT";
 using Signer = std::function<int(const std::string&)>;
 
+// Each line names the journal's day, 15 March 2024.
 std::string MadeLine(const char* szKind, const std::string& sName) {
-  return std::string("Arquivo ") + szKind + " gerado: " + sName + "\r\n";
+  return std::string("Arquivo ") + szKind + " gerado. Dia 15/03/2024: " + sName + "\r\n";
 }
 std::string NotMadeLine(const char* szKind, const std::string& sWhy) {
-  return std::string("Arquivo ") + szKind + " n\xE3o gerado. " + sWhy + "\r\n";
+  return std::string("Arquivo ") + szKind + " n\xE3o gerado. Dia 15/03/2024: " + sWhy + "\r\n";
 }
 
 // A generation by a journal object of its own, pointed at the day's folders as a caller points

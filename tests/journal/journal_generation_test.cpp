@@ -137,13 +137,16 @@ TEST(JournalGeneration, ACorruptOrIncompleteDayIsRefused) {
                                             c.bRotate));
     EXPECT_FALSE(day.bHasOutput(kCtpName));
     EXPECT_FALSE(day.bHasOutput(kSinName));
+    // A line of its own, naming the day, in the printer folder's log, the one every other
+    // line of the day goes to.
+    const std::string sDay = c.eFault == kNoDayDate ? "Dia sem abertura" : "Dia 15/03/2024";
     if (c.bCorrupt) {
-      // In the printer folder's log, the one every other line of the day goes to.
-      EXPECT_EQ("Arquivo COTEPE n\xE3o gerado. Arquivo de dados corrompido", day.InfoLog());
+      EXPECT_EQ("Arquivo COTEPE n\xE3o gerado. Arquivo de dados corrompido. " + sDay + "\r\n",
+                day.InfoLog());
       EXPECT_EQ("", day.OutputLog());
     } else {
       EXPECT_EQ("Arquivo COTEPE n\xE3o gerado devido a falta de Informa\xE7\xF5" "es da Jornada "
-                "Completa",
+                "Completa. " + sDay + "\r\n",
                 day.InfoLog());
     }
     EXPECT_EQ(c.bRotated, !day.fs.Exists(day.InTemp("temp_ctp.dat")));
@@ -170,7 +173,8 @@ TEST(JournalGeneration, ACouponWithAValueButNoItemIsRefused) {
     EXPECT_EQ(1, day.journal.iGenerateFiles(kMfPath, 1, 1, 1, 0, 1));
     EXPECT_FALSE(day.bHasOutput(kCtpName));
     EXPECT_FALSE(day.bHasOutput(kSinName));
-    EXPECT_EQ("Arquivo COTEPE n\xE3o gerado. Arquivo de dados corrompido", day.InfoLog());
+    EXPECT_EQ("Arquivo COTEPE n\xE3o gerado. Arquivo de dados corrompido. Dia 15/03/2024\r\n",
+              day.InfoLog());
     EXPECT_EQ(1, day.LogLines("cupom fiscal com valor e sem itens")) << day.LogText();
     EXPECT_EQ(sJournal, day.Journal());
   }
@@ -186,7 +190,8 @@ TEST(JournalGeneration, AnUnfinishedOutputMakesNoFileAndKeepsTheJournal) {
   EXPECT_EQ(1, day.journal.iGenerateFiles(kMfPath, 1, 1, 1, 0, 1));
   day.fs.FailWriteAfter(0);
   EXPECT_EQ(1, day.LogLines("incompletos"));
-  EXPECT_EQ("Arquivo COTEPE n\xE3o gerado. Arquivos do dia incompletos\r\n", day.InfoLog());
+  EXPECT_EQ("Arquivo COTEPE n\xE3o gerado. Arquivos do dia incompletos. Dia 15/03/2024\r\n",
+            day.InfoLog());
   EXPECT_EQ("earlier", day.Output(kCtpName));
   EXPECT_FALSE(day.bHasOutput(kSinName));
   EXPECT_EQ(sJournal, day.Journal());

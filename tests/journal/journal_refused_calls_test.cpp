@@ -2,7 +2,7 @@
 // the simulated printer with the library's own journal and the Ato COTEPE file on: the call
 // keeps the printer's result (0), its status record carries 0x0800 and the day log says why,
 // the calls after it are clean again, and the Z makes no Ato COTEPE file of a day the journal
-// cannot vouch for. The same day without the fault gets its file, so the fixture can tell.
+// cannot vouch for, naming the mark and the printer's memories. The same day without the fault gets its file, so the fixture can tell.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -72,6 +72,7 @@ class JournalRefusedCallsTest : public CFiscalDayTest,
       return m_memory.Answer(request);
     });
     ScriptBakeryUser(true);
+    ScriptDayGross(1299);
     ASSERT_EQ(App().iGetPaths(&m_paths), 0);
     LogOn();
     ASSERT_EQ(KORVA_Config_Habilita_CAT52_Auto(1), 0);
@@ -157,9 +158,11 @@ TEST_P(JournalRefusedCallsTest, TheCallKeepsItsResultAndShowsTheLostRecordAndThe
     EXPECT_TRUE(std::filesystem::exists(HostOutput(kCotepeFile))) << sGenerationLog;
   } else {
     EXPECT_FALSE(std::filesystem::exists(HostOutput(kCotepeFile)));
-    EXPECT_NE(sGenerationLog.find("Arquivo COTEPE n\xE3o gerado. Arquivo de dados corrompido"),
+    EXPECT_NE(sGenerationLog.find("Arquivo Ato COTEPE n\xE3o gerado. Dia 13/03/2024: Jornada "
+                                  "marcada como inconsistente durante o dia"),
               std::string::npos)
         << sGenerationLog;
+    EXPECT_NE(sGenerationLog.find("(KORVA_Obter_Dados_MF_MFD)\r\n"), std::string::npos);
   }
 }
 

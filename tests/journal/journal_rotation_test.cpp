@@ -234,7 +234,7 @@ TEST(JournalDayCheck, TheDayOpeningLearnsWhetherAnotherDayWaits) {
     if (c.bRotated) {
       EXPECT_EQ(disk.fs.Read(disk.InPrinter("temp_ctp.log")),
                 "earlier;Arquivo COTEPE n\xE3o gerado devido a falta de Informa\xE7\xF5"
-                "es da Jornada Completa");
+                "es da Jornada Completa. Dia sem abertura\r\n");
       EXPECT_FALSE(disk.fs.Exists(disk.InTemp("temp_ctp.dat")));
       EXPECT_TRUE(disk.fs.Read(disk.InPrinter("SEMDATA_20240315101500.DAT")) == sJournal);
     } else {
@@ -258,7 +258,7 @@ TEST(JournalDayCheck, TheMessageStartsTheLogWhenThereIsNone) {
   EXPECT_EQ(iOut, 0);
   EXPECT_EQ(disk.fs.Read(disk.InPrinter("temp_ctp.log")),
             "Arquivo COTEPE n\xE3o gerado devido a falta de Informa\xE7\xF5"
-            "es da Jornada Completa");
+            "es da Jornada Completa. Dia sem abertura\r\n");
 }
 
 }  // namespace

@@ -133,6 +133,16 @@ class CFiscalDayTest : public COperationsTest {
     m_sim.SetReply(0x0908, 0x0000, Reply({"1", "13032024", "093000", "0"}));
   }
 
+  // The day's totals (0906) of a day whose only figure is its gross sale (in cents): no
+  // cancellation, discount or surcharge, the grand total and change of ScriptDay.
+  void ScriptDayGross(int64_t llGross) {
+    std::vector<std::string> totals(21, "0");
+    totals[0] = "987654321";
+    totals[1] = std::to_string(llGross);
+    totals[14] = "500";
+    m_sim.SetReply(0x0906, 0x0000, Reply(totals));
+  }
+
   // A fresh library in place of the fixture's, wired as the library wires itself (its own
   // journal and memory runs), on the port.
   void UseOwnLibrary() {

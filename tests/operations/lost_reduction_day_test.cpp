@@ -63,6 +63,13 @@ class LostReductionDayTest : public CFiscalDayTest {
   void SetUp() override {
     CFiscalDayTest::SetUp();
     ScriptBakeryUser(false);
+    m_sim.SetHandler([](const stSimRequest& request) -> std::optional<stSimReply> {
+      if (request.wCommand != 0x0902) return std::nullopt;
+      const std::vector<std::string> params = request.Params();
+      if (params.empty() || params[0] != "1") return Reply({}, 0x0908);
+      return request.wExtension == 0x0001 ? Reply({"LUZ", "250", "12"})
+                                          : Reply({"DINHEIRO", "1299", "0", "1"});
+    });
     NewLibrary();
     ASSERT_EQ(App().iGetPaths(&m_paths), 0);
     m_sTemp = m_env.Host(m_paths.szTempFilesKorvaPrinterPath);
@@ -93,11 +100,13 @@ class LostReductionDayTest : public CFiscalDayTest {
   // The day's steps; public for the table of first documents.
  public:
   // The printer's counters: the COO and the reduction counter given, the rest the script's.
-  static stSimReply CountersAt(int iCoo, int iCrz) {
+  static stSimReply CountersAt(int iCoo, int iCrz, int iCcf = 0) {
     return Counters({std::to_string(iCoo), std::to_string(iCrz), "7", "3", "2", "1", "9",
-                     std::to_string(iCoo - 100), "1", "120", "0", "4"});
+                     std::to_string(iCcf != 0 ? iCcf : iCoo - 100), "1", "120", "0", "4"});
   }
-  void SetCounters(int iCoo, int iCrz) { m_sim.SetReply(0x0907, 0x0000, CountersAt(iCoo, iCrz)); }
+  void SetCounters(int iCoo, int iCrz, int iCcf = 0) {
+    m_sim.SetReply(0x0907, 0x0000, CountersAt(iCoo, iCrz, iCcf));
+  }
   // A ticket of one item, paid and closed; with a buyer's name, the buyer is given before the
   // ticket opens.
   void SellTicket(int iCoo, int iCrz, const char* szBuyer = "") {
@@ -126,7 +135,9 @@ class LostReductionDayTest : public CFiscalDayTest {
   // The Z of 13 March; with bLost, the journal's folder is full for the whole call, so that
   // none of the Z's journal records (nor the mark of the failure) can be written.
   void Reduction(int iCoo, int iCrz, bool bLost) {
-    SetCounters(iCoo, iCrz);
+    // The day's one coupon, ticket 124, has CCF 24; it sold 12,99 in cash.
+    SetCounters(iCoo, iCrz, 24);
+    ScriptDayGross(1299);
     m_full.SetFull(bLost);
     char szReduction[5] = "";
     EXPECT_EQ(KORVA_RelatorioFiscal_ReducaoZ("13032024", "090507", 'x', szReduction), 0);

@@ -64,6 +64,10 @@ class TicketSettlementTest : public CFiscalDayTest {
     int iItems = 0;
     int64_t llSubtotal = 0;
     int64_t llLastTotal = 0;
+    // The day's totals the Z holds the journal against: gross sales, cash paid, cancelled.
+    int64_t llGross = 0;
+    int64_t llPaid = 0;
+    int64_t llCancelled = 0;
   };
   // What the next request of a command meets: busy frames past the limit (the printer still
   // carries it out), a refusal (nothing done), or both (refused when it answers at last).
@@ -92,17 +96,25 @@ class TicketSettlementTest : public CFiscalDayTest {
     std::optional<stSimReply> reply;
     switch (request.wCommand) {
       case 0x0A01:
-        if (bDone) m_day = {true, m_day.iCoo + 1, 0, 0, m_day.llLastTotal};
+        if (bDone) {
+          m_day.bOpen = true;
+          ++m_day.iCoo;
+          m_day.iItems = 0;
+          m_day.llSubtotal = 0;
+        }
         reply = Reply({}, 0, 0, kTicketOpen);
         break;
       case 0x0A02:
         if (bDone) {
           ++m_day.iItems;
-          m_day.llSubtotal += llOf(params.at(2)) * llOf(params.at(4)) / 1000;
+          const int64_t llValue = llOf(params.at(2)) * llOf(params.at(4)) / 1000;
+          m_day.llSubtotal += llValue;
+          m_day.llGross += llValue;
         }
         reply = Reply({std::to_string(m_day.iItems)}, 0, 0, kTicketOpen);
         break;
       case 0x0A05:
+        if (bDone && params.size() >= 2) m_day.llPaid += llOf(params.at(1));
         reply = Reply({}, 0, 0, kTicketOpen);
         break;
       case 0x0A06:
@@ -113,6 +125,7 @@ class TicketSettlementTest : public CFiscalDayTest {
         reply = Reply({std::to_string(m_day.iCoo), std::to_string(m_day.llSubtotal), "0"});
         break;
       case 0x0A18:
+        if (bDone && m_day.bOpen) m_day.llCancelled += m_day.llSubtotal;
         if (bDone) m_day.bOpen = false;
         reply = Reply({"0"});
         break;
@@ -131,7 +144,7 @@ class TicketSettlementTest : public CFiscalDayTest {
         break;
       case 0x0902:
         if (request.wExtension == 0x0000 && !params.empty() && params[0] == "1") {
-          reply = Reply({"DINHEIRO", "0", "0", "1"});
+          reply = Reply({"DINHEIRO", std::to_string(m_day.llPaid), "0", "1"});
         } else if (request.wExtension == 0x0001 && !params.empty() && params[0] == "1") {
           reply = Reply({"LUZ", "0", "0"});
         } else {
@@ -144,7 +157,13 @@ class TicketSettlementTest : public CFiscalDayTest {
       case 0x0586:
         reply = Reply({"S", "N"});
         break;
-      case 0x0906:
+      case 0x0906: {
+        std::vector<std::string> totals(21, "0");
+        totals[1] = std::to_string(m_day.llGross);
+        totals[2] = std::to_string(m_day.llCancelled);
+        reply = Reply(totals);
+        break;
+      }
       case 0x0507:
       case 0x0513:
       case 0x0585:
@@ -445,7 +464,8 @@ TEST_P(TicketQuerySettlementTest, FailingAgainItCostsTheDayItsFileAndTheZNamesWh
   EXPECT_TRUE(bLogged(std::string("Jornada: ") + GetParam().szLine)) << GetParam().szLine;
   EXPECT_TRUE(bLogged("e dia marcado como inconsistente"));
   EXPECT_TRUE(ReduceTheDay().empty());
-  const std::string sCause = std::string("Arquivo de dados corrompido: ") + GetParam().szCause;
+  const std::string sCause =
+      std::string("Jornada marcada como inconsistente durante o dia: ") + GetParam().szCause;
   EXPECT_NE(GenerationLog().find(sCause), std::string::npos) << GenerationLog();
   EXPECT_TRUE(bLogged(GetParam().szCause));
 }
@@ -488,8 +508,8 @@ TEST_F(TicketSettlementTest, TheDayOpeningsCountersRefusedTwiceCostTheDayItsFile
                       "gravado"));
   SellTheTicket();
   EXPECT_TRUE(ReduceTheDay().empty());
-  EXPECT_NE(GenerationLog().find("Arquivo de dados corrompido: contadores da abertura do dia "
-                                 "n\xE3o lidos da impressora"),
+  EXPECT_NE(GenerationLog().find("Jornada marcada como inconsistente durante o dia: contadores "
+                                 "da abertura do dia n\xE3o lidos da impressora"),
             std::string::npos)
       << GenerationLog();
 }

@@ -76,12 +76,10 @@ class WholeDayFilesTest : public CFiscalDayTest {
     m_memory.SetState(state);
     m_memory.SetFiscalMemory(SimFiscalMemoryOfDump(WholeDayReducedMemory().Dump()));
     const std::map<std::string, std::vector<std::string>> nonFiscal = {{"1", {"LUZ", "250", "12"}}};
-    const std::map<std::string, std::vector<std::string>> payments = {
-        {"1", {"DINHEIRO", "2047", "0", "2"}}};
-    m_sim.SetHandler([this, nonFiscal, payments](const stSimRequest& request)
+    m_sim.SetHandler([this, nonFiscal](const stSimRequest& request)
                          -> std::optional<stSimReply> {
       if (request.wCommand == 0x0902) {
-        const auto& table = request.wExtension == 0x0001 ? nonFiscal : payments;
+        const auto& table = request.wExtension == 0x0001 ? nonFiscal : m_payments;
         const std::vector<std::string> params = request.Params();
         auto it = table.find(params.empty() ? "" : params[0]);
         if (it == table.end()) return Reply({}, 0x0908);
@@ -94,6 +92,7 @@ class WholeDayFilesTest : public CFiscalDayTest {
       return m_memory.Answer(request);
     });
     ScriptBakeryUser(true);
+    ScriptDayGross(2047);
     ASSERT_EQ(App().iGetPaths(&m_paths), 0);
     LogOn();
     NewLogLines();
@@ -177,8 +176,16 @@ class WholeDayFilesTest : public CFiscalDayTest {
     return created;
   }
 
+  // The day's day totals as the Z reads them: its gross sale and payment forms.
+  void ScriptDayFigures(int64_t llGross) {
+    ScriptDayGross(llGross);
+    m_payments["1"] = {"DINHEIRO", std::to_string(llGross), "0", "1"};
+  }
+
   CSimMemory m_memory;
   stKorvaPaths m_paths{};
+  std::map<std::string, std::vector<std::string>> m_payments = {
+      {"1", {"DINHEIRO", "2047", "0", "2"}}};
   // The status record after each sale of SellTicketOf, in order.
   std::vector<stLastStatus> m_saleStatus;
 };
@@ -343,7 +350,8 @@ class WholeDayLostItemTest : public WholeDayFilesTest {
     for (const char* szFolder : {m_paths.szKorvaPath, m_paths.szKorvaPrinterPath}) {
       sGenerationLogs += ReadFileBytes(HostOf(std::string(szFolder) + "temp_ctp.log"));
     }
-    EXPECT_NE(sGenerationLogs.find("Arquivo COTEPE n\xE3o gerado. Arquivo de dados corrompido"),
+    EXPECT_NE(sGenerationLogs.find("Arquivo Ato COTEPE n\xE3o gerado. Dia 13/03/2024: Jornada "
+                                   "marcada como inconsistente durante o dia"),
               std::string::npos)
         << sGenerationLogs;
   }
@@ -547,6 +555,7 @@ TEST_F(WholeDayFullDiskTest, ARotationRefusedAtTheZIsCompletedBeforeTheNextDay) 
                    Counters({"123", "45", "7", "3", "2", "1", "9", "88", "1", "120", "0", "4"}));
     ASSERT_EQ(KORVA_Abrir_Dia(), 0);
     SellTicket(124, "1299", "0200", "1499");
+    ScriptDayFigures(1499);
     NewLogLines();
     m_full.SetRenamesRefusedInto(sPrinter);
     char szReduction[5] = "";

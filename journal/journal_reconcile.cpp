@@ -1,0 +1,268 @@
+// The journal's day held against the printer's own figures of its reduction before any file is
+// made of it: a reply lost during the day (a command done although it answered busy, a query
+// refused) leaves the journal short or wrong without a trace, and only the printer's totals
+// show it. The first disagreement is named; the day is marked so that no file is ever made of
+// it from the journal (the printer's memories still give them).
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "frame/library_log.h"
+#include "journal/fiscal_journal.h"
+#include "journal/journal_arithmetic.h"
+#include "mirror/mirror_text.h"
+
+namespace norvane {
+
+namespace {
+
+// The day's figures as the journal holds them. A sum beyond 64 bits marks bOverflow.
+struct stJournalDay {
+  int32_t iLastCoo = 0;
+  int32_t iLastCcf = 0;
+  int32_t iCcfGapAfter = 0;  // a coupon's CCF after which the next one skips (0: none)
+  bool bCoupons = false;
+  int64_t llGross = 0;
+  int64_t llCancellations = 0;
+  int64_t llDiscounts = 0;
+  int64_t llSurcharges = 0;
+  int64_t llNonFiscalCancellations = 0;
+  int64_t llNonFiscalDiscounts = 0;
+  int64_t llNonFiscalSurcharges = 0;
+  std::map<std::string, int64_t> payments;
+  bool bDocumentCancelled = false;  // the document the next records belong to
+  bool bOverflow = false;
+
+  void Add(int64_t& llSum, int64_t llAmount) {
+    if (!bAdd64(llSum, llAmount, llSum)) bOverflow = true;
+  }
+};
+
+// A subtotal adjustment in cents: a 'P' kind is hundredths of a percent of the subtotal.
+int64_t llAdjustment(int64_t llAmount, char cKind, int64_t llSubtotal) {
+  if (cKind != 'P') return llAmount;
+  int64_t llValue = 0;
+  return bMulDiv64(llSubtotal, llAmount, 10000, llValue) ? llValue : 0;
+}
+
+std::string TrimmedName(const char* szName) {
+  std::string sName(szName);
+  while (!sName.empty() && sName.back() == ' ') sName.pop_back();
+  return sName;
+}
+
+// A totaliser of a repeated name (an "LX") takes the place of the first: the record order is
+// no order of COOs, their highest is the day's last document.
+void NoteCoo(stJournalDay& day, int32_t iCoo) {
+  if (iCoo > day.iLastCoo) day.iLastCoo = iCoo;
+}
+
+void NoteDocument(stJournalDay& day, const stJournalDocument& d) {
+  NoteCoo(day, d.iCoo);
+  const bool bFiscal = d.iCcf != 0;
+  const int64_t llDiscount = llAdjustment(d.llDiscount, d.cDiscountKind, d.llSubtotal);
+  const int64_t llSurcharge = llAdjustment(d.llSurcharge, d.cSurchargeKind, d.llSubtotal);
+  day.bDocumentCancelled = d.cCancelled == 'S';
+  // A surcharge given and then cancelled stays among the surcharges (and the gross sales) and
+  // counts as a cancellation; a cancelled document's net is cancelled whole.
+  int64_t llCancelled = d.llCancelledSurcharges;
+  if (day.bDocumentCancelled) day.Add(llCancelled, d.llNetTotal);
+  if (bFiscal) {
+    if (day.bCoupons && d.iCcf != day.iLastCcf + 1 && day.iCcfGapAfter == 0) {
+      day.iCcfGapAfter = day.iLastCcf;
+    }
+    day.bCoupons = true;
+    day.iLastCcf = d.iCcf;
+    day.Add(day.llGross, llSurcharge);
+    day.Add(day.llGross, d.llCancelledSurcharges);
+    day.Add(day.llDiscounts, llDiscount);
+    day.Add(day.llSurcharges, llSurcharge);
+    day.Add(day.llSurcharges, d.llCancelledSurcharges);
+    day.Add(day.llCancellations, llCancelled);
+  } else {
+    day.Add(day.llNonFiscalDiscounts, llDiscount);
+    day.Add(day.llNonFiscalSurcharges, llSurcharge);
+    day.Add(day.llNonFiscalSurcharges, d.llCancelledSurcharges);
+    day.Add(day.llNonFiscalCancellations, llCancelled);
+  }
+}
+
+void NoteItem(stJournalDay& day, const stJournalItem& item, bool bFiscal) {
+  // What the cancellation took: the whole item, or the part of a partial one, and a surcharge
+  // cancelled (which stays among the surcharges).
+  int64_t llCancelled = item.cCancelled == 'S' ? item.llNetTotal : item.llCancelledValue;
+  day.Add(llCancelled, item.llCancelledSurcharges);
+  if (!bFiscal) {
+    day.Add(day.llNonFiscalDiscounts, item.llDiscount);
+    day.Add(day.llNonFiscalSurcharges, item.llSurcharge);
+    day.Add(day.llNonFiscalSurcharges, item.llCancelledSurcharges);
+    day.Add(day.llNonFiscalCancellations, llCancelled);
+    return;
+  }
+  // Sold as the printer sold it: quantity times price, rounded or truncated as it was.
+  int64_t llSold = 0;
+  if (!bItemNetTotal(item.iQuantity, item.llUnitPrice, item.cRounding, item.cQuantityDecimals,
+                     item.cPriceDecimals, llSold)) {
+    day.bOverflow = true;
+  }
+  day.Add(day.llGross, llSold);
+  day.Add(day.llGross, item.llSurcharge);
+  day.Add(day.llGross, item.llCancelledSurcharges);
+  day.Add(day.llDiscounts, item.llDiscount);
+  day.Add(day.llSurcharges, item.llSurcharge);
+  day.Add(day.llSurcharges, item.llCancelledSurcharges);
+  day.Add(day.llCancellations, llCancelled);
+}
+
+void NotePayment(stJournalDay& day, const stJournalPayment& payment) {
+  // A cancelled document gives its payments back to their forms.
+  if (day.bDocumentCancelled) return;
+  int64_t llPaid = 0;
+  if (!bSub64(payment.llAmount, payment.llCancelledAmount, llPaid)) day.bOverflow = true;
+  day.Add(day.payments[TrimmedName(payment.szName)], llPaid);
+}
+
+// Records as the record area holds them: a tag and its body each.
+void NoteRecords(stJournalDay& day, const std::string& sRecords) {
+  const uint8_t* pb = reinterpret_cast<const uint8_t*>(sRecords.data());
+  for (size_t nAt = 0; nAt < sRecords.size();) {
+    const uint8_t bTag = pb[nAt];
+    const size_t nBody = JournalRecordBodySize(bTag);
+    if (nBody == 0 || nAt + 1 + nBody > sRecords.size()) return;
+    if (bTag == 'M' || bTag == 'S') {
+      stJournalDocument d;
+      DecodeJournalDocument(pb + nAt + 1, d);
+      NoteDocument(day, d);
+    } else if (bTag == 'A' || bTag == 'P') {
+      stJournalItem item;
+      DecodeJournalItem(pb + nAt + 1, item);
+      NoteItem(day, item, bTag == 'A');
+    } else if (bTag == 'L') {
+      stJournalPayment payment;
+      DecodeJournalPayment(pb + nAt + 1, payment);
+      NotePayment(day, payment);
+    }
+    nAt += 1 + nBody;
+  }
+}
+
+std::string Differs(const char* szFigure, int64_t llJournal, int64_t llPrinter) {
+  return std::string(szFigure) + ": jornada " + MirrorAmountText(llJournal) + ", impressora " +
+         MirrorAmountText(llPrinter);
+}
+
+std::string CounterDiffers(const char* szFigure, int32_t iJournal, int32_t iPrinter) {
+  char sz[128];
+  std::snprintf(sz, sizeof sz, "%s: jornada %06d, impressora %06d", szFigure,
+                static_cast<int>(iJournal), static_cast<int>(iPrinter));
+  return sz;
+}
+
+// The first figure in which the two days differ; "" when none does.
+std::string FirstDisagreement(const stJournalDay& day, const stPrinterDayFigures& printer) {
+  if (day.bOverflow) return "Soma da jornada fora do limite de 64 bits";
+  if (day.iLastCoo > printer.iLastCoo) {
+    return CounterDiffers("COO do \xFAltimo documento do dia", day.iLastCoo, printer.iLastCoo);
+  }
+  if (day.bCoupons && day.iCcfGapAfter != 0) {
+    return CounterDiffers("CCF: cupom fiscal ausente da jornada ap\xF3s o CCF", day.iCcfGapAfter,
+                          day.iCcfGapAfter + 1);
+  }
+  if (day.bCoupons && day.iLastCcf != printer.iCcf) {
+    return CounterDiffers("CCF do \xFAltimo cupom fiscal do dia", day.iLastCcf, printer.iCcf);
+  }
+  struct stFigure {
+    const char* szName;
+    int64_t llJournal;
+    int64_t llPrinter;
+  };
+  const stFigure kFigures[] = {
+      {"Venda bruta", day.llGross, printer.llGross},
+      {"Cancelamentos", day.llCancellations, printer.llCancellations},
+      {"Descontos", day.llDiscounts, printer.llDiscounts},
+      {"Acr\xE9scimos", day.llSurcharges, printer.llSurcharges},
+      {"Cancelamentos n\xE3o fiscais", day.llNonFiscalCancellations,
+       printer.llNonFiscalCancellations},
+      {"Descontos n\xE3o fiscais", day.llNonFiscalDiscounts, printer.llNonFiscalDiscounts},
+      {"Acr\xE9scimos n\xE3o fiscais", day.llNonFiscalSurcharges, printer.llNonFiscalSurcharges},
+  };
+  for (const stFigure& figure : kFigures) {
+    if (figure.llJournal != figure.llPrinter) {
+      return Differs(figure.szName, figure.llJournal, figure.llPrinter);
+    }
+  }
+  // Each form of the printer's table, then a form the journal holds that the table does not.
+  std::map<std::string, int64_t> journalForms = day.payments;
+  for (const stPrinterDayFigures::stPaymentTotal& form : printer.payments) {
+    const std::string sName = TrimmedName(form.sName.c_str());
+    int64_t llJournal = 0;
+    if (auto it = journalForms.find(sName); it != journalForms.end()) {
+      llJournal = it->second;
+      journalForms.erase(it);
+    }
+    if (llJournal != form.llAmount) {
+      return Differs(("Meio de pagamento " + sName).c_str(), llJournal, form.llAmount);
+    }
+  }
+  for (const auto& [sName, llAmount] : journalForms) {
+    if (llAmount != 0) {
+      return Differs(("Meio de pagamento " + sName + " (fora da tabela da impressora)").c_str(),
+                     llAmount, 0);
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string CFiscalJournal::HoldDayAgainst(const stPrinterDayFigures& printer) {
+  ReadHeader();
+  std::string sWhy;
+  // A day without its opening gives no file anyway; the generation says so.
+  if (stHeader.szDayDate[0] == 0) return sWhy;
+  if (stHeader.iInconsistent != kMarkNone) {
+    sWhy = std::string("Jornada marcada como inconsistente durante o dia: ") +
+           JournalMarkCause(stHeader.iInconsistent);
+  } else {
+    stJournalDay day;
+    iOpenJournal();
+    for (int iTag = iFirstRecord(); iTag != 0; iTag = iNextRecord()) {
+      switch (iTag) {
+        case 'M':
+        case 'S':
+          NoteDocument(day, stDocument);
+          break;
+        case 'A':
+        case 'P':
+          NoteItem(day, stItem, iTag == 'A');
+          break;
+        case 'L':
+          NotePayment(day, stPayment);
+          break;
+        case 'T':
+          // The reduction's own record carries the next COO; it is no document of the day.
+          if (std::strcmp(stTotaliser.szName, "RZ") != 0) NoteCoo(day, stTotaliser.iCoo);
+          break;
+        default:
+          break;
+      }
+    }
+    // The document still open in the working journal, read as its flush would write it (the
+    // journal is left as it is).
+    std::string sOpen;
+    if (bIsWorkingJournal() && bComposeFlush(sOpen)) NoteRecords(day, sOpen);
+    CloseJournal();
+    sWhy = FirstDisagreement(day, printer);
+    if (!sWhy.empty()) sWhy = "Jornada n\xE3o confere com a impressora: " + sWhy;
+  }
+  if (sWhy.empty()) return sWhy;
+  LibraryLogf("Jornada: dia de %s sem arquivos: %s", szJournalPath, sWhy.c_str());
+  iOpenJournal();
+  if (bBeginRecording()) MarkDay(kMarkPrinterFigures);
+  CloseJournal();
+  return sWhy;
+}
+
+}  // namespace norvane
