@@ -1,16 +1,21 @@
-/* A fiscal day through the exported functions: open the port, open the day, print an X
- * reading, and close the day with a Z reduction whose date and time the library takes from the
- * printer clock (the trace of that synchronisation is the line before the reduction's "HLO"
- * line in the day log).
+/* A fiscal day through the exported functions: open the port, open the day, sell one item on a
+ * fiscal ticket, print an X reading, and close the day with a Z reduction whose date and time the
+ * library takes from the printer clock (the trace of that synchronisation is the line before the
+ * reduction's "HLO" line in the day log). With the CAT52 setting on (as a freshly loaded library
+ * has it) the Z makes the day's Ato COTEPE file from the library's journal: the example lists
+ * the files the Z added to the data folder.
  *
  * A Z the printer made returns 0 even when the library could not make the day's files: the
  * status record then carries parameter error 0x0800 and temp_ctp.log in the printer's folder
  * says which file was not made and why. The example reads the record right after the Z, says
  * so and exits 3 in that case. */
 #include <ctype.h>
+#include <dirent.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <time.h>
 
 #include "example_root.h"
 #include "norvane.h"
@@ -23,6 +28,36 @@
 static int Show(const char* szCall, int iResult) {
   printf("%s -> %d\n", szCall, iResult);
   return iResult;
+}
+
+/* The data folder of the README's "Where the library keeps its files" (no Path setting). */
+#define DATA_FOLDER "\\CF\\Korva\\Norvane\\DataFiles"
+
+/* Lists "  <path>: <n> bytes" for each regular file directly in the data folder written at or
+ * after tSince (the Z's files; earlier days' files stay out); the number of files listed. */
+static int ShowFilesSince(time_t tSince) {
+  char szFolder[1024] = "";
+  char szPath[1024 + 256 + 2];
+  DIR* pDir;
+  struct dirent* pEntry;
+  struct stat info;
+  int iListed = 0;
+  if (ExampleHostPath(DATA_FOLDER, szFolder, sizeof szFolder) != 0 ||
+      (pDir = opendir(szFolder)) == NULL) {
+    printf("  the data folder %s could not be read\n", szFolder);
+    return 0;
+  }
+  while ((pEntry = readdir(pDir)) != NULL) {
+    if (snprintf(szPath, sizeof szPath, "%s/%s", szFolder, pEntry->d_name) >= (int)sizeof szPath ||
+        stat(szPath, &info) != 0 || !S_ISREG(info.st_mode) || info.st_mtime < tSince) {
+      continue;
+    }
+    printf("  %s: %lld bytes\n", szPath, (long long)info.st_size);
+    ++iListed;
+  }
+  closedir(pDir);
+  if (iListed == 0) printf("  none in the data folder %s\n", szFolder);
+  return iListed;
 }
 
 /* The printer's folder log, under the default data folder of the README's "Where the library
@@ -59,12 +94,14 @@ int main(int argc, char** argv) {
   int iReduction;
   unsigned long ulParamError;
   int bFilesNotMade = 0;
+  time_t tBeforeZ;
 
   if (argc > 1) { /* no options: --help, or anything else, says what it does and runs nothing */
     FILE* pOut = strcmp(argv[1], "--help") == 0 ? stdout : stderr;
     fprintf(pOut, "usage: fiscal_day\n"
-            "On the printer at COM1: opens the fiscal day, prints an X reading and runs the Z\n"
-            "reduction, which closes the day for good: run it against norvane_sim.\n"
+            "On the printer at COM1: opens the fiscal day, sells one item on a fiscal ticket\n"
+            "paid in cash, prints an X reading and runs the Z reduction, which closes the day\n"
+            "for good: run it against norvane_sim. Lists the files the Z made in the data folder.\n"
             "Exits 0 when every call succeeded and the Z made its files, 1 when a call failed,\n"
             "3 when the Z was made but its files were not (status record 0x0800: the printer\n"
             "folder's temp_ctp.log says why).\n");
@@ -74,7 +111,15 @@ int main(int argc, char** argv) {
   KORVA_Log("Logs", 1);
   if (Show("KORVA_Serial_Abrir_Porta(9600, COM1)", KORVA_Serial_Abrir_Porta(9600, 1)) != 0) return 1;
   iFailures += Show("KORVA_RelatorioFiscal_Abrir_Jornada", KORVA_RelatorioFiscal_Abrir_Jornada()) != 0;
+  iFailures += Show("KORVA_Fiscal_Abrir_Cupom", KORVA_Fiscal_Abrir_Cupom("", "", "", "", 0)) != 0;
+  iFailures += Show("KORVA_Fiscal_Vender_Item(CAFE 500G, 1 x 12,99, 18%)",
+                    KORVA_Fiscal_Vender_Item("001", "CAFE 500G", "1", 0, "UN", "1299", 2, "1800",
+                                             1)) != 0;
+  iFailures += Show("KORVA_Fiscal_Pagamento(01, 12,99)",
+                    KORVA_Fiscal_Pagamento("01", "1299", 2, "", "")) != 0;
+  iFailures += Show("KORVA_Fiscal_Fechar_Cupom", KORVA_Fiscal_Fechar_Cupom(1, 0)) != 0;
   iFailures += Show("KORVA_RelatorioFiscal_LeituraX", KORVA_RelatorioFiscal_LeituraX()) != 0;
+  tBeforeZ = time(NULL);
   iReduction = Show("KORVA_RelatorioFiscal_ReducaoZ(\"\", \"\", 'x')",
                     KORVA_RelatorioFiscal_ReducaoZ("", "", 'x', szReduction));
   iFailures += iReduction != 0;
@@ -88,6 +133,9 @@ int main(int argc, char** argv) {
       bFilesNotMade = 1;
       printf("  the Z reduction was made, but the day's files were not: status record %s\n", szState);
       ShowFilesLog();
+    } else if (iFailures == 0) {
+      printf("  the Z reduction made the day's files:\n");
+      if (ShowFilesSince(tBeforeZ) == 0) ++iFailures;
     }
   }
   Show("KORVA_Serial_Fechar_Porta", KORVA_Serial_Fechar_Porta());

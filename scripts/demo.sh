@@ -18,7 +18,6 @@ export NORVANE_ROOT="$root"
 
 passed=0
 failed=()
-noted=()
 pids=()
 stop_simulators() {
   local pid
@@ -28,9 +27,7 @@ stop_simulators() {
 trap stop_simulators EXIT
 
 # step TITLE SHOW COMMAND...: runs COMMAND with its output in the log; SHOW=1 also prints that
-# output indented (the examples' answers are a few lines each). With note_status and note_text
-# set, that exit status is an outcome the step reports as such ("done", with the note), not a
-# failure and not a pass.
+# output indented (the examples' answers are a few lines each).
 step() {
   local title=$1 show=$2 status out
   shift 2
@@ -42,9 +39,6 @@ step() {
   if [ "$status" -eq 0 ]; then
     printf '  pass  %s\n' "$title"
     passed=$((passed + 1))
-  elif [ -n "${note_status:-}" ] && [ "$status" -eq "$note_status" ]; then
-    printf '  done  %s: %s\n' "$title" "$note_text"
-    noted+=("$title: $note_text")
   else
     printf '  FAIL  %s (exit status %d)\n' "$title" "$status"
     failed+=("$title")
@@ -75,23 +69,43 @@ lines_of() { tr -d '\r' <"$1" | wc -l; }
 echo "Norvane demo: root folder $root"
 echo
 
+# The COM1 printer's memories: its identity (the 20-character serial number the day's files are
+# named from) and a fiscal memory, empty at first, that gains each reduction the printer makes,
+# so that the Z's fiscal-memory increment holds its day.
+printer_memory="$root/printer-memory"
+write_printer_memory() {
+  mkdir -p "$printer_memory" &&
+    printf '%s\n' "serial KV070512345670000001" "model RQ-P59 RIDI" "build 298" "capability 0" \
+      "grand_total 0" >"$printer_memory/memory.txt"
+}
+# The Ato COTEPE file the Z made in the data folder (KO0...), read by the checker.
+check_day_cotepe() {
+  local f found=1
+  for f in "$root"/CF/Korva/Norvane/DataFiles/KO0*; do
+    [ -f "$f" ] || continue
+    "$build/tools/regcheck" --kind cotepe "$f" || return 1
+    found=0
+  done
+  [ "$found" -eq 0 ] || echo "no Ato COTEPE file in $root/CF/Korva/Norvane/DataFiles"
+  return "$found"
+}
+
 echo "A simulated printer on COM1, answering at the pace of a real wire:"
-if step "start the printer simulator on COM1 (examples/demo_printer.sim)" 0 \
-     start_simulator 1 --pace examples/demo_printer.sim; then
+if step "norvane_sim --memory: the COM1 printer's memories (memory.txt)" 0 write_printer_memory &&
+   step "start the printer simulator on COM1 (examples/demo_printer.sim)" 0 \
+     start_simulator 1 --pace --memory "$printer_memory" examples/demo_printer.sim; then
   step "first_program: open COM1, read the clock, read the status, close" 1 \
     "$build/examples/first_program"
   step "demo: switch the day log on, ask the library's version" 1 "$build/examples/demo"
   step "printer_identity: model, serial number, firmware build, clock, counters, status" 1 \
     "$build/examples/printer_identity"
-  step "ticket_sale: sell one item on a fiscal ticket, pay and close it" 1 \
+  step "fiscal_day: open the day, sell one ticket, print an X reading, run the Z reduction" 1 \
+    "$build/examples/fiscal_day"
+  step "regcheck: the checker finds nothing wrong in the Z's Ato COTEPE file" 1 check_day_cotepe
+  step "ticket_sale: sell one item on the next day's first fiscal ticket, pay and close it" 1 \
     "$build/examples/ticket_sale"
   step "split_cotepe: split an Ato COTEPE file into one file per Z reduction" 1 \
     "$build/examples/split_cotepe"
-  # This printer sold before its day was opened, so its Z makes no file: fiscal_day says so
-  # (exit status 3) and points to temp_ctp.log.
-  note_status=3 note_text="the Z was made, its files were not (see temp_ctp.log)" \
-    step "fiscal_day: open the day, print an X reading, run the Z reduction" 1 \
-    "$build/examples/fiscal_day"
 fi
 
 # The day log's clock line holds three clocks in seconds since 1970: the computer's (PcT), the
@@ -172,12 +186,9 @@ echo
 step "the library's day log of the whole demo, CF/Logs/kolog_<day>.txt (in the log file)" 0 \
   show_day_logs
 echo
-total=$((passed + ${#noted[@]} + ${#failed[@]}))
-if [ ${#failed[@]} -eq 0 ] && [ ${#noted[@]} -eq 0 ]; then
+total=$((passed + ${#failed[@]}))
+if [ ${#failed[@]} -eq 0 ]; then
   echo "Demo summary: all $total steps passed."
-elif [ ${#failed[@]} -eq 0 ]; then
-  echo "Demo summary: $passed of $total steps passed, ${#noted[@]} gave the outcome noted:"
-  printf '  %s\n' "${noted[@]}"
 else
   echo "Demo summary: ${#failed[@]} of $total steps failed:"
   printf '  %s\n' "${failed[@]}"

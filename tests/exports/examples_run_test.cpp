@@ -21,6 +21,7 @@
 #include "sim/sim_memory.h"
 #include "sim/sim_script.h"
 #include "support/build_paths.h"
+#include "support/regcheck/regcheck.h"
 
 extern char** environ;
 
@@ -246,21 +247,34 @@ INSTANTIATE_TEST_SUITE_P(Memories, MemoryFilesDefaultDates,
                            return std::string(info.param.szName);
                          });
 
-// A day whose Z made its files is a success; the printer folder's log says so.
+// A good day (opened, one ticket sold, the X reading) whose Z made its files is a success: the
+// printer folder's log says so, the example lists the one file the Z added to the data folder,
+// the day's Ato COTEPE file, and the checker finds nothing wrong in it.
 TEST_F(ExamplesRunTest, FiscalDayReportsAGoodDayAsASuccess) {
   std::string sFilesLog;
   const stProgramRun run = RunFiscalDay({}, sFilesLog);
   EXPECT_EQ(run.iStatus, 0) << run.sOutput;
   EXPECT_EQ(run.sOutput.find("were not"), std::string::npos) << run.sOutput;
+  EXPECT_NE(run.sOutput.find("KORVA_Fiscal_Fechar_Cupom -> 0"), std::string::npos) << run.sOutput;
   EXPECT_NE(sFilesLog.find("ARQUIVO COTEPE GERADO COM SUCESSO"), std::string::npos) << sFilesLog;
+  const fs::path cotepe = m_scratch / "root/CF/Korva/Norvane/DataFiles/KO000001.D3O";
+  EXPECT_NE(run.sOutput.find("  the Z reduction made the day's files:\n"), std::string::npos)
+      << run.sOutput;
+  EXPECT_EQ(ListedFiles(run.sOutput), std::set<std::string>{cotepe.string()}) << run.sOutput;
+  const regcheck::stCheckResult checked = regcheck::CheckBytes(regcheck::eKind::kCotepe, ReadText(cotepe));
+  EXPECT_TRUE(checked.bClean()) << checked.FindingsText();
+  std::vector<stSimReduction> reductions;
+  m_sim.WithDay([&reductions](CSimFiscalDay& day) { reductions = day.Reductions(); });
+  ASSERT_EQ(reductions.size(), 1u);
+  EXPECT_EQ(reductions[0].totals.llGross, 1299) << "the ticket reached the printer's day";
 }
 
-// A Z the printer made whose files the library could not make (a query the files need refused
-// before the reduction) is told as what it is: the status record with 0x0800, the log to read,
-// exit status 3.
+// A Z the printer made whose files the library could not make (the fiscal-memory reading the
+// files need refused, which the day's sale never asks) is told as what it is: the status record
+// with 0x0800, the log to read, exit status 3, and no file listed.
 TEST_F(ExamplesRunTest, FiscalDayTellsAZWhoseFilesWereNotMade) {
   std::string sFilesLog;
-  const stProgramRun run = RunFiscalDay({0x0906}, sFilesLog);
+  const stProgramRun run = RunFiscalDay({0x0911}, sFilesLog);
   EXPECT_EQ(run.iStatus, 3) << run.sOutput;
   EXPECT_NE(run.sOutput.find("KORVA_RelatorioFiscal_ReducaoZ(\"\", \"\", 'x') -> 0"), std::string::npos)
       << "the printer made the Z: " << run.sOutput;
@@ -269,6 +283,8 @@ TEST_F(ExamplesRunTest, FiscalDayTellsAZWhoseFilesWereNotMade) {
       << run.sOutput;
   EXPECT_NE(run.sOutput.find("  see " + FilesLog().string() + " for which file and why"), std::string::npos)
       << run.sOutput;
+  EXPECT_NE(run.sOutput.find("KORVA_Fiscal_Fechar_Cupom -> 0"), std::string::npos) << run.sOutput;
+  EXPECT_TRUE(ListedFiles(run.sOutput).empty()) << run.sOutput;
   EXPECT_NE(sFilesLog.find("n\xE3o gerado"), std::string::npos) << sFilesLog;
   EXPECT_EQ(sFilesLog.find("COM SUCESSO"), std::string::npos) << sFilesLog;
 }

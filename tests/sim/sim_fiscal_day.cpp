@@ -421,13 +421,15 @@ void CSimFiscalDay::CloseDocument() {
 }
 
 void CSimFiscalDay::Reduce() {
-  NextDocument(kKindReduction);
   stSimReduction reduction;
+  reduction.iCoo = NextDocument(kKindReduction);
   reduction.sDate = m_sDate;
   reduction.sTime = m_sTime;
+  reduction.sMovementDate = m_bDayOpen ? m_sOpenedDate : m_sDate;
   ++m_day.aCounters[static_cast<int>(eSimCounter::kCrz)];
   reduction.totals = m_day;
   m_reductions.push_back(reduction);
+  if (m_onReduction) m_onReduction(reduction);
   m_llLastReductionGross = m_day.llGross;
   // The day's totals start again; the counters, the grand total and the tables' names stay.
   stSimDayTotals next;
@@ -448,6 +450,10 @@ void CSimFiscalDay::Reduce() {
   m_doc = stDocument{};
   m_closed = stClosed{};
   m_bDayOpen = false;
+}
+
+void CSimFiscalDay::OnReduction(std::function<void(const stSimReduction&)> listener) {
+  m_onReduction = std::move(listener);
 }
 
 std::optional<stSimReply> CSimFiscalDay::Step(const stSimRequest& request, bool bCarriedOut) {

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -76,6 +77,8 @@ struct stSimDayTotals {
 struct stSimReduction {
   stSimDayTotals totals;  // the day as it was reduced
   std::string sDate, sTime;  // DDMMYYYY, HHMMSS
+  int iCoo = 0;              // the reduction's own COO
+  std::string sMovementDate;  // DDMMYYYY: the day opened, else the reduction's date
 };
 
 class CSimFiscalDay {
@@ -104,6 +107,9 @@ class CSimFiscalDay {
 
   const stSimDayTotals& Totals() const { return m_day; }
   const std::vector<stSimReduction>& Reductions() const { return m_reductions; }
+  // Called with each reduction as the printer makes it (under the simulator's lock), as the
+  // printer writes it into its fiscal memory.
+  void OnReduction(std::function<void(const stSimReduction&)> listener);
   // The open document's subtotal (0 when none is open).
   int64_t Subtotal() const;
   bool bTicketOpen() const { return m_doc.eKind == eDocKind::kTicket; }
@@ -172,6 +178,7 @@ class CSimFiscalDay {
   stDocument m_doc;
   stClosed m_closed;
   std::vector<stSimReduction> m_reductions;
+  std::function<void(const stSimReduction&)> m_onReduction;
   int m_iQuantityDecimals = 3;
   int m_iPriceDecimals = 2;
   bool m_bRounds = true;

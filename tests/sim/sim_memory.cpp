@@ -1,8 +1,10 @@
 #include "sim/sim_memory.h"
 
-#include "sim/sim_fiscal_day.h"
 #include "sim/sim_printer_days.h"
+#include "support/mf_dump_builder.h"
+#include "support/mfd_dump_builder.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -19,6 +21,8 @@ constexpr uint16_t kNotWritten = 0xFF07;
 constexpr uint16_t kNewPosition = 0xFF05;
 constexpr size_t kHeaderBytes = 108;
 constexpr size_t kBlockHead = 14;
+constexpr uint16_t kReductionArea = 29;
+constexpr uint16_t kCooLimitArea = 36;
 
 uint32_t Le(const std::string& s, size_t nAt, int iBytes) {
   uint32_t u = 0;
@@ -49,6 +53,92 @@ stSimReply Words(uint16_t wReturnCode) {
   return reply;
 }
 
+// The narrowest counted number that holds the value (one byte at least: generation 4 reads a
+// width of 0 as three bytes).
+int CountedWidth(int64_t llValue) {
+  if (llValue < 0x40) return 1;
+  if (llValue < 0x4000) return 2;
+  return 3;
+}
+
+// Days since 2000-01-01 of DDMMYYYY; 0 for a date that is not eight digits.
+int DayOf(const std::string& sDate) {
+  if (sDate.size() != 8 || sDate.find_first_not_of("0123456789") != std::string::npos) return 0;
+  return MfdDayNumber(std::atoi(sDate.substr(4, 4).c_str()), std::atoi(sDate.substr(2, 2).c_str()),
+                      std::atoi(sDate.substr(0, 2).c_str()));
+}
+
+// HHMMSS as seconds since midnight.
+uint32_t SecondsOf(const std::string& sTime) {
+  if (sTime.size() != 6 || sTime.find_first_not_of("0123456789") != std::string::npos) return 0;
+  return static_cast<uint32_t>(std::atoi(sTime.substr(0, 2).c_str()) * 3600 +
+                               std::atoi(sTime.substr(2, 2).c_str()) * 60 +
+                               std::atoi(sTime.substr(4, 2).c_str()));
+}
+
+// The generation of a served fiscal memory, by its header's signature.
+eMfGeneration GenerationOf(const stSimFiscalMemory& memory) {
+  if (memory.header.starts_with("ZEB-B")) return eMfGeneration::Gen4;
+  if (memory.header.starts_with("QVVVB")) return eMfGeneration::Gen3;
+  return eMfGeneration::Default;
+}
+
+// The COO limit that holds after the memory's records: 9999 until an area-36 record sets it
+// (the little-endian value of its first four bytes).
+int64_t CooLimitOf(const stSimFiscalMemory& memory) {
+  int64_t llLimit = 9999;
+  for (const stSimMfRecord& record : memory.records) {
+    if (record.wArea != kCooLimitArea || record.data.empty()) continue;
+    const size_t nBytes = std::min<size_t>(record.data.size(), 4);
+    llLimit = static_cast<int32_t>(Le(record.data + std::string(4 - nBytes, '\0'), 0, 4));
+  }
+  return llLimit;
+}
+
+// A reduction of the printer's day as its fiscal memory keeps it (area 29): CRZ, the
+// reduction's COO, CRO, the day's gross sales, each tax rate with its net, and the totalisers
+// that moved: F, I, N, FS, IS, NS, the ICMS and ISSQN cancellations, discounts and
+// surcharges, and the non-fiscal operations. Generation 4 keeps its first totaliser of each
+// kind and the movement day.
+stMfReduction ReductionOf(eMfGeneration eGen, const stSimReduction& reduction) {
+  const bool b4 = eGen == eMfGeneration::Gen4;
+  const stSimDayTotals& t = reduction.totals;
+  stMfReduction r;
+  r.uCrz = static_cast<uint32_t>(t.aCounters[static_cast<int>(eSimCounter::kCrz)] % 1000000);
+  r.iCrzWidth = CountedWidth(r.uCrz);
+  r.uCoo = static_cast<uint32_t>(reduction.iCoo % 1000000);
+  r.iCooWidth = CountedWidth(r.uCoo);
+  r.uCro = static_cast<uint32_t>(t.aCounters[static_cast<int>(eSimCounter::kCro)] % 1000000);
+  r.iCroWidth = CountedWidth(r.uCro);
+  r.llGross = static_cast<uint64_t>(std::max<int64_t>(t.llGross, 0));
+  const size_t nRates = b4 ? 91 : 20;
+  for (const stSimTaxRate& rate : t.rates) {
+    if (r.rates.size() == nRates) break;
+    stMfRate entry;
+    entry.bService = !rate.sCode.empty() && rate.sCode[0] == 'S';
+    entry.iHundredths = rate.iHundredths & 0x3FFF;
+    entry.llAmount = static_cast<uint64_t>(std::max<int64_t>(rate.llTotal, 0));
+    r.rates.push_back(entry);
+  }
+  // Mask bits of F, I, N, FS, IS, NS, Can-T, Can-S, DT, DS, AT, AS and OPNF.
+  const int aFixedBits[6] = {0, b4 ? 3 : 1, b4 ? 6 : 2, b4 ? 9 : 3, b4 ? 12 : 4, b4 ? 15 : 5};
+  const std::pair<int, int64_t> totals[] = {
+      {aFixedBits[0], t.aFixed[0]},         {aFixedBits[1], t.aFixed[1]},
+      {aFixedBits[2], t.aFixed[2]},         {aFixedBits[3], t.aFixed[3]},
+      {aFixedBits[4], t.aFixed[4]},         {aFixedBits[5], t.aFixed[5]},
+      {b4 ? 18 : 6, t.aCancelled[kSimIcms]}, {b4 ? 19 : 7, t.aCancelled[kSimIss]},
+      {b4 ? 21 : 9, t.aDiscounts[kSimIcms]}, {b4 ? 22 : 10, t.aDiscounts[kSimIss]},
+      {b4 ? 24 : 12, t.aSurcharges[kSimIcms]}, {b4 ? 25 : 13, t.aSurcharges[kSimIss]},
+      {b4 ? 28 : 15, t.llNonFiscalNet}};
+  for (const auto& [iBit, llAmount] : totals) {
+    if (llAmount <= 0) continue;
+    r.uMask |= 1u << iBit;
+    r.totals[static_cast<size_t>(iBit)] = static_cast<uint64_t>(llAmount);
+  }
+  if (b4) r.uMovementDay = static_cast<uint16_t>(DayOf(reduction.sMovementDate));
+  return r;
+}
+
 }  // namespace
 
 stSimTapeMemory TapeOf(std::vector<stSimTapeBlock> blocks, std::string trailer) {
@@ -65,7 +155,24 @@ void CSimMemory::Install(CSimPrinter& sim, bool bLiveDay) {
     m_pPrinter = bLiveDay ? &sim : nullptr;
   }
   sim.SetHandler([this](const stSimRequest& request) { return Answer(request); });
+  if (bLiveDay) {
+    sim.WithDay([this](CSimFiscalDay& day) {
+      day.OnReduction([this](const stSimReduction& reduction) { RecordReduction(reduction); });
+    });
+  }
   SeedDay();
+}
+
+void CSimMemory::RecordReduction(const stSimReduction& reduction) {
+  std::lock_guard lock(m_mutex);
+  const eMfGeneration eGen = GenerationOf(m_mf);
+  const stMfReduction record = ReductionOf(eGen, reduction);
+  stSimMfRecord block;
+  block.wArea = kReductionArea;
+  block.wDay = static_cast<uint16_t>(DayOf(reduction.sDate));
+  block.uTime = SecondsOf(reduction.sTime);
+  block.data = MfPayload(eGen, record, static_cast<int64_t>(record.uCrz) >= CooLimitOf(m_mf));
+  m_mf.records.push_back(std::move(block));
 }
 
 void CSimMemory::SeedDay() {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/sim_fiscal_day.h"
 #include "sim/sim_printer.h"
 
 namespace norvane::test {
@@ -126,8 +127,10 @@ class CSimMemory {
   // Answers the memory commands of this simulator from now on (replaces its handler). With
   // bLiveDay, the state's counters, grand total, clock and last document become the printer's
   // fiscal day's (here and at each SetState), and that day answers their queries (0907, 0906,
-  // 0502, 0908) as its documents move them; without, the state answers them as it stands (a
-  // test that steps the counters itself, as CSimTapeDay does).
+  // 0502, 0908) as its documents move them, and each Z reduction it makes joins the fiscal
+  // memory as a record of area 29 with the day's figures, in the memory's generation (the
+  // header's signature: "QVVVB" 3, "ZEB-B" 4, none the default); without, the state answers
+  // them as it stands (a test that steps the counters itself, as CSimTapeDay does).
   void Install(CSimPrinter& sim, bool bLiveDay = false);
 
   void SetState(const stSimPrinterState& state);
@@ -172,6 +175,8 @@ class CSimMemory {
 
   // The state's counters, grand total, clock and last document into the installed printer's day.
   void SeedDay();
+  // A reduction the printer's day made, appended to the fiscal memory as the printer records it.
+  void RecordReduction(const stSimReduction& reduction);
 
   mutable std::mutex m_mutex;
   CSimPrinter* m_pPrinter = nullptr;  // installed with a live day: the printer whose day it is
