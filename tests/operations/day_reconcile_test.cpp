@@ -39,11 +39,13 @@ struct stDayTotals {
   int64_t llSurchargeIcms = 0, llSurchargeIss = 0, llSurchargeNonFiscal = 0;
 };
 
-class DayReconcileTest : public CFiscalDayTest {
- public:
-  void SetUp() override {
-    CFiscalDayTest::SetUp();
-    UseOwnLibrary();
+// A Z over the simulated printer that serves the day's fiscal memory, and what it made: the
+// data folder's new files, its status record, its day-log lines and what it added to
+// temp_ctp.log.
+template <class Base>
+class CZOutcomeTest : public Base {
+ protected:
+  void ServeReducedDayMemory() {
     stSimPrinterState state;
     state.sSerial = kSerial;
     state.sBuild = "311";
@@ -51,6 +53,55 @@ class DayReconcileTest : public CFiscalDayTest {
     m_memory.SetState(state);
     m_memory.SetFiscalMemory(
         SimFiscalMemoryOfDump(ReducedDayMemory(kSerial, kModel, 125, 2047).Dump()));
+  }
+  // The Z with this date and time; the files it added.
+  std::vector<std::string> RunZ(const char* szDate, const char* szTime) {
+    const std::vector<std::string> before = OutputFileNames();
+    m_sGenerationLogBefore = GenerationLog();
+    this->NewLogLines();
+    char szReduction[5] = "";
+    EXPECT_EQ(KORVA_RelatorioFiscal_ReducaoZ(szDate, szTime, 'x', szReduction), 0);
+    m_zStatus = this->App().LastStatus();
+    m_zLines = this->NewLogLines();
+    std::vector<std::string> created;
+    for (const std::string& sName : OutputFileNames()) {
+      if (std::find(before.begin(), before.end(), sName) == before.end()) created.push_back(sName);
+    }
+    return created;
+  }
+  std::vector<std::string> OutputFileNames() {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(this->m_env.Host(m_paths.szKorvaPath), error)) {
+      if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  std::string OutputFile(const std::string& sName) {
+    return ReadFileBytes(this->m_env.Host(std::string(m_paths.szKorvaPath) + sName));
+  }
+  std::string GenerationLog() {
+    return ReadFileBytes(
+        this->m_env.Host(std::string(m_paths.szKorvaPrinterPath) + "temp_ctp.log"));
+  }
+  // What the last Z added to temp_ctp.log.
+  std::string GenerationLogOfZ() { return GenerationLog().substr(m_sGenerationLogBefore.size()); }
+
+  CSimMemory m_memory;
+  stKorvaPaths m_paths{};
+  std::string m_sGenerationLogBefore;
+  stLastStatus m_zStatus{};
+  std::vector<std::string> m_zLines;
+};
+
+class DayReconcileTest : public CZOutcomeTest<CFiscalDayTest> {
+ public:
+  void SetUp() override {
+    CFiscalDayTest::SetUp();
+    UseOwnLibrary();
+    ServeReducedDayMemory();
     m_sim.SetHandler([this](const stSimRequest& request) -> std::optional<stSimReply> {
       if (request.wCommand == 0x0801) m_bReduced = true;
       if (request.wCommand == 0x0502 && !m_bReduced && m_bClockFailsBefore) {
@@ -132,20 +183,7 @@ class DayReconcileTest : public CFiscalDayTest {
     EXPECT_EQ(KORVA_RelatorioFiscal_LeituraX(), 0);
     return RunZ();
   }
-  std::vector<std::string> RunZ() {
-    const std::vector<std::string> before = OutputFileNames();
-    m_sGenerationLogBefore = GenerationLog();
-    NewLogLines();
-    char szReduction[5] = "";
-    EXPECT_EQ(KORVA_RelatorioFiscal_ReducaoZ("13032024", "090507", 'x', szReduction), 0);
-    m_zStatus = App().LastStatus();
-    m_zLines = NewLogLines();
-    std::vector<std::string> created;
-    for (const std::string& sName : OutputFileNames()) {
-      if (std::find(before.begin(), before.end(), sName) == before.end()) created.push_back(sName);
-    }
-    return created;
-  }
+  std::vector<std::string> RunZ() { return CZOutcomeTest::RunZ("13032024", "090507"); }
   // The usual day: tickets 124 (14,99) and 125 (5,48), gross 20,47 in cash.
   std::vector<std::string> RunTheDay() {
     return RunADay([this] {
@@ -154,40 +192,16 @@ class DayReconcileTest : public CFiscalDayTest {
     });
   }
 
-  std::string HostOf(const std::string& sPath) { return m_env.Host(sPath); }
-  std::vector<std::string> OutputFileNames() {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(HostOf(m_paths.szKorvaPath), error)) {
-      if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-  std::string OutputFile(const std::string& sName) {
-    return ReadFileBytes(HostOf(std::string(m_paths.szKorvaPath) + sName));
-  }
-  std::string GenerationLog() {
-    return ReadFileBytes(HostOf(std::string(m_paths.szKorvaPrinterPath) + "temp_ctp.log"));
-  }
-  // What the last Z added to temp_ctp.log.
-  std::string GenerationLogOfZ() { return GenerationLog().substr(m_sGenerationLogBefore.size()); }
   bool bZLogged(const std::string& sText) {
     return std::any_of(m_zLines.begin(), m_zLines.end(), [&](const std::string& sLine) {
       return sLine.find(sText) != std::string::npos;
     });
   }
 
-  CSimMemory m_memory;
-  stKorvaPaths m_paths{};
   std::map<std::string, std::vector<std::string>> m_payments = {
       {"1", {"DINHEIRO", "2047", "0", "2"}}};
   bool m_bReduced = false;
   bool m_bClockFailsBefore = false;
-  std::string m_sGenerationLogBefore;
-  stLastStatus m_zStatus{};
-  std::vector<std::string> m_zLines;
 };
 
 TEST_F(DayReconcileTest, ADayThatAgreesWithThePrinterGivesItsFile) {
@@ -318,7 +332,7 @@ TEST_F(DayReconcileTest, ADayWithoutSalesHasNoDocumentRecordsOfZeros) {
 
 // The same day against the simulator's own figures, which move with every document as a
 // printer's do: nothing of the day's counters, totals or tables scripted.
-class SimDayReconcileTest : public COperationsTest {
+class SimDayReconcileTest : public CZOutcomeTest<COperationsTest> {
  protected:
   void SetUp() override {
     COperationsTest::SetUp();
@@ -336,13 +350,7 @@ class SimDayReconcileTest : public COperationsTest {
       day.SetGrandTotal(1000000);
     });
     Connect();
-    stSimPrinterState state;
-    state.sSerial = kSerial;
-    state.sBuild = "311";
-    state.sModel = kModel;
-    m_memory.SetState(state);
-    m_memory.SetFiscalMemory(
-        SimFiscalMemoryOfDump(ReducedDayMemory(kSerial, kModel, 125, 2047).Dump()));
+    ServeReducedDayMemory();
     m_sim.SetHandler([this](const stSimRequest& request) -> std::optional<stSimReply> {
       for (uint16_t w : {0x0907, 0x0906, 0x0502, 0x0908}) {
         if (request.wCommand == w) return std::nullopt;
@@ -395,39 +403,8 @@ class SimDayReconcileTest : public COperationsTest {
     EXPECT_EQ(KORVA_Fiscal_Cancelar_Cupom(), 0);
     EXPECT_EQ(KORVA_RelatorioFiscal_LeituraX(), 0);
     beforeZ();
-    const std::vector<std::string> before = OutputFileNames();
-    m_sGenerationLogBefore = GenerationLog();
-    NewLogLines();
-    char szReduction[5] = "";
-    EXPECT_EQ(KORVA_RelatorioFiscal_ReducaoZ("", "", 'x', szReduction), 0);
-    m_zStatus = App().LastStatus();
-    m_zLines = NewLogLines();
-    std::vector<std::string> created;
-    for (const std::string& sName : OutputFileNames()) {
-      if (std::find(before.begin(), before.end(), sName) == before.end()) created.push_back(sName);
-    }
-    return created;
+    return RunZ("", "");
   }
-
-  std::vector<std::string> OutputFileNames() {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(m_env.Host(m_paths.szKorvaPath), error)) {
-      if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-  std::string GenerationLog() {
-    return ReadFileBytes(m_env.Host(std::string(m_paths.szKorvaPrinterPath) + "temp_ctp.log"));
-  }
-
-  CSimMemory m_memory;
-  stKorvaPaths m_paths{};
-  std::string m_sGenerationLogBefore;
-  stLastStatus m_zStatus{};
-  std::vector<std::string> m_zLines;
 };
 
 TEST_F(SimDayReconcileTest, ADayOfAdjustmentsAndCancellationsAgreesWithThePrinter) {
@@ -435,12 +412,9 @@ TEST_F(SimDayReconcileTest, ADayOfAdjustmentsAndCancellationsAgreesWithThePrinte
   for (const std::string& sLine : m_zLines) {
     EXPECT_EQ(sLine.find("n\xE3o confere"), std::string::npos) << sLine;
   }
-  ASSERT_EQ(created, std::vector<std::string>{kCotepeName})
-      << GenerationLog().substr(m_sGenerationLogBefore.size());
+  ASSERT_EQ(created, std::vector<std::string>{kCotepeName}) << GenerationLogOfZ();
   EXPECT_EQ(m_zStatus.iParamError, 0);
-  const auto ctp = regcheck::CheckBytes(
-      regcheck::eKind::kCotepe,
-      ReadFileBytes(m_env.Host(std::string(m_paths.szKorvaPath) + kCotepeName)));
+  const auto ctp = regcheck::CheckBytes(regcheck::eKind::kCotepe, OutputFile(kCotepeName));
   EXPECT_TRUE(ctp.bClean()) << ctp.FindingsText();
   EXPECT_EQ(ctp.Count("E14"), 3u);
 }
@@ -456,8 +430,7 @@ TEST_F(SimDayReconcileTest, ATicketCancelledAfterItClosedAgreesWithThePrinter) {
     EXPECT_EQ(KORVA_Fiscal_Fechar_Cupom(1, 0), 0);
     EXPECT_EQ(KORVA_Fiscal_Cancelar_Cupom(), 0);
   });
-  EXPECT_EQ(created, std::vector<std::string>{kCotepeName})
-      << GenerationLog().substr(m_sGenerationLogBefore.size());
+  EXPECT_EQ(created, std::vector<std::string>{kCotepeName}) << GenerationLogOfZ();
   EXPECT_EQ(m_zStatus.iParamError, 0);
 }
 
@@ -475,11 +448,11 @@ TEST_F(SimDayReconcileTest, ASaleTheJournalLacksCostsTheDaysFile) {
   });
   EXPECT_EQ(created, std::vector<std::string>{});
   EXPECT_EQ(m_zStatus.iParamError, 0x0800);
-  EXPECT_NE(GenerationLog().substr(m_sGenerationLogBefore.size())
+  EXPECT_NE(GenerationLogOfZ()
                 .find("Jornada n\xE3o confere com a impressora: CCF do \xFAltimo cupom fiscal do "
                       "dia: jornada 000090, impressora 000091"),
             std::string::npos)
-      << GenerationLog().substr(m_sGenerationLogBefore.size());
+      << GenerationLogOfZ();
 }
 
 }  // namespace NORVANE_UNITY_ID
