@@ -50,13 +50,7 @@ class JournalRefusedCallsTest : public CFiscalDayTest,
   void SetUp() override {
     CFiscalDayTest::SetUp();
     UseOwnLibrary();
-    stSimPrinterState state;
-    state.sSerial = kSerial;
-    state.sBuild = "311";
-    state.sModel = kModel;
-    m_memory.SetState(state);
-    m_memory.SetFiscalMemory(
-        SimFiscalMemoryOfDump(ReducedDayMemory(kSerial, kModel, 124, 1299).Dump()));
+    ServeReducedDay(m_memory, kSerial, kModel, 124, 1299);
     // One payment form (DINHEIRO at 01) and one non-fiscal totaliser; the day's script answers
     // the rest of the day.
     m_sim.SetHandler([this](const stSimRequest& request) -> std::optional<stSimReply> {

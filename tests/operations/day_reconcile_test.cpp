@@ -45,15 +45,7 @@ struct stDayTotals {
 template <class Base>
 class CZOutcomeTest : public Base {
  protected:
-  void ServeReducedDayMemory() {
-    stSimPrinterState state;
-    state.sSerial = kSerial;
-    state.sBuild = "311";
-    state.sModel = kModel;
-    m_memory.SetState(state);
-    m_memory.SetFiscalMemory(
-        SimFiscalMemoryOfDump(ReducedDayMemory(kSerial, kModel, 125, 2047).Dump()));
-  }
+  void ServeReducedDayMemory() { ServeReducedDay(m_memory, kSerial, kModel, 125, 2047); }
   // The Z with this date and time; the files it added.
   std::vector<std::string> RunZ(const char* szDate, const char* szTime) {
     const std::vector<std::string> before = OutputFileNames();

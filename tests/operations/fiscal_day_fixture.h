@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "operations_fixture.h"
+#include "sim/sim_memory.h"
+#include "sim/sim_printer_days.h"
 #include "support/mf_dump_builder.h"
 
 namespace norvane::test {
@@ -64,6 +66,18 @@ inline CMfScenario ReducedDayMemory(const std::string& sSerial, const std::strin
   reduction.rates = {rate};
   scenario.Add(id, 8800, 100).Add(stMfVersion{0, 1, 0, 5}, 8800, 101).Add(reduction, 8838, 43200);
   return scenario;
+}
+
+// A build 311 printer of this serial and model serving that memory.
+inline void ServeReducedDay(CSimMemory& memory, const std::string& sSerial,
+                            const std::string& sModel, uint32_t uCoo, int64_t llGross) {
+  stSimPrinterState state;
+  state.sSerial = sSerial;
+  state.sBuild = "311";
+  state.sModel = sModel;
+  memory.SetState(state);
+  memory.SetFiscalMemory(
+      SimFiscalMemoryOfDump(ReducedDayMemory(sSerial, sModel, uCoo, llGross).Dump()));
 }
 
 class CFiscalDayTest : public COperationsTest {
