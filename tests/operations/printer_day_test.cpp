@@ -178,24 +178,170 @@ TEST_F(PrinterDayTest, TheDaysDocumentsMoveThePrintersFiguresAndTheZStartsTheNex
   EXPECT_EQ(sDay.substr(295, 17), "18000000000003147");
 }
 
-// A sale's value is the printer's: rounded or truncated as the printer says it works.
+// A sale's value is the printer's: rounded (ABNT NBR 5891: more than half up, exactly half to
+// the even cent) or truncated as the printer says it works.
 TEST_F(PrinterDayTest, ItemValuesFollowThePrintersRoundingMode) {
   struct stCase {
-    bool bRounds;
-    long long llValue;
+    const char* szQuantity;  // thousandths
+    const char* szPrice;
+    long long llRounded, llTruncated;
   };
-  for (const stCase& c : {stCase{true, 1998}, stCase{false, 1997}}) {
-    SCOPED_TRACE(c.bRounds);
-    m_sim.WithDay([&](CSimFiscalDay& day) { day.SetRounding(c.bRounds); });
-    const long long llBefore = Gross()[0];
-    ASSERT_EQ(KORVA_Fiscal_Abrir_Cupom("", "", "", "", 1), 0);
-    Sell("2500", 3, "799", "TA");
-    char szSubtotal[kOut] = "";
-    ASSERT_EQ(KORVA_Fiscal_Obter_SubTotal(szSubtotal), 0);
-    EXPECT_EQ(std::atoll(szSubtotal), c.llValue);
-    EXPECT_EQ(Gross()[0] - llBefore, c.llValue);
-    ASSERT_EQ(KORVA_Fiscal_Cancelar_Cupom(), 0);
+  const stCase kCases[] = {
+      {"2500", "799", 1998, 1997},      // 19,975: half, the kept 7 is odd
+      {"350", "4590", 1606, 1606},      // 16,065: half, the kept 6 is even
+      {"1300", "48185", 62640, 62640},  // 626,405
+      {"1500", "1997", 2996, 2995},     // 29,955
+      {"1500", "1999", 2998, 2998},     // 29,985
+      {"1333", "1000", 1333, 1333},     // 13,33 exactly
+      {"2501", "799", 1998, 1998},      // 19,98299: under half
+      {"2503", "799", 2000, 1999},      // 19,99897: over half
+  };
+  for (const stCase& c : kCases) {
+    for (const bool bRounds : {true, false}) {
+      SCOPED_TRACE(std::string(c.szQuantity) + " x " + c.szPrice + (bRounds ? " rounded" : " truncated"));
+      m_sim.WithDay([&](CSimFiscalDay& day) { day.SetRounding(bRounds); });
+      const long long llBefore = Gross()[0];
+      ASSERT_EQ(KORVA_Fiscal_Abrir_Cupom("", "", "", "", 1), 0);
+      Sell(c.szQuantity, 3, c.szPrice, "TA");
+      char szSubtotal[kOut] = "";
+      ASSERT_EQ(KORVA_Fiscal_Obter_SubTotal(szSubtotal), 0);
+      const long long llValue = bRounds ? c.llRounded : c.llTruncated;
+      EXPECT_EQ(std::atoll(szSubtotal), llValue);
+      EXPECT_EQ(Gross()[0] - llBefore, llValue);
+      ASSERT_EQ(KORVA_Fiscal_Cancelar_Cupom(), 0);
+    }
   }
+}
+
+// A percentage's remainder is dropped, whether the printer rounds item values or not; an item's
+// percentage applies to what the item stands at, a subtotal's to the items' total.
+TEST_F(PrinterDayTest, PercentagesDropTheirRemainder) {
+  struct stCase {
+    const char* szName;
+    const char* szPrice;
+    bool bSubtotal, bDiscount;
+    const char* szPercent;  // hundredths of a percent
+    long long llAdjustment;
+  };
+  const stCase kCases[] = {
+      {"10 % off 19,76", "1976", true, true, "1000", 197},
+      {"2,50 % on 19,00", "1900", true, false, "250", 47},
+      {"0,60 % on 1,00", "100", true, false, "60", 0},
+      {"2,50 % off the item of 19,00", "1900", false, true, "250", 47},
+      {"3,33 % on the item of 45,55", "4555", false, false, "333", 151},
+  };
+  for (const bool bRounds : {true, false}) {
+    m_sim.WithDay([&](CSimFiscalDay& day) { day.SetRounding(bRounds); });
+    for (const stCase& c : kCases) {
+      SCOPED_TRACE(std::string(c.szName) + (bRounds ? ", rounding" : ", truncating"));
+      const long long llDiscounts = Three(KORVA_Obter_Total_Descontos)[0];
+      const long long llSurcharges = Three(KORVA_Obter_Total_Acrescimos)[0];
+      ASSERT_EQ(KORVA_Fiscal_Abrir_Cupom("", "", "", "", 1), 0);
+      Sell("1", 0, c.szPrice, "TA");
+      if (c.bSubtotal) {
+        ASSERT_EQ(KORVA_Fiscal_Desconto_Acrescimo_Subtotal(c.szPercent, 2, c.bDiscount, 1), 0);
+      } else {
+        ASSERT_EQ(KORVA_Fiscal_Desconto_Acrescimo_Item(c.szPercent, 2, c.bDiscount, 1), 0);
+      }
+      char szSubtotal[kOut] = "";
+      ASSERT_EQ(KORVA_Fiscal_Obter_SubTotal(szSubtotal), 0);
+      const long long llSign = c.bDiscount ? -1 : 1;
+      EXPECT_EQ(std::atoll(szSubtotal), std::atoll(c.szPrice) + llSign * c.llAdjustment);
+      EXPECT_EQ(Three(KORVA_Obter_Total_Descontos)[0] - llDiscounts, c.bDiscount ? c.llAdjustment : 0);
+      EXPECT_EQ(Three(KORVA_Obter_Total_Acrescimos)[0] - llSurcharges,
+                c.bDiscount ? 0 : c.llAdjustment);
+      ASSERT_EQ(KORVA_Fiscal_Cancelar_Cupom(), 0);
+    }
+  }
+}
+
+// Part of an item cancelled takes the part of the item's net (its discount taken in) that the
+// quantity is of the item's, its remainder dropped.
+TEST_F(PrinterDayTest, APartialCancelTakesItsShareOfTheItemsNet) {
+  ASSERT_EQ(KORVA_Fiscal_Abrir_Cupom("", "", "", "", 1), 0);
+  Sell("2500", 3, "799", "TA");  // 19,98
+  ASSERT_EQ(KORVA_Fiscal_Desconto_Acrescimo_Item("100", 2, 1, 0), 0);
+  ASSERT_EQ(KORVA_Fiscal_Cancelar_Item_Parcial("001", "1000", 3), 0);
+  char szSubtotal[kOut] = "";
+  ASSERT_EQ(KORVA_Fiscal_Obter_SubTotal(szSubtotal), 0);
+  EXPECT_EQ(std::atoll(szSubtotal), 1898 - 759) << "1,000 of 2,500 of 18,98 is 7,592";
+  EXPECT_EQ(Three(KORVA_Obter_Total_Cancelado)[0], 759);
+}
+
+// What a printer refuses it refuses with a return code, and does nothing: a ticket opened over
+// an open document, a ticket closed before it is paid in full, a close with nothing of its kind
+// open. The call returns 1 with the printer's return code; the counters stay.
+TEST_F(PrinterDayTest, ThePrinterRefusesWhatItCannotDoAndDoesNothing) {
+  auto ExpectRefused = [this](int iResult, int iReturnCode, const char* szWhat) {
+    EXPECT_EQ(iResult, 1) << szWhat;
+    EXPECT_EQ(App().LastStatus().iReturnCode, iReturnCode) << szWhat;
+    EXPECT_EQ(App().LastStatus().iLinkResult, 0) << szWhat;
+  };
+  ExpectRefused(KORVA_NaoFiscal_Fechar_Comprovante(1), 0x0101, "a voucher close, nothing open");
+  ExpectRefused(KORVA_Fiscal_Fechar_Cupom(1, 0), 0x0101, "a ticket close, nothing open");
+  EXPECT_EQ(Counter(1), 122);
+
+  ASSERT_EQ(KORVA_Fiscal_Abrir_Cupom("", "", "", "", 1), 0);
+  Sell("1", 0, "1299", "TA");
+  ExpectRefused(KORVA_Fiscal_Abrir_Cupom("", "", "", "", 1), 0x0101, "a ticket over a ticket");
+  ExpectRefused(KORVA_NaoFiscal_Abrir_Comprovante("", "", "", "", 1), 0x0101,
+                "a voucher over a ticket");
+  ExpectRefused(KORVA_NaoFiscal_Fechar_Comprovante(1), 0x0101, "a voucher close in a ticket");
+  EXPECT_EQ(Counter(1), 123);
+  EXPECT_EQ(Counter(8), 88) << "one ticket opened";
+  ExpectRefused(KORVA_Fiscal_Fechar_Cupom(1, 0), 0x0A09, "a close unpaid");
+  ASSERT_EQ(KORVA_Fiscal_Pagamento("01", "1000", 2, "", ""), 0);
+  ExpectRefused(KORVA_Fiscal_Fechar_Cupom(1, 0), 0x0A09, "a close paid in part");
+  char szState[kOut] = "";
+  ASSERT_EQ(KORVA_Obter_Estado_Cupom(szState), 0);
+  EXPECT_EQ(std::string(szState).substr(0, 2), "01") << "still open";
+  ASSERT_EQ(KORVA_Fiscal_Pagamento("02", "299", 2, "", ""), 0);
+  ASSERT_EQ(KORVA_Fiscal_Fechar_Cupom(1, 0), 0);
+  EXPECT_EQ(Counter(1), 123) << "the close is the ticket's own document";
+  EXPECT_EQ(Payments(), (std::vector<std::string>{"DINHEIRO 1000", "CHEQUE 299", "CARTAO 0"}));
+
+  ASSERT_EQ(KORVA_NaoFiscal_Abrir_Comprovante("", "", "", "", 1), 0);
+  ExpectRefused(KORVA_Fiscal_Abrir_Cupom("", "", "", "", 1), 0x0101, "a ticket over a voucher");
+  ExpectRefused(KORVA_Fiscal_Fechar_Cupom(1, 0), 0x0101, "a ticket close in a voucher");
+  EXPECT_EQ(Counter(1), 124);
+  EXPECT_EQ(Counter(8), 88);
+}
+
+// A Z with a ticket open cancels it first, as a cancellation of that ticket: the cancellations
+// take its net, CFC counts it, its payments go back, and the reduction holds the day so.
+TEST_F(PrinterDayTest, AZWithATicketOpenCancelsItFirstAndCountsIt) {
+  ASSERT_EQ(KORVA_Fiscal_Abrir_Cupom("", "", "", "", 1), 0);
+  Sell("1", 0, "1299", "TA");
+  ASSERT_EQ(KORVA_Fiscal_Pagamento("01", "500", 2, "", ""), 0);
+  char szReduction[5] = "";
+  ASSERT_EQ(KORVA_RelatorioFiscal_ReducaoZ("", "", 'x', szReduction), 0);
+  EXPECT_STREQ(szReduction, "0046");
+  EXPECT_EQ(Counter(1), 124) << "the ticket and the Z; the cancellation took no COO";
+  EXPECT_EQ(Counter(9), 1) << "CFC";
+  char szState[kOut] = "";
+  ASSERT_EQ(KORVA_Obter_Estado_Cupom(szState), 0);
+  EXPECT_EQ(std::string(szState).substr(0, 2), "00");
+  char szDay[kOut] = "";
+  ASSERT_EQ(KORVA_Obter_Total_Jornada('T', "0046", szDay), 0);
+  const std::string sDay(szDay);
+  EXPECT_EQ(std::atoll(sDay.substr(16, 14).c_str()), 1299) << "gross";
+  EXPECT_EQ(std::atoll(sDay.substr(30 + 6 * 13, 13).c_str()), 1299) << "ICMS cancellations";
+  EXPECT_EQ(std::atoll(sDay.substr(295, 17).c_str()), 1800'0000000000000LL) << "TA: nothing left";
+  std::vector<stSimReduction> reductions;
+  m_sim.WithDay([&](CSimFiscalDay& day) { reductions = day.Reductions(); });
+  ASSERT_EQ(reductions.size(), 1u);
+  EXPECT_EQ(reductions[0].totals.payments[0].llTotal, 0) << "the cash given back";
+}
+
+// The last-document query answers the document's kind, date, time and COO, never an amount.
+TEST_F(PrinterDayTest, TheLastDocumentQueryAnswersKindDateTimeAndCoo) {
+  ASSERT_EQ(KORVA_Fiscal_Abrir_Cupom("", "", "", "", 1), 0);
+  Sell("1", 0, "4554", "TA");
+  ASSERT_EQ(KORVA_Fiscal_Pagamento("01", "4554", 2, "", ""), 0);
+  ASSERT_EQ(KORVA_Fiscal_Fechar_Cupom(1, 0), 0);
+  char szLast[kOut] = "";
+  ASSERT_EQ(KORVA_Obter_Informacao_Ultimo_Documento(szLast), 0);
+  EXPECT_EQ(std::string(szLast), "01" "13032024" "090507" "00000000000123");
 }
 
 }  // namespace NORVANE_UNITY_ID

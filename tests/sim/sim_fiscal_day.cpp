@@ -13,6 +13,10 @@ constexpr uint16_t kTicketOpenState = 0x0001;
 constexpr uint16_t kNonFiscalOpenState = 0x0008;
 // An entry of a table that is not programmed, or a reduction the printer does not hold.
 constexpr uint16_t kNoSuchEntry = 0x0908;
+// A document opened over an open one, or a close with nothing of its kind open.
+constexpr uint16_t kInvalidForState = 0x0101;
+// A ticket closed before its payments cover its total.
+constexpr uint16_t kPaymentIncomplete = 0x0A09;
 constexpr size_t kTableEntries = 20;
 
 // Bits of the adjustment commands' extension word (0A04, 0E16).
@@ -29,6 +33,11 @@ constexpr uint16_t kCancelSubtotalDiscount = 0x0002;
 constexpr uint16_t kCancelSubtotalSurcharge = 0x0003;
 constexpr uint16_t kCancelItem = 0x0004;
 constexpr uint16_t kCancelDocument = 0x0008;
+// Extension words of the credit or debit voucher (0E30) that open it and cancel it, with and
+// without the paper-control bit; the others print it again (installment, copy, reprint).
+constexpr uint16_t kCreditVoucherOpen = 0x0000;
+constexpr uint16_t kCreditVoucherCancel = 0x0001;
+constexpr uint16_t kCreditVoucherPaperControl = 0x0010;
 // Extension words of the non-fiscal opening (0E01) and the X reading (0802).
 constexpr uint16_t kOpenReport = 0x0004;
 constexpr uint16_t kXReadingNextBlock = 0x0003;
@@ -41,6 +50,7 @@ constexpr const char* kKindReduction = "02";
 constexpr const char* kKindReading = "03";
 constexpr const char* kKindVoucher = "24";
 constexpr const char* kKindCreditVoucher = "27";
+constexpr const char* kKindCreditVoucherCancel = "28";
 constexpr const char* kKindReport = "29";
 
 int64_t llNumber(const std::string& s) { return std::strtoll(s.c_str(), nullptr, 10); }
@@ -67,6 +77,15 @@ __int128 Power10(int iExponent) {
   __int128 v = 1;
   for (int i = 0; i < iExponent; ++i) v *= 10;
   return v;
+}
+
+// n / d (both positive) rounded by ABNT NBR 5891: more than half up, exactly half to the even
+// quotient.
+__int128 RoundedQuotient(__int128 n, __int128 d) {
+  __int128 q = n / d;
+  const __int128 r2 = (n % d) * 2;
+  if (r2 > d || (r2 == d && q % 2 != 0)) ++q;
+  return q;
 }
 
 // The fixed totaliser of a tax code (F, I, N, FS, IS, NS: 0 to 5), -1 for a rate.
@@ -144,17 +163,9 @@ void CSimFiscalDay::SetReports(const std::vector<std::string>& names) {
   for (const std::string& s : names) m_day.reports.push_back({s, 0, 0, "0"});
 }
 
-int64_t CSimFiscalDay::Divide(int64_t llNumerator, int64_t llDenominator) const {
-  if (llDenominator == 0) return 0;
-  const __int128 n = llNumerator;
-  const __int128 d = llDenominator;
-  __int128 q = n / d;
-  if (m_bRounds && (n % d) * 2 >= d) ++q;
-  return static_cast<int64_t>(q);
-}
-
-int64_t CSimFiscalDay::Apply(int64_t llBase, int64_t llAmount, bool bPercent) const {
-  return bPercent ? Divide(llBase * llAmount, 10000) : llAmount;
+int64_t CSimFiscalDay::Apply(int64_t llBase, int64_t llAmount, bool bPercent) {
+  if (!bPercent) return llAmount;
+  return static_cast<int64_t>(static_cast<__int128>(llBase) * llAmount / 10000);
 }
 
 int64_t CSimFiscalDay::ItemNet(const stItem& item) const {
@@ -243,8 +254,8 @@ void CSimFiscalDay::Sell(const std::vector<std::string>& params) {
   __int128 numerator = static_cast<__int128>(item.llQuantity) * item.llUnitPrice;
   if (iScale < 0) numerator *= Power10(-iScale);
   const __int128 denominator = iScale > 0 ? Power10(iScale) : 1;
-  __int128 value = numerator / denominator;
-  if (bRounds && (numerator % denominator) * 2 >= denominator) ++value;
+  const __int128 value =
+      bRounds ? RoundedQuotient(numerator, denominator) : numerator / denominator;
   item.llValue = static_cast<int64_t>(value);
   m_doc.items.push_back(item);
   m_day.llGross += item.llValue;
@@ -291,7 +302,8 @@ void CSimFiscalDay::Adjust(uint16_t wExtension, const std::vector<std::string>& 
     return;
   }
   if (pItem == nullptr) return;
-  const int64_t ll = Apply(pItem->llValue, llAmount, bPercent);
+  // On what the item stands at: a second adjustment takes the first into account.
+  const int64_t ll = Apply(ItemNet(*pItem), llAmount, bPercent);
   (bSurcharge ? pItem->llSurcharge : pItem->llDiscount) += ll;
   const int iItemSide = iSide == kSimNonFiscal ? kSimNonFiscal : pItem->iSide;
   (bSurcharge ? m_day.aSurcharges : m_day.aDiscounts)[iItemSide] += ll;
@@ -421,6 +433,8 @@ void CSimFiscalDay::CloseDocument() {
 }
 
 void CSimFiscalDay::Reduce() {
+  // A document still open is cancelled first, and counted as cancelled.
+  if (m_doc.eKind != eDocKind::kNone) CancelTicket();
   stSimReduction reduction;
   reduction.iCoo = NextDocument(kKindReduction);
   reduction.sDate = m_sDate;
@@ -461,7 +475,29 @@ std::optional<stSimReply> CSimFiscalDay::Step(const stSimRequest& request, bool 
   return Query(request);
 }
 
+uint16_t CSimFiscalDay::wRefusal(const stSimRequest& request) const {
+  switch (request.wCommand) {
+    case 0x0A01:  // ticket, voucher or report, credit or debit voucher opening
+    case 0x0E01:
+    case 0x0E30:
+      return m_doc.eKind == eDocKind::kNone ? 0 : kInvalidForState;
+    case 0x0A06:  // ticket closing
+      if (m_doc.eKind != eDocKind::kTicket) return kInvalidForState;
+      return m_doc.llPaid < DocTotal(m_doc) ? kPaymentIncomplete : 0;
+    case 0x0E06:  // non-fiscal document closing
+      return m_doc.eKind == eDocKind::kNone || m_doc.eKind == eDocKind::kTicket ? kInvalidForState
+                                                                                : 0;
+    default:
+      return 0;
+  }
+}
+
 std::optional<stSimReply> CSimFiscalDay::Command(const stSimRequest& request, bool bCarriedOut) {
+  if (const uint16_t wCode = wRefusal(request); wCode != 0) {
+    stSimReply refused = Reply({});
+    refused.wReturnCode = wCode;
+    return refused;
+  }
   const std::vector<std::string> params = request.Params();
   const uint16_t wExtension = request.wExtension;
   const bool bExtension = request.fields.size() > 1 && request.fields[1].size() == 2;
@@ -503,11 +539,12 @@ std::optional<stSimReply> CSimFiscalDay::Command(const stSimRequest& request, bo
       if (bCarriedOut && i >= 0 && !m_doc.items[i].bCancelled) {
         stItem& item = m_doc.items[i];
         const int64_t llQuantity = std::min(llNumber(Param(params, 1)), item.llQuantity);
-        const int iScale = m_iQuantityDecimals + m_iPriceDecimals - 2;
-        const int64_t ll = std::min(
-            ItemNet(item),
-            static_cast<int64_t>(static_cast<__int128>(llQuantity) * item.llUnitPrice /
-                                 (iScale > 0 ? Power10(iScale) : 1)));
+        // The part of the item's net that the quantity is of its whole quantity, truncated.
+        const int64_t ll =
+            item.llQuantity <= 0
+                ? 0
+                : static_cast<int64_t>(static_cast<__int128>(llQuantity) * ItemNet(item) /
+                                       item.llQuantity);
         item.llCancelled += ll;
         m_day.aCancelled[item.iSide] += ll;
         AddToTax(item.sTax, -ll);
@@ -559,14 +596,16 @@ std::optional<stSimReply> CSimFiscalDay::Command(const stSimRequest& request, bo
       }
       return Reply({});
     }
-    case 0x0E30:  // credit or debit voucher
-      if (bCarriedOut && (!bExtension || wExtension == 0x0000)) {
+    case 0x0E30:  // credit or debit voucher: opened, cancelled or printed again
+      if (bCarriedOut) {
+        const uint16_t wAction = bExtension ? wExtension & ~kCreditVoucherPaperControl : 0;
         m_doc = stDocument{};
         m_closed = stClosed{};
         m_doc.eKind = eDocKind::kCreditVoucher;
-        m_doc.iCoo = NextDocument(kKindCreditVoucher);
+        m_doc.iCoo = NextDocument(wAction == kCreditVoucherCancel ? kKindCreditVoucherCancel
+                                                                  : kKindCreditVoucher);
         ++counter(eSimCounter::kGnf);
-        ++counter(eSimCounter::kCdc);
+        if (wAction == kCreditVoucherOpen) ++counter(eSimCounter::kCdc);
       }
       return Reply({});
     case 0x0E03:  // non-fiscal subtotal
@@ -715,8 +754,9 @@ std::optional<stSimReply> CSimFiscalDay::Query(const stSimRequest& request) cons
       return Reply({std::to_string(m_doc.iCoo), Amount(Subtotal()), Amount(m_doc.llPaid),
                     std::to_string(m_doc.items.size()), "0", "0", "0", "0", "0"});
     }
-    case 0x0908:  // the last document: kind, date, time
-      return Reply({m_sLastKind, m_sLastDate, m_sLastTime, "0"});
+    case 0x0908:  // the last document: kind, date, time and its COO (every document steps it)
+      return Reply({m_sLastKind, m_sLastDate, m_sLastTime,
+                    std::to_string(m_day.aCounters[static_cast<int>(eSimCounter::kCoo)])});
     case 0x0502:  // clock
       return Reply({m_sDate, m_sTime});
     case 0x080A: {  // the day: opening date and time, its number, three flags

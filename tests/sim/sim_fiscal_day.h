@@ -4,8 +4,14 @@
 // out, and its queries answer from them. The ticket, voucher, report and reading commands move
 // it; the counters, totals, tables, subtotal, clock, last-document and day-data queries read it.
 //
-// It never refuses: a return code is the script's to give (CSimPrinter hands every request on,
-// with whether the printer carried it out, and answers from here only what nothing scripted).
+// Its arithmetic is the journal's: an item's value rounded by ABNT NBR 5891 (more than half up,
+// exactly half to the even cent) when the printer rounds, else truncated; a percentage's
+// remainder always dropped. It refuses, with a return code and without moving, what a printer
+// refuses of the documents: a document opened over an open one, a ticket closed before it is
+// fully paid, a close with nothing of its kind open. A Z with a ticket or voucher open cancels it
+// first, counted as any cancellation. Every other return code is the script's to give
+// (CSimPrinter hands every request on, with whether the printer carried it out, and answers from
+// here only what nothing scripted).
 #pragma once
 
 #include <array>
@@ -94,11 +100,11 @@ class CSimFiscalDay {
   void SetGrandTotal(int64_t llCents);
   // Decimal places of the quantity and unit price the sale sends (0585).
   void SetDecimals(int iQuantity, int iPrice);
-  // 'S': the printer rounds item values, discounts and surcharges; else it truncates (0586).
+  // 'S': the printer rounds item values; else it truncates them (0586).
   void SetRounding(bool bRounds);
   void SetClock(const std::string& sDate, const std::string& sTime);  // DDMMYYYY, HHMMSS
   // The last document's kind ("01", ...), date (DDMMYYYY) and time (HHMMSS) the 0908 query gives
-  // until the next document.
+  // until the next document, beside the COO counter.
   void SetLastDocument(const std::string& sKind, const std::string& sDate, const std::string& sTime);
   void SetTaxRates(std::vector<stSimTaxRate> rates);
   void SetPaymentForms(const std::vector<std::string>& names);
@@ -153,8 +159,9 @@ class CSimFiscalDay {
   int64_t ItemNet(const stItem& item) const;
   int64_t DocItems(const stDocument& doc) const;
   int64_t DocTotal(const stDocument& doc) const;
-  int64_t Apply(int64_t llBase, int64_t llAmount, bool bPercent) const;
-  int64_t Divide(int64_t llNumerator, int64_t llDenominator) const;
+  // An adjustment in cents: a percentage (hundredths of a percent) of the base, its remainder
+  // dropped; a value as it is.
+  static int64_t Apply(int64_t llBase, int64_t llAmount, bool bPercent);
   // Adds a net amount (negative: takes it back) under a tax code, for the day and the
   // open document.
   void AddToTax(const std::string& sTax, int64_t llAmount);
@@ -162,6 +169,8 @@ class CSimFiscalDay {
   void Adjust(uint16_t wExtension, const std::vector<std::string>& params, bool bItemGiven);
   void CancelInTicket(uint16_t wExtension, const std::vector<std::string>& params);
   void CancelTicket();
+  // The return code of a document command the printer refuses in its state, 0 when it takes it.
+  uint16_t wRefusal(const stSimRequest& request) const;
   void Pay(const std::vector<std::string>& params);
   void CloseDocument();
   void Reduce();

@@ -334,9 +334,10 @@ std::optional<stSimReply> CSimMemory::Answer(const stSimRequest& request) {
       reply.data = {s.sDate, s.sTime};
       return reply;
     }
-    case 0x0908: {
+    case 0x0908: {  // kind, date, time and the last document's COO, the COO counter
       stSimReply reply;
-      reply.data = {s.sLastDocumentKind, s.sLastDocumentDate, s.sTime, "0"};
+      reply.data = {s.sLastDocumentKind, s.sLastDocumentDate, s.sTime,
+                    s.counters.empty() ? "0" : std::to_string(std::atoll(s.counters[0].c_str()))};
       return reply;
     }
     default:
