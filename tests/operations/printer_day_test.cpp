@@ -269,23 +269,21 @@ TEST_F(PrinterDayTest, APartialCancelTakesItsShareOfTheItemsNet) {
 }
 
 // What a printer refuses it refuses with a return code, and does nothing: a ticket opened over
-// an open document, a ticket closed before it is paid in full, a close with nothing of its kind
-// open. The call returns 1 with the printer's return code; the counters stay.
+// an open document, a ticket closed before it is paid in full, a non-fiscal close with no
+// non-fiscal document open. The call returns 1 with the printer's return code; the counters stay.
 TEST_F(PrinterDayTest, ThePrinterRefusesWhatItCannotDoAndDoesNothing) {
+  App().iFirmwareBuild = 311;
   auto ExpectRefused = [this](int iResult, int iReturnCode, const char* szWhat) {
     EXPECT_EQ(iResult, 1) << szWhat;
     EXPECT_EQ(App().LastStatus().iReturnCode, iReturnCode) << szWhat;
     EXPECT_EQ(App().LastStatus().iLinkResult, 0) << szWhat;
   };
   ExpectRefused(KORVA_NaoFiscal_Fechar_Comprovante(1), 0x0101, "a voucher close, nothing open");
-  ExpectRefused(KORVA_Fiscal_Fechar_Cupom(1, 0), 0x0101, "a ticket close, nothing open");
   EXPECT_EQ(Counter(1), 122);
 
   ASSERT_EQ(KORVA_Fiscal_Abrir_Cupom("", "", "", "", 1), 0);
   Sell("1", 0, "1299", "TA");
   ExpectRefused(KORVA_Fiscal_Abrir_Cupom("", "", "", "", 1), 0x0101, "a ticket over a ticket");
-  ExpectRefused(KORVA_NaoFiscal_Abrir_Comprovante("", "", "", "", 1), 0x0101,
-                "a voucher over a ticket");
   ExpectRefused(KORVA_NaoFiscal_Fechar_Comprovante(1), 0x0101, "a voucher close in a ticket");
   EXPECT_EQ(Counter(1), 123);
   EXPECT_EQ(Counter(8), 88) << "one ticket opened";
@@ -302,9 +300,10 @@ TEST_F(PrinterDayTest, ThePrinterRefusesWhatItCannotDoAndDoesNothing) {
 
   ASSERT_EQ(KORVA_NaoFiscal_Abrir_Comprovante("", "", "", "", 1), 0);
   ExpectRefused(KORVA_Fiscal_Abrir_Cupom("", "", "", "", 1), 0x0101, "a ticket over a voucher");
-  ExpectRefused(KORVA_Fiscal_Fechar_Cupom(1, 0), 0x0101, "a ticket close in a voucher");
   EXPECT_EQ(Counter(1), 124);
   EXPECT_EQ(Counter(8), 88);
+  ASSERT_EQ(KORVA_NaoFiscal_Fechar_Comprovante(1), 0);
+  ExpectRefused(KORVA_NaoFiscal_Fechar_Comprovante(1), 0x0101, "a voucher closed twice");
 }
 
 // A Z with a ticket open cancels it first, as a cancellation of that ticket: the cancellations

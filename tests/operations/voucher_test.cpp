@@ -141,6 +141,8 @@ TEST_F(VoucherTest, TheCloseRecordsTheTotaliserOfTheLastDocumentType) {
       {"29", {"WriteTotaliser(45, 12, 9, 0, 0, RG, 20240313, 090507)"}},
       {"1", {"WriteTotaliser(45, 12, 0, 0, 0, CN, 20240313, 090507)"}},
   };
+  // The printer closes the document each time (one of that type is open there each time).
+  m_sim.SetReplyAnyExtension(0x0E06, Reply({}));
   for (const stCase& c : kCases) {
     SCOPED_TRACE(c.szType);
     LastDocument(c.szType);
@@ -161,6 +163,8 @@ TEST_F(VoucherTest, TheCloseFlagChoosesTheWordAndTheBuildTheCacheUpdate) {
   };
   const stCase kCases[] = {{299, 0, "0E06/0000", "AfterDocument"},
                            {300, 1, "0E06/0001", "AfterDocumentB"}};
+  // The printer closes the document each time (one is open there each time).
+  m_sim.SetReplyAnyExtension(0x0E06, Reply({}));
   for (const stCase& c : kCases) {
     App().iFirmwareBuild = c.iBuild;
     m_spreadCache.calls.clear();

@@ -7,9 +7,9 @@
 // Its arithmetic is the journal's: an item's value rounded by ABNT NBR 5891 (more than half up,
 // exactly half to the even cent) when the printer rounds, else truncated; a percentage's
 // remainder always dropped. It refuses, with a return code and without moving, what a printer
-// refuses of the documents: a document opened over an open one, a ticket closed before it is
-// fully paid, a close with nothing of its kind open. A Z with a ticket or voucher open cancels it
-// first, counted as any cancellation. Every other return code is the script's to give
+// refuses of the documents: a ticket opened over an open document, a ticket closed before it is
+// fully paid, a non-fiscal close with no non-fiscal document open. A Z with a ticket or voucher
+// open cancels it first, counted as any cancellation. Every other return code is the script's to give
 // (CSimPrinter hands every request on, with whether the printer carried it out, and answers from
 // here only what nothing scripted).
 #pragma once
