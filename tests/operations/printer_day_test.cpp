@@ -307,8 +307,9 @@ TEST_F(PrinterDayTest, ThePrinterRefusesWhatItCannotDoAndDoesNothing) {
 }
 
 // A Z with a ticket open cancels it first, as a cancellation of that ticket: the cancellations
-// take its net, CFC counts it, its payments go back, and the reduction holds the day so.
-TEST_F(PrinterDayTest, AZWithATicketOpenCancelsItFirstAndCountsIt) {
+// take its net, CFC counts it, its payments go back, and the reduction holds the day so; a
+// voucher open is cancelled to the non-fiscal cancellations.
+TEST_F(PrinterDayTest, AZWithADocumentOpenCancelsItFirstAndCountsIt) {
   ASSERT_EQ(KORVA_Fiscal_Abrir_Cupom("", "", "", "", 1), 0);
   Sell("1", 0, "1299", "TA");
   ASSERT_EQ(KORVA_Fiscal_Pagamento("01", "500", 2, "", ""), 0);
@@ -330,6 +331,17 @@ TEST_F(PrinterDayTest, AZWithATicketOpenCancelsItFirstAndCountsIt) {
   m_sim.WithDay([&](CSimFiscalDay& day) { reductions = day.Reductions(); });
   ASSERT_EQ(reductions.size(), 1u);
   EXPECT_EQ(reductions[0].totals.payments[0].llTotal, 0) << "the cash given back";
+
+  // A voucher left open goes the same way, to the non-fiscal cancellations.
+  ASSERT_EQ(KORVA_NaoFiscal_Abrir_Comprovante("", "", "", "", 1), 0);
+  ASSERT_EQ(KORVA_NaoFiscal_Vender_Item("02", "5000", 2), 0);
+  ASSERT_EQ(KORVA_RelatorioFiscal_ReducaoZ("", "", 'x', szReduction), 0);
+  EXPECT_STREQ(szReduction, "0047");
+  m_sim.WithDay([&](CSimFiscalDay& day) { reductions = day.Reductions(); });
+  ASSERT_EQ(reductions.size(), 2u);
+  EXPECT_EQ(reductions[1].totals.aCancelled[kSimNonFiscal], 5000);
+  EXPECT_EQ(reductions[1].totals.nonFiscal[1].llTotal, 0) << "nothing left under SUPRIMENTO";
+  EXPECT_EQ(Counter(9), 1) << "no fiscal ticket cancelled";
 }
 
 // The last-document query answers the document's kind, date, time and COO, never an amount.
