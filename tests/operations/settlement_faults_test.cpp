@@ -358,6 +358,20 @@ TEST_F(SettlementFaultsTest, ACancelThePrinterMadeReturnsZeroWhenTheCountersAfte
             std::vector<std::string>{"E14 124 1299 0 0 1299 S | 1:1299N 2:1603S |"});
 }
 
+// The firmware build, unknown, asked after the printer cancelled the ticket and refused: the
+// cancel still returns 0, the detail-tape cache is not brought up, and 0x0800 and the log say so.
+TEST_F(SettlementFaultsTest, ATicketCancelKeepsItsResultWhenTheBuildAfterItIsRefused) {
+  OpenTheTicket();
+  App().iFirmwareBuild = -1;
+  Next(0x090B, 0x0000, {eNext::kRefused});
+  m_spreadCache.calls.clear();
+  EXPECT_EQ(KORVA_Fiscal_Cancelar_Cupom(), 0);
+  EXPECT_EQ(ParamError(), 0x0800);
+  EXPECT_TRUE(m_spreadCache.calls.empty());
+  EXPECT_TRUE(bLogged("Vers\xE3o do firmware (cache da fita detalhe n\xE3o atualizado) n\xE3o "
+                      "lido(a) da impressora"));
+}
+
 // Cancelling the open ticket while its state or subtotal query is refused: asked once more, the
 // printer still tells, and the coupon is recorded cancelled with its total; refused again, the
 // total is not invented: the day is marked.
