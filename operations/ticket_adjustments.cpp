@@ -69,7 +69,8 @@ int iAfterTicketCancel(CNorvaneApp& app) {
   StatusFixupCounters(app);
   const stLastStatus act = app.LastStatus();
   if (iKnowFirmwareBuild(app) != 0) {
-    RecordQueryAfterAct(app, act, "Vers\xE3o do firmware (cache da fita detalhe n\xE3o atualizado)");
+    RecordQueryAfterAct(app, act,
+                        "Vers\xE3o do firmware (cache da fita detalhe n\xE3o atualizado)");
     return 0;
   }
   UpdateSpreadCacheAfterDocument(app);
@@ -189,7 +190,8 @@ int CNorvaneApp::iCancelarDescontoAcrescimoItemEX(const char* szItem, int bDisco
     RecordItemAdjustment(app, iItem, -1, 'x', bDiscount);
   };
   JournalStep(*this, iResult,
-              bDiscount ? "cancelamento de desconto no item" : "cancelamento de acr\xE9scimo no item",
+              bDiscount ? "cancelamento de desconto no item"
+                        : "cancelamento de acr\xE9scimo no item",
               bDiscount ? kRaises : kLowers, false, 0, record);
   return iResult;
 }

@@ -262,7 +262,8 @@ TEST_F(SettlementFaultsTest, ASubtotalRefusedBeforeAPercentageAdjustmentMarksThe
   Next(0x090C, 0x0000, {eNext::kRefused});
   EXPECT_EQ(KORVA_Fiscal_Desconto_Acrescimo_Subtotal("1000", 2, 1, 1), 0);
   EXPECT_EQ(ParamError(), 0x0800);
-  EXPECT_TRUE(bLogged("subtotal do cupom antes do desconto ou acr\xE9scimo percentual n\xE3o lido"));
+  EXPECT_TRUE(
+      bLogged("subtotal do cupom antes do desconto ou acr\xE9scimo percentual n\xE3o lido"));
   ASSERT_EQ(Pay("2612"), 0);
   ASSERT_EQ(Close(), 0);
   ExpectTheDayMarked("subtotal de cupom n\xE3o lido da impressora");
