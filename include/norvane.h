@@ -210,14 +210,22 @@ extern "C" {
  *
  * The journal records only values the printer gave. A query a fiscal ticket's record needs that is
  * refused or stays busy (the clock and the counters after the opening, the rounding mode after a
- * sale, the subtotal before a payment, the payment table after it) leaves the call's result as it
- * was and is asked again at the ticket's next call or at the Z; a sale, payment, close, ticket
- * opening or cancellation that gave 28 is journaled as done or not once the printer's subtotal,
- * document state or last document tells, without sending it again. What the printer still does not
- * tell then costs the day its files as a refused record does: that call records 0x0800 with a log
- * line naming what is missing, and the Z's temp_ctp.log names it after "Arquivo de dados
- * corrompido". A payment repeated after a 28 leaves the close unable to tell whether the first was
- * made: do not repeat one.
+ * sale, the subtotal before a payment or a subtotal adjustment, the payment table after it) leaves
+ * the call's result as it was and is asked again at the ticket's next call or at the Z; a subtotal
+ * refused before an adjustment by value is the printer's subtotal after it with the adjustment
+ * taken back, never the later one as it stands. A sale, discount, surcharge, item cancel, payment,
+ * close, ticket opening or cancellation that gave 28 is journaled as done or not once the printer's
+ * subtotal, document state or last document tells, without sending it again; a close that gave 28
+ * takes the coupon's net total from its subtotal, discount and surcharge as the journal holds them.
+ * The state and subtotal read before a ticket cancellation, a non-fiscal value's totaliser, and
+ * what a non-fiscal document's record needs after its close (its date, kind and counters) are asked
+ * once more when refused. What the printer still does not tell then costs the day its files as a
+ * refused record does: that call records 0x0800 with a log line naming what is missing, and the Z's
+ * temp_ctp.log names it after "Arquivo de dados corrompido". A payment repeated after a 28 leaves
+ * the close unable to tell whether the first was made: do not repeat one. A call whose command the
+ * printer carried out keeps the result 0 when a query after it fails (the counters of the status
+ * corrections, the firmware build after a ticket cancellation): parameter error 0x0800 and a log
+ * line tell it.
  *
  * A Z reduction the printer made keeps its result (0, or 28 for the counters read after it) and
  * tells what the library could not do of its own around it: parameter error 0x0800 beside the last

@@ -160,6 +160,7 @@ class CFiscalJournal : public IFiscalJournal {
   int iSetDocDate(const char* szYYYYMMDD) override;
   int iReadOpenItems(int64_t* pllTotal, int32_t* piLastItem) override;
   int iReadPaymentsTotal(int64_t* pllTotal) override;
+  int iReadDocumentNet(int64_t* pllNet) override;
   int iAddItem(int32_t iItemNumber, const char* szCode, const char* szDescription,
                int32_t iQuantity, const char* szUnit, int64_t llUnitPrice, const char* szTax,
                char cRounding, char cQuantityDecimals, char cPriceDecimals) override;

@@ -50,4 +50,22 @@ bool bItemNetTotal(int32_t iQuantity, int64_t llUnitPrice, char cRounding, char 
   return bStore(p / v, llTotal);
 }
 
+bool bSubtotalAdjustment(int64_t llAmount, char cKind, int64_t llSubtotal, int64_t& llOut) {
+  if (cKind != 'P') {
+    llOut = llAmount;
+    return true;
+  }
+  return bMulDiv64(llSubtotal, llAmount, 10000, llOut);
+}
+
+bool bDocumentNetTotal(int64_t llSubtotal, int64_t llDiscount, char cDiscountKind,
+                       int64_t llSurcharge, char cSurchargeKind, int64_t& llNet) {
+  int64_t llLess = 0;
+  int64_t llMore = 0;
+  int64_t llAfterDiscount = 0;
+  return bSubtotalAdjustment(llDiscount, cDiscountKind, llSubtotal, llLess) &&
+         bSubtotalAdjustment(llSurcharge, cSurchargeKind, llSubtotal, llMore) &&
+         bSub64(llSubtotal, llLess, llAfterDiscount) && bAdd64(llAfterDiscount, llMore, llNet);
+}
+
 }  // namespace norvane

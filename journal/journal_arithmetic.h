@@ -19,4 +19,12 @@ bool bSub64(int64_t llA, int64_t llB, int64_t& llOut);
 bool bItemNetTotal(int32_t iQuantity, int64_t llUnitPrice, char cRounding, char cQuantityDecimals,
                    char cPriceDecimals, int64_t& llTotal);
 
+// A subtotal discount or surcharge in cents: a 'P' kind is hundredths of a percent of the
+// subtotal, its remainder dropped; any other kind is the amount itself. False when it does not fit.
+bool bSubtotalAdjustment(int64_t llAmount, char cKind, int64_t llSubtotal, int64_t& llOut);
+// A document's net total: its subtotal less its discount plus its surcharge, each of the kind
+// given. False when it does not fit 64 bits.
+bool bDocumentNetTotal(int64_t llSubtotal, int64_t llDiscount, char cDiscountKind,
+                       int64_t llSurcharge, char cSurchargeKind, int64_t& llNet);
+
 }  // namespace norvane

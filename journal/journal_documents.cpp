@@ -359,4 +359,21 @@ int CFiscalJournal::iReadPaymentsTotal(int64_t* pllTotal) {
   return 0;
 }
 
+int CFiscalJournal::iReadDocumentNet(int64_t* pllNet) {
+  iOpenJournal();
+  const bool bRead = m_eMode == eOpenMode::kWorking;
+  int64_t llNet = 0;
+  bool bKnown = false;
+  if (bRead) {
+    ReadDocument();
+    const stJournalDocument& d = stDocument;
+    bKnown = d.llSubtotal > 0 && bDocumentNetTotal(d.llSubtotal, d.llDiscount, d.cDiscountKind,
+                                                   d.llSurcharge, d.cSurchargeKind, llNet);
+  }
+  CloseJournal();
+  if (!bKnown) return 1;
+  *pllNet = llNet;
+  return 0;
+}
+
 }  // namespace norvane

@@ -78,6 +78,10 @@ const char* JournalMarkCause(int32_t iMark) {
       "cancelamento de cupom sem resposta da impressora",
       "contadores da abertura do dia n\xE3o lidos da impressora",
       "jornada n\xE3o confere com a impressora na Redu\xE7\xE3o Z",
+      "desconto, acr\xE9scimo ou cancelamento no cupom sem resposta da impressora",
+      "cupom cancelado sem estado ou subtotal lido da impressora",
+      "valor de comprovante n\xE3o fiscal sem resposta ou sem totalizador lido da impressora",
+      "fechamento de comprovante n\xE3o fiscal sem resposta ou sem dados lidos da impressora",
   };
   if (iMark < 0 || static_cast<size_t>(iMark) >= std::size(kCauses)) return kCauses[kMarkRecordLost];
   return kCauses[iMark];

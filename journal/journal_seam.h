@@ -29,6 +29,10 @@ enum eJournalMark : int32_t {
   kMarkCancel = 11,           // whether a ticket was cancelled
   kMarkDayCounters = 12,      // the counters of the day opening (its "LX" record)
   kMarkPrinterFigures = 13,   // the day did not agree with the printer's figures at its Z
+  kMarkAdjustment = 14,       // whether a discount, surcharge or cancellation in a ticket was made
+  kMarkCancelledTotal = 15,   // the total of a ticket cancelled (its state or subtotal not read)
+  kMarkVoucherItem = 16,      // whether a voucher's value was made, or its totaliser's name
+  kMarkVoucherRecord = 17,    // whether a non-fiscal document closed, or what its record needs
 };
 // What a mark names, for the day's log lines; "" for none.
 const char* JournalMarkCause(int32_t iMark);
@@ -183,6 +187,10 @@ class IFiscalJournal {
   // them. 0, or 1 when the journal could not be read.
   virtual int iReadOpenItems(int64_t* /*pllTotal*/, int32_t* /*piLastItem*/) { return 1; }
   virtual int iReadPaymentsTotal(int64_t* /*pllTotal*/) { return 1; }
+  // The current document's net total as the journal holds what the printer gave of it: its
+  // subtotal less its discount plus its surcharge. 0, or 1 when the journal holds no subtotal
+  // of it or could not be read.
+  virtual int iReadDocumentNet(int64_t* /*pllNet*/) { return 1; }
   virtual int iAddItem(int32_t /*iItemNumber*/, const char* /*szCode*/,
                        const char* /*szDescription*/, int32_t /*iQuantity*/,
                        const char* /*szUnit*/, int64_t /*llUnitPrice*/, const char* /*szTax*/,

@@ -8,6 +8,7 @@
 
 #include "frame/date_forms.h"
 #include "frame/export_frame.h"
+#include "journal/journal_seam.h"
 #include "link/link_api.h"
 #include "operations/output_sizes.h"
 #include "operations/ticket_sizes.h"
@@ -79,14 +80,22 @@ int iCcdFollowUp(CNorvaneApp& app, stCcdSelectors selectors,
     return 1;
   }
   if (int iResult = iCcdCommand(app, selectors, "", "", "", "")) return iResult;
+  // The printer printed it: the call's result is 0 whatever the journal could read after.
   if (bJournal && bJournalOn(app)) {
-    char szDate[kDateSize] = "";
-    char szTime[kTimeSize] = "";
-    if (app.iObterDataHoraUltimoDocumento(szDate, szTime) == kLinkBusy) return kLinkBusy;
-    stTicketCounters counters;
-    if (iReadTicketCounters(app, counters) == kLinkBusy) return kLinkBusy;
-    const int32_t aiNumbers[5] = {counters.iCoo, counters.iNonFiscal, 0, counters.iFifth, 0};
-    app.pJournal->iWriteTotaliser(aiNumbers, "CC", szDate, szTime);
+    app.iUnreported([&] {
+      char szDate[kDateSize] = "";
+      char szTime[kTimeSize] = "";
+      stTicketCounters counters;
+      if (!bAnswered([&] { return app.iObterDataHoraUltimoDocumento(szDate, szTime); }) ||
+          !bAnswered([&] { return iReadTicketCounters(app, counters); })) {
+        return app.pJournal->iRecordLost("nova parcela de comprovante de cr\xE9" "dito ou "
+                                         "d\xE9" "bito sem data ou contadores lidos da "
+                                         "impressora; registro n\xE3o gravado",
+                                         kMarkVoucherRecord);
+      }
+      const int32_t aiNumbers[5] = {counters.iCoo, counters.iNonFiscal, 0, counters.iFifth, 0};
+      return app.pJournal->iWriteTotaliser(aiNumbers, "CC", szDate, szTime);
+    });
   }
   UpdateSpreadCacheAfterDocument(app);
   return 0;

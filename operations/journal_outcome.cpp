@@ -63,6 +63,16 @@ int iDayFilesNotBegun(CNorvaneApp& app, const std::string& sWhy) {
   return 1;
 }
 
+void RecordQueryAfterAct(CNorvaneApp& app, const stLastStatus& act, const char* szQuery) {
+  const std::string sWhy = QueryFailedText(app, szQuery);
+  app.SetStatusAll({.iParamError = kJournalNotWritten, .iLinkResult = act.iLinkResult,
+                    .iPrinterStatus = act.iPrinterStatus, .iFiscalStatus = act.iFiscalStatus,
+                    .iReturnCode = act.iReturnCode});
+  LibraryLogf("%s depois do comando feito pela impressora; o resultado \xE9 o da impressora e o "
+              "estado registra 0x%04X",
+              sWhy.c_str(), static_cast<unsigned>(kJournalNotWritten));
+}
+
 void RecordJournalFailures(CNorvaneApp& app) {
   if (app.pJournal == nullptr) return;
   const int iFailures = app.pJournal->iTakeWriteFailures();

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "frame/status.h"
+
 namespace norvane {
 
 class CNorvaneApp;
@@ -34,6 +36,11 @@ int iDayFilesNotBegun(CNorvaneApp& app, const std::string& sWhy);
 // "<szQuery> não lido(a) da impressora (link L, retorno 0xRRRR)" with the status record's
 // words: why a query the files needed gave nothing.
 std::string QueryFailedText(CNorvaneApp& app, const char* szQuery);
+
+// After the printer carried out a call's command (its status record in act), a query the call
+// then needed failed: the call keeps the printer's result, the status record carries
+// kJournalNotWritten beside act's words, and the log names the query (szQuery) and its failure.
+void RecordQueryAfterAct(CNorvaneApp& app, const stLastStatus& act, const char* szQuery);
 
 // At the end of a call: when the journal failed to record something during it, the status
 // record carries kJournalNotWritten beside the printer's words (the printer's result stays the

@@ -3,10 +3,12 @@
 // 6, 21, 7 to 10, 14 and 17), each mirrored in the journal while an automatic-file setting
 // is on.
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "frame/library_log.h"
 #include "link/link_api.h"
+#include "operations/journal_outcome.h"
 #include "operations/output_sizes.h"
 #include "operations/ticket_sizes.h"
 #include "operations/ticket_settlement.h"
@@ -21,29 +23,37 @@ constexpr int32_t kCancelSubtotalDiscount = 3;
 constexpr int32_t kCancelTicket = 6;
 constexpr int32_t kCancelItem = 5;
 
-// The counters after the work while the status fix-ups are on: 0, or the query's failure.
-int iFixupCounters(CNorvaneApp& app) {
-  if (!app.bStatusFixups) return 0;
-  char szCounters[kCountersSize] = "";
-  return app.iObterContadores(szCounters);
+// What the subtotal does when a step is made: -1 it goes down, +1 up.
+constexpr int kLowers = -1;
+constexpr int kRaises = 1;
+
+void RecordItemAdjustment(CNorvaneApp& app, int32_t iItem, int64_t llAmount, char cKind,
+                          bool bDiscount) {
+  if (bDiscount) {
+    app.pJournal->iItemDiscount(iItem, llAmount, cKind);
+  } else {
+    app.pJournal->iItemSurcharge(iItem, llAmount, cKind);
+  }
 }
 
-// The state and, for an open ticket, the subtotal; the counters when bReadCounters. The
-// journal values are usable when all of these were read.
-void ReadCancelJournal(CNorvaneApp& app, stOwedCancel& values, bool bReadCounters) {
-  char szState[kPrinterStateSize] = "";
-  if (app.iObterEstadoImpressora(szState) != 0 || szState[15] != '1') return;
-  values.bTicketOpen = true;
-  char szSubtotal[kSubtotalSize] = "";
-  if (app.iObterSubTotal(szSubtotal) != 0) return;
-  values.llSubtotal = llAmountOf(szSubtotal);
-  if (bReadCounters) {
-    stTicketCounters counters;
-    if (iReadTicketCounters(app, counters) != 0) return;
-    values.iCoo = counters.iCoo;
-    values.iCcf = counters.iCcf;
+void RecordSubtotalAdjustment(CNorvaneApp& app, int64_t llAmount, char cKind, bool bDiscount) {
+  if (bDiscount) {
+    app.pJournal->iSubtotalDiscount(llAmount, cKind);
+  } else {
+    app.pJournal->iSubtotalSurcharge(llAmount, cKind);
   }
-  values.bUsable = true;
+}
+
+// The journal's side of a step the printer made (iResult 0: recorded with the subtotal before
+// it, llBefore) or left unknown (28: owed until the subtotal tells).
+void JournalStep(CNorvaneApp& app, int iResult, const char* szWhat, int iMoves, bool bBeforeRead,
+                 int64_t llBefore, const std::function<void(CNorvaneApp&, int64_t)>& record) {
+  if (!bJournalOn(app)) return;
+  if (iResult == kLinkBusy) {
+    OweStep(app, szWhat, iMoves, bBeforeRead, llBefore, record);
+  } else {
+    record(app, llBefore);
+  }
 }
 
 // The cancellation in the journal; what the ticket still owes is settled now or lost, the
@@ -53,15 +63,17 @@ void RecordCancelled(CNorvaneApp& app, const stOwedCancel& values) {
   SettleTicketJournal(app, eSettleAt::kTicketOver);
 }
 
-// After a ticket cancellation: the fix-up counters, the build and the cache update.
+// After a ticket cancellation: the fix-up counters, the build and the cache update. The
+// printer cancelled it: what cannot be read here leaves the call's result 0.
 int iAfterTicketCancel(CNorvaneApp& app) {
-  if (int iResult = iFixupCounters(app)) return iResult;
-  if (int iResult = iKnowFirmwareBuild(app)) return iResult;
-  if (app.iFirmwareBuild >= 300) {
-    app.pSpreadCache->iUpdateAfterDocumentB();
-  } else {
-    app.pSpreadCache->iUpdateAfterDocument();
+  StatusFixupCounters(app);
+  const stLastStatus act = app.LastStatus();
+  if (iKnowFirmwareBuild(app) != 0) {
+    RecordQueryAfterAct(app, act,
+                        "Vers\xE3o do firmware (cache da fita detalhe n\xE3o atualizado)");
+    return 0;
   }
+  UpdateSpreadCacheAfterDocument(app);
   return 0;
 }
 
@@ -83,19 +95,18 @@ int CNorvaneApp::iDescontoAcrescimoItem(const char* szAmount, int iDecimals, int
   const int32_t iSelector = bDiscount ? (bPercent ? 1 : 5) : (bPercent ? 2 : 6);
   SettleTicketJournal(*this, eSettleAt::kInTicket);
   stTextReply reply{};
-  if (int iResult = iRunJudged(*this, 1, 5, SelectorAndTexts(iSelector, {sAmount.c_str()}), reply,
-                               eResultPolicy::kBusyPassedOn)) {
-    return iResult;
-  }
-  if (bJournalOn(*this)) {
-    const char cKind = bPercent ? '%' : '$';
-    if (bDiscount) {
-      pJournal->iItemDiscount(0, llNumberOf(sAmount), cKind);
-    } else {
-      pJournal->iItemSurcharge(0, llNumberOf(sAmount), cKind);
-    }
-  }
-  return iFixupCounters(*this);
+  const int iResult = iRunJudged(*this, 1, 5, SelectorAndTexts(iSelector, {sAmount.c_str()}),
+                                 reply, eResultPolicy::kBusyPassedOn);
+  if (iResult != 0 && iResult != kLinkBusy) return iResult;
+  const int64_t llAmount = llNumberOf(sAmount);
+  const auto record = [=](CNorvaneApp& app, int64_t) {
+    RecordItemAdjustment(app, 0, llAmount, bPercent ? '%' : '$', bDiscount);
+  };
+  JournalStep(*this, iResult, bDiscount ? "desconto no item" : "acr\xE9scimo no item",
+              bDiscount ? kLowers : kRaises, false, 0, record);
+  if (iResult != 0) return iResult;
+  StatusFixupCounters(*this);
+  return 0;
 }
 
 int CNorvaneApp::iDescontoAcrescimoItemEX(const char* szItem, const char* szAmount, int iDecimals,
@@ -111,18 +122,18 @@ int CNorvaneApp::iDescontoAcrescimoItemEX(const char* szItem, const char* szAmou
   SettleTicketJournal(*this, eSettleAt::kInTicket);
   stTextReply reply{};
   const stTextParams params = SelectorAndTexts(iSelector, {sAmount.c_str(), szItem});
-  if (int iResult = iRunJudged(*this, 1, 21, params, reply, eResultPolicy::kBusyPassedOn)) {
-    return iResult;
-  }
-  if (bJournalOn(*this)) {
-    const char cKind = bPercent ? '%' : '$';
-    if (bDiscount) {
-      pJournal->iItemDiscount(iNumberOf(szItem), llNumberOf(sAmount), cKind);
-    } else {
-      pJournal->iItemSurcharge(iNumberOf(szItem), llNumberOf(sAmount), cKind);
-    }
-  }
-  return iFixupCounters(*this);
+  const int iResult = iRunJudged(*this, 1, 21, params, reply, eResultPolicy::kBusyPassedOn);
+  if (iResult != 0 && iResult != kLinkBusy) return iResult;
+  const int32_t iItem = iNumberOf(szItem);
+  const int64_t llAmount = llNumberOf(sAmount);
+  const auto record = [=](CNorvaneApp& app, int64_t) {
+    RecordItemAdjustment(app, iItem, llAmount, bPercent ? '%' : '$', bDiscount);
+  };
+  JournalStep(*this, iResult, bDiscount ? "desconto no item" : "acr\xE9scimo no item",
+              bDiscount ? kLowers : kRaises, false, 0, record);
+  if (iResult != 0) return iResult;
+  StatusFixupCounters(*this);
+  return 0;
 }
 
 int CNorvaneApp::iDescontoAcrescimoSubtotal(const char* szAmount, int iDecimals, int bDiscount,
@@ -133,28 +144,37 @@ int CNorvaneApp::iDescontoAcrescimoSubtotal(const char* szAmount, int iDecimals,
   if (!bAmount(*this, szAmount, iDecimals, 2, sAmount)) return 1;
   SettleTicketJournal(*this, eSettleAt::kInTicket);
   int64_t llSubtotal = 0;
+  bool bSubtotal = false;
   if (bJournalOn(*this)) {
     char szSubtotal[kSubtotalSize] = "";
     const int iRead = iObterSubTotal(szSubtotal);
     if (iRead == kLinkBusy) return kLinkBusy;
-    if (iRead == 0) llSubtotal = llAmountOf(szSubtotal);
+    bSubtotal = iRead == 0;
+    if (bSubtotal) llSubtotal = llAmountOf(szSubtotal);
   }
   const int32_t iSelector = bDiscount ? (bPercent ? 3 : 7) : (bPercent ? 4 : 8);
   stTextReply reply{};
-  if (int iResult = iRunJudged(*this, 1, 6, SelectorAndTexts(iSelector, {sAmount.c_str()}), reply,
-                               eResultPolicy::kBusyPassedOn)) {
-    return iResult;
+  const int iResult = iRunJudged(*this, 1, 6, SelectorAndTexts(iSelector, {sAmount.c_str()}),
+                                 reply, eResultPolicy::kBusyPassedOn);
+  if (iResult != 0 && iResult != kLinkBusy) return iResult;
+  const int64_t llAmount = llNumberOf(sAmount);
+  const char cKind = bPercent ? 'P' : 'V';
+  // The subtotal before it: as read, else (a 28) the one the journal held, which the printer's
+  // subtotal then confirms.
+  const auto record = [=](CNorvaneApp& app, int64_t llBefore) {
+    app.ticketOwed.bSubtotalAdjusted = true;
+    if (bSubtotal || iResult == kLinkBusy) app.pJournal->iSetDocSubtotal(llBefore);
+    RecordSubtotalAdjustment(app, llAmount, cKind, bDiscount);
+  };
+  JournalStep(*this, iResult, bDiscount ? "desconto no subtotal" : "acr\xE9scimo no subtotal",
+              bDiscount ? kLowers : kRaises, bSubtotal, llSubtotal, record);
+  // Made, and not read before it: the subtotal is asked now, less what this adjustment moved.
+  if (bJournalOn(*this) && iResult == 0 && !bSubtotal) {
+    OweSubtotalBeforeAdjustment(*this, !bPercent, bDiscount ? llAmount : -llAmount);
   }
-  if (bJournalOn(*this)) {
-    pJournal->iSetDocSubtotal(llSubtotal);
-    const char cKind = bPercent ? 'P' : 'V';
-    if (bDiscount) {
-      pJournal->iSubtotalDiscount(llNumberOf(sAmount), cKind);
-    } else {
-      pJournal->iSubtotalSurcharge(llNumberOf(sAmount), cKind);
-    }
-  }
-  return iFixupCounters(*this);
+  if (iResult != 0) return iResult;
+  StatusFixupCounters(*this);
+  return 0;
 }
 
 int CNorvaneApp::iCancelarDescontoAcrescimoItemEX(const char* szItem, int bDiscount) {
@@ -162,18 +182,18 @@ int CNorvaneApp::iCancelarDescontoAcrescimoItemEX(const char* szItem, int bDisco
   if (!check.bPresent(1, szItem)) return 1;
   SettleTicketJournal(*this, eSettleAt::kInTicket);
   stCancelReply reply{};
-  if (int iResult = iRunJudged(*this, 1, 10, SelectorAndTexts(bDiscount ? 1 : 2, {szItem}), reply,
-                               eResultPolicy::kBusyPassedOn)) {
-    return iResult;
-  }
-  if (bJournalOn(*this)) {
-    if (bDiscount) {
-      pJournal->iItemDiscount(iNumberOf(szItem), -1, 'x');
-    } else {
-      pJournal->iItemSurcharge(iNumberOf(szItem), -1, 'x');
-    }
-  }
-  return 0;
+  const int iResult = iRunJudged(*this, 1, 10, SelectorAndTexts(bDiscount ? 1 : 2, {szItem}),
+                                 reply, eResultPolicy::kBusyPassedOn);
+  if (iResult != 0 && iResult != kLinkBusy) return iResult;
+  const int32_t iItem = iNumberOf(szItem);
+  const auto record = [=](CNorvaneApp& app, int64_t) {
+    RecordItemAdjustment(app, iItem, -1, 'x', bDiscount);
+  };
+  JournalStep(*this, iResult,
+              bDiscount ? "cancelamento de desconto no item"
+                        : "cancelamento de acr\xE9scimo no item",
+              bDiscount ? kRaises : kLowers, false, 0, record);
+  return iResult;
 }
 
 int CNorvaneApp::iCancelarDescontoAcrescimoItem(int bDiscount) {
@@ -184,18 +204,17 @@ int CNorvaneApp::iCancelarAcrescimoDescontoSubtotal(int bDiscount) {
   SettleTicketJournal(*this, eSettleAt::kInTicket);
   stCancelReply reply{};
   const int32_t iSelector = bDiscount ? kCancelSubtotalDiscount : kCancelSubtotalDiscount + 1;
-  if (int iResult = iRunJudged(*this, 1, 10, SelectorAndTexts(iSelector, {"01"}), reply,
-                               eResultPolicy::kBusyPassedOn)) {
-    return iResult;
-  }
-  if (bJournalOn(*this)) {
-    if (bDiscount) {
-      pJournal->iSubtotalDiscount(-1, 'x');
-    } else {
-      pJournal->iSubtotalSurcharge(-1, 'x');
-    }
-  }
-  return 0;
+  const int iResult = iRunJudged(*this, 1, 10, SelectorAndTexts(iSelector, {"01"}), reply,
+                                 eResultPolicy::kBusyPassedOn);
+  if (iResult != 0 && iResult != kLinkBusy) return iResult;
+  const auto record = [=](CNorvaneApp& app, int64_t) {
+    RecordSubtotalAdjustment(app, -1, 'x', bDiscount);
+  };
+  JournalStep(*this, iResult,
+              bDiscount ? "cancelamento de desconto no subtotal"
+                        : "cancelamento de acr\xE9scimo no subtotal",
+              bDiscount ? kRaises : kLowers, false, 0, record);
+  return iResult;
 }
 
 int CNorvaneApp::iCancelarItem(const char* szItem) {
@@ -203,14 +222,17 @@ int CNorvaneApp::iCancelarItem(const char* szItem) {
   if (!check.bPresent(1, szItem)) return 1;
   SettleTicketJournal(*this, eSettleAt::kInTicket);
   stCancelReply reply{};
-  if (int iResult = iRunJudged(*this, 1, 10, SelectorAndTexts(kCancelItem, {szItem}), reply,
-                               eResultPolicy::kBusyPassedOn)) {
-    return iResult;
-  }
-  if (bJournalOn(*this) && iBuildPrinterPath() == 0) {
-    pJournal->iCancelItem(iNumberOf(szItem), 0, 0);
-  }
-  return iFixupCounters(*this);
+  const int iResult = iRunJudged(*this, 1, 10, SelectorAndTexts(kCancelItem, {szItem}), reply,
+                                 eResultPolicy::kBusyPassedOn);
+  if (iResult != 0 && iResult != kLinkBusy) return iResult;
+  const int32_t iItem = iNumberOf(szItem);
+  const auto record = [=](CNorvaneApp& app, int64_t) {
+    if (app.iBuildPrinterPath() == 0) app.pJournal->iCancelItem(iItem, 0, 0);
+  };
+  JournalStep(*this, iResult, "cancelamento de item", kLowers, false, 0, record);
+  if (iResult != 0) return iResult;
+  StatusFixupCounters(*this);
+  return 0;
 }
 
 int CNorvaneApp::iCancelarItemParcial(const char* szItem, const char* szQuantity,
@@ -223,20 +245,22 @@ int CNorvaneApp::iCancelarItemParcial(const char* szItem, const char* szQuantity
   }
   SettleTicketJournal(*this, eSettleAt::kInTicket);
   stReply reply{};
-  if (int iResult = iRunJudged(*this, 1, 17, SelectorAndTexts(0, {szItem, sQuantity.c_str()}),
-                               reply, eResultPolicy::kBusyPassedOn)) {
-    return iResult;
-  }
-  if (bJournalOn(*this)) {
-    pJournal->iCancelItem(iNumberOf(szItem), iNumberOf(szQuantity), iQuantityDecimals);
-  }
-  return 0;
+  const int iResult = iRunJudged(*this, 1, 17, SelectorAndTexts(0, {szItem, sQuantity.c_str()}),
+                                 reply, eResultPolicy::kBusyPassedOn);
+  if (iResult != 0 && iResult != kLinkBusy) return iResult;
+  const int32_t iItem = iNumberOf(szItem);
+  const int32_t iQuantity = iNumberOf(szQuantity);
+  const auto record = [=](CNorvaneApp& app, int64_t) {
+    app.pJournal->iCancelItem(iItem, iQuantity, iQuantityDecimals);
+  };
+  JournalStep(*this, iResult, "cancelamento parcial de item", kLowers, false, 0, record);
+  return iResult;
 }
 
 int CNorvaneApp::iCancelarCupom() {
   SettleTicketJournal(*this, eSettleAt::kInTicket);
   stOwedCancel values;
-  if (bJournalOn(*this)) ReadCancelJournal(*this, values, true);
+  if (bJournalOn(*this)) ReadCancelValues(*this, values, true);
   stCancelReply reply{};
   if (int iResult = iRunJudged(*this, 1, 10, SelectorAndTexts(kCancelTicket, {"01"}), reply,
                                eResultPolicy::kBusyPassedOn)) {
@@ -269,7 +293,7 @@ int CNorvaneApp::iCancelarCupomEX() {
   stOwedCancel values;
   values.iCoo = counters.iCoo;
   values.iCcf = counters.iCcf;
-  if (bJournalOn(*this)) ReadCancelJournal(*this, values, false);
+  if (bJournalOn(*this)) ReadCancelValues(*this, values, false);
 
   int iLink = kLinkOk;
   stCancelReply reply{};

@@ -180,10 +180,11 @@ int CNorvaneApp::iPagamento(const char* szPayment, const char* szAmount, int iDe
   const int iResult = iRunJudged(*this, 1, 3, params, reply, eResultPolicy::kBusyPassedOn);
   if (iResult != 0 && iResult != kLinkBusy) return iResult;
   if (bJournalOn(*this)) {
-    // The subtotal read before it stands whether the payment was made or not.
-    if (bSubtotal) {
+    // The subtotal read before it stands whether the payment was made or not; after a
+    // subtotal adjustment it is not the one before that, which the adjustment settled.
+    if (bSubtotal && !ticketOwed.bSubtotalAdjusted) {
       pJournal->iSetDocSubtotal(llSubtotal);
-    } else {
+    } else if (!ticketOwed.bSubtotalAdjusted) {
       OweSubtotal(*this);
     }
     const stOwedPayment payment{.sCode = sCode, .llAmount = llNumberOf(sAmount)};
@@ -314,7 +315,7 @@ int CNorvaneApp::iFecharCupom(int bFirst, int bSecond) {
     stTicketCounters counters;
     const bool bCounters = iReadTicketCounters(*this, counters) == 0;
     iUnreported([&] {
-      SettleAfterClose(*this, llNet, bCounters, counters.iCoo, counters.iCcf);
+      SettleAfterClose(*this, true, llNet, bCounters, counters.iCoo, counters.iCcf);
       return 0;
     });
     if (bCounters) pJournal->iCheckDocIdentity(counters.iCoo, counters.iCcf, 0);

@@ -24,8 +24,6 @@ namespace norvane {
 namespace {
 
 constexpr size_t kLastKindWidth = 2;
-constexpr size_t kLastAmountAt = 16;  // kind (2), date (8), time (6), then the amount (14)
-constexpr size_t kLastAmountWidth = 14;
 // A date asked after the opening is the opening's only when the printer's clock is past
 // midnight by more than the time since the opening, with this much to spare.
 constexpr uint64_t kClockMarginMs = 60 * 1000;
@@ -94,8 +92,37 @@ bool bSettleSubtotal(CNorvaneApp& app) {
   char szSubtotal[kSubtotalSize] = "";
   // A ticket no longer open answers 0.
   if (app.iObterSubTotal(szSubtotal) != 0 || llAmountOf(szSubtotal) <= 0) return false;
-  app.pJournal->iSetDocSubtotal(llAmountOf(szSubtotal));
+  int64_t llBefore = 0;
+  if (!bAdd64(llAmountOf(szSubtotal), app.ticketOwed.llSubtotalShift, llBefore) || llBefore <= 0) {
+    return false;
+  }
+  app.pJournal->iSetDocSubtotal(llBefore);
   LogSettled("subtotal do cupom");
+  return true;
+}
+
+// The printer's subtotal now as the journal holds the ticket: the coupon's net once it holds
+// its subtotal, else its items' net totals.
+bool bJournalSubtotal(CNorvaneApp& app, int64_t& llSubtotal) {
+  if (app.pJournal->iReadDocumentNet(&llSubtotal) == 0) return true;
+  int32_t iLast = 0;
+  return app.pJournal->iReadOpenItems(&llSubtotal, &iLast) == 0;
+}
+
+// A step that gave 28: only within the ticket does the subtotal tell (see stOwedStep).
+bool bSettleStep(CNorvaneApp& app, const stOwedStep& step, eSettleAt eAt) {
+  if (eAt != eSettleAt::kInTicket) return false;
+  char szSubtotal[kSubtotalSize] = "";
+  if (app.iObterSubTotal(szSubtotal) != 0) return false;
+  const int64_t llNow = llAmountOf(szSubtotal);
+  if (llNow == step.llBefore) {
+    LibraryLogf("Jornada: %s n\xE3o feito pela impressora (subtotal sem ele); nada registrado",
+                step.sWhat.c_str());
+    return true;
+  }
+  if ((llNow < step.llBefore ? -1 : 1) != step.iMoves) return false;
+  step.record(app, step.llBefore);
+  LogSettled(step.sWhat.c_str());
   return true;
 }
 
@@ -168,8 +195,10 @@ bool bSettlePaymentName(CNorvaneApp& app, const stOwedPayment& payment) {
   return true;
 }
 
-// The close that gave 28: the printer's state tells whether the ticket is still open; once
-// closed, the last document's amount is its net total.
+// The close that gave 28: the printer's state tells whether the ticket is still open, and the
+// last document's kind that it was this ticket that closed. No reply of the printer states
+// the net total then: it is what the journal holds of the coupon as the printer gave it (its
+// subtotal, discount and surcharge), or lost.
 bool bSettleClose(CNorvaneApp& app) {
   const int iOpen = iTicketOpenNow(app);
   if (iOpen < 0) return false;
@@ -178,17 +207,23 @@ bool bSettleClose(CNorvaneApp& app) {
     return true;
   }
   char szLast[kLastDocumentSize] = "";
-  if (app.iObterInformacaoUltimoDocumento(szLast) != 0 || std::strlen(szLast) < kLastAmountAt ||
+  if (app.iObterInformacaoUltimoDocumento(szLast) != 0 ||
       std::strncmp(szLast, "01", kLastKindWidth) != 0) {
     return false;
   }
-  const int64_t llNet =
-      llNumberOf(std::string(std::string_view(szLast).substr(kLastAmountAt, kLastAmountWidth)));
+  int64_t llNet = 0;
+  const bool bNet = app.pJournal->iReadDocumentNet(&llNet) == 0;
   stTicketCounters counters;
   const bool bCounters = iReadTicketCounters(app, counters) == 0;
-  app.pJournal->iSetDocFinalValue(llNet);
-  LogSettled("fechamento do cupom");
-  SettleAfterClose(app, llNet, bCounters, counters.iCoo, counters.iCcf);
+  if (bNet) {
+    app.pJournal->iSetDocFinalValue(llNet);
+    LogSettled("fechamento do cupom");
+  } else {
+    Lost(app, kMarkClose,
+         "cupom fechado sem resposta da impressora e sem subtotal na jornada; total l\xEDquido "
+         "desconhecido");
+  }
+  SettleAfterClose(app, bNet, llNet, bCounters, counters.iCoo, counters.iCcf);
   if (bCounters) app.pJournal->iCheckDocIdentity(counters.iCoo, counters.iCcf, 0);
   return true;
 }
@@ -196,7 +231,7 @@ bool bSettleClose(CNorvaneApp& app) {
 // The cancellation that gave 28: a ticket that was open is cancelled once no ticket is open. A
 // cancellation of the last ticket, already closed, leaves nothing the state could tell.
 bool bSettleCancel(CNorvaneApp& app, const stOwedCancel& cancel) {
-  if (!cancel.bTicketOpen) return false;
+  if (!cancel.bStateRead || !cancel.bTicketOpen) return false;
   const int iOpen = iTicketOpenNow(app);
   if (iOpen < 0) return false;
   if (iOpen == 1) {
@@ -257,17 +292,45 @@ void RecordItem(CNorvaneApp& app, const stOwedItem& item) {
 }
 
 void RecordTicketCancelled(CNorvaneApp& app, const stOwedCancel& cancel) {
-  if (cancel.bUsable) {
+  if (cancel.bSubtotalRead) {
     app.pJournal->iSetDocSubtotal(cancel.llSubtotal);
     app.pJournal->iSetDocFinalValue(cancel.llSubtotal);
-    app.pJournal->iCheckDocIdentity(cancel.iCoo, cancel.iCcf, 0);
+    if (cancel.bCountersRead) app.pJournal->iCheckDocIdentity(cancel.iCoo, cancel.iCcf, 0);
   }
   app.pJournal->iMarkCancelled();
   if (cancel.bTicketOpen) app.pJournal->iSetConsumer("", "", 0, 4);
+  // The last ticket, closed, has its total; an open one's is its subtotal, which the printer
+  // does not answer once it is cancelled.
+  if (!cancel.bStateRead) {
+    Lost(app, kMarkCancelledTotal,
+         "cupom cancelado sem estado lido da impressora; n\xE3o se sabe se era o aberto nem seu "
+         "total");
+  } else if (cancel.bTicketOpen && !cancel.bSubtotalRead) {
+    Lost(app, kMarkCancelledTotal, "cupom aberto cancelado sem subtotal lido da impressora");
+  }
+}
+
+void ReadCancelValues(CNorvaneApp& app, stOwedCancel& values, bool bReadCounters) {
+  int iState = -1;
+  values.bStateRead = bAnswered([&] { return (iState = iDocumentStateNow(app)) < 0 ? 1 : 0; });
+  values.bTicketOpen = iState == 1;
+  if (!values.bTicketOpen) return;
+  char szSubtotal[kSubtotalSize] = "";
+  values.bSubtotalRead = bAnswered([&] { return app.iObterSubTotal(szSubtotal); });
+  if (!values.bSubtotalRead) return;
+  values.llSubtotal = llAmountOf(szSubtotal);
+  if (bReadCounters) {
+    stTicketCounters counters;
+    if (iReadTicketCounters(app, counters) != 0) return;
+    values.iCoo = counters.iCoo;
+    values.iCcf = counters.iCcf;
+  }
+  values.bCountersRead = true;
 }
 
 void RecordTicketOpened(CNorvaneApp& app) {
   stTicketOwed& owed = app.ticketOwed;
+  owed.bSubtotalAdjusted = false;
   const uint32_t dwOpened = Env()->TickCount();
   char szDate[kDateSize] = "";
   char szTime[kTimeSize] = "";
@@ -317,11 +380,19 @@ void SettleTicketJournal(CNorvaneApp& app, eSettleAt eAt) {
                      : "venda do " + ItemName(item) +
                            " sem resposta da impressora; n\xE3o se sabe se foi registrada");
     }
+    std::vector<stOwedStep> steps;
+    steps.swap(owed.steps);
+    for (const stOwedStep& step : steps) {
+      if (bSettleStep(app, step, eAt)) continue;
+      Lost(app, kMarkAdjustment,
+           step.sWhat + " sem resposta da impressora; n\xE3o se sabe se foi feito");
+    }
     if (owed.bSubtotal) {
       owed.bSubtotal = false;
       if (eAt != eSettleAt::kInTicket || !bSettleSubtotal(app)) {
         Lost(app, kMarkSubtotal, "subtotal do cupom n\xE3o lido da impressora");
       }
+      owed.llSubtotalShift = 0;
     }
     std::vector<stOwedPayment> payments;
     payments.swap(owed.payments);
@@ -381,6 +452,47 @@ void OweSale(CNorvaneApp& app, stOwedItem item) {
   });
 }
 
+void OweSubtotalBeforeAdjustment(CNorvaneApp& app, bool bByValue, int64_t llShift) {
+  if (!bOn(app)) return;
+  if (!bByValue) {
+    app.iUnreported([&] {
+      Lost(app, kMarkSubtotal,
+           "subtotal do cupom antes do desconto ou acr\xE9scimo percentual n\xE3o lido da "
+           "impressora");
+      return 0;
+    });
+    return;
+  }
+  stTicketOwed& owed = app.ticketOwed;
+  owed.bSubtotal = true;
+  owed.llSubtotalShift = llShift;
+  LogOwed("subtotal do cupom antes do desconto ou acr\xE9scimo");
+  app.iUnreported([&] {
+    if (!bSettleSubtotal(app)) return 1;
+    owed.bSubtotal = false;
+    owed.llSubtotalShift = 0;
+    return 0;
+  });
+}
+
+void OweStep(CNorvaneApp& app, const char* szWhat, int iMoves, bool bBeforeRead, int64_t llBefore,
+             std::function<void(CNorvaneApp&, int64_t)> record) {
+  if (!bOn(app)) return;
+  stOwedStep step{.sWhat = szWhat, .llBefore = llBefore, .iMoves = iMoves,
+                  .record = std::move(record)};
+  LogOwed(("resultado do " + step.sWhat).c_str());
+  app.iUnreported([&] {
+    if (!bBeforeRead && !bJournalSubtotal(app, step.llBefore)) {
+      Lost(app, kMarkAdjustment,
+           step.sWhat + " sem resposta da impressora; a jornada n\xE3o diz o subtotal antes dele");
+      return 1;
+    }
+    if (bSettleStep(app, step, eSettleAt::kInTicket)) return 0;
+    app.ticketOwed.steps.push_back(std::move(step));
+    return 1;
+  });
+}
+
 void OwePayment(CNorvaneApp& app, stOwedPayment payment) {
   if (!bOn(app)) return;
   payment.bPaymentUnknown = true;
@@ -427,8 +539,8 @@ void RecordPaymentMade(CNorvaneApp& app, const stOwedPayment& payment) {
   app.ticketOwed.payments.push_back(owed);
 }
 
-void SettleAfterClose(CNorvaneApp& app, int64_t llNetTotal, bool bCounters, int32_t iCoo,
-                      int32_t iCcf) {
+void SettleAfterClose(CNorvaneApp& app, bool bNet, int64_t llNetTotal, bool bCounters,
+                      int32_t iCoo, int32_t iCcf) {
   if (!bOn(app)) return;
   stTicketOwed& owed = app.ticketOwed;
   if (owed.bNumbers && bCounters) {
@@ -446,7 +558,8 @@ void SettleAfterClose(CNorvaneApp& app, int64_t llNetTotal, bool bCounters, int3
       continue;
     }
     int64_t llPaid = 0;
-    const bool bShort = app.pJournal->iReadPaymentsTotal(&llPaid) == 0 && llPaid < llNetTotal;
+    const bool bShort =
+        bNet && app.pJournal->iReadPaymentsTotal(&llPaid) == 0 && llPaid < llNetTotal;
     if (bShort) {
       RecordPaymentMade(app, payment);
     } else {

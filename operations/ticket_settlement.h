@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,14 +37,30 @@ struct stOwedPayment {
   int64_t llAmount = 0;
 };
 
-// A ticket cancellation that gave 28, with what was read for its record before it.
+// What was read for a ticket cancellation's record before it (and, while bOwed, a
+// cancellation that gave 28). The state tells whether the open ticket or the last one is
+// cancelled; an open ticket's subtotal is its total, which the printer no longer answers once
+// it is cancelled.
 struct stOwedCancel {
   bool bOwed = false;
+  bool bStateRead = false;
   bool bTicketOpen = false;
-  bool bUsable = false;
+  bool bSubtotalRead = false;
+  bool bCountersRead = false;
   int64_t llSubtotal = 0;
   int32_t iCoo = 0;
   int32_t iCcf = 0;
+};
+
+// A discount, surcharge or cancellation inside the ticket that gave 28. Nothing else moves the
+// printer's subtotal until the ticket's next call, so the subtotal tells whether it was made:
+// the same as before it, not made; moved the way it moves (iMoves: -1 down, +1 up), made.
+struct stOwedStep {
+  std::string sWhat;    // for the log
+  int64_t llBefore = 0;  // the printer's subtotal before it
+  int iMoves = 0;
+  // Its journal record once known made, given the subtotal before it.
+  std::function<void(CNorvaneApp&, int64_t)> record;
 };
 
 struct stTicketOwed {
@@ -51,15 +68,21 @@ struct stTicketOwed {
   bool bDate = false;         // the opening's date
   uint32_t dwOpenedTick = 0;  // when the ticket was opened, for the date asked later
   bool bNumbers = false;      // the opening's COO and CCF
-  bool bSubtotal = false;     // the subtotal before the first payment
+  bool bSubtotal = false;     // the subtotal before the first payment or subtotal adjustment
+  // What the subtotal then asked is off by: an adjustment by value made since moved it.
+  int64_t llSubtotalShift = 0;
+  // A subtotal adjustment was made in this ticket: a subtotal read after it is not the one
+  // before it (not owed: set while the ticket is open, cleared when the next one opens).
+  bool bSubtotalAdjusted = false;
   bool bClose = false;        // the close gave 28
   std::vector<stOwedItem> items;
+  std::vector<stOwedStep> steps;
   std::vector<stOwedPayment> payments;
   stOwedCancel cancel;
 
   bool bAny() const {
     return bOpening || bDate || bNumbers || bSubtotal || bClose || cancel.bOwed || !items.empty() ||
-           !payments.empty();
+           !steps.empty() || !payments.empty();
   }
 };
 
@@ -81,6 +104,20 @@ void RecordTicketOpened(CNorvaneApp& app);
 void OweTicketOpening(CNorvaneApp& app);
 // The subtotal before a payment, whose query failed: asked at the ticket's next call.
 void OweSubtotal(CNorvaneApp& app);
+// The subtotal before a subtotal adjustment the printer made, whose query before it failed:
+// one by value (llShift, what it took off the subtotal; negative for a surcharge) is the
+// subtotal the printer answers now plus it, asked at once and else at the ticket's next call;
+// one by percentage cannot be told back from the subtotal after it, and is lost.
+void OweSubtotalBeforeAdjustment(CNorvaneApp& app, bool bByValue, int64_t llShift);
+// A discount, surcharge or cancellation in the ticket that gave 28, with what its record is:
+// the subtotal is asked at once and, while it does not tell, at the ticket's next call.
+// llBefore is the subtotal before it, as read, or (bBeforeRead false) as the journal holds it.
+void OweStep(CNorvaneApp& app, const char* szWhat, int iMoves, bool bBeforeRead, int64_t llBefore,
+             std::function<void(CNorvaneApp&, int64_t)> record);
+// What a ticket cancellation's record needs, read before it: the state and, for an open
+// ticket, its subtotal (each asked once more when it fails) and, when bReadCounters, the
+// counters.
+void ReadCancelValues(CNorvaneApp& app, stOwedCancel& values, bool bReadCounters);
 void OweSale(CNorvaneApp& app, stOwedItem item);
 void OwePayment(CNorvaneApp& app, stOwedPayment payment);
 void OweClose(CNorvaneApp& app);
@@ -89,7 +126,9 @@ void OweCancel(CNorvaneApp& app, const stOwedCancel& cancel);
 // The journal's record of an item the printer sold, as RecordSoldItem below with its rounding
 // known (what the printer's rounding queries gave).
 void RecordItem(CNorvaneApp& app, const stOwedItem& item);
-// The journal's record of a ticket the printer cancelled, with what was read before.
+// The journal's record of a ticket the printer cancelled, with what was read before. A
+// cancellation whose state, or whose open ticket's subtotal, was not read leaves the ticket's
+// total unknown: it is recorded cancelled and lost, which marks the day.
 void RecordTicketCancelled(CNorvaneApp& app, const stOwedCancel& cancel);
 
 // The journal's record of an item the printer sold; an item whose rounding is not known yet is
@@ -99,10 +138,11 @@ void RecordSoldItem(CNorvaneApp& app, const stOwedItem& item);
 // not give now is owed instead.
 void RecordPaymentMade(CNorvaneApp& app, const stOwedPayment& payment);
 
-// After the printer closed the ticket: its net total (reply field 7) and the counters it then
+// After the printer closed the ticket: its net total (reply field 7, or what the journal holds
+// of the coupon when the close gave 28; bNet false when neither tells) and the counters it then
 // answers (COO, CCF; bCounters false when they were not read) settle what the close can tell:
 // a payment that gave 28 was made when the payments journaled fall short of the net total.
-void SettleAfterClose(CNorvaneApp& app, int64_t llNetTotal, bool bCounters, int32_t iCoo,
-                      int32_t iCcf);
+void SettleAfterClose(CNorvaneApp& app, bool bNet, int64_t llNetTotal, bool bCounters,
+                      int32_t iCoo, int32_t iCcf);
 
 }  // namespace norvane

@@ -7,6 +7,8 @@
 #include "frame/library_log.h"
 #include "frame/number_routines.h"
 #include "frame/text_routines.h"
+#include "link/command.h"
+#include "link/link_api.h"
 #include "operations/journal_outcome.h"
 #include "operations/output_sizes.h"
 #include "operations/reduction_data.h"
@@ -23,6 +25,8 @@ constexpr size_t kPaymentNameWidth = 15;
 constexpr size_t kRescaledSize = 51;  // 50 characters
 constexpr int kCentsDecimals = 2;
 constexpr int kSpreadUpdateBFromBuild = 300;
+constexpr size_t kStateDigit = 15;  // the document state in the printer-state text
+constexpr int32_t kStateCase = 11;
 
 bool bIsFin(char c) {
   const char cUpper = static_cast<char>(iToUpper(static_cast<unsigned char>(c)));
@@ -34,6 +38,22 @@ bool bIsFin(char c) {
 int iRefuseArgument(CNorvaneApp& app, int iArgNumber) {
   app.SetStatusAll({.iParamError = kRefusedClass * 256 + iArgNumber});
   return 1;
+}
+
+int iDocumentStateNow(CNorvaneApp& app) {
+  if (iIsQrtProtocol() != 0) {
+    char szState[kPrinterStateSize] = "";
+    if (app.iObterEstadoImpressora(szState) != 0) return -1;
+    const char c = szState[kStateDigit];
+    if (c >= '0' && c <= '9') return c - '0';
+    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+  }
+  stReply reply{};
+  if (iRunCommand(app, 6, kStateCase, Selector(0), reply, eRecord::kLeave) != kLinkOk ||
+      reply.wReturnCode != 0) {
+    return -1;
+  }
+  return iDocumentState(reply);
 }
 
 int iReadTicketCounters(CNorvaneApp& app, stTicketCounters& counters) {
@@ -170,10 +190,11 @@ bool bAmountInCents(CNorvaneApp& app, const char* szAmount, int iDecimals, int i
   return false;
 }
 
-int iStatusFixupCounters(CNorvaneApp& app) {
-  if (!app.bStatusFixups) return 0;
-  stTicketCounters counters;
-  return iReadTicketCounters(app, counters);
+void StatusFixupCounters(CNorvaneApp& app) {
+  if (!app.bStatusFixups) return;
+  const stLastStatus act = app.LastStatus();
+  char szCounters[kCountersSize] = "";
+  if (app.iObterContadores(szCounters) != 0) RecordQueryAfterAct(app, act, "Contadores");
 }
 
 void UpdateSpreadCacheAfterDocument(CNorvaneApp& app) {

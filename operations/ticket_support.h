@@ -26,6 +26,21 @@ int iRefuseArgument(CNorvaneApp& app, int iArgNumber);
 
 // The document state: the low four bits of a reply's fiscal status word.
 inline int iDocumentState(const stReply& words) { return words.wFiscalStatus & 0x000F; }
+// The document state as the printer answers now (6/11, the words alone; 1 a fiscal ticket
+// open, 0 none); -1 when not read: a link failure, or a reply refused with a return code,
+// whose words tell nothing.
+int iDocumentStateNow(CNorvaneApp& app);
+
+// A query the journal needs, asked once more when it fails (refused once, the printer may still
+// tell): true once it answered (0).
+template <class Query>
+bool bAnswered(Query query) {
+  constexpr int kAsks = 2;
+  for (int i = 0; i < kAsks; ++i) {
+    if (query() == 0) return true;
+  }
+  return false;
+}
 
 // The counters the journal needs: the COO (first), the non-fiscal number (fourth), the fifth
 // and seventh (credit or debit vouchers, managerial reports) and the CCF (eighth).
@@ -61,8 +76,9 @@ int iRescale(const char* szDigits, int iHas, int iWants, std::string& sOut);
 bool bAmountInCents(CNorvaneApp& app, const char* szAmount, int iDecimals, int iArg,
                     std::string& sOut);
 
-// The counters read after the work while the status fix-ups are on: 0, or the query's failure.
-int iStatusFixupCounters(CNorvaneApp& app);
+// The counters read after the printer's work while the status fix-ups are on. The printer's
+// result stays the call's: a failure of the query goes to the status record and the log.
+void StatusFixupCounters(CNorvaneApp& app);
 
 // The segmented detail-tape cache catching up after a document: the newer update from firmware
 // build 300 on.

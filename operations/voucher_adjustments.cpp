@@ -119,7 +119,8 @@ int CNorvaneApp::iDescontoAcrescimoItemNaoFiscalEX(const char* szItem, const cha
     ItemAdjustment(*this, iNumberOf(szItem), llNumberOf(sAmount), bPercent ? '%' : '$',
                    bDiscount);
   }
-  return iStatusFixupCounters(*this);
+  StatusFixupCounters(*this);
+  return 0;
 }
 
 int CNorvaneApp::iDescontoAcrescimoSubtotalNaoFiscal(const char* szAmount, int iDecimals,

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "frame/library_log.h"
+#include "journal/journal_seam.h"
 #include "link/link_api.h"
 #include "operations/output_sizes.h"
 #include "operations/ticket_sizes.h"
@@ -32,6 +33,68 @@ void WriteTotaliser(CNorvaneApp& app, const stTicketCounters& counters, int32_t 
   app.pJournal->iWriteTotaliser(aiNumbers, szName, last.szDate, last.szTime);
 }
 
+
+// The journal's record of the document the printer just closed: its total (a voucher's, read
+// before the close; bSubtotal false when not read) and the totaliser record of its kind, with
+// the counters and the date the printer then answers. Nothing is guessed: what cannot be read
+// costs the record and marks the day.
+void RecordClosedDocument(CNorvaneApp& app, bool bSubtotal, int64_t llSubtotal) {
+  app.iUnreported([&] {
+    stLastDocument last;
+    stTicketCounters counters;
+    const bool bRead =
+        bAnswered([&] { return app.iObterDataHoraUltimoDocumento(last.szDate, last.szTime); }) &&
+        bAnswered([&] { return app.iObterInformacaoUltimoDocumento(last.szInfo); }) &&
+        bAnswered([&] { return iReadTicketCounters(app, counters); });
+    if (!bRead) {
+      app.pJournal->iRecordLost("documento n\xE3o fiscal fechado sem data, tipo ou contadores "
+                                "lidos da impressora; registro n\xE3o gravado",
+                                kMarkVoucherRecord);
+      return 1;
+    }
+    if (last.bType("24")) {
+      if (!bSubtotal) {
+        app.pJournal->iRecordLost("comprovante n\xE3o fiscal fechado sem subtotal lido da "
+                                  "impressora; total n\xE3o gravado",
+                                  kMarkVoucherRecord);
+      } else {
+        app.pJournal->iSetDocFinalValue(llSubtotal);
+        app.pJournal->iSetDocSubtotal(llSubtotal);
+      }
+    }
+    if (last.bType("27") || last.bType("28")) {
+      WriteTotaliser(app, counters, 0, counters.iFifth, "CC", last);
+    } else if (last.bType("29")) {
+      WriteTotaliser(app, counters, counters.iSeventh, 0, "RG", last);
+    } else {
+      WriteTotaliser(app, counters, 0, 0, "CN", last);
+    }
+    return 0;
+  });
+}
+
+// A close that gave 28: the document state tells whether the printer closed it (none open now).
+void SettleDocumentClose(CNorvaneApp& app, bool bSubtotal, int64_t llSubtotal) {
+  int iState = -1;
+  app.iUnreported([&] {
+    return bAnswered([&] { return (iState = iDocumentStateNow(app)) < 0 ? 1 : 0; }) ? 0 : 1;
+  });
+  if (iState < 0) {
+    app.iUnreported([&] {
+      return app.pJournal->iRecordLost("fechamento de documento n\xE3o fiscal sem resposta da "
+                                       "impressora; n\xE3o se sabe se foi fechado",
+                                       kMarkVoucherRecord);
+    });
+  } else if (iState != 0) {
+    LibraryLogf("Jornada: fechamento sem resposta n\xE3o feito pela impressora (documento "
+                "aberto)");
+  } else {
+    LibraryLogf("Jornada: fechamento do documento n\xE3o fiscal obtido(a) da impressora depois e "
+                "registrado(a)");
+    RecordClosedDocument(app, bSubtotal, llSubtotal);
+  }
+}
+
 }  // namespace
 
 int CNorvaneApp::iFecharComprovante(int bFlag) {
@@ -40,33 +103,21 @@ int CNorvaneApp::iFecharComprovante(int bFlag) {
     if (iMensagemAplicacao(szAutoAppMessage1, szAutoAppMessage2) == kLinkBusy) return kLinkBusy;
   }
   int64_t llSubtotal = 0;
+  bool bSubtotal = false;
   if (bJournalOn(*this)) {
-    if (iReadVoucherSubtotal(llSubtotal) == kLinkBusy) return kLinkBusy;
+    const int iRead = iReadVoucherSubtotal(llSubtotal);
+    if (iRead == kLinkBusy) return kLinkBusy;
+    bSubtotal = iRead == 0;
   }
   stReply reply{};
-  if (int iResult = iRunJudged(*this, 2, 3, Selector(bFlag != 0 ? kCloseWithFlag : kCloseWithoutFlag),
-                               reply, eResultPolicy::kBusyPassedOn)) {
-    return iResult;
-  }
+  const int iResult = iRunJudged(
+      *this, 2, 3, Selector(bFlag != 0 ? kCloseWithFlag : kCloseWithoutFlag), reply,
+      eResultPolicy::kBusyPassedOn);
+  if (iResult == kLinkBusy && bJournalOn(*this)) SettleDocumentClose(*this, bSubtotal, llSubtotal);
+  if (iResult != 0) return iResult;
   iNonFiscalSubtotal = 0;
-  if (bJournalOn(*this)) {
-    stLastDocument last;
-    if (iObterDataHoraUltimoDocumento(last.szDate, last.szTime) == kLinkBusy) return kLinkBusy;
-    if (iObterInformacaoUltimoDocumento(last.szInfo) == kLinkBusy) return kLinkBusy;
-    if (last.bType("24")) {
-      pJournal->iSetDocFinalValue(llSubtotal);
-      pJournal->iSetDocSubtotal(llSubtotal);
-    }
-    stTicketCounters counters;
-    if (iReadTicketCounters(*this, counters) == kLinkBusy) return kLinkBusy;
-    if (last.bType("27") || last.bType("28")) {
-      WriteTotaliser(*this, counters, 0, counters.iFifth, "CC", last);
-    } else if (last.bType("29")) {
-      WriteTotaliser(*this, counters, counters.iSeventh, 0, "RG", last);
-    } else {
-      WriteTotaliser(*this, counters, 0, 0, "CN", last);
-    }
-  }
+  // The printer closed it: the call's result is 0 whatever the journal could read after.
+  if (bJournalOn(*this)) RecordClosedDocument(*this, bSubtotal, llSubtotal);
   UpdateSpreadCacheAfterDocument(*this);
   return 0;
 }
@@ -81,18 +132,28 @@ int CNorvaneApp::iCancelarComprovante() {
     return iResult;
   }
   iNonFiscalSubtotal = 0;
+  // The printer cancelled it: the call's result is 0 whatever the journal could read after.
   if (bJournalOn(*this)) {
-    stLastDocument last;
-    if (iObterDataHoraUltimoDocumento(last.szDate, last.szTime) == kLinkBusy) return kLinkBusy;
-    stTicketCounters counters;
-    if (iReadTicketCounters(*this, counters) == kLinkBusy) return kLinkBusy;
     pJournal->iMarkCancelled();
     if (bSubtotalRead) {
       pJournal->iSetDocSubtotal(llSubtotal);
       pJournal->iSetDocFinalValue(llSubtotal);
     }
-    if (iObterInformacaoUltimoDocumento(last.szInfo) == kLinkBusy) return kLinkBusy;
-    WriteTotaliser(*this, counters, 0, 0, last.bType("24") ? "CN" : "NC", last);
+    iUnreported([&] {
+      stLastDocument last;
+      stTicketCounters counters;
+      const bool bRead =
+          bAnswered([&] { return iObterDataHoraUltimoDocumento(last.szDate, last.szTime); }) &&
+          bAnswered([&] { return iReadTicketCounters(*this, counters); }) &&
+          bAnswered([&] { return iObterInformacaoUltimoDocumento(last.szInfo); });
+      if (!bRead) {
+        return pJournal->iRecordLost("documento n\xE3o fiscal cancelado sem data, contadores ou "
+                                     "tipo lidos da impressora; registro n\xE3o gravado",
+                                     kMarkVoucherRecord);
+      }
+      WriteTotaliser(*this, counters, 0, 0, last.bType("24") ? "CN" : "NC", last);
+      return 0;
+    });
   }
   UpdateSpreadCacheAfterDocument(*this);
   return 0;

@@ -6,7 +6,9 @@
 #include <string_view>
 
 #include "frame/export_frame.h"
+#include "frame/library_log.h"
 #include "frame/text_routines.h"
+#include "journal/journal_arithmetic.h"
 #include "link/link_api.h"
 #include "operations/output_sizes.h"
 #include "operations/ticket_sizes.h"
@@ -35,6 +37,45 @@ std::string TotaliserName(std::string_view code, std::string_view table) {
     if (table.substr(nRow, 2) == wanted) return std::string(Piece(table, nRow + 2, kTableNameWidth));
   }
   return {};
+}
+
+// A value the printer registered, in the journal under its totaliser's name from the printer's
+// table (asked once more when it fails). One that gave 28 was registered when the voucher's
+// subtotal grew by it since the values journaled, and was not when it did not grow. What the
+// printer cannot tell is lost: false, the day marked.
+bool bRecordValue(CNorvaneApp& app, const char* szTotaliser, int64_t llValue, bool bUnknown) {
+  if (bUnknown) {
+    int64_t llJournaled = 0;
+    int32_t iLast = 0;
+    int64_t llSubtotal = 0;
+    int64_t llWith = 0;
+    const bool bTold = app.pJournal->iReadOpenItems(&llJournaled, &iLast) == 0 &&
+                       app.iReadVoucherSubtotal(llSubtotal) == 0;
+    if (bTold && llSubtotal == llJournaled) {
+      LibraryLogf("Jornada: valor de %" PRId64 " n\xE3o registrado pela impressora (subtotal sem "
+                  "ele); nada registrado",
+                  llValue);
+      return true;
+    }
+    if (!bTold || !bAdd64(llJournaled, llValue, llWith) || llSubtotal != llWith) {
+      app.pJournal->iRecordLost("valor de comprovante n\xE3o fiscal sem resposta da impressora; "
+                                "n\xE3o se sabe se foi registrado",
+                                kMarkVoucherItem);
+      return false;
+    }
+    LibraryLogf("Jornada: valor de %" PRId64 " obtido(a) da impressora depois e registrado(a)",
+                llValue);
+  }
+  char szTable[kNonFiscalTableSize] = "";
+  if (!bAnswered([&] { return app.iGetNonFiscalTable(szTable); })) {
+    app.pJournal->iRecordLost("valor de comprovante n\xE3o fiscal sem tabela de totalizadores "
+                              "lida da impressora; item n\xE3o gravado",
+                              kMarkVoucherItem);
+    return false;
+  }
+  const std::string sName = TotaliserName(szTotaliser, szTable);
+  app.pJournal->iAddItem(0, "", sName.c_str(), 0, "", llValue, "", 'T', '0', '0');
+  return true;
 }
 
 }  // namespace
@@ -91,18 +132,17 @@ int CNorvaneApp::iVenderItemNaoFiscal(const char* szTotaliser, const char* szVal
     return iRefuseArgument(*this, 3);
   }
   stReply reply{};
-  if (int iResult = iRunJudged(*this, 2, 4, SelectorAndTexts(0, {szTotaliser, sValue.c_str()}),
-                               reply, eResultPolicy::kBusyPassedOn)) {
-    return iResult;
-  }
+  const int iResult = iRunJudged(*this, 2, 4, SelectorAndTexts(0, {szTotaliser, sValue.c_str()}),
+                                 reply, eResultPolicy::kBusyPassedOn);
+  if (iResult != 0 && iResult != kLinkBusy) return iResult;
   if (bJournalOn(*this)) {
-    char szTable[kNonFiscalTableSize] = "";
-    if (iGetNonFiscalTable(szTable) == 0) {
-      const std::string sName = TotaliserName(szTotaliser, szTable);
-      pJournal->iAddItem(0, "", sName.c_str(), 0, "", llNumberOf(sValue), "", 'T', '0', '0');
-    }
+    iUnreported([&] {
+      return bRecordValue(*this, szTotaliser, llNumberOf(sValue), iResult == kLinkBusy) ? 0 : 1;
+    });
   }
-  return iStatusFixupCounters(*this);
+  if (iResult != 0) return iResult;
+  StatusFixupCounters(*this);
+  return 0;
 }
 
 int CNorvaneApp::iObterSubTotalNaoFiscal(char* szOut) {

@@ -142,7 +142,11 @@ int CNorvaneApp::iLeituraX() {
                            eResultPolicy::kBusyPassedOn);
   if (iResult != 0) return iResult;
   UpdateSpreadCacheAfterDocument(*this);
-  if (!bJournalOn(*this)) return iStatusFixupCounters(*this);
+  if (!bJournalOn(*this)) {
+    if (!bStatusFixups) return 0;
+    stTicketCounters counters;
+    return iReadTicketCounters(*this, counters);
+  }
 
   char szDate[kDateSize] = "";
   char szTime[kTimeSize] = "";

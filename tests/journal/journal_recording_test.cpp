@@ -603,6 +603,43 @@ TEST(JournalRecording, ACouponOpenedWithoutItsNumbersAndDateTakesThemLater) {
   EXPECT_EQ(iLast, 0) << "the items went with their coupon";
 }
 
+// The coupon's net as the journal holds what the printer gave of it: none before its subtotal,
+// then the subtotal less its discount plus its surcharge, a percentage of the subtotal with its
+// remainder dropped.
+TEST(JournalRecording, TheCouponsNetComesFromItsSubtotalAndAdjustments) {
+  struct stCase {
+    const char* szCase;
+    int64_t llDiscount;
+    char cDiscountKind;
+    int64_t llSurcharge;
+    char cSurchargeKind;
+    int64_t llNet;
+  };
+  const stCase kCases[] = {
+      {"none", 0, 'V', 0, 'V', 2902},
+      {"discount by value", 200, 'V', 0, 'V', 2702},
+      {"surcharge by value", 0, 'V', 150, 'V', 3052},
+      {"10 % off, the remainder dropped", 1000, 'P', 0, 'V', 2902 - 290},
+      {"0,60 % on", 0, 'V', 60, 'P', 2902 + 17},
+  };
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(c.szCase);
+    CJournalDisk disk;
+    CFiscalJournal journal;
+    CJournalDisk::Point(journal);
+    journal.iOpenDocument(124, 24, 0, kDay);
+    AddItem(journal, 1, 1000, 2902);
+    int64_t llNet = -1;
+    EXPECT_EQ(journal.iReadDocumentNet(&llNet), 1) << "no subtotal yet";
+    EXPECT_EQ(llNet, -1);
+    journal.iSetDocSubtotal(2902);
+    if (c.llDiscount != 0) journal.iSubtotalDiscount(c.llDiscount, c.cDiscountKind);
+    if (c.llSurcharge != 0) journal.iSubtotalSurcharge(c.llSurcharge, c.cSurchargeKind);
+    ASSERT_EQ(journal.iReadDocumentNet(&llNet), 0);
+    EXPECT_EQ(llNet, c.llNet);
+  }
+}
+
 // What a run that ended before the printer gave them leaves: items and payments of a document
 // without its COO, or a coupon without its date, are never flushed as a document's; the day is
 // marked with the cause, and the next document starts with empty tables.

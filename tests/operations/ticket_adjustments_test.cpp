@@ -150,8 +150,12 @@ TEST_F(TicketAdjustmentsTest, StatusFixUpsReadTheCountersAfterTheWork) {
   EXPECT_EQ(App().iCancelarItem("1"), 0);
   EXPECT_EQ(Requests(), (std::vector<std::string>{"0A04/0000", "0907/0000", "0A18/0004",
                                                   "0907/0000"}));
+  // The printer made the discount: the counters' failure goes to the status record beside its
+  // words, and the result stays the printer's.
   m_sim.SetReply(0x0907, 0x0000, Reply({}, 0x0A01));
-  EXPECT_EQ(App().iDescontoAcrescimoItem("1", 2, 1, 1), 1) << "the counters' failure is passed on";
+  EXPECT_EQ(App().iDescontoAcrescimoItem("1", 2, 1, 1), 0);
+  EXPECT_EQ(App().LastStatus().iParamError, 0x0800);
+  EXPECT_EQ(App().LastStatus().iReturnCode, 0);
 }
 
 TEST_F(TicketAdjustmentsTest, CancellingTheOpenTicketRecordsItsValuesAndUpdatesTheCache) {

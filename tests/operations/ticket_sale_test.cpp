@@ -111,9 +111,8 @@ TEST_F(TicketSaleTest, AWholeTicketSendsExactlyItsCommandsAndRecordsEachStep) {
                 "CancelItem(3, 0, 0)",
                 "SetDocSubtotal(2283)",
                 "SubtotalSurcharge(200, V)",
-                "SetDocSubtotal(2483)",
+                // The payments' subtotals come after the surcharge: not the coupon's.
                 "AddPayment(DINHEIRO       , 2000)",
-                "SetDocSubtotal(2483)",
                 "AddPayment(CARTAO         , 483)",
                 "SetDocFinalValue(2483)",
                 "CheckDocIdentity(45, 31, 0)",
@@ -127,7 +126,7 @@ TEST_F(TicketSaleTest, JournalCallsThatFailNeverTurnTheSaleIntoAFailure) {
   m_ticketJournal.iAnswer = 1;
   ScriptSale();
   Sell();
-  EXPECT_EQ(m_ticketJournal.Calls().size(), 16u);
+  EXPECT_EQ(m_ticketJournal.Calls().size(), 14u);
 }
 
 TEST_F(TicketSaleTest, WithoutAutomaticFilesTheSaleAsksNothingForTheJournal) {
