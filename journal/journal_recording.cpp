@@ -78,6 +78,8 @@ const char* JournalMarkCause(int32_t iMark) {
       "cancelamento de cupom sem resposta da impressora",
       "contadores da abertura do dia n\xE3o lidos da impressora",
       "jornada n\xE3o confere com a impressora na Redu\xE7\xE3o Z",
+      "jornada n\xE3o se sustenta por si na Redu\xE7\xE3o Z",
+      "data do \xFAltimo documento n\xE3o lida da impressora na abertura do dia",
   };
   if (iMark < 0 || static_cast<size_t>(iMark) >= std::size(kCauses)) return kCauses[kMarkRecordLost];
   return kCauses[iMark];
