@@ -150,8 +150,8 @@ int iPaymentTableForDay(CNorvaneApp& app, std::string& sTable, std::string& sWhy
   sWhy.clear();
   std::string sRefused;
   if (iReadTable(app, eTable::kPayments, sTable, false, &sRefused) == 0) return 0;
-  sWhy = "Tabela de meios de pagamento: " +
-         (sRefused.empty() ? QueryFailedText(app, "entrada 1") : sRefused);
+  sWhy = sRefused.empty() ? QueryFailedText(app, "Tabela de meios de pagamento")
+                          : "Tabela de meios de pagamento: " + sRefused;
   return 1;
 }
 
