@@ -79,7 +79,6 @@ constexpr size_t kDayTotalsAmountWidth = 13;
 // before the reduction: open still (the reduction cannot leave it so: it cancels it, or
 // refuses), with the subtotal it would cancel.
 struct stTicketAtReduction {
-  bool bJournalOpen = false;
   bool bPrinterOpen = false;
   int64_t llSubtotal = 0;  // 0: not read
   stOpenCoupon coupon;
@@ -88,7 +87,6 @@ struct stTicketAtReduction {
 stTicketAtReduction TicketAtReduction(CNorvaneApp& app) {
   stTicketAtReduction t;
   if (!bJournalOn(app) || !app.pJournal->bOpenCoupon(t.coupon)) return t;
-  t.bJournalOpen = true;
   app.iUnreported([&] {
     char szState[kDocumentStateSize] = "";
     if (app.iObterEstadoCupom(szState) != 0 || std::strncmp(szState, "01", 2) != 0) return 1;
