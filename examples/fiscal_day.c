@@ -8,7 +8,9 @@
  * A Z the printer made returns 0 even when the library could not make the day's files: the
  * status record then carries parameter error 0x0800 and temp_ctp.log in the printer's folder
  * says which file was not made and why. The example reads the record right after the Z, says
- * so and exits 3 in that case. */
+ * so and exits 3 in that case. The same 0x0800 with the day's files made (temp_ctp.log naming
+ * only LReductionData.dat, the last reduction's data) is told as that, and the example exits
+ * 0. */
 #include <ctype.h>
 #include <dirent.h>
 #include <stdio.h>
@@ -61,29 +63,38 @@ static int ShowFilesSince(time_t tSince) {
 }
 
 /* The printer's folder log, under the default data folder of the README's "Where the library
- * keeps its files": <root>/CF/Korva/Norvane/DataFiles/<serial>/temp_ctp.log. */
-static void ShowFilesLog(void) {
+ * keeps its files": <root>/CF/Korva/Norvane/DataFiles/<serial>/temp_ctp.log; 0 when its host
+ * path is in szPath. */
+static int FilesLogPath(char* szPath, size_t nSize) {
   char szPrinterData[109] = "";
   char szSerial[21] = "";
   char szName[128];
-  char szPath[1024];
   const char* pSerial;
   size_t nLength;
-  if (KORVA_Obter_Dados_Impressora(szPrinterData) != 0) {
-    printf("  see temp_ctp.log in the printer's folder (the serial number could not be read)\n");
-    return;
-  }
+  if (KORVA_Obter_Dados_Impressora(szPrinterData) != 0) return 1;
   for (pSerial = szPrinterData; pSerial < szPrinterData + 20 && *pSerial == ' '; ++pSerial) {
   }
   nLength = strnlen(pSerial, (size_t)(szPrinterData + 20 - pSerial));
   while (nLength > 0 && isspace((unsigned char)pSerial[nLength - 1])) --nLength;
   memcpy(szSerial, pSerial, nLength);
   snprintf(szName, sizeof szName, "\\CF\\Korva\\Norvane\\DataFiles\\%s\\temp_ctp.log", szSerial);
-  if (ExampleHostPath(szName, szPath, sizeof szPath) != 0) {
-    printf("  see temp_ctp.log in the printer's folder %s\n", szSerial);
-    return;
-  }
-  printf("  see %s for which file and why\n", szPath);
+  return ExampleHostPath(szName, szPath, nSize);
+}
+
+/* What the Z wrote to temp_ctp.log (its bytes from lStart on, at most nSize - 1 of them). */
+static void ReadFilesLogFrom(const char* szPath, long lStart, char* szOut, size_t nSize) {
+  FILE* pFile = fopen(szPath, "rb");
+  size_t nRead = 0;
+  szOut[0] = '\0';
+  if (pFile == NULL) return;
+  if (fseek(pFile, lStart, SEEK_SET) == 0) nRead = fread(szOut, 1, nSize - 1, pFile);
+  szOut[nRead] = '\0';
+  fclose(pFile);
+}
+
+static long FileSize(const char* szPath) {
+  struct stat info;
+  return szPath[0] != '\0' && stat(szPath, &info) == 0 ? (long)info.st_size : 0;
 }
 
 int main(int argc, char** argv) {
@@ -95,6 +106,9 @@ int main(int argc, char** argv) {
   unsigned long ulParamError;
   int bFilesNotMade = 0;
   time_t tBeforeZ;
+  char szFilesLog[1024] = "";
+  long lFilesLogBefore = 0;
+  static char szFilesLogOfZ[8192];
 
   if (argc > 1) { /* no options: --help, or anything else, says what it does and runs nothing */
     FILE* pOut = strcmp(argv[1], "--help") == 0 ? stdout : stderr;
@@ -103,8 +117,9 @@ int main(int argc, char** argv) {
             "paid in cash, prints an X reading and runs the Z reduction, which closes the day\n"
             "for good: run it against norvane_sim. Lists the files the Z made in the data folder.\n"
             "Exits 0 when every call succeeded and the Z made its files, 1 when a call failed,\n"
-            "3 when the Z was made but its files were not (status record 0x0800: the printer\n"
-            "folder's temp_ctp.log says why).\n");
+            "3 when the Z was made but the day's files were not (status record 0x0800: the\n"
+            "printer folder's temp_ctp.log says why). A Z whose day's files were made but whose\n"
+            "LReductionData.dat was not written (also 0x0800) says so and exits 0.\n");
     return pOut == stdout ? 0 : 2;
   }
 
@@ -119,6 +134,8 @@ int main(int argc, char** argv) {
                     KORVA_Fiscal_Pagamento("01", "1299", 2, "", "")) != 0;
   iFailures += Show("KORVA_Fiscal_Fechar_Cupom", KORVA_Fiscal_Fechar_Cupom(1, 0)) != 0;
   iFailures += Show("KORVA_RelatorioFiscal_LeituraX", KORVA_RelatorioFiscal_LeituraX()) != 0;
+  if (FilesLogPath(szFilesLog, sizeof szFilesLog) != 0) szFilesLog[0] = '\0';
+  lFilesLogBefore = FileSize(szFilesLog);
   tBeforeZ = time(NULL);
   iReduction = Show("KORVA_RelatorioFiscal_ReducaoZ(\"\", \"\", 'x')",
                     KORVA_RelatorioFiscal_ReducaoZ("", "", 'x', szReduction));
@@ -130,9 +147,27 @@ int main(int argc, char** argv) {
     memcpy(szParamError, szState, 4);
     ulParamError = strtoul(szParamError, NULL, 16);
     if (ulParamError == DAY_FILES_NOT_MADE) {
-      bFilesNotMade = 1;
-      printf("  the Z reduction was made, but the day's files were not: status record %s\n", szState);
-      ShowFilesLog();
+      /* temp_ctp.log tells a day's file not made ("... n\xE3o gerado") from the last
+       * reduction's data file not written ("Arquivo LReductionData.dat n\xE3o gravado"). */
+      ReadFilesLogFrom(szFilesLog, lFilesLogBefore, szFilesLogOfZ, sizeof szFilesLogOfZ);
+      bFilesNotMade = strstr(szFilesLogOfZ, " n\xE3o gerado") != NULL ||
+                      strstr(szFilesLogOfZ, "GERADO COM SUCESSO") == NULL;
+      if (bFilesNotMade) {
+        printf("  the Z reduction was made, but the day's files were not: status record %s\n",
+               szState);
+      } else {
+        printf("  the Z reduction made the day's files:\n");
+        ShowFilesSince(tBeforeZ);
+        printf("  status record %s: %s\n", szState,
+               strstr(szFilesLogOfZ, "LReductionData.dat") != NULL
+                   ? "LReductionData.dat (the last reduction's data) was not written"
+                   : "the library could not read all of the reduction (see the day log)");
+      }
+      if (szFilesLog[0] != '\0') {
+        printf("  see %s for which file and why\n", szFilesLog);
+      } else {
+        printf("  see temp_ctp.log in the printer's folder\n");
+      }
     } else if (iFailures == 0) {
       printf("  the Z reduction made the day's files:\n");
       if (ShowFilesSince(tBeforeZ) == 0) ++iFailures;

@@ -227,28 +227,41 @@ extern "C" {
  * corrections, the firmware build after a ticket cancellation): parameter error 0x0800 and a log
  * line tell it.
  *
- * A Z reduction the printer made keeps its result (0, or 28 for the counters read after it) and
- * tells what the library could not do of its own around it: parameter error 0x0800 beside the last
- * exchange's words, a day-log line, and for each automatic file switched on that was not made one
- * line in temp_ctp.log of the printer's folder naming the day and why (a query around the reduction
- * that failed, the fiscal-memory increment temp_mf_inc.bin not brought up to date or not this
- * user's regular file, a day the journal refuses, a file that must be signed and was not: it never
- * takes its name unsigned). What can still be read after the reduction is read then (the counters,
- * the clock, its date and grand total) and the files are made; the day's totals cannot, since the
- * reduction zeroes them, and without them the day's files are made from the printer's memories as
- * above. LReductionData.dat not written is told in the day log.
+ * A Z reduction the printer made returns 0 with its reduction number, also when the counters read
+ * after it are refused or stay busy (the number is then the counter read before it plus one), and
+ * tells what the library could not read or do of its own around it: parameter error 0x0800 beside
+ * the last exchange's words, a day-log line, and for each automatic file switched on that was not
+ * made one line in temp_ctp.log of the printer's folder naming the day and why (a query around the
+ * reduction that failed, the fiscal-memory increment temp_mf_inc.bin not brought up to date or not
+ * this user's regular file, a day the journal refuses, a file that must be signed and was not: it
+ * never takes its name unsigned). What can still be read after the reduction is read then (the
+ * counters, the clock, its date and grand total) and the files are made; the day's totals cannot,
+ * since the reduction zeroes them, and without them the day's files are made from the printer's
+ * memories as above. LReductionData.dat not written is told in the day log and, for its day, in
+ * temp_ctp.log ("Arquivo LReductionData.dat n\xE3o gravado. Dia DD/MM/AAAA: <why>"), apart from the
+ * day's files, which may still be made.
  *
- * Before a Z makes any file from the journal, it holds the journal's day against the printer's own
- * figures read for the reduction: the COO of the day's last document (no journal document after
- * it), the CCF of the last fiscal coupon (every coupon of the day in the journal, none missing
- * between), the day's gross sales, cancellations, discounts and surcharges (fiscal and non-fiscal),
- * and the day's total of every payment form of the printer's table. A day that does not agree, or
- * that was marked inconsistent during the day, makes none of its files: the Z keeps its result,
- * records parameter error 0x0800, and the day log and temp_ctp.log name the first disagreement
- * ("Jornada n\xE3o confere com a impressora: Venda bruta: jornada 25,98, impressora 12,99") and
- * point to KORVA_Obter_Dados_MF_MFD(); the day is set aside marked, so that no later generation
- * makes a file of it. Every message of temp_ctp.log is one line (CR LF) naming its day ("Dia
- * DD/MM/AAAA", or "Dia sem abertura" for a journal without its day opening).
+ * Before a Z makes any file from the journal, it holds the journal's day on its own, document by
+ * document: a closed fiscal coupon's subtotal is its items' net totals (the wholly cancelled ones
+ * left out), its net total is its subtotal less its discount plus its surcharge, and what was paid
+ * covers it; a non-fiscal voucher's subtotal is its values'; no document is left neither closed nor
+ * cancelled. A ticket left open when the Z runs is settled from the printer: a reduction the
+ * printer makes over it cancelled it, and the journal records it cancelled with the subtotal the
+ * printer gave before the Z. Then the day against the printer's own figures read for the reduction:
+ * the COO of the day's last document (no journal document after it), the CCF of the last fiscal
+ * coupon (every coupon of the day in the journal, none missing between), the sum of the coupons'
+ * net totals against the printer's gross sale less its cancellations and discounts, the day's gross
+ * sales, cancellations, discounts and surcharges (fiscal and non-fiscal), and the day's total of
+ * every payment form of the printer's table (an entry the printer refuses is a query that failed).
+ * A day that does not hold, or that was marked inconsistent during the day, makes none of its
+ * files: the Z keeps its result, records parameter error 0x0800, and the day log and temp_ctp.log
+ * name the first document and figure ("Jornada n\xE3o se sustenta: Cupom fiscal COO 000124 (CCF
+ * 000024): subtotal 27,02, soma dos itens 29,02", "Jornada n\xE3o confere com a impressora:
+ * Acr\xE9scimos: jornada 0,00, impressora 0,05") and point to KORVA_Obter_Dados_MF_MFD(); the day
+ * is set aside marked, so that no later generation makes a file of it. Every message of
+ * temp_ctp.log is one line (CR LF) naming its day ("Dia DD/MM/AAAA"; "Dia sem abertura" for a
+ * journal whose day the printer never opened; "Dia de data n\xE3o lida" for a day the printer
+ * opened whose last-document query then failed).
  *
  * The newer command set (QRT/ECF) functions return 1 in this build without sending anything and
  * record no status of their own.
@@ -2504,25 +2517,26 @@ int KORVA_Print_Report_XEX(void);
  * @param[in] szTime Time for the clock adjustment, HHMMSS; null or empty leaves the clock.
  * @param[in] iDaylightChar Daylight saving time character (its low byte): 'e' or 'E' enters it, 's'
  *     or 'S' leaves it, any other keeps it; saved in the HorariodeVerao setting.
- * @param[out] szReduction Output: the number of this reduction, four digits.
+ * @param[out] szReduction Output: the number of this reduction, four digits: the counters' after
+ *     it, or, when they are refused or stay busy then, the counter read before it plus one (empty
+ *     when neither was read).
  * @return 0 when the printer carried out the reduction, after any number of busy answers within 10
- *     minutes (its command has no busy-frame limit, see KORVA_Serial_Configura_Comm_Timeout()); 1
- *     when it did not, also when the printer was still busy after those 10 minutes (link result
- *     28): the printer may still carry the reduction out, so never repeat it on that alone (see
- *     Error model); 28 when the printer stayed busy while the library read its firmware build, once
- *     per run, before the reduction, or the counters (the first limit of
- *     KORVA_Serial_Configura_Comm_Timeout() applies to that read once) after it (the reduction was
- *     made) or, with the status corrections of KORVA_Serial_Configura_Comm_Timeout() on, for a
+ *     minutes (its command has no busy-frame limit, see KORVA_Serial_Configura_Comm_Timeout()),
+ *     also when the counters read after it are refused or stay busy; 1 when it did not, also when
+ *     the printer was still busy after those 10 minutes (link result 28): the printer may still
+ *     carry the reduction out, so never repeat it on that alone (see Error model); 28 when the
+ *     printer stayed busy while the library read its firmware build, once per run, before the
+ *     reduction or, with the status corrections of KORVA_Serial_Configura_Comm_Timeout() on, for a
  *     printing error: before repeating it wait until a state query answers, then read the counters
  *     to see whether it was made (see Error model); the nonzero value of a failed begin step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
  * (class x 256 + argument number) and zeros in the other four values. A reduction made whose own
- * work the library could not all do (the day's automatic files, LReductionData.dat) keeps its
- * result (0, or 28 as above) and records parameter error 0x0800 beside the last exchange's words:
- * temp_ctp.log in the printer's folder and the day log say what was not made and why (see Error
- * model).
+ * work the library could not all do (the counters after it, the day's automatic files,
+ * LReductionData.dat) keeps its result (0, with its number) and records parameter error 0x0800
+ * beside the last exchange's words: temp_ctp.log in the printer's folder and the day log say what
+ * was not made and why (see Error model).
  * @par Buffers
  * szReduction: at least 5 bytes.
  */
@@ -2542,15 +2556,16 @@ int KORVA_Print_Report_Z(const char* szDate, const char* szTime, int iDaylightCh
  * @param[in] iDaylight Daylight saving time (horario de verao) from this reduction on: 0 leaves it
  *     (s), 1 enters it (e), any other value keeps the printer's state (x); saved in the
  *     HorariodeVerao setting.
- * @param[out] szReduction Output: the number of this reduction, four digits.
+ * @param[out] szReduction Output: the number of this reduction, four digits: the counters' after
+ *     it, or, when they are refused or stay busy then, the counter read before it plus one (empty
+ *     when neither was read).
  * @return 0 when the printer carried out the reduction, after any number of busy answers within 10
- *     minutes (its command has no busy-frame limit, see KORVA_Serial_Configura_Comm_Timeout()); 1
- *     when it did not, also when the printer was still busy after those 10 minutes (link result
- *     28): the printer may still carry the reduction out, so never repeat it on that alone (see
- *     Error model); 28 when the printer stayed busy while the library read its firmware build, once
- *     per run, before the reduction, or the counters (the first limit of
- *     KORVA_Serial_Configura_Comm_Timeout() applies to that read once) after it (the reduction was
- *     made) or, with the status corrections of KORVA_Serial_Configura_Comm_Timeout() on, for a
+ *     minutes (its command has no busy-frame limit, see KORVA_Serial_Configura_Comm_Timeout()),
+ *     also when the counters read after it are refused or stay busy; 1 when it did not, also when
+ *     the printer was still busy after those 10 minutes (link result 28): the printer may still
+ *     carry the reduction out, so never repeat it on that alone (see Error model); 28 when the
+ *     printer stayed busy while the library read its firmware build, once per run, before the
+ *     reduction or, with the status corrections of KORVA_Serial_Configura_Comm_Timeout() on, for a
  *     printing error: before repeating it wait until a state query answers, then read the counters
  *     to see whether it was made (see Error model); the nonzero value of a failed begin step; the
  *     call returns 500 ms after the reduction.
@@ -2558,10 +2573,10 @@ int KORVA_Print_Report_Z(const char* szDate, const char* szTime, int iDaylightCh
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
  * (class x 256 + argument number) and zeros in the other four values. A reduction made whose own
- * work the library could not all do (the day's automatic files, LReductionData.dat) keeps its
- * result (0, or 28 as above) and records parameter error 0x0800 beside the last exchange's words:
- * temp_ctp.log in the printer's folder and the day log say what was not made and why (see Error
- * model).
+ * work the library could not all do (the counters after it, the day's automatic files,
+ * LReductionData.dat) keeps its result (0, with its number) and records parameter error 0x0800
+ * beside the last exchange's words: temp_ctp.log in the printer's folder and the day log say what
+ * was not made and why (see Error model).
  * @par Buffers
  * szReduction: at least 5 bytes.
  */
@@ -2576,13 +2591,12 @@ int KORVA_Print_Report_RZ(const char* szDate, const char* szTime, int iDaylight,
  *     (s), 1 enters it (e), any other value keeps the printer's state (x); saved in the
  *     HorariodeVerao setting.
  * @return 0 when the printer carried out the reduction, after any number of busy answers within 10
- *     minutes (its command has no busy-frame limit, see KORVA_Serial_Configura_Comm_Timeout()); 1
- *     when it did not, also when the printer was still busy after those 10 minutes (link result
- *     28): the printer may still carry the reduction out, so never repeat it on that alone (see
- *     Error model); 28 when the printer stayed busy while the library read its firmware build, once
- *     per run, before the reduction, or the counters (the first limit of
- *     KORVA_Serial_Configura_Comm_Timeout() applies to that read once) after it (the reduction was
- *     made) or, with the status corrections of KORVA_Serial_Configura_Comm_Timeout() on, for a
+ *     minutes (its command has no busy-frame limit, see KORVA_Serial_Configura_Comm_Timeout()),
+ *     also when the counters read after it are refused or stay busy; 1 when it did not, also when
+ *     the printer was still busy after those 10 minutes (link result 28): the printer may still
+ *     carry the reduction out, so never repeat it on that alone (see Error model); 28 when the
+ *     printer stayed busy while the library read its firmware build, once per run, before the
+ *     reduction or, with the status corrections of KORVA_Serial_Configura_Comm_Timeout() on, for a
  *     printing error: before repeating it wait until a state query answers, then read the counters
  *     to see whether it was made (see Error model); the nonzero value of a failed begin step; the
  *     call returns 500 ms after the reduction.
@@ -2590,10 +2604,10 @@ int KORVA_Print_Report_RZ(const char* szDate, const char* szTime, int iDaylight,
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
  * (class x 256 + argument number) and zeros in the other four values. A reduction made whose own
- * work the library could not all do (the day's automatic files, LReductionData.dat) keeps its
- * result (0, or 28 as above) and records parameter error 0x0800 beside the last exchange's words:
- * temp_ctp.log in the printer's folder and the day log say what was not made and why (see Error
- * model).
+ * work the library could not all do (the counters after it, the day's automatic files,
+ * LReductionData.dat) keeps its result (0, with its number) and records parameter error 0x0800
+ * beside the last exchange's words: temp_ctp.log in the printer's folder and the day log say what
+ * was not made and why (see Error model).
  */
 int KORVA_RelatorioFiscal_RZEx(int iDaylight);
 /** Another name of KORVA_RelatorioFiscal_RZEx(), the same function.
@@ -2607,13 +2621,12 @@ int KORVA_Print_Report_RZEx(int iDaylight);
  *     (s), 1 enters it (e), any other value keeps the printer's state (x); saved in the
  *     HorariodeVerao setting.
  * @return 0 when the printer carried out the reduction, after any number of busy answers within 10
- *     minutes (its command has no busy-frame limit, see KORVA_Serial_Configura_Comm_Timeout()); 1
- *     when it did not, also when the printer was still busy after those 10 minutes (link result
- *     28): the printer may still carry the reduction out, so never repeat it on that alone (see
- *     Error model); 28 when the printer stayed busy while the library read its firmware build, once
- *     per run, before the reduction, or the counters (the first limit of
- *     KORVA_Serial_Configura_Comm_Timeout() applies to that read once) after it (the reduction was
- *     made) or, with the status corrections of KORVA_Serial_Configura_Comm_Timeout() on, for a
+ *     minutes (its command has no busy-frame limit, see KORVA_Serial_Configura_Comm_Timeout()),
+ *     also when the counters read after it are refused or stay busy; 1 when it did not, also when
+ *     the printer was still busy after those 10 minutes (link result 28): the printer may still
+ *     carry the reduction out, so never repeat it on that alone (see Error model); 28 when the
+ *     printer stayed busy while the library read its firmware build, once per run, before the
+ *     reduction or, with the status corrections of KORVA_Serial_Configura_Comm_Timeout() on, for a
  *     printing error: before repeating it wait until a state query answers, then read the counters
  *     to see whether it was made (see Error model); the nonzero value of a failed begin step; the
  *     call returns 500 ms after the reduction.
@@ -2621,10 +2634,10 @@ int KORVA_Print_Report_RZEx(int iDaylight);
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
  * (class x 256 + argument number) and zeros in the other four values. A reduction made whose own
- * work the library could not all do (the day's automatic files, LReductionData.dat) keeps its
- * result (0, or 28 as above) and records parameter error 0x0800 beside the last exchange's words:
- * temp_ctp.log in the printer's folder and the day log say what was not made and why (see Error
- * model).
+ * work the library could not all do (the counters after it, the day's automatic files,
+ * LReductionData.dat) keeps its result (0, with its number) and records parameter error 0x0800
+ * beside the last exchange's words: temp_ctp.log in the printer's folder and the day log say what
+ * was not made and why (see Error model).
  */
 int KORVA_RelatorioFiscal_RZEX(int iDaylight);
 /** Another name of KORVA_RelatorioFiscal_RZEX(), the same function.
@@ -2823,17 +2836,20 @@ int KORVA_Save_Report_X(const char* szFile);
  *     1 when it did not, also when the printer was still busy after those 10 minutes (link result
  *     28): the printer may still carry the day opening out, so never repeat it on that alone (see
  *     Error model); 28 when the printer stayed busy while the library read its firmware build, once
- *     per run, before the day opening, or what the journal takes of the day (read with an automatic
- *     file on) or the counters (read with the status corrections on) after it (the day opening was
- *     made) or, with the status corrections of KORVA_Serial_Configura_Comm_Timeout() on, for a
- *     printing error: before repeating it wait until a state query answers, then read the counters
- *     to see whether it was made (see Error model); the nonzero value of a failed begin step.
+ *     per run, before the day opening, or what the journal takes of a day left over (read with an
+ *     automatic file on) or the counters (read with the status corrections on) after it (the day
+ *     opening was made) or, with the status corrections of KORVA_Serial_Configura_Comm_Timeout()
+ *     on, for a printing error: before repeating it wait until a state query answers, then read the
+ *     counters to see whether it was made (see Error model); the nonzero value of a failed begin
+ *     step.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
  * (class x 256 + argument number) and zeros in the other four values; with an automatic file on,
  * counters the printer does not give when asked twice leave the result 0 with parameter error
- * 0x0800 and a log line: the day's "LX" record is missing, so its files are not made.
+ * 0x0800 and a log line: the day's "LX" record is missing, so its files are not made. So does a
+ * last-document query that fails after the printer opened the day: the journal has no date for the
+ * day, whose files are not made ("Dia de data n\xE3o lida" in temp_ctp.log).
  */
 int KORVA_RelatorioFiscal_Abrir_Jornada(void);
 /** Another name of KORVA_RelatorioFiscal_Abrir_Jornada(), the same function.

@@ -27,4 +27,12 @@ struct stPrinterDayFigures {
   std::vector<stPaymentTotal> payments;
 };
 
+// The fiscal coupon the journal holds open (neither closed nor cancelled) when a Z comes: its
+// numbers and what it was paid so far, by form.
+struct stOpenCoupon {
+  int32_t iCoo = 0;
+  int32_t iCcf = 0;
+  std::vector<stPrinterDayFigures::stPaymentTotal> payments;
+};
+
 }  // namespace norvane

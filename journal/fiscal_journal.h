@@ -242,6 +242,7 @@ class CFiscalJournal : public IFiscalJournal {
   void HoldGenerationLog() override;
   void ReleaseGenerationLog() override;
   void LogFilesNotMade(int bCotepe, int bPafEcf, int bSintegra, const char* szWhy) override;
+  void LogReductionFileNotWritten(const char* szFile, const char* szWhy) override;
 
   // ---- Output files of the generation ----
   // The journal folder followed by "temp_mfd_ind_docs", cut to the buffer's size; 0.
@@ -270,9 +271,15 @@ class CFiscalJournal : public IFiscalJournal {
   // takes the printer's now. A day that holds its "RZ" record leaves whole; one the printer
   // reduced without it is marked inconsistent first.
   int iCheckReductionCounter(int32_t iPrinterCrz) override;
-  // journal_reconcile.cpp: the day's documents, gross sales, cancellations, discounts,
-  // surcharges and payments against the printer's.
+  // journal_reconcile.cpp: the day on its own (HoldDayTogether), then its documents, the
+  // coupons' net totals, gross sales, cancellations, discounts, surcharges and payments against
+  // the printer's.
   std::string HoldDayAgainst(const stPrinterDayFigures& printer) override;
+  // The day on its own, document by document, the open one included: "" when it holds, else
+  // the first document that does not and the figure ("Cupom fiscal COO 000124 (CCF 000024):
+  // subtotal 27,02, soma dos itens 29,02"). Nothing is marked.
+  std::string HoldDayTogether();
+  bool bOpenCoupon(stOpenCoupon& coupon) override;
   int32_t iDateToDayNumber(const char* szDDMMYYYY);
 
   // Tests count digests through this seam; null puts the library's digest back.
@@ -388,6 +395,10 @@ class CFiscalJournal : public IFiscalJournal {
   // (journal_day_check.cpp): false, with why, when the day is not as the recorder writes it.
   bool bDayPlausible(std::string& sWhy);
   bool bDayPlausibleOpen(std::string& sWhy);
+  // Each record of the day in walk order, then the open document's as its flush would write
+  // them, handed to note(tag, document, item, payment, totaliser) (journal_reconcile.cpp).
+  template <class Note>
+  void WalkDay(Note&& note);
 
   // A generation that got past its checks but could not finish its outputs, so made none of
   // the day's files: the log says so and the journal stays where it is, whatever the rotation

@@ -622,6 +622,8 @@ std::string CFiscalJournal::DayLabel() {
   // Only a date of eight digits is one: blanks or a cut text give no "Dia   /  /    ".
   bool bDate = strnlen(sz, sizeof stHeader.szDayDate) == 8;
   for (int i = 0; bDate && i < 8; ++i) bDate = sz[i] >= '0' && sz[i] <= '9';
+  // A day the printer opened whose date the library could not read is no day without opening.
+  if (!bDate && stHeader.iInconsistent == kMarkDayOpening) return "Dia de data n\xE3o lida";
   if (!bDate) return "Dia sem abertura";
   char szDay[32];
   std::snprintf(szDay, sizeof szDay, "Dia %2.2s/%2.2s/%4.4s", sz + 6, sz + 4, sz);
@@ -647,6 +649,11 @@ void CFiscalJournal::LogFilesNotMade(int bCotepe, int bPafEcf, int bSintegra, co
   if (bCotepe) AppendLog(szInfoFolder, "Arquivo Ato COTEPE n\xE3o gerado. %s: %s\n", szDay, szText);
   if (bPafEcf) AppendLog(szInfoFolder, "Arquivo PAF-ECF n\xE3o gerado. %s: %s\n", szDay, szText);
   if (bSintegra) AppendLog(szInfoFolder, "Arquivo Sintegra n\xE3o gerado. %s: %s\n", szDay, szText);
+}
+
+void CFiscalJournal::LogReductionFileNotWritten(const char* szFile, const char* szWhy) {
+  AppendLog(szInfoFolder, "Arquivo %s n\xE3o gravado. %s: %s\n", szFile != nullptr ? szFile : "",
+            DayLabel().c_str(), szWhy != nullptr ? szWhy : "");
 }
 
 void CFiscalJournal::LogDayFiles() {

@@ -1,8 +1,11 @@
-// The journal's day held against the printer's own figures of its reduction before any file is
-// made of it: a reply lost during the day (a command done although it answered busy, a query
-// refused) leaves the journal short or wrong without a trace, and only the printer's totals
-// show it. The first disagreement is named; the day is marked so that no file is ever made of
-// it from the journal (the printer's memories still give them).
+// The journal's day held before any file is made of it: first on its own, document by document
+// (a closed coupon's subtotal is its items', its net total its subtotal less its discount plus
+// its surcharge, and what was paid covers it; a voucher's subtotal is its items'; no document is
+// left neither closed nor cancelled), then against the printer's own figures of its reduction.
+// A reply lost during the day (a command done although it answered busy, a query refused)
+// leaves the journal short or wrong, and only these show it. The first fault is named; the day
+// is marked so that no file is ever made of it from the journal (the printer's memories still
+// give them).
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -32,6 +35,7 @@ struct stJournalDay {
   int64_t llNonFiscalDiscounts = 0;
   int64_t llNonFiscalSurcharges = 0;
   std::map<std::string, int64_t> payments;
+  int64_t llCouponsNet = 0;  // the net totals of the coupons not cancelled
   bool bDocumentCancelled = false;  // the document the next records belong to
   bool bOverflow = false;
 
@@ -69,6 +73,7 @@ void NoteDocument(stJournalDay& day, const stJournalDocument& d) {
   // counts as a cancellation; a cancelled document's net is cancelled whole.
   int64_t llCancelled = d.llCancelledSurcharges;
   if (day.bDocumentCancelled) day.Add(llCancelled, d.llNetTotal);
+  if (bFiscal && !day.bDocumentCancelled) day.Add(day.llCouponsNet, d.llNetTotal);
   if (bFiscal) {
     if (day.bCoupons && d.iCcf != day.iLastCcf + 1 && day.iCcfGapAfter == 0) {
       day.iCcfGapAfter = day.iLastCcf;
@@ -124,30 +129,6 @@ void NotePayment(stJournalDay& day, const stJournalPayment& payment) {
   day.Add(day.payments[TrimmedName(payment.szName)], llPaid);
 }
 
-// Records as the record area holds them: a tag and its body each.
-void NoteRecords(stJournalDay& day, const std::string& sRecords) {
-  const uint8_t* pb = reinterpret_cast<const uint8_t*>(sRecords.data());
-  for (size_t nAt = 0; nAt < sRecords.size();) {
-    const uint8_t bTag = pb[nAt];
-    const size_t nBody = JournalRecordBodySize(bTag);
-    if (nBody == 0 || nAt + 1 + nBody > sRecords.size()) return;
-    if (bTag == 'M' || bTag == 'S') {
-      stJournalDocument d;
-      DecodeJournalDocument(pb + nAt + 1, d);
-      NoteDocument(day, d);
-    } else if (bTag == 'A' || bTag == 'P') {
-      stJournalItem item;
-      DecodeJournalItem(pb + nAt + 1, item);
-      NoteItem(day, item, bTag == 'A');
-    } else if (bTag == 'L') {
-      stJournalPayment payment;
-      DecodeJournalPayment(pb + nAt + 1, payment);
-      NotePayment(day, payment);
-    }
-    nAt += 1 + nBody;
-  }
-}
-
 std::string Differs(const char* szFigure, int64_t llJournal, int64_t llPrinter) {
   return std::string(szFigure) + ": jornada " + MirrorAmountText(llJournal) + ", impressora " +
          MirrorAmountText(llPrinter);
@@ -172,6 +153,19 @@ std::string FirstDisagreement(const stJournalDay& day, const stPrinterDayFigures
   }
   if (day.bCoupons && day.iLastCcf != printer.iCcf) {
     return CounterDiffers("CCF do \xFAltimo cupom fiscal do dia", day.iLastCcf, printer.iCcf);
+  }
+  // The coupons' net totals against the printer's gross sale less its cancellations and
+  // discounts (its gross holds the surcharges).
+  int64_t llPrinterNet = 0;
+  if (!bSub64(printer.llGross, printer.llCancellations, llPrinterNet) ||
+      !bSub64(llPrinterNet, printer.llDiscounts, llPrinterNet)) {
+    return "Valores da impressora fora do limite de 64 bits";
+  }
+  if (day.llCouponsNet != llPrinterNet) {
+    return Differs("Total l\xEDquido dos cupons", day.llCouponsNet, llPrinterNet) +
+           " (venda bruta " + MirrorAmountText(printer.llGross) + " - cancelamentos " +
+           MirrorAmountText(printer.llCancellations) + " - descontos " +
+           MirrorAmountText(printer.llDiscounts) + ")";
   }
   struct stFigure {
     const char* szName;
@@ -215,52 +209,205 @@ std::string FirstDisagreement(const stJournalDay& day, const stPrinterDayFigures
   return {};
 }
 
+// One document as the walk gathers it: its record, then its items and payments. Its faults
+// are known once the next document (or the day's end) comes.
+struct stDocumentHold {
+  bool bAny = false;
+  stJournalDocument d{};
+  int64_t llItems = 0;  // the items' net totals, those wholly cancelled left out
+  int64_t llPaid = 0;   // the payments less what was cancelled of them
+  bool bOverflow = false;
+};
+
+std::string DocumentName(const stJournalDocument& d) {
+  char sz[96];
+  if (d.iCcf != 0) {
+    std::snprintf(sz, sizeof sz, "Cupom fiscal COO %06d (CCF %06d)", static_cast<int>(d.iCoo),
+                  static_cast<int>(d.iCcf));
+  } else {
+    std::snprintf(sz, sizeof sz, "Comprovante n\xE3o fiscal COO %06d", static_cast<int>(d.iCoo));
+  }
+  return sz;
+}
+
+// What the document does not hold of itself; "" when it holds. A cancelled document holds
+// whatever it carried: the printer's cancellations answer for it.
+std::string DocumentFault(const stDocumentHold& h) {
+  const stJournalDocument& d = h.d;
+  if (d.cCancelled == 'S') return {};
+  const std::string sName = DocumentName(d);
+  if (h.bOverflow) return sName + ": soma fora do limite de 64 bits";
+  // Closed, a document carries its net total: a coupon or a voucher of nothing is refused by
+  // the printer.
+  if (d.llNetTotal == 0) return sName + ": nem fechado nem cancelado";
+  if (d.llSubtotal != h.llItems) {
+    return sName + ": subtotal " + MirrorAmountText(d.llSubtotal) + ", soma dos itens " +
+           MirrorAmountText(h.llItems);
+  }
+  int64_t llNet = 0;
+  if (!bSub64(d.llSubtotal, llAdjustment(d.llDiscount, d.cDiscountKind, d.llSubtotal), llNet) ||
+      !bAdd64(llNet, llAdjustment(d.llSurcharge, d.cSurchargeKind, d.llSubtotal), llNet)) {
+    return sName + ": soma fora do limite de 64 bits";
+  }
+  if (d.llNetTotal != llNet) {
+    return sName + ": total l\xEDquido " + MirrorAmountText(d.llNetTotal) +
+           ", subtotal - desconto + acr\xE9scimo " + MirrorAmountText(llNet);
+  }
+  // The change is no payment record: what was paid is at least the net total.
+  if (d.iCcf != 0 && h.llPaid < d.llNetTotal) {
+    return sName + ": pago " + MirrorAmountText(h.llPaid) + ", menos que o total l\xEDquido " +
+           MirrorAmountText(d.llNetTotal);
+  }
+  return {};
+}
+
+// Each record of the day into the document being gathered; the first fault is kept.
+struct stDayHold {
+  stDocumentHold doc;
+  std::string sFault;
+
+  void EndDocument() {
+    if (doc.bAny && sFault.empty()) sFault = DocumentFault(doc);
+    doc = stDocumentHold{};
+  }
+  void Note(int iTag, const stJournalDocument& d, const stJournalItem& item,
+            const stJournalPayment& payment) {
+    switch (iTag) {
+      case 'M':
+      case 'S':
+        EndDocument();
+        doc.bAny = true;
+        doc.d = d;
+        break;
+      case 'A':
+      case 'P':
+        if (item.cCancelled != 'S' && !bAdd64(doc.llItems, item.llNetTotal, doc.llItems)) {
+          doc.bOverflow = true;
+        }
+        break;
+      case 'L':
+        if (!bAdd64(doc.llPaid, payment.llAmount, doc.llPaid) ||
+            !bSub64(doc.llPaid, payment.llCancelledAmount, doc.llPaid)) {
+          doc.bOverflow = true;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+};
+
 }  // namespace
+
+template <class Note>
+void CFiscalJournal::WalkDay(Note&& note) {
+  iOpenJournal();
+  for (int iTag = iFirstRecord(); iTag != 0; iTag = iNextRecord()) {
+    note(iTag, stDocument, stItem, stPayment, stTotaliser);
+  }
+  // The document still open in the working journal, read as its flush would write it (the
+  // journal is left as it is).
+  std::string sOpen;
+  if (bIsWorkingJournal() && bComposeFlush(sOpen)) {
+    const uint8_t* pb = reinterpret_cast<const uint8_t*>(sOpen.data());
+    for (size_t nAt = 0; nAt < sOpen.size();) {
+      const uint8_t bTag = pb[nAt];
+      const size_t nBody = JournalRecordBodySize(bTag);
+      if (nBody == 0 || nAt + 1 + nBody > sOpen.size()) break;
+      stJournalDocument d{};
+      stJournalItem item{};
+      stJournalPayment payment{};
+      if (bTag == 'M' || bTag == 'S') DecodeJournalDocument(pb + nAt + 1, d);
+      if (bTag == 'A' || bTag == 'P') DecodeJournalItem(pb + nAt + 1, item);
+      if (bTag == 'L') DecodeJournalPayment(pb + nAt + 1, payment);
+      note(bTag, d, item, payment, stJournalTotaliser{});
+      nAt += 1 + nBody;
+    }
+  }
+  CloseJournal();
+}
+
+std::string CFiscalJournal::HoldDayTogether() {
+  stDayHold hold;
+  WalkDay([&](int iTag, const stJournalDocument& d, const stJournalItem& item,
+              const stJournalPayment& payment, const stJournalTotaliser&) {
+    hold.Note(iTag, d, item, payment);
+  });
+  hold.EndDocument();
+  return hold.sFault;
+}
+
+bool CFiscalJournal::bOpenCoupon(stOpenCoupon& coupon) {
+  iOpenJournal();
+  ReadDocument();
+  const bool bOpen = m_eMode == eOpenMode::kWorking && stDocument.iCoo != 0 &&
+                     stDocument.iCcf != 0 && stDocument.cCancelled != 'S' &&
+                     stDocument.llNetTotal == 0;
+  if (bOpen) {
+    coupon = stOpenCoupon{};
+    coupon.iCoo = stDocument.iCoo;
+    coupon.iCcf = stDocument.iCcf;
+    ReadFirstPayment();
+    for (int32_t i = 0; stPayment.szName[0] != 0 && i < kJournalDocumentPayments; ++i) {
+      coupon.payments.push_back(
+          {TrimmedName(stPayment.szName), stPayment.llAmount - stPayment.llCancelledAmount});
+      if (!bReadNextPayment()) break;
+    }
+  }
+  CloseJournal();
+  return bOpen;
+}
 
 std::string CFiscalJournal::HoldDayAgainst(const stPrinterDayFigures& printer) {
   ReadHeader();
   std::string sWhy;
-  // A day without its opening gives no file anyway; the generation says so.
-  if (stHeader.szDayDate[0] == 0) return sWhy;
+  // A day without its opening gives no file anyway; the generation says so. One the printer
+  // opened whose date was not read says why here, for every file.
+  if (stHeader.szDayDate[0] == 0) {
+    if (stHeader.iInconsistent == kMarkDayOpening) {
+      sWhy = std::string("Jornada marcada como inconsistente durante o dia: ") +
+             JournalMarkCause(stHeader.iInconsistent);
+    }
+    return sWhy;
+  }
+  int32_t iMark = kMarkPrinterFigures;
   if (stHeader.iInconsistent != kMarkNone) {
     sWhy = std::string("Jornada marcada como inconsistente durante o dia: ") +
            JournalMarkCause(stHeader.iInconsistent);
+  } else if (sWhy = HoldDayTogether(); !sWhy.empty()) {
+    sWhy = "Jornada n\xE3o se sustenta: " + sWhy;
+    iMark = kMarkDayItself;
   } else {
     stJournalDay day;
-    iOpenJournal();
-    for (int iTag = iFirstRecord(); iTag != 0; iTag = iNextRecord()) {
+    WalkDay([&](int iTag, const stJournalDocument& d, const stJournalItem& item,
+                const stJournalPayment& payment, const stJournalTotaliser& totaliser) {
       switch (iTag) {
         case 'M':
         case 'S':
-          NoteDocument(day, stDocument);
+          NoteDocument(day, d);
           break;
         case 'A':
         case 'P':
-          NoteItem(day, stItem, iTag == 'A');
+          NoteItem(day, item, iTag == 'A');
           break;
         case 'L':
-          NotePayment(day, stPayment);
+          NotePayment(day, payment);
           break;
         case 'T':
           // The reduction's own record carries the next COO; it is no document of the day.
-          if (std::strcmp(stTotaliser.szName, "RZ") != 0) NoteCoo(day, stTotaliser.iCoo);
+          if (std::strcmp(totaliser.szName, "RZ") != 0) NoteCoo(day, totaliser.iCoo);
           break;
         default:
           break;
       }
-    }
-    // The document still open in the working journal, read as its flush would write it (the
-    // journal is left as it is).
-    std::string sOpen;
-    if (bIsWorkingJournal() && bComposeFlush(sOpen)) NoteRecords(day, sOpen);
-    CloseJournal();
+    });
     sWhy = FirstDisagreement(day, printer);
     if (!sWhy.empty()) sWhy = "Jornada n\xE3o confere com a impressora: " + sWhy;
   }
   if (sWhy.empty()) return sWhy;
   LibraryLogf("Jornada: dia de %s sem arquivos: %s", szJournalPath, sWhy.c_str());
   iOpenJournal();
-  if (bBeginRecording()) MarkDay(kMarkPrinterFigures);
+  if (bBeginRecording()) MarkDay(iMark);
   CloseJournal();
   return sWhy;
 }

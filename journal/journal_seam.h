@@ -33,7 +33,11 @@ enum eJournalMark : int32_t {
   kMarkCancelledTotal = 15,   // the total of a ticket cancelled (its state or subtotal not read)
   kMarkVoucherItem = 16,      // whether a voucher's value was made, or its totaliser's name
   kMarkVoucherRecord = 17,    // whether a non-fiscal document closed, or what its record needs
+  kMarkDayItself = 18,        // the day did not hold together on its own at its Z
+  kMarkDayOpening = 19,       // the day opening's last-document query, after the printer opened it
 };
+// The last cause there is.
+constexpr int32_t kMarkLast = kMarkDayOpening;
 // What a mark names, for the day's log lines; "" for none.
 const char* JournalMarkCause(int32_t iMark);
 
@@ -141,10 +145,16 @@ class IFiscalJournal {
   // now: a journal day the printer has reduced since is set aside first (marked inconsistent
   // when its "RZ" record never reached the journal), so that nothing of the next day joins it.
   virtual int iCheckReductionCounter(int32_t /*iPrinterCrz*/) { return 0; }
-  // Before a Z's files are made: the journal's day held against the printer's figures of its
-  // reduction. "" when it agrees; otherwise the first disagreement (or the mark the day
-  // carries), and the day is marked inconsistent, so that no file is ever made of it.
+  // Before a Z's files are made: the journal's day held on its own, document by document, then
+  // against the printer's figures of its reduction. "" when it holds; otherwise the first fault
+  // (or the mark the day carries), and the day is marked inconsistent, so that no file is ever
+  // made of it.
   virtual std::string HoldDayAgainst(const stPrinterDayFigures& /*printer*/) { return {}; }
+  // True, with it, when the current document is a fiscal coupon neither closed nor cancelled.
+  virtual bool bOpenCoupon(stOpenCoupon& /*coupon*/) { return false; }
+  // A file of the Z besides the day's files (LReductionData.dat) that was not written: one line
+  // in the generation log naming it, the journal's day and szWhy.
+  virtual void LogReductionFileNotWritten(const char* /*szFile*/, const char* /*szWhy*/) {}
   // The number of journal writes that failed (each undone, logged and the day marked) and of
   // records the journal refused (each logged and the day marked) since the last call of this,
   // which starts the count again.

@@ -236,9 +236,22 @@ int CNorvaneApp::iAbrirJornada() {
     char szDate[kDateSize] = "";
     char szTime[kTimeSize] = "";
     if (int iRead = iObterDataHoraUltimoDocumento(szDate, szTime)) {
-      if (!bAlreadyOpen) return iRead;
+      if (bAlreadyOpen) {
+        RestoreReturnCode();
+        return 1;
+      }
+      // The printer opened the day: that is the call's result. Without the date the journal
+      // cannot tell the day, which is marked with the query that failed (not as a day without
+      // its opening).
+      const std::string sWhy = QueryFailedText(*this, "Data do \xFAltimo documento (0908) ap\xF3s a "
+                                                      "abertura do dia");
+      pJournal->iRecordLost(sWhy.c_str(), kMarkDayOpening);
+      LibraryLogf("Jornada: %s; o resultado \xE9 o da impressora (%d da consulta)", sWhy.c_str(),
+                  iRead);
+      SaveReturnCode();
+      iPostConnectCheck();
       RestoreReturnCode();
-      return 1;
+      return 0;
     }
     int iOtherDay = 0;
     pJournal->iCheckDayComplete(szDate, 0, &iOtherDay);

@@ -1,9 +1,12 @@
 // The programmable tables read entry by entry (6/14): payment forms, non-fiscal totalisers and
 // managerial reports, the two cached for the document operations, and the day totals of a
 // reduction (6/33).
+#include <cstdio>
 #include <string>
 
 #include "link/link_api.h"
+#include "operations/journal_outcome.h"
+#include "operations/reduction_journal.h"
 #include "operations/operation_support.h"
 #include "operations/ticket_sizes.h"
 
@@ -14,6 +17,8 @@ namespace {
 constexpr int kTableEntries = 20;
 constexpr int kNameWidth = 15;
 constexpr size_t kAmountWidth = 13;
+// What the printer answers for an entry that holds nothing.
+constexpr uint16_t kEntryNotProgrammed = 0x0908;
 
 enum class eTable : int32_t { kPayments = 1, kNonFiscal = 2, kReports = 3 };
 
@@ -61,8 +66,10 @@ std::string Row(eTable eWhich, int iEntry, const stTableEntryReply& reply, bool 
 
 // Entries 1 to 20 into sTable: 0 with the whole table in the caller's code page; 1 when the
 // first entry failed (nothing kept) or a later one met a link failure (the rows so far kept,
-// untranslated). A later entry the printer refuses is left out.
-int iReadTable(CNorvaneApp& app, eTable eWhich, std::string& sTable, bool bFixedWidth) {
+// untranslated). A later entry the printer refuses is left out; with psRefused, only one it
+// answers as not programmed is, and any other refusal ends the read with 1 and says which.
+int iReadTable(CNorvaneApp& app, eTable eWhich, std::string& sTable, bool bFixedWidth,
+               std::string* psRefused = nullptr) {
   sTable.clear();
   for (int iEntry = 1; iEntry <= kTableEntries; ++iEntry) {
     char szEntry[12];
@@ -73,7 +80,16 @@ int iReadTable(CNorvaneApp& app, eTable eWhich, std::string& sTable, bool bFixed
       if (iRunJudged(app, 6, 14, params, reply, eResultPolicy::kFailureIsOne) != 0) return 1;
     } else {
       const int iLink = iRunCommand(app, 6, 14, params, reply, eRecord::kLeave);
-      if (iLink != kLinkOk) return 1;
+      if (iLink != kLinkOk || (psRefused != nullptr && reply.words.wReturnCode != 0 &&
+                               reply.words.wReturnCode != kEntryNotProgrammed)) {
+        if (psRefused != nullptr) {
+          char szWhy[128];
+          std::snprintf(szWhy, sizeof szWhy, "entrada %d n\xE3o lida da impressora (link %d, "
+                        "retorno 0x%04X)", iEntry, iLink, static_cast<unsigned>(reply.words.wReturnCode));
+          *psRefused = szWhy;
+        }
+        return 1;
+      }
       if (reply.words.wReturnCode != 0) continue;
     }
     sTable += Row(eWhich, iEntry, reply, bFixedWidth);
@@ -128,6 +144,15 @@ int CNorvaneApp::iObterTabelaNaoFiscais(char* szOut) {
 int CNorvaneApp::iObterTabelaRelatoriosGerenciais(char* szOut) {
   if (iIsQrtProtocol() != 0) return iQrtTable(*this, &CNorvaneApp::iQrtTabelaRelatorios, szOut);
   return iTableInto(*this, eTable::kReports, szOut, kReportTableSize);
+}
+
+int iPaymentTableForDay(CNorvaneApp& app, std::string& sTable, std::string& sWhy) {
+  sWhy.clear();
+  std::string sRefused;
+  if (iReadTable(app, eTable::kPayments, sTable, false, &sRefused) == 0) return 0;
+  sWhy = sRefused.empty() ? QueryFailedText(app, "Tabela de meios de pagamento")
+                          : "Tabela de meios de pagamento: " + sRefused;
+  return 1;
 }
 
 int CNorvaneApp::iGetPaymentTable(char* szOut) {

@@ -111,34 +111,33 @@ bool bReadTotaliserClock(CNorvaneApp& app, stReductionJournal& journal) {
 }
 
 // The journal's part of the collection: the payment totals, the change, the day's gross sale
-// and the clock; each failed read but the clock's leaves out what follows it. Null, or the
-// query that failed.
-const char* szCollectJournalRecords(CNorvaneApp& app, const stReductionData& record,
-                           stReductionJournal& journal) {
+// and the clock; each failed read but the clock's leaves out what follows it. "", or why.
+std::string CollectJournalRecords(CNorvaneApp& app, const stReductionData& record,
+                                  stReductionJournal& journal) {
   for (const stReductionNonFiscalEntry& entry : record.aNonFiscal) {
     if (entry.iUsed == 1) journal.nonFiscal.push_back({entry.szName, llAmountOf(entry.szValue)});
   }
-  char szPayments[kPaymentTableSize] = "";
-  if (app.iObterTabelaPagamentos(szPayments) != 0) return "Tabela de meios de pagamento";
+  std::string sPayments;
+  if (std::string sWhy; iPaymentTableForDay(app, sPayments, sWhy) != 0) return sWhy;
   for (int i = 0; i < kTableRows; ++i) {
-    std::string_view row = Piece(szPayments, static_cast<size_t>(i) * kPaymentRowWidth,
+    std::string_view row = Piece(sPayments, static_cast<size_t>(i) * kPaymentRowWidth,
                                  kPaymentRowWidth);
     if (!bRowUsed(row)) continue;
     journal.payments.push_back(
         {std::string(Piece(row, 2, 15)), llNumberOf(Piece(row, 17, 13))});
   }
   char szChange[kChangeTotalSize] = "";
-  if (app.iObterTotalTroco(szChange) != 0) return "Total de troco";
+  if (app.iObterTotalTroco(szChange) != 0) return QueryFailedText(app, "Total de troco");
   journal.payments.push_back({kChangeName, llAmountOf(szChange)});
   // The day's gross sale, which the reduction zeroes: the journal's day is held against it.
   char szGross[kDayGrossSaleSize] = "";
-  if (app.iObterVendaBruta(szGross) != 0) return "Venda bruta do dia";
+  if (app.iObterVendaBruta(szGross) != 0) return QueryFailedText(app, "Venda bruta do dia");
   journal.llGrossSale = llNumberOf(szGross);
   journal.aiNumbers[0] = iNumberOf(record.aszCounters[0]);
   journal.aiNumbers[4] = journal.iReduction;
   // The clock still answers after the reduction: one that fails now is read then.
   if (!bReadTotaliserClock(app, journal)) journal.bClockMissing = true;
-  return nullptr;
+  return {};
 }
 
 }  // namespace
@@ -247,8 +246,9 @@ int CNorvaneApp::iCollectPreReductionData(stReductionData& record, stReductionJo
 
   if (bJournalOn(*this)) {
     journal.iReduction = iNumberOf(record.aszCounters[1]);
-    if (const char* szFailed = szCollectJournalRecords(*this, record, journal)) {
-      Missing(journal.sFilesMissing, szFailed);
+    if (std::string sWhy = CollectJournalRecords(*this, record, journal);
+        !sWhy.empty() && journal.sFilesMissing.empty()) {
+      journal.sFilesMissing = sWhy + " antes da Redu\xE7\xE3o Z";
     }
   }
   return journal.sRecordMissing.empty() && journal.sFilesMissing.empty() &&

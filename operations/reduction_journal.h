@@ -53,6 +53,11 @@ void FillCountersAfterReduction(std::string_view sCounters, stReductionData& rec
 std::string DayDisagreement(CNorvaneApp& app, const stReductionData& record,
                             const stReductionJournal& journal);
 
+// The payment table as the Z holds the day against it (payment_tables.cpp): 0 with its rows;
+// 1 with sWhy when an entry could not be read. An entry the printer answers as not programmed
+// is no form; any other refusal is a query that failed, never a form the table lacks.
+int iPaymentTableForDay(CNorvaneApp& app, std::string& sTable, std::string& sWhy);
+
 // Hands the kept records to the journal in the collection's order.
 void WriteReductionJournal(CNorvaneApp& app, const stReductionJournal& records);
 

@@ -12,12 +12,15 @@
 #include "frame/norvane_app.h"
 #include "frame/param_validator.h"
 #include "link/classic_records.h"
+#include "journal/day_figures.h"
 #include "link/link_api.h"
 #include "operations/journal_outcome.h"
 #include "operations/operation_support.h"
 #include "operations/output_sizes.h"
 #include "operations/reduction_data.h"
 #include "operations/reduction_journal.h"
+#include "operations/ticket_settlement.h"
+#include "operations/ticket_sizes.h"
 #include "operations/ticket_support.h"
 #include "platform/env.h"
 
@@ -65,6 +68,85 @@ template <size_t N>
 void CopyAtMost(char (&szOut)[N], const char* szText) {
   szOut[0] = '\0';
   if (szText != nullptr) std::snprintf(szOut, N, "%.*s", static_cast<int>(N - 1), szText);
+}
+
+// The day totals of a reduction (iObterTotalJornada): where its cancellations, discounts and
+// surcharges (ICMS, ISSQN, non-fiscal each) begin, each of 13 digits.
+constexpr size_t kDayTotalsCancellationsAt = 4 + 6 + 6 + 14 + 6 * 13;
+constexpr size_t kDayTotalsAmountWidth = 13;
+
+// A fiscal coupon the journal holds open when the Z comes, and what the printer says of it
+// before the reduction: open still (the reduction cannot leave it so: it cancels it, or
+// refuses), with the subtotal it would cancel.
+struct stTicketAtReduction {
+  bool bPrinterOpen = false;
+  int64_t llSubtotal = 0;  // 0: not read
+  stOpenCoupon coupon;
+};
+
+stTicketAtReduction TicketAtReduction(CNorvaneApp& app) {
+  stTicketAtReduction t;
+  if (!bJournalOn(app) || !app.pJournal->bOpenCoupon(t.coupon)) return t;
+  app.iUnreported([&] {
+    char szState[kDocumentStateSize] = "";
+    if (app.iObterEstadoCupom(szState) != 0 || std::strncmp(szState, "01", 2) != 0) return 1;
+    t.bPrinterOpen = true;
+    char szSubtotal[kSubtotalSize] = "";
+    if (app.iObterSubTotal(szSubtotal) == 0 && llAmountOf(szSubtotal) > 0) {
+      t.llSubtotal = llAmountOf(szSubtotal);
+    }
+    return 0;
+  });
+  if (!t.bPrinterOpen) {
+    LibraryLogf("Jornada: cupom COO %06d aberto na jornada, e a impressora n\xE3o diz que est\xE1 "
+                "aberto: a Redu\xE7\xE3o Z n\xE3o o resolve", static_cast<int>(t.coupon.iCoo));
+  }
+  return t;
+}
+
+// The printer made its reduction over the open ticket: it cancelled it. The journal records the
+// cancellation with the subtotal read before; the day's cancellations, discounts and surcharges
+// are the reduction's own, read after it, and the payments the ticket took went back to their
+// forms. "" when settled, else why the day's files cannot be made.
+std::string SettleTicketCancelledByReduction(CNorvaneApp& app, const stTicketAtReduction& t,
+                                             const char* szReduction, stReductionData& record,
+                                             stReductionJournal& journal) {
+  const bool bCounters = !journal.bCountersMissing;
+  const stOwedCancel cancel{.bOwed = false, .bTicketOpen = true,
+                            .bUsable = t.llSubtotal > 0 && bCounters, .llSubtotal = t.llSubtotal,
+                            .iCoo = iNumberOf(SlotText(record.aszCounters[0])) - 1,
+                            .iCcf = iNumberOf(SlotText(record.aszCounters[7]))};
+  RecordTicketCancelled(app, cancel);
+  LibraryLogf("Jornada: cupom COO %06d aberto na Redu\xE7\xE3o Z, cancelado pela impressora; "
+              "registrado cancelado", static_cast<int>(t.coupon.iCoo));
+  if (!cancel.bUsable) {
+    app.pJournal->iRecordLost("subtotal do cupom aberto cancelado pela Redu\xE7\xE3o Z n\xE3o lido "
+                              "da impressora", kMarkCancel);
+    return {};
+  }
+  for (const stPrinterDayFigures::stPaymentTotal& paid : t.coupon.payments) {
+    for (stReductionJournal::stTotal& total : journal.payments) {
+      std::string sName = total.sName;
+      while (!sName.empty() && sName.back() == ' ') sName.pop_back();
+      if (sName == paid.sName) total.llAmount -= paid.llAmount;
+    }
+  }
+  char szTotals[kDayTotalsSize] = "";
+  if (szReduction[0] == '\0' || app.iObterTotalJornada('T', szReduction, szTotals) != 0 ||
+      std::strlen(szTotals) < kDayTotalsCancellationsAt + 9 * kDayTotalsAmountWidth) {
+    return QueryFailedText(app, "Totais da Redu\xE7\xE3o Z (090D) ap\xF3s o cancelamento do "
+                                "cupom aberto");
+  }
+  char (*const apszThrees[3])[18] = {record.aszCancellations, record.aszDiscounts,
+                                     record.aszSurcharges};
+  for (size_t i = 0; i < 9; ++i) {
+    const std::string_view amount = Piece(szTotals, kDayTotalsCancellationsAt +
+                                                        i * kDayTotalsAmountWidth,
+                                          kDayTotalsAmountWidth);
+    std::snprintf(apszThrees[i / 3][i % 3], sizeof record.aszCancellations[0], "%017lld",
+                  static_cast<long long>(llNumberOf(amount)));
+  }
+  return {};
 }
 
 }  // namespace
@@ -149,6 +231,7 @@ int CNorvaneApp::iReducaoZ(const char* szDate, const char* szTime, char cDayligh
 
   stReductionJournal journal;
   iCollectPreReductionData(record, journal);
+  const stTicketAtReduction ticket = TicketAtReduction(*this);
 
   if (stSettings_.bEfetuaReset) {
     char szDay[kDayDataSize] = "";
@@ -183,11 +266,27 @@ int CNorvaneApp::iReducaoZ(const char* szDate, const char* szTime, char cDayligh
   char szCounters[kCountersSize] = "";
   const int iCountersResult = iObterContadores(szCounters);
   const stLastStatus countersStatus = LastStatus();
+  // The reduction's number: the counter after it, else the one before it plus one.
+  szNumber[0] = '\0';
   if (iCountersResult == 0) {
     std::snprintf(szNumber, 5, "%.4s", std::string(Piece(szCounters, 8, 4)).c_str());
     if (journal.bCountersMissing) FillCountersAfterReduction(szCounters, record, journal);
+  } else if (!journal.bCountersMissing) {
+    std::snprintf(szNumber, 5, "%.4s", std::string(Piece(SlotText(record.aszCounters[1]), 2, 4)).c_str());
+  }
+  std::string sCountersMissing;
+  if (iCountersResult != 0) {
+    sCountersMissing = QueryFailedText(*this, "Contadores (0907) ap\xF3s a Redu\xE7\xE3o Z");
+    LibraryLogf("%s; n\xFAmero da redu\xE7\xE3o %s", sCountersMissing.c_str(),
+                szNumber[0] != '\0' ? "tomado dos contadores antes dela"
+                                    : "n\xE3o lido (contadores antes dela tamb\xE9m n\xE3o lidos)");
   }
   ReadClockAfterReduction(*this, journal);
+  if (ticket.bPrinterOpen) {
+    const std::string sWhy =
+        SettleTicketCancelledByReduction(*this, ticket, szNumber, record, journal);
+    if (!sWhy.empty() && journal.sFilesMissing.empty()) journal.sFilesMissing = sWhy;
+  }
   // The journal hears of the reduction with its number; without one its day goes aside, as
   // one whose Z record was lost, at the next document.
   if (!journal.bCountersMissing) WriteReductionJournal(*this, journal);
@@ -205,11 +304,16 @@ int CNorvaneApp::iReducaoZ(const char* szDate, const char* szTime, char cDayligh
       if (sFilesMissing.empty()) sFilesMissing = sWhy;
     }
   }
-  bool bNotDone = false;
-  if (sRecordMissing.empty()) {
-    bNotDone = iWriteReductionData(record) != 0;
-  } else {
+  bool bNotDone = !sCountersMissing.empty();
+  if (sRecordMissing.empty() && iWriteReductionData(record) != 0) {
+    sRecordMissing = "arquivo n\xE3o gravado (veja o log do dia)";
+  }
+  if (!sRecordMissing.empty()) {
+    // Told where the day's files are told, for that day: the day's files may still be made.
     LibraryLogf("LReductionData.dat n\xE3o gravado: %s", sRecordMissing.c_str());
+    if (bJournalOn(*this)) {
+      pJournal->LogReductionFileNotWritten("LReductionData.dat", sRecordMissing.c_str());
+    }
     bNotDone = true;
   }
   // No file is made of a day the journal does not hold as the printer does.
@@ -235,18 +339,17 @@ int CNorvaneApp::iReducaoZ(const char* szDate, const char* szTime, char cDayligh
   SaveReturnCode();
   iPostConnectCheck();
   RestoreReturnCode();
-  // The counters' failure stays the call's; the cause beside the reply's words.
+  // The printer made the reduction: that is the call's result. What the library could not do
+  // or read of it is the status record's, beside the words of the read that failed.
   const stLastStatus kept = iCountersResult != 0 ? countersStatus : LastStatus();
-  if (iCountersResult != 0 || bNotDone) {
-    SetStatusAll({.iParamError = bNotDone ? kDayFilesNotMade : kept.iParamError,
-                  .iLinkResult = kept.iLinkResult, .iPrinterStatus = kept.iPrinterStatus,
-                  .iFiscalStatus = kept.iFiscalStatus, .iReturnCode = kept.iReturnCode});
-  }
   if (bNotDone) {
+    SetStatusAll({.iParamError = kDayFilesNotMade, .iLinkResult = kept.iLinkResult,
+                  .iPrinterStatus = kept.iPrinterStatus, .iFiscalStatus = kept.iFiscalStatus,
+                  .iReturnCode = kept.iReturnCode});
     LibraryLogf("Redu\xE7\xE3o Z feita pela impressora; o que a biblioteca n\xE3o fez dela est\xE1 "
                 "acima e o estado registra 0x%04X", static_cast<unsigned>(kDayFilesNotMade));
   }
-  return iCountersResult;
+  return 0;
 }
 
 }  // namespace norvane

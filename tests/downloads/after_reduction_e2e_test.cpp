@@ -340,8 +340,8 @@ TEST_F(AfterReductionEndToEndTest,
 }
 
 // The queries around the reduction, the fiscal-memory increment and the
-// journal's day, each failing in turn: the reduction stands (0, or the
-// documented 28 for the counters after it), what can still be read after the
+// journal's day, each failing in turn: the reduction stands (0, also for the
+// counters after it), what can still be read after the
 // reduction still gives the day's files, and what could not be done is told in
 // the status record (0x0800), the day log and the printer folder's generation
 // log, for this day, and in no other generation log.
@@ -392,8 +392,12 @@ TEST_F(AfterReductionEndToEndTest,
          };
        },
        "01", 0, 0, 0, 0, true, true, kSuccess, "Arquivo gerado com sucesso."},
+      // The record is named for its day, apart from the day's file, which is made.
       {"the day-data query refused", [&] { Nth(0x080A, 1, Reply({}, 0x0915)); },
-       "01", 0, 0x0800, 0, 0, true, false, kSuccess,
+       "01", 0, 0x0800, 0, 0, true, false,
+       std::string("Arquivo LReductionData.dat n\xE3o gravado. Dia 13/03/2024: Dados da jornada "
+                   "(080A) n\xE3o lido(a) da impressora (link 0, retorno 0x0915) antes da "
+                   "Redu\xE7\xE3o Z\r\n") + kSuccess,
        "LReductionData.dat n\xE3o gravado: Dados da jornada (080A)"},
       // The day's payment totals are gone once the printer reduces the day: no
       // file without its E18 records.
@@ -416,7 +420,8 @@ TEST_F(AfterReductionEndToEndTest,
          SetLinkCommTimeout(1, 2, 100, 100, 100);
          Nth(0x0907, 2, busy);
        },
-       "01", 28, 0, 28, 0, true, true, kSuccess, "Arquivo gerado com sucesso."},
+       "01", 0, 0x0800, 28, 0, true, true, kSuccess,
+       "Contadores (0907) ap\xF3s a Redu\xE7\xE3o Z n\xE3o lido(a) da impressora (link 28"},
       {"the fiscal memory's first record refused",
        [&] { Nth(0x0911, 1, Reply({}, 0x0915)); }, "01", 0, 0x0800, 0, 0x0915, false,
        true, kMfNotMade + "Dump incremental da MF n\xE3o lido(a) da impressora "

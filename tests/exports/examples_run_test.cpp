@@ -289,6 +289,31 @@ TEST_F(ExamplesRunTest, FiscalDayTellsAZWhoseFilesWereNotMade) {
   EXPECT_EQ(sFilesLog.find("COM SUCESSO"), std::string::npos) << sFilesLog;
 }
 
+// A Z whose day's files were made but whose LReductionData.dat was not (the day data the
+// record needs refused before the reduction) is no Z without its files: temp_ctp.log names the
+// record beside the day's success, and the example says which file is missing and exits 0.
+TEST_F(ExamplesRunTest, FiscalDayTellsTheReductionDataApartFromTheDaysFiles) {
+  std::string sFilesLog;
+  const stProgramRun run = RunFiscalDay({0x080A}, sFilesLog);
+  EXPECT_EQ(run.iStatus, 0) << run.sOutput;
+  EXPECT_NE(run.sOutput.find("  the Z reduction made the day's files:\n"), std::string::npos)
+      << run.sOutput;
+  const fs::path cotepe = m_scratch / "root/CF/Korva/Norvane/DataFiles/KO000001.D3O";
+  EXPECT_EQ(ListedFiles(run.sOutput), std::set<std::string>{cotepe.string()}) << run.sOutput;
+  EXPECT_NE(run.sOutput.find("status record 0800"), std::string::npos) << run.sOutput;
+  EXPECT_NE(run.sOutput.find("LReductionData.dat (the last reduction's data) was not written"),
+            std::string::npos)
+      << run.sOutput;
+  EXPECT_EQ(run.sOutput.find("were not"), std::string::npos) << run.sOutput;
+  EXPECT_NE(sFilesLog.find("Arquivo LReductionData.dat n\xE3o gravado. Dia "), std::string::npos)
+      << sFilesLog;
+  EXPECT_NE(sFilesLog.find("Dados da jornada (080A) n\xE3o lido(a) da impressora"),
+            std::string::npos)
+      << sFilesLog;
+  EXPECT_NE(sFilesLog.find("ARQUIVO COTEPE GERADO COM SUCESSO"), std::string::npos) << sFilesLog;
+  EXPECT_FALSE(fs::exists(FilesLog().parent_path() / "LReductionData.dat"));
+}
+
 // Whichever variable gives the root, the example splits the file it wrote there, lists the
 // pieces the library made beside it and leaves the working folder alone.
 TEST_F(ExamplesRunTest, SplitCotepeSplitsItsSampleUnderEveryRoot) {

@@ -681,7 +681,7 @@ TEST(JournalRecording, ADocumentThatNeverGotItsNumbersOrDateMarksTheDayWhenFlush
 
 TEST(JournalRecording, EveryMarkNamesItsCause) {
   EXPECT_STREQ(JournalMarkCause(kMarkNone), "");
-  for (int32_t iMark = kMarkRecordLost; iMark <= kMarkPrinterFigures; ++iMark) {
+  for (int32_t iMark = kMarkRecordLost; iMark <= kMarkLast; ++iMark) {
     EXPECT_STRNE(JournalMarkCause(iMark), "") << iMark;
     if (iMark > kMarkRecordLost) {
       EXPECT_STRNE(JournalMarkCause(iMark), JournalMarkCause(iMark - 1));

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,8 +52,7 @@ class CZOutcomeTest : public Base {
     const std::vector<std::string> before = OutputFileNames();
     m_sGenerationLogBefore = GenerationLog();
     this->NewLogLines();
-    char szReduction[5] = "";
-    EXPECT_EQ(KORVA_RelatorioFiscal_ReducaoZ(szDate, szTime, 'x', szReduction), 0);
+    EXPECT_EQ(KORVA_RelatorioFiscal_ReducaoZ(szDate, szTime, 'x', m_szReduction), 0);
     m_zStatus = this->App().LastStatus();
     m_zLines = this->NewLogLines();
     std::vector<std::string> created;
@@ -78,6 +78,11 @@ class CZOutcomeTest : public Base {
     return ReadFileBytes(
         this->m_env.Host(std::string(m_paths.szKorvaPrinterPath) + "temp_ctp.log"));
   }
+  bool bZLogged(const std::string& sText) {
+    return std::any_of(m_zLines.begin(), m_zLines.end(), [&](const std::string& sLine) {
+      return sLine.find(sText) != std::string::npos;
+    });
+  }
   // What the last Z added to temp_ctp.log.
   std::string GenerationLogOfZ() { return GenerationLog().substr(m_sGenerationLogBefore.size()); }
 
@@ -86,6 +91,7 @@ class CZOutcomeTest : public Base {
   std::string m_sGenerationLogBefore;
   stLastStatus m_zStatus{};
   std::vector<std::string> m_zLines;
+  char m_szReduction[5] = "";
 };
 
 class DayReconcileTest : public CZOutcomeTest<CFiscalDayTest> {
@@ -184,12 +190,6 @@ class DayReconcileTest : public CZOutcomeTest<CFiscalDayTest> {
     });
   }
 
-  bool bZLogged(const std::string& sText) {
-    return std::any_of(m_zLines.begin(), m_zLines.end(), [&](const std::string& sLine) {
-      return sLine.find(sText) != std::string::npos;
-    });
-  }
-
   std::map<std::string, std::vector<std::string>> m_payments = {
       {"1", {"DINHEIRO", "2047", "0", "2"}}};
   bool m_bReduced = false;
@@ -217,13 +217,16 @@ struct stDisagreement {
 };
 const stDisagreement kDisagreements[] = {
     {"Gross", [](DayReconcileTest& t) { t.ScriptTotals({.llGross = 2046}); },
-     "Venda bruta: jornada 20,47, impressora 20,46"},
+     "Total l\xEDquido dos cupons: jornada 20,47, impressora 20,46 (venda bruta 20,46 - "
+     "cancelamentos 0,00 - descontos 0,00)"},
     {"Cancellations",
      [](DayReconcileTest& t) { t.ScriptTotals({.llGross = 2047, .llCancelIss = 200}); },
-     "Cancelamentos: jornada 0,00, impressora 2,00"},
+     "Total l\xEDquido dos cupons: jornada 20,47, impressora 18,47 (venda bruta 20,47 - "
+     "cancelamentos 2,00 - descontos 0,00)"},
     {"Discounts",
      [](DayReconcileTest& t) { t.ScriptTotals({.llGross = 2047, .llDiscountIcms = 10}); },
-     "Descontos: jornada 0,00, impressora 0,10"},
+     "Total l\xEDquido dos cupons: jornada 20,47, impressora 20,37 (venda bruta 20,47 - "
+     "cancelamentos 0,00 - descontos 0,10)"},
     {"Surcharges",
      [](DayReconcileTest& t) { t.ScriptTotals({.llGross = 2047, .llSurchargeIcms = 5}); },
      "Acr\xE9scimos: jornada 0,00, impressora 0,05"},
@@ -344,6 +347,10 @@ class SimDayReconcileTest : public CZOutcomeTest<COperationsTest> {
     Connect();
     ServeReducedDayMemory();
     m_sim.SetHandler([this](const stSimRequest& request) -> std::optional<stSimReply> {
+      if (request.wCommand == 0x0801) m_bReduced = true;
+      if (m_fault) {
+        if (std::optional<stSimReply> faulted = m_fault(request)) return faulted;
+      }
       for (uint16_t w : {0x0907, 0x0906, 0x0502, 0x0908}) {
         if (request.wCommand == w) return std::nullopt;
       }
@@ -397,6 +404,47 @@ class SimDayReconcileTest : public CZOutcomeTest<COperationsTest> {
     beforeZ();
     return RunZ("", "");
   }
+
+  // The request refused with a return code (the printer does nothing) while bWhile says so.
+  void Refuse(uint16_t wCommand, std::function<bool(const stSimRequest&)> bWhile) {
+    m_fault = [wCommand, bWhile](const stSimRequest& request) -> std::optional<stSimReply> {
+      if (request.wCommand == wCommand && bWhile(request)) return Reply({}, 0x0A01);
+      return std::nullopt;
+    };
+  }
+  // The first request of wCommand after the reduction command refused, once.
+  void RefuseFirstAfterReduction(uint16_t wCommand) {
+    auto pDone = std::make_shared<bool>(false);
+    Refuse(wCommand, [this, pDone](const stSimRequest&) {
+      if (!m_bReduced || *pDone) return false;
+      return *pDone = true;
+    });
+  }
+  // A ticket of 12,99 paid 5,00, whose close the printer refuses: left open.
+  void LeaveATicketOpen() {
+    EXPECT_EQ(KORVA_Fiscal_Abrir_Cupom("", "", "", "", 1), 0);
+    Sell("1", 0, "1299", "TA");
+    EXPECT_EQ(KORVA_Fiscal_Pagamento("01", "500", 2, "", ""), 0);
+    Refuse(0x0A06, [](const stSimRequest&) { return true; });
+    EXPECT_NE(KORVA_Fiscal_Fechar_Cupom(1, 0), 0);
+    m_fault = nullptr;
+  }
+  // The printer's day as it is.
+  bool bPrinterTicketOpen() {
+    bool bOpen = false;
+    m_sim.WithDay([&bOpen](CSimFiscalDay& day) { bOpen = day.bTicketOpen(); });
+    return bOpen;
+  }
+  // The Z's E14 of this COO.
+  const regcheck::stRecord* pCoupon(const regcheck::stCheckResult& ctp, int64_t llCoo) {
+    for (const auto* p : ctp.Records("E14")) {
+      if (p->Value("COO") == llCoo) return p;
+    }
+    return nullptr;
+  }
+
+  std::function<std::optional<stSimReply>(const stSimRequest&)> m_fault;
+  bool m_bReduced = false;
 };
 
 TEST_F(SimDayReconcileTest, ADayOfAdjustmentsAndCancellationsAgreesWithThePrinter) {
@@ -444,6 +492,184 @@ TEST_F(SimDayReconcileTest, ASaleTheJournalLacksCostsTheDaysFile) {
                 .find("Jornada n\xE3o confere com a impressora: CCF do \xFAltimo cupom fiscal do "
                       "dia: jornada 000090, impressora 000091"),
             std::string::npos)
+      << GenerationLogOfZ();
+}
+
+// A ticket left open when the Z runs (its close refused): the printer's reduction cancels it
+// first, and the journal records it cancelled with the subtotal the printer gave before the Z;
+// the day's cancellations are the reduction's own, read after it, and the 5,00 it took went
+// back to its form. The day holds and its file is made, the coupon cancelled in it.
+TEST_F(SimDayReconcileTest, ATicketTheReductionCancelsIsRecordedCancelled) {
+  const std::vector<std::string> created = RunTheDay([this] {
+    LeaveATicketOpen();
+    ASSERT_TRUE(bPrinterTicketOpen());
+    m_fault = [this](const stSimRequest& request) -> std::optional<stSimReply> {
+      if (request.wCommand == 0x0801) {
+        // The printer's own cancellation of the open ticket, before it reduces.
+        m_sim.WithDay([](CSimFiscalDay& day) {
+          stSimRequest cancel;
+          cancel.wCommand = 0x0A18;
+          cancel.wExtension = 0x0008;
+          cancel.fields = {std::string("\x0A\x18", 2), std::string("\x00\x08", 2)};
+          day.Step(cancel, true);
+        });
+      }
+      return std::nullopt;
+    };
+  });
+  ASSERT_EQ(created, std::vector<std::string>{kCotepeName}) << GenerationLogOfZ();
+  EXPECT_EQ(m_zStatus.iParamError, 0);
+  const auto ctp = regcheck::CheckBytes(regcheck::eKind::kCotepe, OutputFile(kCotepeName));
+  EXPECT_TRUE(ctp.bClean()) << ctp.FindingsText();
+  const regcheck::stRecord* pOpen = pCoupon(ctp, 128);
+  ASSERT_NE(pOpen, nullptr) << OutputFile(kCotepeName);
+  EXPECT_EQ(pOpen->Text("cancel"), "S") << pOpen->sLine;
+  EXPECT_EQ(pOpen->Value("subtotal"), 1299) << pOpen->sLine;
+  EXPECT_EQ(pOpen->Value("net total"), 1299) << pOpen->sLine;
+  EXPECT_TRUE(bZLogged("cancelado pela impressora; registrado cancelado"));
+}
+
+// The same ticket when the printer refuses the Z over it: the call says so, the journal keeps
+// the ticket open, and once the caller cancels it the Z makes the day's file.
+TEST_F(SimDayReconcileTest, AZRefusedOverAnOpenTicketLeavesTheDayToFinish) {
+  const std::vector<std::string> created = RunTheDay([this] {
+    LeaveATicketOpen();
+    Refuse(0x0801, [](const stSimRequest&) { return true; });
+    char szReduction[5] = "";
+    EXPECT_EQ(KORVA_RelatorioFiscal_ReducaoZ("", "", 'x', szReduction), 1);
+    EXPECT_EQ(App().LastStatus().iReturnCode, 0x0A01);
+    m_fault = nullptr;
+    EXPECT_EQ(KORVA_Fiscal_Cancelar_Cupom(), 0);
+  });
+  ASSERT_EQ(created, std::vector<std::string>{kCotepeName}) << GenerationLogOfZ();
+  EXPECT_EQ(m_zStatus.iParamError, 0);
+  const auto ctp = regcheck::CheckBytes(regcheck::eKind::kCotepe, OutputFile(kCotepeName));
+  const regcheck::stRecord* pOpen = pCoupon(ctp, 128);
+  ASSERT_NE(pOpen, nullptr);
+  EXPECT_EQ(pOpen->Text("cancel"), "S") << pOpen->sLine;
+}
+
+// Where the printer cannot tell (its document state refused before the Z), the ticket the Z
+// cancelled stays open in the journal: the day does not hold on its own, and no file is made.
+TEST_F(SimDayReconcileTest, AnOpenTicketThePrinterCannotTellOfMarksTheDay) {
+  const std::vector<std::string> created = RunTheDay([this] {
+    LeaveATicketOpen();
+    Refuse(0x0001, [this](const stSimRequest&) { return !m_bReduced; });
+  });
+  EXPECT_EQ(created, std::vector<std::string>{});
+  EXPECT_EQ(m_zStatus.iParamError, 0x0800);
+  const std::string sWhy = "Jornada n\xE3o se sustenta: Cupom fiscal COO 000128 (CCF 000091): "
+                           "nem fechado nem cancelado";
+  EXPECT_TRUE(bZLogged(sWhy));
+  EXPECT_NE(GenerationLogOfZ().find("Arquivo Ato COTEPE n\xE3o gerado. Dia "), std::string::npos);
+  EXPECT_NE(GenerationLogOfZ().find(sWhy), std::string::npos) << GenerationLogOfZ();
+}
+
+// A close the printer made that the journal never heard of (its automatic file off for the
+// call): the printer's figures all agree, and only the day on its own shows the coupon left
+// neither closed nor cancelled.
+TEST_F(SimDayReconcileTest, ACloseTheJournalNeverHeardOfCostsTheDaysFile) {
+  const std::vector<std::string> created = RunTheDay([this] {
+    EXPECT_EQ(KORVA_Fiscal_Abrir_Cupom("", "", "", "", 1), 0);
+    Sell("1", 0, "1299", "TA");
+    EXPECT_EQ(KORVA_Fiscal_Pagamento("01", "1299", 2, "", ""), 0);
+    App().stSettings_.bCAT52 = 0;
+    EXPECT_EQ(KORVA_Fiscal_Fechar_Cupom(1, 0), 0);
+    App().stSettings_.bCAT52 = 1;
+  });
+  EXPECT_EQ(created, std::vector<std::string>{});
+  EXPECT_EQ(m_zStatus.iParamError, 0x0800);
+  EXPECT_EQ(GenerationLogOfZ(),
+            "Arquivo Ato COTEPE n\xE3o gerado. Dia 13/03/2024: Jornada n\xE3o se sustenta: Cupom "
+            "fiscal COO 000128 (CCF 000091): nem fechado nem cancelado; gere-os das mem\xF3rias da "
+            "impressora (KORVA_Obter_Dados_MF_MFD)\r\n");
+}
+
+// The counters query after the reduction refused: the printer made the Z, so the call returns 0
+// with the reduction's number (the counter before it, plus one); the status record carries
+// 0x0800 beside the refusal, the log says what was not read, and the day's file is made.
+TEST_F(SimDayReconcileTest, TheCountersRefusedAfterTheZStillGiveTheReductionAndItsNumber) {
+  const std::vector<std::string> created =
+      RunTheDay([this] { RefuseFirstAfterReduction(0x0907); });
+  EXPECT_STREQ(m_szReduction, "0046");
+  EXPECT_EQ(m_zStatus.iParamError, 0x0800);
+  EXPECT_EQ(m_zStatus.iReturnCode, 0x0A01);
+  EXPECT_TRUE(bZLogged("Contadores (0907) ap\xF3s a Redu\xE7\xE3o Z n\xE3o lido(a) da impressora "
+                       "(link 0, retorno 0x0A01); n\xFAmero da redu\xE7\xE3o tomado dos contadores "
+                       "antes dela"));
+  EXPECT_EQ(created, std::vector<std::string>{kCotepeName}) << GenerationLogOfZ();
+}
+
+// The day data the record needs refused before the reduction: LReductionData.dat is not
+// written and temp_ctp.log says so for the day, beside the day's file, which is made.
+TEST_F(SimDayReconcileTest, TheReductionDataNotWrittenIsNamedApartFromTheDaysFiles) {
+  const std::vector<std::string> created =
+      RunTheDay([this] { Refuse(0x080A, [this](const stSimRequest&) { return !m_bReduced; }); });
+  EXPECT_EQ(created, std::vector<std::string>{kCotepeName}) << GenerationLogOfZ();
+  EXPECT_EQ(m_zStatus.iParamError, 0x0800);
+  EXPECT_EQ(GenerationLogOfZ().rfind(
+                "Arquivo LReductionData.dat n\xE3o gravado. Dia 13/03/2024: Dados da jornada "
+                "(080A) n\xE3o lido(a) da impressora (link 0, retorno 0x0A01) antes da "
+                "Redu\xE7\xE3o Z\r\nARQUIVO COTEPE GERADO COM SUCESSO\r\n",
+                0),
+            0u)
+      << GenerationLogOfZ();
+  EXPECT_FALSE(std::filesystem::exists(
+      m_env.Host(std::string(m_paths.szKorvaPrinterPath) + "LReductionData.dat")));
+}
+
+// A payment-table entry refused at the Z is a query that failed, not a form the printer's table
+// lacks: the day gives no file and the log names the entry.
+TEST_F(SimDayReconcileTest, APaymentTableEntryRefusedAtTheZIsAQueryThatFailed) {
+  const std::vector<std::string> created = RunTheDay([this] {
+    Refuse(0x0902, [this](const stSimRequest& request) {
+      const std::vector<std::string> params = request.Params();
+      return !m_bReduced && request.wExtension == 0x0000 && !params.empty() && params[0] == "2";
+    });
+  });
+  EXPECT_EQ(created, std::vector<std::string>{});
+  EXPECT_EQ(m_zStatus.iParamError, 0x0800);
+  const std::string sLog = GenerationLogOfZ();
+  EXPECT_NE(sLog.find("Tabela de meios de pagamento: entrada 2 n\xE3o lida da impressora (link 0, "
+                      "retorno 0x0A01) antes da Redu\xE7\xE3o Z"),
+            std::string::npos)
+      << sLog;
+  EXPECT_EQ(sLog.find("fora da tabela"), std::string::npos) << sLog;
+}
+
+// The day opening the printer made whose last-document query then failed: the opening returns
+// the printer's 0 with 0x0800, and the Z tells that query, for every file asked, never as a
+// day without its opening.
+TEST_F(SimDayReconcileTest, ADayOpenedWithoutItsDateIsToldAsTheQueryThatFailed) {
+  ASSERT_EQ(KORVA_Config_Habilita_PAFECF_Auto(1), 0);
+  auto pOpened = std::make_shared<bool>(false);
+  auto pDone = std::make_shared<bool>(false);
+  m_fault = [pOpened, pDone](const stSimRequest& request) -> std::optional<stSimReply> {
+    if (request.wCommand == 0x0805) *pOpened = true;
+    if (request.wCommand == 0x0908 && *pOpened && !*pDone) {
+      *pDone = true;
+      return Reply({}, 0x0A01);
+    }
+    return std::nullopt;
+  };
+  NewLogLines();
+  EXPECT_EQ(KORVA_RelatorioFiscal_Abrir_Jornada(), 0);
+  char szStatus[21] = "";
+  ASSERT_EQ(KORVA_Obter_Estado_Impressora(szStatus), 0);
+  EXPECT_EQ(std::string(szStatus, 4), "0800");
+  m_fault = nullptr;
+  EXPECT_EQ(KORVA_Fiscal_Abrir_Cupom("", "", "", "", 1), 0);
+  Sell("1", 0, "1299", "TA");
+  EXPECT_EQ(KORVA_Fiscal_Pagamento("01", "1299", 2, "", ""), 0);
+  EXPECT_EQ(KORVA_Fiscal_Fechar_Cupom(1, 0), 0);
+  EXPECT_TRUE(RunZ("", "").empty());
+  EXPECT_EQ(m_zStatus.iParamError, 0x0800);
+  const std::string sWhy =
+      "Dia de data n\xE3o lida: Jornada marcada como inconsistente durante o dia: data do "
+      "\xFAltimo documento n\xE3o lida da impressora na abertura do dia; gere-os das "
+      "mem\xF3rias da impressora (KORVA_Obter_Dados_MF_MFD)\r\n";
+  EXPECT_EQ(GenerationLogOfZ(), "Arquivo Ato COTEPE n\xE3o gerado. " + sWhy +
+                                    "Arquivo PAF-ECF n\xE3o gerado. " + sWhy)
       << GenerationLogOfZ();
 }
 

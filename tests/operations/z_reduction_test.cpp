@@ -1,7 +1,7 @@
 // The Z reduction against the simulated printer: the clock synchronisation in UTC and in a
 // daylight-saving zone, the option bits and the daylight-saving setting, the record handed to
 // the after-reduction run and the journal records held back until the printer accepted the
-// reduction, the busy limit of the counters read after it, and the reset sequence.
+// reduction, a busy counters read after it (the reduction stands), and the reset sequence.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -250,7 +250,9 @@ TEST_F(ZReductionTest, ARefusedReductionLeavesTheJournalAndTheRunsUntouched) {
   EXPECT_TRUE(ReductionRecords().empty());
 }
 
-TEST_F(ZReductionTest, BusyCountersAfterTheReductionEndItWithTwentyEight) {
+// The printer made the reduction: the call returns 0 with the reduction's number from the
+// counters read before it, and the busy read after it is the status record's, with 0x0800.
+TEST_F(ZReductionTest, BusyCountersAfterTheReductionStillReturnTheReductionAndItsNumber) {
   App().stSettings_.bCAT52 = 1;
   // Where the counters read after the reduction falls, from a run that goes through (the
   // second: the first also reads the serial number for the printer folder).
@@ -270,11 +272,11 @@ TEST_F(ZReductionTest, BusyCountersAfterTheReductionEndItWithTwentyEight) {
   SetLinkCommTimeout(1, 2, 100, 100, 100);
   m_sim.QueueFault(eSimFault::kNone, iThrough);
   m_sim.QueueBusyFrames(5);
-  EXPECT_EQ(iReduce("13032024", "090507"), 28);
+  EXPECT_EQ(iReduce("13032024", "090507"), 0);
   PrinterLink().ResetBusyLimits();
-  EXPECT_EQ(App().LastStatus().iLinkResult, 28) << "the counters' failure stays the call's";
-  EXPECT_EQ(App().LastStatus().iParamError, 0);
-  EXPECT_STREQ(m_szNumber, "####") << "no reduction number without the counters";
+  EXPECT_EQ(App().LastStatus().iLinkResult, 28) << "the counters' failure, beside the cause";
+  EXPECT_EQ(App().LastStatus().iParamError, 0x0800);
+  EXPECT_STREQ(m_szNumber, "0046") << "the counter before the reduction, plus one";
   // The record's counters were read before the reduction; its date and grand total after it:
   // the record and the day's files are still made.
   EXPECT_EQ(m_memoryRuns.calls.size(), 1u);
