@@ -112,14 +112,15 @@ std::string SettleTicketCancelledByReduction(CNorvaneApp& app, const stTicketAtR
                                              const char* szReduction, stReductionData& record,
                                              stReductionJournal& journal) {
   const bool bCounters = !journal.bCountersMissing;
-  const stOwedCancel cancel{.bOwed = false, .bTicketOpen = true,
-                            .bUsable = t.llSubtotal > 0 && bCounters, .llSubtotal = t.llSubtotal,
+  const stOwedCancel cancel{.bOwed = false, .bStateRead = true, .bTicketOpen = true,
+                            .bSubtotalRead = t.llSubtotal > 0, .bCountersRead = bCounters,
+                            .llSubtotal = t.llSubtotal,
                             .iCoo = iNumberOf(SlotText(record.aszCounters[0])) - 1,
                             .iCcf = iNumberOf(SlotText(record.aszCounters[7]))};
   RecordTicketCancelled(app, cancel);
   LibraryLogf("Jornada: cupom COO %06d aberto na Redu\xE7\xE3o Z, cancelado pela impressora; "
               "registrado cancelado", static_cast<int>(t.coupon.iCoo));
-  if (!cancel.bUsable) {
+  if (!cancel.bSubtotalRead || !cancel.bCountersRead) {
     app.pJournal->iRecordLost("subtotal do cupom aberto cancelado pela Redu\xE7\xE3o Z n\xE3o lido "
                               "da impressora", kMarkCancel);
     return {};
