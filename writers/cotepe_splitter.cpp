@@ -747,7 +747,8 @@ bool CCotepeSplitter::bFillAndPublish(int iCrz) {
   CWriterOutput filled(status);
   if (!filled.Open(sFinal)) {
     m_iFailure = kSplitOutputFailed;
-    LibraryLogf("Divis\xE3o do Ato COTEPE: arquivo de trabalho do preenchimento n\xE3o criado para %s", sFinal.c_str());
+    LibraryLogf("Divis\xE3o do Ato COTEPE: arquivo de trabalho do preenchimento n\xE3o criado em %s",
+                m_sDirectory.empty() ? "pasta raiz" : m_sDirectory.c_str());
     return false;
   }
   std::string sLine;

@@ -185,10 +185,11 @@ TEST_F(SharedFolderOutputsTest, AReplacementInASetgidFolderKeepsTheEarlierGroupO
   }
 }
 
-// The other user swaps the finished temporary, between its last check and its rename, for a
-// file or a FIFO of theirs: in a group folder the rename then moves their object to the final
-// name. The name is compared with the file held after the rename: the run fails with the cause,
-// and their object does not keep the user's name. In a sticky folder they cannot swap at all.
+// The other user swaps the finished temporary of a 0600 output, between its last check and its
+// rename, for a file or a FIFO of theirs: in a group folder the rename then moves their object to
+// the final name. The name is compared with the file held after the rename: the run fails with
+// the cause, and their object does not keep the user's name; the user's file they moved away has
+// the output's mode, 0600, and stays unreadable to them. In a sticky folder they cannot swap.
 TEST_F(SharedFolderOutputsTest, ATemporarySwappedAtItsRenameIsAFailedNamingNeverTheUsersOutput) {
   if (!bOtherUserPlayable()) GTEST_SKIP() << "the swap is another user's";
   struct CSwapAtRename : CForwardingEnv {
@@ -218,7 +219,8 @@ TEST_F(SharedFolderOutputsTest, ATemporarySwappedAtItsRenameIsAFailedNamingNever
       SCOPED_TRACE(std::string(kind.szName) + (bFifo ? ", a FIFO" : ", a file"));
       const std::string sShared = MakeSharedFolder(m_outside.Root(), kind.szName, kind.uMode);
       const std::string sFinal = sShared + "/report.txt";
-      std::remove(sFinal.c_str());
+      WriteFileBytes(sFinal, "the user's earlier report");
+      ASSERT_EQ(::chmod(sFinal.c_str(), 0600), 0);
       std::remove((sShared + "/taken").c_str());
       swap.sShared = sShared;
       swap.bFifo = bFifo;
@@ -231,6 +233,7 @@ TEST_F(SharedFolderOutputsTest, ATemporarySwappedAtItsRenameIsAFailedNamingNever
         EXPECT_FALSE(swap.bSwapped) << "no one renames another's file in a sticky folder";
         EXPECT_TRUE(bNamed) << status.FirstFailure();
         EXPECT_EQ(ReadFileBytes(sFinal), "the user's new report\r\n");
+        EXPECT_EQ(StateOf(sFinal).uMode, 0600u);
         continue;
       }
       ASSERT_TRUE(swap.bSwapped);
