@@ -11,6 +11,7 @@
 #include <string>
 
 #include "downloads/downloads_fixture.h"
+#include "support/forwarding_env.h"
 #include "support/other_user.h"
 
 namespace norvane::test {
@@ -53,9 +54,11 @@ TEST_F(SharedFolderDownloadsTest, TheAlreadyDownloadedCheckTakesOnlyTheUsersOwnR
   }
 }
 
-// The other user puts a forged copy of the user's dump at the destination of a whole download
-// in a sticky folder: the memory is downloaded again, and the name, which holds another user's
-// file, refuses the download with its cause; the forged file is never called the user's dump.
+// The other user puts a forged copy of the user's earlier dump at the destination of a whole
+// download in a sticky folder at the moment the library probes the name for "already
+// downloaded": the copy is not the user's, so the memory is downloaded again; the name, which
+// now holds another user's file, refuses the naming with the destination's code, and the forged
+// file is never called the user's dump.
 TEST_F(SharedFolderDownloadsTest, AForgedDumpAtTheDestinationIsNeverTakenForTheUsersDownload) {
   if (!bOtherUserPlayable()) GTEST_SKIP() << "the forged file is another user's";
   Printer("300", "RQ-P59 DIDOZ");
@@ -68,21 +71,38 @@ TEST_F(SharedFolderDownloadsTest, AForgedDumpAtTheDestinationIsNeverTakenForTheU
   const std::string sDump = ReadFileBytes(sDest);
   ASSERT_FALSE(sDump.empty());
   ASSERT_EQ(std::remove(sDest.c_str()), 0);
-  ASSERT_TRUE(bAsOtherUser(sShared, [&](const std::string& sIn) {
-    const int fd = ::open((sIn + "tape.bin").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    const bool bOk = fd >= 0 && ::write(fd, sDump.data(), sDump.size()) == static_cast<ssize_t>(sDump.size());
-    if (fd >= 0) ::close(fd);
-    return bOk;
-  }));
+  // The probe of the name is the moment the other user plants the copy.
+  struct CPlantAtProbe : CForwardingEnv {
+    using CForwardingEnv::CForwardingEnv;
+    std::string sShared, sDest, sDump;
+    bool bPlanted = false;
+    std::unique_ptr<CRawFile> OpenNoFollow(const std::string& sPath, stNameInfo& info) override {
+      if (sPath == sDest && !bPlanted) {
+        bPlanted = bAsOtherUser(sShared, [&](const std::string& sIn) {
+          const int fd = ::open((sIn + "tape.bin").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+          const bool bOk = fd >= 0 && ::write(fd, sDump.data(), sDump.size()) == static_cast<ssize_t>(sDump.size());
+          if (fd >= 0) ::close(fd);
+          return bOk;
+        });
+      }
+      return Inner().OpenNoFollow(sPath, info);
+    }
+  } plant(m_env);
+  plant.sShared = sShared;
+  plant.sDest = sDest;
+  plant.sDump = sDump;
+  CScopedEnv scope(&plant);
   m_sim.ClearTrace();
   EXPECT_EQ(Runs().iObterArquivoBinarioMFD(sDest.c_str(), nullptr), 1);
+  ASSERT_TRUE(plant.bPlanted);
   size_t nTapeRequests = 0;
   for (const stSimRequest& request : m_sim.Requests()) nTapeRequests += request.wCommand == 0x090E ? 1 : 0;
   EXPECT_GT(nTapeRequests, 2u) << "downloaded again";
+  EXPECT_EQ(App().LastStatus().iParamError, 0x0801);
   struct stat st {};
   ASSERT_EQ(::lstat(sDest.c_str(), &st), 0);
   EXPECT_EQ(st.st_uid, kOtherUser) << "left as it was, never named the user's";
-  EXPECT_NE(App().LastStatus().iParamError, 0);
+  EXPECT_EQ(ReadFileBytes(sDest), sDump);
 }
 
 }  // namespace NORVANE_UNITY_ID
