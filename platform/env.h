@@ -319,7 +319,7 @@ CEnv* SetEnv(CEnv* pEnv);
 // found there is used only as CheckUnderRoot allows: the path is followed through its links and
 // every real folder it passes is judged, from "/". Every file it opens is opened without
 // blocking and used only when it is a regular file: a FIFO, a device or a socket at any name
-// fails at once (EINVAL), never waits.
+// fails at once (errno left as it was), never waits.
 class CPosixEnv : public CEnv {
  public:
   CPosixEnv();

@@ -674,9 +674,10 @@ std::unique_ptr<CRawFile> CPosixEnv::OpenFile(const std::string& sPath, int iFla
   int fd = ::open(sPath.c_str(), iOpen, static_cast<mode_t>(uMode));
   if (fd < 0) return nullptr;
   struct stat st {};
+  // Refused after the open, errno untouched: the caller tells "not a regular file" from an open
+  // that failed.
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
     return nullptr;
   }
   if ((bOwnOnly && (st.st_uid != ::geteuid() ||

@@ -404,7 +404,7 @@ int iMfdFilesMain(int argc, char** argv) {
     nHead = llHead > 0 ? static_cast<size_t>(llHead) : 0;
   } else {
     std::fprintf(stderr, "mfd_files: cannot read the dump %s: %s\n", o.sDump.c_str(),
-                 errno == EINVAL ? "not a regular file (a FIFO, a device or a socket)" : std::strerror(errno));
+                 errno == 0 ? "not a regular file (a FIFO, a device or a socket)" : std::strerror(errno));
     return 1;
   }
   if (bDayFileRefused(std::string_view(acHead, nHead), o.iGeneration)) {
