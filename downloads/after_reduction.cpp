@@ -188,7 +188,9 @@ int CMemoryRuns::iWriteReductionDataFromMirrorFile() {
                                   : reader.Serial();
   CWriterStatus status;
   CWriterOutput file(status);
-  if (!file.Open(sPath) || !file.Write(ReductionDataLine(reader.Record(), sSerial)) ||
+  // The library's own file, as every file of its data folder: its user's alone.
+  if (!file.Open(sPath, kOutputTempSuffix, kWorkingFilePerms) ||
+      !file.Write(ReductionDataLine(reader.Record(), sSerial)) ||
       !file.Commit()) {
     LibraryLogLine("ERRO AO CRIAR O ARQUIVO VIA ESPELHO LReductionData.dat");
     return 1;

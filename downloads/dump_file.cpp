@@ -118,13 +118,11 @@ bool CDumpFile::Create(std::string_view sPath) {
   m_sPath = std::string(sPath);
   m_sHostFinal = HostPath(sPath);
   m_bFailed = false;
-  // A dump that is a run's working file is its owner's alone; any other is an output.
-  const unsigned uPerms = bInWorkingRunFolder(m_sHostFinal) ? kWorkingFilePerms : kOutputPerms;
   // A destination a set claims was swept when the set claimed it.
   if (CDumpSet::Claiming(m_sHostFinal) == nullptr) RemoveDeadTemporaries(m_sHostFinal);
   m_pStream = std::make_unique<CFileStream>();
   stFileIdentity identity;
-  if (!bOpenUniqueSibling(*m_pStream, m_sHostFinal, kOutputTempSuffix, "wb", uPerms, m_sHostTemp) ||
+  if (!bOpenUniqueSibling(*m_pStream, m_sHostFinal, kOutputTempSuffix, "wb", m_sHostTemp) ||
       !Env()->GetIdentity(m_sHostTemp, identity)) {
     LibraryLogf("Arquivo de dump nao criado: %s", m_sHostFinal.c_str());
     // Made new by this download a moment ago, if at all: it goes.

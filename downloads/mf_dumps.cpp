@@ -143,7 +143,7 @@ class CPrivateCopy {
     // What a killed update left beside it; the kept file's lock keeps every live update away.
     RemoveDeadSiblings(sHostFinal, ".tmp");
     CFileStream copy;
-    if (!bOpenUniqueSibling(copy, sHostFinal, ".tmp", "wb", 0600, m_sHost)) return false;
+    if (!bOpenUniqueSibling(copy, sHostFinal, ".tmp", "wb", m_sHost)) return false;
     // A file of the user's it cannot open is made again from the memory's first record.
     std::unique_ptr<CRawFile> pOld = Env()->OpenFile(sHostFinal, kOpenRead | kOpenWrite);
     bool bOk = true;

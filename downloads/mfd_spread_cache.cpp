@@ -288,7 +288,7 @@ int CMfdSpreadCache::iRead(const char* szStep, const char* szFrom, const char* s
 int CMfdSpreadCache::iWriteWorkingFile(const char* szStep, const std::string& sData) {
   DropWorkingFile();
   CFileStream file;
-  if (!bOpenUniqueSibling(file, HostPath(m_sCachePath), ".tmp", "wb", 0600, m_sHostWork) ||
+  if (!bOpenUniqueSibling(file, HostPath(m_sCachePath), ".tmp", "wb", m_sHostWork) ||
       !file.Write(sData.data(), sData.size()) || !file.Sync() || !file.Close()) {
     DropWorkingFile();
     return iFail(szStep, "falha ao gravar o arquivo de trabalho");

@@ -19,6 +19,7 @@
 #include "link/link_api.h"
 #include "operations/operation_support.h"
 #include "platform/file_stream.h"
+#include "platform/paths.h"
 
 namespace norvane {
 
@@ -184,15 +185,24 @@ int CMemoryRuns::bSameDumpHeader(const char* szPath, const unsigned char* pbBloc
   // downloaded: an earlier file there is never taken for this dump.
   const std::string sDump = DumpToRead(szPath);
   if (sDump.empty()) return 0;
-  CFileStream file;
-  if (!file.Open(sDump, "rb")) return 0;
-  unsigned char abHead[kSameHeadBytes] = {};
-  if (file.Read(abHead, sizeof abHead) != sizeof abHead) return 0;
-  char acTail[kSameTailBytes] = {};
-  const int64_t llSize = file.Size();
-  if (llSize >= kSameTailFromEnd && file.Seek(llSize - kSameTailFromEnd, SEEK_SET)) {
-    file.Read(acTail, sizeof acTail);
+  // Only the user's own regular file, never followed through a link nor waited on: a file
+  // another user put at the name (a copy of the user's earlier dump, say) is never taken for
+  // the user's dump, and the memory is downloaded again.
+  stNameInfo info;
+  std::unique_ptr<CRawFile> pFile = Env()->OpenNoFollow(HostPath(sDump), info);
+  if (!pFile || !info.bOwn) {
+    if (pFile || info.qwInode != 0) {
+      LibraryLogf("Destino %s n\xE3o \xE9 arquivo comum deste usu\xE1rio: n\xE3o tomado por download j\xE1 feito, "
+                  "baixado de novo",
+                  szPath);
+    }
+    return 0;
   }
+  unsigned char abHead[kSameHeadBytes] = {};
+  if (pFile->ReadAt(abHead, sizeof abHead, 0) != static_cast<int64_t>(sizeof abHead)) return 0;
+  char acTail[kSameTailBytes] = {};
+  const int64_t llSize = pFile->Size();
+  if (llSize >= kSameTailFromEnd) pFile->ReadAt(acTail, sizeof acTail, static_cast<uint64_t>(llSize - kSameTailFromEnd));
   const bool bTailMarked = std::memcmp(acTail, "MFDBIN", 6) == 0;
   auto same = [&](size_t nFileFrom) {
     return std::memcmp(pbBlock + 19, abHead + nFileFrom, 103 - 19 + 1) == 0;

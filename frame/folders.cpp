@@ -51,11 +51,15 @@ int iCreatePath(const char* szFolder) {
 }
 
 int CNorvaneApp::iCheckDataPath() {
-  if (iCreatePath(stSettings_.szPath) == 0) return 0;
   const std::string sSetting(stSettings_.szPath, strnlen(stSettings_.szPath, kPathTextSize));
+  // A data folder given as a host path holds the library's own files as the root does, and is
+  // held to the root's rule: the user's own, no one else may write it or a folder on its way.
+  SetPrivateDataFolder(!sSetting.empty() && sSetting[0] == '/' ? sSetting : std::string());
+  if (iCreatePath(stSettings_.szPath) == 0) return 0;
   const bool bRefused = !sSetting.empty() && IsRefusedHostPath(HostPath(sSetting));
   // Refused though it stays under the root: a folder on its way is not this user's alone.
   const bool bNotOwn = bRefused && !IsRefusedHostPath(TranslatePath(sSetting, Env()->Root()));
+  SetPrivateDataFolder(std::string());
   const char* szChosen = nullptr;
   if (iCreatePath(kDefaultDataFolder) == 0) {
     szChosen = kDefaultDataFolder;

@@ -320,7 +320,7 @@ bool CFiscalJournal::bCreateJournal() {
   EncodeJournalDocument(stDocument, pbImage + kJournalDocumentOffset);
 
   std::string sTemp;
-  auto pTemp = OpenUniqueRawSibling(HostJournal(), kTempSuffix, kOwnerOnly, sTemp);
+  auto pTemp = OpenUniqueRawSibling(HostJournal(), kTempSuffix, sTemp);
   uint8_t abDigest[kSha1Size];
   bool bOk = pTemp && pTemp->WriteAt(sImage.data(), sImage.size(), 0) ==
                           static_cast<int64_t>(sImage.size());

@@ -82,7 +82,8 @@ int CNorvaneApp::iWriteReductionData(stReductionData record) {
   LibraryLogf("Gerando o arquivo de dados da \xDAltima Redu\xE7\xE3o no caminho %s", sPath.c_str());
   CWriterStatus status;
   CWriterOutput file(status);
-  if (!file.Open(sPath)) {
+  // The library's own file, as every file of its data folder: its user's alone.
+  if (!file.Open(sPath, kOutputTempSuffix, kWorkingFilePerms)) {
     LibraryLogLine("ERRO AO CRIAR O ARQUIVO LReductionData.dat");
     return 1;
   }

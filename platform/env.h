@@ -37,6 +37,7 @@ struct stNameInfo {
   bool bFolder = false;   // neither: a link, a device, a FIFO, a socket
   bool bOwn = false;      // this process's effective user owns it
   unsigned uMode = 0;     // permission bits
+  uint32_t dwGroup = 0;   // the owning group
   uint64_t qwLinks = 0;   // names of the file
   uint64_t qwDevice = 0;
   uint64_t qwInode = 0;
@@ -71,6 +72,9 @@ class CRawFile {
   virtual bool Describe(stNameInfo& /*info*/) { return false; }
   // Sets the permission bits of the open file itself (fchmod); false when it cannot.
   virtual bool SetMode(unsigned /*uMode*/) { return false; }
+  // Gives the open file itself to the group dwGroup (fchown), its owner unchanged; false when it
+  // cannot (the user is not in that group).
+  virtual bool SetGroup(uint32_t /*dwGroup*/) { return false; }
 };
 
 // The names a run gives the files of its folder: true for one of them.
@@ -188,6 +192,16 @@ class CEnv {
     return eRootFault::kNone;
   }
 
+  // CheckUnderRoot with the folder sBase (a host path) in the root's place: a data folder outside
+  // the root is held to the root's rule. The default refuses nothing.
+  virtual eRootFault CheckUnderFolder(const std::string& /*sBase*/, const std::string& /*sHostPath*/,
+                                      std::string& /*sFolder*/) const {
+    return eRootFault::kNone;
+  }
+  // The process's file creation mask (umask), read without changing it. The default, for an
+  // environment without one: 022.
+  virtual unsigned CreationMask() { return 022; }
+
   // Files and folders. Every path here is a host path (already translated).
   virtual std::unique_ptr<CRawFile> OpenFile(const std::string& sPath, int iFlags,
                                              unsigned uMode = 0644) = 0;
@@ -259,6 +273,18 @@ class CEnv {
   virtual bool RemoveHeldFolder(CFileLock& lock, const std::string& sPath, OwnFileNames pfnOwnNames,
                                 std::vector<std::pair<std::string, std::string>>& kept);
 
+  // Opens the file sName in a folder held by lock (TryLockFolder of sFolder), through the
+  // descriptor the lock holds: never by the folder's path, never through a link, never blocking
+  // on a FIFO or device, and only a regular file of this user with one name. The default, for an
+  // environment without descriptors or other users, opens it by its path as kOpenOwnFile.
+  virtual std::unique_ptr<CRawFile> OpenInHeldFolder(CFileLock& lock, const std::string& sFolder,
+                                                     const std::string& sName, int iFlags, unsigned uMode = 0600);
+  // Removes the file sName of a folder held by lock, through its descriptor, only while that name
+  // itself is the file qwDevice/qwInode (a regular file of this user); false when anything else
+  // stands there or it could not go. The default works by the path.
+  virtual bool RemoveInHeldFolder(CFileLock& lock, const std::string& sFolder, const std::string& sName,
+                                  uint64_t qwDevice, uint64_t qwInode);
+
   // Clocks. The tick is 32-bit milliseconds and wraps; durations use the monotonic clock.
   virtual uint32_t TickCount() = 0;
   virtual int64_t MonotonicMs() = 0;
@@ -288,15 +314,22 @@ CEnv* Env();
 CEnv* SetEnv(CEnv* pEnv);
 
 // The default POSIX environment. Its root is DefaultRootFolder(); SetRoot overrides it.
-// Under the root every file is opened as with kOpenOwnFile (a second name allowed), and a
-// folder it makes there is 0700 and one found there is used only as CheckUnderRoot allows:
-// the path is followed through its links and every real folder it passes is judged, from "/".
+// Under the root, and under a data folder outside it (PrivateDataFolder), every file is opened
+// as with kOpenOwnFile (a second name allowed), and a folder it makes there is 0700 and one
+// found there is used only as CheckUnderRoot allows: the path is followed through its links and
+// every real folder it passes is judged, from "/". Every file it opens is opened without
+// blocking and used only when it is a regular file: a FIFO, a device or a socket at any name
+// fails at once (errno left as it was), never waits.
 class CPosixEnv : public CEnv {
  public:
   CPosixEnv();
   std::string Root() const override;
   void SetRoot(const std::string& sRoot);
   eRootFault CheckUnderRoot(const std::string& sHostPath, std::string& sFolder) const override;
+  eRootFault CheckUnderFolder(const std::string& sBase, const std::string& sHostPath,
+                              std::string& sFolder) const override;
+  // Read from /proc/self/status; where that cannot be read, taken by setting it and putting it back.
+  unsigned CreationMask() override;
 
   std::unique_ptr<CRawFile> OpenFile(const std::string& sPath, int iFlags,
                                      unsigned uMode = 0644) override;
@@ -325,6 +358,10 @@ class CPosixEnv : public CEnv {
                     std::string* pRule = nullptr) override;
   bool RemoveHeldFolder(CFileLock& lock, const std::string& sPath, OwnFileNames pfnOwnNames,
                         std::vector<std::pair<std::string, std::string>>& kept) override;
+  std::unique_ptr<CRawFile> OpenInHeldFolder(CFileLock& lock, const std::string& sFolder, const std::string& sName,
+                                             int iFlags, unsigned uMode = 0600) override;
+  bool RemoveInHeldFolder(CFileLock& lock, const std::string& sFolder, const std::string& sName, uint64_t qwDevice,
+                          uint64_t qwInode) override;
 
   // The folder of the user-wide locks, in a place no other user can make or replace:
   // "<home>/.norvane-locks", the home being the one the password database gives this

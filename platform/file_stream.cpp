@@ -52,7 +52,20 @@ bool CFileStream::OpenHost(const std::string& sHostPath, const char* szMode, uns
   Close();
   int iFlags = 0;
   if (!ParseMode(szMode, iFlags, m_bText, m_bAppend)) return false;
-  m_pFile = Env()->OpenFile(sHostPath, iFlags | iOpenFlags, uPerms);
+  return Adopt(Env()->OpenFile(sHostPath, iFlags | iOpenFlags, uPerms), szMode);
+}
+
+int OpenFlagsOf(const char* szMode) {
+  int iFlags = 0;
+  bool bText = false, bAppend = false;
+  return ParseMode(szMode, iFlags, bText, bAppend) ? iFlags : 0;
+}
+
+bool CFileStream::Adopt(std::unique_ptr<CRawFile> pFile, const char* szMode) {
+  Close();
+  int iFlags = 0;
+  if (!ParseMode(szMode, iFlags, m_bText, m_bAppend)) return false;
+  m_pFile = std::move(pFile);
   m_bFailed = false;
   m_sWrite.clear();
   m_sRead.clear();
@@ -301,16 +314,19 @@ bool ReplaceFileAtomically(const std::string& sHostPath, std::string_view sData,
   CEnv* pEnv = Env();
   CFileStream file;
   std::string sTemp;
-  if (!bOpenUniqueSibling(file, sHostPath, ".tmp", "wb", uPerms, sTemp)) return false;
+  stFileIdentity identity;
+  if (!bOpenUniqueSibling(file, sHostPath, ".tmp", "wb", sTemp)) return false;
+  const uint64_t qwInode = pEnv->GetIdentity(sTemp, identity) ? identity.qwInode : 0;
   bool bOk = file.Write(sData.data(), sData.size());
   bOk = file.Sync() && bOk;
-  bOk = file.Close() && bOk;
-  if (bOk) bOk = pEnv->SetPermissions(sTemp, uPerms);
-  if (bOk) bOk = pEnv->RenameFile(sTemp, sHostPath);
-  if (!bOk) {
-    pEnv->DeleteFile(sTemp);
-    return false;
-  }
+  // 0600 while written; its mode only once whole, on the file held, then its name.
+  if (bOk) bOk = file.SetMode(uPerms) || pEnv->SetPermissions(sTemp, uPerms);
+  if (bOk) bOk = bNamesHeldFile(sTemp, file, qwInode) && pEnv->RenameFile(sTemp, sHostPath);
+  std::string sWhy;
+  const bool bNamed = bOk && bRenamedFileIsHeld(sHostPath, file, qwInode, sWhy);
+  if (!bOk) RemoveHeldWorkingFile(file, sTemp, qwInode);
+  bOk = file.Close() && bNamed;
+  if (!bOk) return false;
   pEnv->SyncFolder(FolderOf(sHostPath));
   return true;
 }

@@ -23,12 +23,16 @@ class CFileStream {
   // iOpenFlags more CEnv::OpenFile flags (kOpenOwnFile).
   bool Open(std::string_view sPath, const char* szMode, unsigned uPerms = 0644, int iOpenFlags = 0);
   bool OpenHost(const std::string& sHostPath, const char* szMode, unsigned uPerms = 0644, int iOpenFlags = 0);
+  // Takes a file already open (through a held folder, say), read and written as szMode says;
+  // false, and nothing held, when pFile is null or the mode is not one of stdio's.
+  bool Adopt(std::unique_ptr<CRawFile> pFile, const char* szMode);
   bool IsOpen() const { return m_pFile != nullptr; }
   // CRawFile::TryLock on the open file: the lock lasts until it is closed.
   bool TryLock(const std::string& sHostPath) { return m_pFile && m_pFile->TryLock(sHostPath); }
-  // CRawFile::Describe and CRawFile::SetMode on the open file.
+  // CRawFile::Describe, CRawFile::SetMode and CRawFile::SetGroup on the open file.
   bool Describe(stNameInfo& info) { return m_pFile && m_pFile->Describe(info); }
   bool SetMode(unsigned uMode) { return m_pFile && m_pFile->SetMode(uMode); }
+  bool SetGroup(uint32_t dwGroup) { return m_pFile && m_pFile->SetGroup(dwGroup); }
   bool IsText() const { return m_bText; }
 
   // Writes all bytes or reports failure; text mode expands "\n".
@@ -73,8 +77,13 @@ class CFileStream {
   int64_t m_llRawPos = 0;  // raw position of the next unbuffered byte
 };
 
-// Writes a whole file under a temporary name beside it, syncs, renames it into place and syncs
-// the folder. False (and the old file untouched) on any failure.
+// The CEnv::OpenFile flags of a stdio mode ("w+x", "a", "rt"); 0 for a mode stdio would refuse.
+int OpenFlagsOf(const char* szMode);
+
+// Writes a whole file under a temporary name beside it (0600 until it is whole, then uPerms),
+// syncs, renames it into place, checks that the name then leads to the file written
+// (bRenamedFileIsHeld) and syncs the folder. False (and the old file untouched, unless the
+// temporary was swapped at its rename) on any failure.
 bool ReplaceFileAtomically(const std::string& sHostPath, std::string_view sData,
                            unsigned uPerms = 0644);
 // Reads a whole file (binary); false when it cannot be opened.

@@ -2,9 +2,11 @@
 
 #include <atomic>
 #include <cctype>
+#include <mutex>
 #include <vector>
 
 #include "platform/env.h"
+#include "platform/fork_safety.h"
 
 namespace norvane {
 
@@ -16,6 +18,22 @@ std::atomic<uint32_t> g_dwRootRefusals{0};
 thread_local int t_iUncountedScopes = 0;
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// The data folder outside the root; set at load, read by every translation.
+CForkSafeMutex& DataFolderMutex() {
+  static CForkSafeMutex mutex(eAtFork::kRenewInChild);
+  return mutex;
+}
+std::string& DataFolder() {
+  static std::string sFolder;
+  return sFolder;
+}
+
+// True when sHost is sFolder (a host folder, without its trailing "/") or lies under it.
+bool bWithin(const std::string& sHost, const std::string& sFolder) {
+  return sFolder.size() > 1 && sHost.starts_with(sFolder) &&
+         (sHost.size() == sFolder.size() || sHost[sFolder.size()] == '/');
+}
 
 // The part below the root with "." and ".." resolved; false when ".." climbs above it.
 bool ResolveBelowRoot(std::string_view sRest, std::string& sOut) {
@@ -85,12 +103,32 @@ std::string TranslatePath(std::string_view sPath, std::string_view sRoot) {
   return CollapseSeparators(sJoined);
 }
 
+void SetPrivateDataFolder(const std::string& sHostFolder) {
+  std::string sFolder = CollapseSeparators(sHostFolder);
+  while (sFolder.size() > 1 && sFolder.back() == '/') sFolder.pop_back();
+  std::lock_guard<CForkSafeMutex> lock(DataFolderMutex());
+  DataFolder() = sFolder;
+}
+
+std::string PrivateDataFolder() {
+  std::lock_guard<CForkSafeMutex> lock(DataFolderMutex());
+  return DataFolder();
+}
+
 std::string HostPath(std::string_view sPath) {
   CEnv* pEnv = Env();
   std::string sHost = TranslatePath(sPath, pEnv->Root());
-  if ((!sPath.empty() && sPath[0] == '/') || IsRefusedHostPath(sHost)) return sHost;
+  if (IsRefusedHostPath(sHost)) return sHost;
   std::string sFolder;
-  const eRootFault eFault = pEnv->CheckUnderRoot(sHost, sFolder);
+  eRootFault eFault = eRootFault::kNone;
+  if (!sPath.empty() && sPath[0] == '/') {
+    // A host path is the caller's, except under the data folder, which is the library's own.
+    const std::string sData = PrivateDataFolder();
+    if (!bWithin(sHost, sData)) return sHost;
+    eFault = pEnv->CheckUnderFolder(sData, sHost, sFolder);
+  } else {
+    eFault = pEnv->CheckUnderRoot(sHost, sFolder);
+  }
   if (eFault == eRootFault::kNone) return sHost;
   NoteRootRefusal(sFolder, eFault);
   return std::string(kRefusedHostPath);

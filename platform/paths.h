@@ -55,6 +55,14 @@ class CUncountedRefusals {
   CUncountedRefusals& operator=(const CUncountedRefusals&) = delete;
 };
 
+// The data folder the settings name when it is a host path (outside the root, or anywhere given
+// as "/..."), empty when none. It is held to the root's rule: HostPath refuses a path under it, as
+// one under the root, while CheckUnderFolder refuses it or a folder on the way (reported and
+// counted like the root's refusal), and the POSIX environment opens every file under it as the
+// library's own and makes its folders 0700.
+void SetPrivateDataFolder(const std::string& sHostFolder);
+std::string PrivateDataFolder();
+
 // Creates a host folder and every missing parent; true when it exists afterwards.
 bool EnsureHostFolder(const std::string& sHostPath);
 

@@ -209,6 +209,9 @@ class CPosixFile : public CRawFile {
   }
   bool Describe(stNameInfo& info) override;
   bool SetMode(unsigned uMode) override { return m_fd >= 0 && ::fchmod(m_fd, static_cast<mode_t>(uMode & 07777)) == 0; }
+  bool SetGroup(uint32_t dwGroup) override {
+    return m_fd >= 0 && ::fchown(m_fd, static_cast<uid_t>(-1), static_cast<gid_t>(dwGroup)) == 0;
+  }
   bool Close() override {
     if (m_fd < 0) return true;
     if (m_fdLock >= 0) CloseHeld(m_fdLock);
@@ -377,6 +380,12 @@ bool bUnderRoot(const std::string& sPath, const std::string& sRootFolder) {
   if (sRootFolder.empty() || sRootFolder == "/") return false;
   return sPath.starts_with(sRootFolder) &&
          (sPath.size() == sRootFolder.size() || sPath[sRootFolder.size()] == '/');
+}
+
+// True when sPath lies under the root sRoot (as set) or under the data folder outside it, where
+// every file is the library's own.
+bool bInPrivateFolder(const std::string& sPath, const std::string& sRoot) {
+  return bUnderRoot(sPath, RootFolderOf(sRoot)) || bUnderRoot(sPath, RootFolderOf(PrivateDataFolder()));
 }
 
 // The names of a path, in order, without the empty ones its separators leave.
@@ -621,6 +630,28 @@ eRootFault CPosixEnv::CheckUnderRoot(const std::string& sHostPath, std::string& 
   return CheckRootWay(m_sRoot, sHostPath, *m_pUsers, sFolder);
 }
 
+eRootFault CPosixEnv::CheckUnderFolder(const std::string& sBase, const std::string& sHostPath,
+                                       std::string& sFolder) const {
+  return CheckRootWay(sBase, sHostPath, *m_pUsers, sFolder);
+}
+
+unsigned CPosixEnv::CreationMask() {
+  // Linux shows it since 4.7; umask() itself cannot be read without being set.
+  if (FILE* pStatus = std::fopen("/proc/self/status", "re")) {
+    char szLine[256];
+    unsigned uMask = 0;
+    bool bFound = false;
+    while (!bFound && std::fgets(szLine, sizeof szLine, pStatus) != nullptr) {
+      bFound = std::sscanf(szLine, "Umask: %o", &uMask) == 1;
+    }
+    std::fclose(pStatus);
+    if (bFound) return uMask & 0777;
+  }
+  const mode_t uMask = ::umask(077);
+  ::umask(uMask);
+  return static_cast<unsigned>(uMask) & 0777;
+}
+
 std::unique_ptr<CRawFile> CPosixEnv::OpenFile(const std::string& sPath, int iFlags,
                                               unsigned uMode) {
   int iOpen = O_CLOEXEC;
@@ -632,17 +663,24 @@ std::unique_ptr<CRawFile> CPosixEnv::OpenFile(const std::string& sPath, int iFla
   if (iFlags & kOpenAppend) iOpen |= O_APPEND;
   if (iFlags & kOpenExclusive) iOpen |= O_EXCL;
   // What the library creates or writes is never reached through a symbolic link planted at its
-  // name; reading a caller's file through one stays possible, except under the root, where
-  // every file is the library's own.
-  const bool bOwnOnly = (iFlags & kOpenOwnFile) != 0 || bUnderRoot(sPath, RootFolderOf(m_sRoot));
+  // name; reading a caller's file through one stays possible, except under the root and a data
+  // folder outside it, where every file is the library's own.
+  const bool bOwnOnly = (iFlags & kOpenOwnFile) != 0 || bInPrivateFolder(sPath, m_sRoot);
   if (iFlags & (kOpenWrite | kOpenCreate)) iOpen |= O_NOFOLLOW;
+  // A FIFO or a device is never waited on: it is refused once open.
+  iOpen |= O_NONBLOCK | O_NOCTTY;
   // What is not this user's file is never emptied: it is truncated once it passed the checks.
-  if (bOwnOnly) iOpen = (iOpen | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY) & ~O_TRUNC;
+  if (bOwnOnly) iOpen = (iOpen | O_NOFOLLOW) & ~O_TRUNC;
   int fd = ::open(sPath.c_str(), iOpen, static_cast<mode_t>(uMode));
   if (fd < 0) return nullptr;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) ||
-      (bOwnOnly && (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+  struct stat st {};
+  // Refused after the open, errno untouched: the caller tells "not a regular file" from an open
+  // that failed.
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  if ((bOwnOnly && (st.st_uid != ::geteuid() ||
                     ((iFlags & kOpenOwnFile) != 0 && st.st_nlink != 1))) ||
       (bOwnOnly && (iFlags & kOpenSetMode) && (st.st_mode & 07777) != (uMode & 07777) &&
        ::fchmod(fd, static_cast<mode_t>(uMode & 07777)) != 0) ||
@@ -651,7 +689,7 @@ std::unique_ptr<CRawFile> CPosixEnv::OpenFile(const std::string& sPath, int iFla
     return nullptr;
   }
   // A regular file reads and writes alike without it; a later reader may rely on blocking.
-  if (bOwnOnly) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return std::make_unique<CPosixFile>(fd);
 }
 
@@ -687,12 +725,15 @@ eCreateFolder CPosixEnv::CreateFolder(const std::string& sPath, unsigned uMode) 
   std::string s = sPath;
   while (s.size() > 1 && s.back() == '/') s.pop_back();
   const bool bInRoot = bUnderRoot(s, RootFolderOf(m_sRoot));
-  if (bInRoot) uMode &= kRootFolderMode;
+  const std::string sData = RootFolderOf(PrivateDataFolder());
+  const bool bInData = !bInRoot && bUnderRoot(s, sData);
+  if (bInRoot || bInData) uMode &= kRootFolderMode;
   if (::mkdir(s.c_str(), static_cast<mode_t>(uMode)) == 0) return eCreateFolder::kCreated;
   if (errno != EEXIST || !IsFolder(s)) return eCreateFolder::kFailed;
   // One someone else made there meanwhile is not taken for the library's.
   std::string sRefused;
   if (bInRoot && CheckUnderRoot(s + "/", sRefused) != eRootFault::kNone) return eCreateFolder::kFailed;
+  if (bInData && CheckUnderFolder(sData, s + "/", sRefused) != eRootFault::kNone) return eCreateFolder::kFailed;
   return eCreateFolder::kExists;
 }
 
@@ -790,6 +831,19 @@ std::unique_ptr<CRawFile> CEnv::OpenNoFollow(const std::string& sPath, stNameInf
   return OpenFile(sPath, kOpenRead);
 }
 
+std::unique_ptr<CRawFile> CEnv::OpenInHeldFolder(CFileLock& /*lock*/, const std::string& sFolder,
+                                                 const std::string& sName, int iFlags, unsigned uMode) {
+  return OpenFile(JoinName(sFolder, sName), iFlags | kOpenOwnFile, uMode);
+}
+
+bool CEnv::RemoveInHeldFolder(CFileLock& /*lock*/, const std::string& sFolder, const std::string& sName,
+                              uint64_t qwDevice, uint64_t qwInode) {
+  const std::string sPath = JoinName(sFolder, sName);
+  stNameInfo info;
+  return LookAtName(sPath, info) && info.bRegular && info.bOwn && info.qwDevice == qwDevice &&
+         info.qwInode == qwInode && DeleteFile(sPath);
+}
+
 namespace {
 
 void FillNameInfo(const struct stat& st, stNameInfo& info) {
@@ -797,6 +851,7 @@ void FillNameInfo(const struct stat& st, stNameInfo& info) {
   info.bFolder = S_ISDIR(st.st_mode);
   info.bOwn = st.st_uid == ::geteuid();
   info.uMode = st.st_mode & 07777;
+  info.dwGroup = static_cast<uint32_t>(st.st_gid);
   info.qwLinks = static_cast<uint64_t>(st.st_nlink);
   info.qwDevice = static_cast<uint64_t>(st.st_dev);
   info.qwInode = static_cast<uint64_t>(st.st_ino);
@@ -1048,6 +1103,40 @@ bool CPosixEnv::RemoveHeldFolder(CFileLock& lock, const std::string& sPath, OwnF
     return false;
   }
   return true;
+}
+
+std::unique_ptr<CRawFile> CPosixEnv::OpenInHeldFolder(CFileLock& lock, const std::string& sFolder,
+                                                      const std::string& sName, int iFlags, unsigned uMode) {
+  const auto* pHeld = dynamic_cast<const CPosixFileLock*>(&lock);
+  if (pHeld == nullptr) return CEnv::OpenInHeldFolder(lock, sFolder, sName, iFlags, uMode);
+  int iOpen = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+  if ((iFlags & kOpenRead) && (iFlags & kOpenWrite)) iOpen |= O_RDWR;
+  else if (iFlags & kOpenWrite) iOpen |= O_WRONLY;
+  else iOpen |= O_RDONLY;
+  if (iFlags & kOpenCreate) iOpen |= O_CREAT;
+  if (iFlags & kOpenAppend) iOpen |= O_APPEND;
+  if (iFlags & kOpenExclusive) iOpen |= O_EXCL;
+  const int fd = ::openat(pHeld->Descriptor(), sName.c_str(), iOpen, static_cast<mode_t>(uMode));
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_nlink != 1 ||
+      ((iFlags & kOpenTruncate) && ::ftruncate(fd, 0) != 0)) {
+    ::close(fd);
+    errno = EINVAL;
+    return nullptr;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return std::make_unique<CPosixFile>(fd);
+}
+
+bool CPosixEnv::RemoveInHeldFolder(CFileLock& lock, const std::string& sFolder, const std::string& sName,
+                                   uint64_t qwDevice, uint64_t qwInode) {
+  const auto* pHeld = dynamic_cast<const CPosixFileLock*>(&lock);
+  if (pHeld == nullptr) return CEnv::RemoveInHeldFolder(lock, sFolder, sName, qwDevice, qwInode);
+  struct stat st;
+  return ::fstatat(pHeld->Descriptor(), sName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+         st.st_uid == ::geteuid() && static_cast<uint64_t>(st.st_dev) == qwDevice &&
+         static_cast<uint64_t>(st.st_ino) == qwInode && ::unlinkat(pHeld->Descriptor(), sName.c_str(), 0) == 0;
 }
 
 uint32_t CPosixEnv::TickCount() { return static_cast<uint32_t>(MonotonicMs()); }

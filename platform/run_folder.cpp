@@ -18,6 +18,9 @@ namespace {
 
 constexpr int kNameTries = 16;
 constexpr unsigned kRunFolderMode = 0700;
+// Every temporary and working file is its owner's alone until it takes its final name.
+constexpr unsigned kTemporaryMode = 0600;
+constexpr unsigned kGroupBits = 0070;
 constexpr size_t kTagSize = 12;
 
 LeftoverReporter g_pfnLeftoverReporter = nullptr;
@@ -119,6 +122,15 @@ bool CRunFolder::bCreate(std::string_view sParent, const char* szPrefix, OwnFile
   return false;
 }
 
+std::unique_ptr<CRawFile> CRunFolder::OpenFile(const std::string& sName, int iFlags) {
+  if (!m_pLock) return nullptr;
+  return Env()->OpenInHeldFolder(*m_pLock, m_sHost, sName, iFlags, kTemporaryMode);
+}
+
+bool CRunFolder::RemoveFile(const std::string& sName, uint64_t qwDevice, uint64_t qwInode) {
+  return m_pLock && Env()->RemoveInHeldFolder(*m_pLock, m_sHost, sName, qwDevice, qwInode);
+}
+
 bool CRunFolder::Remove() {
   if (m_sHost.empty()) return true;
   {
@@ -171,14 +183,14 @@ bool bNamesHeldFile(const std::string& sHostPath, CFileStream& file, uint64_t qw
 }
 
 bool bOpenUniqueSibling(CFileStream& file, const std::string& sHostFinal, const char* szSuffix,
-                        const char* szMode, unsigned uPerms, std::string& sHostTemp) {
+                        const char* szMode, std::string& sHostTemp) {
   sHostTemp.clear();
   const std::string sMode = std::string(szMode) + "x";
   for (int i = 0; i < kNameTries; ++i) {
     std::string sTag;
     if (!bRandomTag(sTag)) return false;
     const std::string sHost = sHostFinal + "." + sTag + szSuffix;
-    if (file.OpenHost(sHost, sMode.c_str(), uPerms)) {
+    if (file.OpenHost(sHost, sMode.c_str(), kTemporaryMode)) {
       // Locked at once; one that a sweep took in between goes, and another name is tried.
       if (!file.TryLock(sHost)) {
         file.Close();
@@ -198,14 +210,14 @@ bool bOpenUniqueSibling(CFileStream& file, const std::string& sHostFinal, const 
 }
 
 std::unique_ptr<CRawFile> OpenUniqueRawSibling(const std::string& sHostFinal, const char* szSuffix,
-                                               unsigned uPerms, std::string& sHostTemp) {
+                                               std::string& sHostTemp) {
   sHostTemp.clear();
   CEnv* pEnv = Env();
   for (int i = 0; i < kNameTries; ++i) {
     std::string sTag;
     if (!bRandomTag(sTag)) return nullptr;
     const std::string sHost = sHostFinal + "." + sTag + szSuffix;
-    auto pFile = pEnv->OpenFile(sHost, kOpenRead | kOpenWrite | kOpenCreate | kOpenExclusive, uPerms);
+    auto pFile = pEnv->OpenFile(sHost, kOpenRead | kOpenWrite | kOpenCreate | kOpenExclusive, kTemporaryMode);
     if (pFile && !pFile->TryLock(sHost)) {
       pFile->Close();
       pEnv->DeleteFile(sHost);
@@ -221,6 +233,64 @@ std::unique_ptr<CRawFile> OpenUniqueRawSibling(const std::string& sHostFinal, co
     if (!bTaken) return nullptr;
   }
   return nullptr;
+}
+
+unsigned FinalModeOver(const stNameInfo* pEarlier, unsigned uPerms) {
+  const unsigned uNew = uPerms & ~Env()->CreationMask() & 0777;
+  return pEarlier != nullptr ? uNew & pEarlier->uMode & 0777 : uNew;
+}
+
+bool bGiveFinalMode(CFileStream& held, const std::string& sHostTemp, const std::string& sHostFinal, unsigned uPerms) {
+  CEnv* pEnv = Env();
+  stNameInfo earlier, temp;
+  const bool bOver = pEnv->LookAtName(sHostFinal, earlier) && earlier.bRegular;
+  unsigned uMode = FinalModeOver(bOver ? &earlier : nullptr, uPerms);
+  const bool bDescribed = held.Describe(temp);
+  errno = 0;
+  // A setgid folder gives a new file its own group, which may hold users the earlier file's
+  // did not: the file keeps the earlier group or lets no group in.
+  if (bOver && bDescribed && temp.dwGroup != earlier.dwGroup && !held.SetGroup(earlier.dwGroup)) {
+    uMode &= ~kGroupBits;
+  }
+  if (bDescribed && (temp.uMode & 07777) == uMode) return true;
+  errno = 0;
+  return held.SetMode(uMode) || pEnv->SetPermissions(sHostTemp, uMode);
+}
+
+bool bRenamedFileIsHeld(const std::string& sHostFinal, CFileStream& held, uint64_t qwInode, std::string& sWhy) {
+  sWhy.clear();
+  if (bNamesHeldFile(sHostFinal, held, qwInode)) return true;
+  CEnv* pEnv = Env();
+  stNameInfo info;
+  if (!pEnv->LookAtName(sHostFinal, info)) {
+    sWhy = "nada no nome final";
+    return false;
+  }
+  if (info.bRegular && info.bOwn) {
+    // Another file of this user's own: it stays, the naming failed.
+    sWhy = "outro arquivo deste usu\xE1rio no nome final";
+    return false;
+  }
+  sWhy = info.bFolder    ? "uma pasta no nome final"
+         : !info.bRegular ? "um link ou outra coisa que n\xE3o \xE9 arquivo no nome final, removido"
+                          : "arquivo de outro usu\xE1rio no nome final, removido";
+  if (!info.bFolder && !pEnv->DeleteFile(sHostFinal)) sWhy += " (falhou)";
+  return false;
+}
+
+void RemoveHeldWorkingFile(CFileStream& file, std::string& sHost, uint64_t qwInode) {
+  stNameInfo name, held;
+  bool bOurs = !sHost.empty() && file.IsOpen() && Env()->LookAtName(sHost, name) && name.bRegular && name.bOwn;
+  // A file layer that cannot describe an open file runs no other user: the inode, when known,
+  // stands in for the check.
+  if (bOurs && file.Describe(held)) {
+    bOurs = name.qwDevice == held.qwDevice && name.qwInode == held.qwInode;
+  } else if (bOurs && qwInode != 0) {
+    bOurs = name.qwInode == qwInode;
+  }
+  if (file.IsOpen()) file.Close();
+  if (bOurs) Env()->DeleteFile(sHost);
+  sHost.clear();
 }
 
 int RemoveDeadSiblings(const std::string& sHostFinal, const char* szSuffix) {

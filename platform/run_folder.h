@@ -41,6 +41,13 @@ class CRunFolder {
   // The folder as the library names it, ending with its separator; empty until created.
   const std::string& Path() const { return m_sPath; }
   const std::string& HostFolder() const { return m_sHost; }
+  // Opens the file sName of the folder (CEnv::OpenInHeldFolder), through the descriptor it holds:
+  // whatever another user renamed to the folder's name is never reached. Files it creates are
+  // 0600. Null when it could not be opened or is not this user's regular file.
+  std::unique_ptr<CRawFile> OpenFile(const std::string& sName, int iFlags);
+  // Removes the file sName through the folder held, only while that name is still the file
+  // qwDevice/qwInode (CEnv::RemoveInHeldFolder).
+  bool RemoveFile(const std::string& sName, uint64_t qwDevice, uint64_t qwInode);
   // Removes the run's files (this user's regular files named as the run names them) through the
   // folder held, then the folder while its name still names it; anything else stays, reported
   // (SetRunFolderKeptReporter). False when something stayed.
@@ -80,17 +87,43 @@ bool bInWorkingRunFolder(std::string_view sHostPath);
 bool bNamesHeldFile(const std::string& sHostPath, CFileStream& file, uint64_t qwInode);
 
 // Creates a new file beside sHostFinal under the name "<sHostFinal>.<12 hex digits><szSuffix>",
-// exclusively (never an existing file, never through a link), opened with szMode ("w", "w+",
-// with "b" or "t") and locked for as long as it stays open (CRawFile::TryLock), so that
-// RemoveDeadSiblings leaves it alone. Fills sHostTemp with its name; false, errno saying why,
-// when none could be made.
-bool bOpenUniqueSibling(CFileStream& file, const std::string& sHostFinal, const char* szSuffix,
-                        const char* szMode, unsigned uPerms, std::string& sHostTemp);
-
-// The same, opened for reading and writing as a raw file (uPerms as created); null, errno saying
+// exclusively (never an existing file, never through a link), 0600 whatever mode it takes later
+// (another user who may read the folder never opens it while it is written), opened with szMode
+// ("w", "w+", with "b" or "t") and locked for as long as it stays open (CRawFile::TryLock), so
+// that RemoveDeadSiblings leaves it alone. Fills sHostTemp with its name; false, errno saying
 // why, when none could be made.
+bool bOpenUniqueSibling(CFileStream& file, const std::string& sHostFinal, const char* szSuffix,
+                        const char* szMode, std::string& sHostTemp);
+
+// The same, opened for reading and writing as a raw file; null, errno saying why, when none
+// could be made.
 std::unique_ptr<CRawFile> OpenUniqueRawSibling(const std::string& sHostFinal, const char* szSuffix,
-                                               unsigned uPerms, std::string& sHostTemp);
+                                               std::string& sHostTemp);
+
+// The mode a finished temporary takes just before its rename over sHostFinal, uPerms being the
+// mode of a new file of its kind (0644 for an output, 0600 for the library's own file): uPerms
+// less the umask for a new name; over an earlier regular file, the bits both have. False when
+// the earlier file's bits could not be read.
+unsigned FinalModeOver(const stNameInfo* pEarlier, unsigned uPerms);
+
+// Gives the held temporary file, about to be renamed over sHostFinal, its final mode
+// (FinalModeOver) and, over an earlier file of another group (a setgid folder gives its own),
+// the earlier file's group, or, where the user cannot give it that group, no group bits at all:
+// whoever could not read the earlier file cannot read the new one. sHostTemp is used only where
+// the file layer cannot set the mode of an open file. False, errno saying why, when it could not.
+bool bGiveFinalMode(CFileStream& held, const std::string& sHostTemp, const std::string& sHostFinal, unsigned uPerms);
+
+// After a rename of the held file to sHostFinal: true when that name itself (never followed)
+// names the file held open, as bNamesHeldFile. Otherwise another file took the temporary's name
+// before the rename (a swap in a folder others may write): whatever the rename put at
+// sHostFinal that is not this user's regular file is removed, so nothing of another user's bears
+// the final name, and sWhy says what was found there.
+bool bRenamedFileIsHeld(const std::string& sHostFinal, CFileStream& held, uint64_t qwInode, std::string& sWhy);
+
+// Closes a working file held open (a writer's pending or held lines) and removes it by its name
+// sHost only while that name itself still is the file held (bNamesHeldFile): a link or another
+// file put at the name stays as it is. Clears sHost.
+void RemoveHeldWorkingFile(CFileStream& file, std::string& sHost, uint64_t qwInode = 0);
 
 // Removes the files "<sHostFinal>.<12 hex digits><szSuffix>" that dead runs left beside
 // sHostFinal, as RemoveDeadLeftovers does; a file still open in a live run stays. The number

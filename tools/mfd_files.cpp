@@ -396,11 +396,15 @@ int iMfdFilesMain(int argc, char** argv) {
   }
   char acHead[3] = {};
   size_t nHead = 0;
-  if (std::FILE* pDump = std::fopen(o.sDump.c_str(), "rb")) {
-    nHead = std::fread(acHead, 1, sizeof acHead, pDump);
-    std::fclose(pDump);
+  // Opened as the library opens a dump: a FIFO or a device there is refused at once, never
+  // waited on.
+  errno = 0;
+  if (std::unique_ptr<norvane::CRawFile> pDump = norvane::Env()->OpenFile(o.sDump, norvane::kOpenRead)) {
+    const int64_t llHead = pDump->ReadAt(acHead, sizeof acHead, 0);
+    nHead = llHead > 0 ? static_cast<size_t>(llHead) : 0;
   } else {
-    std::fprintf(stderr, "mfd_files: cannot read the dump %s: %s\n", o.sDump.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "mfd_files: cannot read the dump %s: %s\n", o.sDump.c_str(),
+                 errno == 0 ? "not a regular file (a FIFO, a device or a socket)" : std::strerror(errno));
     return 1;
   }
   if (bDayFileRefused(std::string_view(acHead, nHead), o.iGeneration)) {

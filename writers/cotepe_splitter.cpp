@@ -129,16 +129,32 @@ int iTypeOf(const std::string& sLine) {
 
 }  // namespace
 
-// A private working file: created exclusively under a unique name, removed unless published.
+// A private working file: created exclusively under a unique name in the split's folder and
+// reached only through the folder the split holds, never by a path: another user who renames
+// the folder away and puts one of theirs at its name reaches nothing of the split, and the
+// split reads nothing of theirs. Reopened, it must be the very file it created; it goes the same
+// way, only while its name is still that file.
 struct CCotepeSplitter::stWorkFile {
-  std::string sHost;
+  CRunFolder* pFolder = nullptr;
+  std::string sName;  // in the split's folder
+  std::string sHost;  // as the log names it
   CFileStream stream;
-  bool bFailed = false;
+  uint64_t qwDevice = 0;
+  uint64_t qwInode = 0;
   ~stWorkFile() { Remove(); }
   void Remove() {
     stream.Close();
-    if (!sHost.empty()) Env()->DeleteFile(sHost);
+    if (pFolder != nullptr && !sName.empty()) pFolder->RemoveFile(sName, qwDevice, qwInode);
+    sName.clear();
     sHost.clear();
+  }
+  // Opens the file again into into; false when its name no longer is the file created.
+  bool bReopen(CFileStream& into, const char* szMode) {
+    if (pFolder == nullptr || sName.empty()) return false;
+    std::unique_ptr<CRawFile> pFile = pFolder->OpenFile(sName, OpenFlagsOf(szMode));
+    stNameInfo info;
+    if (pFile && pFile->Describe(info) && (info.qwDevice != qwDevice || info.qwInode != qwInode)) return false;
+    return into.Adopt(std::move(pFile), szMode);
   }
 };
 
@@ -190,21 +206,23 @@ void CCotepeSplitter::Cleanup() {
 }
 
 bool CCotepeSplitter::bNewWorkFile(stWorkFile& work, const char* szWhat) {
-  return bNewWorkFile(work.stream, work.sHost, szWhat, kWorkingFilePerms);
-}
-
-bool CCotepeSplitter::bNewWorkFile(CFileStream& stream, std::string& sHostOut, const char* szWhat, unsigned uPerms) {
   for (int iTry = 0; iTry < 8; ++iTry) {
     unsigned char ab[8];
     if (!Env()->RandomBytes(ab, sizeof ab)) break;
     char szName[40];
     std::snprintf(szName, sizeof szName, "%s%02x%02x%02x%02x%02x%02x%02x%02x%s", kWorkPrefix, ab[0], ab[1], ab[2],
                   ab[3], ab[4], ab[5], ab[6], ab[7], kWorkFileSuffix);
-    std::string sHost = m_pWork->HostFolder() + "/" + szName;
-    if (stream.OpenHost(sHost, "w+x", uPerms)) {
-      sHostOut = sHost;
-      return true;
+    // A new file only, 0600, made through the folder held.
+    if (!work.stream.Adopt(m_pWork->OpenFile(szName, OpenFlagsOf("w+x")), "w+x")) continue;
+    stNameInfo info;
+    if (work.stream.Describe(info)) {
+      work.qwDevice = info.qwDevice;
+      work.qwInode = info.qwInode;
     }
+    work.pFolder = m_pWork.get();
+    work.sName = szName;
+    work.sHost = m_pWork->HostFolder() + "/" + szName;
+    return true;
   }
   m_iFailure = kSplitOutputFailed;
   LibraryLogf("Divis\xE3o do Ato COTEPE: %s n\xE3o criado em %s", szWhat,
@@ -397,14 +415,35 @@ bool CCotepeSplitter::bOnE02(const std::string& sLine) {
   return true;
 }
 
+namespace {
+
+// Puts an input back at the position the main pass left it, whatever way a pass ends.
+class CInputBack {
+ public:
+  CInputBack(CFileStream& in, int64_t llBack) : m_in(in), m_llBack(llBack) {}
+  ~CInputBack() { m_in.Seek(m_llBack, SEEK_SET); }
+  CInputBack(const CInputBack&) = delete;
+  CInputBack& operator=(const CInputBack&) = delete;
+
+ private:
+  CFileStream& m_in;
+  int64_t m_llBack;
+};
+
+}  // namespace
+
 // The reductions of a detail-tape file are its "RZ" documents (E16), read ahead of the split.
 bool CCotepeSplitter::bPreScanMfd() {
   const bool b2 = m_iLayoutVersion == 2;
-  CFileStream in;
-  if (!in.Open(m_sInputPath, "rt")) {
-    LibraryLogf("Divis\xE3o do Ato COTEPE: entrada n\xE3o reaberta %s", m_sInputPath.c_str());
+  // The input read from its start through what the split holds, and put back where the main
+  // pass stands: the name may lead elsewhere by now.
+  CFileStream& in = *m_pInput;
+  const int64_t llBack = in.Tell();
+  if (llBack < 0 || !in.Seek(0, SEEK_SET)) {
+    LibraryLogf("Divis\xE3o do Ato COTEPE: entrada n\xE3o relida %s", m_sInputPath.c_str());
     return false;
   }
+  CInputBack back(in, llBack);
   std::string sLine;
   int iLineNo = 0;
   int iRead = 0;
@@ -443,11 +482,15 @@ bool CCotepeSplitter::bPreScanMfd() {
 // reading (E16 "LX") in it, else none. One pass over the input.
 bool CCotepeSplitter::bFindMfdDates() {
   const bool b2 = m_iLayoutVersion == 2;
-  CFileStream in;
-  if (!in.Open(m_sInputPath, "rt")) {
-    LibraryLogf("Divis\xE3o do Ato COTEPE: entrada n\xE3o reaberta %s", m_sInputPath.c_str());
+  // The input read from its start through what the split holds, and put back where the main
+  // pass stands: the name may lead elsewhere by now.
+  CFileStream& in = *m_pInput;
+  const int64_t llBack = in.Tell();
+  if (llBack < 0 || !in.Seek(0, SEEK_SET)) {
+    LibraryLogf("Divis\xE3o do Ato COTEPE: entrada n\xE3o relida %s", m_sInputPath.c_str());
     return false;
   }
+  CInputBack back(in, llBack);
   std::vector<int> aiCrz;
   for (int iCrz = 1; iCrz <= kMaxCrz; ++iCrz) {
     if (m_astCrz[iCrz].iFirstCoo != 0) aiCrz.push_back(iCrz);
@@ -622,7 +665,7 @@ bool CCotepeSplitter::bEnsureOpen(int iCrz) {
       break;
     }
   }
-  if (!work.stream.OpenHost(work.sHost, "a")) {
+  if (!work.bReopen(work.stream, "a")) {
     m_iFailure = kSplitOutputFailed;
     LibraryLogf("Divis\xE3o do Ato COTEPE: arquivo de trabalho n\xE3o reaberto %s", work.sHost.c_str());
     return false;
@@ -692,21 +735,22 @@ bool CCotepeSplitter::bFillAndPublish(int iCrz) {
   stCrzEntry& entry = m_astCrz[iCrz];
   std::string sFinal = m_sDirectory + entry.sFileName;
   CFileStream in;
-  if (!in.OpenHost(entry.pWork->sHost, "rt")) {
+  if (!entry.pWork->bReopen(in, "rt")) {
     m_iFailure = kSplitOutputFailed;
     LibraryLogf("Divis\xE3o do Ato COTEPE: arquivo de trabalho n\xE3o reaberto %s", entry.pWork->sHost.c_str());
     return false;
   }
-  // The filled file is an output like any other: held open, named only whole, over nothing or
-  // this user's regular file, keeping the mode of the file it replaces. What is not named goes
-  // with the set.
-  auto pFilled = std::make_unique<CFileStream>();
-  std::string sFilledHost;
-  stFileIdentity identity;
-  if (!bNewWorkFile(*pFilled, sFilledHost, "arquivo de trabalho do preenchimento", kOutputPerms)) return false;
-  CFileStream& filled = *pFilled;
-  COutputSet named;
-  named.Add(sFinal, sFilledHost, std::move(pFilled), Env()->GetIdentity(sFilledHost, identity) ? identity.qwInode : 0);
+  // The filled file is an output like any other: a temporary beside its name, 0600 while
+  // written, held open, named only whole, over nothing or this user's regular file, keeping the
+  // mode and group of the file it replaces. What is not named goes.
+  CWriterStatus status;
+  CWriterOutput filled(status);
+  if (!filled.Open(sFinal)) {
+    m_iFailure = kSplitOutputFailed;
+    LibraryLogf("Divis\xE3o do Ato COTEPE: arquivo de trabalho do preenchimento n\xE3o criado em %s",
+                m_sDirectory.empty() ? "pasta raiz" : m_sDirectory.c_str());
+    return false;
+  }
   std::string sLine;
   std::string sOut;
   int iLast = m_bNotMfd ? 4 : 14;
@@ -724,7 +768,7 @@ bool CCotepeSplitter::bFillAndPublish(int iCrz) {
     }
     sOut += sLine;
     sOut += '\n';
-    bOk = filled.Puts(sOut);
+    bOk = filled.Write(sOut);
   }
   if (in.ReadFailed()) {
     m_iFailure = kSplitOutputFailed;
@@ -733,7 +777,7 @@ bool CCotepeSplitter::bFillAndPublish(int iCrz) {
   }
   sOut.clear();
   if (iLast < kLastFillerType) WriteFillers(sOut, iLast + 1, kLastFillerType);
-  bOk = bOk && filled.Puts(sOut);
+  bOk = bOk && filled.Write(sOut);
   if (!bOk) {
     m_iFailure = kSplitOutputFailed;
     LibraryLogf("Divis\xE3o do Ato COTEPE: falha na passagem de preenchimento %s", sFinal.c_str());
@@ -741,23 +785,19 @@ bool CCotepeSplitter::bFillAndPublish(int iCrz) {
   }
   if (m_iLayoutVersion == 2) {
     CFileStream e22;
-    bOk = e22.OpenHost(m_pE22->sHost, "rt");
-    char ab[kCopyBlock];
-    size_t n = 0;
-    while (bOk && (n = e22.Read(ab, sizeof ab)) > 0) bOk = filled.Write(ab, n);
+    bOk = m_pE22->bReopen(e22, "rt") && filled.CopyFrom(e22);
     if (!bOk || e22.ReadFailed()) {
       m_iFailure = kSplitOutputFailed;
       LibraryLogf("Divis\xE3o do Ato COTEPE: linhas E22 n\xE3o acrescentadas %s", sFinal.c_str());
       return false;
     }
   }
-  if (!filled.Sync()) {
+  if (!filled.Finish()) {
     m_iFailure = kSplitOutputFailed;
     LibraryLogf("Divis\xE3o do Ato COTEPE: falha de grava\xE7\xE3o %s", sFinal.c_str());
     return false;
   }
-  CWriterStatus status;
-  if (!named.bPublish(status)) {
+  if (!filled.Commit()) {
     m_iFailure = kSplitOutputFailed;
     LibraryLogf("Divis\xE3o do Ato COTEPE: n\xE3o renomeado para %s", sFinal.c_str());
     return false;

@@ -2,9 +2,12 @@
 // for that reduction, the header registers, the reduction's registers and the documents of its
 // COO range, fillers for the register types the file lacks and, in layout version 2, the E22 lines.
 // The input is outside data: a malformed line, a CRZ out of range or a name the content cannot
-// give fails the split with a log line and the failure's parameter error. Working files are created exclusively under unique names
-// in a folder of the split's own (0700, inside the output folder), removed with it on every exit;
-// a split file reaches its final name only whole.
+// give fails the split with a log line and the failure's parameter error; so does an input that
+// is not a regular file (a FIFO, a device), at once. The input is opened once and every pass
+// reads that open file. Working files are created exclusively under unique names in a folder of
+// the split's own (0700, inside the output folder), reached only through the descriptor the
+// split holds and removed with it on every exit; a split file is written to a 0600 temporary
+// beside its name and reaches its final name only whole.
 #pragma once
 
 #include <array>
@@ -65,7 +68,6 @@ class CCotepeSplitter : public ICotepeSplitter {
   void WriteFillers(std::string& sOut, int iFrom, int iTo) const;
   int iCrzOfCoo(int iCoo) const;
   bool bNewWorkFile(stWorkFile& work, const char* szWhat);
-  bool bNewWorkFile(CFileStream& stream, std::string& sHostOut, const char* szWhat, unsigned uPerms);
   void Cleanup();
 
   std::mutex m_mutex;

@@ -432,11 +432,9 @@ void CSintegraWriter::Write60I() {
 }
 
 void CSintegraWriter::CloseWorkFile(bool bDelete) {
+  // Removed only while its name is still the file held: whatever another user put there stays.
+  if (bDelete) RemoveHeldWorkingFile(m_work, m_sHostWork);
   if (m_work.IsOpen()) m_work.Close();
-  if (bDelete && !m_sHostWork.empty()) {
-    Env()->DeleteFile(m_sHostWork);
-    m_sHostWork.clear();
-  }
 }
 
 void CSintegraWriter::Reset60I() {
@@ -447,7 +445,7 @@ void CSintegraWriter::Reset60I() {
   if (!m_bOpen) return;
   CloseWorkFile(true);
   std::string sWork = WorkFileName(m_sOutputPath);
-  if (!bOpenUniqueSibling(m_work, HostPath(m_sOutputPath), "60I_temp.txt", "w+t", kWorkingFilePerms, m_sHostWork)) {
+  if (!bOpenUniqueSibling(m_work, HostPath(m_sOutputPath), "60I_temp.txt", "w+t", m_sHostWork)) {
     m_status.Fail("Arquivo de trabalho n\xE3o criado:", sWork);
   }
 }

@@ -123,15 +123,14 @@ void CSpedWriter::Open(const char* szOutputPath) {
 void CSpedWriter::OpenPending() {
   m_iPendingLines = 0;
   std::string sName = PendingName(m_sOutputPath);
-  if (!bOpenUniqueSibling(m_pending, HostPath(m_sOutputPath), ".tmp", "w+t", kWorkingFilePerms, m_sHostPending)) {
+  if (!bOpenUniqueSibling(m_pending, HostPath(m_sOutputPath), ".tmp", "w+t", m_sHostPending)) {
     m_status.Fail("Arquivo pendente n\xE3o criado:", sName);
   }
 }
 
 void CSpedWriter::RemovePending() {
-  if (m_pending.IsOpen()) m_pending.Close();
-  if (!m_sHostPending.empty()) Env()->DeleteFile(m_sHostPending);
-  m_sHostPending.clear();
+  // Removed only while its name is still the file held: whatever another user put there stays.
+  RemoveHeldWorkingFile(m_pending, m_sHostPending);
 }
 
 // A text field as the line may hold it: cut to its width, and a bar or a line break, which would
@@ -167,7 +166,7 @@ void CSpedWriter::HoldLine(const std::string& sLine) {
   if (!m_output.IsOpen()) return;
   const std::string sName = m_sOutputPath + " (lines before C400)";
   if (!m_held.IsOpen() && m_sHostHeld.empty() &&
-      !bOpenUniqueSibling(m_held, HostPath(m_sOutputPath), ".tmp", "w+t", kWorkingFilePerms, m_sHostHeld)) {
+      !bOpenUniqueSibling(m_held, HostPath(m_sOutputPath), ".tmp", "w+t", m_sHostHeld)) {
     m_status.Fail("Arquivo retido n\xE3o criado:", sName);
     return;
   }
@@ -194,9 +193,7 @@ void CSpedWriter::ReleaseHeld() {
 }
 
 void CSpedWriter::RemoveHeld() {
-  if (m_held.IsOpen()) m_held.Close();
-  if (!m_sHostHeld.empty()) Env()->DeleteFile(m_sHostHeld);
-  m_sHostHeld.clear();
+  RemoveHeldWorkingFile(m_held, m_sHostHeld);
 }
 
 void CSpedWriter::WritePending(const std::string& sLine) {

@@ -34,7 +34,7 @@ void CWriterStatus::Fail(std::string_view sWhat, std::string_view sPath) {
 }
 
 bool bOpenOutputTemp(CFileStream& file, std::string_view sPath, const char* szMode, std::string& sHostTemp) {
-  return bOpenUniqueSibling(file, HostPath(sPath), kOutputTempSuffix, szMode, kOutputPerms, sHostTemp);
+  return bOpenUniqueSibling(file, HostPath(sPath), kOutputTempSuffix, szMode, sHostTemp);
 }
 
 namespace {
@@ -127,20 +127,6 @@ std::string RenameCause(int iError) {
   }
 }
 
-// A file that replaces another keeps the other's mode, never wider than its own: the held
-// temporary gets the bits both have before it takes the name. A new name keeps what the umask
-// gave. False, errno saying why, when the bits could not be set.
-bool bKeepEarlierMode(const std::string& sHostTemp, CFileStream& held, const std::string& sHostFinal) {
-  stNameInfo earlier, temp;
-  errno = 0;
-  if (!Env()->LookAtName(sHostFinal, earlier) || !earlier.bRegular) return true;
-  if (!held.Describe(temp) && !Env()->LookAtName(sHostTemp, temp)) return false;
-  const unsigned uMode = temp.uMode & earlier.uMode & 0777;
-  if (uMode == (temp.uMode & 07777)) return true;
-  errno = 0;
-  return held.SetMode(uMode) || Env()->SetPermissions(sHostTemp, uMode);
-}
-
 }  // namespace
 
 int RemoveOutputLeftovers(const std::vector<std::string>& paths, OwnFileNames pfnWorkingNames) {
@@ -169,7 +155,7 @@ COutputSet::CStaging::~CStaging() { t_pStaging = m_pPrevious; }
 COutputSet* COutputSet::Staging() { return t_pStaging; }
 
 void COutputSet::Add(std::string_view sPath, std::string sHostTemp, std::unique_ptr<CFileStream> pHeld,
-                     uint64_t qwInode) {
+                     uint64_t qwInode, unsigned uPerms) {
   for (size_t i = 0; i < m_entries.size(); ++i) {
     if (m_entries[i].sPath != sPath) continue;
     COutputSet replaced;
@@ -183,6 +169,7 @@ void COutputSet::Add(std::string_view sPath, std::string sHostTemp, std::unique_
   entry.sHostTemp = std::move(sHostTemp);
   entry.pHeld = std::move(pHeld);
   entry.qwInode = qwInode;
+  entry.uPerms = uPerms;
   m_entries.push_back(std::move(entry));
 }
 
@@ -227,7 +214,7 @@ int iCheckOutputName(const std::string& sHostFinal) {
   if (!bOutputNameFree(sHostFinal)) return kOutputNameTaken;
   std::string sProbe;
   errno = 0;
-  std::unique_ptr<CRawFile> pProbe = OpenUniqueRawSibling(sHostFinal, kOutputTempSuffix, kWorkingFilePerms, sProbe);
+  std::unique_ptr<CRawFile> pProbe = OpenUniqueRawSibling(sHostFinal, kOutputTempSuffix, sProbe);
   if (!pProbe) return errno != 0 ? errno : EIO;
   // Removed while still held: its lock keeps a sweep from taking it for a dead run's meanwhile.
   Env()->DeleteFile(sProbe);
@@ -281,7 +268,7 @@ bool COutputSet::bPublish(CWriterStatus& status, std::vector<std::pair<std::stri
     return false;
   }
   for (stEntry& entry : m_entries) {
-    if (bKeepEarlierMode(entry.sHostTemp, *entry.pHeld, entry.sHostFinal)) continue;
+    if (bGiveFinalMode(*entry.pHeld, entry.sHostTemp, entry.sHostFinal, entry.uPerms)) continue;
     status.Fail("Permiss\xF5" "es do arquivo anterior n\xE3o aplicadas (" + OutputNameCause(errno != 0 ? errno : EIO) +
                     "):",
                 entry.sPath);
@@ -293,7 +280,11 @@ bool COutputSet::bPublish(CWriterStatus& status, std::vector<std::pair<std::stri
     stEntry& entry = m_entries[i];
     // Renamed while still held: its lock keeps another run's sweep off it until it has its name.
     errno = 0;
-    if (pEnv->RenameFile(entry.sHostTemp, entry.sHostFinal)) {
+    const bool bRenamed = pEnv->RenameFile(entry.sHostTemp, entry.sHostFinal);
+    // The name is looked at once more: a file another user put at the temporary's name between
+    // the last check and the rename took the final name in place of the run's.
+    std::string sSwapped;
+    if (bRenamed && bRenamedFileIsHeld(entry.sHostFinal, *entry.pHeld, entry.qwInode, sSwapped)) {
       // Synced whole before: a failed close loses nothing.
       if (entry.pHeld && !entry.pHeld->Close()) status.Fail("Falha ao fechar:", entry.sPath);
       entry.pHeld.reset();
@@ -303,7 +294,9 @@ bool COutputSet::bPublish(CWriterStatus& status, std::vector<std::pair<std::stri
     }
     // Every name holds a whole file still, some of this run and the rest earlier: the run's
     // next attempt makes the whole set.
-    status.Fail("Falha ao renomear (" + RenameCause(errno != 0 ? errno : EIO) + "):", entry.sPath);
+    const std::string sCause = bRenamed ? "o tempor\xE1rio foi trocado antes de receber o nome: " + sSwapped
+                                        : RenameCause(errno != 0 ? errno : EIO);
+    status.Fail("Falha ao renomear (" + sCause + "):", entry.sPath);
     std::string sNew;
     for (const std::string& sName : named) sNew += (sNew.empty() ? "" : ", ") + sName;
     LibraryLogf("Nomea\xE7\xE3o interrompida: %zu de %zu sa\xED" "das novas (%s); as outras mant\xEAm os arquivos "
@@ -328,9 +321,10 @@ bool COutputSet::bPublish(CWriterStatus& status, std::vector<std::pair<std::stri
 
 // ---- CWriterOutput ----
 
-bool CWriterOutput::Open(std::string_view sPath, const char* szSuffix) {
+bool CWriterOutput::Open(std::string_view sPath, const char* szSuffix, unsigned uPerms) {
   Abandon();
   m_sPath = std::string(sPath);
+  m_uPerms = uPerms;
   m_bWriteFailed = false;
   m_bFinished = false;
   m_pStream = std::make_unique<CFileStream>();
@@ -342,7 +336,7 @@ bool CWriterOutput::Open(std::string_view sPath, const char* szSuffix) {
   }
   stFileIdentity identity;
   errno = 0;
-  if (!bOpenUniqueSibling(*m_pStream, sHostFinal, szSuffix, "wt", kOutputPerms, m_sHostTemp) ||
+  if (!bOpenUniqueSibling(*m_pStream, sHostFinal, szSuffix, "wt", m_sHostTemp) ||
       !Env()->GetIdentity(m_sHostTemp, identity)) {
     const int iError = errno != 0 ? errno : EIO;
     m_status.Fail("Arquivo de sa\xED" "da n\xE3o criado (" + OutputNameCause(iError) + "):", m_sPath);
@@ -422,7 +416,7 @@ bool CWriterOutput::Commit() {
   COutputSet alone;
   COutputSet* pSet = COutputSet::Staging();
   if (pSet == nullptr) pSet = &alone;
-  pSet->Add(m_sPath, m_sHostTemp, std::move(m_pStream), m_qwInode);
+  pSet->Add(m_sPath, m_sHostTemp, std::move(m_pStream), m_qwInode, m_uPerms);
   m_sHostTemp.clear();
   m_bFinished = false;
   return pSet != &alone || alone.bPublish(m_status);

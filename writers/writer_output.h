@@ -33,7 +33,8 @@ class CWriterStatus {
 };
 
 // Modes of what the writers create: an output is for whoever reads fiscal files (the caller's
-// umask narrows it); a working file is the run's own.
+// umask narrows it); a working file is the run's own. Every file is 0600 while it is written;
+// an output takes its mode just before its rename.
 inline constexpr unsigned kOutputPerms = 0644;
 inline constexpr unsigned kWorkingFilePerms = 0600;
 // A temporary file of an output ends so, after a tag no other process can guess.
@@ -113,15 +114,19 @@ class COutputSet {
   COutputSet& operator=(const COutputSet&) = delete;
 
   // Takes a finished temporary sHostTemp (its stream held open, qwInode its file) of the final
-  // sPath (as the output was named); a temporary taken before for that name goes.
-  void Add(std::string_view sPath, std::string sHostTemp, std::unique_ptr<CFileStream> pHeld, uint64_t qwInode);
+  // sPath (as the output was named); a temporary taken before for that name goes. uPerms: the
+  // mode of a new file of its kind, which it takes (bGiveFinalMode) just before its rename.
+  void Add(std::string_view sPath, std::string sHostTemp, std::unique_ptr<CFileStream> pHeld, uint64_t qwInode,
+           unsigned uPerms = kOutputPerms);
   bool bEmpty() const { return m_entries.empty(); }
   // The temporary that will take the name sPath; empty when none (to sign it before it is named).
   std::string TempOf(std::string_view sPath) const;
   // Checks that every temporary is still the file the run wrote and that every final name holds
   // nothing or this user's regular file (a link, a folder or anything else refuses the set, logged
-  // into status, before anything is named); then renames each temporary over its final name, in
-  // the order added, and syncs the folders. A rename that fails stops the naming: the names
+  // into status, before anything is named); then gives each its final mode and group
+  // (bGiveFinalMode), renames each temporary over its final name, in the order added, checks
+  // that the name then leads to the file held (bRenamedFileIsHeld: a swap is a failed rename,
+  // with its cause), and syncs the folders. A rename that fails stops the naming: the names
   // given hold the new files, the others their earlier ones (logged), and the rest are discarded.
   // An earlier file is never kept aside nor put back. pPublished, when given, gets each host name
   // given with its file's inode.
@@ -153,6 +158,7 @@ class COutputSet {
     std::string sHostTemp;
     std::unique_ptr<CFileStream> pHeld;
     uint64_t qwInode = 0;
+    unsigned uPerms = kOutputPerms;
   };
   std::vector<stEntry> m_entries;
 };
@@ -165,10 +171,11 @@ class CWriterOutput {
   CWriterOutput(const CWriterOutput&) = delete;
   CWriterOutput& operator=(const CWriterOutput&) = delete;
 
-  // Creates the temporary file (replacing a stale one of this output; szSuffix ends its name);
-  // the final name is not touched. The temporaries of this name and suffix that dead runs left
-  // (a kill while writing) go first; a live run's, locked, stays.
-  bool Open(std::string_view sPath, const char* szSuffix = kOutputTempSuffix);
+  // Creates the temporary file, 0600 until its rename (replacing a stale one of this output;
+  // szSuffix ends its name); the final name is not touched. The temporaries of this name and
+  // suffix that dead runs left (a kill while writing) go first; a live run's, locked, stays.
+  // uPerms: the mode of a new file of its kind (kWorkingFilePerms for the library's own files).
+  bool Open(std::string_view sPath, const char* szSuffix = kOutputTempSuffix, unsigned uPerms = kOutputPerms);
   bool IsOpen() const { return m_pStream != nullptr && m_pStream->IsOpen(); }
   // False once any write of this output failed.
   bool Write(std::string_view sText);
@@ -200,6 +207,7 @@ class CWriterOutput {
   std::string m_sPath;      // the final name, as given
   std::string m_sHostTemp;  // the temporary file
   uint64_t m_qwInode = 0;   // the temporary's file, as created
+  unsigned m_uPerms = kOutputPerms;
   bool m_bWriteFailed = false;
   bool m_bFinished = false;
 };

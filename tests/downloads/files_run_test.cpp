@@ -1,6 +1,7 @@
 // KORVA_Obter_Dados_Arquivos_MF_MFD over the caller's dump files: builder pairs of each
 // generation with every output read back by the checker, the signatures, the Ato COTEPE kinds
 // with their passes, the journal and day files, and the refusals.
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,11 @@ TEST_F(FilesRunTest, RefusedFilesAndTextsRecordTheirError) {
   sClimbing.replace(nSerial, 20, "KO../../../../etc/x1");
   WriteFile("\\dumps\\climbing.bin", sClimbing);
 
+  // A FIFO at the dump, outside the root: refused at once, never waited on.
+  CFakeEnv outside;
+  const std::string sFifo = outside.Root() + "/fifo.bin";
+  ASSERT_EQ(::mkfifo(sFifo.c_str(), 0666), 0);
+
   const std::string sDay = Dmy(kFilesDay);
   struct stCase {
     const char* szName;
@@ -218,6 +224,7 @@ TEST_F(FilesRunTest, RefusedFilesAndTextsRecordTheirError) {
       {"range dumps of two serials", sDay.c_str(), kMfDumpPath, "\\dumps\\other.bin", 3, 0xB08},
       {"a serial holding ../", sDay.c_str(), "", "\\dumps\\climbing.bin", 2, 0xB08},
       {"a missing dump", sDay.c_str(), "", "\\dumps\\none.bin", 2, 0xB08},
+      {"a FIFO at the dump", sDay.c_str(), "", sFifo.c_str(), 2, 0xB08},
       {"a start too long for its field", "0403202400", "", kMfdDumpPath, 2, 0x0701},
   };
   for (const stCase& c : kCases) {

@@ -31,10 +31,10 @@ class CStopAtFirstFileEnv : public CFakeEnv {
   std::unique_ptr<CRawFile> OpenFile(const std::string& sPath, int iFlags, unsigned uMode) override {
     auto pFile = CFakeEnv::OpenFile(sPath, iFlags, uMode);
     const std::string_view sName = std::string_view(sPath).substr(sPath.rfind('/') + 1);
-    // A temporary of an output ("<output>.<tag>.tmp", ".partial", made with the outputs' mode), not
-    // the check of a final name (a temporary of the run's own mode, removed at once).
+    // A temporary of an output ("<output>.<tag>.tmp", ".partial", opened for writing only), not
+    // the check of a final name (a raw temporary opened for reading too, removed at once).
     if (pFile && (iFlags & kOpenCreate) && sPath.starts_with(m_sWatched) && !m_bStopped &&
-        std::count(sName.begin(), sName.end(), '.') >= 2 && uMode != kWorkingFilePerms) {
+        std::count(sName.begin(), sName.end(), '.') >= 2 && (iFlags & kOpenRead) == 0) {
       m_bStopped = true;
       ::kill(::getpid(), SIGSTOP);
     }

@@ -9,6 +9,8 @@
 #include "frame/norvane_app.h"
 #include "frame/param_validator.h"
 #include "support/app_fixture.h"
+#include "support/other_user.h"
+#include "platform/paths.h"
 
 namespace norvane {
 namespace NORVANE_UNITY_ID {
@@ -146,6 +148,53 @@ TEST(Folders, AFolderOthersMayWriteIsRefusedAndLogged) {
   EXPECT_EQ(app.iSetupLog("Logs", 1, true, "Norvane.dll"), 1);
   ::chmod(fx.Env().Root().c_str(), 0700);
   EXPECT_FALSE(fx.Env().Exists(fx.Env().Host("\\CF\\Logs")));
+}
+
+// A data folder given as a host path is held to the root's rule. One another user made first in
+// a sticky folder (with the serial's Temp folder open to all) is refused at load, with the load
+// line, and this load falls back to the default; the user's own is used, and the folders the
+// library makes in it are 0700.
+TEST(Folders, ADataFolderOutsideTheRootIsHeldToTheRootsRule) {
+  test::CFakeEnv outside;
+  const std::string sShared = test::MakeSharedFolder(outside.Root(), "sticky", 01777);
+  const std::string sTaken = sShared + "/data/";
+  ASSERT_TRUE(test::bAsOtherUser(sShared, [&](const std::string& sIn) {
+    return ::mkdir((sIn + "data").c_str(), 0777) == 0 && ::chmod((sIn + "data").c_str(), 0777) == 0 &&
+           ::mkdir((sIn + "data/KV0123456789").c_str(), 0777) == 0 &&
+           ::mkdir((sIn + "data/KV0123456789/Temp").c_str(), 0777) == 0 &&
+           ::chmod((sIn + "data/KV0123456789/Temp").c_str(), 0777) == 0;
+  }));
+  {
+    CAppFixture fx;
+    WriteFileBytes(fx.Env().Host("\\Norvane.xml"), "<KORVA><FISCAL><Version>100</Version><Log>1</Log><Path>" + sTaken +
+                                                       "</Path></FISCAL></KORVA>");
+    auto& app = fx.LoadAs<CPrinterStandIn>();
+    EXPECT_STREQ(app.stSettings_.szPath, "\\CF\\Korva\\Norvane\\DataFiles\\");
+    stKorvaPaths paths{};
+    ASSERT_EQ(app.iGetPaths(&paths), 0);
+    EXPECT_STREQ(paths.szKorvaPrinterPath, "\\CF\\Korva\\Norvane\\DataFiles\\KV0123456789\\");
+    const std::string sLog = fx.DayLog("\\CF\\");
+    EXPECT_NE(sLog.find("  Pasta de dados " + sTaken + " recusada (de outro usuario, ou outros podem gravar nela), "
+                        "usando \\CF\\Korva\\Norvane\\DataFiles\\ nesta carga\r\n"),
+              std::string::npos)
+        << sLog;
+  }
+  {
+    CAppFixture fx;
+    const std::string sOwn = sShared + "/mine/";
+    WriteFileBytes(fx.Env().Host("\\Norvane.xml"),
+                   "<KORVA><FISCAL><Version>100</Version><Log>1</Log><Path>" + sOwn + "</Path></FISCAL></KORVA>");
+    auto& app = fx.LoadAs<CPrinterStandIn>();
+    EXPECT_STREQ(app.stSettings_.szPath, sOwn.c_str());
+    stKorvaPaths paths{};
+    ASSERT_EQ(app.iGetPaths(&paths), 0);
+    for (const std::string& sFolder : {sOwn, sOwn + "Temp", sOwn + "KV0123456789", sOwn + "KV0123456789/Temp"}) {
+      struct stat st {};
+      ASSERT_EQ(::lstat(sFolder.c_str(), &st), 0) << sFolder;
+      EXPECT_EQ(st.st_mode & 07777, 0700u) << sFolder;
+    }
+  }
+  SetPrivateDataFolder(std::string());
 }
 
 TEST(Folders, LogFolderLiesUnderCf) {

@@ -572,6 +572,8 @@ TEST_F(MfdFilesTest, ToolPutsNothingBackAfterANamingCutShortAndMakesTheWholeSet)
 TEST_F(MfdFilesTest, ToolReportsWhatItCannotRead) {
   const std::string sFolder = m_env.Root() + "/unreadable";
   MakeFolders(sFolder + "/folder.bin");
+  // A FIFO at the dump is refused at once, never waited on.
+  ASSERT_EQ(::mkfifo((sFolder + "/fifo.bin").c_str(), 0600), 0);
   {
     CMfdDumpBuilder b(eMfdGeneration::Default);
     WriteFileBytes(sFolder + "/day.bin", FilesDayDump(b));
@@ -583,6 +585,7 @@ TEST_F(MfdFilesTest, ToolReportsWhatItCannotRead) {
   const stCase kCases[] = {
       {"--dump missing.bin --prefix p", "cannot read the dump"},
       {"--dump folder.bin --prefix p", "cannot read the dump"},
+      {"--dump fifo.bin --prefix p", "not a regular file"},
       {"--dump day.bin --prefix nowhere/p", "does not exist"},
   };
   const std::set<std::string> before = FilesToolFolderNames(sFolder);

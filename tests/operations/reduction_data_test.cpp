@@ -180,6 +180,10 @@ TEST_F(ReductionDataFileTest, WritesTheLineWithThePrinterSerialNumber) {
   ASSERT_EQ(sFile.size(), kReductionLineSize);  // one line, no line end
   EXPECT_EQ(sFile, ReductionDataLine(FullRecord(), "          KV01000001"));
   EXPECT_EQ(Requests(), std::vector<std::string>{"0402/0000"});
+  // The library's own file: its user's alone whatever the umask, as every file of the data folder.
+  unsigned uMode = 0;
+  ASSERT_TRUE(m_env.GetPermissions(m_env.Host(std::string(App().szPrinterFolder) + "LReductionData.dat"), uMode));
+  EXPECT_EQ(uMode, 0600u);
 }
 
 TEST_F(ReductionDataFileTest, UnreadableSerialNumberKeepsTheOldFile) {

@@ -437,7 +437,7 @@ TEST_F(UserLockFolderTest, AChildThatNeverExecsKeepsNoLockOfItsDeadParent) {
     CFileStream partial;
     std::string sPartial;
     if (!pPrefix || !folder.bCreate("\\T\\", "run_") ||
-        !bOpenUniqueSibling(partial, sFinal, ".tmp", "wb", 0600, sPartial)) {
+        !bOpenUniqueSibling(partial, sFinal, ".tmp", "wb", sPartial)) {
       ::_exit(1);
     }
     // The sleeping child: it waits for the test to let it go, never exec'ing.

@@ -21,6 +21,7 @@
 #include "platform/paths.h"
 #include "platform/run_folder.h"
 #include "support/fake_env.h"
+#include "support/other_user.h"
 
 namespace norvane {
 namespace NORVANE_UNITY_ID {
@@ -127,22 +128,7 @@ TEST_F(RunFolderTest, EachRunGetsItsOwnPrivateFolderAndTakesAwayOnlyItsOwnFiles)
 
 std::string ReadLine(int fd);
 
-// Runs body as another user in the folder sShared, when the test can have one (reached from
-// inside it: the test's own folders above it are closed to that user), else as this process:
-// body's renames are what that user does, given the prefix of the names in sShared. True when
-// body succeeded.
-bool bAsOtherUser(const std::string& sShared, const std::function<bool(const std::string&)>& body) {
-  if (::geteuid() != 0) return body(sShared + "/");
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const gid_t group = 65534;
-    const bool bBecame = ::chdir(sShared.c_str()) == 0 && ::setgroups(1, &group) == 0 && ::setgid(65534) == 0 &&
-                         ::setuid(65534) == 0 && ::geteuid() == 65534;
-    ::_exit(bBecame && body("") ? 0 : 1);
-  }
-  int iStatus = 0;
-  return pid > 0 && ::waitpid(pid, &iStatus, 0) == pid && WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 0;
-}
+using test::bAsOtherUser;
 
 // In a folder the user shares with a group, without the sticky bit (0770, 2770), another user of
 // the group renames the run's live working folder away and puts one of the user's own folders
@@ -253,12 +239,12 @@ TEST_F(RunFolderTest, AFolderNameAlreadyTakenIsNeverAdoptedAndAHostParentKeepsIt
 
 // A planted link or a file created beforehand at the first name tried: neither is written nor
 // taken over; the file goes under the next name.
-TEST_F(RunFolderTest, UniqueSiblingSkipsAPlantedLinkOrFileAndIsCreatedWithItsMode) {
+TEST_F(RunFolderTest, UniqueSiblingSkipsAPlantedLinkOrFileAndIsOnlyItsOwnersWhateverTheUmask) {
   struct {
     const char* szName;
     bool bLink;
-    unsigned uPerms;
-  } cases[] = {{"a link to another user's file", true, 0600}, {"a file created beforehand", false, 0644}};
+    unsigned uMask;
+  } cases[] = {{"a link to another user's file", true, 022}, {"a file created beforehand", false, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.szName);
     const std::string sVictim = Victim();
@@ -273,14 +259,15 @@ TEST_F(RunFolderTest, UniqueSiblingSkipsAPlantedLinkOrFileAndIsCreatedWithItsMod
     m_envRunFolder.abNext = {0x44, 0x55};
     CFileStream file;
     std::string sTemp;
-    ASSERT_TRUE(bOpenUniqueSibling(file, sFinal, ".partial", "wt", c.uPerms, sTemp));
+    const mode_t uOldMask = ::umask(static_cast<mode_t>(c.uMask));
+    ASSERT_TRUE(bOpenUniqueSibling(file, sFinal, ".partial", "wt", sTemp));
+    ::umask(uOldMask);
     EXPECT_EQ(sTemp, sFinal + ".555555555555.partial");
+    // Its owner's alone from its first byte, whatever mode its final name takes later.
+    EXPECT_EQ(ModeOf(sTemp), 0600);
     ASSERT_TRUE(file.Puts("line\n"));
     ASSERT_TRUE(file.Close());
     EXPECT_EQ(ReadFileBytes(sTemp), "line\r\n");
-    const mode_t uMask = ::umask(0);
-    ::umask(uMask);
-    EXPECT_EQ(ModeOf(sTemp), static_cast<int>(c.uPerms & ~uMask));
     EXPECT_EQ(ReadFileBytes(sVictim), "victim's own bytes");
     EXPECT_EQ(ModeOf(sVictim), 0640);
     if (!c.bLink) {
@@ -297,13 +284,13 @@ TEST_F(RunFolderTest, UniqueSiblingNamesDifferFromRunToRun) {
   for (int i = 0; i < 8; ++i) {
     CFileStream file;
     std::string sTemp;
-    ASSERT_TRUE(bOpenUniqueSibling(file, sFinal, ".tmp", "wb", 0600, sTemp));
+    ASSERT_TRUE(bOpenUniqueSibling(file, sFinal, ".tmp", "wb", sTemp));
     names.insert(sTemp);
   }
   EXPECT_EQ(names.size(), 8u);
   CFileStream file;
   std::string sTemp = "stale";
-  EXPECT_FALSE(bOpenUniqueSibling(file, m_envRunFolder.Host("\\missing\\out.txt"), ".tmp", "wb", 0600, sTemp));
+  EXPECT_FALSE(bOpenUniqueSibling(file, m_envRunFolder.Host("\\missing\\out.txt"), ".tmp", "wb", sTemp));
   EXPECT_TRUE(sTemp.empty());
 }
 
@@ -365,7 +352,7 @@ TEST_F(RunFolderTest, RawUniqueSiblingSkipsWhatIsPlantedAndItsNamesAreRecognised
   WriteFileBytes(sFinal + ".777777777777.tmp", "planted");
   m_envRunFolder.abNext = {0x66, 0x77, 0x88};
   std::string sTemp;
-  auto pFile = OpenUniqueRawSibling(sFinal, ".tmp", 0600, sTemp);
+  auto pFile = OpenUniqueRawSibling(sFinal, ".tmp", sTemp);
   ASSERT_NE(pFile, nullptr);
   EXPECT_EQ(sTemp, sFinal + ".888888888888.tmp");
   ASSERT_EQ(pFile->WriteAt("new", 3, 0), 3);
@@ -554,7 +541,7 @@ TEST_F(RunFolderTest, AnotherProcessesRunFolderAndPartialFileStayWhileItLivesAnd
     CRunFolder folder;
     CFileStream partial;
     std::string sPartial;
-    if (!folder.bCreate("\\T\\", "run_") || !bOpenUniqueSibling(partial, sFinal, ".partial", "wb", 0600, sPartial)) {
+    if (!folder.bCreate("\\T\\", "run_") || !bOpenUniqueSibling(partial, sFinal, ".partial", "wb", sPartial)) {
       ::_exit(1);
     }
     const std::string sReport = folder.HostFolder() + "\n" + sPartial + "\n";
@@ -632,14 +619,14 @@ TEST_F(RunFolderTest, ASweepBetweenCreationAndLockCostsTheRunOneNameOnly) {
   const std::string sFinal = env.Host("\\T\\dump.bin");
   CFileStream stream;
   std::string sStream;
-  ASSERT_TRUE(bOpenUniqueSibling(stream, sFinal, ".partial", "wb", 0600, sStream));
+  ASSERT_TRUE(bOpenUniqueSibling(stream, sFinal, ".partial", "wb", sStream));
   EXPECT_EQ(sStream, sFinal + ".444444444444.partial");
   EXPECT_EQ(ModeOf(sFinal + ".333333333333.partial"), -1);
   EXPECT_FALSE(env.RemoveUnheld(sStream, false)) << "locked";
 
   env.iSwept = 0;
   std::string sRaw;
-  auto pRaw = OpenUniqueRawSibling(sFinal, ".tmp", 0600, sRaw);
+  auto pRaw = OpenUniqueRawSibling(sFinal, ".tmp", sRaw);
   ASSERT_NE(pRaw, nullptr);
   EXPECT_EQ(sRaw, sFinal + ".666666666666.tmp");
   EXPECT_EQ(ModeOf(sFinal + ".555555555555.tmp"), -1);

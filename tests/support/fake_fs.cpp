@@ -369,7 +369,8 @@ bool CFakeFs::GetPermissions(const std::string& sPath, unsigned& uMode) {
 
 bool CFakeFs::SetPermissions(const std::string& sPath, unsigned uMode) {
   auto it = m_state.names.find(Normal(sPath));
-  if (it == m_state.names.end() || m_bCut) return false;
+  // A change of its own, as a rename is: a temporary takes its mode just before its name.
+  if (it == m_state.names.end() || !bEvent("chmod " + Normal(sPath))) return false;
   stInode& inode = *FindInode(it->second);
   inode.uMode = uMode & 07777;
   inode.llChangedNs = NowNs();

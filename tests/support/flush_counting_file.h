@@ -31,6 +31,9 @@ class CFlushCountingFile : public CRawFile {
   bool Truncate(uint64_t qwLength) override { return m_pFile->Truncate(qwLength); }
   bool Close() override { return m_pFile->Close(); }
   bool TryLock(const std::string& sPath) override { return m_pFile->TryLock(sPath); }
+  bool Describe(stNameInfo& info) override { return m_pFile->Describe(info); }
+  bool SetMode(unsigned uMode) override { return m_pFile->SetMode(uMode); }
+  bool SetGroup(uint32_t dwGroup) override { return m_pFile->SetGroup(dwGroup); }
 
  private:
   std::unique_ptr<CRawFile> m_pFile;

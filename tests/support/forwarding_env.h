@@ -17,6 +17,11 @@ class CForwardingEnv : public CEnv {
   explicit CForwardingEnv(CEnv& inner) : m_inner(inner) {}
 
   std::string Root() const override { return m_inner.Root(); }
+  eRootFault CheckUnderFolder(const std::string& sBase, const std::string& sHostPath,
+                              std::string& sFolder) const override {
+    return m_inner.CheckUnderFolder(sBase, sHostPath, sFolder);
+  }
+  unsigned CreationMask() override { return m_inner.CreationMask(); }
   std::unique_ptr<CRawFile> OpenFile(const std::string& sPath, int iFlags, unsigned uMode = 0644) override {
     return m_inner.OpenFile(sPath, iFlags, uMode);
   }
@@ -54,6 +59,14 @@ class CForwardingEnv : public CEnv {
   bool RemoveHeldFolder(CFileLock& lock, const std::string& sPath, OwnFileNames pfnOwnNames,
                         std::vector<std::pair<std::string, std::string>>& kept) override {
     return m_inner.RemoveHeldFolder(lock, sPath, pfnOwnNames, kept);
+  }
+  std::unique_ptr<CRawFile> OpenInHeldFolder(CFileLock& lock, const std::string& sFolder, const std::string& sName,
+                                             int iFlags, unsigned uMode = 0600) override {
+    return m_inner.OpenInHeldFolder(lock, sFolder, sName, iFlags, uMode);
+  }
+  bool RemoveInHeldFolder(CFileLock& lock, const std::string& sFolder, const std::string& sName, uint64_t qwDevice,
+                          uint64_t qwInode) override {
+    return m_inner.RemoveInHeldFolder(lock, sFolder, sName, qwDevice, qwInode);
   }
   std::unique_ptr<CFileLock> TryLockUserWide(const std::string& sName, stLockRefusal& refusal) override {
     return m_inner.TryLockUserWide(sName, refusal);

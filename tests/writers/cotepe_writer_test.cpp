@@ -162,7 +162,7 @@ TEST_F(CotepeWriterTest, FailuresAreKeptAndNoPartialFileGetsTheOutputName) {
   int64_t llRename = 0;
   {
     test::CWriterDisk dry;
-    // Of a new output's mode: nothing to narrow before the rename, which is the step cut.
+    // The output takes its mode (an event of its own) just before its rename, which is the step cut.
     dry.fs.Write(dry.fs.Host(kOut), "previous\r\n", kOutputPerms);
     CCotepeWriter w(3650);
     w.Reset(0, 0, 0);

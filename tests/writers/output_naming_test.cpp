@@ -100,6 +100,9 @@ class CNamingEnv : public CForwardingEnv {
     bool Truncate(uint64_t qwLength) override { return m_pFile->Truncate(qwLength); }
     bool Close() override { return m_pFile->Close(); }
     bool TryLock(const std::string& sPath) override { return m_pFile->TryLock(sPath); }
+    bool Describe(stNameInfo& info) override { return m_pFile->Describe(info); }
+    bool SetMode(unsigned uMode) override { return m_pFile->SetMode(uMode); }
+    bool SetGroup(uint32_t dwGroup) override { return m_pFile->SetGroup(dwGroup); }
 
    private:
     // Counts a write: at the chosen one the process dies once half of it reached the file.
@@ -499,11 +502,11 @@ TEST_F(OutputNamingTest, TheSweepLeavesATemporaryALiveRunHoldsLocked) {
   const std::string sFinal = m_host.Host(Names()[1]);
   CFileStream live;
   std::string sLive;
-  ASSERT_TRUE(bOpenUniqueSibling(live, sFinal, kOutputTempSuffix, "wb", 0644, sLive));
+  ASSERT_TRUE(bOpenUniqueSibling(live, sFinal, kOutputTempSuffix, "wb", sLive));
   std::string sDead;
   {
     CFileStream dead;
-    ASSERT_TRUE(bOpenUniqueSibling(dead, sFinal, kOutputTempSuffix, "wb", 0644, sDead));
+    ASSERT_TRUE(bOpenUniqueSibling(dead, sFinal, kOutputTempSuffix, "wb", sDead));
   }
   EXPECT_EQ(Out::RemoveLeftovers(kPrefix), 1);
   EXPECT_TRUE(Env()->Exists(sLive));
