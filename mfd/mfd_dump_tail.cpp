@@ -145,7 +145,8 @@ bool bMfdTailFormAt(CRawFile& file, int64_t llAt, int64_t llTo, const stMfdTailF
   if (b0 == 'K' && b1 == 'O') return bFill(bytes, llAt + kWord, llTo, false);
   // A range download's erased word begins its end pattern, and zeros follow the pattern only.
   if (forms.bRangeDump) return false;
-  if (b0 == kErased && b1 == kErased) return bFill(bytes, llAt + kWord, llTo, true);
+  // Nothing writes the marker behind erased memory: an erased word in front of "KO" was put there.
+  if (b0 == kErased && b1 == kErased) return bFill(bytes, llAt + kWord, llTo, false);
   return b0 == 0 && b1 == 0 && forms.bZeroWord && bFill(bytes, llAt + kWord, llTo, true);
 }
 

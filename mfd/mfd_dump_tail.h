@@ -44,8 +44,9 @@ struct stMfdTailForms {
 // True when the bytes from llAt up to llTo are one tail form: the end pattern FF FF 00 00 00 00
 // FF FF 00 00 00 00, or the pattern without its first word (the range download writes a last
 // block that began with FF FF without those two bytes), then fill; "KO" then fill; erased memory
-// (FF FF) then fill; the zero word then fill (forms.bZeroWord). Fill is zeros, erased words and
-// at most one "KO" in all (a lone FF is what is left of a word a damaged copy lost a byte of).
+// (FF FF) then fill without "KO"; the zero word then fill (forms.bZeroWord). Fill is zeros,
+// erased words and at most one "KO" in all (a lone FF is what is left of a word a damaged copy
+// lost a byte of).
 // A range dump's forms are the pattern followed by zeros only, and "KO" then fill. Every form
 // begins with a whole word: none is empty.
 bool bMfdTailFormAt(CRawFile& file, int64_t llAt, int64_t llTo, const stMfdTailForms& forms);

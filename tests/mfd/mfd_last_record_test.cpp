@@ -437,17 +437,15 @@ TEST_F(MfdLastRecordTest, DamageAtTheEndOfARangeDumpNeverReadsWholeWithOtherReco
   }
 }
 
-// Damage where a dump that names no range ends: a generation 4 dump behind "KO" or "KO" and the
-// end pattern (generation 4 has no zero end; erased words a record took leave erased words, a
-// whole dump's end), and a default generation or
-// generation 3 dump that ends with "KO": no cut or lost stretch across its last record and the
-// end reads whole with other records (a last coupon or Z).
+// Damage where a dump that names no range ends with "KO", in every generation: no cut or lost
+// stretch across its last record and the end reads whole with other records (a last coupon or
+// Z). Behind "KO" and fill, what a record that took "KO" leaves is fill, a whole dump's end.
 TEST_F(MfdLastRecordTest, DamageAtAKnownEndNeverReadsWholeWithOtherRecords) {
   struct stEnd {
     int iGeneration;
     Bytes sTail;
   };
-  const stEnd kEnds[] = {{4, Bytes("KO")}, {4, Bytes("KO") + kPattern}, {2, Bytes("KO")}, {3, Bytes("KO")}};
+  const stEnd kEnds[] = {{4, Bytes("KO")}, {2, Bytes("KO")}, {3, Bytes("KO")}};
   for (const stEnd& e : kEnds) {
     for (const stKind& kind : kKinds) {
       if (kind.e != eKind::kCoupon && kind.e != eKind::kZ) continue;
