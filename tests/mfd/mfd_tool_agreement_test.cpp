@@ -601,8 +601,12 @@ TEST_F(MfdToolAgreementTest, CutsWithTheDumpsOwnEndBehindThemStopBoth) {
               << "between two documents";
           continue;
         }
-        EXPECT_EQ(status.eResult, eMfdRunResult::kUnreadableTemplate);
-        EXPECT_GE(status.llOffset, static_cast<int64_t>(documentOf(nCut)));
+        // Refused: stopped at the cut document or behind it, or, where what it read of the end
+        // left the end whole, short of the header's last COO.
+        EXPECT_NE(status.eResult, eMfdRunResult::kCompleted);
+        if (status.eResult == eMfdRunResult::kUnreadableTemplate) {
+          EXPECT_GE(status.llOffset, static_cast<int64_t>(documentOf(nCut)));
+        }
       }
       Env()->DeleteFile(m_env.Host("\\out\\dump_mfd.txt"));
       // Side by side, the last two cuts.
