@@ -105,7 +105,7 @@ stMfdRunStatus CMfdParser4::ParseFile(const char* szPath, int iFlag) {
   m_bTablesRead = false;
   m_iLongTextsInDump = -1;
   m_llBoundKey = -1;
-  m_iRangeLastCoo = -1;
+  m_range = {};
   ParseStream(cursor);
   m_pFile = nullptr;
   pFile->Close();
@@ -141,7 +141,7 @@ void CMfdParser4::ReadHeader(CMfdCursor& cursor, bool bPrinterDump) {
     // Until a configuration block sets the counters, a mid-day range numbers from its first COO.
     const int32_t iSeed = iMfdRangeHeaderCooSeed(cursor, llHeader);
     if (iSeed >= 0) m_counters.ai[kTotalsCooBC] = iSeed;
-    m_iRangeLastCoo = iMfdRangeHeaderLastCoo(cursor, llHeader);
+    m_range = MfdRangeHeaderCoos(cursor, llHeader);
   }
   if (cursor.bByteAt(llHeader + kTypeDigitAt) == '3') {
     m_bTextTables = true;
@@ -255,7 +255,7 @@ void CMfdParser4::ParseStream(CMfdCursor& cursor) {
         case A::kBlocking:
           // The notice ends the stream like the other ends: documents behind its code byte were
           // cut off by a word that reads as the notice.
-          if (bDataEndsAt(llWord + kBlockingNoticeBytes)) {
+          if (bNoticeEndsAt(llWord + kBlockingNoticeBytes)) {
             ParseBlockingNotice(cursor);
           } else {
             iResult = 1;
@@ -274,7 +274,7 @@ void CMfdParser4::ParseStream(CMfdCursor& cursor) {
   } while (iTemplate != 0);
   Close();
   if (m_bDayFileHeader) CheckDayTrailerAt(cursor);
-  MfdCheckRangeReached(m_iRangeLastCoo, m_counters.ai[kTotalsCooBC], m_status);
+  MfdCheckRangeReached(m_range, m_counters.ai[kTotalsCooBC], m_status);
 }
 
 bool CMfdParser4::bDataEndsAt(int64_t llWord) {
@@ -282,14 +282,34 @@ bool CMfdParser4::bDataEndsAt(int64_t llWord) {
   CRawFile& file = *m_pFile;
   const int64_t llDumpEnd = llMfdDumpEnd(file);
   if (llWord < 0 || llWord >= llDumpEnd) return true;
-  // A word behind where the tail begins was read past a record that took the tail's bytes.
+  // A word behind where the parts begin was read past a record that took their bytes.
   if (llWord > llRecordBound()) return false;
+  // The erased word the stream ends on may be the long table's own FF FF, unless a filler makes
+  // the table's start uncertain: the entry it would begin with ("KO" and a filler of the table's
+  // own FF FF and first key) may as well be an erased word put in front of the end marker.
+  if (m_bTextTables && bTablesLeadAt(file, llWord)) return true;
   std::vector<int64_t> parts = PartsAt();
   // A day file ends with its trailer.
   if (m_bDayFileHeader) parts.push_back(llDumpEnd - CMfdParserCore::kDayTrailerSize);
+  stMfdTailForms forms;
+  forms.bZeroWord = m_bDayFileHeader;  // the zero word before its trailer (bStreamEndedAt)
+  forms.bRangeDump = m_range.iLast >= 0;
   // A dump of type '3' ends with its tables, at least their length field: an end with nothing of
   // them behind it was cut before them.
-  return bMfdDataEndsAt(file, llWord, parts, m_bTextTables);
+  return bMfdDataEndsAt(file, llWord, parts, m_bTextTables, forms);
+}
+
+bool CMfdParser4::bNoticeEndsAt(int64_t llAt) {
+  if (m_pFile == nullptr) return true;
+  CRawFile& file = *m_pFile;
+  const int64_t llDumpEnd = llMfdDumpEnd(file);
+  if (llAt >= llDumpEnd) return true;
+  if (llAt > llRecordBound()) return false;
+  std::vector<int64_t> parts = PartsAt();
+  if (m_bDayFileHeader) parts.push_back(llDumpEnd - CMfdParserCore::kDayTrailerSize);
+  if (!m_bTextTables && bMfdFillTo(file, llAt, llDumpEnd)) return true;
+  return std::any_of(parts.begin(), parts.end(),
+                     [&](int64_t llPart) { return llPart >= llAt && bMfdFillTo(file, llAt, llPart); });
 }
 
 std::vector<int64_t> CMfdParser4::PartsAt() {
@@ -316,17 +336,9 @@ int64_t CMfdParser4::llRecordBound() {
   if (llKey != m_llBoundKey) {
     m_llBoundKey = llKey;
     // A day trailer bounds the records where its markers stand: a day file cut short has none.
-    const int64_t llTrailer = m_bDayFileHeader ? llMfdDayTrailerAt(file) : -1;
     std::vector<int64_t> parts = PartsAt();
-    parts.push_back(llTrailer);
+    parts.push_back(m_bDayFileHeader ? llMfdDayTrailerAt(file) : -1);
     m_llBound = llMfdRecordBound(file, parts);
-    // A day file's stream may end with the zero word its trailer follows.
-    uint8_t abWord[2] = {1, 1};
-    if (llTrailer >= 2 && m_llBound == llTrailer &&
-        file.ReadAt(abWord, sizeof abWord, static_cast<uint64_t>(llTrailer - 2)) == 2 && abWord[0] == 0 &&
-        abWord[1] == 0) {
-      m_llBound = llTrailer - 2;
-    }
   }
   return m_llBound;
 }
@@ -336,7 +348,6 @@ bool CMfdParser4::bStreamEndedAt(int64_t llWord) {
   CRawFile& file = *m_pFile;
   // The data stop without an end: a dump cut between two records.
   if (llWord < 0 || llWord >= llMfdDumpEnd(file)) return false;
-  if (llWord != llRecordBound()) return false;
   return bMfdPatternTailAt(file, llWord) ||
          (m_bDayFileHeader && llWord + 2 == llMfdDumpEnd(file) - CMfdParserCore::kDayTrailerSize);
 }

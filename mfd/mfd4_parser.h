@@ -397,9 +397,13 @@ class CMfdParser4 : public CCodePage {
   // Where the parts this dump may carry behind its data begin, as far as the run knows them
   // (a day trailer aside).
   std::vector<int64_t> PartsAt();
-  // Where the dump's tail begins (llMfdRecordBound; in a day file without an end mark, its zero
-  // word before the trailer), found again only when what the run knows of the dump's parts
-  // changes: no record reads from there on.
+  // True when the blocking notice's end, at llAt, is followed only by fill up to the dump's end or
+  // up to a part the dump carries.
+  bool bNoticeEndsAt(int64_t llAt);
+  // True when the long table's FF FF stands at llWord and its start is certain (one start only).
+  bool bTablesLeadAt(CRawFile& file, int64_t llWord);
+  // Where the parts behind the dump's data begin (llMfdRecordBound), found again only when what
+  // the run knows of the dump's parts changes: no record reads from there on.
   int64_t llRecordBound();
   // A record cut by the end of the data, reported at its own template (llStart, its file
   // offset), wherever the window stands.
@@ -474,7 +478,7 @@ class CMfdParser4 : public CCodePage {
   bool m_bTablesRead = false;   // the tables of m_pFile were read this run
   int m_iLongTextsInDump = -1;  // what bLongTextsInDump found in m_pFile: -1 not looked yet
   bool m_bTextsLost = false;    // the record being read named a text of tables the dump lacks
-  int32_t m_iRangeLastCoo = -1;  // the last COO a range dump's printer header names
+  stMfdHeaderRange m_range;  // the COOs a range dump's printer header names
   std::unique_ptr<CMfdDumpReport> m_pReport;
   stMfdRunStatus m_status;
   int64_t m_llDumpSize = 0;

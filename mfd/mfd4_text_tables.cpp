@@ -210,6 +210,7 @@ struct stTableAt {
   int64_t llField = -1;
   int32_t iCount = 0;
   bool bWhole = false;
+  size_t nStarts = 0;  // the whole starts found
 };
 
 struct stTablesAt {
@@ -229,6 +230,7 @@ stTableAt LongTableAt(CRawFile& file, int64_t llField) {
   }
   const std::vector<int64_t> starts = WholeTableStarts(file, llField, t.iCount, kLongReadMax);
   t.bWhole = !starts.empty();
+  t.nStarts = starts.size();
   t.llStart = t.bWhole ? starts.front() : llScannedStart(file, llField - t.iCount);
   return t;
 }
@@ -269,6 +271,14 @@ int64_t CMfdParser4::llTextTablesStart(CRawFile& file, int64_t llEnd) {
   if (!at.bWhole()) return -1;
   // Without long entries the tables begin at its length field, else at the pair before it.
   return at.longTable.iCount <= 0 ? at.longTable.llField : at.longTable.llStart - 2;
+}
+
+bool CMfdParser4::bTablesLeadAt(CRawFile& file, int64_t llWord) {
+  bool bInfoBlock = false;
+  const int64_t llEnd = llTextTablesEnd(file, &bInfoBlock);
+  if (bInfoBlock && !bInfoBlockWhole(file, llEnd)) return false;
+  const stTablesAt at = LocateTextTables(file, llEnd);
+  return at.bWhole() && at.longTable.iCount > 0 && at.longTable.llStart - 2 == llWord && at.longTable.nStarts == 1;
 }
 
 bool CMfdParser4::bLongTextsInDump() {

@@ -84,150 +84,108 @@ class CPieceReader {
   int64_t m_llGot = 0;
 };
 
-constexpr int64_t kPatternHalf = 4;  // the zeros on each side of the pattern's second FF FF
+constexpr uint8_t kEndPattern[] = {kErased, kErased, 0, 0, 0, 0, kErased, kErased, 0, 0, 0, 0};
+constexpr int64_t kPatternSize = sizeof kEndPattern;
+constexpr int64_t kWord = 2;
 
-bool bZerosAt(CPieceReader& bytes, int64_t llAt, int64_t llCount) {
-  for (int64_t i = 0; i < llCount; ++i) {
-    if (bytes.iAt(llAt + i, false) != 0) return false;
+// True when the n bytes at llAt, all before llTo, are those of p.
+bool bBytesAt(CPieceReader& bytes, int64_t llAt, const uint8_t* p, int64_t n, int64_t llTo) {
+  if (llAt + n > llTo) return false;
+  for (int64_t i = 0; i < n; ++i) {
+    if (bytes.iAt(llAt + i, false) != p[i]) return false;
   }
   return true;
 }
 
-// A record's last field is a 4-byte time, whose bytes may look like fill.
-constexpr int64_t kOwnTimeBytes = 4;
-
-// True when FF FF 00 00 at llAt may be the last record's own time (65,535 s, 18:12:15): it does not
-// begin the end pattern, and behind it (and the few zeros of the record's own fields that may
-// follow its time) stands a mark of the tail ("KO", erased memory or the end pattern, the end
-// pattern without its first word), or only the zero word before a part or the dump's end.
-// Erased memory followed by zeros and then such a mark is no end the printer or the library writes.
-bool bOwnTimeAt(CPieceReader& bytes, int64_t llAt, int64_t llPartsAt) {
-  if (llAt + kOwnTimeBytes > llPartsAt || !bZerosAt(bytes, llAt + 2, 2)) return false;
-  if (llAt + 2 + kPatternHalf + 2 <= llPartsAt && bZerosAt(bytes, llAt + 2, kPatternHalf) &&
-      bytes.iAt(llAt + 2 + kPatternHalf, false) == kErased && bytes.iAt(llAt + 3 + kPatternHalf, false) == kErased) {
-    return false;  // the end pattern itself
+// True when every byte from llAt up to llTo is b.
+bool bAllAre(CPieceReader& bytes, int64_t llAt, int64_t llTo, int b) {
+  for (int64_t ll = llAt; ll < llTo; ++ll) {
+    if (bytes.iAt(ll, false) != b) return false;
   }
-  for (int64_t llMark = llAt + kOwnTimeBytes; llMark <= llAt + 2 * kOwnTimeBytes; ++llMark) {
-    if (llMark > llAt + kOwnTimeBytes && bytes.iAt(llMark - 1, false) != 0) return false;
-    const int b0 = bytes.iAt(llMark, false), b1 = bytes.iAt(llMark + 1, false);
-    if ((b0 == 'K' && b1 == 'O') || (b0 == kErased && b1 == kErased)) return true;
-    if (llPartsAt - llMark <= 2) return bZerosAt(bytes, llMark, llPartsAt - llMark);
-    if (llMark + kPatternHalf + 2 <= llPartsAt && bZerosAt(bytes, llMark, kPatternHalf) &&
-        bytes.iAt(llMark + kPatternHalf, false) == kErased && bytes.iAt(llMark + kPatternHalf + 1, false) == kErased) {
-      return true;
-    }
-  }
-  return false;
+  return true;
 }
 
-}  // namespace
-
-int64_t llMfdFillEnd(CRawFile& file, int64_t llFrom) {
-  const int64_t llSize = file.Size();
-  if (llFrom < 0 || llSize < 0) return llFrom < 0 ? 0 : llFrom;
-  CPieceReader bytes(file);
-  bool bMarkerSeen = false;
+// True when the bytes from llAt up to llTo are zeros and erased words, with one "KO" among them
+// when bMarker. Erased memory comes in words: an FF with no FF beside it is what is left of a
+// word (of the end pattern, say) a damaged copy lost the other byte of. A byte that cannot be
+// read counts as data.
+bool bFill(CPieceReader& bytes, int64_t llAt, int64_t llTo, bool bMarker) {
   int iBefore = -1;
-  for (int64_t llAt = llFrom; llAt < llSize; ++llAt) {
-    const int b = bytes.iAt(llAt, false);
+  for (int64_t ll = llAt; ll < llTo; ++ll) {
+    const int b = bytes.iAt(ll, false);
     if (b == 0) {
       iBefore = b;
       continue;
     }
-    // Erased memory comes in words: an FF with no FF beside it is what is left of a word (of the
-    // end pattern, say) a damaged copy lost the other byte of.
-    if (b == kErased && (iBefore == kErased || bytes.iAt(llAt + 1, false) == kErased)) {
+    if (b == kErased && (iBefore == kErased || (ll + 1 < llTo && bytes.iAt(ll + 1, false) == kErased))) {
       iBefore = b;
       continue;
     }
-    if (b != 'K' || bMarkerSeen || bytes.iAt(llAt + 1, false) != 'O') return llAt;
-    bMarkerSeen = true;
+    if (b != 'K' || !bMarker || ll + 1 >= llTo || bytes.iAt(ll + 1, false) != 'O') return false;
+    bMarker = false;
     iBefore = 'O';
-    ++llAt;
+    ++ll;
   }
-  return llSize;
+  return true;
 }
 
-int64_t llMfdTailStart(CRawFile& file, int64_t llPartsAt) {
-  if (llPartsAt <= 0) return std::max<int64_t>(llPartsAt, 0);
+}  // namespace
+
+bool bMfdTailFormAt(CRawFile& file, int64_t llAt, int64_t llTo, const stMfdTailForms& forms) {
+  if (llAt < 0 || llTo - llAt < kWord) return false;
   CPieceReader bytes(file);
-  // Back over the fill to where it begins.
-  int64_t llFill = llPartsAt;
-  bool bMarker = false;
-  while (llFill > 0) {
-    const int b = bytes.iAt(llFill - 1, true);
-    if (b == 0 || b == kErased) {
-      --llFill;
-    } else if (b == 'O' && !bMarker && bytes.iAt(llFill - 2, true) == 'K') {
-      bMarker = true;
-      llFill -= 2;
-    } else {
-      break;
+  // The end pattern, whole or as the range download leaves it when its block began with FF FF.
+  for (const int64_t llSkip : {int64_t{0}, kWord}) {
+    if (bBytesAt(bytes, llAt, kEndPattern + llSkip, kPatternSize - llSkip, llTo)) {
+      const int64_t llBehind = llAt + kPatternSize - llSkip;
+      return forms.bRangeDump ? bAllAre(bytes, llBehind, llTo, 0) : bFill(bytes, llBehind, llTo, false);
     }
   }
-  int64_t llBound = llPartsAt;
-  // "KO" that lost its "K": the "O" before the fill is damage, though it may be the record's own
-  // time (an "O" and zeros).
-  if (llFill > 0 && bytes.iAt(llFill - 1, true) == 'O' && bytes.iAt(llFill - 2, true) != 'K') {
-    llBound = std::min(llBound, llFill - 1 + kOwnTimeBytes);
-  }
-  // Forward to its first mark.
-  for (int64_t llAt = llFill; llAt < llBound; ++llAt) {
-    const int b = bytes.iAt(llAt, false);
-    if (b == 'K') return llAt;
-    if (b != kErased) continue;
-    if (llAt + 1 >= llPartsAt || bytes.iAt(llAt + 1, false) != kErased) {
-      // A lone FF is damage, not fill (what is left of a word of the end pattern or of erased
-      // memory); it may still be a byte of the record's own time.
-      llBound = std::min(llBound, llAt + kOwnTimeBytes);
-      continue;
-    }
-    // The pattern's second FF FF with no first one before it: its four zeros begin the tail.
-    const bool bSecondHalf = llAt - kPatternHalf >= llFill && llAt + 2 + kPatternHalf <= llPartsAt &&
-                             bZerosAt(bytes, llAt - kPatternHalf, kPatternHalf) &&
-                             bZerosAt(bytes, llAt + 2, kPatternHalf) &&
-                             !(bytes.iAt(llAt + 2 + kPatternHalf, false) == kErased &&
-                               bytes.iAt(llAt + 3 + kPatternHalf, false) == kErased);
-    if (bSecondHalf) return std::min(llBound, llAt - kPatternHalf);
-    if (bOwnTimeAt(bytes, llAt, llPartsAt)) {
-      llAt += kOwnTimeBytes - 1;
-      continue;
-    }
-    return llAt;
-  }
-  return llBound;
+  const int b0 = bytes.iAt(llAt, false), b1 = bytes.iAt(llAt + 1, false);
+  if (b0 == 'K' && b1 == 'O') return bFill(bytes, llAt + kWord, llTo, false);
+  // A range download's erased word begins its end pattern, and zeros follow the pattern only.
+  if (forms.bRangeDump) return false;
+  // Nothing writes the marker behind erased memory: an erased word in front of "KO" was put there.
+  if (b0 == kErased && b1 == kErased) return bFill(bytes, llAt + kWord, llTo, false);
+  return b0 == 0 && b1 == 0 && forms.bZeroWord && bFill(bytes, llAt + kWord, llTo, true);
+}
+
+bool bMfdFillTo(CRawFile& file, int64_t llAt, int64_t llTo) {
+  if (llAt < 0 || llTo < llAt) return false;
+  CPieceReader bytes(file);
+  return bFill(bytes, llAt, llTo, true);
 }
 
 int64_t llMfdRecordBound(CRawFile& file, const std::vector<int64_t>& partsAt) {
   const int64_t llDumpEnd = llMfdDumpEnd(file);
-  int64_t llBound = llMfdTailStart(file, llDumpEnd);
+  int64_t llBound = llDumpEnd;
   for (int64_t llPart : partsAt) {
-    if (llPart >= 0 && llPart < llDumpEnd) llBound = std::min(llBound, llMfdTailStart(file, llPart));
+    if (llPart >= 0 && llPart < llDumpEnd) llBound = std::min(llBound, llPart);
   }
   return llBound;
 }
 
 bool bMfdPatternTailAt(CRawFile& file, int64_t llAt) {
-  static constexpr uint8_t kTail[] = {0, 0, 0, 0, kErased, kErased, 0, 0, 0, 0};
-  uint8_t ab[sizeof kTail] = {};
+  uint8_t ab[kPatternSize - kWord] = {};
   if (llAt < 0 || file.ReadAt(ab, sizeof ab, static_cast<uint64_t>(llAt)) != static_cast<int64_t>(sizeof ab)) {
     return false;
   }
-  return std::memcmp(ab, kTail, sizeof ab) == 0;
+  return std::memcmp(ab, kEndPattern + kWord, sizeof ab) == 0;
 }
 
-bool bMfdDataEndsAt(CRawFile& file, int64_t llWord, const std::vector<int64_t>& partsAt, bool bPartNeeded) {
+bool bMfdDataEndsAt(CRawFile& file, int64_t llWord, const std::vector<int64_t>& partsAt, bool bPartNeeded,
+                    const stMfdTailForms& forms) {
   const int64_t llSize = file.Size();
   if (llSize < 0) return false;
   const int64_t llDumpEnd = llMfdDumpEnd(file);
   if (llWord < 0) return true;
   if (llWord >= llDumpEnd) return !bPartNeeded;
-  const int64_t llFillEnd = llMfdFillEnd(file, llWord);
-  if (llFillEnd >= llDumpEnd && !bPartNeeded) return true;
-  // A part measured from the file's end that would begin before the word is no tail of it: its
-  // place then lies over the data the word stands in.
-  return std::any_of(partsAt.begin(), partsAt.end(),
-                     [&](int64_t llPart) { return llPart >= llWord && llPart <= llFillEnd; });
+  if (!bPartNeeded && bMfdTailFormAt(file, llWord, llDumpEnd, forms)) return true;
+  // A part measured from the file's end that would begin at or before the word is no tail of
+  // it: its place then lies over the data, or over the word itself.
+  return std::any_of(partsAt.begin(), partsAt.end(), [&](int64_t llPart) {
+    return llPart > llWord && llPart <= llDumpEnd && bMfdTailFormAt(file, llWord, llPart, forms);
+  });
 }
 
 }  // namespace norvane

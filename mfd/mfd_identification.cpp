@@ -121,6 +121,7 @@ int CMfdParserCore::iParseUserIdentification(CMfdCursor& cursor, int /*iTemplate
   SkipStamp(cursor);
   // Some firmwares leave bytes before the next document: look for one a few bytes on.
   const int64_t llFrom = cursor.Cursor();
+  bool bGap = false;
   for (int i = 0; i < kResyncPositions; ++i) {
     // A look ahead, not a field: bytes it sees past the end of the data cut nothing.
     uint8_t abWord[2];
@@ -130,11 +131,13 @@ int CMfdParserCore::iParseUserIdentification(CMfdCursor& cursor, int /*iTemplate
       cursor.SetCursor(llFrom + i);
       return 0;
     }
-    // The look stops at the end of the data too, or the jump below would step over it.
-    if (bEndWord(dwTemplate) && bDataEndsAt(cursor.FileOffset(llFrom + i))) {
+    // The look stops at the end of the data too, or the jump below would step over it; only
+    // behind zeros, though: other bytes there are the tail's own that a cut record took.
+    if (!bGap && bEndWord(dwTemplate) && bDataEndsAt(cursor.FileOffset(llFrom + i))) {
       cursor.SetCursor(llFrom + i);
       return 0;
     }
+    bGap = bGap || abWord[0] != 0;
   }
   cursor.SetCursor(llFrom + kResyncPositions - 1);
   return 0;

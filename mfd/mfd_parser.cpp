@@ -1,7 +1,9 @@
 #include "mfd/mfd_parser.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
+#include <string_view>
 
 #include "frame/library_log.h"
 #include "mfd/mfd_dump_tail.h"
@@ -98,6 +100,8 @@ constexpr const char* kDefaultEcfNumber = "001";
 
 // The "MF"/"SF" header: "D", three version digits, the range letter, the range text.
 constexpr int kHeaderVersionAt = 3;
+constexpr std::string_view kLibraryRangeHeader = "MFD000";
+constexpr char kRangeLetters[] = "DRC";
 constexpr int kHeaderLetterAt = 6;
 constexpr int kHeaderDates = 26;
 constexpr int kHeaderReductions = 16;
@@ -146,18 +150,23 @@ int32_t iMfdRangeHeaderCooSeed(CMfdCursor& cursor, int64_t llHeader) {
   return (iFirst % kHeaderCooModulus + kHeaderCooModulus - 1) % kHeaderCooModulus;
 }
 
-int32_t iMfdRangeHeaderLastCoo(CMfdCursor& cursor, int64_t llHeader) {
+stMfdHeaderRange MfdRangeHeaderCoos(CMfdCursor& cursor, int64_t llHeader) {
   // No document has COO 0: a header of zeros names no range.
   int32_t iFirst = 0, iLast = 0;
-  if (!bRangeHeaderCoos(cursor, llHeader, iFirst, iLast) || iLast == 0) return -1;
-  return iLast % kHeaderCooModulus;
+  if (!bRangeHeaderCoos(cursor, llHeader, iFirst, iLast) || iLast == 0) return {};
+  return {iFirst % kHeaderCooModulus, iLast % kHeaderCooModulus};
 }
 
-void MfdCheckRangeReached(int32_t iHeaderLastCoo, int32_t iCoo, stMfdRunStatus& status) {
-  if (iHeaderLastCoo < 0 || status.eResult != eMfdRunResult::kCompleted) return;
-  if (iCoo >= 0 && iCoo % kHeaderCooModulus == iHeaderLastCoo) return;
+void MfdCheckRangeReached(const stMfdHeaderRange& range, int32_t iCoo, stMfdRunStatus& status) {
+  if (range.iLast < 0 || status.eResult != eMfdRunResult::kCompleted) return;
+  // Counted from the COO before the range's first (no document read), with the six-digit wrap:
+  // documents that stop short of the last COO lost some; documents past it lose nothing.
+  const int32_t iBefore = (range.iFirst + kHeaderCooModulus - 1) % kHeaderCooModulus;
+  const int32_t iSpan = (range.iLast - iBefore + kHeaderCooModulus) % kHeaderCooModulus;
+  const int32_t iReached = iCoo < 0 ? 0 : (iCoo % kHeaderCooModulus - iBefore + kHeaderCooModulus) % kHeaderCooModulus;
+  if (iReached >= iSpan) return;
   status.eResult = eMfdRunResult::kRangeNotReached;
-  status.iRangeLastCoo = iHeaderLastCoo;
+  status.iRangeLastCoo = range.iLast;
   status.iReachedCoo = iCoo;
 }
 
@@ -213,7 +222,8 @@ stMfdRunStatus CMfdParserCore::ParseFile(const char* szPath, int iFlag) {
   m_setup.iTrailerByte = 0;
   m_llDayTrailerAt = -1;
   m_llBoundKey = -1;
-  m_iRangeLastCoo = -1;
+  m_range = {};
+  m_tailForms = {};
   const std::string sPath = szPath ? szPath : "";
   m_pReport = std::make_unique<CMfdDumpReport>(MfdDumpFolder(sPath));
   std::unique_ptr<CRawFile> pFile = sPath.empty() ? nullptr : Env()->OpenFile(HostPath(sPath), kOpenRead);
@@ -259,6 +269,13 @@ void CMfdParserCore::SetLoopDefaults() {
 
 void CMfdParserCore::ReadHeaderMF(CMfdCursor& cursor) {
   const int64_t llHeader = cursor.Cursor() - 2;
+  // "MFD000" and a range letter: the header the library's range download writes, whose blocks end
+  // with the end pattern. A day file's "SFD" header is no range download's.
+  bool bLibraryRange = std::strchr(kRangeLetters, cursor.bByteAt(llHeader + kHeaderLetterAt)) != nullptr;
+  for (size_t i = 0; i < kLibraryRangeHeader.size(); ++i) {
+    bLibraryRange = bLibraryRange && cursor.bByteAt(llHeader + static_cast<int64_t>(i)) == kLibraryRangeHeader[i];
+  }
+  m_tailForms.bRangeDump = bLibraryRange;
   m_iHeaderVersion = 0;
   for (int i = 0; i < 3; ++i) {
     uint8_t bDigit = cursor.bByteAt(llHeader + kHeaderVersionAt + i);
@@ -299,7 +316,8 @@ void CMfdParserCore::ReadHeaderQV(CMfdCursor& cursor, bool bPrinterDump) {
   if (bPrinterDump) {
     const int32_t iSeed = iMfdRangeHeaderCooSeed(cursor, llHeader);
     if (iSeed >= 0) SetCounter(eMfdCounter::kCoo, iSeed);
-    m_iRangeLastCoo = iMfdRangeHeaderLastCoo(cursor, llHeader);
+    m_range = MfdRangeHeaderCoos(cursor, llHeader);
+    m_tailForms.bRangeDump = m_range.iLast >= 0;
   }
   if (cursor.bByteAt(llHeader + kGen3LayoutByteAt) == '3') {
     m_bTableLayout = true;
@@ -412,7 +430,7 @@ bool CMfdParserCore::bDataEndsAt(int64_t llWord) {
     // The segmented cache's later form is the printer's own dump; closed, the day's trailer
     // follows its end pattern and zeros, to be checked as an "SF" file's.
     const int64_t llTrailer = llMfdDayTrailerAt(file);
-    if (llTrailer >= 0 && bMfdDataEndsAt(file, llWord, {llTrailer}, true)) {
+    if (llTrailer >= 0 && bMfdDataEndsAt(file, llWord, {llTrailer}, true, m_tailForms)) {
       m_llDayTrailerAt = llTrailer;
       return true;
     }
@@ -422,7 +440,7 @@ bool CMfdParserCore::bDataEndsAt(int64_t llWord) {
   if (m_bSf) parts.push_back(llEnd - kDayTrailerSize);
   // A dump of table layout "3" ends with its tables, at least their length field: an end word
   // with nothing of them behind it was cut before them.
-  return bMfdDataEndsAt(file, llWord, parts, m_bTableLayout);
+  return bMfdDataEndsAt(file, llWord, parts, m_bTableLayout, m_tailForms);
 }
 
 std::vector<int64_t> CMfdParserCore::PartsAt() {
@@ -491,7 +509,7 @@ void CMfdParserCore::Close() {
   } else if (m_llDayTrailerAt >= 0) {
     CheckDayTrailerAt(*m_pCursor, m_llDayTrailerAt);
   }
-  MfdCheckRangeReached(m_iRangeLastCoo, iCounter(eMfdCounter::kCoo), m_status);
+  MfdCheckRangeReached(m_range, iCounter(eMfdCounter::kCoo), m_status);
 }
 
 int iMfdRunAnswer(const char* szPath, const stMfdRunStatus& status) {
@@ -511,8 +529,8 @@ int iMfdRunAnswer(const char* szPath, const stMfdRunStatus& status) {
       LibraryLogf("MFD: dump %s: fecho do dia n\xE3o confere", szPath ? szPath : "");
       break;
     case eMfdRunResult::kRangeNotReached:
-      LibraryLogf("MFD: dump %s: documentos at\xE9 o COO %06d, o cabe\xE7" "alho diz at\xE9 %06d", szPath ? szPath : "",
-                  status.iReachedCoo, status.iRangeLastCoo);
+      LibraryLogf("MFD: dump %s: documentos param no COO %06d, antes do \xFAltimo COO do cabe\xE7" "alho, %06d",
+                  szPath ? szPath : "", status.iReachedCoo, status.iRangeLastCoo);
       break;
   }
   return 1;

@@ -38,7 +38,7 @@ enum class eMfdRunResult {
   kUnreadableTemplate,    // stopped at a template no handler accepts, or at a zero word with data
                           // behind it (template 0); reported in dump_mfd.txt
   kDayTrailerMismatch,    // an "SF" file whose day trailer does not match its documents
-  kRangeNotReached,       // a range dump whose documents, read to the end of its data, do not reach
+  kRangeNotReached,       // a range dump whose documents, read to the end of its data, stop short of
                           // the last COO its header names: documents lost with its end
 };
 
@@ -65,11 +65,18 @@ class CMfdCursor;
 // document steps to it. Only a range dump (type digit '2') whose first and last COO are both
 // seven digits with first <= last gives one; anything else gives -1 (seed nothing).
 int32_t iMfdRangeHeaderCooSeed(CMfdCursor& cursor, int64_t llHeader);
-// The last COO such a header names (within the COO's modulus), else -1.
-int32_t iMfdRangeHeaderLastCoo(CMfdCursor& cursor, int64_t llHeader);
+// The first and last COO such a header names (within the COO's modulus); -1 for both when it names
+// none.
+struct stMfdHeaderRange {
+  int32_t iFirst = -1;
+  int32_t iLast = -1;
+};
+stMfdHeaderRange MfdRangeHeaderCoos(CMfdCursor& cursor, int64_t llHeader);
 // A range dump says which documents it holds: a run that read one to the end of its data (status
-// still completed) whose documents did not reach iHeaderLastCoo (-1: none named) lost some.
-void MfdCheckRangeReached(int32_t iHeaderLastCoo, int32_t iCoo, stMfdRunStatus& status);
+// still completed) whose documents stop short of the header's last COO (the COO reached lies from
+// the one before the header's first up to, not including, its last, counting the six-digit wrap)
+// lost some. Documents past the last COO lose nothing.
+void MfdCheckRangeReached(const stMfdHeaderRange& range, int32_t iCoo, stMfdRunStatus& status);
 
 // Templates of the frame, as the two bytes read little-endian.
 enum : int {
@@ -402,7 +409,8 @@ class CMfdParserCore : public CCodePage {
   int64_t m_llLongTextsFileSize = -1;
   bool m_bLongTextsInDump = false;
   bool m_bTextsLost = false;  // the record being read named a text of tables the dump lacks
-  int32_t m_iRangeLastCoo = -1;  // the last COO a range dump's printer header names
+  stMfdHeaderRange m_range;  // the COOs a range dump's printer header names
+  stMfdTailForms m_tailForms;  // the tail forms the dump's header allows
   uint32_t m_dwTablesClears = 0;
   std::vector<int64_t> m_tablesRead;
 

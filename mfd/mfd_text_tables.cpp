@@ -105,28 +105,28 @@ bool bReadLength(CRawFile& file, int64_t llAt, int32_t& iLength) {
   return true;
 }
 
-// True when a table read back from its length field would start on the second byte of the end
-// word in front of it (the second FF of erased memory's FF FF, an odd count of FF behind it, or
-// the "O" of "KO"): its entries lost a byte, though they may still walk up to the field.
-bool bStartsInsideEndWord(CRawFile& file, int64_t llStart) {
-  constexpr int64_t kLookBack = 64;
-  const int64_t llFrom = std::max<int64_t>(0, llStart - kLookBack);
-  uint8_t ab[kLookBack + 1] = {};
-  const int64_t llWant = llStart + 1 - llFrom;
-  if (llStart < 1 || file.ReadAt(ab, static_cast<size_t>(llWant), static_cast<uint64_t>(llFrom)) != llWant) return false;
-  const uint8_t* pStart = ab + (llStart - llFrom);
-  if (pStart[-1] == 'K' && pStart[0] == 'O') return true;
-  if (pStart[0] != 0xFF) return false;
-  int64_t llErased = 0;
-  while (pStart - llErased - 1 >= ab && pStart[-llErased - 1] == 0xFF) ++llErased;
-  return llErased % 2 == 1;
+// True when an end mark of the data ("KO", or erased memory's FF FF) stands in the fill (zeros
+// and erased memory) that runs up to llAt.
+bool bBehindEndMark(CRawFile& file, int64_t llAt) {
+  constexpr int64_t kLookBack = 4096;
+  const int64_t llFrom = std::max<int64_t>(0, llAt - kLookBack);
+  std::vector<uint8_t> ab(static_cast<size_t>(std::max<int64_t>(llAt - llFrom, 0)));
+  if (ab.empty() || file.ReadAt(ab.data(), ab.size(), static_cast<uint64_t>(llFrom)) != static_cast<int64_t>(ab.size())) {
+    return false;
+  }
+  size_t n = ab.size();
+  bool bErased = false;
+  while (n > 0 && (ab[n - 1] == 0 || ab[n - 1] == 0xFF)) {
+    bErased = bErased || (n >= 2 && ab[n - 1] == 0xFF && ab[n - 2] == 0xFF);
+    --n;
+  }
+  return bErased || (n >= 2 && ab[n - 2] == 'K' && ab[n - 1] == 'O');
 }
 
 // A long table whose length field is at llField and whose entries end exactly at it.
 bool bWholeLongTable(CRawFile& file, int64_t llField) {
   int32_t iLength = 0;
   if (!bReadLength(file, llField, iLength) || iLength <= 0 || llField - iLength < 0) return false;
-  if (bStartsInsideEndWord(file, llField - iLength)) return false;
   return bWalkTable(file, llField, iLength, kLongTextMax, [](int32_t, const char*, size_t) {});
 }
 
@@ -197,7 +197,7 @@ int64_t CMfdParserCore::llTablesBeforeTrailer(CRawFile& file, int64_t llTrailer)
   const stMfdTablePart part = TextTablesAt(file, llTrailer);
   if (part.llStart < 0) return -1;
   if (part.bEntries()) return part.llStart;
-  const bool bBehindMark = llMfdTailStart(file, part.llStart) < part.llStart;
+  const bool bBehindMark = bBehindEndMark(file, part.llStart);
   return bBehindMark && !TextTablesAt(file, llTablesDumpEnd(file)).bEntries() ? part.llStart : -1;
 }
 

@@ -353,7 +353,7 @@ const char* StatusText(const norvane::stMfdRunStatus& status, char* szBuffer, si
       return szBuffer;
     case norvane::eMfdRunResult::kDayTrailerMismatch: return "day trailer mismatch";
     case norvane::eMfdRunResult::kRangeNotReached:
-      std::snprintf(szBuffer, nSize, "range not reached: documents up to COO %06d, the header names %06d",
+      std::snprintf(szBuffer, nSize, "range not reached: documents stop at COO %06d, short of the header's last COO %06d",
                     status.iReachedCoo, status.iRangeLastCoo);
       return szBuffer;
   }

@@ -277,8 +277,8 @@ TEST_F(Mfd4BuilderDumpsTest, ARangeDumpHeaderNumbersAReadingThatBeginsMidDay) {
     std::string sFirst, sLast;  // the header's COO fields, as their bytes
     size_t nFrom;               // where the records start in the day
     std::vector<int> expected;
-    // The header's last COO is not the day's last: the dump is refused as short of its range,
-    // its documents numbered as read.
+    // The documents stop short of the header's last COO: the dump is refused as short of its
+    // range, its documents numbered as read. Documents past it lose nothing.
     bool bShortOfRange = false;
   };
   const stCase kCases[] = {
@@ -289,9 +289,10 @@ TEST_F(Mfd4BuilderDumpsTest, ARangeDumpHeaderNumbersAReadingThatBeginsMidDay) {
       {"first COO not digits", '2', "000500-", "0005003", nMidDay, fromDefaults},
       {"last COO not digits", '2', "0005002", "       ", nMidDay, fromDefaults},
       {"first COO after the last", '2', "0005004", "0005003", nMidDay, fromDefaults},
-      {"COO 0 wraps to the first COO", '2', "0000000", "0000009", nMidDay, fromDefaults, true},
+      {"COO 0 wraps to the first COO, the documents past its last", '2', "0000000", "0000009", nMidDay, fromDefaults},
+      {"the last COO beyond the documents", '2', "0005002", "0005004", nMidDay, fromMidDay, true},
       // The configuration record holds the counters whatever the header says.
-      {"configuration record after the header", '2', "0000777", "0000999", 0, all, true},
+      {"configuration record after the header, the documents past its range", '2', "0000777", "0000999", 0, all},
   };
   for (const stCase& c : kCases) {
     SCOPED_TRACE(c.szName);

@@ -56,6 +56,15 @@ class MfdCutDumpTest : public MfdDumpRunFixture {
     std::snprintf(szAddress, sizeof szAddress, "Address:0x%08X\r\n", static_cast<unsigned>(nAt));
     EXPECT_NE(Report().find(szAddress), std::string::npos) << Report();
   }
+  // Stopped as an unreadable record at nAt or at a word behind it:
+  // a record cut with a tail behind it reads the tail's first bytes by its own layout, and the
+  // run stops where what they leave is no tail form.
+  void ExpectCutFrom(int iGeneration, const Bytes& dump, size_t nAt) {
+    const stMfdRunStatus status = Run(iGeneration, dump);
+    EXPECT_EQ(status.eResult, eMfdRunResult::kUnreadableTemplate);
+    EXPECT_GE(status.llOffset, static_cast<int64_t>(nAt));
+    EXPECT_NE(Report().find("Derail information"), std::string::npos);
+  }
 
 };
 
@@ -81,11 +90,13 @@ stStream TwoCoupons4(char cTypeDigit = '2', bool bDayFile = false) {
 
 // The header of the default generation or generation 3 (of the type digit), both identifications
 // and a first coupon.
-void FirstCoupon(CMfdDumpBuilder& b, bool bGen3, char cTypeDigit) {
+// With bRange the header is a range download's (the library's "MFD000" header, a printer header
+// naming COOs 1 to 1, which the documents pass): its data end with "KO" or the end pattern.
+void FirstCoupon(CMfdDumpBuilder& b, bool bGen3, char cTypeDigit, bool bRange = false) {
   if (bGen3) {
-    b.Gen3Header(cTypeDigit);
+    b.Gen3Header(cTypeDigit, bRange ? 1 : 0, bRange ? 1 : 0);
   } else {
-    b.FileHeader('M', 2, 'D');
+    b.FileHeader('M', bRange ? 0 : 2, 'D');
   }
   b.EcfIdentification({kDay, 100}).UserIdentification({kDay, 110});
   b.BeginCupom({kDay, 30000}).Item({}).EndCupom({kDay, 30100});
@@ -208,50 +219,50 @@ stLastRecord WithLast(const char* szName, Builder& b, const LastWriter& last) {
   return r;
 }
 
-stLastRecord Last4(const char* szName, const Writer4& last) {
+stLastRecord Last4(const char* szName, const Writer4& last, bool bRange = false) {
   CMfd4DumpBuilder b;
-  b.Header('2').EcfIdentification({kDay, 100}).UserIdentification({kDay, 110});
+  b.Header('2', bRange ? 1 : 0, bRange ? 1 : 0).EcfIdentification({kDay, 100}).UserIdentification({kDay, 110});
   Mfd4RandomCoupon(b, 1, {kDay, 30000});
   return WithLast(szName, b, last);
 }
 
-stLastRecord Last(const char* szName, bool bGen3, const Writer& last) {
+stLastRecord Last(const char* szName, bool bGen3, const Writer& last, bool bRange = false) {
   CMfdDumpBuilder b(bGen3 ? eMfdGeneration::Gen3 : eMfdGeneration::Default);
-  FirstCoupon(b, bGen3, '4');
+  FirstCoupon(b, bGen3, bRange ? '2' : '4', bRange);
   return WithLast(szName, b, last);
 }
 
-std::vector<stLastRecord> LastRecords(int iGeneration) {
+std::vector<stLastRecord> LastRecords(int iGeneration, bool bRange = false) {
   const stMfd4Stamp s4{kDay, 40000}, e4{kDay, 40010};
   if (iGeneration == 4) {
     return {
-        Last4("Cupom Fiscal", [](CMfd4DumpBuilder& b) { Mfd4RandomCoupon(b, 7, {kDay, 40000}); }),
-        Last4("Reducao Z", [&](CMfd4DumpBuilder& b) { b.ReductionZ(s4, e4); }),
-        Last4("Leitura X", [&](CMfd4DumpBuilder& b) { b.XReading(s4, e4); }),
-        Last4("Leitura da Memoria Fiscal", [&](CMfd4DumpBuilder& b) { b.FiscalMemoryReading(s4, e4); }),
-        Last4("cancellation", [&](CMfd4DumpBuilder& b) { b.CancelLastCoupon(s4, e4); }),
-        Last4("intervention entry", [&](CMfd4DumpBuilder& b) { b.InterventionEntry(s4, e4); }),
-        Last4("ECF identification", [](CMfd4DumpBuilder& b) { b.EcfIdentification({kDay, 40000}); }),
-        Last4("user identification", [](CMfd4DumpBuilder& b) { b.UserIdentification({kDay, 40000}); }),
-        Last4("configuration event", [](CMfd4DumpBuilder& b) { b.ConfigurationEvent(); }),
-        Last4("power failure", [&](CMfd4DumpBuilder& b) { b.PowerFailure(s4); }),
+        Last4("Cupom Fiscal", [](CMfd4DumpBuilder& b) { Mfd4RandomCoupon(b, 7, {kDay, 40000}); }, bRange),
+        Last4("Reducao Z", [&](CMfd4DumpBuilder& b) { b.ReductionZ(s4, e4); }, bRange),
+        Last4("Leitura X", [&](CMfd4DumpBuilder& b) { b.XReading(s4, e4); }, bRange),
+        Last4("Leitura da Memoria Fiscal", [&](CMfd4DumpBuilder& b) { b.FiscalMemoryReading(s4, e4); }, bRange),
+        Last4("cancellation", [&](CMfd4DumpBuilder& b) { b.CancelLastCoupon(s4, e4); }, bRange),
+        Last4("intervention entry", [&](CMfd4DumpBuilder& b) { b.InterventionEntry(s4, e4); }, bRange),
+        Last4("ECF identification", [](CMfd4DumpBuilder& b) { b.EcfIdentification({kDay, 40000}); }, bRange),
+        Last4("user identification", [](CMfd4DumpBuilder& b) { b.UserIdentification({kDay, 40000}); }, bRange),
+        Last4("configuration event", [](CMfd4DumpBuilder& b) { b.ConfigurationEvent(); }, bRange),
+        Last4("power failure", [&](CMfd4DumpBuilder& b) { b.PowerFailure(s4); }, bRange),
     };
   }
   const bool bGen3 = iGeneration == 3;
   const stMfdStamp s{kDay, 40000}, e{kDay, 40010};
   std::vector<stLastRecord> records = {
-      Last("Cupom Fiscal", bGen3, [&](CMfdDumpBuilder& b) { b.BeginCupom(s).Item({}).Payment(1, 100).EndCupom(e); }),
-      Last("Reducao Z", bGen3, [&](CMfdDumpBuilder& b) { b.ReducaoZ(s, e); }),
-      Last("Leitura X", bGen3, [&](CMfdDumpBuilder& b) { b.LeituraX(s, e); }),
-      Last("Leitura da Memoria Fiscal", bGen3, [&](CMfdDumpBuilder& b) { b.LeituraMemoriaFiscal(s, e); }),
-      Last("cancellation", bGen3, [&](CMfdDumpBuilder& b) { b.CancelLastCupom(s, e); }),
-      Last("intervention entry", bGen3, [&](CMfdDumpBuilder& b) { b.InterventionEntry(s, e); }),
-      Last("ECF identification", bGen3, [&](CMfdDumpBuilder& b) { b.EcfIdentification(s); }),
-      Last("user identification", bGen3, [&](CMfdDumpBuilder& b) { b.UserIdentification(s); }),
+      Last("Cupom Fiscal", bGen3, [&](CMfdDumpBuilder& b) { b.BeginCupom(s).Item({}).Payment(1, 100).EndCupom(e); }, bRange),
+      Last("Reducao Z", bGen3, [&](CMfdDumpBuilder& b) { b.ReducaoZ(s, e); }, bRange),
+      Last("Leitura X", bGen3, [&](CMfdDumpBuilder& b) { b.LeituraX(s, e); }, bRange),
+      Last("Leitura da Memoria Fiscal", bGen3, [&](CMfdDumpBuilder& b) { b.LeituraMemoriaFiscal(s, e); }, bRange),
+      Last("cancellation", bGen3, [&](CMfdDumpBuilder& b) { b.CancelLastCupom(s, e); }, bRange),
+      Last("intervention entry", bGen3, [&](CMfdDumpBuilder& b) { b.InterventionEntry(s, e); }, bRange),
+      Last("ECF identification", bGen3, [&](CMfdDumpBuilder& b) { b.EcfIdentification(s); }, bRange),
+      Last("user identification", bGen3, [&](CMfdDumpBuilder& b) { b.UserIdentification(s); }, bRange),
   };
   if (bGen3) {
-    records.push_back(Last("configuration event", true, [](CMfdDumpBuilder& b) { b.ConfigurationEvent(); }));
-    records.push_back(Last("power failure", true, [](CMfdDumpBuilder& b) { b.PowerFailure(kDay, 40000); }));
+    records.push_back(Last("configuration event", true, [](CMfdDumpBuilder& b) { b.ConfigurationEvent(); }, bRange));
+    records.push_back(Last("power failure", true, [](CMfdDumpBuilder& b) { b.PowerFailure(kDay, 40000); }, bRange));
   }
   return records;
 }
@@ -277,46 +288,64 @@ TEST_F(MfdCutDumpTest, ARecordCutByTheEndOfTheDataStopsTheRunAtItsStart) {
   }
 }
 
-// The tails a dump may carry behind its end word, in the generation's forms: a record cut short
-// with one behind it must not take its missing bytes from it.
-std::vector<std::pair<const char*, Bytes>> LegitimateTails(int iGeneration) {
+// The tails a range download may carry behind its end word, in the generation's forms, and
+// those of a generation 4 dump that names no range (generation 4 has no zero end): a record cut
+// short with one behind it must not take its missing bytes from it. Behind a default-generation
+// or generation 3 dump that names no range, "KO" and zeros, or erased memory, left behind a
+// record that read the tail's first bytes as its own, are a whole dump's end.
+std::vector<std::pair<const char*, Bytes>> LegitimateTails(int iGeneration, bool bRange) {
   std::vector<std::pair<const char*, Bytes>> tails = {
       {"KO", "KO"},
       {"KO and the end pattern", "KO" + kEndPattern},
       {"the end pattern", kEndPattern},
       {"the end pattern without its first erased word", kEndPattern.substr(2)},
-      {"erased memory", Bytes(2, '\xFF')},
   };
+  if (!bRange) tails.push_back({"erased memory", Bytes(2, '\xFF')});
   if (iGeneration == 4) return tails;
   tails.push_back({"KO and zeros", "KO" + Bytes(300, '\0')});
   tails.push_back({"the end pattern and its zeros", kEndPattern + Bytes(404, '\0')});
   tails.push_back({"KO, the end pattern and its zeros", "KO" + kEndPattern + Bytes(404, '\0')});
   tails.push_back({"the end pattern without its first word and zeros", kEndPattern.substr(2) + Bytes(404, '\0')});
-  if (iGeneration == 3) {
-    CMfdDumpBuilder tables(eMfdGeneration::Gen3);
-    tables.EndErased().TextTables({{300, "PRODUTO"}}, {{1, "CURTO"}}, false);
-    tails.push_back({"erased memory and text tables", tables.Data()});
-  }
   return tails;
 }
 
-// The same cuts with a legitimate tail behind them: the record's fields would run into the
-// tail's bytes (its marker, its pattern, the zeros behind it, the tables), so the record is cut
-// and the run stops at its template, in every generation.
+// The same cuts with a legitimate tail behind them: the record's fields run into the tail's
+// bytes (its marker, its pattern, the zeros behind it), and what they leave of it is no tail
+// form, so the record is cut and the run stops, at its template or at the word its layout ends
+// on: in a range download of every generation, and in a generation 4 dump that names no range.
 TEST_F(MfdCutDumpTest, ARecordCutWithATailBehindItStopsTheRunAtItsStart) {
   for (int iGeneration : {2, 3, 4}) {
-    const auto tails = LegitimateTails(iGeneration);
-    for (const stLastRecord& r : LastRecords(iGeneration)) {
-      SCOPED_TRACE(std::to_string(iGeneration) + ": " + r.szName);
-      const size_t nLength = r.nEnd - r.nLast;
-      for (const auto& [szTail, tail] : tails) {
-        SCOPED_TRACE(szTail);
-        ExpectComplete(iGeneration, r.dump.substr(0, r.nEnd) + tail);
-        for (size_t nIn : {size_t{1}, nLength / 2, nLength - 1}) {
-          SCOPED_TRACE("cut " + std::to_string(nIn) + " of " + std::to_string(nLength) + " bytes in");
-          ExpectCutAt(iGeneration, r.dump.substr(0, r.nLast + nIn) + tail, r.nLast);
+    for (const bool bRange : {true, false}) {
+      if (!bRange && iGeneration != 4) continue;
+      const auto tails = LegitimateTails(iGeneration, bRange);
+      for (const stLastRecord& r : LastRecords(iGeneration, bRange)) {
+        SCOPED_TRACE(std::to_string(iGeneration) + (bRange ? ", range: " : ": ") + r.szName);
+        const size_t nLength = r.nEnd - r.nLast;
+        for (const auto& [szTail, tail] : tails) {
+          SCOPED_TRACE(szTail);
+          ExpectComplete(iGeneration, r.dump.substr(0, r.nEnd) + tail);
+          for (size_t nIn : {size_t{1}, nLength / 2, nLength - 1}) {
+            SCOPED_TRACE("cut " + std::to_string(nIn) + " of " + std::to_string(nLength) + " bytes in");
+            ExpectCutFrom(iGeneration, r.dump.substr(0, r.nLast + nIn) + tail, r.nLast);
+          }
         }
       }
+    }
+  }
+}
+
+// Generation 3 text tables behind erased memory: a record cut short in front of them does not
+// take its missing bytes from them.
+TEST_F(MfdCutDumpTest, ARecordCutInFrontOfTheTextTablesStopsTheRun) {
+  CMfdDumpBuilder tables(eMfdGeneration::Gen3);
+  tables.EndErased().TextTables({{300, "PRODUTO"}}, {{1, "CURTO"}}, false);
+  for (const stLastRecord& r : LastRecords(3)) {
+    SCOPED_TRACE(r.szName);
+    const size_t nLength = r.nEnd - r.nLast;
+    ExpectComplete(3, r.dump.substr(0, r.nEnd) + tables.Data());
+    for (size_t nIn : {size_t{1}, nLength / 2, nLength - 1}) {
+      SCOPED_TRACE("cut " + std::to_string(nIn) + " of " + std::to_string(nLength) + " bytes in");
+      ExpectCutFrom(3, r.dump.substr(0, r.nLast + nIn) + tables.Data(), r.nLast);
     }
   }
 }

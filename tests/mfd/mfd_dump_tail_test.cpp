@@ -81,20 +81,31 @@ class MfdDumpTailTest : public MfdDumpRunFixture {
                   wTemplate);
     EXPECT_NE(Report().find(szAddress), std::string::npos) << Report();
   }
+  // Stopped at the record from nFrom on or at a word behind it: a record cut with a tail behind
+  // it reads the tail's first bytes by its own layout, and what they leave is no tail form.
+  void ExpectStoppedFrom(int iGeneration, const Bytes& dump, size_t nFrom) {
+    const stRun run = RunCounting(iGeneration, dump);
+    EXPECT_EQ(run.status.eResult, eMfdRunResult::kUnreadableTemplate);
+    EXPECT_GE(run.status.llOffset, static_cast<int64_t>(nFrom));
+    EXPECT_LT(run.status.llOffset, static_cast<int64_t>(dump.size()));
+    EXPECT_NE(Report().find("Derail information"), std::string::npos);
+  }
 };
 
 // A dump of three coupons behind the generation's range header (a default-generation "MF"
 // header, a generation 3 or 4 printer header of the type digit), and where the second begins.
+// With bRange the header is a range download's (the library's "MFD000" header, a printer header
+// naming COOs 1 to 1, which the coupons pass): its end is the end pattern.
 struct stThreeCoupons {
   Bytes dump;
   size_t nSecond = 0;
 };
 
-stThreeCoupons ThreeCoupons(int iGeneration, char cTypeDigit = '2') {
+stThreeCoupons ThreeCoupons(int iGeneration, char cTypeDigit = '2', bool bRange = false) {
   stThreeCoupons d;
   if (iGeneration == 4) {
     CMfd4DumpBuilder b;
-    b.Header(cTypeDigit).EcfIdentification({kDay, 100}).UserIdentification({kDay, 110});
+    b.Header(cTypeDigit, bRange ? 1 : 0, bRange ? 1 : 0).EcfIdentification({kDay, 100}).UserIdentification({kDay, 110});
     stMfd4Stamp next = Mfd4RandomCoupon(b, 1, {kDay, 30000});
     d.nSecond = b.Size();
     next = Mfd4RandomCoupon(b, 2, {kDay, next.iSeconds + 60});
@@ -104,9 +115,9 @@ stThreeCoupons ThreeCoupons(int iGeneration, char cTypeDigit = '2') {
   }
   CMfdDumpBuilder b(iGeneration == 3 ? eMfdGeneration::Gen3 : eMfdGeneration::Default);
   if (iGeneration == 3) {
-    b.Gen3Header(cTypeDigit);
+    b.Gen3Header(cTypeDigit, bRange ? 1 : 0, bRange ? 1 : 0);
   } else {
-    b.FileHeader('M', 2, 'D');
+    b.FileHeader('M', bRange ? 0 : 2, 'D');
   }
   b.EcfIdentification({kDay, 100}).UserIdentification({kDay, 110});
   b.BeginCupom({kDay, 30000}).Item({}).EndCupom({kDay, 30100});
@@ -414,7 +425,7 @@ TEST_F(MfdDumpTailTest, AZeroedStretchBehindAnEndWordNeverMakesTheLastDocumentsA
 // announced the trailer (10 zero bytes of tables, 404 bytes of trailer), behind "KO", erased
 // memory or the end pattern and its zeros, and a type '3' dump (an empty long table, 674 bytes).
 // Each reads whole; its last coupon cut in the middle, with the same ending behind it, stops the
-// run at that coupon.
+// run at that coupon or at the word its layout ends on.
 TEST_F(MfdDumpTailTest, AWholeGeneration3DumpWithEmptyTablesAndItsTrailerReadsWhole) {
   struct stForm {
     const char* szName;
@@ -452,7 +463,7 @@ TEST_F(MfdDumpTailTest, AWholeGeneration3DumpWithEmptyTablesAndItsTrailerReadsWh
     for (const Bytes& end : {tail.Data(), marked}) {
       ExpectComplete(3, data + end, 3);
       const Bytes cut = data.substr(0, nLast + (data.size() - nLast) / 2) + end;
-      ExpectStopped(3, cut, nLast, 1, 2);
+      ExpectStoppedFrom(3, cut, nLast);
     }
   }
 }
@@ -649,14 +660,15 @@ TEST_F(MfdDumpTailTest, ALoneFFOrAnOWithoutItsKBehindTheEndWordStopsTheRun) {
   }
 }
 
-// The builder's three coupons with the range download's end behind them (the end pattern, and in
-// the default generation and generation 3 its zeros), or "KO" and that end: a stretch lost across
-// the data's end (the last coupon's last 5 to 20 bytes with the pattern's first 1 to 7 bytes, or
-// with the "K") never reads whole, in every generation; with nothing lost it does.
+// The builder's three coupons behind a range download's header with the range download's end
+// behind them (the end pattern, and in the default generation and generation 3 its zeros), or
+// "KO" and that end: a stretch lost across the data's end (the last coupon's last 5 to 20 bytes
+// with the pattern's first 1 to 7 bytes, or with the "K") never reads whole, in every
+// generation; with nothing lost it does.
 TEST_F(MfdDumpTailTest, AStretchLostAcrossTheDataEndNeverReadsWhole) {
   for (int iGeneration : {2, 3, 4}) {
     SCOPED_TRACE(iGeneration);
-    const stThreeCoupons d = ThreeCoupons(iGeneration, '4');
+    const stThreeCoupons d = ThreeCoupons(iGeneration, '2', true);
     const Bytes sEnd = iGeneration == 4 ? kEndPattern : kEndPattern + kPatternZeros;
     ExpectComplete(iGeneration, d.dump + sEnd, 3);
     ExpectComplete(iGeneration, d.dump + kMarkerKO + sEnd, 3);

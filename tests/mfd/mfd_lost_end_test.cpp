@@ -74,11 +74,11 @@ TEST_F(MfdToolAgreementTest, AStretchLostAcrossTheDataEndIsRefusedByBoth) {
       NewLogLines();
       const std::string sOut = ExpectBothRefuse(p.iGeneration, "\\out\\lost.bin", "\\out\\whole");
       char szShort[96];
-      std::snprintf(szShort, sizeof szShort, "range not reached: documents up to COO %06d, the header names %06d",
+      std::snprintf(szShort, sizeof szShort, "range not reached: documents stop at COO %06d, short of the header's last COO %06d",
                     days.documents[days.documents.size() - 2].iCoo, days.documents.back().iCoo);
       EXPECT_NE(sOut.find(szShort), std::string::npos) << sOut;
       bool bLogged = false;
-      for (const std::string& sLine : NewLogLines()) bLogged |= sLine.find("o cabe\xE7" "alho diz at\xE9") != std::string::npos;
+      for (const std::string& sLine : NewLogLines()) bLogged |= sLine.find("antes do \xFAltimo COO do cabe\xE7" "alho") != std::string::npos;
       EXPECT_TRUE(bLogged);
     }
     for (const auto& [nLost, sEnd] : sideBySide) {

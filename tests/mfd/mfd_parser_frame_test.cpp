@@ -408,14 +408,15 @@ TEST_F(MfdParserFrameTest, Gen3RangeDumpHeaderNumbersAReadingThatBeginsMidDay) {
     std::string sFirst, sLast;  // the header's COO fields, as their bytes
     bool bMidDay;               // the documents start at the second coupon, else at the day opening
     std::vector<int> expected;
-    // The header's last COO is not the day's last: the dump is refused as short of its range,
-    // its documents numbered as read.
+    // The documents stop short of the header's last COO: the dump is refused as short of its
+    // range, its documents numbered as read. Documents past it lose nothing.
     bool bShortOfRange = false;
   };
   const stCase kCases[] = {
       {"range dump", '2', "0005003", "0005005", true, fromMidDay},
       {"a first COO of seven digits wraps at the COO's modulus", '2', "1005003", "1005005", true, fromMidDay},
-      {"a range of one COO", '2', "0005003", "0005003", true, fromMidDay, true},
+      {"a range of one COO, the documents past it", '2', "0005003", "0005003", true, fromMidDay},
+      {"the last COO beyond the documents", '2', "0005003", "0005006", true, fromMidDay, true},
       // Counted from the defaults, as before, until the Z's own counters set them again.
       {"whole dump: its header numbers nothing", '4', "0005003", "0005005", true, {1, 2, 5005}},
       {"first COO not digits", '2', "00050x3", "0005005", true, {1, 2, 5005}},
@@ -423,7 +424,7 @@ TEST_F(MfdParserFrameTest, Gen3RangeDumpHeaderNumbersAReadingThatBeginsMidDay) {
       {"first COO after the last", '2', "0005003", "0005002", true, {1, 2, 5005}},
       {"COO 0 wraps to the first COO", '2', "0000000", "0000000", true, {1, 2, 5005}},
       // The day opening's configuration block holds the counters whatever the header says.
-      {"configuration block after the header", '2', "0000777", "0000999", false, all, true},
+      {"configuration block after the header, the documents past its range", '2', "0000777", "0000999", false, all},
   };
   for (const stCase& c : kCases) {
     SCOPED_TRACE(c.szName);

@@ -48,7 +48,7 @@ TEST_F(MfdToolAgreementTest, ToolAndExportMakeTheSameFilesFromTheLibrarysRangeDo
   }
 }
 
-// The downloaded dump with its end word made a zero word and the EAD line behind it, and with
+// The downloaded dump with its end word made "KO" and the EAD line behind it, and with
 // erased memory or "KO" over the second day's first template: the signed one is read whole by
 // both, the cut ones stop both, and the export's earlier files stay.
 TEST_F(MfdToolAgreementTest, SignedDumpsAreReadWholeAndCutOnesStopBoth) {
@@ -59,8 +59,10 @@ TEST_F(MfdToolAgreementTest, SignedDumpsAreReadWholeAndCutOnesStopBoth) {
     ASSERT_FALSE(d.sData.empty());
     const std::string& sBytes = d.sBytes;
     const std::string& sData = d.sData;
-    // A generation 4 stream must reach its end before the fill: its end pattern stays.
-    const std::string sEnd = p.iGeneration == 4 ? d.sEnd : std::string(2, '\0');
+    // A generation 4 stream must reach its end before the fill: its end pattern stays. The others
+    // end on "KO": a range download's zero word alone is what a record that took the pattern's
+    // first bytes leaves of it.
+    const std::string sEnd = p.iGeneration == 4 ? d.sEnd : std::string("KO");
     WriteFile("\\out\\signed.bin", sData + sEnd + EadLine());
     ExpectAgreement(p.iGeneration, "\\out\\signed.bin", "signed" + std::to_string(p.iGeneration));
 
@@ -553,8 +555,8 @@ TEST_F(MfdToolAgreementTest, EndsThatHidACutStopBothBesideTheirWholeTwins) {
 // The cut table over the last 2 KiB (or all the documents) of the library's own range download
 // of each generation, the download's own end behind every cut (the end pattern, with its 404
 // zeros but in generation 4), alone or behind "KO": a cut inside a document stops the run at a
-// record of that document before the cut (its first, or a record between its parts), never
-// reading its fields from the end's bytes; a cut between two documents leaves a shorter dump,
+// record of that document (its first, or a record between its parts) or at the word its layout
+// ends on, the end's bytes it read leaving no tail form; a cut between two documents leaves a shorter dump,
 // read whole only where its header names no last COO (the default generation's), refused as
 // short of it in generations 3 and 4. The library's parser takes every 41st cut; the tool and
 // the export stop side by side at the same record for a cut in the middle of the last document
@@ -599,9 +601,12 @@ TEST_F(MfdToolAgreementTest, CutsWithTheDumpsOwnEndBehindThemStopBoth) {
               << "between two documents";
           continue;
         }
-        EXPECT_EQ(status.eResult, eMfdRunResult::kUnreadableTemplate);
-        EXPECT_GE(status.llOffset, static_cast<int64_t>(documentOf(nCut)));
-        EXPECT_LT(status.llOffset, static_cast<int64_t>(nCut));
+        // Refused: stopped at the cut document or behind it, or, where what it read of the end
+        // left the end whole, short of the header's last COO.
+        EXPECT_NE(status.eResult, eMfdRunResult::kCompleted);
+        if (status.eResult == eMfdRunResult::kUnreadableTemplate) {
+          EXPECT_GE(status.llOffset, static_cast<int64_t>(documentOf(nCut)));
+        }
       }
       Env()->DeleteFile(m_env.Host("\\out\\dump_mfd.txt"));
       // Side by side, the last two cuts.
