@@ -2,9 +2,10 @@
 // kind, in every generation, whose time and counters hold bytes that look like fill or an end
 // word (00, FF, "K", "O") reads whole behind every tail form the dump may carry, into the same
 // records whatever the tail; tools/mfd_files and KORVA_Obter_Dados_Arquivos_MF_MFD read such
-// dumps into the same files. Damage at the end (a cut, a stretch lost across the last record and
-// the tail's first bytes, or around a text table's start) never reads whole with records other
-// than the undamaged dump's.
+// dumps into the same files (but for a whole detail-tape dump of generation 3 or 4, which the
+// export downloads again from the printer in place of reading the caller's file). Damage at the
+// end (a cut, a stretch lost across the last record and the tail's first bytes, or around a
+// text table's start) never reads whole with records other than the undamaged dump's.
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -263,7 +264,7 @@ class MfdLastRecordTest : public MfdToolAgreementTest {
     return iExit;
   }
   // The tool reads the dump whole and makes its files (the Ato COTEPE file never empty).
-  void ExpectSameFiles(int iGeneration, const Bytes& dump, const std::string& sName) {
+  void ExpectToolReadsWhole(int iGeneration, const Bytes& dump, const std::string& sName) {
     WriteFile("\\out\\agree.bin", dump);
     const std::string sTool = "\\tool\\" + sName;
     std::string sOut;
@@ -271,9 +272,24 @@ class MfdLastRecordTest : public MfdToolAgreementTest {
     EXPECT_NE(sOut.find("run: completed\n"), std::string::npos) << sOut;
     EXPECT_FALSE(FileBytes(sTool + "_CTP.txt").empty());
   }
-  // The tool refuses the dump, making no file.
+  // The export and the tool read the dump whole into the same files.
+  void ExpectSameFiles(int iGeneration, const Bytes& dump, const std::string& sName) {
+    ExpectToolReadsWhole(iGeneration, dump, sName);
+    const std::string sLibrary = "\\out\\" + sName, sTool = "\\tool\\" + sName;
+    for (const char* szSuffix : kSuffixes) Env()->DeleteFile(m_env.Host(sLibrary + szSuffix));
+    EXPECT_EQ(Export(m_env.Host("\\out\\agree.bin"), sLibrary), 0)
+        << App().LastStatus().iParamError << Joined(NewLogLines());
+    for (const char* szSuffix : kSuffixes) {
+      SCOPED_TRACE(szSuffix);
+      EXPECT_EQ(WithoutIssueTime(FileBytes(sTool + szSuffix)), WithoutIssueTime(FileBytes(sLibrary + szSuffix)));
+    }
+  }
+  // The export and the tool refuse the dump, making no file: the export answers 1 with 0x0B09.
   void ExpectBothRefuseHere(int iGeneration, const Bytes& dump) {
     WriteFile("\\out\\refused.bin", dump);
+    EXPECT_EQ(Export(m_env.Host("\\out\\refused.bin"), "\\out\\refused"), 1);
+    EXPECT_EQ(App().LastStatus().iParamError, 0x0B09);
+    for (const char* szSuffix : kSuffixes) EXPECT_FALSE(Exists(std::string("\\out\\refused") + szSuffix)) << szSuffix;
     std::string sOut;
     EXPECT_EQ(ToolHere(iGeneration, "\\out\\refused.bin", "\\tool\\refused", sOut), 1) << sOut;
     EXPECT_NE(sOut.find("files: none made"), std::string::npos) << sOut;
@@ -329,11 +345,13 @@ TEST_F(MfdLastRecordTest, ALastRecordWhoseBytesLookLikeFillReadsWholeBehindEvery
 }
 
 // The forms of the issue side by side: the export and tools/mfd_files read each whole into the
-// same files. Last coupons closed at 00:01:19, 00:04:15, 05:38:19 and 18:09:19 (generations 3
-// and 4) and 05:38:19 and 17:38:19 (the default generation); a generation 4 day opening closed
-// at 05:37:04 or 18:12:15 (every second between them and 05:41:19 or 18:08:00 reads whole in
-// the run); and a Z whose time issuing is 79 or 255 s with 0 or 255 reductions left. One record
-// of each other kind, with a fill-like time, reads whole by both as well.
+// same files (the tool alone a whole detail-tape dump of generation 3 or 4, the one behind "KO":
+// the export downloads such a tape again from the printer). Last coupons closed at 00:01:19,
+// 00:04:15, 05:38:19 and 18:09:19 (generations 3 and 4) and 05:38:19 and 17:38:19 (the default
+// generation); a generation 4 day opening closed at 05:37:04 or 18:12:15 (every second between
+// them and 05:41:19 or 18:08:00 reads whole in the run); and a Z whose time issuing is 79 or
+// 255 s with 0 or 255 reductions left. One record of each other kind, with a fill-like time,
+// reads whole by both as well.
 TEST_F(MfdLastRecordTest, TheIssuesLastRecordsReadWholeByBothIntoTheSameFiles) {
   m_sLast = kFirst;
   struct stCase {
@@ -377,7 +395,12 @@ TEST_F(MfdLastRecordTest, TheIssuesLastRecordsReadWholeByBothIntoTheSameFiles) {
       SCOPED_TRACE(std::to_string(c.iGeneration) + ", " + kKinds[static_cast<int>(c.kind)].szName + ", " +
                    Describe(c.f) + (bRange ? ", the end pattern" : ", KO"));
       const stDump d = LastRecordDump(c.iGeneration, c.kind, c.f, bRange);
-      ExpectSameFiles(c.iGeneration, d.data + (bRange ? kPattern : Bytes("KO")), "same");
+      const Bytes dump = d.data + (bRange ? kPattern : Bytes("KO"));
+      if (bRange || c.iGeneration == 2) {
+        ExpectSameFiles(c.iGeneration, dump, "same");
+      } else {
+        ExpectToolReadsWhole(c.iGeneration, dump, "whole");
+      }
     }
   }
   for (int iFrom : {20224, 65280}) {
