@@ -40,16 +40,7 @@ class DayOpeningTest : public CFiscalDayTest {
   void SetUp() override {
     CFiscalDayTest::SetUp();
     App().pMemoryRuns = &m_orderedRuns;
-    std::vector<std::string> user(12, "");
-    user[0] = "PADARIA BOM PAO";
-    user[5] = "12.345.678/0001-90";
-    user[6] = "123.456.789.110";
-    user[8] = "007";
-    user[9] = "0012";
-    user[10] = "01022020";
-    user[11] = "3";
-    m_sim.SetReply(0x0507, 0x0000, Reply(user));
-    m_sim.SetReply(0x0513, 0x0000, Reply({"S"}));
+    ScriptBakeryUserData(m_sim, true);
   }
   std::string Call(const std::string& sName) {
     for (const std::string& sCall : m_journal.calls) {

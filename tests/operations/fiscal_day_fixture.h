@@ -80,6 +80,23 @@ inline void ServeReducedDay(CSimMemory& memory, const std::string& sSerial,
       SimFiscalMemoryOfDump(ReducedDayMemory(sSerial, sModel, uCoo, llGross).Dump()));
 }
 
+// The bakery's user data (0507), which a journal day's header takes (with its operator numbers
+// when bOperator), and its ISS discount answer (0513).
+inline void ScriptBakeryUserData(CSimPrinter& sim, bool bOperator) {
+  std::vector<std::string> user(12, "");
+  user[0] = "PADARIA BOM PAO";
+  user[5] = "12.345.678/0001-90";
+  user[6] = "123.456.789.110";
+  if (bOperator) {
+    user[8] = "007";
+    user[9] = "0012";
+  }
+  user[10] = "01022020";
+  user[11] = "3";
+  sim.SetReply(0x0507, 0x0000, Reply(user));
+  sim.SetReply(0x0513, 0x0000, Reply({"S"}));
+}
+
 class CFiscalDayTest : public COperationsTest {
  protected:
   void SetUp() override {
@@ -90,21 +107,10 @@ class CFiscalDayTest : public COperationsTest {
     Requests();
   }
 
-  // The bakery's user data, which a journal day's header takes (with its operator numbers when
-  // bOperator), and what a sale asks first: decimals, rounding, the ISS switch and the closing.
+  // The bakery's user data (ScriptBakeryUserData) and what a sale asks first: decimals,
+  // rounding, the ISS switch and the closing.
   void ScriptBakeryUser(bool bOperator) {
-    std::vector<std::string> user(12, "");
-    user[0] = "PADARIA BOM PAO";
-    user[5] = "12.345.678/0001-90";
-    user[6] = "123.456.789.110";
-    if (bOperator) {
-      user[8] = "007";
-      user[9] = "0012";
-    }
-    user[10] = "01022020";
-    user[11] = "3";
-    m_sim.SetReply(0x0507, 0x0000, Reply(user));
-    m_sim.SetReply(0x0513, 0x0000, Reply({"S"}));
+    ScriptBakeryUserData(m_sim, bOperator);
     m_sim.SetReply(0x0585, 0x0000, Reply({"3", "2"}));
     m_sim.SetReply(0x0586, 0x0000, Reply({"S", "N"}));
     m_sim.SetReply(0x0A05, 0x0000, Reply({}, 0, 0, 0x0001));

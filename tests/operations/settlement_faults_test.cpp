@@ -57,14 +57,7 @@ class SettlementFaultsTest : public COperationsTest {
     Connect();
     ServeReducedDay(m_memory, kSerial, kModel, 125, 2047);
     m_sim.SetHandler([this](const stSimRequest& request) { return Printer(request); });
-    std::vector<std::string> user(12, "");
-    user[0] = "PADARIA BOM PAO";
-    user[5] = "12.345.678/0001-90";
-    user[6] = "123.456.789.110";
-    user[10] = "01022020";
-    user[11] = "3";
-    m_sim.SetReply(0x0507, 0x0000, Reply(user));
-    m_sim.SetReply(0x0513, 0x0000, Reply({"S"}));
+    ScriptBakeryUserData(m_sim, false);
     ASSERT_EQ(App().iGetPaths(&m_paths), 0);
     ASSERT_EQ(KORVA_Config_Habilita_CAT52_Auto(1), 0);
     LogOn();

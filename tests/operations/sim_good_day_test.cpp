@@ -49,14 +49,7 @@ class SimGoodDayTest : public CFiscalDayTest {
     m_memory.SetFiscalMemory(SimFiscalMemoryOfDump(before.Dump()));
     m_memory.Install(m_sim, true);
     UseOwnLibrary();
-    std::vector<std::string> user(12, "");
-    user[0] = "PADARIA BOM PAO";
-    user[5] = "12.345.678/0001-90";
-    user[6] = "123.456.789.110";
-    user[10] = "01022020";
-    user[11] = "3";
-    m_sim.SetReply(0x0507, 0x0000, Reply(user));
-    m_sim.SetReply(0x0513, 0x0000, Reply({"S"}));
+    ScriptBakeryUserData(m_sim, false);
     ASSERT_EQ(App().iGetPaths(&m_paths), 0);
     ASSERT_EQ(KORVA_Config_Habilita_CAT52_Auto(1), 0);
     ASSERT_EQ(KORVA_Config_Habilita_PAFECF_Auto(1), 0);
