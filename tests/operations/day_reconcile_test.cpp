@@ -331,20 +331,7 @@ class SimDayReconcileTest : public CZOutcomeTest<COperationsTest> {
  protected:
   void SetUp() override {
     COperationsTest::SetUp();
-    App().iClosePort();
-    m_pApp.reset();
-    m_pApp = std::make_unique<CNorvaneApp>();
-    SetAppInstance(m_pApp.get());
-    m_pApp->pSpreadCache = &m_spreadCache;
-    m_pApp->bFirstCommand = 0;
-    m_pApp->iFirmwareBuild = 311;
-    m_sim.WithDay([](CSimFiscalDay& day) {
-      day.SetCounter(eSimCounter::kCoo, 122);
-      day.SetCounter(eSimCounter::kCrz, 45);
-      day.SetCounter(eSimCounter::kCcf, 87);
-      day.SetGrandTotal(1000000);
-    });
-    Connect();
+    UseOwnLibraryOnALiveDay();
     ServeReducedDayMemory();
     m_sim.SetHandler([this](const stSimRequest& request) -> std::optional<stSimReply> {
       if (request.wCommand == 0x0801) m_bReduced = true;

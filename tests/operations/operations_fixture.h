@@ -17,6 +17,7 @@
 
 #include "frame/norvane_app.h"
 #include "sim/link_harness.h"
+#include "sim/sim_fiscal_day.h"
 
 namespace norvane::test {
 
@@ -237,6 +238,25 @@ class COperationsTest : public CSimulatedPrinterTest {
   CNorvaneApp& App() { return *m_pApp; }
   // Opens the port on the simulator through the application (as the serial exports do).
   void Connect(int iSpeed = 9600) { ASSERT_EQ(App().iOpenPort(kSimPort, iSpeed, "n", 8, 1), 0); }
+  // A fresh library in place of the fixture's, wired as the library wires itself (its own
+  // journal and memory runs), on the port of a printer that keeps its own day: COO 122, CRZ 45,
+  // CCF 87, the grand total 10.000,00, firmware build 311.
+  void UseOwnLibraryOnALiveDay() {
+    App().iClosePort();
+    m_pApp.reset();
+    m_pApp = std::make_unique<CNorvaneApp>();
+    SetAppInstance(m_pApp.get());
+    m_pApp->pSpreadCache = &m_spreadCache;
+    m_pApp->bFirstCommand = 0;
+    m_pApp->iFirmwareBuild = 311;
+    m_sim.WithDay([](CSimFiscalDay& day) {
+      day.SetCounter(eSimCounter::kCoo, 122);
+      day.SetCounter(eSimCounter::kCrz, 45);
+      day.SetCounter(eSimCounter::kCcf, 87);
+      day.SetGrandTotal(1000000);
+    });
+    Connect();
+  }
   // The requests the printer received since the last call, as "CCCC/EEEE".
   std::vector<std::string> Requests() {
     std::vector<std::string> names;

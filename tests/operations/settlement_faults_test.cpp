@@ -41,20 +41,7 @@ class SettlementFaultsTest : public COperationsTest {
 
   void SetUp() override {
     COperationsTest::SetUp();
-    App().iClosePort();
-    m_pApp.reset();
-    m_pApp = std::make_unique<CNorvaneApp>();
-    SetAppInstance(m_pApp.get());
-    m_pApp->pSpreadCache = &m_spreadCache;
-    m_pApp->bFirstCommand = 0;
-    m_pApp->iFirmwareBuild = 311;
-    m_sim.WithDay([](CSimFiscalDay& day) {
-      day.SetCounter(eSimCounter::kCoo, 122);
-      day.SetCounter(eSimCounter::kCrz, 45);
-      day.SetCounter(eSimCounter::kCcf, 87);
-      day.SetGrandTotal(1000000);
-    });
-    Connect();
+    UseOwnLibraryOnALiveDay();
     ServeReducedDay(m_memory, kSerial, kModel, 125, 2047);
     m_sim.SetHandler([this](const stSimRequest& request) { return Printer(request); });
     ScriptBakeryUserData(m_sim, false);
