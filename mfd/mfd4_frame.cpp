@@ -10,6 +10,7 @@
 #include "frame/library_log.h"
 #include "mfd/mfd4_conversions.h"
 #include "mfd/mfd4_parser.h"
+#include "mfd/mfd_dump_tail.h"
 #include "mfd/mfd_formats.h"
 #include "writers/regulatory_records.h"
 
@@ -76,8 +77,10 @@ void CMfdParser4::EmitDocumentHeader(int iKind, int32_t iStartDay, int32_t iStar
                           m_bDocFlag, szTitle);
 }
 
-void CMfdParser4::EmitDocumentTrailer(int iKind, int32_t /*iStartDay*/, int32_t /*iStartSeconds*/, int32_t iEndDay,
+void CMfdParser4::EmitDocumentTrailer(int iKind, int32_t iStartDay, int32_t iStartSeconds, int32_t iEndDay,
                                       int32_t iEndSeconds, bool bWithCustomer, uint8_t bFlags, bool bNoCodedTotal) {
+  m_bLastEndSound =
+      bMfdEndStampSound(iStartDay, iStartSeconds, iEndDay, iEndSeconds, iKind != kMfd4KindReduction);
   stMirrorFooterId footer{};
   SetSlot(footer.szModel, SlotText(m_ident.szModel));
   SetSlot(footer.szBrand, SlotText(m_ident.szBrand));

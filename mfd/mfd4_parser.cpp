@@ -208,6 +208,7 @@ void CMfdParser4::ParseStream(CMfdCursor& cursor) {
           if (pRow->handler == nullptr) {
             iResult = 1;
           } else {
+            m_bLastEndSound = true;  // a record that is no document closes at no moment
             const int iHandled = (this->*pRow->handler)(cursor, iTemplate);
             if (pRow->bKeepResult) iResult = iHandled;
             if (iResult == 0 && iTemplate == kTemplateGerencial) {
@@ -284,6 +285,7 @@ bool CMfdParser4::bDataEndsAt(int64_t llWord) {
   if (llWord < 0 || llWord >= llDumpEnd) return true;
   // A word behind where the parts begin was read past a record that took their bytes.
   if (llWord > llRecordBound()) return false;
+  if (!m_bLastEndSound) return false;
   // The erased word the stream ends on may be the long table's own FF FF, unless a filler makes
   // the table's start uncertain: the entry it would begin with ("KO" and a filler of the table's
   // own FF FF and first key) may as well be an erased word put in front of the end marker.

@@ -490,6 +490,9 @@ class CMfdParser4 : public CCodePage {
   // llRecordBound's answer and what it was found for.
   int64_t m_llBound = -1;
   int64_t m_llBoundKey = -1;
+  // The last record, a document, closed at a moment a printer writes: a time of day, not before
+  // its opening. The data's end word is taken only behind such a record.
+  bool m_bLastEndSound = true;
   bool m_bAfterUserIdent = false;
   bool m_bAfterIntervention = false;
   bool m_bInConfigEvent = false;

@@ -257,7 +257,7 @@ int CMfdCreditVoucherReader::iReadDefault() {
       const int32_t iHalf = (bFlags & kAfternoonBit) ? kHalfDay : 0;
       head.iSeconds = static_cast<int32_t>(m_c.dwReadLe(2)) + iHalf;
       head.iDay = m_p.iMovementDate() + iDayOffset(bFlags);
-      end.iSeconds = static_cast<int32_t>(m_c.dwReadLe(2)) + iHalf;
+      end.iSeconds = m_p.iEndShortTime(m_c, bFlags);
       end.iDay = m_p.iMovementDate() + ((bFlags >> 2) & 1);
     }
     bEmit = bEmissionTest(head, iCopyKind);

@@ -346,7 +346,7 @@ int CMfdCupomReader::iEndCoupon(int iEndTemplate) {
     NormalizeEndFlags(bFlags);
     iEndDay = iEndTemplate == kTemplateEndDated ? static_cast<int32_t>(m_cursor.dwReadLe(2))
                                                 : m_p.m_iMovementDate + ((bFlags >> 5) & 3);
-    iEndSeconds = static_cast<int32_t>(m_cursor.dwReadLe(2)) + ((bFlags & 0x80) ? kAfternoon : 0);
+    iEndSeconds = m_p.iEndShortTime(m_cursor, bFlags);
     bExtra = (bFlags & 1) != 0;
   }
   // 3 and 4. The legend and the promotional lines.

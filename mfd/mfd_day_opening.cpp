@@ -132,7 +132,7 @@ int CMfdParserCore::iFinishReadingDocument(CMfdCursor& cursor, int iDocument, in
   const int32_t iEmitting = static_cast<int32_t>(cursor.dwReadLe(4));
   const int32_t iNotIssued = static_cast<int32_t>(cursor.dwReadLe(2));
   const int32_t iReductionsLeft = static_cast<int32_t>(cursor.dwReadLe(2));
-  if (!bGen3) iEndSeconds = static_cast<int32_t>(cursor.dwReadLe(2)) + ((bFlags & kAfternoonBit) ? kHalfDay : 0);
+  if (!bGen3) iEndSeconds = iEndShortTime(cursor, bFlags);
 
   const bool bImShown = m_ident.szIm[0] != 0;
   auto emitReading = [&](auto& report) {

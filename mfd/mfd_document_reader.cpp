@@ -37,7 +37,7 @@ uint8_t CMfdDocumentReader::ReadEnd(int iEnd, int iEndWithDate, stMfdStamp& end)
   }
   NormalizeEndFlags(bFlags);
   end.iDay = iEnd == iEndWithDate ? static_cast<int32_t>(m_c.dwReadLe(2)) : m_p.iMovementDate() + iDayOffset(bFlags);
-  end.iSeconds = static_cast<int32_t>(m_c.dwReadLe(2)) + ((bFlags & kAfternoonBit) ? kHalfDay : 0);
+  end.iSeconds = m_p.iEndShortTime(m_c, bFlags);
   return bFlags;
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "frame/library_log.h"
+#include "mfd/mfd_dump_tail.h"
 #include "mfd/mfd_formats.h"
 #include "mfd/mfd_parser.h"
 #include "mirror/mirror_blocks.h"
@@ -178,8 +179,20 @@ void CMfdParserCore::EmitDocumentHeader(int iKind, int32_t iStartDay, int32_t iS
                           iDaylight, szText);
 }
 
+int32_t CMfdParserCore::iEndShortTime(CMfdCursor& cursor, uint8_t bFlags) {
+  constexpr uint32_t kHalfDay = 43200;
+  constexpr uint8_t kAfternoon = 0x80;
+  const uint32_t dwSeconds = cursor.dwReadLe(2);
+  if (dwSeconds >= kHalfDay) m_bEndTimeOver = true;
+  return static_cast<int32_t>(dwSeconds + ((bFlags & kAfternoon) ? kHalfDay : 0));
+}
+
 void CMfdParserCore::EmitDocumentTrailer(int iKind, int32_t iStartDay, int32_t iStartSeconds, int32_t iEndDay,
                                          int32_t iEndSeconds, int bWithConsumer) {
+  constexpr int kReductionKind = 5;
+  m_bLastEndSound = !m_bEndTimeOver &&
+                    bMfdEndStampSound(iStartDay, iStartSeconds, iEndDay, iEndSeconds, iKind != kReductionKind);
+  m_bEndTimeOver = false;
   stMirrorFooterId footer{};
   CopySlot(footer.szModel, m_ident.szModel);
   CopySlot(footer.szBrand, m_ident.szBrand);

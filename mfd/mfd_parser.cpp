@@ -364,6 +364,7 @@ void CMfdParserCore::ParseStream() {
           if (pRow->handler == nullptr) {
             iResult = 1;
           } else {
+            m_bLastEndSound = true;  // a record that is no document closes at no moment
             int iHandled = (this->*pRow->handler)(cursor, iTemplate);
             if (pRow->bKeepResult) iResult = iHandled;
             // A configuration event may have changed the texts its documents refer to.
@@ -426,6 +427,7 @@ bool CMfdParserCore::bDataEndsAt(int64_t llWord) {
   if (llWord < 0 || llWord >= llEnd) return true;
   // A word behind where the tail begins was read past a record that took the tail's bytes.
   if (llWord > llRecordBound()) return false;
+  if (!m_bLastEndSound) return false;
   if (m_generation.data.bGeneration3 && !m_bSf) {
     // The segmented cache's later form is the printer's own dump; closed, the day's trailer
     // follows its end pattern and zeros, to be checked as an "SF" file's.

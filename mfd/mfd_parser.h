@@ -178,6 +178,9 @@ class CMfdParserCore : public CCodePage {
   // generation 3's value of sub-template 1901; the default generation has none.
   void EmitDocumentHeader(int iKind, int32_t iStartDay, int32_t iStartSeconds, const char* szTitle,
                           int32_t iConfigured = 0);
+  // A default-generation end time: two bytes of seconds within the half day, noon added by bit 7
+  // of the end flags. A count past the half day is no printer's: the document's end is unsound.
+  int32_t iEndShortTime(CMfdCursor& cursor, uint8_t bFlags);
   // Builds the document code and sends the footer; steps nothing.
   void EmitDocumentTrailer(int iKind, int32_t iStartDay, int32_t iStartSeconds, int32_t iEndDay,
                            int32_t iEndSeconds, int bWithConsumer);
@@ -423,6 +426,10 @@ class CMfdParserCore : public CCodePage {
   // llRecordBound's answer and what it was found for.
   int64_t m_llBound = -1;
   int64_t m_llBoundKey = -1;
+  // The last record, a document, closed at a moment a printer writes: a time of day, not before
+  // its opening. The data's end word is taken only behind such a record.
+  bool m_bLastEndSound = true;
+  bool m_bEndTimeOver = false;  // the end time read since the last footer passed the half day
   // One log line a run for each: a grand total that cannot be coded, a tax rate or legend text
   // past its record's room, an amount past 64 bits.
   bool m_bGtLogged = false;

@@ -142,7 +142,7 @@ uint8_t CMfdReadingReader::ReadEndStamp(int iDocument, bool bWithTime) {
   NormalizeEndFlags(bFlags);
   m_end.iDay = iEnd == kEndWithDate + iDocument ? static_cast<int32_t>(m_c.dwReadLe(2))
                                                  : m_p.m_iMovementDate + iDayOffset(bFlags);
-  if (bWithTime) m_end.iSeconds = static_cast<int32_t>(m_c.dwReadLe(2)) + ((bFlags & kAfternoonBit) ? kHalfDay : 0);
+  if (bWithTime) m_end.iSeconds = m_p.iEndShortTime(m_c, bFlags);
   return bFlags;
 }
 
@@ -153,7 +153,7 @@ void CMfdReadingReader::ReadReadingEnd(int iDocument) {
   m_values.iEmitting = static_cast<int32_t>(m_c.dwReadLe(4));
   m_values.iNotIssued = static_cast<int32_t>(m_c.dwReadLe(2));
   m_values.iReductionsLeft = static_cast<int32_t>(m_c.dwReadLe(2));
-  if (!m_bGen3) m_end.iSeconds = static_cast<int32_t>(m_c.dwReadLe(2)) + ((bFlags & kAfternoonBit) ? kHalfDay : 0);
+  if (!m_bGen3) m_end.iSeconds = m_p.iEndShortTime(m_c, bFlags);
 }
 
 void CMfdReadingReader::ReadOptionalFields(bool bMemory) {

@@ -312,7 +312,7 @@ int CMfdVoucherReader::iEnd(int iEndTemplate) {
     NormalizeEndFlags(bFlags);
     iEndDay = iEndTemplate == kTemplateEndDated ? static_cast<int32_t>(m_cursor.dwReadLe(2))
                                                 : m_p.m_iMovementDate + ((bFlags >> 5) & 3);
-    iEndSeconds = static_cast<int32_t>(m_cursor.dwReadLe(2)) + ((bFlags & 0x80) ? kAfternoon : 0);
+    iEndSeconds = m_p.iEndShortTime(m_cursor, bFlags);
   }
   // 5. E16 and R06.
   const stMfdIdentification& ident = m_p.m_ident;

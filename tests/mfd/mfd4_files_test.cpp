@@ -39,6 +39,7 @@ Bytes Dump(char cType) {
                       Le16(1949) + Le16(kDay) + Le(0, 4);
   stClosing closing;
   closing.iEndDay = kDay;
+  closing.iEndSeconds = 7300;  // behind every opening
   return Header(cType) +
          EcfIdentification("01.00.02", 'X', "BE0123456789012345", "MODELO 4", "MARCA", "ECF-IF", 1, 2, 3, 8036, 3661) +
          UserIdentification(8037, 7322, "11.222.333/0001-81", "123456789", "", "ABCDEFGHIJ") +
@@ -57,6 +58,7 @@ Bytes DumpWithTables() {
                       Le(98765432109876LL, 8) + owner + Le16(1949) + Le16(kDay) + Le(0, 4);
   stClosing closing;
   closing.iEndDay = kDay;
+  closing.iEndSeconds = 7300;  // behind every opening
   const Bytes tables = Bytes("\xFF\xFF") + Le16(7) + Text("TEXTO LONGO") + Le(14, 4) + "\xFF\xFF" + Le16(1) +
                        Text("UM") + Le(5, 4);
   return Header('3') +

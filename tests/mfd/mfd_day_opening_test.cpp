@@ -214,7 +214,7 @@ TEST_F(MfdDayOpeningTest, DefaultEntryStampsAndEndFlags) {
     int iTemplate;
   };
   // Template 30 carries its date; template 10 with flags 0x40 is the movement date plus 2.
-  for (const stCase& c : {stCase{"template 30", {150, 3600, true}, 30}, stCase{"template 10", {102, 50000}, 10}}) {
+  for (const stCase& c : {stCase{"template 30", {150, 3600, true}, 30}, stCase{"template 10", {102, 45000}, 10}}) {
     SCOPED_TRACE(c.szName);
     CMfdDumpBuilder b(eMfdGeneration::Default);
     b.EcfIdentification({100, 100}).UserIdentification({100, 200});

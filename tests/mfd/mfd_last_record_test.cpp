@@ -43,6 +43,8 @@ struct stLast {
   int iSeconds = 40000;
   uint32_t uOperating = 3600, uEmitting = 600;
   uint16_t usNotIssued = 0, usReductionsLeft = 2000, usMemoryLeft = 9000;
+  int iOpened = -1;          // the opening's time; -1: five seconds before the closing
+  int iClosedDaysLater = 0;  // the closing's day past the opening's
 };
 
 std::string Describe(const stLast& f) {
@@ -64,7 +66,8 @@ struct stDump {
 
 stDump LastRecordDump(int iGeneration, eKind kind, const stLast& f, bool bRange) {
   const int iDay = kFirstDay;
-  const int iStart = std::max(0, f.iSeconds - 5);
+  const int iStart = f.iOpened >= 0 ? f.iOpened : std::max(0, f.iSeconds - 5);
+  const int iEndDay = iDay + f.iClosedDaysLater;
   stDump d;
   if (iGeneration == 4) {
     CMfd4DumpBuilder b;
@@ -81,23 +84,23 @@ stDump LastRecordDump(int iGeneration, eKind kind, const stLast& f, bool bRange)
     v.usMemoryLeft = f.usMemoryLeft;
     switch (kind) {
       case eKind::kCoupon:
-        b.BeginCupom({iDay, iStart}).Item(Mfd4Sold("3003", 1000, 400, 'a')).Payment(1, 400).EndCupom({iDay, f.iSeconds});
+        b.BeginCupom({iDay, iStart}).Item(Mfd4Sold("3003", 1000, 400, 'a')).Payment(1, 400).EndCupom({iEndDay, f.iSeconds});
         break;
       case eKind::kDayOpening:
         b.DayOpening({iDay, iStart}).Item(Mfd4Sold("1001", 1000, 250, 'a')).Payment(1, 250);
-        b.EndCupom({iDay, f.iSeconds}, 0, false, v);
+        b.EndCupom({iEndDay, f.iSeconds}, 0, false, v);
         break;
       case eKind::kVoucher:
-        b.BeginVoucher({iDay, iStart}).VoucherItem(1, 500).VoucherPayment(1, 500).EndVoucher({iDay, f.iSeconds});
+        b.BeginVoucher({iDay, iStart}).VoucherItem(1, 500).VoucherPayment(1, 500).EndVoucher({iEndDay, f.iSeconds});
         break;
       case eKind::kReport: {
         stMfd4Gerencial report;
         report.lines.push_back({1993, 1, "LINHA DO RELATORIO", ""});
-        b.Gerencial({iDay, iStart}, {iDay, f.iSeconds}, report);
+        b.Gerencial({iDay, iStart}, {iEndDay, f.iSeconds}, report);
         break;
       }
-      case eKind::kX: b.XReading({iDay, iStart}, {iDay, f.iSeconds}, v); break;
-      case eKind::kZ: b.ReductionZ({iDay, iStart}, {iDay, f.iSeconds}, v); break;
+      case eKind::kX: b.XReading({iDay, iStart}, {iEndDay, f.iSeconds}, v); break;
+      case eKind::kZ: b.ReductionZ({iDay, iStart}, {iEndDay, f.iSeconds}, v); break;
     }
     d.data = b.Data();
     return d;
@@ -118,12 +121,12 @@ stDump LastRecordDump(int iGeneration, eKind kind, const stLast& f, bool bRange)
   stMfdItem item;
   item.sDescription = "PRODUTO";
   switch (kind) {
-    case eKind::kCoupon: b.BeginCupom({iDay, iStart}).Item(item).Payment(1, 100).EndCupom({iDay, f.iSeconds}); break;
-    case eKind::kDayOpening: b.DayOpening({iDay, iStart}, {iDay, f.iSeconds}, v); break;
-    case eKind::kVoucher: b.BeginNaoFiscal({iDay, iStart}).NfItem(1, 500).Payment(1, 500).EndNaoFiscal({iDay, f.iSeconds}); break;
-    case eKind::kReport: b.Gerencial({iDay, iStart}, {iDay, f.iSeconds}, 1, {"LINHA DO RELATORIO"}); break;
-    case eKind::kX: b.LeituraX({iDay, iStart}, {iDay, f.iSeconds}, v); break;
-    case eKind::kZ: b.ReducaoZ({iDay, iStart}, {iDay, f.iSeconds}, v); break;
+    case eKind::kCoupon: b.BeginCupom({iDay, iStart}).Item(item).Payment(1, 100).EndCupom({iEndDay, f.iSeconds}); break;
+    case eKind::kDayOpening: b.DayOpening({iDay, iStart}, {iEndDay, f.iSeconds}, v); break;
+    case eKind::kVoucher: b.BeginNaoFiscal({iDay, iStart}).NfItem(1, 500).Payment(1, 500).EndNaoFiscal({iEndDay, f.iSeconds}); break;
+    case eKind::kReport: b.Gerencial({iDay, iStart}, {iEndDay, f.iSeconds}, 1, {"LINHA DO RELATORIO"}); break;
+    case eKind::kX: b.LeituraX({iDay, iStart}, {iEndDay, f.iSeconds}, v); break;
+    case eKind::kZ: b.ReducaoZ({iDay, iStart}, {iEndDay, f.iSeconds}, v); break;
   }
   d.data = b.Data();
   return d;
@@ -225,6 +228,43 @@ std::vector<stLast> FillLikeRecords(int iGeneration, const stKind& kind) {
   return records;
 }
 
+// The stretches a dump that names no range may lose at the end of its last record and still
+// hold the bytes of a whole dump: the record's closing date (generation 3: two bytes) or its
+// closing flags (the default generation, whose bits 5 and 6 count the days past the movement
+// day) and time taken from the "KO" and the zeros behind it, a closing some days later at a time
+// of day, as a document left open over days closes; zeros end the data in these generations.
+// Offsets from the record's end; the stretch lost is [iFrom, iTo).
+struct stSameBytes {
+  int iGeneration;
+  eKind kind;
+  int iFrom, iTo;
+};
+const stSameBytes kSameBytes[] = {
+    {2, eKind::kCoupon, -3, 0},  {2, eKind::kCoupon, -3, 1},  {2, eKind::kVoucher, -3, 0},
+    {2, eKind::kVoucher, -3, 1}, {2, eKind::kReport, -3, 0},  {2, eKind::kReport, -3, 1},
+    {3, eKind::kCoupon, -7, 0},  {3, eKind::kCoupon, -6, 0},  {3, eKind::kCoupon, -6, 1},
+    {3, eKind::kVoucher, -6, 0}, {3, eKind::kVoucher, -5, 0}, {3, eKind::kVoucher, -5, 1},
+    {3, eKind::kReport, -6, 0},  {3, eKind::kReport, -5, 0},  {3, eKind::kReport, -5, 1},
+};
+const Bytes kKoAndZeros = Bytes("KO") + Bytes(64, '\0');
+
+// Behind "KO" and the end pattern any stretch lost from within the last record's closing
+// fields (the bytes behind its end template: flags, date, time, a coupon's extra byte) leaves a
+// closing a printer could write, taken from those words (a time of 18:12:15 from FF FF 00 00,
+// a date years on from "O" and FF), and fill behind it. How many there are for the kinds that
+// close with their time: the default generation's flags and short time, generation 3's and 4's
+// flags, date and time.
+// A default-generation Z reduction's closing fields (flags, its four values, its short time) any
+// fill behind it may supply: the reduction may set the printer's clock, so its closing is not
+// held to its opening, and zeros make a closing at 00:00:00.
+constexpr size_t kDefaultZClosingBytes = 15;
+const Bytes kKoAndPattern = Bytes("KO") + kPattern + kPatternZeros;
+size_t ClosingBytes(int iGeneration, eKind kind) {
+  if (kind != eKind::kCoupon && kind != eKind::kVoucher && kind != eKind::kReport) return 0;
+  if (iGeneration == 2) return 3;
+  return kind == eKind::kCoupon ? 8 : 7;
+}
+
 class MfdLastRecordTest : public MfdToolAgreementTest {
  protected:
   // The records a run of the dump sends, and how it ended.
@@ -305,6 +345,57 @@ class MfdLastRecordTest : public MfdToolAgreementTest {
     const stRecords r = Records(iGeneration, damaged);
     if (r.status.eResult == eMfdRunResult::kCompleted && !r.status.bReadFailed) {
       EXPECT_EQ(r.calls, whole) << "bytes " << nFrom << " to " << nTo << " lost read whole with other records";
+    }
+  }
+
+  // Damage where a dump that names no range ends, in the generation: behind each tail form such
+  // a dump may end with ("KO", alone or with fill, erased memory, zeros), the last record of
+  // every kind cut within its last 16 bytes or the tail's first 8, or losing a stretch of up to
+  // 12 bytes from there, is refused or reads the undamaged dump's records, but for the stretches
+  // of kSameBytes behind "KO" and zeros, which read whole as the dump they equal, those within
+  // the closing fields behind "KO" and the end pattern, and those within a default-generation
+  // Z's closing fields.
+  void ExpectNoCutReadsWholeBehindAKnownEnd(int iGeneration) {
+    constexpr size_t kInRecord = 16, kInTail = 8, kLostMax = 12;
+    for (const stTail& t : Tails()) {
+      if (t.bRange || std::find(t.generations.begin(), t.generations.end(), iGeneration) == t.generations.end()) {
+        continue;
+      }
+      for (const stKind& kind : kKinds) {
+        SCOPED_TRACE(std::string(kind.szName) + ", behind " + t.szName);
+        const stDump d = LastRecordDump(iGeneration, kind.e, {}, false);
+        const Bytes dump = d.data + t.bytes;
+        const stRecords whole = Records(iGeneration, dump);
+        ASSERT_EQ(whole.status.eResult, eMfdRunResult::kCompleted);
+        const size_t nTail = d.data.size();
+        const size_t nFirst = nTail - std::min(kInRecord, nTail - d.nLast);
+        const size_t nLast = std::min(dump.size(), nTail + kInTail);
+        // Cut: the file stops there.
+        for (size_t n = nFirst + 1; n < nLast; ++n) ExpectNoOtherRecords(iGeneration, dump, n, dump.size(), whole.calls);
+        for (size_t nFrom = nFirst; nFrom < nLast; ++nFrom) {
+          for (size_t nTo = std::max(nFrom + 1, nTail); nTo <= std::min(dump.size(), nFrom + kLostMax); ++nTo) {
+            const int iFrom = static_cast<int>(nFrom) - static_cast<int>(nTail);
+            const int iTo = static_cast<int>(nTo) - static_cast<int>(nTail);
+            const bool bSame = t.bytes == kKoAndZeros &&
+                               std::any_of(std::begin(kSameBytes), std::end(kSameBytes), [&](const stSameBytes& c) {
+                                 return c.iGeneration == iGeneration && c.kind == kind.e && c.iFrom == iFrom &&
+                                        c.iTo == iTo;
+                               });
+            if (t.bytes == kKoAndPattern && nFrom + ClosingBytes(iGeneration, kind.e) >= nTail) continue;
+            if (iGeneration == 2 && kind.e == eKind::kZ && nFrom + kDefaultZClosingBytes >= nTail) continue;
+            if (!bSame) {
+              ExpectNoOtherRecords(iGeneration, dump, nFrom, nTo, whole.calls);
+              continue;
+            }
+            // The list is exact: each of its stretches still reads whole, as the dump it equals.
+            Bytes damaged = dump;
+            damaged.erase(nFrom, nTo - nFrom);
+            const stRecords r = Records(iGeneration, damaged);
+            EXPECT_EQ(r.status.eResult, eMfdRunResult::kCompleted) << "bytes " << iFrom << " to " << iTo;
+            EXPECT_NE(r.calls, whole.calls) << "bytes " << iFrom << " to " << iTo;
+          }
+        }
+      }
     }
   }
 };
@@ -412,6 +503,51 @@ TEST_F(MfdLastRecordTest, TheIssuesLastRecordsReadWholeByBothIntoTheSameFiles) {
   EXPECT_FALSE(Exists("\\out\\dump_mfd.txt"));
 }
 
+// The last document's closing is one a printer writes or the dump was cut: a closing before the
+// document's opening, or past the day, stops the run at the end word, in every generation; a
+// closing the next day at an earlier hour reads whole, and so does a Z reduction closed before
+// its opening (the reduction may set the printer's clock back, as leaving daylight saving does).
+TEST_F(MfdLastRecordTest, ALastClosingNoPrinterWritesEndsTheDataAsCut) {
+  struct stCase {
+    eKind kind;
+    int iOpened, iClosed, iDaysLater;
+    bool bWhole;
+  };
+  const stCase kCases[] = {
+      {eKind::kCoupon, 40000, 39999, 0, false}, {eKind::kVoucher, 40000, 30000, 0, false},
+      {eKind::kReport, 40000, 0, 0, false},     {eKind::kX, 40000, 39000, 0, false},
+      {eKind::kDayOpening, 40000, 100, 0, false}, {eKind::kCoupon, 86000, 100, 1, true},
+      {eKind::kCoupon, 40000, 40000, 0, true},  {eKind::kZ, 40000, 36400, 0, true},
+  };
+  for (int iGeneration : {2, 3, 4}) {
+    for (const stCase& c : kCases) {
+      SCOPED_TRACE(std::to_string(iGeneration) + ", " + kKinds[static_cast<int>(c.kind)].szName + " opened at " +
+                   std::to_string(c.iOpened) + ", closed at " + std::to_string(c.iClosed));
+      stLast f;
+      f.iOpened = c.iOpened;
+      f.iSeconds = c.iClosed;
+      f.iClosedDaysLater = c.iDaysLater;
+      const stDump d = LastRecordDump(iGeneration, c.kind, f, false);
+      const stRecords r = Records(iGeneration, d.data + Bytes("KO") + Bytes(64, '\0'));
+      if (c.bWhole) {
+        EXPECT_EQ(r.status.eResult, eMfdRunResult::kCompleted);
+      } else {
+        EXPECT_EQ(r.status.eResult, eMfdRunResult::kUnreadableTemplate);
+        EXPECT_EQ(r.status.llOffset, static_cast<int64_t>(d.data.size())) << "stopped at the end word";
+      }
+    }
+  }
+  // Generations 3 and 4 keep the closing's seconds in four bytes: a day's count or more is none.
+  for (int iGeneration : {3, 4}) {
+    stLast f;
+    f.iOpened = 40000;
+    f.iSeconds = 86400;
+    const stDump d = LastRecordDump(iGeneration, eKind::kCoupon, f, false);
+    EXPECT_EQ(Records(iGeneration, d.data + Bytes("KO")).status.eResult, eMfdRunResult::kUnreadableTemplate)
+        << iGeneration;
+  }
+}
+
 // A range download (its end pattern, with zeros or an EAD line behind it) of every generation,
 // whose last record is a coupon, a day opening or a Z: a cut in that record's last 10 bytes or
 // in the tail's first bytes, and a stretch of up to 12 bytes lost across them, is refused or
@@ -460,34 +596,14 @@ TEST_F(MfdLastRecordTest, DamageAtTheEndOfARangeDumpNeverReadsWholeWithOtherReco
   }
 }
 
-// Damage where a dump that names no range ends with "KO", in every generation: no cut or lost
-// stretch across its last record and the end reads whole with other records (a last coupon or
-// Z). Behind "KO" and fill, what a record that took "KO" leaves is fill, a whole dump's end.
-TEST_F(MfdLastRecordTest, DamageAtAKnownEndNeverReadsWholeWithOtherRecords) {
-  struct stEnd {
-    int iGeneration;
-    Bytes sTail;
-  };
-  const stEnd kEnds[] = {{4, Bytes("KO")}, {2, Bytes("KO")}, {3, Bytes("KO")}};
-  for (const stEnd& e : kEnds) {
-    for (const stKind& kind : kKinds) {
-      if (kind.e != eKind::kCoupon && kind.e != eKind::kZ) continue;
-      SCOPED_TRACE(std::to_string(e.iGeneration) + ", " + kind.szName + ", tail of " + std::to_string(e.sTail.size()));
-      const stDump d = LastRecordDump(e.iGeneration, kind.e, {}, false);
-      const Bytes dump = d.data + e.sTail;
-      const stRecords whole = Records(e.iGeneration, dump);
-      ASSERT_EQ(whole.status.eResult, eMfdRunResult::kCompleted);
-      const size_t nTail = d.data.size();
-      for (size_t n = nTail - std::min<size_t>(32, nTail - d.nLast) + 1; n < dump.size(); ++n) {
-        ExpectNoOtherRecords(e.iGeneration, dump, n, dump.size(), whole.calls);
-      }
-      for (size_t nFrom = nTail - std::min<size_t>(16, nTail - d.nLast); nFrom < dump.size(); ++nFrom) {
-        for (size_t nTo = std::max(nFrom + 1, nTail); nTo <= std::min(dump.size(), nFrom + 14); ++nTo) {
-          ExpectNoOtherRecords(e.iGeneration, dump, nFrom, nTo, whole.calls);
-        }
-      }
-    }
-  }
+TEST_F(MfdLastRecordTest, DamageAtAKnownEndNeverReadsWholeWithOtherRecordsDefault) {
+  ExpectNoCutReadsWholeBehindAKnownEnd(2);
+}
+TEST_F(MfdLastRecordTest, DamageAtAKnownEndNeverReadsWholeWithOtherRecordsGeneration3) {
+  ExpectNoCutReadsWholeBehindAKnownEnd(3);
+}
+TEST_F(MfdLastRecordTest, DamageAtAKnownEndNeverReadsWholeWithOtherRecordsGeneration4) {
+  ExpectNoCutReadsWholeBehindAKnownEnd(4);
 }
 
 // The forms of the issue refused side by side, by the export and the tool alike: an EAD-signed

@@ -347,11 +347,13 @@ stMfd4Stamp Mfd4RandomCancellation(CMfd4DumpBuilder& b, uint64_t llSeed, stMfd4S
     std::optional<int64_t> amount;
     if (random() % 3 != 0) amount = static_cast<int64_t>(random() % 5000);
     drawForm();
-    b.ReversePayment(next(), next(), iFrom, iTo, amount, form);
+    const stMfd4Stamp start = next();
+    b.ReversePayment(start, next(), iFrom, iTo, amount, form);
   }
   if (iWhat != 1) {
     drawForm();
-    b.CancelLastCoupon(next(), next(), form);
+    const stMfd4Stamp start = next();
+    b.CancelLastCoupon(start, next(), form);
   }
   return {after.iDay, iSeconds};
 }

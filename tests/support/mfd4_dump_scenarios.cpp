@@ -82,7 +82,8 @@ void Mfd4RandomDay(CMfd4DumpBuilder& b, uint64_t llSeed, int iDay, bool bCoupons
         v.uOperating = static_cast<uint32_t>(random() % 500000);
         v.usNotIssued = static_cast<uint16_t>(random() % 3);
         b.InterventionEntry(start, next(), v, static_cast<uint8_t>(random() & 0x42));
-        b.InterventionExit(next(), next(), v);
+        const stMfd4Stamp exit = next();
+        b.InterventionExit(exit, next(), v);
         break;
       }
       case 5: b.UserIdentification(next()); b.SetMovementDay(iDay); break;
@@ -136,13 +137,23 @@ void Mfd4RandomReports(CMfd4DumpBuilder& b, uint64_t llSeed, int iDay, int iSeco
       report.lines.push_back({static_cast<uint16_t>(1993 + random() % 153), static_cast<uint8_t>(1 + random() % 3),
                               "LINHA " + std::to_string(n), ""});
     }
-    b.Gerencial(next(), next(), report);
+    const stMfd4Stamp start = next();
+    b.Gerencial(start, next(), report);
   }
   if (random() % 3 == 0) {
-    b.FiscalMemoryReading(next(), next(), static_cast<uint8_t>(random() & 0x40), MfdLe(1883, 2) + MfdText("LMF"));
+    const stMfd4Stamp start = next();
+    b.FiscalMemoryReading(start, next(), static_cast<uint8_t>(random() & 0x40), MfdLe(1883, 2) + MfdText("LMF"));
   }
-  if (bX) b.XReading(next(), next(), values(), static_cast<uint8_t>(random() & 0x40));
-  if (bZ) b.ReductionZ(next(), next(), values());
+  if (bX) {
+    const stMfd4Stamp start = next();
+    const stMfd4ReadingValues v = values();
+    b.XReading(start, next(), v, static_cast<uint8_t>(random() & 0x40));
+  }
+  if (bZ) {
+    const stMfd4Stamp start = next();
+    const stMfd4ReadingValues v = values();
+    b.ReductionZ(start, next(), v);
+  }
 }
 
 void Mfd4RandomDump(CMfd4DumpBuilder& b, uint64_t llSeed, int iDays, char cTypeDigit, bool bCoupons) {

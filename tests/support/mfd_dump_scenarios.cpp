@@ -61,6 +61,18 @@ stMfdStamp At(int iDay, int& iSeconds, CSeededRandom& rnd, int iMaxStep = 120) {
   return {iDay, iSeconds, false};
 }
 
+// A document's opening and its closing after it: two At() in one call's arguments are evaluated
+// in no set order, and may give the closing the earlier moment.
+struct stSpan {
+  stMfdStamp start, end;
+};
+stSpan Span(int iDay, int& iSeconds, CSeededRandom& rnd, int iEndStep) {
+  stSpan span;
+  span.start = At(iDay, iSeconds, rnd);
+  span.end = At(iDay, iSeconds, rnd, iEndStep);
+  return span;
+}
+
 // A coupon of random items, adjustments and payments; true when it was cancelled in itself.
 bool RandomCupom(CMfdDumpBuilder& b, CSeededRandom& rnd, int iDay, int& t, const stMfdDayOptions& opt) {
   b.BeginCupom(At(iDay, t, rnd));
@@ -149,7 +161,8 @@ void RandomVoucher(CMfdDumpBuilder& b, CSeededRandom& rnd, int iDay, int& t) {
 void MfdRandomDay(CMfdDumpBuilder& b, uint64_t llSeed, int iDay, stMfdDayOptions opt) {
   CSeededRandom rnd(llSeed);
   int t = 7 * 3600 + static_cast<int>(rnd.In(0, 3600));
-  b.DayOpening(At(iDay, t, rnd), At(iDay, t, rnd, 3));
+  const stSpan opening = Span(iDay, t, rnd, 3);
+  b.DayOpening(opening.start, opening.end);
   const int nDocs = static_cast<int>(rnd.In(1, opt.iCoupons)) + static_cast<int>(rnd.In(0, opt.iVouchers));
   const bool bGen3 = b.Generation() == eMfdGeneration::Gen3;
   for (int d = 0; d < nDocs; ++d) {
@@ -157,30 +170,48 @@ void MfdRandomDay(CMfdDumpBuilder& b, uint64_t llSeed, int iDay, stMfdDayOptions
     if (iPick <= 70) {
       const bool bCancelled = RandomCupom(b, rnd, iDay, t, opt);
       const auto& linked = b.LastLinkedPayments();
-      for (size_t v = 0; v < linked.size() && v < 3; ++v)
-        b.CreditVoucher(At(iDay, t, rnd), At(iDay, t, rnd, 3), static_cast<int>(v + 1), static_cast<int>(rnd.In(1, 3)),
+      for (size_t v = 0; v < linked.size() && v < 3; ++v) {
+        const stSpan voucher = Span(iDay, t, rnd, 3);
+        b.CreditVoucher(voucher.start, voucher.end, static_cast<int>(v + 1), static_cast<int>(rnd.In(1, 3)),
                         {"COMPROVANTE", "VIA CLIENTE"}, rnd.Chance(20) ? 1 : 0);
+      }
       // The printer does not cancel a coupon cancelled in itself again.
-      if (linked.empty() && rnd.Chance(5) && !bCancelled) b.CancelLastCupom(At(iDay, t, rnd), At(iDay, t, rnd, 3));
-      if (rnd.Chance(5) && !linked.empty())
-        b.CreditVoucherReversal(At(iDay, t, rnd), At(iDay, t, rnd, 3), 1, 1);
+      if (linked.empty() && rnd.Chance(5) && !bCancelled) {
+        const stSpan cancel = Span(iDay, t, rnd, 3);
+        b.CancelLastCupom(cancel.start, cancel.end);
+      }
+      if (rnd.Chance(5) && !linked.empty()) {
+        const stSpan reversal = Span(iDay, t, rnd, 3);
+        b.CreditVoucherReversal(reversal.start, reversal.end, 1, 1);
+      }
     } else if (iPick <= 82) {
       RandomVoucher(b, rnd, iDay, t);
-      if (rnd.Chance(10)) b.CancelLastNaoFiscal(At(iDay, t, rnd), At(iDay, t, rnd, 3));
-      else if (rnd.Chance(10)) b.PaymentReversal(At(iDay, t, rnd), At(iDay, t, rnd, 3), 1, 2, -1);
+      if (rnd.Chance(10)) {
+        const stSpan cancel = Span(iDay, t, rnd, 3);
+        b.CancelLastNaoFiscal(cancel.start, cancel.end);
+      } else if (rnd.Chance(10)) {
+        const stSpan reversal = Span(iDay, t, rnd, 3);
+        b.PaymentReversal(reversal.start, reversal.end, 1, 2, -1);
+      }
     } else if (iPick <= 90) {
-      b.Gerencial(At(iDay, t, rnd), At(iDay, t, rnd, 5),
+      const stSpan report = Span(iDay, t, rnd, 5);
+      b.Gerencial(report.start, report.end,
                   static_cast<int>(rnd.In(1, static_cast<int64_t>(b.Config().reports.size()))),
                   {"RELATORIO", "LINHA " + std::to_string(rnd.In(1, 99))});
     } else if (iPick <= 95) {
-      b.LeituraX(At(iDay, t, rnd), At(iDay, t, rnd, 3));
+      const stSpan reading = Span(iDay, t, rnd, 3);
+      b.LeituraX(reading.start, reading.end);
     } else if (bGen3) {
       b.Recovery(0).Recovery(1);
     } else {
-      b.LeituraMemoriaFiscal(At(iDay, t, rnd), At(iDay, t, rnd, 3));
+      const stSpan reading = Span(iDay, t, rnd, 3);
+      b.LeituraMemoriaFiscal(reading.start, reading.end);
     }
   }
-  if (opt.bReduction) b.ReducaoZ(At(iDay, t, rnd), At(iDay, t, rnd, 3));
+  if (opt.bReduction) {
+    const stSpan reduction = Span(iDay, t, rnd, 3);
+    b.ReducaoZ(reduction.start, reduction.end);
+  }
 }
 
 namespace {
