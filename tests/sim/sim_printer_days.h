@@ -32,11 +32,22 @@ struct stSimPrinterDays {
   long long llGrandTotal = 0;  // the printer's after the last day
 };
 
+// A document of the second day closed at a chosen time of day, for a COO range that ends on it:
+// the day's last coupon, or its day opening (in generation 4 the day opening's coupon). It begins
+// a few seconds earlier (never before midnight); the day's other documents keep their times.
+struct stSimDocumentClosing {
+  int iSeconds = 0;
+  bool bDayOpening = false;
+};
+
 stSimPrinterDays SimPrinterDays();
+stSimPrinterDays SimPrinterDaysClosingAt(const stSimDocumentClosing& closing);
 stSimPrinterDays SimPrinterDays4();
+stSimPrinterDays SimPrinterDays4ClosingAt(const stSimDocumentClosing& closing);
 // The default printer's two days written by a generation 3 printer (its header on every reading,
 // its own configuration events); the tape only, no fiscal memory.
 stSimPrinterDays SimTapeDays3();
+stSimPrinterDays SimTapeDays3ClosingAt(const stSimDocumentClosing& closing);
 
 // The generation 3 sample memory (norvane_sim --write-memory --gen 3): a large fiscal memory and a
 // whole detail-tape dump of iBlocks blocks of filler bytes of the build's size, both under the
