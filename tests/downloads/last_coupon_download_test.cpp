@@ -15,42 +15,44 @@ namespace NORVANE_UNITY_ID {
 using namespace tool_agreement;
 
 // The last document of the range: the second day's last coupon, or its day opening's coupon
-// (generation 4), closed at szTime. Its record stores that time as the bytes of time, with
-// nAfterTime bytes of its own behind them (generation 3 and 4 coupons: the extra-coupon flag;
-// generation 4's day opening: its reading values).
+// (generation 4, its reading values zero), closed at szTime. Its record ends with
+// that time's bytes and the record's own bytes behind them (generation 3 and 4 coupons: the
+// extra-coupon flag; the day opening: its reading values).
 struct stCase {
   const char* szName;
   int iGeneration;
   stSimPrinterDays (*days)(const stSimDocumentClosing&);
   stSimDocumentClosing closing;
   const char* szTime;
-  Bytes time;
-  size_t nAfterTime;
+  Bytes time, afterTime;
 };
+
+const Bytes kNoExtraCoupon(1, '\0');
+const Bytes kZeroValues(14, '\0');
 
 const stCase kCases[] = {
-    {"default, coupon at 17:38:19", 2, SimPrinterDaysClosingAt, {63499, false}, "17:38:19", Bytes("KO"), 0},
-    {"default, coupon at 05:38:19", 2, SimPrinterDaysClosingAt, {20299, false}, "05:38:19", Bytes("KO"), 0},
-    {"generation 3, coupon at 00:04:15", 3, SimTapeDays3ClosingAt, {255, false}, "00:04:15",
-     Bytes("\xFF\0\0\0", 4), 1},
-    {"generation 3, coupon at 00:01:19", 3, SimTapeDays3ClosingAt, {79, false}, "00:01:19",
-     Bytes("O\0\0\0", 4), 1},
-    {"generation 3, coupon at 05:38:19", 3, SimTapeDays3ClosingAt, {20299, false}, "05:38:19",
-     Bytes("KO\0\0", 4), 1},
-    {"generation 4, coupon at 00:04:15", 4, SimPrinterDays4ClosingAt, {255, false}, "00:04:15",
-     Bytes("\xFF\0\0\0", 4), 1},
-    {"generation 4, day opening at 05:37:04", 4, SimPrinterDays4ClosingAt, {20224, true}, "05:37:04",
-     Bytes("\0O\0\0", 4), 14},
-    {"generation 4, day opening at 18:12:15", 4, SimPrinterDays4ClosingAt, {65535, true}, "18:12:15",
-     Bytes("\xFF\xFF\0\0", 4), 14},
+    {"default, coupon at 17:38:19", 2, SimPrinterDaysClosingAt, {63499}, "17:38:19", Bytes("KO"), Bytes()},
+    {"default, coupon at 05:38:19", 2, SimPrinterDaysClosingAt, {20299}, "05:38:19", Bytes("KO"), Bytes()},
+    {"generation 3, coupon at 00:04:15", 3, SimTapeDays3ClosingAt, {255}, "00:04:15", Bytes("\xFF\0\0\0", 4),
+     kNoExtraCoupon},
+    {"generation 3, coupon at 00:01:19", 3, SimTapeDays3ClosingAt, {79}, "00:01:19", Bytes("O\0\0\0", 4),
+     kNoExtraCoupon},
+    {"generation 3, coupon at 05:38:19", 3, SimTapeDays3ClosingAt, {20299}, "05:38:19", Bytes("KO\0\0", 4),
+     kNoExtraCoupon},
+    {"generation 4, coupon at 00:04:15", 4, SimPrinterDays4ClosingAt, {255}, "00:04:15", Bytes("\xFF\0\0\0", 4),
+     kNoExtraCoupon},
+    {"generation 4, day opening at 05:37:04", 4, SimPrinterDays4ClosingAt, {20224, true, true}, "05:37:04",
+     Bytes("\0O\0\0", 4), kZeroValues},
+    {"generation 4, day opening at 18:12:15", 4, SimPrinterDays4ClosingAt, {65535, true, true}, "18:12:15",
+     Bytes("\xFF\xFF\0\0", 4), kZeroValues},
 };
 
-// The second day's document whose record ends with the case's time bytes and what follows them.
+// The second day's document whose record ends with the case's time and the bytes behind it.
 const stSimTapeDocument* ChosenDocument(const stSimPrinterDays& days, const stCase& c) {
+  const Bytes sRecordEnd = c.time + c.afterTime;
   for (const stSimTapeDocument& doc : days.documents) {
-    const size_t nTail = c.time.size() + c.nAfterTime;
-    if (doc.iDay == days.iFirstDay + 1 && doc.bytes.size() >= nTail &&
-        doc.bytes.compare(doc.bytes.size() - nTail, c.time.size(), c.time) == 0) {
+    if (doc.iDay == days.iFirstDay + 1 && doc.bytes.size() >= sRecordEnd.size() &&
+        doc.bytes.compare(doc.bytes.size() - sRecordEnd.size(), sRecordEnd.size(), sRecordEnd) == 0) {
       return &doc;
     }
   }
@@ -81,16 +83,17 @@ TEST_F(LastCouponDownloadTest, ACooRangeEndingOnACouponWhoseTimeLooksLikeFillIsR
     EXPECT_EQ(std::atoi(sMirror.c_str() + nLastCoo + 4), pChosen->iCoo) << sMirror;
     EXPECT_NE(sMirror.find(std::string("05/03/2024 ") + c.szTime, nLastCoo), std::string::npos) << sMirror;
 
-    // The dump of the same range ends with the chosen document: its time bytes, which look like
-    // fill or an end word, stand right before the end pattern, behind them only the record's own.
+    // The dump of the same range ends with the chosen document: its time and the bytes behind it,
+    // which look like fill or an end word, stand right before the end pattern.
     const std::string sDump = "\\out\\" + sName + ".bin";
     ASSERT_EQ(KORVA_Obter_Arquivos_Binarios(sFirst.c_str(), sLast.c_str(), kRangeCoo, nullptr, sDump.c_str()), 0)
         << App().LastStatus().iParamError << Joined(NewLogLines());
     const std::string sBytes = FileBytes(sDump);
     const size_t nEnd = EndPatternAt(sBytes);
     ASSERT_NE(nEnd, std::string::npos);
-    ASSERT_GE(nEnd, c.nAfterTime + c.time.size());
-    EXPECT_EQ(sBytes.substr(nEnd - c.nAfterTime - c.time.size(), c.time.size()), c.time);
+    const Bytes sRecordEnd = c.time + c.afterTime;
+    ASSERT_GE(nEnd, sRecordEnd.size());
+    EXPECT_EQ(sBytes.substr(nEnd - sRecordEnd.size(), sRecordEnd.size()), sRecordEnd);
 
     // Read back by COO the dump gives the download's mirror; by dates the export and the tool
     // make the same files.

@@ -17,15 +17,12 @@ namespace norvane::test {
 
 namespace {
 
-// How long a document whose closing time is chosen stays open.
-constexpr int kChosenDocumentSeconds = 5;
-
 // The start and end of a day's last coupon or its day opening (bDayOpening): the builders' own, or
 // on the second day (iDayIndex 1) the chosen closing time's.
 std::pair<int, int> DocumentTimes(const std::optional<stSimDocumentClosing>& closing, bool bDayOpening,
                                   int iDayIndex, int iStart, int iEnd) {
   if (!closing || iDayIndex != 1 || closing->bDayOpening != bDayOpening) return {iStart, iEnd};
-  return {std::max(0, closing->iSeconds - kChosenDocumentSeconds), closing->iSeconds};
+  return closing->Times();
 }
 
 // The two days' tape of one printer in the detail-tape generation eGen (default or 3): a day
@@ -56,7 +53,9 @@ stSimPrinterDays TwoTapeDays(eMfdGeneration eGen, const char* szSerial, const ch
   for (int i = 0; i < 2; ++i) {
     const int iDay = iDay1 + i;
     const auto [iOpened, iOpeningClosed] = DocumentTimes(closing, true, i, 28800, 28801);
-    b.DayOpening({iDay, iOpened}, {iDay, iOpeningClosed});
+    stReadingValues values;
+    if (i == 1 && closing && closing->bDayOpening && closing->bZeroValues) values = {0, 0, 0, 0};
+    b.DayOpening({iDay, iOpened}, {iDay, iOpeningClosed}, values);
     take(i + 1);
     for (int c = 0; c < 2; ++c) {
       stMfdItem item;

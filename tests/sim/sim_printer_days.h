@@ -4,10 +4,12 @@
 // fiscal memory of its two reductions.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sim/sim_memory.h"
@@ -36,8 +38,14 @@ struct stSimPrinterDays {
 // the day's last coupon, or its day opening (in generation 4 the day opening's coupon). It begins
 // a few seconds earlier (never before midnight); the day's other documents keep their times.
 struct stSimDocumentClosing {
+  static constexpr int kOpenSeconds = 5;
   int iSeconds = 0;
   bool bDayOpening = false;
+  // The day opening's reading values all zero: every byte behind its time is 00.
+  bool bZeroValues = false;
+
+  // The chosen document's start and end, in seconds of the day.
+  std::pair<int, int> Times() const { return {std::max(0, iSeconds - kOpenSeconds), iSeconds}; }
 };
 
 stSimPrinterDays SimPrinterDays();

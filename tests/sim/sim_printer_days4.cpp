@@ -41,21 +41,22 @@ void WriteDayOne(CMfd4DumpBuilder& b, int iDay) {
   b.ReductionZ(t(33000), t(33010));
 }
 
-// How long a coupon whose closing time is chosen stays open.
-constexpr int kChosenCouponSeconds = 5;
-
 // Day two: a day opening's coupon, two coupons (one with a surcharge on its subtotal), the Z;
 // the day opening's coupon or the last coupon closed at the chosen time.
 void WriteDayTwo(CMfd4DumpBuilder& b, int iDay, const std::optional<stSimDocumentClosing>& closing) {
   auto t = [iDay](int iSeconds) { return stMfd4Stamp{iDay, iSeconds}; };
   auto times = [&](bool bDayOpening, int iStart, int iEnd) {
     if (!closing || closing->bDayOpening != bDayOpening) return std::pair(t(iStart), t(iEnd));
-    return std::pair(t(std::max(0, closing->iSeconds - kChosenCouponSeconds)), t(closing->iSeconds));
+    const auto [iStarted, iEnded] = closing->Times();
+    return std::pair(t(iStarted), t(iEnded));
   };
   b.SetMovementDay(iDay);
   b.ConfigurationEvent();
   const auto [opened, openingClosed] = times(true, 28800, 28810);
-  b.DayOpening(opened).Item(Mfd4Sold("5005", 1000, 880, 'a')).Payment(1, 880).EndCupom(openingClosed);
+  stMfd4ReadingValues values;
+  if (closing && closing->bDayOpening && closing->bZeroValues) values = {0, 0, 0, 0, 0};
+  b.DayOpening(opened).Item(Mfd4Sold("5005", 1000, 880, 'a')).Payment(1, 880);
+  b.EndCupom(openingClosed, 0, false, values);
   b.BeginCupom(t(29000)).Item(Mfd4Sold("6006", 1500, 200, 'b')).SubtotalAdjustment(true, false, 20);
   b.Payment(1, 1000).EndCupom(t(29010));
   const auto [begun, closed] = times(false, 29500, 29510);
