@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
+#include <utility>
 
 #include "support/mf_dump_builder.h"
 #include "support/mfd_dump_builder.h"
@@ -15,9 +17,18 @@ namespace norvane::test {
 
 namespace {
 
+// The start and end of a day's last coupon or its day opening (bDayOpening): the builders' own, or
+// on the second day (iDayIndex 1) the chosen closing time's.
+std::pair<int, int> DocumentTimes(const std::optional<stSimDocumentClosing>& closing, bool bDayOpening,
+                                  int iDayIndex, int iStart, int iEnd) {
+  if (!closing || iDayIndex != 1 || closing->bDayOpening != bDayOpening) return {iStart, iEnd};
+  return closing->Times();
+}
+
 // The two days' tape of one printer in the detail-tape generation eGen (default or 3): a day
 // opening, two coupons and a Z each; config gets the printer's identity for the fiscal memory.
-stSimPrinterDays TwoTapeDays(eMfdGeneration eGen, const char* szSerial, const char* szModel, stMfdConfig& config) {
+stSimPrinterDays TwoTapeDays(eMfdGeneration eGen, const char* szSerial, const char* szModel, stMfdConfig& config,
+                             const std::optional<stSimDocumentClosing>& closing) {
   stSimPrinterDays days;
   days.iGeneration = eGen == eMfdGeneration::Gen3 ? 3 : 2;
   days.sSerial = szSerial;
@@ -41,7 +52,10 @@ stSimPrinterDays TwoTapeDays(eMfdGeneration eGen, const char* szSerial, const ch
   };
   for (int i = 0; i < 2; ++i) {
     const int iDay = iDay1 + i;
-    b.DayOpening({iDay, 28800}, {iDay, 28801});
+    const auto [iOpened, iOpeningClosed] = DocumentTimes(closing, true, i, 28800, 28801);
+    stReadingValues values;
+    if (i == 1 && closing && closing->bDayOpening && closing->bZeroValues) values = {0, 0, 0, 0};
+    b.DayOpening({iDay, iOpened}, {iDay, iOpeningClosed}, values);
     take(i + 1);
     for (int c = 0; c < 2; ++c) {
       stMfdItem item;
@@ -50,7 +64,10 @@ stSimPrinterDays TwoTapeDays(eMfdGeneration eGen, const char* szSerial, const ch
       item.llQuantity = 1000;
       item.sCode = "100" + std::to_string(c);
       item.sDescription = "PRODUTO";
-      b.BeginCupom({iDay, 30000 + c * 100}).Item(item).Payment(1, 500).EndCupom({iDay, 30050 + c * 100});
+      const std::pair<int, int> builders = {30000 + c * 100, 30050 + c * 100};
+      const auto [iBegun, iClosed] =
+          c == 1 ? DocumentTimes(closing, false, i, builders.first, builders.second) : builders;
+      b.BeginCupom({iDay, iBegun}).Item(item).Payment(1, 500).EndCupom({iDay, iClosed});
       take(i + 1);
     }
     b.ReducaoZ({iDay, 70000}, {iDay, 70001});
@@ -59,16 +76,15 @@ stSimPrinterDays TwoTapeDays(eMfdGeneration eGen, const char* szSerial, const ch
   return days;
 }
 
-}  // namespace
-
-stSimPrinterDays SimTapeDays3() {
+stSimPrinterDays TapeDays3(const std::optional<stSimDocumentClosing>& closing) {
   stMfdConfig config;
-  return TwoTapeDays(eMfdGeneration::Gen3, "KO000000000000000003", "RQ-P59 DIDOZ", config);
+  return TwoTapeDays(eMfdGeneration::Gen3, "KO000000000000000003", "RQ-P59 DIDOZ", config, closing);
 }
 
-stSimPrinterDays SimPrinterDays() {
+stSimPrinterDays PrinterDays(const std::optional<stSimDocumentClosing>& closing) {
   stMfdConfig config;
-  stSimPrinterDays days = TwoTapeDays(eMfdGeneration::Default, "KO000000000000000001", "RQ-P59 RIDI", config);
+  stSimPrinterDays days =
+      TwoTapeDays(eMfdGeneration::Default, "KO000000000000000001", "RQ-P59 RIDI", config, closing);
   const int iDay1 = days.iFirstDay;
   CMfScenario mf(eMfGeneration::Default);
   stMfIdentification id;
@@ -98,6 +114,13 @@ stSimPrinterDays SimPrinterDays() {
   days.sMfDump = mf.Marker().Dump();
   return days;
 }
+
+}  // namespace
+
+stSimPrinterDays SimTapeDays3() { return TapeDays3(std::nullopt); }
+stSimPrinterDays SimTapeDays3ClosingAt(const stSimDocumentClosing& closing) { return TapeDays3(closing); }
+stSimPrinterDays SimPrinterDays() { return PrinterDays(std::nullopt); }
+stSimPrinterDays SimPrinterDaysClosingAt(const stSimDocumentClosing& closing) { return PrinterDays(closing); }
 
 stSimFiscalMemory SimFiscalMemoryOfDump(const std::string& sDump) {
   stSimFiscalMemory sim;

@@ -4,10 +4,12 @@
 // fiscal memory of its two reductions.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sim/sim_memory.h"
@@ -32,11 +34,28 @@ struct stSimPrinterDays {
   long long llGrandTotal = 0;  // the printer's after the last day
 };
 
+// A document of the second day closed at a chosen time of day, for a COO range that ends on it:
+// the day's last coupon, or its day opening (in generation 4 the day opening's coupon). It begins
+// a few seconds earlier (never before midnight); the day's other documents keep their times.
+struct stSimDocumentClosing {
+  static constexpr int kOpenSeconds = 5;
+  int iSeconds = 0;
+  bool bDayOpening = false;
+  // The day opening's reading values all zero: every byte behind its time is 00.
+  bool bZeroValues = false;
+
+  // The chosen document's start and end, in seconds of the day.
+  std::pair<int, int> Times() const { return {std::max(0, iSeconds - kOpenSeconds), iSeconds}; }
+};
+
 stSimPrinterDays SimPrinterDays();
+stSimPrinterDays SimPrinterDaysClosingAt(const stSimDocumentClosing& closing);
 stSimPrinterDays SimPrinterDays4();
+stSimPrinterDays SimPrinterDays4ClosingAt(const stSimDocumentClosing& closing);
 // The default printer's two days written by a generation 3 printer (its header on every reading,
 // its own configuration events); the tape only, no fiscal memory.
 stSimPrinterDays SimTapeDays3();
+stSimPrinterDays SimTapeDays3ClosingAt(const stSimDocumentClosing& closing);
 
 // The generation 3 sample memory (norvane_sim --write-memory --gen 3): a large fiscal memory and a
 // whole detail-tape dump of iBlocks blocks of filler bytes of the build's size, both under the

@@ -4,6 +4,8 @@
 // two reductions.
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 #include "sim/sim_printer_days.h"
 #include "support/mf_dump_builder.h"
@@ -39,21 +41,30 @@ void WriteDayOne(CMfd4DumpBuilder& b, int iDay) {
   b.ReductionZ(t(33000), t(33010));
 }
 
-// Day two: a day opening's coupon, two coupons (one with a surcharge on its subtotal), the Z.
-void WriteDayTwo(CMfd4DumpBuilder& b, int iDay) {
+// Day two: a day opening's coupon, two coupons (one with a surcharge on its subtotal), the Z;
+// the day opening's coupon or the last coupon closed at the chosen time.
+void WriteDayTwo(CMfd4DumpBuilder& b, int iDay, const std::optional<stSimDocumentClosing>& closing) {
   auto t = [iDay](int iSeconds) { return stMfd4Stamp{iDay, iSeconds}; };
+  auto times = [&](bool bDayOpening, int iStart, int iEnd) {
+    if (!closing || closing->bDayOpening != bDayOpening) return std::pair(t(iStart), t(iEnd));
+    const auto [iStarted, iEnded] = closing->Times();
+    return std::pair(t(iStarted), t(iEnded));
+  };
   b.SetMovementDay(iDay);
   b.ConfigurationEvent();
-  b.DayOpening(t(28800)).Item(Mfd4Sold("5005", 1000, 880, 'a')).Payment(1, 880).EndCupom(t(28810));
+  const auto [opened, openingClosed] = times(true, 28800, 28810);
+  stMfd4ReadingValues values;
+  if (closing && closing->bDayOpening && closing->bZeroValues) values = {0, 0, 0, 0, 0};
+  b.DayOpening(opened).Item(Mfd4Sold("5005", 1000, 880, 'a')).Payment(1, 880);
+  b.EndCupom(openingClosed, 0, false, values);
   b.BeginCupom(t(29000)).Item(Mfd4Sold("6006", 1500, 200, 'b')).SubtotalAdjustment(true, false, 20);
   b.Payment(1, 1000).EndCupom(t(29010));
-  b.BeginCupom(t(29500)).Item(Mfd4Sold("7007", 1000, 990, 'a')).Payment(1, 990).EndCupom(t(29510));
+  const auto [begun, closed] = times(false, 29500, 29510);
+  b.BeginCupom(begun).Item(Mfd4Sold("7007", 1000, 990, 'a')).Payment(1, 990).EndCupom(closed);
   b.ReductionZ(t(33000), t(33010));
 }
 
-}  // namespace
-
-stSimPrinterDays SimPrinterDays4() {
+stSimPrinterDays PrinterDays4(const std::optional<stSimDocumentClosing>& closing) {
   stSimPrinterDays days;
   days.iGeneration = 4;
   days.sSerial = "KO000000000000000001";
@@ -70,7 +81,7 @@ stSimPrinterDays SimPrinterDays4() {
   const size_t nFirstDay = b.Data().size();
   WriteDayOne(b, days.iFirstDay);
   const size_t nSecondDay = b.Data().size();
-  WriteDayTwo(b, days.iFirstDay + 1);
+  WriteDayTwo(b, days.iFirstDay + 1, closing);
   const size_t nStreamEnd = b.Data().size();
   b.EndKO();
   days.sWholeTape = b.Data();
@@ -131,5 +142,10 @@ stSimPrinterDays SimPrinterDays4() {
   days.pTape4 = std::move(pTape);
   return days;
 }
+
+}  // namespace
+
+stSimPrinterDays SimPrinterDays4() { return PrinterDays4(std::nullopt); }
+stSimPrinterDays SimPrinterDays4ClosingAt(const stSimDocumentClosing& closing) { return PrinterDays4(closing); }
 
 }  // namespace norvane::test
