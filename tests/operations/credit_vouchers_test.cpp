@@ -38,8 +38,9 @@ TEST_F(CreditVoucherTest, OpeningSendsCodeAmountAndTextsOnThePaperControlWordFro
     EXPECT_EQ(App().iAbrirCcd("2", "15", 0, "", "0"), 0);
     EXPECT_EQ(LastParams(0x0E30), (std::vector<std::string>{"2", "1500", "", "0"}));
     EXPECT_EQ(Requests(), std::vector<std::string>{c.szWord}) << "the build is not read for it";
+    EXPECT_TRUE(m_ticketJournal.Calls().empty()) << "nothing recorded at the opening";
+    CloseTheOpenDocument();
   }
-  EXPECT_TRUE(m_ticketJournal.Calls().empty()) << "nothing recorded at the opening";
 }
 
 TEST_F(CreditVoucherTest, OpeningRefusalsSendNothing) {
@@ -69,17 +70,23 @@ TEST_F(CreditVoucherTest, OpeningRefusalsSendNothing) {
 }
 
 TEST_F(CreditVoucherTest, TheCancelSendsAbsentTextsEmptyAndLooksUpAPaymentByName) {
+  auto ExpectNothingFollows = [this] {
+    EXPECT_TRUE(m_spreadCache.calls.empty()) << "the cache does not follow a cancel";
+    EXPECT_TRUE(m_ticketJournal.Calls().empty());
+  };
   EXPECT_EQ(App().iCancelarCcd(nullptr, "15", 0, nullptr, nullptr), 0);
   EXPECT_EQ(LastParams(0x0E30), (std::vector<std::string>{"", "", "", ""}));
   EXPECT_EQ(Requests(), std::vector<std::string>{"0E30/0011"});
+  ExpectNothingFollows();
+  CloseTheOpenDocument();  // each cancel prints a document of its own
   EXPECT_EQ(App().iCancelarCcd("CARTAO", "15", 0, "A", "000045"), 0);
   EXPECT_EQ(LastParams(0x0E30), (std::vector<std::string>{"02", "1500", "A", "000045"}));
+  ExpectNothingFollows();
+  CloseTheOpenDocument();
   App().iFirmwareBuild = 300;
-  m_sim.ClearTrace();
   EXPECT_EQ(App().iCancelarCcd("", "", 0, "", ""), 0);
   EXPECT_EQ(Requests(), std::vector<std::string>{"0E30/0001"});
-  EXPECT_TRUE(m_spreadCache.calls.empty()) << "the cache does not follow a cancel";
-  EXPECT_TRUE(m_ticketJournal.Calls().empty());
+  ExpectNothingFollows();
 }
 
 TEST_F(CreditVoucherTest, FollowUpsAfterAnotherDocumentAreRefusedWithNothingSent) {
@@ -121,6 +128,8 @@ TEST_F(CreditVoucherTest, FollowUpsAfterAnotherDocumentAreRefusedWithNothingSent
                   (std::vector<std::string>{"0908/0000", std::string("0E30/") +
                                                              (iBuild == 301 ? c.szPaperWord
                                                                             : c.szWord)}));
+        EXPECT_TRUE(m_ticketJournal.Calls().empty());
+        CloseTheOpenDocument();
       }
     }
   }
@@ -152,6 +161,7 @@ TEST_F(CreditVoucherTest, OpeningAReportOrACreditVoucherEndsTheMarkerAndTheBlank
   EXPECT_EQ(LastParams(0x0E01), std::vector<std::string>{"03"});
   Requests();
   EXPECT_TRUE(m_spreadCache.calls.empty()) << "from build 300 on the cache is not updated";
+  CloseTheOpenDocument();
 
   App().iFirmwareBuild = 299;
   ASSERT_EQ(App().iWriteProcessMarker(1, ""), 0);
@@ -159,7 +169,8 @@ TEST_F(CreditVoucherTest, OpeningAReportOrACreditVoucherEndsTheMarkerAndTheBlank
   EXPECT_EQ(App().iAbrirCcd("1", "100", 2, "", "0"), 0);
   EXPECT_FALSE(std::filesystem::exists(m_env.Host(kMarker)));
   EXPECT_EQ(App().iBlankLineRun, 0);
-  Requests();
+  EXPECT_TRUE(m_spreadCache.calls.empty()) << "the credit voucher's opening leaves the cache";
+  CloseTheOpenDocument();
   EXPECT_EQ(App().iAbrirRelatorioGerencial("01"), 0);
   EXPECT_EQ(Requests(), std::vector<std::string>{"0E01/0004"});
   EXPECT_EQ(m_spreadCache.calls, std::vector<std::string>{"AfterCommand"});
@@ -223,6 +234,10 @@ TEST_F(ReportExportTest, BelowBuild244AReportIsNotOpenedInTheLastMinutesOfAMonth
     EXPECT_EQ(App().LastStatus().iReturnCode, c.bOpened ? 0 : 0x0101);
     EXPECT_EQ(CallLines(), (std::vector<std::string>{"HLI KORVA_NaoFiscal_Abrir_Relatorio_Gerencial",
                                                      "HLI {\"02\"}", "HLO {\"0\"}"}));
+    if (bOpened) {
+      CloseTheOpenDocument();
+      NewLogLines();
+    }
   }
 }
 

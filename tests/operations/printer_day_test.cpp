@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -304,6 +305,89 @@ TEST_F(PrinterDayTest, ThePrinterRefusesWhatItCannotDoAndDoesNothing) {
   EXPECT_EQ(Counter(8), 88);
   ASSERT_EQ(KORVA_NaoFiscal_Fechar_Comprovante(1), 0);
   ExpectRefused(KORVA_NaoFiscal_Fechar_Comprovante(1), 0x0101, "a voucher closed twice");
+}
+
+// A printer opens no document over an open one: every opening, over every kind of document
+// left open, is refused with 0101 and moves nothing (counters, totals, tables), the open
+// document kept as it was; once that document is closed the same opening is taken. A credit
+// voucher's instalment, copy and reprint go out only behind a credit voucher (the library
+// refuses them itself behind any other document), so they are tried over an open one.
+TEST_F(PrinterDayTest, NoDocumentOpensOverAnOpenOne) {
+  App().iFirmwareBuild = 311;
+  auto CloseNonFiscal = [] { ASSERT_EQ(KORVA_NaoFiscal_Fechar_Comprovante(1), 0); };
+  struct stOpen {
+    const char* szName;
+    std::function<void()> open;   // opens it with something in it
+    std::function<void()> close;  // closes it, nothing owed
+    bool bCreditVoucher;
+  };
+  const stOpen kOpenDocuments[] = {
+      {"a ticket",
+       [this] {
+         ASSERT_EQ(KORVA_Fiscal_Abrir_Cupom("", "", "", "", 1), 0);
+         Sell("1", 0, "1299", "TA");
+       },
+       [] {
+         ASSERT_EQ(KORVA_Fiscal_Pagamento("01", "1299", 2, "", ""), 0);
+         ASSERT_EQ(KORVA_Fiscal_Fechar_Cupom(1, 0), 0);
+       },
+       false},
+      {"a voucher",
+       [] {
+         ASSERT_EQ(KORVA_NaoFiscal_Abrir_Comprovante("", "", "", "", 0), 0);
+         ASSERT_EQ(KORVA_NaoFiscal_Vender_Item("02", "500", 2), 0);
+       },
+       CloseNonFiscal, false},
+      {"a report", [] { ASSERT_EQ(KORVA_NaoFiscal_Abrir_Relatorio_Gerencial("01"), 0); },
+       CloseNonFiscal, false},
+      {"a credit voucher", [] { ASSERT_EQ(KORVA_NaoFiscal_Abrir_CCD("03", "1299", 2, ""), 0); },
+       CloseNonFiscal, true},
+  };
+  struct stOpening {
+    const char* szName;
+    std::function<int()> open;
+    std::function<void()> end;  // ends what it opened
+    bool bOnlyBehindCreditVoucher;
+  };
+  const stOpening kOpenings[] = {
+      {"ticket", [] { return KORVA_Fiscal_Abrir_Cupom("", "", "", "", 1); },
+       [] { ASSERT_EQ(KORVA_Fiscal_Cancelar_Cupom(), 0); }, false},
+      {"voucher", [] { return KORVA_NaoFiscal_Abrir_Comprovante("", "", "", "", 0); },
+       CloseNonFiscal, false},
+      {"report", [] { return KORVA_NaoFiscal_Abrir_Relatorio_Gerencial("01"); }, CloseNonFiscal,
+       false},
+      {"credit voucher", [] { return KORVA_NaoFiscal_Abrir_CCD("03", "1000", 2, ""); },
+       CloseNonFiscal, false},
+      {"credit voucher cancel", [] { return KORVA_NaoFiscal_Cancelar_CCD("", "", 0, "", ""); },
+       CloseNonFiscal, false},
+      {"instalment", [] { return KORVA_NaoFiscal_Nova_Parcela_CCD(); }, CloseNonFiscal, true},
+      {"copy", [] { return KORVA_NaoFiscal_Nova_Via_CCD(); }, CloseNonFiscal, true},
+      {"reprint", [] { return KORVA_NaoFiscal_Reimprimir_CCD(); }, CloseNonFiscal, true},
+  };
+  auto OpenSubtotal = [this] {
+    int64_t ll = -1;
+    m_sim.WithDay([&](CSimFiscalDay& day) { ll = day.Subtotal(); });
+    return ll;
+  };
+  for (const stOpen& open : kOpenDocuments) {
+    for (const stOpening& opening : kOpenings) {
+      if (opening.bOnlyBehindCreditVoucher && !open.bCreditVoucher) continue;
+      SCOPED_TRACE(std::string(opening.szName) + " over " + open.szName);
+      open.open();
+      const stSimDayTotals before = m_sim.DayTotals();
+      const int64_t llSubtotal = OpenSubtotal();
+      EXPECT_EQ(opening.open(), 1);
+      EXPECT_EQ(App().LastStatus().iReturnCode, 0x0101);
+      EXPECT_TRUE(m_sim.DayTotals() == before) << "the day's figures moved";
+      EXPECT_EQ(OpenSubtotal(), llSubtotal) << "the open document as it was";
+
+      open.close();
+      const int64_t llCoo = m_sim.DayTotals().aCounters[static_cast<int>(eSimCounter::kCoo)];
+      EXPECT_EQ(opening.open(), 0) << "taken once the document is closed";
+      EXPECT_EQ(m_sim.DayTotals().aCounters[static_cast<int>(eSimCounter::kCoo)], llCoo + 1);
+      opening.end();
+    }
+  }
 }
 
 // A Z with a ticket open cancels it first, as a cancellation of that ticket: the cancellations

@@ -47,6 +47,14 @@ class VoucherTest : public CTicketTest {
     m_sim.SetReply(0x0908, 0x0000, Reply({sType, "13032024", "090507", "1250"}));
   }
   int Open(int iMode = 0) { return App().iAbrirComprovante("", "", "", "", iMode, "", ""); }
+  // Closes the document an opening left open on the printer, which opens nothing over it, and
+  // drops what the close sent, recorded and had the cache do: check those before.
+  void CloseTheOpenDocument() {
+    ASSERT_EQ(App().iFecharComprovante(1), 0);
+    Requests();
+    m_ticketJournal.Calls();
+    m_spreadCache.calls.clear();
+  }
 };
 
 }  // namespace norvane::test

@@ -21,6 +21,7 @@ TEST_F(VoucherTest, OpeningAsksTheDecimalsOpensOnTotaliser01AndStartsTheJournalD
                                                   "0907/0000"}));
   EXPECT_EQ(m_ticketJournal.Calls(),
             std::vector<std::string>{"OpenDocument(45, 0, 12, 20240313)"});
+  CloseTheOpenDocument();
 
   EXPECT_EQ(Open(1), 0) << "a consumer mode sends the consumer's data first";
   EXPECT_EQ(Requests().front(), "0A20/0000");
@@ -306,19 +307,22 @@ TEST_F(VoucherExportsTest, AVoucherACreditVoucherAndAReportThroughTheExports) {
                                       "SetDocSubtotal(1250)",
                                       "WriteTotaliser(45, 12, 0, 0, 0, CN, 20240313, 090507)"}));
 
-  // The credit voucher: opened with "0" as its fifth text, an instalment, the close.
+  // The credit voucher: opened with "0" as its fifth text and closed, then an instalment of it
+  // and its close.
   LastDocument("27");
   EXPECT_EQ(KORVA_NonFiscal_Open_Credit_Debit_Ticket("CARTAO", "900", 2, "X"), 0);
   EXPECT_EQ(LastParams(0x0E30), (std::vector<std::string>{"02", "900", "X", "0"}));
+  EXPECT_EQ(KORVA_NonFiscal_Close_Credit_Debit_Ticket(1), 0);
   EXPECT_EQ(KORVA_NaoFiscal_Nova_Parcela_CCD(), 0);
   EXPECT_EQ(KORVA_NonFiscal_Close_Credit_Debit_Ticket(1), 0);
-  EXPECT_EQ(Requests(), (std::vector<std::string>{"0E30/0010", "0908/0000", "0E30/0018",
-                                                  "0908/0000", "0907/0000", "0E03/0000",
-                                                  "0E06/0001", "0908/0000", "0908/0000",
-                                                  "0907/0000"}));
-  EXPECT_EQ(m_ticketJournal.Calls(),
-            (std::vector<std::string>{"WriteTotaliser(45, 12, 0, 3, 0, CC, 20240313, 090507)",
-                                      "WriteTotaliser(45, 12, 0, 3, 0, CC, 20240313, 090507)"}));
+  EXPECT_EQ(Requests(), (std::vector<std::string>{"0E30/0010", "0E03/0000", "0E06/0001",
+                                                  "0908/0000", "0908/0000", "0907/0000",
+                                                  "0908/0000", "0E30/0018", "0908/0000",
+                                                  "0907/0000", "0E03/0000", "0E06/0001",
+                                                  "0908/0000", "0908/0000", "0907/0000"}));
+  const std::string sCredit = "WriteTotaliser(45, 12, 0, 3, 0, CC, 20240313, 090507)";
+  EXPECT_EQ(m_ticketJournal.Calls(), (std::vector<std::string>{sCredit, sCredit, sCredit}))
+      << "the close, the instalment and its close";
 
   // The report: a line, the close; then the cancel of the last document, not a voucher.
   LastDocument("29");
@@ -341,7 +345,7 @@ TEST_F(VoucherExportsTest, AVoucherACreditVoucherAndAReportThroughTheExports) {
                                       "HLI {\"\", \"\", \"\", \"\", \"0\"}", "HLO {\"0\"}"}));
   EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
             (std::vector<std::string>{"HLI KORVA_NaoFiscal_Cancelar_Comprovante", "HLO {\"0\"}"}));
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "HLO {\"0\"}"), 12) << "one per call";
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "HLO {\"0\"}"), 13) << "one per call";
 }
 
 TEST_F(VoucherExportsTest, TheLastItemIsCancelledAsItem0) {

@@ -13,7 +13,7 @@ constexpr uint16_t kTicketOpenState = 0x0001;
 constexpr uint16_t kNonFiscalOpenState = 0x0008;
 // An entry of a table that is not programmed, or a reduction the printer does not hold.
 constexpr uint16_t kNoSuchEntry = 0x0908;
-// A ticket opened over an open document, or a non-fiscal close with none open.
+// A document opened over an open one, or a non-fiscal close with none open.
 constexpr uint16_t kInvalidForState = 0x0101;
 // A ticket closed before its payments cover its total.
 constexpr uint16_t kPaymentIncomplete = 0x0A09;
@@ -477,7 +477,11 @@ std::optional<stSimReply> CSimFiscalDay::Step(const stSimRequest& request, bool 
 
 uint16_t CSimFiscalDay::wRefusal(const stSimRequest& request) const {
   switch (request.wCommand) {
-    case 0x0A01:  // ticket opening
+    // Every opening: a ticket, a non-fiscal voucher or managerial report, a credit or debit
+    // voucher (opened, cancelled or printed again, each a document of its own).
+    case 0x0A01:
+    case 0x0E01:
+    case 0x0E30:
       return m_doc.eKind == eDocKind::kNone ? 0 : kInvalidForState;
     case 0x0A06:  // ticket closing
       return m_doc.eKind == eDocKind::kTicket && m_doc.llPaid < DocTotal(m_doc)

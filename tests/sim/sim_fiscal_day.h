@@ -7,11 +7,12 @@
 // Its arithmetic is the journal's: an item's value rounded by ABNT NBR 5891 (more than half up,
 // exactly half to the even cent) when the printer rounds, else truncated; a percentage's
 // remainder always dropped. It refuses, with a return code and without moving, what a printer
-// refuses of the documents: a ticket opened over an open document, a ticket closed before it is
-// fully paid, a non-fiscal close with no non-fiscal document open. A Z with a ticket or voucher
-// open cancels it first, counted as any cancellation. Every other return code is the script's to give
-// (CSimPrinter hands every request on, with whether the printer carried it out, and answers from
-// here only what nothing scripted).
+// refuses of the documents: a document opened over an open one (a ticket, a non-fiscal voucher,
+// a managerial report, a credit or debit voucher opened, cancelled or printed again), a ticket
+// closed before it is fully paid, a non-fiscal close with no non-fiscal document open. A Z with
+// a ticket or voucher open cancels it first, counted as any cancellation. Every other return
+// code is the script's to give (CSimPrinter hands every request on, with whether the printer
+// carried it out, and answers from here only what nothing scripted).
 #pragma once
 
 #include <array>
@@ -53,6 +54,7 @@ struct stSimTaxRate {
   std::string sCode;  // "TA", "SB", ...
   int iHundredths = 0;
   int64_t llTotal = 0;  // the day's net amount under the rate, in cents
+  bool operator==(const stSimTaxRate&) const = default;
 };
 
 struct stSimTableEntry {
@@ -60,6 +62,7 @@ struct stSimTableEntry {
   int64_t llTotal = 0;  // cents
   int iCount = 0;
   std::string sFlag = "0";  // payment forms: data field 4
+  bool operator==(const stSimTableEntry&) const = default;
 };
 
 // The day's figures, in cents.
@@ -77,6 +80,7 @@ struct stSimDayTotals {
   std::vector<stSimTableEntry> payments;   // entry 1 on
   std::vector<stSimTableEntry> nonFiscal;  // entry 1 on
   std::vector<stSimTableEntry> reports;    // entry 1 on
+  bool operator==(const stSimDayTotals&) const = default;
 };
 
 // What the printer keeps of a Z reduction for the day-totals query (090D).
