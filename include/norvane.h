@@ -2483,7 +2483,11 @@ int KORVA_NonFiscal_Print_Barcode(int iSymbology, int iParam1, int iParam2, int 
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
- * (class x 256 + argument number) and zeros in the other four values.
+ * (class x 256 + argument number) and zeros in the other four values; a query after the printed
+ * report leaves its result 0: with an automatic file on, the last document's date and the counters
+ * that the day's "LX" record needs are each asked twice, and failing twice they leave parameter
+ * error 0x0800 beside the report's words and a log line, the day's files then not made; with no
+ * automatic file and the status corrections on, counters that fail after it leave the same 0x0800.
  */
 int KORVA_RelatorioFiscal_LeituraX(void);
 /** Another name of KORVA_RelatorioFiscal_LeituraX(), the same function.

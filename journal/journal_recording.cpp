@@ -84,6 +84,7 @@ const char* JournalMarkCause(int32_t iMark) {
       "fechamento de comprovante n\xE3o fiscal sem resposta ou sem dados lidos da impressora",
       "jornada n\xE3o se sustenta por si na Redu\xE7\xE3o Z",
       "data do \xFAltimo documento n\xE3o lida da impressora na abertura do dia",
+      "data ou contadores da Leitura X n\xE3o lidos da impressora",
   };
   if (iMark < 0 || static_cast<size_t>(iMark) >= std::size(kCauses)) return kCauses[kMarkRecordLost];
   return kCauses[iMark];

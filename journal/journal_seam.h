@@ -35,9 +35,10 @@ enum eJournalMark : int32_t {
   kMarkVoucherRecord = 17,    // whether a non-fiscal document closed, or what its record needs
   kMarkDayItself = 18,        // the day did not hold together on its own at its Z
   kMarkDayOpening = 19,       // the day opening's last-document query, after the printer opened it
+  kMarkReadingX = 20,         // the date or counters of an X reading (its "LX" record)
 };
 // The last cause there is.
-constexpr int32_t kMarkLast = kMarkDayOpening;
+constexpr int32_t kMarkLast = kMarkReadingX;
 // What a mark names, for the day's log lines; "" for none.
 const char* JournalMarkCause(int32_t iMark);
 

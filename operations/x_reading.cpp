@@ -35,6 +35,9 @@ constexpr std::string_view kPaymentsHeading = "MEIOS DE PAGAMENTO";
 constexpr const char* kBrand = "KORVA";
 // The parameter-error class of a file that cannot be made or written.
 constexpr int32_t kFileClass = 8;
+// The queries the printed reading's "LX" record needs, as the log names them.
+constexpr const char* kDateQuery = "Data do \xFAltimo documento (0908) ap\xF3s a Leitura X";
+constexpr const char* kCountersQuery = "Contadores (0907) ap\xF3s a Leitura X";
 
 constexpr const char* kFooterFormat =
     "Comprovante N\xE3o Emitido:                            %4.4s\n"
@@ -124,6 +127,14 @@ int iFooter(CNorvaneApp& app, std::string& sFooter) {
   return 0;
 }
 
+// A query the reading's "LX" record needs, asked once more when it fails: its last result.
+template <class Query>
+int iAskedTwice(const char* szQuery, Query query) {
+  if (query() == 0) return 0;
+  LibraryLogf("Jornada: %s n\xE3o lido(a); perguntado(a) de novo", szQuery);
+  return query();
+}
+
 // The saved reading's file cannot be made or written: the name is the caller's first argument.
 int iRefuseFile(CNorvaneApp& app, const char* szFile, const CWriterStatus& status) {
   LibraryLogf("Leitura X n\xE3o gravada em %s: %s", szFile, status.FirstFailure().c_str());
@@ -142,17 +153,30 @@ int CNorvaneApp::iLeituraX() {
                            eResultPolicy::kBusyPassedOn);
   if (iResult != 0) return iResult;
   UpdateSpreadCacheAfterDocument(*this);
+  // The printer printed the reading: that is the call's result, whatever is not read after it.
   if (!bJournalOn(*this)) {
-    if (!bStatusFixups) return 0;
-    stTicketCounters counters;
-    return iReadTicketCounters(*this, counters);
+    StatusFixupCounters(*this);
+    return 0;
   }
+  const stLastStatus act = LastStatus();
 
   char szDate[kDateSize] = "";
   char szTime[kTimeSize] = "";
-  if (int iRead = iObterDataHoraUltimoDocumento(szDate, szTime)) return iRead;
   char szCounters[kCountersSize] = "";
-  if (int iRead = iReadCountersCheckingDay(*this, szCounters)) return iRead;
+  const char* szLost = nullptr;
+  if (iAskedTwice(kDateQuery, [&] { return iObterDataHoraUltimoDocumento(szDate, szTime); })) {
+    szLost = kDateQuery;
+  } else if (iAskedTwice(kCountersQuery,
+                         [&] { return iReadCountersCheckingDay(*this, szCounters); })) {
+    szLost = kCountersQuery;
+  }
+  if (szLost != nullptr) {
+    const std::string sWhy = QueryFailedText(*this, szLost) + "; registro LX n\xE3o gravado";
+    pJournal->iRecordLost(sWhy.c_str(), kMarkReadingX);
+    // The lost record adds 0x0800 beside the printer's words at the call's end.
+    RestoreStatus(act);
+    return 0;
+  }
   const int32_t aiNumbers[5] = {iNumberOf(CounterText(szCounters, eCounter::kCOO)), 0, 0, 0, 0};
   pJournal->iWriteTotaliser(aiNumbers, "LX", szDate, szTime);
   return 0;

@@ -57,10 +57,12 @@ class TicketSettlementTest : public CFiscalDayTest {
   }
 
   // ---- The printer's day, as the handler keeps it: the document open, its subtotal and
-  // items, the counters (COO from 123, CCF = COO - 100) and the last document's total. ----
+  // items, the counters (COO from 123, CCF from 23, a fiscal ticket counting both) and the
+  // last document's total. ----
   struct stDay {
     bool bOpen = false;
     int iCoo = 123;
+    int iCcf = 23;
     int iItems = 0;
     int64_t llSubtotal = 0;
     int64_t llLastTotal = 0;
@@ -99,6 +101,7 @@ class TicketSettlementTest : public CFiscalDayTest {
         if (bDone) {
           m_day.bOpen = true;
           ++m_day.iCoo;
+          ++m_day.iCcf;
           m_day.iItems = 0;
           m_day.llSubtotal = 0;
         }
@@ -124,6 +127,10 @@ class TicketSettlementTest : public CFiscalDayTest {
         }
         reply = Reply({std::to_string(m_day.iCoo), std::to_string(m_day.llSubtotal), "0"});
         break;
+      case 0x0802:  // the X reading, a document of its own
+        if (bDone) ++m_day.iCoo;
+        reply = Reply({});
+        break;
       case 0x0A18:
         if (bDone && m_day.bOpen) m_day.llCancelled += m_day.llSubtotal;
         if (bDone) m_day.bOpen = false;
@@ -137,7 +144,7 @@ class TicketSettlementTest : public CFiscalDayTest {
         break;
       case 0x0907:
         reply = Counters({std::to_string(m_day.iCoo), "45", "7", "3", "2", "1", "9",
-                          std::to_string(m_day.iCoo - 100), "1", "120", "0", "4"});
+                          std::to_string(m_day.iCcf), "1", "120", "0", "4"});
         break;
       case 0x0908:
         reply = Reply({"1", "13032024", "093000", std::to_string(m_day.llLastTotal)});
@@ -202,15 +209,17 @@ class TicketSettlementTest : public CFiscalDayTest {
     ASSERT_EQ(iClose(), 0);
   }
 
-  // The status record's parameter error after the last call, as the caller reads it.
-  std::string ParamErrorSeen() {
+  // The status record after the last call, as the caller reads it: parameter error, link
+  // result, printer and fiscal status words, return code.
+  std::string StatusSeen() {
     const std::vector<std::string> lines = NewLogLines();
     m_lines.insert(m_lines.end(), lines.begin(), lines.end());
     char szStatus[21] = "";
     EXPECT_EQ(KORVA_Obter_Estado_Impressora(szStatus), 0);
     NewLogLines();
-    return std::string(szStatus, 4);
+    return szStatus;
   }
+  std::string ParamErrorSeen() { return StatusSeen().substr(0, 4); }
   bool bLogged(const std::string& sPart) {
     const std::vector<std::string> lines = NewLogLines();
     m_lines.insert(m_lines.end(), lines.begin(), lines.end());
@@ -513,6 +522,93 @@ TEST_F(TicketSettlementTest, TheDayOpeningsCountersRefusedTwiceCostTheDayItsFile
             std::string::npos)
       << GenerationLog();
 }
+
+// The printed X reading's "LX" record needs the last document's date (0908) and the counters
+// (0907) read after it. The printer printed the reading, so that stays the call's result: a
+// query refused or busy once is asked again and the record kept; failing twice, the record is
+// lost, the status record carries 0x0800 beside the reading's own words, the log names the
+// query, and the Z makes no file of the day, naming why.
+struct stXQuery {
+  const char* szCase;
+  uint16_t wCommand;
+  bool bBusy;
+  const char* szLogged;
+  // The commands the reading sends with the query failing once, and twice.
+  std::vector<uint16_t> sentOnce;
+  std::vector<uint16_t> sentTwice;
+  friend void PrintTo(const stXQuery& q, std::ostream* pOut) { *pOut << q.szCase; }
+};
+class XReadingQueryTest : public TicketSettlementTest,
+                          public ::testing::WithParamInterface<stXQuery> {
+ protected:
+  // The day opened (COO 123), the ticket sold (124), then the X reading (125) with its query
+  // failing iTimes times; the commands the reading sent.
+  std::vector<uint16_t> ReadXWithTheQueryFailing(int iTimes) {
+    OpenTheDay();
+    SellTheTicket();
+    MemoryReducedAt(125, 1299);
+    for (int i = 0; i < iTimes; ++i) {
+      Next(GetParam().wCommand, GetParam().bBusy ? eNext::kBusy : eNext::kRefused);
+    }
+    m_sim.ClearTrace();
+    EXPECT_EQ(KORVA_RelatorioFiscal_LeituraX(), 0);
+    std::vector<uint16_t> sent;
+    for (const stSimRequest& request : m_sim.Requests()) sent.push_back(request.wCommand);
+    return sent;
+  }
+};
+
+constexpr const char* kXDate = "Data do \xFAltimo documento (0908) ap\xF3s a Leitura X";
+constexpr const char* kXCounters = "Contadores (0907) ap\xF3s a Leitura X";
+const stXQuery kXQueries[] = {
+    {"date refused", 0x0908, false, kXDate, {0x0802, 0x0908, 0x0908, 0x0907},
+     {0x0802, 0x0908, 0x0908}},
+    {"date busy", 0x0908, true, kXDate, {0x0802, 0x0908, 0x0908, 0x0907}, {0x0802, 0x0908, 0x0908}},
+    {"counters refused", 0x0907, false, kXCounters, {0x0802, 0x0908, 0x0907, 0x0907},
+     {0x0802, 0x0908, 0x0907, 0x0907}},
+    {"counters busy", 0x0907, true, kXCounters, {0x0802, 0x0908, 0x0907, 0x0907},
+     {0x0802, 0x0908, 0x0907, 0x0907}},
+};
+
+TEST_P(XReadingQueryTest, FailingOnceItIsAskedAgainAndTheLxRecordIsKept) {
+  EXPECT_EQ(ReadXWithTheQueryFailing(1), GetParam().sentOnce);
+  EXPECT_EQ(ParamErrorSeen(), "0000");
+  const std::string sFile = ReduceTheDay();
+  ASSERT_FALSE(sFile.empty()) << GenerationLog();
+  const auto ctp = regcheck::CheckBytes(regcheck::eKind::kCotepe, sFile);
+  std::vector<std::string> lx;
+  for (const auto* p : ctp.Records("E16")) {
+    lx.push_back(p->Text("denomination") + "|" + std::to_string(p->Value("COO")));
+  }
+  EXPECT_EQ(lx, (std::vector<std::string>{"LX|123", "LX|125", "RZ|126"}));
+  EXPECT_EQ(Coupons(sFile), std::vector<stCoupon>{TheTicket()});
+}
+
+TEST_P(XReadingQueryTest, FailingTwiceTheReadingStandsAndTheDayLosesItsFile) {
+  EXPECT_EQ(ReadXWithTheQueryFailing(2), GetParam().sentTwice);
+  const std::string sStatus = StatusSeen();
+  EXPECT_EQ(sStatus.substr(0, 4), "0800");
+  EXPECT_EQ(sStatus.substr(16), "0000") << "the reading's return code, not the query's";
+  EXPECT_TRUE(bLogged(std::string("Jornada: ") + GetParam().szLogged +
+                      " n\xE3o lido(a) da impressora"))
+      << GetParam().szLogged;
+  EXPECT_TRUE(bLogged("registro LX n\xE3o gravado"));
+  EXPECT_TRUE(ReduceTheDay().empty());
+  EXPECT_NE(GenerationLog().find("Jornada marcada como inconsistente durante o dia: data ou "
+                                 "contadores da Leitura X n\xE3o lidos da impressora"),
+            std::string::npos)
+      << GenerationLog();
+  EXPECT_TRUE(bLogged("data ou contadores da Leitura X n\xE3o lidos da impressora"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Queries, XReadingQueryTest, ::testing::ValuesIn(kXQueries),
+                         [](const ::testing::TestParamInfo<stXQuery>& info) {
+                           std::string sName;
+                           for (const char* p = info.param.szCase; *p != '\0'; ++p) {
+                             if (std::isalnum(static_cast<unsigned char>(*p))) sName += *p;
+                           }
+                           return sName;
+                         });
 
 // A sale's arguments that would reach the printer other than given are refused before anything
 // is sent: a description made only of control bytes (it would go empty), a quantity or a price

@@ -14,6 +14,7 @@
 
 #include "fiscal_day_fixture.h"
 #include "link/link_api.h"
+#include "operations/journal_outcome.h"
 #include "platform/run_folder.h"
 #include "sim/link_harness.h"
 #include "support/build_paths.h"
@@ -91,17 +92,16 @@ TEST_F(XReadingTest, PrintedReadingUpdatesTheCacheAndWritesTheLxTotaliserWithThe
             (std::vector<std::string>{"WriteTotaliser LX|123|0|0|0|0|20240313|093000"}));
 }
 
-TEST_F(XReadingTest, PrintedReadingPassesTwentyEightOnAndOtherFailuresAsOne) {
-  // Busy beyond the limit: on the reading itself, and with the journal on, on the
-  // last-document query that follows it (nothing written then).
+TEST_F(XReadingTest, PrintedReadingPassesItsOwnFailuresOnButNotAQueryAfterIt) {
+  // Busy beyond the limit on the reading itself, with the journal off and on: nothing is read
+  // or written after it.
   for (int iJournal : {0, 1}) {
     SCOPED_TRACE(iJournal);
     App().stSettings_.bCAT52 = static_cast<uint8_t>(iJournal);
     SetLinkCommTimeout(1, 2, 2, 2, 2);
-    m_sim.QueueFault(eSimFault::kNone, iJournal);
     m_sim.QueueBusyFrames(50);
     EXPECT_EQ(App().iLeituraX(), 28);
-    EXPECT_EQ(Requests().back(), iJournal == 0 ? "0802/0000" : "0908/0000");
+    EXPECT_EQ(Requests().back(), "0802/0000");
     PrinterLink().ResetBusyLimits();
     // The busy frames still coming are dropped with the port.
     App().iClosePort();
@@ -113,12 +113,15 @@ TEST_F(XReadingTest, PrintedReadingPassesTwentyEightOnAndOtherFailuresAsOne) {
   m_sim.QueueReply(0x0802, 0x0000, Reply({}, 0x0A01));
   EXPECT_EQ(App().iLeituraX(), 1);
   EXPECT_EQ(App().LastStatus().iReturnCode, 0x0A01);
-  // Without the journal, the status fix-ups read the counters and pass their failure on.
+  // Without the journal, the status fix-ups read the counters; the printer printed the
+  // reading, so their failure is recorded beside its words and the call gives 0.
   App().bStatusFixups = 1;
   m_sim.QueueReply(0x0907, 0x0000, Reply({}, 0x0101));
   Requests();
-  EXPECT_EQ(App().iLeituraX(), 1);
+  EXPECT_EQ(App().iLeituraX(), 0);
   EXPECT_EQ(Requests(), (std::vector<std::string>{"0802/0000", "0907/0000"}));
+  EXPECT_EQ(App().LastStatus().iParamError, kJournalNotWritten);
+  EXPECT_EQ(App().LastStatus().iReturnCode, 0x0000) << "the reading's, not the query's";
 }
 
 TEST_F(XReadingTest, PreparedReadingSendsNothing) {
