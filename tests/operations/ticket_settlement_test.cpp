@@ -479,13 +479,18 @@ TEST_P(TicketQuerySettlementTest, FailingAgainItCostsTheDayItsFileAndTheZNamesWh
   EXPECT_TRUE(bLogged(GetParam().szCause));
 }
 
+// A parameterized test's name from its case's text: the letters and digits.
+std::string CaseName(const char* szCase) {
+  std::string sName;
+  for (const char* p = szCase; *p != '\0'; ++p) {
+    if (std::isalnum(static_cast<unsigned char>(*p))) sName += *p;
+  }
+  return sName;
+}
+
 INSTANTIATE_TEST_SUITE_P(Queries, TicketQuerySettlementTest, ::testing::ValuesIn(kFailedQueries),
                          [](const ::testing::TestParamInfo<stFailedQuery>& info) {
-                           std::string sName;
-                           for (const char* p = info.param.szCase; *p != '\0'; ++p) {
-                             if (std::isalnum(static_cast<unsigned char>(*p))) sName += *p;
-                           }
-                           return sName;
+                           return CaseName(info.param.szCase);
                          });
 
 // The day opening whose counters query fails: asked again at once, the day's "LX" record is
@@ -603,11 +608,7 @@ TEST_P(XReadingQueryTest, FailingTwiceTheReadingStandsAndTheDayLosesItsFile) {
 
 INSTANTIATE_TEST_SUITE_P(Queries, XReadingQueryTest, ::testing::ValuesIn(kXQueries),
                          [](const ::testing::TestParamInfo<stXQuery>& info) {
-                           std::string sName;
-                           for (const char* p = info.param.szCase; *p != '\0'; ++p) {
-                             if (std::isalnum(static_cast<unsigned char>(*p))) sName += *p;
-                           }
-                           return sName;
+                           return CaseName(info.param.szCase);
                          });
 
 // A sale's arguments that would reach the printer other than given are refused before anything
