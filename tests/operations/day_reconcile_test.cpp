@@ -55,22 +55,9 @@ class CZOutcomeTest : public Base {
     EXPECT_EQ(KORVA_RelatorioFiscal_ReducaoZ(szDate, szTime, 'x', m_szReduction), 0);
     m_zStatus = this->App().LastStatus();
     m_zLines = this->NewLogLines();
-    std::vector<std::string> created;
-    for (const std::string& sName : OutputFileNames()) {
-      if (std::find(before.begin(), before.end(), sName) == before.end()) created.push_back(sName);
-    }
-    return created;
+    return NamesAdded(before, OutputFileNames());
   }
-  std::vector<std::string> OutputFileNames() {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(this->m_env.Host(m_paths.szKorvaPath), error)) {
-      if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> OutputFileNames() { return RegularFileNames(this->m_env.Host(m_paths.szKorvaPath)); }
   std::string OutputFile(const std::string& sName) {
     return ReadFileBytes(this->m_env.Host(std::string(m_paths.szKorvaPath) + sName));
   }

@@ -5,6 +5,9 @@
 #include <stdlib.h>
 #include <time.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -45,6 +48,23 @@ class CScopedTimeZone {
  private:
   std::optional<std::string> m_old;
 };
+
+// The regular files in a host folder, by name, sorted; with added, those of them not in before.
+inline std::vector<std::string> RegularFileNames(const std::string& sHostFolder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(sHostFolder, error)) {
+    if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+inline std::vector<std::string> NamesAdded(const std::vector<std::string>& before,
+                                           const std::vector<std::string>& after) {
+  std::vector<std::string> added;
+  std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(added));
+  return added;
+}
 
 // The fiscal memory of a printer of the default generation once the day of 13 March 2024 (day
 // 8838) is reduced as CRZ 46, with its last COO and its gross sale, all of it at 18 %.

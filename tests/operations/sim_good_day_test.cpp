@@ -82,22 +82,9 @@ class SimGoodDayTest : public CFiscalDayTest {
     m_zStatus = App().LastStatus();
     m_zLines = NewLogLines();
     m_sZGenerationLog = GenerationLog().substr(sLogBefore.size());
-    std::vector<std::string> created;
-    for (const std::string& sName : OutputFileNames()) {
-      if (std::find(before.begin(), before.end(), sName) == before.end()) created.push_back(sName);
-    }
-    return created;
+    return NamesAdded(before, OutputFileNames());
   }
-  std::vector<std::string> OutputFileNames() {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(m_env.Host(m_paths.szKorvaPath), error)) {
-      if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> OutputFileNames() { return RegularFileNames(m_env.Host(m_paths.szKorvaPath)); }
   std::string OutputFile(const std::string& sName) {
     return ReadFileBytes(m_env.Host(std::string(m_paths.szKorvaPath) + sName));
   }

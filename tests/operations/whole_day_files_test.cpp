@@ -134,15 +134,7 @@ class WholeDayFilesTest : public CFiscalDayTest {
   }
 
   std::string HostOf(const std::string& sPath) { return m_env.Host(sPath); }
-  std::vector<std::string> OutputFileNames() {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(HostOf(m_paths.szKorvaPath), error)) {
-      if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> OutputFileNames() { return RegularFileNames(HostOf(m_paths.szKorvaPath)); }
   std::string OutputFile(const std::string& sName) {
     return ReadFileBytes(HostOf(std::string(m_paths.szKorvaPath) + sName));
   }
@@ -169,11 +161,7 @@ class WholeDayFilesTest : public CFiscalDayTest {
     NewLogLines();
     char szReduction[5] = "";
     EXPECT_EQ(KORVA_RelatorioFiscal_ReducaoZ("13032024", "090507", 'x', szReduction), 0);
-    std::vector<std::string> created;
-    for (const std::string& sName : OutputFileNames()) {
-      if (std::find(before.begin(), before.end(), sName) == before.end()) created.push_back(sName);
-    }
-    return created;
+    return NamesAdded(before, OutputFileNames());
   }
 
   // The day's day totals as the Z reads them: its gross sale and payment forms.
