@@ -252,6 +252,7 @@ void CNorvaneApp::DeleteProcessMarker() {
     Env()->DeleteFile(HostPath(std::string(szPrinterFolder) + kMarkerName));
   }
   iProcessState = 0;
+  iCashVoucherCoo = 0;
 }
 
 int CNorvaneApp::iCheckEventLog() {

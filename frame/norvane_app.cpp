@@ -342,7 +342,7 @@ int CNorvaneApp::iBeginOperation(int iFull) {
     if (iProcessState != 0) {
       int iRecovery = 1;
       if (iProcessState == 1 || iProcessState == 2) {
-        iRecovery = iCancelarComprovante();
+        iRecovery = iRecoverCashVoucher();
       } else if (iProcessState == 3) {
         iRecovery = iReplayProcessMarker();
       } else {

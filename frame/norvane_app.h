@@ -175,6 +175,10 @@ class CNorvaneApp {
   // Automatic Z reduction on or off (3/10); saves RZ_Automatica once the printer took it.
   virtual int iConfigReducaoZAutomatica(int iFlag);
   virtual int iCancelarComprovante();
+  // The recovery of a withdrawal or change float cut short: the voucher it opened is cancelled
+  // only while the printer shows it open; anything else is left as it is. 0 when nothing is
+  // left to recover, 1 while the printer does not tell.
+  int iRecoverCashVoucher();
   // The printer's serial number (at least 21 bytes), leading blanks removed.
   virtual int iObterNumeroSerie(char* szSerial);
   // The printer's command log (271 bytes) and its size as three digits (4 bytes).
@@ -1001,6 +1005,8 @@ class CNorvaneApp {
   int32_t iPrinterFamily = 2;
   int32_t iFiscalMemoryCapacity = 0;
   int32_t iProcessState = 0;
+  // The COO of the voucher the withdrawal or change float in progress opened; 0 while not read.
+  int32_t iCashVoucherCoo = 0;
   int32_t bJournalPathsPending = 1;
   int32_t bPerCommandPort = 0;
   uint16_t iSavedPort = 0;

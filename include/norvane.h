@@ -2404,7 +2404,9 @@ int KORVA_NonFiscal_Reprint_CCD(void);
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
  *     stayed busy: it may still carry the command out, so before repeating it wait until a state
  *     query answers, then read the counters or the document state to see whether it took effect
- *     (see Error model); an interrupted withdrawal is finished by the next call.
+ *     (see Error model); an interrupted withdrawal is finished by the next call: the voucher it
+ *     opened is cancelled while the printer shows it open, and nothing is cancelled when the
+ *     printer shows no voucher open or another document.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2426,7 +2428,8 @@ int KORVA_NonFiscal_Pick_Up(const char* szAmount, int iAmountDecimals);
  *     port of the open-and-close-per-command mode or the printer's folders); 28 when the printer
  *     stayed busy: it may still carry the command out, so before repeating it wait until a state
  *     query answers, then read the counters or the document state to see whether it took effect
- *     (see Error model); an interrupted change float is finished by the next call.
+ *     (see Error model); an interrupted change float is finished by the next call, as an
+ *     interrupted withdrawal is.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error
@@ -2487,7 +2490,10 @@ int KORVA_NonFiscal_Print_Barcode(int iSymbology, int iParam1, int iParam2, int 
  * report leaves its result 0: with an automatic file on, the last document's date and the counters
  * that the day's "LX" record needs are each asked twice, and failing twice they leave parameter
  * error 0x0800 beside the report's words and a log line, the day's files then not made; with no
- * automatic file and the status corrections on, counters that fail after it leave the same 0x0800.
+ * automatic file and the status corrections on, counters that fail after it leave the same 0x0800;
+ * with an automatic file on, a reading that gives 28 or another link failure is journaled when the
+ * printer took a new document number for it, and the day's files are not made when the printer
+ * cannot tell.
  */
 int KORVA_RelatorioFiscal_LeituraX(void);
 /** Another name of KORVA_RelatorioFiscal_LeituraX(), the same function.

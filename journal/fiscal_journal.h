@@ -154,6 +154,7 @@ class CFiscalJournal : public IFiscalJournal {
   int iSubtotalDiscount(int64_t llAmount, char cKind) override;
   int iSubtotalSurcharge(int64_t llAmount, char cKind) override;
   int iMarkCancelled() override;
+  int iMarkCancelledDocument(int32_t iCoo, bool bFiscal) override;
   int iCheckDocIdentity(int32_t iCoo, int32_t iCcf, int32_t iGnf) override;
   int iRecordLost(const char* szWhy, int32_t iMark) override;
   int iSetDocNumbers(int32_t iCoo, int32_t iCcf) override;

@@ -303,6 +303,23 @@ int CFiscalJournal::iMarkCancelled() {
   return 0;
 }
 
+int CFiscalJournal::iMarkCancelledDocument(int32_t iCoo, bool bFiscal) {
+  iOpenJournal();
+  // A journal that records nothing has nothing to tell apart.
+  int iResult = 0;
+  if (bBeginRecording()) {
+    ReadDocument();
+    if (stDocument.iCoo == iCoo && (stDocument.iCcf != 0) == bFiscal) {
+      stDocument.cCancelled = 'S';
+      WriteDocument();
+    } else {
+      iResult = 1;
+    }
+  }
+  CloseJournal();
+  return iResult;
+}
+
 int CFiscalJournal::iCheckDocIdentity(int32_t iCoo, int32_t iCcf, int32_t iGnf) {
   iOpenJournal();
   if (bBeginRecording()) {

@@ -85,6 +85,8 @@ const char* JournalMarkCause(int32_t iMark) {
       "jornada n\xE3o se sustenta por si na Redu\xE7\xE3o Z",
       "data do \xFAltimo documento n\xE3o lida da impressora na abertura do dia",
       "data ou contadores da Leitura X n\xE3o lidos da impressora",
+      "data ou contadores da abertura de comprovante n\xE3o fiscal n\xE3o lidos da impressora",
+      "documento sem resposta que a impressora n\xE3o diz se fez",
   };
   if (iMark < 0 || static_cast<size_t>(iMark) >= std::size(kCauses)) return kCauses[kMarkRecordLost];
   return kCauses[iMark];

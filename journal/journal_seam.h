@@ -36,9 +36,11 @@ enum eJournalMark : int32_t {
   kMarkDayItself = 18,        // the day did not hold together on its own at its Z
   kMarkDayOpening = 19,       // the day opening's last-document query, after the printer opened it
   kMarkReadingX = 20,         // the date or counters of an X reading (its "LX" record)
+  kMarkVoucherOpening = 21,   // the date or counters of a non-fiscal voucher's opening
+  kMarkDocumentUntold = 22,   // whether the printer made a document whose reply failed
 };
 // The last cause there is.
-constexpr int32_t kMarkLast = kMarkReadingX;
+constexpr int32_t kMarkLast = kMarkDocumentUntold;
 // What a mark names, for the day's log lines; "" for none.
 const char* JournalMarkCause(int32_t iMark);
 
@@ -182,6 +184,10 @@ class IFiscalJournal {
     return 0;
   }
   virtual int iMarkCancelled() { return 0; }
+  // The document the printer cancelled, COO iCoo, a fiscal coupon (bFiscal) or a voucher, marked
+  // cancelled when it is the journal's current document: 0; 1, nothing marked, when the
+  // journal's document is another.
+  virtual int iMarkCancelledDocument(int32_t /*iCoo*/, bool /*bFiscal*/) { return 0; }
   virtual int iCheckDocIdentity(int32_t /*iCoo*/, int32_t /*iCcf*/, int32_t /*iNonFiscal*/) {
     return 0;
   }

@@ -216,6 +216,7 @@ int CSerialLink::iExchange(bool bResend) {
   // read as this request's reply, and the next, and the next. A printer still at work on a
   // request given up on is let finish first, so that its frames are not counted as this one's.
   if (!bResend) {
+    m_bRequestSent = false;
     if (m_bLateAnswerDue && !bAwaitLateAnswer()) return kLinkBusy;
     PurgePort();
   }
@@ -235,6 +236,8 @@ int CSerialLink::iExchange(bool bResend) {
     return iWrite;
   };
 
+  // From the first byte written the printer may act on the request.
+  m_bRequestSent = true;
   for (int iTry = 0; iTry < kFrameTries; ++iTry) {
     int iWrite = iWriteFrame();
     if (iWrite != kLinkOk) return writeFailure(iWrite);

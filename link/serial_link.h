@@ -147,6 +147,9 @@ class CSerialLink {
   // The last request ended with 28: the printer may still carry it out and answer it, so the
   // next request waits for that first.
   bool LateAnswerDue() const { return m_bLateAnswerDue; }
+  // Whether the last request went out, wholly or in part: one held back while the printer was
+  // still at work on an earlier one (28 without sending) or refused by the port never reached it.
+  bool bRequestSent() const { return m_bRequestSent; }
   const stBusyLimits& BusyLimits() const { return m_busy; }
 
   // The encoded request so far and the last reply as stored (sequence byte to checksum).
@@ -225,6 +228,7 @@ class CSerialLink {
   stBusyLimits m_busy;
   // Kept across a closing of the port: the printer goes on with the request all the same.
   bool m_bLateAnswerDue = false;
+  bool m_bRequestSent = false;
   uint8_t m_bLateSequence = 0;  // sequence byte of the request given up on
   int m_iState = kLinkClosed;
   uint32_t m_dwPortSession = 0;

@@ -10,6 +10,7 @@
 #include "frame/export_frame.h"
 #include "journal/journal_seam.h"
 #include "link/link_api.h"
+#include "operations/document_settlement.h"
 #include "operations/output_sizes.h"
 #include "operations/ticket_sizes.h"
 #include "operations/ticket_support.h"
@@ -65,11 +66,41 @@ void StartNewDocument(CNorvaneApp& app) {
   app.iBlankLineRun = 0;
 }
 
+// The journal's record of a new instalment the printer printed, with its date and counters.
+void RecordInstalment(CNorvaneApp& app, const stPrinterShows& printed) {
+  if (!printed.bLast || !printed.bCounters) {
+    app.pJournal->iRecordLost("nova parcela de comprovante de cr\xE9" "dito ou d\xE9" "bito sem "
+                              "data ou contadores lidos da impressora; registro n\xE3o gravado",
+                              kMarkVoucherRecord);
+    return;
+  }
+  const int32_t aiNumbers[5] = {printed.counters.iCoo, printed.counters.iNonFiscal, 0,
+                                printed.counters.iFifth, 0};
+  app.pJournal->iWriteTotaliser(aiNumbers, "CC", printed.szDate, printed.szTime);
+}
+
+// A new instalment whose reply failed: journaled when the printer took a new COO for it, the day
+// marked when it cannot tell.
+void SettleInstalment(CNorvaneApp& app, int32_t iCooBefore) {
+  stPrinterShows shows;
+  const stDocumentCommand command{"nova parcela de comprovante de cr\xE9" "dito ou d\xE9" "bito",
+                                  eOpenDocument::kUnread, iCooBefore};
+  switch (eSettleDocumentCommand(app, command, shows)) {
+    case eSettled::kMade: RecordInstalment(app, shows); break;
+    case eSettled::kNotMade: break;
+    case eSettled::kUntold:
+      app.pJournal->iRecordLost("nova parcela de comprovante de cr\xE9" "dito ou d\xE9" "bito sem "
+                                "resposta da impressora; n\xE3o se sabe se foi impressa",
+                                kMarkDocumentUntold);
+      break;
+  }
+}
+
 // New instalment, copy or reprint: refused with iRefusal, nothing sent, unless the last
 // document is of one of the accepted types.
 int iCcdFollowUp(CNorvaneApp& app, stCcdSelectors selectors,
                  std::initializer_list<const char*> accepted, uint16_t iRefusal,
-                 bool bJournal) {
+                 bool bJournaled) {
   if (int iResult = iKnowFirmwareBuild(app)) return iResult;
   char szInfo[kLastDocumentSize] = "";
   if (int iResult = app.iObterInformacaoUltimoDocumento(szInfo)) return iResult;
@@ -79,22 +110,21 @@ int iCcdFollowUp(CNorvaneApp& app, stCcdSelectors selectors,
     app.SetReturnCode(iRefusal);
     return 1;
   }
-  if (int iResult = iCcdCommand(app, selectors, "", "", "", "")) return iResult;
+  const bool bJournal = bJournaled && bJournalOn(app);
+  const int32_t iCooBefore = bJournal ? iCooBeforeDocument(app) : 0;
+  if (int iResult = iCcdCommand(app, selectors, "", "", "", "")) {
+    if (bJournal && bActUntold(app)) SettleInstalment(app, iCooBefore);
+    return iResult;
+  }
   // The printer printed it: the call's result is 0 whatever the journal could read after.
-  if (bJournal && bJournalOn(app)) {
+  if (bJournal) {
     app.iUnreported([&] {
-      char szDate[kDateSize] = "";
-      char szTime[kTimeSize] = "";
-      stTicketCounters counters;
-      if (!bAnswered([&] { return app.iObterDataHoraUltimoDocumento(szDate, szTime); }) ||
-          !bAnswered([&] { return iReadTicketCounters(app, counters); })) {
-        return app.pJournal->iRecordLost("nova parcela de comprovante de cr\xE9" "dito ou "
-                                         "d\xE9" "bito sem data ou contadores lidos da "
-                                         "impressora; registro n\xE3o gravado",
-                                         kMarkVoucherRecord);
-      }
-      const int32_t aiNumbers[5] = {counters.iCoo, counters.iNonFiscal, 0, counters.iFifth, 0};
-      return app.pJournal->iWriteTotaliser(aiNumbers, "CC", szDate, szTime);
+      stPrinterShows printed;
+      printed.bLast = bAnswered(
+          [&] { return app.iObterDataHoraUltimoDocumento(printed.szDate, printed.szTime); });
+      printed.bCounters = bAnswered([&] { return iReadTicketCounters(app, printed.counters); });
+      RecordInstalment(app, printed);
+      return 0;
     });
   }
   UpdateSpreadCacheAfterDocument(app);

@@ -11,6 +11,7 @@
 #include "frame/library_log.h"
 #include "frame/norvane_app.h"
 #include "link/classic_records.h"
+#include "operations/document_settlement.h"
 #include "operations/journal_outcome.h"
 #include "operations/operation_support.h"
 #include "operations/output_sizes.h"
@@ -54,6 +55,20 @@ std::string YearMonth(std::string_view date, size_t nYearAt, size_t nMonthAt) {
 std::string CounterOr0(std::string_view counters, eCounter counter) {
   std::string_view text = CounterText(counters, counter);
   return text.empty() ? std::string("000000") : std::string(text);
+}
+
+// A day opening whose reply failed: the printer opened the day when it took a new COO for it.
+// One it cannot tell marks the day.
+bool bDayOpenedUnanswered(CNorvaneApp& app, int32_t iCooBefore) {
+  stPrinterShows shows;
+  const stDocumentCommand command{"abertura do dia", eOpenDocument::kUnread, iCooBefore};
+  const eSettled eOutcome = eSettleDocumentCommand(app, command, shows);
+  if (eOutcome == eSettled::kUntold) {
+    app.pJournal->iRecordLost("abertura do dia sem resposta da impressora; n\xE3o se sabe se foi "
+                              "feita",
+                              kMarkDocumentUntold);
+  }
+  return eOutcome == eSettled::kMade;
 }
 
 }  // namespace
@@ -212,16 +227,22 @@ int CNorvaneApp::iAbrirJornada() {
   if (iFirmwareBuild < kSpreadStepBFromBuild) pSpreadCache->iUpdateAfterCommand();
   iMonthChangeMFReading();
 
+  const int32_t iCooBefore = iCooBeforeDocument(*this);
   stReply reply{};
   int iResult = iRunJudged(*this, 3, 7, Selector(0), reply, eResultPolicy::kFailureIsOne);
   // A day already open may be one whose opening was cut off before its journal day was
   // generated: the journal check still runs then, and the result stays the refusal.
   const bool bAlreadyOpen = iResult != 0 && reply.wReturnCode == kDayAlreadyOpen &&
                             LastStatus().iLinkResult == kLinkOk;
-  if (iResult != 0 && !(bAlreadyOpen && bJournalOn(*this))) return 1;
+  // An opening whose reply failed is journaled as any other when the printer printed it; the
+  // result stays the command's.
+  const bool bOpenedUnanswered = iResult != 0 && bJournalOn(*this) &&
+                                 bActUntold(*this) && bDayOpenedUnanswered(*this, iCooBefore);
+  if (iResult != 0 && !(bAlreadyOpen && bJournalOn(*this)) && !bOpenedUnanswered) return 1;
   // The caller learns of the refusal from the status record, whatever the journal work reads.
-  if (bAlreadyOpen) SaveReturnCode();
-  if (iResult == 0) {
+  const bool bKeepsRefusal = bAlreadyOpen || bOpenedUnanswered;
+  if (bKeepsRefusal) SaveReturnCode();
+  if (iResult == 0 || bOpenedUnanswered) {
     if (iFirmwareBuild >= kSpreadStepBFromBuild) {
       pSpreadCache->iDeleteCache();
       pSpreadCache->iUpdateAfterDocumentB();
@@ -248,10 +269,10 @@ int CNorvaneApp::iAbrirJornada() {
       pJournal->iRecordLost(sWhy.c_str(), kMarkDayOpening);
       LibraryLogf("Jornada: %s; o resultado \xE9 o da impressora (%d da consulta)", sWhy.c_str(),
                   iRead);
-      SaveReturnCode();
+      if (!bOpenedUnanswered) SaveReturnCode();
       iPostConnectCheck();
       RestoreReturnCode();
-      return 0;
+      return bOpenedUnanswered ? 1 : 0;
     }
     int iOtherDay = 0;
     pJournal->iCheckDayComplete(szDate, 0, &iOtherDay);
@@ -287,7 +308,7 @@ int CNorvaneApp::iAbrirJornada() {
                             "LX n\xE3o gravado",
                             kMarkDayCounters);
     }
-    if (bAlreadyOpen) {
+    if (bKeepsRefusal) {
       RestoreReturnCode();
       return 1;
     }

@@ -12,6 +12,7 @@
 #include "frame/library_log.h"
 #include "frame/norvane_app.h"
 #include "journal/journal_arithmetic.h"
+#include "operations/document_settlement.h"
 #include "operations/journal_outcome.h"
 #include "operations/output_sizes.h"
 #include "operations/reduction_data.h"
@@ -27,17 +28,6 @@ constexpr size_t kLastKindWidth = 2;
 // A date asked after the opening is the opening's only when the printer's clock is past
 // midnight by more than the time since the opening, with this much to spare.
 constexpr uint64_t kClockMarginMs = 60 * 1000;
-
-// Whether a fiscal ticket is open as the printer answers now: 1 open, 0 not, -1 not read. The
-// document-state query is the one that refuses a reply carrying a return code: a stand-in
-// answer tells nothing.
-int iTicketOpenNow(CNorvaneApp& app) {
-  char szState[kDocumentStateSize] = "";
-  if (app.iObterEstadoCupom(szState) != 0 || std::strlen(szState) < 2) return -1;
-  const std::string_view state(szState, 2);
-  if (state == "01") return 1;
-  return state == "00" || state == "05" ? 0 : -1;
-}
 
 void LogOwed(const char* szWhat) {
   LibraryLogf("Jornada: %s n\xE3o obtido(a) da impressora; perguntado(a) de novo adiante", szWhat);
@@ -200,21 +190,16 @@ bool bSettlePaymentName(CNorvaneApp& app, const stOwedPayment& payment) {
 // the net total then: it is what the journal holds of the coupon as the printer gave it (its
 // subtotal, discount and surcharge), or lost.
 bool bSettleClose(CNorvaneApp& app) {
-  const int iOpen = iTicketOpenNow(app);
-  if (iOpen < 0) return false;
-  if (iOpen == 1) {
-    LibraryLogf("Jornada: fechamento sem resposta n\xE3o feito pela impressora (cupom aberto)");
-    return true;
-  }
-  char szLast[kLastDocumentSize] = "";
-  if (app.iObterInformacaoUltimoDocumento(szLast) != 0 ||
-      std::strncmp(szLast, "01", kLastKindWidth) != 0) {
+  stPrinterShows shows;
+  const stDocumentCommand command{"fechamento do cupom", eOpenDocument::kNone};
+  const eSettled eOutcome = eSettleDocumentCommand(app, command, shows);
+  if (eOutcome == eSettled::kNotMade) return true;
+  if (eOutcome == eSettled::kUntold || !shows.bLast ||
+      std::strncmp(shows.szKind, "01", kLastKindWidth) != 0) {
     return false;
   }
   int64_t llNet = 0;
   const bool bNet = app.pJournal->iReadDocumentNet(&llNet) == 0;
-  stTicketCounters counters;
-  const bool bCounters = iReadTicketCounters(app, counters) == 0;
   if (bNet) {
     app.pJournal->iSetDocFinalValue(llNet);
     LogSettled("fechamento do cupom");
@@ -223,8 +208,10 @@ bool bSettleClose(CNorvaneApp& app) {
          "cupom fechado sem resposta da impressora e sem subtotal na jornada; total l\xEDquido "
          "desconhecido");
   }
-  SettleAfterClose(app, bNet, llNet, bCounters, counters.iCoo, counters.iCcf);
-  if (bCounters) app.pJournal->iCheckDocIdentity(counters.iCoo, counters.iCcf, 0);
+  SettleAfterClose(app, bNet, llNet, shows.bCounters, shows.counters.iCoo, shows.counters.iCcf);
+  if (shows.bCounters) {
+    app.pJournal->iCheckDocIdentity(shows.counters.iCoo, shows.counters.iCcf, 0);
+  }
   return true;
 }
 
@@ -232,26 +219,26 @@ bool bSettleClose(CNorvaneApp& app) {
 // cancellation of the last ticket, already closed, leaves nothing the state could tell.
 bool bSettleCancel(CNorvaneApp& app, const stOwedCancel& cancel) {
   if (!cancel.bStateRead || !cancel.bTicketOpen) return false;
-  const int iOpen = iTicketOpenNow(app);
-  if (iOpen < 0) return false;
-  if (iOpen == 1) {
-    LibraryLogf("Jornada: cancelamento sem resposta n\xE3o feito pela impressora (cupom aberto)");
-    return true;
+  stPrinterShows shows;
+  const stDocumentCommand command{"cancelamento do cupom", eOpenDocument::kNone};
+  const eSettled eOutcome = eSettleDocumentCommand(app, command, shows);
+  if (eOutcome == eSettled::kUntold) return false;
+  if (eOutcome == eSettled::kMade) {
+    RecordTicketCancelled(app, cancel);
+    LogSettled("cancelamento do cupom");
   }
-  RecordTicketCancelled(app, cancel);
-  LogSettled("cancelamento do cupom");
   return true;
 }
 
 bool bSettleOpening(CNorvaneApp& app) {
-  const int iOpen = iTicketOpenNow(app);
-  if (iOpen < 0) return false;
+  stPrinterShows shows;
+  const stDocumentCommand command{"abertura do cupom", eOpenDocument::kTicket};
+  const eSettled eOutcome = eSettleDocumentCommand(app, command, shows);
+  if (eOutcome == eSettled::kUntold) return false;
   app.ticketOwed.bOpening = false;
-  if (iOpen == 1) {
+  if (eOutcome == eSettled::kMade) {
     LogSettled("abertura do cupom");
     RecordTicketOpened(app);
-  } else {
-    LibraryLogf("Jornada: abertura sem resposta n\xE3o feita pela impressora; nada registrado");
   }
   return true;
 }

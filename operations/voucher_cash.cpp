@@ -3,6 +3,8 @@
 // cancelled at the next load.
 #include <cstring>
 
+#include "frame/library_log.h"
+#include "operations/document_settlement.h"
 #include "operations/output_sizes.h"
 #include "operations/ticket_support.h"
 
@@ -34,6 +36,7 @@ int iCashVoucher(CNorvaneApp& app, eCash eKind, const char* szAmount, int iDecim
     if (int iResult = app.iWriteProcessMarker(kChangeFloatMarker, "")) return iResult;
     if (int iResult = iSaleDecimals(app)) return iResult;
   }
+  app.iCashVoucherCoo = 0;
   if (int iResult = app.iAbrirComprovante("", "", "", "", 1, "", "")) return iResult;
   int iResult = app.iVenderItemNaoFiscal(eKind == eCash::kWithdrawal ? "01" : "02", szAmount,
                                          iDecimals);
@@ -45,15 +48,42 @@ int iCashVoucher(CNorvaneApp& app, eCash eKind, const char* szAmount, int iDecim
     }
   }
   // The caller reads why the value or the close failed, not how the cancel went. A voucher
-  // that was cancelled needs no recovery: the marker would cancel a later, legitimate one.
+  // that was cancelled, or that the printer shows closed, needs no recovery: the marker would
+  // cancel a later, legitimate one.
   const int32_t iKept = app.LastStatus().iReturnCode;
-  const int iCancelled = app.iCancelarComprovante();
+  const int iRecovered = app.iRecoverCashVoucher();
   app.SetReturnCode(iKept);
-  if (iCancelled == 0) app.DeleteProcessMarker();
+  if (iRecovered == 0) app.DeleteProcessMarker();
   return iResult;
 }
 
 }  // namespace
+
+int CNorvaneApp::iRecoverCashVoucher() {
+  const eOpenDocument eOpen = eOpenDocumentNow(*this);
+  if (eOpen == eOpenDocument::kUnread || eOpen == eOpenDocument::kOther) {
+    LibraryLogLine("Recupera\xE7\xE3o de sangria ou suprimento: estado do documento n\xE3o lido; "
+                   "nada cancelado por ora");
+    return 1;
+  }
+  if (eOpen != eOpenDocument::kNonFiscal) {
+    LibraryLogLine("Recupera\xE7\xE3o de sangria ou suprimento: nenhum comprovante aberto na "
+                   "impressora; nada cancelado");
+    return 0;
+  }
+  // Another non-fiscal document open is not the sequence's to cancel.
+  if (iCashVoucherCoo != 0) {
+    stTicketCounters counters;
+    if (!bAnswered([&] { return iReadTicketCounters(*this, counters); })) return 1;
+    if (counters.iCoo != iCashVoucherCoo) {
+      LibraryLogf("Recupera\xE7\xE3o de sangria ou suprimento: o documento aberto (COO %06d) "
+                  "n\xE3o \xE9 o comprovante %06d; nada cancelado",
+                  counters.iCoo, iCashVoucherCoo);
+      return 0;
+    }
+  }
+  return iCancelarComprovante();
+}
 
 int CNorvaneApp::iSangria(const char* szAmount, int iDecimals) {
   return iCashVoucher(*this, eCash::kWithdrawal, szAmount, iDecimals);

@@ -7,6 +7,7 @@
 #include "frame/library_log.h"
 #include "journal/journal_seam.h"
 #include "link/link_api.h"
+#include "operations/document_settlement.h"
 #include "operations/output_sizes.h"
 #include "operations/ticket_sizes.h"
 #include "operations/ticket_support.h"
@@ -73,26 +74,61 @@ void RecordClosedDocument(CNorvaneApp& app, bool bSubtotal, int64_t llSubtotal) 
   });
 }
 
-// A close that gave 28: the document state tells whether the printer closed it (none open now).
+// A close whose reply failed: closed when the printer shows no document open.
 void SettleDocumentClose(CNorvaneApp& app, bool bSubtotal, int64_t llSubtotal) {
-  int iState = -1;
-  app.iUnreported([&] {
-    return bAnswered([&] { return (iState = iDocumentStateNow(app)) < 0 ? 1 : 0; }) ? 0 : 1;
-  });
-  if (iState < 0) {
-    app.iUnreported([&] {
-      return app.pJournal->iRecordLost("fechamento de documento n\xE3o fiscal sem resposta da "
-                                       "impressora; n\xE3o se sabe se foi fechado",
-                                       kMarkVoucherRecord);
-    });
-  } else if (iState != 0) {
-    LibraryLogf("Jornada: fechamento sem resposta n\xE3o feito pela impressora (documento "
-                "aberto)");
-  } else {
-    LibraryLogf("Jornada: fechamento do documento n\xE3o fiscal obtido(a) da impressora depois e "
-                "registrado(a)");
-    RecordClosedDocument(app, bSubtotal, llSubtotal);
+  stPrinterShows shows;
+  const stDocumentCommand command{"fechamento de documento n\xE3o fiscal", eOpenDocument::kNone};
+  switch (eSettleDocumentCommand(app, command, shows)) {
+    case eSettled::kMade: RecordClosedDocument(app, bSubtotal, llSubtotal); break;
+    case eSettled::kNotMade: break;
+    case eSettled::kUntold:
+      app.pJournal->iRecordLost("fechamento de documento n\xE3o fiscal sem resposta da "
+                                "impressora; n\xE3o se sabe se foi fechado",
+                                kMarkVoucherRecord);
+      break;
   }
+}
+
+// The printer cancelled the voucher of COO iCoo (the one open, else the last): the journal marks
+// it cancelled, with its subtotal when read, only when that voucher is its document. Any other
+// document the journal holds is not touched, and the cancellation it lacks marks the day. True
+// when marked.
+bool bMarkVoucherCancelled(CNorvaneApp& app, int32_t iCoo, bool bSubtotal, int64_t llSubtotal) {
+  if (iCoo == 0 || app.pJournal->iMarkCancelledDocument(iCoo, false) != 0) {
+    char szWhy[160];
+    std::snprintf(szWhy, sizeof szWhy,
+                  "comprovante n\xE3o fiscal cancelado pela impressora (COO %06d) n\xE3o \xE9 o "
+                  "documento da jornada; nada marcado",
+                  iCoo);
+    app.pJournal->iRecordLost(szWhy, kMarkVoucherRecord);
+    return false;
+  }
+  if (bSubtotal) {
+    app.pJournal->iSetDocSubtotal(llSubtotal);
+    app.pJournal->iSetDocFinalValue(llSubtotal);
+  }
+  return true;
+}
+
+// The journal's record of a voucher cancellation the printer made: the voucher marked, then
+// the cancellation's totaliser with the date, counters and kind the printer then answers.
+void RecordVoucherCancelled(CNorvaneApp& app, int32_t iCoo, bool bSubtotal, int64_t llSubtotal) {
+  if (!bMarkVoucherCancelled(app, iCoo, bSubtotal, llSubtotal)) return;
+  app.iUnreported([&] {
+    stLastDocument last;
+    stTicketCounters counters;
+    const bool bRead =
+        bAnswered([&] { return app.iObterDataHoraUltimoDocumento(last.szDate, last.szTime); }) &&
+        bAnswered([&] { return iReadTicketCounters(app, counters); }) &&
+        bAnswered([&] { return app.iObterInformacaoUltimoDocumento(last.szInfo); });
+    if (!bRead) {
+      return app.pJournal->iRecordLost("documento n\xE3o fiscal cancelado sem data, contadores ou "
+                                       "tipo lidos da impressora; registro n\xE3o gravado",
+                                       kMarkVoucherRecord);
+    }
+    WriteTotaliser(app, counters, 0, 0, last.bType("24") ? "CN" : "NC", last);
+    return 0;
+  });
 }
 
 }  // namespace
@@ -113,7 +149,9 @@ int CNorvaneApp::iFecharComprovante(int bFlag) {
   const int iResult = iRunJudged(
       *this, 2, 3, Selector(bFlag != 0 ? kCloseWithFlag : kCloseWithoutFlag), reply,
       eResultPolicy::kBusyPassedOn);
-  if (iResult == kLinkBusy && bJournalOn(*this)) SettleDocumentClose(*this, bSubtotal, llSubtotal);
+  if (iResult != 0 && bJournalOn(*this) && bActUntold(*this)) {
+    SettleDocumentClose(*this, bSubtotal, llSubtotal);
+  }
   if (iResult != 0) return iResult;
   iNonFiscalSubtotal = 0;
   // The printer closed it: the call's result is 0 whatever the journal could read after.
@@ -126,35 +164,34 @@ int CNorvaneApp::iCancelarComprovante() {
   if (int iResult = iKnowFirmwareBuild(*this)) return iResult;
   int64_t llSubtotal = 0;
   const bool bSubtotalRead = bJournalOn(*this) && iReadVoucherSubtotal(llSubtotal) == 0;
+  // The voucher cancelled is the one open, else the last one: the document of the COO before.
+  const int32_t iCoo = iCooBeforeDocument(*this);
+  const eOpenDocument eOpenBefore =
+      bJournalOn(*this) ? eOpenDocumentNow(*this) : eOpenDocument::kUnread;
   stReply reply{};
   if (int iResult = iRunJudged(*this, 2, 8, SelectorAndTexts(kCancelVoucher, {"01"}), reply,
                                eResultPolicy::kBusyPassedOn)) {
+    if (bJournalOn(*this) && bActUntold(*this)) {
+      // An open voucher cancelled leaves none open; the last one's cancellation prints anew.
+      stPrinterShows shows;
+      const stDocumentCommand command{
+          "cancelamento de comprovante n\xE3o fiscal",
+          eOpenBefore == eOpenDocument::kNonFiscal ? eOpenDocument::kNone : eOpenDocument::kUnread,
+          iCoo};
+      const eSettled eOutcome = eSettleDocumentCommand(*this, command, shows);
+      if (eOutcome == eSettled::kMade) {
+        RecordVoucherCancelled(*this, iCoo, bSubtotalRead, llSubtotal);
+      } else if (eOutcome == eSettled::kUntold) {
+        pJournal->iRecordLost("cancelamento de comprovante n\xE3o fiscal sem resposta da "
+                              "impressora; n\xE3o se sabe se foi feito",
+                              kMarkDocumentUntold);
+      }
+    }
     return iResult;
   }
   iNonFiscalSubtotal = 0;
   // The printer cancelled it: the call's result is 0 whatever the journal could read after.
-  if (bJournalOn(*this)) {
-    pJournal->iMarkCancelled();
-    if (bSubtotalRead) {
-      pJournal->iSetDocSubtotal(llSubtotal);
-      pJournal->iSetDocFinalValue(llSubtotal);
-    }
-    iUnreported([&] {
-      stLastDocument last;
-      stTicketCounters counters;
-      const bool bRead =
-          bAnswered([&] { return iObterDataHoraUltimoDocumento(last.szDate, last.szTime); }) &&
-          bAnswered([&] { return iReadTicketCounters(*this, counters); }) &&
-          bAnswered([&] { return iObterInformacaoUltimoDocumento(last.szInfo); });
-      if (!bRead) {
-        return pJournal->iRecordLost("documento n\xE3o fiscal cancelado sem data, contadores ou "
-                                     "tipo lidos da impressora; registro n\xE3o gravado",
-                                     kMarkVoucherRecord);
-      }
-      WriteTotaliser(*this, counters, 0, 0, last.bType("24") ? "CN" : "NC", last);
-      return 0;
-    });
-  }
+  if (bJournalOn(*this)) RecordVoucherCancelled(*this, iCoo, bSubtotalRead, llSubtotal);
   UpdateSpreadCacheAfterDocument(*this);
   return 0;
 }
@@ -198,13 +235,8 @@ int CNorvaneApp::iCancelarComprovanteEX() {
   }
   if (int iResult = iJudge(eResultPolicy::kBusyPassedOn, iLink, reply)) return iResult;
   iNonFiscalSubtotal = 0;
-  if (bJournalOn(*this)) {
+  if (bJournalOn(*this) && bMarkVoucherCancelled(*this, iCoo, bSubtotalRead, llSubtotal)) {
     iObterDataHoraUltimoDocumento(last.szDate, last.szTime);
-    pJournal->iMarkCancelled();
-    if (bSubtotalRead) {
-      pJournal->iSetDocSubtotal(llSubtotal);
-      pJournal->iSetDocFinalValue(llSubtotal);
-    }
     counters.iCoo = iCoo;
     WriteTotaliser(*this, counters, 0, 0, last.bType("24") ? "CN" : "NC", last);
   }

@@ -10,6 +10,7 @@
 #include "frame/text_routines.h"
 #include "journal/journal_arithmetic.h"
 #include "link/link_api.h"
+#include "operations/document_settlement.h"
 #include "operations/output_sizes.h"
 #include "operations/ticket_sizes.h"
 #include "operations/ticket_support.h"
@@ -78,6 +79,58 @@ bool bRecordValue(CNorvaneApp& app, const char* szTotaliser, int64_t llValue, bo
   return true;
 }
 
+// What the journal's record of a voucher's opening takes from the printer: the date and the
+// counters, each with whether it was read.
+struct stVoucherOpened {
+  bool bDate = false;
+  char szDate[kDateSize] = "";
+  char szTime[kTimeSize] = "";
+  bool bCounters = false;
+  stTicketCounters counters;
+};
+
+// The journal's document of a voucher the printer opened. A date or counters the printer did
+// not give are not made up: the document is opened without them and the day marked.
+void RecordVoucherOpened(CNorvaneApp& app, const stVoucherOpened& opened) {
+  app.pJournal->iOpenDocument(opened.counters.iCoo, 0, opened.counters.iNonFiscal,
+                              opened.bDate ? opened.szDate : "");
+  if (opened.bCounters) app.iCashVoucherCoo = opened.counters.iCoo;
+  if (!opened.bDate || !opened.bCounters) {
+    app.pJournal->iRecordLost(opened.bDate ? "COO da abertura de comprovante n\xE3o fiscal n\xE3o "
+                                             "lido da impressora"
+                                           : "data da abertura de comprovante n\xE3o fiscal n\xE3o "
+                                             "lida da impressora",
+                              kMarkVoucherOpening);
+  }
+}
+
+// An opening whose reply failed: journaled when the printer shows the voucher open under a new
+// COO (its date the last document's), nothing when it does not, the day marked when it cannot
+// tell.
+void SettleVoucherOpening(CNorvaneApp& app, int32_t iCooBefore) {
+  stPrinterShows shows;
+  const stDocumentCommand command{"abertura de comprovante n\xE3o fiscal",
+                                  eOpenDocument::kNonFiscal, iCooBefore};
+  switch (eSettleDocumentCommand(app, command, shows)) {
+    case eSettled::kMade: {
+      stVoucherOpened opened;
+      opened.bDate = shows.bLast;
+      std::memcpy(opened.szDate, shows.szDate, sizeof opened.szDate);
+      std::memcpy(opened.szTime, shows.szTime, sizeof opened.szTime);
+      opened.bCounters = shows.bCounters;
+      opened.counters = shows.counters;
+      RecordVoucherOpened(app, opened);
+      break;
+    }
+    case eSettled::kNotMade: break;
+    case eSettled::kUntold:
+      app.pJournal->iRecordLost("abertura de comprovante n\xE3o fiscal sem resposta da "
+                                "impressora; n\xE3o se sabe se foi aberto",
+                                kMarkDocumentUntold);
+      break;
+  }
+}
+
 }  // namespace
 
 int CNorvaneApp::iAbrirComprovante(const char* szConsumerId, const char* szName,
@@ -100,19 +153,23 @@ int CNorvaneApp::iAbrirComprovante(const char* szConsumerId, const char* szName,
   }
   // What the last ticket still owes the journal is settled before this document is opened.
   SettleTicketJournal(*this, eSettleAt::kTicketOver);
+  const int32_t iCooBefore = iCooBeforeDocument(*this);
   stReply reply{};
   if (int iResult = iRunJudged(*this, 2, 1, SelectorAndTexts(0, {"01"}), reply,
                                eResultPolicy::kBusyPassedOn)) {
+    if (bJournalOn(*this) && bActUntold(*this)) SettleVoucherOpening(*this, iCooBefore);
     return iResult;
   }
   iNonFiscalSubtotal = 0;
   if (bJournalOn(*this)) {
-    char szDate[kDateSize] = "";
-    char szTime[kTimeSize] = "";
-    if (iGetPrinterDateTime(szDate, szTime) == kLinkBusy) return kLinkBusy;
-    stTicketCounters counters;
-    if (iReadTicketCounters(*this, counters) == kLinkBusy) return kLinkBusy;
-    pJournal->iOpenDocument(counters.iCoo, 0, counters.iNonFiscal, szDate);
+    // The printer opened it: the call's result is 0 whatever the journal could read after.
+    iUnreported([&] {
+      stVoucherOpened opened;
+      opened.bDate = bAnswered([&] { return iGetPrinterDateTime(opened.szDate, opened.szTime); });
+      opened.bCounters = bAnswered([&] { return iReadTicketCounters(*this, opened.counters); });
+      RecordVoucherOpened(*this, opened);
+      return 0;
+    });
   }
   return 0;
 }

@@ -11,6 +11,7 @@
 #include "frame/param_validator.h"
 #include "frame/text_routines.h"
 #include "link/classic_records.h"
+#include "operations/document_settlement.h"
 #include "operations/journal_outcome.h"
 #include "operations/operation_support.h"
 #include "operations/output_sizes.h"
@@ -142,16 +143,45 @@ int iRefuseFile(CNorvaneApp& app, const char* szFile, const CWriterStatus& statu
   return 1;
 }
 
+// A printed reading whose reply failed: journaled ("LX") when the printer took a new COO for it,
+// with the last document's date, nothing when it did not, the day marked when it cannot tell.
+void SettleReading(CNorvaneApp& app, int32_t iCooBefore) {
+  stPrinterShows shows;
+  const stDocumentCommand command{"Leitura X", eOpenDocument::kUnread, iCooBefore};
+  switch (eSettleDocumentCommand(app, command, shows)) {
+    case eSettled::kMade:
+      if (!shows.bLast) {
+        app.pJournal->iRecordLost("data da Leitura X n\xE3o lida da impressora; registro LX n\xE3o "
+                                  "gravado",
+                                  kMarkReadingX);
+        break;
+      }
+      app.pJournal->iWriteTotaliser({shows.counters.iCoo, 0, 0, 0, 0}, "LX", shows.szDate,
+                                    shows.szTime);
+      break;
+    case eSettled::kNotMade: break;
+    case eSettled::kUntold:
+      app.pJournal->iRecordLost("Leitura X sem resposta da impressora; n\xE3o se sabe se foi "
+                                "impressa",
+                                kMarkDocumentUntold);
+      break;
+  }
+}
+
 }  // namespace
 
 int CNorvaneApp::iLeituraX() {
   if (iIsQrtProtocol() != 0) return iQrtLeituraX(0, nullptr);
   if (int iResult = iKnowFirmwareBuild(*this)) return iResult;
   if (iFirmwareBuild < kSpreadStepBFromBuild) pSpreadCache->iUpdateBeforeLeituraX();
+  const int32_t iCooBefore = iCooBeforeDocument(*this);
   auto pReply = std::make_unique<stReportReply>();
   int iResult = iRunJudged(*this, 3, 1, Selector(kSelectorPrinted), *pReply,
                            eResultPolicy::kBusyPassedOn);
-  if (iResult != 0) return iResult;
+  if (iResult != 0) {
+    if (bJournalOn(*this) && bActUntold(*this)) SettleReading(*this, iCooBefore);
+    return iResult;
+  }
   UpdateSpreadCacheAfterDocument(*this);
   // The printer printed the reading: that is the call's result, whatever is not read after it.
   if (!bJournalOn(*this)) {

@@ -140,8 +140,8 @@ TEST_F(CreditVoucherTest, ANewInstalmentRecordsCCWithTheFifthCounter) {
   LastDocument("27");
   App().iFirmwareBuild = 299;
   EXPECT_EQ(App().iNovaParcelaCcd(), 0);
-  EXPECT_EQ(Requests(), (std::vector<std::string>{"0908/0000", "0E30/0008", "0908/0000",
-                                                  "0907/0000"}));
+  EXPECT_EQ(Requests(), (std::vector<std::string>{"0908/0000", "0907/0000", "0E30/0008",
+                                                  "0908/0000", "0907/0000"}));
   EXPECT_EQ(m_ticketJournal.Calls(),
             std::vector<std::string>{"WriteTotaliser(45, 12, 0, 3, 0, CC, 20240313, 090507)"});
   EXPECT_EQ(m_spreadCache.calls, std::vector<std::string>{"AfterDocument"});

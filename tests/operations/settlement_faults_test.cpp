@@ -423,6 +423,146 @@ TEST_F(SettlementFaultsTest, AWithdrawalsValueBusyPastTheLimitIsToldByTheSubtota
   EXPECT_EQ(Documents(sFile), std::vector<std::string>{"E19 124 2000 0 0 2000 S | 1:2000N |"});
 }
 
+// ---- Documents settled from what the printer shows ----
+
+// A sale of 29,02 paid and closed: the coupon a voucher's recovery must never touch.
+void SellTheCoupon() {
+  ASSERT_EQ(KORVA_Fiscal_Abrir_Cupom("", "", "", "", 1), 0);
+  ASSERT_EQ(KORVA_Fiscal_Vender_Item("1001", "ARROZ", "1", 0, "UN", "1299", 2, "TA", 1), 0);
+  ASSERT_EQ(KORVA_Fiscal_Vender_Item("1001", "FEIJAO", "1", 0, "UN", "1603", 2, "TA", 1), 0);
+  ASSERT_EQ(KORVA_Fiscal_Pagamento("01", "2902", 2, "", ""), 0);
+  ASSERT_EQ(KORVA_Fiscal_Fechar_Cupom(1, 0), 0);
+}
+
+
+// A voucher's opening date is the printer's clock after the opening, asked once more when it
+// fails; without it nothing is filed with a date the printer did not give: the day is marked.
+struct stVoucherDateCase {
+  const char* szCase;
+  std::vector<eNext> clock;
+  bool bFiled;
+};
+class VoucherDateTest : public SettlementFaultsTest,
+                        public ::testing::WithParamInterface<stVoucherDateCase> {};
+
+TEST_P(VoucherDateTest, IsThePrintersOrTheDayIsMarked) {
+  Next(0x0502, 0x0000, GetParam().clock);
+  EXPECT_EQ(KORVA_NaoFiscal_Fundo_Troco("5000", 2), 0);
+  if (!GetParam().bFiled) {
+    EXPECT_EQ(ParamError(), 0x0800);
+    ExpectTheDayMarked("data ou contadores da abertura de comprovante n\xE3o fiscal n\xE3o lidos "
+                       "da impressora");
+    return;
+  }
+  EXPECT_EQ(ParamError(), 0);
+  const std::string sFile = ReduceTheDay();
+  ASSERT_FALSE(sFile.empty()) << GenerationLog();
+  const auto ctp = regcheck::CheckBytes(regcheck::eKind::kCotepe, sFile);
+  ASSERT_EQ(ctp.Records("E19").size(), 1u);
+  EXPECT_EQ(ctp.Records("E19")[0]->Text("date"), "20240313");
+}
+const stVoucherDateCase kVoucherDates[] = {
+    {"RefusedOnce", {eNext::kRefused}, true},
+    {"BusyOnce", {eNext::kBusy}, true},
+    {"RefusedTwice", {eNext::kRefused, eNext::kRefused}, false},
+    {"BusyThenRefused", {eNext::kBusy, eNext::kRefused}, false},
+};
+INSTANTIATE_TEST_SUITE_P(Clock, VoucherDateTest, ::testing::ValuesIn(kVoucherDates),
+                         [](const auto& info) { return std::string(info.param.szCase); });
+
+// An X reading whose reply failed is journaled ("LX") when the printer took a new COO for it,
+// not when it refused, and marks the day when the printer cannot tell.
+struct stReadingCase {
+  const char* szCase;
+  std::vector<eNext> reading;
+  std::vector<eNext> counters;  // from the one read before the reading
+  int iResult;
+  bool bJournaled;  // false with bMarked: the day is marked
+  bool bMarked;
+};
+class UnansweredReadingTest : public SettlementFaultsTest,
+                              public ::testing::WithParamInterface<stReadingCase> {};
+
+TEST_P(UnansweredReadingTest, IsJournaledAsThePrinterShowsIt) {
+  const stReadingCase& c = GetParam();
+  Next(0x0802, 0x0000, c.reading);
+  Next(0x0907, 0x0000, c.counters);
+  EXPECT_EQ(KORVA_RelatorioFiscal_LeituraX(), c.iResult);
+  if (c.bMarked) {
+    ExpectTheDayMarked("documento sem resposta que a impressora n\xE3o diz se fez");
+    return;
+  }
+  const std::string sFile = ReduceTheDay();
+  ASSERT_FALSE(sFile.empty()) << GenerationLog();
+  const std::vector<std::string> totalisers = Totalisers(sFile);
+  EXPECT_EQ(std::count(totalisers.begin(), totalisers.end(), "LX 124 0"), c.bJournaled ? 1 : 0)
+      << ::testing::PrintToString(totalisers);
+}
+const stReadingCase kReadings[] = {
+    {"BusyPrinted", {eNext::kBusy}, {}, 28, true, false},
+    {"Refused", {eNext::kRefused}, {}, 1, false, false},
+    {"BusyCountersRefusedAfter",
+     {eNext::kBusy},
+     {eNext::kAnswered, eNext::kRefused, eNext::kRefused},
+     28, false, true},
+};
+INSTANTIATE_TEST_SUITE_P(Replies, UnansweredReadingTest, ::testing::ValuesIn(kReadings),
+                         [](const auto& info) { return std::string(info.param.szCase); });
+
+// A withdrawal that fails before or at its voucher's opening leaves no voucher open: the next
+// call cancels nothing, and the day's last coupon stays the customer's sale.
+struct stCutWithdrawalCase {
+  const char* szCase;
+  uint16_t wCommand;
+  eNext eReply;
+};
+class CutWithdrawalTest : public SettlementFaultsTest,
+                          public ::testing::WithParamInterface<stCutWithdrawalCase> {};
+
+TEST_P(CutWithdrawalTest, CancelsNothingTheShopDidNotAsk) {
+  SellTheCoupon();
+  Next(GetParam().wCommand, kAnyExtension, {GetParam().eReply});
+  KORVA_NaoFiscal_Sangria("2000", 2);
+  Requests();
+  const std::string sFile = ReduceTheDay();
+  const std::vector<std::string> sent = Requests();
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), "0E18/0008"), 0)
+      << ::testing::PrintToString(sent);
+  EXPECT_FALSE(App().iProcessState) << "the marker is cleared";
+  ASSERT_FALSE(sFile.empty()) << GenerationLog();
+  const std::vector<std::string> documents = Documents(sFile);
+  ASSERT_FALSE(documents.empty());
+  EXPECT_EQ(documents[0], "E14 124 2902 0 0 2902 N | 1:1299N 2:1603N | 2902");
+}
+const stCutWithdrawalCase kCutWithdrawals[] = {
+    {"ConsumerDataRefused", 0x0A20, eNext::kRefused},
+    {"ConsumerDataBusy", 0x0A20, eNext::kBusy},
+    {"DecimalsBusy", 0x0585, eNext::kBusy},
+    {"OpeningRefused", 0x0E01, eNext::kRefused},
+};
+INSTANTIATE_TEST_SUITE_P(Steps, CutWithdrawalTest, ::testing::ValuesIn(kCutWithdrawals),
+                         [](const auto& info) { return std::string(info.param.szCase); });
+
+// A withdrawal whose opening gave 28 after the printer opened the voucher: the opening is
+// journaled from what the printer shows, the next call cancels that voucher, and the journal
+// marks it cancelled, never the coupon before it.
+TEST_F(SettlementFaultsTest, AWithdrawalOpenedUnansweredIsTheVoucherTheRecoveryCancels) {
+  SellTheCoupon();
+  Next(0x0E01, kAnyExtension, {eNext::kBusy});
+  EXPECT_EQ(KORVA_NaoFiscal_Sangria("2000", 2), 28);
+  EXPECT_TRUE(bLogged("abertura de comprovante n\xE3o fiscal sem resposta; feito(a) pela "
+                      "impressora (COO 000125)"));
+  Requests();
+  const std::string sFile = ReduceTheDay();
+  const std::vector<std::string> sent = Requests();
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), "0E18/0008"), 1)
+      << ::testing::PrintToString(sent);
+  ASSERT_FALSE(sFile.empty()) << GenerationLog();
+  EXPECT_EQ(Documents(sFile), (std::vector<std::string>{
+                                  "E14 124 2902 0 0 2902 N | 1:1299N 2:1603N | 2902",
+                                  "E19 125 0 0 0 0 S | |"}));
+}
+
 // A credit voucher whose close gave 28: the document state tells the printer closed it, and its
 // "CC" record carries its COO and CDC counter. Its last-document query refused after the close
 // is asked once more; refused twice, the record is not guessed: the day is marked.

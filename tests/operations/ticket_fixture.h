@@ -28,6 +28,9 @@ class CTicketJournal : public CRecordingJournal {
     return Note("SetConsumer2(%s, %s, %d, %d)", T(szName), T(szNumber), iValue, iMode);
   }
   int iMarkCancelled() override { return Note("MarkCancelled()"); }
+  int iMarkCancelledDocument(int32_t iCoo, bool bFiscal) override {
+    return Note("MarkCancelledDocument(%d, %s)", iCoo, bFiscal ? "coupon" : "voucher");
+  }
   int iCheckDocIdentity(int32_t iCoo, int32_t iCcf, int32_t iNonFiscal) override {
     return Note("CheckDocIdentity(%d, %d, %d)", iCoo, iCcf, iNonFiscal);
   }

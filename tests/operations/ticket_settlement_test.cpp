@@ -72,12 +72,13 @@ class TicketSettlementTest : public CFiscalDayTest {
     int64_t llCancelled = 0;
   };
   // What the next request of a command meets: busy frames past the limit (the printer still
-  // carries it out), a refusal (nothing done), or both (refused when it answers at last).
-  enum class eNext { kBusy, kRefused, kRefusedLate };
+  // carries it out), a refusal (nothing done), both (refused when it answers at last), or its
+  // answer (a request to let by before the failing one).
+  enum class eNext { kBusy, kRefused, kRefusedLate, kAnswered };
   void Next(uint16_t wCommand, eNext eWhat) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_next[wCommand].push_back(eWhat);
-    if (eWhat != eNext::kRefused) {
+    if (eWhat == eNext::kBusy || eWhat == eNext::kRefusedLate) {
       m_sim.SetLateFrameGapMs(500);
       EXPECT_EQ(KORVA_Serial_Configura_Comm_Timeout(1, 2, 2, 2, 2), 0);
     }
@@ -91,6 +92,7 @@ class TicketSettlementTest : public CFiscalDayTest {
       fault = it->second.front();
       it->second.erase(it->second.begin());
     }
+    if (fault == eNext::kAnswered) fault.reset();
     if (fault == eNext::kRefused) return Reply({}, kRefused);
     const bool bDone = fault != eNext::kRefusedLate;
     const std::vector<std::string> params = request.Params();
@@ -353,6 +355,8 @@ TEST_F(TicketSettlementTest, ACloseLeftUnknownIsSettledAtTheZ) {
   ASSERT_EQ(iSell("ARROZ", "1299"), 0);
   ASSERT_EQ(iPay("1299"), 0);
   Next(0x0A06, eNext::kBusy);
+  // The document state refused when asked and when asked again right after the close.
+  Next(0x0001, eNext::kRefused);
   Next(0x0001, eNext::kRefused);
   EXPECT_EQ(iClose(), 28);
   const std::string sFile = ReduceTheDay();
@@ -498,6 +502,7 @@ INSTANTIATE_TEST_SUITE_P(Queries, TicketQuerySettlementTest, ::testing::ValuesIn
 // carries 0x0800 with a log line, and the Z makes no file of the day, naming why.
 TEST_F(TicketSettlementTest, TheDayOpeningsCountersRefusedOnceAreAskedAgain) {
   MemoryReducedAt(124, 1299);
+  Next(0x0907, eNext::kAnswered);  // the COO before the opening
   Next(0x0907, eNext::kRefused);
   OpenTheDay(0);
   EXPECT_EQ(ParamErrorSeen(), "0000");
@@ -514,6 +519,7 @@ TEST_F(TicketSettlementTest, TheDayOpeningsCountersRefusedOnceAreAskedAgain) {
 
 TEST_F(TicketSettlementTest, TheDayOpeningsCountersRefusedTwiceCostTheDayItsFile) {
   MemoryReducedAt(124, 1299);
+  Next(0x0907, eNext::kAnswered);  // the COO before the opening
   Next(0x0907, eNext::kRefused);
   Next(0x0907, eNext::kRefused);
   OpenTheDay(0);
@@ -552,6 +558,8 @@ class XReadingQueryTest : public TicketSettlementTest,
     OpenTheDay();
     SellTheTicket();
     MemoryReducedAt(125, 1299);
+    // The counters read before the reading, for its settlement, are not the ones after it.
+    if (GetParam().wCommand == 0x0907) Next(0x0907, eNext::kAnswered);
     for (int i = 0; i < iTimes; ++i) {
       Next(GetParam().wCommand, GetParam().bBusy ? eNext::kBusy : eNext::kRefused);
     }
@@ -566,13 +574,14 @@ class XReadingQueryTest : public TicketSettlementTest,
 constexpr const char* kXDate = "Data do \xFAltimo documento (0908) ap\xF3s a Leitura X";
 constexpr const char* kXCounters = "Contadores (0907) ap\xF3s a Leitura X";
 const stXQuery kXQueries[] = {
-    {"date refused", 0x0908, false, kXDate, {0x0802, 0x0908, 0x0908, 0x0907},
-     {0x0802, 0x0908, 0x0908}},
-    {"date busy", 0x0908, true, kXDate, {0x0802, 0x0908, 0x0908, 0x0907}, {0x0802, 0x0908, 0x0908}},
-    {"counters refused", 0x0907, false, kXCounters, {0x0802, 0x0908, 0x0907, 0x0907},
-     {0x0802, 0x0908, 0x0907, 0x0907}},
-    {"counters busy", 0x0907, true, kXCounters, {0x0802, 0x0908, 0x0907, 0x0907},
-     {0x0802, 0x0908, 0x0907, 0x0907}},
+    {"date refused", 0x0908, false, kXDate, {0x0907, 0x0802, 0x0908, 0x0908, 0x0907},
+     {0x0907, 0x0802, 0x0908, 0x0908}},
+    {"date busy", 0x0908, true, kXDate, {0x0907, 0x0802, 0x0908, 0x0908, 0x0907},
+     {0x0907, 0x0802, 0x0908, 0x0908}},
+    {"counters refused", 0x0907, false, kXCounters, {0x0907, 0x0802, 0x0908, 0x0907, 0x0907},
+     {0x0907, 0x0802, 0x0908, 0x0907, 0x0907}},
+    {"counters busy", 0x0907, true, kXCounters, {0x0907, 0x0802, 0x0908, 0x0907, 0x0907},
+     {0x0907, 0x0802, 0x0908, 0x0907, 0x0907}},
 };
 
 TEST_P(XReadingQueryTest, FailingOnceItIsAskedAgainAndTheLxRecordIsKept) {

@@ -248,8 +248,8 @@ TEST_F(VoucherAdjustmentsTest, TheVoucherCancelEXRefusals) {
       // A fiscal ticket is not this operation's to cancel.
       {"01", 1, 0x0A12, {"0907/0000", "0001/0000", "0908/0000"}},
       // A debit voucher: the plain cancellation.
-      {"28", 0, 0, {"0907/0000", "0001/0000", "0908/0000", "0E03/0000", "0E18/0008", "0908/0000",
-                    "0907/0000", "0908/0000"}},
+      {"28", 0, 0, {"0907/0000", "0001/0000", "0908/0000", "0E03/0000", "0907/0000", "0001/0000",
+                    "0E18/0008", "0908/0000", "0907/0000", "0908/0000"}},
   };
   for (const stCase& c : kCases) {
     SCOPED_TRACE(c.szLast);

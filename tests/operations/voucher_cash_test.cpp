@@ -101,8 +101,9 @@ TEST_F(VoucherCashTest, ARefusedValueIsCancelledAndLeavesThePrintersReasonAndNoM
 
   // An absent amount passes the length check and ends at the value's own check.
   EXPECT_EQ(App().iFundoTroco(nullptr, 2), 1);
+  // The voucher the printer shows open is the one cancelled.
   EXPECT_EQ(Requests(), (std::vector<std::string>{"0A20/0000", "0585/0000", "0E01/0000",
-                                                  "0E18/0008"}));
+                                                  "0001/0000", "0E18/0008"}));
   EXPECT_EQ(Marker(), std::nullopt);
 }
 
@@ -117,6 +118,8 @@ TEST_F(VoucherCashTest, ACancelThatFailsTooKeepsTheMarkerForTheRecovery) {
 
 TEST_F(VoucherCashTest, TheFirstCallAfterALoadCancelsAnInterruptedVoucher) {
   WriteFileBytes(m_env.Host(kMarker), "23");
+  // The printer shows a non-fiscal document open: the interrupted voucher.
+  m_sim.SetReply(0x0001, 0x0000, Reply({}, 0, 0, kVoucherOpen));
   m_sim.SetReply(0x0E18, 0x0008, Reply({}, 0x0E07));
   for (int iCall = 0; iCall < 2; ++iCall) {
     SCOPED_TRACE(iCall);
@@ -138,6 +141,34 @@ TEST_F(VoucherCashTest, TheFirstCallAfterALoadCancelsAnInterruptedVoucher) {
   m_sim.ClearTrace();
   EXPECT_EQ(App().iBeginOperation(1), 0);
   EXPECT_TRUE(m_sim.Requests().empty()) << "nothing left to recover";
+}
+
+// The recovery cancels only a voucher the printer shows open: with none open, or a fiscal ticket,
+// nothing is sent and the marker goes; while the state is not read, the marker waits.
+TEST_F(VoucherCashTest, TheRecoveryCancelsNothingThePrinterDoesNotShowOpen) {
+  struct stCase {
+    const char* szCase;
+    stSimReply state;
+    bool bMarkerKept;
+  };
+  const stCase kCases[] = {
+      {"none open", Reply({}), false},
+      {"a fiscal ticket open", Reply({}, 0, 0, 0x0001), false},
+      {"state refused", Reply({}, 0x0A01), true},
+  };
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(c.szCase);
+    WriteFileBytes(m_env.Host(kMarker), "1");
+    App().bFirstCommand = 1;
+    m_sim.SetReply(0x0001, 0x0000, c.state);
+    m_sim.ClearTrace();
+    EXPECT_EQ(App().iBeginOperation(1), 0);
+    for (const stSimRequest& request : m_sim.Requests()) {
+      EXPECT_NE(RequestName(request), "0E18/0008");
+    }
+    EXPECT_EQ(Marker().has_value(), c.bMarkerKept);
+    App().DeleteProcessMarker();
+  }
 }
 
 }  // namespace

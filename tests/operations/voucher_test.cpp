@@ -17,8 +17,9 @@ namespace NORVANE_UNITY_ID {
 TEST_F(VoucherTest, OpeningAsksTheDecimalsOpensOnTotaliser01AndStartsTheJournalDocument) {
   EXPECT_EQ(Open(), 0);
   EXPECT_EQ(LastParams(0x0E01), std::vector<std::string>{"01"});
-  EXPECT_EQ(Requests(), (std::vector<std::string>{"0585/0000", "0E01/0000", "0502/0000",
-                                                  "0907/0000"}));
+  // The COO before the opening tells an opening whose reply fails whether it was made.
+  EXPECT_EQ(Requests(), (std::vector<std::string>{"0585/0000", "0907/0000", "0E01/0000",
+                                                  "0502/0000", "0907/0000"}));
   EXPECT_EQ(m_ticketJournal.Calls(),
             std::vector<std::string>{"OpenDocument(45, 0, 12, 20240313)"});
   CloseTheOpenDocument();
@@ -38,7 +39,7 @@ TEST_F(VoucherTest, OpeningRefusals) {
   m_sim.SetReply(0x0585, 0x0000, Reply({"3", "2"}, 0x0101));
   m_sim.SetReply(0x0E01, 0x0000, Reply({}, 0x0E05));
   EXPECT_EQ(Open(), 1);
-  EXPECT_EQ(Requests(), (std::vector<std::string>{"0585/0000", "0E01/0000"}));
+  EXPECT_EQ(Requests(), (std::vector<std::string>{"0585/0000", "0907/0000", "0E01/0000"}));
   EXPECT_EQ(App().LastStatus().iReturnCode, 0x0E05);
   EXPECT_TRUE(m_ticketJournal.Calls().empty()) << "a refused command leaves the journal alone";
 }
@@ -191,11 +192,14 @@ TEST_F(VoucherTest, TheCancelSends01OnWord0008AndRecordsCNOrNC) {
     App().iNonFiscalSubtotal = 55;
     EXPECT_EQ(App().iCancelarComprovante(), 0);
     EXPECT_EQ(LastParams(0x0E18), std::vector<std::string>{"01"});
-    EXPECT_EQ(Requests(), (std::vector<std::string>{"0E03/0000", "0E18/0008", "0908/0000",
-                                                    "0907/0000", "0908/0000"}));
+    // The COO and the document state before it name the voucher cancelled (the one open, else
+    // the last), which alone the journal marks.
+    EXPECT_EQ(Requests(),
+              (std::vector<std::string>{"0E03/0000", "0907/0000", "0001/0000", "0E18/0008",
+                                        "0908/0000", "0907/0000", "0908/0000"}));
     EXPECT_EQ(m_ticketJournal.Calls(),
               (std::vector<std::string>{
-                  "MarkCancelled()", "SetDocSubtotal(1250)", "SetDocFinalValue(1250)",
+                  "MarkCancelledDocument(45, voucher)", "SetDocSubtotal(1250)", "SetDocFinalValue(1250)",
                   std::string("WriteTotaliser(45, 12, 0, 0, 0, ") + c.szTotaliser +
                       ", 20240313, 090507)"}));
     EXPECT_EQ(App().iNonFiscalSubtotal, 0);
@@ -230,7 +234,7 @@ TEST_F(VoucherExportsTest, AVoucherIssuedThroughTheExportsUnderTheirAliases) {
   EXPECT_EQ(KORVA_NonFiscal_Subtotal(szSubtotal), 0);
   EXPECT_STREQ(szSubtotal, "2500");
   EXPECT_EQ(KORVA_NFiscalFecharComprovante(1), 0);
-  std::vector<std::string> expected = {"0585/0000", "0E01/0000", "0502/0000", "0907/0000",
+  std::vector<std::string> expected = {"0585/0000", "0907/0000", "0E01/0000", "0502/0000", "0907/0000",
                                        "0E15/0000"};
   expected.insert(expected.end(), 20, "0902/0001");  // the totaliser table, read once
   expected.insert(expected.end(), {"0E03/0000", "0E03/0000", "0E06/0001", "0908/0000",
@@ -291,7 +295,7 @@ TEST_F(VoucherExportsTest, AVoucherACreditVoucherAndAReportThroughTheExports) {
   EXPECT_EQ(KORVA_NFiscalDescAcreItem("100", 2, 1, 0), 0);
   EXPECT_EQ(KORVA_NonFiscal_Payment_Process("DINHEIRO", "900", 2, "", ""), 0);
   EXPECT_EQ(KORVA_NonFiscal_Close_Ticket(1), 0);
-  std::vector<std::string> expected = {"0585/0000", "0E01/0000", "0502/0000", "0907/0000",
+  std::vector<std::string> expected = {"0585/0000", "0907/0000", "0E01/0000", "0502/0000", "0907/0000",
                                        "0E15/0000"};
   expected.insert(expected.end(), 20, "0902/0001");  // the totaliser table
   expected.insert(expected.end(), {"0E16/0004", "0E03/0000"});
@@ -317,9 +321,10 @@ TEST_F(VoucherExportsTest, AVoucherACreditVoucherAndAReportThroughTheExports) {
   EXPECT_EQ(KORVA_NonFiscal_Close_Credit_Debit_Ticket(1), 0);
   EXPECT_EQ(Requests(), (std::vector<std::string>{"0E30/0010", "0E03/0000", "0E06/0001",
                                                   "0908/0000", "0908/0000", "0907/0000",
-                                                  "0908/0000", "0E30/0018", "0908/0000",
-                                                  "0907/0000", "0E03/0000", "0E06/0001",
-                                                  "0908/0000", "0908/0000", "0907/0000"}));
+                                                  "0908/0000", "0907/0000", "0E30/0018",
+                                                  "0908/0000", "0907/0000", "0E03/0000",
+                                                  "0E06/0001", "0908/0000", "0908/0000",
+                                                  "0907/0000"}));
   const std::string sCredit = "WriteTotaliser(45, 12, 0, 3, 0, CC, 20240313, 090507)";
   EXPECT_EQ(m_ticketJournal.Calls(), (std::vector<std::string>{sCredit, sCredit, sCredit}))
       << "the close, the instalment and its close";
@@ -332,11 +337,12 @@ TEST_F(VoucherExportsTest, AVoucherACreditVoucherAndAReportThroughTheExports) {
   EXPECT_EQ(KORVA_NonFiscal_Void_Ticket(), 0);
   EXPECT_EQ(Requests(), (std::vector<std::string>{"0E01/0004", "0E02/0000", "0E03/0000",
                                                   "0E06/0001", "0908/0000", "0908/0000",
-                                                  "0907/0000", "0E03/0000", "0E18/0008",
-                                                  "0908/0000", "0907/0000", "0908/0000"}));
+                                                  "0907/0000", "0E03/0000", "0907/0000",
+                                                  "0001/0000", "0E18/0008", "0908/0000",
+                                                  "0907/0000", "0908/0000"}));
   EXPECT_EQ(m_ticketJournal.Calls(),
             (std::vector<std::string>{"WriteTotaliser(45, 12, 9, 0, 0, RG, 20240313, 090507)",
-                                      "MarkCancelled()", "SetDocSubtotal(1250)",
+                                      "MarkCancelledDocument(45, voucher)", "SetDocSubtotal(1250)",
                                       "SetDocFinalValue(1250)",
                                       "WriteTotaliser(45, 12, 0, 0, 0, NC, 20240313, 090507)"}));
   const std::vector<std::string> lines = CallLines();

@@ -86,29 +86,42 @@ TEST_F(XReadingTest, PrintedReadingUpdatesTheCacheAndWritesTheLxTotaliserWithThe
   m_spreadCache.calls.clear();
   App().stSettings_.bCAT52 = 1;
   EXPECT_EQ(App().iLeituraX(), 0);
-  EXPECT_EQ(Requests(), (std::vector<std::string>{"0802/0000", "0908/0000", "0907/0000"}));
+  // The COO before the reading tells a reading whose reply fails whether it was printed.
+  EXPECT_EQ(Requests(),
+            (std::vector<std::string>{"0907/0000", "0802/0000", "0908/0000", "0907/0000"}));
   EXPECT_EQ(m_spreadCache.calls, (std::vector<std::string>{"BeforeLeituraX", "AfterDocument"}));
   EXPECT_EQ(m_journal.calls,
             (std::vector<std::string>{"WriteTotaliser LX|123|0|0|0|0|20240313|093000"}));
 }
 
 TEST_F(XReadingTest, PrintedReadingPassesItsOwnFailuresOnButNotAQueryAfterIt) {
-  // Busy beyond the limit on the reading itself, with the journal off and on: nothing is read
-  // or written after it.
-  for (int iJournal : {0, 1}) {
-    SCOPED_TRACE(iJournal);
-    App().stSettings_.bCAT52 = static_cast<uint8_t>(iJournal);
-    SetLinkCommTimeout(1, 2, 2, 2, 2);
-    m_sim.QueueBusyFrames(50);
-    EXPECT_EQ(App().iLeituraX(), 28);
-    EXPECT_EQ(Requests().back(), "0802/0000");
-    PrinterLink().ResetBusyLimits();
-    // The busy frames still coming are dropped with the port.
-    App().iClosePort();
-    Connect();
-    App().iFirmwareBuild = 311;
-  }
+  // Busy beyond the limit on the reading itself, with the journal off: nothing is read or
+  // written after it.
+  SetLinkCommTimeout(1, 2, 2, 2, 2);
+  m_sim.QueueBusyFrames(50);
+  EXPECT_EQ(App().iLeituraX(), 28);
+  EXPECT_EQ(Requests().back(), "0802/0000");
+  PrinterLink().ResetBusyLimits();
+  // The busy frames still coming are dropped with the port.
+  App().iClosePort();
+  Connect();
+  App().iFirmwareBuild = 311;
   EXPECT_TRUE(m_journal.calls.empty());
+  // With the journal on, the printer is asked what it shows: its counters give the COO read
+  // before the reading, so nothing was printed and nothing is journaled.
+  App().stSettings_.bCAT52 = 1;
+  SetLinkCommTimeout(1, 2, 2, 2, 2);
+  m_sim.QueueFault(eSimFault::kNone);
+  m_sim.QueueBusyFrames(50);
+  EXPECT_EQ(App().iLeituraX(), 28);
+  EXPECT_EQ(Requests(), (std::vector<std::string>{"0907/0000", "0802/0000", "0001/0000",
+                                                  "0907/0000", "0908/0000", "0908/0000"}));
+  EXPECT_TRUE(m_journal.calls.empty());
+  PrinterLink().ResetBusyLimits();
+  App().iClosePort();
+  Connect();
+  App().iFirmwareBuild = 311;
+  m_journal.calls.clear();
   App().stSettings_.bCAT52 = 0;
   m_sim.QueueReply(0x0802, 0x0000, Reply({}, 0x0A01));
   EXPECT_EQ(App().iLeituraX(), 1);
