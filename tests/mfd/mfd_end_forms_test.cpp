@@ -17,6 +17,7 @@ using namespace tool_agreement;
 const Bytes kPattern("\xFF\xFF\0\0\0\0\xFF\xFF\0\0\0\0", 12);
 const Bytes kRangeEnd = kPattern + Bytes(64, '\0');
 constexpr int kCooLimit = 999999;
+constexpr size_t kTypeDigitAt = 107;  // of a printer header
 
 struct stEndCase {
   std::string sName;
@@ -128,6 +129,87 @@ std::vector<stEndCase> RangeCases(int iGeneration) {
   return cases;
 }
 
+// A dump of the generation that names no range, ended by its last coupon (the default
+// generation's text header by dates, a printer header of type '4').
+Bytes PlainCouponDump(int iGeneration) {
+  const int d = kFirstDay;
+  if (iGeneration == 4) {
+    CMfd4DumpBuilder b;
+    b.Header('4').EcfIdentification({d, 100}).UserIdentification({d, 110});
+    b.SetMovementDay(d);
+    b.ConfigurationEvent();
+    b.BeginCupom({d, 30000}).Item(Mfd4Sold("1001", 1000, 23188, 'a')).Payment(1, 50334).EndCupom({d, 30050});
+    return b.Data();
+  }
+  CMfdDumpBuilder b(iGeneration == 3 ? eMfdGeneration::Gen3 : eMfdGeneration::Default);
+  if (iGeneration == 3) {
+    b.Gen3Header('4');
+  } else {
+    b.FileHeader('M', 2, 'D', 4032024, 4032024);
+  }
+  b.EcfIdentification({d, 100}).UserIdentification({d, 110});
+  stMfdItem item;
+  item.sTax = "Ta";
+  item.llUnitPrice = 100;
+  item.sDescription = "PRODUTO";
+  b.BeginCupom({d, 30000}).Item(item).Payment(1, 100).EndCupom({d, 30050});
+  return b.Data();
+}
+
+// The listed forms of a dump that names no range, whose last coupon lost its last n bytes before
+// a tail: each still reads whole, its bytes those of a whole dump. Zeros behind a coupon whose
+// last bytes are zeros supply them (generation 3: its extra byte and the time's high bytes); a
+// closing taken from erased memory or "KO" and zeros is a closing a printer could write (a date
+// years on, 18:12:15 from FF FF 00 00, the default generation's day bits from the flags).
+std::vector<stEndCase> ListedPlainCases(int iGeneration) {
+  struct stLost {
+    int iGeneration;
+    size_t nLost;
+    const char* szTail;
+    Bytes tail;
+  };
+  const Bytes kZeros(64, '\0');
+  const stLost kLost[] = {
+      {2, 3, "erased memory and zeros", Bytes("\xFF\xFF") + kZeros},
+      {2, 3, "KO and zeros", Bytes("KO") + kZeros},
+      {3, 1, "zeros", kZeros},
+      {3, 3, "zeros", kZeros},
+      {3, 5, "erased memory and zeros", Bytes("\xFF\xFF") + kZeros},
+      {3, 7, "erased memory and zeros", Bytes("\xFF\xFF") + kZeros},
+      {3, 6, "KO and zeros", Bytes("KO") + kZeros},
+  };
+  const Bytes dump = PlainCouponDump(iGeneration);
+  std::vector<stEndCase> cases;
+  for (const stLost& l : kLost) {
+    if (l.iGeneration != iGeneration) continue;
+    cases.push_back({"the last coupon's last " + std::to_string(l.nLost) + " bytes lost, " + l.szTail + " behind (listed)",
+                     dump.substr(0, dump.size() - l.nLost) + l.tail, true});
+  }
+  return cases;
+}
+
+// A generation 4 coupon left open at the end of a dump, cut inside its last item or payment with
+// erased memory behind: the field the cut took is never read from the fill.
+std::vector<stEndCase> OpenCouponCases4() {
+  const int d = kFirstDay;
+  CMfd4DumpBuilder b;
+  b.Header('4').EcfIdentification({d, 100}).UserIdentification({d, 110});
+  b.SetMovementDay(d);
+  b.ConfigurationEvent();
+  b.BeginCupom({d, 30000}).Item(Mfd4Sold("1001", 1000, 23188, 'a'));
+  const size_t nItem = b.Size();
+  b.Payment(1, 50334);
+  const size_t nPayment = b.Size();
+  std::vector<stEndCase> cases;
+  for (size_t nCut : {1, 2, 4}) {
+    cases.push_back({"the open coupon's item cut " + std::to_string(nCut) + " bytes short, erased memory behind",
+                     b.Data().substr(0, nItem - nCut) + Bytes(64, '\xFF'), false});
+    cases.push_back({"the open coupon's payment cut " + std::to_string(nCut) + " bytes short, erased memory behind",
+                     b.Data().substr(0, nPayment - nCut) + Bytes(64, '\xFF'), false});
+  }
+  return cases;
+}
+
 class MfdEndFormsTest : public MfdToolHereTest {
  protected:
   // Each case is read whole or refused by the run, and side by side by the export and the tool.
@@ -139,7 +221,16 @@ class MfdEndFormsTest : public MfdToolHereTest {
       const stRecords r = Records(iGeneration, c.dump);
       EXPECT_EQ(r.status.eResult == eMfdRunResult::kCompleted, c.bWhole)
           << "result " << static_cast<int>(r.status.eResult) << " at " << r.status.llOffset;
-      if (c.bWhole) {
+      // The export downloads a whole dump (type '4') of generation 3 or 4 again from the printer
+      // in place of the caller's file: the tool alone reads it.
+      const bool bToolOnly = iGeneration != 2 && c.dump[kTypeDigitAt] == '4';
+      if (bToolOnly && c.bWhole) {
+        ExpectToolReadsWhole(iGeneration, c.dump, "whole");
+      } else if (bToolOnly) {
+        WriteFile("\\out\\refused.bin", c.dump);
+        std::string sOut;
+        EXPECT_EQ(ToolHere(iGeneration, "\\out\\refused.bin", "\\tool\\refused", sOut), 1) << sOut;
+      } else if (c.bWhole) {
         ExpectSameFiles(iGeneration, c.dump, "whole");
       } else {
         ExpectBothRefuseHere(iGeneration, c.dump);
@@ -161,8 +252,7 @@ std::vector<stEndCase> TableCases3() {
                               (sFill.empty() ? "none" : sFill[0] == 0 ? "zeros" : "erased") + "): ";
     stKeyedDay d = KeyedDay3(kFirstDay, 2, '3', false);
     d.dump.replace(d.nEndWord, 2, Bytes("KO") + sFill);
-    const size_t nTable = d.nEndWord + 2 + sFill.size();
-    const size_t nText = d.dump.find("PRODUTO 1", nTable);
+    const size_t nText = d.dump.find("PRODUTO 1", d.nEndWord + 2 + sFill.size());
     cases.push_back({sForm + "whole", d.dump, true});
     for (size_t nLost : {1, 2}) {
       Bytes lost = d.dump;
@@ -173,7 +263,6 @@ std::vector<stEndCase> TableCases3() {
       raised[nField] = static_cast<char>(static_cast<uint8_t>(raised[nField]) + nLost);
       cases.push_back({sForm + "the length raised by " + std::to_string(nLost), raised, false});
     }
-    (void)nTable;
   }
   return cases;
 }
@@ -203,17 +292,23 @@ std::vector<stEndCase> TableCases4() {
   return cases;
 }
 
-TEST_F(MfdEndFormsTest, DefaultGenerationEnds) { ExpectCases(2, RangeCases(2)); }
+TEST_F(MfdEndFormsTest, DefaultGenerationEnds) {
+  std::vector<stEndCase> cases = RangeCases(2);
+  for (stEndCase& c : ListedPlainCases(2)) cases.push_back(std::move(c));
+  ExpectCases(2, cases);
+}
 
 TEST_F(MfdEndFormsTest, Generation3Ends) {
   std::vector<stEndCase> cases = RangeCases(3);
   for (stEndCase& c : TableCases3()) cases.push_back(std::move(c));
+  for (stEndCase& c : ListedPlainCases(3)) cases.push_back(std::move(c));
   ExpectCases(3, cases);
 }
 
 TEST_F(MfdEndFormsTest, Generation4Ends) {
   std::vector<stEndCase> cases = RangeCases(4);
   for (stEndCase& c : TableCases4()) cases.push_back(std::move(c));
+  for (stEndCase& c : OpenCouponCases4()) cases.push_back(std::move(c));
   ExpectCases(4, cases);
 }
 
