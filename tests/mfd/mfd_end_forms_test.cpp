@@ -273,19 +273,13 @@ std::vector<stEndCase> TableCases3() {
 std::vector<stEndCase> TableCases4() {
   std::vector<stEndCase> cases;
   for (const Bytes& sEnd : {Bytes("KO"), Bytes("\xFF\xFF")}) {
-    CMfd4DumpBuilder b;
-    b.Header('3').EcfIdentification({kFirstDay, 100}).UserIdentification({kFirstDay, 110}).ConfigurationEvent();
-    b.SetMovementDay(kFirstDay);
-    b.DayOpening({kFirstDay, 28800}).Item(Mfd4Item("1001", "PAO", 2000, 250)).Payment(1, 500);
-    b.EndCupom({kFirstDay, 28810});
-    const size_t nEnd = b.Size();
-    b.Raw(sEnd).TextTables(b.ItemTexts(), {{1, "CURTO"}});
+    const stTables4Day d = Tables4Day(sEnd);
     const bool bKo = sEnd[0] == 'K';
-    cases.push_back({std::string(bKo ? "KO" : "erased memory") + " and the tables", b.Data(), true});
+    cases.push_back({std::string(bKo ? "KO" : "erased memory") + " and the tables", d.dump, true});
     if (!bKo) continue;
     for (size_t nWords = 1; nWords <= 3; ++nWords) {
-      Bytes inserted = b.Data();
-      inserted.insert(nEnd, Bytes(2 * nWords, '\xFF'));
+      Bytes inserted = d.dump;
+      inserted.insert(d.nEnd, Bytes(2 * nWords, '\xFF'));
       cases.push_back({std::to_string(nWords) + " erased words put in front of KO", inserted, false});
     }
   }

@@ -562,16 +562,10 @@ TEST_F(MfdLastRecordTest, TheIssuesDamagedEndsAreRefusedByBoth) {
   {
     SCOPED_TRACE("generation 4, type '3', FF FF before its KO");
     Serve(kPrinters[2].days());
-    CMfd4DumpBuilder b;
-    b.Header('3').EcfIdentification({kFirstDay, 100}).UserIdentification({kFirstDay, 110}).ConfigurationEvent();
-    b.SetMovementDay(kFirstDay);
-    b.DayOpening({kFirstDay, 28800}).Item(Mfd4Item("1001", "PAO", 2000, 250)).Payment(1, 500);
-    b.EndCupom({kFirstDay, 28810});
-    const size_t nEnd = b.Size();
-    b.EndKO().TextTables(b.ItemTexts(), {{1, "CURTO"}});
-    ExpectSameFiles(4, b.Data(), "tables4");
-    Bytes damaged = b.Data();
-    damaged.insert(nEnd, "\xFF\xFF", 2);
+    const stTables4Day d = Tables4Day(Bytes("KO"));
+    ExpectSameFiles(4, d.dump, "tables4");
+    Bytes damaged = d.dump;
+    damaged.insert(d.nEnd, "\xFF\xFF", 2);
     EXPECT_NE(Records(4, damaged).status.eResult, eMfdRunResult::kCompleted);
     ExpectBothRefuseHere(4, damaged);
   }
@@ -601,14 +595,9 @@ TEST_F(MfdLastRecordTest, DamageAtATableStartNeverReadsWholeWithOtherRecords) {
   }
   for (const Bytes& sEnd : {Bytes("KO"), Bytes("\xFF\xFF")}) {
     SCOPED_TRACE("generation 4, end word of " + std::to_string(sEnd[0] & 0xFF));
-    CMfd4DumpBuilder b;
-    b.Header('3').EcfIdentification({kFirstDay, 100}).UserIdentification({kFirstDay, 110}).ConfigurationEvent();
-    b.SetMovementDay(kFirstDay);
-    b.DayOpening({kFirstDay, 28800}).Item(Mfd4Item("1001", "PAO", 2000, 250)).Payment(1, 500);
-    b.EndCupom({kFirstDay, 28810});
-    const size_t nEnd = b.Size();
-    b.Raw(sEnd).TextTables(b.ItemTexts(), {{1, "CURTO"}});
-    const Bytes dump = b.Data();
+    const stTables4Day d = Tables4Day(sEnd);
+    const Bytes& dump = d.dump;
+    const size_t nEnd = d.nEnd;
     const stRecords whole = Records(4, dump);
     ASSERT_EQ(whole.status.eResult, eMfdRunResult::kCompleted);
     for (size_t nFrom = nEnd - 2; nFrom < nEnd + 8; ++nFrom) {

@@ -194,6 +194,25 @@ inline const stPrinter kPrinters[] = {
     {"generation 4", 4, SimPrinterDays4},
 };
 
+// A generation 4 dump of type '3': a day opening's coupon with a keyed item, the stream ended by
+// sEnd ("KO" or erased memory) and the text tables behind it. nEnd: where sEnd begins.
+struct stTables4Day {
+  Bytes dump;
+  size_t nEnd = 0;
+};
+inline stTables4Day Tables4Day(const Bytes& sEnd) {
+  CMfd4DumpBuilder b;
+  b.Header('3').EcfIdentification({kFirstDay, 100}).UserIdentification({kFirstDay, 110}).ConfigurationEvent();
+  b.SetMovementDay(kFirstDay);
+  b.DayOpening({kFirstDay, 28800}).Item(Mfd4Item("1001", "PAO", 2000, 250)).Payment(1, 500);
+  b.EndCupom({kFirstDay, 28810});
+  stTables4Day d;
+  d.nEnd = b.Size();
+  b.Raw(sEnd).TextTables(b.ItemTexts(), {{1, "CURTO"}});
+  d.dump = b.Data();
+  return d;
+}
+
 // The library's run of the generation's parser over the dump at the host path sHostDump.
 inline stMfdRunStatus RunOf(int iGeneration, const std::string& sHostDump) {
   stMfdRunStatus status;
