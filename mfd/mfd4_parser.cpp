@@ -291,6 +291,8 @@ bool CMfdParser4::bDataEndsAt(int64_t llWord) {
   // own FF FF and first key) may as well be an erased word put in front of the end marker.
   if (m_bTextTables && bTablesLeadAt(file, llWord)) return true;
   std::vector<int64_t> parts = PartsAt();
+  // Erased words put in front of the "KO", however many, make the marker the table's first key.
+  if (m_bTextTables && bMarkerOpensTables(file, llWord)) parts.clear();
   // A day file ends with its trailer.
   if (m_bDayFileHeader) parts.push_back(llDumpEnd - CMfdParserCore::kDayTrailerSize);
   stMfdTailForms forms;

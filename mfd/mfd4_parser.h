@@ -402,6 +402,9 @@ class CMfdParser4 : public CCodePage {
   bool bNoticeEndsAt(int64_t llAt);
   // True when the long table's FF FF stands at llWord and its start is certain (one start only).
   bool bTablesLeadAt(CRawFile& file, int64_t llWord);
+  // True when the stream ended on erased memory at llWord and the long table's first entry is
+  // "KO" with a filler: the marker, which nothing writes behind erased memory, read as a key.
+  bool bMarkerOpensTables(CRawFile& file, int64_t llWord);
   // Where the parts behind the dump's data begin (llMfdRecordBound), found again only when what
   // the run knows of the dump's parts changes: no record reads from there on.
   int64_t llRecordBound();

@@ -281,6 +281,15 @@ bool CMfdParser4::bTablesLeadAt(CRawFile& file, int64_t llWord) {
   return at.bWhole() && at.longTable.iCount > 0 && at.longTable.llStart - 2 == llWord && at.longTable.nStarts == 1;
 }
 
+bool CMfdParser4::bMarkerOpensTables(CRawFile& file, int64_t llWord) {
+  uint8_t abWord[2];
+  if (!bReadExactly(file, llWord, abWord, sizeof abWord) || abWord[0] != 0xFF || abWord[1] != 0xFF) return false;
+  const stTableAt at = LocateTextTables(file, llTextTablesEnd(file)).longTable;
+  uint8_t abEntry[4];
+  return at.bWhole && at.iCount > 0 && at.nStarts > 1 && bReadExactly(file, at.llStart, abEntry, sizeof abEntry) &&
+         std::memcmp(abEntry, "KO\xFF\xFF", sizeof abEntry) == 0;
+}
+
 bool CMfdParser4::bLongTextsInDump() {
   // The list alone says nothing: the reader takes whatever a damaged table's count points at.
   if (m_pFile == nullptr) return false;

@@ -150,6 +150,14 @@ bool bMfdTailFormAt(CRawFile& file, int64_t llAt, int64_t llTo, const stMfdTailF
   return b0 == 0 && b1 == 0 && forms.bZeroWord && bFill(bytes, llAt + kWord, llTo, true);
 }
 
+bool bMfdTableStartsOnFill(CRawFile& file, int64_t llWord, int64_t llStart) {
+  if (llWord < 0 || llStart < llWord + kWord) return false;
+  if ((llStart - llWord) % kWord != 0) return true;
+  CPieceReader bytes(file);
+  const int b0 = bytes.iAt(llStart, false), b1 = bytes.iAt(llStart + 1, false);
+  return b0 == b1 && (b0 == 0 || b0 == kErased);
+}
+
 bool bMfdFillTo(CRawFile& file, int64_t llAt, int64_t llTo) {
   if (llAt < 0 || llTo < llAt) return false;
   CPieceReader bytes(file);

@@ -51,6 +51,13 @@ struct stMfdTailForms {
 // begins with a whole word: none is empty.
 bool bMfdTailFormAt(CRawFile& file, int64_t llAt, int64_t llTo, const stMfdTailForms& forms);
 
+// True when a text table whose first entry begins at llStart, read back from its length field,
+// starts on the fill of the tail form that begins at the end word at llWord: half a word behind
+// it (an odd count of bytes), or a first key that is itself a fill word (zeros, erased memory).
+// A table lies behind the whole fill of its form; a count that puts its start on that fill was
+// raised, or the table lost bytes.
+bool bMfdTableStartsOnFill(CRawFile& file, int64_t llWord, int64_t llStart);
+
 // True when the bytes from llAt up to llTo are fill only (none at all included): zeros, erased
 // words and at most one "KO", as what the memory holds behind an end the stream read as a record
 // (the blocking notice).

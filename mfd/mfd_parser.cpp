@@ -133,12 +133,13 @@ int32_t iHeaderDigits(CMfdCursor& cursor, int64_t llAt, int iDigits) {
   return iValue;
 }
 
-// The first and last COO of a range dump's printer header; false for anything else.
+// The first and last COO of a range dump's printer header; false for anything else. A first
+// above the last names a range across the counter's wrap (999999, then 1).
 bool bRangeHeaderCoos(CMfdCursor& cursor, int64_t llHeader, int32_t& iFirst, int32_t& iLast) {
   if (cursor.bByteAt(llHeader + kPrinterTypeDigitAt) != kRangeDumpTypeDigit) return false;
   iFirst = iHeaderDigits(cursor, llHeader + kPrinterFirstCooAt, kPrinterCooDigits);
   iLast = iHeaderDigits(cursor, llHeader + kPrinterLastCooAt, kPrinterCooDigits);
-  return iFirst >= 0 && iLast >= 0 && iFirst <= iLast;
+  return iFirst >= 0 && iLast >= 0;
 }
 
 }  // namespace
@@ -438,6 +439,10 @@ bool CMfdParserCore::bDataEndsAt(int64_t llWord) {
     }
   }
   std::vector<int64_t> parts = PartsAt();
+  // Tables read back from their length field lie behind the whole fill of the form, never on it.
+  for (int64_t& llPart : parts) {
+    if (bTablesStartOnFill(file, llWord, llPart)) llPart = -1;
+  }
   // A day file ends with its trailer.
   if (m_bSf) parts.push_back(llEnd - kDayTrailerSize);
   // A dump of table layout "3" ends with its tables, at least their length field: an end word

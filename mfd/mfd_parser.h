@@ -63,7 +63,8 @@ class CMfdCursor;
 // The COO counter a 108-byte printer header (marker at window position llHeader) starts a
 // reading from: the range's first COO less one, within the COO's modulus, so that the first
 // document steps to it. Only a range dump (type digit '2') whose first and last COO are both
-// seven digits with first <= last gives one; anything else gives -1 (seed nothing).
+// seven digits gives one (a first above the last names a range across the counter's wrap);
+// anything else gives -1 (seed nothing).
 int32_t iMfdRangeHeaderCooSeed(CMfdCursor& cursor, int64_t llHeader);
 // The first and last COO such a header names (within the COO's modulus); -1 for both when it names
 // none.
@@ -247,6 +248,9 @@ class CMfdParserCore : public CCodePage {
   // there, with entries or, right behind the data's end mark where no tables with entries end at
   // the dump's end, without; else -1.
   int64_t llTablesBeforeTrailer(CRawFile& file, int64_t llTrailer);
+  // True when llStart is where tables with long entries begin (at the dump's end or before
+  // either trailer) and that start lies on the fill behind the end word at llWord.
+  bool bTablesStartOnFill(CRawFile& file, int64_t llWord, int64_t llStart);
   // The run's dump holds long texts: whole tables with long entries end where a dump's tables
   // may end (at its end, before either trailer). An item that names a key of a dump without them
   // lost its texts with the tables: the dump was cut.

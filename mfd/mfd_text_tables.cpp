@@ -201,6 +201,16 @@ int64_t CMfdParserCore::llTablesBeforeTrailer(CRawFile& file, int64_t llTrailer)
   return bBehindMark && !TextTablesAt(file, llTablesDumpEnd(file)).bEntries() ? part.llStart : -1;
 }
 
+bool CMfdParserCore::bTablesStartOnFill(CRawFile& file, int64_t llWord, int64_t llStart) {
+  // Tables without long entries begin at their length field, whose zeros are no fill.
+  const int64_t llEnd = llTablesDumpEnd(file);
+  for (int64_t llTrailer : {int64_t{0}, kTrailer, kTrailerLongOnly}) {
+    const stMfdTablePart part = TextTablesAt(file, llEnd - llTrailer);
+    if (part.llStart == llStart && part.iLong > 0) return bMfdTableStartsOnFill(file, llWord, llStart);
+  }
+  return false;
+}
+
 bool CMfdParserCore::bLongTextsInDump() {
   // The list alone says nothing: the reader takes whatever stands where the tables should end.
   if (m_pFile == nullptr) return false;

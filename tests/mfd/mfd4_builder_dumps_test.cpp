@@ -288,7 +288,7 @@ TEST_F(Mfd4BuilderDumpsTest, ARangeDumpHeaderNumbersAReadingThatBeginsMidDay) {
       {"whole dump of a later kind", '8', "0005002", "0005003", nMidDay, fromDefaults},
       {"first COO not digits", '2', "000500-", "0005003", nMidDay, fromDefaults},
       {"last COO not digits", '2', "0005002", "       ", nMidDay, fromDefaults},
-      {"first COO after the last", '2', "0005004", "0005003", nMidDay, fromDefaults},
+      {"first COO above the last: a range across the wrap", '2', "0999999", "0000001", nMidDay, {999999, 5003}},
       {"COO 0 wraps to the first COO, the documents past its last", '2', "0000000", "0000009", nMidDay, fromDefaults},
       {"the last COO beyond the documents", '2', "0005002", "0005004", nMidDay, fromMidDay, true},
       // The configuration record holds the counters whatever the header says.

@@ -13,9 +13,6 @@
 
 #include "mfd/mfd_tool_agreement_fixture.h"
 
-// The tool, built into this test program by mfd_files_tool_test.cpp.
-int iMfdFilesMain(int argc, char** argv);
-
 namespace norvane::test {
 namespace NORVANE_UNITY_ID {
 
@@ -265,77 +262,8 @@ size_t ClosingBytes(int iGeneration, eKind kind) {
   return kind == eKind::kCoupon ? 8 : 7;
 }
 
-class MfdLastRecordTest : public MfdToolAgreementTest {
+class MfdLastRecordTest : public MfdToolHereTest {
  protected:
-  // The records a run of the dump sends, and how it ended.
-  struct stRecords {
-    stMfdRunStatus status;
-    std::vector<std::string> calls;
-  };
-  stRecords Records(int iGeneration, const Bytes& dump) {
-    WriteFile("\\out\\last.bin", dump);
-    const std::string sHost = m_env.Host("\\out\\last.bin");
-    CRecordingMfdFanOut fanOut(CRecordingMfdFanOut::kRecord, iGeneration == 2 ? 1000 : 1001);
-    stRecords r;
-    if (iGeneration == 4) {
-      CMfdReader4::iRun(&fanOut, sHost.c_str(), 1, &r.status);
-    } else if (iGeneration == 3) {
-      CMfdReader3::iRun(&fanOut, sHost.c_str(), 1, &r.status);
-    } else {
-      CMfdReader::iRun(&fanOut, sHost.c_str(), 1, &r.status);
-    }
-    r.calls = fanOut.Calls();
-    return r;
-  }
-
-  // tools/mfd_files run in this process over the dump with the export's outputs and range: its
-  // exit status, its output.
-  int ToolHere(int iGeneration, const std::string& sDump, const std::string& sPrefix, std::string& sOut) {
-    std::vector<std::string> args = {"mfd_files", "--gen", iGeneration == 2 ? std::string("default") : std::to_string(iGeneration),
-                                     "--dump", m_env.Host(sDump), "--prefix", m_env.Host(sPrefix),
-                                     "--outputs", "cotepe,mirror,sintegra,sped", "--cotepe-type", "2", "--sped", "1024",
-                                     "--dates", m_sFirst, m_sLast};
-    std::vector<char*> argv;
-    for (std::string& sArg : args) argv.push_back(sArg.data());
-    testing::internal::CaptureStdout();
-    const int iExit = iMfdFilesMain(static_cast<int>(argv.size()), argv.data());
-    std::fflush(stdout);
-    sOut = testing::internal::GetCapturedStdout();
-    return iExit;
-  }
-  // The tool reads the dump whole and makes its files (the Ato COTEPE file never empty).
-  void ExpectToolReadsWhole(int iGeneration, const Bytes& dump, const std::string& sName) {
-    WriteFile("\\out\\agree.bin", dump);
-    const std::string sTool = "\\tool\\" + sName;
-    std::string sOut;
-    EXPECT_EQ(ToolHere(iGeneration, "\\out\\agree.bin", sTool, sOut), 0) << sOut;
-    EXPECT_NE(sOut.find("run: completed\n"), std::string::npos) << sOut;
-    EXPECT_FALSE(FileBytes(sTool + "_CTP.txt").empty());
-  }
-  // The export and the tool read the dump whole into the same files.
-  void ExpectSameFiles(int iGeneration, const Bytes& dump, const std::string& sName) {
-    ExpectToolReadsWhole(iGeneration, dump, sName);
-    const std::string sLibrary = "\\out\\" + sName, sTool = "\\tool\\" + sName;
-    for (const char* szSuffix : kSuffixes) Env()->DeleteFile(m_env.Host(sLibrary + szSuffix));
-    EXPECT_EQ(Export(m_env.Host("\\out\\agree.bin"), sLibrary), 0)
-        << App().LastStatus().iParamError << Joined(NewLogLines());
-    for (const char* szSuffix : kSuffixes) {
-      SCOPED_TRACE(szSuffix);
-      EXPECT_EQ(WithoutIssueTime(FileBytes(sTool + szSuffix)), WithoutIssueTime(FileBytes(sLibrary + szSuffix)));
-    }
-  }
-  // The export and the tool refuse the dump, making no file: the export answers 1 with 0x0B09.
-  void ExpectBothRefuseHere(int iGeneration, const Bytes& dump) {
-    WriteFile("\\out\\refused.bin", dump);
-    EXPECT_EQ(Export(m_env.Host("\\out\\refused.bin"), "\\out\\refused"), 1);
-    EXPECT_EQ(App().LastStatus().iParamError, 0x0B09);
-    for (const char* szSuffix : kSuffixes) EXPECT_FALSE(Exists(std::string("\\out\\refused") + szSuffix)) << szSuffix;
-    std::string sOut;
-    EXPECT_EQ(ToolHere(iGeneration, "\\out\\refused.bin", "\\tool\\refused", sOut), 1) << sOut;
-    EXPECT_NE(sOut.find("files: none made"), std::string::npos) << sOut;
-    EXPECT_FALSE(Exists("\\tool\\refused_CTP.txt"));
-  }
-
   // Damage: the dump with bytes [nFrom, nTo) lost either is refused or reads whole into the
   // records of the undamaged dump.
   void ExpectNoOtherRecords(int iGeneration, const Bytes& dump, size_t nFrom, size_t nTo,
@@ -634,16 +562,10 @@ TEST_F(MfdLastRecordTest, TheIssuesDamagedEndsAreRefusedByBoth) {
   {
     SCOPED_TRACE("generation 4, type '3', FF FF before its KO");
     Serve(kPrinters[2].days());
-    CMfd4DumpBuilder b;
-    b.Header('3').EcfIdentification({kFirstDay, 100}).UserIdentification({kFirstDay, 110}).ConfigurationEvent();
-    b.SetMovementDay(kFirstDay);
-    b.DayOpening({kFirstDay, 28800}).Item(Mfd4Item("1001", "PAO", 2000, 250)).Payment(1, 500);
-    b.EndCupom({kFirstDay, 28810});
-    const size_t nEnd = b.Size();
-    b.EndKO().TextTables(b.ItemTexts(), {{1, "CURTO"}});
-    ExpectSameFiles(4, b.Data(), "tables4");
-    Bytes damaged = b.Data();
-    damaged.insert(nEnd, "\xFF\xFF", 2);
+    const stTables4Day d = Tables4Day(Bytes("KO"));
+    ExpectSameFiles(4, d.dump, "tables4");
+    Bytes damaged = d.dump;
+    damaged.insert(d.nEnd, "\xFF\xFF", 2);
     EXPECT_NE(Records(4, damaged).status.eResult, eMfdRunResult::kCompleted);
     ExpectBothRefuseHere(4, damaged);
   }
@@ -673,14 +595,9 @@ TEST_F(MfdLastRecordTest, DamageAtATableStartNeverReadsWholeWithOtherRecords) {
   }
   for (const Bytes& sEnd : {Bytes("KO"), Bytes("\xFF\xFF")}) {
     SCOPED_TRACE("generation 4, end word of " + std::to_string(sEnd[0] & 0xFF));
-    CMfd4DumpBuilder b;
-    b.Header('3').EcfIdentification({kFirstDay, 100}).UserIdentification({kFirstDay, 110}).ConfigurationEvent();
-    b.SetMovementDay(kFirstDay);
-    b.DayOpening({kFirstDay, 28800}).Item(Mfd4Item("1001", "PAO", 2000, 250)).Payment(1, 500);
-    b.EndCupom({kFirstDay, 28810});
-    const size_t nEnd = b.Size();
-    b.Raw(sEnd).TextTables(b.ItemTexts(), {{1, "CURTO"}});
-    const Bytes dump = b.Data();
+    const stTables4Day d = Tables4Day(sEnd);
+    const Bytes& dump = d.dump;
+    const size_t nEnd = d.nEnd;
     const stRecords whole = Records(4, dump);
     ASSERT_EQ(whole.status.eResult, eMfdRunResult::kCompleted);
     for (size_t nFrom = nEnd - 2; nFrom < nEnd + 8; ++nFrom) {

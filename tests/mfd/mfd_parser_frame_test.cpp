@@ -421,7 +421,7 @@ TEST_F(MfdParserFrameTest, Gen3RangeDumpHeaderNumbersAReadingThatBeginsMidDay) {
       {"whole dump: its header numbers nothing", '4', "0005003", "0005005", true, {1, 2, 5005}},
       {"first COO not digits", '2', "00050x3", "0005005", true, {1, 2, 5005}},
       {"last COO not digits", '2', "0005003", "000500 ", true, {1, 2, 5005}},
-      {"first COO after the last", '2', "0005003", "0005002", true, {1, 2, 5005}},
+      {"first COO above the last: a range across the wrap", '2', "0999999", "0000002", true, {999999, 1, 5005}},
       {"COO 0 wraps to the first COO", '2', "0000000", "0000000", true, {1, 2, 5005}},
       // The day opening's configuration block holds the counters whatever the header says.
       {"configuration block after the header, the documents past its range", '2', "0000777", "0000999", false, all},

@@ -1,0 +1,310 @@
+// Where a detail-tape dump's data end, generation by generation, read by the run, the export and
+// tools/mfd_files alike: a range dump whose header names its COOs across the counter's wrap is
+// held to its range and to the range download's end as one that does not wrap; a text table read
+// back from its length field starts behind the whole fill of its end form, never on it; and each
+// damaged form that keeps the bytes of a whole dump (listed in the design notes) still reads
+// whole, so that the list and the rules cannot part.
+#include <string>
+#include <vector>
+
+#include "mfd/mfd_tool_agreement_fixture.h"
+
+namespace norvane::test {
+namespace NORVANE_UNITY_ID {
+
+using namespace tool_agreement;
+
+const Bytes kPattern("\xFF\xFF\0\0\0\0\xFF\xFF\0\0\0\0", 12);
+const Bytes kRangeEnd = kPattern + Bytes(64, '\0');
+constexpr int kCooLimit = 999999;
+constexpr size_t kTypeDigitAt = 107;  // of a printer header
+
+struct stEndCase {
+  std::string sName;
+  Bytes dump;
+  bool bWhole;
+};
+
+// A range of the generation (2: default): two coupons and the day's Z, its header naming the
+// first coupon's COO and the Z's, the counter started at iBefore (and stepping 999999 to 1).
+// nZ: where the Z begins.
+struct stRangeDay {
+  Bytes data;
+  size_t nZ = 0;
+  int iFirst = 0, iLast = 0;
+};
+constexpr int kPrinterFirstCooAt = 69, kPrinterLastCooAt = 76;
+constexpr int kTextFirstCooAt = 9, kTextLastCooAt = 15;  // the "MFD000C" header's 6-digit COOs
+
+stRangeDay RangeDay(int iGeneration, int iBefore) {
+  const int d = kFirstDay;
+  stRangeDay r;
+  std::vector<int> coos;  // the range's documents, in order
+  if (iGeneration == 4) {
+    CMfd4DumpBuilder b;
+    b.Header('2').EcfIdentification({d, 100}).UserIdentification({d, 110});
+    stMfd4LedgerCounters start;
+    start.iCoo = iBefore;
+    start.iCrz = 7;
+    b.SetCounters(start);
+    b.SetMovementDay(d);
+    const size_t nDay = b.Size();
+    for (int c = 0; c < 2; ++c) {
+      b.BeginCupom({d, 30000 + 100 * c}).Item(Mfd4Sold("1001", 1000, 250 + c, 'a')).Payment(1, 250 + c);
+      b.EndCupom({d, 30050 + 100 * c});
+    }
+    r.nZ = b.Size();
+    b.ReductionZ({d, 70000}, {d, 70001});
+    for (const stMfd4LedgerRecord& rec : b.Ledger().records) {
+      if (rec.llOffset >= nDay && rec.iTemplate >= 1 && rec.iTemplate <= 13) coos.push_back(rec.iCoo);
+    }
+    r.data = b.Data();
+  } else {
+    CMfdDumpBuilder b(iGeneration == 3 ? eMfdGeneration::Gen3 : eMfdGeneration::Default);
+    if (iGeneration == 3) {
+      b.Gen3Header('2');
+    } else {
+      b.FileHeader('M', 0, 'C');
+    }
+    b.EcfIdentification({d, 100}).UserIdentification({d, 110});
+    stLedgerCounters start;
+    start.iCoo = iBefore;
+    start.iCrz = 7;
+    b.SetCounters(start);
+    const size_t nDocuments = b.Ledger().documents.size();
+    for (int c = 0; c < 2; ++c) {
+      stMfdItem item;
+      item.sTax = "Ta";
+      item.llUnitPrice = 250 + c;
+      item.sDescription = "PRODUTO";
+      b.BeginCupom({d, 30000 + 100 * c}).Item(item).Payment(1, 250 + c).EndCupom({d, 30050 + 100 * c});
+    }
+    r.nZ = b.Size();
+    b.ReducaoZ({d, 70000}, {d, 70001});
+    for (size_t i = nDocuments; i < b.Ledger().documents.size(); ++i) coos.push_back(b.Ledger().documents[i].counters.iCoo);
+    r.data = b.Data();
+  }
+  r.iFirst = coos.front();
+  r.iLast = coos.back();
+  char szCoo[16];
+  const bool bText = iGeneration == 2;
+  const int iDigits = bText ? 6 : 7;
+  std::snprintf(szCoo, sizeof szCoo, "%0*d", iDigits, r.iFirst);
+  r.data.replace(bText ? kTextFirstCooAt : kPrinterFirstCooAt, iDigits, szCoo);
+  std::snprintf(szCoo, sizeof szCoo, "%0*d", iDigits, r.iLast);
+  r.data.replace(bText ? kTextLastCooAt : kPrinterLastCooAt, iDigits, szCoo);
+  return r;
+}
+
+// The range headers of every generation, wrapping and not, each with its Z whole, lost whole and
+// cut. A printer header (generations 3 and 4) names the range's last COO: a dump that lost its Z
+// whole is short of it. The default generation's text header is no promise of a last document:
+// such a dump reads whole (listed). A Z cut where erased memory and zeros follow leaves no
+// range download's end; one that lost its last two bytes with the pattern behind leaves the
+// pattern without its first word, the download's own end (listed), and so does one that lost
+// two bytes of its values.
+std::vector<stEndCase> RangeCases(int iGeneration) {
+  std::vector<stEndCase> cases;
+  for (const bool bWrap : {false, true}) {
+    const stRangeDay r = RangeDay(iGeneration, bWrap ? kCooLimit - 2 : 498);
+    EXPECT_EQ(r.iFirst > r.iLast, bWrap) << r.iFirst << " to " << r.iLast;
+    const std::string sRange = "COOs " + std::to_string(r.iFirst) + " to " + std::to_string(r.iLast) + ": ";
+    const Bytes withoutZ = r.data.substr(0, r.nZ);
+    const Bytes cut2 = r.data.substr(0, r.data.size() - 2);
+    Bytes valuesLost = r.data;
+    valuesLost.erase(valuesLost.size() - 6, 2);
+    cases.push_back({sRange + "the Z whole", r.data + kRangeEnd, true});
+    cases.push_back({sRange + "the Z lost whole", withoutZ + kRangeEnd, iGeneration == 2});
+    cases.push_back({sRange + "the Z cut, erased memory and zeros behind", cut2 + Bytes("\xFF\xFF") + Bytes(64, '\0'),
+                     false});
+    cases.push_back({sRange + "the Z cut, zeros behind", cut2 + Bytes(64, '\0'), false});
+    cases.push_back({sRange + "the Z cut with the pattern's first bytes", r.data.substr(0, r.data.size() - 7) +
+                                                                          kRangeEnd.substr(5), false});
+    // The default generation's Z ends with its short time, which FF FF is not.
+    cases.push_back({sRange + "the Z's last two bytes lost, the pattern behind (listed)", cut2 + kRangeEnd,
+                     iGeneration != 2});
+    cases.push_back({sRange + "two bytes of the Z's values lost, the pattern behind (listed)", valuesLost + kRangeEnd,
+                     iGeneration != 2});
+  }
+  return cases;
+}
+
+// A dump of the generation that names no range, ended by its last coupon (the default
+// generation's text header by dates, a printer header of type '4').
+Bytes PlainCouponDump(int iGeneration) {
+  const int d = kFirstDay;
+  if (iGeneration == 4) {
+    CMfd4DumpBuilder b;
+    b.Header('4').EcfIdentification({d, 100}).UserIdentification({d, 110});
+    b.SetMovementDay(d);
+    b.ConfigurationEvent();
+    b.BeginCupom({d, 30000}).Item(Mfd4Sold("1001", 1000, 23188, 'a')).Payment(1, 50334).EndCupom({d, 30050});
+    return b.Data();
+  }
+  CMfdDumpBuilder b(iGeneration == 3 ? eMfdGeneration::Gen3 : eMfdGeneration::Default);
+  if (iGeneration == 3) {
+    b.Gen3Header('4');
+  } else {
+    b.FileHeader('M', 2, 'D', 4032024, 4032024);
+  }
+  b.EcfIdentification({d, 100}).UserIdentification({d, 110});
+  stMfdItem item;
+  item.sTax = "Ta";
+  item.llUnitPrice = 100;
+  item.sDescription = "PRODUTO";
+  b.BeginCupom({d, 30000}).Item(item).Payment(1, 100).EndCupom({d, 30050});
+  return b.Data();
+}
+
+// The listed forms of a dump that names no range, whose last coupon lost its last n bytes before
+// a tail: each still reads whole, its bytes those of a whole dump. Zeros behind a coupon whose
+// last bytes are zeros supply them (generation 3: its extra byte and the time's high bytes); a
+// closing taken from erased memory or "KO" and zeros is a closing a printer could write (a date
+// years on, 18:12:15 from FF FF 00 00, the default generation's day bits from the flags).
+std::vector<stEndCase> ListedPlainCases(int iGeneration) {
+  struct stLost {
+    int iGeneration;
+    size_t nLost;
+    const char* szTail;
+    Bytes tail;
+  };
+  const Bytes kZeros(64, '\0');
+  const stLost kLost[] = {
+      {2, 3, "erased memory and zeros", Bytes("\xFF\xFF") + kZeros},
+      {2, 3, "KO and zeros", Bytes("KO") + kZeros},
+      {3, 1, "zeros", kZeros},
+      {3, 3, "zeros", kZeros},
+      {3, 5, "erased memory and zeros", Bytes("\xFF\xFF") + kZeros},
+      {3, 7, "erased memory and zeros", Bytes("\xFF\xFF") + kZeros},
+      {3, 6, "KO and zeros", Bytes("KO") + kZeros},
+  };
+  const Bytes dump = PlainCouponDump(iGeneration);
+  std::vector<stEndCase> cases;
+  for (const stLost& l : kLost) {
+    if (l.iGeneration != iGeneration) continue;
+    cases.push_back({"the last coupon's last " + std::to_string(l.nLost) + " bytes lost, " + l.szTail + " behind (listed)",
+                     dump.substr(0, dump.size() - l.nLost) + l.tail, true});
+  }
+  return cases;
+}
+
+// A generation 4 coupon left open at the end of a dump, cut inside its last item or payment with
+// erased memory behind: the field the cut took is never read from the fill.
+std::vector<stEndCase> OpenCouponCases4() {
+  const int d = kFirstDay;
+  CMfd4DumpBuilder b;
+  b.Header('4').EcfIdentification({d, 100}).UserIdentification({d, 110});
+  b.SetMovementDay(d);
+  b.ConfigurationEvent();
+  b.BeginCupom({d, 30000}).Item(Mfd4Sold("1001", 1000, 23188, 'a'));
+  const size_t nItem = b.Size();
+  b.Payment(1, 50334);
+  const size_t nPayment = b.Size();
+  std::vector<stEndCase> cases;
+  for (size_t nCut : {1, 2, 4}) {
+    cases.push_back({"the open coupon's item cut " + std::to_string(nCut) + " bytes short, erased memory behind",
+                     b.Data().substr(0, nItem - nCut) + Bytes(64, '\xFF'), false});
+    cases.push_back({"the open coupon's payment cut " + std::to_string(nCut) + " bytes short, erased memory behind",
+                     b.Data().substr(0, nPayment - nCut) + Bytes(64, '\xFF'), false});
+  }
+  return cases;
+}
+
+class MfdEndFormsTest : public MfdToolHereTest {
+ protected:
+  // Each case is read whole or refused by the run, and side by side by the export and the tool.
+  void ExpectCases(int iGeneration, const std::vector<stEndCase>& cases) {
+    m_sLast = kFirst;
+    Serve(kPrinters[iGeneration - 2].days());
+    for (const stEndCase& c : cases) {
+      SCOPED_TRACE(c.sName);
+      const stRecords r = Records(iGeneration, c.dump);
+      EXPECT_EQ(r.status.eResult == eMfdRunResult::kCompleted, c.bWhole)
+          << "result " << static_cast<int>(r.status.eResult) << " at " << r.status.llOffset;
+      // The export downloads a whole dump (type '4') of generation 3 or 4 again from the printer
+      // in place of the caller's file: the tool alone reads it.
+      const bool bToolOnly = iGeneration != 2 && c.dump[kTypeDigitAt] == '4';
+      if (bToolOnly && c.bWhole) {
+        ExpectToolReadsWhole(iGeneration, c.dump, "whole");
+      } else if (bToolOnly) {
+        WriteFile("\\out\\refused.bin", c.dump);
+        std::string sOut;
+        EXPECT_EQ(ToolHere(iGeneration, "\\out\\refused.bin", "\\tool\\refused", sOut), 1) << sOut;
+      } else if (c.bWhole) {
+        ExpectSameFiles(iGeneration, c.dump, "whole");
+      } else {
+        ExpectBothRefuseHere(iGeneration, c.dump);
+      }
+    }
+  }
+};
+
+// A generation 3 dump of type '3' whose long table stands behind "KO" and the fill of its form
+// (none, an erased word, the zero word, two erased words): whole, it reads whole; its table that
+// lost one or two bytes, or whose length field was raised by one or two, puts the counted start
+// on the fill or the end word, and is refused. Two erased words that lost a word of the table's
+// first entry used to read whole.
+std::vector<stEndCase> TableCases3() {
+  std::vector<stEndCase> cases;
+  const Bytes kFills[] = {Bytes(), Bytes("\xFF\xFF"), Bytes(2, '\0'), Bytes(4, '\xFF')};
+  for (const Bytes& sFill : kFills) {
+    const std::string sForm = "KO and " + std::to_string(sFill.size()) + " bytes of fill (" +
+                              (sFill.empty() ? "none" : sFill[0] == 0 ? "zeros" : "erased") + "): ";
+    stKeyedDay d = KeyedDay3(kFirstDay, 2, '3', false);
+    d.dump.replace(d.nEndWord, 2, Bytes("KO") + sFill);
+    const size_t nText = d.dump.find("PRODUTO 1", d.nEndWord + 2 + sFill.size());
+    cases.push_back({sForm + "whole", d.dump, true});
+    for (size_t nLost : {1, 2}) {
+      Bytes lost = d.dump;
+      lost.erase(nText + 3, nLost);
+      cases.push_back({sForm + std::to_string(nLost) + " bytes of a text lost", lost, false});
+      Bytes raised = d.dump;
+      const size_t nField = raised.size() - 4;
+      raised[nField] = static_cast<char>(static_cast<uint8_t>(raised[nField]) + nLost);
+      cases.push_back({sForm + "the length raised by " + std::to_string(nLost), raised, false});
+    }
+  }
+  return cases;
+}
+
+// A generation 4 dump of type '3' whose tables stand behind "KO" or erased memory reads whole;
+// one, two or three erased words put in front of its "KO" are refused (the marker read as the
+// long table's first key, its filler the table's own FF FF).
+std::vector<stEndCase> TableCases4() {
+  std::vector<stEndCase> cases;
+  for (const Bytes& sEnd : {Bytes("KO"), Bytes("\xFF\xFF")}) {
+    const stTables4Day d = Tables4Day(sEnd);
+    const bool bKo = sEnd[0] == 'K';
+    cases.push_back({std::string(bKo ? "KO" : "erased memory") + " and the tables", d.dump, true});
+    if (!bKo) continue;
+    for (size_t nWords = 1; nWords <= 3; ++nWords) {
+      Bytes inserted = d.dump;
+      inserted.insert(d.nEnd, Bytes(2 * nWords, '\xFF'));
+      cases.push_back({std::to_string(nWords) + " erased words put in front of KO", inserted, false});
+    }
+  }
+  return cases;
+}
+
+TEST_F(MfdEndFormsTest, DefaultGenerationEnds) {
+  std::vector<stEndCase> cases = RangeCases(2);
+  for (stEndCase& c : ListedPlainCases(2)) cases.push_back(std::move(c));
+  ExpectCases(2, cases);
+}
+
+TEST_F(MfdEndFormsTest, Generation3Ends) {
+  std::vector<stEndCase> cases = RangeCases(3);
+  for (stEndCase& c : TableCases3()) cases.push_back(std::move(c));
+  for (stEndCase& c : ListedPlainCases(3)) cases.push_back(std::move(c));
+  ExpectCases(3, cases);
+}
+
+TEST_F(MfdEndFormsTest, Generation4Ends) {
+  std::vector<stEndCase> cases = RangeCases(4);
+  for (stEndCase& c : TableCases4()) cases.push_back(std::move(c));
+  for (stEndCase& c : OpenCouponCases4()) cases.push_back(std::move(c));
+  ExpectCases(4, cases);
+}
+
+}  // namespace NORVANE_UNITY_ID
+}  // namespace norvane::test
