@@ -180,6 +180,13 @@ std::string COutputSet::TempOf(std::string_view sPath) const {
   return {};
 }
 
+CFileStream* COutputSet::HeldOf(std::string_view sPath) const {
+  for (const stEntry& entry : m_entries) {
+    if (entry.sPath == sPath) return entry.pHeld.get();
+  }
+  return nullptr;
+}
+
 void COutputSet::TakeFrom(COutputSet& other) {
   for (stEntry& entry : other.m_entries) m_entries.push_back(std::move(entry));
   other.m_entries.clear();
