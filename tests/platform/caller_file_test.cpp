@@ -23,14 +23,17 @@ class CallerFileTest : public ::testing::Test {
   CallerFileTest() : m_scope(&m_env) {}
   // A file in a folder of the mode given, the second user's when bOthers.
   std::string FileIn(const char* szFolder, unsigned uFolderMode, bool bOthers) {
-    const std::string sFile = MakeSharedFolder(m_env.Root(), szFolder, uFolderMode) + "/dump.bin";
+    const std::string sFile = MakeSharedFolder(m_outside.Root(), szFolder, uFolderMode) + "/dump.bin";
     WriteFileBytes(sFile, "the dump");
     ::chmod(sFile.c_str(), 0666);
-    if (bOthers) EXPECT_EQ(::chown(sFile.c_str(), test::kOtherUser, test::kOtherGroup), 0);
+    if (bOthers) {
+      EXPECT_EQ(::chown(sFile.c_str(), test::kOtherUser, test::kOtherGroup), 0);
+    }
     return sFile;
   }
   test::CFakeEnv m_env;
   test::CScopedEnv m_scope;
+  test::CFakeEnv m_outside;  // holds the folders, outside the root (where every file is the user's own)
 };
 
 TEST_F(CallerFileTest, AnotherUsersFileIsRefusedWhereOthersMayWriteTheFolder) {
@@ -63,7 +66,7 @@ TEST_F(CallerFileTest, AnotherUsersFileIsRefusedWhereOthersMayWriteTheFolder) {
 }
 
 TEST_F(CallerFileTest, ALinkOrAFifoIsNotOpenedAsTheCallersFile) {
-  const std::string sFolder = MakeSharedFolder(m_env.Root(), "own", 0755);
+  const std::string sFolder = MakeSharedFolder(m_outside.Root(), "own", 0755);
   WriteFileBytes(sFolder + "/real.bin", "bytes");
   ASSERT_EQ(::symlink((sFolder + "/real.bin").c_str(), (sFolder + "/link.bin").c_str()), 0);
   ASSERT_EQ(::mkfifo((sFolder + "/fifo.bin").c_str(), 0600), 0);

@@ -229,7 +229,7 @@ TEST_F(RunFolderTest, AFolderNameAlreadyTakenIsNeverAdoptedAndAHostParentKeepsIt
   ASSERT_TRUE(run.bCreate(m_envRunFolder.Host("\\T") + "/", "run_"));
   EXPECT_EQ(run.Path(), m_envRunFolder.Host("\\T") + "/run_333333333333/");
   run.Remove();
-  EXPECT_EQ(ModeOf(m_envRunFolder.Host("\\T\\run_111111111111")), ModeOf(m_envRunFolder.Host("\\T")));
+  EXPECT_EQ(ModeOf(m_envRunFolder.Host("\\T\\run_111111111111")), 0700) << "left as it was";
   EXPECT_TRUE(IsLink(m_envRunFolder.Host("\\T\\run_222222222222")));
   EXPECT_EQ(ReadFileBytes(sVictim), "victim's own bytes");
 
@@ -820,7 +820,9 @@ TEST_F(RunFolderTest, OnlyTheUsersOwnPrivateFolderIsLockedForARun) {
     const std::string sFolder = m_envRunFolder.Host(std::string("\\L\\") + c.szName);
     test::MakeFolders(sFolder);
     ASSERT_EQ(::chmod(sFolder.c_str(), c.uMode), 0);
-    if (c.bOthers) ASSERT_EQ(::chown(sFolder.c_str(), test::kOtherUser, test::kOtherGroup), 0);
+    if (c.bOthers) {
+      ASSERT_EQ(::chown(sFolder.c_str(), test::kOtherUser, test::kOtherGroup), 0);
+    }
     EXPECT_EQ(Env()->TryLockFolder(sFolder) != nullptr, c.bLocked);
   }
 }
@@ -837,7 +839,9 @@ TEST_F(RunFolderTest, AFolderPutAtTheNameBeforeTheLockIsNeverAdopted) {
         EXPECT_EQ(::rmdir(sPath.c_str()), 0);
         EXPECT_EQ(::mkdir(sPath.c_str(), 0777), 0);
         EXPECT_EQ(::chmod(sPath.c_str(), 0777), 0);
-        if (test::bOtherUserPlayable()) EXPECT_EQ(::chown(sPath.c_str(), test::kOtherUser, test::kOtherGroup), 0);
+        if (test::bOtherUserPlayable()) {
+      EXPECT_EQ(::chown(sPath.c_str(), test::kOtherUser, test::kOtherGroup), 0);
+    }
       }
       return eMade;
     }
