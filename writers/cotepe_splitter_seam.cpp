@@ -1,9 +1,12 @@
 #include "writers/cotepe_splitter_seam.h"
 
+#include <cstring>
+
 #include "frame/library_log.h"
 #include "frame/norvane_app.h"
 #include "platform/caller_file.h"
 #include "platform/paths.h"
+#include "writers/cotepe_splitter.h"
 
 namespace norvane {
 
@@ -22,7 +25,9 @@ void SetCotepeSplitterInstance(ICotepeSplitter* pSplitter) { g_pSplitter = pSpli
 
 int iSplitRecorded(CNorvaneApp& app, int iMode, const char* szPath) {
   // Another user's file at the name, in a folder others may write, is not the user's to split.
-  if (const eCallerFileFault eFault = eCheckCallerFile(HostPath(szPath != nullptr ? szPath : ""));
+  // A name too long for the split is refused by the split itself, with its own cause.
+  const bool bJudged = szPath != nullptr && std::strlen(szPath) <= CCotepeSplitter::kMaxPath;
+  if (const eCallerFileFault eFault = bJudged ? eCheckCallerFile(HostPath(szPath)) : eCallerFileFault::kNone;
       eFault == eCallerFileFault::kOthersFileInShared) {
     LibraryLogf("Ato COTEPE n\xE3o separado: %s: %s", CallerFileFaultText(eFault), szPath);
     app.SetStatusAll({.iParamError = kCotepeFileRefused});

@@ -343,7 +343,8 @@ bool CWriterOutput::Open(std::string_view sPath, const char* szSuffix, unsigned 
   }
   stFileIdentity identity;
   errno = 0;
-  if (!bOpenUniqueSibling(*m_pStream, sHostFinal, szSuffix, "wt", m_sHostTemp) ||
+  // Readable too: a signature digests the temporary through the descriptor held.
+  if (!bOpenUniqueSibling(*m_pStream, sHostFinal, szSuffix, "w+t", m_sHostTemp) ||
       !Env()->GetIdentity(m_sHostTemp, identity)) {
     const int iError = errno != 0 ? errno : EIO;
     m_status.Fail("Arquivo de sa\xED" "da n\xE3o criado (" + OutputNameCause(iError) + "):", m_sPath);
