@@ -10,6 +10,7 @@
 #include "crypto/rsa.h"
 #include "crypto/secure_memory.h"
 #include "frame/library_log.h"
+#include "platform/caller_file.h"
 #include "platform/env.h"
 #include "platform/paths.h"
 
@@ -44,10 +45,11 @@ std::unique_ptr<CRawFile> OpenFile(const char* szPath, int iFlags) {
   return Env()->OpenFile(HostPath(szPath), iFlags);
 }
 
-// Digests the file's first qwSize bytes, signs the block with the key and appends the line.
-// A failure is logged; the file is cut back to qwKeep.
+// Digests the file's first qwSize bytes, signs the block with the key and appends the line,
+// then closes the file, or only syncs it when the run holds it on (bKeepOpen). A failure is
+// logged; the file is cut back to qwKeep.
 int iSignOpenFile(CRawFile& file, uint64_t qwSize, uint64_t qwKeep, const stRsaPrivateKey& key,
-                  bool bCrt, const char* szPath) {
+                  bool bCrt, const char* szPath, bool bKeepOpen = false) {
   uint8_t abDigest[kMd5Size];
   if (!bMd5OfOpenFile(file, qwSize, abDigest)) {
     file.Truncate(qwKeep);
@@ -75,7 +77,7 @@ int iSignOpenFile(CRawFile& file, uint64_t qwSize, uint64_t qwKeep, const stRsaP
     LogSignFailure(szPath, "erro de escrita no arquivo");
     return 1;
   }
-  if (!file.Close()) {
+  if (bKeepOpen ? !file.Sync() : !file.Close()) {
     LogSignFailure(szPath, "erro ao fechar o arquivo");
     return 1;
   }
@@ -90,9 +92,8 @@ bool bModulusBelowTwo(const uint8_t* pbModulus) {
   return pbModulus[kRsaModulusSize - 1] <= 1;
 }
 
-}  // namespace
-
-int iSignFile(int iMode, const char* szPath, const char* szKeyPath) {
+// Signs the open file (null: it could not be opened) with the key of szKeyPath.
+int iSignWithKeyFile(int iMode, CRawFile* pFile, const char* szPath, const char* szKeyPath, bool bKeepOpen) {
   if (iMode != 1) return 1;
   stRsaPrivateKey key;
   eKeyFileStatus eStatus = eReadKeyFile(szKeyPath, key);
@@ -102,20 +103,30 @@ int iSignFile(int iMode, const char* szPath, const char* szKeyPath) {
     return 1;
   }
   int iResult = 1;
-  auto pFile = OpenFile(szPath, kOpenRead | kOpenWrite);
   int64_t llSize = pFile ? pFile->Size() : -1;
   if (llSize < 0) {
     LogSignFailure(szPath, "arquivo n\xE3o pode ser aberto");
   } else {
     uint64_t qwSize = static_cast<uint64_t>(llSize);
-    iResult = iSignOpenFile(*pFile, qwSize, qwSize, key, true, szPath);
+    iResult = iSignOpenFile(*pFile, qwSize, qwSize, key, true, szPath, bKeepOpen);
   }
   SecureWipe(&key, sizeof key);
   return iResult;
 }
 
+}  // namespace
+
+int iSignFile(int iMode, const char* szPath, const char* szKeyPath) {
+  auto pFile = iMode == 1 ? OpenFile(szPath, kOpenRead | kOpenWrite) : nullptr;
+  return iSignWithKeyFile(iMode, pFile.get(), szPath, szKeyPath, false);
+}
+
+int iSignHeldFile(int iMode, CRawFile& file, const char* szName, const char* szKeyPath) {
+  return iSignWithKeyFile(iMode, &file, szName, szKeyPath, true);
+}
+
 int iSignFileWithKey(const char* szPath, const char* szModulusHex,
-                     const char* szPrivateExponentHex) {
+                     const char* szPrivateExponentHex, eCallerFileFault* pFault) {
   if (szModulusHex == nullptr || szPrivateExponentHex == nullptr ||
       strnlen(szModulusHex, kKeyHexDigits + 1) != kKeyHexDigits ||
       strnlen(szPrivateExponentHex, kKeyHexDigits + 1) != kKeyHexDigits) {
@@ -135,11 +146,15 @@ int iSignFileWithKey(const char* szPath, const char* szModulusHex,
   } else if (bModulusBelowTwo(key.abModulus)) {
     LogSignFailure(szPath, "m\xF3" "dulo informado menor que 2");
   } else {
-    auto pFile = OpenFile(szPath, kOpenRead | kOpenWrite);
+    eCallerFileFault eFault = eCallerFileFault::kNotOpened;
+    // The caller's report is signed only when it is the user's to sign: another user's file put
+    // at its name in a shared folder is never signed with the user's key.
+    auto pFile = szPath != nullptr ? OpenCallerFile(HostPath(szPath), kOpenRead | kOpenWrite, eFault) : nullptr;
+    if (pFault != nullptr) *pFault = eFault;
     int64_t llSize = pFile ? pFile->Size() : -1;
     uint8_t bLast = 0;
     if (llSize < 0) {
-      LogSignFailure(szPath, "arquivo n\xE3o pode ser aberto");
+      LogSignFailure(szPath, CallerFileFaultText(eFault));
     } else if (llSize > 0 && pFile->ReadAt(&bLast, 1, static_cast<uint64_t>(llSize - 1)) != 1) {
       LogSignFailure(szPath, "erro de leitura do arquivo");
     } else {

@@ -34,7 +34,6 @@ constexpr char kSerialRereadFile[] = "temp_serial.bin";
 constexpr char kSerialRereadMode[] = "T";
 constexpr char kCotepeSuffix[] = "_CTP.txt";
 constexpr char kPafSuffix[] = "_PAF.txt";
-constexpr int kSignMode = 1;
 constexpr int32_t kExtendedCotepeKind = 5;  // the second pass of an extended Ato COTEPE run
 constexpr int32_t kUnknownGeneration = 0;
 // What a failed run records when nothing else did: the fiscal-memory dump or the detail-tape
@@ -480,13 +479,12 @@ int CMemoryRuns::iProcessJournalFile(stMfMfdJob& job, COutputSet& outputs) {
 
 int CMemoryRuns::iSignOutputFile(const char* szPath, const char* szKey) {
   if (szKey != nullptr && szKey[0] != '\0') return 1;
-  // An output of a staged run is signed before it takes its name.
-  if (const COutputSet* pStaging = COutputSet::Staging(); pStaging != nullptr && szPath != nullptr) {
-    // Not one of the run's outputs: an earlier file under that name is left as it is.
-    const std::string sTemp = pStaging->TempOf(szPath);
-    return sTemp.empty() ? 1 : m_app.iSignFile(kSignMode, sTemp.c_str());
-  }
-  return m_app.iSignFile(kSignMode, szPath);
+  // An output of a staged run is signed before it takes its name, through the temporary the
+  // run holds. Not one of the run's outputs (or no run staging): a file under that name is not
+  // the run's to sign.
+  const COutputSet* pStaging = COutputSet::Staging();
+  if (pStaging == nullptr || szPath == nullptr) return 1;
+  return m_app.iSignHeldFile(pStaging->HeldOf(szPath), szPath);
 }
 
 }  // namespace norvane

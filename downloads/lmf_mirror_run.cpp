@@ -13,6 +13,8 @@
 #include "frame/library_log.h"
 #include "frame/norvane_app.h"
 #include "mf/mf_reader.h"
+#include "platform/caller_file.h"
+#include "platform/paths.h"
 #include "platform/run_folder.h"
 #include "writers/fiscal_file_generator.h"
 #include "writers/writer_output.h"
@@ -22,11 +24,11 @@ namespace norvane {
 namespace {
 
 constexpr int kErrUnknownDump = 0x800;
+constexpr int kErrDumpRefused = 0x0801;  // the dump is another user's file in a folder others may write
 constexpr int kErrRange = 0x0007;
 constexpr int kErrPrefix = 0x0802;  // no file name fits the prefix, or its file cannot be made
 constexpr int32_t kLastDay = 13880;  // 01012038
 constexpr int32_t kWholeMirror = 0xFFFF;
-constexpr int kSignMode = 1;
 
 int iRefuse(CNorvaneApp& app, int iParamError) {
   app.SetStatusAll({.iParamError = iParamError});
@@ -83,6 +85,11 @@ int32_t iReductionCapacity(int32_t iGeneration) {
 
 int CMemoryRuns::iObterEspelhoLMF(const char* const (&aszArgs)[6]) {
   const char* szDump = aszArgs[0];
+  if (const eCallerFileFault eFault = eCheckCallerFile(HostPath(szDump ? szDump : ""));
+      eFault == eCallerFileFault::kOthersFileInShared) {
+    LibraryLogf("Espelho da LMF nao gerado: %s: %s", CallerFileFaultText(eFault), szDump);
+    return iRefuse(m_app, kErrDumpRefused);
+  }
   stBinaryFileIdent ident;
   if (iIdentifyBinaryFile(szDump, &ident) != 0) return iRefuse(m_app, kErrUnknownDump);
 
@@ -190,8 +197,7 @@ int CMemoryRuns::iObterEspelhoLMF(const char* const (&aszArgs)[6]) {
     return iRefuse(m_app, kErrPrefix);
   }
   if (m_app.stSettings_.bEAD != 0) {
-    const std::string sTemp = outputs.TempOf(sMirror);
-    if (sTemp.empty() || m_app.iSignFile(kSignMode, sTemp.c_str()) != 0) {
+    if (m_app.iSignHeldFile(outputs.HeldOf(sMirror), sMirror.c_str()) != 0) {
       LibraryLogf("Espelho %s n\xE3o assinado", sMirror.c_str());
     }
   }

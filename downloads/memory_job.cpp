@@ -12,8 +12,10 @@
 #include "frame/day_numbers.h"
 #include "frame/norvane_app.h"
 #include "operations/operation_support.h"
+#include "platform/caller_file.h"
 #include "platform/env.h"
 #include "platform/file_stream.h"
+#include "platform/paths.h"
 
 namespace norvane {
 
@@ -91,8 +93,17 @@ int iRangeRefused(CNorvaneApp& app, int32_t iRangeType, const char* szOutput) {
   return 1;
 }
 
+// Another user's file at a dump's name in a folder others may write is never read as the
+// user's dump; the cause, or null when the name is taken.
+const char* CallerDumpRefused(const char* szPath) {
+  const eCallerFileFault eFault = eCheckCallerFile(HostPath(szPath));
+  return eFault == eCallerFileFault::kOthersFileInShared ? CallerFileFaultText(eFault) : nullptr;
+}
+
 // Step 4: the caller's dump files; 0 or the argument of the file refused.
 int iCheckCallerFiles(CMemoryRuns& runs, stMfMfdJob& job) {
+  if (const char* szWhy = job.bMF != 0 ? CallerDumpRefused(job.szMfPath) : nullptr) return iRefusedMf(job, szWhy);
+  if (const char* szWhy = job.bMFD != 0 ? CallerDumpRefused(job.szMfdPath) : nullptr) return iRefusedMfd(job, szWhy);
   if (job.bMF != 0) {
     if (runs.iIdentifyBinaryFile(job.szMfPath, &job.stMfIdent) != 0) {
       return iRefusedMf(job, "nao identificado ou numero de serie invalido");

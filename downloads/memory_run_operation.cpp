@@ -192,7 +192,7 @@ int CMemoryRuns::iObterDadosMFMFD(const char* szStart, const char* szEnd, int iR
     if (!file.Open(sMirror) || !file.Write(kNoMovement) || !file.Finish()) {
       iResult = 1;
     } else if (m_app.stSettings_.bEAD != 0 && job.iEspKind > 0 &&
-               m_app.iSignFile(1, file.TempHostPath().c_str()) != 0) {
+               m_app.iSignHeldFile(file.Held(), sMirror.c_str()) != 0) {
       LibraryLogf("Falha ao assinar o arquivo %s.", sMirror.c_str());
     }
     if (iResult != 0 || !file.Commit()) {

@@ -25,6 +25,7 @@
 
 namespace norvane {
 
+class CFileStream;
 struct stKorvaPaths;
 struct stPaymentTableFile;
 struct stCallFlow;
@@ -554,6 +555,8 @@ class CNorvaneApp {
 
   // ---- Signatures (keys from the files the settings name) ----
   int iSignFile(int iMode, const char* szPath);
+  // Signs an output's temporary through the stream the run holds on it (szName for the log).
+  int iSignHeldFile(CFileStream* pHeld, const char* szName);
   int iVerifyFileSignature(int iMode, const char* szPath);
   int iSignFileWithKey(const char* szPath, const char* szModulusHex, const char* szExponentHex);
   // Signs the printer's DS-key block; szOut takes 1281 bytes.

@@ -23,6 +23,8 @@ namespace norvane {
 namespace {
 
 constexpr char kSettingsFile[] = "\\Norvane.xml";
+// The settings hold the key file's path and the library's switches: the user's alone.
+constexpr unsigned kSettingsFileMode = 0600;
 constexpr char kRegistryKey[] = "SOFTWARE\\KORVA\\Norvane";
 constexpr int kCurrentVersion = 100;
 constexpr size_t kDumpMax = 2048;
@@ -729,7 +731,7 @@ int CNorvaneApp::WriteSettingsXml(const stSettings& s, int iItem) {
   if (!check.load_buffer(sOut.data(), sOut.size(), kRawParse, pugi::encoding_utf8)) {
     return refuse("o resultado n\xE3o seria XML v\xE1lido");
   }
-  if (!ReplaceFileAtomically(HostPath(kSettingsFile), sOut)) {
+  if (!ReplaceFileAtomically(HostPath(kSettingsFile), sOut, kSettingsFileMode)) {
     return refuse(HostPath(kSettingsFile) + " n\xE3o p\xF4" "de ser substitu\xED" "do");
   }
   return 0;

@@ -44,12 +44,16 @@ eMfSplitOutcome CMfImageSplitter::Split(std::string_view sDumpPath, const std::s
   }
   dump.Close();
 
+  // Made new: what an earlier split left there goes first.
+  RemoveMfRecordFiles(m_gen, sFolder);
   std::array<std::unique_ptr<CFileStream>, kMfRecordFiles> owned;
   std::array<CFileStream*, kMfRecordFiles> files{};
   for (int i = 0; i < m_gen.iFiles; ++i) {
     owned[i] = std::make_unique<CFileStream>();
     files[i] = owned[i].get();
-    if (!files[i]->Open(sFolder + MfFileName(i), "wb")) return eMfSplitOutcome::NotCreatable;
+    if (!files[i]->Open(sFolder + MfFileName(i), "wbx", kMfWorkingFileMode)) {
+      return eMfSplitOutcome::NotCreatable;
+    }
   }
   eMfSplitOutcome eOutcome = SplitImage(sImage, files.data());
   bool bClosed = true;

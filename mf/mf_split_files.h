@@ -26,6 +26,9 @@ enum class eMfSplitOutcome {
 
 const char* MfSplitOutcomeText(eMfSplitOutcome e);
 
+// A record file is a working file of its run: new, the run's alone.
+inline constexpr unsigned kMfWorkingFileMode = 0600;
+
 // The folder path cut after its last separator of either kind (the whole text when it has none).
 std::string MfSplitFolder(std::string_view sPath);
 

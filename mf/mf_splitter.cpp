@@ -43,10 +43,14 @@ eMfSplitOutcome CMfSplitterBase::Split(std::string_view sDumpPath, const std::st
   CFileStream dump;
   if (sDumpPath.empty() || !dump.Open(sDumpPath, "rb")) return eMfSplitOutcome::DumpMissing;
 
+  // Made new: what an earlier split left there goes first.
+  RemoveMfRecordFiles(m_gen, sFolder);
   std::array<std::unique_ptr<CFileStream>, kMfRecordFiles> files;
   for (int i = 0; i < m_gen.iFiles; ++i) {
     files[i] = std::make_unique<CFileStream>();
-    if (!files[i]->Open(sFolder + MfFileName(i), "wb")) return eMfSplitOutcome::NotCreatable;
+    if (!files[i]->Open(sFolder + MfFileName(i), "wbx", kMfWorkingFileMode)) {
+      return eMfSplitOutcome::NotCreatable;
+    }
   }
 
   eMfSplitOutcome eOutcome = eMfSplitOutcome::Whole;

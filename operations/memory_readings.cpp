@@ -251,7 +251,7 @@ int CNorvaneApp::iLeituraMF(const char* szFirst, const char* szSecond, int iMode
   }
   if (bToFile) {
     if (!file.Finish()) return 1;
-    if (stSettings_.bEAD && iSignFile(1, file.TempHostPath().c_str()) != 0) {
+    if (stSettings_.bEAD && iSignHeldFile(file.Held(), szFile) != 0) {
       LibraryLogf("Leitura MF: arquivo %s gravado sem assinatura EAD", szFile);
     }
     if (!file.Commit()) return 1;

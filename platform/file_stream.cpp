@@ -52,7 +52,10 @@ bool CFileStream::OpenHost(const std::string& sHostPath, const char* szMode, uns
   Close();
   int iFlags = 0;
   if (!ParseMode(szMode, iFlags, m_bText, m_bAppend)) return false;
-  return Adopt(Env()->OpenFile(sHostPath, iFlags | iOpenFlags, uPerms), szMode);
+  // A run's working file is reached through the folder the run holds, never by its path.
+  std::unique_ptr<CRawFile> pFile;
+  if (!bOpenInRunFolder(sHostPath, iFlags, pFile)) pFile = Env()->OpenFile(sHostPath, iFlags | iOpenFlags, uPerms);
+  return Adopt(std::move(pFile), szMode);
 }
 
 int OpenFlagsOf(const char* szMode) {
@@ -319,6 +322,10 @@ bool ReplaceFileAtomically(const std::string& sHostPath, std::string_view sData,
   const uint64_t qwInode = pEnv->GetIdentity(sTemp, identity) ? identity.qwInode : 0;
   bool bOk = file.Write(sData.data(), sData.size());
   bOk = file.Sync() && bOk;
+  // An earlier file of this user keeps its mode, never wider than uPerms: a file the user made
+  // private stays so.
+  stNameInfo earlier;
+  if (pEnv->LookAtName(sHostPath, earlier) && earlier.bRegular && earlier.bOwn) uPerms &= earlier.uMode;
   // 0600 while written; its mode only once whole, on the file held, then its name.
   if (bOk) bOk = file.SetMode(uPerms) || pEnv->SetPermissions(sTemp, uPerms);
   if (bOk) bOk = bNamesHeldFile(sTemp, file, qwInode) && pEnv->RenameFile(sTemp, sHostPath);

@@ -34,6 +34,9 @@ class CFileStream {
   bool SetMode(unsigned uMode) { return m_pFile && m_pFile->SetMode(uMode); }
   bool SetGroup(uint32_t dwGroup) { return m_pFile && m_pFile->SetGroup(dwGroup); }
   bool IsText() const { return m_bText; }
+  // The open file itself, what is buffered written to it first: a run signs its held temporary
+  // through it. Null when nothing is open or the buffered bytes could not be written.
+  CRawFile* Raw() { return m_pFile && FlushWrite() ? m_pFile.get() : nullptr; }
 
   // Writes all bytes or reports failure; text mode expands "\n".
   bool Write(const void* pData, size_t nSize);
@@ -80,12 +83,13 @@ class CFileStream {
 // The CEnv::OpenFile flags of a stdio mode ("w+x", "a", "rt"); 0 for a mode stdio would refuse.
 int OpenFlagsOf(const char* szMode);
 
-// Writes a whole file under a temporary name beside it (0600 until it is whole, then uPerms),
-// syncs, renames it into place, checks that the name then leads to the file written
-// (bRenamedFileIsHeld) and syncs the folder. False (and the old file untouched, unless the
+// Writes a whole file of the library's own under a temporary name beside it (0600 until it is
+// whole), syncs, renames it into place, checks that the name then leads to the file written
+// (bRenamedFileIsHeld) and syncs the folder. The new file takes uPerms, or, over an earlier
+// regular file of this user, the bits both have. False (and the old file untouched, unless the
 // temporary was swapped at its rename) on any failure.
 bool ReplaceFileAtomically(const std::string& sHostPath, std::string_view sData,
-                           unsigned uPerms = 0644);
+                           unsigned uPerms = 0600);
 // Reads a whole file (binary); false when it cannot be opened.
 bool ReadWholeFile(const std::string& sHostPath, std::string& sData, size_t nLimit = SIZE_MAX);
 // The same from a file already open, from its start.

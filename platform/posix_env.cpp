@@ -925,6 +925,14 @@ std::unique_ptr<CFileLock> CPosixEnv::TryLockFile(const std::string& sPath) {
 std::unique_ptr<CFileLock> CPosixEnv::TryLockFolder(const std::string& sPath) {
   const int fd = OpenHeld(AT_FDCWD, sPath.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
   if (fd < 0) return nullptr;
+  // A run's working folder is the user's alone: one another user put at the name between its
+  // making and this open (or one group or others may enter) is never adopted. The setgid bit a
+  // shared parent passes on aside.
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid() || (st.st_mode & 0777) != 0700) {
+    CloseHeld(fd);
+    return nullptr;
+  }
   // Checked under the lock: a folder a sweeper removed (and another made in its place) fails.
   if (!bHoldForRun(fd) || !bNamesDescriptor(sPath, fd)) {
     CloseHeld(fd);

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
-#include <set>
+#include <map>
 #include <vector>
 
 #include "platform/env.h"
@@ -60,8 +60,9 @@ CForkSafeMutex& WorkingFoldersMutex() {
   static CForkSafeMutex mutex(eAtFork::kHeldAcrossFork);
   return mutex;
 }
-std::set<std::string>& WorkingFolders() {
-  static std::set<std::string> folders;
+// Each run folder of this process, by its host path with its separator.
+std::map<std::string, CRunFolder*>& WorkingFolders() {
+  static std::map<std::string, CRunFolder*> folders;
   return folders;
 }
 
@@ -69,8 +70,20 @@ std::set<std::string>& WorkingFolders() {
 
 bool bInWorkingRunFolder(std::string_view sHostPath) {
   std::lock_guard<CForkSafeMutex> lock(WorkingFoldersMutex());
-  for (const std::string& sFolder : WorkingFolders()) {
+  for (const auto& [sFolder, pFolder] : WorkingFolders()) {
     if (sHostPath.starts_with(sFolder)) return true;
+  }
+  return false;
+}
+
+bool bOpenInRunFolder(const std::string& sHostPath, int iFlags, std::unique_ptr<CRawFile>& pFile) {
+  std::lock_guard<CForkSafeMutex> lock(WorkingFoldersMutex());
+  for (const auto& [sFolder, pFolder] : WorkingFolders()) {
+    if (!sHostPath.starts_with(sFolder)) continue;
+    const std::string sName = sHostPath.substr(sFolder.size());
+    if (sName.empty() || sName.find('/') != std::string::npos) continue;
+    pFile = pFolder->OpenFile(sName, iFlags);
+    return true;
   }
   return false;
 }
@@ -113,7 +126,7 @@ bool CRunFolder::bCreate(std::string_view sParent, const char* szPrefix, OwnFile
       m_pfnOwnNames = pfnOwnNames;
       {
         std::lock_guard<CForkSafeMutex> lock(WorkingFoldersMutex());
-        WorkingFolders().insert(m_sHost + "/");
+        WorkingFolders()[m_sHost + "/"] = this;
       }
       return true;
     }

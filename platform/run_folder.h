@@ -80,6 +80,10 @@ void SetRunFolderKeptReporter(LeftoverReporter pfnReport);
 
 // True when sHostPath lies inside a run folder of this process that holds working files only.
 bool bInWorkingRunFolder(std::string_view sHostPath);
+// When sHostPath names a file directly inside a run folder of this process, opens it through the
+// folder held (CRunFolder::OpenFile: created 0600, only this user's regular file), pFile null
+// when it could not be, and returns true; false, pFile untouched, for any other path.
+bool bOpenInRunFolder(const std::string& sHostPath, int iFlags, std::unique_ptr<CRawFile>& pFile);
 
 // True when the name sHostPath itself (never followed through a link) is this user's regular
 // file and the very file held open in file: the same device and inode. Where the file layer

@@ -28,6 +28,7 @@
 #include "mfd/mfd_dump_report.h"
 #include "mfd/mfd_parser.h"
 #include "operations/data_stores.h"
+#include "platform/caller_file.h"
 #include "platform/env.h"
 #include "platform/paths.h"
 #include "platform/run_folder.h"
@@ -400,9 +401,14 @@ int iMfdFilesMain(int argc, char** argv) {
   // Opened as the library opens a dump: a FIFO or a device there is refused at once, never
   // waited on.
   errno = 0;
-  if (std::unique_ptr<norvane::CRawFile> pDump = norvane::Env()->OpenFile(o.sDump, norvane::kOpenRead)) {
+  norvane::eCallerFileFault eFault = norvane::eCallerFileFault::kNone;
+  if (std::unique_ptr<norvane::CRawFile> pDump = norvane::OpenCallerFile(o.sDump, norvane::kOpenRead, eFault)) {
     const int64_t llHead = pDump->ReadAt(acHead, sizeof acHead, 0);
     nHead = llHead > 0 ? static_cast<size_t>(llHead) : 0;
+  } else if (eFault == norvane::eCallerFileFault::kOthersFileInShared) {
+    std::fprintf(stderr, "mfd_files: the dump %s is another user's file in a folder others may write; nothing made\n",
+                 o.sDump.c_str());
+    return 1;
   } else {
     std::fprintf(stderr, "mfd_files: cannot read the dump %s: %s\n", o.sDump.c_str(),
                  errno == 0 ? "not a regular file (a FIFO, a device or a socket)" : std::strerror(errno));

@@ -1,11 +1,18 @@
 #include "writers/cotepe_splitter_seam.h"
 
+#include <cstring>
+
+#include "frame/library_log.h"
 #include "frame/norvane_app.h"
+#include "platform/caller_file.h"
+#include "platform/paths.h"
+#include "writers/cotepe_splitter.h"
 
 namespace norvane {
 
 namespace {
 ICotepeSplitter* g_pSplitter = nullptr;
+constexpr int32_t kCotepeFileRefused = 0x0B01;  // the file to split, refused
 }  // namespace
 
 ICotepeSplitter& CotepeSplitter() {
@@ -17,6 +24,15 @@ ICotepeSplitter& CotepeSplitter() {
 void SetCotepeSplitterInstance(ICotepeSplitter* pSplitter) { g_pSplitter = pSplitter; }
 
 int iSplitRecorded(CNorvaneApp& app, int iMode, const char* szPath) {
+  // Another user's file at the name, in a folder others may write, is not the user's to split.
+  // A name too long for the split is refused by the split itself, with its own cause.
+  const bool bJudged = szPath != nullptr && std::strlen(szPath) <= CCotepeSplitter::kMaxPath;
+  if (const eCallerFileFault eFault = bJudged ? eCheckCallerFile(HostPath(szPath)) : eCallerFileFault::kNone;
+      eFault == eCallerFileFault::kOthersFileInShared) {
+    LibraryLogf("Ato COTEPE n\xE3o separado: %s: %s", CallerFileFaultText(eFault), szPath);
+    app.SetStatusAll({.iParamError = kCotepeFileRefused});
+    return 1;
+  }
   int iFailure = 0;
   const int iResult = CotepeSplitter().iSplitWithMode(iMode, szPath, &iFailure);
   if (iResult != 0 && iFailure != 0) app.SetStatusAll({.iParamError = iFailure});

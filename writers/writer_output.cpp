@@ -180,6 +180,13 @@ std::string COutputSet::TempOf(std::string_view sPath) const {
   return {};
 }
 
+CFileStream* COutputSet::HeldOf(std::string_view sPath) const {
+  for (const stEntry& entry : m_entries) {
+    if (entry.sPath == sPath) return entry.pHeld.get();
+  }
+  return nullptr;
+}
+
 void COutputSet::TakeFrom(COutputSet& other) {
   for (stEntry& entry : other.m_entries) m_entries.push_back(std::move(entry));
   other.m_entries.clear();
@@ -336,7 +343,8 @@ bool CWriterOutput::Open(std::string_view sPath, const char* szSuffix, unsigned 
   }
   stFileIdentity identity;
   errno = 0;
-  if (!bOpenUniqueSibling(*m_pStream, sHostFinal, szSuffix, "wt", m_sHostTemp) ||
+  // Readable too: a signature digests the temporary through the descriptor held.
+  if (!bOpenUniqueSibling(*m_pStream, sHostFinal, szSuffix, "w+t", m_sHostTemp) ||
       !Env()->GetIdentity(m_sHostTemp, identity)) {
     const int iError = errno != 0 ? errno : EIO;
     m_status.Fail("Arquivo de sa\xED" "da n\xE3o criado (" + OutputNameCause(iError) + "):", m_sPath);

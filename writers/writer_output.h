@@ -121,6 +121,9 @@ class COutputSet {
   bool bEmpty() const { return m_entries.empty(); }
   // The temporary that will take the name sPath; empty when none (to sign it before it is named).
   std::string TempOf(std::string_view sPath) const;
+  // The temporary that will take the name sPath, as the set holds it open; null when none (a
+  // signature is made through it, never by the temporary's name).
+  CFileStream* HeldOf(std::string_view sPath) const;
   // Checks that every temporary is still the file the run wrote and that every final name holds
   // nothing or this user's regular file (a link, a folder or anything else refuses the set, logged
   // into status, before anything is named); then gives each its final mode and group
@@ -189,6 +192,9 @@ class CWriterOutput {
   bool IsFinished() const { return m_bFinished; }
   // The temporary file while the output is open or finished; empty otherwise.
   const std::string& TempHostPath() const { return m_sHostTemp; }
+  // The temporary as the output holds it open, once finished (to be signed through it); null
+  // otherwise.
+  CFileStream* Held() { return m_bFinished ? m_pStream.get() : nullptr; }
   // Finishes (when not done yet), checks that the temporary is still the file it wrote and that
   // the final name holds nothing or this user's own regular file (never a link, a folder,
   // another user's file or a FIFO), and renames it into place, or hands it to the staging set of this thread when

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
 #include "crypto_test_support.h"
 #include "support/app_fixture.h"
 #include "support/build_paths.h"
+#include "support/other_user.h"
 
 namespace norvane {
 namespace NORVANE_UNITY_ID {
@@ -104,4 +106,29 @@ TEST(AppSignatures, TheDocumentsKeyCommandMakesTheDefaultKeyInAFreshRoot) {
 }
 
 }  // namespace
+}  // namespace norvane
+
+namespace norvane {
+namespace NORVANE_UNITY_ID {
+
+// KORVA_Display_Antiga on another user's report in a folder others may write: refused with the
+// report argument's file cause in the status record, the report untouched.
+TEST(AppSignatures, TheCallerKeySignatureRecordsWhyAnotherUsersReportIsRefused) {
+  if (!test::bOtherUserPlayable()) GTEST_SKIP() << "the report must be another user's";
+  CAppFixture fx;
+  CNorvaneApp& app = fx.Load();
+  auto numbers = test::OpenSslKeyNumbers(test::DsTestKey());
+  auto padded = [](const std::string& sHex) { return std::string(256 - sHex.size(), '0') + sHex; };
+  test::CFakeEnv outside;
+  const std::string sFile = test::MakeSharedFolder(outside.Root(), "group", 0770) + "/report.txt";
+  WriteFileBytes(sFile, "TEXT\r\n");
+  ASSERT_EQ(::chown(sFile.c_str(), test::kOtherUser, test::kOtherGroup), 0);
+  EXPECT_EQ(app.iSignFileWithKey(sFile.c_str(), padded(numbers["modulus"]).c_str(),
+                                 padded(numbers["privateExponent"]).c_str()),
+            1);
+  EXPECT_EQ(app.LastStatus().iParamError, 0x0801);
+  EXPECT_EQ(ReadFileBytes(sFile), "TEXT\r\n");
+}
+
+}  // namespace NORVANE_UNITY_ID
 }  // namespace norvane

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "crypto/ead_signature.h"
 #include "crypto/md5.h"
 #include "crypto_test_support.h"
+#include "support/other_user.h"
 
 namespace norvane {
 namespace NORVANE_UNITY_ID {
@@ -298,6 +300,35 @@ TEST_F(EadCallerKey, LineEndIsAddedWhenMissingAndSignedWithTheContent) {
     EXPECT_EQ(Hex(test::OpenSslRaw("-verifyrecover", test::DsTestKey(), LineValue(sFile))),
               Hex(ExpectedBlock(c.sSigned)));
     EXPECT_EQ(iVerifyFileSignature(1, kFile, "\\keys\\caller.pem"), 0);
+  }
+}
+
+// The report the caller names is signed only when it is the user's to sign: another user's file
+// at its name in a folder others may write is refused, untouched, saying why; in a folder only
+// its owner may write, it is signed as any readable file.
+TEST_F(EadCallerKey, AnotherUsersReportIsSignedOnlyWhereOthersCannotWriteItsFolder) {
+  if (!test::bOtherUserPlayable()) GTEST_SKIP() << "the report must be another user's";
+  test::CFakeEnv outside;
+  struct stCase {
+    const char* szFolder;
+    unsigned uMode;
+    int iResult;
+    eCallerFileFault eFault;
+  } const cases[] = {{"group", 0770, 1, eCallerFileFault::kOthersFileInShared},
+                     {"setgid", 02770, 1, eCallerFileFault::kOthersFileInShared},
+                     {"sticky", 01777, 1, eCallerFileFault::kOthersFileInShared},
+                     {"own", 0755, 0, eCallerFileFault::kNone}};
+  for (const stCase& c : cases) {
+    SCOPED_TRACE(c.szFolder);
+    const std::string sFile = test::MakeSharedFolder(outside.Root(), c.szFolder, c.uMode) + "/report.txt";
+    test::WriteFileBytes(sFile, "THE OTHER USER'S TEXT\r\n");
+    ASSERT_EQ(::chmod(sFile.c_str(), 0666), 0);
+    ASSERT_EQ(::chown(sFile.c_str(), test::kOtherUser, test::kOtherGroup), 0);
+    eCallerFileFault eFault = eCallerFileFault::kNotOpened;
+    EXPECT_EQ(iSignFileWithKey(sFile.c_str(), sModulus.c_str(), sExponent.c_str(), &eFault), c.iResult);
+    EXPECT_EQ(eFault, c.eFault);
+    const std::string sAfter = test::ReadFileBytes(sFile);
+    EXPECT_EQ(sAfter.size(), c.iResult == 0 ? 23 + kEadLineSize : 23u);
   }
 }
 

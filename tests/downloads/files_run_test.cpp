@@ -2,6 +2,8 @@
 // generation with every output read back by the checker, the signatures, the Ato COTEPE kinds
 // with their passes, the journal and day files, and the refusals.
 #include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -10,6 +12,8 @@
 #include "journal/journal_generated_day.h"
 #include "norvane.h"
 #include "support/mfd4_dump_builder.h"
+#include "support/temp_swap_env.h"
+#include "support/other_user.h"
 
 namespace norvane::test {
 namespace NORVANE_UNITY_ID {
@@ -151,6 +155,52 @@ TEST_F(FilesRunTest, WithEadOnTheCotepeAndMirrorFilesVerifyUnlessRegistersAreBlo
   std::snprintf(App().stSettings_.szEadKeyFile, sizeof App().stSettings_.szEadKeyFile, "%s", "\\keys\\none.pem");
   EXPECT_EQ(RunDay(0xFF, 2, 0), 1);
   EXPECT_TRUE(bOutput(Out::kOutCotepe));
+}
+
+// Both files are signed through the temporaries the run holds, never opened again by name.
+TEST_F(FilesRunTest, WithEadTheFilesAreSignedThroughTheFilesHeldNeverByTheirNames) {
+  InstallKey(m_env, EadTestKey(), "\\keys\\ead_private.pem");
+  ASSERT_EQ(KORVA_Config_Habilita_EAD(1), 0);
+  Pair(eMfdGeneration::Default, "RQ-P59 KX");
+  CTempSwapEnv swap(m_env);
+  CScopedEnv scope(&swap);
+  ASSERT_EQ(RunDay(0xFF, 2, 0), 0);
+  EXPECT_EQ(swap.Swaps(), 0);
+  for (const char* szSuffix : {"_CTP.txt", "_ESP.txt"}) {
+    EXPECT_EQ(KORVA_Verificar_Assinatura_Digital(1, (std::string(kRunPrefix) + szSuffix).c_str()), 0) << szSuffix;
+  }
+}
+
+// Another user's dump at a name the call is given, in a folder others than its owner may
+// write, is refused with the caller-file cause and nothing is made; in a folder only its owner
+// writes, a dump the user may read is taken as before.
+TEST_F(FilesRunTest, AnotherUsersDumpIsRefusedOnlyWhereOthersMayWriteItsFolder) {
+  if (!bOtherUserPlayable()) GTEST_SKIP() << "the dump must be another user's";
+  Pair(eMfdGeneration::Default, "RQ-P59 KX");
+  CFakeEnv outside;
+  struct stCase {
+    const char* szFolder;
+    unsigned uMode;
+    int iResult;
+    int iParamError;
+  } const cases[] = {{"group", 0770, 1, 0x0B08}, {"setgid", 02770, 1, 0x0B08}, {"own", 0755, 0, 0}};
+  for (const stCase& c : cases) {
+    SCOPED_TRACE(c.szFolder);
+    const std::string sFolder = MakeSharedFolder(outside.Root(), c.szFolder, c.uMode);
+    for (const char* szDump : {kMfDumpPath, kMfdDumpPath}) {
+      const std::string sName = sFolder + (szDump == kMfDumpPath ? "/mf.bin" : "/mfd.bin");
+      WriteFileBytes(sName, FileBytes(szDump));
+      ASSERT_EQ(::chmod(sName.c_str(), 0644), 0);
+      ASSERT_EQ(::chown(sName.c_str(), kOtherUser, kOtherGroup), 0);
+    }
+    const std::string sDay = Dmy(kFilesDay);
+    const std::string sPrefix = std::string("\\out\\") + c.szFolder;
+    EXPECT_EQ(Run(sDay.c_str(), sDay.c_str(), kRangeDates, 0xFF, 2, 0, sPrefix.c_str(), (sFolder + "/mf.bin").c_str(),
+                  (sFolder + "/mfd.bin").c_str()),
+              c.iResult);
+    EXPECT_EQ(App().LastStatus().iParamError, c.iParamError);
+    EXPECT_EQ(Exists(sPrefix + "_CTP.txt"), c.iResult == 0);
+  }
 }
 
 TEST_F(FilesRunTest, CotepeKindsPassesAndLayouts) {

@@ -74,6 +74,16 @@ class CFreezingEnv : public CFakeEnv {
     }
     return pFile;
   }
+  // A run's working files are made through the folder it holds.
+  std::unique_ptr<CRawFile> OpenInHeldFolder(CFileLock& lock, const std::string& sFolder, const std::string& sName,
+                                             int iFlags, unsigned uMode) override {
+    auto pFile = CFakeEnv::OpenInHeldFolder(lock, sFolder, sName, iFlags, uMode);
+    if (pFile && (iFlags & kOpenCreate) && (sFolder + "/" + sName).starts_with(m_sWatched) &&
+        ++m_iCreated == m_iFreezeAt) {
+      FreezeHere();
+    }
+    return pFile;
+  }
 
  private:
   std::string m_sWatched;

@@ -13,6 +13,7 @@
 #include "norvane.h"
 #include "support/mf_dump_builder.h"
 #include "writers/fiscal_file_generator.h"
+#include "support/temp_swap_env.h"
 
 namespace norvane::test {
 namespace NORVANE_UNITY_ID {
@@ -198,6 +199,18 @@ TEST_F(LmfMirrorTest, SignedWithEadOnAndNoMirrorFromADumpCutInsideABlock) {
   Env()->DeleteFile(m_env.Host("\\out\\lmfDOC_ESP.txt"));
   EXPECT_EQ(Mirror(m_env.Host("\\in\\bad.bin"), "0", "01032024", "30042024"), 1);
   EXPECT_FALSE(Exists("\\out\\lmfDOC_ESP.txt"));
+}
+
+// The mirror is signed through the temporary the run holds, never opened again by its name.
+TEST_F(LmfMirrorTest, WithEadTheMirrorIsSignedThroughTheFileHeldNeverByItsName) {
+  InstallThrowawayEadKey(m_env);
+  App().stSettings_.bEAD = 1;
+  const std::string sDump = Put(eMfGeneration::Gen4);
+  CTempSwapEnv swap(m_env);
+  CScopedEnv scope(&swap);
+  ASSERT_EQ(Mirror(sDump, "0", "01032024", "30042024"), 0);
+  EXPECT_EQ(swap.Swaps(), 0);
+  EXPECT_EQ(KORVA_Verificar_Assinatura_Digital(1, m_env.Host("\\out\\lmfDOC_ESP.txt").c_str()), 0);
 }
 
 // A mirror that cannot be made (no folder there, or the output folder's disk full) fails with

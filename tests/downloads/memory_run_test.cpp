@@ -17,6 +17,7 @@
 #include "support/mf_dump_builder.h"
 #include "support/mfd_dump_builder.h"
 #include "support/regcheck/regcheck.h"
+#include "support/temp_swap_env.h"
 
 namespace norvane::test {
 namespace NORVANE_UNITY_ID {
@@ -279,6 +280,19 @@ TEST_F(MemoryRunTest, KindFiveAddsTheExtendedPassAndEadSignsWhatWasAsked) {
   ASSERT_EQ(Run("04032024", "05032024", kRangeDates, 0xFF, 3, 0, "\\out\\block"), 0);
   EXPECT_EQ(FileBytes("\\out\\block_CTP.txt").find("\r\nEAD"), std::string::npos);
   EXPECT_EQ(KORVA_Verificar_Assinatura_Digital(1, m_env.Host("\\out\\block_ESP.txt").c_str()), 0);
+}
+
+// A memory run signs its files through the temporaries it holds, never opened again by name.
+TEST_F(MemoryRunTest, WithEadTheFilesAreSignedThroughTheFilesHeldNeverByTheirNames) {
+  InstallThrowawayEadKey(m_env);
+  App().stSettings_.bEAD = 1;
+  CTempSwapEnv swap(m_env);
+  CScopedEnv scope(&swap);
+  ASSERT_EQ(Run("04032024", "05032024", kRangeDates, 0xFF, 3, 0, "\\out\\held"), 0);
+  EXPECT_EQ(swap.Swaps(), 0);
+  for (const char* szFile : {"\\out\\held_CTP.txt", "\\out\\held_ESP.txt"}) {
+    EXPECT_EQ(KORVA_Verificar_Assinatura_Digital(1, m_env.Host(szFile).c_str()), 0) << szFile;
+  }
 }
 
 }  // namespace

@@ -15,12 +15,37 @@
 #include "downloads/generation_run_fixture.h"
 #include "norvane.h"
 #include "support/build_paths.h"
+#include "support/flush_counting_file.h"
 
 namespace norvane::test {
 namespace NORVANE_UNITY_ID {
 
 // The fixture's root as a child run sees it, stopping the whole process right after the first
 // temporary it creates under sWatched.
+// A file that stops its process at the first write of the run (once for the whole run).
+class CStopAtFirstWrite : public CFlushCountingFile {
+ public:
+  CStopAtFirstWrite(std::unique_ptr<CRawFile> pFile, bool& bStopped)
+      : CFlushCountingFile(std::move(pFile), m_llSyncs), m_bStopped(bStopped) {}
+  int64_t Write(const void* pData, size_t nSize) override {
+    Stop();
+    return CFlushCountingFile::Write(pData, nSize);
+  }
+  int64_t WriteAt(const void* pData, size_t nSize, uint64_t qwOffset) override {
+    Stop();
+    return CFlushCountingFile::WriteAt(pData, nSize, qwOffset);
+  }
+
+ private:
+  void Stop() {
+    if (m_bStopped) return;
+    m_bStopped = true;
+    ::kill(::getpid(), SIGSTOP);
+  }
+  int64_t m_llSyncs = 0;
+  bool& m_bStopped;
+};
+
 class CStopAtFirstFileEnv : public CFakeEnv {
  public:
   CStopAtFirstFileEnv(const std::string& sRoot, std::string sWatched) : m_sWatched(std::move(sWatched)) {
@@ -31,14 +56,13 @@ class CStopAtFirstFileEnv : public CFakeEnv {
   std::unique_ptr<CRawFile> OpenFile(const std::string& sPath, int iFlags, unsigned uMode) override {
     auto pFile = CFakeEnv::OpenFile(sPath, iFlags, uMode);
     const std::string_view sName = std::string_view(sPath).substr(sPath.rfind('/') + 1);
-    // A temporary of an output ("<output>.<tag>.tmp", ".partial", opened for writing only), not
-    // the check of a final name (a raw temporary opened for reading too, removed at once).
-    if (pFile && (iFlags & kOpenCreate) && sPath.starts_with(m_sWatched) && !m_bStopped &&
-        std::count(sName.begin(), sName.end(), '.') >= 2 && (iFlags & kOpenRead) == 0) {
-      m_bStopped = true;
-      ::kill(::getpid(), SIGSTOP);
+    // A temporary of an output ("<output>.<tag>.tmp", ".partial"), stopped at its first write:
+    // the check of a final name (a temporary removed at once) writes nothing.
+    if (!pFile || (iFlags & kOpenCreate) == 0 || !sPath.starts_with(m_sWatched) ||
+        std::count(sName.begin(), sName.end(), '.') < 2) {
+      return pFile;
     }
-    return pFile;
+    return std::make_unique<CStopAtFirstWrite>(std::move(pFile), m_bStopped);
   }
 
  private:

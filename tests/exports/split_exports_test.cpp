@@ -1,11 +1,15 @@
 // The split exports: each sets its naming mode and splits as one step, with the families' log
 // lines, and returns the split's result unchanged.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <functional>
 #include <string>
 
 #include "exports/exports_fixture.h"
 #include "norvane.h"
+#include "support/other_user.h"
 #include "writers/cotepe_split_lines.h"
 #include "writers/cotepe_splitter.h"
 
@@ -56,6 +60,21 @@ TEST_F(SplitExportsTest, EachFormSetsItsModeLogsItsFormatsAndReturnsTheSplitsRes
   Lines lines = CallLines();
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back(), "HLO {\"1\"}");
+}
+
+// Another user's Ato COTEPE file at the name, in a folder others than its owner may write, is
+// not the user's to split: refused with the file's cause, no piece made.
+TEST_F(SplitExportsTest, AnotherUsersFileInAFolderOthersMayWriteIsNotSplit) {
+  if (!bOtherUserPlayable()) GTEST_SKIP() << "the file must be another user's";
+  CFakeEnv outside;
+  const std::string sFolder = MakeSharedFolder(outside.Root(), "group", 0770);
+  const std::string sFile = sFolder + "/in_CTP.txt";
+  WriteFileBytes(sFile, SampleFile());
+  ASSERT_EQ(::chown(sFile.c_str(), kOtherUser, kOtherGroup), 0);
+  EXPECT_EQ(KORVA_Separar_AtoCOTEPE(sFile.c_str()), 1);
+  EXPECT_EQ(App().LastStatus().iParamError, 0x0B01);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(sFolder), std::filesystem::directory_iterator{}), 1)
+      << "the file alone";
 }
 
 // A failed split records its cause, with zeros in the other four values, whatever the previous

@@ -1,6 +1,7 @@
 // Saving a setting into Norvane.xml: only the item's content changes, whatever else the file
 // holds around or inside the block (comments, instructions, CDATA, attributes, declarations).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <functional>
@@ -280,6 +281,29 @@ TEST(SettingsRewrite, ASaveReplacesOnlyATextThatDoesNotGiveTheValue) {
   app.stSettings_.iPort = 3;
   app.iSaveSetting(14);
   EXPECT_EQ(ReadFileBytes(sPath), file("3"));
+}
+
+// The settings hold the key file's path and the library's switches: a save keeps the earlier
+// file's mode, never wider than the user's alone, whatever the umask.
+TEST(SettingsRewrite, ASaveKeepsTheFilesModeNeverWiderThanTheUsersAlone) {
+  struct stCase {
+    unsigned uBefore;
+    unsigned uAfter;
+  } const cases[] = {{0600, 0600}, {0644, 0600}, {0400, 0400}, {0640, 0600}};
+  for (const stCase& c : cases) {
+    SCOPED_TRACE(c.uBefore);
+    CAppFixture fx;
+    const std::string sPath = fx.Env().Host("\\Norvane.xml");
+    WriteFileBytes(sPath, "<KORVA><FISCAL><Version>100</Version><EAD>0</EAD></FISCAL></KORVA>");
+    ASSERT_EQ(::chmod(sPath.c_str(), c.uBefore), 0);
+    CNorvaneApp& app = fx.Load();
+    app.stSettings_.bEAD = 1;
+    app.iSaveSetting(5);
+    struct stat st {};
+    ASSERT_EQ(::stat(sPath.c_str(), &st), 0);
+    EXPECT_NE(ReadFileBytes(sPath).find("<EAD>1</EAD>"), std::string::npos);
+    EXPECT_EQ(st.st_mode & 07777, c.uAfter);
+  }
 }
 
 // A saved item's text takes the place of the element's text, wherever it stands among comments,

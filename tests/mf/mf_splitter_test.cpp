@@ -1,11 +1,15 @@
 // The record-stream splitters of the three generations on dumps written by the builder, on the
 // in-memory file layer and on its failing form.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "frame/library_log.h"
 #include "frame/log_file.h"
 #include "mf/mf_records.h"
 #include "mf/mf_splitter.h"
+#include "platform/run_folder.h"
 #include "support/fake_env.h"
 #include "support/fake_fs.h"
 #include "support/mf_dump_builder.h"
@@ -418,6 +422,27 @@ TEST_F(MfSplitterTest, HostileDumpsEndWithTheirOutcomeAndWholeRecords) {
     }
     EXPECT_EQ(File("mf11.tmp").size(), 4u) << c.szWhat;
   }
+}
+
+// The record files are working files of the run: made new in the folder the run holds, the
+// user's alone (0600) whatever the umask gives other files.
+TEST(MfSplitWorkingFiles, RecordFilesAreMadeNewAndTheRunsAlone) {
+  CFakeEnv env;
+  CScopedEnv scope(&env);
+  MakeFolders(env.Host("\\T"));
+  CRunFolder folder;
+  ASSERT_TRUE(folder.bCreate("\\T\\", "run_"));
+  WriteFileBytes(env.Host("\\dump.bin"), CMfStreamWriter(BGen::Default).Marker().Dump());
+  CMfSplitter split;
+  ASSERT_EQ(split.iSplit("\\dump.bin", folder.Path()), 0);
+  int iFiles = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.HostFolder())) {
+    struct stat st {};
+    ASSERT_EQ(::lstat(entry.path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u) << entry.path();
+    ++iFiles;
+  }
+  EXPECT_EQ(iFiles, 11);
 }
 
 }  // namespace

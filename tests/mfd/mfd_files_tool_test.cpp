@@ -29,6 +29,7 @@
 // The tool itself, run in this process under a test environment.
 #define NORVANE_MFD_FILES_NO_MAIN
 #include "tools/mfd_files.cpp"
+#include "support/other_user.h"
 #undef NORVANE_MFD_FILES_NO_MAIN
 
 namespace norvane::test {
@@ -599,6 +600,24 @@ TEST_F(MfdFilesTest, ToolReportsWhatItCannotRead) {
     EXPECT_TRUE(FilesToolFileLines(run.sOut).empty()) << run.sOut;
     EXPECT_EQ(FilesToolFolderNames(sFolder), before) << "nothing made";
   }
+}
+
+// Another user's dump at the name given, in a folder others than its owner may write, is not
+// read as the user's: refused, saying why, nothing made.
+TEST_F(MfdFilesTest, ToolRefusesAnotherUsersDumpWhereOthersMayWriteItsFolder) {
+  if (!bOtherUserPlayable()) GTEST_SKIP() << "the dump must be another user's";
+  CFakeEnv outside;
+  const std::string sFolder = MakeSharedFolder(outside.Root(), "group", 0770);
+  {
+    CMfdDumpBuilder b(eMfdGeneration::Default);
+    WriteFileBytes(sFolder + "/day.bin", FilesDayDump(b));
+  }
+  ASSERT_EQ(::chown((sFolder + "/day.bin").c_str(), kOtherUser, kOtherGroup), 0);
+  const stFilesToolRun run = RunFilesToolIn(m_env.Root(), "tools/mfd_files", sFolder,
+                                            "--gen default --dump day.bin --prefix p --outputs all");
+  EXPECT_EQ(run.iExit, 1);
+  EXPECT_NE(run.sErr.find("another user's file"), std::string::npos) << run.sErr;
+  EXPECT_EQ(FilesToolFolderNames(sFolder), std::set<std::string>{"day.bin"}) << "nothing made";
 }
 
 TEST_F(MfdFilesTest, ToolsAnswerHelpAndVersionOnStandardOutput) {

@@ -10,6 +10,7 @@
 #include "crypto/crypto_test_support.h"
 #include "support/build_paths.h"
 #include "ticket_fixture.h"
+#include "support/temp_swap_env.h"
 
 namespace norvane::test {
 namespace NORVANE_UNITY_ID {
@@ -330,6 +331,22 @@ TEST_F(MemoryReadingTest, WithEadOnTheFileEndsWithASignatureLineThatChecks) {
   m_sim.QueueReply(0x0910, 0x0008, Block({"LINHA 1"}, "N"));
   ASSERT_EQ(App().iLeituraMF("1", "5", 0x10, nullptr, "\\lmf.txt", &uLength, 0), 0);
   EXPECT_EQ(FileBytes("\\lmf.txt"), "LINHA 1\r\n");
+}
+
+// The reading is signed through the temporary the call holds: another user who swaps a file of
+// theirs in at each opening of the temporary by its name never meets one, and never gets a
+// file of theirs signed.
+TEST_F(MemoryReadingTest, WithEadTheTemporaryIsSignedThroughTheFileHeldNeverByItsName) {
+  InstallKey(m_env, EadTestKey(), "\\keys\\ead_private.pem");
+  App().stSettings_.bEAD = 1;
+  m_sim.QueueReply(0x0910, 0x0008, Block({"LINHA 1"}, "N"));
+  CTempSwapEnv swap(m_env);
+  CScopedEnv scope(&swap);
+  unsigned int uLength = 0;
+  ASSERT_EQ(App().iLeituraMF("1", "5", 0x10, nullptr, "\\lmf.txt", &uLength, 0), 0);
+  EXPECT_EQ(swap.Swaps(), 0);
+  EXPECT_EQ(FileBytes("\\lmf.txt").rfind("LINHA 1\r\nEAD", 0), 0u);
+  EXPECT_EQ(App().iVerifyFileSignature(1, "\\lmf.txt"), 0);
 }
 
 // ---- LMF folder ----

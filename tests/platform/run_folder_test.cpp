@@ -220,6 +220,7 @@ TEST_F(RunFolderTest, AFolderNameAlreadyTakenIsNeverAdoptedAndAHostParentKeepsIt
   const std::string sVictim = Victim();
   // The first two names tried are taken: a live run's folder, then a link to a folder.
   test::MakeFolders(m_envRunFolder.Host("\\T\\run_111111111111"));
+  ::chmod(m_envRunFolder.Host("\\T\\run_111111111111").c_str(), 0700);  // as a run makes it
   const auto pLive = Env()->TryLockFolder(m_envRunFolder.Host("\\T\\run_111111111111"));
   ASSERT_NE(pLive, nullptr);
   ASSERT_EQ(::symlink(m_envRunFolder.Host("\\T").c_str(), m_envRunFolder.Host("\\T\\run_222222222222").c_str()), 0);
@@ -228,7 +229,7 @@ TEST_F(RunFolderTest, AFolderNameAlreadyTakenIsNeverAdoptedAndAHostParentKeepsIt
   ASSERT_TRUE(run.bCreate(m_envRunFolder.Host("\\T") + "/", "run_"));
   EXPECT_EQ(run.Path(), m_envRunFolder.Host("\\T") + "/run_333333333333/");
   run.Remove();
-  EXPECT_EQ(ModeOf(m_envRunFolder.Host("\\T\\run_111111111111")), ModeOf(m_envRunFolder.Host("\\T")));
+  EXPECT_EQ(ModeOf(m_envRunFolder.Host("\\T\\run_111111111111")), 0700) << "left as it was";
   EXPECT_TRUE(IsLink(m_envRunFolder.Host("\\T\\run_222222222222")));
   EXPECT_EQ(ReadFileBytes(sVictim), "victim's own bytes");
 
@@ -796,4 +797,82 @@ TEST_F(RunFolderTest, AFolderOfARunsNamingGoesOnlyWhenProvablyADeadRunsOwn) {
 }
 
 }  // namespace
+}  // namespace norvane
+
+namespace norvane {
+namespace NORVANE_UNITY_ID {
+
+// A run's working folder is locked only when it is the user's own and closed to everyone else
+// (the setgid bit a shared parent passes on aside): a folder put at its name in between is not.
+TEST_F(RunFolderTest, OnlyTheUsersOwnPrivateFolderIsLockedForARun) {
+  struct stCase {
+    const char* szName;
+    unsigned uMode;
+    bool bOthers;
+    bool bLocked;
+  } const cases[] = {
+      {"private", 0700, false, true},  {"setgid", 02700, false, true}, {"open", 0755, false, false},
+      {"world", 0777, false, false},   {"others", 0700, true, false},  {"others-world", 0777, true, false},
+  };
+  for (const stCase& c : cases) {
+    if (c.bOthers && !test::bOtherUserPlayable()) continue;
+    SCOPED_TRACE(c.szName);
+    const std::string sFolder = m_envRunFolder.Host(std::string("\\L\\") + c.szName);
+    test::MakeFolders(sFolder);
+    ASSERT_EQ(::chmod(sFolder.c_str(), c.uMode), 0);
+    if (c.bOthers) {
+      ASSERT_EQ(::chown(sFolder.c_str(), test::kOtherUser, test::kOtherGroup), 0);
+    }
+    EXPECT_EQ(Env()->TryLockFolder(sFolder) != nullptr, c.bLocked);
+  }
+}
+
+// A folder another user puts at the name of the run's new folder, between its making and its
+// lock, is never adopted; the run takes another name.
+TEST_F(RunFolderTest, AFolderPutAtTheNameBeforeTheLockIsNeverAdopted) {
+  struct CSwapAtCreation : CScriptedRandomEnv {
+    std::string sSwapped;
+    eCreateFolder CreateFolder(const std::string& sPath, unsigned uMode) override {
+      const eCreateFolder eMade = CScriptedRandomEnv::CreateFolder(sPath, uMode);
+      if (eMade == eCreateFolder::kCreated && sSwapped.empty()) {
+        sSwapped = sPath;
+        EXPECT_EQ(::rmdir(sPath.c_str()), 0);
+        EXPECT_EQ(::mkdir(sPath.c_str(), 0777), 0);
+        EXPECT_EQ(::chmod(sPath.c_str(), 0777), 0);
+        if (test::bOtherUserPlayable()) {
+      EXPECT_EQ(::chown(sPath.c_str(), test::kOtherUser, test::kOtherGroup), 0);
+    }
+      }
+      return eMade;
+    }
+  } env;
+  test::CScopedEnv scope(&env);
+  test::MakeFolders(env.Host("\\T"));
+  env.abNext = {0x11, 0x22};
+  CRunFolder folder;
+  ASSERT_TRUE(folder.bCreate("\\T\\", "run_"));
+  EXPECT_EQ(env.sSwapped, env.Host("\\T\\run_111111111111"));
+  EXPECT_EQ(folder.HostFolder(), env.Host("\\T\\run_222222222222"));
+}
+
+// A working file named inside a live run folder is made through the folder held, new and 0600,
+// whatever another folder now bears the folder's name.
+TEST_F(RunFolderTest, AWorkingFileIsMadeThroughTheFolderHeld) {
+  test::MakeFolders(m_envRunFolder.Host("\\W"));
+  CRunFolder folder;
+  ASSERT_TRUE(folder.bCreate("\\W\\", "run_"));
+  const std::string sHost = folder.HostFolder();
+  ASSERT_EQ(::rename(sHost.c_str(), (sHost + ".away").c_str()), 0);
+  ASSERT_EQ(::mkdir(sHost.c_str(), 0777), 0);
+  CFileStream file;
+  ASSERT_TRUE(file.Open(folder.Path() + "mf01.tmp", "wbx", 0644));
+  ASSERT_TRUE(file.Puts("record"));
+  ASSERT_TRUE(file.Close());
+  EXPECT_EQ(ModeOf(sHost + "/mf01.tmp"), -1) << "nothing in the folder put at the name";
+  EXPECT_EQ(ModeOf(sHost + ".away/mf01.tmp"), 0600);
+  CFileStream again;
+  EXPECT_FALSE(again.Open(folder.Path() + "mf01.tmp", "wbx", 0644)) << "made new only";
+}
+
+}  // namespace NORVANE_UNITY_ID
 }  // namespace norvane

@@ -1,0 +1,56 @@
+#include "platform/caller_file.h"
+
+#include "platform/file_stream.h"
+
+namespace norvane {
+
+namespace {
+
+constexpr unsigned kWrittenByOthers = 0022;
+
+// Whether users other than the folder's owner and root may write the folder of sHostPath; a
+// folder that cannot be judged counts as shared.
+bool bFolderOthersMayWrite(const std::string& sHostPath) {
+  unsigned uMode = 0;
+  return !Env()->GetPermissions(FolderOf(sHostPath), uMode) || (uMode & kWrittenByOthers) != 0;
+}
+
+}  // namespace
+
+std::unique_ptr<CRawFile> OpenCallerFile(const std::string& sHostPath, int iFlags, eCallerFileFault& eFault) {
+  eFault = eCallerFileFault::kNotOpened;
+  std::unique_ptr<CRawFile> pFile;
+  stNameInfo info;
+  if ((iFlags & kOpenWrite) != 0) {
+    pFile = Env()->OpenFile(sHostPath, iFlags & (kOpenRead | kOpenWrite));
+    // Where the file layer cannot describe an open file, the name tells.
+    if (pFile && !pFile->Describe(info)) Env()->LookAtName(sHostPath, info);
+  } else {
+    pFile = Env()->OpenNoFollow(sHostPath, info);
+  }
+  if (!pFile) return nullptr;
+  if (!info.bOwn && bFolderOthersMayWrite(sHostPath)) {
+    eFault = eCallerFileFault::kOthersFileInShared;
+    return nullptr;
+  }
+  eFault = eCallerFileFault::kNone;
+  return pFile;
+}
+
+eCallerFileFault eCheckCallerFile(const std::string& sHostPath) {
+  eCallerFileFault eFault = eCallerFileFault::kNone;
+  OpenCallerFile(sHostPath, kOpenRead, eFault);
+  return eFault;
+}
+
+const char* CallerFileFaultText(eCallerFileFault eFault) {
+  switch (eFault) {
+    case eCallerFileFault::kNone: return "aceito";
+    case eCallerFileFault::kNotOpened: return "n\xE3o p\xF4" "de ser aberto ou n\xE3o \xE9 arquivo comum";
+    case eCallerFileFault::kOthersFileInShared:
+      return "arquivo de outro usu\xE1rio numa pasta que outros podem gravar";
+  }
+  return "";
+}
+
+}  // namespace norvane

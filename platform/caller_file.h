@@ -1,0 +1,31 @@
+// A name the caller gives the library to read as the user's data or to write into in place (a
+// dump, an Ato COTEPE file to split, a mirror to merge, a report to sign). In a folder that users
+// other than its owner and root may write (its group or others, sticky or not; a POSIX ACL shows
+// in the group bits) another user may put a file of theirs at the name at any moment, so there
+// only the user's own file is taken. In a folder only its owner and root may write, a regular
+// file the user may read is taken.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/env.h"
+
+namespace norvane {
+
+enum class eCallerFileFault {
+  kNone,
+  kNotOpened,           // nothing there, no access, or not a regular file (a link, a FIFO)
+  kOthersFileInShared,  // another user's file in a folder others than its owner and root may write
+};
+
+// Opens the caller's file sHostPath (kOpenRead, with kOpenWrite to write in place; never through
+// a link to write, never blocking) and judges the file opened, never a name looked at before.
+// Null, with eFault saying why, when it is refused.
+std::unique_ptr<CRawFile> OpenCallerFile(const std::string& sHostPath, int iFlags, eCallerFileFault& eFault);
+// The same judgement of a name a run reads later by its own means; kNone when it is taken.
+eCallerFileFault eCheckCallerFile(const std::string& sHostPath);
+// Why, in the log's words.
+const char* CallerFileFaultText(eCallerFileFault eFault);
+
+}  // namespace norvane
