@@ -80,6 +80,29 @@ void AddCoupon(CJournalDayBuilder& day, const stCoupon& c) {
   if (c.llNet >= 0) day.Add("closed", [c](J& j) { j.iSetDocFinalValue(c.llNet); });
 }
 
+// A fiscal coupon of one item with percentages on its subtotal, in the order given ('D' a
+// discount, 'A' a surcharge, 'x' the surcharge cancelled), paid and closed with its net total.
+struct stAdjusted {
+  int32_t iCoo;
+  int64_t llPrice;
+  std::vector<std::pair<char, int64_t>> steps;
+  int64_t llNet;
+};
+void AddAdjustedCoupon(CJournalDayBuilder& day, const stAdjusted& c) {
+  day.Add("coupon", [c](J& j) { j.iOpenDocument(c.iCoo, c.iCoo - 40, 0, "20240315"); })
+      .Add("item", Item(1, 1000, c.llPrice))
+      .Add("subtotal", [c](J& j) { j.iSetDocSubtotal(c.llPrice); });
+  for (const auto& [cStep, llPercent] : c.steps) {
+    day.Add("adjustment", [cStep, llPercent](J& j) {
+      if (cStep == 'D') j.iSubtotalDiscount(llPercent, 'P');
+      if (cStep == 'A') j.iSubtotalSurcharge(llPercent, 'P');
+      if (cStep == 'x') j.iSubtotalSurcharge(-1, 'x');
+    });
+  }
+  day.Add("paid", [c](J& j) { j.iAddPayment("DINHEIRO", c.llNet); })
+      .Add("closed", [c](J& j) { j.iSetDocFinalValue(c.llNet); });
+}
+
 struct stBrokenDay {
   const char* szName;
   std::function<void(CJournalDayBuilder&)> add;  // after the good coupon
@@ -111,12 +134,7 @@ const stBrokenDay kBrokenDays[] = {
     {"NetOffByAPercentagesRemainder",
      [](CJournalDayBuilder& day) {
        // 10 % of 19,76 is 1,976: the journal drops the remainder, 21,73.
-       day.Add("coupon", [](J& j) { j.iOpenDocument(122, 82, 0, "20240315"); })
-           .Add("item", Item(1, 1000, 1976))
-           .Add("subtotal", [](J& j) { j.iSetDocSubtotal(1976); })
-           .Add("10 % more", [](J& j) { j.iSubtotalSurcharge(1000, 'P'); })
-           .Add("paid", [](J& j) { j.iAddPayment("DINHEIRO", 2174); })
-           .Add("closed", [](J& j) { j.iSetDocFinalValue(2174); });
+       AddAdjustedCoupon(day, {122, 1976, {{'A', 1000}}, 2174});
      },
      nullptr,
      "Jornada n\xE3o se sustenta: Cupom fiscal COO 000122 (CCF 000082): total l\xEDquido 21,74, "
@@ -175,13 +193,7 @@ const stBrokenDay kBrokenDays[] = {
     {"SurchargeAfterADiscountOnTheSubtotal",
      [](CJournalDayBuilder& day) {
        // 7,77 % taken of 19,99 (1,55) where the discount of 3,33 % (0,66) came first: 20,88.
-       day.Add("coupon", [](J& j) { j.iOpenDocument(122, 82, 0, "20240315"); })
-           .Add("item", Item(1, 1000, 1999))
-           .Add("subtotal", [](J& j) { j.iSetDocSubtotal(1999); })
-           .Add("3,33 % off", [](J& j) { j.iSubtotalDiscount(333, 'P'); })
-           .Add("7,77 % more", [](J& j) { j.iSubtotalSurcharge(777, 'P'); })
-           .Add("paid", [](J& j) { j.iAddPayment("DINHEIRO", 2088); })
-           .Add("closed", [](J& j) { j.iSetDocFinalValue(2088); });
+       AddAdjustedCoupon(day, {122, 1999, {{'D', 333}, {'A', 777}}, 2088});
      },
      nullptr,
      "Jornada n\xE3o se sustenta: Cupom fiscal COO 000122 (CCF 000082): total l\xEDquido 20,88, "
@@ -257,30 +269,9 @@ TEST(JournalDayHolds, AdjustmentsOnTheSubtotalAsItStandsAndATicketOfNothingSoldH
   CJournalDisk disk;
   CJournalDayBuilder day(disk.fs, disk.InTemp("temp_ctp.dat"), CJournalDisk::Point);
   AddGoodCoupon(day);
-  struct stAdjusted {
-    int32_t iCoo;
-    std::vector<std::pair<char, int64_t>> steps;  // 'D' discount, 'A' surcharge, 'x' its cancel
-    int64_t llNet;
-  };
-  const stAdjusted kCoupons[] = {
-      {122, {{'D', 333}, {'A', 777}}, 2083},
-      {123, {{'D', 333}, {'A', 777}, {'x', 0}}, 1933},
-      {124, {{'A', 777}, {'D', 333}}, 2083},
-  };
-  for (const stAdjusted& c : kCoupons) {
-    day.Add("coupon", [c](J& j) { j.iOpenDocument(c.iCoo, c.iCoo - 40, 0, "20240315"); })
-        .Add("item", Item(1, 1000, 1999))
-        .Add("subtotal", [](J& j) { j.iSetDocSubtotal(1999); });
-    for (const auto& [cStep, llPercent] : c.steps) {
-      day.Add("adjustment", [cStep, llPercent](J& j) {
-        if (cStep == 'D') j.iSubtotalDiscount(llPercent, 'P');
-        if (cStep == 'A') j.iSubtotalSurcharge(llPercent, 'P');
-        if (cStep == 'x') j.iSubtotalSurcharge(-1, 'x');
-      });
-    }
-    day.Add("paid", [c](J& j) { j.iAddPayment("DINHEIRO", c.llNet); })
-        .Add("closed", [c](J& j) { j.iSetDocFinalValue(c.llNet); });
-  }
+  AddAdjustedCoupon(day, {122, 1999, {{'D', 333}, {'A', 777}}, 2083});
+  AddAdjustedCoupon(day, {123, 1999, {{'D', 333}, {'A', 777}, {'x', 0}}, 1933});
+  AddAdjustedCoupon(day, {124, 1999, {{'A', 777}, {'D', 333}}, 2083});
   day.Add("coupon of nothing", [](J& j) { j.iOpenDocument(125, 85, 0, "20240315"); })
       .Add("item", Item(1, 1, 1))
       .Add("closed", [](J& j) { j.iSetDocFinalValue(0); });

@@ -489,6 +489,20 @@ std::optional<stSimReply> CSimFiscalDay::Step(const stSimRequest& request, bool 
   return Query(request);
 }
 
+uint16_t CSimFiscalDay::CarryOut(uint16_t wCommand, uint16_t wExtension,
+                                 std::vector<std::string> params) {
+  stSimRequest request;
+  request.wCommand = wCommand;
+  request.wExtension = wExtension;
+  auto Word = [](uint16_t w) {
+    return std::string{static_cast<char>(w >> 8), static_cast<char>(w & 0xFF)};
+  };
+  request.fields = {Word(wCommand), Word(wExtension)};
+  request.fields.insert(request.fields.end(), params.begin(), params.end());
+  const std::optional<stSimReply> reply = Command(request, true);
+  return reply ? reply->wReturnCode : 0;
+}
+
 uint16_t CSimFiscalDay::wRefusal(const stSimRequest& request) const {
   const bool bTicket = m_doc.eKind == eDocKind::kTicket;
   const bool bExtension = request.fields.size() > 1 && request.fields[1].size() == 2;

@@ -121,6 +121,10 @@ class CSimFiscalDay {
   void SetNonFiscalTotalisers(const std::vector<std::string>& names);
   void SetReports(const std::vector<std::string>& names);
 
+  // Set-up: a document command carried out as if sent before the test (a ticket opened, an
+  // item sold, a voucher closed), refused as the printer refuses it; its return code.
+  uint16_t CarryOut(uint16_t wCommand, uint16_t wExtension, std::vector<std::string> params = {});
+
   const stSimDayTotals& Totals() const { return m_day; }
   const std::vector<stSimReduction>& Reductions() const { return m_reductions; }
   // Called with each reduction as the printer makes it (under the simulator's lock), as the
