@@ -17,6 +17,15 @@ bool bStore(int128 llValue, int64_t& llOut) {
   return true;
 }
 
+// An adjustment of its kind on the base it is given on.
+bool bAdjustment(int64_t llAmount, char cKind, int64_t llBase, int64_t& llOut) {
+  if (cKind != 'P') {
+    llOut = llAmount;
+    return true;
+  }
+  return bMulDiv64(llBase, llAmount, 10000, llOut);
+}
+
 }  // namespace
 
 bool bMulDiv64(int64_t llA, int64_t llB, int64_t llC, int64_t& llOut) {
@@ -50,22 +59,26 @@ bool bItemNetTotal(int32_t iQuantity, int64_t llUnitPrice, char cRounding, char 
   return bStore(p / v, llTotal);
 }
 
-bool bSubtotalAdjustment(int64_t llAmount, char cKind, int64_t llSubtotal, int64_t& llOut) {
-  if (cKind != 'P') {
-    llOut = llAmount;
-    return true;
+bool bSubtotalAdjustments(const stJournalDocument& d, stSubtotalAdjustments& out) {
+  out = stSubtotalAdjustments{};
+  if (d.cOrder == 'A') {
+    int64_t llBase = 0;
+    return bAdjustment(d.llSurcharge, d.cSurchargeKind, d.llSubtotal, out.llSurcharge) &&
+           bAdd64(d.llSubtotal, out.llSurcharge, llBase) &&
+           bAdjustment(d.llDiscount, d.cDiscountKind, llBase, out.llDiscount);
   }
-  return bMulDiv64(llSubtotal, llAmount, 10000, llOut);
+  // Order 'D', or a blank: with one adjustment left, it is of the subtotal.
+  int64_t llBase = 0;
+  return bAdjustment(d.llDiscount, d.cDiscountKind, d.llSubtotal, out.llDiscount) &&
+         bSub64(d.llSubtotal, out.llDiscount, llBase) &&
+         bAdjustment(d.llSurcharge, d.cSurchargeKind, llBase, out.llSurcharge);
 }
 
-bool bDocumentNetTotal(int64_t llSubtotal, int64_t llDiscount, char cDiscountKind,
-                       int64_t llSurcharge, char cSurchargeKind, int64_t& llNet) {
-  int64_t llLess = 0;
-  int64_t llMore = 0;
-  int64_t llAfterDiscount = 0;
-  return bSubtotalAdjustment(llDiscount, cDiscountKind, llSubtotal, llLess) &&
-         bSubtotalAdjustment(llSurcharge, cSurchargeKind, llSubtotal, llMore) &&
-         bSub64(llSubtotal, llLess, llAfterDiscount) && bAdd64(llAfterDiscount, llMore, llNet);
+bool bDocumentNetTotal(const stJournalDocument& d, int64_t& llNet) {
+  stSubtotalAdjustments adjustments;
+  return bSubtotalAdjustments(d, adjustments) &&
+         bSub64(d.llSubtotal, adjustments.llDiscount, llNet) &&
+         bAdd64(llNet, adjustments.llSurcharge, llNet);
 }
 
 }  // namespace norvane

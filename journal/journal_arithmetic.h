@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "journal/journal_records.h"
+
 namespace norvane {
 
 // a × b / c; false when c is 0 or the quotient does not fit.
@@ -19,12 +21,18 @@ bool bSub64(int64_t llA, int64_t llB, int64_t& llOut);
 bool bItemNetTotal(int32_t iQuantity, int64_t llUnitPrice, char cRounding, char cQuantityDecimals,
                    char cPriceDecimals, int64_t& llTotal);
 
-// A subtotal discount or surcharge in cents: a 'P' kind is hundredths of a percent of the
-// subtotal, its remainder dropped; any other kind is the amount itself. False when it does not fit.
-bool bSubtotalAdjustment(int64_t llAmount, char cKind, int64_t llSubtotal, int64_t& llOut);
-// A document's net total: its subtotal less its discount plus its surcharge, each of the kind
-// given. False when it does not fit 64 bits.
-bool bDocumentNetTotal(int64_t llSubtotal, int64_t llDiscount, char cDiscountKind,
-                       int64_t llSurcharge, char cSurchargeKind, int64_t& llNet);
+// A document's subtotal discount and surcharge in cents, as the printer values them. A 'P' kind
+// is hundredths of a percent of the subtotal as it stands when the adjustment is given: the
+// first one given (the order 'D' or 'A') is of the subtotal, the other of the subtotal less the
+// discount (order 'D') or plus the surcharge (order 'A'); the remainder is dropped. Any other
+// kind is the amount itself. False when a figure does not fit 64 bits.
+struct stSubtotalAdjustments {
+  int64_t llDiscount = 0;
+  int64_t llSurcharge = 0;
+};
+bool bSubtotalAdjustments(const stJournalDocument& d, stSubtotalAdjustments& out);
+// A document's net total: its subtotal less its discount plus its surcharge, valued as above.
+// False when it does not fit 64 bits.
+bool bDocumentNetTotal(const stJournalDocument& d, int64_t& llNet);
 
 }  // namespace norvane

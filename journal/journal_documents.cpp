@@ -257,21 +257,12 @@ int CFiscalJournal::iSubtotalSurcharge(int64_t llAmount, char cKind) {
     stJournalDocument& doc = stDocument;
     bool bFits = true;
     if (llAmount <= 0) {
-      // The surcharge is cancelled: its value, on the subtotal less a discount applied first,
-      // joins the document's cancelled surcharges.
-      int64_t llDiscount = 0;
-      if (doc.cOrder == 'D') {
-        llDiscount = doc.llDiscount;
-        if (doc.cDiscountKind == 'P')
-          bFits = bMulDiv64(doc.llDiscount, doc.llSubtotal, 10000, llDiscount);
-      }
-      int64_t llCancelled = doc.llSurcharge;
-      int64_t llBase = 0;
-      if (bFits && doc.cSurchargeKind == 'P') {
-        bFits = bSub64(doc.llSubtotal, llDiscount, llBase) &&
-                bMulDiv64(doc.llSurcharge, llBase, 10000, llCancelled);
-      }
-      bFits = bFits && bAdd64(doc.llCancelledSurcharges, llCancelled, doc.llCancelledSurcharges);
+      // The surcharge is cancelled: its value, on the base the printer gave it on, joins the
+      // document's cancelled surcharges.
+      stSubtotalAdjustments adjustments;
+      bFits = bSubtotalAdjustments(doc, adjustments) &&
+              bAdd64(doc.llCancelledSurcharges, adjustments.llSurcharge,
+                     doc.llCancelledSurcharges);
       if (bFits) {
         doc.llSurcharge = 0;
         doc.cSurchargeKind = ' ';
@@ -384,8 +375,7 @@ int CFiscalJournal::iReadDocumentNet(int64_t* pllNet) {
   if (bRead) {
     ReadDocument();
     const stJournalDocument& d = stDocument;
-    bKnown = d.llSubtotal > 0 && bDocumentNetTotal(d.llSubtotal, d.llDiscount, d.cDiscountKind,
-                                                   d.llSurcharge, d.cSurchargeKind, llNet);
+    bKnown = d.llSubtotal > 0 && bDocumentNetTotal(d, llNet);
   }
   CloseJournal();
   if (!bKnown) return 1;

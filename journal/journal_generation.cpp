@@ -340,13 +340,10 @@ int CFiscalJournal::iGenerateFiles(const char* szMfDumpPath, int bCat52, int bPa
         const stCtpCouponRecord c = CouponOf(stDocument.iCcf);
         g.CtpStageCoupon(w.iDay, w.iCrz, c);
         g.PafStageCoupon(w.iDay, w.iCrz, c);
-        int64_t llSurcharge = c.llSurcharge;
-        if (c.cSurchargeKind != 'V' &&
-            !bMulDiv64(c.llSurcharge, c.llSubtotal, 10000, llSurcharge)) {
-          llSurcharge = 0;
-        }
+        stSubtotalAdjustments adjustments;
+        if (!bSubtotalAdjustments(stDocument, adjustments)) adjustments = stSubtotalAdjustments{};
         AddGross(c.llCancelledSurcharge);
-        AddGross(llSurcharge);
+        AddGross(adjustments.llSurcharge);
         g.CtpFlushCoupon();
         g.PafFlushCoupon();
         w.coupon = stDocument;

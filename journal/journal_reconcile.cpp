@@ -1,11 +1,11 @@
 // The journal's day held before any file is made of it: first on its own, document by document
 // (a closed coupon's subtotal is its items', its net total its subtotal less its discount plus
-// its surcharge, and what was paid covers it; a voucher's subtotal is its items'; no document is
-// left neither closed nor cancelled), then against the printer's own figures of its reduction.
-// A reply lost during the day (a command done although it answered busy, a query refused)
-// leaves the journal short or wrong, and only these show it. The first fault is named; the day
-// is marked so that no file is ever made of it from the journal (the printer's memories still
-// give them).
+// its surcharge, and what was paid covers it; a voucher's subtotal is its items'; no document
+// is left neither closed nor cancelled, one of 0,00 closed only with an item left in it), then
+// against the printer's own figures of its reduction. A reply lost during the day (a command
+// done although it answered busy, a query refused) leaves the journal short or wrong, and only
+// these show it. The first fault is named; the day is marked so that no file is ever made of it
+// from the journal (the printer's memories still give them).
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -44,13 +44,6 @@ struct stJournalDay {
   }
 };
 
-// A subtotal adjustment in cents: a 'P' kind is hundredths of a percent of the subtotal.
-int64_t llAdjustment(int64_t llAmount, char cKind, int64_t llSubtotal) {
-  if (cKind != 'P') return llAmount;
-  int64_t llValue = 0;
-  return bMulDiv64(llSubtotal, llAmount, 10000, llValue) ? llValue : 0;
-}
-
 std::string TrimmedName(const char* szName) {
   std::string sName(szName);
   while (!sName.empty() && sName.back() == ' ') sName.pop_back();
@@ -66,8 +59,10 @@ void NoteCoo(stJournalDay& day, int32_t iCoo) {
 void NoteDocument(stJournalDay& day, const stJournalDocument& d) {
   NoteCoo(day, d.iCoo);
   const bool bFiscal = d.iCcf != 0;
-  const int64_t llDiscount = llAdjustment(d.llDiscount, d.cDiscountKind, d.llSubtotal);
-  const int64_t llSurcharge = llAdjustment(d.llSurcharge, d.cSurchargeKind, d.llSubtotal);
+  stSubtotalAdjustments adjustments;
+  if (!bSubtotalAdjustments(d, adjustments)) day.bOverflow = true;
+  const int64_t llDiscount = adjustments.llDiscount;
+  const int64_t llSurcharge = adjustments.llSurcharge;
   day.bDocumentCancelled = d.cCancelled == 'S';
   // A surcharge given and then cancelled stays among the surcharges (and the gross sales) and
   // counts as a cancellation; a cancelled document's net is cancelled whole.
@@ -215,6 +210,7 @@ struct stDocumentHold {
   bool bAny = false;
   stJournalDocument d{};
   int64_t llItems = 0;  // the items' net totals, those wholly cancelled left out
+  bool bLiveItem = false;  // an item not wholly cancelled, whatever its value
   int64_t llPaid = 0;   // the payments less what was cancelled of them
   bool bOverflow = false;
 };
@@ -237,17 +233,17 @@ std::string DocumentFault(const stDocumentHold& h) {
   if (d.cCancelled == 'S') return {};
   const std::string sName = DocumentName(d);
   if (h.bOverflow) return sName + ": soma fora do limite de 64 bits";
-  // Closed, a document carries its net total: a coupon or a voucher of nothing is refused by
-  // the printer.
-  if (d.llNetTotal == 0) return sName + ": nem fechado nem cancelado";
+  int64_t llNet = 0;
+  if (!bDocumentNetTotal(d, llNet)) return sName + ": soma fora do limite de 64 bits";
+  // Closed, a document carries the net total the printer gave. One with an item whose own
+  // figures come to 0,00 (0,001 x 0,01) closed with 0,00; one with no item left is never
+  // closed: the printer refuses it, and the Z settles one it finds open.
+  if (d.llNetTotal == 0 && (!h.bLiveItem || h.llItems != 0 || llNet != 0)) {
+    return sName + ": nem fechado nem cancelado";
+  }
   if (d.llSubtotal != h.llItems) {
     return sName + ": subtotal " + MirrorAmountText(d.llSubtotal) + ", soma dos itens " +
            MirrorAmountText(h.llItems);
-  }
-  int64_t llNet = 0;
-  if (!bSub64(d.llSubtotal, llAdjustment(d.llDiscount, d.cDiscountKind, d.llSubtotal), llNet) ||
-      !bAdd64(llNet, llAdjustment(d.llSurcharge, d.cSurchargeKind, d.llSubtotal), llNet)) {
-    return sName + ": soma fora do limite de 64 bits";
   }
   if (d.llNetTotal != llNet) {
     return sName + ": total l\xEDquido " + MirrorAmountText(d.llNetTotal) +
@@ -281,8 +277,9 @@ struct stDayHold {
         break;
       case 'A':
       case 'P':
-        if (item.cCancelled != 'S' && !bAdd64(doc.llItems, item.llNetTotal, doc.llItems)) {
-          doc.bOverflow = true;
+        if (item.cCancelled != 'S') {
+          doc.bLiveItem = true;
+          if (!bAdd64(doc.llItems, item.llNetTotal, doc.llItems)) doc.bOverflow = true;
         }
         break;
       case 'L':

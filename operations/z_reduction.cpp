@@ -80,7 +80,8 @@ constexpr size_t kDayTotalsAmountWidth = 13;
 // refuses), with the subtotal it would cancel.
 struct stTicketAtReduction {
   bool bPrinterOpen = false;
-  int64_t llSubtotal = 0;  // 0: not read
+  bool bSubtotalRead = false;  // 0,00 is a subtotal: nothing sold, or every item cancelled
+  int64_t llSubtotal = 0;
   stOpenCoupon coupon;
 };
 
@@ -92,7 +93,8 @@ stTicketAtReduction TicketAtReduction(CNorvaneApp& app) {
     if (app.iObterEstadoCupom(szState) != 0 || std::strncmp(szState, "01", 2) != 0) return 1;
     t.bPrinterOpen = true;
     char szSubtotal[kSubtotalSize] = "";
-    if (app.iObterSubTotal(szSubtotal) == 0 && llAmountOf(szSubtotal) > 0) {
+    if (app.iObterSubTotal(szSubtotal) == 0) {
+      t.bSubtotalRead = true;
       t.llSubtotal = llAmountOf(szSubtotal);
     }
     return 0;
@@ -113,7 +115,7 @@ std::string SettleTicketCancelledByReduction(CNorvaneApp& app, const stTicketAtR
                                              stReductionJournal& journal) {
   const bool bCounters = !journal.bCountersMissing;
   const stOwedCancel cancel{.bOwed = false, .bStateRead = true, .bTicketOpen = true,
-                            .bSubtotalRead = t.llSubtotal > 0, .bCountersRead = bCounters,
+                            .bSubtotalRead = t.bSubtotalRead, .bCountersRead = bCounters,
                             .llSubtotal = t.llSubtotal,
                             .iCoo = iNumberOf(SlotText(record.aszCounters[0])) - 1,
                             .iCcf = iNumberOf(SlotText(record.aszCounters[7]))};

@@ -13,6 +13,7 @@
 #include "exports/export_docs_rows.h"
 #include "exports/fake_line_app_fixture.h"
 #include "link/link_api.h"
+#include "sim/sim_fiscal_day.h"
 #include "norvane.h"
 
 // The shared texts, as the reference rows use them.
@@ -142,6 +143,8 @@ TEST_F(EntryStatusTest, ARefusedArgumentWithoutAPortShowsOnceWhatComesBeforeItsC
   stSimReply decimals;
   decimals.data = {"3", "2"};
   m_printer.SetReply(0x0585, 0x0000, decimals);
+  // A ticket open on the printer: the sales below go into it.
+  m_printer.WithDay([](CSimFiscalDay& day) { EXPECT_EQ(day.CarryOut(0x0A01, 0x0000, {"", ""}), 0); });
   const auto longQuantity = [] {
     return KORVA_Fiscal_Vender_Item("1", "CAFE", "12345678", 3, "UN", "100", 2, "T1", 1);
   };

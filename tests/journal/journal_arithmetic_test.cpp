@@ -79,5 +79,50 @@ TEST(JournalArithmetic, ProductsAndSums) {
   EXPECT_EQ(ll, -kMax);
 }
 
+// A percentage on the subtotal is of the subtotal as it stands when it is given: the first one
+// (the order) of the subtotal, the other of the subtotal moved by it; a value is itself.
+TEST(JournalArithmetic, SubtotalAdjustmentsAreOfTheSubtotalAsItStands) {
+  struct stCase {
+    const char* szName;
+    int64_t llDiscount;
+    char cDiscountKind;
+    int64_t llSurcharge;
+    char cSurchargeKind;
+    char cOrder;
+    int64_t llDiscountCents, llSurchargeCents, llNet;
+  };
+  const stCase kCases[] = {
+      {"surcharge after a discount", 333, 'P', 777, 'P', 'D', 66, 150, 2083},
+      {"discount after a surcharge", 333, 'P', 777, 'P', 'A', 71, 155, 2083},
+      {"a surcharge left alone", 0, ' ', 777, 'P', ' ', 0, 155, 2154},
+      {"a percentage after a value", 100, 'V', 1000, 'P', 'D', 100, 189, 2088},
+      {"values", 100, 'V', 50, 'V', 'A', 100, 50, 1949},
+  };
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(c.szName);
+    stJournalDocument d{};
+    d.llSubtotal = 1999;
+    d.llDiscount = c.llDiscount;
+    d.cDiscountKind = c.cDiscountKind;
+    d.llSurcharge = c.llSurcharge;
+    d.cSurchargeKind = c.cSurchargeKind;
+    d.cOrder = c.cOrder;
+    stSubtotalAdjustments adjustments;
+    ASSERT_TRUE(bSubtotalAdjustments(d, adjustments));
+    EXPECT_EQ(adjustments.llDiscount, c.llDiscountCents);
+    EXPECT_EQ(adjustments.llSurcharge, c.llSurchargeCents);
+    int64_t llNet = 0;
+    ASSERT_TRUE(bDocumentNetTotal(d, llNet));
+    EXPECT_EQ(llNet, c.llNet);
+  }
+  stJournalDocument d{};
+  d.llSubtotal = kMax;
+  d.llSurcharge = 20000;
+  d.cSurchargeKind = 'P';
+  d.cOrder = 'A';
+  stSubtotalAdjustments adjustments;
+  EXPECT_FALSE(bSubtotalAdjustments(d, adjustments)) << "200 % of the largest subtotal";
+}
+
 }  // namespace
 }  // namespace norvane

@@ -9,6 +9,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "journal/fiscal_journal.h"
@@ -79,6 +80,29 @@ void AddCoupon(CJournalDayBuilder& day, const stCoupon& c) {
   if (c.llNet >= 0) day.Add("closed", [c](J& j) { j.iSetDocFinalValue(c.llNet); });
 }
 
+// A fiscal coupon of one item with percentages on its subtotal, in the order given ('D' a
+// discount, 'A' a surcharge, 'x' the surcharge cancelled), paid and closed with its net total.
+struct stAdjusted {
+  int32_t iCoo;
+  int64_t llPrice;
+  std::vector<std::pair<char, int64_t>> steps;
+  int64_t llNet;
+};
+void AddAdjustedCoupon(CJournalDayBuilder& day, const stAdjusted& c) {
+  day.Add("coupon", [c](J& j) { j.iOpenDocument(c.iCoo, c.iCoo - 40, 0, "20240315"); })
+      .Add("item", Item(1, 1000, c.llPrice))
+      .Add("subtotal", [c](J& j) { j.iSetDocSubtotal(c.llPrice); });
+  for (const auto& [cStep, llPercent] : c.steps) {
+    day.Add("adjustment", [cStep, llPercent](J& j) {
+      if (cStep == 'D') j.iSubtotalDiscount(llPercent, 'P');
+      if (cStep == 'A') j.iSubtotalSurcharge(llPercent, 'P');
+      if (cStep == 'x') j.iSubtotalSurcharge(-1, 'x');
+    });
+  }
+  day.Add("paid", [c](J& j) { j.iAddPayment("DINHEIRO", c.llNet); })
+      .Add("closed", [c](J& j) { j.iSetDocFinalValue(c.llNet); });
+}
+
 struct stBrokenDay {
   const char* szName;
   std::function<void(CJournalDayBuilder&)> add;  // after the good coupon
@@ -110,12 +134,7 @@ const stBrokenDay kBrokenDays[] = {
     {"NetOffByAPercentagesRemainder",
      [](CJournalDayBuilder& day) {
        // 10 % of 19,76 is 1,976: the journal drops the remainder, 21,73.
-       day.Add("coupon", [](J& j) { j.iOpenDocument(122, 82, 0, "20240315"); })
-           .Add("item", Item(1, 1000, 1976))
-           .Add("subtotal", [](J& j) { j.iSetDocSubtotal(1976); })
-           .Add("10 % more", [](J& j) { j.iSubtotalSurcharge(1000, 'P'); })
-           .Add("paid", [](J& j) { j.iAddPayment("DINHEIRO", 2174); })
-           .Add("closed", [](J& j) { j.iSetDocFinalValue(2174); });
+       AddAdjustedCoupon(day, {122, 1976, {{'A', 1000}}, 2174});
      },
      nullptr,
      "Jornada n\xE3o se sustenta: Cupom fiscal COO 000122 (CCF 000082): total l\xEDquido 21,74, "
@@ -160,6 +179,25 @@ const stBrokenDay kBrokenDays[] = {
      [](CJournalDayBuilder& day) { AddCoupon(day, {122, {1299}, -1, 0, -1, -1}); }, nullptr,
      "Jornada n\xE3o se sustenta: Cupom fiscal COO 000122 (CCF 000082): nem fechado nem "
      "cancelado",
+     kMarkDayItself},
+    {"EveryItemCancelledAndClosedWithNothing",
+     [](CJournalDayBuilder& day) {
+       // The printer closes no ticket with no item: a net of 0,00 is no close here.
+       AddCoupon(day, {122, {1299}, -1, 0, -1, -1});
+       day.Add("item cancelled", [](J& j) { j.iCancelItem(1, 0, 0); });
+     },
+     nullptr,
+     "Jornada n\xE3o se sustenta: Cupom fiscal COO 000122 (CCF 000082): nem fechado nem "
+     "cancelado",
+     kMarkDayItself},
+    {"SurchargeAfterADiscountOnTheSubtotal",
+     [](CJournalDayBuilder& day) {
+       // 7,77 % taken of 19,99 (1,55) where the discount of 3,33 % (0,66) came first: 20,88.
+       AddAdjustedCoupon(day, {122, 1999, {{'D', 333}, {'A', 777}}, 2088});
+     },
+     nullptr,
+     "Jornada n\xE3o se sustenta: Cupom fiscal COO 000122 (CCF 000082): total l\xEDquido 20,88, "
+     "subtotal - desconto + acr\xE9scimo 20,83",
      kMarkDayItself},
     {"SumAgainstThePrinter",
      nullptr,
@@ -221,6 +259,37 @@ TEST(JournalDayHolds, TheFullDayScriptHoldsOnItsOwn) {
   CFiscalJournal journal;
   CJournalDisk::Point(journal);
   EXPECT_EQ(journal.HoldDayTogether(), "");
+}
+
+// Coupons the printer closed as it values them: a surcharge after a discount on the subtotal less
+// it, kept (19,99 - 0,66 + 1,50) or cancelled (1,50 among the cancellations, which the printer's
+// gross holds); a discount after a surcharge on the subtotal plus it (19,99 + 1,55 - 0,71); an
+// item of 0,001 x 0,01 closed with 0,00. The day holds on its own and against the printer.
+TEST(JournalDayHolds, AdjustmentsOnTheSubtotalAsItStandsAndATicketOfNothingSoldHold) {
+  CJournalDisk disk;
+  CJournalDayBuilder day(disk.fs, disk.InTemp("temp_ctp.dat"), CJournalDisk::Point);
+  AddGoodCoupon(day);
+  AddAdjustedCoupon(day, {122, 1999, {{'D', 333}, {'A', 777}}, 2083});
+  AddAdjustedCoupon(day, {123, 1999, {{'D', 333}, {'A', 777}, {'x', 0}}, 1933});
+  AddAdjustedCoupon(day, {124, 1999, {{'A', 777}, {'D', 333}}, 2083});
+  day.Add("coupon of nothing", [](J& j) { j.iOpenDocument(125, 85, 0, "20240315"); })
+      .Add("item", Item(1, 1, 1))
+      .Add("closed", [](J& j) { j.iSetDocFinalValue(0); });
+  day.Record();
+  stPrinterDayFigures printer = GoodCouponFigures();
+  printer.iLastCoo = 125;
+  printer.iCcf = 85;
+  printer.llGross += 3 * 1999 + 150 + 150 + 155;
+  printer.llCancellations += 150;
+  printer.llDiscounts += 66 + 66 + 71;
+  printer.llSurcharges += 150 + 150 + 155;
+  printer.payments[0].llAmount += 2083 + 1933 + 2083;
+
+  CFiscalJournal journal;
+  CJournalDisk::Point(journal);
+  EXPECT_EQ(journal.HoldDayTogether(), "");
+  EXPECT_EQ(journal.HoldDayAgainst(printer), "");
+  EXPECT_EQ(HeaderOf(disk.Journal()).iInconsistent, kMarkNone);
 }
 
 }  // namespace NORVANE_UNITY_ID

@@ -163,6 +163,7 @@ TEST_F(ConfigurationTablesTest, ALookupAfterEachChangeReadsItsTableAgain) {
 
 TEST_F(ConfigurationTablesTest, ASaleAfterNewDecimalPlacesReadsThemAgainAndRescales) {
   auto sell = [] { return KORVA_Fiscal_Vender_Item("1", "D", "1000", 3, "UN", "150", 2, "TA", 1); };
+  TicketOpenOnThePrinter(false);
   ASSERT_EQ(sell(), 0);
   EXPECT_EQ(LastParams(0x0A02).at(2), "1000");
   EXPECT_EQ(LastParams(0x0A02).at(4), "150");

@@ -257,6 +257,30 @@ class COperationsTest : public CSimulatedPrinterTest {
     });
     Connect();
   }
+  // The printer's day in the state a test's scripted replies describe, as a point of sale
+  // leaves it before the call under test (the day refuses a sale with no ticket open, a close
+  // of nothing, a cancel of a document it does not hold): a ticket open, with one item of 1,00
+  // or none; a non-fiscal voucher of 12,50 closed last; a managerial report open.
+  void TicketOpenOnThePrinter(bool bWithItem = true) {
+    CarryOutOnThePrinter({{0x0A01, 0x0000, {"", ""}}});
+    if (bWithItem) CarryOutOnThePrinter({{0x0A02, 0x0000, {"1", "D", "1000", "UN", "100", "TA"}}});
+  }
+  void VoucherClosedOnThePrinter() {
+    CarryOutOnThePrinter({{0x0E01, 0x0000, {"02"}}, {0x0E15, 0x0000, {"02", "1250"}},
+                          {0x0E06, 0x0001, {}}});
+  }
+  void ReportOpenOnThePrinter() { CarryOutOnThePrinter({{0x0E01, 0x0004, {"01"}}}); }
+  struct stCarriedOut {
+    uint16_t wCommand, wExtension;
+    std::vector<std::string> params;
+  };
+  void CarryOutOnThePrinter(const std::vector<stCarriedOut>& commands) {
+    m_sim.WithDay([&](CSimFiscalDay& day) {
+      for (const stCarriedOut& c : commands) {
+        EXPECT_EQ(day.CarryOut(c.wCommand, c.wExtension, c.params), 0) << std::hex << c.wCommand;
+      }
+    });
+  }
   // The requests the printer received since the last call, as "CCCC/EEEE".
   std::vector<std::string> Requests() {
     std::vector<std::string> names;

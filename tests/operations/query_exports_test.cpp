@@ -175,6 +175,7 @@ TEST_F(QueryExportsTest, RoundingFlagsAreKeptForTheSaleOnlyOnceThePrinterAnswere
   App().stSettings_.bCAT52 = 1;
   App().bJournalPathsPending = 0;
   auto sell = [&] { return App().iVenderItem("1", "ITEM", "1", 3, "UN", "100", 2, "TA", 1); };
+  TicketOpenOnThePrinter(false);
   // A read that fails fixes nothing: the item waits, and the next sale asks again before it is
   // sent and records the first item as the printer rounds it.
   m_sim.QueueReply(0x0586, 0x0000, Reply({}, 0x0A01));

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -239,6 +240,97 @@ TEST_F(SimGoodDayTest, EveryDocumentKindWithHalfCentAmountsMakesEveryFileOnTwoDa
   const regcheck::stCheckResult next = ExpectEveryFileMade(RunZ(), "14032024");
   ASSERT_EQ(next.Records("E15").size(), 1u);
   EXPECT_EQ(next.Records("E15")[0]->Value("net total"), 62640) << next.Records("E15")[0]->sLine;
+}
+
+// Good days the Z once refused, each a day of its own: a percentage surcharge and discount on
+// the subtotal, one given after the other, kept or cancelled, are each of the subtotal as it
+// stands when given (19,99 less 3,33 % is 19,33, whose 7,77 % is 1,50, not the 1,55 of 19,99);
+// a ticket of 0,00 left open at the Z (nothing sold, every item cancelled), which the Z records
+// cancelled with the 0,00 the printer answered; a ticket whose every item was cancelled, whose
+// close the printer refuses (0A0F) and which is then cancelled; and a ticket of one item of
+// 0,001 x 0,01, closed with 0,00. Each makes its three files, the ticket's E14 as the printer
+// made it.
+TEST_F(SimGoodDayTest, DaysOfAdjustmentsOnTheSubtotalAndOfTicketsOfNothingMakeTheirFiles) {
+  auto Adjust = [](const char* szPercent, int bDiscount) {
+    ASSERT_EQ(KORVA_Fiscal_Desconto_Acrescimo_Subtotal(szPercent, 2, bDiscount, 1), 0);
+  };
+  auto Close = [] { ASSERT_EQ(KORVA_Fiscal_Fechar_Cupom(1, 0), 0); };
+  struct stDay {
+    const char* szName;
+    std::function<void()> ticket;  // after the ticket's opening
+    char cCancelled;
+    int64_t llNet;
+    int64_t llCancelledSurcharge;
+  };
+  const stDay kDays[] = {
+      {"a surcharge after a discount, cancelled",
+       [&] {
+         Sell("CAFE", "1", 0, "UN", "1999", "1800");
+         Adjust("333", 1);
+         Adjust("777", 0);
+         ASSERT_EQ(KORVA_Fiscal_Cancelar_Acrescimo_Desconto_Subtotal(0), 0);
+         Pay("01", "1933");
+         Close();
+       },
+       'N', 1933, 150},
+      {"a surcharge after a discount, kept",
+       [&] {
+         Sell("CAFE", "1", 0, "UN", "1999", "1800");
+         Adjust("333", 1);
+         Adjust("777", 0);
+         Pay("01", "2083");
+         Close();
+       },
+       'N', 2083, 0},
+      {"a discount after a surcharge",  // 19,99 and 1,55 is 21,54, whose 3,33 % is 0,71
+       [&] {
+         Sell("CAFE", "1", 0, "UN", "1999", "1800");
+         Adjust("777", 0);
+         Adjust("333", 1);
+         Pay("01", "2083");
+         Close();
+       },
+       'N', 2083, 0},
+      {"nothing sold, left open", [] {}, 'S', 0, 0},
+      {"every item cancelled, left open",
+       [&] {
+         Sell("CAFE", "1", 0, "UN", "1999", "1800");
+         ASSERT_EQ(KORVA_Fiscal_Cancelar_Item("001"), 0);
+       },
+       'S', 0, 0},
+      {"every item cancelled, its close refused, then cancelled",
+       [&] {
+         Sell("CAFE", "1", 0, "UN", "1999", "1800");
+         ASSERT_EQ(KORVA_Fiscal_Cancelar_Item("001"), 0);
+         EXPECT_EQ(KORVA_Fiscal_Fechar_Cupom(1, 0), 1);
+         EXPECT_EQ(App().LastStatus().iReturnCode, 0x0A0F);
+         ASSERT_EQ(KORVA_Fiscal_Cancelar_Cupom(), 0);
+       },
+       'S', 0, 0},
+      {"an item of 0,001 x 0,01, closed",
+       [&] {
+         Sell("BALA", "1", 3, "UN", "1", "1800");
+         Close();
+       },
+       'N', 0, 0},
+  };
+  int iDay = 13;
+  for (const stDay& d : kDays) {
+    SCOPED_TRACE(d.szName);
+    const std::string sDate = std::to_string(iDay++) + "032024";
+    m_sim.WithDay([&](CSimFiscalDay& sim) { sim.SetClock(sDate, "080000"); });
+    ASSERT_EQ(KORVA_RelatorioFiscal_Abrir_Jornada(), 0);
+    ASSERT_EQ(KORVA_Fiscal_Abrir_Cupom("", "", "", "", 1), 0);
+    const int64_t llCoo = m_sim.DayTotals().aCounters[static_cast<int>(eSimCounter::kCoo)];
+    d.ticket();
+    const regcheck::stCheckResult day = ExpectEveryFileMade(RunZ(), sDate);
+    for (const auto* pRecord : day.Records("E14")) {
+      if (pRecord->Value("COO") != llCoo) continue;
+      EXPECT_EQ(pRecord->Trimmed("cancel"), std::string(1, d.cCancelled)) << pRecord->sLine;
+    }
+    EXPECT_EQ(TicketFigure(day, llCoo, "net total"), d.llNet);
+    EXPECT_EQ(TicketFigure(day, llCoo, "cancelled surcharge"), d.llCancelledSurcharge);
+  }
 }
 
 }  // namespace NORVANE_UNITY_ID

@@ -162,6 +162,7 @@ TEST_F(TicketAdjustmentsTest, CancellingTheOpenTicketRecordsItsValuesAndUpdatesT
   App().stSettings_.bCAT52 = 1;
   m_sim.SetReply(0x0001, 0x0000, Reply({}, 0, 0, kTicketOpen));
   m_sim.SetReply(0x090C, 0x0000, Reply({"0", "0", "777"}));
+  TicketOpenOnThePrinter();
   Requests();
   EXPECT_EQ(App().iCancelarCupom(), 0);
   EXPECT_EQ(LastParams(0x0A18), std::vector<std::string>{"01"});
@@ -179,6 +180,7 @@ TEST_F(TicketAdjustmentsTest, TheCacheUpdateFollowsBuild300) {
     SCOPED_TRACE(iBuild);
     App().iFirmwareBuild = iBuild;
     m_spreadCache.calls.clear();
+    TicketOpenOnThePrinter();
     EXPECT_EQ(App().iCancelarCupom(), 0);
     EXPECT_EQ(m_spreadCache.calls,
               std::vector<std::string>{iBuild >= 300 ? "AfterDocumentB" : "AfterDocument"});
@@ -192,6 +194,7 @@ TEST_F(TicketAdjustmentsTest, TheLastTicketIsCancelledAfterTheVouchersThePrinter
   m_sim.SetReply(0x090C, 0x0000, Reply({"0", "0", "1000"}));
   m_sim.QueueReply(0x0A18, 0x0008, Reply({}, kCancelVoucherFirst));
   m_sim.QueueReply(0x0A18, 0x0008, Reply({}, kCancelVoucherFirst));
+  TicketOpenOnThePrinter();
   EXPECT_EQ(app.iCancelarCupomEX(), 0);
   EXPECT_EQ(app.calls, (std::vector<std::string>{"Ccd(,,0,,000044)", "Close(1)",
                                                  "Ccd(,,0,,000043)", "Close(1)"}));
@@ -222,6 +225,9 @@ TEST_F(TicketAdjustmentsTest, ThePrinterAskingForVouchersForeverIsFollowedTwenty
 
 TEST_F(TicketAdjustmentsTest, WithNoOpenTicketTheLastDocumentDecides) {
   m_sim.SetReply(0x0001, 0x0000, Reply({}));  // no document open
+  // The printer holds the last document the query names (a credit voucher's ticket before it
+  // included): it takes the cancel.
+  m_sim.SetReply(0x0A18, 0x0008, Reply({}));
   struct stCase {
     const char* szKind;
     int iResult;

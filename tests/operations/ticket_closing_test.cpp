@@ -237,6 +237,7 @@ class TicketExportsTest : public CTicketTest {
 
 TEST_F(TicketExportsTest, AFailedDecimalPreStepEndsTheSaleBeforeItsCommand) {
   m_sim.SetReply(0x0585, 0x0000, Reply({}, 0x0A01));
+  TicketOpenOnThePrinter(false);
   Requests();
   EXPECT_EQ(KORVA_Fiscal_Vender_Item("1", "D", "1", 3, "UN", "1", 2, "TA", 1), 1);
   EXPECT_EQ(CallLines().back(), "HLO {\"1\"}");

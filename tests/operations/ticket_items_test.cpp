@@ -33,6 +33,7 @@ TEST_F(TicketItemsTest, TaxCodesAreLookedUpTranslatedOrCutAsEachSaleDoes) {
       {"S ", "S", "S"},
   };
   App().iPrinterFamily = 1;  // the sale with decimals sends its own command
+  TicketOpenOnThePrinter(false);
   for (const stCase& c : kCases) {
     SCOPED_TRACE(c.szGiven);
     EXPECT_EQ(Sell("1", 3, "UN", "100", c.szGiven), 0);
@@ -58,6 +59,7 @@ TEST_F(TicketItemsTest, QuantityPriceUnitCodeAndDescriptionAreShapedForThePrinte
       {"5", 3, "K G", "1", {"5", "KG", "1"}},
       {"2", 2, "LITRO", "10", {"20", "LIT", "10"}},
   };
+  TicketOpenOnThePrinter(false);
   for (const stCase& c : kCases) {
     SCOPED_TRACE(c.szQuantity);
     EXPECT_EQ(Sell(c.szQuantity, c.iQuantityDecimals, c.szUnit, c.szPrice, "TA"), 0);
@@ -90,6 +92,7 @@ TEST_F(TicketItemsTest, AQuantityOrPriceLongerThanItsFieldIsRefusedNotCut) {
 
 TEST_F(TicketItemsTest, TheEndMarkedSaleCutsItsDescriptionAndEndsItWith7F) {
   const std::string sLong(240, 'D');
+  TicketOpenOnThePrinter(false);
   EXPECT_EQ(App().iVenderItemEX("1", sLong.c_str(), "1", 3, "UN", "1", 2, "TA", 1, 1), 0);
   EXPECT_EQ(LastParams(0x0A02).at(1), std::string(232, 'D') + "\x7F");
   EXPECT_EQ(App().iVenderItemEX("1", sLong.c_str(), "1", 3, "UN", "1", 2, "TA", 1, 0), 0);

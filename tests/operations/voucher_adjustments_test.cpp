@@ -220,6 +220,9 @@ TEST_F(VoucherAdjustmentsTest, TheVoucherCancelEXCancelsAndClosesEachCreditVouch
   // COO 45: the printer asks twice for a credit or debit voucher to be cancelled first.
   m_sim.QueueReply(0x0E18, 0x0008, Reply({}, kCancelVoucherFirst));
   m_sim.QueueReply(0x0E18, 0x0008, Reply({}, kCancelVoucherFirst));
+  // The printer takes the third cancel: the voucher is there (the credit vouchers it asked
+  // for are the script's, which the printer's day does not keep).
+  m_sim.QueueReply(0x0E18, 0x0008, Reply({}));
   EXPECT_EQ(App().iCancelarComprovanteEX(), 0);
   EXPECT_EQ(AllParams(0x0E30),
             (std::vector<std::vector<std::string>>{{"", "", "", "000045"}, {"", "", "", "000044"}}));
@@ -251,6 +254,8 @@ TEST_F(VoucherAdjustmentsTest, TheVoucherCancelEXRefusals) {
       {"28", 0, 0, {"0907/0000", "0001/0000", "0908/0000", "0E03/0000", "0907/0000", "0001/0000",
                     "0E18/0008", "0908/0000", "0907/0000", "0908/0000"}},
   };
+  // The printer holds the debit voucher the query names and takes its cancel.
+  m_sim.SetReply(0x0E18, 0x0008, Reply({}));
   for (const stCase& c : kCases) {
     SCOPED_TRACE(c.szLast);
     LastDocument(c.szLast);
@@ -281,6 +286,9 @@ TEST_F(VoucherAdjustmentsTest, TheTicketCancelRunsTheRealVoucherCancelAndClose) 
   LastDocument("01");
   m_sim.QueueReply(0x0A18, 0x0008, Reply({}, kCancelVoucherFirst));
   m_sim.QueueReply(0x0A18, 0x0008, Reply({}, kCancelVoucherFirst));
+  // The third cancel is taken: the ticket is the printer's last (the credit vouchers before it
+  // are the script's, which the printer's day does not keep).
+  m_sim.QueueReply(0x0A18, 0x0008, Reply({}));
   EXPECT_EQ(App().iCancelarCupomEX(), 0);
   EXPECT_EQ(AllParams(0x0E30),
             (std::vector<std::vector<std::string>>{{"", "", "", "000045"}, {"", "", "", "000044"}}));

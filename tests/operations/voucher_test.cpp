@@ -189,6 +189,12 @@ TEST_F(VoucherTest, TheCancelSends01OnWord0008AndRecordsCNOrNC) {
   for (const stCase& c : {stCase{"24", "CN"}, stCase{"29", "NC"}}) {
     SCOPED_TRACE(c.szType);
     LastDocument(c.szType);
+    // The document the last-document query names: a voucher closed, or a report left open.
+    if (std::string(c.szType) == "24") {
+      VoucherClosedOnThePrinter();
+    } else {
+      ReportOpenOnThePrinter();
+    }
     App().iNonFiscalSubtotal = 55;
     EXPECT_EQ(App().iCancelarComprovante(), 0);
     EXPECT_EQ(LastParams(0x0E18), std::vector<std::string>{"01"});
@@ -208,6 +214,7 @@ TEST_F(VoucherTest, TheCancelSends01OnWord0008AndRecordsCNOrNC) {
 
   // An unread subtotal leaves the document's values out; a refusal leaves the journal alone.
   m_sim.SetReply(0x0E03, 0x0000, Reply({}, 0x0E01));
+  VoucherClosedOnThePrinter();
   EXPECT_EQ(App().iCancelarComprovante(), 0);
   EXPECT_EQ(m_ticketJournal.Calls().size(), 2u);
   m_sim.SetReply(0x0E18, 0x0008, Reply({}, 0x0E07));
@@ -329,29 +336,27 @@ TEST_F(VoucherExportsTest, AVoucherACreditVoucherAndAReportThroughTheExports) {
   EXPECT_EQ(m_ticketJournal.Calls(), (std::vector<std::string>{sCredit, sCredit, sCredit}))
       << "the close, the instalment and its close";
 
-  // The report: a line, the close; then the cancel of the last document, not a voucher.
+  // The report: a line, the close; then a voucher cancel, which the printer refuses with the
+  // report last and no voucher open or last (0E0A): nothing is recorded of it.
   LastDocument("29");
   EXPECT_EQ(KORVA_NFiscalAbrirRelatGerenc("01"), 0);
   EXPECT_EQ(KORVA_NonFiscal_Print_Line("LINHA"), 0);
   EXPECT_EQ(KORVA_NFiscalFecharRelatGerenc(1), 0);
-  EXPECT_EQ(KORVA_NonFiscal_Void_Ticket(), 0);
+  EXPECT_EQ(KORVA_NonFiscal_Void_Ticket(), 1);
+  EXPECT_EQ(App().LastStatus().iReturnCode, 0x0E0A);
   EXPECT_EQ(Requests(), (std::vector<std::string>{"0E01/0004", "0E02/0000", "0E03/0000",
                                                   "0E06/0001", "0908/0000", "0908/0000",
                                                   "0907/0000", "0E03/0000", "0907/0000",
-                                                  "0001/0000", "0E18/0008", "0908/0000",
-                                                  "0907/0000", "0908/0000"}));
+                                                  "0001/0000", "0E18/0008"}));
   EXPECT_EQ(m_ticketJournal.Calls(),
-            (std::vector<std::string>{"WriteTotaliser(45, 12, 9, 0, 0, RG, 20240313, 090507)",
-                                      "MarkCancelledDocument(45, voucher)", "SetDocSubtotal(1250)",
-                                      "SetDocFinalValue(1250)",
-                                      "WriteTotaliser(45, 12, 0, 0, 0, NC, 20240313, 090507)"}));
+            (std::vector<std::string>{"WriteTotaliser(45, 12, 9, 0, 0, RG, 20240313, 090507)"}));
   const std::vector<std::string> lines = CallLines();
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3),
             (std::vector<std::string>{"HLI KORVA_NaoFiscal_Abrir_Comprovante",
                                       "HLI {\"\", \"\", \"\", \"\", \"0\"}", "HLO {\"0\"}"}));
   EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
-            (std::vector<std::string>{"HLI KORVA_NaoFiscal_Cancelar_Comprovante", "HLO {\"0\"}"}));
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "HLO {\"0\"}"), 13) << "one per call";
+            (std::vector<std::string>{"HLI KORVA_NaoFiscal_Cancelar_Comprovante", "HLO {\"1\"}"}));
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "HLO {\"0\"}"), 12) << "one per call taken";
 }
 
 TEST_F(VoucherExportsTest, TheLastItemIsCancelledAsItem0) {

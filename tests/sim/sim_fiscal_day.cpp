@@ -13,10 +13,21 @@ constexpr uint16_t kTicketOpenState = 0x0001;
 constexpr uint16_t kNonFiscalOpenState = 0x0008;
 // An entry of a table that is not programmed, or a reduction the printer does not hold.
 constexpr uint16_t kNoSuchEntry = 0x0908;
-// A document opened over an open one, or a non-fiscal close with none open.
+// A document opened over an open one, a non-fiscal close with none open, a sale with no
+// document open.
 constexpr uint16_t kInvalidForState = 0x0101;
-// A ticket closed before its payments cover its total.
+// A sale in a non-fiscal document.
+constexpr uint16_t kInvalidForDocument = 0x0102;
+// A sale once the subtotal is adjusted, or once a payment is made.
+constexpr uint16_t kAfterAdjustment = 0x0A01;
+constexpr uint16_t kAfterPayment = 0x0A02;
+// A document closed before its payments cover its total.
 constexpr uint16_t kPaymentIncomplete = 0x0A09;
+// A ticket closed with no item left in it.
+constexpr uint16_t kBeforeItems = 0x0A0F;
+// A ticket cancel with no ticket open or last; a voucher cancel with no voucher open or last.
+constexpr uint16_t kNoLastTicket = 0x0A13;
+constexpr uint16_t kNoLastVoucher = 0x0E0A;
 constexpr size_t kTableEntries = 20;
 
 // Bits of the adjustment commands' extension word (0A04, 0E16).
@@ -283,7 +294,9 @@ void CSimFiscalDay::Adjust(uint16_t wExtension, const std::vector<std::string>& 
   }
   const int iSide = m_doc.eKind == eDocKind::kTicket ? -1 : kSimNonFiscal;
   if (bSubtotal) {
-    const int64_t ll = Apply(DocItems(m_doc), llAmount, bPercent);
+    // On the subtotal as it stands: after a discount, a surcharge is of the subtotal less it.
+    const int64_t ll = Apply(DocTotal(m_doc), llAmount, bPercent);
+    m_doc.bSubtotalAdjusted = true;
     (bSurcharge ? m_doc.llSurcharge : m_doc.llDiscount) += ll;
     if (iSide == kSimNonFiscal) {
       (bSurcharge ? m_day.aSurcharges : m_day.aDiscounts)[kSimNonFiscal] += ll;
@@ -413,6 +426,7 @@ void CSimFiscalDay::Pay(const std::vector<std::string>& params) {
   const int i = EntryIndex(Param(params, 0), m_day.payments.size());
   const int64_t llAmount = llNumber(Param(params, 1));
   m_doc.llPaid += llAmount;
+  m_doc.bPaid = true;
   if (i < 0) return;
   m_day.payments[i].llTotal += llAmount;
   ++m_day.payments[i].iCount;
@@ -475,7 +489,24 @@ std::optional<stSimReply> CSimFiscalDay::Step(const stSimRequest& request, bool 
   return Query(request);
 }
 
+uint16_t CSimFiscalDay::CarryOut(uint16_t wCommand, uint16_t wExtension,
+                                 std::vector<std::string> params) {
+  stSimRequest request;
+  request.wCommand = wCommand;
+  request.wExtension = wExtension;
+  auto Word = [](uint16_t w) {
+    return std::string{static_cast<char>(w >> 8), static_cast<char>(w & 0xFF)};
+  };
+  request.fields = {Word(wCommand), Word(wExtension)};
+  request.fields.insert(request.fields.end(), params.begin(), params.end());
+  const std::optional<stSimReply> reply = Command(request, true);
+  return reply ? reply->wReturnCode : 0;
+}
+
 uint16_t CSimFiscalDay::wRefusal(const stSimRequest& request) const {
+  const bool bTicket = m_doc.eKind == eDocKind::kTicket;
+  const bool bExtension = request.fields.size() > 1 && request.fields[1].size() == 2;
+  const bool bCancelsDocument = bExtension && request.wExtension == kCancelDocument;
   switch (request.wCommand) {
     // Every opening: a ticket, a non-fiscal voucher or managerial report, a credit or debit
     // voucher (opened, cancelled or printed again, each a document of its own).
@@ -483,13 +514,36 @@ uint16_t CSimFiscalDay::wRefusal(const stSimRequest& request) const {
     case 0x0E01:
     case 0x0E30:
       return m_doc.eKind == eDocKind::kNone ? 0 : kInvalidForState;
+    case 0x0A02:  // item sale
+    case 0x0A12:
+      if (m_doc.eKind == eDocKind::kNone) return kInvalidForState;
+      if (!bTicket) return kInvalidForDocument;
+      if (m_doc.bPaid) return kAfterPayment;
+      return m_doc.bSubtotalAdjusted ? kAfterAdjustment : 0;
     case 0x0A06:  // ticket closing
-      return m_doc.eKind == eDocKind::kTicket && m_doc.llPaid < DocTotal(m_doc)
+      if (!bTicket) return 0;
+      if (std::none_of(m_doc.items.begin(), m_doc.items.end(),
+                       [](const stItem& item) { return !item.bCancelled; })) {
+        return kBeforeItems;
+      }
+      return m_doc.llPaid < DocTotal(m_doc) ? kPaymentIncomplete : 0;
+    case 0x0E06:  // non-fiscal document closing: a voucher's payments, once begun, cover it
+      if (m_doc.eKind == eDocKind::kNone || bTicket) return kInvalidForState;
+      return m_doc.eKind == eDocKind::kVoucher && m_doc.bPaid && m_doc.llPaid < DocTotal(m_doc)
                  ? kPaymentIncomplete
                  : 0;
-    case 0x0E06:  // non-fiscal document closing
-      return m_doc.eKind == eDocKind::kNone || m_doc.eKind == eDocKind::kTicket ? kInvalidForState
-                                                                                : 0;
+    case 0x0A18:  // the ticket's cancel takes the open ticket or the last one, nothing else
+      if (!bCancelsDocument || bTicket) return 0;
+      return m_doc.eKind == eDocKind::kNone && m_closed.bCancellable &&
+                     m_closed.doc.eKind == eDocKind::kTicket
+                 ? 0
+                 : kNoLastTicket;
+    case 0x0E18:  // the voucher's cancel takes the open non-fiscal document or the last voucher
+      if (!bCancelsDocument || (m_doc.eKind != eDocKind::kNone && !bTicket)) return 0;
+      return m_doc.eKind == eDocKind::kNone && m_closed.bCancellable &&
+                     m_closed.doc.eKind == eDocKind::kVoucher
+                 ? 0
+                 : kNoLastVoucher;
     default:
       return 0;
   }

@@ -6,13 +6,19 @@
 //
 // Its arithmetic is the journal's: an item's value rounded by ABNT NBR 5891 (more than half up,
 // exactly half to the even cent) when the printer rounds, else truncated; a percentage's
-// remainder always dropped. It refuses, with a return code and without moving, what a printer
-// refuses of the documents: a document opened over an open one (a ticket, a non-fiscal voucher,
-// a managerial report, a credit or debit voucher opened, cancelled or printed again), a ticket
-// closed before it is fully paid, a non-fiscal close with no non-fiscal document open. A Z with
-// a ticket or voucher open cancels it first, counted as any cancellation. Every other return
-// code is the script's to give (CSimPrinter hands every request on, with whether the printer
-// carried it out, and answers from here only what nothing scripted).
+// remainder always dropped; a percentage on the subtotal of the subtotal as it stands when it is
+// given (after a discount, the subtotal less it; after a surcharge, the subtotal plus it), as the
+// journal's bSubtotalAdjustments values it. It refuses, with a return code and without moving,
+// what a printer refuses of the documents: a document opened over an open one (a ticket, a
+// non-fiscal voucher, a managerial report, a credit or debit voucher opened, cancelled or printed
+// again); a sale with no ticket open, or once the subtotal is adjusted or a payment made; a
+// ticket closed with no item left in it, or before it is fully paid; a voucher closed whose
+// payments, once begun, fall short of it; a non-fiscal close with no non-fiscal document open; a
+// ticket cancel with no ticket open or last, and a voucher cancel with no non-fiscal document
+// open and no voucher last. A Z with a ticket or voucher open cancels it first, counted as any
+// cancellation. Every other return code is the script's to give (CSimPrinter hands every request
+// on, with whether the printer carried it out, and answers from here only what nothing
+// scripted).
 #pragma once
 
 #include <array>
@@ -115,6 +121,10 @@ class CSimFiscalDay {
   void SetNonFiscalTotalisers(const std::vector<std::string>& names);
   void SetReports(const std::vector<std::string>& names);
 
+  // Set-up: a document command carried out as if sent before the test (a ticket opened, an
+  // item sold, a voucher closed), refused as the printer refuses it; its return code.
+  uint16_t CarryOut(uint16_t wCommand, uint16_t wExtension, std::vector<std::string> params = {});
+
   const stSimDayTotals& Totals() const { return m_day; }
   const std::vector<stSimReduction>& Reductions() const { return m_reductions; }
   // Called with each reduction as the printer makes it (under the simulator's lock), as the
@@ -143,6 +153,8 @@ class CSimFiscalDay {
     int64_t llDiscount = 0;   // on the subtotal
     int64_t llSurcharge = 0;  // on the subtotal
     int64_t llPaid = 0;
+    bool bPaid = false;             // a payment made: no sale follows
+    bool bSubtotalAdjusted = false;  // a discount or surcharge on the subtotal: no sale follows
     int iCoo = 0;
     // The net the document put under each tax code (or non-fiscal totaliser), so that a
     // cancellation takes back exactly that.
