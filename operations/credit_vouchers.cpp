@@ -85,14 +85,10 @@ void SettleInstalment(CNorvaneApp& app, int32_t iCooBefore) {
   stPrinterShows shows;
   const stDocumentCommand command{"nova parcela de comprovante de cr\xE9" "dito ou d\xE9" "bito",
                                   eOpenDocument::kUnread, iCooBefore};
-  switch (eSettleDocumentCommand(app, command, shows)) {
-    case eSettled::kMade: RecordInstalment(app, shows); break;
-    case eSettled::kNotMade: break;
-    case eSettled::kUntold:
-      app.pJournal->iRecordLost("nova parcela de comprovante de cr\xE9" "dito ou d\xE9" "bito sem "
-                                "resposta da impressora; n\xE3o se sabe se foi impressa",
-                                kMarkDocumentUntold);
-      break;
+  if (eSettleOrMarkDay(app, command, shows,
+                       "nova parcela de comprovante de cr\xE9" "dito ou d\xE9" "bito sem resposta "
+                       "da impressora; n\xE3o se sabe se foi impressa") == eSettled::kMade) {
+    RecordInstalment(app, shows);
   }
 }
 

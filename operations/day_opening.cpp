@@ -62,13 +62,9 @@ std::string CounterOr0(std::string_view counters, eCounter counter) {
 bool bDayOpenedUnanswered(CNorvaneApp& app, int32_t iCooBefore) {
   stPrinterShows shows;
   const stDocumentCommand command{"abertura do dia", eOpenDocument::kUnread, iCooBefore};
-  const eSettled eOutcome = eSettleDocumentCommand(app, command, shows);
-  if (eOutcome == eSettled::kUntold) {
-    app.pJournal->iRecordLost("abertura do dia sem resposta da impressora; n\xE3o se sabe se foi "
-                              "feita",
-                              kMarkDocumentUntold);
-  }
-  return eOutcome == eSettled::kMade;
+  return eSettleOrMarkDay(app, command, shows,
+                          "abertura do dia sem resposta da impressora; n\xE3o se sabe se foi "
+                          "feita") == eSettled::kMade;
 }
 
 }  // namespace

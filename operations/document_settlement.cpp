@@ -106,4 +106,11 @@ eSettled eSettleDocumentCommand(CNorvaneApp& app, const stDocumentCommand& comma
   return eOutcome;
 }
 
+eSettled eSettleOrMarkDay(CNorvaneApp& app, const stDocumentCommand& command,
+                          stPrinterShows& shows, const char* szWhy, int32_t iMark) {
+  const eSettled eOutcome = eSettleDocumentCommand(app, command, shows);
+  if (eOutcome == eSettled::kUntold) app.pJournal->iRecordLost(szWhy, iMark);
+  return eOutcome;
+}
+
 }  // namespace norvane

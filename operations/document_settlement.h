@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "journal/journal_seam.h"
 #include "operations/output_sizes.h"
 #include "operations/ticket_sizes.h"
 #include "operations/ticket_support.h"
@@ -55,6 +56,12 @@ enum class eSettled : uint8_t { kMade, kNotMade, kUntold };
 // command's.
 eSettled eSettleDocumentCommand(CNorvaneApp& app, const stDocumentCommand& command,
                                 stPrinterShows& shows);
+
+// As eSettleDocumentCommand, and a command the printer cannot tell marks the day with iMark
+// (szWhy for the log): the journal holds no document the printer may not have made.
+eSettled eSettleOrMarkDay(CNorvaneApp& app, const stDocumentCommand& command,
+                          stPrinterShows& shows, const char* szWhy,
+                          int32_t iMark = kMarkDocumentUntold);
 
 // Whether the command just run failed leaving it open whether the printer acted: a link
 // failure (busy past the limit, no answer, a broken frame) after its request went out does; a

@@ -78,14 +78,11 @@ void RecordClosedDocument(CNorvaneApp& app, bool bSubtotal, int64_t llSubtotal) 
 void SettleDocumentClose(CNorvaneApp& app, bool bSubtotal, int64_t llSubtotal) {
   stPrinterShows shows;
   const stDocumentCommand command{"fechamento de documento n\xE3o fiscal", eOpenDocument::kNone};
-  switch (eSettleDocumentCommand(app, command, shows)) {
-    case eSettled::kMade: RecordClosedDocument(app, bSubtotal, llSubtotal); break;
-    case eSettled::kNotMade: break;
-    case eSettled::kUntold:
-      app.pJournal->iRecordLost("fechamento de documento n\xE3o fiscal sem resposta da "
-                                "impressora; n\xE3o se sabe se foi fechado",
-                                kMarkVoucherRecord);
-      break;
+  if (eSettleOrMarkDay(app, command, shows,
+                       "fechamento de documento n\xE3o fiscal sem resposta da impressora; n\xE3o "
+                       "se sabe se foi fechado",
+                       kMarkVoucherRecord) == eSettled::kMade) {
+    RecordClosedDocument(app, bSubtotal, llSubtotal);
   }
 }
 
@@ -178,13 +175,10 @@ int CNorvaneApp::iCancelarComprovante() {
           "cancelamento de comprovante n\xE3o fiscal",
           eOpenBefore == eOpenDocument::kNonFiscal ? eOpenDocument::kNone : eOpenDocument::kUnread,
           iCoo};
-      const eSettled eOutcome = eSettleDocumentCommand(*this, command, shows);
-      if (eOutcome == eSettled::kMade) {
+      if (eSettleOrMarkDay(*this, command, shows,
+                           "cancelamento de comprovante n\xE3o fiscal sem resposta da "
+                           "impressora; n\xE3o se sabe se foi feito") == eSettled::kMade) {
         RecordVoucherCancelled(*this, iCoo, bSubtotalRead, llSubtotal);
-      } else if (eOutcome == eSettled::kUntold) {
-        pJournal->iRecordLost("cancelamento de comprovante n\xE3o fiscal sem resposta da "
-                              "impressora; n\xE3o se sabe se foi feito",
-                              kMarkDocumentUntold);
       }
     }
     return iResult;

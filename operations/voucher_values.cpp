@@ -111,24 +111,18 @@ void SettleVoucherOpening(CNorvaneApp& app, int32_t iCooBefore) {
   stPrinterShows shows;
   const stDocumentCommand command{"abertura de comprovante n\xE3o fiscal",
                                   eOpenDocument::kNonFiscal, iCooBefore};
-  switch (eSettleDocumentCommand(app, command, shows)) {
-    case eSettled::kMade: {
-      stVoucherOpened opened;
-      opened.bDate = shows.bLast;
-      std::memcpy(opened.szDate, shows.szDate, sizeof opened.szDate);
-      std::memcpy(opened.szTime, shows.szTime, sizeof opened.szTime);
-      opened.bCounters = shows.bCounters;
-      opened.counters = shows.counters;
-      RecordVoucherOpened(app, opened);
-      break;
-    }
-    case eSettled::kNotMade: break;
-    case eSettled::kUntold:
-      app.pJournal->iRecordLost("abertura de comprovante n\xE3o fiscal sem resposta da "
-                                "impressora; n\xE3o se sabe se foi aberto",
-                                kMarkDocumentUntold);
-      break;
+  if (eSettleOrMarkDay(app, command, shows,
+                       "abertura de comprovante n\xE3o fiscal sem resposta da impressora; n\xE3o "
+                       "se sabe se foi aberto") != eSettled::kMade) {
+    return;
   }
+  stVoucherOpened opened;
+  opened.bDate = shows.bLast;
+  std::memcpy(opened.szDate, shows.szDate, sizeof opened.szDate);
+  std::memcpy(opened.szTime, shows.szTime, sizeof opened.szTime);
+  opened.bCounters = shows.bCounters;
+  opened.counters = shows.counters;
+  RecordVoucherOpened(app, opened);
 }
 
 }  // namespace

@@ -148,24 +148,19 @@ int iRefuseFile(CNorvaneApp& app, const char* szFile, const CWriterStatus& statu
 void SettleReading(CNorvaneApp& app, int32_t iCooBefore) {
   stPrinterShows shows;
   const stDocumentCommand command{"Leitura X", eOpenDocument::kUnread, iCooBefore};
-  switch (eSettleDocumentCommand(app, command, shows)) {
-    case eSettled::kMade:
-      if (!shows.bLast) {
-        app.pJournal->iRecordLost("data da Leitura X n\xE3o lida da impressora; registro LX n\xE3o "
-                                  "gravado",
-                                  kMarkReadingX);
-        break;
-      }
-      app.pJournal->iWriteTotaliser({shows.counters.iCoo, 0, 0, 0, 0}, "LX", shows.szDate,
-                                    shows.szTime);
-      break;
-    case eSettled::kNotMade: break;
-    case eSettled::kUntold:
-      app.pJournal->iRecordLost("Leitura X sem resposta da impressora; n\xE3o se sabe se foi "
-                                "impressa",
-                                kMarkDocumentUntold);
-      break;
+  if (eSettleOrMarkDay(app, command, shows,
+                       "Leitura X sem resposta da impressora; n\xE3o se sabe se foi impressa") !=
+      eSettled::kMade) {
+    return;
   }
+  if (!shows.bLast) {
+    app.pJournal->iRecordLost("data da Leitura X n\xE3o lida da impressora; registro LX n\xE3o "
+                              "gravado",
+                              kMarkReadingX);
+    return;
+  }
+  app.pJournal->iWriteTotaliser({shows.counters.iCoo, 0, 0, 0, 0}, "LX", shows.szDate,
+                                shows.szTime);
 }
 
 }  // namespace
