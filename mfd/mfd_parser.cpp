@@ -366,7 +366,12 @@ void CMfdParserCore::ParseStream() {
             iResult = 1;
           } else {
             m_bLastEndSound = true;  // a record that is no document closes at no moment
+            m_bEndTimeOver = false;
             int iHandled = (this->*pRow->handler)(cursor, iTemplate);
+            // A closing time past the half day that no trailer took (a voucher's copy not printed
+            // again) is no closing a printer writes either.
+            if (m_bEndTimeOver) m_bLastEndSound = false;
+            m_bEndTimeOver = false;
             if (pRow->bKeepResult) iResult = iHandled;
             // A configuration event may have changed the texts its documents refer to.
             if (pRow->eAction == eMfdAction::kConfigEvent) LoadTextTables();

@@ -210,6 +210,57 @@ std::vector<stEndCase> OpenCouponCases4() {
   return cases;
 }
 
+// A default-generation day whose last credit voucher carries one further printed copy (1160:
+// flags, then two short times, or four unread bytes for a reprint at the voucher's own time) right
+// before the Z, ended by erased memory. Cut inside the copy, erased memory behind: a copy that
+// reads its times takes FF FF as a time past the half day, which no printer writes, and is
+// refused, also when it is not printed again (its time before the voucher's); a reprint's four
+// bytes are never read, so a cut among them leaves the bytes of a whole dump (listed).
+std::vector<stEndCase> VoucherCopyCases() {
+  struct stCopy {
+    const char* szName;
+    int iVoucherDay;  // after the movement day
+    uint8_t bFlags;
+    int iHead, iEnd;
+  };
+  const stCopy kCopies[] = {
+      {"a further copy", 0, 0x00, 30120, 30125},
+      {"a new copy", 0, 0x02, 30130, 30135},
+      {"a copy not printed again (before its voucher)", 1, 0x00, 200, 205},
+      {"a reprint", 0, 0x01, 0, 0},
+  };
+  const Bytes kErased(64, '\xFF');
+  const int d = kFirstDay;
+  std::vector<stEndCase> cases;
+  for (const stCopy& c : kCopies) {
+    CMfdDumpBuilder b(eMfdGeneration::Default);
+    b.FileHeader('M', 2, 'D', 4032024, 4032024);
+    b.EcfIdentification({d, 100}).UserIdentification({d, 110});
+    stMfdItem item;
+    item.sTax = "Ta";
+    item.llUnitPrice = 100;
+    item.sDescription = "PRODUTO";
+    b.BeginCupom({d, 30000}).Item(item).Payment(3, 100).EndCupom({d, 30050});
+    const stMfdStamp start{d + c.iVoucherDay, 30100}, end{d + c.iVoucherDay, 30110};
+    b.CreditVoucher(start, end, 1, 1, {"CARTAO 1234"}, 1);
+    const size_t nCopy = b.Size() - 7;
+    b.ReducaoZ({d + c.iVoucherDay, 70000}, {d + c.iVoucherDay, 70001});
+    Bytes dump = b.Data();
+    EXPECT_EQ(dump.substr(nCopy, 2), MfdLe(1160, 2));
+    if (c.bFlags != 1) dump.replace(nCopy + 2, 5, MfdLe(c.bFlags, 1) + MfdLe(c.iHead, 2) + MfdLe(c.iEnd, 2));
+    const std::string sCopy = std::string("the voucher's last record ") + c.szName;
+    cases.push_back({sCopy + ", the Z and erased memory", dump + kErased, true});
+    for (size_t nKept = 1; nKept < 7; ++nKept) {
+      // A reprint cut behind its flags (the third byte) loses only bytes nothing reads.
+      const bool bListed = c.bFlags == 1 && nKept >= 3;
+      cases.push_back({sCopy + " cut after " + std::to_string(nKept) + " of its 7 bytes, erased memory behind" +
+                           (bListed ? " (listed)" : ""),
+                       dump.substr(0, nCopy + nKept) + kErased, bListed});
+    }
+  }
+  return cases;
+}
+
 class MfdEndFormsTest : public MfdToolHereTest {
  protected:
   // Each case is read whole or refused by the run, and side by side by the export and the tool.
@@ -289,6 +340,7 @@ std::vector<stEndCase> TableCases4() {
 TEST_F(MfdEndFormsTest, DefaultGenerationEnds) {
   std::vector<stEndCase> cases = RangeCases(2);
   for (stEndCase& c : ListedPlainCases(2)) cases.push_back(std::move(c));
+  for (stEndCase& c : VoucherCopyCases()) cases.push_back(std::move(c));
   ExpectCases(2, cases);
 }
 
