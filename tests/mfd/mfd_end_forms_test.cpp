@@ -36,6 +36,15 @@ struct stRangeDay {
 constexpr int kPrinterFirstCooAt = 69, kPrinterLastCooAt = 76;
 constexpr int kTextFirstCooAt = 9, kTextLastCooAt = 15;  // the "MFD000C" header's 6-digit COOs
 
+// A product of llPrice cents under Ta, as the small coupons here sell.
+stMfdItem Product(int64_t llPrice) {
+  stMfdItem item;
+  item.sTax = "Ta";
+  item.llUnitPrice = llPrice;
+  item.sDescription = "PRODUTO";
+  return item;
+}
+
 stRangeDay RangeDay(int iGeneration, int iBefore) {
   const int d = kFirstDay;
   stRangeDay r;
@@ -73,11 +82,7 @@ stRangeDay RangeDay(int iGeneration, int iBefore) {
     b.SetCounters(start);
     const size_t nDocuments = b.Ledger().documents.size();
     for (int c = 0; c < 2; ++c) {
-      stMfdItem item;
-      item.sTax = "Ta";
-      item.llUnitPrice = 250 + c;
-      item.sDescription = "PRODUTO";
-      b.BeginCupom({d, 30000 + 100 * c}).Item(item).Payment(1, 250 + c).EndCupom({d, 30050 + 100 * c});
+      b.BeginCupom({d, 30000 + 100 * c}).Item(Product(250 + c)).Payment(1, 250 + c).EndCupom({d, 30050 + 100 * c});
     }
     r.nZ = b.Size();
     b.ReducaoZ({d, 70000}, {d, 70001});
@@ -148,11 +153,7 @@ Bytes PlainCouponDump(int iGeneration) {
     b.FileHeader('M', 2, 'D', 4032024, 4032024);
   }
   b.EcfIdentification({d, 100}).UserIdentification({d, 110});
-  stMfdItem item;
-  item.sTax = "Ta";
-  item.llUnitPrice = 100;
-  item.sDescription = "PRODUTO";
-  b.BeginCupom({d, 30000}).Item(item).Payment(1, 100).EndCupom({d, 30050});
+  b.BeginCupom({d, 30000}).Item(Product(100)).Payment(1, 100).EndCupom({d, 30050});
   return b.Data();
 }
 
@@ -236,11 +237,7 @@ std::vector<stEndCase> VoucherCopyCases() {
     CMfdDumpBuilder b(eMfdGeneration::Default);
     b.FileHeader('M', 2, 'D', 4032024, 4032024);
     b.EcfIdentification({d, 100}).UserIdentification({d, 110});
-    stMfdItem item;
-    item.sTax = "Ta";
-    item.llUnitPrice = 100;
-    item.sDescription = "PRODUTO";
-    b.BeginCupom({d, 30000}).Item(item).Payment(3, 100).EndCupom({d, 30050});
+    b.BeginCupom({d, 30000}).Item(Product(100)).Payment(3, 100).EndCupom({d, 30050});
     const stMfdStamp start{d + c.iVoucherDay, 30100}, end{d + c.iVoucherDay, 30110};
     b.CreditVoucher(start, end, 1, 1, {"CARTAO 1234"}, 1);
     const size_t nCopy = b.Size() - 7;
