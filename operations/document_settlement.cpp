@@ -42,20 +42,18 @@ stPrinterShows AskPrinter(CNorvaneApp& app) {
 }
 
 eSettled eJudge(const stDocumentCommand& command, const stPrinterShows& shows) {
-  const bool bCooTells = command.iCooBefore != 0 && shows.bCounters;
-  if (command.eLeaves == eOpenDocument::kUnread) {
-    if (!bCooTells) return eSettled::kUntold;
-    return bCooMoved(command.iCooBefore, shows.counters.iCoo) ? eSettled::kMade
-                                                              : eSettled::kNotMade;
+  if (command.eLeaves != eOpenDocument::kUnread) {
+    if (shows.eOpen == eOpenDocument::kUnread || shows.eOpen == eOpenDocument::kOther) {
+      return eSettled::kUntold;
+    }
+    if (shows.eOpen != command.eLeaves) return eSettled::kNotMade;
+    // A document open now is the one the command opened only when it took a new COO: the
+    // printer opens none over an open one, but the one open before would show the same.
+    if (command.eLeaves == eOpenDocument::kNone || command.iCooBefore == 0) {
+      return eSettled::kMade;
+    }
   }
-  if (shows.eOpen == eOpenDocument::kUnread || shows.eOpen == eOpenDocument::kOther) {
-    return eSettled::kUntold;
-  }
-  if (shows.eOpen != command.eLeaves) return eSettled::kNotMade;
-  // A document open now is the one the command opened only when it took a new COO: the
-  // printer opens none over an open one, but the one open before would show the same.
-  if (command.eLeaves == eOpenDocument::kNone || command.iCooBefore == 0) return eSettled::kMade;
-  if (!bCooTells) return eSettled::kUntold;
+  if (command.iCooBefore == 0 || !shows.bCounters) return eSettled::kUntold;
   return bCooMoved(command.iCooBefore, shows.counters.iCoo) ? eSettled::kMade
                                                             : eSettled::kNotMade;
 }
