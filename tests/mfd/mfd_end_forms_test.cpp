@@ -25,12 +25,19 @@ struct stEndCase {
   bool bWhole;
 };
 
-// A range of the generation (2: default): two coupons and the day's Z, its header naming the
-// first coupon's COO and the Z's, the counter started at iBefore (and stepping 999999 to 1).
-// nZ: where the Z begins.
+// The record that closes a range: the day's Z, an X reading behind its coupons, or the next
+// day's opening behind the Z.
+enum class eRangeLast { kZ, kX, kDayOpening };
+const char* RangeLastName(eRangeLast e) {
+  return e == eRangeLast::kZ ? "the Z" : e == eRangeLast::kX ? "the X reading" : "the day opening";
+}
+
+// A range of the generation (2: default): two coupons and the record that closes it, its header
+// naming the first coupon's COO and the last record's, the counter started at iBefore (and
+// stepping 999999 to 1). nLast: where the last record begins.
 struct stRangeDay {
   Bytes data;
-  size_t nZ = 0;
+  size_t nLast = 0;
   int iFirst = 0, iLast = 0;
 };
 constexpr int kPrinterFirstCooAt = 69, kPrinterLastCooAt = 76;
@@ -45,7 +52,7 @@ stMfdItem Product(int64_t llPrice) {
   return item;
 }
 
-stRangeDay RangeDay(int iGeneration, int iBefore) {
+stRangeDay RangeDay(int iGeneration, int iBefore, eRangeLast last = eRangeLast::kZ) {
   const int d = kFirstDay;
   stRangeDay r;
   std::vector<int> coos;  // the range's documents, in order
@@ -62,8 +69,18 @@ stRangeDay RangeDay(int iGeneration, int iBefore) {
       b.BeginCupom({d, 30000 + 100 * c}).Item(Mfd4Sold("1001", 1000, 250 + c, 'a')).Payment(1, 250 + c);
       b.EndCupom({d, 30050 + 100 * c});
     }
-    r.nZ = b.Size();
-    b.ReductionZ({d, 70000}, {d, 70001});
+    if (last == eRangeLast::kDayOpening) {
+      b.ReductionZ({d, 70000}, {d, 70001});
+      b.SetMovementDay(d + 1);
+    }
+    r.nLast = b.Size();
+    if (last == eRangeLast::kZ) {
+      b.ReductionZ({d, 70000}, {d, 70001});
+    } else if (last == eRangeLast::kX) {
+      b.XReading({d, 60000}, {d, 60001});
+    } else {
+      b.DayOpening({d + 1, 28800}).Item(Mfd4Sold("1001", 1000, 250, 'a')).Payment(1, 250).EndCupom({d + 1, 28801});
+    }
     for (const stMfd4LedgerRecord& rec : b.Ledger().records) {
       if (rec.llOffset >= nDay && rec.iTemplate >= 1 && rec.iTemplate <= 13) coos.push_back(rec.iCoo);
     }
@@ -84,8 +101,15 @@ stRangeDay RangeDay(int iGeneration, int iBefore) {
     for (int c = 0; c < 2; ++c) {
       b.BeginCupom({d, 30000 + 100 * c}).Item(Product(250 + c)).Payment(1, 250 + c).EndCupom({d, 30050 + 100 * c});
     }
-    r.nZ = b.Size();
-    b.ReducaoZ({d, 70000}, {d, 70001});
+    if (last == eRangeLast::kDayOpening) b.ReducaoZ({d, 70000}, {d, 70001});
+    r.nLast = b.Size();
+    if (last == eRangeLast::kZ) {
+      b.ReducaoZ({d, 70000}, {d, 70001});
+    } else if (last == eRangeLast::kX) {
+      b.LeituraX({d, 60000}, {d, 60001});
+    } else {
+      b.DayOpening({d + 1, 28800}, {d + 1, 28801});
+    }
     for (size_t i = nDocuments; i < b.Ledger().documents.size(); ++i) coos.push_back(b.Ledger().documents[i].counters.iCoo);
     r.data = b.Data();
   }
@@ -101,49 +125,97 @@ stRangeDay RangeDay(int iGeneration, int iBefore) {
   return r;
 }
 
-// The range headers of every generation, wrapping and not, each with its Z whole, lost whole and
-// cut. A printer header (generations 3 and 4) names the range's last COO: a dump that lost its Z
-// whole is short of it. The default generation's text header is no promise of a last document:
-// such a dump reads whole (listed). A Z cut where erased memory and zeros follow leaves no
-// range download's end; one that lost its last two bytes with the pattern behind leaves the
-// pattern without its first word, the download's own end (listed), and so does one that lost
-// two bytes of its values.
+// The bytes of reading values a record closes with (operating and issuing time, vouchers not
+// issued, reductions left and, in generation 4, memory left).
+size_t ValuesBytes(int iGeneration) { return iGeneration == 4 ? 14 : 12; }
+
+// The range headers of every generation, each closed by a Z (wrapping and not), an X reading or
+// a day opening, whole, lost whole and cut. A printer header (generations 3 and 4) names the
+// range's last COO: a dump that lost its last record whole is short of it. The default
+// generation's text header is no promise of a last document: such a dump reads whole (listed).
+// A record cut where erased memory and zeros follow leaves no range download's end; one that
+// lost its last two bytes with the pattern behind leaves the pattern without its first word, the
+// download's own end (listed), and so does one that lost two bytes of its values, but in the
+// default generation, whose readings end with a short time that FF FF is not. FF FF put into the
+// closing date, time or values leaves two bytes of the record in front of the pattern.
 std::vector<stEndCase> RangeCases(int iGeneration) {
   std::vector<stEndCase> cases;
-  for (const bool bWrap : {false, true}) {
-    const stRangeDay r = RangeDay(iGeneration, bWrap ? kCooLimit - 2 : 498);
-    EXPECT_EQ(r.iFirst > r.iLast, bWrap) << r.iFirst << " to " << r.iLast;
-    const std::string sRange = "COOs " + std::to_string(r.iFirst) + " to " + std::to_string(r.iLast) + ": ";
-    const Bytes withoutZ = r.data.substr(0, r.nZ);
-    const Bytes cut2 = r.data.substr(0, r.data.size() - 2);
-    Bytes valuesLost = r.data;
-    valuesLost.erase(valuesLost.size() - 6, 2);
-    cases.push_back({sRange + "the Z whole", r.data + kRangeEnd, true});
-    cases.push_back({sRange + "the Z lost whole", withoutZ + kRangeEnd, iGeneration == 2});
-    cases.push_back({sRange + "the Z cut, erased memory and zeros behind", cut2 + Bytes("\xFF\xFF") + Bytes(64, '\0'),
-                     false});
-    cases.push_back({sRange + "the Z cut, zeros behind", cut2 + Bytes(64, '\0'), false});
-    cases.push_back({sRange + "the Z cut with the pattern's first bytes", r.data.substr(0, r.data.size() - 7) +
-                                                                          kRangeEnd.substr(5), false});
-    // The default generation's Z ends with its short time, which FF FF is not.
-    cases.push_back({sRange + "the Z's last two bytes lost, the pattern behind (listed)", cut2 + kRangeEnd,
-                     iGeneration != 2});
-    cases.push_back({sRange + "two bytes of the Z's values lost, the pattern behind (listed)", valuesLost + kRangeEnd,
-                     iGeneration != 2});
+  const size_t nValues = ValuesBytes(iGeneration);
+  // Where the closing's values end, counted from the record's end (the default generation's
+  // short time follows them), and where its date begins (generations 3 and 4: a day and four
+  // bytes of seconds in front of the values).
+  const size_t nValuesEnd = iGeneration == 2 ? 2 : 0;
+  for (const eRangeLast last : {eRangeLast::kZ, eRangeLast::kX, eRangeLast::kDayOpening}) {
+    for (const bool bWrap : {false, true}) {
+      if (bWrap && last != eRangeLast::kZ) continue;  // the wrap changes the range check alone
+      const stRangeDay r = RangeDay(iGeneration, bWrap ? kCooLimit - 2 : 498, last);
+      EXPECT_EQ(r.iFirst > r.iLast, bWrap) << r.iFirst << " to " << r.iLast;
+      const std::string sRecord = RangeLastName(last);
+      const std::string sRange =
+          "COOs " + std::to_string(r.iFirst) + " to " + std::to_string(r.iLast) + ", " + sRecord + ": ";
+      const Bytes withoutLast = r.data.substr(0, r.nLast);
+      const Bytes cut2 = r.data.substr(0, r.data.size() - 2);
+      cases.push_back({sRange + "whole", r.data + kRangeEnd, true});
+      cases.push_back({sRange + "lost whole", withoutLast + kRangeEnd, iGeneration == 2});
+      cases.push_back({sRange + "cut, erased memory and zeros behind", cut2 + Bytes("\xFF\xFF") + Bytes(64, '\0'),
+                       false});
+      cases.push_back({sRange + "cut, zeros behind", cut2 + Bytes(64, '\0'), false});
+      cases.push_back({sRange + "cut with the pattern's first bytes", r.data.substr(0, r.data.size() - 7) +
+                                                                     kRangeEnd.substr(5), false});
+      cases.push_back({sRange + "its last two bytes lost, the pattern behind (listed)", cut2 + kRangeEnd,
+                       iGeneration != 2});
+      // Two bytes lost at the values' first bytes, at their middle and at their last.
+      for (const size_t nAt : {nValuesEnd + nValues, nValuesEnd + 6, nValuesEnd + 2}) {
+        Bytes valuesLost = r.data;
+        valuesLost.erase(valuesLost.size() - nAt, 2);
+        cases.push_back({sRange + "two bytes of its values lost " + std::to_string(nAt) +
+                             " bytes from its end, the pattern behind (listed)",
+                         valuesLost + kRangeEnd, iGeneration != 2});
+      }
+      // FF FF put in front of the closing date, into the seconds and into the values.
+      const size_t kInserts[] = {nValuesEnd + nValues + (iGeneration == 2 ? 1 : 6), nValuesEnd + nValues + 2,
+                                 nValuesEnd + 6};
+      for (const size_t nAt : kInserts) {
+        Bytes inserted = r.data;
+        inserted.insert(inserted.size() - nAt, Bytes("\xFF\xFF"));
+        cases.push_back({sRange + "FF FF put " + std::to_string(nAt) + " bytes from its end, the pattern behind",
+                         inserted + kRangeEnd, false});
+      }
+    }
   }
   return cases;
 }
 
-// A dump of the generation that names no range, ended by its last coupon (the default
-// generation's text header by dates, a printer header of type '4').
-Bytes PlainCouponDump(int iGeneration) {
+// The last record of a dump that names no range (the default generation's text header by dates,
+// a printer header of type '4'): a coupon, an X reading or a Z reduction, whose reading values
+// may all be zero (no reduction left), opened and closed at the times given, the closing
+// iDaysLater days on.
+enum class ePlainKind { kCoupon, kX, kZ };
+struct stPlainLast {
+  ePlainKind kind = ePlainKind::kCoupon;
+  int iOpened = 30000, iClosed = 30050;
+  int iDaysLater = 0;
+  bool bZeroValues = false;
+};
+
+Bytes PlainDump(int iGeneration, const stPlainLast& l = {}) {
   const int d = kFirstDay;
+  const stMfdStamp start{d, l.iOpened}, end{d + l.iDaysLater, l.iClosed};
   if (iGeneration == 4) {
     CMfd4DumpBuilder b;
     b.Header('4').EcfIdentification({d, 100}).UserIdentification({d, 110});
     b.SetMovementDay(d);
     b.ConfigurationEvent();
-    b.BeginCupom({d, 30000}).Item(Mfd4Sold("1001", 1000, 23188, 'a')).Payment(1, 50334).EndCupom({d, 30050});
+    stMfd4ReadingValues v;
+    if (l.bZeroValues) v = {0, 0, 0, 0, 0};
+    if (l.kind == ePlainKind::kX) {
+      b.XReading({start.iDay, start.iSeconds}, {end.iDay, end.iSeconds}, v);
+    } else if (l.kind == ePlainKind::kZ) {
+      b.ReductionZ({start.iDay, start.iSeconds}, {end.iDay, end.iSeconds}, v);
+    } else {
+      b.BeginCupom({start.iDay, start.iSeconds}).Item(Mfd4Sold("1001", 1000, 23188, 'a')).Payment(1, 50334);
+      b.EndCupom({end.iDay, end.iSeconds});
+    }
     return b.Data();
   }
   CMfdDumpBuilder b(iGeneration == 3 ? eMfdGeneration::Gen3 : eMfdGeneration::Default);
@@ -153,39 +225,114 @@ Bytes PlainCouponDump(int iGeneration) {
     b.FileHeader('M', 2, 'D', 4032024, 4032024);
   }
   b.EcfIdentification({d, 100}).UserIdentification({d, 110});
-  b.BeginCupom({d, 30000}).Item(Product(100)).Payment(1, 100).EndCupom({d, 30050});
+  stReadingValues v;
+  if (l.bZeroValues) v = {0, 0, 0, 0};
+  if (l.kind == ePlainKind::kX) {
+    b.LeituraX(start, end, v);
+  } else if (l.kind == ePlainKind::kZ) {
+    b.ReducaoZ(start, end, v);
+  } else {
+    b.BeginCupom(start).Item(Product(100)).Payment(1, 100).EndCupom(end);
+  }
   return b.Data();
 }
 
-// The listed forms of a dump that names no range, whose last coupon lost its last n bytes before
-// a tail: each still reads whole, its bytes those of a whole dump. Zeros behind a coupon whose
-// last bytes are zeros supply them (generation 3: its extra byte and the time's high bytes); a
-// closing taken from erased memory or "KO" and zeros is a closing a printer could write (a date
-// years on, 18:12:15 from FF FF 00 00, the default generation's day bits from the flags).
+// The listed forms of a dump that names no range, each of which still reads whole, its bytes
+// those of a whole dump:
+// - a last record that lost its last n bytes where fill follows that supplies them: zeros behind
+//   a coupon whose last bytes are zeros (generation 3: its extra byte and its time's high bytes);
+//   a closing taken from erased memory, "KO" and zeros or "KO" and the end pattern that a
+//   printer could write (a date years on, 18:12:15 from FF FF 00 00, the default generation's
+//   day bits from the flags, an X reading's counters, which nothing bounds); an additional-coupon
+//   byte of FF, which names no additional coupon;
+// - two bytes lost inside a reading's values, the record reading the fill's first word;
+// - a default-generation Z reduction that lost bytes of its closing behind any fill: its closing
+//   is not held to its opening;
+// - FF FF put into the closing of a record whose last two bytes are zeros (a closing at midnight,
+//   an X reading with no reduction left): those zeros, pushed out, are the data's zero end word,
+//   which a trailer may follow, and the record reads its closing date, time or counters from the
+//   FF FF (a date years on, the default generation's day bits);
+// - two bytes lost from, or FF FF put into, a text that ends at its zero byte: the item reads
+//   another text.
 std::vector<stEndCase> ListedPlainCases(int iGeneration) {
-  struct stLost {
+  const Bytes kZeros(64, '\0'), kErased(64, '\xFF');
+  const Bytes kErasedAndZeros = Bytes("\xFF\xFF") + kZeros, kKoAndZeros = Bytes("KO") + kZeros;
+  const Bytes kKoAndPattern = Bytes("KO") + kPattern + Bytes(404, '\0');
+  const Bytes kKoAndErased = Bytes("KO") + kErased;
+  enum eDamage { kCut, kLostInside, kPut };
+  struct stListed {
     int iGeneration;
-    size_t nLost;
+    stPlainLast last;
+    eDamage e;
+    size_t n;  // bytes cut; where two bytes are lost or put, counted from the record's end
     const char* szTail;
-    Bytes tail;
+    const Bytes& tail;
   };
-  const Bytes kZeros(64, '\0');
-  const stLost kLost[] = {
-      {2, 3, "erased memory and zeros", Bytes("\xFF\xFF") + kZeros},
-      {2, 3, "KO and zeros", Bytes("KO") + kZeros},
-      {3, 1, "zeros", kZeros},
-      {3, 3, "zeros", kZeros},
-      {3, 5, "erased memory and zeros", Bytes("\xFF\xFF") + kZeros},
-      {3, 7, "erased memory and zeros", Bytes("\xFF\xFF") + kZeros},
-      {3, 6, "KO and zeros", Bytes("KO") + kZeros},
+  const stPlainLast kCoupon, kX{ePlainKind::kX}, kZ{ePlainKind::kZ};
+  const stPlainLast kZeroX{ePlainKind::kX, 30000, 30050, 0, true};
+  const stPlainLast kMidnightCoupon{ePlainKind::kCoupon, 0, 0}, kMidnightX{ePlainKind::kX, 0, 0};
+  const stListed kListed[] = {
+      {2, kCoupon, kCut, 3, "erased memory and zeros", kErasedAndZeros},
+      {2, kCoupon, kCut, 3, "KO and zeros", kKoAndZeros},
+      {2, kX, kCut, 15, "KO and zeros", kKoAndZeros},
+      {2, kZ, kCut, 2, "KO and erased memory", kKoAndErased},
+      {2, kZ, kCut, 5, "zeros", kZeros},
+      {2, kZ, kLostInside, 8, "KO and zeros", kKoAndZeros},
+      {2, kMidnightCoupon, kPut, 3, "KO", Bytes("KO")},
+      {2, kMidnightX, kPut, 6, "erased memory", kErased},
+      {3, kCoupon, kCut, 1, "zeros", kZeros},
+      {3, kCoupon, kCut, 2, "zeros", kZeros},
+      {3, kCoupon, kCut, 3, "zeros", kZeros},
+      {3, kCoupon, kCut, 1, "erased memory", kErased},
+      {3, kCoupon, kCut, 5, "erased memory and zeros", kErasedAndZeros},
+      {3, kCoupon, kCut, 6, "erased memory and zeros", kErasedAndZeros},
+      {3, kCoupon, kCut, 7, "erased memory and zeros", kErasedAndZeros},
+      {3, kCoupon, kCut, 6, "KO and zeros", kKoAndZeros},
+      {3, kCoupon, kCut, 7, "KO and zeros", kKoAndZeros},
+      {3, kCoupon, kCut, 8, "KO and the end pattern", kKoAndPattern},
+      {3, kX, kCut, 4, "erased memory", kErased},
+      {3, kX, kCut, 14, "zeros", kZeros},
+      {3, kX, kLostInside, 6, "erased memory", kErased},
+      {3, kMidnightCoupon, kPut, 5, "KO and zeros", kKoAndZeros},
+      {3, kMidnightCoupon, kPut, 6, "erased memory", kErased},
+      {3, kMidnightCoupon, kPut, 7, "KO", Bytes("KO")},
+      {3, kZeroX, kPut, 6, "KO", Bytes("KO")},
+      {4, kCoupon, kCut, 1, "erased memory", kErased},
+      {4, kCoupon, kCut, 8, "KO and the end pattern", kKoAndPattern},
+      {4, kX, kCut, 4, "erased memory", kErased},
+      {4, kX, kCut, 6, "KO and erased memory", kKoAndErased},
+      {4, kX, kLostInside, 6, "KO and erased memory", kKoAndErased},
   };
-  const Bytes dump = PlainCouponDump(iGeneration);
   std::vector<stEndCase> cases;
-  for (const stLost& l : kLost) {
+  for (const stListed& l : kListed) {
     if (l.iGeneration != iGeneration) continue;
-    cases.push_back({"the last coupon's last " + std::to_string(l.nLost) + " bytes lost, " + l.szTail + " behind (listed)",
-                     dump.substr(0, dump.size() - l.nLost) + l.tail, true});
+    Bytes dump = PlainDump(iGeneration, l.last);
+    const char* szKind = l.last.kind == ePlainKind::kX   ? "the last X reading"
+                         : l.last.kind == ePlainKind::kZ ? "the last Z reduction"
+                                                         : "the last coupon";
+    std::string sName = std::string(szKind) +
+                        (l.last.bZeroValues ? " with no reduction left" : l.last.iClosed == 0 ? " closed at midnight" : "");
+    if (l.e == kCut) {
+      dump.resize(dump.size() - l.n);
+      sName += ": its last " + std::to_string(l.n) + " bytes lost";
+    } else if (l.e == kLostInside) {
+      dump.erase(dump.size() - l.n, 2);
+      sName += ": two bytes lost " + std::to_string(l.n) + " bytes from its end";
+    } else {
+      dump.insert(dump.size() - l.n, Bytes("\xFF\xFF"));
+      sName += ": FF FF put " + std::to_string(l.n) + " bytes from its end";
+    }
+    cases.push_back({sName + ", " + l.szTail + " behind (listed)", dump + l.tail, true});
   }
+  // A text ended by its zero byte reads shorter or longer wherever it lost or took bytes.
+  const Bytes dump = PlainDump(iGeneration);
+  const size_t nText = dump.rfind(iGeneration == 4 ? "PRODUTO 1001" : "PRODUTO");
+  EXPECT_NE(nText, Bytes::npos);
+  Bytes textLost = dump, textPut = dump;
+  textLost.erase(nText + 2, 2);
+  textPut.insert(nText + 2, Bytes("\xFF\xFF"));
+  cases.push_back({"two bytes of the last item's text lost, erased memory behind (listed)", textLost + kErased, true});
+  cases.push_back({"FF FF put into the last item's text, erased memory behind (listed)", textPut + kErased, true});
   return cases;
 }
 
@@ -352,8 +499,9 @@ TEST_F(MfdEndFormsTest, Generation4Ends) {
   std::vector<stEndCase> cases = RangeCases(4);
   for (stEndCase& c : TableCases4()) cases.push_back(std::move(c));
   for (stEndCase& c : OpenCouponCases4()) cases.push_back(std::move(c));
+  for (stEndCase& c : ListedPlainCases(4)) cases.push_back(std::move(c));
   ExpectCases(4, cases);
 }
-
 }  // namespace NORVANE_UNITY_ID
 }  // namespace norvane::test
+
