@@ -258,7 +258,7 @@ std::vector<stEndCase> ListedPlainCases(int iGeneration) {
   const Bytes kZeros(64, '\0'), kErased(64, '\xFF');
   const Bytes kErasedAndZeros = Bytes("\xFF\xFF") + kZeros, kKoAndZeros = Bytes("KO") + kZeros;
   const Bytes kKoAndPattern = Bytes("KO") + kPattern + Bytes(404, '\0');
-  const Bytes kKoAndErased = Bytes("KO") + kErased;
+  const Bytes kKo("KO"), kKoAndErased = kKo + kErased;
   enum eDamage { kCut, kLostInside, kPut };
   struct stListed {
     int iGeneration;
@@ -278,7 +278,7 @@ std::vector<stEndCase> ListedPlainCases(int iGeneration) {
       {2, kZ, kCut, 2, "KO and erased memory", kKoAndErased},
       {2, kZ, kCut, 5, "zeros", kZeros},
       {2, kZ, kLostInside, 8, "KO and zeros", kKoAndZeros},
-      {2, kMidnightCoupon, kPut, 3, "KO", Bytes("KO")},
+      {2, kMidnightCoupon, kPut, 3, "KO", kKo},
       {2, kMidnightX, kPut, 6, "erased memory", kErased},
       {3, kCoupon, kCut, 1, "zeros", kZeros},
       {3, kCoupon, kCut, 2, "zeros", kZeros},
@@ -295,8 +295,8 @@ std::vector<stEndCase> ListedPlainCases(int iGeneration) {
       {3, kX, kLostInside, 6, "erased memory", kErased},
       {3, kMidnightCoupon, kPut, 5, "KO and zeros", kKoAndZeros},
       {3, kMidnightCoupon, kPut, 6, "erased memory", kErased},
-      {3, kMidnightCoupon, kPut, 7, "KO", Bytes("KO")},
-      {3, kZeroX, kPut, 6, "KO", Bytes("KO")},
+      {3, kMidnightCoupon, kPut, 7, "KO", kKo},
+      {3, kZeroX, kPut, 6, "KO", kKo},
       {4, kCoupon, kCut, 1, "erased memory", kErased},
       {4, kCoupon, kCut, 8, "KO and the end pattern", kKoAndPattern},
       {4, kX, kCut, 4, "erased memory", kErased},
