@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "downloads/memory_runs.h"
+#include "link/serial_link.h"
 #include "fiscal_day_fixture.h"
 #include "norvane.h"
 #include "sim/sim_fiscal_day.h"
@@ -34,8 +35,9 @@ constexpr uint16_t kRefusedCode = 0x0A01;
 
 class SettlementFaultsTest : public COperationsTest {
  public:
-  // What a request of a command meets: answered, refused, or busy frames past the limit.
-  enum class eNext { kAnswered, kRefused, kBusy };
+  // What a request of a command meets: answered, refused, busy frames past the limit, or done
+  // with its answer cut short at each of the link's attempts.
+  enum class eNext { kAnswered, kRefused, kBusy, kLost };
 
  protected:
 
@@ -48,9 +50,13 @@ class SettlementFaultsTest : public COperationsTest {
     ASSERT_EQ(App().iGetPaths(&m_paths), 0);
     ASSERT_EQ(KORVA_Config_Habilita_CAT52_Auto(1), 0);
     LogOn();
-    ASSERT_EQ(KORVA_RelatorioFiscal_Abrir_Jornada(), 0);
+    if (bOpensTheDay()) {
+      ASSERT_EQ(KORVA_RelatorioFiscal_Abrir_Jornada(), 0);
+    }
     NewLogLines();
   }
+  // Whether the day is opened before the test.
+  virtual bool bOpensTheDay() const { return true; }
 
   // The next requests of a command and extension (kAnyExtension: whichever) meet these, in
   // order.
@@ -77,6 +83,8 @@ class SettlementFaultsTest : public COperationsTest {
       const eNext what = it->second.front();
       it->second.erase(it->second.begin());
       if (what == eNext::kRefused) return Reply({}, kRefusedCode);
+      // The printer does it; the reply and each copy the link asks for come cut short.
+      if (what == eNext::kLost) m_sim.QueueFault(eSimFault::kPartialFrame, CSerialLink::kRecoveryAttempts + 1);
       // The printer does it and answers late: the day answers, and moves.
       if (what == eNext::kBusy) m_sim.QueueLateBusyFrames(5);
     }
@@ -507,6 +515,60 @@ const stReadingCase kReadings[] = {
      28, false, true},
 };
 INSTANTIATE_TEST_SUITE_P(Replies, UnansweredReadingTest, ::testing::ValuesIn(kReadings),
+                         [](const auto& info) { return std::string(info.param.szCase); });
+
+// A day opening whose reply was lost (no busy limit governs it): opened by the printer (it took a
+// new COO for it), the call keeps the command's result and the day is journaled from it, so the Z
+// makes its file; refused, nothing is journaled and the next call opens the day; untold, the day
+// is marked.
+struct stDayOpeningCase {
+  const char* szCase;
+  std::vector<eNext> opening;
+  std::vector<eNext> counters;  // from the one read before the opening
+  int iResult;
+  bool bOpened;
+  bool bMarked;
+};
+class UnansweredDayOpeningTest : public SettlementFaultsTest,
+                                 public ::testing::WithParamInterface<stDayOpeningCase> {
+ protected:
+  bool bOpensTheDay() const override { return false; }
+};
+
+TEST_P(UnansweredDayOpeningTest, IsJournaledAsThePrinterShowsIt) {
+  const stDayOpeningCase& c = GetParam();
+  Next(0x0805, 0x0000, c.opening);
+  Next(0x0907, 0x0000, c.counters);
+  EXPECT_EQ(KORVA_RelatorioFiscal_Abrir_Jornada(), c.iResult);
+  if (c.bMarked) {
+    // The journal holds no opening: the Z names the mark and the day without its opening.
+    EXPECT_TRUE(ReduceTheDay().empty());
+    EXPECT_EQ(m_zStatus.iParamError, 0x0800);
+    EXPECT_NE(GenerationLog().find("Arquivo de dados corrompido: documento sem resposta que a impressora n\xE3o diz "
+                                   "se fez. Dia sem abertura"),
+              std::string::npos)
+        << GenerationLog();
+    return;
+  }
+  const std::vector<std::string> sent = Requests();
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), "0805/0000"), 1) << ::testing::PrintToString(sent);
+  if (!c.bOpened) {
+    EXPECT_EQ(KORVA_RelatorioFiscal_Abrir_Jornada(), 0);
+  }
+  SellTheCoupon();
+  const std::string sFile = ReduceTheDay();
+  ASSERT_FALSE(sFile.empty()) << GenerationLog();
+  EXPECT_EQ(Documents(sFile), std::vector<std::string>{"E14 124 2902 0 0 2902 N | 1:1299N 2:1603N | 2902"});
+}
+const stDayOpeningCase kDayOpenings[] = {
+    {"LostOpened", {eNext::kLost}, {}, 1, true, false},
+    {"Refused", {eNext::kRefused}, {}, 1, false, false},
+    {"LostCountersRefusedAfter",
+     {eNext::kLost},
+     {eNext::kAnswered, eNext::kRefused, eNext::kRefused},
+     1, false, true},
+};
+INSTANTIATE_TEST_SUITE_P(Replies, UnansweredDayOpeningTest, ::testing::ValuesIn(kDayOpenings),
                          [](const auto& info) { return std::string(info.param.szCase); });
 
 // A withdrawal that fails before or at its voucher's opening leaves no voucher open: the next
