@@ -478,22 +478,24 @@ const stVoucherDateCase kVoucherDates[] = {
 INSTANTIATE_TEST_SUITE_P(Clock, VoucherDateTest, ::testing::ValuesIn(kVoucherDates),
                          [](const auto& info) { return std::string(info.param.szCase); });
 
-// An X reading whose reply failed is journaled ("LX") when the printer took a new COO for it,
-// not when it refused, and marks the day when the printer cannot tell.
-struct stReadingCase {
+// A document printed whole whose reply failed, and what the counters query meets after it.
+struct stUnansweredCase {
   const char* szCase;
-  std::vector<eNext> reading;
-  std::vector<eNext> counters;  // from the one read before the reading
+  std::vector<eNext> document;
+  std::vector<eNext> counters;  // from the one read before the document
   int iResult;
   bool bJournaled;  // false with bMarked: the day is marked
   bool bMarked;
 };
+
+// An X reading whose reply failed is journaled ("LX") when the printer took a new COO for it,
+// not when it refused, and marks the day when the printer cannot tell.
 class UnansweredReadingTest : public SettlementFaultsTest,
-                              public ::testing::WithParamInterface<stReadingCase> {};
+                              public ::testing::WithParamInterface<stUnansweredCase> {};
 
 TEST_P(UnansweredReadingTest, IsJournaledAsThePrinterShowsIt) {
-  const stReadingCase& c = GetParam();
-  Next(0x0802, 0x0000, c.reading);
+  const stUnansweredCase& c = GetParam();
+  Next(0x0802, 0x0000, c.document);
   Next(0x0907, 0x0000, c.counters);
   EXPECT_EQ(KORVA_RelatorioFiscal_LeituraX(), c.iResult);
   if (c.bMarked) {
@@ -506,7 +508,7 @@ TEST_P(UnansweredReadingTest, IsJournaledAsThePrinterShowsIt) {
   EXPECT_EQ(std::count(totalisers.begin(), totalisers.end(), "LX 124 0"), c.bJournaled ? 1 : 0)
       << ::testing::PrintToString(totalisers);
 }
-const stReadingCase kReadings[] = {
+const stUnansweredCase kReadings[] = {
     {"BusyPrinted", {eNext::kBusy}, {}, 28, true, false},
     {"Refused", {eNext::kRefused}, {}, 1, false, false},
     {"BusyCountersRefusedAfter",
@@ -521,23 +523,15 @@ INSTANTIATE_TEST_SUITE_P(Replies, UnansweredReadingTest, ::testing::ValuesIn(kRe
 // new COO for it), the call keeps the command's result and the day is journaled from it, so the Z
 // makes its file; refused, nothing is journaled and the next call opens the day; untold, the day
 // is marked.
-struct stDayOpeningCase {
-  const char* szCase;
-  std::vector<eNext> opening;
-  std::vector<eNext> counters;  // from the one read before the opening
-  int iResult;
-  bool bOpened;
-  bool bMarked;
-};
 class UnansweredDayOpeningTest : public SettlementFaultsTest,
-                                 public ::testing::WithParamInterface<stDayOpeningCase> {
+                                 public ::testing::WithParamInterface<stUnansweredCase> {
  protected:
   bool bOpensTheDay() const override { return false; }
 };
 
 TEST_P(UnansweredDayOpeningTest, IsJournaledAsThePrinterShowsIt) {
-  const stDayOpeningCase& c = GetParam();
-  Next(0x0805, 0x0000, c.opening);
+  const stUnansweredCase& c = GetParam();
+  Next(0x0805, 0x0000, c.document);
   Next(0x0907, 0x0000, c.counters);
   EXPECT_EQ(KORVA_RelatorioFiscal_Abrir_Jornada(), c.iResult);
   if (c.bMarked) {
@@ -552,7 +546,7 @@ TEST_P(UnansweredDayOpeningTest, IsJournaledAsThePrinterShowsIt) {
   }
   const std::vector<std::string> sent = Requests();
   EXPECT_EQ(std::count(sent.begin(), sent.end(), "0805/0000"), 1) << ::testing::PrintToString(sent);
-  if (!c.bOpened) {
+  if (!c.bJournaled) {
     EXPECT_EQ(KORVA_RelatorioFiscal_Abrir_Jornada(), 0);
   }
   SellTheCoupon();
@@ -560,7 +554,7 @@ TEST_P(UnansweredDayOpeningTest, IsJournaledAsThePrinterShowsIt) {
   ASSERT_FALSE(sFile.empty()) << GenerationLog();
   EXPECT_EQ(Documents(sFile), std::vector<std::string>{"E14 124 2902 0 0 2902 N | 1:1299N 2:1603N | 2902"});
 }
-const stDayOpeningCase kDayOpenings[] = {
+const stUnansweredCase kDayOpenings[] = {
     {"LostOpened", {eNext::kLost}, {}, 1, true, false},
     {"Refused", {eNext::kRefused}, {}, 1, false, false},
     {"LostCountersRefusedAfter",
