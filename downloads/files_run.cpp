@@ -8,6 +8,7 @@
 #include "downloads/memory_runs.h"
 #include "frame/library_log.h"
 #include "frame/norvane_app.h"
+#include "platform/caller_file.h"
 #include "writers/fiscal_file_generator.h"
 
 namespace norvane {
@@ -56,6 +57,8 @@ int CMemoryRuns::iObterDadosArquivosMFMFD(const char* szStart, const char* szEnd
                                           int iMirror, int iCotepe, int iSintegraSped,
                                           const char* szPrefix, const char* szMfFile,
                                           const char* szMfdFile) {
+  // The dumps judged before the run are the ones it reads.
+  CCallerFileHold hold;
   stMfMfdJob job;
   const struct {
     bool bFits;

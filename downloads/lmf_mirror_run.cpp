@@ -85,6 +85,8 @@ int32_t iReductionCapacity(int32_t iGeneration) {
 
 int CMemoryRuns::iObterEspelhoLMF(const char* const (&aszArgs)[6]) {
   const char* szDump = aszArgs[0];
+  // The dump judged here is the one the run reads.
+  CCallerFileHold hold;
   if (const eCallerFileFault eFault = eCheckCallerFile(HostPath(szDump ? szDump : ""));
       eFault == eCallerFileFault::kOthersFileInShared) {
     LibraryLogf("Espelho da LMF nao gerado: %s: %s", CallerFileFaultText(eFault), szDump);

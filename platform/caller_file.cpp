@@ -39,8 +39,32 @@ std::unique_ptr<CRawFile> OpenCallerFile(const std::string& sHostPath, int iFlag
 
 eCallerFileFault eCheckCallerFile(const std::string& sHostPath) {
   eCallerFileFault eFault = eCallerFileFault::kNone;
-  OpenCallerFile(sHostPath, kOpenRead, eFault);
+  std::unique_ptr<CRawFile> pFile = OpenCallerFile(sHostPath, kOpenRead, eFault);
+  CCallerFileHold* pHold = CCallerFileHold::Innermost();
+  if (pFile && pHold != nullptr) pHold->Keep(sHostPath, std::move(pFile));
   return eFault;
+}
+
+namespace {
+thread_local CCallerFileHold* t_pHold = nullptr;
+}  // namespace
+
+CCallerFileHold::CCallerFileHold() : m_pOuter(t_pHold) { t_pHold = this; }
+
+CCallerFileHold::~CCallerFileHold() { t_pHold = m_pOuter; }
+
+CCallerFileHold* CCallerFileHold::Innermost() { return t_pHold; }
+
+void CCallerFileHold::Keep(const std::string& sHostPath, std::unique_ptr<CRawFile> pFile) {
+  m_files[sHostPath] = std::move(pFile);
+}
+
+std::unique_ptr<CRawFile> CCallerFileHold::ReopenHeld(const std::string& sHostPath) {
+  for (CCallerFileHold* p = t_pHold; p != nullptr; p = p->m_pOuter) {
+    auto it = p->m_files.find(sHostPath);
+    if (it != p->m_files.end()) return it->second->ReopenForReading();
+  }
+  return nullptr;
 }
 
 const char* CallerFileFaultText(eCallerFileFault eFault) {

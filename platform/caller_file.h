@@ -6,6 +6,7 @@
 // file the user may read is taken.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -24,7 +25,32 @@ enum class eCallerFileFault {
 // Null, with eFault saying why, when it is refused.
 std::unique_ptr<CRawFile> OpenCallerFile(const std::string& sHostPath, int iFlags, eCallerFileFault& eFault);
 // The same judgement of a name a run reads later by its own means; kNone when it is taken.
+// Inside a CCallerFileHold the file judged is the one those later reads reach.
 eCallerFileFault eCheckCallerFile(const std::string& sHostPath);
+
+// For as long as it lives, on its thread: the caller's files eCheckCallerFile takes are held, and
+// an open of one of those names to read reaches the file judged, never one another user put at
+// the name since (in a folder whose members may remove what others own). Scopes nest.
+class CCallerFileHold {
+ public:
+  CCallerFileHold();
+  ~CCallerFileHold();
+  CCallerFileHold(const CCallerFileHold&) = delete;
+  CCallerFileHold& operator=(const CCallerFileHold&) = delete;
+
+  // Holds pFile, the caller's file judged at sHostPath (OpenCallerFile), in this scope.
+  void Keep(const std::string& sHostPath, std::unique_ptr<CRawFile> pFile);
+  // The held file at sHostPath opened again to read, or null where none is held there (or it
+  // cannot be opened again: the name is then read as it stands).
+  static std::unique_ptr<CRawFile> ReopenHeld(const std::string& sHostPath);
+
+ private:
+  friend eCallerFileFault eCheckCallerFile(const std::string& sHostPath);
+  static CCallerFileHold* Innermost();
+
+  CCallerFileHold* m_pOuter;
+  std::map<std::string, std::unique_ptr<CRawFile>> m_files;
+};
 // Why, in the log's words.
 const char* CallerFileFaultText(eCallerFileFault eFault);
 

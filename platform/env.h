@@ -75,6 +75,9 @@ class CRawFile {
   // Gives the open file itself to the group dwGroup (fchown), its owner unchanged; false when it
   // cannot (the user is not in that group).
   virtual bool SetGroup(uint32_t /*dwGroup*/) { return false; }
+  // The open file itself opened again to read, at its start and on its own position; null
+  // where the file layer cannot.
+  virtual std::unique_ptr<CRawFile> ReopenForReading() { return nullptr; }
 };
 
 // The names a run gives the files of its folder: true for one of them.

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "frame/day_numbers.h"
+#include "platform/caller_file.h"
 #include "platform/env.h"
 #include "platform/fork_safety.h"
 #include "platform/paths.h"
@@ -187,6 +188,16 @@ class CPosixFile : public CRawFile {
   bool Sync() override { return ::fsync(m_fd) == 0; }
   bool Truncate(uint64_t qwLength) override {
     return ::ftruncate(m_fd, static_cast<off_t>(qwLength)) == 0;
+  }
+  std::unique_ptr<CRawFile> ReopenForReading() override {
+    if (m_fd < 0) return nullptr;
+    // The descriptor's own entry reaches this very file whatever its name names now; without
+    // /proc a duplicate shares this one's position, which ReadAt never moves.
+    const std::string sSelf = "/proc/self/fd/" + std::to_string(m_fd);
+    int fd = ::open(sSelf.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) fd = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) return nullptr;
+    return std::make_unique<CPosixFile>(fd);
   }
   bool TryLock(const std::string& sPath) override {
     if (m_fd < 0) return false;
@@ -654,6 +665,10 @@ unsigned CPosixEnv::CreationMask() {
 
 std::unique_ptr<CRawFile> CPosixEnv::OpenFile(const std::string& sPath, int iFlags,
                                               unsigned uMode) {
+  // A caller's file the run judged is read as judged, whatever stands at its name now.
+  if ((iFlags & (kOpenWrite | kOpenCreate)) == 0) {
+    if (std::unique_ptr<CRawFile> pHeld = CCallerFileHold::ReopenHeld(sPath)) return pHeld;
+  }
   int iOpen = O_CLOEXEC;
   if ((iFlags & kOpenRead) && (iFlags & kOpenWrite)) iOpen |= O_RDWR;
   else if (iFlags & kOpenWrite) iOpen |= O_WRONLY;

@@ -402,9 +402,12 @@ int iMfdFilesMain(int argc, char** argv) {
   // waited on.
   errno = 0;
   norvane::eCallerFileFault eFault = norvane::eCallerFileFault::kNone;
+  // The dump judged here is the one every later read of its name reaches.
+  norvane::CCallerFileHold hold;
   if (std::unique_ptr<norvane::CRawFile> pDump = norvane::OpenCallerFile(o.sDump, norvane::kOpenRead, eFault)) {
     const int64_t llHead = pDump->ReadAt(acHead, sizeof acHead, 0);
     nHead = llHead > 0 ? static_cast<size_t>(llHead) : 0;
+    hold.Keep(o.sDump, std::move(pDump));
   } else if (eFault == norvane::eCallerFileFault::kOthersFileInShared) {
     std::fprintf(stderr, "mfd_files: the dump %s is another user's file in a folder others may write; nothing made\n",
                  o.sDump.c_str());

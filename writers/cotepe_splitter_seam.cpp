@@ -27,6 +27,8 @@ int iSplitRecorded(CNorvaneApp& app, int iMode, const char* szPath) {
   // Another user's file at the name, in a folder others may write, is not the user's to split.
   // A name too long for the split is refused by the split itself, with its own cause.
   const bool bJudged = szPath != nullptr && std::strlen(szPath) <= CCotepeSplitter::kMaxPath;
+  // The file judged here is the one the split reads.
+  CCallerFileHold hold;
   if (const eCallerFileFault eFault = bJudged ? eCheckCallerFile(HostPath(szPath)) : eCallerFileFault::kNone;
       eFault == eCallerFileFault::kOthersFileInShared) {
     LibraryLogf("Ato COTEPE n\xE3o separado: %s: %s", CallerFileFaultText(eFault), szPath);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "support/mfd4_dump_builder.h"
 #include "support/temp_swap_env.h"
 #include "support/other_user.h"
+#include "support/swap_after_check_env.h"
 
 namespace norvane::test {
 namespace NORVANE_UNITY_ID {
@@ -200,6 +202,42 @@ TEST_F(FilesRunTest, AnotherUsersDumpIsRefusedOnlyWhereOthersMayWriteItsFolder) 
               c.iResult);
     EXPECT_EQ(App().LastStatus().iParamError, c.iParamError);
     EXPECT_EQ(Exists(sPrefix + "_CTP.txt"), c.iResult == 0);
+  }
+}
+
+// A member of a group folder swaps a file of another user in at a dump's name right after the
+// run judged the dump: the run reads the dump it judged, and makes the files it makes without the
+// swap (it read the other user's file, unidentified, and refused the call).
+TEST_F(FilesRunTest, ADumpSwappedAfterItWasJudgedIsNotWhatTheRunReads) {
+  Pair(eMfdGeneration::Default, "RQ-P59 KX");
+  CFakeEnv outside;
+  const std::string sFolder = MakeSharedFolder(outside.Root(), "group", 0770);
+  const std::string sMf = sFolder + "/mf.bin", sMfd = sFolder + "/mfd.bin", sForged = sFolder + "/forged.bin";
+  WriteFileBytes(sMf, FileBytes(kMfDumpPath));
+  WriteFileBytes(sMfd, FileBytes(kMfdDumpPath));
+  const std::string sDay = Dmy(kFilesDay);
+  auto run = [&](const char* szPrefix) {
+    // The Ato COTEPE file of both memories: both dumps are judged and read.
+    return Run(sDay.c_str(), sDay.c_str(), kRangeDates, 0xFF, 3, 0, szPrefix, sMf.c_str(), sMfd.c_str());
+  };
+  ASSERT_EQ(run("\\out\\plain"), 0);
+  for (const std::string& sName : {sMf, sMfd}) {
+    SCOPED_TRACE(sName);
+    WriteFileBytes(sForged, std::string(4096, 'x'));
+    if (bOtherUserPlayable()) {
+      ASSERT_EQ(::chown(sForged.c_str(), kOtherUser, kOtherGroup), 0);
+    }
+    const std::string sOriginal = ReadFileBytes(sName);
+    CSwapAfterCheckEnv swap(m_env, sName, sForged);
+    {
+      CScopedEnv scope(&swap);
+      EXPECT_EQ(run("\\out\\swapped"), 0);
+    }
+    EXPECT_EQ(swap.iSwaps(), 1);
+    EXPECT_EQ(Output(Out::kOutCotepe, "\\out\\swapped"), Output(Out::kOutCotepe, "\\out\\plain"));
+    EXPECT_EQ(Output(Out::kOutMirror, "\\out\\swapped"), Output(Out::kOutMirror, "\\out\\plain"));
+    ::unlink(sName.c_str());
+    WriteFileBytes(sName, sOriginal);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "mf/mf_reader.h"
 #include "norvane.h"
 #include "support/mf_dump_builder.h"
+#include "support/swap_after_check_env.h"
 #include "writers/fiscal_file_generator.h"
 #include "support/temp_swap_env.h"
 
@@ -142,6 +143,22 @@ TEST_F(LmfMirrorTest, EachGenerationWritesTheReadingUnderDocEsp) {
     const std::string sText = FileBytes("\\out\\lmfDOC_ESP.txt");
     EXPECT_NE(sText.find(c.szCrzHead), std::string::npos) << sText.substr(0, 200);
   }
+}
+
+// A file swapped in at the dump's name right after the mirror judged the user's dump (another
+// member of a group folder at work) is not what the mirror reads.
+TEST_F(LmfMirrorTest, ADumpSwappedInAfterItWasJudgedIsNotWhatTheMirrorReads) {
+  const std::string sDump = Put(eMfGeneration::Default);
+  ASSERT_EQ(Mirror(sDump, "1", "1", "3"), 0);
+  const std::vector<std::string> plain = Lines(FileBytes("\\out\\lmfDOC_ESP.txt"));
+  WriteFile("\\in\\forged.bin", std::string(4096, 'x'));
+  CSwapAfterCheckEnv swap(m_env, m_env.Host(sDump), m_env.Host("\\in\\forged.bin"));
+  {
+    CScopedEnv scope(&swap);
+    EXPECT_EQ(Mirror(sDump, "1", "1", "3"), 0);
+  }
+  EXPECT_EQ(swap.iSwaps(), 1);
+  EXPECT_EQ(Lines(FileBytes("\\out\\lmfDOC_ESP.txt")), plain);
 }
 
 TEST_F(LmfMirrorTest, PrefixesAndRefusals) {

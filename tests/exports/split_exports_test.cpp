@@ -10,6 +10,7 @@
 #include "exports/exports_fixture.h"
 #include "norvane.h"
 #include "support/other_user.h"
+#include "support/swap_after_check_env.h"
 #include "writers/cotepe_split_lines.h"
 #include "writers/cotepe_splitter.h"
 
@@ -79,6 +80,20 @@ TEST_F(SplitExportsTest, AnotherUsersFileInAFolderOthersMayWriteIsNotSplit) {
 
 // A failed split records its cause, with zeros in the other four values, whatever the previous
 // call left; a good one clears the parameter error.
+// A file swapped in at the name right after the split judged the user's file (another member of
+// a group folder at work) is not what is split: the pieces are the judged file's.
+TEST_F(SplitExportsTest, AFileSwappedInAfterItWasJudgedIsNotWhatIsSplit) {
+  WriteFileBytes(m_env.Host("\\in_CTP.txt"), SampleFile());
+  WriteFileBytes(m_env.Host("\\forged.txt"), "not an Ato COTEPE file\r\n");
+  CSwapAfterCheckEnv swap(m_env, m_env.Host("\\in_CTP.txt"), m_env.Host("\\forged.txt"));
+  {
+    CScopedEnv scope(&swap);
+    EXPECT_EQ(KORVA_Obter_AtoCOTEPE_Separado_EX("\\in_CTP.txt", 1), 0);
+  }
+  EXPECT_EQ(swap.iSwaps(), 1);
+  EXPECT_EQ(ReadFileBytes(m_env.Host("\\KO0ABCDE.23O")).substr(115, 12), "000005000005");
+}
+
 TEST_F(SplitExportsTest, AFailedSplitRecordsItsCause) {
   WriteFileBytes(m_env.Host("\\in_CTP.txt"), SampleFile());
   WriteFileBytes(m_env.Host("\\bad_CTP.txt"), "E99 not a register\r\n");

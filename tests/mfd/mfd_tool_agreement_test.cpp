@@ -12,6 +12,7 @@
 #include "mfd/mfd_tool_agreement_fixture.h"
 #include "downloads/mfd_spread_cache.h"
 #include "sim/sim_tape_day.h"
+#include "support/swap_after_check_env.h"
 
 namespace norvane::test {
 namespace NORVANE_UNITY_ID {
@@ -682,6 +683,28 @@ TEST_F(MfdToolAgreementTest, Generation4DocumentsZeroedBeforeTheEndStopBoth) {
     ExpectBothStop(4, "\\out\\zeroed.bin", "\\out\\whole", static_cast<size_t>(status.llOffset));
     Env()->DeleteFile(m_env.Host("\\out\\dump_mfd.txt"));
   }
+}
+
+
+// Another member of a group folder swaps a file in at the dump's name right after the tool
+// judged the dump: every later read of the name is of the dump judged, and the tool makes the
+// files it makes without the swap (it read the file swapped in).
+TEST_F(MfdToolHereTest, ADumpSwappedAfterTheToolJudgedItIsNotWhatItReads) {
+  const stKeyedDay d = KeyedDay3(kFirstDay, 8, '3', false);
+  WriteFile("\\out\\judged.bin", d.dump);
+  m_sFirst = kFirst;
+  m_sLast = kLast;
+  std::string sOut;
+  ASSERT_EQ(ToolHere(3, "\\out\\judged.bin", "\\tool\\plain", sOut), 0) << sOut;
+  WriteFile("\\out\\forged.bin", Bytes(4096, 'x'));
+  CSwapAfterCheckEnv swap(m_env, m_env.Host("\\out\\judged.bin"), m_env.Host("\\out\\forged.bin"));
+  {
+    CScopedEnv scope(&swap);
+    EXPECT_EQ(ToolHere(3, "\\out\\judged.bin", "\\tool\\swapped", sOut), 0) << sOut;
+  }
+  EXPECT_EQ(swap.iSwaps(), 1);
+  EXPECT_EQ(FileBytes("\\tool\\swapped_CTP.txt"), FileBytes("\\tool\\plain_CTP.txt"));
+  EXPECT_FALSE(FileBytes("\\tool\\plain_CTP.txt").empty());
 }
 
 }  // namespace NORVANE_UNITY_ID

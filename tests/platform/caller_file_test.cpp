@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <memory>
 #include <string>
 
 #include "platform/caller_file.h"
@@ -74,6 +76,43 @@ TEST_F(CallerFileTest, ALinkOrAFifoIsNotOpenedAsTheCallersFile) {
     EXPECT_EQ(eCheckCallerFile(sFolder + szName), eCallerFileFault::kNotOpened) << szName;
   }
   EXPECT_EQ(eCheckCallerFile(sFolder + "/real.bin"), eCallerFileFault::kNone);
+}
+
+
+// A run reads its caller's file by name after judging it: inside a hold, that read reaches the
+// file judged, though a member of a group folder put a file of another user at the name since;
+// a write, a name not judged and a read after the hold reach what stands at the name.
+TEST_F(CallerFileTest, AHeldFileIsWhatTheRunReadsByItsName) {
+  const std::string sFile = FileIn("group", 0770, false);
+  const std::string sFolder = sFile.substr(0, sFile.rfind('/'));
+  auto read = [](const std::string& sPath, int iFlags) {
+    std::unique_ptr<CRawFile> pFile = Env()->OpenFile(sPath, iFlags);
+    if (!pFile) return std::string("(not opened)");
+    std::string s(64, '\0');
+    const int64_t n = pFile->ReadAt(s.data(), s.size(), 0);
+    s.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    return s;
+  };
+  {
+    CCallerFileHold hold;
+    ASSERT_EQ(eCheckCallerFile(sFile), eCallerFileFault::kNone);
+    WriteFileBytes(sFolder + "/forged.bin", "a forged dump");
+    if (test::bOtherUserPlayable()) {
+      EXPECT_EQ(::chown((sFolder + "/forged.bin").c_str(), test::kOtherUser, test::kOtherGroup), 0);
+    }
+    ASSERT_EQ(std::rename((sFolder + "/forged.bin").c_str(), sFile.c_str()), 0);
+    EXPECT_EQ(read(sFile, kOpenRead), "the dump");
+    EXPECT_EQ(read(sFile, kOpenRead), "the dump") << "each read starts at the file's start";
+    EXPECT_EQ(read(sFile, kOpenRead | kOpenWrite), "a forged dump");
+    WriteFileBytes(sFolder + "/other.bin", "not judged");
+    EXPECT_EQ(read(sFolder + "/other.bin", kOpenRead), "not judged");
+  }
+  EXPECT_EQ(read(sFile, kOpenRead), "a forged dump");
+  // Judged outside a hold, nothing is held.
+  EXPECT_EQ(eCheckCallerFile(sFolder + "/other.bin"), eCallerFileFault::kNone);
+  WriteFileBytes(sFolder + "/new.bin", "replaced");
+  ASSERT_EQ(std::rename((sFolder + "/new.bin").c_str(), (sFolder + "/other.bin").c_str()), 0);
+  EXPECT_EQ(read(sFolder + "/other.bin", kOpenRead), "replaced");
 }
 
 }  // namespace NORVANE_UNITY_ID
