@@ -274,6 +274,9 @@ std::vector<stEndCase> ListedPlainCases(int iGeneration) {
   const stListed kListed[] = {
       {2, kCoupon, kCut, 3, "erased memory and zeros", kErasedAndZeros},
       {2, kCoupon, kCut, 3, "KO and zeros", kKoAndZeros},
+      // A range download whose first block began with "MFD" keeps the printer's header, which
+      // names no range: its end pattern is erased memory and zeros to it.
+      {2, kCoupon, kCut, 3, "the end pattern", kRangeEnd},
       {2, kX, kCut, 15, "KO and zeros", kKoAndZeros},
       {2, kZ, kCut, 2, "KO and erased memory", kKoAndErased},
       {2, kZ, kCut, 5, "zeros", kZeros},
