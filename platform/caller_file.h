@@ -51,6 +51,7 @@ class CCallerFileHold {
   CCallerFileHold* m_pOuter;
   std::map<std::string, std::unique_ptr<CRawFile>> m_files;
 };
+
 // Why, in the log's words.
 const char* CallerFileFaultText(eCallerFileFault eFault);
 
