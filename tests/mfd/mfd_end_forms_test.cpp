@@ -440,8 +440,9 @@ class MfdEndFormsTest : public MfdToolHereTest {
 // A generation 3 dump of type '3' whose long table stands behind "KO" and the fill of its form
 // (none, an erased word, the zero word, two erased words): whole, it reads whole; its table that
 // lost one or two bytes, or whose length field was raised by one or two, puts the counted start
-// on the fill or the end word, and is refused. Two erased words that lost a word of the table's
-// first entry used to read whole.
+// on the fill or the end word, and is refused; one that took one or two bytes, or whose length
+// field was lowered by as many, puts it inside its first entry, and is refused too. Two erased
+// words that lost a word of the table's first entry used to read whole.
 std::vector<stEndCase> TableCases3() {
   std::vector<stEndCase> cases;
   const Bytes kFills[] = {Bytes(), Bytes("\xFF\xFF"), Bytes(2, '\0'), Bytes(4, '\xFF')};
@@ -460,6 +461,12 @@ std::vector<stEndCase> TableCases3() {
       const size_t nField = raised.size() - 4;
       raised[nField] = static_cast<char>(static_cast<uint8_t>(raised[nField]) + nLost);
       cases.push_back({sForm + "the length raised by " + std::to_string(nLost), raised, false});
+      Bytes put = d.dump;
+      put.insert(nText + 3, Bytes(nLost, 'X'));
+      cases.push_back({sForm + std::to_string(nLost) + " bytes put into a text", put, false});
+      Bytes lowered = d.dump;
+      lowered[nField] = static_cast<char>(static_cast<uint8_t>(lowered[nField]) - nLost);
+      cases.push_back({sForm + "the length lowered by " + std::to_string(nLost), lowered, false});
     }
   }
   return cases;
