@@ -37,23 +37,21 @@ std::unique_ptr<CRawFile> OpenCallerFile(const std::string& sHostPath, int iFlag
   return pFile;
 }
 
+namespace {
+// The innermost hold of this thread, or null.
+thread_local CCallerFileHold* t_pHold = nullptr;
+}  // namespace
+
 eCallerFileFault eCheckCallerFile(const std::string& sHostPath) {
   eCallerFileFault eFault = eCallerFileFault::kNone;
   std::unique_ptr<CRawFile> pFile = OpenCallerFile(sHostPath, kOpenRead, eFault);
-  CCallerFileHold* pHold = CCallerFileHold::Innermost();
-  if (pFile && pHold != nullptr) pHold->Keep(sHostPath, std::move(pFile));
+  if (pFile && t_pHold != nullptr) t_pHold->Keep(sHostPath, std::move(pFile));
   return eFault;
 }
-
-namespace {
-thread_local CCallerFileHold* t_pHold = nullptr;
-}  // namespace
 
 CCallerFileHold::CCallerFileHold() : m_pOuter(t_pHold) { t_pHold = this; }
 
 CCallerFileHold::~CCallerFileHold() { t_pHold = m_pOuter; }
-
-CCallerFileHold* CCallerFileHold::Innermost() { return t_pHold; }
 
 void CCallerFileHold::Keep(const std::string& sHostPath, std::unique_ptr<CRawFile> pFile) {
   m_files[sHostPath] = std::move(pFile);

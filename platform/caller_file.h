@@ -45,9 +45,6 @@ class CCallerFileHold {
   static std::unique_ptr<CRawFile> ReopenHeld(const std::string& sHostPath);
 
  private:
-  friend eCallerFileFault eCheckCallerFile(const std::string& sHostPath);
-  static CCallerFileHold* Innermost();
-
   CCallerFileHold* m_pOuter;
   std::map<std::string, std::unique_ptr<CRawFile>> m_files;
 };
