@@ -6,6 +6,7 @@
 #include <cstring>
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "frame/library_log.h"
 #include "frame/norvane_app.h"
@@ -211,29 +212,71 @@ int CNorvaneApp::iResolveFileName(char* szOut, size_t nSize, const char* szName,
   return 0;
 }
 
-int CNorvaneApp::iWriteProcessMarker(int iState, const char* szLine) {
-  if (iProcessState != 0) return 0;
-  if (iBuildPrinterPath() != 0) return 1;
-  std::string sContent;
-  if (iState == 1) sContent = "1";
-  else if (iState == 2) sContent = std::string("23") + (szLine ? szLine : "");
-  else sContent = std::string("3") + (szLine ? szLine : "");
+namespace {
+
+// A withdrawal's or change float's marker names, on a line of its own after its state, the COO
+// of the voucher the sequence opened once the printer gave it: the recovery cancels that one
+// voucher only.
+constexpr char kMarkerCooTag[] = "\nCOO ";
+constexpr size_t kMarkerCooDigits = 6;
+
+std::string MarkerContent(int iState, const char* szLine) {
+  if (iState == 1) return "1";
+  if (iState == 2) return std::string("23") + (szLine ? szLine : "");
+  return std::string("3") + (szLine ? szLine : "");
+}
+
+void WriteMarkerFile(const std::string& sPath, const std::string& sContent) {
   CFileStream file;
-  if (file.Open(std::string(szPrinterFolder) + kMarkerName, "wb", kOwnerOnlyFile)) {
+  if (file.Open(sPath, "wb", kOwnerOnlyFile)) {
     file.Write(sContent.data(), sContent.size());
     file.Sync();
     file.Close();
   }
+}
+
+}  // namespace
+
+int CNorvaneApp::iWriteProcessMarker(int iState, const char* szLine) {
+  if (iProcessState != 0) return 0;
+  if (iBuildPrinterPath() != 0) return 1;
+  WriteMarkerFile(std::string(szPrinterFolder) + kMarkerName, MarkerContent(iState, szLine));
   iProcessState = iState;
   return 0;
+}
+
+void CNorvaneApp::RecordCashVoucherCoo(int32_t iCoo) {
+  iCashVoucherCoo = iCoo;
+  if ((iProcessState != 1 && iProcessState != 2) || iBuildPrinterPath() != 0) return;
+  char szCoo[sizeof kMarkerCooTag + kMarkerCooDigits + 1];
+  std::snprintf(szCoo, sizeof szCoo, "%s%06d", kMarkerCooTag, static_cast<int>(iCoo));
+  WriteMarkerFile(std::string(szPrinterFolder) + kMarkerName,
+                  MarkerContent(iProcessState, "") + szCoo);
 }
 
 int CNorvaneApp::iReadProcessState() {
   if (iBuildPrinterPath() != 0) return 0;
   CFileStream file;
   if (!file.Open(std::string(szPrinterFolder) + kMarkerName, "rb")) return 0;
-  int c = file.GetChar();
-  return (c >= '1' && c <= '3') ? c - '0' : 0;
+  char buffer[kMarkerBuffer + 1] = {};
+  const size_t n = file.Read(buffer, kMarkerBuffer);
+  const int c = n > 0 ? static_cast<unsigned char>(buffer[0]) : -1;
+  const int iState = (c >= '1' && c <= '3') ? c - '0' : 0;
+  // The voucher a withdrawal or change float opened, when the marker names it.
+  if (iState == 1 || iState == 2) {
+    const std::string_view content(buffer, n);
+    const size_t nAt = content.find(kMarkerCooTag);
+    const size_t nFrom = nAt + sizeof kMarkerCooTag - 1;
+    if (nAt != std::string_view::npos && n >= nFrom + kMarkerCooDigits) {
+      const std::string_view digits = content.substr(nFrom, kMarkerCooDigits);
+      if (digits.find_first_not_of("0123456789") == std::string_view::npos) {
+        int32_t iCoo = 0;
+        for (char c : digits) iCoo = iCoo * 10 + (c - '0');
+        iCashVoucherCoo = iCoo;
+      }
+    }
+  }
+  return iState;
 }
 
 int CNorvaneApp::iReplayProcessMarker() {

@@ -144,6 +144,9 @@ class CNorvaneApp {
   int iGetPaths(stKorvaPaths* pstKorvaPaths);
   int iResolveFileName(char* szOut, size_t nSize, const char* szName, int bFlag);
   int iWriteProcessMarker(int iState, const char* szLine);
+  // The COO the printer gave the withdrawal's or change float's voucher: kept, and written into
+  // the active marker so that a recovery after a restart cancels that voucher only.
+  void RecordCashVoucherCoo(int32_t iCoo);
   int iReadProcessState();
   int iReplayProcessMarker();
   void DeleteProcessMarker();
@@ -1008,8 +1011,15 @@ class CNorvaneApp {
   int32_t iPrinterFamily = 2;
   int32_t iFiscalMemoryCapacity = 0;
   int32_t iProcessState = 0;
-  // The COO of the voucher the withdrawal or change float in progress opened; 0 while not read.
+  // The COO of the voucher the withdrawal or change float in progress opened, as the printer
+  // gave it; 0 while not known. Its recovery cancels that voucher only.
   int32_t iCashVoucherCoo = 0;
+  // The COO of the credit or debit voucher whose instalment the journal recorded: its close
+  // does not record it again.
+  int32_t iInstalmentJournaledCoo = 0;
+  // This call found the journal's day reduced by a Z the library never saw end, and set it
+  // aside: its status record tells, as a Z's own would.
+  bool bUnreducedDaySetAside = false;
   int32_t bJournalPathsPending = 1;
   int32_t bPerCommandPort = 0;
   uint16_t iSavedPort = 0;

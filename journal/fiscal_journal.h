@@ -160,6 +160,7 @@ class CFiscalJournal : public IFiscalJournal {
   int iSetDocNumbers(int32_t iCoo, int32_t iCcf) override;
   int iSetDocDate(const char* szYYYYMMDD) override;
   int iReadOpenItems(int64_t* pllTotal, int32_t* piLastItem) override;
+  int iReadItemNet(int32_t iItem, int64_t* pllNet) override;
   int iReadPaymentsTotal(int64_t* pllTotal) override;
   int iReadDocumentNet(int64_t* pllNet) override;
   int iAddItem(int32_t iItemNumber, const char* szCode, const char* szDescription,
@@ -244,6 +245,9 @@ class CFiscalJournal : public IFiscalJournal {
   void ReleaseGenerationLog() override;
   void LogFilesNotMade(int bCotepe, int bPafEcf, int bSintegra, const char* szWhy) override;
   void LogReductionFileNotWritten(const char* szFile, const char* szWhy) override;
+  // The day goes aside for the printer's reduction iReduction, which the journal never saw end:
+  // its generation log says its files were not made, and why.
+  void LogDayWithoutItsReduction(int32_t iReduction);
 
   // ---- Output files of the generation ----
   // The journal folder followed by "temp_mfd_ind_docs", cut to the buffer's size; 0.

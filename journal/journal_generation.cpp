@@ -653,6 +653,14 @@ void CFiscalJournal::LogReductionFileNotWritten(const char* szFile, const char* 
             DayLabel().c_str(), szWhy != nullptr ? szWhy : "");
 }
 
+void CFiscalJournal::LogDayWithoutItsReduction(int32_t iReduction) {
+  AppendLog(szInfoFolder,
+            "Arquivos do dia n\xE3o gerados. %s: a impressora fez a Redu\xE7\xE3o Z %d sem que a "
+            "biblioteca a visse terminar; dia marcado como inconsistente e arquivado (gere os "
+            "arquivos das mem\xF3rias da impressora)\n",
+            DayLabel().c_str(), static_cast<int>(iReduction));
+}
+
 void CFiscalJournal::LogDayFiles() {
   if (m_bHoldLog) return;  // told once, when released
   for (const stDayFile& file : m_dayFiles) {

@@ -280,4 +280,21 @@ int CFiscalJournal::iReadOpenItems(int64_t* pllTotal, int32_t* piLastItem) {
   return 0;
 }
 
+int CFiscalJournal::iReadItemNet(int32_t iItem, int64_t* pllNet) {
+  iOpenJournal();
+  bool bFound = false;
+  if (m_eMode == eOpenMode::kWorking) {
+    ReadHeader();
+    stAreas.iItemWritePos = stHeader.iItemWritePos;
+    for (int32_t iSlot = 1; iSlot <= kJournalItemSlots && bReadRecordedItem(iSlot); ++iSlot) {
+      if (stItem.iNumber != iItem) continue;
+      *pllNet = stItem.llNetTotal;
+      bFound = true;
+      break;
+    }
+  }
+  CloseJournal();
+  return bFound ? 0 : 1;
+}
+
 }  // namespace norvane

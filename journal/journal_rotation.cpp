@@ -227,6 +227,7 @@ int CFiscalJournal::iCheckReductionCounter(int32_t iPrinterCrz) {
                 "marcado como inconsistente e arquivado antes do pr\xF3ximo documento",
                 iExpected, szJournalPath);
     MarkDay(kMarkRecordLost);
+    LogDayWithoutItsReduction(iExpected);
   } else {
     stHeader.iExpectedCrz = iPrinterCrz + 1;
     WriteHeader();
@@ -238,7 +239,7 @@ int CFiscalJournal::iCheckReductionCounter(int32_t iPrinterCrz) {
   // rotation then waits, and nothing of the next day is written into it meanwhile.
   iRotateDay();
   if (!m_bRotationPending) iSetRzNumber(iPrinterCrz + 1);
-  return 0;
+  return bReduction ? 0 : kDaySetAsideUnreduced;
 }
 
 }  // namespace norvane

@@ -41,6 +41,9 @@ enum eJournalMark : int32_t {
 };
 // The last cause there is.
 constexpr int32_t kMarkLast = kMarkDocumentUntold;
+
+// iCheckReductionCounter set the day aside for a reduction it never recorded.
+constexpr int kDaySetAsideUnreduced = 2;
 // What a mark names, for the day's log lines; "" for none.
 const char* JournalMarkCause(int32_t iMark);
 
@@ -147,6 +150,8 @@ class IFiscalJournal {
   // Before a document is recorded, with the printer's reduction counter (CRZ) as it answers
   // now: a journal day the printer has reduced since is set aside first (marked inconsistent
   // when its "RZ" record never reached the journal), so that nothing of the next day joins it.
+  // kDaySetAsideUnreduced when the day went aside for a Z the journal never recorded (its
+  // generation log says so); 0 otherwise.
   virtual int iCheckReductionCounter(int32_t /*iPrinterCrz*/) { return 0; }
   // Before a Z's files are made: the journal's day held on its own, document by document, then
   // against the printer's figures of its reduction. "" when it holds; otherwise the first fault
@@ -204,6 +209,9 @@ class IFiscalJournal {
   // them. 0, or 1 when the journal could not be read.
   virtual int iReadOpenItems(int64_t* /*pllTotal*/, int32_t* /*piLastItem*/) { return 1; }
   virtual int iReadPaymentsTotal(int64_t* /*pllTotal*/) { return 1; }
+  // The net total of the current document's item iItem, cancelled or not. 0, or 1 when the
+  // journal holds no such item or could not be read.
+  virtual int iReadItemNet(int32_t /*iItem*/, int64_t* /*pllNet*/) { return 1; }
   // The current document's net total as the journal holds what the printer gave of it: its
   // subtotal less its discount plus its surcharge. 0, or 1 when the journal holds no subtotal
   // of it or could not be read.

@@ -77,6 +77,7 @@ void RecordInstalment(CNorvaneApp& app, const stPrinterShows& printed) {
   const int32_t aiNumbers[5] = {printed.counters.iCoo, printed.counters.iNonFiscal, 0,
                                 printed.counters.iFifth, 0};
   app.pJournal->iWriteTotaliser(aiNumbers, "CC", printed.szDate, printed.szTime);
+  app.iInstalmentJournaledCoo = printed.counters.iCoo;
 }
 
 // A new instalment whose reply failed: journaled when the printer took a new COO for it, the day
@@ -156,6 +157,8 @@ int CNorvaneApp::iCancelarCcd(const char* szPayment, const char* szAmount, int i
     if (!bAmountInCents(*this, szAmount, iDecimals, 3, sAmount)) return 1;
     if (int iResult = iPaymentCode(*this, szPayment, sCode)) return iResult;
   }
+  // Made or not, the cancel's document is recorded at its close, which the printer's state
+  // settles.
   return iCcdCommand(*this, kCancel, sCode.c_str(), sAmount.c_str(),
                      szFourth != nullptr ? szFourth : "", szFifth != nullptr ? szFifth : "");
 }
@@ -230,6 +233,12 @@ int CNorvaneApp::iCancelarPagamento(const char* szCancelled, const char* szRepla
   const stTextParams params = SelectorAndTexts(
       kPaymentCancelSelector, {sCancelledCode.c_str(), sReplacingCode.c_str(), sAmount.c_str()});
   if (int iResult = iRunJudged(*this, 2, 9, params, reply, eResultPolicy::kBusyPassedOn)) {
+    // The printer may have moved the amount between the forms: nothing it answers tells.
+    if (bJournalOn(*this) && bOutcomeUntold(*this, iResult)) {
+      pJournal->iRecordLost("cancelamento de pagamento sem resposta da impressora; n\xE3o se sabe "
+                            "se foi feito",
+                            kMarkVoucherRecord);
+    }
     return iResult;
   }
   if (bJournalOn(*this)) {

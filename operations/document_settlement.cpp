@@ -7,6 +7,7 @@
 #include "frame/library_log.h"
 #include "frame/norvane_app.h"
 #include "frame/text_routines.h"
+#include "link/command.h"
 #include "link/link_api.h"
 #include "link/serial_link.h"
 #include "operations/reduction_data.h"
@@ -16,6 +17,7 @@ namespace norvane {
 namespace {
 
 constexpr size_t kKindWidth = 2;
+constexpr int32_t kDocumentStateBits = 0x000F;
 
 eOpenDocument eFromState(int iState) {
   switch (iState) {
@@ -41,7 +43,20 @@ stPrinterShows AskPrinter(CNorvaneApp& app) {
   return shows;
 }
 
+bool bOpening(eOpenDocument eLeaves) {
+  return eLeaves == eOpenDocument::kTicket || eLeaves == eOpenDocument::kNonFiscal;
+}
+
 eSettled eJudge(const stDocumentCommand& command, const stPrinterShows& shows) {
+  // What stood before decides first: an opening over an open document, or a close or cancel of
+  // the open document when none was open, is refused by the printer whatever it shows now.
+  if (bOpening(command.eLeaves) && command.eOpenBefore != eOpenDocument::kUnread &&
+      command.eOpenBefore != eOpenDocument::kNone) {
+    return eSettled::kNotMade;
+  }
+  if (command.eLeaves == eOpenDocument::kNone && command.eOpenBefore == eOpenDocument::kNone) {
+    return eSettled::kNotMade;
+  }
   if (command.eLeaves != eOpenDocument::kUnread) {
     if (shows.eOpen == eOpenDocument::kUnread || shows.eOpen == eOpenDocument::kOther) {
       return eSettled::kUntold;
@@ -70,12 +85,30 @@ bool bActUntold(CNorvaneApp& app) {
   return app.LastStatus().iLinkResult != kLinkOk && PrinterLink().bRequestSent();
 }
 
-int32_t iCooBeforeDocument(CNorvaneApp& app) {
-  if (!bJournalOn(app)) return 0;
-  char szCounters[kCountersSize] = "";
-  if (app.iUnreported([&] { return app.iObterContadores(szCounters); }) != 0) return 0;
-  return iNumberOf(CounterText(szCounters, eCounter::kCOO));
+bool bOutcomeUntold(CNorvaneApp& app, int iResult) {
+  return iResult == kLinkBusy || (iResult != 0 && bActUntold(app));
 }
+
+eOpenDocument eOpenDocumentInLastReply(CNorvaneApp& app) {
+  const stLastStatus& last = app.LastStatus();
+  if (iIsQrtProtocol() != 0 || last.iLinkResult != kLinkOk) return eOpenDocument::kUnread;
+  return eFromState(last.iFiscalStatus & kDocumentStateBits);
+}
+
+stDocumentBefore DocumentBefore(CNorvaneApp& app, bool bAlways) {
+  stDocumentBefore before;
+  if (!bAlways && !bJournalOn(app)) return before;
+  char szCounters[kCountersSize] = "";
+  app.iUnreported([&] {
+    if (!bAnswered([&] { return app.iObterContadores(szCounters); })) return 1;
+    before.eOpen = eOpenDocumentInLastReply(app);
+    before.iCoo = iNumberOf(CounterText(szCounters, eCounter::kCOO));
+    return 0;
+  });
+  return before;
+}
+
+int32_t iCooBeforeDocument(CNorvaneApp& app) { return DocumentBefore(app).iCoo; }
 
 bool bCooMoved(int32_t iBefore, int32_t iNow) { return iNow != iBefore; }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "journal/journal_seam.h"
+#include "operations/document_state.h"
 #include "operations/output_sizes.h"
 #include "operations/ticket_sizes.h"
 #include "operations/ticket_support.h"
@@ -16,14 +17,6 @@ namespace norvane {
 
 class CNorvaneApp;
 
-// The open document as the document state tells it.
-enum class eOpenDocument : int8_t {
-  kUnread = -1,   // the query failed, or its reply carried a return code
-  kNone = 0,
-  kTicket = 1,
-  kNonFiscal = 8,  // a voucher, a credit or debit voucher or a managerial report
-  kOther = 2,      // a state the printer reports by its number only: it tells nothing here
-};
 
 // What the printer shows after the command; each part asked once more when it fails.
 struct stPrinterShows {
@@ -39,6 +32,7 @@ struct stPrinterShows {
 // The open document now (one query, asked once more when it fails).
 eOpenDocument eOpenDocumentNow(CNorvaneApp& app);
 
+
 // What a document command leaves at the printer when it is carried out.
 struct stDocumentCommand {
   const char* szWhat;  // for the log: "abertura de comprovante n\xE3o fiscal", ...
@@ -47,6 +41,9 @@ struct stDocumentCommand {
   eOpenDocument eLeaves;
   // The COO before it, 0 when not read: a command that prints takes a new one.
   int32_t iCooBefore = 0;
+  // The open document before it (kUnread: not known). The printer opens no document over an
+  // open one and closes none that is not open, whatever its state shows after.
+  eOpenDocument eOpenBefore = eOpenDocument::kUnread;
 };
 
 enum class eSettled : uint8_t { kMade, kNotMade, kUntold };
@@ -67,10 +64,19 @@ eSettled eSettleOrMarkDay(CNorvaneApp& app, const stDocumentCommand& command,
 // failure (busy past the limit, no answer, a broken frame) after its request went out does; a
 // return code is the printer's refusal, and a request never sent reached nothing.
 bool bActUntold(CNorvaneApp& app);
+// The same for a command whose result is iResult: 28, or any failure bActUntold tells. Every
+// command that changes the printer's documents settles on this, never on 28 alone.
+bool bOutcomeUntold(CNorvaneApp& app, int iResult);
 
 // The COO before a command that prints, for its settlement: 0 when not read (or the journal is
 // off, when nothing is settled).
 int32_t iCooBeforeDocument(CNorvaneApp& app);
+// The COO and the open document before a document command, asked once more when the query
+// fails; nothing asked (all unknown) when the journal is off and bAlways is false.
+stDocumentBefore DocumentBefore(CNorvaneApp& app, bool bAlways = false);
+// The open document as the last reply's fiscal status word tells it: kUnread when that reply
+// failed, or the printer speaks the newer set (whose words say nothing of it).
+eOpenDocument eOpenDocumentInLastReply(CNorvaneApp& app);
 
 // The COOs one after the other, the counter wrapping from 999999 to 1.
 bool bCooMoved(int32_t iBefore, int32_t iNow);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 #include "frame/library_log.h"
 #include "frame/norvane_app.h"
@@ -75,6 +76,15 @@ void RecordQueryAfterAct(CNorvaneApp& app, const stLastStatus& act, const char* 
 
 void RecordJournalFailures(CNorvaneApp& app) {
   if (app.pJournal == nullptr) return;
+  if (std::exchange(app.bUnreducedDaySetAside, false)) {
+    const stLastStatus status = app.LastStatus();
+    app.SetStatusAll({.iParamError = kDayFilesNotMade, .iLinkResult = status.iLinkResult,
+                      .iPrinterStatus = status.iPrinterStatus,
+                      .iFiscalStatus = status.iFiscalStatus, .iReturnCode = status.iReturnCode});
+    LibraryLogf("Jornada: o dia anterior teve Redu\xE7\xE3o Z que a biblioteca n\xE3o viu "
+                "terminar; seus arquivos n\xE3o foram gerados e o estado registra 0x%04X",
+                static_cast<unsigned>(kDayFilesNotMade));
+  }
   const int iFailures = app.pJournal->iTakeWriteFailures();
   if (iFailures == 0) return;
   const stLastStatus status = app.LastStatus();
@@ -95,7 +105,9 @@ int iReadCountersCheckingDay(CNorvaneApp& app, char* szCounters) {
   const std::string_view crz = CounterText(szCounters, eCounter::kCRZ);
   // Without an automatic file the journal is not kept, and not touched.
   if (app.pJournal != nullptr && app.stSettings_.AnyAutomaticFile() && !crz.empty()) {
-    app.pJournal->iCheckReductionCounter(iNumberOf(crz));
+    if (app.pJournal->iCheckReductionCounter(iNumberOf(crz)) == kDaySetAsideUnreduced) {
+      app.bUnreducedDaySetAside = true;
+    }
   }
   return 0;
 }

@@ -8,6 +8,7 @@
 
 #include "frame/library_log.h"
 #include "link/link_api.h"
+#include "operations/document_settlement.h"
 #include "operations/journal_outcome.h"
 #include "operations/output_sizes.h"
 #include "operations/ticket_sizes.h"
@@ -45,12 +46,14 @@ void RecordSubtotalAdjustment(CNorvaneApp& app, int64_t llAmount, char cKind, bo
 }
 
 // The journal's side of a step the printer made (iResult 0: recorded with the subtotal before
-// it, llBefore) or left unknown (28: owed until the subtotal tells).
-void JournalStep(CNorvaneApp& app, int iResult, const char* szWhat, int iMoves, bool bBeforeRead,
-                 int64_t llBefore, const std::function<void(CNorvaneApp&, int64_t)>& record) {
+// it, llBefore) or left untold (busy past the limit, or its reply lost: owed until the
+// subtotal tells).
+void JournalStep(CNorvaneApp& app, bool bUntold, const char* szWhat, int iMoves, bool bBeforeRead,
+                 int64_t llBefore, const std::function<void(CNorvaneApp&, int64_t)>& record,
+                 int32_t iItem = 0) {
   if (!bJournalOn(app)) return;
-  if (iResult == kLinkBusy) {
-    OweStep(app, szWhat, iMoves, bBeforeRead, llBefore, record);
+  if (bUntold) {
+    OweStep(app, szWhat, iMoves, bBeforeRead, llBefore, record, iItem);
   } else {
     record(app, llBefore);
   }
@@ -97,12 +100,13 @@ int CNorvaneApp::iDescontoAcrescimoItem(const char* szAmount, int iDecimals, int
   stTextReply reply{};
   const int iResult = iRunJudged(*this, 1, 5, SelectorAndTexts(iSelector, {sAmount.c_str()}),
                                  reply, eResultPolicy::kBusyPassedOn);
-  if (iResult != 0 && iResult != kLinkBusy) return iResult;
+  const bool bUntold = bOutcomeUntold(*this, iResult);
+  if (iResult != 0 && !bUntold) return iResult;
   const int64_t llAmount = llNumberOf(sAmount);
   const auto record = [=](CNorvaneApp& app, int64_t) {
     RecordItemAdjustment(app, 0, llAmount, bPercent ? '%' : '$', bDiscount);
   };
-  JournalStep(*this, iResult, bDiscount ? "desconto no item" : "acr\xE9scimo no item",
+  JournalStep(*this, bUntold, bDiscount ? "desconto no item" : "acr\xE9scimo no item",
               bDiscount ? kLowers : kRaises, false, 0, record);
   if (iResult != 0) return iResult;
   StatusFixupCounters(*this);
@@ -123,13 +127,14 @@ int CNorvaneApp::iDescontoAcrescimoItemEX(const char* szItem, const char* szAmou
   stTextReply reply{};
   const stTextParams params = SelectorAndTexts(iSelector, {sAmount.c_str(), szItem});
   const int iResult = iRunJudged(*this, 1, 21, params, reply, eResultPolicy::kBusyPassedOn);
-  if (iResult != 0 && iResult != kLinkBusy) return iResult;
+  const bool bUntold = bOutcomeUntold(*this, iResult);
+  if (iResult != 0 && !bUntold) return iResult;
   const int32_t iItem = iNumberOf(szItem);
   const int64_t llAmount = llNumberOf(sAmount);
   const auto record = [=](CNorvaneApp& app, int64_t) {
     RecordItemAdjustment(app, iItem, llAmount, bPercent ? '%' : '$', bDiscount);
   };
-  JournalStep(*this, iResult, bDiscount ? "desconto no item" : "acr\xE9scimo no item",
+  JournalStep(*this, bUntold, bDiscount ? "desconto no item" : "acr\xE9scimo no item",
               bDiscount ? kLowers : kRaises, false, 0, record);
   if (iResult != 0) return iResult;
   StatusFixupCounters(*this);
@@ -156,17 +161,18 @@ int CNorvaneApp::iDescontoAcrescimoSubtotal(const char* szAmount, int iDecimals,
   stTextReply reply{};
   const int iResult = iRunJudged(*this, 1, 6, SelectorAndTexts(iSelector, {sAmount.c_str()}),
                                  reply, eResultPolicy::kBusyPassedOn);
-  if (iResult != 0 && iResult != kLinkBusy) return iResult;
+  const bool bUntold = bOutcomeUntold(*this, iResult);
+  if (iResult != 0 && !bUntold) return iResult;
   const int64_t llAmount = llNumberOf(sAmount);
   const char cKind = bPercent ? 'P' : 'V';
   // The subtotal before it: as read, else (a 28) the one the journal held, which the printer's
   // subtotal then confirms.
   const auto record = [=](CNorvaneApp& app, int64_t llBefore) {
     app.ticketOwed.bSubtotalAdjusted = true;
-    if (bSubtotal || iResult == kLinkBusy) app.pJournal->iSetDocSubtotal(llBefore);
+    if (bSubtotal || bUntold) app.pJournal->iSetDocSubtotal(llBefore);
     RecordSubtotalAdjustment(app, llAmount, cKind, bDiscount);
   };
-  JournalStep(*this, iResult, bDiscount ? "desconto no subtotal" : "acr\xE9scimo no subtotal",
+  JournalStep(*this, bUntold, bDiscount ? "desconto no subtotal" : "acr\xE9scimo no subtotal",
               bDiscount ? kLowers : kRaises, bSubtotal, llSubtotal, record);
   // Made, and not read before it: the subtotal is asked now, less what this adjustment moved.
   if (bJournalOn(*this) && iResult == 0 && !bSubtotal) {
@@ -184,12 +190,13 @@ int CNorvaneApp::iCancelarDescontoAcrescimoItemEX(const char* szItem, int bDisco
   stCancelReply reply{};
   const int iResult = iRunJudged(*this, 1, 10, SelectorAndTexts(bDiscount ? 1 : 2, {szItem}),
                                  reply, eResultPolicy::kBusyPassedOn);
-  if (iResult != 0 && iResult != kLinkBusy) return iResult;
+  const bool bUntold = bOutcomeUntold(*this, iResult);
+  if (iResult != 0 && !bUntold) return iResult;
   const int32_t iItem = iNumberOf(szItem);
   const auto record = [=](CNorvaneApp& app, int64_t) {
     RecordItemAdjustment(app, iItem, -1, 'x', bDiscount);
   };
-  JournalStep(*this, iResult,
+  JournalStep(*this, bUntold,
               bDiscount ? "cancelamento de desconto no item"
                         : "cancelamento de acr\xE9scimo no item",
               bDiscount ? kRaises : kLowers, false, 0, record);
@@ -206,11 +213,12 @@ int CNorvaneApp::iCancelarAcrescimoDescontoSubtotal(int bDiscount) {
   const int32_t iSelector = bDiscount ? kCancelSubtotalDiscount : kCancelSubtotalDiscount + 1;
   const int iResult = iRunJudged(*this, 1, 10, SelectorAndTexts(iSelector, {"01"}), reply,
                                  eResultPolicy::kBusyPassedOn);
-  if (iResult != 0 && iResult != kLinkBusy) return iResult;
+  const bool bUntold = bOutcomeUntold(*this, iResult);
+  if (iResult != 0 && !bUntold) return iResult;
   const auto record = [=](CNorvaneApp& app, int64_t) {
     RecordSubtotalAdjustment(app, -1, 'x', bDiscount);
   };
-  JournalStep(*this, iResult,
+  JournalStep(*this, bUntold,
               bDiscount ? "cancelamento de desconto no subtotal"
                         : "cancelamento de acr\xE9scimo no subtotal",
               bDiscount ? kRaises : kLowers, false, 0, record);
@@ -224,12 +232,13 @@ int CNorvaneApp::iCancelarItem(const char* szItem) {
   stCancelReply reply{};
   const int iResult = iRunJudged(*this, 1, 10, SelectorAndTexts(kCancelItem, {szItem}), reply,
                                  eResultPolicy::kBusyPassedOn);
-  if (iResult != 0 && iResult != kLinkBusy) return iResult;
+  const bool bUntold = bOutcomeUntold(*this, iResult);
+  if (iResult != 0 && !bUntold) return iResult;
   const int32_t iItem = iNumberOf(szItem);
   const auto record = [=](CNorvaneApp& app, int64_t) {
     if (app.iBuildPrinterPath() == 0) app.pJournal->iCancelItem(iItem, 0, 0);
   };
-  JournalStep(*this, iResult, "cancelamento de item", kLowers, false, 0, record);
+  JournalStep(*this, bUntold, "cancelamento de item", kLowers, false, 0, record, iItem);
   if (iResult != 0) return iResult;
   StatusFixupCounters(*this);
   return 0;
@@ -247,13 +256,14 @@ int CNorvaneApp::iCancelarItemParcial(const char* szItem, const char* szQuantity
   stReply reply{};
   const int iResult = iRunJudged(*this, 1, 17, SelectorAndTexts(0, {szItem, sQuantity.c_str()}),
                                  reply, eResultPolicy::kBusyPassedOn);
-  if (iResult != 0 && iResult != kLinkBusy) return iResult;
+  const bool bUntold = bOutcomeUntold(*this, iResult);
+  if (iResult != 0 && !bUntold) return iResult;
   const int32_t iItem = iNumberOf(szItem);
   const int32_t iQuantity = iNumberOf(szQuantity);
   const auto record = [=](CNorvaneApp& app, int64_t) {
     app.pJournal->iCancelItem(iItem, iQuantity, iQuantityDecimals);
   };
-  JournalStep(*this, iResult, "cancelamento parcial de item", kLowers, false, 0, record);
+  JournalStep(*this, bUntold, "cancelamento parcial de item", kLowers, false, 0, record, iItem);
   return iResult;
 }
 
@@ -265,7 +275,7 @@ int CNorvaneApp::iCancelarCupom() {
   if (int iResult = iRunJudged(*this, 1, 10, SelectorAndTexts(kCancelTicket, {"01"}), reply,
                                eResultPolicy::kBusyPassedOn)) {
     // Busy past the limit, the printer may still have cancelled it: its state tells.
-    if (iResult == kLinkBusy) OweCancel(*this, values);
+    if (bOutcomeUntold(*this, iResult)) OweCancel(*this, values);
     return iResult;
   }
   if (bJournalOn(*this)) RecordCancelled(*this, values);
@@ -314,7 +324,7 @@ int CNorvaneApp::iCancelarCupomEX() {
   }
   values.iCoo = iCoo;
   if (int iResult = iJudge(eResultPolicy::kBusyPassedOn, iLink, reply.words)) {
-    if (iResult == kLinkBusy) OweCancel(*this, values);
+    if (bOutcomeUntold(*this, iResult)) OweCancel(*this, values);
     return iResult;
   }
   if (bJournalOn(*this)) RecordCancelled(*this, values);

@@ -10,6 +10,7 @@
 #include "frame/text_formats.h"
 #include "frame/text_routines.h"
 #include "link/link_api.h"
+#include "operations/document_settlement.h"
 #include "operations/output_sizes.h"
 #include "operations/ticket_sizes.h"
 #include "operations/ticket_settlement.h"
@@ -178,7 +179,8 @@ int CNorvaneApp::iPagamento(const char* szPayment, const char* szAmount, int iDe
   const stTextParams params =
       SelectorAndTexts(1, {sCode.c_str(), sAmount.c_str(), sLine1.c_str(), sLine2.c_str()});
   const int iResult = iRunJudged(*this, 1, 3, params, reply, eResultPolicy::kBusyPassedOn);
-  if (iResult != 0 && iResult != kLinkBusy) return iResult;
+  const bool bUntold = bOutcomeUntold(*this, iResult);
+  if (iResult != 0 && !bUntold) return iResult;
   if (bJournalOn(*this)) {
     // The subtotal read before it stands whether the payment was made or not; after a
     // subtotal adjustment it is not the one before that, which the adjustment settled.
@@ -188,7 +190,7 @@ int CNorvaneApp::iPagamento(const char* szPayment, const char* szAmount, int iDe
       OweSubtotal(*this);
     }
     const stOwedPayment payment{.sCode = sCode, .llAmount = llNumberOf(sAmount)};
-    if (iResult == kLinkBusy) {
+    if (bUntold) {
       OwePayment(*this, payment);
     } else if (iDocumentState(reply) == 0) {
       pJournal->iMarkCancelled();
@@ -306,7 +308,7 @@ int CNorvaneApp::iFecharCupom(int bFirst, int bSecond) {
   if (int iResult = iRunJudged(*this, 1, 4, Selector(iSelector), reply,
                                eResultPolicy::kBusyPassedOn)) {
     // Busy past the limit, the printer may still have closed it: its state tells.
-    if (iResult == kLinkBusy) OweClose(*this);
+    if (bOutcomeUntold(*this, iResult)) OweClose(*this);
     return iResult;
   }
   if (bJournalOn(*this)) {

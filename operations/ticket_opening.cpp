@@ -7,6 +7,7 @@
 #include "frame/library_log.h"
 #include "frame/text_routines.h"
 #include "link/link_api.h"
+#include "operations/document_settlement.h"
 #include "operations/journal_outcome.h"
 #include "operations/output_sizes.h"
 #include "operations/reduction_data.h"
@@ -132,7 +133,8 @@ int iSellItem(CNorvaneApp& app, const char* szCode, const char* szDescription,
       SelectorAndTexts(iItemMode == 1 ? 1 : 2, {sCode.c_str(), sSent.c_str(), sQuantity.c_str(),
                                                  sUnit.c_str(), sPrice.c_str(), sTax.c_str()});
   const int iResult = iRunJudged(app, 1, 2, params, reply, eResultPolicy::kBusyPassedOn);
-  if (iResult != 0 && iResult != kLinkBusy) return iResult;
+  const bool bUntold = bOutcomeUntold(app, iResult);
+  if (iResult != 0 && !bUntold) return iResult;
   if (bJournalOn(app)) {
     stOwedItem item;
     item.iNumber = iSlotNumber(reply.szText);
@@ -150,7 +152,7 @@ int iSellItem(CNorvaneApp& app, const char* szCode, const char* szDescription,
     if (app.iUnreported([&] { return app.iGetRoundingMode(szRounds, szOther); }) == 0) {
       item.cRounding = szRounds[0] == 'S' ? 'A' : 'T';
     }
-    if (iResult == kLinkBusy) {
+    if (bUntold) {
       OweSale(app, item);
     } else {
       RecordSoldItem(app, item);
@@ -170,10 +172,14 @@ int CNorvaneApp::iAbrirCupom(const char* szConsumerId, const char* szName, const
   }
   // What the previous ticket still owes is settled before anything of this one.
   SettleTicketJournal(*this, eSettleAt::kTicketOver);
+  // What stood before tells an opening made from one refused: the printer opens no ticket over
+  // an open document, and a ticket it opens takes a new COO.
+  const stDocumentBefore before = DocumentBefore(*this);
   stReply reply{};
   if (int iResult = iRunJudged(*this, 1, 1, Selector(0), reply, eResultPolicy::kBusyPassedOn)) {
-    // Busy past the limit, the printer may still have opened it: its state tells.
-    if (iResult == kLinkBusy) OweTicketOpening(*this);
+    // Busy past the limit or its reply lost, the printer may still have opened it: its state
+    // and COO tell.
+    if (bOutcomeUntold(*this, iResult)) OweTicketOpening(*this, before);
     return iResult;
   }
   // The ticket is open on paper: it is recorded also when a query fails, and what the query
@@ -263,7 +269,8 @@ int CNorvaneApp::iVenderItemAD(const char* szCode, const char* szDescription,
       {sCode.c_str(), sDescription.c_str(), szQuantity, sUnit.c_str(), szUnitPrice, sTax.c_str(),
        szQuantityDigit, szPriceDigit, iRoundingMode == 2 ? "S" : "N", iLastFlag == 2 ? "S" : "N"});
   const int iResult = iRunJudged(*this, 1, 22, params, reply, eResultPolicy::kBusyPassedOn);
-  if (iResult != 0 && iResult != kLinkBusy) return iResult;
+  const bool bUntold = bOutcomeUntold(*this, iResult);
+  if (iResult != 0 && !bUntold) return iResult;
   if (bJournalOn(*this)) {
     stOwedItem item;
     item.iNumber = iSlotNumber(reply.szText);
@@ -276,7 +283,7 @@ int CNorvaneApp::iVenderItemAD(const char* szCode, const char* szDescription,
     item.cRounding = iRoundingMode == 2 ? 'A' : 'T';
     item.cQuantityDecimals = szQuantityDigit[0];
     item.cPriceDecimals = szPriceDigit[0];
-    if (iResult == kLinkBusy) {
+    if (bUntold) {
       OweSale(*this, item);
     } else {
       RecordSoldItem(*this, item);

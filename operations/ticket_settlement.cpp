@@ -106,6 +106,11 @@ bool bSettleStep(CNorvaneApp& app, const stOwedStep& step, eSettleAt eAt) {
   if (app.iObterSubTotal(szSubtotal) != 0) return false;
   const int64_t llNow = llAmountOf(szSubtotal);
   if (llNow == step.llBefore) {
+    int64_t llItemNet = 0;
+    if (step.iItem != 0 &&
+        (app.pJournal->iReadItemNet(step.iItem, &llItemNet) != 0 || llItemNet == 0)) {
+      return false;  // an item of total 0: the printer does not tell
+    }
     LibraryLogf("Jornada: %s n\xE3o feito pela impressora (subtotal sem ele); nada registrado",
                 step.sWhat.c_str());
     return true;
@@ -126,18 +131,26 @@ bool bKnowRounding(CNorvaneApp& app, stOwedItem& item) {
   return true;
 }
 
-// A sale that gave 28 was made when the printer's subtotal grew by the item's total since the
-// items journaled; it was not when it did not grow. Anything else (or an item of total 0, which
-// cannot tell) leaves it unsettled.
+// A sale whose reply failed was made when the printer's subtotal grew by the item's total since
+// the items journaled; it was not when it did not grow. An item of total 0 cannot move the
+// subtotal: the printer's last item number tells instead. Anything else leaves it unsettled.
 bool bSettleSale(CNorvaneApp& app, stOwedItem& item, bool& bSold) {
   int64_t llJournaled = 0;
   int32_t iLast = 0;
   int64_t llItem = 0;
   if (app.pJournal->iReadOpenItems(&llJournaled, &iLast) != 0 ||
       !bItemNetTotal(item.iQuantity, item.llUnitPrice, item.cRounding, item.cQuantityDecimals,
-                     item.cPriceDecimals, llItem) ||
-      llItem == 0) {
+                     item.cPriceDecimals, llItem)) {
     return false;
+  }
+  if (llItem == 0) {
+    char szLastItem[kLastItemSize] = "";
+    if (!bAnswered([&] { return app.iObterNumeroUltimoItem(szLastItem); })) return false;
+    const int32_t iPrinterLast = iNumberOf(szLastItem);
+    if (iPrinterLast != iLast && iPrinterLast != iLast + 1) return false;
+    bSold = iPrinterLast == iLast + 1;
+    if (bSold) item.iNumber = iPrinterLast;
+    return true;
   }
   char szSubtotal[kSubtotalSize] = "";
   if (app.iObterSubTotal(szSubtotal) != 0) return false;
@@ -190,8 +203,13 @@ bool bSettlePaymentName(CNorvaneApp& app, const stOwedPayment& payment) {
 // the net total then: it is what the journal holds of the coupon as the printer gave it (its
 // subtotal, discount and surcharge), or lost.
 bool bSettleClose(CNorvaneApp& app) {
+  // The ticket before the close is the journal's own open coupon: with none, nothing was
+  // there to close.
+  stOpenCoupon coupon;
+  const eOpenDocument eBefore =
+      app.pJournal->bOpenCoupon(coupon) ? eOpenDocument::kTicket : eOpenDocument::kNone;
   stPrinterShows shows;
-  const stDocumentCommand command{"fechamento do cupom", eOpenDocument::kNone};
+  const stDocumentCommand command{"fechamento do cupom", eOpenDocument::kNone, 0, eBefore};
   const eSettled eOutcome = eSettleDocumentCommand(app, command, shows);
   if (eOutcome == eSettled::kNotMade) return true;
   if (eOutcome == eSettled::kUntold || !shows.bLast ||
@@ -232,7 +250,9 @@ bool bSettleCancel(CNorvaneApp& app, const stOwedCancel& cancel) {
 
 bool bSettleOpening(CNorvaneApp& app) {
   stPrinterShows shows;
-  const stDocumentCommand command{"abertura do cupom", eOpenDocument::kTicket};
+  const stDocumentBefore& before = app.ticketOwed.openingBefore;
+  const stDocumentCommand command{"abertura do cupom", eOpenDocument::kTicket, before.iCoo,
+                                  before.eOpen};
   const eSettled eOutcome = eSettleDocumentCommand(app, command, shows);
   if (eOutcome == eSettled::kUntold) return false;
   app.ticketOwed.bOpening = false;
@@ -415,9 +435,10 @@ void SettleTicketJournal(CNorvaneApp& app, eSettleAt eAt) {
   });
 }
 
-void OweTicketOpening(CNorvaneApp& app) {
+void OweTicketOpening(CNorvaneApp& app, const stDocumentBefore& before) {
   if (!bOn(app)) return;
   app.ticketOwed.bOpening = true;
+  app.ticketOwed.openingBefore = before;
   LogOwed("resultado da abertura do cupom");
   app.iUnreported([&] { return bSettleOpening(app) ? 0 : 1; });
 }
@@ -463,9 +484,9 @@ void OweSubtotalBeforeAdjustment(CNorvaneApp& app, bool bByValue, int64_t llShif
 }
 
 void OweStep(CNorvaneApp& app, const char* szWhat, int iMoves, bool bBeforeRead, int64_t llBefore,
-             std::function<void(CNorvaneApp&, int64_t)> record) {
+             std::function<void(CNorvaneApp&, int64_t)> record, int32_t iItem) {
   if (!bOn(app)) return;
-  stOwedStep step{.sWhat = szWhat, .llBefore = llBefore, .iMoves = iMoves,
+  stOwedStep step{.sWhat = szWhat, .llBefore = llBefore, .iMoves = iMoves, .iItem = iItem,
                   .record = std::move(record)};
   LogOwed(("resultado do " + step.sWhat).c_str());
   app.iUnreported([&] {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "operations/document_state.h"
+
 namespace norvane {
 
 class CNorvaneApp;
@@ -59,12 +61,16 @@ struct stOwedStep {
   std::string sWhat;    // for the log
   int64_t llBefore = 0;  // the printer's subtotal before it
   int iMoves = 0;
+  // The item a cancellation takes, 0 for any other step: an item of total 0 leaves the
+  // subtotal where it was whether cancelled or not, so the subtotal cannot tell.
+  int32_t iItem = 0;
   // Its journal record once known made, given the subtotal before it.
   std::function<void(CNorvaneApp&, int64_t)> record;
 };
 
 struct stTicketOwed {
-  bool bOpening = false;      // the opening gave 28
+  bool bOpening = false;      // the opening's reply failed: busy past the limit, or lost
+  stDocumentBefore openingBefore;  // what stood before that opening
   bool bDate = false;         // the opening's date
   uint32_t dwOpenedTick = 0;  // when the ticket was opened, for the date asked later
   bool bNumbers = false;      // the opening's COO and CCF
@@ -99,9 +105,10 @@ void SettleTicketJournal(CNorvaneApp& app, eSettleAt eAt);
 // its query fails.
 void RecordTicketOpened(CNorvaneApp& app);
 
-// A 28 on a ticket's command: what it might have done is owed, and asked at once (the printer
-// may answer as soon as it has finished); still unknown, it waits for the ticket's next call.
-void OweTicketOpening(CNorvaneApp& app);
+// A ticket's command whose reply failed (busy past the limit, or lost): what it might have done
+// is owed, and asked at once (the printer may answer as soon as it has finished); still
+// unknown, it waits for the ticket's next call. The opening takes what stood before it.
+void OweTicketOpening(CNorvaneApp& app, const stDocumentBefore& before);
 // The subtotal before a payment, whose query failed: asked at the ticket's next call.
 void OweSubtotal(CNorvaneApp& app);
 // The subtotal before a subtotal adjustment the printer made, whose query before it failed:
@@ -113,7 +120,7 @@ void OweSubtotalBeforeAdjustment(CNorvaneApp& app, bool bByValue, int64_t llShif
 // the subtotal is asked at once and, while it does not tell, at the ticket's next call.
 // llBefore is the subtotal before it, as read, or (bBeforeRead false) as the journal holds it.
 void OweStep(CNorvaneApp& app, const char* szWhat, int iMoves, bool bBeforeRead, int64_t llBefore,
-             std::function<void(CNorvaneApp&, int64_t)> record);
+             std::function<void(CNorvaneApp&, int64_t)> record, int32_t iItem = 0);
 // What a ticket cancellation's record needs, read before it: the state and, for an open
 // ticket, its subtotal (each asked once more when it fails) and, when bReadCounters, the
 // counters.

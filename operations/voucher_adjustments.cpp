@@ -7,6 +7,7 @@
 #include "frame/number_routines.h"
 #include "frame/text_formats.h"
 #include "link/link_api.h"
+#include "operations/document_settlement.h"
 #include "operations/output_sizes.h"
 #include "operations/ticket_sizes.h"
 #include "operations/ticket_support.h"
@@ -71,11 +72,26 @@ int iRecordEndedVoucher(CNorvaneApp& app) {
   return 0;
 }
 
-// One cancellation command (2/8): 0 once carried out, else 28 or 1.
-int iCancelCommand(CNorvaneApp& app, int32_t iSelector, const char* szField) {
+// A voucher's step whose reply failed after it went out (busy past the limit, or lost): the
+// printer may have made it, and the journal cannot hold it as made or not, so the day is
+// marked. A return code is the printer's refusal: nothing to mark. Gives iResult.
+int iVoucherStepFailed(CNorvaneApp& app, int iResult, const char* szWhat) {
+  if (bJournalOn(app) && bOutcomeUntold(app, iResult)) {
+    const std::string sWhy = std::string(szWhat) + " de comprovante n\xE3o fiscal sem resposta da "
+                             "impressora; n\xE3o se sabe se foi feito";
+    app.pJournal->iRecordLost(sWhy.c_str(), kMarkVoucherItem);
+  }
+  return iResult;
+}
+
+// One cancellation command (2/8): 0 once carried out, else 28 or 1 (the day marked when the
+// printer may have made it).
+int iCancelCommand(CNorvaneApp& app, int32_t iSelector, const char* szField, const char* szWhat) {
   stReply reply{};
-  return iRunJudged(app, 2, 8, SelectorAndTexts(iSelector, {szField}), reply,
-                    eResultPolicy::kBusyPassedOn);
+  return iVoucherStepFailed(app,
+                            iRunJudged(app, 2, 8, SelectorAndTexts(iSelector, {szField}), reply,
+                                       eResultPolicy::kBusyPassedOn),
+                            szWhat);
 }
 
 }  // namespace
@@ -90,7 +106,7 @@ int CNorvaneApp::iDescontoAcrescimoItemNaoFiscal(const char* szAmount, int iDeci
   stTextReply reply{};
   if (int iResult = iRunJudged(*this, 2, 6, SelectorAndTexts(iSelector, {sAmount.c_str()}), reply,
                                eResultPolicy::kBusyPassedOn)) {
-    return iResult;
+    return iVoucherStepFailed(*this, iResult, "desconto ou acr\xE9scimo no item");
   }
   if (bJournalOn(*this)) {
     ItemAdjustment(*this, 0, llNumberOf(sAmount), bPercent ? '%' : '$', bDiscount);
@@ -113,7 +129,7 @@ int CNorvaneApp::iDescontoAcrescimoItemNaoFiscalEX(const char* szItem, const cha
   // The block holds the amount first; the command sends the item number first.
   const stTextParams params = SelectorAndTexts(iSelector, {sAmount.c_str(), szItem});
   if (int iResult = iRunJudged(*this, 2, 20, params, reply, eResultPolicy::kBusyPassedOn)) {
-    return iResult;
+    return iVoucherStepFailed(*this, iResult, "desconto ou acr\xE9scimo no item");
   }
   if (bJournalOn(*this)) {
     ItemAdjustment(*this, iNumberOf(szItem), llNumberOf(sAmount), bPercent ? '%' : '$',
@@ -138,7 +154,7 @@ int CNorvaneApp::iDescontoAcrescimoSubtotalNaoFiscal(const char* szAmount, int i
   stTextReply reply{};
   if (int iResult = iRunJudged(*this, 2, 7, SelectorAndTexts(iSelector, {sAmount.c_str()}), reply,
                                eResultPolicy::kBusyPassedOn)) {
-    return iResult;
+    return iVoucherStepFailed(*this, iResult, "desconto ou acr\xE9scimo no subtotal");
   }
   iNonFiscalSubtotal = llSlotNumber(reply.szText);
   if (bJournalOn(*this)) {
@@ -174,7 +190,7 @@ int CNorvaneApp::iPagamentoNaoFiscal(const char* szPayment, const char* szAmount
   const stTextParams params = SelectorAndTexts(
       kPaymentSelector, {sCode.c_str(), sAmount.c_str(), sPrinted1.c_str(), sPrinted2.c_str()});
   if (int iResult = iRunJudged(*this, 2, 5, params, reply, eResultPolicy::kBusyPassedOn)) {
-    return iResult;
+    return iVoucherStepFailed(*this, iResult, "pagamento");
   }
   if (bJournalOn(*this)) {
     pJournal->iSetDocSubtotal(llSubtotal);
@@ -194,13 +210,18 @@ int CNorvaneApp::iPagamentoNaoFiscal(const char* szPayment, const char* szAmount
 int CNorvaneApp::iCancelarItemNaoFiscal(const char* szItem) {
   CArgumentCheck check(*this);
   if (!check.bCheck(1, szItem, kCheckNotEmpty)) return 1;
-  if (int iResult = iCancelCommand(*this, kCancelItemSelector, szItem)) return iResult;
+  if (int iResult = iCancelCommand(*this, kCancelItemSelector, szItem, "cancelamento de item")) {
+    return iResult;
+  }
   if (bJournalOn(*this)) pJournal->iCancelItem(iNumberOf(szItem), 0, 0);
   return 0;
 }
 
 int CNorvaneApp::iCancelarDescontoAcrescimoItemNaoFiscal(int bDiscount) {
-  if (int iResult = iCancelCommand(*this, bDiscount ? 1 : 2, "")) return iResult;
+  if (int iResult = iCancelCommand(*this, bDiscount ? 1 : 2, "",
+                                   "cancelamento de desconto ou acr\xE9scimo no item")) {
+    return iResult;
+  }
   if (bJournalOn(*this)) ItemAdjustment(*this, 0, -1, 'x', bDiscount);
   return 0;
 }
@@ -208,14 +229,20 @@ int CNorvaneApp::iCancelarDescontoAcrescimoItemNaoFiscal(int bDiscount) {
 int CNorvaneApp::iCancelarDescontoAcrescimoItemNaoFiscalEX(const char* szItem, int bDiscount) {
   CArgumentCheck check(*this);
   if (!check.bPresent(1, szItem)) return 1;
-  if (int iResult = iCancelCommand(*this, bDiscount ? 1 : 2, szItem)) return iResult;
+  if (int iResult = iCancelCommand(*this, bDiscount ? 1 : 2, szItem,
+                                   "cancelamento de desconto ou acr\xE9scimo no item")) {
+    return iResult;
+  }
   if (bJournalOn(*this)) ItemAdjustment(*this, iNumberOf(szItem), -1, 'x', bDiscount);
   return 0;
 }
 
 int CNorvaneApp::iCancelarDescontoAcrescimoSubtotalNaoFiscal(int bDiscount) {
   const int32_t iSelector = bDiscount ? kCancelSubtotalDiscount : kCancelSubtotalDiscount + 1;
-  if (int iResult = iCancelCommand(*this, iSelector, "01")) return iResult;
+  if (int iResult = iCancelCommand(*this, iSelector, "01",
+                                   "cancelamento de desconto ou acr\xE9scimo no subtotal")) {
+    return iResult;
+  }
   if (bJournalOn(*this) && iBuildPrinterPath() == 0) SubtotalAdjustment(*this, -1, 'x', bDiscount);
   return 0;
 }

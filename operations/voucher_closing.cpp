@@ -64,6 +64,8 @@ void RecordClosedDocument(CNorvaneApp& app, bool bSubtotal, int64_t llSubtotal) 
       }
     }
     if (last.bType("27") || last.bType("28")) {
+      // A voucher whose instalment was recorded is one document: recorded once.
+      if (counters.iCoo == app.iInstalmentJournaledCoo) return 0;
       WriteTotaliser(app, counters, 0, counters.iFifth, "CC", last);
     } else if (last.bType("29")) {
       WriteTotaliser(app, counters, counters.iSeventh, 0, "RG", last);
@@ -74,10 +76,13 @@ void RecordClosedDocument(CNorvaneApp& app, bool bSubtotal, int64_t llSubtotal) 
   });
 }
 
-// A close whose reply failed: closed when the printer shows no document open.
-void SettleDocumentClose(CNorvaneApp& app, bool bSubtotal, int64_t llSubtotal) {
+// A close whose reply failed: closed when a document was open before it (eOpenBefore; kUnread
+// when not known) and the printer shows none open now.
+void SettleDocumentClose(CNorvaneApp& app, bool bSubtotal, int64_t llSubtotal,
+                         eOpenDocument eOpenBefore) {
   stPrinterShows shows;
-  const stDocumentCommand command{"fechamento de documento n\xE3o fiscal", eOpenDocument::kNone};
+  const stDocumentCommand command{"fechamento de documento n\xE3o fiscal", eOpenDocument::kNone,
+                                  0, eOpenBefore};
   if (eSettleOrMarkDay(app, command, shows,
                        "fechamento de documento n\xE3o fiscal sem resposta da impressora; n\xE3o "
                        "se sabe se foi fechado",
@@ -137,17 +142,23 @@ int CNorvaneApp::iFecharComprovante(int bFlag) {
   }
   int64_t llSubtotal = 0;
   bool bSubtotal = false;
+  // What was open before the close, from the subtotal's replies: a close of nothing is
+  // refused, whatever the printer shows after it.
+  eOpenDocument eOpenBefore = eOpenDocument::kUnread;
   if (bJournalOn(*this)) {
-    const int iRead = iReadVoucherSubtotal(llSubtotal);
+    const uint32_t dwRuns = command.RunCount();
+    int iRead = iReadVoucherSubtotal(llSubtotal);
+    if (iRead != 0 && iRead != kLinkBusy) iRead = iReadVoucherSubtotal(llSubtotal);
     if (iRead == kLinkBusy) return kLinkBusy;
     bSubtotal = iRead == 0;
+    if (command.RunCount() != dwRuns) eOpenBefore = eOpenDocumentInLastReply(*this);
   }
   stReply reply{};
   const int iResult = iRunJudged(
       *this, 2, 3, Selector(bFlag != 0 ? kCloseWithFlag : kCloseWithoutFlag), reply,
       eResultPolicy::kBusyPassedOn);
   if (iResult != 0 && bJournalOn(*this) && bActUntold(*this)) {
-    SettleDocumentClose(*this, bSubtotal, llSubtotal);
+    SettleDocumentClose(*this, bSubtotal, llSubtotal, eOpenBefore);
   }
   if (iResult != 0) return iResult;
   iNonFiscalSubtotal = 0;
@@ -174,7 +185,7 @@ int CNorvaneApp::iCancelarComprovante() {
       const stDocumentCommand command{
           "cancelamento de comprovante n\xE3o fiscal",
           eOpenBefore == eOpenDocument::kNonFiscal ? eOpenDocument::kNone : eOpenDocument::kUnread,
-          iCoo};
+          iCoo, eOpenBefore};
       if (eSettleOrMarkDay(*this, command, shows,
                            "cancelamento de comprovante n\xE3o fiscal sem resposta da "
                            "impressora; n\xE3o se sabe se foi feito") == eSettled::kMade) {

@@ -41,7 +41,7 @@ std::string TotaliserName(std::string_view code, std::string_view table) {
 }
 
 // A value the printer registered, in the journal under its totaliser's name from the printer's
-// table (asked once more when it fails). One that gave 28 was registered when the voucher's
+// table (asked once more when it fails). One whose reply failed was registered when the voucher's
 // subtotal grew by it since the values journaled, and was not when it did not grow. What the
 // printer cannot tell is lost: false, the day marked.
 bool bRecordValue(CNorvaneApp& app, const char* szTotaliser, int64_t llValue, bool bUnknown) {
@@ -51,7 +51,7 @@ bool bRecordValue(CNorvaneApp& app, const char* szTotaliser, int64_t llValue, bo
     int64_t llSubtotal = 0;
     int64_t llWith = 0;
     const bool bTold = app.pJournal->iReadOpenItems(&llJournaled, &iLast) == 0 &&
-                       app.iReadVoucherSubtotal(llSubtotal) == 0;
+                       bAnswered([&] { return app.iReadVoucherSubtotal(llSubtotal); });
     if (bTold && llSubtotal == llJournaled) {
       LibraryLogf("Jornada: valor de %" PRId64 " n\xE3o registrado pela impressora (subtotal sem "
                   "ele); nada registrado",
@@ -107,10 +107,10 @@ void RecordVoucherOpened(CNorvaneApp& app, const stVoucherOpened& opened) {
 // An opening whose reply failed: journaled when the printer shows the voucher open under a new
 // COO (its date the last document's), nothing when it does not, the day marked when it cannot
 // tell.
-void SettleVoucherOpening(CNorvaneApp& app, int32_t iCooBefore) {
+void SettleVoucherOpening(CNorvaneApp& app, const stDocumentBefore& before) {
   stPrinterShows shows;
   const stDocumentCommand command{"abertura de comprovante n\xE3o fiscal",
-                                  eOpenDocument::kNonFiscal, iCooBefore};
+                                  eOpenDocument::kNonFiscal, before.iCoo, before.eOpen};
   if (eSettleOrMarkDay(app, command, shows,
                        "abertura de comprovante n\xE3o fiscal sem resposta da impressora; n\xE3o "
                        "se sabe se foi aberto") != eSettled::kMade) {
@@ -147,11 +147,11 @@ int CNorvaneApp::iAbrirComprovante(const char* szConsumerId, const char* szName,
   }
   // What the last ticket still owes the journal is settled before this document is opened.
   SettleTicketJournal(*this, eSettleAt::kTicketOver);
-  const int32_t iCooBefore = iCooBeforeDocument(*this);
+  const stDocumentBefore before = DocumentBefore(*this);
   stReply reply{};
   if (int iResult = iRunJudged(*this, 2, 1, SelectorAndTexts(0, {"01"}), reply,
                                eResultPolicy::kBusyPassedOn)) {
-    if (bJournalOn(*this) && bActUntold(*this)) SettleVoucherOpening(*this, iCooBefore);
+    if (bJournalOn(*this) && bActUntold(*this)) SettleVoucherOpening(*this, before);
     return iResult;
   }
   iNonFiscalSubtotal = 0;
@@ -185,10 +185,11 @@ int CNorvaneApp::iVenderItemNaoFiscal(const char* szTotaliser, const char* szVal
   stReply reply{};
   const int iResult = iRunJudged(*this, 2, 4, SelectorAndTexts(0, {szTotaliser, sValue.c_str()}),
                                  reply, eResultPolicy::kBusyPassedOn);
-  if (iResult != 0 && iResult != kLinkBusy) return iResult;
+  const bool bUntold = bOutcomeUntold(*this, iResult);
+  if (iResult != 0 && !bUntold) return iResult;
   if (bJournalOn(*this)) {
     iUnreported([&] {
-      return bRecordValue(*this, szTotaliser, llNumberOf(sValue), iResult == kLinkBusy) ? 0 : 1;
+      return bRecordValue(*this, szTotaliser, llNumberOf(sValue), bUntold) ? 0 : 1;
     });
   }
   if (iResult != 0) return iResult;

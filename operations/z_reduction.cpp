@@ -14,6 +14,7 @@
 #include "link/classic_records.h"
 #include "journal/day_figures.h"
 #include "link/link_api.h"
+#include "operations/document_settlement.h"
 #include "operations/journal_outcome.h"
 #include "operations/operation_support.h"
 #include "operations/output_sizes.h"
@@ -88,12 +89,16 @@ struct stTicketAtReduction {
 stTicketAtReduction TicketAtReduction(CNorvaneApp& app) {
   stTicketAtReduction t;
   if (!bJournalOn(app) || !app.pJournal->bOpenCoupon(t.coupon)) return t;
+  // Each query is asked again before it gives up: one failed reply would cost the day's files.
   app.iUnreported([&] {
     char szState[kDocumentStateSize] = "";
-    if (app.iObterEstadoCupom(szState) != 0 || std::strncmp(szState, "01", 2) != 0) return 1;
+    if (!bAnswered([&] { return app.iObterEstadoCupom(szState); }) ||
+        std::strncmp(szState, "01", 2) != 0) {
+      return 1;
+    }
     t.bPrinterOpen = true;
     char szSubtotal[kSubtotalSize] = "";
-    if (app.iObterSubTotal(szSubtotal) == 0) {
+    if (bAnswered([&] { return app.iObterSubTotal(szSubtotal); })) {
       t.bSubtotalRead = true;
       t.llSubtotal = llAmountOf(szSubtotal);
     }
@@ -150,6 +155,36 @@ std::string SettleTicketCancelledByReduction(CNorvaneApp& app, const stTicketAtR
                   static_cast<long long>(llNumberOf(amount)));
   }
   return {};
+}
+
+// A reduction whose reply failed (busy past the limit, lost, cut): the printer's reduction
+// counter tells whether it reduced the day, against the one read before it. Untold, the call
+// fails with the status record saying the day's files were not made; a day the printer did
+// reduce is then found, set aside and told at the next document.
+bool bReductionMadeUnanswered(CNorvaneApp& app, const stReductionData& record,
+                              const stReductionJournal& journal) {
+  char szCounters[kCountersSize] = "";
+  const bool bRead =
+      !journal.bCountersMissing &&
+      app.iUnreported([&] { return bAnswered([&] { return app.iObterContadores(szCounters); }) ? 0 : 1; }) == 0;
+  const int32_t iExpected = iNumberOf(SlotText(record.aszCounters[1]));
+  if (bRead && iNumberOf(CounterText(szCounters, eCounter::kCRZ)) == iExpected) {
+    LibraryLogf("Redu\xE7\xE3o Z sem resposta; feita pela impressora (CRZ %04d)",
+                static_cast<int>(iExpected));
+    return true;
+  }
+  if (bRead) {
+    LibraryLogLine("Redu\xE7\xE3o Z sem resposta; n\xE3o feita pela impressora");
+    return false;
+  }
+  const stLastStatus kept = app.LastStatus();
+  app.SetStatusAll({.iParamError = kDayFilesNotMade, .iLinkResult = kept.iLinkResult,
+                    .iPrinterStatus = kept.iPrinterStatus, .iFiscalStatus = kept.iFiscalStatus,
+                    .iReturnCode = kept.iReturnCode});
+  LibraryLogf("Redu\xE7\xE3o Z sem resposta; a impressora n\xE3o diz se foi feita (contadores "
+              "n\xE3o lidos): arquivos do dia n\xE3o gerados agora e o estado registra 0x%04X",
+              static_cast<unsigned>(kDayFilesNotMade));
+  return false;
 }
 
 }  // namespace
@@ -261,7 +296,10 @@ int CNorvaneApp::iReducaoZ(const char* szDate, const char* szTime, char cDayligh
   stTextReply reply{};
   const stTextParams params =
       SelectorAndTexts(static_cast<int32_t>(uBits), {szWorkDate, szWorkTime});
-  if (iRunJudged(*this, 3, 2, params, reply, eResultPolicy::kFailureIsOne) != 0) return 1;
+  if (iRunJudged(*this, 3, 2, params, reply, eResultPolicy::kFailureIsOne) != 0 &&
+      (!bActUntold(*this) || !bReductionMadeUnanswered(*this, record, journal))) {
+    return 1;
+  }
   // The printer closed the day: what follows cannot undo it, and what the library could not do
   // of its own is told (status record, day log, generation log), never left unsaid.
 

@@ -9,6 +9,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <string>
@@ -206,7 +208,19 @@ TEST_F(LostReductionDayTest, TheNextDaysFirstDocumentSetsTheReducedDayAsideFirst
         // The next fiscal day, of the same date: the printer is at CRZ 46.
         if (bNewRun) NewLibrary();
         first.run(*this);
-        EXPECT_EQ(ParamErrorSeen(), "0000");
+        // A day set aside for a Z this run never saw (a new run after the lost record) is told
+        // when it is found: in the generation log, and by the call that found it (a sale's later
+        // calls answer for themselves). The run that made the Z told its own failed record.
+        const bool bFoundUnseen = bLost && bNewRun;
+        if (std::strcmp(first.szName, "ticket with a buyer") != 0) {
+          EXPECT_EQ(ParamErrorSeen(), bFoundUnseen ? "0800" : "0000");
+        }
+        std::ifstream log(m_sPrinter + "/temp_ctp.log", std::ios::binary);
+        const std::string sLog{std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(sLog.find("Redu\xE7\xE3o Z 46 sem que a biblioteca a visse terminar") !=
+                      std::string::npos,
+                  bFoundUnseen)
+            << sLog;
         SellTicket(128, 46);
         EXPECT_EQ(ParamErrorSeen(), "0000");
 

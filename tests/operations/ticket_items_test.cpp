@@ -129,9 +129,11 @@ TEST_F(TicketItemsTest, OpeningSendsTheConsumerFirstAndRecordsTheDocument) {
   App().stSettings_.bCAT52 = 1;
   Requests();
   EXPECT_EQ(App().iAbrirCupom("", "", "", "", 0), 0);
-  EXPECT_EQ(Requests(), (std::vector<std::string>{"0A01/0000", "0502/0000", "0907/0000"}));
+  // The counters before it (the COO 44) tell an opening whose reply fails; the ticket takes 45.
+  EXPECT_EQ(Requests(), (std::vector<std::string>{"0907/0000", "0A01/0000", "0502/0000",
+                                                  "0907/0000"}));
   EXPECT_EQ(m_ticketJournal.Calls(),
-            std::vector<std::string>{"OpenDocument(44, 30, 0, 20240313)"});
+            std::vector<std::string>{"OpenDocument(45, 31, 0, 20240313)"});
   m_sim.SetReply(0x0A20, 0x0000, Reply({}, 0x0A01));
   EXPECT_EQ(App().iAbrirCupom("1", "N", "", "", 1), 1);
   EXPECT_EQ(Requests(), std::vector<std::string>{"0A20/0000"}) << "a refused consumer ends it";

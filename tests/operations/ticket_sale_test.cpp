@@ -72,7 +72,7 @@ TEST_F(TicketSaleTest, AWholeTicketSendsExactlyItsCommandsAndRecordsEachStep) {
   const std::vector<stSimRequest> sent = m_sim.Requests();
   std::vector<std::string> expected = {
       "0A20/0001", "0907/0000",                            // buyer, then the counters
-      "0A01/0000", "0502/0000", "0907/0000",               // open, clock, counters
+      "0907/0000", "0A01/0000", "0502/0000", "0907/0000",  // counters, open, clock, counters
       "0585/0000", "0542/0000", "0906/0000", "0A02/0000",  // decimals, tax table, item 1
       "0586/0000",                                         // rounding, asked once
       "0A02/0000", "0A04/0000", "0A07/0010",               // item 2 and its discounts

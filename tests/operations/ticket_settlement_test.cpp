@@ -445,6 +445,9 @@ class TicketQuerySettlementTest : public TicketSettlementTest,
                                           [&] { return iClose(); }};
     std::vector<std::string> errors;
     for (int i = 0; i < 4; ++i) {
+      // The opening reads the counters before it, too: that read is answered, the one after
+      // it fails.
+      if (i == 0 && GetParam().wCommand == 0x0907) Next(0x0907, eNext::kAnswered);
       if (i >= GetParam().iCall && i < GetParam().iCall + iTimes) Next(GetParam().wCommand, eHow);
       EXPECT_EQ(calls[i](), 0) << i;
       errors.push_back(ParamErrorSeen());

@@ -39,16 +39,19 @@ class VoucherCashTest : public COperationsTest {
 
 TEST_F(VoucherCashTest, AWithdrawalIsOneVoucherOnTotaliser01GuardedByTheMarker) {
   EXPECT_EQ(App().iSangria("1250", 2), 0);
-  EXPECT_EQ(Requests(), (std::vector<std::string>{"0A20/0000", "0585/0000", "0E01/0000",
-                                                  "0E15/0000", "0E06/0001"}));
-  EXPECT_EQ(m_markerAtValue, std::optional<std::string>("23"));
+  // The counters before the opening and after it: the voucher the sequence opened is known by
+  // the COO the printer gave it, and the marker names it.
+  EXPECT_EQ(Requests(), (std::vector<std::string>{"0907/0000", "0A20/0000", "0585/0000",
+                                                  "0E01/0000", "0907/0000", "0E15/0000",
+                                                  "0E06/0001"}));
+  EXPECT_EQ(m_markerAtValue, std::optional<std::string>("23\nCOO 000001"));
   EXPECT_EQ(Marker(), std::nullopt) << "deleted after the close";
   EXPECT_EQ(App().iProcessState, 0);
 }
 
 TEST_F(VoucherCashTest, AChangeFloatUsesTotaliser02AndMarkerState1) {
   EXPECT_EQ(App().iFundoTroco("7", 0), 0);
-  EXPECT_EQ(m_markerAtValue, std::optional<std::string>("1"));
+  EXPECT_EQ(m_markerAtValue, std::optional<std::string>("1\nCOO 000001"));
   EXPECT_EQ(Marker(), std::nullopt);
 }
 
@@ -101,9 +104,10 @@ TEST_F(VoucherCashTest, ARefusedValueIsCancelledAndLeavesThePrintersReasonAndNoM
 
   // An absent amount passes the length check and ends at the value's own check.
   EXPECT_EQ(App().iFundoTroco(nullptr, 2), 1);
-  // The voucher the printer shows open is the one cancelled.
-  EXPECT_EQ(Requests(), (std::vector<std::string>{"0A20/0000", "0585/0000", "0E01/0000",
-                                                  "0001/0000", "0E18/0008"}));
+  // The voucher the printer shows open is cancelled once its COO is the one the sequence opened.
+  EXPECT_EQ(Requests(), (std::vector<std::string>{"0907/0000", "0A20/0000", "0585/0000",
+                                                  "0E01/0000", "0907/0000", "0001/0000",
+                                                  "0907/0000", "0E18/0008"}));
   EXPECT_EQ(Marker(), std::nullopt);
 }
 
@@ -112,12 +116,14 @@ TEST_F(VoucherCashTest, ACancelThatFailsTooKeepsTheMarkerForTheRecovery) {
   m_sim.SetReply(0x0E18, 0x0008, Reply({}, 0x0E07));
   EXPECT_EQ(App().iSangria("1250", 2), 1);
   EXPECT_EQ(App().LastStatus().iReturnCode, 0x0E03) << "the close's reason, not the cancel's";
-  EXPECT_EQ(Marker(), std::optional<std::string>("23"));
+  EXPECT_EQ(Marker(), std::optional<std::string>("23\nCOO 000001"));
   EXPECT_EQ(App().iProcessState, 2);
 }
 
 TEST_F(VoucherCashTest, TheFirstCallAfterALoadCancelsAnInterruptedVoucher) {
-  WriteFileBytes(m_env.Host(kMarker), "23");
+  // The interrupted sequence's voucher, open under the COO its marker names.
+  ASSERT_EQ(App().iAbrirComprovante("", "", "", "", 1, "", ""), 0);
+  WriteFileBytes(m_env.Host(kMarker), "23\nCOO 000001");
   // The printer shows a non-fiscal document open: the interrupted voucher.
   m_sim.SetReply(0x0001, 0x0000, Reply({}, 0, 0, kVoucherOpen));
   m_sim.SetReply(0x0E18, 0x0008, Reply({}, 0x0E07));
@@ -132,7 +138,7 @@ TEST_F(VoucherCashTest, TheFirstCallAfterALoadCancelsAnInterruptedVoucher) {
       if (request.wCommand == 0x0E18) params = request.Params();
     }
     EXPECT_EQ(params, std::vector<std::string>{"01"});
-    EXPECT_EQ(Marker(), std::optional<std::string>("23")) << "a failed cancel keeps it";
+    EXPECT_EQ(Marker(), std::optional<std::string>("23\nCOO 000001")) << "a failed cancel keeps it";
     EXPECT_EQ(App().LastStatus().iReturnCode, 0x0101);
   }
   m_sim.SetReply(0x0E18, 0x0008, Reply({}));
@@ -143,22 +149,27 @@ TEST_F(VoucherCashTest, TheFirstCallAfterALoadCancelsAnInterruptedVoucher) {
   EXPECT_TRUE(m_sim.Requests().empty()) << "nothing left to recover";
 }
 
-// The recovery cancels only a voucher the printer shows open: with none open, or a fiscal ticket,
-// nothing is sent and the marker goes; while the state is not read, the marker waits.
+// The recovery cancels only the voucher whose COO the marker names, and only while the printer
+// shows it open: with none open, a fiscal ticket, another voucher's COO or a marker that names no
+// voucher, nothing is sent and the marker goes; while the state is not read, the marker waits.
 TEST_F(VoucherCashTest, TheRecoveryCancelsNothingThePrinterDoesNotShowOpen) {
   struct stCase {
     const char* szCase;
+    const char* szMarker;
     stSimReply state;
     bool bMarkerKept;
   };
   const stCase kCases[] = {
-      {"none open", Reply({}), false},
-      {"a fiscal ticket open", Reply({}, 0, 0, 0x0001), false},
-      {"state refused", Reply({}, 0x0A01), true},
+      {"none open", "1\nCOO 000001", Reply({}), false},
+      {"a fiscal ticket open", "1\nCOO 000001", Reply({}, 0, 0, 0x0001), false},
+      {"state refused", "1\nCOO 000001", Reply({}, 0x0A01), true},
+      {"another voucher open", "1\nCOO 000777", Reply({}, 0, 0, kVoucherOpen), false},
+      {"a marker naming no voucher", "23", Reply({}, 0, 0, kVoucherOpen), false},
+      {"a marker with a COO cut short", "1\nCOO 0001", Reply({}, 0, 0, kVoucherOpen), false},
   };
   for (const stCase& c : kCases) {
     SCOPED_TRACE(c.szCase);
-    WriteFileBytes(m_env.Host(kMarker), "1");
+    WriteFileBytes(m_env.Host(kMarker), c.szMarker);
     App().bFirstCommand = 1;
     m_sim.SetReply(0x0001, 0x0000, c.state);
     m_sim.ClearTrace();

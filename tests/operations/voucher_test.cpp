@@ -285,8 +285,10 @@ TEST_F(VoucherExportsTest, AWithdrawalAndAChangeFloatThroughTheExports) {
   EXPECT_EQ(KORVA_NaoFiscal_Fundo_Troco("123456789012", 2), 1);
   EXPECT_EQ(App().LastStatus().iParamError, 0x0701);
   // The serial number names the folder of the marker.
-  EXPECT_EQ(Requests(), (std::vector<std::string>{"0402/0000", "0A20/0000", "0585/0000",
-                                                  "0E01/0000", "0E15/0000", "0E06/0001"}));
+  // The counters before and after the opening name the voucher the sequence opened.
+  EXPECT_EQ(Requests(), (std::vector<std::string>{"0402/0000", "0907/0000", "0A20/0000",
+                                                  "0585/0000", "0E01/0000", "0907/0000",
+                                                  "0E15/0000", "0E06/0001"}));
   EXPECT_EQ(CallLines(), (std::vector<std::string>{
                              "HLI KORVA_NaoFiscal_Sangria", "HLI {\"500\", \"2\"}",
                              "HLO {\"0\"}", "HLI KORVA_NaoFiscal_Fundo_Troco",
@@ -333,8 +335,10 @@ TEST_F(VoucherExportsTest, AVoucherACreditVoucherAndAReportThroughTheExports) {
                                                   "0E06/0001", "0908/0000", "0908/0000",
                                                   "0907/0000"}));
   const std::string sCredit = "WriteTotaliser(45, 12, 0, 3, 0, CC, 20240313, 090507)";
-  EXPECT_EQ(m_ticketJournal.Calls(), (std::vector<std::string>{sCredit, sCredit, sCredit}))
-      << "the close, the instalment and its close";
+  // The instalment is one document with its own record: a close after it records it no
+  // second time.
+  EXPECT_EQ(m_ticketJournal.Calls(), (std::vector<std::string>{sCredit, sCredit}))
+      << "the close and the instalment";
 
   // The report: a line, the close; then a voucher cancel, which the printer refuses with the
   // report last and no voucher open or last (0E0A): nothing is recorded of it.
