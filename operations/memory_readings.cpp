@@ -12,6 +12,7 @@
 #include "frame/norvane_app.h"
 #include "frame/text_routines.h"
 #include "link/classic_records.h"
+#include "operations/document_settlement.h"
 #include "operations/output_sizes.h"
 #include "operations/operation_support.h"
 #include "operations/ticket_support.h"
@@ -152,6 +153,20 @@ void WriteReadingTotaliser(CNorvaneApp& app) {
   app.pJournal->iWriteTotaliser(aiNumbers, "MF", szDate, szTime);
 }
 
+// A printed reading whose reply failed: journaled ("MF") when the printer took a new COO for
+// it, nothing when it did not, the day marked when it cannot tell.
+void SettlePrintedReading(CNorvaneApp& app, int32_t iCooBefore) {
+  stPrinterShows shows;
+  const stDocumentCommand command{"Leitura da Mem\xF3ria Fiscal", eOpenDocument::kUnread, iCooBefore};
+  if (eSettleOrMarkDay(app, command, shows,
+                       "Leitura da Mem\xF3ria Fiscal sem resposta da impressora; n\xE3o se sabe "
+                       "se foi impressa") != eSettled::kMade) {
+    return;
+  }
+  app.pJournal->iWriteTotaliser({shows.counters.iCoo, 0, 0, 0, 0}, "MF",
+                                shows.bLast ? shows.szDate : "", shows.bLast ? shows.szTime : "");
+}
+
 // The returned text copied into the caller's buffer, one block after the other; each copy must
 // fit with its terminator.
 class CReplyBuffer {
@@ -197,9 +212,13 @@ int CNorvaneApp::iLeituraMF(const char* szFirst, const char* szSecond, int iMode
   const stReadingSelectors& selectors = kReadingSelectors[iMode & kModeKindBits];
   if (bPrinted && iFirmwareBuild < kCacheStepBFromBuild) pSpreadCache->iUpdateAfterCommand();
 
+  const int32_t iCooBefore = bPrinted ? iCooBeforeDocument(*this) : 0;
   auto pReply = std::make_unique<stMemoryReadingReply>();
   stTextParams first = SelectorAndTexts(selectors.iFirst, {szFirst, szSecond});
-  if (iRunCommand(*this, 3, 3, first, *pReply) != kLinkOk) return 1;
+  if (iRunCommand(*this, 3, 3, first, *pReply) != kLinkOk) {
+    if (bPrinted && bJournalOn(*this) && bActUntold(*this)) SettlePrintedReading(*this, iCooBefore);
+    return 1;
+  }
   const uint16_t wReturnCode = pReply->words.wReturnCode;
   if (wReturnCode == kInvalidZRange || wReturnCode == kInvalidDateRange) return 1;
 

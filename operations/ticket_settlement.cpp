@@ -192,6 +192,48 @@ bool bRecordPayment(CNorvaneApp& app, const stOwedPayment& payment) {
   return true;
 }
 
+// A payment whose reply failed, while its ticket is open: the ticket's paid total (its state)
+// against the payments journaled tells it: the same, not made; more by its amount, made.
+// False while the printer does not tell.
+bool bSettlePaymentMade(CNorvaneApp& app, const stOwedPayment& payment, bool& bMade) {
+  constexpr size_t kPaidAt = 21;
+  constexpr size_t kPaidWidth = 13;
+  int64_t llJournaled = 0;
+  if (app.pJournal->iReadPaymentsTotal(&llJournaled) != 0) return false;
+  char szState[kDocumentStateSize] = "";
+  if (!bAnswered([&] { return app.iObterEstadoCupom(szState); }) ||
+      std::strncmp(szState, "01", 2) != 0 || std::strlen(szState) < kPaidAt + kPaidWidth ||
+      iNumberOf(std::string_view(szState).substr(2, 6)) == 0) {
+    // A ticket's figures refused read as zeros: only a reply that names the ticket's COO tells.
+    return false;
+  }
+  const int64_t llPaid = llNumberOf(std::string_view(szState).substr(kPaidAt, kPaidWidth));
+  int64_t llWith = 0;
+  if (llPaid == llJournaled) {
+    bMade = false;
+    return true;
+  }
+  if (!bAdd64(llJournaled, payment.llAmount, llWith) || llPaid != llWith) return false;
+  bMade = true;
+  return true;
+}
+
+// The payment owed, settled within its ticket: true once journaled or known not made.
+bool bSettleOwedPayment(CNorvaneApp& app, const stOwedPayment& payment) {
+  bool bMade = false;
+  if (!bSettlePaymentMade(app, payment, bMade)) return false;
+  if (!bMade) {
+    LibraryLogf("Jornada: %s n\xE3o feito pela impressora (pago do cupom sem ele); nada registrado",
+                PaymentText(payment).c_str());
+    return true;
+  }
+  stOwedPayment made = payment;
+  made.bPaymentUnknown = false;
+  RecordPaymentMade(app, made);
+  LogSettled(PaymentText(payment).c_str());
+  return true;
+}
+
 bool bSettlePaymentName(CNorvaneApp& app, const stOwedPayment& payment) {
   if (!bRecordPayment(app, payment)) return false;
   LogSettled(PaymentText(payment).c_str());
@@ -405,8 +447,9 @@ void SettleTicketJournal(CNorvaneApp& app, eSettleAt eAt) {
     payments.swap(owed.payments);
     for (const stOwedPayment& payment : payments) {
       if (payment.bPaymentUnknown) {
-        // Only the close tells.
+        // Within the ticket its paid total tells; once it is over, only the close does.
         if (eAt == eSettleAt::kInTicket) {
+          if (bSettleOwedPayment(app, payment)) continue;
           owed.payments.push_back(payment);
         } else {
           Lost(app, kMarkPayment,
@@ -505,7 +548,11 @@ void OwePayment(CNorvaneApp& app, stOwedPayment payment) {
   if (!bOn(app)) return;
   payment.bPaymentUnknown = true;
   LogOwed(("resultado do " + PaymentText(payment)).c_str());
-  app.ticketOwed.payments.push_back(std::move(payment));
+  app.iUnreported([&] {
+    if (bSettleOwedPayment(app, payment)) return 0;
+    app.ticketOwed.payments.push_back(std::move(payment));
+    return 1;
+  });
 }
 
 void OweClose(CNorvaneApp& app) {

@@ -2,9 +2,13 @@
 // the cancellation of an item, a discount or a surcharge (case 8), each mirrored in the journal
 // while an automatic-file setting is on.
 #include <cstring>
+#include <functional>
 #include <string>
+#include <string_view>
 
+#include "frame/library_log.h"
 #include "frame/number_routines.h"
+#include "journal/journal_arithmetic.h"
 #include "frame/text_formats.h"
 #include "link/link_api.h"
 #include "operations/document_settlement.h"
@@ -72,26 +76,101 @@ int iRecordEndedVoucher(CNorvaneApp& app) {
   return 0;
 }
 
-// A voucher's step whose reply failed after it went out (busy past the limit, or lost): the
-// printer may have made it, and the journal cannot hold it as made or not, so the day is
-// marked. A return code is the printer's refusal: nothing to mark. Gives iResult.
-int iVoucherStepFailed(CNorvaneApp& app, int iResult, const char* szWhat) {
-  if (bJournalOn(app) && bOutcomeUntold(app, iResult)) {
-    const std::string sWhy = std::string(szWhat) + " de comprovante n\xE3o fiscal sem resposta da "
-                             "impressora; n\xE3o se sabe se foi feito";
-    app.pJournal->iRecordLost(sWhy.c_str(), kMarkVoucherItem);
+// The open voucher as the printer shows it (its state, asked once more when it fails): its
+// subtotal and what was paid of it. False when no voucher is open or the printer does not answer.
+bool bOpenVoucherFigures(CNorvaneApp& app, int64_t& llSubtotal, int64_t& llPaid) {
+  constexpr size_t kSubtotalAt = 8;
+  constexpr size_t kPaidAt = 21;
+  constexpr size_t kWidth = 13;
+  char szState[kDocumentStateSize] = "";
+  if (!bAnswered([&] { return app.iObterEstadoCupom(szState); }) ||
+      std::strncmp(szState, "05", 2) != 0 || std::strlen(szState) < kPaidAt + kWidth ||
+      iNumberOf(std::string_view(szState).substr(2, 6)) == 0) {
+    // Figures refused read as zeros: only a reply that names the voucher's COO tells.
+    return false;
+  }
+  const std::string_view state(szState);
+  llSubtotal = llNumberOf(state.substr(kSubtotalAt, kWidth));
+  llPaid = llNumberOf(state.substr(kPaidAt, kWidth));
+  return true;
+}
+
+// What a voucher's step does to what the printer shows: moves its subtotal down (-1) or up
+// (+1), or (0) adds llPaid to what was paid of it.
+struct stVoucherStep {
+  const char* szWhat;
+  int iMoves = 0;
+  int64_t llPaid = 0;
+  int32_t iItem = 0;  // an item cancelled: one of total 0 leaves the subtotal where it was
+};
+
+// Whether the step whose reply failed was made, from the voucher the printer shows against the
+// journal's: the same, not made; moved the step's way, made. False while it does not tell.
+bool bVoucherStepTold(CNorvaneApp& app, const stVoucherStep& step, bool& bMade) {
+  int64_t llSubtotal = 0;
+  int64_t llPaid = 0;
+  if (!bOpenVoucherFigures(app, llSubtotal, llPaid)) return false;
+  if (step.iMoves == 0) {
+    int64_t llJournaled = 0;
+    int64_t llWith = 0;
+    if (app.pJournal->iReadPaymentsTotal(&llJournaled) != 0) return false;
+    bMade = llPaid != llJournaled;
+    return llPaid == llJournaled || (bAdd64(llJournaled, step.llPaid, llWith) && llPaid == llWith);
+  }
+  int64_t llJournaled = 0;
+  int32_t iLast = 0;
+  if (app.pJournal->iReadDocumentNet(&llJournaled) != 0 &&
+      app.pJournal->iReadOpenItems(&llJournaled, &iLast) != 0) {
+    return false;
+  }
+  if (llSubtotal == llJournaled) {
+    int64_t llItemNet = 0;
+    if (step.iItem != 0 &&
+        (app.pJournal->iReadItemNet(step.iItem, &llItemNet) != 0 || llItemNet == 0)) {
+      return false;
+    }
+    bMade = false;
+    return true;
+  }
+  bMade = true;
+  return (llSubtotal < llJournaled ? -1 : 1) == step.iMoves;
+}
+
+// A voucher's step whose reply failed after it went out (busy past the limit, or lost): settled
+// from what the printer shows, journaled (record) when made; the day is marked when the printer
+// does not tell. A return code is the printer's refusal: nothing to settle. Gives iResult.
+int iVoucherStepFailed(CNorvaneApp& app, int iResult, const stVoucherStep& step,
+                       const std::function<void()>& record) {
+  if (!bJournalOn(app) || !bOutcomeUntold(app, iResult)) return iResult;
+  bool bMade = false;
+  const bool bTold = app.iUnreported([&] { return bVoucherStepTold(app, step, bMade) ? 0 : 1; }) == 0;
+  if (!bTold) {
+    const std::string sWhy = std::string(step.szWhat) + " de comprovante n\xE3o fiscal sem resposta "
+                             "da impressora; n\xE3o se sabe se foi feito";
+    app.iUnreported([&] { return app.pJournal->iRecordLost(sWhy.c_str(), kMarkVoucherItem); });
+    return iResult;
+  }
+  if (bMade) {
+    record();
+    LibraryLogf("Jornada: %s de comprovante n\xE3o fiscal sem resposta; feito pela impressora e "
+                "registrado", step.szWhat);
+  } else {
+    LibraryLogf("Jornada: %s de comprovante n\xE3o fiscal sem resposta; n\xE3o feito pela "
+                "impressora, nada registrado", step.szWhat);
   }
   return iResult;
 }
 
-// One cancellation command (2/8): 0 once carried out, else 28 or 1 (the day marked when the
-// printer may have made it).
-int iCancelCommand(CNorvaneApp& app, int32_t iSelector, const char* szField, const char* szWhat) {
+// One cancellation command (2/8): 0 once carried out, else 28 or 1 (settled, or the day marked,
+// when the printer may have made it).
+int iCancelCommand(CNorvaneApp& app, int32_t iSelector, const char* szField,
+                   const stVoucherStep& step, const std::function<void()>& record) {
   stReply reply{};
-  return iVoucherStepFailed(app,
-                            iRunJudged(app, 2, 8, SelectorAndTexts(iSelector, {szField}), reply,
-                                       eResultPolicy::kBusyPassedOn),
-                            szWhat);
+  const int iResult = iRunJudged(app, 2, 8, SelectorAndTexts(iSelector, {szField}), reply,
+                                 eResultPolicy::kBusyPassedOn);
+  if (iResult != 0) return iVoucherStepFailed(app, iResult, step, record);
+  if (bJournalOn(app)) record();
+  return 0;
 }
 
 }  // namespace
@@ -104,13 +183,15 @@ int CNorvaneApp::iDescontoAcrescimoItemNaoFiscal(const char* szAmount, int iDeci
   if (!bAmountInCents(*this, szAmount, iDecimals, 2, sAmount)) return 1;
   const int32_t iSelector = bDiscount ? (bPercent ? 1 : 5) : (bPercent ? 2 : 6);
   stTextReply reply{};
+  const auto record = [&] {
+    ItemAdjustment(*this, 0, llNumberOf(sAmount), bPercent ? '%' : '$', bDiscount);
+  };
   if (int iResult = iRunJudged(*this, 2, 6, SelectorAndTexts(iSelector, {sAmount.c_str()}), reply,
                                eResultPolicy::kBusyPassedOn)) {
-    return iVoucherStepFailed(*this, iResult, "desconto ou acr\xE9scimo no item");
+    return iVoucherStepFailed(*this, iResult,
+                              {"desconto ou acr\xE9scimo no item", bDiscount ? -1 : 1}, record);
   }
-  if (bJournalOn(*this)) {
-    ItemAdjustment(*this, 0, llNumberOf(sAmount), bPercent ? '%' : '$', bDiscount);
-  }
+  if (bJournalOn(*this)) record();
   return 0;
 }
 
@@ -128,13 +209,15 @@ int CNorvaneApp::iDescontoAcrescimoItemNaoFiscalEX(const char* szItem, const cha
   stTextReply reply{};
   // The block holds the amount first; the command sends the item number first.
   const stTextParams params = SelectorAndTexts(iSelector, {sAmount.c_str(), szItem});
-  if (int iResult = iRunJudged(*this, 2, 20, params, reply, eResultPolicy::kBusyPassedOn)) {
-    return iVoucherStepFailed(*this, iResult, "desconto ou acr\xE9scimo no item");
-  }
-  if (bJournalOn(*this)) {
+  const auto record = [&] {
     ItemAdjustment(*this, iNumberOf(szItem), llNumberOf(sAmount), bPercent ? '%' : '$',
                    bDiscount);
+  };
+  if (int iResult = iRunJudged(*this, 2, 20, params, reply, eResultPolicy::kBusyPassedOn)) {
+    return iVoucherStepFailed(*this, iResult,
+                              {"desconto ou acr\xE9scimo no item", bDiscount ? -1 : 1}, record);
   }
+  if (bJournalOn(*this)) record();
   StatusFixupCounters(*this);
   return 0;
 }
@@ -152,15 +235,18 @@ int CNorvaneApp::iDescontoAcrescimoSubtotalNaoFiscal(const char* szAmount, int i
   }
   const int32_t iSelector = bDiscount ? (bPercent ? 3 : 7) : (bPercent ? 4 : 8);
   stTextReply reply{};
-  if (int iResult = iRunJudged(*this, 2, 7, SelectorAndTexts(iSelector, {sAmount.c_str()}), reply,
-                               eResultPolicy::kBusyPassedOn)) {
-    return iVoucherStepFailed(*this, iResult, "desconto ou acr\xE9scimo no subtotal");
-  }
-  iNonFiscalSubtotal = llSlotNumber(reply.szText);
-  if (bJournalOn(*this)) {
+  const auto record = [&] {
     pJournal->iSetDocSubtotal(llSubtotal);
     SubtotalAdjustment(*this, llNumberOf(sAmount), bPercent ? 'P' : 'V', bDiscount);
+  };
+  if (int iResult = iRunJudged(*this, 2, 7, SelectorAndTexts(iSelector, {sAmount.c_str()}), reply,
+                               eResultPolicy::kBusyPassedOn)) {
+    return iVoucherStepFailed(*this, iResult,
+                              {"desconto ou acr\xE9scimo no subtotal", bDiscount ? -1 : 1},
+                              record);
   }
+  iNonFiscalSubtotal = llSlotNumber(reply.szText);
+  if (bJournalOn(*this)) record();
   return 0;
 }
 
@@ -190,7 +276,18 @@ int CNorvaneApp::iPagamentoNaoFiscal(const char* szPayment, const char* szAmount
   const stTextParams params = SelectorAndTexts(
       kPaymentSelector, {sCode.c_str(), sAmount.c_str(), sPrinted1.c_str(), sPrinted2.c_str()});
   if (int iResult = iRunJudged(*this, 2, 5, params, reply, eResultPolicy::kBusyPassedOn)) {
-    return iVoucherStepFailed(*this, iResult, "pagamento");
+    const auto record = [&] {
+      pJournal->iSetDocSubtotal(llSubtotal);
+      char szTable[kPaymentTableSize];
+      if (iGetPaymentTable(szTable) == 0) {
+        pJournal->iAddPayment(PaymentName(sCode, szTable).c_str(), llNumberOf(sAmount));
+      } else {
+        pJournal->iRecordLost("meio de pagamento de comprovante n\xE3o fiscal n\xE3o lido da "
+                              "impressora",
+                              kMarkVoucherItem);
+      }
+    };
+    return iVoucherStepFailed(*this, iResult, {"pagamento", 0, llNumberOf(sAmount)}, record);
   }
   if (bJournalOn(*this)) {
     pJournal->iSetDocSubtotal(llSubtotal);
@@ -210,41 +307,33 @@ int CNorvaneApp::iPagamentoNaoFiscal(const char* szPayment, const char* szAmount
 int CNorvaneApp::iCancelarItemNaoFiscal(const char* szItem) {
   CArgumentCheck check(*this);
   if (!check.bCheck(1, szItem, kCheckNotEmpty)) return 1;
-  if (int iResult = iCancelCommand(*this, kCancelItemSelector, szItem, "cancelamento de item")) {
-    return iResult;
-  }
-  if (bJournalOn(*this)) pJournal->iCancelItem(iNumberOf(szItem), 0, 0);
-  return 0;
+  const int32_t iItem = iNumberOf(szItem);
+  return iCancelCommand(*this, kCancelItemSelector, szItem,
+                        {"cancelamento de item", -1, 0, iItem},
+                        [&] { pJournal->iCancelItem(iItem, 0, 0); });
 }
 
 int CNorvaneApp::iCancelarDescontoAcrescimoItemNaoFiscal(int bDiscount) {
-  if (int iResult = iCancelCommand(*this, bDiscount ? 1 : 2, "",
-                                   "cancelamento de desconto ou acr\xE9scimo no item")) {
-    return iResult;
-  }
-  if (bJournalOn(*this)) ItemAdjustment(*this, 0, -1, 'x', bDiscount);
-  return 0;
+  return iCancelCommand(*this, bDiscount ? 1 : 2, "",
+                        {"cancelamento de desconto ou acr\xE9scimo no item", bDiscount ? 1 : -1},
+                        [&] { ItemAdjustment(*this, 0, -1, 'x', bDiscount); });
 }
 
 int CNorvaneApp::iCancelarDescontoAcrescimoItemNaoFiscalEX(const char* szItem, int bDiscount) {
   CArgumentCheck check(*this);
   if (!check.bPresent(1, szItem)) return 1;
-  if (int iResult = iCancelCommand(*this, bDiscount ? 1 : 2, szItem,
-                                   "cancelamento de desconto ou acr\xE9scimo no item")) {
-    return iResult;
-  }
-  if (bJournalOn(*this)) ItemAdjustment(*this, iNumberOf(szItem), -1, 'x', bDiscount);
-  return 0;
+  return iCancelCommand(*this, bDiscount ? 1 : 2, szItem,
+                        {"cancelamento de desconto ou acr\xE9scimo no item", bDiscount ? 1 : -1},
+                        [&] { ItemAdjustment(*this, iNumberOf(szItem), -1, 'x', bDiscount); });
 }
 
 int CNorvaneApp::iCancelarDescontoAcrescimoSubtotalNaoFiscal(int bDiscount) {
   const int32_t iSelector = bDiscount ? kCancelSubtotalDiscount : kCancelSubtotalDiscount + 1;
-  if (int iResult = iCancelCommand(*this, iSelector, "01",
-                                   "cancelamento de desconto ou acr\xE9scimo no subtotal")) {
-    return iResult;
-  }
-  if (bJournalOn(*this) && iBuildPrinterPath() == 0) SubtotalAdjustment(*this, -1, 'x', bDiscount);
-  return 0;
+  return iCancelCommand(*this, iSelector, "01",
+                        {"cancelamento de desconto ou acr\xE9scimo no subtotal", bDiscount ? 1 : -1},
+                        [&] {
+                          if (iBuildPrinterPath() == 0) SubtotalAdjustment(*this, -1, 'x', bDiscount);
+                        });
 }
 
 }  // namespace norvane

@@ -238,7 +238,24 @@ int CNorvaneApp::iCancelarComprovanteEX() {
     --iCoo;
     if (iClosed != 0) return iClosed == kLinkBusy ? kLinkBusy : 1;
   }
-  if (int iResult = iJudge(eResultPolicy::kBusyPassedOn, iLink, reply)) return iResult;
+  if (int iResult = iJudge(eResultPolicy::kBusyPassedOn, iLink, reply)) {
+    if (bJournalOn(*this) && bActUntold(*this)) {
+      // The open voucher cancelled leaves none open; the last one's cancellation prints anew.
+      const eOpenDocument eOpenBefore =
+          std::strncmp(szState, "05", 2) == 0 ? eOpenDocument::kNonFiscal : eOpenDocument::kNone;
+      stPrinterShows shows;
+      const stDocumentCommand command{
+          "cancelamento de comprovante n\xE3o fiscal",
+          eOpenBefore == eOpenDocument::kNonFiscal ? eOpenDocument::kNone : eOpenDocument::kUnread,
+          counters.iCoo, eOpenBefore};
+      if (eSettleOrMarkDay(*this, command, shows,
+                           "cancelamento de comprovante n\xE3o fiscal sem resposta da "
+                           "impressora; n\xE3o se sabe se foi feito") == eSettled::kMade) {
+        RecordVoucherCancelled(*this, iCoo, bSubtotalRead, llSubtotal);
+      }
+    }
+    return iResult;
+  }
   iNonFiscalSubtotal = 0;
   if (bJournalOn(*this) && bMarkVoucherCancelled(*this, iCoo, bSubtotalRead, llSubtotal)) {
     iObterDataHoraUltimoDocumento(last.szDate, last.szTime);

@@ -239,7 +239,8 @@ TEST_F(BusyPrinterTest, FiscalMemoryReadingGivesWhatItsEntrySaysOfABusyPrinter) 
       {"printed reading", 4, true, false, false, 0, 1, "0910/0000"},
       {"firmware build first", 8, false, false, false, 0, 28, "090B/0000"},
       {"counters after a printed reading", 4, true, true, false, 1, 28, "0907/0000"},
-      {"counters after a printed reading, for the journal", 4, true, true, true, 2, 0,
+      // The journal reads the COO before the reading too.
+      {"counters after a printed reading, for the journal", 4, true, true, true, 3, 0,
        "0907/0000"},
   };
   for (const stCase& c : kCases) {

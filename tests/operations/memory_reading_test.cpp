@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "crypto/crypto_test_support.h"
+#include "link/serial_link.h"
 #include "support/build_paths.h"
 #include "ticket_fixture.h"
 #include "support/temp_swap_env.h"
@@ -179,7 +180,9 @@ TEST_P(PrintedReadingTest, AutomaticFilesWriteTheMfTotaliserAndTheCacheStepsFoll
   m_sim.SetReply(0x0908, 0x0000, Reply({"1", "01032026", "101112", "2483"}));
   m_sim.SetReply(0x0907, 0x0000, Counters({"001234"}));
   ASSERT_EQ(App().iLeituraMF("01032026", "02032026", 0x05, nullptr, "", nullptr, 0), 0);
-  EXPECT_EQ(Requests(), (std::vector<std::string>{"0910/0001", "0908/0000", "0907/0000"}));
+  // The COO first: a reading whose reply fails is settled by it.
+  EXPECT_EQ(Requests(),
+            (std::vector<std::string>{"0907/0000", "0910/0001", "0908/0000", "0907/0000"}));
   EXPECT_EQ(m_journalCalls.Calls(), (std::vector<std::string>{
                                         "WriteTotaliser(1234, 0, 0, 0, 0, MF, 20260301, 101112)"}));
   const std::vector<std::string> kBefore300 = {"AfterCommand", "AfterDocument"};
@@ -188,6 +191,31 @@ TEST_P(PrintedReadingTest, AutomaticFilesWriteTheMfTotaliserAndTheCacheStepsFoll
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, PrintedReadingTest, ::testing::Values(299, 300));
+
+// A printed reading whose reply was lost: journaled ("MF") when the printer took a new COO for
+// it, nothing when it did not.
+TEST_F(MemoryReadingTest, APrintedReadingWhoseReplyWasLostIsSettledByTheCoo) {
+  struct stCase {
+    const char* szCase;
+    const char* szCooAfter;
+    std::vector<std::string> calls;
+  };
+  const stCase kCases[] = {
+      {"printed", "001234", {"WriteTotaliser(1234, 0, 0, 0, 0, MF, 20260301, 101112)"}},
+      {"not printed", "001233", {}},
+  };
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(c.szCase);
+    App().stSettings_.bCAT52 = 1;
+    m_sim.SetReply(0x0908, 0x0000, Reply({"1", "01032026", "101112", "2483"}));
+    m_sim.QueueReply(0x0907, 0x0000, Counters({"001233"}));
+    m_sim.SetReply(0x0907, 0x0000, Counters({c.szCooAfter}));
+    m_sim.QueueFault(eSimFault::kNone, 1);
+    m_sim.QueueFault(eSimFault::kPartialFrame, CSerialLink::kRecoveryAttempts + 1);
+    EXPECT_EQ(App().iLeituraMF("1", "5", 0x04, nullptr, "", nullptr, 0), 1);
+    EXPECT_EQ(m_journalCalls.Calls(), c.calls);
+  }
+}
 
 TEST_F(MemoryReadingTest, FailedQueriesHandTheJournalNothingOfAnEarlierCall) {
   App().stSettings_.bCAT52 = 1;

@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <tuple>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -35,9 +39,10 @@ constexpr uint16_t kRefusedCode = 0x0A01;
 
 class SettlementFaultsTest : public COperationsTest {
  public:
-  // What a request of a command meets: answered, refused, busy frames past the limit, or done
-  // with its answer cut short at each of the link's attempts.
-  enum class eNext { kAnswered, kRefused, kBusy, kLost };
+  // What a request of a command meets: answered, refused, busy frames past the limit, done with
+  // its answer cut short at each of the link's attempts, or refused with that refusal cut short
+  // the same way (nothing done, and the library cannot read that).
+  enum class eNext { kAnswered, kRefused, kBusy, kLost, kLostUndone };
 
  protected:
 
@@ -83,6 +88,10 @@ class SettlementFaultsTest : public COperationsTest {
       const eNext what = it->second.front();
       it->second.erase(it->second.begin());
       if (what == eNext::kRefused) return Reply({}, kRefusedCode);
+      if (what == eNext::kLostUndone) {
+        m_sim.QueueFault(eSimFault::kPartialFrame, CSerialLink::kRecoveryAttempts + 1);
+        return Reply({}, kRefusedCode);
+      }
       // The printer does it; the reply and each copy the link asks for come cut short.
       if (what == eNext::kLost) m_sim.QueueFault(eSimFault::kPartialFrame, CSerialLink::kRecoveryAttempts + 1);
       // The printer does it and answers late: the day answers, and moves.
@@ -666,6 +675,435 @@ TEST_F(CreditVoucherSettlementTest, ItsLastDocumentRefusedTwiceMarksTheDay) {
   ExpectTheDayMarked(
       "fechamento de comprovante n\xE3o fiscal sem resposta ou sem dados lidos da impressora");
 }
+
+// ---- Every document command, under every way its reply fails ----
+
+// The export table's families, each with the section it is listed under.
+struct stExportFamily {
+  const char* szSection;  // a section's title; nullptr for a family
+  const char* szNames;    // "(KORVA_X, KORVA_Y)"; nullptr for a section
+};
+#define SECTION(title, ...) stExportFamily{title, nullptr},
+#define FAMILY(names, ...) stExportFamily{nullptr, #names},
+const stExportFamily kExportRows[] = {
+#include "frame/exports/export_table.def"
+};
+#undef SECTION
+#undef FAMILY
+
+// The sections whose families print, change or cancel documents.
+const char* const kDocumentSections[] = {"Fiscal ticket", "Non-fiscal documents",
+                                         "Fiscal reports and readings"};
+
+std::vector<std::string> DocumentSectionFamilies() {
+  std::vector<std::string> names;
+  bool bIn = false;
+  for (const stExportFamily& row : kExportRows) {
+    if (row.szSection != nullptr) {
+      bIn = std::any_of(std::begin(kDocumentSections), std::end(kDocumentSections),
+                        [&](const char* sz) { return std::string(row.szSection) == sz; });
+      continue;
+    }
+    if (!bIn) continue;
+    const std::string sList(row.szNames);
+    const size_t nStart = sList.find_first_not_of("( ");
+    names.push_back(sList.substr(nStart, sList.find_first_of(",)", nStart) - nStart));
+  }
+  return names;
+}
+
+// What stands at the printer (and in the journal, every step through the library) before the
+// call.
+enum class eStage {
+  kDayClosed,           // the day not yet opened
+  kDay,                 // the day opened, nothing open
+  kTicket,              // a ticket of 12,99 and 16,03 open
+  kTicketOfThree,       // and three units of 2,50
+  kTicketItemAdjusted,  // and 1,03 off its last item
+  kTicketSubtotalAdjusted,  // and 2,00 off its subtotal
+  kTicketPaid,          // paid in full
+  kVoucher,             // a voucher with a value of 5,00 open
+  kVoucherItemAdjusted,  // and 1,00 off it
+  kVoucherSubtotalAdjusted,  // and 1,00 off its subtotal
+  kVoucherPaid,         // paid in full
+  kReport,              // a managerial report open
+  kCardSale,            // a ticket of 12,99 paid by card closed
+  kCreditVoucher,       // and its credit voucher open
+  kCreditVoucherClosed,  // and closed
+};
+
+struct stDocumentCommandRow {
+  const char* szExport;
+  eStage eAt;
+  uint16_t wCommand;  // the document command whose reply fails
+  std::function<int()> call;
+  bool bCancelsByName = false;  // the call is itself a cancel
+  bool bReduction = false;      // the call is a Z
+  // The call opens a voucher of its own, which its recovery may cancel (its COO read back).
+  bool bOwnVoucher = false;
+};
+
+int SellOne(const char* szDescription, const char* szQuantity, const char* szPrice) {
+  return KORVA_Fiscal_Vender_Item("1001", szDescription, szQuantity, 0, "UN", szPrice, 2, "TA", 1);
+}
+
+const stDocumentCommandRow kDocumentCommands[] = {
+    {"KORVA_Fiscal_Abrir_Cupom", eStage::kDay, 0x0A01,
+     [] { return KORVA_Fiscal_Abrir_Cupom("", "", "", "", 1); }},
+    {"KORVA_Fiscal_Vender_Item", eStage::kTicket, 0x0A02, [] { return SellOne("SAL", "1", "250"); }},
+    {"KORVA_Fiscal_Vender_Item_AD", eStage::kTicket, 0x0A02,
+     [] { return KORVA_Fiscal_Vender_Item_AD("1001", "SAL", "1", 0, "UN", "250", 2, "TA", 1, 0, 0); }},
+    {"KORVA_Fiscal_Vender_ItemEX", eStage::kTicket, 0x0A02,
+     [] { return KORVA_Fiscal_Vender_ItemEX("1001", "SAL", "1", 0, "UN", "250", 2, "TA", 1, 0); }},
+    {"KORVA_Fiscal_Pagamento", eStage::kTicket, 0x0A05,
+     [] { return KORVA_Fiscal_Pagamento("01", "1000", 2, "", ""); }},
+    {"KORVA_Fiscal_Desconto_Acrescimo_Item", eStage::kTicket, 0x0A04,
+     [] { return KORVA_Fiscal_Desconto_Acrescimo_Item("103", 2, 1, 0); }},
+    {"KORVA_Fiscal_Desconto_Acrescimo_ItemEX", eStage::kTicket, 0x0A07,
+     [] { return KORVA_Fiscal_Desconto_Acrescimo_ItemEX("1", "101", 2, 0, 0); }},
+    {"KORVA_Fiscal_Desconto_Acrescimo_Subtotal", eStage::kTicket, 0x0A04,
+     [] { return KORVA_Fiscal_Desconto_Acrescimo_Subtotal("200", 2, 1, 0); }},
+    {"KORVA_Fiscal_Cancelar_Cupom", eStage::kTicket, 0x0A18, [] { return KORVA_Fiscal_Cancelar_Cupom(); },
+     true},
+    {"KORVA_Fiscal_Cancelar_CupomEX", eStage::kTicket, 0x0A18,
+     [] { return KORVA_Fiscal_Cancelar_CupomEX(); }, true},
+    {"KORVA_Fiscal_Cancelar_Item", eStage::kTicket, 0x0A18,
+     [] { return KORVA_Fiscal_Cancelar_Item("001"); }},
+    {"KORVA_Fiscal_Cancelar_Ultimo_Item", eStage::kTicket, 0x0A18,
+     [] { return KORVA_Fiscal_Cancelar_Ultimo_Item(); }},
+    {"KORVA_Fiscal_Cancelar_Desconto_Acrescimo_Item", eStage::kTicketItemAdjusted, 0x0A18,
+     [] { return KORVA_Fiscal_Cancelar_Desconto_Acrescimo_Item(1); }},
+    {"KORVA_Fiscal_Cancelar_Desconto_Acrescimo_ItemEX", eStage::kTicketItemAdjusted, 0x0A18,
+     [] { return KORVA_Fiscal_Cancelar_Desconto_Acrescimo_ItemEX("002", 1); }},
+    {"KORVA_Fiscal_Cancelar_Acrescimo_Desconto_Subtotal", eStage::kTicketSubtotalAdjusted, 0x0A18,
+     [] { return KORVA_Fiscal_Cancelar_Acrescimo_Desconto_Subtotal(1); }},
+    {"KORVA_Fiscal_Cancelar_Item_Parcial", eStage::kTicketOfThree, 0x0A15,
+     [] { return KORVA_Fiscal_Cancelar_Item_Parcial("003", "1", 0); }},
+    {"KORVA_Fiscal_Fechar_CupomEx", eStage::kTicketPaid, 0x0A06, [] {
+       char szPaid[32] = "";
+       return KORVA_Fiscal_Fechar_CupomEx(szPaid);
+     }},
+    {"KORVA_Fiscal_Fechar_CupomEX", eStage::kTicketPaid, 0x0A06, [] {
+       char szPaid[32] = "";
+       return KORVA_Fiscal_Fechar_CupomEX(szPaid);
+     }},
+    {"KORVA_Fiscal_Fechar_Cupom", eStage::kTicketPaid, 0x0A06,
+     [] { return KORVA_Fiscal_Fechar_Cupom(1, 0); }},
+
+    {"KORVA_NaoFiscal_Abrir_Comprovante", eStage::kDay, 0x0E01,
+     [] { return KORVA_NaoFiscal_Abrir_Comprovante("", "", "", "", 1); }},
+    {"KORVA_NaoFiscal_Vender_Item", eStage::kVoucher, 0x0E15,
+     [] { return KORVA_NaoFiscal_Vender_Item("02", "300", 2); }},
+    {"KORVA_NaoFiscal_Desconto_Acrescimo_Item", eStage::kVoucher, 0x0E16,
+     [] { return KORVA_NaoFiscal_Desconto_Acrescimo_Item("100", 2, 1, 0); }},
+    {"KORVA_NaoFiscal_Desconto_Acrescimo_ItemEX", eStage::kVoucher, 0x0E17,
+     [] { return KORVA_NaoFiscal_Desconto_Acrescimo_ItemEX("1", "100", 2, 0, 0); }},
+    {"KORVA_NaoFiscal_Desconto_Acrescimo_Subtotal", eStage::kVoucher, 0x0E16,
+     [] { return KORVA_NaoFiscal_Desconto_Acrescimo_Subtotal("100", 2, 1, 0); }},
+    {"KORVA_NaoFiscal_Pagamento", eStage::kVoucher, 0x0E1A,
+     [] { return KORVA_NaoFiscal_Pagamento("01", "500", 2, "", ""); }},
+    {"KORVA_NaoFiscal_Cancelar_Item", eStage::kVoucher, 0x0E18,
+     [] { return KORVA_NaoFiscal_Cancelar_Item("1"); }},
+    {"KORVA_NaoFiscal_Cancelar_Ultimo_Item", eStage::kVoucher, 0x0E18,
+     [] { return KORVA_NaoFiscal_Cancelar_Ultimo_Item(); }},
+    {"KORVA_NaoFiscal_Cancelar_Desconto_Acrescimo_Item", eStage::kVoucherItemAdjusted, 0x0E18,
+     [] { return KORVA_NaoFiscal_Cancelar_Desconto_Acrescimo_Item(1); }},
+    {"KORVA_NaoFiscal_Cancelar_Desconto_Acrescimo_ItemEX", eStage::kVoucherItemAdjusted, 0x0E18,
+     [] { return KORVA_NaoFiscal_Cancelar_Desconto_Acrescimo_ItemEX("1", 1); }},
+    {"KORVA_NaoFiscal_Cancelar_Desconto_Acrescimo_Subtotal", eStage::kVoucherSubtotalAdjusted,
+     0x0E18, [] { return KORVA_NaoFiscal_Cancelar_Desconto_Acrescimo_Subtotal(1); }},
+    {"KORVA_NaoFiscal_Cancelar_Comprovante", eStage::kVoucher, 0x0E18,
+     [] { return KORVA_NaoFiscal_Cancelar_Comprovante(); }, true},
+    {"KORVA_NaoFiscal_Cancelar_ComprovanteEX", eStage::kVoucher, 0x0E18,
+     [] { return KORVA_NaoFiscal_Cancelar_ComprovanteEX(); }, true},
+    {"KORVA_NaoFiscal_Fechar_Comprovante", eStage::kVoucherPaid, 0x0E06,
+     [] { return KORVA_NaoFiscal_Fechar_Comprovante(1); }},
+    {"KORVA_NaoFiscal_Abrir_CCD", eStage::kCardSale, 0x0E30,
+     [] { return KORVA_NaoFiscal_Abrir_CCD("03", "1299", 2, ""); }},
+    {"KORVA_NaoFiscal_Abrir_Relatorio_Gerencial", eStage::kDay, 0x0E01,
+     [] { return KORVA_NaoFiscal_Abrir_Relatorio_Gerencial("01"); }},
+    {"KORVA_NaoFiscal_Fechar_CCD", eStage::kCreditVoucher, 0x0E06,
+     [] { return KORVA_NaoFiscal_Fechar_CCD(1); }},
+    {"KORVA_NaoFiscal_Fechar_Relatorio_Gerencial", eStage::kReport, 0x0E06,
+     [] { return KORVA_NaoFiscal_Fechar_Relatorio_Gerencial(1); }},
+    {"KORVA_NaoFiscal_Cancelar_CCD", eStage::kCreditVoucherClosed, 0x0E30,
+     [] { return KORVA_NaoFiscal_Cancelar_CCD("03", "1299", 2, "", ""); }, true},
+    {"KORVA_NaoFiscal_Nova_Parcela_CCD", eStage::kCreditVoucherClosed, 0x0E30,
+     [] { return KORVA_NaoFiscal_Nova_Parcela_CCD(); }},
+    {"KORVA_NaoFiscal_Nova_Via_CCD", eStage::kCreditVoucherClosed, 0x0E30,
+     [] { return KORVA_NaoFiscal_Nova_Via_CCD(); }},
+    {"KORVA_NaoFiscal_Reimprimir_CCD", eStage::kCreditVoucherClosed, 0x0E30,
+     [] { return KORVA_NaoFiscal_Reimprimir_CCD(); }},
+    // Each document command of the withdrawal and the change float on its own.
+    {"KORVA_NaoFiscal_Sangria", eStage::kDay, 0x0E01, [] { return KORVA_NaoFiscal_Sangria("2000", 2); }, false, false, true},
+    {"KORVA_NaoFiscal_Sangria", eStage::kDay, 0x0E15, [] { return KORVA_NaoFiscal_Sangria("2000", 2); }, false, false, true},
+    {"KORVA_NaoFiscal_Sangria", eStage::kDay, 0x0E06, [] { return KORVA_NaoFiscal_Sangria("2000", 2); }, false, false, true},
+    {"KORVA_NaoFiscal_Fundo_Troco", eStage::kDay, 0x0E01,
+     [] { return KORVA_NaoFiscal_Fundo_Troco("5000", 2); }, false, false, true},
+    {"KORVA_NaoFiscal_Fundo_Troco", eStage::kDay, 0x0E15,
+     [] { return KORVA_NaoFiscal_Fundo_Troco("5000", 2); }, false, false, true},
+    {"KORVA_NaoFiscal_Fundo_Troco", eStage::kDay, 0x0E06,
+     [] { return KORVA_NaoFiscal_Fundo_Troco("5000", 2); }, false, false, true},
+
+    {"KORVA_RelatorioFiscal_LeituraX", eStage::kDay, 0x0802,
+     [] { return KORVA_RelatorioFiscal_LeituraX(); }},
+    {"KORVA_RelatorioFiscal_ReducaoZ", eStage::kDay, 0x0801, [] {
+       char szReduction[5] = "";
+       return KORVA_RelatorioFiscal_ReducaoZ("", "", 'x', szReduction);
+     }, false, true},
+    {"KORVA_RelatorioFiscal_RZ", eStage::kDay, 0x0801,
+     [] { return KORVA_RelatorioFiscal_RZ("", "", 0, nullptr); }, false, true},
+    {"KORVA_RelatorioFiscal_RZEx", eStage::kDay, 0x0801, [] { return KORVA_RelatorioFiscal_RZEx(0); },
+     false, true},
+    {"KORVA_RelatorioFiscal_RZEX", eStage::kDay, 0x0801, [] { return KORVA_RelatorioFiscal_RZEX(0); },
+     false, true},
+    {"KORVA_RelatorioFiscal_Abrir_Jornada", eStage::kDayClosed, 0x0805,
+     [] { return KORVA_RelatorioFiscal_Abrir_Jornada(); }},
+};
+
+// The families of those sections that need no row, and why.
+const char* const kWithoutDocumentCommand[] = {
+    // Queries, text in a document, and settings: no document, no figure of one.
+    "KORVA_Fiscal_Obter_SubTotal", "KORVA_NaoFiscal_Obter_SubTotal",
+    "KORVA_Fiscal_Imprimir_Mensagem", "KORVA_Fiscal_Imprimir_MensagemEX",
+    "KORVA_Fiscal_Configurar_Codigo_Barras_Mensagem", "KORVA_Fiscal_Mensagem_Aplicacao",
+    "KORVA_Config_Mensagem_Aplicacao", "KORVA_Config_Mensagem_Aplicacao_Auto",
+    "KORVA_NaoFiscal_Imprimir_Linha", "KORVA_NaoFiscal_Imprimir_LinhaEX",
+    "KORVA_NaoFiscal_Imprimir_15Linhas", "KORVA_NaoFiscal_Imprimir_Codigo_Barras",
+    // Readings returned to the caller or a file, and downloads: nothing printed.
+    "KORVA_RelatorioFiscal_LeituraXEX", "KORVA_RelatorioFiscal_Salvar_LeituraX",
+    "KORVA_Leitura_MF_Binaria", "KORVA_Leitura_MFD", "KORVA_Leitura_MFD_Data",
+    "KORVA_Leitura_MFD_CRZ",
+};
+// Families that do send a document command the simulated printer does not carry out (the
+// consumer's data in a ticket, a voucher payment's change of form, a printed fiscal-memory
+// reading): their failed replies are settled by the same path and tested on scripted replies.
+const char* const kNotSimulated[] = {
+    "KORVA_Fiscal_Dados_Consumidor", "KORVA_NaoFiscal_Cancelar_Pagamento",
+    "KORVA_RelatorioFiscal_Leitura_MF",
+};
+
+TEST(DocumentCommandTableTest, NamesEveryFamilyOfTheDocumentSectionsOnce) {
+  std::vector<std::string> listed;
+  for (const stDocumentCommandRow& row : kDocumentCommands) {
+    if (std::find(listed.begin(), listed.end(), row.szExport) == listed.end()) {
+      listed.push_back(row.szExport);
+    }
+  }
+  listed.insert(listed.end(), std::begin(kWithoutDocumentCommand), std::end(kWithoutDocumentCommand));
+  listed.insert(listed.end(), std::begin(kNotSimulated), std::end(kNotSimulated));
+  std::vector<std::string> families = DocumentSectionFamilies();
+  ASSERT_GT(families.size(), 60u);
+  std::sort(listed.begin(), listed.end());
+  std::sort(families.begin(), families.end());
+  EXPECT_EQ(listed, families) << "a family of the document sections without a row, or a row "
+                                 "naming no family";
+}
+
+const eNext kFailures[] = {eNext::kRefused, eNext::kBusy, eNext::kLost, eNext::kLostUndone};
+const char* const kFailureNames[] = {"Refused", "Busy", "LostDone", "LostUndone"};
+
+class DocumentCommandFaultTest
+    : public SettlementFaultsTest,
+      public ::testing::WithParamInterface<std::tuple<size_t, size_t>> {
+ protected:
+  bool bOpensTheDay() const override { return false; }
+
+  void Stage(eStage e) {
+    if (e == eStage::kDayClosed) return;
+    ASSERT_EQ(KORVA_RelatorioFiscal_Abrir_Jornada(), 0);
+    switch (e) {
+      case eStage::kTicket:
+      case eStage::kTicketOfThree:
+      case eStage::kTicketItemAdjusted:
+      case eStage::kTicketSubtotalAdjusted:
+      case eStage::kTicketPaid:
+        OpenTheTicket();
+        if (e == eStage::kTicketOfThree) {
+          ASSERT_EQ(SellOne("SAL", "3", "250"), 0);
+        }
+        if (e == eStage::kTicketItemAdjusted) {
+          ASSERT_EQ(KORVA_Fiscal_Desconto_Acrescimo_Item("103", 2, 1, 0), 0);
+        }
+        if (e == eStage::kTicketSubtotalAdjusted) {
+          ASSERT_EQ(KORVA_Fiscal_Desconto_Acrescimo_Subtotal("200", 2, 1, 0), 0);
+        }
+        if (e == eStage::kTicketPaid) {
+          ASSERT_EQ(Pay("2902"), 0);
+        }
+        break;
+      case eStage::kVoucher:
+      case eStage::kVoucherItemAdjusted:
+      case eStage::kVoucherSubtotalAdjusted:
+      case eStage::kVoucherPaid:
+        ASSERT_EQ(KORVA_NaoFiscal_Abrir_Comprovante("", "", "", "", 1), 0);
+        ASSERT_EQ(KORVA_NaoFiscal_Vender_Item("02", "500", 2), 0);
+        if (e == eStage::kVoucherItemAdjusted) {
+          ASSERT_EQ(KORVA_NaoFiscal_Desconto_Acrescimo_Item("100", 2, 1, 0), 0);
+        }
+        if (e == eStage::kVoucherSubtotalAdjusted) {
+          ASSERT_EQ(KORVA_NaoFiscal_Desconto_Acrescimo_Subtotal("100", 2, 1, 0), 0);
+        }
+        if (e == eStage::kVoucherPaid) {
+          ASSERT_EQ(KORVA_NaoFiscal_Pagamento("01", "500", 2, "", ""), 0);
+        }
+        break;
+      case eStage::kReport:
+        ASSERT_EQ(KORVA_NaoFiscal_Abrir_Relatorio_Gerencial("01"), 0);
+        break;
+      case eStage::kCardSale:
+      case eStage::kCreditVoucher:
+      case eStage::kCreditVoucherClosed:
+        // The simulated printer opens a credit voucher on the plain command word only.
+        App().bPaperControl = 0;
+        ASSERT_EQ(KORVA_Fiscal_Abrir_Cupom("", "", "", "", 1), 0);
+        ASSERT_EQ(Sell("ARROZ", "1299"), 0);
+        ASSERT_EQ(KORVA_Fiscal_Pagamento("03", "1299", 2, "", ""), 0);
+        ASSERT_EQ(Close(), 0);
+        if (e == eStage::kCardSale) break;
+        ASSERT_EQ(KORVA_NaoFiscal_Abrir_CCD("03", "1299", 2, ""), 0);
+        if (e == eStage::kCreditVoucherClosed) {
+          ASSERT_EQ(KORVA_NaoFiscal_Fechar_CCD(1), 0);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  // Faults off and the link's time-outs back, for what follows the call.
+  void Calm() {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_next.clear();
+    }
+    m_sim.SetLateFrameGapMs(0);
+    EXPECT_EQ(KORVA_Serial_Configura_Comm_Timeout(0, 0, 0, 0, 0), 0);
+  }
+  // What a point of sale does next with a document the printer holds open: a ticket or a
+  // voucher is cancelled, a report or a credit voucher closed.
+  void FinishOpenDocument() {
+    char szState[64] = "";
+    ASSERT_EQ(App().iObterEstadoCupom(szState), 0);
+    if (std::strncmp(szState, "01", 2) == 0) {
+      EXPECT_EQ(KORVA_Fiscal_Cancelar_Cupom(), 0);
+      return;
+    }
+    if (std::strncmp(szState, "05", 2) != 0) return;
+    char szLast[64] = "";
+    ASSERT_EQ(App().iObterInformacaoUltimoDocumento(szLast), 0);
+    if (std::strncmp(szLast, "24", 2) == 0) {
+      EXPECT_EQ(KORVA_NaoFiscal_Cancelar_Comprovante(), 0);
+    } else {
+      EXPECT_EQ(KORVA_NaoFiscal_Fechar_Comprovante(1), 0);
+    }
+  }
+  int64_t Counter(eSimCounter e) {
+    int64_t ll = 0;
+    m_sim.WithDay([&](CSimFiscalDay& day) {
+      ll = day.Reductions().empty() ? day.Totals().aCounters[static_cast<int>(e)]
+                                    : day.Reductions().back().totals.aCounters[static_cast<int>(e)];
+    });
+    return ll;
+  }
+  size_t ReductionsMade() {
+    size_t n = 0;
+    m_sim.WithDay([&](CSimFiscalDay& day) { n = day.Reductions().size(); });
+    return n;
+  }
+};
+
+TEST_P(DocumentCommandFaultTest, TheDayIsWhatThePrinterDidOrToldWithItsCause) {
+  const stDocumentCommandRow& row = kDocumentCommands[std::get<0>(GetParam())];
+  const eNext eFailure = kFailures[std::get<1>(GetParam())];
+  int64_t aBefore[kSimCounters];
+  for (int i = 0; i < kSimCounters; ++i) aBefore[i] = Counter(static_cast<eSimCounter>(i));
+  Stage(row.eAt);
+  if (HasFatalFailure()) return;
+  const size_t nReductionsBefore = ReductionsMade();
+  Requests();
+  Next(row.wCommand, kAnyExtension, {eFailure});
+  const int iResult = row.call();
+  const int32_t iCallError = ParamError();
+  const std::vector<std::string> sent = Requests();
+  Calm();
+  if (eFailure == eNext::kRefused) {
+    EXPECT_NE(iResult, 0) << "a refusal is no success";
+  }
+  if (!row.bCancelsByName && !row.bOwnVoucher) {
+    for (const char* szCancel : {"0A18/0008", "0E18/0008", "0E30/0001", "0E30/0011"}) {
+      EXPECT_EQ(std::count(sent.begin(), sent.end(), szCancel), 0)
+          << szCancel << " sent by a call that names no cancel: " << ::testing::PrintToString(sent);
+    }
+  }
+  // The next call of the day: a withdrawal's or change float's recovery runs there.
+  char szStatus[32] = "";
+  EXPECT_EQ(KORVA_Obter_Estado_Impressora(szStatus), 0);
+  if (!row.bReduction || ReductionsMade() == nReductionsBefore) FinishOpenDocument();
+  // A day opening that failed is asked again, as a point of sale would; the printer refuses it
+  // when it did open the day.
+  if (row.eAt == eStage::kDayClosed && iResult != 0) KORVA_RelatorioFiscal_Abrir_Jornada();
+
+  std::string sFile;
+  if (row.bReduction && ReductionsMade() > nReductionsBefore) {
+    // The Z under test reduced the day: its files are the ones made, or the call said why.
+    const std::string sName = m_env.Host(std::string(m_paths.szKorvaPath) + kCotepeName);
+    sFile = std::filesystem::exists(sName) ? ReadFileBytes(sName) : std::string();
+    m_zStatus = App().LastStatus();
+    if (sFile.empty()) {
+      EXPECT_EQ(iCallError, 0x0800) << "a Z made without files says so";
+      return;
+    }
+  } else {
+    sFile = ReduceTheDay();
+  }
+  if (sFile.empty()) {
+    // Only where the printer cannot tell: the day told, with its cause.
+    EXPECT_EQ(m_zStatus.iParamError, 0x0800);
+    EXPECT_NE(GenerationLog().find("Jornada marcada como inconsistente"), std::string::npos)
+        << GenerationLog();
+    ADD_FAILURE() << "no file: " << GenerationLog();
+    return;
+  }
+  EXPECT_EQ(m_zStatus.iParamError, 0) << GenerationLog();
+  // The file's documents are the ones the printer counted.
+  const auto ctp = regcheck::CheckBytes(regcheck::eKind::kCotepe, sFile);
+  EXPECT_TRUE(ctp.bClean()) << ctp.FindingsText();
+  auto Delta = [&](eSimCounter e) { return Counter(e) - aBefore[static_cast<int>(e)]; };
+  int64_t llCancelled = 0;
+  for (const auto* d : ctp.Records("E14")) llCancelled += d->Text("cancel") == "S";
+  EXPECT_EQ(static_cast<int64_t>(ctp.Records("E14").size()), Delta(eSimCounter::kCcf));
+  EXPECT_EQ(llCancelled, Delta(eSimCounter::kCfc));
+  EXPECT_EQ(static_cast<int64_t>(ctp.Records("E19").size()), Delta(eSimCounter::kNfc));
+  const std::vector<std::string> totalisers = Totalisers(sFile);
+  auto Named = [&](const char* szName) {
+    return static_cast<int64_t>(std::count_if(totalisers.begin(), totalisers.end(),
+                                              [&](const std::string& s) { return s.rfind(szName, 0) == 0; }));
+  };
+  EXPECT_EQ(Named("RG "), Delta(eSimCounter::kGrg)) << ::testing::PrintToString(totalisers);
+  // Every other non-fiscal document is a credit or debit voucher's: opened, cancelled, printed
+  // again or an instalment.
+  EXPECT_EQ(Named("CC ") + Delta(eSimCounter::kNfc) + Delta(eSimCounter::kGrg),
+            Delta(eSimCounter::kGnf))
+      << ::testing::PrintToString(totalisers);
+}
+
+std::vector<std::tuple<size_t, size_t>> DocumentCommandCases() {
+  std::vector<std::tuple<size_t, size_t>> cases;
+  for (size_t i = 0; i < std::size(kDocumentCommands); ++i) {
+    for (size_t k = 0; k < std::size(kFailures); ++k) cases.emplace_back(i, k);
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exports, DocumentCommandFaultTest, ::testing::ValuesIn(DocumentCommandCases()),
+    [](const ::testing::TestParamInfo<std::tuple<size_t, size_t>>& info) {
+      const stDocumentCommandRow& row = kDocumentCommands[std::get<0>(info.param)];
+      char szCommand[8];
+      std::snprintf(szCommand, sizeof szCommand, "%04X", row.wCommand);
+      return std::string(row.szExport + 6) + "_" + szCommand + "_" +
+             kFailureNames[std::get<1>(info.param)];
+    });
 
 }  // namespace NORVANE_UNITY_ID
 }  // namespace norvane::test

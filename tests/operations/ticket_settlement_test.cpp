@@ -365,14 +365,33 @@ TEST_F(TicketSettlementTest, ACloseLeftUnknownIsSettledAtTheZ) {
   EXPECT_EQ(Coupons(sFile), std::vector<stCoupon>{TheTicket()});
 }
 
-// A payment that gave 28 when the payments journaled already cover the ticket: the close cannot
-// tell whether it was made, so the day's file is not made as a success.
+// A payment that gave 28: the open ticket's paid total tells it at once, and it is journaled.
+TEST_F(TicketSettlementTest, APaymentThatGaveBusyIsToldByTheTicketsPaidTotal) {
+  OpenTheDay();
+  MemoryReducedAt(124, 1299);
+  ASSERT_EQ(iOpen(), 0);
+  ASSERT_EQ(iSell("ARROZ", "1299"), 0);
+  Next(0x0A05, eNext::kBusy);
+  EXPECT_EQ(iPay("1299"), 28);
+  EXPECT_EQ(ParamErrorSeen(), "0000");
+  EXPECT_TRUE(bLogged("Jornada: pagamento 01 de 1299 obtido(a) da impressora depois e "
+                      "registrado(a)"));
+  EXPECT_EQ(iClose(), 0);
+  const std::string sFile = ReduceTheDay();
+  ASSERT_FALSE(sFile.empty()) << GenerationLog();
+  EXPECT_EQ(Coupons(sFile), std::vector<stCoupon>{TheTicket()});
+}
+
+// A payment that gave 28 when the ticket's state is refused until the close, and the payments
+// journaled already cover the ticket: the close cannot tell whether it was made, so the day's
+// file is not made as a success.
 TEST_F(TicketSettlementTest, APaymentTheCloseCannotTellCostsTheDayItsFile) {
   OpenTheDay();
   MemoryReducedAt(124, 1299);
   ASSERT_EQ(iOpen(), 0);
   ASSERT_EQ(iSell("ARROZ", "1299"), 0);
   Next(0x0A05, eNext::kBusy);
+  for (int i = 0; i < 8; ++i) Next(0x0A0A, eNext::kRefused);
   EXPECT_EQ(iPay("1299"), 28);
   ASSERT_EQ(iPay("1299"), 0);  // paid again, not knowing
   EXPECT_EQ(iClose(), 0);
