@@ -11,6 +11,7 @@
 #include "operations/ticket_sizes.h"
 #include "operations/ticket_support.h"
 #include "qrt/qrt_classic_branches.h"
+#include "qrt/qrt_classic_routes.h"
 
 namespace norvane {
 
@@ -82,6 +83,10 @@ int iCancelCommand(CNorvaneApp& app, int32_t iSelector, const char* szField) {
 
 int CNorvaneApp::iDescontoAcrescimoItemNaoFiscal(const char* szAmount, int iDecimals,
                                                  int bDiscount, int bPercent) {
+  if (iIsQrtProtocol() != 0) {
+    return qrt::iRouteDescontoAcrescimoItem(*this, nullptr, szAmount, iDecimals, bDiscount,
+                                            bPercent);
+  }
   CArgumentCheck check(*this);
   if (!check.bCheck(1, szAmount, kCheckNotEmpty)) return 1;
   std::string sAmount;
@@ -100,6 +105,10 @@ int CNorvaneApp::iDescontoAcrescimoItemNaoFiscal(const char* szAmount, int iDeci
 
 int CNorvaneApp::iDescontoAcrescimoItemNaoFiscalEX(const char* szItem, const char* szAmount,
                                                    int iDecimals, int bDiscount, int bPercent) {
+  if (iIsQrtProtocol() != 0) {
+    return qrt::iRouteDescontoAcrescimoItem(*this, szItem, szAmount, iDecimals, bDiscount,
+                                            bPercent);
+  }
   CArgumentCheck check(*this);
   if (!check.bCheck(2, szAmount, kCheckNotEmpty) || !check.bCheck(1, szItem, kCheckNotEmpty)) {
     return 1;
@@ -125,6 +134,9 @@ int CNorvaneApp::iDescontoAcrescimoItemNaoFiscalEX(const char* szItem, const cha
 
 int CNorvaneApp::iDescontoAcrescimoSubtotalNaoFiscal(const char* szAmount, int iDecimals,
                                                      int bDiscount, int bPercent) {
+  if (iIsQrtProtocol() != 0) {
+    return qrt::iRouteDescontoAcrescimoSubtotal(*this, szAmount, iDecimals, bDiscount, bPercent);
+  }
   CArgumentCheck check(*this);
   if (!check.bCheck(1, szAmount, kCheckNotEmpty)) return 1;
   std::string sAmount;
@@ -192,6 +204,7 @@ int CNorvaneApp::iPagamentoNaoFiscal(const char* szPayment, const char* szAmount
 }
 
 int CNorvaneApp::iCancelarItemNaoFiscal(const char* szItem) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteCancelarItem(*this, szItem);
   CArgumentCheck check(*this);
   if (!check.bCheck(1, szItem, kCheckNotEmpty)) return 1;
   if (int iResult = iCancelCommand(*this, kCancelItemSelector, szItem)) return iResult;
@@ -200,12 +213,18 @@ int CNorvaneApp::iCancelarItemNaoFiscal(const char* szItem) {
 }
 
 int CNorvaneApp::iCancelarDescontoAcrescimoItemNaoFiscal(int bDiscount) {
+  if (iIsQrtProtocol() != 0) {
+    return qrt::iRouteCancelarDescontoAcrescimoItem(*this, nullptr, bDiscount);
+  }
   if (int iResult = iCancelCommand(*this, bDiscount ? 1 : 2, "")) return iResult;
   if (bJournalOn(*this)) ItemAdjustment(*this, 0, -1, 'x', bDiscount);
   return 0;
 }
 
 int CNorvaneApp::iCancelarDescontoAcrescimoItemNaoFiscalEX(const char* szItem, int bDiscount) {
+  if (iIsQrtProtocol() != 0) {
+    return qrt::iRouteCancelarDescontoAcrescimoItem(*this, szItem, bDiscount);
+  }
   CArgumentCheck check(*this);
   if (!check.bPresent(1, szItem)) return 1;
   if (int iResult = iCancelCommand(*this, bDiscount ? 1 : 2, szItem)) return iResult;
@@ -214,6 +233,7 @@ int CNorvaneApp::iCancelarDescontoAcrescimoItemNaoFiscalEX(const char* szItem, i
 }
 
 int CNorvaneApp::iCancelarDescontoAcrescimoSubtotalNaoFiscal(int bDiscount) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteCancelarDescontoAcrescimoSubtotal(*this, bDiscount);
   const int32_t iSelector = bDiscount ? kCancelSubtotalDiscount : kCancelSubtotalDiscount + 1;
   if (int iResult = iCancelCommand(*this, iSelector, "01")) return iResult;
   if (bJournalOn(*this) && iBuildPrinterPath() == 0) SubtotalAdjustment(*this, -1, 'x', bDiscount);
