@@ -41,7 +41,7 @@ struct stRoute {
 
 // The readings and the reduction data the readers below find.
 constexpr char kRzAnswer[] =
-    "HEAD0001|HD2|X|1|0|"      // group 1 (four values)
+    "HEAD0001|HD2|X|1|"        // group 1 (four values)
     "0|0|0|0|0|0|"             // groups 2 to 5 with no items (3 and 4 with their closing value)
     "11|22|33|44|55|66|77|88|99|10|11|12|13|14|15|16|17|18|19|20|21|22|23|24|25|26|"  // group 6
     "0|0|0|0|"                 // groups 7 and 8
@@ -59,131 +59,131 @@ std::vector<stRoute> Routes() {
        [](char*) { return KORVA_Fiscal_Abrir_Cupom("123.456.789-01", "Maria", "Rua A", "Centro", 0); },
        {{0x01, {"12345678901", "Maria", "Rua A Centro"}}}, std::nullopt, 0, std::nullopt, 0x0A01},
       {"KORVA_Fiscal_Fechar_Cupom", {}, [](char*) { return KORVA_Fiscal_Fechar_Cupom(1, 0); },
-       {{0x05, {"1", "0", ""}}}, std::nullopt, 0, std::nullopt, 0x0A04},
+       {{0x05, {"1", "0", ""}}}, std::nullopt, 0, std::nullopt, 0x0A06},
       {"KORVA_Fiscal_Fechar_CupomEX", {{"99/22", "1050"}},
        [](char* szOut) { return KORVA_Fiscal_Fechar_CupomEX(szOut); },
        {{0x04, {"1", "1050", "1", "", "1"}}, {0x05, {"1", "0", ""}}}, std::nullopt, 0,
-       "1050", 0x0A04},
+       "1050", 0x0A06},
       // A document open is cancelled with 1F; none open, the last one by its COO.
       {"KORVA_Fiscal_Cancelar_Cupom", {{"16/05", "1"}},
        [](char*) { return KORVA_Fiscal_Cancelar_Cupom(); }, {{0x1F, {}}},
-       Queries_t{{"16", "05"}}, 0, std::nullopt, 0x0A0A},
+       Queries_t{{"16", "05"}}, 0, std::nullopt, 0x0A18},
       {"KORVA_Fiscal_Cancelar_CupomEX", {{"16/05", "0"}},
        [](char*) { return KORVA_Fiscal_Cancelar_CupomEX(); }, {{0x07, {"123"}}},
-       Queries_t{{"16", "05"}, {"99", "08"}}, 0, std::nullopt, 0x0A0A},
+       Queries_t{{"16", "05"}, {"99", "08"}}, 0, std::nullopt, 0x0A18},
       {"KORVA_NaoFiscal_Cancelar_Comprovante", {{"16/05", "2"}},
        [](char*) { return KORVA_NaoFiscal_Cancelar_Comprovante(); }, {{0x1F, {}}},
-       Queries_t{{"16", "05"}}, 0, std::nullopt, 0x0A0A},
+       Queries_t{{"16", "05"}}, 0, std::nullopt, 0x0E18},
       {"KORVA_NaoFiscal_Cancelar_ComprovanteEX", {{"16/05", "0"}},
        [](char*) { return KORVA_NaoFiscal_Cancelar_ComprovanteEX(); }, {{0x07, {"123"}}},
-       Queries_t{{"16", "05"}, {"99", "08"}}, 0, std::nullopt, 0x0A0A},
+       Queries_t{{"16", "05"}, {"99", "08"}}, 0, std::nullopt, 0x0908},
       {"KORVA_Fiscal_Cancelar_Item", {}, [](char*) { return KORVA_Fiscal_Cancelar_Item("005"); },
-       {{0x03, {"5"}}}, std::nullopt, 0, std::nullopt, 0x0A0A},
+       {{0x03, {"5"}}}, std::nullopt, 0, std::nullopt, 0x0A18},
       {"KORVA_Fiscal_Cancelar_Ultimo_Item", {},
        [](char*) { return KORVA_Fiscal_Cancelar_Ultimo_Item(); }, {{0x03, {"0"}}}, std::nullopt,
-       0, std::nullopt, 0x0A0A},
+       0, std::nullopt, 0x0A18},
       {"KORVA_NaoFiscal_Cancelar_Item", {},
        [](char*) { return KORVA_NaoFiscal_Cancelar_Item("2"); }, {{0x03, {"2"}}}, std::nullopt,
-       0, std::nullopt, 0x0A0A},
+       0, std::nullopt, 0x0E18},
       // The quantity goes in thousandths.
       {"KORVA_Fiscal_Cancelar_Item_Parcial", {},
        [](char*) { return KORVA_Fiscal_Cancelar_Item_Parcial("3", "150", 2); },
-       {{0x97, {"3", "1500"}}}, std::nullopt, 0, std::nullopt, 0x0A0A},
+       {{0x97, {"3", "1500"}}}, std::nullopt, 0, std::nullopt, 0x0A15},
       // The flags inverted as the selectors, 0 for the last item.
       {"KORVA_Fiscal_Desconto_Acrescimo_Item", {},
        [](char*) { return KORVA_Fiscal_Desconto_Acrescimo_Item("0150", 2, 1, 0); },
-       {{0x1B, {"0", "1", "150", "0"}}}, std::nullopt, 0, std::nullopt, 0x0A0A},
+       {{0x1B, {"0", "1", "150", "0"}}}, std::nullopt, 0, std::nullopt, 0x0A04},
       {"KORVA_Fiscal_Desconto_Acrescimo_ItemEX", {},
        [](char*) { return KORVA_Fiscal_Desconto_Acrescimo_ItemEX("4", "1000", 2, 0, 1); },
-       {{0x1B, {"1", "0", "1000", "4"}}}, std::nullopt, 0, std::nullopt, 0x0A0A},
+       {{0x1B, {"1", "0", "1000", "4"}}}, std::nullopt, 0, std::nullopt, 0x0A07},
       {"KORVA_NaoFiscal_Desconto_Acrescimo_Item", {},
        [](char*) { return KORVA_NaoFiscal_Desconto_Acrescimo_Item("25", 0, 0, 0); },
-       {{0x1B, {"1", "1", "2500", "0"}}}, std::nullopt, 0, std::nullopt, 0x0A0A},
+       {{0x1B, {"1", "1", "2500", "0"}}}, std::nullopt, 0, std::nullopt, 0x0E16},
       {"KORVA_NaoFiscal_Desconto_Acrescimo_ItemEX", {},
        [](char*) { return KORVA_NaoFiscal_Desconto_Acrescimo_ItemEX("2", "100", 2, 1, 1); },
-       {{0x1B, {"0", "0", "100", "2"}}}, std::nullopt, 0, std::nullopt, 0x0A0A},
+       {{0x1B, {"0", "0", "100", "2"}}}, std::nullopt, 0, std::nullopt, 0x0E17},
       {"KORVA_Fiscal_Cancelar_Desconto_Acrescimo_Item", {},
        [](char*) { return KORVA_Fiscal_Cancelar_Desconto_Acrescimo_Item(1); },
-       {{0x1C, {"0", "0"}}}, std::nullopt, 0, std::nullopt, 0x0A0A},
+       {{0x1C, {"0", "0"}}}, std::nullopt, 0, std::nullopt, 0x0A18},
       {"KORVA_Fiscal_Cancelar_Desconto_Acrescimo_ItemEX", {},
        [](char*) { return KORVA_Fiscal_Cancelar_Desconto_Acrescimo_ItemEX("4", 0); },
-       {{0x1C, {"1", "4"}}}, std::nullopt, 0, std::nullopt, 0x0A0A},
+       {{0x1C, {"1", "4"}}}, std::nullopt, 0, std::nullopt, 0x0A18},
       {"KORVA_NaoFiscal_Cancelar_Desconto_Acrescimo_Item", {},
        [](char*) { return KORVA_NaoFiscal_Cancelar_Desconto_Acrescimo_Item(0); },
-       {{0x1C, {"1", "0"}}}, std::nullopt, 0, std::nullopt, 0x0A0A},
+       {{0x1C, {"1", "0"}}}, std::nullopt, 0, std::nullopt, 0x0E18},
       {"KORVA_NaoFiscal_Cancelar_Desconto_Acrescimo_ItemEX", {},
        [](char*) { return KORVA_NaoFiscal_Cancelar_Desconto_Acrescimo_ItemEX("7", 1); },
-       {{0x1C, {"0", "7"}}}, std::nullopt, 0, std::nullopt, 0x0A0A},
+       {{0x1C, {"0", "7"}}}, std::nullopt, 0, std::nullopt, 0x0E18},
       {"KORVA_Fiscal_Desconto_Acrescimo_Subtotal", {},
        [](char*) { return KORVA_Fiscal_Desconto_Acrescimo_Subtotal("500", 2, 1, 1); },
-       {{0x1D, {"0", "0", "500"}}}, std::nullopt, 0, std::nullopt, 0x0A0A},
+       {{0x1D, {"0", "0", "500"}}}, std::nullopt, 0, std::nullopt, 0x0A04},
       {"KORVA_NaoFiscal_Desconto_Acrescimo_Subtotal", {},
        [](char*) { return KORVA_NaoFiscal_Desconto_Acrescimo_Subtotal("5", 0, 0, 0); },
-       {{0x1D, {"1", "1", "500"}}}, std::nullopt, 0, std::nullopt, 0x0A0A},
+       {{0x1D, {"1", "1", "500"}}}, std::nullopt, 0, std::nullopt, 0x0E16},
       {"KORVA_Fiscal_Cancelar_Acrescimo_Desconto_Subtotal", {},
        [](char*) { return KORVA_Fiscal_Cancelar_Acrescimo_Desconto_Subtotal(1); },
-       {{0x1E, {"0"}}}, std::nullopt, 0, std::nullopt, 0x0A0A},
+       {{0x1E, {"0"}}}, std::nullopt, 0, std::nullopt, 0x0A18},
       {"KORVA_NaoFiscal_Cancelar_Desconto_Acrescimo_Subtotal", {},
        [](char*) { return KORVA_NaoFiscal_Cancelar_Desconto_Acrescimo_Subtotal(0); },
-       {{0x1E, {"1"}}}, std::nullopt, 0, std::nullopt, 0x0A0A},
+       {{0x1E, {"1"}}}, std::nullopt, 0, std::nullopt, 0x0E18},
 
       // ---- Non-fiscal documents ----
       {"KORVA_NaoFiscal_Abrir_Comprovante", {},
        [](char*) { return KORVA_NaoFiscal_Abrir_Comprovante("1.2", "Jo", "Rua", "", 0); },
-       {{0x10, {"1.2", "Jo", "Rua"}}}, std::nullopt, 0, std::nullopt, 0x0A0A},
+       {{0x10, {"1.2", "Jo", "Rua"}}}, std::nullopt, 0, std::nullopt, 0x0E01},
       {"KORVA_NaoFiscal_Vender_Item", {},
        [](char*) { return KORVA_NaoFiscal_Vender_Item("03", "1000", 2); },
-       {{0x11, {"3", "1000"}}}, std::nullopt, 0, std::nullopt, 0x0A0A},
+       {{0x11, {"3", "1000"}}}, std::nullopt, 0, std::nullopt, 0x0E15},
       {"KORVA_NaoFiscal_Fechar_Comprovante", {{"16/05", "2"}},
        [](char*) { return KORVA_NaoFiscal_Fechar_Comprovante(1); }, {{0x12, {"1", ""}}},
-       Queries_t{{"16", "05"}}, 0, std::nullopt, 0x0A0A},
+       Queries_t{{"16", "05"}}, 0, std::nullopt, 0x0E06},
       {"KORVA_NaoFiscal_Fechar_CCD", {{"16/05", "3"}},
        [](char*) { return KORVA_NaoFiscal_Fechar_CCD(0); }, {{0x0A, {"0"}}},
-       Queries_t{{"16", "05"}}, 0, std::nullopt, 0x0A0A},
+       Queries_t{{"16", "05"}}, 0, std::nullopt, 0x0E06},
       {"KORVA_NaoFiscal_Fechar_Relatorio_Gerencial", {{"16/05", "4"}},
        [](char*) { return KORVA_NaoFiscal_Fechar_Relatorio_Gerencial(1); }, {{0x0A, {"1"}}},
-       Queries_t{{"16", "05"}}, 0, std::nullopt, 0x0A0A},
+       Queries_t{{"16", "05"}}, 0, std::nullopt, 0x0E06},
       {"KORVA_NaoFiscal_Abrir_Relatorio_Gerencial", {},
        [](char*) { return KORVA_NaoFiscal_Abrir_Relatorio_Gerencial("07"); },
-       {{0x0C, {"7"}}}, std::nullopt, 0, std::nullopt, 0x0A0A},
+       {{0x0C, {"7"}}}, std::nullopt, 0, std::nullopt, 0x0E01},
       {"KORVA_NaoFiscal_Cancelar_CCD", {},
        [](char*) { return KORVA_NaoFiscal_Cancelar_CCD("Cartao", "1000", 2, "", ""); },
-       {{0x0D, {"123", "", "", ""}}}, Queries_t{{"99", "08"}}, 0, std::nullopt, 0x0A0A},
+       {{0x0D, {"123", "", "", ""}}}, Queries_t{{"99", "08"}}, 0, std::nullopt, 0x0902},
       {"KORVA_NaoFiscal_Nova_Via_CCD", {}, [](char*) { return KORVA_NaoFiscal_Nova_Via_CCD(); },
-       {{0x0E, {}}}, std::nullopt, 0, std::nullopt, 0x0A0A},
+       {{0x0E, {}}}, std::nullopt, 0, std::nullopt, 0x0908},
       {"KORVA_NaoFiscal_Reimprimir_CCD", {},
        [](char*) { return KORVA_NaoFiscal_Reimprimir_CCD(); }, {{0x0F, {}}}, std::nullopt, 0,
-       std::nullopt, 0x0A0A},
+       std::nullopt, 0x0908},
       // The forms by their names, looked up in the printer's table.
       {"KORVA_NaoFiscal_Cancelar_Pagamento", {},
        [](char*) { return KORVA_NaoFiscal_Cancelar_Pagamento("Dinheiro", "Cartao", "1000", 2); },
        {{0x13, {"1", "2", "1000", "1", ""}}}, Queries_t{{"14", "0"}, {"14", "0"}}, 0,
-       std::nullopt, 0x0A0A},
+       std::nullopt, 0x0E10},
       {"KORVA_NaoFiscal_Sangria", {}, [](char*) { return KORVA_NaoFiscal_Sangria("1000", 2); },
-       {{0x17, {"2", "1000", ""}}}, std::nullopt, 0, std::nullopt, 0x0A0A},
+       {{0x17, {"2", "1000", ""}}}, std::nullopt, 0, std::nullopt, 0x0E01},
       {"KORVA_NaoFiscal_Fundo_Troco", {},
        [](char*) { return KORVA_NaoFiscal_Fundo_Troco("5", 0); }, {{0x17, {"1", "500", ""}}},
-       std::nullopt, 0, std::nullopt, 0x0A0A},
+       std::nullopt, 0, std::nullopt, 0x0E01},
       {"KORVA_NaoFiscal_Imprimir_Linha", {},
        [](char*) { return KORVA_NaoFiscal_Imprimir_Linha("Linha 1"); },
-       {{0x09, {"Linha 1"}}}, std::nullopt, 0, std::nullopt, 0x0A0A},
+       {{0x09, {"Linha 1"}}}, std::nullopt, 0, std::nullopt, 0x0E02},
       {"KORVA_NaoFiscal_Imprimir_LinhaEX", {},
        [](char*) { return KORVA_NaoFiscal_Imprimir_LinhaEX("Texto livre"); },
-       {{0x09, {"Texto livre"}}}, std::nullopt, 0, std::nullopt, 0x0A0A},
+       {{0x09, {"Texto livre"}}}, std::nullopt, 0, std::nullopt, 0x0E02},
       {"KORVA_NaoFiscal_Imprimir_15Linhas", {},
        [](char*) {
          return KORVA_NaoFiscal_Imprimir_15Linhas("A", "B", "", "D", "", "", "", "", "", "", "",
                                                   "", "", "", "");
        },
-       {{0x09, {"A\nB\n\nD"}}}, std::nullopt, 0, std::nullopt, 0x0A0A},
+       {{0x09, {"A\nB\n\nD"}}}, std::nullopt, 0, std::nullopt, 0x0E32},
       {"KORVA_NaoFiscal_Imprimir_Codigo_Barras", {},
        [](char*) { return KORVA_NaoFiscal_Imprimir_Codigo_Barras(2, 50, 2, 0, 0, "123"); },
        {{0x09, {std::string("\x1B\x80\x02\x32\x02\x30\x30", 7) + "123"}}}, std::nullopt, 0,
-       std::nullopt, 0x0A0A},
+       std::nullopt, 0x0E02},
       // An empty bar code goes as the empty line.
       {"KORVA_NaoFiscal_Imprimir_Codigo_Barras", {},
        [](char*) { return KORVA_NaoFiscal_Imprimir_Codigo_Barras(2, 50, 2, 0, 0, ""); },
-       {{0x09, {""}}}, std::nullopt, 0, std::nullopt, 0x0A0A},
+       {{0x09, {""}}}, std::nullopt, 0, std::nullopt, 0},
 
       // ---- Reports and printer functions ----
       {"KORVA_Gaveta_Abrir", {}, [](char*) { return KORVA_Gaveta_Abrir('x'); }, {{0x06, {}}},
@@ -193,12 +193,12 @@ std::vector<stRoute> Routes() {
        std::nullopt, 0x0707},
       {"KORVA_Impressora_Cortar_Papel", {},
        [](char*) { return KORVA_Impressora_Cortar_Papel(); }, {{0x0B, {}}}, std::nullopt, 0,
-       std::nullopt, 0x0A0A},
+       std::nullopt, 0x0702},
       {"KORVA_Impressora_Avancar_Papel", {},
        [](char*) { return KORVA_Impressora_Avancar_Papel(3); }, {}, Queries_t{{"99", "35&3"}},
-       0, std::nullopt, 0x0A0A},
+       0, std::nullopt, 0x0701},
       {"KORVA_Config_Corte_Papel", {}, [](char*) { return KORVA_Config_Corte_Papel(1); }, {},
-       Queries_t{{"99", "34&1"}}, 0, std::nullopt, 0x0A0A},
+       Queries_t{{"99", "34&1"}}, 0, std::nullopt, 0x0754},
       // Printed by dates, complete: mode 0 with the range kind 1.
       {"KORVA_RelatorioFiscal_Leitura_MF", {},
        [](char*) {
@@ -206,7 +206,7 @@ std::vector<stRoute> Routes() {
                                                  "", nullptr, 0);
        },
        {{kMemoryReadingCode, {"0", "1", "0", "01122026", "15122026"}}}, std::nullopt, 0,
-       std::nullopt, 0x0A0A},
+       std::nullopt, 0x0910},
       // Returned by counters, simplified: mode 1, the text and its length handed out.
       {"KORVA_RelatorioFiscal_Leitura_MF", {},
        [](char* szOut) {
@@ -215,7 +215,7 @@ std::vector<stRoute> Routes() {
              KORVA_RelatorioFiscal_Leitura_MF("0001", "0002", 0x08 | 0x02, szOut, "", &uLength, 64);
          return iResult == 0 && uLength == 2 ? 0 : 99;
        },
-       {{kMemoryReadingCode, {"1", "0", "1", "0001", "0002"}}}, std::nullopt, 0, "MF", 0x0A0A},
+       {{kMemoryReadingCode, {"1", "0", "1", "0001", "0002"}}}, std::nullopt, 0, "MF", 0x0910},
       {"KORVA_RelatorioFiscal_ReducaoZ", {{"1/05", "0"}},
        [](char* szOut) { return KORVA_RelatorioFiscal_ReducaoZ("18122026", "103000", 'e', szOut); },
        {{kReductionCode, {"18122026", "103000", "1"}}}, std::nullopt, 0, "0042", 0x0801},
@@ -224,16 +224,16 @@ std::vector<stRoute> Routes() {
       // The next free index after the rows the printer's table holds.
       {"KORVA_Config_Aliquota", {{"11/0", "01|T|1800|02|S|0500"}},
        [](char*) { return KORVA_Config_Aliquota("1800", 0); }, {{0x51, {"3", "T", "1800"}}},
-       Queries_t{{"11", "0"}}, 0, std::nullopt, 0x0A0A},
+       Queries_t{{"11", "0"}}, 0, std::nullopt, 0x0540},
       {"KORVA_Config_Forma_Pagamento", {},
        [](char*) { return KORVA_Config_Forma_Pagamento(1, "05", "Vale"); },
-       {{0x54, {"5", "Vale", "1"}}}, std::nullopt, 0, std::nullopt, 0x0A0A},
+       {{0x54, {"5", "Vale", "1"}}}, std::nullopt, 0, std::nullopt, 0x050C},
       {"KORVA_Config_Forma_PagamentoEX", {},
        [](char*) { return KORVA_Config_Forma_PagamentoEX(0, "Ticket"); },
-       {{0x54, {"3", "Ticket", "0"}}}, Queries_t{{"14", "0"}}, 0, std::nullopt, 0x0A0A},
+       {{0x54, {"3", "Ticket", "0"}}}, Queries_t{{"14", "0"}}, 0, std::nullopt, 0x0902},
       {"KORVA_Config_Relatorio_Gerencial", {{"13/0", "01|Vendas"}},
        [](char*) { return KORVA_Config_Relatorio_Gerencial("Sangrias"); },
-       {{0x56, {"2", "Sangrias"}}}, std::nullopt, 0, std::nullopt, 0x0A0A},
+       {{0x56, {"2", "Sangrias"}}}, std::nullopt, 0, std::nullopt, 0x0570},
       {"KORVA_Config_Totalizador_NaoFiscal", {{"12/0", "01|Sangria|02|Suprimento"}},
        [](char* szOut) {
          int iNumber = 0;
@@ -241,21 +241,21 @@ std::vector<stRoute> Routes() {
          std::snprintf(szOut, 8, "%d", iNumber);
          return iResult;
        },
-       {{0x55, {"3", "Recarga", "E"}}}, std::nullopt, 0, "3", 0x0A0A},
+       {{0x55, {"3", "Recarga", "E"}}}, std::nullopt, 0, "3", 0x0572},
       // The printer's clock shows it off: it is switched on.
       {"KORVA_Config_Horario_Verao", {{"9/0", "18122026103000"}},
        [](char*) { return KORVA_Config_Horario_Verao(); }, {{0x50, {"1"}}}, std::nullopt, 0,
-       std::nullopt, 0x0A0A},
+       std::nullopt, 0x0510},
       {"KORVA_Config_Operador", {}, [](char*) { return KORVA_Config_Operador("JOAO"); },
        {{0x9A, {"JOAO"}}}, std::nullopt, 0, std::nullopt, 0x0550},
       {"KORVA_Fiscal_Dados_Consumidor", {},
        [](char*) {
          return KORVA_Fiscal_Dados_Consumidor("12.345.678/0001-90", "Loja", "Av B", "", 0);
        },
-       {{0x95, {"12345678000190", "Loja", "Av B"}}}, std::nullopt, 0, std::nullopt, 0x0A0A},
+       {{0x95, {"12345678000190", "Loja", "Av B"}}}, std::nullopt, 0, std::nullopt, 0},
       {"KORVA_Fiscal_Mensagem_Aplicacao", {},
        [](char*) { return KORVA_Fiscal_Mensagem_Aplicacao("Obrigado", "Volte"); },
-       {{0x18, {kLineOf42 + "Volte"}}}, std::nullopt, 0, std::nullopt, 0x0A0A},
+       {{0x18, {kLineOf42 + "Volte"}}}, std::nullopt, 0, std::nullopt, 0x0A23},
       {"KORVA_Config_Mensagem_Aplicacao_Auto", {},
        [](char*) { return KORVA_Config_Mensagem_Aplicacao_Auto("Obrigado", "Volte"); },
        {{0x18, {kLineOf42 + "Volte" + std::string(37, ' ')}}}, std::nullopt, 0, std::nullopt,
@@ -264,44 +264,44 @@ std::vector<stRoute> Routes() {
       // ---- Queries in the classic layouts ----
       {"KORVA_Obter_Hora_Relogio", {{"9/0", "18122026103000"}},
        [](char* szOut) { return KORVA_Obter_Hora_Relogio(szOut); }, {},
-       Queries_t{{"9", "0"}}, 0, "18122026103000", 0x0A0A},
+       Queries_t{{"9", "0"}}, 0, "18122026103000", 0x0502},
       // The open day is the one after the last reduction (41).
       {"KORVA_Obter_Data_Hora_Jornada", {{"1/4", "010041"}, {"17/42", "0|17122026|17122026080000"}},
        [](char* szOut) { return KORVA_Obter_Data_Hora_Jornada(szOut); }, {},
-       Queries_t{{"1", "4"}, {"17", "42"}}, 0, "17122026080000", 0x0A0A},
+       Queries_t{{"1", "4"}, {"17", "42"}}, 0, "17122026080000", 0x080A},
       {"KORVA_Obter_Dados_Jornada",
        {{"99/21", "17122026|080000|18122026|103000|1|2|3|4|5|6|S|N|S"}},
        [](char* szOut) { return KORVA_Obter_Dados_Jornada(szOut); }, {},
        Queries_t{{"99", "21"}}, 0,
-       "1712202608000018122026103000000001000002000003000004000005000006101", 0x0A0A},
+       "1712202608000018122026103000000001000002000003000004000005000006101", 0x080A},
       {"KORVA_Obter_GT", {{"4/01", "123456"}}, [](char* szOut) { return KORVA_Obter_GT(szOut); },
-       {}, Queries_t{{"4", "01"}}, 0, "000000000000123456", 0x0A0A},
+       {}, Queries_t{{"4", "01"}}, 0, "000000000000123456", 0x0906},
       {"KORVA_Obter_Total_Bruto", {{"4/02", "98765"}},
        [](char* szOut) { return KORVA_Obter_Total_Bruto(szOut); }, {}, Queries_t{{"4", "02"}},
-       0, "00000000000098765", 0x0A0A},
+       0, "00000000000098765", 0x0906},
       {"KORVA_Obter_Total_Troco", {{"7/21", "250"}},
        [](char* szOut) { return KORVA_Obter_Total_Troco(szOut); }, {}, Queries_t{{"7", "21"}},
-       0, "250", 0x0A0A},
+       0, "250", 0x0906},
       {"KORVA_Obter_Dados_Usuario",
        {{"15/08", "12.345.678/0001-90"}, {"15/09", "IE123"}, {"15/10", "IM9"}},
        [](char* szOut) { return KORVA_Obter_Dados_Usuario(szOut); }, {},
        Queries_t{{"15", "08"}, {"15", "09"}, {"15", "10"}}, 0,
-       "12.345.678/0001-90          IE123            IM9", 0x0A0A},
+       "12.345.678/0001-90          IE123            IM9", 0x0507},
       {"KORVA_Obter_Cliche_Usuario", {{"15/15", "LOJA"}, {"15/16", "RUA"}, {"15/17", "CIDADE"}},
        [](char* szOut) { return KORVA_Obter_Cliche_Usuario(szOut); }, {},
        Queries_t{{"15", "15"}, {"15", "16"}, {"15", "17"}}, 0,
        "LOJA" + std::string(36, ' ') + "RUA" + std::string(37, ' ') + "CIDADE" +
            std::string(34, ' '),
-       0x0A0A},
+       0},
       {"KORVA_Obter_Simbolo_Moeda", {{"15/11", "R$"}},
        [](char* szOut) { return KORVA_Obter_Simbolo_Moeda(szOut); }, {},
-       Queries_t{{"15", "11"}}, 0, "  R$", 0x0A0A},
+       Queries_t{{"15", "11"}}, 0, "  R$", 0x0581},
       {"KORVA_Obter_Casas_Decimais", {{"15/12", "3"}, {"15/13", "2"}},
        [](char* szOut) { return KORVA_Obter_Casas_Decimais(szOut); }, {},
-       Queries_t{{"15", "12"}, {"15", "13"}}, 0, "003002", 0x0A0A},
+       Queries_t{{"15", "12"}, {"15", "13"}}, 0, "003002", 0x0585},
       {"KORVA_Obter_Estado_Cupom", {{"16/05", "1"}},
        [](char* szOut) { return KORVA_Obter_Estado_Cupom(szOut); }, {},
-       Queries_t{{"16", "05"}}, 0, "01", 0x0A0A},
+       Queries_t{{"16", "05"}}, 0, "01", 0x0001},
       {"KORVA_Obter_Estado_Horario_Verao", {{"9/0", "18122026103000V"}},
        [](char* szOut) {
          int iState = 7;
@@ -309,13 +309,13 @@ std::vector<stRoute> Routes() {
          std::snprintf(szOut, 8, "%d", iState);
          return iResult;
        },
-       {}, Queries_t{{"9", "0"}}, 0, "1", 0x0A0A},
+       {}, Queries_t{{"9", "0"}}, 0, "1", 0x0511},
       {"KORVA_Obter_Informacao_Item", {{"99/32&3", "7891234567890|1000|UN|1299|T1|1299|0|0"}},
        [](char* szOut) { return KORVA_Obter_Informacao_Item("3", szOut); }, {},
        Queries_t{{"99", "32&3"}}, 0,
        " 7891234567890" "00001000" " UN" "000000001299" "T1" "000000001299" "000000000000"
        "000000000000",
-       0x0A0A},
+       0x0001},
       // The last reduction's counter is the answer of 1/"04" from its third character.
       {"KORVA_Obter_Dados_Ultima_RZ", {{"1/04", "010041"}, {"99/30&41", kRzAnswer},
                                         {"17/0041", "41|01122026|17122026230000"}},
@@ -325,7 +325,7 @@ std::vector<stRoute> Routes() {
          return iResult;
        },
        {}, Queries_t{{"1", "04"}, {"99", "30&41"}, {"17", "0041"}}, 0,
-       "HEAD0001   HD2X1712202623000001122026", 0x0A0A},
+       "HEAD0001   HD2X1712202623000001122026", 0x0907},
       {"KORVA_Obter_Total_Jornada", {{"99/30&41", kRzAnswer}, {"17/41", "41|01122026|17122026230000"}},
        [](char* szOut) {
          const int iResult = KORVA_Obter_Total_Jornada('T', "41", szOut);
@@ -333,7 +333,7 @@ std::vector<stRoute> Routes() {
          return iResult;
        },
        {}, Queries_t{{"99", "30&41"}, {"17", "41"}}, 0,
-       "0041" "000044" "000055" "00000000000011" "0000000000015", 0x0A0A},
+       "0041" "000044" "000033" "00000000000011" "0000000000015", 0x090D},
   };
 }
 
@@ -380,8 +380,12 @@ TEST_F(QrtClassicRoutesTest, EveryClassicTwinSendsTheNewerSetsCommand) {
     Queries_t queries;
     Split(commands, queries);
     EXPECT_EQ(commands, route.commands);
-    if (route.queries) EXPECT_EQ(queries, *route.queries);
-    if (route.out) EXPECT_EQ(std::string(out.data()), *route.out);
+    if (route.queries) {
+      EXPECT_EQ(queries, *route.queries);
+    }
+    if (route.out) {
+      EXPECT_EQ(std::string(out.data()), *route.out);
+    }
   }
 }
 
@@ -467,8 +471,11 @@ TEST_F(QrtClassicRoutesClassicTest, EveryClassicTwinStillSendsTheClassicCommand)
     m_sim.ClearTrace();
     std::vector<char> out(4096, '\0');
     route.call(out.data());
-    // 0: the classic operation keeps what it is given and sends nothing.
-    if (route.wClassic == 0) EXPECT_TRUE(m_sim.Requests().empty());
+    // 0: the classic operation sends nothing here (it keeps what it is given for later, or
+    // answers from what an earlier call read).
+    if (route.wClassic == 0) {
+      EXPECT_TRUE(m_sim.Requests().empty());
+    }
     bool bClassic = route.wClassic == 0;
     for (const stSimRequest& request : m_sim.Requests()) {
       EXPECT_FALSE(request.bQrt);
