@@ -36,6 +36,7 @@ constexpr int kClicheWidth = 40;
 constexpr int kItemCodeWidth = 14;
 constexpr size_t kRzDataSize = 1168;
 constexpr int kDayTotalAmounts = 18;
+constexpr size_t kDayTotalPairs = 18;  // the room the classic output keeps for them
 constexpr size_t kDaylightClockChars = 15;
 constexpr int kDaylightSettingItem = 2;
 
@@ -110,7 +111,8 @@ bool bCents(CNorvaneApp& app, int iArg, const char* szAmount, int iDecimals, int
 // The address line the QRT/ECF documents take: the first line, then the second after a blank.
 std::string Address(const char* szAddress1, const char* szAddress2) {
   std::string sAddress(szAddress1, strnlen(szAddress1, kConsumerAddressWidth));
-  if (szAddress2 != nullptr && !bIsAllBlank(szAddress2, static_cast<int>(std::strlen(szAddress2)))) {
+  if (szAddress2 != nullptr &&
+      !bIsAllBlank(szAddress2, static_cast<int>(std::strlen(szAddress2)))) {
     sAddress += ' ';
     sAddress.append(szAddress2, strnlen(szAddress2, kConsumerAddressWidth));
   }
@@ -270,8 +272,8 @@ int iRouteDescontoAcrescimoSubtotal(CNorvaneApp& app, const char* szAmount, int 
                                     int bDiscount, int bPercent) {
   int64_t llAmount = 0;
   if (!bCents(app, 1, szAmount, iDecimals, llAmount)) return 1;
-  return app.iQrtDescontoAcrescimoSubtotal(bDiscount != 0 ? 0 : 1, bPercent != 0 ? 0 : 1,
-                                           llAmount, nullptr);
+  return app.iQrtDescontoAcrescimoSubtotal(bDiscount != 0 ? 0 : 1, bPercent != 0 ? 0 : 1, llAmount,
+                                           nullptr);
 }
 
 int iRouteCancelarDescontoAcrescimoSubtotal(CNorvaneApp& app, int bDiscount) {
@@ -287,8 +289,8 @@ int iRouteAbrirComprovante(CNorvaneApp& app, const char* szConsumerId, const cha
                                     nullptr);
   }
   const std::string sAddress = Address(szAddress1, szAddress2);
-  return app.iQrtAbrirComprovante(szConsumerId, szName, sAddress.c_str(), nullptr, nullptr,
-                                  nullptr, nullptr);
+  return app.iQrtAbrirComprovante(szConsumerId, szName, sAddress.c_str(), nullptr, nullptr, nullptr,
+                                  nullptr);
 }
 
 int iRouteVenderItemNaoFiscal(CNorvaneApp& app, const char* szTotaliser, const char* szValue,
@@ -305,8 +307,8 @@ int iRouteFecharComprovante(CNorvaneApp& app, int bFlag) {
   if (iState < 0) return 1;
   const uint32_t uSelector = bFlag != 0 ? 1 : 0;
   if (iState == kQrtNonFiscalVoucher) {
-    return app.iQrtFecharComprovante(uSelector, "", 0, nullptr, nullptr, nullptr, nullptr,
-                                     nullptr, nullptr, nullptr);
+    return app.iQrtFecharComprovante(uSelector, "", 0, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                     nullptr, nullptr);
   }
   return app.iQrtFecharCcdRg(uSelector, nullptr, nullptr, nullptr);
 }
@@ -330,17 +332,17 @@ int iRouteCancelarPagamento(CNorvaneApp& app, const char* szCancelled, const cha
   int64_t llAmount = 0;
   CArgumentCheck check(app);
   if (!check.bCheck(1, szCancelled, kCheckNotEmpty) ||
-      !check.bCheck(2, szReplacing, kCheckNotEmpty) || !bCents(app, 3, szAmount, iDecimals, llAmount)) {
+      !check.bCheck(2, szReplacing, kCheckNotEmpty) ||
+      !bCents(app, 3, szAmount, iDecimals, llAmount)) {
     return 1;
   }
   if (int iResult = iFormCode(app, 1, szCancelled, uFrom)) return iResult;
   if (int iResult = iFormCode(app, 2, szReplacing, uTo)) return iResult;
-  return app.iQrtCancelarPagamento(uFrom, uTo, llAmount, 1, "", nullptr, nullptr, nullptr,
-                                   nullptr, nullptr, nullptr, nullptr, nullptr);
+  return app.iQrtCancelarPagamento(uFrom, uTo, llAmount, 1, "", nullptr, nullptr, nullptr, nullptr,
+                                   nullptr, nullptr, nullptr, nullptr);
 }
 
-int iRouteSangriaFundoTroco(CNorvaneApp& app, uint32_t uKind, const char* szAmount,
-                            int iDecimals) {
+int iRouteSangriaFundoTroco(CNorvaneApp& app, uint32_t uKind, const char* szAmount, int iDecimals) {
   int64_t llAmount = 0;
   if (!bCents(app, 1, szAmount, iDecimals, llAmount)) return 1;
   return app.iQrtSangriaFundoTroco(uKind, llAmount, "", nullptr, nullptr, nullptr, nullptr);
@@ -679,11 +681,12 @@ int iRouteObterTotalJornada(CNorvaneApp& app, const char* szReduction, char* szO
       SlotText(d.szField42), SlotText(d.szField43), SlotText(d.szField44), SlotText(d.szField49),
       SlotText(d.szField50), SlotText(d.szField51)};
   for (std::string_view amount : aAmounts) out.Number(llNumberOf(amount), 13);
-  out.Right(SlotText(d.szDate), 8).Right(SlotText(d.szTime), 6)
+  out.Right(SlotText(d.szDate), 8)
+      .Right(SlotText(d.szTime), 6)
       .Number(llNumberOf(SlotText(d.szField27)), 17);
-  for (const auto& item : d.aTotalisers) {
-    if (item.szCode[0] == '\0') break;
-    out.Number(iNumberOf(SlotText(item.szCode)), 4).Number(llNumberOf(SlotText(item.szValue2)), 13);
+  for (size_t i = 0; i < kDayTotalPairs && d.aTotalisers[i].szCode[0] != '\0'; ++i) {
+    out.Number(iNumberOf(SlotText(d.aTotalisers[i].szCode)), 4)
+        .Number(llNumberOf(SlotText(d.aTotalisers[i].szValue2)), 13);
   }
   return 0;
 }
@@ -707,17 +710,49 @@ int iRouteObterDadosUltimaRZ(CNorvaneApp& app, char* szOut) {
   field(SlotText(d.szDate), sizeof d.szDate);
   field(SlotText(d.szTime), sizeof d.szTime);
 #define NORVANE_RZ_FIELD(n) field(SlotText(d.szField##n), sizeof d.szField##n)
-  NORVANE_RZ_FIELD(11); NORVANE_RZ_FIELD(12); NORVANE_RZ_FIELD(13); NORVANE_RZ_FIELD(14);
-  NORVANE_RZ_FIELD(15); NORVANE_RZ_FIELD(16); NORVANE_RZ_FIELD(17); NORVANE_RZ_FIELD(18);
-  NORVANE_RZ_FIELD(19); NORVANE_RZ_FIELD(20); NORVANE_RZ_FIELD(21); NORVANE_RZ_FIELD(22);
-  NORVANE_RZ_FIELD(23); NORVANE_RZ_FIELD(24); NORVANE_RZ_FIELD(25); NORVANE_RZ_FIELD(26);
-  NORVANE_RZ_FIELD(27); NORVANE_RZ_FIELD(28); NORVANE_RZ_FIELD(29); NORVANE_RZ_FIELD(30);
-  NORVANE_RZ_FIELD(31); NORVANE_RZ_FIELD(32); NORVANE_RZ_FIELD(33); NORVANE_RZ_FIELD(34);
-  NORVANE_RZ_FIELD(35); NORVANE_RZ_FIELD(36); NORVANE_RZ_FIELD(37); NORVANE_RZ_FIELD(38);
-  NORVANE_RZ_FIELD(39); NORVANE_RZ_FIELD(41); NORVANE_RZ_FIELD(42); NORVANE_RZ_FIELD(43);
-  NORVANE_RZ_FIELD(44); NORVANE_RZ_FIELD(45); NORVANE_RZ_FIELD(46); NORVANE_RZ_FIELD(47);
-  NORVANE_RZ_FIELD(48); NORVANE_RZ_FIELD(49); NORVANE_RZ_FIELD(50); NORVANE_RZ_FIELD(51);
-  NORVANE_RZ_FIELD(52); NORVANE_RZ_FIELD(53); NORVANE_RZ_FIELD(54);
+  NORVANE_RZ_FIELD(11);
+  NORVANE_RZ_FIELD(12);
+  NORVANE_RZ_FIELD(13);
+  NORVANE_RZ_FIELD(14);
+  NORVANE_RZ_FIELD(15);
+  NORVANE_RZ_FIELD(16);
+  NORVANE_RZ_FIELD(17);
+  NORVANE_RZ_FIELD(18);
+  NORVANE_RZ_FIELD(19);
+  NORVANE_RZ_FIELD(20);
+  NORVANE_RZ_FIELD(21);
+  NORVANE_RZ_FIELD(22);
+  NORVANE_RZ_FIELD(23);
+  NORVANE_RZ_FIELD(24);
+  NORVANE_RZ_FIELD(25);
+  NORVANE_RZ_FIELD(26);
+  NORVANE_RZ_FIELD(27);
+  NORVANE_RZ_FIELD(28);
+  NORVANE_RZ_FIELD(29);
+  NORVANE_RZ_FIELD(30);
+  NORVANE_RZ_FIELD(31);
+  NORVANE_RZ_FIELD(32);
+  NORVANE_RZ_FIELD(33);
+  NORVANE_RZ_FIELD(34);
+  NORVANE_RZ_FIELD(35);
+  NORVANE_RZ_FIELD(36);
+  NORVANE_RZ_FIELD(37);
+  NORVANE_RZ_FIELD(38);
+  NORVANE_RZ_FIELD(39);
+  NORVANE_RZ_FIELD(41);
+  NORVANE_RZ_FIELD(42);
+  NORVANE_RZ_FIELD(43);
+  NORVANE_RZ_FIELD(44);
+  NORVANE_RZ_FIELD(45);
+  NORVANE_RZ_FIELD(46);
+  NORVANE_RZ_FIELD(47);
+  NORVANE_RZ_FIELD(48);
+  NORVANE_RZ_FIELD(49);
+  NORVANE_RZ_FIELD(50);
+  NORVANE_RZ_FIELD(51);
+  NORVANE_RZ_FIELD(52);
+  NORVANE_RZ_FIELD(53);
+  NORVANE_RZ_FIELD(54);
 #undef NORVANE_RZ_FIELD
   return 0;
 }

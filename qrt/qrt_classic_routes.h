@@ -44,8 +44,7 @@ int iRouteCancelarCcd(CNorvaneApp& app);
 int iRouteCancelarPagamento(CNorvaneApp& app, const char* szCancelled, const char* szReplacing,
                             const char* szAmount, int iDecimals);
 // Kind 2 the withdrawal, 1 the change float.
-int iRouteSangriaFundoTroco(CNorvaneApp& app, uint32_t uKind, const char* szAmount,
-                            int iDecimals);
+int iRouteSangriaFundoTroco(CNorvaneApp& app, uint32_t uKind, const char* szAmount, int iDecimals);
 // A line in the printer's code page (bConverted: already in it).
 int iRouteImprimirLinha(CNorvaneApp& app, const char* szLine, int bConverted);
 // The lines up to the last one given, joined by line feeds, in one command.
@@ -62,8 +61,7 @@ int iRouteReducaoZ(CNorvaneApp& app, const char* szDate, const char* szTime, cha
 // ---- Configuration ----
 int iRouteConfigAliquota(CNorvaneApp& app, const char* szRate, int bIss);
 // szCode null: the next free index.
-int iRouteConfigFormaPagamento(CNorvaneApp& app, int bFlag, const char* szCode,
-                               const char* szName);
+int iRouteConfigFormaPagamento(CNorvaneApp& app, int bFlag, const char* szCode, const char* szName);
 int iRouteConfigRelatorioGerencial(CNorvaneApp& app, const char* szName);
 int iRouteConfigTotalizadorNaoFiscal(CNorvaneApp& app, const char* szName, int* piNumber);
 // The switch turned to the opposite of what the printer's clock shows.

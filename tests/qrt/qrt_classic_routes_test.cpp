@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
+#include <regex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +19,7 @@
 #include "link/qrt_transport.h"
 #include "norvane.h"
 #include "qrt_classic_fixture.h"
+#include "support/build_paths.h"
 
 namespace norvane::test {
 namespace NORVANE_UNITY_ID {
@@ -30,6 +35,7 @@ constexpr uint8_t kMemoryReadingCode = 0x16, kReductionCode = 0x15;
 // its output then holds, and the classic command it sends over the classic transport.
 struct stRoute {
   const char* szName;
+  const char* szOperation;  // the classic operation the export reaches
   Answers_t answers;
   std::function<int(char*)> call;
   Commands_t commands;
@@ -38,6 +44,9 @@ struct stRoute {
   std::optional<std::string> out;
   uint16_t wClassic;
 };
+
+// The printer's rates with their totals (type 5).
+constexpr char kRates[] = "01|T|18.00|0|02|S|05.00|0";
 
 // The readings and the reduction data the readers below find.
 constexpr char kRzAnswer[] =
@@ -51,156 +60,171 @@ constexpr char kRzAnswer[] =
     "1|2|3|4|5|"               // group 12
     "17122026|230000|X";       // group 13
 
-std::vector<stRoute> Routes() {
+std::vector<stRoute> Routes(CNorvaneApp& app) {
   const std::string kLineOf42 = "Obrigado" + std::string(34, ' ');
   return {
       // ---- Fiscal ticket ----
-      {"KORVA_Fiscal_Abrir_Cupom", {},
-       [](char*) { return KORVA_Fiscal_Abrir_Cupom("123.456.789-01", "Maria", "Rua A", "Centro", 0); },
+      {"KORVA_Fiscal_Abrir_Cupom", "iAbrirCupom", {},
+       [](char*) {
+         return KORVA_Fiscal_Abrir_Cupom("123.456.789-01", "Maria", "Rua A", "Centro", 0);
+       },
        {{0x01, {"12345678901", "Maria", "Rua A Centro"}}}, std::nullopt, 0, std::nullopt, 0x0A01},
-      {"KORVA_Fiscal_Fechar_Cupom", {}, [](char*) { return KORVA_Fiscal_Fechar_Cupom(1, 0); },
+      {"KORVA_Fiscal_Fechar_Cupom", "iFecharCupom",
+       {}, [](char*) { return KORVA_Fiscal_Fechar_Cupom(1, 0); },
        {{0x05, {"1", "0", ""}}}, std::nullopt, 0, std::nullopt, 0x0A06},
-      {"KORVA_Fiscal_Fechar_CupomEX", {{"99/22", "1050"}},
+      {"KORVA_Fiscal_Fechar_CupomEX", "iFecharCupomEX", {{"99/22", "1050"}},
        [](char* szOut) { return KORVA_Fiscal_Fechar_CupomEX(szOut); },
        {{0x04, {"1", "1050", "1", "", "1"}}, {0x05, {"1", "0", ""}}}, std::nullopt, 0,
        "1050", 0x0A06},
       // A document open is cancelled with 1F; none open, the last one by its COO.
-      {"KORVA_Fiscal_Cancelar_Cupom", {{"16/05", "1"}},
+      {"KORVA_Fiscal_Cancelar_Cupom", "iCancelarCupom", {{"16/05", "1"}},
        [](char*) { return KORVA_Fiscal_Cancelar_Cupom(); }, {{0x1F, {}}},
        Queries_t{{"16", "05"}}, 0, std::nullopt, 0x0A18},
-      {"KORVA_Fiscal_Cancelar_CupomEX", {{"16/05", "0"}},
+      {"KORVA_Fiscal_Cancelar_CupomEX", "iCancelarCupomEX", {{"16/05", "0"}},
        [](char*) { return KORVA_Fiscal_Cancelar_CupomEX(); }, {{0x07, {"123"}}},
        Queries_t{{"16", "05"}, {"99", "08"}}, 0, std::nullopt, 0x0A18},
-      {"KORVA_NaoFiscal_Cancelar_Comprovante", {{"16/05", "2"}},
+      {"KORVA_NaoFiscal_Cancelar_Comprovante", "iCancelarComprovante", {{"16/05", "2"}},
        [](char*) { return KORVA_NaoFiscal_Cancelar_Comprovante(); }, {{0x1F, {}}},
        Queries_t{{"16", "05"}}, 0, std::nullopt, 0x0E18},
-      {"KORVA_NaoFiscal_Cancelar_ComprovanteEX", {{"16/05", "0"}},
+      {"KORVA_NaoFiscal_Cancelar_ComprovanteEX", "iCancelarComprovanteEX", {{"16/05", "0"}},
        [](char*) { return KORVA_NaoFiscal_Cancelar_ComprovanteEX(); }, {{0x07, {"123"}}},
        Queries_t{{"16", "05"}, {"99", "08"}}, 0, std::nullopt, 0x0908},
-      {"KORVA_Fiscal_Cancelar_Item", {}, [](char*) { return KORVA_Fiscal_Cancelar_Item("005"); },
+      {"KORVA_Fiscal_Cancelar_Item", "iCancelarItem",
+       {}, [](char*) { return KORVA_Fiscal_Cancelar_Item("005"); },
        {{0x03, {"5"}}}, std::nullopt, 0, std::nullopt, 0x0A18},
-      {"KORVA_Fiscal_Cancelar_Ultimo_Item", {},
+      {"KORVA_Fiscal_Cancelar_Ultimo_Item", "iCancelarItem", {},
        [](char*) { return KORVA_Fiscal_Cancelar_Ultimo_Item(); }, {{0x03, {"0"}}}, std::nullopt,
        0, std::nullopt, 0x0A18},
-      {"KORVA_NaoFiscal_Cancelar_Item", {},
+      {"KORVA_NaoFiscal_Cancelar_Item", "iCancelarItemNaoFiscal", {},
        [](char*) { return KORVA_NaoFiscal_Cancelar_Item("2"); }, {{0x03, {"2"}}}, std::nullopt,
        0, std::nullopt, 0x0E18},
       // The quantity goes in thousandths.
-      {"KORVA_Fiscal_Cancelar_Item_Parcial", {},
+      {"KORVA_Fiscal_Cancelar_Item_Parcial", "iCancelarItemParcial", {},
        [](char*) { return KORVA_Fiscal_Cancelar_Item_Parcial("3", "150", 2); },
        {{0x97, {"3", "1500"}}}, std::nullopt, 0, std::nullopt, 0x0A15},
       // The flags inverted as the selectors, 0 for the last item.
-      {"KORVA_Fiscal_Desconto_Acrescimo_Item", {},
+      {"KORVA_Fiscal_Desconto_Acrescimo_Item", "iDescontoAcrescimoItem", {},
        [](char*) { return KORVA_Fiscal_Desconto_Acrescimo_Item("0150", 2, 1, 0); },
        {{0x1B, {"0", "1", "150", "0"}}}, std::nullopt, 0, std::nullopt, 0x0A04},
-      {"KORVA_Fiscal_Desconto_Acrescimo_ItemEX", {},
+      {"KORVA_Fiscal_Desconto_Acrescimo_ItemEX", "iDescontoAcrescimoItemEX", {},
        [](char*) { return KORVA_Fiscal_Desconto_Acrescimo_ItemEX("4", "1000", 2, 0, 1); },
        {{0x1B, {"1", "0", "1000", "4"}}}, std::nullopt, 0, std::nullopt, 0x0A07},
-      {"KORVA_NaoFiscal_Desconto_Acrescimo_Item", {},
+      {"KORVA_NaoFiscal_Desconto_Acrescimo_Item", "iDescontoAcrescimoItemNaoFiscal", {},
        [](char*) { return KORVA_NaoFiscal_Desconto_Acrescimo_Item("25", 0, 0, 0); },
        {{0x1B, {"1", "1", "2500", "0"}}}, std::nullopt, 0, std::nullopt, 0x0E16},
-      {"KORVA_NaoFiscal_Desconto_Acrescimo_ItemEX", {},
+      {"KORVA_NaoFiscal_Desconto_Acrescimo_ItemEX", "iDescontoAcrescimoItemNaoFiscalEX", {},
        [](char*) { return KORVA_NaoFiscal_Desconto_Acrescimo_ItemEX("2", "100", 2, 1, 1); },
        {{0x1B, {"0", "0", "100", "2"}}}, std::nullopt, 0, std::nullopt, 0x0E17},
-      {"KORVA_Fiscal_Cancelar_Desconto_Acrescimo_Item", {},
+      {"KORVA_Fiscal_Cancelar_Desconto_Acrescimo_Item", "iCancelarDescontoAcrescimoItem", {},
        [](char*) { return KORVA_Fiscal_Cancelar_Desconto_Acrescimo_Item(1); },
        {{0x1C, {"0", "0"}}}, std::nullopt, 0, std::nullopt, 0x0A18},
-      {"KORVA_Fiscal_Cancelar_Desconto_Acrescimo_ItemEX", {},
+      {"KORVA_Fiscal_Cancelar_Desconto_Acrescimo_ItemEX", "iCancelarDescontoAcrescimoItemEX", {},
        [](char*) { return KORVA_Fiscal_Cancelar_Desconto_Acrescimo_ItemEX("4", 0); },
        {{0x1C, {"1", "4"}}}, std::nullopt, 0, std::nullopt, 0x0A18},
-      {"KORVA_NaoFiscal_Cancelar_Desconto_Acrescimo_Item", {},
+      {"KORVA_NaoFiscal_Cancelar_Desconto_Acrescimo_Item",
+       "iCancelarDescontoAcrescimoItemNaoFiscal",
+       {},
        [](char*) { return KORVA_NaoFiscal_Cancelar_Desconto_Acrescimo_Item(0); },
        {{0x1C, {"1", "0"}}}, std::nullopt, 0, std::nullopt, 0x0E18},
-      {"KORVA_NaoFiscal_Cancelar_Desconto_Acrescimo_ItemEX", {},
+      {"KORVA_NaoFiscal_Cancelar_Desconto_Acrescimo_ItemEX",
+       "iCancelarDescontoAcrescimoItemNaoFiscalEX",
+       {},
        [](char*) { return KORVA_NaoFiscal_Cancelar_Desconto_Acrescimo_ItemEX("7", 1); },
        {{0x1C, {"0", "7"}}}, std::nullopt, 0, std::nullopt, 0x0E18},
-      {"KORVA_Fiscal_Desconto_Acrescimo_Subtotal", {},
+      {"KORVA_Fiscal_Desconto_Acrescimo_Subtotal", "iDescontoAcrescimoSubtotal", {},
        [](char*) { return KORVA_Fiscal_Desconto_Acrescimo_Subtotal("500", 2, 1, 1); },
        {{0x1D, {"0", "0", "500"}}}, std::nullopt, 0, std::nullopt, 0x0A04},
-      {"KORVA_NaoFiscal_Desconto_Acrescimo_Subtotal", {},
+      {"KORVA_NaoFiscal_Desconto_Acrescimo_Subtotal", "iDescontoAcrescimoSubtotalNaoFiscal", {},
        [](char*) { return KORVA_NaoFiscal_Desconto_Acrescimo_Subtotal("5", 0, 0, 0); },
        {{0x1D, {"1", "1", "500"}}}, std::nullopt, 0, std::nullopt, 0x0E16},
-      {"KORVA_Fiscal_Cancelar_Acrescimo_Desconto_Subtotal", {},
+      {"KORVA_Fiscal_Cancelar_Acrescimo_Desconto_Subtotal", "iCancelarAcrescimoDescontoSubtotal",
+       {},
        [](char*) { return KORVA_Fiscal_Cancelar_Acrescimo_Desconto_Subtotal(1); },
        {{0x1E, {"0"}}}, std::nullopt, 0, std::nullopt, 0x0A18},
-      {"KORVA_NaoFiscal_Cancelar_Desconto_Acrescimo_Subtotal", {},
+      {"KORVA_NaoFiscal_Cancelar_Desconto_Acrescimo_Subtotal",
+       "iCancelarDescontoAcrescimoSubtotalNaoFiscal",
+       {},
        [](char*) { return KORVA_NaoFiscal_Cancelar_Desconto_Acrescimo_Subtotal(0); },
        {{0x1E, {"1"}}}, std::nullopt, 0, std::nullopt, 0x0E18},
 
       // ---- Non-fiscal documents ----
-      {"KORVA_NaoFiscal_Abrir_Comprovante", {},
+      {"KORVA_NaoFiscal_Abrir_Comprovante", "iAbrirComprovante", {},
        [](char*) { return KORVA_NaoFiscal_Abrir_Comprovante("1.2", "Jo", "Rua", "", 0); },
        {{0x10, {"1.2", "Jo", "Rua"}}}, std::nullopt, 0, std::nullopt, 0x0E01},
-      {"KORVA_NaoFiscal_Vender_Item", {},
+      {"KORVA_NaoFiscal_Vender_Item", "iVenderItemNaoFiscal", {},
        [](char*) { return KORVA_NaoFiscal_Vender_Item("03", "1000", 2); },
        {{0x11, {"3", "1000"}}}, std::nullopt, 0, std::nullopt, 0x0E15},
-      {"KORVA_NaoFiscal_Fechar_Comprovante", {{"16/05", "2"}},
+      {"KORVA_NaoFiscal_Fechar_Comprovante", "iFecharComprovante", {{"16/05", "2"}},
        [](char*) { return KORVA_NaoFiscal_Fechar_Comprovante(1); }, {{0x12, {"1", ""}}},
        Queries_t{{"16", "05"}}, 0, std::nullopt, 0x0E06},
-      {"KORVA_NaoFiscal_Fechar_CCD", {{"16/05", "3"}},
+      {"KORVA_NaoFiscal_Fechar_CCD", "iFecharComprovante", {{"16/05", "3"}},
        [](char*) { return KORVA_NaoFiscal_Fechar_CCD(0); }, {{0x0A, {"0"}}},
        Queries_t{{"16", "05"}}, 0, std::nullopt, 0x0E06},
-      {"KORVA_NaoFiscal_Fechar_Relatorio_Gerencial", {{"16/05", "4"}},
+      {"KORVA_NaoFiscal_Fechar_Relatorio_Gerencial", "iFecharComprovante", {{"16/05", "4"}},
        [](char*) { return KORVA_NaoFiscal_Fechar_Relatorio_Gerencial(1); }, {{0x0A, {"1"}}},
        Queries_t{{"16", "05"}}, 0, std::nullopt, 0x0E06},
-      {"KORVA_NaoFiscal_Abrir_Relatorio_Gerencial", {},
+      {"KORVA_NaoFiscal_Abrir_Relatorio_Gerencial", "iAbrirRelatorioGerencialCall", {},
        [](char*) { return KORVA_NaoFiscal_Abrir_Relatorio_Gerencial("07"); },
        {{0x0C, {"7"}}}, std::nullopt, 0, std::nullopt, 0x0E01},
-      {"KORVA_NaoFiscal_Cancelar_CCD", {},
+      {"KORVA_NaoFiscal_Cancelar_CCD", "iCancelarCcd", {},
        [](char*) { return KORVA_NaoFiscal_Cancelar_CCD("Cartao", "1000", 2, "", ""); },
        {{0x0D, {"123", "", "", ""}}}, Queries_t{{"99", "08"}}, 0, std::nullopt, 0x0902},
-      {"KORVA_NaoFiscal_Nova_Via_CCD", {}, [](char*) { return KORVA_NaoFiscal_Nova_Via_CCD(); },
+      {"KORVA_NaoFiscal_Nova_Via_CCD", "iNovaViaCcd",
+       {}, [](char*) { return KORVA_NaoFiscal_Nova_Via_CCD(); },
        {{0x0E, {}}}, std::nullopt, 0, std::nullopt, 0x0908},
-      {"KORVA_NaoFiscal_Reimprimir_CCD", {},
+      {"KORVA_NaoFiscal_Reimprimir_CCD", "iReimprimirCcd", {},
        [](char*) { return KORVA_NaoFiscal_Reimprimir_CCD(); }, {{0x0F, {}}}, std::nullopt, 0,
        std::nullopt, 0x0908},
       // The forms by their names, looked up in the printer's table.
-      {"KORVA_NaoFiscal_Cancelar_Pagamento", {},
+      {"KORVA_NaoFiscal_Cancelar_Pagamento", "iCancelarPagamento", {},
        [](char*) { return KORVA_NaoFiscal_Cancelar_Pagamento("Dinheiro", "Cartao", "1000", 2); },
        {{0x13, {"1", "2", "1000", "1", ""}}}, Queries_t{{"14", "0"}, {"14", "0"}}, 0,
        std::nullopt, 0x0E10},
-      {"KORVA_NaoFiscal_Sangria", {}, [](char*) { return KORVA_NaoFiscal_Sangria("1000", 2); },
+      {"KORVA_NaoFiscal_Sangria", "iSangria",
+       {}, [](char*) { return KORVA_NaoFiscal_Sangria("1000", 2); },
        {{0x17, {"2", "1000", ""}}}, std::nullopt, 0, std::nullopt, 0x0E01},
-      {"KORVA_NaoFiscal_Fundo_Troco", {},
+      {"KORVA_NaoFiscal_Fundo_Troco", "iFundoTroco", {},
        [](char*) { return KORVA_NaoFiscal_Fundo_Troco("5", 0); }, {{0x17, {"1", "500", ""}}},
        std::nullopt, 0, std::nullopt, 0x0E01},
-      {"KORVA_NaoFiscal_Imprimir_Linha", {},
+      {"KORVA_NaoFiscal_Imprimir_Linha", "iImprimirLinha", {},
        [](char*) { return KORVA_NaoFiscal_Imprimir_Linha("Linha 1"); },
        {{0x09, {"Linha 1"}}}, std::nullopt, 0, std::nullopt, 0x0E02},
-      {"KORVA_NaoFiscal_Imprimir_LinhaEX", {},
+      {"KORVA_NaoFiscal_Imprimir_LinhaEX", "iImprimirLinhaEX", {},
        [](char*) { return KORVA_NaoFiscal_Imprimir_LinhaEX("Texto livre"); },
        {{0x09, {"Texto livre"}}}, std::nullopt, 0, std::nullopt, 0x0E02},
-      {"KORVA_NaoFiscal_Imprimir_15Linhas", {},
+      {"KORVA_NaoFiscal_Imprimir_15Linhas", "iImprimir15Linhas", {},
        [](char*) {
          return KORVA_NaoFiscal_Imprimir_15Linhas("A", "B", "", "D", "", "", "", "", "", "", "",
                                                   "", "", "", "");
        },
        {{0x09, {"A\nB\n\nD"}}}, std::nullopt, 0, std::nullopt, 0x0E32},
-      {"KORVA_NaoFiscal_Imprimir_Codigo_Barras", {},
+      {"KORVA_NaoFiscal_Imprimir_Codigo_Barras", "iImprimirCodigoBarras", {},
        [](char*) { return KORVA_NaoFiscal_Imprimir_Codigo_Barras(2, 50, 2, 0, 0, "123"); },
        {{0x09, {std::string("\x1B\x80\x02\x32\x02\x30\x30", 7) + "123"}}}, std::nullopt, 0,
        std::nullopt, 0x0E02},
       // An empty bar code goes as the empty line.
-      {"KORVA_NaoFiscal_Imprimir_Codigo_Barras", {},
+      {"KORVA_NaoFiscal_Imprimir_Codigo_Barras", "iImprimirLinhaCodigoBarras", {},
        [](char*) { return KORVA_NaoFiscal_Imprimir_Codigo_Barras(2, 50, 2, 0, 0, ""); },
        {{0x09, {""}}}, std::nullopt, 0, std::nullopt, 0},
 
       // ---- Reports and printer functions ----
-      {"KORVA_Gaveta_Abrir", {}, [](char*) { return KORVA_Gaveta_Abrir('x'); }, {{0x06, {}}},
+      {"KORVA_Gaveta_Abrir", "iAbrirGaveta",
+       {}, [](char*) { return KORVA_Gaveta_Abrir('x'); }, {{0x06, {}}},
        std::nullopt, 0, std::nullopt, 0x0707},
-      {"KORVA_Impressora_Abrir_Gaveta", {},
+      {"KORVA_Impressora_Abrir_Gaveta", "iAbrirGaveta", {},
        [](char*) { return KORVA_Impressora_Abrir_Gaveta(); }, {{0x06, {}}}, std::nullopt, 0,
        std::nullopt, 0x0707},
-      {"KORVA_Impressora_Cortar_Papel", {},
+      {"KORVA_Impressora_Cortar_Papel", "iImpressoraCortarPapel", {},
        [](char*) { return KORVA_Impressora_Cortar_Papel(); }, {{0x0B, {}}}, std::nullopt, 0,
        std::nullopt, 0x0702},
-      {"KORVA_Impressora_Avancar_Papel", {},
+      {"KORVA_Impressora_Avancar_Papel", "iImpressoraAvancarPapel", {},
        [](char*) { return KORVA_Impressora_Avancar_Papel(3); }, {}, Queries_t{{"99", "35&3"}},
        0, std::nullopt, 0x0701},
-      {"KORVA_Config_Corte_Papel", {}, [](char*) { return KORVA_Config_Corte_Papel(1); }, {},
+      {"KORVA_Config_Corte_Papel", "iConfigCortePapel",
+       {}, [](char*) { return KORVA_Config_Corte_Papel(1); }, {},
        Queries_t{{"99", "34&1"}}, 0, std::nullopt, 0x0754},
       // Printed by dates, complete: mode 0 with the range kind 1.
-      {"KORVA_RelatorioFiscal_Leitura_MF", {},
+      {"KORVA_RelatorioFiscal_Leitura_MF", "iLeituraMF", {},
        [](char*) {
          return KORVA_RelatorioFiscal_Leitura_MF("01122026", "15122026", 0x04 | 0x01, nullptr,
                                                  "", nullptr, 0);
@@ -208,7 +232,7 @@ std::vector<stRoute> Routes() {
        {{kMemoryReadingCode, {"0", "1", "0", "01122026", "15122026"}}}, std::nullopt, 0,
        std::nullopt, 0x0910},
       // Returned by counters, simplified: mode 1, the text and its length handed out.
-      {"KORVA_RelatorioFiscal_Leitura_MF", {},
+      {"KORVA_RelatorioFiscal_Leitura_MF", "iLeituraMF", {},
        [](char* szOut) {
          unsigned int uLength = 0;
          const int iResult =
@@ -216,25 +240,26 @@ std::vector<stRoute> Routes() {
          return iResult == 0 && uLength == 2 ? 0 : 99;
        },
        {{kMemoryReadingCode, {"1", "0", "1", "0001", "0002"}}}, std::nullopt, 0, "MF", 0x0910},
-      {"KORVA_RelatorioFiscal_ReducaoZ", {{"1/05", "0"}},
+      {"KORVA_RelatorioFiscal_ReducaoZ", "iReducaoZ", {{"1/05", "0"}},
        [](char* szOut) { return KORVA_RelatorioFiscal_ReducaoZ("18122026", "103000", 'e', szOut); },
        {{kReductionCode, {"18122026", "103000", "1"}}}, std::nullopt, 0, "0042", 0x0801},
 
       // ---- Configuration ----
       // The next free index after the rows the printer's table holds.
-      {"KORVA_Config_Aliquota", {{"11/0", "01|T|1800|02|S|0500"}},
+      {"KORVA_Config_Aliquota", "iConfigAliquota", {{"11/0", "01|T|1800|02|S|0500"}},
        [](char*) { return KORVA_Config_Aliquota("1800", 0); }, {{0x51, {"3", "T", "1800"}}},
        Queries_t{{"11", "0"}}, 0, std::nullopt, 0x0540},
-      {"KORVA_Config_Forma_Pagamento", {},
+      {"KORVA_Config_Forma_Pagamento", "iConfigFormaPagamento", {},
        [](char*) { return KORVA_Config_Forma_Pagamento(1, "05", "Vale"); },
        {{0x54, {"5", "Vale", "1"}}}, std::nullopt, 0, std::nullopt, 0x050C},
-      {"KORVA_Config_Forma_PagamentoEX", {},
+      {"KORVA_Config_Forma_PagamentoEX", "iConfigFormaPagamentoEX", {},
        [](char*) { return KORVA_Config_Forma_PagamentoEX(0, "Ticket"); },
        {{0x54, {"3", "Ticket", "0"}}}, Queries_t{{"14", "0"}}, 0, std::nullopt, 0x0902},
-      {"KORVA_Config_Relatorio_Gerencial", {{"13/0", "01|Vendas"}},
+      {"KORVA_Config_Relatorio_Gerencial", "iConfigRelatorioGerencial", {{"13/0", "01|Vendas"}},
        [](char*) { return KORVA_Config_Relatorio_Gerencial("Sangrias"); },
        {{0x56, {"2", "Sangrias"}}}, std::nullopt, 0, std::nullopt, 0x0570},
-      {"KORVA_Config_Totalizador_NaoFiscal", {{"12/0", "01|Sangria|02|Suprimento"}},
+      {"KORVA_Config_Totalizador_NaoFiscal", "iConfigTotalizadorNaoFiscal",
+       {{"12/0", "01|Sangria|02|Suprimento"}},
        [](char* szOut) {
          int iNumber = 0;
          const int iResult = KORVA_Config_Totalizador_NaoFiscal("Recarga", &iNumber);
@@ -243,66 +268,70 @@ std::vector<stRoute> Routes() {
        },
        {{0x55, {"3", "Recarga", "E"}}}, std::nullopt, 0, "3", 0x0572},
       // The printer's clock shows it off: it is switched on.
-      {"KORVA_Config_Horario_Verao", {{"9/0", "18122026103000"}},
+      {"KORVA_Config_Horario_Verao", "iConfigHorarioVerao", {{"9/0", "18122026103000"}},
        [](char*) { return KORVA_Config_Horario_Verao(); }, {{0x50, {"1"}}}, std::nullopt, 0,
        std::nullopt, 0x0510},
-      {"KORVA_Config_Operador", {}, [](char*) { return KORVA_Config_Operador("JOAO"); },
+      {"KORVA_Config_Operador", "iConfigOperador",
+       {}, [](char*) { return KORVA_Config_Operador("JOAO"); },
        {{0x9A, {"JOAO"}}}, std::nullopt, 0, std::nullopt, 0x0550},
-      {"KORVA_Fiscal_Dados_Consumidor", {},
+      {"KORVA_Fiscal_Dados_Consumidor", "iDadosConsumidor", {},
        [](char*) {
          return KORVA_Fiscal_Dados_Consumidor("12.345.678/0001-90", "Loja", "Av B", "", 0);
        },
        {{0x95, {"12345678000190", "Loja", "Av B"}}}, std::nullopt, 0, std::nullopt, 0},
-      {"KORVA_Fiscal_Mensagem_Aplicacao", {},
+      {"KORVA_Fiscal_Mensagem_Aplicacao", "iMensagemAplicacao", {},
        [](char*) { return KORVA_Fiscal_Mensagem_Aplicacao("Obrigado", "Volte"); },
        {{0x18, {kLineOf42 + "Volte"}}}, std::nullopt, 0, std::nullopt, 0x0A23},
-      {"KORVA_Config_Mensagem_Aplicacao_Auto", {},
+      {"KORVA_Config_Mensagem_Aplicacao_Auto", "iConfigMensagemAplicacaoAuto", {},
        [](char*) { return KORVA_Config_Mensagem_Aplicacao_Auto("Obrigado", "Volte"); },
        {{0x18, {kLineOf42 + "Volte" + std::string(37, ' ')}}}, std::nullopt, 0, std::nullopt,
        0},
 
       // ---- Queries in the classic layouts ----
-      {"KORVA_Obter_Hora_Relogio", {{"9/0", "18122026103000"}},
+      {"KORVA_Obter_Hora_Relogio", "iObterHoraRelogio", {{"9/0", "18122026103000"}},
        [](char* szOut) { return KORVA_Obter_Hora_Relogio(szOut); }, {},
        Queries_t{{"9", "0"}}, 0, "18122026103000", 0x0502},
       // The open day is the one after the last reduction (41).
-      {"KORVA_Obter_Data_Hora_Jornada", {{"1/4", "010041"}, {"17/42", "0|17122026|17122026080000"}},
+      {"KORVA_Obter_Data_Hora_Jornada", "iObterDataHoraJornada",
+       {{"1/4", "010041"}, {"17/42", "0|17122026|17122026080000"}},
        [](char* szOut) { return KORVA_Obter_Data_Hora_Jornada(szOut); }, {},
        Queries_t{{"1", "4"}, {"17", "42"}}, 0, "17122026080000", 0x080A},
-      {"KORVA_Obter_Dados_Jornada",
+      {"KORVA_Obter_Dados_Jornada", "iObterDadosJornada",
        {{"99/21", "17122026|080000|18122026|103000|1|2|3|4|5|6|S|N|S"}},
        [](char* szOut) { return KORVA_Obter_Dados_Jornada(szOut); }, {},
        Queries_t{{"99", "21"}}, 0,
        "1712202608000018122026103000000001000002000003000004000005000006101", 0x080A},
-      {"KORVA_Obter_GT", {{"4/01", "123456"}}, [](char* szOut) { return KORVA_Obter_GT(szOut); },
+      {"KORVA_Obter_GT", "iObterGT",
+       {{"4/01", "123456"}}, [](char* szOut) { return KORVA_Obter_GT(szOut); },
        {}, Queries_t{{"4", "01"}}, 0, "000000000000123456", 0x0906},
-      {"KORVA_Obter_Total_Bruto", {{"4/02", "98765"}},
+      {"KORVA_Obter_Total_Bruto", "iObterTotalBruto", {{"4/02", "98765"}},
        [](char* szOut) { return KORVA_Obter_Total_Bruto(szOut); }, {}, Queries_t{{"4", "02"}},
        0, "00000000000098765", 0x0906},
-      {"KORVA_Obter_Total_Troco", {{"7/21", "250"}},
+      {"KORVA_Obter_Total_Troco", "iObterTotalTroco", {{"7/21", "250"}},
        [](char* szOut) { return KORVA_Obter_Total_Troco(szOut); }, {}, Queries_t{{"7", "21"}},
        0, "250", 0x0906},
-      {"KORVA_Obter_Dados_Usuario",
+      {"KORVA_Obter_Dados_Usuario", "iObterDadosUsuario",
        {{"15/08", "12.345.678/0001-90"}, {"15/09", "IE123"}, {"15/10", "IM9"}},
        [](char* szOut) { return KORVA_Obter_Dados_Usuario(szOut); }, {},
        Queries_t{{"15", "08"}, {"15", "09"}, {"15", "10"}}, 0,
        "12.345.678/0001-90          IE123            IM9", 0x0507},
-      {"KORVA_Obter_Cliche_Usuario", {{"15/15", "LOJA"}, {"15/16", "RUA"}, {"15/17", "CIDADE"}},
+      {"KORVA_Obter_Cliche_Usuario", "iObterClicheUsuario",
+       {{"15/15", "LOJA"}, {"15/16", "RUA"}, {"15/17", "CIDADE"}},
        [](char* szOut) { return KORVA_Obter_Cliche_Usuario(szOut); }, {},
        Queries_t{{"15", "15"}, {"15", "16"}, {"15", "17"}}, 0,
        "LOJA" + std::string(36, ' ') + "RUA" + std::string(37, ' ') + "CIDADE" +
            std::string(34, ' '),
        0},
-      {"KORVA_Obter_Simbolo_Moeda", {{"15/11", "R$"}},
+      {"KORVA_Obter_Simbolo_Moeda", "iObterSimboloMoeda", {{"15/11", "R$"}},
        [](char* szOut) { return KORVA_Obter_Simbolo_Moeda(szOut); }, {},
        Queries_t{{"15", "11"}}, 0, "  R$", 0x0581},
-      {"KORVA_Obter_Casas_Decimais", {{"15/12", "3"}, {"15/13", "2"}},
+      {"KORVA_Obter_Casas_Decimais", "iObterCasasDecimais", {{"15/12", "3"}, {"15/13", "2"}},
        [](char* szOut) { return KORVA_Obter_Casas_Decimais(szOut); }, {},
        Queries_t{{"15", "12"}, {"15", "13"}}, 0, "003002", 0x0585},
-      {"KORVA_Obter_Estado_Cupom", {{"16/05", "1"}},
+      {"KORVA_Obter_Estado_Cupom", "iObterEstadoCupom", {{"16/05", "1"}},
        [](char* szOut) { return KORVA_Obter_Estado_Cupom(szOut); }, {},
        Queries_t{{"16", "05"}}, 0, "01", 0x0001},
-      {"KORVA_Obter_Estado_Horario_Verao", {{"9/0", "18122026103000V"}},
+      {"KORVA_Obter_Estado_Horario_Verao", "iObterEstadoHorarioVerao", {{"9/0", "18122026103000V"}},
        [](char* szOut) {
          int iState = 7;
          const int iResult = KORVA_Obter_Estado_Horario_Verao(&iState);
@@ -310,14 +339,16 @@ std::vector<stRoute> Routes() {
          return iResult;
        },
        {}, Queries_t{{"9", "0"}}, 0, "1", 0x0511},
-      {"KORVA_Obter_Informacao_Item", {{"99/32&3", "7891234567890|1000|UN|1299|T1|1299|0|0"}},
+      {"KORVA_Obter_Informacao_Item", "iObterInformacaoItem",
+       {{"99/32&3", "7891234567890|1000|UN|1299|T1|1299|0|0"}},
        [](char* szOut) { return KORVA_Obter_Informacao_Item("3", szOut); }, {},
        Queries_t{{"99", "32&3"}}, 0,
        " 7891234567890" "00001000" " UN" "000000001299" "T1" "000000001299" "000000000000"
        "000000000000",
        0x0001},
       // The last reduction's counter is the answer of 1/"04" from its third character.
-      {"KORVA_Obter_Dados_Ultima_RZ", {{"1/04", "010041"}, {"99/30&41", kRzAnswer},
+      {"KORVA_Obter_Dados_Ultima_RZ", "iObterDadosUltimaRZ",
+       {{"1/04", "010041"}, {"99/30&41", kRzAnswer},
                                         {"17/0041", "41|01122026|17122026230000"}},
        [](char* szOut) {
          const int iResult = KORVA_Obter_Dados_Ultima_RZ(szOut);
@@ -326,7 +357,8 @@ std::vector<stRoute> Routes() {
        },
        {}, Queries_t{{"1", "04"}, {"99", "30&41"}, {"17", "0041"}}, 0,
        "HEAD0001   HD2X1712202623000001122026", 0x0907},
-      {"KORVA_Obter_Total_Jornada", {{"99/30&41", kRzAnswer}, {"17/41", "41|01122026|17122026230000"}},
+      {"KORVA_Obter_Total_Jornada", "iObterTotalJornada",
+       {{"99/30&41", kRzAnswer}, {"17/41", "41|01122026|17122026230000"}},
        [](char* szOut) {
          const int iResult = KORVA_Obter_Total_Jornada('T', "41", szOut);
          szOut[4 + 6 + 6 + 14 + 13] = '\0';  // the counters, the first amount
@@ -334,7 +366,106 @@ std::vector<stRoute> Routes() {
        },
        {}, Queries_t{{"99", "30&41"}, {"17", "41"}}, 0,
        "0041" "000044" "000033" "00000000000011" "0000000000015", 0x090D},
+      // Reached by no export on its own: the export's own form above runs it after its checks.
+      {"iAbrirRelatorioGerencial", "iAbrirRelatorioGerencial", {},
+       [&app](char*) { return app.iAbrirRelatorioGerencial("05"); }, {{0x0C, {"5"}}},
+       std::nullopt, 0, std::nullopt, 0x0E01},
+
+      // ---- The classic operations that took their branch before: the sale, the payments,
+      // the voucher and its instalment, the tables, the message, the X reading, the raw line
+      // and the logo ----
+      {"KORVA_Fiscal_Vender_Item", "iVenderItem", {{"5/0", kRates}},
+       [](char*) {
+         return KORVA_Fiscal_Vender_Item("7", "CAFE", "1500", 3, "", "1299", 2, "T1800", 1);
+       },
+       {{0x02, {"007", "CAFE", "T01", "UN", "1500", "3", "1299", "2", "T"}}}, std::nullopt, 0,
+       std::nullopt, 0x0A02},
+      {"KORVA_Fiscal_Vender_Item_AD", "iVenderItemAD", {{"5/0", kRates}},
+       [](char*) {
+         return KORVA_Fiscal_Vender_Item_AD("8", "PAO", "2", 0, "KG", "350", 2, "S0500", 1, 0, 0);
+       },
+       {{0x02, {"008", "PAO", "S2", "KG", "2", "0", "350", "2", "T"}}}, std::nullopt, 0,
+       std::nullopt, 0x0A02},
+      {"KORVA_Fiscal_Pagamento", "iPagamento", {},
+       [](char*) { return KORVA_Fiscal_Pagamento("CARTAO", "1050", 2, "Visa", ""); },
+       {{0x04, {"2", "1050", "1", "Visa", "1"}}}, std::nullopt, 0, std::nullopt, 0x0A05},
+      {"KORVA_NaoFiscal_Pagamento", "iPagamentoNaoFiscal", {},
+       [](char*) { return KORVA_NaoFiscal_Pagamento("01", "500", 2, "", ""); },
+       {{0x04, {"1", "500", "1", "", "1"}}}, std::nullopt, 0, std::nullopt, 0x0E1A},
+      {"KORVA_NaoFiscal_Abrir_CCD", "iAbrirCcd", {},
+       [](char*) { return KORVA_NaoFiscal_Abrir_CCD("02", "700", 2, "3"); },
+       {{0x08, {"0", "2", "3", "1", "", "", ""}}}, std::nullopt, 0, std::nullopt, 0x0E30},
+      {"KORVA_NaoFiscal_Nova_Parcela_CCD", "iNovaParcelaCcd", {},
+       [](char*) { return KORVA_NaoFiscal_Nova_Parcela_CCD(); },
+       {{0x08, {"0", "2", "3", "2", "", "", ""}}}, std::nullopt, 0, std::nullopt, 0x0908},
+      {"KORVA_Obter_Tabela_Pagamentos", "iObterTabelaPagamentos", {{"99/36", "1|Dinheiro|150|0|0"}},
+       [](char* szOut) { return KORVA_Obter_Tabela_Pagamentos(szOut); }, {},
+       Queries_t{{"99", "36"}}, 0, std::nullopt, 0x0902},
+      {"KORVA_Obter_Tabela_NaoFiscais", "iObterTabelaNaoFiscais", {{"12/0", ""}, {"3/0", ""}},
+       [](char* szOut) { return KORVA_Obter_Tabela_NaoFiscais(szOut); }, {},
+       Queries_t{{"12", "0"}, {"3", "0"}}, 0, std::nullopt, 0x0902},
+      {"KORVA_Obter_Tabela_Relatorios_Gerenciais", "iObterTabelaRelatoriosGerenciais",
+       {{"13/0", "01|Vendas"}, {"2/0", "01|3"}},
+       [](char* szOut) { return KORVA_Obter_Tabela_Relatorios_Gerenciais(szOut); }, {},
+       Queries_t{{"13", "0"}, {"2", "0"}}, 0, std::nullopt, 0x0902},
+      {"KORVA_Obter_Tabela_Aliquotas_Cupom", "iObterTabelaAliquotasCupom",
+       {{"99/31", "T01|1800|500"}},
+       [](char* szOut) {
+         char szIcms[18], szIss[18];
+         return KORVA_Obter_Tabela_Aliquotas_Cupom(szOut, szIcms, szIss);
+       },
+       {}, std::nullopt, 0, std::nullopt, 0x0906},
+      {"KORVA_Fiscal_Imprimir_Mensagem", "iImprimirMensagem", {},
+       [&app](char*) {
+         const int iResult =
+             KORVA_Fiscal_Imprimir_Mensagem("Volte", "sempre", "", "", "", "", "", "");
+         const bool bKept = std::string(app.szPendingMessage) == "Volte\nsempre";
+         app.iPendingMessageLength = 0;
+         app.szPendingMessage[0] = '\0';
+         return bKept ? iResult : 99;
+       },
+       {}, std::nullopt, 0, std::nullopt, 0x0A22},
+      {"KORVA_RelatorioFiscal_LeituraX", "iLeituraX", {},
+       [](char*) { return KORVA_RelatorioFiscal_LeituraX(); }, {{0x14, {"0"}}}, std::nullopt, 0,
+       std::nullopt, 0x0802},
+      {"KORVA_Send_From_FileEX", "iSendFromFileEX", {},
+       [](char* szOut) { return KORVA_Send_From_FileEX("0B|", szOut); }, {{0x0B, {}}},
+       std::nullopt, 0, std::nullopt, 0},
+      {"KORVA_Config_Logotipo", "iConfigLogotipo", {},
+       [](char*) { return KORVA_Config_Logotipo("0A1b", 4, "12"); }, {},
+       Queries_t{{"99", std::string("41&\x12\x0A\x1B", 6)}}, 0, std::nullopt, 0x0520},
+      {"KORVA_Config_Habilita_Logotipo", "iConfigHabilitaLogotipo", {},
+       [](char*) { return KORVA_Config_Habilita_Logotipo(1); }, {},
+       Queries_t{{"99", std::string("42&\x01\x01", 5)}}, 0, std::nullopt, 0x0591},
+      {"KORVA_Config_Habilita_LogotipoEX", "iConfigHabilitaLogotipoEX", {},
+       [](char*) { return KORVA_Config_Habilita_LogotipoEX(0); }, {},
+       Queries_t{{"99", std::string("42&\x00\x01", 5)}}, 0, std::nullopt, 0x0591},
   };
+}
+
+// The classic operations whose first step is their branch to the newer set, as the source
+// shows them: each is a row of the table.
+std::set<std::string> BranchedOperations() {
+  static const std::regex kSignature(R"(^(?:virtual )?int CNorvaneApp::(\w+)\()");
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(SourcePath("operations"))) {
+    if (entry.path().extension() != ".cpp") continue;
+    std::ifstream file(entry.path());
+    std::string sLine, sFunction;
+    bool bBodyNext = false;
+    while (std::getline(file, sLine)) {
+      std::smatch match;
+      if (bBodyNext) {
+        if (sLine.rfind("  if (iIsQrtProtocol() != 0)", 0) == 0) names.insert(sFunction);
+        bBodyNext = false;
+        sFunction.clear();
+      } else if (std::regex_search(sLine, match, kSignature)) {
+        sFunction = match[1];
+      }
+      if (!sFunction.empty() && !sLine.empty() && sLine.back() == '{') bBodyNext = true;
+    }
+  }
+  return names;
 }
 
 class QrtClassicRoutesTest : public CQrtClassicTest {
@@ -370,7 +501,7 @@ class QrtClassicRoutesTest : public CQrtClassicTest {
 };
 
 TEST_F(QrtClassicRoutesTest, EveryClassicTwinSendsTheNewerSetsCommand) {
-  for (const stRoute& route : Routes()) {
+  for (const stRoute& route : Routes(App())) {
     SCOPED_TRACE(route.szName);
     Script(route.answers);
     m_sim.ClearTrace();
@@ -386,6 +517,19 @@ TEST_F(QrtClassicRoutesTest, EveryClassicTwinSendsTheNewerSetsCommand) {
     if (route.out) {
       EXPECT_EQ(std::string(out.data()), *route.out);
     }
+  }
+}
+
+TEST_F(QrtClassicRoutesTest, TheTableDrivesEveryBranchedOperation) {
+  std::set<std::string> driven;
+  for (const stRoute& route : Routes(App())) driven.insert(route.szOperation);
+  const std::set<std::string> branched = BranchedOperations();
+  EXPECT_GT(branched.size(), 80u);
+  for (const std::string& sName : branched) EXPECT_TRUE(driven.count(sName)) << sName;
+  for (const std::string& sName : driven) {
+    // Reached through a helper of its own file whose first step is the branch.
+    if (sName == "iVenderItem") continue;
+    EXPECT_TRUE(branched.count(sName)) << sName;
   }
 }
 
@@ -466,7 +610,7 @@ class QrtClassicRoutesClassicTest : public QrtClassicRoutesTest {
 };
 
 TEST_F(QrtClassicRoutesClassicTest, EveryClassicTwinStillSendsTheClassicCommand) {
-  for (const stRoute& route : Routes()) {
+  for (const stRoute& route : Routes(App())) {
     SCOPED_TRACE(route.szName);
     m_sim.ClearTrace();
     std::vector<char> out(4096, '\0');
