@@ -489,8 +489,9 @@ int iRouteMensagemAplicacaoAuto(CNorvaneApp& app, const char* szLine1, const cha
   CArgumentCheck check(app);
   if (!check.bPresent(1, szLine1) || !check.bPresent(2, szLine2)) return 1;
   if (szLine1[0] == '\0' && szLine2[0] == '\0') {
+    // The printer keeps its message until it is given another: an empty one turns it off.
     app.bAutoAppMessage = 0;
-    return 0;
+    return app.iQrtConfigMensagemAplicacao("");
   }
   app.bAutoAppMessage = 1;
   std::snprintf(app.szAutoAppMessage1, sizeof app.szAutoAppMessage1, "%-42.42s", szLine1);

@@ -70,7 +70,8 @@ int iRouteDadosConsumidor(CNorvaneApp& app, const char* szConsumerId, const char
                           const char* szAddress1, const char* szAddress2);
 // The two lines (42 characters each) as one message.
 int iRouteMensagemAplicacao(CNorvaneApp& app, const char* szLine1, const char* szLine2);
-// Kept for every later close as the classic one keeps it, and set on the printer at once.
+// Kept for every later close as the classic one keeps it, and set on the printer at once (two
+// empty lines: an empty message, which turns it off).
 int iRouteMensagemAplicacaoAuto(CNorvaneApp& app, const char* szLine1, const char* szLine2);
 int iRouteConfigCortePapel(CNorvaneApp& app, int bOn);
 int iRouteAvancarPapel(CNorvaneApp& app, int iLines);

@@ -286,6 +286,13 @@ std::vector<stRoute> Routes(CNorvaneApp& app) {
        [](char*) { return KORVA_Config_Mensagem_Aplicacao_Auto("Obrigado", "Volte"); },
        {{0x18, {kLineOf42 + "Volte" + std::string(37, ' ')}}}, std::nullopt, 0, std::nullopt,
        0},
+      // Turned off: the printer's message is emptied.
+      {"KORVA_Config_Mensagem_Aplicacao_Auto", "iConfigMensagemAplicacaoAuto", {},
+       [&app](char*) {
+         const int iResult = KORVA_Config_Mensagem_Aplicacao_Auto("", "");
+         return app.bAutoAppMessage == 0 ? iResult : 99;
+       },
+       {{0x18, {""}}}, std::nullopt, 0, std::nullopt, 0},
 
       // ---- Queries in the classic layouts ----
       {"KORVA_Obter_Hora_Relogio", "iObterHoraRelogio", {{"9/0", "18122026103000"}},
