@@ -685,7 +685,10 @@ int iRouteObterTotalJornada(CNorvaneApp& app, const char* szReduction, char* szO
   out.Right(SlotText(d.szDate), 8)
       .Right(SlotText(d.szTime), 6)
       .Number(llNumberOf(SlotText(d.szField27)), 17);
-  for (size_t i = 0; i < kDayTotalPairs && d.aTotalisers[i].szCode[0] != '\0'; ++i) {
+  // The pairs are the totalisers of the seventh and eighth groups, whose codes are numbers.
+  const size_t nPairs = std::min<size_t>(
+      kDayTotalPairs, static_cast<size_t>(std::clamp<int32_t>(d.iTotaliserCount, 0, 38)));
+  for (size_t i = 0; i < nPairs; ++i) {
     out.Number(iNumberOf(SlotText(d.aTotalisers[i].szCode)), 4)
         .Number(llNumberOf(SlotText(d.aTotalisers[i].szValue2)), 13);
   }

@@ -53,12 +53,25 @@ constexpr char kRzAnswer[] =
     "HEAD0001|HD2|X|1|"        // group 1 (four values)
     "0|0|0|0|0|0|"             // groups 2 to 5 with no items (3 and 4 with their closing value)
     "11|22|33|44|55|66|77|88|99|10|11|12|13|14|15|16|17|18|19|20|21|22|23|24|25|26|"  // group 6
-    "0|0|0|0|"                 // groups 7 and 8
+    "1|T0700|123|456|9999|"    // group 7: one totaliser and the closing value
+    "0|0|"                     // group 8
     "01122026|"                // group 9
     "1|F1|500|"                // group 10
     "0|"                       // group 11
     "1|2|3|4|5|"               // group 12
     "17122026|230000|X";       // group 13
+
+// The day totals of that reduction in the classic layout: the counter, two counts and a total,
+// the eighteen amounts, the date and time, the grand total, then the seventh group's totaliser.
+std::string DayTotals() {
+  std::string sText = "0041" "000044" "000033" "00000000000011";
+  for (int iAmount : {15, 18, 25, 16, 19, 24, 21, 22, 23, 20, 26, 0, 0, 9999, 0, 500, 0, 0}) {
+    char szAmount[14];
+    std::snprintf(szAmount, sizeof szAmount, "%013d", iAmount);
+    sText += szAmount;
+  }
+  return sText + "17122026" "230000" "00000000000000013" "0700" "0000000000456";
+}
 
 std::vector<stRoute> Routes(CNorvaneApp& app) {
   const std::string kLineOf42 = "Obrigado" + std::string(34, ' ');
@@ -366,13 +379,8 @@ std::vector<stRoute> Routes(CNorvaneApp& app) {
        "HEAD0001   HD2X1712202623000001122026", 0x0907},
       {"KORVA_Obter_Total_Jornada", "iObterTotalJornada",
        {{"99/30&41", kRzAnswer}, {"17/41", "41|01122026|17122026230000"}},
-       [](char* szOut) {
-         const int iResult = KORVA_Obter_Total_Jornada('T', "41", szOut);
-         szOut[4 + 6 + 6 + 14 + 13] = '\0';  // the counters, the first amount
-         return iResult;
-       },
-       {}, Queries_t{{"99", "30&41"}, {"17", "41"}}, 0,
-       "0041" "000044" "000033" "00000000000011" "0000000000015", 0x090D},
+       [](char* szOut) { return KORVA_Obter_Total_Jornada('T', "41", szOut); }, {},
+       Queries_t{{"99", "30&41"}, {"17", "41"}}, 0, DayTotals(), 0x090D},
       // Reached by no export on its own: the export's own form above runs it after its checks.
       {"iAbrirRelatorioGerencial", "iAbrirRelatorioGerencial", {},
        [&app](char*) { return app.iAbrirRelatorioGerencial("05"); }, {{0x0C, {"5"}}},
