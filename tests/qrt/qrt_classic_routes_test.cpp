@@ -548,6 +548,21 @@ TEST_F(QrtClassicRoutesTest, TheTableDrivesEveryBranchedOperation) {
   }
 }
 
+// With no message pending, a close takes the state programme's line as the classic close prints
+// it; a message the caller prepared goes alone.
+TEST_F(QrtClassicRoutesTest, CloseWithoutAPendingMessageTakesTheStateProgrammesLine) {
+  Script({{"9/0", "15122026|103000"}, {"15/08", "12.345.678/0001-90"}, {"99/22", "12345"}});
+  App().stSettings_.bMG_MinasLegal = 1;
+  m_sim.ClearTrace();
+  EXPECT_EQ(KORVA_Fiscal_Fechar_Cupom(0, 0), 0);
+  EXPECT_EQ(Commands(),
+            (Commands_t{{0x05, {"0", "0", "\nMINAS LEGAL: 1234567815122026123"}}}));
+  SetPending("Obrigado");
+  EXPECT_EQ(KORVA_Fiscal_Fechar_Cupom(1, 1), 0);
+  EXPECT_EQ(Commands(), (Commands_t{{0x05, {"1", "1", "Obrigado"}}}));
+  EXPECT_EQ(App().iPendingMessageLength, 0);
+}
+
 // A refusal of the printer is the call's result, and a state query it does not answer stops
 // the operation before its command.
 TEST_F(QrtClassicRoutesTest, RefusedStateQueryStopsTheCommand) {
