@@ -15,8 +15,8 @@
 #include "operations/output_sizes.h"
 #include "operations/operation_support.h"
 #include "operations/ticket_support.h"
-#include "writers/writer_output.h"
 #include "qrt/qrt_classic_routes.h"
+#include "writers/writer_output.h"
 
 namespace norvane {
 

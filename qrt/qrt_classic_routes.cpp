@@ -19,6 +19,7 @@
 #include "operations/ticket_support.h"
 #include "qrt/qrt_classic_branches.h"
 #include "qrt/qrt_classic_records.h"
+#include "writers/writer_output.h"
 
 namespace norvane::qrt {
 
@@ -39,6 +40,7 @@ constexpr int kDayTotalAmounts = 18;
 constexpr size_t kDayTotalPairs = 18;  // the room the classic output keeps for them
 constexpr size_t kDaylightClockChars = 15;
 constexpr int kDaylightSettingItem = 2;
+constexpr int32_t kFileClass = 8;
 
 // The answer of one information query (type and index) as text; 0 or the query's result.
 int iAsk(CNorvaneApp& app, int32_t iType, const char* szIndex, std::string& sAnswer) {
@@ -402,6 +404,22 @@ int iRouteLeituraMF(CNorvaneApp& app, const char* szFirst, const char* szSecond,
                                         static_cast<size_t>(iReplySize));
   *puLength = static_cast<unsigned int>(strnlen(szReply, static_cast<size_t>(iReplySize)));
   return iResult;
+}
+
+int iRouteSalvarLeituraX(CNorvaneApp& app, const char* szFile) {
+  CArgumentCheck check(app);
+  if (!check.bCheck(1, szFile, kCheckNotEmpty)) return 1;
+  std::vector<char> reading(CNorvaneApp::kQrtReadingTextSize, '\0');
+  if (int iResult = app.iQrtLeituraX(1, reading.data(), reading.size())) return iResult;
+  std::string sText(strnlen(reading.data(), reading.size()) + 1, '\0');
+  CopyFromPrinterPage(app, std::string_view(reading.data()), sText.data(), sText.size());
+  sText.resize(std::strlen(sText.c_str()));
+  CWriterStatus status;
+  CWriterOutput file(status);
+  if (file.Open(szFile) && file.Write(sText) && file.Commit()) return 0;
+  LibraryLogf("Leitura X n\xE3o gravada em %s: %s", szFile, status.FirstFailure().c_str());
+  app.SetStatusAll({.iParamError = kFileClass * 256 + 1});
+  return 1;
 }
 
 int iRouteReducaoZ(CNorvaneApp& app, const char* szDate, const char* szTime, char cDaylight,

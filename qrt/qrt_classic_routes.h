@@ -55,6 +55,9 @@ int iRouteImprimirBytes(CNorvaneApp& app, const uint8_t* pbData, int iCount);
 // ---- Reports and printer functions ----
 int iRouteLeituraMF(CNorvaneApp& app, const char* szFirst, const char* szSecond, int iMode,
                     char* szReply, unsigned int* puLength, int iReplySize);
+// The reading's text (mode 1) in the caller's code page, written to the file as the classic
+// saved reading is (CR LF, under a temporary until whole).
+int iRouteSalvarLeituraX(CNorvaneApp& app, const char* szFile);
 int iRouteReducaoZ(CNorvaneApp& app, const char* szDate, const char* szTime, char cDaylight,
                    char* szNumber);
 

@@ -28,7 +28,7 @@ using Commands_t = std::vector<stSentCommand>;
 using Queries_t = std::vector<std::vector<std::string>>;
 using Answers_t = std::vector<std::pair<std::string, std::string>>;
 
-constexpr uint8_t kMemoryReadingCode = 0x16, kReductionCode = 0x15;
+constexpr uint8_t kXReadingCode = 0x14, kMemoryReadingCode = 0x16, kReductionCode = 0x15;
 
 // One classic call: the information answers it finds, the commands of the newer set it sends
 // (information queries aside), the queries it asks when they are the point, its result, what
@@ -443,6 +443,9 @@ std::vector<stRoute> Routes(CNorvaneApp& app) {
       {"KORVA_RelatorioFiscal_LeituraX", "iLeituraX", {},
        [](char*) { return KORVA_RelatorioFiscal_LeituraX(); }, {{0x14, {"0"}}}, std::nullopt, 0,
        std::nullopt, 0x0802},
+      {"KORVA_RelatorioFiscal_Salvar_LeituraX", "iSalvarLeituraX", {},
+       [](char*) { return KORVA_RelatorioFiscal_Salvar_LeituraX("\\lx.txt"); },
+       {{0x14, {"1"}}}, std::nullopt, 0, std::nullopt, 0x0802},
       {"KORVA_Send_From_FileEX", "iSendFromFileEX", {},
        [](char* szOut) { return KORVA_Send_From_FileEX("0B|", szOut); }, {{0x0B, {}}},
        std::nullopt, 0, std::nullopt, 0},
@@ -494,6 +497,8 @@ class QrtClassicRoutesTest : public CQrtClassicTest {
               {"16/05", "0"}, {"9/0", "18122026103000"}};
     m_sim.SetQrtReply(kMemoryReadingCode, Answer({std::string("MF") + stSimQrtReply::kExtraByte}));
     m_sim.SetQrtReply(kReductionCode, Answer({"0042"}));
+    m_sim.SetQrtReply(kXReadingCode,
+                      Answer({std::string("LEITURA X \x80") + stSimQrtReply::kExtraByte}));
   }
   void Script(const Answers_t& answers) {
     m_answers.clear();
@@ -561,6 +566,20 @@ TEST_F(QrtClassicRoutesTest, CloseWithoutAPendingMessageTakesTheStateProgrammesL
   EXPECT_EQ(KORVA_Fiscal_Fechar_Cupom(1, 1), 0);
   EXPECT_EQ(Commands(), (Commands_t{{0x05, {"1", "1", "Obrigado"}}}));
   EXPECT_EQ(App().iPendingMessageLength, 0);
+}
+
+// The saved reading holds the reading's text in the caller's code page; a file that cannot be
+// made is refused as the classic saved reading refuses it, after the reading.
+TEST_F(QrtClassicRoutesTest, SavedReadingWritesTheReadingsText) {
+  Script({});
+  m_sim.ClearTrace();
+  EXPECT_EQ(KORVA_RelatorioFiscal_Salvar_LeituraX("\\lx.txt"), 0);
+  EXPECT_EQ(Commands(), (Commands_t{{kXReadingCode, {"1"}}}));
+  EXPECT_EQ(ReadFileBytes(m_env.Host("\\lx.txt")), "LEITURA X \xC7");
+  EXPECT_EQ(KORVA_RelatorioFiscal_Salvar_LeituraX("\\no_such_folder\\lx.txt"), 1);
+  EXPECT_EQ(App().LastStatus().iParamError, 0x0801);
+  EXPECT_EQ(KORVA_RelatorioFiscal_Salvar_LeituraX(""), 1);
+  EXPECT_EQ(App().LastStatus().iParamError, 0x0601);
 }
 
 // A refusal of the printer is the call's result, and a state query it does not answer stops
