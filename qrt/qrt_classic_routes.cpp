@@ -52,7 +52,8 @@ int iAsk(CNorvaneApp& app, int32_t iType, const char* szIndex, std::string& sAns
   return 0;
 }
 
-// The answer split at its bars, empty pieces kept.
+// The answer split at its bars, empty pieces kept: these answers are read by position, where
+// an empty field still holds its place.
 std::vector<std::string> Pieces(std::string_view answer) {
   std::vector<std::string> pieces;
   if (answer.empty()) return pieces;
