@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -29,7 +28,6 @@ constexpr size_t kAnswerRoom = 4096;
 constexpr size_t kConsumerAddressWidth = 79;
 constexpr size_t kAppMessageLineWidth = 42;
 constexpr int32_t kCashForm = 1;
-constexpr size_t kFormCodeSize = 3;
 constexpr int kMaxLines = 15;
 constexpr int kDayDataTexts = 4, kDayDataNumbers = 6, kDayDataFlags = 3;
 constexpr int kClicheLines = 3;
@@ -79,18 +77,6 @@ std::string_view PieceAt(const std::vector<std::string>& pieces, size_t nIndex) 
   return nIndex < pieces.size() ? std::string_view(pieces[nIndex]) : std::string_view();
 }
 
-// A text of digits alone (at most nWidth) as a 32-bit value; false otherwise.
-bool bDigitsValue(const char* szText, size_t nWidth, uint32_t& uValue) {
-  if (szText == nullptr) return false;
-  const std::string_view text(szText, strnlen(szText, nWidth + 1));
-  if (text.empty() || text.size() > nWidth) return false;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  uValue = static_cast<uint32_t>(std::strtoul(std::string(text).c_str(), nullptr, 10));
-  return true;
-}
-
 // A number argument (item, totaliser, report): digits alone, else argument iArg refused.
 bool bNumberArgument(CNorvaneApp& app, int iArg, const char* szText, size_t nWidth,
                      uint32_t& uValue) {
@@ -121,24 +107,6 @@ std::string Address(const char* szAddress1, const char* szAddress2) {
   }
   if (sAddress.size() > kConsumerAddressWidth) sAddress.resize(kConsumerAddressWidth);
   return sAddress;
-}
-
-// A payment form given by code (one or two digits) or by name, as its QRT/ECF code.
-int iFormCode(CNorvaneApp& app, int iArg, const char* szPayment, uint32_t& uForm) {
-  CArgumentCheck check(app);
-  if (!check.bCheck(iArg, szPayment, kCheckNotEmpty)) return 1;
-  char szCode[kFormCodeSize] = "";
-  const std::string_view given(szPayment);
-  if (given.size() < kFormCodeSize) {
-    std::memcpy(szCode, given.data(), given.size());
-  } else if (int iResult = app.iQrtFindPagamento(szPayment, szCode)) {
-    return iResult;
-  }
-  if (!bDigitsValue(szCode, 2, uForm)) {
-    LibraryLogf("Forma de pagamento desconhecida: %.15s", szPayment);
-    return iRefuseArgument(app, iArg);
-  }
-  return 0;
 }
 
 // The COO of the last document: the first of the counters (99/"08").
@@ -339,8 +307,8 @@ int iRouteCancelarPagamento(CNorvaneApp& app, const char* szCancelled, const cha
       !bCents(app, 3, szAmount, iDecimals, llAmount)) {
     return 1;
   }
-  if (int iResult = iFormCode(app, 1, szCancelled, uFrom)) return iResult;
-  if (int iResult = iFormCode(app, 2, szReplacing, uTo)) return iResult;
+  if (int iResult = iPaymentFormCode(app, 1, szCancelled, uFrom)) return iResult;
+  if (int iResult = iPaymentFormCode(app, 2, szReplacing, uTo)) return iResult;
   return app.iQrtCancelarPagamento(uFrom, uTo, llAmount, 1, "", nullptr, nullptr, nullptr, nullptr,
                                    nullptr, nullptr, nullptr, nullptr);
 }
