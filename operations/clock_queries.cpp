@@ -6,6 +6,7 @@
 
 #include "operations/operation_support.h"
 #include "operations/output_sizes.h"
+#include "qrt/qrt_classic_routes.h"
 
 namespace norvane {
 
@@ -25,6 +26,7 @@ int iQuery(CNorvaneApp& app, char* szOut, int32_t iCase, R& reply) {
 }  // namespace
 
 int CNorvaneApp::iObterHoraRelogio(char* szOut) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteObterHoraRelogio(*this, szOut);
   stClockReply reply{};
   if (int iResult = iQuery(*this, szOut, 5, reply)) return iResult;
   COutputText(szOut, kDateTimeSize)
@@ -34,6 +36,7 @@ int CNorvaneApp::iObterHoraRelogio(char* szOut) {
 }
 
 int CNorvaneApp::iObterDataHoraJornada(char* szOut) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteObterDataHoraJornada(*this, szOut);
   stDayDataReply reply{};
   if (int iResult = iQuery(*this, szOut, 3, reply)) return iResult;
   COutputText(szOut, kDateTimeSize)
@@ -43,6 +46,7 @@ int CNorvaneApp::iObterDataHoraJornada(char* szOut) {
 }
 
 int CNorvaneApp::iObterSimboloMoeda(char* szOut) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteObterSimboloMoeda(*this, szOut);
   stTextReply reply{};
   if (int iResult = iQuery(*this, szOut, 10, reply)) return iResult;
   COutputText(szOut, kCurrencySymbolSize).Right(SlotText(reply.szText), 4);
@@ -50,6 +54,7 @@ int CNorvaneApp::iObterSimboloMoeda(char* szOut) {
 }
 
 int CNorvaneApp::iObterCasasDecimais(char* szOut) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteObterCasasDecimais(*this, szOut);
   stDecimalsReply reply{};
   if (int iResult = iQuery(*this, szOut, 9, reply)) return iResult;
   // Every later sale uses the printer's answer.

@@ -6,6 +6,7 @@
 #include "operations/output_sizes.h"
 #include "operations/reduction_data.h"
 #include "qrt/qrt_classic_branches.h"
+#include "qrt/qrt_classic_routes.h"
 
 namespace norvane {
 
@@ -154,6 +155,7 @@ int CNorvaneApp::iRefreshFirmwareBuild() {
 }
 
 int CNorvaneApp::iObterGT(char* szOut) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteObterGT(*this, szOut);
   CArgumentCheck check(*this);
   if (!check.bPresent(1, szOut)) return 1;
   stTotalsReply reply{};
@@ -164,6 +166,7 @@ int CNorvaneApp::iObterGT(char* szOut) {
 }
 
 int CNorvaneApp::iObterEstadoCupom(char* szOut) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteObterEstadoCupom(*this, szOut);
   CArgumentCheck check(*this);
   if (!check.bPresent(1, szOut)) return 1;
   if (int iResult = iKnowFirmwareBuild(*this)) return iResult;

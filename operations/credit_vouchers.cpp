@@ -15,6 +15,7 @@
 #include "operations/ticket_sizes.h"
 #include "operations/ticket_support.h"
 #include "qrt/qrt_classic_branches.h"
+#include "qrt/qrt_classic_routes.h"
 
 namespace norvane {
 
@@ -150,6 +151,7 @@ int CNorvaneApp::iAbrirCcd(const char* szPayment, const char* szAmount, int iDec
 
 int CNorvaneApp::iCancelarCcd(const char* szPayment, const char* szAmount, int iDecimals,
                               const char* szFourth, const char* szFifth) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteCancelarCcd(*this);
   std::string sCode;
   std::string sAmount;
   if (szPayment != nullptr && szPayment[0] != '\0' && szAmount != nullptr &&
@@ -169,14 +171,17 @@ int CNorvaneApp::iNovaParcelaCcd() {
 }
 
 int CNorvaneApp::iNovaViaCcd() {
+  if (iIsQrtProtocol() != 0) return iQrtNovaViaCcd();
   return iCcdFollowUp(*this, kCopy, {"27", "28"}, kNoNewCopy, false);
 }
 
 int CNorvaneApp::iReimprimirCcd() {
+  if (iIsQrtProtocol() != 0) return iQrtReimprimirCcd();
   return iCcdFollowUp(*this, kReprint, {"27", "28"}, kNoReprint, false);
 }
 
 int CNorvaneApp::iAbrirRelatorioGerencial(const char* szReport) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteAbrirRelatorioGerencial(*this, szReport);
   CArgumentCheck check(*this);
   if (!check.bPresent(1, szReport)) return 1;
   StartNewDocument(*this);
@@ -188,6 +193,7 @@ int CNorvaneApp::iAbrirRelatorioGerencial(const char* szReport) {
 }
 
 int CNorvaneApp::iAbrirRelatorioGerencialCall(stCallFlow& flow, const char* szReport) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteAbrirRelatorioGerencial(*this, szReport);
   if (int iResult = iKnowFirmwareBuild(*this)) {
     flow.bNoResultLine = true;
     flow.bNoClosing = true;
@@ -217,6 +223,9 @@ int CNorvaneApp::iAbrirRelatorioGerencialCall(stCallFlow& flow, const char* szRe
 
 int CNorvaneApp::iCancelarPagamento(const char* szCancelled, const char* szReplacing,
                                     const char* szAmount, int iDecimals) {
+  if (iIsQrtProtocol() != 0) {
+    return qrt::iRouteCancelarPagamento(*this, szCancelled, szReplacing, szAmount, iDecimals);
+  }
   CArgumentCheck check(*this);
   if (!check.bCheck(1, szCancelled, kCheckNotEmpty) ||
       !check.bCheck(2, szReplacing, kCheckNotEmpty) || !check.bCheck(3, szAmount, kCheckNotEmpty)) {

@@ -5,6 +5,7 @@
 #include "frame/clock_routines.h"
 #include "operations/operation_support.h"
 #include "operations/output_sizes.h"
+#include "qrt/qrt_classic_routes.h"
 
 namespace norvane {
 
@@ -31,6 +32,7 @@ bool bDrawerNeedsPause(CNorvaneApp& app) {
 }  // namespace
 
 int CNorvaneApp::iAbrirGaveta() {
+  if (iIsQrtProtocol() != 0) return iQrtImpressoraAbrirGaveta();
   // The printer is given both drawer commands; only the second one's outcome counts.
   stReply first{};
   iRunCommand(*this, 1, kDrawerCase, Selector(1), first, eRecord::kLeave);
@@ -55,11 +57,13 @@ int CNorvaneApp::iObterEstadoGaveta(int* piOpen) {
 }
 
 int CNorvaneApp::iImpressoraCortarPapel() {
+  if (iIsQrtProtocol() != 0) return iQrtImpressoraCortarPapel();
   stReply reply{};
   return iRunJudged(*this, 13, kCutCase, Selector(0), reply, eResultPolicy::kBusyPassedOn);
 }
 
 int CNorvaneApp::iImpressoraAvancarPapel(int iLines) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteAvancarPapel(*this, iLines);
   // The count is taken without sign and only its last two decimal digits reach the printer.
   char szLines[4];
   std::snprintf(szLines, sizeof szLines, "%u", static_cast<uint32_t>(iLines) % 100U);

@@ -8,6 +8,7 @@
 #include "link/link_api.h"
 #include "operations/operation_support.h"
 #include "operations/output_sizes.h"
+#include "qrt/qrt_classic_routes.h"
 
 namespace norvane {
 
@@ -101,6 +102,7 @@ int iAskDsKey(CNorvaneApp& app, stDsKeyReply& reply, eRecord eWhat) {
 }  // namespace
 
 int CNorvaneApp::iObterDadosUsuario(char* szOut) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteObterDadosUsuario(*this, szOut);
   CArgumentCheck check(*this);
   if (!check.bPresent(1, szOut)) return 1;
   stUserDataReply reply{};
@@ -124,6 +126,7 @@ int CNorvaneApp::iObterNumeroUsuario(char* szOut) {
 }
 
 int CNorvaneApp::iObterClicheUsuario(char* szOut) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteObterClicheUsuario(*this, szOut);
   return iWriteCliche(*this, szOut, kClicheWidth);
 }
 

@@ -7,6 +7,7 @@
 #include "operations/fiscal_totals.h"
 #include "operations/operation_support.h"
 #include "operations/output_sizes.h"
+#include "qrt/qrt_classic_routes.h"
 
 namespace norvane {
 
@@ -40,6 +41,7 @@ int CNorvaneApp::iObterNumeroUltimoItem(char* szOut) {
 }
 
 int CNorvaneApp::iObterInformacaoItem(const char* szItem, char* szOut) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteObterInformacaoItem(*this, szItem, szOut);
   CArgumentCheck check(*this);
   if (!check.bPresent(1, szItem) || !check.bPresent(2, szOut)) return 1;
   if (!bDocStateChecked) {
@@ -100,6 +102,7 @@ int CNorvaneApp::iObterVendaBruta(char* szOut) {
 }
 
 int CNorvaneApp::iObterTotalTroco(char* szOut) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteObterTotalTroco(*this, szOut);
   CArgumentCheck check(*this);
   if (!check.bPresent(1, szOut)) return 1;
   stTotalsReply totals{};

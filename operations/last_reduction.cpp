@@ -12,6 +12,7 @@
 #include "operations/reduction_data.h"
 #include "operations/ticket_sizes.h"
 #include "platform/file_stream.h"
+#include "qrt/qrt_classic_routes.h"
 
 namespace norvane {
 
@@ -87,6 +88,7 @@ void AddTaxPairs(stReductionData& record, int& iCount, int iLimit, char cLetter,
 }  // namespace
 
 int CNorvaneApp::iObterDadosUltimaRZ(char* szOut, int iExtended) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteObterDadosUltimaRZ(*this, szOut);
   CArgumentCheck check(*this);
   if (!check.bPresent(1, szOut)) return 1;
   if (iBuildPrinterPath() != 0) return 1;

@@ -16,6 +16,7 @@
 #include "operations/output_sizes.h"
 #include "operations/operation_support.h"
 #include "operations/ticket_support.h"
+#include "qrt/qrt_classic_routes.h"
 #include "writers/writer_output.h"
 
 namespace norvane {
@@ -197,6 +198,9 @@ int iRefuseTooLong(CNorvaneApp& app) {
 
 int CNorvaneApp::iLeituraMF(const char* szFirst, const char* szSecond, int iMode, char* szReply,
                             const char* szFile, unsigned int* puLength, int iReplySize) {
+  if (iIsQrtProtocol() != 0) {
+    return qrt::iRouteLeituraMF(*this, szFirst, szSecond, iMode, szReply, puLength, iReplySize);
+  }
   const bool bPrinted = (iMode & kModePrinted) != 0;
   const bool bToBuffer = !bPrinted && (iMode & kModeToBuffer) != 0;
   const bool bToFile = (iMode & kModeToFile) != 0;

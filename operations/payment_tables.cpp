@@ -9,6 +9,7 @@
 #include "operations/reduction_journal.h"
 #include "operations/operation_support.h"
 #include "operations/ticket_sizes.h"
+#include "qrt/qrt_classic_routes.h"
 
 namespace norvane {
 
@@ -163,6 +164,7 @@ int CNorvaneApp::iGetNonFiscalTable(char* szOut) {
 }
 
 int CNorvaneApp::iObterTotalJornada(char cLetter, const char* szReduction, char* szOut) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteObterTotalJornada(*this, szReduction, szOut);
   CArgumentCheck check(*this);
   if (!check.bCheck(2, szReduction, kCheckNotEmpty) || !check.bPresent(3, szOut)) {
     return 1;

@@ -7,6 +7,7 @@
 #include "link/link_api.h"
 #include "operations/operation_support.h"
 #include "operations/output_sizes.h"
+#include "qrt/qrt_classic_routes.h"
 
 namespace norvane {
 
@@ -24,6 +25,7 @@ constexpr size_t kDumpAnswerSize = 12;  // any 32-bit number
 }  // namespace
 
 int CNorvaneApp::iObterDadosJornada(char* szOut) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteObterDadosJornada(*this, szOut);
   CArgumentCheck check(*this);
   if (!check.bPresent(1, szOut)) return 1;
   stDayDataReply reply{};

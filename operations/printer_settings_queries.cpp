@@ -1,6 +1,7 @@
 // Printer settings read as one flag each: paper cut (6/27), daylight saving (6/28) and
 // automatic Z reduction (6/40). The builders store 1 when the printer's answer begins with "S".
 #include "operations/operation_support.h"
+#include "qrt/qrt_classic_routes.h"
 
 namespace norvane {
 
@@ -23,6 +24,7 @@ int CNorvaneApp::iObterEstadoCortePapel(int* piState) {
 }
 
 int CNorvaneApp::iObterEstadoHorarioVerao(int* piState) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteObterEstadoHorarioVerao(*this, piState);
   return iReadSettingFlag(*this, 28, piState);
 }
 

@@ -8,6 +8,7 @@
 #include "frame/text_routines.h"
 #include "operations/configuration_support.h"
 #include "operations/ticket_support.h"
+#include "qrt/qrt_classic_routes.h"
 
 namespace norvane {
 
@@ -74,6 +75,7 @@ int CNorvaneApp::iAjustarRelogio(const char* szDate, const char* szTime, int iFl
 }
 
 int CNorvaneApp::iConfigHorarioVerao() {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteConfigHorarioVerao(*this);
   if (int iResult = iKnowFirmwareBuild(*this)) return iResult;
   if (iSendSelector(*this, 8, 0) != 0) return 1;
   CacheStepAfter(*this);
@@ -153,6 +155,7 @@ int CNorvaneApp::iConfigHabilitaLogotipoEX(int iMode) {
 }
 
 int CNorvaneApp::iConfigOperador(const char* szName, int bCompare) {
+  if (iIsQrtProtocol() != 0) return iQrtConfigOperador(szName);
   CArgumentCheck check(*this);
   if (!check.bCheck(1, szName, kCheckNotNull)) return 1;
   if (int iResult = iKnowFirmwareBuild(*this)) return iResult;
@@ -191,6 +194,9 @@ int CNorvaneApp::iConfigSerialImpressora(const char* szSpeed) {
   return 1;
 }
 
-int CNorvaneApp::iConfigCortePapel(int bOn) { return iSendSelector(*this, 19, bOn != 0 ? 1 : 0); }
+int CNorvaneApp::iConfigCortePapel(int bOn) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteConfigCortePapel(*this, bOn);
+  return iSendSelector(*this, 19, bOn != 0 ? 1 : 0);
+}
 
 }  // namespace norvane

@@ -8,6 +8,7 @@
 #include "frame/text_routines.h"
 #include "operations/configuration_support.h"
 #include "operations/ticket_sizes.h"
+#include "qrt/qrt_classic_routes.h"
 
 namespace norvane {
 
@@ -43,6 +44,7 @@ int iDelete(CNorvaneApp& app, int32_t iCase, const char* szText) {
 }  // namespace
 
 int CNorvaneApp::iConfigAliquota(const char* szRate, int bIss) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteConfigAliquota(*this, szRate, bIss);
   CArgumentCheck check(*this);
   if (!check.bCheck(1, szRate, kCheckNotNull)) return 1;
   if (int iResult = iKnowFirmwareBuild(*this)) return iResult;
@@ -58,6 +60,7 @@ int CNorvaneApp::iConfigAliquota(const char* szRate, int bIss) {
 }
 
 int CNorvaneApp::iConfigFormaPagamento(int bFlag, const char* szCode, const char* szName) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteConfigFormaPagamento(*this, bFlag, szCode, szName);
   CArgumentCheck check(*this);
   if (!check.bCheck(1, szCode, kCheckNotNull) || !check.bCheck(2, szName, kCheckNotNull)) {
     return 1;
@@ -73,6 +76,7 @@ int CNorvaneApp::iConfigFormaPagamento(int bFlag, const char* szCode, const char
 }
 
 int CNorvaneApp::iConfigFormaPagamentoEX(int bFlag, const char* szName) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteConfigFormaPagamento(*this, bFlag, nullptr, szName);
   char szTable[kPaymentTableSize] = "";
   if (int iResult = iObterTabelaPagamentos(szTable)) return iResult;
   const std::string_view table(szTable);
@@ -93,6 +97,7 @@ int CNorvaneApp::iConfigFormaPagamentoEX(int bFlag, const char* szName) {
 }
 
 int CNorvaneApp::iConfigRelatorioGerencial(const char* szName) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteConfigRelatorioGerencial(*this, szName);
   CArgumentCheck check(*this);
   if (!check.bCheck(1, szName, kCheckNotNull)) return 1;
   if (int iResult = iKnowFirmwareBuild(*this)) return iResult;
@@ -103,6 +108,7 @@ int CNorvaneApp::iConfigRelatorioGerencial(const char* szName) {
 }
 
 int CNorvaneApp::iConfigTotalizadorNaoFiscal(const char* szName, int* piNumber) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteConfigTotalizadorNaoFiscal(*this, szName, piNumber);
   CArgumentCheck check(*this);
   if (!check.bCheck(1, szName, kCheckNotNull) || !check.bPresent(2, piNumber)) return 1;
   if (int iResult = iKnowFirmwareBuild(*this)) return iResult;

@@ -10,6 +10,7 @@
 #include "operations/fiscal_totals.h"
 #include "operations/operation_support.h"
 #include "operations/ticket_sizes.h"
+#include "qrt/qrt_classic_routes.h"
 
 namespace norvane {
 
@@ -200,6 +201,7 @@ int CNorvaneApp::iObterTotalAliquotas(char* szOut) {
 }
 
 int CNorvaneApp::iObterTotalBruto(char* szOut) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteObterTotalBruto(*this, szOut);
   CArgumentCheck check(*this);
   if (!check.bPresent(1, szOut)) return 1;
   stTotalsReply totals{};

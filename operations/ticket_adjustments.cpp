@@ -14,6 +14,7 @@
 #include "operations/ticket_sizes.h"
 #include "operations/ticket_settlement.h"
 #include "operations/ticket_support.h"
+#include "qrt/qrt_classic_routes.h"
 
 namespace norvane {
 
@@ -91,6 +92,10 @@ bool bAmount(CNorvaneApp& app, const char* szAmount, int iDecimals, int iArg, st
 
 int CNorvaneApp::iDescontoAcrescimoItem(const char* szAmount, int iDecimals, int bDiscount,
                                         int bPercent) {
+  if (iIsQrtProtocol() != 0) {
+    return qrt::iRouteDescontoAcrescimoItem(*this, nullptr, szAmount, iDecimals, bDiscount,
+                                            bPercent);
+  }
   CArgumentCheck check(*this);
   if (!check.bCheck(1, szAmount, kCheckNotEmpty)) return 1;
   std::string sAmount;
@@ -115,6 +120,10 @@ int CNorvaneApp::iDescontoAcrescimoItem(const char* szAmount, int iDecimals, int
 
 int CNorvaneApp::iDescontoAcrescimoItemEX(const char* szItem, const char* szAmount, int iDecimals,
                                           int bDiscount, int bPercent) {
+  if (iIsQrtProtocol() != 0) {
+    return qrt::iRouteDescontoAcrescimoItem(*this, szItem, szAmount, iDecimals, bDiscount,
+                                            bPercent);
+  }
   CArgumentCheck check(*this);
   if (!check.bCheck(2, szAmount, kCheckNotEmpty) || !check.bCheck(1, szItem, kCheckNotEmpty)) {
     return 1;
@@ -143,6 +152,9 @@ int CNorvaneApp::iDescontoAcrescimoItemEX(const char* szItem, const char* szAmou
 
 int CNorvaneApp::iDescontoAcrescimoSubtotal(const char* szAmount, int iDecimals, int bDiscount,
                                             int bPercent) {
+  if (iIsQrtProtocol() != 0) {
+    return qrt::iRouteDescontoAcrescimoSubtotal(*this, szAmount, iDecimals, bDiscount, bPercent);
+  }
   CArgumentCheck check(*this);
   if (!check.bCheck(1, szAmount, kCheckNotEmpty)) return 1;
   std::string sAmount;
@@ -184,6 +196,9 @@ int CNorvaneApp::iDescontoAcrescimoSubtotal(const char* szAmount, int iDecimals,
 }
 
 int CNorvaneApp::iCancelarDescontoAcrescimoItemEX(const char* szItem, int bDiscount) {
+  if (iIsQrtProtocol() != 0) {
+    return qrt::iRouteCancelarDescontoAcrescimoItem(*this, szItem, bDiscount);
+  }
   CArgumentCheck check(*this);
   if (!check.bPresent(1, szItem)) return 1;
   SettleTicketJournal(*this, eSettleAt::kInTicket);
@@ -204,10 +219,14 @@ int CNorvaneApp::iCancelarDescontoAcrescimoItemEX(const char* szItem, int bDisco
 }
 
 int CNorvaneApp::iCancelarDescontoAcrescimoItem(int bDiscount) {
+  if (iIsQrtProtocol() != 0) {
+    return qrt::iRouteCancelarDescontoAcrescimoItem(*this, nullptr, bDiscount);
+  }
   return iCancelarDescontoAcrescimoItemEX("", bDiscount);
 }
 
 int CNorvaneApp::iCancelarAcrescimoDescontoSubtotal(int bDiscount) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteCancelarDescontoAcrescimoSubtotal(*this, bDiscount);
   SettleTicketJournal(*this, eSettleAt::kInTicket);
   stCancelReply reply{};
   const int32_t iSelector = bDiscount ? kCancelSubtotalDiscount : kCancelSubtotalDiscount + 1;
@@ -226,6 +245,7 @@ int CNorvaneApp::iCancelarAcrescimoDescontoSubtotal(int bDiscount) {
 }
 
 int CNorvaneApp::iCancelarItem(const char* szItem) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteCancelarItem(*this, szItem);
   CArgumentCheck check(*this);
   if (!check.bPresent(1, szItem)) return 1;
   SettleTicketJournal(*this, eSettleAt::kInTicket);
@@ -246,6 +266,9 @@ int CNorvaneApp::iCancelarItem(const char* szItem) {
 
 int CNorvaneApp::iCancelarItemParcial(const char* szItem, const char* szQuantity,
                                       int iQuantityDecimals) {
+  if (iIsQrtProtocol() != 0) {
+    return qrt::iRouteCancelarItemParcial(*this, szItem, szQuantity, iQuantityDecimals);
+  }
   CArgumentCheck check(*this);
   if (!check.bPresent(1, szItem) || !check.bCheck(2, szQuantity, kCheckNotEmpty)) return 1;
   std::string sQuantity;
@@ -268,6 +291,7 @@ int CNorvaneApp::iCancelarItemParcial(const char* szItem, const char* szQuantity
 }
 
 int CNorvaneApp::iCancelarCupom() {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteCancelarDocumento(*this);
   SettleTicketJournal(*this, eSettleAt::kInTicket);
   stOwedCancel values;
   if (bJournalOn(*this)) ReadCancelValues(*this, values, true);
@@ -283,6 +307,7 @@ int CNorvaneApp::iCancelarCupom() {
 }
 
 int CNorvaneApp::iCancelarCupomEX() {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteCancelarDocumento(*this);
   stTicketCounters counters;
   if (int iResult = iReadTicketCounters(*this, counters)) return iResult == kLinkBusy ? kLinkBusy : 1;
   char szState[kDocumentStateSize] = "";

@@ -16,6 +16,7 @@
 #include "operations/ticket_settlement.h"
 #include "operations/ticket_support.h"
 #include "qrt/qrt_classic_branches.h"
+#include "qrt/qrt_classic_routes.h"
 
 namespace norvane {
 
@@ -287,6 +288,7 @@ int CNorvaneApp::iConfigurarCodigoBarrasMensagem(int iLine, int iSymbology, int 
 }
 
 int CNorvaneApp::iFecharCupomEX(char* szTotalPaid) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteFecharCupomEX(*this, szTotalPaid);
   CArgumentCheck check(*this);
   if (!check.bPresent(1, szTotalPaid)) return 1;
   if (int iResult = iTotalizarCupom(szTotalPaid)) return iResult;
@@ -295,6 +297,7 @@ int CNorvaneApp::iFecharCupomEX(char* szTotalPaid) {
 }
 
 int CNorvaneApp::iFecharCupom(int bFirst, int bSecond) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteFecharCupom(*this, bFirst, bSecond);
   if (stSettings_.bRJ_CupomMania || stSettings_.bMG_MinasLegal) {
     const char* const aszEmpty[kMessageLines] = {"", "", "", "", "", "", "", ""};
     if (iImprimirMensagem(aszEmpty) == kLinkBusy) return kLinkBusy;
@@ -331,6 +334,7 @@ int CNorvaneApp::iFecharCupom(int bFirst, int bSecond) {
 }
 
 int CNorvaneApp::iMensagemAplicacao(const char* szLine1, const char* szLine2) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteMensagemAplicacao(*this, szLine1, szLine2);
   CArgumentCheck check(*this);
   if (!check.bPresent(1, szLine1) || !check.bPresent(2, szLine2)) return 1;
   if (stSettings_.bRJ_CupomMania || stSettings_.bMG_MinasLegal) {
@@ -350,6 +354,7 @@ int CNorvaneApp::iMensagemAplicacao(const char* szLine1, const char* szLine2) {
 }
 
 int CNorvaneApp::iConfigMensagemAplicacaoAuto(const char* szLine1, const char* szLine2) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteMensagemAplicacaoAuto(*this, szLine1, szLine2);
   CArgumentCheck check(*this);
   if (!check.bPresent(1, szLine1) || !check.bPresent(2, szLine2)) return 1;
   if (szLine1[0] == '\0' && szLine2[0] == '\0') {

@@ -15,6 +15,7 @@
 #include "operations/ticket_settlement.h"
 #include "operations/ticket_support.h"
 #include "qrt/qrt_classic_branches.h"
+#include "qrt/qrt_classic_routes.h"
 
 namespace norvane {
 
@@ -165,6 +166,9 @@ int iSellItem(CNorvaneApp& app, const char* szCode, const char* szDescription,
 
 int CNorvaneApp::iAbrirCupom(const char* szConsumerId, const char* szName, const char* szAddress1,
                              const char* szAddress2, int iConsumerMode) {
+  if (iIsQrtProtocol() != 0) {
+    return qrt::iRouteAbrirCupom(*this, szConsumerId, szName, szAddress1, szAddress2);
+  }
   if (iConsumerMode != 0) {
     if (int iResult = iDadosConsumidor(szConsumerId, szName, szAddress1, szAddress2, iConsumerMode)) {
       return iResult;
@@ -191,6 +195,9 @@ int CNorvaneApp::iAbrirCupom(const char* szConsumerId, const char* szName, const
 int CNorvaneApp::iDadosConsumidor(const char* szConsumerId, const char* szName,
                                   const char* szAddress1, const char* szAddress2,
                                   int iConsumerMode) {
+  if (iIsQrtProtocol() != 0) {
+    return qrt::iRouteDadosConsumidor(*this, szConsumerId, szName, szAddress1, szAddress2);
+  }
   CArgumentCheck check(*this);
   if (!check.bPresent(1, szConsumerId) || !check.bPresent(2, szName) ||
       !check.bPresent(3, szAddress1) || !check.bPresent(4, szAddress2)) {

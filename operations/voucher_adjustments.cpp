@@ -16,6 +16,7 @@
 #include "operations/ticket_sizes.h"
 #include "operations/ticket_support.h"
 #include "qrt/qrt_classic_branches.h"
+#include "qrt/qrt_classic_routes.h"
 
 namespace norvane {
 
@@ -177,6 +178,10 @@ int iCancelCommand(CNorvaneApp& app, int32_t iSelector, const char* szField,
 
 int CNorvaneApp::iDescontoAcrescimoItemNaoFiscal(const char* szAmount, int iDecimals,
                                                  int bDiscount, int bPercent) {
+  if (iIsQrtProtocol() != 0) {
+    return qrt::iRouteDescontoAcrescimoItem(*this, nullptr, szAmount, iDecimals, bDiscount,
+                                            bPercent);
+  }
   CArgumentCheck check(*this);
   if (!check.bCheck(1, szAmount, kCheckNotEmpty)) return 1;
   std::string sAmount;
@@ -197,6 +202,10 @@ int CNorvaneApp::iDescontoAcrescimoItemNaoFiscal(const char* szAmount, int iDeci
 
 int CNorvaneApp::iDescontoAcrescimoItemNaoFiscalEX(const char* szItem, const char* szAmount,
                                                    int iDecimals, int bDiscount, int bPercent) {
+  if (iIsQrtProtocol() != 0) {
+    return qrt::iRouteDescontoAcrescimoItem(*this, szItem, szAmount, iDecimals, bDiscount,
+                                            bPercent);
+  }
   CArgumentCheck check(*this);
   if (!check.bCheck(2, szAmount, kCheckNotEmpty) || !check.bCheck(1, szItem, kCheckNotEmpty)) {
     return 1;
@@ -224,6 +233,9 @@ int CNorvaneApp::iDescontoAcrescimoItemNaoFiscalEX(const char* szItem, const cha
 
 int CNorvaneApp::iDescontoAcrescimoSubtotalNaoFiscal(const char* szAmount, int iDecimals,
                                                      int bDiscount, int bPercent) {
+  if (iIsQrtProtocol() != 0) {
+    return qrt::iRouteDescontoAcrescimoSubtotal(*this, szAmount, iDecimals, bDiscount, bPercent);
+  }
   CArgumentCheck check(*this);
   if (!check.bCheck(1, szAmount, kCheckNotEmpty)) return 1;
   std::string sAmount;
@@ -305,6 +317,7 @@ int CNorvaneApp::iPagamentoNaoFiscal(const char* szPayment, const char* szAmount
 }
 
 int CNorvaneApp::iCancelarItemNaoFiscal(const char* szItem) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteCancelarItem(*this, szItem);
   CArgumentCheck check(*this);
   if (!check.bCheck(1, szItem, kCheckNotEmpty)) return 1;
   const int32_t iItem = iNumberOf(szItem);
@@ -314,12 +327,18 @@ int CNorvaneApp::iCancelarItemNaoFiscal(const char* szItem) {
 }
 
 int CNorvaneApp::iCancelarDescontoAcrescimoItemNaoFiscal(int bDiscount) {
+  if (iIsQrtProtocol() != 0) {
+    return qrt::iRouteCancelarDescontoAcrescimoItem(*this, nullptr, bDiscount);
+  }
   return iCancelCommand(*this, bDiscount ? 1 : 2, "",
                         {"cancelamento de desconto ou acr\xE9scimo no item", bDiscount ? 1 : -1},
                         [&] { ItemAdjustment(*this, 0, -1, 'x', bDiscount); });
 }
 
 int CNorvaneApp::iCancelarDescontoAcrescimoItemNaoFiscalEX(const char* szItem, int bDiscount) {
+  if (iIsQrtProtocol() != 0) {
+    return qrt::iRouteCancelarDescontoAcrescimoItem(*this, szItem, bDiscount);
+  }
   CArgumentCheck check(*this);
   if (!check.bPresent(1, szItem)) return 1;
   return iCancelCommand(*this, bDiscount ? 1 : 2, szItem,
@@ -328,6 +347,7 @@ int CNorvaneApp::iCancelarDescontoAcrescimoItemNaoFiscalEX(const char* szItem, i
 }
 
 int CNorvaneApp::iCancelarDescontoAcrescimoSubtotalNaoFiscal(int bDiscount) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteCancelarDescontoAcrescimoSubtotal(*this, bDiscount);
   const int32_t iSelector = bDiscount ? kCancelSubtotalDiscount : kCancelSubtotalDiscount + 1;
   return iCancelCommand(*this, iSelector, "01",
                         {"cancelamento de desconto ou acr\xE9scimo no subtotal", bDiscount ? 1 : -1},

@@ -8,6 +8,7 @@
 #include "operations/document_settlement.h"
 #include "operations/output_sizes.h"
 #include "operations/ticket_support.h"
+#include "qrt/qrt_classic_routes.h"
 
 namespace norvane {
 
@@ -148,10 +149,12 @@ int CNorvaneApp::iRecoverCashVoucher() {
 }
 
 int CNorvaneApp::iSangria(const char* szAmount, int iDecimals) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteSangriaFundoTroco(*this, 2, szAmount, iDecimals);
   return iCashVoucher(*this, eCash::kWithdrawal, szAmount, iDecimals);
 }
 
 int CNorvaneApp::iFundoTroco(const char* szAmount, int iDecimals) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteSangriaFundoTroco(*this, 1, szAmount, iDecimals);
   return iCashVoucher(*this, eCash::kChangeFloat, szAmount, iDecimals);
 }
 

@@ -11,6 +11,7 @@
 #include "operations/output_sizes.h"
 #include "operations/ticket_sizes.h"
 #include "operations/ticket_support.h"
+#include "qrt/qrt_classic_routes.h"
 
 namespace norvane {
 
@@ -136,6 +137,7 @@ void RecordVoucherCancelled(CNorvaneApp& app, int32_t iCoo, bool bSubtotal, int6
 }  // namespace
 
 int CNorvaneApp::iFecharComprovante(int bFlag) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteFecharComprovante(*this, bFlag);
   if (int iResult = iKnowFirmwareBuild(*this)) return iResult;
   if (bAutoAppMessage) {
     if (iMensagemAplicacao(szAutoAppMessage1, szAutoAppMessage2) == kLinkBusy) return kLinkBusy;
@@ -169,6 +171,7 @@ int CNorvaneApp::iFecharComprovante(int bFlag) {
 }
 
 int CNorvaneApp::iCancelarComprovante() {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteCancelarDocumento(*this);
   if (int iResult = iKnowFirmwareBuild(*this)) return iResult;
   int64_t llSubtotal = 0;
   const bool bSubtotalRead = bJournalOn(*this) && iReadVoucherSubtotal(llSubtotal) == 0;
@@ -202,6 +205,7 @@ int CNorvaneApp::iCancelarComprovante() {
 }
 
 int CNorvaneApp::iCancelarComprovanteEX() {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteCancelarDocumento(*this);
   const auto iOneOrBusy = [](int iResult) { return iResult == kLinkBusy ? kLinkBusy : 1; };
   stTicketCounters counters;
   if (int iResult = iReadTicketCounters(*this, counters)) return iOneOrBusy(iResult);

@@ -12,6 +12,7 @@
 #include "link/link_api.h"
 #include "link/serial_link.h"
 #include "operations/ticket_support.h"
+#include "qrt/qrt_classic_routes.h"
 
 namespace norvane {
 
@@ -59,6 +60,7 @@ void CNorvaneApp::vLimitBlankLines(char* szLine) {
 }
 
 int CNorvaneApp::iImprimirLinha(const char* szLine, int bConverted) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteImprimirLinha(*this, szLine, bConverted);
   CArgumentCheck check(*this);
   if (!check.bPresent(1, szLine)) return 1;
   char szOut[kLineWidth + 1] = "";
@@ -75,6 +77,7 @@ int CNorvaneApp::iImprimirLinha(const char* szLine, int bConverted) {
 }
 
 int CNorvaneApp::iImprimir15Linhas(const char* const (&aszLines)[15], int bConverted) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteImprimir15Linhas(*this, aszLines, bConverted);
   CArgumentCheck check(*this);
   for (const char* szLine : aszLines) {
     if (!check.bPresent(1, szLine)) return 1;
@@ -111,6 +114,7 @@ int CNorvaneApp::iImprimir15Linhas(const char* const (&aszLines)[15], int bConve
 }
 
 int CNorvaneApp::iImprimirLinhaEX(const char* szText) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteImprimirLinha(*this, szText, 0);
   if (szText == nullptr) return iImprimirLinha("", 1);
   // Printing part of a text would pass off a cut document as whole.
   if (std::strlen(szText) > kLongTextMax) return iRefuseArgument(*this, 1);
@@ -156,6 +160,7 @@ int CNorvaneApp::iImprimirLinhaEX(const char* szText) {
 }
 
 int CNorvaneApp::iImprimirLinhaCodigoBarras(const char* szLine) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteImprimirLinha(*this, szLine, 1);
   CArgumentCheck check(*this);
   if (!check.bCheck(1, szLine, kCheckNotEmpty)) return 1;
   stReply reply{};
@@ -164,6 +169,7 @@ int CNorvaneApp::iImprimirLinhaCodigoBarras(const char* szLine) {
 }
 
 int CNorvaneApp::iImprimirCodigoBarras(const uint8_t* pbData, int iCount) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteImprimirBytes(*this, pbData, iCount);
   CArgumentCheck check(*this);
   if (!check.bPresent(1, pbData)) return 1;
   if (iCount < 0 || iCount > CSerialLink::kFieldTotalMax) return iRefuseArgument(*this, 2);

@@ -14,6 +14,7 @@
 #include "operations/output_sizes.h"
 #include "operations/ticket_sizes.h"
 #include "operations/ticket_support.h"
+#include "qrt/qrt_classic_routes.h"
 
 namespace norvane {
 
@@ -130,6 +131,9 @@ void SettleVoucherOpening(CNorvaneApp& app, const stDocumentBefore& before) {
 int CNorvaneApp::iAbrirComprovante(const char* szConsumerId, const char* szName,
                                    const char* szAddress1, const char* szAddress2,
                                    int iConsumerMode, const char* szSixth, const char* szSeventh) {
+  if (iIsQrtProtocol() != 0) {
+    return qrt::iRouteAbrirComprovante(*this, szConsumerId, szName, szAddress1, szAddress2);
+  }
   CArgumentCheck check(*this);
   if (!check.bPresent(6, szSixth) || !check.bPresent(7, szSeventh)) return 1;
   if (iConsumerMode != 0) {
@@ -170,6 +174,9 @@ int CNorvaneApp::iAbrirComprovante(const char* szConsumerId, const char* szName,
 
 int CNorvaneApp::iVenderItemNaoFiscal(const char* szTotaliser, const char* szValue,
                                       int iDecimals) {
+  if (iIsQrtProtocol() != 0) {
+    return qrt::iRouteVenderItemNaoFiscal(*this, szTotaliser, szValue, iDecimals);
+  }
   CArgumentCheck check(*this);
   if (!check.bCheck(1, szTotaliser, kCheckNotEmpty) || !check.bCheck(2, szValue, kCheckNotEmpty)) {
     return 1;

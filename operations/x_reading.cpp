@@ -17,6 +17,7 @@
 #include "operations/output_sizes.h"
 #include "operations/reduction_data.h"
 #include "operations/ticket_support.h"
+#include "qrt/qrt_classic_routes.h"
 #include "writers/writer_output.h"
 
 namespace norvane {
@@ -218,6 +219,7 @@ int CNorvaneApp::iLeituraXEX() {
 }
 
 int CNorvaneApp::iSalvarLeituraX(const char* szFile) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteSalvarLeituraX(*this, szFile);
   CArgumentCheck check(*this);
   if (!check.bCheck(1, szFile, kCheckNotEmpty)) return 1;
   if (int iResult = iKnowFirmwareBuild(*this)) return iResult;

@@ -24,6 +24,7 @@
 #include "operations/ticket_sizes.h"
 #include "operations/ticket_support.h"
 #include "platform/env.h"
+#include "qrt/qrt_classic_routes.h"
 
 namespace norvane {
 
@@ -243,6 +244,7 @@ void CNorvaneApp::RunResetSequence() {
 
 int CNorvaneApp::iReducaoZ(const char* szDate, const char* szTime, char cDaylight,
                            char* szNumber, std::string& sTrace) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteReducaoZ(*this, szDate, szTime, cDaylight, szNumber);
   stReductionData record{};
   CArgumentCheck check(*this);
   const bool bDatePointer = szDate != nullptr;

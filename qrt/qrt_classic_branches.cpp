@@ -33,37 +33,33 @@ std::string ToPrinterPage(CNorvaneApp& app, const char* szText, size_t nWidth) {
   return std::string(sOut.c_str());
 }
 
-// A number text of digits alone (at most nWidth) as a 32-bit value; false otherwise.
+}  // namespace
+
 bool bDigitsValue(const char* szText, size_t nWidth, uint32_t& uValue) {
-  const std::string_view text(szText);
+  if (szText == nullptr) return false;
+  const std::string_view text(szText, strnlen(szText, nWidth + 1));
   if (text.empty() || text.size() > nWidth) return false;
   for (char c : text) {
     if (c < '0' || c > '9') return false;
   }
-  uValue = static_cast<uint32_t>(std::strtoul(szText, nullptr, 10));
+  uValue = static_cast<uint32_t>(std::strtoul(std::string(text).c_str(), nullptr, 10));
   return true;
 }
 
-// The form code of a payment given by code (one or two digits) or by name: 0 with the code in
-// szCode, 1 when the printer refused the look-up or does not know the name (argument 1 refused).
-int iFormCode(CNorvaneApp& app, const char* szPayment, char (&szCode)[kFormCodeSize]) {
-  const std::string_view given(szPayment);
-  if (given.size() < 3) {
+int iPaymentFormCode(CNorvaneApp& app, int iArg, const char* szPayment, uint32_t& uForm) {
+  char szCode[kFormCodeSize] = "";
+  const std::string_view given(szPayment, strnlen(szPayment, kFormCodeSize));
+  if (given.size() < kFormCodeSize) {
     std::memcpy(szCode, given.data(), given.size());
-    szCode[given.size()] = '\0';
-  } else {
-    szCode[0] = '\0';
-    if (int iResult = app.iQrtFindPagamento(szPayment, szCode)) return iResult;
+  } else if (int iResult = app.iQrtFindPagamento(szPayment, szCode)) {
+    return iResult;
   }
-  uint32_t uForm = 0;
   if (!bDigitsValue(szCode, 2, uForm)) {
     LibraryLogf("Forma de pagamento desconhecida: %.15s", szPayment);
-    return iRefuseArgument(app, 1);
+    return iRefuseArgument(app, iArg);
   }
   return 0;
 }
-
-}  // namespace
 
 int iClassicSale(CNorvaneApp& app, const char* szCode, const char* szDescription,
                  const char* szQuantity, int iQuantityDecimals, const char* szUnit,
@@ -107,11 +103,10 @@ int iClassicPayment(CNorvaneApp& app, const char* szPayment, const char* szAmoun
   }
   std::string sAmount;
   if (!bAmountInCents(app, szAmount, iDecimals, 3, sAmount)) return 1;
-  char szForm[kFormCodeSize];
-  if (int iResult = iFormCode(app, szPayment, szForm)) return iResult;
+  uint32_t uForm = 0;
+  if (int iResult = iPaymentFormCode(app, 1, szPayment, uForm)) return iResult;
   const std::string sDescription = ToPrinterPage(app, szLine1, kPaymentDescriptionWidth);
-  return app.iQrtPagamento(static_cast<uint32_t>(std::atoi(szForm)), llNumberOf(sAmount), 1,
-                           sDescription.c_str(), 1, nullptr);
+  return app.iQrtPagamento(uForm, llNumberOf(sAmount), 1, sDescription.c_str(), 1, nullptr);
 }
 
 int iClassicOpenCcd(CNorvaneApp& app, const char* szPayment, const char* szAmount, int iDecimals,
@@ -125,9 +120,9 @@ int iClassicOpenCcd(CNorvaneApp& app, const char* szPayment, const char* szAmoun
   if (!bAmountInCents(app, szAmount, iDecimals, 3, sAmount)) return 1;
   uint32_t uInstalments = 0;
   if (!bDigitsValue(szInstalments, 2, uInstalments)) return iRefuseArgument(app, 4);
-  char szForm[kFormCodeSize];
-  if (int iResult = iFormCode(app, szPayment, szForm)) return iResult;
-  const int32_t iForm = std::atoi(szForm);
+  uint32_t uForm = 0;
+  if (int iResult = iPaymentFormCode(app, 1, szPayment, uForm)) return iResult;
+  const int32_t iForm = static_cast<int32_t>(uForm);
   int32_t iNumber = 0;
   if (app.iPtableTakePayment(iForm, llNumberOf(sAmount), &iNumber,
                              app.stSettings_.bTrocaTabelaPgto) != 0) {

@@ -3,6 +3,9 @@
 // branch first thing while the printer speaks the QRT/ECF set.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "frame/norvane_app.h"
 
 namespace norvane::qrt {
@@ -26,5 +29,11 @@ int iClassicPrinterState(CNorvaneApp& app);
 // The message lines kept as the closing message of the next close, with the Cupom Mania or
 // Minas Legal line when its setting is on.
 int iClassicMessage(CNorvaneApp& app, const char* const (&aszLines)[8]);
+
+// A number text of digits alone (at most nWidth) as a 32-bit value; false otherwise.
+bool bDigitsValue(const char* szText, size_t nWidth, uint32_t& uValue);
+// The form code of a payment given by code (one or two digits) or by name: 0 with it in uForm,
+// or the look-up's failure; a name the printer does not know refuses argument iArg (class 7).
+int iPaymentFormCode(CNorvaneApp& app, int iArg, const char* szPayment, uint32_t& uForm);
 
 }  // namespace norvane::qrt
