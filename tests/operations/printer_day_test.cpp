@@ -360,7 +360,7 @@ TEST_F(PrinterDayTest, NoDocumentOpensOverAnOpenOne) {
        CloseNonFiscal, false},
       {"credit voucher cancel", [] { return KORVA_NaoFiscal_Cancelar_CCD("", "", 0, "", ""); },
        CloseNonFiscal, false},
-      {"instalment", [] { return KORVA_NaoFiscal_Nova_Parcela_CCD(); }, CloseNonFiscal, true},
+      {"instalment", [] { return KORVA_NaoFiscal_Nova_Parcela_CCD(); }, [] {}, true},
       {"copy", [] { return KORVA_NaoFiscal_Nova_Via_CCD(); }, CloseNonFiscal, true},
       {"reprint", [] { return KORVA_NaoFiscal_Reimprimir_CCD(); }, CloseNonFiscal, true},
   };
