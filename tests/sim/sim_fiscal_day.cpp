@@ -208,6 +208,12 @@ int64_t CSimFiscalDay::Subtotal() const {
   return m_doc.eKind == eDocKind::kNone ? 0 : DocTotal(m_doc);
 }
 
+bool CSimFiscalDay::bEmptyVoucherOpen() const {
+  return m_doc.eKind == eDocKind::kVoucher &&
+         std::none_of(m_doc.items.begin(), m_doc.items.end(),
+                      [](const stItem& item) { return !item.bCancelled; });
+}
+
 int CSimFiscalDay::NextDocument(const std::string& sKind) {
   const int iCoo = static_cast<int>(++m_day.aCounters[static_cast<int>(eSimCounter::kCoo)]);
   m_sLastKind = sKind;
@@ -565,8 +571,10 @@ uint16_t CSimFiscalDay::wRefusal(const stSimRequest& request) const {
 }
 
 int CSimFiscalDay::iCancelTarget(const std::vector<std::string>& params) const {
-  // An empty item number names the current (last) item.
-  if (Param(params, 0).empty()) return static_cast<int>(m_doc.items.size()) - 1;
+  // An empty item number, or 0 ("000"), names the current (last) item.
+  if (Param(params, 0).empty() || llNumber(Param(params, 0)) == 0) {
+    return static_cast<int>(m_doc.items.size()) - 1;
+  }
   return EntryIndex(Param(params, 0), m_doc.items.size());
 }
 

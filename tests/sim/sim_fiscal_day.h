@@ -138,6 +138,12 @@ class CSimFiscalDay {
   // The open document's subtotal (0 when none is open).
   int64_t Subtotal() const;
   bool bTicketOpen() const { return m_doc.eKind == eDocKind::kTicket; }
+  // A non-fiscal document open (a voucher, a managerial report, a credit or debit voucher), and
+  // a voucher open with no value left in it.
+  bool bNonFiscalOpen() const {
+    return m_doc.eKind != eDocKind::kNone && m_doc.eKind != eDocKind::kTicket;
+  }
+  bool bEmptyVoucherOpen() const;
 
  private:
   enum class eDocKind { kNone, kTicket, kVoucher, kReport, kCreditVoucher };
