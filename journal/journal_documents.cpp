@@ -231,20 +231,58 @@ int CFiscalJournal::iSetConsumer2(const char* szName, const char* szNumber, int3
   return 0;
 }
 
+namespace {
+
+// The adjustment a cancellation leaves keeps the value it was given: one given after the
+// cancelled one was of a subtotal that the cancelled one had moved, so a percentage becomes
+// that value. The order then names the adjustment left, which a new one is given after.
+// False, the document untouched, when a figure does not fit 64 bits.
+bool bCancelSubtotalAdjustment(stJournalDocument& document, bool bSurcharge) {
+  stJournalDocument doc = document;
+  stSubtotalAdjustments values;
+  if (!bSubtotalAdjustments(doc, values)) return false;
+  const char cCancelled = bSurcharge ? 'A' : 'D';
+  int64_t& llOther = bSurcharge ? doc.llDiscount : doc.llSurcharge;
+  char& cOtherKind = bSurcharge ? doc.cDiscountKind : doc.cSurchargeKind;
+  if (doc.cOrder == cCancelled && llOther > 0 && cOtherKind == 'P') {
+    llOther = bSurcharge ? values.llDiscount : values.llSurcharge;
+    cOtherKind = llOther > 0 ? 'V' : ' ';
+  }
+  if (bSurcharge) {
+    if (!bAdd64(doc.llCancelledSurcharges, values.llSurcharge, doc.llCancelledSurcharges)) {
+      return false;
+    }
+    doc.llSurcharge = 0;
+    doc.cSurchargeKind = ' ';
+  } else {
+    doc.llDiscount = 0;
+    doc.cDiscountKind = ' ';
+  }
+  if (doc.cOrder == cCancelled) doc.cOrder = llOther > 0 ? (bSurcharge ? 'D' : 'A') : ' ';
+  document = doc;
+  return true;
+}
+
+}  // namespace
+
 int CFiscalJournal::iSubtotalDiscount(int64_t llAmount, char cKind) {
   iOpenJournal();
   if (bBeginRecording()) {
     ReadDocument();
+    stJournalDocument& doc = stDocument;
+    bool bFits = true;
     if (llAmount <= 0) {
-      stDocument.llDiscount = 0;
-      stDocument.cDiscountKind = ' ';
-      if (stDocument.cOrder == 'D') stDocument.cOrder = ' ';
+      bFits = bCancelSubtotalAdjustment(doc, false);
     } else {
-      stDocument.llDiscount = llAmount;
-      stDocument.cDiscountKind = cKind;
-      if (stDocument.cOrder == ' ') stDocument.cOrder = 'D';
+      doc.llDiscount = llAmount;
+      doc.cDiscountKind = cKind;
+      if (doc.cOrder == ' ') doc.cOrder = 'D';
     }
-    WriteDocument();
+    if (bFits) {
+      WriteDocument();
+    } else {
+      RefuseRecord("desconto cancelado fora do alcance de 64 bits");
+    }
   }
   CloseJournal();
   return 0;
@@ -259,15 +297,7 @@ int CFiscalJournal::iSubtotalSurcharge(int64_t llAmount, char cKind) {
     if (llAmount <= 0) {
       // The surcharge is cancelled: its value, on the base the printer gave it on, joins the
       // document's cancelled surcharges.
-      stSubtotalAdjustments adjustments;
-      bFits = bSubtotalAdjustments(doc, adjustments) &&
-              bAdd64(doc.llCancelledSurcharges, adjustments.llSurcharge,
-                     doc.llCancelledSurcharges);
-      if (bFits) {
-        doc.llSurcharge = 0;
-        doc.cSurchargeKind = ' ';
-        if (doc.cOrder == 'A') doc.cOrder = ' ';
-      }
+      bFits = bCancelSubtotalAdjustment(doc, true);
     } else {
       doc.llSurcharge = llAmount;
       doc.cSurchargeKind = cKind;

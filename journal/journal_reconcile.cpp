@@ -1,8 +1,9 @@
 // The journal's day held before any file is made of it: first on its own, document by document
 // (a closed coupon's subtotal is its items', its net total its subtotal less its discount plus
 // its surcharge, and what was paid covers it; a voucher's subtotal is its items'; no document
-// is left neither closed nor cancelled, one of 0,00 closed only with an item left in it), then
-// against the printer's own figures of its reduction. A reply lost during the day (a command
+// is left neither closed nor cancelled, one of 0,00 closed only with an item left in it; a
+// cancelled one's subtotal and net, when the printer gave them, are its contents'), then against
+// the printer's own figures of its reduction, a cancelled document counted by what it holds. A reply lost during the day (a command
 // done although it answered busy, a query refused) leaves the journal short or wrong, and only
 // these show it. The first fault is named; the day is marked so that no file is ever made of it
 // from the journal (the printer's memories still give them).
@@ -37,6 +38,10 @@ struct stJournalDay {
   std::map<std::string, int64_t> payments;
   int64_t llCouponsNet = 0;  // the net totals of the coupons not cancelled
   bool bDocumentCancelled = false;  // the document the next records belong to
+  // A cancelled document is counted from what it holds, once its items are walked: its items
+  // (those wholly cancelled left out) less its discount plus its surcharge.
+  stJournalDocument cancelled{};
+  int64_t llCancelledItems = 0;
   bool bOverflow = false;
 
   void Add(int64_t& llSum, int64_t llAmount) {
@@ -56,7 +61,20 @@ void NoteCoo(stJournalDay& day, int32_t iCoo) {
   if (iCoo > day.iLastCoo) day.iLastCoo = iCoo;
 }
 
+// The cancelled document just walked: the net of what it holds is cancelled whole, as the
+// printer takes back what its totals got of it (so a value the journal lost shows).
+void EndCancelledDocument(stJournalDay& day) {
+  if (!day.bDocumentCancelled) return;
+  day.bDocumentCancelled = false;
+  stJournalDocument d = day.cancelled;
+  d.llSubtotal = day.llCancelledItems;
+  int64_t llNet = 0;
+  if (!bDocumentNetTotal(d, llNet)) day.bOverflow = true;
+  day.Add(d.iCcf != 0 ? day.llCancellations : day.llNonFiscalCancellations, llNet);
+}
+
 void NoteDocument(stJournalDay& day, const stJournalDocument& d) {
+  EndCancelledDocument(day);
   NoteCoo(day, d.iCoo);
   const bool bFiscal = d.iCcf != 0;
   stSubtotalAdjustments adjustments;
@@ -64,10 +82,11 @@ void NoteDocument(stJournalDay& day, const stJournalDocument& d) {
   const int64_t llDiscount = adjustments.llDiscount;
   const int64_t llSurcharge = adjustments.llSurcharge;
   day.bDocumentCancelled = d.cCancelled == 'S';
+  day.cancelled = d;
+  day.llCancelledItems = 0;
   // A surcharge given and then cancelled stays among the surcharges (and the gross sales) and
-  // counts as a cancellation; a cancelled document's net is cancelled whole.
-  int64_t llCancelled = d.llCancelledSurcharges;
-  if (day.bDocumentCancelled) day.Add(llCancelled, d.llNetTotal);
+  // counts as a cancellation; a cancelled document's net is counted at its end.
+  const int64_t llCancelled = d.llCancelledSurcharges;
   if (bFiscal && !day.bDocumentCancelled) day.Add(day.llCouponsNet, d.llNetTotal);
   if (bFiscal) {
     if (day.bCoupons && d.iCcf != day.iLastCcf + 1 && day.iCcfGapAfter == 0) {
@@ -90,6 +109,7 @@ void NoteDocument(stJournalDay& day, const stJournalDocument& d) {
 }
 
 void NoteItem(stJournalDay& day, const stJournalItem& item, bool bFiscal) {
+  if (day.bDocumentCancelled && item.cCancelled != 'S') day.Add(day.llCancelledItems, item.llNetTotal);
   // What the cancellation took: the whole item, or the part of a partial one, and a surcharge
   // cancelled (which stays among the surcharges).
   int64_t llCancelled = item.cCancelled == 'S' ? item.llNetTotal : item.llCancelledValue;
@@ -226,11 +246,34 @@ std::string DocumentName(const stJournalDocument& d) {
   return sz;
 }
 
-// What the document does not hold of itself; "" when it holds. A cancelled document holds
-// whatever it carried: the printer's cancellations answer for it.
+// What a cancelled document does not hold of itself; "" when it holds. Its figures are the
+// ones the printer gave before the cancellation (its subtotal and net), when they were read: a
+// value or adjustment the journal lost shows against them.
+std::string CancelledDocumentFault(const stDocumentHold& h) {
+  const stJournalDocument& d = h.d;
+  if (d.llNetTotal == 0) return {};
+  const std::string sName = DocumentName(d) + " (cancelado)";
+  stJournalDocument held = d;
+  held.llSubtotal = h.llItems;
+  int64_t llNet = 0;
+  if (h.bOverflow || !bDocumentNetTotal(held, llNet)) {
+    return sName + ": soma fora do limite de 64 bits";
+  }
+  if (d.llSubtotal != 0 && d.llSubtotal != h.llItems) {
+    return sName + ": subtotal " + MirrorAmountText(d.llSubtotal) + ", soma dos itens " +
+           MirrorAmountText(h.llItems);
+  }
+  if (d.llNetTotal != llNet) {
+    return sName + ": total l\xEDquido " + MirrorAmountText(d.llNetTotal) +
+           ", itens - desconto + acr\xE9scimo " + MirrorAmountText(llNet);
+  }
+  return {};
+}
+
+// What the document does not hold of itself; "" when it holds.
 std::string DocumentFault(const stDocumentHold& h) {
   const stJournalDocument& d = h.d;
-  if (d.cCancelled == 'S') return {};
+  if (d.cCancelled == 'S') return CancelledDocumentFault(h);
   const std::string sName = DocumentName(d);
   if (h.bOverflow) return sName + ": soma fora do limite de 64 bits";
   int64_t llNet = 0;
@@ -398,6 +441,7 @@ std::string CFiscalJournal::HoldDayAgainst(const stPrinterDayFigures& printer) {
           break;
       }
     });
+    EndCancelledDocument(day);
     sWhy = FirstDisagreement(day, printer);
     if (!sWhy.empty()) sWhy = "Jornada n\xE3o confere com a impressora: " + sWhy;
   }

@@ -102,7 +102,7 @@ const std::vector<stCase>& Cases() {
          EXPECT_EQ(d.cOrder, 'D');
          EXPECT_EQ(d.llDiscount, 500);
        }},
-      {"ASurchargeFirstThenCancelledLeavesNoOrder",
+      {"ASurchargeFirstThenCancelledLeavesTheDiscountAsValuedAndFirst",
        [](CFiscalJournal& j) {
          OpenCoupon(j);
          j.iSetDocSubtotal(20000);
@@ -113,7 +113,10 @@ const std::vector<stCase>& Cases() {
        [](const std::string& s) {
          stJournalDocument d = DocumentOf(s);
          EXPECT_EQ(d.llCancelledSurcharges, 300);
-         EXPECT_EQ(d.cOrder, ' ');
+         // 5 % of 203,00, given after the surcharge, stays 10,15.
+         EXPECT_EQ(d.llDiscount, 1015);
+         EXPECT_EQ(d.cDiscountKind, 'V');
+         EXPECT_EQ(d.cOrder, 'D');
        }},
       {"APartialCancellationRescalesItsQuantity",
        [](CFiscalJournal& j) {

@@ -173,6 +173,7 @@ TEST_F(DayItemQueriesTest, LastDocumentDateBecomesYearFirstWhileTheInformationKe
 TEST_F(DayItemQueriesTest, ItemInformationChecksTheOpenDocumentOncePerDocument) {
   App().iFirmwareBuild = 311;
   DocumentOpen(kTicketOpen, "1");
+  TicketOpenOnThePrinter();
   m_sim.SetReply(0x0904, 0x0000,
                  Reply({"7891234567890", "1500", "UN", "1299", "TA", "19485", "0", "19485",
                         "not read"}));

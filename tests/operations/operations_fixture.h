@@ -265,6 +265,13 @@ class COperationsTest : public CSimulatedPrinterTest {
     CarryOutOnThePrinter({{0x0A01, 0x0000, {"", ""}}});
     if (bWithItem) CarryOutOnThePrinter({{0x0A02, 0x0000, {"1", "D", "1000", "UN", "100", "TA"}}});
   }
+  // A ticket of one item of 1,00 paid in full, open for its close (opened first when none is).
+  void TicketPaidOnThePrinter() {
+    bool bOpen = false;
+    m_sim.WithDay([&](CSimFiscalDay& day) { bOpen = day.bTicketOpen(); });
+    if (!bOpen) TicketOpenOnThePrinter();
+    CarryOutOnThePrinter({{0x0A05, 0x0000, {"01", "100", "", ""}}});
+  }
   void VoucherClosedOnThePrinter() {
     CarryOutOnThePrinter({{0x0E01, 0x0000, {"02"}}, {0x0E15, 0x0000, {"02", "1250"}},
                           {0x0E06, 0x0001, {}}});

@@ -303,6 +303,10 @@ TEST_F(PrinterDayTest, ThePrinterRefusesWhatItCannotDoAndDoesNothing) {
   ExpectRefused(KORVA_Fiscal_Abrir_Cupom("", "", "", "", 1), 0x0101, "a ticket over a voucher");
   EXPECT_EQ(Counter(1), 124);
   EXPECT_EQ(Counter(8), 88);
+  ExpectRefused(KORVA_NaoFiscal_Pagamento("01", "500", 2, "", ""), 0x0A0F,
+                "a voucher paid before any value");
+  ExpectRefused(KORVA_NaoFiscal_Fechar_Comprovante(1), 0x0A0F, "a voucher of no value closed");
+  ASSERT_EQ(KORVA_NaoFiscal_Vender_Item("02", "500", 2), 0);
   ASSERT_EQ(KORVA_NaoFiscal_Fechar_Comprovante(1), 0);
   ExpectRefused(KORVA_NaoFiscal_Fechar_Comprovante(1), 0x0101, "a voucher closed twice");
 }
@@ -353,14 +357,18 @@ TEST_F(PrinterDayTest, NoDocumentOpensOverAnOpenOne) {
       {"ticket", [] { return KORVA_Fiscal_Abrir_Cupom("", "", "", "", 1); },
        [] { ASSERT_EQ(KORVA_Fiscal_Cancelar_Cupom(), 0); }, false},
       {"voucher", [] { return KORVA_NaoFiscal_Abrir_Comprovante("", "", "", "", 0); },
-       CloseNonFiscal, false},
+       [&] {
+         ASSERT_EQ(KORVA_NaoFiscal_Vender_Item("02", "500", 2), 0);
+         CloseNonFiscal();
+       },
+       false},
       {"report", [] { return KORVA_NaoFiscal_Abrir_Relatorio_Gerencial("01"); }, CloseNonFiscal,
        false},
       {"credit voucher", [] { return KORVA_NaoFiscal_Abrir_CCD("03", "1000", 2, ""); },
        CloseNonFiscal, false},
       {"credit voucher cancel", [] { return KORVA_NaoFiscal_Cancelar_CCD("", "", 0, "", ""); },
        CloseNonFiscal, false},
-      {"instalment", [] { return KORVA_NaoFiscal_Nova_Parcela_CCD(); }, CloseNonFiscal, true},
+      {"instalment", [] { return KORVA_NaoFiscal_Nova_Parcela_CCD(); }, [] {}, true},
       {"copy", [] { return KORVA_NaoFiscal_Nova_Via_CCD(); }, CloseNonFiscal, true},
       {"reprint", [] { return KORVA_NaoFiscal_Reimprimir_CCD(); }, CloseNonFiscal, true},
   };

@@ -125,6 +125,14 @@ TEST_F(TicketAdjustmentsTest, MissingArgumentsAreRefusedBeforeAnythingIsSent) {
 
 TEST_F(TicketAdjustmentsTest, CancellationsSendTheirSelectorAndRecordTheirMark) {
   App().stSettings_.bCAT52 = 1;
+  // What the cancels take, on the printer: a discount on the last item (5), a surcharge on item
+  // 4, a discount and a surcharge on the subtotal.
+  TicketOpenOnThePrinter();
+  for (int i = 0; i < 4; ++i) {
+    CarryOutOnThePrinter({{0x0A02, 0x0000, {"1", "D", "1000", "UN", "100", "TA"}}});
+  }
+  CarryOutOnThePrinter({{0x0A04, 0x0000, {"1000"}}, {0x0A07, 0x0001, {"4", "1000"}},
+                        {0x0A04, 0x0002, {"500"}}, {0x0A04, 0x0003, {"500"}}});
   Requests();
   EXPECT_EQ(App().iCancelarDescontoAcrescimoItem(1), 0);
   EXPECT_EQ(App().iCancelarDescontoAcrescimoItemEX("4", 0), 0);
@@ -145,6 +153,7 @@ TEST_F(TicketAdjustmentsTest, CancellationsSendTheirSelectorAndRecordTheirMark) 
 
 TEST_F(TicketAdjustmentsTest, StatusFixUpsReadTheCountersAfterTheWork) {
   App().bStatusFixups = 1;
+  TicketOpenOnThePrinter();
   Requests();
   EXPECT_EQ(App().iDescontoAcrescimoItem("1", 2, 1, 1), 0);
   EXPECT_EQ(App().iCancelarItem("1"), 0);

@@ -15,6 +15,11 @@ namespace NORVANE_UNITY_ID {
 
 class TicketClosingTest : public CTicketTest {
  protected:
+  // The printer holds the ticket these calls end: open, with an item of 1,00.
+  void SetUp() override {
+    CTicketTest::SetUp();
+    TicketOpenOnThePrinter();
+  }
   int Message(std::vector<std::string> lines) {
     lines.resize(8);
     const char* aszLines[8];
@@ -73,6 +78,7 @@ TEST_F(TicketClosingTest, TheCloseUpdatesTheCacheInTheFormOfItsBuild) {
     SCOPED_TRACE(iBuild);
     App().iFirmwareBuild = iBuild;
     m_spreadCache.calls.clear();
+    TicketPaidOnThePrinter();
     EXPECT_EQ(App().iFecharCupom(0, 0), 0);
     EXPECT_EQ(m_spreadCache.calls,
               std::vector<std::string>{iBuild >= 300 ? "AfterDocumentB" : "AfterDocument"});
@@ -193,10 +199,12 @@ TEST_F(TicketClosingTest, TheCloseSendsItsOptionsAndPrintsTheAutomaticMessageFir
   };
   for (const stCase& c : {stCase{0, 0, "0000"}, stCase{1, 0, "0001"}, stCase{0, 1, "000C"},
                           stCase{1, 1, "000D"}}) {
+    TicketPaidOnThePrinter();
     EXPECT_EQ(App().iFecharCupom(c.bFirst, c.bSecond), 0);
     EXPECT_EQ(Extensions(0x0A06).back(), c.szWord);
   }
   EXPECT_EQ(App().iConfigMensagemAplicacaoAuto("VOLTE SEMPRE", ""), 0);
+  TicketPaidOnThePrinter();
   Requests();
   EXPECT_EQ(App().iFecharCupom(1, 0), 0);
   EXPECT_EQ(LastParams(0x0A23), (std::vector<std::string>{
@@ -204,6 +212,7 @@ TEST_F(TicketClosingTest, TheCloseSendsItsOptionsAndPrintsTheAutomaticMessageFir
                                     std::string(42, ' ')}));
   EXPECT_EQ(Requests(), (std::vector<std::string>{"0A23/0000", "0A06/0001"}));
   EXPECT_EQ(App().iConfigMensagemAplicacaoAuto("", ""), 0);
+  TicketPaidOnThePrinter();
   EXPECT_EQ(App().iFecharCupom(1, 0), 0);
   EXPECT_EQ(Requests(), std::vector<std::string>{"0A06/0001"});
 }
@@ -308,6 +317,10 @@ TEST_F(TicketExportsTest, ASubtotalWiderThanItsFieldIsNeverCut) {
 }
 
 TEST_F(TicketExportsTest, FamiliesHandTheirOperationTheFixedArguments) {
+  CarryOutOnThePrinter({{0x0A01, 0x0000, {"", ""}}});
+  for (int i = 0; i < 2; ++i) {
+    CarryOutOnThePrinter({{0x0A02, 0x0000, {"1", "D", "1000", "UN", "100", "TA"}}});
+  }
   EXPECT_EQ(KORVA_Fiscal_Cancelar_Ultimo_Item(), 0);
   EXPECT_EQ(CallLines(), (std::vector<std::string>{"HLI KORVA_Fiscal_Cancelar_Ultimo_Item",
                                                    "HLO {\"0\"}"}));
@@ -317,6 +330,7 @@ TEST_F(TicketExportsTest, FamiliesHandTheirOperationTheFixedArguments) {
   EXPECT_EQ(KORVA_Fiscal_Mensagem_Aplicacao("A", "B"), 0);
   EXPECT_EQ(CallLines().front(), "HLI KORVA_Fiscal_Mensagem_Aplicacao");
   EXPECT_EQ(Extensions(0x0A23), (std::vector<std::string>{"0000", "0000"}));
+  TicketPaidOnThePrinter();
   EXPECT_EQ(KORVA_Fiscal_Fechar_Cupom(5, 0), 0);
   EXPECT_EQ(Extensions(0x0A06).back(), "0001");
   EXPECT_EQ(KORVA_Fiscal_Imprimir_Mensagem("A", "B", "C", "D", "E", "F", "G", nullptr), 1);

@@ -132,6 +132,13 @@ TEST_F(VoucherAdjustmentsTest, CancellationsSendTheirWordAndFieldAndRecordAnEmpt
   };
   auto& app = App();
   ASSERT_EQ(app.iBuildPrinterPath(), 0);  // the subtotal's records need the printer folder
+  // What the cancels take, on the printer: five values, a discount and a surcharge on the last
+  // one (5) and on item 4, a discount and a surcharge on the subtotal.
+  CarryOutOnThePrinter({{0x0E01, 0x0000, {"02"}}});
+  for (int i = 0; i < 5; ++i) CarryOutOnThePrinter({{0x0E15, 0x0000, {"02", "1000"}}});
+  CarryOutOnThePrinter({{0x0E16, 0x0000, {"1000"}}, {0x0E16, 0x0001, {"1000"}},
+                        {0x0E17, 0x0000, {"4", "1000"}}, {0x0E17, 0x0001, {"4", "1000"}},
+                        {0x0E16, 0x0002, {"500"}}, {0x0E16, 0x0003, {"500"}}});
   Requests();
   const stCase kCases[] = {
       {"item", [&] { return app.iCancelarItemNaoFiscal("3"); }, "0E18/0004", "3",

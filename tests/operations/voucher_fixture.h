@@ -48,9 +48,20 @@ class VoucherTest : public CTicketTest {
   }
   int Open(int iMode = 0) { return App().iAbrirComprovante("", "", "", "", iMode, "", ""); }
   // Closes the document an opening left open on the printer, which opens nothing over it, and
-  // drops what the close sent, recorded and had the cache do: check those before.
+  // drops what the close sent, recorded and had the cache do: check those before. A voucher
+  // left with no value gets one first (the printer closes none without); a document printed
+  // whole (an instalment) leaves nothing to close.
   void CloseTheOpenDocument() {
-    ASSERT_EQ(App().iFecharComprovante(1), 0);
+    bool bOpen = false;
+    m_sim.WithDay([&](CSimFiscalDay& day) {
+      bOpen = day.bNonFiscalOpen();
+      if (day.bEmptyVoucherOpen()) {
+        EXPECT_EQ(day.CarryOut(0x0E15, 0x0000, {"02", "100"}), 0);
+      }
+    });
+    if (bOpen) {
+      ASSERT_EQ(App().iFecharComprovante(1), 0);
+    }
     Requests();
     m_ticketJournal.Calls();
     m_spreadCache.calls.clear();

@@ -320,23 +320,18 @@ TEST_F(VoucherExportsTest, AVoucherACreditVoucherAndAReportThroughTheExports) {
                                       "SetDocSubtotal(1250)",
                                       "WriteTotaliser(45, 12, 0, 0, 0, CN, 20240313, 090507)"}));
 
-  // The credit voucher: opened with "0" as its fifth text and closed, then an instalment of it
-  // and its close.
+  // The credit voucher: opened with "0" as its fifth text and closed, then an instalment of it,
+  // printed whole (nothing is left to close).
   LastDocument("27");
   EXPECT_EQ(KORVA_NonFiscal_Open_Credit_Debit_Ticket("CARTAO", "900", 2, "X"), 0);
   EXPECT_EQ(LastParams(0x0E30), (std::vector<std::string>{"02", "900", "X", "0"}));
   EXPECT_EQ(KORVA_NonFiscal_Close_Credit_Debit_Ticket(1), 0);
   EXPECT_EQ(KORVA_NaoFiscal_Nova_Parcela_CCD(), 0);
-  EXPECT_EQ(KORVA_NonFiscal_Close_Credit_Debit_Ticket(1), 0);
   EXPECT_EQ(Requests(), (std::vector<std::string>{"0E30/0010", "0E03/0000", "0E06/0001",
                                                   "0908/0000", "0908/0000", "0907/0000",
                                                   "0908/0000", "0907/0000", "0E30/0018",
-                                                  "0908/0000", "0907/0000", "0E03/0000",
-                                                  "0E06/0001", "0908/0000", "0908/0000",
-                                                  "0907/0000"}));
+                                                  "0908/0000", "0907/0000"}));
   const std::string sCredit = "WriteTotaliser(45, 12, 0, 3, 0, CC, 20240313, 090507)";
-  // The instalment is one document with its own record: a close after it records it no
-  // second time.
   EXPECT_EQ(m_ticketJournal.Calls(), (std::vector<std::string>{sCredit, sCredit}))
       << "the close and the instalment";
 
@@ -360,10 +355,11 @@ TEST_F(VoucherExportsTest, AVoucherACreditVoucherAndAReportThroughTheExports) {
                                       "HLI {\"\", \"\", \"\", \"\", \"0\"}", "HLO {\"0\"}"}));
   EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
             (std::vector<std::string>{"HLI KORVA_NaoFiscal_Cancelar_Comprovante", "HLO {\"1\"}"}));
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "HLO {\"0\"}"), 12) << "one per call taken";
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "HLO {\"0\"}"), 11) << "one per call taken";
 }
 
 TEST_F(VoucherExportsTest, TheLastItemIsCancelledAsItem0) {
+  CarryOutOnThePrinter({{0x0E01, 0x0000, {"02"}}, {0x0E15, 0x0000, {"02", "1250"}}});
   EXPECT_EQ(KORVA_NFiscalCancUltimoItem(), 0);
   EXPECT_EQ(LastParams(0x0E18), std::vector<std::string>{"0"});
   EXPECT_EQ(Requests(), std::vector<std::string>{"0E18/0004"});

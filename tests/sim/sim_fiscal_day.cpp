@@ -23,8 +23,17 @@ constexpr uint16_t kAfterAdjustment = 0x0A01;
 constexpr uint16_t kAfterPayment = 0x0A02;
 // A document closed before its payments cover its total.
 constexpr uint16_t kPaymentIncomplete = 0x0A09;
-// A ticket closed with no item left in it.
+// A ticket or voucher paid or closed with no item (value) left in it.
 constexpr uint16_t kBeforeItems = 0x0A0F;
+// A cancel of a discount or surcharge never given (in a ticket), of an item gone or never sold.
+constexpr uint16_t kNoAdjustmentToCancel = 0x0A1C;
+constexpr uint16_t kNoItemToCancel = 0x0A1D;
+// The same in a voucher: no discount, no surcharge, no item to cancel.
+constexpr uint16_t kNoVoucherDiscount = 0x0E05;
+constexpr uint16_t kNoVoucherSurcharge = 0x0E06;
+constexpr uint16_t kVoucherItemNotCancelled = 0x0E13;
+// A voucher payment while a fiscal ticket is open.
+constexpr uint16_t kNonFiscalOnly = 0x0E1A;
 // A ticket cancel with no ticket open or last; a voucher cancel with no voucher open or last.
 constexpr uint16_t kNoLastTicket = 0x0A13;
 constexpr uint16_t kNoLastVoucher = 0x0E0A;
@@ -45,9 +54,11 @@ constexpr uint16_t kCancelSubtotalSurcharge = 0x0003;
 constexpr uint16_t kCancelItem = 0x0004;
 constexpr uint16_t kCancelDocument = 0x0008;
 // Extension words of the credit or debit voucher (0E30) that open it and cancel it, with and
-// without the paper-control bit; the others print it again (installment, copy, reprint).
+// without the paper-control bit; the others print it again (copy, reprint) or print its next
+// instalment, a whole document that leaves nothing open.
 constexpr uint16_t kCreditVoucherOpen = 0x0000;
 constexpr uint16_t kCreditVoucherCancel = 0x0001;
+constexpr uint16_t kCreditVoucherInstalment = 0x0008;
 constexpr uint16_t kCreditVoucherPaperControl = 0x0010;
 // Extension words of the non-fiscal opening (0E01) and the X reading (0802).
 constexpr uint16_t kOpenReport = 0x0004;
@@ -197,6 +208,12 @@ int64_t CSimFiscalDay::Subtotal() const {
   return m_doc.eKind == eDocKind::kNone ? 0 : DocTotal(m_doc);
 }
 
+bool CSimFiscalDay::bEmptyVoucherOpen() const {
+  return m_doc.eKind == eDocKind::kVoucher &&
+         std::none_of(m_doc.items.begin(), m_doc.items.end(),
+                      [](const stItem& item) { return !item.bCancelled; });
+}
+
 int CSimFiscalDay::NextDocument(const std::string& sKind) {
   const int iCoo = static_cast<int>(++m_day.aCounters[static_cast<int>(eSimCounter::kCoo)]);
   m_sLastKind = sKind;
@@ -295,20 +312,17 @@ void CSimFiscalDay::Adjust(uint16_t wExtension, const std::vector<std::string>& 
   const int iSide = m_doc.eKind == eDocKind::kTicket ? -1 : kSimNonFiscal;
   if (bSubtotal) {
     // On the subtotal as it stands: after a discount, a surcharge is of the subtotal less it.
+    // Its value stays as given whatever is cancelled after it.
     const int64_t ll = Apply(DocTotal(m_doc), llAmount, bPercent);
     m_doc.bSubtotalAdjusted = true;
     (bSurcharge ? m_doc.llSurcharge : m_doc.llDiscount) += ll;
-    if (iSide == kSimNonFiscal) {
-      (bSurcharge ? m_day.aSurcharges : m_day.aDiscounts)[kSimNonFiscal] += ll;
-      m_day.llNonFiscalNet += bSurcharge ? ll : -ll;
-      return;
-    }
-    // Each side's share, as the taxes of its items get it.
+    // Each side's share, as the taxes (or a voucher's totalisers) of its items get it, so that
+    // a cancellation of the document takes back its adjusted net.
     const std::array<int64_t, 3> bySide = SpreadOverItems(bSurcharge ? ll : -ll);
     for (int i = 0; i < 3; ++i) {
       (bSurcharge ? m_day.aSurcharges : m_day.aDiscounts)[i] += bSurcharge ? bySide[i] : -bySide[i];
     }
-    if (bSurcharge) {
+    if (bSurcharge && iSide != kSimNonFiscal) {
       m_day.llGross += ll;
       m_day.llGrandTotal += ll;
     }
@@ -329,7 +343,7 @@ void CSimFiscalDay::Adjust(uint16_t wExtension, const std::vector<std::string>& 
 
 void CSimFiscalDay::CancelInTicket(uint16_t wExtension, const std::vector<std::string>& params) {
   const bool bNonFiscal = m_doc.eKind != eDocKind::kTicket;
-  const int iItem = EntryIndex(Param(params, 0), m_doc.items.size());
+  const int iItem = iCancelTarget(params);
   stItem* pItem = iItem < 0 ? nullptr : &m_doc.items[iItem];
   auto side = [&](const stItem& item) { return bNonFiscal ? kSimNonFiscal : item.iSide; };
   switch (wExtension) {
@@ -351,10 +365,11 @@ void CSimFiscalDay::CancelInTicket(uint16_t wExtension, const std::vector<std::s
       return;
     case kCancelItemSurcharge:
       // The surcharge stays in the gross sales; its cancellation counts as one.
-      if (pItem == nullptr || pItem->llSurcharge == 0) return;
+      if (pItem == nullptr || pItem->llSurcharge == 0 || pItem->bSurchargeCancelled) return;
       m_day.aCancelled[side(*pItem)] += pItem->llSurcharge;
       AddToTax(pItem->sTax, -pItem->llSurcharge);
       pItem->llCancelled += pItem->llSurcharge;
+      pItem->bSurchargeCancelled = true;
       return;
     case kCancelSubtotalDiscount:
     case kCancelSubtotalSurcharge: {
@@ -363,12 +378,8 @@ void CSimFiscalDay::CancelInTicket(uint16_t wExtension, const std::vector<std::s
       if (llOn == 0) return;
       const int64_t ll = llOn;
       llOn = 0;
-      if (bNonFiscal) {
-        (bSurcharge ? m_day.aCancelled : m_day.aDiscounts)[kSimNonFiscal] += bSurcharge ? ll : -ll;
-        m_day.llNonFiscalNet += bSurcharge ? -ll : ll;
-        return;
-      }
-      // A cancelled surcharge stays in the gross sales and counts as a cancellation.
+      // A cancelled surcharge stays in the gross sales (and a voucher's surcharges) and counts
+      // as a cancellation.
       const std::array<int64_t, 3> bySide = SpreadOverItems(bSurcharge ? -ll : ll);
       for (int i = 0; i < 3; ++i) {
         if (bSurcharge) {
@@ -504,49 +515,104 @@ uint16_t CSimFiscalDay::CarryOut(uint16_t wCommand, uint16_t wExtension,
 }
 
 uint16_t CSimFiscalDay::wRefusal(const stSimRequest& request) const {
+  const bool bNone = m_doc.eKind == eDocKind::kNone;
   const bool bTicket = m_doc.eKind == eDocKind::kTicket;
+  const bool bVoucher = m_doc.eKind == eDocKind::kVoucher;
   const bool bExtension = request.fields.size() > 1 && request.fields[1].size() == 2;
   const bool bCancelsDocument = bExtension && request.wExtension == kCancelDocument;
+  const bool bLiveItem = std::any_of(m_doc.items.begin(), m_doc.items.end(),
+                                     [](const stItem& item) { return !item.bCancelled; });
   switch (request.wCommand) {
     // Every opening: a ticket, a non-fiscal voucher or managerial report, a credit or debit
     // voucher (opened, cancelled or printed again, each a document of its own).
     case 0x0A01:
     case 0x0E01:
     case 0x0E30:
-      return m_doc.eKind == eDocKind::kNone ? 0 : kInvalidForState;
+      return bNone ? 0 : kInvalidForState;
     case 0x0A02:  // item sale
     case 0x0A12:
-      if (m_doc.eKind == eDocKind::kNone) return kInvalidForState;
+      if (bNone) return kInvalidForState;
       if (!bTicket) return kInvalidForDocument;
       if (m_doc.bPaid) return kAfterPayment;
       return m_doc.bSubtotalAdjusted ? kAfterAdjustment : 0;
-    case 0x0A06:  // ticket closing
-      if (!bTicket) return 0;
-      if (std::none_of(m_doc.items.begin(), m_doc.items.end(),
-                       [](const stItem& item) { return !item.bCancelled; })) {
-        return kBeforeItems;
-      }
+    case 0x0A05:  // ticket payment: an open ticket with an item left in it
+      if (bNone) return kInvalidForState;
+      if (!bTicket) return kInvalidForDocument;
+      return bLiveItem ? 0 : kBeforeItems;
+    case 0x0A06:  // ticket closing: an item left in it, fully paid
+      if (bNone) return kInvalidForState;
+      if (!bTicket) return kInvalidForDocument;
+      if (!bLiveItem) return kBeforeItems;
       return m_doc.llPaid < DocTotal(m_doc) ? kPaymentIncomplete : 0;
-    case 0x0E06:  // non-fiscal document closing: a voucher's payments, once begun, cover it
-      if (m_doc.eKind == eDocKind::kNone || bTicket) return kInvalidForState;
-      return m_doc.eKind == eDocKind::kVoucher && m_doc.bPaid && m_doc.llPaid < DocTotal(m_doc)
-                 ? kPaymentIncomplete
-                 : 0;
+    case 0x0E1A:  // voucher payment: an open voucher with a value left in it
+      if (bNone) return kInvalidForState;
+      if (bTicket) return kNonFiscalOnly;
+      if (!bVoucher) return kInvalidForDocument;
+      return bLiveItem ? 0 : kBeforeItems;
+    case 0x0E06:  // non-fiscal document closing: a voucher's value left, its payments cover it
+      if (bNone || bTicket) return kInvalidForState;
+      if (bVoucher && !bLiveItem) return kBeforeItems;
+      return bVoucher && m_doc.bPaid && m_doc.llPaid < DocTotal(m_doc) ? kPaymentIncomplete : 0;
     case 0x0A18:  // the ticket's cancel takes the open ticket or the last one, nothing else
-      if (!bCancelsDocument || bTicket) return 0;
-      return m_doc.eKind == eDocKind::kNone && m_closed.bCancellable &&
-                     m_closed.doc.eKind == eDocKind::kTicket
+      if (!bCancelsDocument) return bExtension ? wInDocumentCancelRefusal(request) : 0;
+      if (bTicket) return 0;
+      return bNone && m_closed.bCancellable && m_closed.doc.eKind == eDocKind::kTicket
                  ? 0
                  : kNoLastTicket;
     case 0x0E18:  // the voucher's cancel takes the open non-fiscal document or the last voucher
-      if (!bCancelsDocument || (m_doc.eKind != eDocKind::kNone && !bTicket)) return 0;
-      return m_doc.eKind == eDocKind::kNone && m_closed.bCancellable &&
-                     m_closed.doc.eKind == eDocKind::kVoucher
+      if (!bCancelsDocument) return bExtension ? wInDocumentCancelRefusal(request) : 0;
+      if (!bNone && !bTicket) return 0;
+      return bNone && m_closed.bCancellable && m_closed.doc.eKind == eDocKind::kVoucher
                  ? 0
                  : kNoLastVoucher;
     default:
       return 0;
   }
+}
+
+int CSimFiscalDay::iCancelTarget(const std::vector<std::string>& params) const {
+  // An empty item number, or 0 ("000"), names the current (last) item.
+  if (Param(params, 0).empty() || llNumber(Param(params, 0)) == 0) {
+    return static_cast<int>(m_doc.items.size()) - 1;
+  }
+  return EntryIndex(Param(params, 0), m_doc.items.size());
+}
+
+uint16_t CSimFiscalDay::wInDocumentCancelRefusal(const stSimRequest& request) const {
+  const bool bTicketCommand = request.wCommand == 0x0A18;
+  if (m_doc.eKind == eDocKind::kNone) return kInvalidForState;
+  if (bTicketCommand != (m_doc.eKind == eDocKind::kTicket)) {
+    return bTicketCommand ? kInvalidForDocument : kNonFiscalOnly;
+  }
+  const int i = iCancelTarget(request.Params());
+  const stItem* pItem = i < 0 ? nullptr : &m_doc.items[i];
+  bool bNothing = false;
+  uint16_t wNothing = 0;
+  switch (request.wExtension) {
+    case kCancelItemDiscount:
+      bNothing = pItem == nullptr || pItem->llDiscount == 0;
+      wNothing = bTicketCommand ? kNoAdjustmentToCancel : kNoVoucherDiscount;
+      break;
+    case kCancelItemSurcharge:
+      bNothing = pItem == nullptr || pItem->llSurcharge == 0 || pItem->bSurchargeCancelled;
+      wNothing = bTicketCommand ? kNoAdjustmentToCancel : kNoVoucherSurcharge;
+      break;
+    case kCancelSubtotalDiscount:
+      bNothing = m_doc.llDiscount == 0;
+      wNothing = bTicketCommand ? kNoAdjustmentToCancel : kNoVoucherDiscount;
+      break;
+    case kCancelSubtotalSurcharge:
+      bNothing = m_doc.llSurcharge == 0;
+      wNothing = bTicketCommand ? kNoAdjustmentToCancel : kNoVoucherSurcharge;
+      break;
+    case kCancelItem:
+      bNothing = pItem == nullptr || pItem->bCancelled;
+      wNothing = bTicketCommand ? kNoItemToCancel : kVoucherItemNotCancelled;
+      break;
+    default:
+      break;
+  }
+  return bNothing ? wNothing : 0;
 }
 
 std::optional<stSimReply> CSimFiscalDay::Command(const stSimRequest& request, bool bCarriedOut) {
@@ -658,11 +724,15 @@ std::optional<stSimReply> CSimFiscalDay::Command(const stSimRequest& request, bo
         const uint16_t wAction = bExtension ? wExtension & ~kCreditVoucherPaperControl : 0;
         m_doc = stDocument{};
         m_closed = stClosed{};
-        m_doc.eKind = eDocKind::kCreditVoucher;
-        m_doc.iCoo = NextDocument(wAction == kCreditVoucherCancel ? kKindCreditVoucherCancel
-                                                                  : kKindCreditVoucher);
+        const int iCoo = NextDocument(wAction == kCreditVoucherCancel ? kKindCreditVoucherCancel
+                                                                      : kKindCreditVoucher);
         ++counter(eSimCounter::kGnf);
         if (wAction == kCreditVoucherOpen) ++counter(eSimCounter::kCdc);
+        // The instalment is printed whole: nothing is left open for a close.
+        if (wAction != kCreditVoucherInstalment) {
+          m_doc.eKind = eDocKind::kCreditVoucher;
+          m_doc.iCoo = iCoo;
+        }
       }
       return Reply({});
     case 0x0E03:  // non-fiscal subtotal

@@ -12,11 +12,16 @@
 // what a printer refuses of the documents: a document opened over an open one (a ticket, a
 // non-fiscal voucher, a managerial report, a credit or debit voucher opened, cancelled or printed
 // again); a sale with no ticket open, or once the subtotal is adjusted or a payment made; a
-// ticket closed with no item left in it, or before it is fully paid; a voucher closed whose
-// payments, once begun, fall short of it; a non-fiscal close with no non-fiscal document open; a
-// ticket cancel with no ticket open or last, and a voucher cancel with no non-fiscal document
-// open and no voucher last. A Z with a ticket or voucher open cancels it first, counted as any
-// cancellation. Every other return code is the script's to give (CSimPrinter hands every request
+// ticket payment or close with no ticket open or no item left in it (0A0F), a close before it is
+// fully paid; a voucher payment or close with no voucher open or no value left in it, a close
+// whose payments, once begun, fall short of it; a non-fiscal close with no non-fiscal document
+// open; the cancel of an item, or of a discount or surcharge (of an item or of the subtotal),
+// that is not there to cancel; a ticket cancel with no ticket open or last, and a voucher cancel
+// with no non-fiscal document open and no voucher last. A credit voucher's new instalment is
+// printed whole (nothing is left open after it). A subtotal adjustment keeps the value it was
+// given when another is cancelled, and is spread over the document's values, a voucher's as a
+// ticket's, so that a cancelled document takes back its adjusted net. A Z with a ticket or
+// voucher open cancels it first, counted as any cancellation. Every other return code is the script's to give (CSimPrinter hands every request
 // on, with whether the printer carried it out, and answers from here only what nothing
 // scripted).
 #pragma once
@@ -133,6 +138,12 @@ class CSimFiscalDay {
   // The open document's subtotal (0 when none is open).
   int64_t Subtotal() const;
   bool bTicketOpen() const { return m_doc.eKind == eDocKind::kTicket; }
+  // A non-fiscal document open (a voucher, a managerial report, a credit or debit voucher), and
+  // a voucher open with no value left in it.
+  bool bNonFiscalOpen() const {
+    return m_doc.eKind != eDocKind::kNone && m_doc.eKind != eDocKind::kTicket;
+  }
+  bool bEmptyVoucherOpen() const;
 
  private:
   enum class eDocKind { kNone, kTicket, kVoucher, kReport, kCreditVoucher };
@@ -146,6 +157,7 @@ class CSimFiscalDay {
     int64_t llUnitPrice = 0;  // cents of one unit, scaled to the printer's price decimals
     int64_t llQuantity = 0;   // in the printer's quantity decimals
     bool bCancelled = false;
+    bool bSurchargeCancelled = false;
   };
   struct stDocument {
     eDocKind eKind = eDocKind::kNone;
@@ -187,6 +199,11 @@ class CSimFiscalDay {
   void CancelTicket();
   // The return code of a document command the printer refuses in its state, 0 when it takes it.
   uint16_t wRefusal(const stSimRequest& request) const;
+  // The refusal of a cancel inside the open document (an item, a discount or surcharge of an
+  // item or of the subtotal) that finds nothing to cancel.
+  uint16_t wInDocumentCancelRefusal(const stSimRequest& request) const;
+  // The item a cancel names: its number, or the last item for an empty one; -1 when none.
+  int iCancelTarget(const std::vector<std::string>& params) const;
   void Pay(const std::vector<std::string>& params);
   void CloseDocument();
   void Reduce();
