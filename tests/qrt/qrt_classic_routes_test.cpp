@@ -87,8 +87,9 @@ std::vector<stRoute> Routes(CNorvaneApp& app) {
        {{0x05, {"1", "0", ""}}}, std::nullopt, 0, std::nullopt, 0x0A06},
       {"KORVA_Fiscal_Fechar_CupomEX", "iFecharCupomEX", {{"99/22", "1050"}},
        [](char* szOut) { return KORVA_Fiscal_Fechar_CupomEX(szOut); },
+       // Classic, its payment goes first; with no ticket open the printer refuses it there.
        {{0x04, {"1", "1050", "1", "", "1"}}, {0x05, {"1", "0", ""}}}, std::nullopt, 0,
-       "1050", 0x0A06},
+       "1050", 0x0A05},
       // A document open is cancelled with 1F; none open, the last one by its COO.
       {"KORVA_Fiscal_Cancelar_Cupom", "iCancelarCupom", {{"16/05", "1"}},
        [](char*) { return KORVA_Fiscal_Cancelar_Cupom(); }, {{0x1F, {}}},
