@@ -208,7 +208,7 @@ stMfdRunStatus CMfdParserCore::ParseFile(const char* szPath, int iFlag) {
   SetCounter(eMfdCounter::kFirstCoo, 1);
   m_bCarriesCoo = iFlag != 0;
   m_bSintegraSent = false;
-  m_bGtLogged = m_bRatesLogged = m_bLegendLogged = m_bSaturationLogged = m_bItemKeyLogged = m_bCentLogged = false;
+  m_bGtLogged = m_bRatesLogged = m_bLegendLogged = m_bSaturationLogged = m_bCentLogged = false;
   m_coupon.Clear();
   m_coupon.iCurrentCoo = 0;
   m_coupon.last = stMfdLastDocument{};
@@ -336,6 +336,7 @@ void CMfdParserCore::ParseStream() {
   do {
     iTemplate = cursor.iNextTemplate();
     const int64_t llWord = cursor.LastTemplateOffset();
+    NoteLogOddityPlace(llWord);
     int iResult = 0;
     if (iTemplate == 0 && llWord < 0) {
       ReportCutRecord(cursor, llMfdDumpEnd(*m_pFile));  // no word left in the window
@@ -552,6 +553,7 @@ namespace {
 
 template <class Parser>
 int iRunParser(IMfdFanOut* pFanOut, const char* szPath, uint8_t bFlag, stMfdRunStatus* pStatus) {
+  CLogOddityTally tally;
   IMfdFanOut none;
   auto pParser = std::make_unique<Parser>(pFanOut ? pFanOut : &none);
   stMfdRunStatus status = pParser->ParseFile(szPath, bFlag);

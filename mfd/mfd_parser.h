@@ -440,7 +440,6 @@ class CMfdParserCore : public CCodePage {
   bool m_bRatesLogged = false;
   bool m_bLegendLogged = false;
   bool m_bSaturationLogged = false;
-  bool m_bItemKeyLogged = false;  // a generation 3 item key the tables lack
   bool m_bCentLogged = false;     // a one-cent return without a rate to take it
   stVoucherSlot m_aVoucherSlots[kMfdVoucherSlots] = {};
 
