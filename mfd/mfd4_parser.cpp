@@ -31,7 +31,7 @@ constexpr stMfd4DispatchRow kRows[] = {
     {6, A::kRecord, &CMfdParser4::iParseComprovanteCredito, true},
     {7, A::kRecord, &CMfdParser4::iParseRelatorioGerencial, true},
     {8, A::kRecord, &CMfdParser4::iParseAberturaDia, true},
-    {9, A::kRecord, &CMfdParser4::iParseCancelamento, false},
+    {9, A::kRecord, &CMfdParser4::iParseCancelamento, true},
     {10, A::kRecord, &CMfdParser4::iParseEntradaIntervencao, false},
     {11, A::kRecord, &CMfdParser4::iParseSaidaIntervencao, true},
     {12, A::kRecord, &CMfdParser4::iParseEcfIdentification, false},

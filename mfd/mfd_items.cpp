@@ -252,10 +252,10 @@ int CMfdCupomReader::iSellItem(int iTemplate) {
       if (m_p.m_texts.bFindLong(iKey, acBlock, sizeof acBlock)) {
         CItemBytes in(reinterpret_cast<const uint8_t*>(acBlock), strnlen(acBlock, sizeof acBlock));
         ItemTexts(in, texts);
-      } else {
-        // The dump lost its tables, or the entry the key names (a table whose head lost bytes
-        // counts its other entries under other keys), and the item's code, description and tax
-        // with them: the record is cut.
+      } else if (!m_p.bLongTextsInDump() || m_p.bTableLayout()) {
+        // The dump lost its tables, or a type '3' dump the entry the key names (a table whose
+        // head lost bytes counts its other entries under other keys), and the item's code,
+        // description and tax with them: the record is cut.
         if (m_p.bLongTextsInDump()) {
           LibraryLogf("MFD: texto de item %d n\xE3o est\xE1 nas tabelas de texto do dump", iKey);
         } else {
@@ -263,6 +263,14 @@ int CMfdCupomReader::iSellItem(int iTemplate) {
         }
         m_p.m_bTextsLost = true;
         return 1;
+      } else {
+        // An empty block: the item keeps its amounts, with no texts.
+        std::memset(&texts, 0, sizeof texts);
+        texts.iLayoutMark = 2;
+        if (!m_p.m_bItemKeyLogged) {
+          m_p.m_bItemKeyLogged = true;
+          LibraryLogf("MFD: texto de item %d n\xE3o est\xE1 nas tabelas do dump; o item \xE9 lido sem seus textos", iKey);
+        }
       }
     }
   }

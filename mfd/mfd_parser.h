@@ -436,6 +436,7 @@ class CMfdParserCore : public CCodePage {
   bool m_bEndTimeOver = false;  // the end time read since the last footer passed the half day
   // One log line a run for each: a grand total that cannot be coded, a tax rate or legend text
   // past its record's room, an amount past 64 bits.
+  bool m_bItemKeyLogged = false;  // a generation 3 item key the tables lack
   bool m_bGtLogged = false;
   bool m_bRatesLogged = false;
   bool m_bLegendLogged = false;
