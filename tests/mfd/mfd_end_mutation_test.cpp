@@ -360,9 +360,9 @@ class MfdEndMutationGenerationTest : public MfdEndMutationTest, public ::testing
 // The listed forms each generation meets in the table: a form the table no longer meets, or one
 // it meets in a generation not named here, is a stale entry of the list or of this table.
 const std::map<int, std::set<std::string>> kListedByGeneration = {
-    {2, {kListedText, kListedClosing, kListedGerencialBody}},
+    {2, {kListedText, kListedClosing}},
     {3, {kListedText, kListedClosing, kListedGerencialBody}},
-    {4, {kListedText, kListedClosing, kListedGerencialBody, kListedCancellationBlock}},
+    {4, {kListedText, kListedGerencialBody, kListedCancellationBlock}},
 };
 
 TEST_P(MfdEndMutationGenerationTest, EveryDamageOfTheLastRecordIsRefusedReadsTheSameOrIsListed) {
