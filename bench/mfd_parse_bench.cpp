@@ -6,6 +6,8 @@
 //   generation);
 // - the parse with every output on (goal: within five times the plain read of the same file,
 //   peak resident memory under 64 MB and the same, within a few percent, at every size);
+// - every output on with the library log on (goal: within a few percent of every output with it
+//   off, and a few log lines a run however many records meet the same oddity);
 // - generation 4 (BM_Mfd4Parse): every one of those cases, each output alone included.
 // Each case reports MB/s, its ratio to the plain read of the same file and its peak resident
 // memory: the high-water mark is reset before the case (freed heap handed back first), so it is
@@ -26,14 +28,18 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "bench_root.h"
+#include "frame/library_log.h"
+#include "frame/log_file.h"
 #include "mfd/mfd4_parser.h"
 #include "mfd/mfd_cursor.h"
 #include "mfd/mfd_parser.h"
 #include "platform/env.h"
+#include "platform/paths.h"
 #include "support/mfd4_dump_builder.h"
 #include "support/mfd_dump_builder.h"
 #include "support/recording_mfd_fan_out.h"
@@ -187,12 +193,39 @@ double dPlainReadSeconds(const std::string& sPath) {
 }
 
 // What a case runs into.
-enum eTarget { kPlain, kCounting, kCotepe, kPaf, kMirror, kXml, kSintegra, kSped, kEvery };
-const char* const kTargetNames[] = {"plain read", "counting fan-out", "Ato COTEPE", "PAF-ECF", "mirror",
-                                    "XML",        "Sintegra",         "SPED",       "every output"};
+enum eTarget { kPlain, kCounting, kCotepe, kPaf, kMirror, kXml, kSintegra, kSped, kEvery, kEveryLogged };
+const char* const kTargetNames[] = {"plain read", "counting fan-out", "Ato COTEPE", "PAF-ECF",
+                                    "mirror",     "XML",              "Sintegra",   "SPED",
+                                    "every output", "every output, log on"};
+
+// The library log on, in the case root's "log" folder, while it lives; the lines a pass wrote.
+class CLogOn {
+ public:
+  CLogOn() {
+    m_bOpen = m_log.bOpen("\\log\\");
+    if (m_bOpen) norvane::SetLibraryLog(&m_log, &m_bMode);
+  }
+  ~CLogOn() { norvane::SetLibraryLog(nullptr, nullptr); }
+  CLogOn(const CLogOn&) = delete;
+  CLogOn& operator=(const CLogOn&) = delete;
+  bool bOpen() const { return m_bOpen; }
+  long long llLines() const {
+    std::ifstream in(norvane::HostPath(m_log.DayFilePath()), std::ios::binary);
+    std::string sLine;
+    long long n = 0;
+    while (std::getline(in, sLine)) ++n;
+    return n;
+  }
+
+ private:
+  norvane::CLogFile m_log;
+  uint8_t m_bMode = 1;
+  bool m_bOpen = false;
+};
 
 void Select(CFiscalFileGenerator& g, eTarget eTarget) {
   g.iSetRange(0, 65535, 0);
+  if (eTarget == kEveryLogged) eTarget = kEvery;
   if (eTarget == kCotepe || eTarget == kEvery) g.iSetCotepeType(2);
   if (eTarget == kPaf || eTarget == kEvery) g.iSetPafEnabled(1);
   if (eTarget == kMirror || eTarget == kEvery) g.iSetMirrorMask(0xFF);
@@ -218,11 +251,15 @@ int iPass(eMfdGeneration eGen, eTarget eTarget, const std::string& sDump, long l
     llCalls = counter.CallCount();
     return iResult;
   }
+  std::unique_ptr<CLogOn> pLog;
+  if (eTarget == kEveryLogged) pLog = std::make_unique<CLogOn>();
   CFiscalFileGenerator g(eGen == eMfdGeneration::Gen3 ? 3 : 2);
   Select(g, eTarget);
   if (g.iOpenOutputs("\\out\\bench", "\\tmp\\") != 0) return 1;
   const int iResult = iRun(eGen, &g, sDump);
-  return g.iCloseOutputs("\\out\\bench", "", "") != 0 ? 1 : iResult;
+  const int iClosed = g.iCloseOutputs("\\out\\bench", "", "");
+  if (pLog) llCalls = pLog->bOpen() ? -pLog->llLines() : 0;
+  return iClosed != 0 ? 1 : iResult;
 }
 
 // Times the passes of one case over sDump and reports speed against a plain read of the same
@@ -234,7 +271,7 @@ void Measure(benchmark::State& state, const std::string& sDump,
     return;
   }
   const double dBytes = static_cast<double>(std::filesystem::file_size(sDump));
-  norvane::bench::CBenchRoot root("mfd_parse_bench", {"out", "tmp"});
+  norvane::bench::CBenchRoot root("mfd_parse_bench", {"out", "tmp", "log"});
   const double dPlain = dPlainReadSeconds(sDump);
   const bool bPeak = bResetPeak();
   const long lBefore = lStatusKb("VmRSS");
@@ -257,7 +294,9 @@ void Measure(benchmark::State& state, const std::string& sDump,
     state.counters["peak MB"] = static_cast<double>(lPeak) * 1024 / kMB;
     state.counters["peak over start MB"] = static_cast<double>(lPeak - lBefore) * 1024 / kMB;
   }
-  if (llCalls != 0) state.counters["calls"] = static_cast<double>(llCalls);
+  // A pass with the log on gives the lines it left in the log as a negative count.
+  if (llCalls > 0) state.counters["calls"] = static_cast<double>(llCalls);
+  if (llCalls < 0) state.counters["log lines"] = static_cast<double>(-llCalls);
   if (iFailures != 0) state.SkipWithError("a pass did not read the whole dump or finish its outputs");
   if (!bPeak) state.SkipWithError("the resident high-water mark cannot be reset here");
 }
@@ -278,9 +317,9 @@ void BM_MfdParse(benchmark::State& state) {
 void Cases(benchmark::internal::Benchmark* pBenchmark, bool bPlain) {
   pBenchmark->ArgNames({"case", "gen", "MiB"});
   for (int iGen : {0, 3}) {
-    for (int iTarget = kPlain; iTarget <= kEvery; ++iTarget) {
+    for (int iTarget = kPlain; iTarget <= kEveryLogged; ++iTarget) {
       if ((iTarget == kPlain) != bPlain) continue;
-      if (iGen == 3 && iTarget != kPlain && iTarget != kCounting && iTarget != kEvery) continue;
+      if (iGen == 3 && iTarget != kPlain && iTarget != kCounting && iTarget < kEvery) continue;
       for (int iMiB : {32, 64, 128}) pBenchmark->Args({iTarget, iGen, iMiB});
     }
   }
@@ -310,11 +349,15 @@ int iPass4(eTarget eTarget, const std::string& sDump, long long& llCalls) {
     llCalls = counter.CallCount();
     return iResult;
   }
+  std::unique_ptr<CLogOn> pLog;
+  if (eTarget == kEveryLogged) pLog = std::make_unique<CLogOn>();
   CFiscalFileGenerator g(4);
   Select(g, eTarget);
   if (g.iOpenOutputs("\\out\\bench", "\\tmp\\") != 0) return 1;
   const int iResult = norvane::CMfdReader4::iRun(&g, sDump.c_str(), 1, &status);
-  return g.iCloseOutputs("\\out\\bench", "", "") != 0 ? 1 : iResult;
+  const int iClosed = g.iCloseOutputs("\\out\\bench", "", "");
+  if (pLog) llCalls = pLog->bOpen() ? -pLog->llLines() : 0;
+  return iClosed != 0 ? 1 : iResult;
 }
 
 // Arguments: the target and the size in MiB.
@@ -328,7 +371,7 @@ void BM_Mfd4Parse(benchmark::State& state) {
 
 void Cases4(benchmark::internal::Benchmark* pBenchmark, bool bPlain) {
   pBenchmark->ArgNames({"case", "MiB"});
-  for (int iTarget = kPlain; iTarget <= kEvery; ++iTarget) {
+  for (int iTarget = kPlain; iTarget <= kEveryLogged; ++iTarget) {
     if ((iTarget == kPlain) != bPlain) continue;
     for (int iMiB : {32, 64, 128}) pBenchmark->Args({iTarget, iMiB});
   }

@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "frame/log_file.h"
 #include "platform/env.h"
@@ -66,6 +67,39 @@ constexpr const char* kRootFaults[] = {
 };
 
 std::atomic<bool> g_bRootNoticeWritten{false};
+
+struct stOddityKind {
+  const char* szFormat;
+  int64_t llCount;
+  int64_t llFirstPlace;
+  std::string sFirst;
+};
+
+struct stOddityTally {
+  int iDepth = 0;
+  int64_t llPlace = -1;
+  std::vector<stOddityKind> kinds;
+};
+
+thread_local stOddityTally t_tally;
+
+bool bLogOn() { return g_pLog != nullptr && g_pbMode != nullptr && *g_pbMode != 0; }
+
+void WriteOddities(stOddityTally& tally) {
+  for (const stOddityKind& kind : tally.kinds) {
+    char szWhere[96] = "";
+    if (kind.llFirstPlace >= 0 && kind.llCount > 1) {
+      std::snprintf(szWhere, sizeof szWhere, " (%lld vezes nesta execu\xE7\xE3o; a primeira na posi\xE7\xE3o 0x%08llX)",
+                    static_cast<long long>(kind.llCount), static_cast<unsigned long long>(kind.llFirstPlace));
+    } else if (kind.llCount > 1) {
+      std::snprintf(szWhere, sizeof szWhere, " (%lld vezes nesta execu\xE7\xE3o)", static_cast<long long>(kind.llCount));
+    } else if (kind.llFirstPlace >= 0) {
+      std::snprintf(szWhere, sizeof szWhere, " (posi\xE7\xE3o 0x%08llX)", static_cast<unsigned long long>(kind.llFirstPlace));
+    }
+    LibraryLogLine((kind.sFirst + szWhere).c_str());
+  }
+  tally.kinds.clear();
+}
 
 // The line in printable ASCII, on one line: standard error may be a terminal or a journal that
 // reads UTF-8, and a folder named by a setting may hold line breaks or a terminal's escape codes.
@@ -135,6 +169,44 @@ void ForgetRootNotice() { g_bRootNoticeWritten = false; }
 void LibraryLogLine(const char* szText) {
   if (g_pLog == nullptr || g_pbMode == nullptr || *g_pbMode == 0) return;
   g_pLog->iWriteLine(szText, *g_pbMode);
+}
+
+void BeginLogOddityTally() {
+  if (t_tally.iDepth++ == 0) {
+    t_tally.kinds.clear();
+    t_tally.llPlace = -1;
+  }
+}
+
+void EndLogOddityTally() {
+  if (t_tally.iDepth <= 0 || --t_tally.iDepth > 0) return;
+  WriteOddities(t_tally);
+  t_tally.llPlace = -1;
+}
+
+void NoteLogOddityPlace(int64_t llOffset) { t_tally.llPlace = llOffset; }
+
+void LibraryLogOddity(const char* szFormat, ...) {
+  if (!bLogOn()) return;
+  if (t_tally.iDepth > 0) {
+    // A handful of kinds a run at most: a short scan by the format's address.
+    for (stOddityKind& kind : t_tally.kinds) {
+      if (kind.szFormat == szFormat) {
+        ++kind.llCount;
+        return;
+      }
+    }
+  }
+  char szLine[5012];
+  va_list args;
+  va_start(args, szFormat);
+  std::vsnprintf(szLine, sizeof szLine, szFormat, args);
+  va_end(args);
+  if (t_tally.iDepth > 0) {
+    t_tally.kinds.push_back({szFormat, 1, t_tally.llPlace, szLine});
+  } else {
+    g_pLog->iWriteLine(szLine, *g_pbMode);
+  }
 }
 
 void LibraryLogf(const char* szFormat, ...) {

@@ -13,6 +13,25 @@ class CLogFile;
 void LibraryLogLine(const char* szText);
 void LibraryLogf(const char* szFormat, ...) __attribute__((format(printf, 1, 2)));
 
+// A line a run may meet once per record (a field it cannot write, a code it prints blank). While
+// a tally is open on the thread, each format is written once, when the outermost tally ends,
+// with how many times it was met and the dump offset of the first; otherwise it is written at
+// once, as LibraryLogf does. A run with the log on must not write, nor pay for, a line a record.
+void LibraryLogOddity(const char* szFormat, ...) __attribute__((format(printf, 1, 2)));
+// Tallies nest on a thread; an end without its begin does nothing.
+void BeginLogOddityTally();
+void EndLogOddityTally();
+// The dump offset of the record a run is reading, named as the first place of an oddity.
+void NoteLogOddityPlace(int64_t llOffset);
+
+class CLogOddityTally {
+ public:
+  CLogOddityTally() { BeginLogOddityTally(); }
+  ~CLogOddityTally() { EndLogOddityTally(); }
+  CLogOddityTally(const CLogOddityTally&) = delete;
+  CLogOddityTally& operator=(const CLogOddityTally&) = delete;
+};
+
 // The application object points these at its own log and mode. A path refused for its root is
 // logged there and, the first time in the process, told on standard error in one line
 // ("norvane: Pasta <folder> recusada: <why>; ...").

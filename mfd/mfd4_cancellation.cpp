@@ -84,7 +84,7 @@ void CMfdParser4::MovePayments(int iFrom, int iTo, int64_t llMoved, bool bWhole)
     }
     iTaker = iLast + 1;
     if (iTaker >= kMfd4CouponPayments) {
-      LibraryLogf("MFD: COO %d: estorno encontra cheia a lista de %d pagamentos; o meio para o qual ele passa "
+      LibraryLogOddity("MFD: COO %d: estorno encontra cheia a lista de %d pagamentos; o meio para o qual ele passa "
                   "fica fora dela",
                   p.iCoo, kMfd4CouponPayments);
       return;
@@ -118,7 +118,7 @@ void CMfdParser4::MoveLinkedPayments(int iFrom, int iTo, int64_t llMoved, bool b
   }
   if (!bToLinked) return;
   if (n >= kMfd4LinkedPayments) {
-    LibraryLogf("MFD: COO %d: estorno encontra cheia a lista de %d pagamentos vinculados; ela fica como "
+    LibraryLogOddity("MFD: COO %d: estorno encontra cheia a lista de %d pagamentos vinculados; ela fica como "
                 "est\xE1",
                 p.iCoo, kMfd4LinkedPayments);
     return;
@@ -160,7 +160,7 @@ void CMfdParser4::ReversePayment(CMfdCursor& cursor) {
     MovePayments(iFrom, iTo, llMoved, bWhole);
     MoveLinkedPayments(iFrom, iTo, llMoved, bWhole);
   } else {
-    LibraryLogf("MFD: COO %d: estorno do meio %d para o meio %d n\xE3o nomeia meio algum; nada \xE9 "
+    LibraryLogOddity("MFD: COO %d: estorno do meio %d para o meio %d n\xE3o nomeia meio algum; nada \xE9 "
                 "lan\xE7" "ado",
                 p.iCoo, iFromNumber, iToNumber);
   }

@@ -82,7 +82,7 @@ void CMfdParser4::EmitOwnerAndGt() {
   const int n = std::snprintf(szGrandTotal, sizeof szGrandTotal, "%018lld", static_cast<long long>(llTotal));
   if (n > kGtDigits && !m_bGtLogged) {
     m_bGtLogged = true;
-    LibraryLogf("MFD: grande total %s tem mais de %d d\xEDgitos; gravados os \xFAltimos %d", szGrandTotal, kGtDigits,
+    LibraryLogOddity("MFD: grande total %s tem mais de %d d\xEDgitos; gravados os \xFAltimos %d", szGrandTotal, kGtDigits,
                 kGtDigits);
   }
   SetSlot(taxpayer.szGrandTotal, std::string_view(szGrandTotal + (n > kGtDigits ? n - kGtDigits : 0)));

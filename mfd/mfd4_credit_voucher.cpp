@@ -135,7 +135,7 @@ int CMfdParser4::iParseComprovanteCredito(CMfdCursor& cursor, int /*iTemplate*/)
     call.llLinked = p.llLinkedAmount[iLinked];
     call.szMeans = m_accounts.aPayment[call.iMeans].szName;
   } else {
-    LibraryLogf("MFD: COO %d: o pagamento vinculado %u do comprovante de cr\xE9" "dito n\xE3o \xE9 nenhum dos %d "
+    LibraryLogOddity("MFD: COO %d: o pagamento vinculado %u do comprovante de cr\xE9" "dito n\xE3o \xE9 nenhum dos %d "
                 "do \xFAltimo cupom",
                 iCoo() + 1, dwLinked, p.iLinkedCount);
   }

@@ -21,13 +21,11 @@ int CMfdParser4::iParseAberturaDia(CMfdCursor& cursor, int iTemplate) {
   m_counters.ai[kTotalsCfcBC] = 0;
   const uint8_t bFlags = cursor.bReadByte();
   m_bInDayOpening = true;
-  // The document that opens the day is a coupon or a voucher; one that fails does not fail the
-  // day opening.
-  if ((bFlags & kFlagCupomFiscal) != 0) {
-    iParseCupomFiscal(cursor, iTemplate);
-  } else {
-    iParseComprovanteNaoFiscal(cursor, iTemplate);
-  }
+  // The document that opens the day is a coupon or a voucher, read by its own layout up to its
+  // own end: one that fails (cut, or left open where the dump ends) fails the day opening as it
+  // would fail standing alone, never a closing or an amount taken from the fill behind it.
+  const int iHeld = (bFlags & kFlagCupomFiscal) != 0 ? iParseCupomFiscal(cursor, iTemplate)
+                                                     : iParseComprovanteNaoFiscal(cursor, iTemplate);
   m_counters.ai[kTotalsNextCooBC] = iCoo();
   // The Ato COTEPE file's period (E01) is the movement dates of the days it holds; without this a
   // run that reads no fiscal memory would date it with the caller's range texts.
@@ -40,7 +38,7 @@ int CMfdParser4::iParseAberturaDia(CMfdCursor& cursor, int iTemplate) {
     m_pFanOut->Sin11();
     m_bSintegraCompanySent = true;
   }
-  return 0;
+  return iHeld;
 }
 
 }  // namespace norvane

@@ -209,23 +209,23 @@ int CMfdParser4::iReadItem(CMfdCursor& cursor, int iTemplate, stMfd4ItemCall& ca
     cursor.Skip(static_cast<int64_t>(nUsed));
   } else {
     char szText[CTextList::kLongText] = {};
-    // A key the dump's tables do not hold gives an item without code, description or tax: its
-    // amounts still count.
     if (m_texts.bFindLong(static_cast<int32_t>(dwKey), szText, sizeof szText) != 0) {
       const size_t nSize = strnlen(szText, sizeof szText) + 1;
       if (!bDecodeMfd4ItemText(reinterpret_cast<const uint8_t*>(szText), nSize, text, nullptr)) {
         cursor.Skip(-2);
         return 1;
       }
-    } else if (!bLongTextsInDump()) {
-      // The dump lost its tables, and the item's code, description and tax with them: the
-      // record is cut, whatever its handler answers.
-      LibraryLogf("MFD: texto de item %u nomeado por um dump sem tabelas de texto", dwKey);
+    } else {
+      // The dump lost its tables, or the entry the key names (a table whose head lost bytes
+      // counts its other entries under other keys), and the item's code, description and tax
+      // with them: the record is cut, whatever its handler answers.
+      if (bLongTextsInDump()) {
+        LibraryLogf("MFD: texto de item %u n\xE3o est\xE1 nas tabelas de texto do dump", dwKey);
+      } else {
+        LibraryLogf("MFD: texto de item %u nomeado por um dump sem tabelas de texto", dwKey);
+      }
       m_bTextsLost = true;
       return 1;
-    } else {
-      text = stMfd4ItemText{};
-      text.iLineForm = 2;
     }
   }
   int iPriceBytes = 0, iQuantityBytes = 0;
@@ -344,7 +344,7 @@ void CMfdParser4::SendCouponItem(const stMfd4CouponCall& call, int iItem) {
   const stMfd4ItemCall& c = call.item;
   const stMfd4CouponItem& item = m_pItems[static_cast<size_t>(iItem)];
   const int32_t iNumber = iRangeNumber();
-  if (!bMfdTaxKnown(item.tax)) LibraryLogf("MFD: COO %06d item %d sem al\xEDquota conhecida", iCoo(), iItem);
+  if (!bMfdTaxKnown(item.tax)) LibraryLogOddity("MFD: COO %06d item %d sem al\xEDquota conhecida", iCoo(), iItem);
   stMirrorItem line{};
   line.iLineForm = c.iLineForm;
   line.iItem = iItem;

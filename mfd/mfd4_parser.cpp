@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/library_log.h"
 #include "mfd/mfd_dump_tail.h"
 #include "platform/env.h"
 #include "platform/paths.h"
@@ -30,7 +31,7 @@ constexpr stMfd4DispatchRow kRows[] = {
     {6, A::kRecord, &CMfdParser4::iParseComprovanteCredito, true},
     {7, A::kRecord, &CMfdParser4::iParseRelatorioGerencial, true},
     {8, A::kRecord, &CMfdParser4::iParseAberturaDia, true},
-    {9, A::kRecord, &CMfdParser4::iParseCancelamento, false},
+    {9, A::kRecord, &CMfdParser4::iParseCancelamento, true},
     {10, A::kRecord, &CMfdParser4::iParseEntradaIntervencao, false},
     {11, A::kRecord, &CMfdParser4::iParseSaidaIntervencao, true},
     {12, A::kRecord, &CMfdParser4::iParseEcfIdentification, false},
@@ -174,6 +175,7 @@ void CMfdParser4::ParseStream(CMfdCursor& cursor) {
   do {
     iTemplate = cursor.iNextTemplate();
     const int64_t llWord = cursor.LastTemplateOffset();
+    NoteLogOddityPlace(llWord);
     if (iTemplate == 0) {
       // A zero word, erased memory or "KO" with data behind it cut the stream short, and so did
       // the end of the data reached without an end of the stream: reported like an unknown
@@ -373,6 +375,7 @@ void CMfdParser4::Close() {
 }
 
 int CMfdReader4::iRun(IMfdFanOut* pFanOut, const char* szPath, uint8_t bFlag, stMfdRunStatus* pStatus) {
+  CLogOddityTally tally;
   IMfdFanOut none;
   // The parser holds every table of a run; without memory for it the run sends nothing.
   std::unique_ptr<CMfdParser4> pParser(new (std::nothrow) CMfdParser4(pFanOut ? pFanOut : &none));

@@ -79,7 +79,7 @@ eMfd4Sub CMfdParser4::CouponPayment(CMfdCursor& cursor, int& iTemplate, stMfd4Co
   AddSaturated(pMeans->llAmount, a);
   if (pMeans->bLinked == 0) return eMfd4Sub::kTaken;
   if (payments.iLinkedCount < 0 || payments.iLinkedCount >= kMfd4LinkedPayments) {
-    LibraryLogf("MFD: COO %d: pagamento %d em meio vinculado encontra cheia a lista de %d pagamentos vinculados; "
+    LibraryLogOddity("MFD: COO %d: pagamento %d em meio vinculado encontra cheia a lista de %d pagamentos vinculados; "
                 "fica fora dela",
                 iCoo(), n + 1, kMfd4LinkedPayments);
     return eMfd4Sub::kTaken;

@@ -226,7 +226,7 @@ void CMfdParserCore::FillReportTotals(tTotals& t, int32_t iVouchersNotIssued, in
     if (n >= static_cast<int>(std::size(t.aiIcmsRate))) {
       if (!m_bRatesLogged) {
         m_bRatesLogged = true;
-        LibraryLogf("MFD: al\xEDquota %.3s sem lugar no registro do relat\xF3rio (18 de cada tipo); n\xE3o informada",
+        LibraryLogOddity("MFD: al\xEDquota %.3s sem lugar no registro do relat\xF3rio (18 de cada tipo); n\xE3o informada",
                     rate.szCode);
       }
       continue;

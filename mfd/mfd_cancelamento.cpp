@@ -19,6 +19,7 @@ constexpr int kCancelCoupon = 0;
 constexpr int kCancelVoucher = 8;
 constexpr int kReversePayment = 24;
 constexpr uint8_t kOperationBits = 0x18;
+constexpr int kEnd = 1157;
 constexpr int kEndWithDate = 1177;
 constexpr int kFirstAmount = 1867;
 constexpr int kLastAmount = 1872;
@@ -65,6 +66,9 @@ int CMfdCancellationReader::iRead() {
   }
   stMfdStamp end;
   const int iEnd = m_c.iNextTemplate();
+  // The document ends by its own end template: a cut one took whatever word followed (zeros
+  // behind it read as a closing at the movement day's midnight).
+  if (iEnd != kEnd && iEnd != kEndWithDate) return 1;
   ReadEnd(iEnd, kEndWithDate, end);
   const int iKind = m_iOperation == kCancelVoucher || m_iOperation == kReversePayment ? kVoucherKind : kCouponKind;
   int bWithConsumer = 0;

@@ -139,7 +139,7 @@ void CMfdParserCore::EmitOwnerAndGt() {
                               static_cast<long long>(m_ident.llGrandTotal < 0 ? 0 : m_ident.llGrandTotal));
   if (n > kGtDigits && !m_bGtLogged) {
     m_bGtLogged = true;
-    LibraryLogf("MFD: grande total %s tem mais de %d d\xEDgitos; gravados os \xFAltimos %d", szGrandTotal, kGtDigits,
+    LibraryLogOddity("MFD: grande total %s tem mais de %d d\xEDgitos; gravados os \xFAltimos %d", szGrandTotal, kGtDigits,
                 kGtDigits);
   }
   SetSlot(taxpayer.szGrandTotal, std::string_view(szGrandTotal + (n > kGtDigits ? n - kGtDigits : 0)));

@@ -20,6 +20,7 @@ constexpr int kDocEntry = 10;
 constexpr int kDocEntryWithDate = 30;
 constexpr int kDocExit = 11;
 constexpr int kEndWithDate = 1168;  // end template 1168 + N carries the end date
+constexpr int kEndWithoutDate = 1148;  // and 1148 + N does not
 constexpr int kHalfDay = 43200;
 constexpr uint8_t kAfternoonBit = 0x80;
 constexpr int kOperatorField = 1883;
@@ -115,6 +116,10 @@ int CMfdParserCore::iFinishReadingDocument(CMfdCursor& cursor, int iDocument, in
                                            int32_t iStartSeconds, const char* szTitle) {
   const bool bGen3 = m_generation.data.bGeneration3;
   const int iEnd = static_cast<int>(cursor.dwReadLe(2));
+  // The day opening ends by its own end template; a word cut into its place is no closing.
+  if (iDocument == kDocDayOpening && iEnd != kEndWithDate + iDocument && iEnd != kEndWithoutDate + iDocument) {
+    return 1;
+  }
   uint8_t bFlags = cursor.bReadByte();
   int32_t iEndDay;
   int32_t iEndSeconds = 0;

@@ -105,7 +105,7 @@ int32_t CMfdParserCore::iDocumentNumber(int iKind) const {
 void CMfdParserCore::FormatCodedGt(char* szOut) {
   if (!::norvane::FormatCodedGt(m_ident.llGrandTotal, m_ident.szGtWord, szOut) && !m_bGtLogged) {
     m_bGtLogged = true;
-    LibraryLogf("MFD: grande total %lld n\xE3o pode ser codificado com palavra de codifica\xE7\xE3o de %zu "
+    LibraryLogOddity("MFD: grande total %lld n\xE3o pode ser codificado com palavra de codifica\xE7\xE3o de %zu "
                 "caracteres; gravado como ?",
                 static_cast<long long>(m_ident.llGrandTotal), strnlen(m_ident.szGtWord, sizeof m_ident.szGtWord));
   }

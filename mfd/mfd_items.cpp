@@ -252,10 +252,15 @@ int CMfdCupomReader::iSellItem(int iTemplate) {
       if (m_p.m_texts.bFindLong(iKey, acBlock, sizeof acBlock)) {
         CItemBytes in(reinterpret_cast<const uint8_t*>(acBlock), strnlen(acBlock, sizeof acBlock));
         ItemTexts(in, texts);
-      } else if (!m_p.bLongTextsInDump()) {
-        // The dump lost its tables, and the item's code, description and tax with them: the
-        // record is cut.
-        LibraryLogf("MFD: texto de item %d nomeado por um dump sem tabelas de texto", iKey);
+      } else if (!m_p.bLongTextsInDump() || m_p.bTableLayout()) {
+        // The dump lost its tables, or a type '3' dump the entry the key names (a table whose
+        // head lost bytes counts its other entries under other keys), and the item's code,
+        // description and tax with them: the record is cut.
+        if (m_p.bLongTextsInDump()) {
+          LibraryLogf("MFD: texto de item %d n\xE3o est\xE1 nas tabelas de texto do dump", iKey);
+        } else {
+          LibraryLogf("MFD: texto de item %d nomeado por um dump sem tabelas de texto", iKey);
+        }
         m_p.m_bTextsLost = true;
         return 1;
       } else {
@@ -264,8 +269,7 @@ int CMfdCupomReader::iSellItem(int iTemplate) {
         texts.iLayoutMark = 2;
         if (!m_p.m_bItemKeyLogged) {
           m_p.m_bItemKeyLogged = true;
-          LibraryLogf("MFD: texto de item %d n\xE3o est\xE1 nas tabelas do dump; o item \xE9 lido sem seus textos",
-                      iKey);
+          LibraryLogf("MFD: texto de item %d n\xE3o est\xE1 nas tabelas do dump; o item \xE9 lido sem seus textos", iKey);
         }
       }
     }
@@ -388,7 +392,7 @@ void CMfdCupomReader::SendItem(int n, int64_t q) {
   } else {
     fan.MirrorItem(iDay, iNumber(), kCouponBit, line);
   }
-  if (!bMfdTaxKnown(item.tax)) LibraryLogf("MFD: COO %06d item %d sem al\xEDquota conhecida", iCoo(), n);
+  if (!bMfdTaxKnown(item.tax)) LibraryLogOddity("MFD: COO %06d item %d sem al\xEDquota conhecida", iCoo(), n);
   // The XML item shows the rate's legend in place of the code.
   char szLegend[kMfdItemTaxText];
   MfdLegendTaxText(item.tax, szLegend);

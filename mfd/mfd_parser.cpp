@@ -22,13 +22,13 @@ using A = eMfdAction;
 constexpr stMfdDispatchRow kDefaultRows[] = {
     {1, A::kDocument, 1, &CMfdParserCore::iParseCupomFiscal, true},  // Cupom Fiscal
     {2, A::kDocument, 2, &CMfdParserCore::iParseComprovanteNaoFiscal, true},  // Comprovante Não-Fiscal
-    {3, A::kDocument, 3, &CMfdParserCore::iParseReducaoZ, false},  // Redução Z
+    {3, A::kDocument, 3, &CMfdParserCore::iParseReducaoZ, true},  // Redução Z
     {4, A::kDocument, 4, &CMfdParserCore::iParseLeituraMemoriaFiscal, false},
     {5, A::kDocument, 5, &CMfdParserCore::iParseLeituraX, true},  // Leitura X
     {6, A::kDocument, 6, &CMfdParserCore::iParseComprovanteCredito, true},  // Comprovante de Crédito ou Débito
     {7, A::kDocument, 7, &CMfdParserCore::iParseRelatorioGerencial, true},  // Relatório Gerencial
     {8, A::kDocument, 8, &CMfdParserCore::iParseAberturaDia, true},
-    {9, A::kDocument, 9, &CMfdParserCore::iParseCancelamento, false},  // cancellation
+    {9, A::kDocument, 9, &CMfdParserCore::iParseCancelamento, true},  // cancellation
     {10, A::kDocument, 10, &CMfdParserCore::iParseEntradaIntervencao, false},
     {11, A::kDocument, 11, &CMfdParserCore::iParseSaidaIntervencao, true},
     {12, A::kDocument, 12, &CMfdParserCore::iParseEcfIdentification, false},
@@ -36,12 +36,12 @@ constexpr stMfdDispatchRow kDefaultRows[] = {
     // The same documents with an explicit date in their start stamp (28 is not one).
     {21, A::kDocument, 1, &CMfdParserCore::iParseCupomFiscal, true},
     {22, A::kDocument, 2, &CMfdParserCore::iParseComprovanteNaoFiscal, true},
-    {23, A::kDocument, 3, &CMfdParserCore::iParseReducaoZ, false},
+    {23, A::kDocument, 3, &CMfdParserCore::iParseReducaoZ, true},
     {24, A::kDocument, 4, &CMfdParserCore::iParseLeituraMemoriaFiscal, false},
     {25, A::kDocument, 5, &CMfdParserCore::iParseLeituraX, true},
     {26, A::kDocument, 6, &CMfdParserCore::iParseComprovanteCredito, true},
     {27, A::kDocument, 7, &CMfdParserCore::iParseRelatorioGerencial, true},
-    {29, A::kDocument, 9, &CMfdParserCore::iParseCancelamento, false},
+    {29, A::kDocument, 9, &CMfdParserCore::iParseCancelamento, true},
     {30, A::kDocument, 10, &CMfdParserCore::iParseEntradaIntervencao, false},
     {kMfdTemplateMF, A::kHeaderMF, 0, nullptr, true},
     {kMfdTemplateSF, A::kHeaderSF, 0, nullptr, true},
@@ -58,7 +58,7 @@ constexpr stMfdDispatchRow kGen3Rows[] = {
     {6, A::kDocument, 6, &CMfdParserCore::iParseComprovanteCredito, true},
     {7, A::kDocument, 7, &CMfdParserCore::iParseRelatorioGerencial, true},
     {8, A::kDocument, 8, &CMfdParserCore::iParseAberturaDia, true},
-    {9, A::kDocument, 9, &CMfdParserCore::iParseCancelamento, false},
+    {9, A::kDocument, 9, &CMfdParserCore::iParseCancelamento, true},
     {10, A::kDocument, 10, &CMfdParserCore::iParseEntradaIntervencao, false},
     {11, A::kDocument, 11, &CMfdParserCore::iParseSaidaIntervencao, true},
     {12, A::kDocument, 12, &CMfdParserCore::iParseEcfIdentification, false},
@@ -336,6 +336,7 @@ void CMfdParserCore::ParseStream() {
   do {
     iTemplate = cursor.iNextTemplate();
     const int64_t llWord = cursor.LastTemplateOffset();
+    NoteLogOddityPlace(llWord);
     int iResult = 0;
     if (iTemplate == 0 && llWord < 0) {
       ReportCutRecord(cursor, llMfdDumpEnd(*m_pFile));  // no word left in the window
@@ -552,6 +553,7 @@ namespace {
 
 template <class Parser>
 int iRunParser(IMfdFanOut* pFanOut, const char* szPath, uint8_t bFlag, stMfdRunStatus* pStatus) {
+  CLogOddityTally tally;
   IMfdFanOut none;
   auto pParser = std::make_unique<Parser>(pFanOut ? pFanOut : &none);
   stMfdRunStatus status = pParser->ParseFile(szPath, bFlag);

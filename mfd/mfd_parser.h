@@ -436,11 +436,11 @@ class CMfdParserCore : public CCodePage {
   bool m_bEndTimeOver = false;  // the end time read since the last footer passed the half day
   // One log line a run for each: a grand total that cannot be coded, a tax rate or legend text
   // past its record's room, an amount past 64 bits.
+  bool m_bItemKeyLogged = false;  // a generation 3 item key the tables lack
   bool m_bGtLogged = false;
   bool m_bRatesLogged = false;
   bool m_bLegendLogged = false;
   bool m_bSaturationLogged = false;
-  bool m_bItemKeyLogged = false;  // a generation 3 item key the tables lack
   bool m_bCentLogged = false;     // a one-cent return without a rate to take it
   stVoucherSlot m_aVoucherSlots[kMfdVoucherSlots] = {};
 

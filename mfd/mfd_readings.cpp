@@ -23,6 +23,7 @@ constexpr int kDocFiscalMemory = 4;
 constexpr int kDocReading = 5;
 constexpr int kExplicitDateOffset = 20;  // templates 21 to 30 carry the start date
 constexpr int kEndWithDate = 1168;       // end template 1168 + N carries the end date
+constexpr int kEndWithoutDate = 1148;    // and 1148 + N does not
 constexpr int kOperatorField = 1883;
 constexpr int kMemoryField = 1900;
 constexpr uint8_t kMemoryNearFull = 0x02;
@@ -116,6 +117,7 @@ class CMfdReadingReader {
   stStamp m_start;
   stStamp m_end;
   stReadingValues m_values;
+  bool m_bEndUnknown = false;
 };
 
 void CMfdReadingReader::ReadHead() {
@@ -131,8 +133,11 @@ void CMfdReadingReader::ReadHead() {
 }
 
 uint8_t CMfdReadingReader::ReadEndStamp(int iDocument, bool bWithTime) {
-  // Whatever template stands here is the end; only its number tells whether a date follows.
+  // Only its number tells whether a date follows; a word that is neither end template of the
+  // document was cut into it (zeros behind read as a closing at the movement day's midnight).
   const int iEnd = static_cast<int>(m_c.dwReadLe(2));
+  m_bEndUnknown = iEnd != kEndWithDate + iDocument && iEnd != kEndWithoutDate + iDocument;
+  if (m_bEndUnknown) return 0;  // the run stops at the word
   uint8_t bFlags = m_c.bReadByte();
   if (m_bGen3) {
     m_end.iDay = static_cast<int32_t>(m_c.dwReadLe(2));
@@ -148,6 +153,7 @@ uint8_t CMfdReadingReader::ReadEndStamp(int iDocument, bool bWithTime) {
 
 void CMfdReadingReader::ReadReadingEnd(int iDocument) {
   const uint8_t bFlags = ReadEndStamp(iDocument, false);
+  if (m_bEndUnknown) return;
   const uint32_t dwOperating = m_c.dwReadLe(4);
   m_values.iOperating = static_cast<int32_t>(dwOperating > kOperatingMax ? kOperatingMax : dwOperating);
   m_values.iEmitting = static_cast<int32_t>(m_c.dwReadLe(4));
@@ -203,6 +209,7 @@ int CMfdReadingReader::iLeituraX() {
   ReadHead();
   if (m_p.iParseConfiguration(m_c) != 0) return 1;
   ReadReadingEnd(kDocReading);
+  if (m_bEndUnknown) return 1;
   m_p.EmitDocumentHeader(kReadingKind, m_start.iDay, m_start.iSeconds, "", m_bGen3 ? m_p.m_setup.iConfigured : 0);
   auto report = [&](auto& totals) {
     m_p.BuildReportTotals(totals, m_values.iNotIssued, m_values.iOperating, m_values.iEmitting,
@@ -380,6 +387,7 @@ int CMfdReadingReader::iReducaoZ() {
   if (m_bGen3 && m_p.iParseConfiguration(m_c) != 0) return 1;
   ReadOptionalFields(true);
   ReadReadingEnd(kDocReduction);
+  if (m_bEndUnknown) return 1;
   m_p.EmitDocumentHeader(kReductionKind, m_start.iDay, m_start.iSeconds, "", m_bGen3 ? m_p.m_setup.iConfigured : 0);
   // The reduction's own number: the configuration block loaded the next one (generation 3), or
   // the header stepped the counter past it (the default generation, where the step from 3,001

@@ -296,7 +296,7 @@ void CCotepeWriter::PutE14Ext(const stCtpCouponStage& d) {
 
 void CCotepeWriter::StageVoucher(const stCtpCouponRecord& voucher) {
   if (m_iVoucherCount > 0) {
-    LibraryLogf("E19: comprovante do COO %d guardado sobre outro ainda n\xE3o gravado; ele \xE9 gravado %d vezes",
+    LibraryLogOddity("E19: comprovante do COO %d guardado sobre outro ainda n\xE3o gravado; ele \xE9 gravado %d vezes",
                 voucher.iCoo, m_iVoucherCount + 1);
   }
   StageDocument(m_voucher, voucher);
@@ -334,7 +334,7 @@ void CCotepeWriter::PutE19(const stCtpVoucherStage& d) {
 void CCotepeWriter::StageItem(const stCtpItemRecord& r) {
   int32_t iItem = iItemNumberOf(r.szItemNumber);
   if (iItem < 0 || iItem > kHighestItem) {
-    LibraryLogf("E15: n\xFAmero de item %.*s fora de 0 a %d n\xE3o guardado",
+    LibraryLogOddity("E15: n\xFAmero de item %.*s fora de 0 a %d n\xE3o guardado",
                 static_cast<int>(SlotText(r.szItemNumber).size()), r.szItemNumber, kHighestItem);
     return;
   }
@@ -516,7 +516,7 @@ void CCotepeWriter::PutE18(const char* szSerial, const char* szModel, const char
 void CCotepeWriter::StageVoucherItem(const stCtpVoucherItemRecord& r) {
   int32_t iItem = iItemNumberOf(r.szItemNumber);
   if (iItem < 0 || iItem > kHighestVoucherItem) {
-    LibraryLogf("E20: n\xFAmero de item de comprovante %.*s fora de 0 a %d n\xE3o guardado",
+    LibraryLogOddity("E20: n\xFAmero de item de comprovante %.*s fora de 0 a %d n\xE3o guardado",
                 static_cast<int>(SlotText(r.szItemNumber).size()), r.szItemNumber,
                 kHighestVoucherItem);
     return;
@@ -611,7 +611,7 @@ void CCotepeWriter::PutE20(const stCtpVoucherItem& s) {
 
 void CCotepeWriter::StagePayment(const stCtpPaymentRecord& r) {
   if (m_iPaymentCount >= kPaymentSlots) {
-    LibraryLogf("E21: pagamento do COO %d al\xE9m de %d pagamentos guardados ignorado", r.iCoo, kPaymentSlots);
+    LibraryLogOddity("E21: pagamento do COO %d al\xE9m de %d pagamentos guardados ignorado", r.iCoo, kPaymentSlots);
     return;
   }
   stCtpPayment& p = m_pPayments[m_iPaymentCount];
@@ -632,7 +632,7 @@ void CCotepeWriter::StagePayment(const stCtpPaymentRecord& r) {
 
 void CCotepeWriter::ReversePayment(char cIndicator, const char* szMeans, int64_t llAmount) {
   if (llAmount <= 0) {
-    LibraryLogf("E21: estorno de %" PRId64 " ignorado", llAmount);
+    LibraryLogOddity("E21: estorno de %" PRId64 " ignorado", llAmount);
     return;
   }
   std::string_view sMeans = Text(szMeans).substr(0, sizeof(stCtpPayment::szMeans) - 1);

@@ -171,7 +171,7 @@ bool CCotepeWriter::CopyMarked(int iIndex, int iRegister, CWriterOutput& out) {
   std::string sLine;
   while (m_files.File(iIndex).GetLine(sLine)) {
     if (sLine.size() > kLongestLine) {
-      LibraryLogf("Linha E%02d de %zu caracteres copiada sem altera\xE7\xE3o", iRegister, sLine.size());
+      LibraryLogOddity("Linha E%02d de %zu caracteres copiada sem altera\xE7\xE3o", iRegister, sLine.size());
     } else if (pMark != nullptr && sLine.size() >= pMark->nMarkColumn &&
                sLine.size() >= pMark->nCooColumn - 1 + kCooWidth &&
                (iRegister != 21 || sLine.size() >= kE21ReversedColumn - 1 + kE21ValueWidth)) {

@@ -72,6 +72,7 @@ CFiscalFileGenerator::CFiscalFileGenerator(int32_t iGenerationCode)
 CFiscalFileGenerator::~CFiscalFileGenerator() {
   // The writers remove their own working and temporary files, the staged set its own.
   m_mirror.FreeMirrorBuffer();
+  if (m_bTallying) EndLogOddityTally();
 }
 
 // ---- Selection and range ----
@@ -236,6 +237,9 @@ int CFiscalFileGenerator::iOpenOutputs(const char* szPrefix, const char* szTempF
   if (bSelected(kOutSintegra)) objSintegraWriter.Open(asNames[kOutSintegra]);
   if (bSelected(kOutSped)) pSpedWriter->Open(asNames[kOutSped].c_str());
   m_bOpen = true;
+  // What the run meets record by record is logged once a kind, when its outputs are finished.
+  if (!m_bTallying) BeginLogOddityTally();
+  m_bTallying = true;
   return 0;
 }
 
@@ -308,6 +312,8 @@ int CFiscalFileGenerator::iCloseOutputs(const char* szPrefix, const char* szFirs
     if (bSelected(kOutSintegra)) abFailed[kOutSintegra] = !bFinishSintegra();
     if (bSelected(kOutSped)) abFailed[kOutSped] = !bFinishSped();
     m_bOpen = false;
+    if (m_bTallying) EndLogOddityTally();
+    m_bTallying = false;
 
     int iResult = 0;
     for (int i = 0; i < kOutputs; ++i) {

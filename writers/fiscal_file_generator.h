@@ -674,6 +674,7 @@ class CFiscalFileGenerator : public IMfdFanOut, public IMfFanOut {
   std::vector<stCtpIdentRecord> m_ctpOtherIdentifications;
   // Between iOpenOutputs and iCloseOutputs: a generator destroyed then leaves no file behind.
   bool m_bOpen = false;
+  bool m_bTallying = false;  // this generator's run holds a log oddity tally open on its thread
   // The finished outputs between the writers' finish and their naming.
   COutputSet m_staged;
   // The files this generator named, with their files' inodes, for DeleteOutputs.

@@ -57,14 +57,14 @@ void AppendNumber(std::string& sLine, int64_t llValue, int iWidth, const char* s
                   const char* szField) {
   if (iWidth <= 0) return;
   if (llValue < 0) {
-    LibraryLogf("%s %s: valor negativo %" PRId64 " gravado como zeros", szRegister, szField, llValue);
+    LibraryLogOddity("%s %s: valor negativo %" PRId64 " gravado como zeros", szRegister, szField, llValue);
     sLine.append(iWidth, '0');
     return;
   }
   char acDigits[kDecimalTextMax];
   const int iLength = static_cast<int>(PutDecimal(acDigits, llValue) - acDigits);
   if (iLength > iWidth) {
-    LibraryLogf("%s %s: valor %" PRId64 " com mais de %d d\xEDgitos, mantidos os \xFAltimos d\xEDgitos", szRegister,
+    LibraryLogOddity("%s %s: valor %" PRId64 " com mais de %d d\xEDgitos, mantidos os \xFAltimos d\xEDgitos", szRegister,
                 szField, llValue, iWidth);
     sLine.append(acDigits + iLength - iWidth, iWidth);
     return;
@@ -94,7 +94,7 @@ std::string FormLine(std::span<const stFixedField> layout, std::initializer_list
                               ? std::string("?")
                               : std::string(values.begin()->sText);
   if (values.size() != layout.size()) {
-    LibraryLogf("%s: %zu valores para %zu campos", sRegister.c_str(), values.size(), layout.size());
+    LibraryLogOddity("%s: %zu valores para %zu campos", sRegister.c_str(), values.size(), layout.size());
   }
   const stFieldValue* pValue = values.begin();
   for (const stFixedField& field : layout) {

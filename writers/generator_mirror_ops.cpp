@@ -19,7 +19,7 @@ char CFiscalFileGenerator::cLayout() const {
 
 bool CFiscalFileGenerator::bRecordSuits(char cRecord, const char* szOperation) const {
   if (cRecord == cLayout()) return true;
-  LibraryLogf("Gerador de arquivos: %s recebeu um registro do leiaute %c numa execu\xE7\xE3o do leiaute %c (gera\xE7\xE3o %d); "
+  LibraryLogOddity("Gerador de arquivos: %s recebeu um registro do leiaute %c numa execu\xE7\xE3o do leiaute %c (gera\xE7\xE3o %d); "
               "n\xE3o gravado",
               szOperation, cRecord, cLayout(), static_cast<int>(m_iGenerationCode));
   return false;

@@ -127,7 +127,7 @@ void CPafWriter::FlushCoupon() {
 void CPafWriter::StageItem(const stCtpItemRecord& r) {
   int64_t llNumber = llValueOf(SlotText(r.szItemNumber));
   if (llNumber < 0 || llNumber > 999) {
-    LibraryLogf("PAF-ECF: n\xFAmero de item %lld fora de 0 a 999 n\xE3o guardado", static_cast<long long>(llNumber));
+    LibraryLogOddity("PAF-ECF: n\xFAmero de item %lld fora de 0 a 999 n\xE3o guardado", static_cast<long long>(llNumber));
     return;
   }
   stPafItem& s = m_pItems[static_cast<size_t>(llNumber)];
@@ -168,7 +168,7 @@ void CPafWriter::StageItem(const stCtpItemRecord& r) {
 
 void CPafWriter::ItemSurcharge(int64_t llAmount, int32_t iItemNumber) {
   if (!bValidItem(iItemNumber)) {
-    LibraryLogf("PAF-ECF: acr\xE9scimo no item %d fora de 1 a 999 ignorado", iItemNumber);
+    LibraryLogOddity("PAF-ECF: acr\xE9scimo no item %d fora de 1 a 999 ignorado", iItemNumber);
     return;
   }
   stPafItem& s = m_pItems[static_cast<size_t>(iItemNumber)];
@@ -184,7 +184,7 @@ void CPafWriter::ItemSurcharge(int64_t llAmount, int32_t iItemNumber) {
 
 void CPafWriter::ItemDiscount(int64_t llAmount, int32_t iItemNumber) {
   if (!bValidItem(iItemNumber)) {
-    LibraryLogf("PAF-ECF: desconto no item %d fora de 1 a 999 ignorado", iItemNumber);
+    LibraryLogOddity("PAF-ECF: desconto no item %d fora de 1 a 999 ignorado", iItemNumber);
     return;
   }
   stPafItem& s = m_pItems[static_cast<size_t>(iItemNumber)];
@@ -199,7 +199,7 @@ void CPafWriter::ItemDiscount(int64_t llAmount, int32_t iItemNumber) {
 
 void CPafWriter::ItemCancel(char cIndicator, int32_t iQuantity, int64_t llValue, int32_t iItemNumber) {
   if (!bValidItem(iItemNumber)) {
-    LibraryLogf("PAF-ECF: cancelamento do item %d fora de 1 a 999 ignorado", iItemNumber);
+    LibraryLogOddity("PAF-ECF: cancelamento do item %d fora de 1 a 999 ignorado", iItemNumber);
     return;
   }
   stPafItem& s = m_pItems[static_cast<size_t>(iItemNumber)];
@@ -253,7 +253,7 @@ void CPafWriter::ClearItems() {
 void CPafWriter::StagePayment(const stCtpPaymentRecord& r) {
   m_abWritten[6] = 1;  // a staged payment counts as a line for the fill step
   if (m_iPaymentCount >= kPaymentSlots) {
-    LibraryLogf("PAF-ECF: pagamento al\xE9m de %d do COO %d descartado", kPaymentSlots, r.iCoo);
+    LibraryLogOddity("PAF-ECF: pagamento al\xE9m de %d do COO %d descartado", kPaymentSlots, r.iCoo);
     return;
   }
   stPafPayment& p = m_pPayments[static_cast<size_t>(m_iPaymentCount++)];
@@ -287,7 +287,7 @@ void CPafWriter::ReversePayment(char cIndicator, const char* szMeans, int64_t ll
     p.llReversed = p.llValue;
     p.cReversal = 'S';
   }
-  LibraryLogf("PAF-ECF: estorno de %lld em \"%.15s\" excede os pagamentos em %lld",
+  LibraryLogOddity("PAF-ECF: estorno de %lld em \"%.15s\" excede os pagamentos em %lld",
               static_cast<long long>(llAmount), std::string(sMeans).c_str(),
               static_cast<long long>(llRemaining));
 }

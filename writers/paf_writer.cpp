@@ -98,7 +98,7 @@ std::string VersionText(std::string_view sVersion) {
 char CPafWriter::cLetterOf(uint8_t bCode) {
   if (bCode == 0) return 0;
   if (bCode > 26) {
-    LibraryLogf("PAF-ECF: c\xF3" "digo de letra da MF adicional %u n\xE3o \xE9 letra, impresso em branco", bCode);
+    LibraryLogOddity("PAF-ECF: c\xF3" "digo de letra da MF adicional %u n\xE3o \xE9 letra, impresso em branco", bCode);
     return 0;
   }
   return static_cast<char>(64 + bCode);

@@ -144,7 +144,7 @@ std::string CSpedWriter::Field(const char* szText, size_t nWidth, const char* sz
       bReplaced = true;
     }
   }
-  if (bReplaced) LibraryLogf("SPED: barra ou quebra de linha em %s \"%s\" trocada por espa\xE7o", szWhat, s.c_str());
+  if (bReplaced) LibraryLogOddity("SPED: barra ou quebra de linha em %s \"%s\" trocada por espa\xE7o", szWhat, s.c_str());
   return s;
 }
 

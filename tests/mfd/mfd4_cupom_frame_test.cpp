@@ -302,23 +302,19 @@ TEST_F(Mfd4CupomFrameTest, AnItemsRepeatsAndEventsAreSentUnderTheirNumbers) {
 
 // An item by a key the dump's tables do not hold counts without its code or symbol. A dump
 // without text tables lost the item's texts with them: the run stops at the coupon, cut.
-TEST_F(Mfd4CupomFrameTest, AnItemWhoseKeyTheTextsDoNotHoldCountsWithoutCodeOrSymbol) {
+TEST_F(Mfd4CupomFrameTest, AnItemWhoseKeyTheTextsDoNotHoldStopsTheRunAsInADumpWithoutTables) {
   const Bytes body = Le16(756) + Le16(77) + Le(250, 3) + Le(2000, 2) + Payment(1, 500);
   const Bytes stream = ShopSetup() + Coupon(body) + Coupon("") + "KO";
-  // A long table of key 5 alone, and an empty short table.
+  // A long table of key 5 alone, and an empty short table: the entry of key 77 was lost (a
+  // table whose head lost bytes counts its other entries under other keys).
   const Bytes tables = Bytes("\xFF\xFF") + Le16(5) + Text("OUTRO") + Le(8, 4) + "\xFF\xFF" + Le(0, 4);
-  ASSERT_EQ(Run(Header('3') + stream + tables).eResult, eMfdRunResult::kCompleted) << Report();
-  EXPECT_EQ(CallsOf("MirrorItemC"), Calls{R"(MirrorItemC(8000, 2, 1, {2, 1, "", "", 2000, 3, "", 250, 2, "", 0, 500}))"});
-  EXPECT_EQ(CallsOf("MirrorTotal"), Calls{"MirrorTotal(8000, 2, 1, 1, 500)"});
-  EXPECT_EQ(m_pParser->Accounts().llGrandTotal, 500);
-  // Without a code it is no item for Sintegra and SPED.
-  EXPECT_EQ(CallsOf("SinAddDocument"), Calls{});
-
-  const stMfdRunStatus status = Run(Header() + stream);
-  EXPECT_EQ(status.eResult, eMfdRunResult::kUnreadableTemplate);
-  EXPECT_EQ(status.llOffset, static_cast<int64_t>(Header().size() + ShopSetup().size()));
-  EXPECT_EQ(status.wTemplate, 1);
-  EXPECT_EQ(CallsOf("MirrorItemC"), Calls{});
+  for (const Bytes& dump : {Header('3') + stream + tables, Header() + stream}) {
+    const stMfdRunStatus status = Run(dump);
+    EXPECT_EQ(status.eResult, eMfdRunResult::kUnreadableTemplate);
+    EXPECT_EQ(status.llOffset, static_cast<int64_t>(Header().size() + ShopSetup().size()));
+    EXPECT_EQ(status.wTemplate, 1);
+    EXPECT_EQ(CallsOf("MirrorItemC"), Calls{});
+  }
 }
 
 TEST_F(Mfd4CupomFrameTest, TheThousandthItemEndsTheCouponUnreadable) {
@@ -374,16 +370,16 @@ TEST_F(Mfd4CupomFrameTest, ATemplateTheCouponDoesNotAcceptEndsItAtThatTemplate) 
   EXPECT_EQ(cut.eResult, eMfdRunResult::kUnreadableTemplate);
   EXPECT_EQ(cut.llOffset, static_cast<int64_t>(setup.size()));
   EXPECT_EQ(cut.wTemplate, 1);
-  // Inside a day opening the coupon's usual end is refused, but the day opening goes on and so
-  // does the loop, behind the refused template.
-  const stMfdRunStatus opening =
-      Run(setup + Le16(8) + '\x04' + Le16(kStartDay) + Le(kStartSeconds, 4) + Item756("P1", 'a', 100, 1000) +
-          Le16(1149) + "KO");
-  EXPECT_EQ(opening.eResult, eMfdRunResult::kCompleted);
+  // Inside a day opening the coupon's usual end is refused, and the day opening with it: the
+  // coupon it holds ends by its own layout as one standing alone does.
+  const Bytes openingHead =
+      setup + Le16(8) + '\x04' + Le16(kStartDay) + Le(kStartSeconds, 4) + Item756("P1", 'a', 100, 1000);
+  const stMfdRunStatus opening = Run(openingHead + Le16(1149) + "KO");
+  EXPECT_EQ(opening.eResult, eMfdRunResult::kUnreadableTemplate);
+  EXPECT_EQ(opening.llOffset, static_cast<int64_t>(openingHead.size()));
+  EXPECT_EQ(opening.wTemplate, 1149);
   EXPECT_EQ(CallsOf("MirrorItemC").size(), 1u);
   EXPECT_EQ(CallsOf("MirrorDocFooter").size(), 0u);
-  EXPECT_EQ(CallsOf("SinSetCompany").size(), 1u);
-  EXPECT_EQ(m_pParser->Counters().ai[kTotalsNextCooBC], 2);
 }
 
 TEST_F(Mfd4CupomFrameTest, LongTextsAreCutToTheirFieldsAndTheReadingGoesOnBehindThem) {

@@ -99,6 +99,7 @@ class MfdDumpTailTest : public MfdDumpRunFixture {
 struct stThreeCoupons {
   Bytes dump;
   size_t nSecond = 0;
+  std::vector<stMfd4TextEntry> itemTexts;  // generation 4: the entries of the items written by key
 };
 
 stThreeCoupons ThreeCoupons(int iGeneration, char cTypeDigit = '2', bool bRange = false) {
@@ -111,6 +112,7 @@ stThreeCoupons ThreeCoupons(int iGeneration, char cTypeDigit = '2', bool bRange 
     next = Mfd4RandomCoupon(b, 2, {kDay, next.iSeconds + 60});
     Mfd4RandomCoupon(b, 3, {kDay, next.iSeconds + 60});
     d.dump = b.Data();
+    d.itemTexts = b.ItemTexts();
     return d;
   }
   CMfdDumpBuilder b(iGeneration == 3 ? eMfdGeneration::Gen3 : eMfdGeneration::Default);
@@ -162,12 +164,12 @@ TEST_F(MfdDumpTailTest, LegitimateTailsBehindErasedMemoryOrKOKeepTheRunComplete)
     const char* szName;
     int iGeneration;
     char cTypeDigit;
-    std::function<Bytes(const Bytes& dump)> tail;  // what follows the three coupons
+    std::function<Bytes(const stThreeCoupons& d)> tail;  // what follows the three coupons
     size_t nDataAt;  // where in the tail a stray byte of data stops the run (npos: not tried)
   };
   constexpr size_t npos = Bytes::npos;
   auto gen3Tables = [](bool bLongOnly, bool bTrailer) {
-    return [=](const Bytes&) {
+    return [=](const stThreeCoupons&) {
       CMfdDumpBuilder b(eMfdGeneration::Gen3);
       b.TextTables({{100, "TEXTO LONGO"}}, {{1, "CURTO"}}, bLongOnly);
       if (bTrailer) b.Gen3Trailer(bLongOnly);
@@ -175,41 +177,44 @@ TEST_F(MfdDumpTailTest, LegitimateTailsBehindErasedMemoryOrKOKeepTheRunComplete)
     };
   };
   auto gen4Tables = [](bool bLead, bool bInfo) {
-    return [=](const Bytes&) {
+    // The items written by key find their texts in the long table.
+    return [=](const stThreeCoupons& d) {
       CMfd4DumpBuilder b;
       const Bytes sHeader = b.Header('3').Data();
       stMfd4TableForm form;
       form.bLongMarker = bLead;
-      b.TextTables({{100, "TEXTO LONGO"}, {101, "OUTRO", true}}, {{1, "CURTO", true}}, form);
+      std::vector<stMfd4TextEntry> longTable = {{100, "TEXTO LONGO"}, {101, "OUTRO", true}};
+      longTable.insert(longTable.end(), d.itemTexts.begin(), d.itemTexts.end());
+      b.TextTables(longTable, {{1, "CURTO", true}}, form);
       if (bInfo) b.InfoBlock();
       return b.Data().substr(sHeader.size());
     };
   };
   const stTail kTails[] = {
-      {"end pattern and its zeros", 2, '2', [](const Bytes&) { return kEndPattern + kPatternZeros; }, 20},
-      {"end pattern alone", 2, '2', [](const Bytes&) { return kEndPattern; }, npos},
-      {"KO and zeros", 2, '2', [](const Bytes&) { return kMarkerKO + Bytes(100, '\0'); }, 40},
-      {"KO and erased memory", 2, '2', [](const Bytes&) { return kMarkerKO + Bytes(100, '\xFF'); }, 40},
-      {"end pattern and its zeros", 3, '2', [](const Bytes&) { return kEndPattern + kPatternZeros; }, 300},
-      {"erased memory to the end", 3, '2', [](const Bytes&) { return Bytes(200, '\xFF'); }, 100},
+      {"end pattern and its zeros", 2, '2', [](const stThreeCoupons&) { return kEndPattern + kPatternZeros; }, 20},
+      {"end pattern alone", 2, '2', [](const stThreeCoupons&) { return kEndPattern; }, npos},
+      {"KO and zeros", 2, '2', [](const stThreeCoupons&) { return kMarkerKO + Bytes(100, '\0'); }, 40},
+      {"KO and erased memory", 2, '2', [](const stThreeCoupons&) { return kMarkerKO + Bytes(100, '\xFF'); }, 40},
+      {"end pattern and its zeros", 3, '2', [](const stThreeCoupons&) { return kEndPattern + kPatternZeros; }, 300},
+      {"erased memory to the end", 3, '2', [](const stThreeCoupons&) { return Bytes(200, '\xFF'); }, 100},
       {"KO and the text tables", 3, '2',
-       [&](const Bytes& d) { return kMarkerKO + Bytes(30, '\xFF') + gen3Tables(false, false)(d); }, 10},
+       [&](const stThreeCoupons& d) { return kMarkerKO + Bytes(30, '\xFF') + gen3Tables(false, false)(d); }, 10},
       {"erased memory and the text tables", 3, '2',
-       [&](const Bytes& d) { return kErasedWord + gen3Tables(false, false)(d); }, npos},
+       [&](const stThreeCoupons& d) { return kErasedWord + gen3Tables(false, false)(d); }, npos},
       {"layout 3: KO, the long table and the trailer", 3, '3',
-       [&](const Bytes& d) { return kMarkerKO + gen3Tables(true, true)(d); }, npos},
-      {"end pattern", 4, '2', [](const Bytes&) { return kEndPattern; }, 8},
-      {"end pattern and zeros", 4, '2', [](const Bytes&) { return kEndPattern + kPatternZeros; }, 200},
+       [&](const stThreeCoupons& d) { return kMarkerKO + gen3Tables(true, true)(d); }, npos},
+      {"end pattern", 4, '2', [](const stThreeCoupons&) { return kEndPattern; }, 8},
+      {"end pattern and zeros", 4, '2', [](const stThreeCoupons&) { return kEndPattern + kPatternZeros; }, 200},
       {"the long table's FF FF lead right behind the stream", 4, '3', gen4Tables(true, false), npos},
       {"erased memory, the tables and the information block", 4, '3',
-       [&](const Bytes& d) { return kErasedWord + Bytes(40, '\xFF') + gen4Tables(true, true)(d); }, 20},
+       [&](const stThreeCoupons& d) { return kErasedWord + Bytes(40, '\xFF') + gen4Tables(true, true)(d); }, 20},
       {"KO, the tables and the information block", 4, '3',
-       [&](const Bytes& d) { return kMarkerKO + gen4Tables(true, true)(d); }, npos},
+       [&](const stThreeCoupons& d) { return kMarkerKO + gen4Tables(true, true)(d); }, npos},
   };
   for (const stTail& t : kTails) {
     SCOPED_TRACE(std::to_string(t.iGeneration) + ": " + t.szName);
     const stThreeCoupons d = ThreeCoupons(t.iGeneration, t.cTypeDigit);
-    const Bytes tail = t.tail(d.dump);
+    const Bytes tail = t.tail(d);
     ExpectComplete(t.iGeneration, d.dump + tail, 3);
     if (t.nDataAt == npos) continue;
     ASSERT_LT(t.nDataAt, tail.size());
@@ -415,6 +420,15 @@ TEST_F(MfdDumpTailTest, AZeroedStretchBehindAnEndWordNeverMakesTheLastDocumentsA
       const size_t nZeros = c.nTrailer + 20 - (d.dump.size() - nAt);
       const Bytes zeroed = d.dump.substr(0, nAt) + "KO" + Bytes(nZeros, '\0') + d.dump.substr(nAt);
       ASSERT_EQ(zeroed.substr(zeroed.size() - c.nTrailer - 10, 10), Bytes(10, '\0'));
+      // A type '4' dump's tables stand before its trailer: with the zeros where the trailer would
+      // begin, the tables read from there hold none of the keys, and the first item named by key
+      // stops the run there, before the "KO".
+      if (bKeyed && c.cLayout == '4') {
+        const stRun run = RunCounting(3, zeroed);
+        EXPECT_EQ(run.status.eResult, eMfdRunResult::kUnreadableTemplate);
+        EXPECT_LE(run.status.llOffset, static_cast<int64_t>(nAt));
+        continue;
+      }
       ExpectStopped(3, zeroed, nAt, 0x4F4B, nCoupon);
     }
   }

@@ -489,21 +489,22 @@ TEST(MfdDispatchTableTest, RowsOfEachGeneration) {
   };
   using A = eMfdAction;
   const std::vector<stRow> defaultRows = {
-      {1, A::kDocument, 1, true},    {2, A::kDocument, 2, true},    {3, A::kDocument, 3, false},
+      {1, A::kDocument, 1, true},    {2, A::kDocument, 2, true},    {3, A::kDocument, 3, true},
       {4, A::kDocument, 4, false},   {5, A::kDocument, 5, true},    {6, A::kDocument, 6, true},
-      {7, A::kDocument, 7, true},    {8, A::kDocument, 8, true},    {9, A::kDocument, 9, false},
+      {7, A::kDocument, 7, true},    {8, A::kDocument, 8, true},    {9, A::kDocument, 9, true},
       {10, A::kDocument, 10, false}, {11, A::kDocument, 11, true},  {12, A::kDocument, 12, false},
       {13, A::kDocument, 13, false}, {21, A::kDocument, 1, true},   {22, A::kDocument, 2, true},
-      {23, A::kDocument, 3, false},  {24, A::kDocument, 4, false},  {25, A::kDocument, 5, true},
-      {26, A::kDocument, 6, true},   {27, A::kDocument, 7, true},   {29, A::kDocument, 9, false},
+      {23, A::kDocument, 3, true},   {24, A::kDocument, 4, false},  {25, A::kDocument, 5, true},
+      {26, A::kDocument, 6, true},   {27, A::kDocument, 7, true},   {29, A::kDocument, 9, true},
       {30, A::kDocument, 10, false}, {kMfdTemplateMF, A::kHeaderMF, 0, true},
       {kMfdTemplateSF, A::kHeaderSF, 0, true}, {kMfdTemplateKO, A::kEndMarker, 0, true},
   };
-  // A generation 3 reduction carries a configuration block: when it fails the run stops.
+  // A reduction or cancellation that does not end by its own end template stops the run; a
+  // generation 3 reduction also when its configuration block fails.
   const std::vector<stRow> gen3Rows = {
       {1, A::kDocument, 1, true},    {2, A::kDocument, 2, true},    {3, A::kDocument, 3, true},
       {4, A::kDocument, 4, false},   {5, A::kDocument, 5, true},    {6, A::kDocument, 6, true},
-      {7, A::kDocument, 7, true},    {8, A::kDocument, 8, true},    {9, A::kDocument, 9, false},
+      {7, A::kDocument, 7, true},    {8, A::kDocument, 8, true},    {9, A::kDocument, 9, true},
       {10, A::kDocument, 10, false}, {11, A::kDocument, 11, true},  {12, A::kDocument, 12, false},
       {13, A::kDocument, 13, false}, {1902, A::kEvent, 0, false},   {1903, A::kEvent, 0, false},
       {1904, A::kEvent, 0, false},   {1923, A::kConfigEvent, 0, false},

@@ -462,23 +462,39 @@ TEST_F(MfdReadingsTest, FailedConfigurationStopsAnXReadingAndAGeneration3Reducti
 }
 
 // A default-generation reduction never fails: whatever template ends it is taken as its end.
-TEST_F(MfdReadingsTest, DefaultReductionTakesAnyEndTemplate) {
-  CMfdDumpBuilder b(eMfdGeneration::Default);
-  Start(b);
-  b.DayOpening({101, 28800}, {101, 28860});
-  b.Template(3).Le(0, 1).Le(30000, 2).Template(1999).Le(0x80, 1).Le(400000, 4).Le(10, 4).Le(1, 2).Le(7, 2);
-  b.Le(100, 2).LeituraX({101, 41000}, {101, 41010}).EndKO();
-  ASSERT_EQ(Run(eMfdGeneration::Default, b.Data()).eResult, eMfdRunResult::kCompleted);
-  const std::vector<std::string> z = Lines("MirrorReduction");
-  ASSERT_EQ(z.size(), 1u);
-  const stReportTotals& totals = Totals<stReportTotals>(z[0]);
-  EXPECT_EQ(totals.iOperatingSeconds, 359999);
-  EXPECT_EQ(totals.iFiscalDocSeconds, 10);
-  EXPECT_EQ(totals.iCcdNotIssued, 1);
-  EXPECT_EQ(totals.iReductionsLeft, 7);
-  EXPECT_EQ(Lines("CtpOtherDocument")[1].substr(Lines("CtpOtherDocument")[1].size() - 22),
-            "\"" + Compact(101) + "\", \"120140\"})");  // 100 s in the afternoon
-  EXPECT_EQ(Lines("MirrorReading").size(), 2u);  // the X reading after it was read
+// The reduction ends at its own end template (1151, or 1171 with its date): any other word there
+// was cut into it (zeros behind a reduction that lost its end read as a closing at midnight), and
+// the run stops at that word, the reduction unsent.
+TEST_F(MfdReadingsTest, DefaultReductionEndsOnlyAtItsOwnEndTemplate) {
+  for (const int iEnd : {1151, 1999, 0}) {
+    SCOPED_TRACE(iEnd);
+    CMfdDumpBuilder b(eMfdGeneration::Default);
+    Start(b);
+    b.DayOpening({101, 28800}, {101, 28860});
+    b.Template(3).Le(0, 1).Le(30000, 2);
+    const size_t nEnd = b.Size();
+    b.Template(static_cast<uint16_t>(iEnd)).Le(0x80, 1).Le(400000, 4).Le(10, 4).Le(1, 2).Le(7, 2);
+    b.Le(100, 2).LeituraX({101, 41000}, {101, 41010}).EndKO();
+    const stMfdRunStatus status = Run(eMfdGeneration::Default, b.Data());
+    if (iEnd != 1151) {
+      EXPECT_EQ(status.eResult, eMfdRunResult::kUnreadableTemplate);
+      EXPECT_EQ(status.llOffset, static_cast<int64_t>(nEnd));
+      EXPECT_EQ(status.wTemplate, iEnd);
+      EXPECT_TRUE(Lines("MirrorReduction").empty());
+      continue;
+    }
+    ASSERT_EQ(status.eResult, eMfdRunResult::kCompleted);
+    const std::vector<std::string> z = Lines("MirrorReduction");
+    ASSERT_EQ(z.size(), 1u);
+    const stReportTotals& totals = Totals<stReportTotals>(z[0]);
+    EXPECT_EQ(totals.iOperatingSeconds, 359999);
+    EXPECT_EQ(totals.iFiscalDocSeconds, 10);
+    EXPECT_EQ(totals.iCcdNotIssued, 1);
+    EXPECT_EQ(totals.iReductionsLeft, 7);
+    EXPECT_EQ(Lines("CtpOtherDocument")[1].substr(Lines("CtpOtherDocument")[1].size() - 22),
+              "\"" + Compact(101) + "\", \"120140\"})");  // 100 s in the afternoon
+    EXPECT_EQ(Lines("MirrorReading").size(), 2u);  // the X reading after it was read
+  }
 }
 
 // The accounts a reduction reports, set through the parser state: hostile amounts and rates.

@@ -135,6 +135,12 @@ TEST_F(MfdZeroWordEndTest, Generation3EndsOnZerosOnlyWhereNoDataFollows) {
 TEST_F(MfdZeroWordEndTest, Generation4EndsOnZerosOnlyWhereNoDataFollows) {
   const std::vector<stMfd4TextEntry> kLong = {{100, "TEXTO LONGO"}, {101, "OUTRO", true}};
   const std::vector<stMfd4TextEntry> kShort = {{1, "CURTO", true}, {2, "C2"}};
+  // The long table also holds the texts of the items the coupons write by key.
+  auto withItems = [&](const CMfd4DumpBuilder& b) {
+    std::vector<stMfd4TextEntry> entries = kLong;
+    entries.insert(entries.end(), b.ItemTexts().begin(), b.ItemTexts().end());
+    return entries;
+  };
   struct stTail4 {
     const char* szName;
     char cType;
@@ -145,9 +151,9 @@ TEST_F(MfdZeroWordEndTest, Generation4EndsOnZerosOnlyWhereNoDataFollows) {
       // A generation 4 stream must reach its end behind the data (mfd_cut_dump_test.cpp).
       {"KO and zeros", '4', false, [](CMfd4DumpBuilder& b) { b.EndKO().Raw(kZeros); }},
       {"erased memory", '4', false, [](CMfd4DumpBuilder& b) { b.Raw(Bytes(200, '\xFF')); }},
-      {"the text tables", '3', false, [&](CMfd4DumpBuilder& b) { b.EndErased().TextTables(kLong, kShort); }},
+      {"the text tables", '3', false, [&](CMfd4DumpBuilder& b) { b.EndErased().TextTables(withItems(b), kShort); }},
       {"KO, the text tables and the information block", '3', false,
-       [&](CMfd4DumpBuilder& b) { b.EndKO().EndErased().TextTables(kLong, {}).InfoBlock(); }},
+       [&](CMfd4DumpBuilder& b) { b.EndKO().EndErased().TextTables(withItems(b), {}).InfoBlock(); }},
       {"a day file's trailer", '4', true, [](CMfd4DumpBuilder& b) { b.EndZeros().DayTrailer(); }},
   };
   const stTail4 kZeroLed[] = {
@@ -155,11 +161,11 @@ TEST_F(MfdZeroWordEndTest, Generation4EndsOnZerosOnlyWhereNoDataFollows) {
       {"zeros then erased memory", '4', false, [](CMfd4DumpBuilder& b) { b.EndZeros().Raw(kZerosThenErased); }},
       {"zeros then KO", '4', false, [](CMfd4DumpBuilder& b) { b.EndZeros().EndKO(); }},
       {"zeros then the text tables", '3', false,
-       [&](CMfd4DumpBuilder& b) { b.EndZeros().EndErased().TextTables(kLong, kShort); }},
+       [&](CMfd4DumpBuilder& b) { b.EndZeros().EndErased().TextTables(withItems(b), kShort); }},
       {"zeros, the text tables and the information block", '3', false,
-       [&](CMfd4DumpBuilder& b) { b.EndZeros().Raw(kZeros).EndErased().TextTables(kLong, kShort).InfoBlock(); }},
+       [&](CMfd4DumpBuilder& b) { b.EndZeros().Raw(kZeros).EndErased().TextTables(withItems(b), kShort).InfoBlock(); }},
       {"zeros, KO, the text tables and the information block", '3', false,
-       [&](CMfd4DumpBuilder& b) { b.EndZeros().EndKO().EndErased().TextTables(kLong, {}).InfoBlock(); }},
+       [&](CMfd4DumpBuilder& b) { b.EndZeros().EndKO().EndErased().TextTables(withItems(b), {}).InfoBlock(); }},
   };
   auto coupons = [](CMfd4DumpBuilder& b, const stTail4& t, size_t& nCut) {
     if (t.bDayFile) {
