@@ -97,6 +97,8 @@ int iRangeRefused(CNorvaneApp& app, int32_t iRangeType, const char* szOutput) {
 // refuses, on the way or at the name, is never read as the user's dump. The cause, or null when
 // the name is taken.
 const char* CallerDumpRefused(const char* szPath) {
+  // An empty name is refused by the identification, which names the missing argument.
+  if (szPath[0] == '\0') return nullptr;
   const eCallerFileFault eFault = eCheckCallerFile(HostPath(szPath));
   return eFault != eCallerFileFault::kNone ? CallerFileFaultText(eFault) : nullptr;
 }
