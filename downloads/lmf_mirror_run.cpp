@@ -24,7 +24,7 @@ namespace norvane {
 namespace {
 
 constexpr int kErrUnknownDump = 0x800;
-constexpr int kErrDumpRefused = 0x0801;  // the dump is another user's file in a folder others may write
+constexpr int kErrDumpRefused = 0x0801;  // the walk of the dump's name refused it (CEnv::OpenCallerName)
 constexpr int kErrRange = 0x0007;
 constexpr int kErrPrefix = 0x0802;  // no file name fits the prefix, or its file cannot be made
 constexpr int32_t kLastDay = 13880;  // 01012038
@@ -88,7 +88,7 @@ int CMemoryRuns::iObterEspelhoLMF(const char* const (&aszArgs)[6]) {
   // The dump judged here is the one the run reads.
   CCallerFileHold hold;
   if (const eCallerFileFault eFault = eCheckCallerFile(HostPath(szDump ? szDump : ""));
-      eFault == eCallerFileFault::kOthersFileInShared) {
+      eFault != eCallerFileFault::kNone) {
     LibraryLogf("Espelho da LMF nao gerado: %s: %s", CallerFileFaultText(eFault), szDump);
     return iRefuse(m_app, kErrDumpRefused);
   }

@@ -93,11 +93,14 @@ int iRangeRefused(CNorvaneApp& app, int32_t iRangeType, const char* szOutput) {
   return 1;
 }
 
-// Another user's file at a dump's name in a folder others may write is never read as the
-// user's dump; the cause, or null when the name is taken.
+// A dump is read only as the walk of its name found it (the run holds it): anything the walk
+// refuses, on the way or at the name, is never read as the user's dump. The cause, or null when
+// the name is taken.
 const char* CallerDumpRefused(const char* szPath) {
+  // An empty name is refused by the identification, which names the missing argument.
+  if (szPath[0] == '\0') return nullptr;
   const eCallerFileFault eFault = eCheckCallerFile(HostPath(szPath));
-  return eFault == eCallerFileFault::kOthersFileInShared ? CallerFileFaultText(eFault) : nullptr;
+  return eFault != eCallerFileFault::kNone ? CallerFileFaultText(eFault) : nullptr;
 }
 
 // Step 4: the caller's dump files; 0 or the argument of the file refused.

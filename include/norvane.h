@@ -4442,8 +4442,10 @@ int KORVA_Get_Records_Configurations_from_MF(char* szCounts);
  * 0x0007 for any range refused (its kind, a date that is none, a start after the end, a Z counter
  * below 1): a code of this function's own, kept as callers of this function know it, not class x
  * 256 + argument (the day log names it as a code, never as argument 7); 0x0800 when the dump's
- * printer cannot be identified; 0x0802 for a prefix too long for the mirror's name, or whose file
- * cannot be written.
+ * printer cannot be identified; 0x0801 when the dump's name is refused before anything is read
+ * (nothing, a link, a folder or a FIFO at it, or another user's file, folder or link on the way
+ * where others may write; the day log says which); 0x0802 for a prefix too long for the mirror's
+ * name, or whose file cannot be written.
  */
 int KORVA_Obter_Espelho_LMF(const char* szMfFile, const char* szPrefix, const char* szMirror, const char* szRangeKind, const char* szStart, const char* szEnd);
 /** Another name of KORVA_Obter_Espelho_LMF(), the same function.
@@ -5360,8 +5362,10 @@ int KORVA_Config_Register_Value(const char* szName, const char* szValue);
  *     value nothing.
  * @param[in] iNameForm 0: kind, serial digits, _YYYYMMDD_HHMMSS.txt; 1: "KO0", serial digits, a dot
  *     and the date in base 36; any other value returns 1.
- * @return 0 when the file was renamed; 1 when the clock or the printer data cannot be read, the
- *     form is unknown or the rename fails.
+ * @return 0 when the file was renamed; 1 when the file's name is refused (nothing, a link, a folder
+ *     or a FIFO at it, or another user's file, folder or link on the way where others may write:
+ *     parameter error 0x0801, nothing sent, the day log says which), the clock or the printer data
+ *     cannot be read, the form is unknown or the rename fails.
  * @par After a failure
  * The link result of the last exchange (its three reply words then 0), or the printer's status
  * words and return code; an argument refused before anything was sent leaves its parameter error

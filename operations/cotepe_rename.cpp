@@ -1,11 +1,14 @@
 // The renaming of a produced Ato COTEPE file to its regulatory name, made of the printer's
-// serial number and clock, in the file's own folder. The rename never replaces a file.
+// serial number and clock, in the file's own folder. The rename never replaces a file, and
+// names only the caller's file the walk of its name found.
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "frame/library_log.h"
 #include "operations/operation_support.h"
 #include "operations/output_sizes.h"
+#include "platform/caller_file.h"
 #include "platform/env.h"
 #include "platform/paths.h"
 
@@ -13,6 +16,8 @@ namespace norvane {
 
 namespace {
 
+// Class 8 (a file that cannot be used), argument 1: the file to rename.
+constexpr int32_t kFileArgumentRefused = 8 * 256 + 1;
 constexpr size_t kSerialWidth = 20;
 constexpr size_t kClockDigits = 14;  // DDMMYYYY HHMMSS
 // Name form 0 takes serial characters 15 to 20; form 1 characters 16 to 20.
@@ -109,6 +114,16 @@ std::string_view FolderOf(std::string_view file) {
 int CNorvaneApp::iConfigRenomeiaAtoCotepe(const char* szFile, int iFileKind, int iNameForm) {
   CArgumentCheck check(*this);
   if (!check.bPresent(1, szFile)) return 1;
+  // Only the file the walk of its name found gets the regulatory name, through the folder the
+  // walk holds: never what stands at the name, or on the way to it, by the time of the rename.
+  eCallerFileFault eFault = eCallerFileFault::kNotOpened;
+  std::unique_ptr<CCallerFolder> pFolder;
+  const std::unique_ptr<CRawFile> pFile = OpenCallerFile(HostPath(szFile), kOpenRead, eFault, &pFolder);
+  if (!pFile) {
+    LibraryLogf("Renomeia Ato COTEPE: %s nao renomeado: %s", szFile, CallerFileFaultText(eFault));
+    SetStatusAll({.iParamError = kFileArgumentRefused});
+    return 1;
+  }
   char szClock[kDateTimeSize];
   if (iObterHoraRelogio(szClock) != 0) return 1;
   char szData[kPrinterDataSize];
@@ -123,7 +138,7 @@ int CNorvaneApp::iConfigRenomeiaAtoCotepe(const char* szFile, int iFileKind, int
     return 1;
   }
   const std::string sTarget = std::string(FolderOf(szFile)) + sName;
-  if (!Env()->RenameFileNoReplace(HostPath(szFile), HostPath(sTarget))) {
+  if (!pFolder->GiveName(*pFile, sName)) {
     LibraryLogf("Renomeia Ato COTEPE: %s nao renomeado para %s", szFile, sTarget.c_str());
     return 1;
   }

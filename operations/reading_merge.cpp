@@ -11,8 +11,10 @@
 #include "frame/library_log.h"
 #include "frame/norvane_app.h"
 #include "operations/operation_support.h"
+#include "platform/caller_file.h"
 #include "platform/env.h"
 #include "platform/file_stream.h"
+#include "platform/paths.h"
 #include "writers/writer_output.h"
 
 namespace norvane {
@@ -82,13 +84,16 @@ int CNorvaneApp::iDisplayAntiga3(const char* szMirrorFile) {
   if (iBuildPrinterPath() != 0) return iNotMerged(szMirrorFile, "pasta da impressora n\xE3o criada");
   const std::string sLmfFolder = std::string(szPrinterFolder) + "/LMF/";
 
-  // Only this user's regular file is read, never through a link nor blocking on a FIFO.
+  // Only the file the walk of its name found is read, through its descriptor.
   CFileStream mirror;
   errno = 0;
-  if (!mirror.Open(szMirrorFile, "r", 0644, kOpenOwnFile)) {
+  eCallerFileFault eFault = eCallerFileFault::kNotOpened;
+  std::unique_ptr<CRawFile> pMirror = OpenCallerFile(HostPath(szMirrorFile), kOpenRead, eFault);
+  if (!pMirror || !mirror.Adopt(std::move(pMirror), "r")) {
     const int iError = errno;
-    return iNotMerged(szMirrorFile, iError != 0 ? std::string("arquivo n\xE3o aberto: ") + std::strerror(iError)
-                                                : "n\xE3o \xE9 arquivo comum deste usu\xE1rio");
+    return iNotMerged(szMirrorFile, eFault == eCallerFileFault::kNotOpened && iError != 0
+                                        ? std::string("arquivo n\xE3o aberto: ") + std::strerror(iError)
+                                        : CallerFileFaultText(eFault));
   }
   // The work file stands beside the given file, on its file system, so that the rename that
   // replaces it is never one across file systems.

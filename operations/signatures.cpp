@@ -32,8 +32,9 @@ int CNorvaneApp::iSignFileWithKey(const char* szPath, const char* szModulusHex,
                                   const char* szExponentHex) {
   eCallerFileFault eFault = eCallerFileFault::kNone;
   const int iResult = norvane::iSignFileWithKey(szPath, szModulusHex, szExponentHex, &eFault);
-  // Another user's file at the report's name is the call's refusal of its first argument.
-  if (eFault == eCallerFileFault::kOthersFileInShared) SetStatusAll({.iParamError = kFileArgumentRefused});
+  // A report the walk of its name refused (another user's file, folder or link on the way, a link
+  // or nothing at the name) is the call's refusal of its first argument; the log says why.
+  if (eFault != eCallerFileFault::kNone) SetStatusAll({.iParamError = kFileArgumentRefused});
   return iResult;
 }
 

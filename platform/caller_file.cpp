@@ -1,40 +1,10 @@
 #include "platform/caller_file.h"
 
-#include "platform/file_stream.h"
-
 namespace norvane {
 
-namespace {
-
-constexpr unsigned kWrittenByOthers = 0022;
-
-// Whether users other than the folder's owner and root may write the folder of sHostPath; a
-// folder that cannot be judged counts as shared.
-bool bFolderOthersMayWrite(const std::string& sHostPath) {
-  unsigned uMode = 0;
-  return !Env()->GetPermissions(FolderOf(sHostPath), uMode) || (uMode & kWrittenByOthers) != 0;
-}
-
-}  // namespace
-
-std::unique_ptr<CRawFile> OpenCallerFile(const std::string& sHostPath, int iFlags, eCallerFileFault& eFault) {
-  eFault = eCallerFileFault::kNotOpened;
-  std::unique_ptr<CRawFile> pFile;
-  stNameInfo info;
-  if ((iFlags & kOpenWrite) != 0) {
-    pFile = Env()->OpenFile(sHostPath, iFlags & (kOpenRead | kOpenWrite));
-    // Where the file layer cannot describe an open file, the name tells.
-    if (pFile && !pFile->Describe(info)) Env()->LookAtName(sHostPath, info);
-  } else {
-    pFile = Env()->OpenNoFollow(sHostPath, info);
-  }
-  if (!pFile) return nullptr;
-  if (!info.bOwn && bFolderOthersMayWrite(sHostPath)) {
-    eFault = eCallerFileFault::kOthersFileInShared;
-    return nullptr;
-  }
-  eFault = eCallerFileFault::kNone;
-  return pFile;
+std::unique_ptr<CRawFile> OpenCallerFile(const std::string& sHostPath, int iFlags, eCallerFileFault& eFault,
+                                         std::unique_ptr<CCallerFolder>* ppFolder) {
+  return Env()->OpenCallerName(sHostPath, iFlags, eFault, ppFolder);
 }
 
 namespace {
@@ -57,10 +27,13 @@ void CCallerFileHold::Keep(const std::string& sHostPath, std::unique_ptr<CRawFil
   m_files[sHostPath] = std::move(pFile);
 }
 
-std::unique_ptr<CRawFile> CCallerFileHold::ReopenHeld(const std::string& sHostPath) {
+std::unique_ptr<CRawFile> CCallerFileHold::ReopenHeld(const std::string& sHostPath, bool& bHeld) {
+  bHeld = false;
   for (CCallerFileHold* p = t_pHold; p != nullptr; p = p->m_pOuter) {
     auto it = p->m_files.find(sHostPath);
-    if (it != p->m_files.end()) return it->second->ReopenForReading();
+    if (it == p->m_files.end()) continue;
+    bHeld = true;
+    return it->second->ReopenForReading();
   }
   return nullptr;
 }
@@ -68,9 +41,16 @@ std::unique_ptr<CRawFile> CCallerFileHold::ReopenHeld(const std::string& sHostPa
 const char* CallerFileFaultText(eCallerFileFault eFault) {
   switch (eFault) {
     case eCallerFileFault::kNone: return "aceito";
-    case eCallerFileFault::kNotOpened: return "n\xE3o p\xF4" "de ser aberto ou n\xE3o \xE9 arquivo comum";
+    case eCallerFileFault::kNotOpened: return "n\xE3o p\xF4" "de ser aberto";
+    case eCallerFileFault::kMissing: return "nada no nome ou no caminho at\xE9 ele";
+    case eCallerFileFault::kLinkAtName: return "um link no nome do arquivo";
+    case eCallerFileFault::kNotRegular: return "uma pasta, um FIFO ou um dispositivo no nome, n\xE3o um arquivo comum";
+    case eCallerFileFault::kNotAFolderOnWay: return "o caminho passa por algo que n\xE3o \xE9 pasta";
     case eCallerFileFault::kOthersFileInShared:
       return "arquivo de outro usu\xE1rio numa pasta que outros podem gravar";
+    case eCallerFileFault::kOthersFolderOnWay:
+      return "pasta de outro usu\xE1rio no caminho, numa pasta que outros podem gravar";
+    case eCallerFileFault::kOthersLinkOnWay: return "link de outro usu\xE1rio no caminho";
   }
   return "";
 }

@@ -1,9 +1,12 @@
-// A name the caller gives the library to read as the user's data or to write into in place (a
-// dump, an Ato COTEPE file to split, a mirror to merge, a report to sign). In a folder that users
-// other than its owner and root may write (its group or others, sticky or not; a POSIX ACL shows
-// in the group bits) another user may put a file of theirs at the name at any moment, so there
-// only the user's own file is taken. In a folder only its owner and root may write, a regular
-// file the user may read is taken.
+// A name the caller gives the library to read as the user's data, to sign or to rename (a dump,
+// an Ato COTEPE file to split, a mirror to merge, a report to sign, a file to rename) is the
+// user's only when the whole way to it is: it is resolved once, in the library's own spelling
+// (HostPath), one name at a time through descriptors (CEnv::OpenCallerName), and the call uses
+// only what that walk found. Where another user may write a folder on the way, only the user's
+// or root's names are taken there; a link on the way is followed only when it is the user's or
+// root's; a link, a FIFO, a device, a folder or nothing at the final name is refused. In a
+// folder only its owner and root may write, reached so, a regular file the user may read is
+// taken.
 #pragma once
 
 #include <map>
@@ -14,23 +17,20 @@
 
 namespace norvane {
 
-enum class eCallerFileFault {
-  kNone,
-  kNotOpened,           // nothing there, no access, or not a regular file (a link, a FIFO)
-  kOthersFileInShared,  // another user's file in a folder others than its owner and root may write
-};
-
-// Opens the caller's file sHostPath (kOpenRead, with kOpenWrite to write in place; never through
-// a link to write, never blocking) and judges the file opened, never a name looked at before.
-// Null, with eFault saying why, when it is refused.
-std::unique_ptr<CRawFile> OpenCallerFile(const std::string& sHostPath, int iFlags, eCallerFileFault& eFault);
-// The same judgement of a name a run reads later by its own means; kNone when it is taken.
-// Inside a CCallerFileHold the file judged is the one those later reads reach.
+// Opens the caller's file at sHostPath, a host path in the library's own spelling (kOpenRead,
+// with kOpenWrite to write in place; never blocking) by that walk. Null, with eFault saying why,
+// when it is refused; ppFolder, when given, gets the folder of the final name, held (a rename).
+std::unique_ptr<CRawFile> OpenCallerFile(const std::string& sHostPath, int iFlags, eCallerFileFault& eFault,
+                                         std::unique_ptr<CCallerFolder>* ppFolder = nullptr);
+// The same walk for a name a run then reads by its own means (the name as HostPath spells it);
+// kNone when it is taken. A run calls it inside a CCallerFileHold, so that those reads reach the
+// file the walk found and nothing else: a run refuses the name on any other answer.
 eCallerFileFault eCheckCallerFile(const std::string& sHostPath);
 
 // For as long as it lives, on its thread: the caller's files eCheckCallerFile takes are held, and
-// an open of one of those names to read reaches the file judged, never one another user put at
-// the name since (in a folder whose members may remove what others own). Scopes nest.
+// an open of one of those names to read (spelled as HostPath spells it) reaches the file the walk
+// found through its descriptor, never what stands at the name or on the way to it since. Scopes
+// nest.
 class CCallerFileHold {
  public:
   CCallerFileHold();
@@ -40,9 +40,9 @@ class CCallerFileHold {
 
   // Holds pFile, the caller's file judged at sHostPath (OpenCallerFile), in this scope.
   void Keep(const std::string& sHostPath, std::unique_ptr<CRawFile> pFile);
-  // The held file at sHostPath opened again to read, or null where none is held there (or it
-  // cannot be opened again: the name is then read as it stands).
-  static std::unique_ptr<CRawFile> ReopenHeld(const std::string& sHostPath);
+  // The held file at sHostPath opened again to read, bHeld telling whether one is held there;
+  // null where none is, or where it cannot be opened again (the name is then not read at all).
+  static std::unique_ptr<CRawFile> ReopenHeld(const std::string& sHostPath, bool& bHeld);
 
  private:
   CCallerFileHold* m_pOuter;

@@ -144,6 +144,31 @@ enum class eRootFault {
                     // the root: without the sticky bit)
 };
 
+// Why a name the caller gives to read, sign or rename is refused (CEnv::OpenCallerName;
+// platform/caller_file.h says it in the log's words).
+enum class eCallerFileFault {
+  kNone,
+  kNotOpened,           // the walk or the open failed (no access, too many links, an error)
+  kMissing,             // nothing at the name, or at a name on the way to it
+  kLinkAtName,          // a link at the final name, whoever owns it
+  kNotRegular,          // a folder, a FIFO, a device or a socket at the final name
+  kNotAFolderOnWay,     // a name on the way to it is neither a folder nor a link
+  kOthersFileInShared,  // another user's file in a folder others than its owner and root may write
+  kOthersFolderOnWay,   // another user's folder (or link) on the way, in a folder others may write
+  kOthersLinkOnWay,     // a link on the way that is neither this user's nor root's
+};
+
+// The folder that holds the final name a caller's name led to, held open by the walk that found
+// it (CEnv::OpenCallerName).
+class CCallerFolder {
+ public:
+  virtual ~CCallerFolder() = default;
+  // Gives the file found, open as file, the name sNewName (one name, no separator) in this
+  // folder, never replacing what stands there and never giving it to another file that stands
+  // at the found name by then. False when it cannot.
+  virtual bool GiveName(CRawFile& file, const std::string& sNewName) = 0;
+};
+
 // This process's user and a group as the password and group databases give them. Tests put
 // their own in place of the databases (CPosixEnv::SetUserLookup), so they need no real users.
 struct stUserEntry {
@@ -233,6 +258,16 @@ class CEnv {
   // of it is a check of what will be read, whatever the name holds by then. Null when nothing
   // could be opened or it is not a regular file (info then says what was found, when anything).
   virtual std::unique_ptr<CRawFile> OpenNoFollow(const std::string& sPath, stNameInfo& info);
+  // Resolves a name the caller gives to read, sign or rename (a host path) once, one name at
+  // a time from "/" through descriptors, and opens what it found (kOpenRead, with kOpenWrite to
+  // write in place; never blocking): a name found in a folder that users other than its owner
+  // and root may write (its group or others, sticky or not; an ACL shows in the group bits) must
+  // be this user's or root's; a link on the way is followed only when it is this user's or
+  // root's; the final name must be a regular file. Null, with eFault saying why, when refused;
+  // ppFolder, when given, gets the final name's folder held. The default, for an environment
+  // without descriptors, judges each name by looking at it.
+  virtual std::unique_ptr<CRawFile> OpenCallerName(const std::string& sHostPath, int iFlags, eCallerFileFault& eFault,
+                                                   std::unique_ptr<CCallerFolder>* ppFolder = nullptr);
   // Takes an exclusive advisory lock on a file (created owner-only when missing) without
   // waiting; null when another holder has it or the file cannot be opened. It keeps processes
   // of the library apart, not other programs. The default grants every request: an environment
@@ -351,6 +386,9 @@ class CPosixEnv : public CEnv {
   bool IsOwnPlainFile(const std::string& sPath) override;
   bool LookAtName(const std::string& sPath, stNameInfo& info) override;
   std::unique_ptr<CRawFile> OpenNoFollow(const std::string& sPath, stNameInfo& info) override;
+  // Without /proc, a name is given through the held folder by a rename checked afterwards.
+  std::unique_ptr<CRawFile> OpenCallerName(const std::string& sHostPath, int iFlags, eCallerFileFault& eFault,
+                                           std::unique_ptr<CCallerFolder>* ppFolder = nullptr) override;
   std::unique_ptr<CFileLock> TryLockFile(const std::string& sPath) override;
   std::unique_ptr<CFileLock> TryLockFolder(const std::string& sPath) override;
   // In UserLockFolder(), made 0700 when missing and refused (reported) unless it is a folder,

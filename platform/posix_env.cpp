@@ -23,6 +23,7 @@
 #include "platform/env.h"
 #include "platform/fork_safety.h"
 #include "platform/paths.h"
+#include "platform/posix_descriptor.h"
 #include "platform/serial_device.h"
 
 namespace norvane {
@@ -219,6 +220,7 @@ class CPosixFile : public CRawFile {
     return true;
   }
   bool Describe(stNameInfo& info) override;
+  int Descriptor() const { return m_fd; }
   bool SetMode(unsigned uMode) override { return m_fd >= 0 && ::fchmod(m_fd, static_cast<mode_t>(uMode & 07777)) == 0; }
   bool SetGroup(uint32_t dwGroup) override {
     return m_fd >= 0 && ::fchown(m_fd, static_cast<uid_t>(-1), static_cast<gid_t>(dwGroup)) == 0;
@@ -667,7 +669,9 @@ std::unique_ptr<CRawFile> CPosixEnv::OpenFile(const std::string& sPath, int iFla
                                               unsigned uMode) {
   // A caller's file the run judged is read as judged, whatever stands at its name now.
   if ((iFlags & (kOpenWrite | kOpenCreate)) == 0) {
-    if (std::unique_ptr<CRawFile> pHeld = CCallerFileHold::ReopenHeld(sPath)) return pHeld;
+    bool bHeld = false;
+    std::unique_ptr<CRawFile> pHeld = CCallerFileHold::ReopenHeld(sPath, bHeld);
+    if (bHeld) return pHeld;
   }
   int iOpen = O_CLOEXEC;
   if ((iFlags & kOpenRead) && (iFlags & kOpenWrite)) iOpen |= O_RDWR;
@@ -875,6 +879,13 @@ void FillNameInfo(const struct stat& st, stNameInfo& info) {
 }
 
 }  // namespace
+
+std::unique_ptr<CRawFile> AdoptDescriptor(int fd) { return std::make_unique<CPosixFile>(fd); }
+
+int DescriptorOf(CRawFile& file) {
+  auto* pFile = dynamic_cast<CPosixFile*>(&file);
+  return pFile != nullptr ? pFile->Descriptor() : -1;
+}
 
 bool CPosixFile::Describe(stNameInfo& info) {
   info = {};

@@ -271,6 +271,24 @@ bool bParse(int argc, char** argv, stOptions& o) {
 
 // The library takes a path that does not begin with "/" as one under its root: the tool's
 // paths are the working folder's.
+// Why the walk of the dump's name refused it.
+const char* DumpRefusal(norvane::eCallerFileFault eFault) {
+  switch (eFault) {
+    case norvane::eCallerFileFault::kMissing: return "nothing at the name or on the way to it";
+    case norvane::eCallerFileFault::kLinkAtName: return "a link at the dump's own name";
+    case norvane::eCallerFileFault::kNotRegular: return "not a regular file (a folder, a FIFO, a device or a socket)";
+    case norvane::eCallerFileFault::kNotAFolderOnWay: return "a name on the way is not a folder";
+    case norvane::eCallerFileFault::kOthersFileInShared:
+      return "another user's file in a folder others may write";
+    case norvane::eCallerFileFault::kOthersFolderOnWay:
+      return "another user's folder or link on the way, in a folder others may write";
+    case norvane::eCallerFileFault::kOthersLinkOnWay: return "a link on the way that is neither the user's nor root's";
+    case norvane::eCallerFileFault::kNotOpened:
+    case norvane::eCallerFileFault::kNone: break;
+  }
+  return "it cannot be opened";
+}
+
 std::string FromWorkingFolder(const std::string& sPath) {
   std::error_code ec;
   std::filesystem::path absolute = std::filesystem::absolute(sPath, ec);
@@ -392,29 +410,23 @@ int iMfdFilesMain(int argc, char** argv) {
   o.sPrefix = FromWorkingFolder(o.sPrefix);
   // Nothing is made from a dump that cannot be read.
   std::error_code ec;
-  if (std::filesystem::is_directory(o.sDump, ec)) {
-    std::fprintf(stderr, "mfd_files: cannot read the dump %s: %s\n", o.sDump.c_str(), std::strerror(EISDIR));
-    return 1;
-  }
   char acHead[3] = {};
   size_t nHead = 0;
-  // Opened as the library opens a dump: a FIFO or a device there is refused at once, never
-  // waited on.
+  // Judged in the library's own spelling, the one its reads use ("//" collapsed, "\" a
+  // separator), by the walk the library gives a caller's name; every later read of the name
+  // reaches the file held here.
   errno = 0;
   norvane::eCallerFileFault eFault = norvane::eCallerFileFault::kNone;
-  // The dump judged here is the one every later read of its name reaches.
   norvane::CCallerFileHold hold;
-  if (std::unique_ptr<norvane::CRawFile> pDump = norvane::OpenCallerFile(o.sDump, norvane::kOpenRead, eFault)) {
+  const std::string sDumpHost = norvane::HostPath(o.sDump);
+  if (std::unique_ptr<norvane::CRawFile> pDump = norvane::OpenCallerFile(sDumpHost, norvane::kOpenRead, eFault)) {
     const int64_t llHead = pDump->ReadAt(acHead, sizeof acHead, 0);
     nHead = llHead > 0 ? static_cast<size_t>(llHead) : 0;
-    hold.Keep(o.sDump, std::move(pDump));
-  } else if (eFault == norvane::eCallerFileFault::kOthersFileInShared) {
-    std::fprintf(stderr, "mfd_files: the dump %s is another user's file in a folder others may write; nothing made\n",
-                 o.sDump.c_str());
-    return 1;
+    hold.Keep(sDumpHost, std::move(pDump));
   } else {
-    std::fprintf(stderr, "mfd_files: cannot read the dump %s: %s\n", o.sDump.c_str(),
-                 errno == 0 ? "not a regular file (a FIFO, a device or a socket)" : std::strerror(errno));
+    std::fprintf(stderr, "mfd_files: cannot read the dump %s: %s; nothing made\n", o.sDump.c_str(),
+                 eFault == norvane::eCallerFileFault::kNotOpened && errno != 0 ? std::strerror(errno)
+                                                                                : DumpRefusal(eFault));
     return 1;
   }
   if (bDayFileRefused(std::string_view(acHead, nHead), o.iGeneration)) {

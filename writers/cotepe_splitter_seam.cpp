@@ -24,13 +24,13 @@ ICotepeSplitter& CotepeSplitter() {
 void SetCotepeSplitterInstance(ICotepeSplitter* pSplitter) { g_pSplitter = pSplitter; }
 
 int iSplitRecorded(CNorvaneApp& app, int iMode, const char* szPath) {
-  // Another user's file at the name, in a folder others may write, is not the user's to split.
-  // A name too long for the split is refused by the split itself, with its own cause.
+  // The split reads only the file the walk of its name found (held here), never what stands at
+  // the name by then. A name too long for the split is refused by the split itself, with its own
+  // cause, before it reads anything.
   const bool bJudged = szPath != nullptr && std::strlen(szPath) <= CCotepeSplitter::kMaxPath;
-  // The file judged here is the one the split reads.
   CCallerFileHold hold;
   if (const eCallerFileFault eFault = bJudged ? eCheckCallerFile(HostPath(szPath)) : eCallerFileFault::kNone;
-      eFault == eCallerFileFault::kOthersFileInShared) {
+      eFault != eCallerFileFault::kNone) {
     LibraryLogf("Ato COTEPE n\xE3o separado: %s: %s", CallerFileFaultText(eFault), szPath);
     app.SetStatusAll({.iParamError = kCotepeFileRefused});
     return 1;

@@ -8,6 +8,7 @@
 #include "crypto_test_support.h"
 #include "support/app_fixture.h"
 #include "support/build_paths.h"
+#include "support/caller_ways.h"
 #include "support/other_user.h"
 
 namespace norvane {
@@ -128,6 +129,46 @@ TEST(AppSignatures, TheCallerKeySignatureRecordsWhyAnotherUsersReportIsRefused) 
             1);
   EXPECT_EQ(app.LastStatus().iParamError, 0x0801);
   EXPECT_EQ(ReadFileBytes(sFile), "TEXT\r\n");
+}
+
+// KORVA_Display_Antiga signs only the report the walk of its name found: another user's link at
+// the name, their folder or link in place of the user's subfolder, the user's own link at the
+// name and a name missing when walked (another user's report put there right after) are refused
+// with 0x0801, every file untouched; the user's report in the user's folder, in a group folder
+// and behind the user's own link to a folder is signed.
+TEST(AppSignatures, OnlyTheUsersReportFoundByTheWholeWayIsSigned) {
+  CAppFixture fx;
+  CNorvaneApp& app = fx.Load();
+  auto numbers = test::OpenSslKeyNumbers(test::DsTestKey());
+  auto padded = [](const std::string& sHex) { return std::string(256 - sHex.size(), '0') + sHex; };
+  const std::string sModulus = padded(numbers["modulus"]), sExponent = padded(numbers["privateExponent"]);
+  test::CFakeEnv outside;
+  const std::string kOwn = "THE USER'S TEXT\r\n", kOthers = "THE OTHER USER'S TEXT\r\n";
+  int iTag = 0;
+  for (const test::stCallerWayCase& way : test::CallerWays()) {
+    SCOPED_TRACE(way.szName);
+    const std::string sName =
+        test::MakeCallerWay(way.eWay, outside.Root(), std::to_string(++iTag).c_str(), "report.txt", kOwn, kOthers);
+    app.SetStatusAll({});
+    EXPECT_EQ(app.iSignFileWithKey(sName.c_str(), sModulus.c_str(), sExponent.c_str()), way.bTaken ? 0 : 1);
+    EXPECT_EQ(app.LastStatus().iParamError, way.bTaken ? 0 : 0x0801);
+    const std::string sAfter = ReadFileBytes(sName);
+    if (way.bTaken) {
+      EXPECT_EQ(sAfter.substr(0, kOwn.size() + 3), kOwn + "EAD");
+    } else {
+      EXPECT_EQ(sAfter.find("EAD"), std::string::npos) << "whatever the name reaches is unsigned";
+    }
+  }
+  const std::string sMissing = outside.Root() + "/late/report.txt";
+  test::MakeFolders(outside.Root() + "/late");
+  test::CPlantAfterWalkEnv plant(fx.Env(), sMissing, kOthers);
+  {
+    test::CScopedEnv scope(&plant);
+    EXPECT_EQ(app.iSignFileWithKey(sMissing.c_str(), sModulus.c_str(), sExponent.c_str()), 1);
+  }
+  EXPECT_EQ(plant.iPlanted(), 1);
+  EXPECT_EQ(app.LastStatus().iParamError, 0x0801);
+  EXPECT_EQ(ReadFileBytes(sMissing), kOthers);
 }
 
 }  // namespace NORVANE_UNITY_ID

@@ -244,6 +244,13 @@ class CShortWriteEnv : public test::CFakeEnv {
     if (p && sPath == m_sTarget) return std::make_unique<CShortFile>(std::move(p));
     return p;
   }
+  // The caller's report, found by the walk of its name, writes short as well.
+  std::unique_ptr<CRawFile> OpenCallerName(const std::string& sHostPath, int iFlags, eCallerFileFault& eFault,
+                                           std::unique_ptr<CCallerFolder>* ppFolder) override {
+    auto p = CFakeEnv::OpenCallerName(sHostPath, iFlags, eFault, ppFolder);
+    if (p && sHostPath == m_sTarget) return std::make_unique<CShortFile>(std::move(p));
+    return p;
+  }
   std::string m_sTarget;
 };
 

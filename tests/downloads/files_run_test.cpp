@@ -12,6 +12,7 @@
 #include "downloads/generation_run_fixture.h"
 #include "journal/journal_generated_day.h"
 #include "norvane.h"
+#include "support/caller_ways.h"
 #include "support/mfd4_dump_builder.h"
 #include "support/temp_swap_env.h"
 #include "support/other_user.h"
@@ -238,6 +239,46 @@ TEST_F(FilesRunTest, ADumpSwappedAfterItWasJudgedIsNotWhatTheRunReads) {
     EXPECT_EQ(Output(Out::kOutMirror, "\\out\\swapped"), Output(Out::kOutMirror, "\\out\\plain"));
     ::unlink(sName.c_str());
     WriteFileBytes(sName, sOriginal);
+  }
+}
+
+// Each dump is read only as the walk of its name found it: another user's link at the name, their
+// folder or link in place of the user's subfolder, the user's own link at the name and a name
+// missing when walked (another user's dump put there right after) refuse the run (0x0B08, the
+// argument's cause line) and make nothing; the user's dump in the user's folder, in a group
+// folder and behind the user's own link to a folder is read.
+TEST_F(FilesRunTest, EachDumpIsReadOnlyAsTheWalkOfItsWholeWayFoundIt) {
+  Pair(eMfdGeneration::Default, "RQ-P59 KX");
+  CFakeEnv outside;
+  const std::string sDay = Dmy(kFilesDay);
+  int iTag = 0;
+  for (const bool bMf : {true, false}) {
+    const char* szDump = bMf ? kMfDumpPath : kMfdDumpPath;
+    const std::string sBytes = FileBytes(szDump);
+    auto run = [&](const std::string& sName, const std::string& sPrefix) {
+      const std::string sMf = bMf ? sName : m_env.Host(kMfDumpPath);
+      const std::string sMfd = bMf ? m_env.Host(kMfdDumpPath) : sName;
+      return Run(sDay.c_str(), sDay.c_str(), kRangeDates, 0xFF, 3, 0, sPrefix.c_str(), sMf.c_str(), sMfd.c_str());
+    };
+    for (const stCallerWayCase& way : CallerWays()) {
+      SCOPED_TRACE(std::string(bMf ? "fiscal memory: " : "detail tape: ") + way.szName);
+      const std::string sName = MakeCallerWay(way.eWay, outside.Root(), std::to_string(++iTag).c_str(),
+                                              bMf ? "mf.bin" : "mfd.bin", sBytes, sBytes);
+      const std::string sPrefix = "\\out\\way" + std::to_string(iTag);
+      EXPECT_EQ(run(sName, sPrefix), way.bTaken ? 0 : 1);
+      EXPECT_EQ(App().LastStatus().iParamError, way.bTaken ? 0 : 0x0B08);
+      EXPECT_EQ(Exists(sPrefix + "_CTP.txt"), way.bTaken);
+    }
+    const std::string sMissing = outside.Root() + "/late" + std::to_string(++iTag) + (bMf ? "/mf.bin" : "/mfd.bin");
+    MakeFolders(sMissing.substr(0, sMissing.rfind('/')));
+    CPlantAfterWalkEnv plant(m_env, sMissing, sBytes);
+    {
+      CScopedEnv scope(&plant);
+      EXPECT_EQ(run(sMissing, "\\out\\late"), 1);
+    }
+    EXPECT_EQ(plant.iPlanted(), 1);
+    EXPECT_EQ(App().LastStatus().iParamError, 0x0B08);
+    EXPECT_FALSE(Exists("\\out\\late_CTP.txt"));
   }
 }
 

@@ -11,6 +11,7 @@
 #include "frame/day_numbers.h"
 #include "mf/mf_reader.h"
 #include "norvane.h"
+#include "support/caller_ways.h"
 #include "support/mf_dump_builder.h"
 #include "support/swap_after_check_env.h"
 #include "writers/fiscal_file_generator.h"
@@ -161,6 +162,37 @@ TEST_F(LmfMirrorTest, ADumpSwappedInAfterItWasJudgedIsNotWhatTheMirrorReads) {
   EXPECT_EQ(Lines(FileBytes("\\out\\lmfDOC_ESP.txt")), plain);
 }
 
+// The mirror reads only the dump the walk of its name found: another user's link at the name,
+// their folder or link in place of the user's subfolder, the user's own link at the name and a
+// name missing when walked (another user's dump put there right after) make no mirror and give
+// 0x0801; the user's dump in the user's folder, in a group folder and behind the user's own link
+// to a folder makes it.
+TEST_F(LmfMirrorTest, OnlyTheUsersDumpFoundByTheWholeWayIsRead) {
+  CFakeEnv outside;
+  int iTag = 0;
+  const std::string sDump = DumpBytes(eMfGeneration::Default);
+  for (const stCallerWayCase& way : CallerWays()) {
+    SCOPED_TRACE(way.szName);
+    const std::string sName =
+        MakeCallerWay(way.eWay, outside.Root(), std::to_string(++iTag).c_str(), "mf.bin", sDump, sDump);
+    Env()->DeleteFile(m_env.Host("\\out\\lmfDOC_ESP.txt"));
+    EXPECT_EQ(Mirror(sName, "1", "1", "3"), way.bTaken ? 0 : 1);
+    EXPECT_EQ(App().LastStatus().iParamError, way.bTaken ? 0 : 0x0801);
+    EXPECT_EQ(Exists("\\out\\lmfDOC_ESP.txt"), way.bTaken);
+  }
+  Env()->DeleteFile(m_env.Host("\\out\\lmfDOC_ESP.txt"));
+  const std::string sMissing = outside.Root() + "/late/mf.bin";
+  MakeFolders(outside.Root() + "/late");
+  CPlantAfterWalkEnv plant(m_env, sMissing, sDump);
+  {
+    CScopedEnv scope(&plant);
+    EXPECT_EQ(Mirror(sMissing, "1", "1", "3"), 1);
+  }
+  EXPECT_EQ(plant.iPlanted(), 1);
+  EXPECT_EQ(App().LastStatus().iParamError, 0x0801);
+  EXPECT_FALSE(Exists("\\out\\lmfDOC_ESP.txt"));
+}
+
 TEST_F(LmfMirrorTest, PrefixesAndRefusals) {
   const std::string sDump = Put(eMfGeneration::Default);
   // A prefix that is no host path goes to the data folder.
@@ -185,7 +217,8 @@ TEST_F(LmfMirrorTest, PrefixesAndRefusals) {
       {"CRZ start after end", sDump, "1", "3", "2", 0x0007},
       {"CRZ start 0", sDump, "1", "0", "2", 0x0007},
       {"unknown file", m_env.Host("\\in\\other.bin"), "0", "01012024", "01042024", 0x0800},
-      {"no file", m_env.Host("\\in\\none.bin"), "0", "01012024", "01042024", 0x0800},
+      {"no file (refused by the walk of its name)", m_env.Host("\\in\\none.bin"), "0", "01012024", "01042024",
+       0x0801},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.szName);

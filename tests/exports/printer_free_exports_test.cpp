@@ -324,7 +324,11 @@ TEST_F(ExportsTest, EachFamilyLogsItsLinesInItsOwnFormat) {
         kNoPort, "HLO {\"1\"}", "Exec"}},
       {"another family's name, the mode not logged",
        [] { return KORVA_Get_AtoCOTEPE_Breaked_EX("f.txt", 1); },
-       {"HLI KORVA_Separar_AtoCOTEPE_EX", "HLI {\"f.txt\"}", "HLO {\"1\"}", "Exec"}},
+       {"HLI KORVA_Separar_AtoCOTEPE_EX", "HLI {\"f.txt\"}",
+        "Ato COTEPE n\xE3o separado: nada no nome ou no caminho at\xE9 ele: f.txt",
+        "Parametro recusado: argumento 1, classe 11 (arquivo de memoria do chamador recusado ou nao lido inteiro), "
+        "codigo 0x0B01",
+        "HLO {\"1\"}", "Exec"}},
       {"no comma before the last field",
        [] { return KORVA_Obter_Arquivo_MFD("1", "2", 0, "p"); },
        {"HLI KORVA_Obter_Arquivo_MFD", "HLI {\"1\", \"2\", \"0\" \"p\"}", kNoPort, "HLO {\"1\"}", "Exec"}},

@@ -9,6 +9,7 @@
 
 #include "exports/exports_fixture.h"
 #include "norvane.h"
+#include "support/caller_ways.h"
 #include "support/other_user.h"
 #include "support/swap_after_check_env.h"
 #include "writers/cotepe_split_lines.h"
@@ -76,6 +77,49 @@ TEST_F(SplitExportsTest, AnotherUsersFileInAFolderOthersMayWriteIsNotSplit) {
   EXPECT_EQ(App().LastStatus().iParamError, 0x0B01);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(sFolder), std::filesystem::directory_iterator{}), 1)
       << "the file alone";
+}
+
+// Each form splits only the file the walk of its name found: another user's link at the name,
+// their folder or link in place of the user's subfolder, the user's own link at the name and a
+// name missing when walked (another user's file put there right after) make no piece and give
+// 0x0B01; the user's file in the user's folder, in a group folder and behind the user's own link
+// to a folder is split.
+TEST_F(SplitExportsTest, EachFormSplitsOnlyTheUsersFileFoundByTheWholeWay) {
+  using Split = std::function<int(const char*)>;
+  const struct {
+    const char* szForm;
+    Split split;
+  } forms[] = {
+      {"Separar", [](const char* sz) { return KORVA_Separar_AtoCOTEPE(sz); }},
+      {"Obter_Separado", [](const char* sz) { return KORVA_Obter_AtoCOTEPE_Separado(sz); }},
+      {"Obter_Separado_EX", [](const char* sz) { return KORVA_Obter_AtoCOTEPE_Separado_EX(sz, 0); }},
+  };
+  CFakeEnv outside;
+  auto count = [](const std::string& sFolder) {
+    return std::distance(std::filesystem::directory_iterator(sFolder), std::filesystem::directory_iterator{});
+  };
+  int iTag = 0;
+  for (const auto& form : forms) {
+    for (const stCallerWayCase& way : CallerWays()) {
+      SCOPED_TRACE(std::string(form.szForm) + ": " + way.szName);
+      const std::string sName = MakeCallerWay(way.eWay, outside.Root(), std::to_string(++iTag).c_str(),
+                                              "in_CTP.txt", SampleFile(), SampleFile());
+      const std::string sFolder = sName.substr(0, sName.rfind('/'));
+      const auto nBefore = count(sFolder);
+      EXPECT_EQ(form.split(sName.c_str()), way.bTaken ? 0 : 1);
+      EXPECT_EQ(App().LastStatus().iParamError, way.bTaken ? 0 : 0x0B01);
+      EXPECT_EQ(count(sFolder) > nBefore, way.bTaken) << "the pieces beside the file";
+    }
+    const std::string sMissing = outside.Root() + "/late" + std::to_string(++iTag) + "/in_CTP.txt";
+    MakeFolders(sMissing.substr(0, sMissing.rfind('/')));
+    CPlantAfterWalkEnv plant(m_env, sMissing, SampleFile());
+    {
+      CScopedEnv scope(&plant);
+      EXPECT_EQ(form.split(sMissing.c_str()), 1);
+    }
+    EXPECT_EQ(plant.iPlanted(), 1);
+    EXPECT_EQ(count(sMissing.substr(0, sMissing.rfind('/'))), 1) << "the other user's file alone";
+  }
 }
 
 // A failed split records its cause, with zeros in the other four values, whatever the previous

@@ -5,6 +5,9 @@
 // memory or "KO" where a document begins, with documents behind it, stops both, and the
 // export keeps the files made before; a day file of the cache is read by both only in the
 // default generation's form.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -12,6 +15,7 @@
 #include "mfd/mfd_tool_agreement_fixture.h"
 #include "downloads/mfd_spread_cache.h"
 #include "sim/sim_tape_day.h"
+#include "support/other_user.h"
 #include "support/swap_after_check_env.h"
 
 namespace norvane::test {
@@ -705,6 +709,56 @@ TEST_F(MfdToolHereTest, ADumpSwappedAfterTheToolJudgedItIsNotWhatItReads) {
   EXPECT_EQ(swap.iSwaps(), 1);
   EXPECT_EQ(FileBytes("\\tool\\swapped_CTP.txt"), FileBytes("\\tool\\plain_CTP.txt"));
   EXPECT_FALSE(FileBytes("\\tool\\plain_CTP.txt").empty());
+}
+
+// The tool judges the dump in the spelling the library reads it by: with "//" in the name, a
+// file swapped in right after the walk is not what the run reads; with a "\\" in it, the name
+// is the folder the library reads through, so another user's folder there refuses the dump
+// (the file of the literal name, the user's, is never the one judged).
+TEST_F(MfdToolHereTest, TheDumpIsJudgedInTheSpellingItIsReadBy) {
+  const stKeyedDay d = KeyedDay3(kFirstDay, 8, '3', false);
+  m_sFirst = kFirst;
+  m_sLast = kLast;
+  auto tool = [&](const std::string& sDump, const std::string& sPrefix, std::string& sOut) {
+    std::vector<std::string> args = {"mfd_files", "--gen", "3", "--dump", sDump, "--prefix", m_env.Host(sPrefix),
+                                     "--outputs", "cotepe,mirror", "--cotepe-type", "2", "--dates", m_sFirst, m_sLast};
+    std::vector<char*> argv;
+    for (std::string& sArg : args) argv.push_back(sArg.data());
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int iExit = iMfdFilesMain(static_cast<int>(argv.size()), argv.data());
+    std::fflush(stdout);
+    sOut = testing::internal::GetCapturedStdout();
+    sOut += testing::internal::GetCapturedStderr();
+    return iExit;
+  };
+  CFakeEnv outside;
+  const std::string sFolder = MakeSharedFolder(outside.Root(), "group", 0770);
+  WriteFileBytes(sFolder + "/day.bin", std::string(d.dump.begin(), d.dump.end()));
+  std::string sOut;
+  ASSERT_EQ(tool(sFolder + "/day.bin", "\\tool\\plain", sOut), 0) << sOut;
+  WriteFileBytes(sFolder + "/forged.bin", std::string(4096, 'x'));
+  CSwapAfterCheckEnv swap(m_env, sFolder + "/day.bin", sFolder + "/forged.bin");
+  {
+    CScopedEnv scope(&swap);
+    EXPECT_EQ(tool(outside.Root() + "//group//day.bin", "\\tool\\doubled", sOut), 0) << sOut;
+  }
+  EXPECT_EQ(swap.iSwaps(), 1);
+  EXPECT_EQ(FileBytes("\\tool\\doubled_CTP.txt"), FileBytes("\\tool\\plain_CTP.txt"));
+  EXPECT_FALSE(FileBytes("\\tool\\plain_CTP.txt").empty());
+
+  if (!bOtherUserPlayable()) return;
+  // The user's dump in a folder named "sub\\x"; the other user's folder "sub" holds "x/day.bin".
+  MakeFolders(sFolder + "/sub\\x");
+  WriteFileBytes(sFolder + "/sub\\x/day.bin", std::string(d.dump.begin(), d.dump.end()));
+  MakeFolders(sFolder + "/sub/x");
+  WriteFileBytes(sFolder + "/sub/x/day.bin", std::string(d.dump.begin(), d.dump.end()));
+  for (const char* szPath : {"/sub", "/sub/x", "/sub/x/day.bin"}) {
+    ASSERT_EQ(::chown((sFolder + szPath).c_str(), kOtherUser, kOtherGroup), 0);
+  }
+  EXPECT_EQ(tool(sFolder + "/sub\\x/day.bin", "\\tool\\backslash", sOut), 1) << sOut;
+  EXPECT_NE(sOut.find("another user's folder"), std::string::npos) << sOut;
+  EXPECT_FALSE(Exists("\\tool\\backslash_CTP.txt"));
 }
 
 }  // namespace NORVANE_UNITY_ID

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "operations_fixture.h"
+#include "support/caller_ways.h"
 
 namespace norvane::test {
 namespace NORVANE_UNITY_ID {
@@ -89,6 +90,40 @@ TEST_F(CotepeRenameTest, ARefusedRenamingLeavesEveryFileAsItWas) {
   m_sim.SetReply(0x0402, 0x0000, PrinterData("KV01234/6789", "RQ-P59 KX"));
   EXPECT_EQ(App().iConfigRenomeiaAtoCotepe("\\CF\\out\\g.txt", 2, 0), 1);
   EXPECT_EQ(Read("\\CF\\out\\g.txt"), "mine");
+}
+
+// The name given is the file the rename walks to, whole: another user's link at the name, their
+// folder or link in place of the user's subfolder, the user's own link at the name and a name
+// missing when it is walked (another user's file put there right after) are refused with the
+// file's cause (0x0801) and nothing gets the regulatory name; the user's file in the user's
+// folder, in a group folder and behind the user's own link to a folder is renamed.
+TEST_F(CotepeRenameTest, OnlyTheUsersFileFoundByTheWholeWayGetsTheRegulatoryName) {
+  Clock("25122026", "101500");
+  const char* szRegulatory = "MFD456789_20261225_101500.txt";
+  CFakeEnv outside;
+  int iTag = 0;
+  auto folderOf = [](const std::string& sName) { return sName.substr(0, sName.rfind('/') + 1); };
+  for (const stCallerWayCase& way : CallerWays()) {
+    SCOPED_TRACE(way.szName);
+    const std::string sName = MakeCallerWay(way.eWay, outside.Root(), std::to_string(++iTag).c_str(), "in_CTP.txt",
+                                            "the user's Ato COTEPE", "the other user's Ato COTEPE");
+    App().SetStatusAll({});
+    EXPECT_EQ(App().iConfigRenomeiaAtoCotepe(sName.c_str(), 2, 0), way.bTaken ? 0 : 1);
+    EXPECT_EQ(App().LastStatus().iParamError, way.bTaken ? 0 : 0x0801);
+    const std::string sRenamed = folderOf(sName) + szRegulatory;
+    EXPECT_EQ(ReadFileBytes(sRenamed), way.bTaken ? "the user's Ato COTEPE" : "");
+    EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(sName)), !way.bTaken);
+  }
+  const std::string sMissing = outside.Root() + "/late/in_CTP.txt";
+  MakeFolders(outside.Root() + "/late");
+  CPlantAfterWalkEnv plant(m_env, sMissing, "the other user's Ato COTEPE");
+  {
+    CScopedEnv scope(&plant);
+    EXPECT_EQ(App().iConfigRenomeiaAtoCotepe(sMissing.c_str(), 2, 0), 1);
+  }
+  EXPECT_EQ(plant.iPlanted(), 1);
+  EXPECT_EQ(App().LastStatus().iParamError, 0x0801);
+  EXPECT_FALSE(std::filesystem::exists(outside.Root() + "/late/" + szRegulatory));
 }
 
 }  // namespace

@@ -147,13 +147,13 @@ TEST_F(ReadingExportsTest, MergeThatFailsLogsItsCause) {
     const char* szCause;
   };
   const stCase kCases[] = {
-      {"nothing there", [] {}, "arquivo n\xE3o aberto: No such file or directory"},
+      {"nothing there", [] {}, "nada no nome ou no caminho at\xE9 ele"},
       {"a FIFO", [&] { ASSERT_EQ(::mkfifo(sMirror.c_str(), 0600), 0); },
-       "n\xE3o \xE9 arquivo comum deste usu\xE1rio"},
+       "uma pasta, um FIFO ou um dispositivo no nome, n\xE3o um arquivo comum"},
       {"a link to a file", [&] { ASSERT_EQ(::symlink(sTarget.c_str(), sMirror.c_str()), 0); },
-       "arquivo n\xE3o aberto: Too many levels of symbolic links"},
+       "um link no nome do arquivo"},
       {"a folder", [&] { ASSERT_TRUE(std::filesystem::create_directory(sMirror)); },
-       "n\xE3o \xE9 arquivo comum deste usu\xE1rio"},
+       "uma pasta, um FIFO ou um dispositivo no nome, n\xE3o um arquivo comum"},
   };
   for (const stCase& c : kCases) {
     SCOPED_TRACE(c.szWhat);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frame/norvane_app.h"
+#include "support/caller_ways.h"
 #include "support/fake_env.h"
 #include "support/fake_fs.h"
 
@@ -163,6 +164,51 @@ TEST_F(ReadingMergeTest, MissingMirrorOrLmfFolderFails) {
   EXPECT_EQ(m_pApp->iDisplayAntiga3("\\nenhum.txt"), 1);
   EXPECT_EQ(m_pApp->iDisplayAntiga3(nullptr), 1);
   EXPECT_EQ(m_pApp->LastStatus().iParamError, 0x0101);
+}
+
+// On the host's file layer, with another user: the merge reads only the mirror the walk of its
+// name found. Another user's link at the name, their folder or link in place of the user's
+// subfolder, the user's own link at the name and a name missing when walked (another user's
+// mirror put there right after) are refused, whatever the name reaches left as it was; the
+// user's mirror in the user's folder, in a group folder and behind the user's own link to a folder
+// is merged.
+TEST(ReadingMergeWays, OnlyTheUsersMirrorFoundByTheWholeWayIsMerged) {
+  CFakeEnv env;
+  CScopedEnv scope(&env);
+  CNorvaneApp app;
+  SetAppInstance(&app);
+  std::snprintf(app.szPrinterFolder, sizeof app.szPrinterFolder, "%s", kPrinterFolder);
+  const std::string sLmf = env.Host(std::string(kPrinterFolder) + "LMF");
+  MakeFolders(sLmf);
+  WriteFileBytes(sLmf + "/001234.txt", Lines({kSeparator, Title('\xD3'), "LINHA A", kSeparator, kSeparator}));
+  const std::string kOwn = Lines({CooLine("001234"), Title('\xE0'), Col56("DO USUARIO")});
+  const std::string kOthers = Lines({CooLine("001234"), Title('\xE0'), Col56("DO OUTRO")});
+  CFakeEnv outside;
+  int iTag = 0;
+  for (const stCallerWayCase& way : CallerWays()) {
+    SCOPED_TRACE(way.szName);
+    const std::string sName =
+        MakeCallerWay(way.eWay, outside.Root(), std::to_string(++iTag).c_str(), "espelho.txt", kOwn, kOthers);
+    const std::string sBefore = ReadFileBytes(sName);
+    EXPECT_EQ(app.iDisplayAntiga3(sName.c_str()), way.bTaken ? 0 : 1);
+    const std::string sAfter = ReadFileBytes(sName);
+    if (way.bTaken) {
+      EXPECT_NE(sAfter.find("LINHA A"), std::string::npos);
+      EXPECT_NE(sAfter.find("DO USUARIO"), std::string::npos);
+    } else {
+      EXPECT_EQ(sAfter, sBefore);
+    }
+  }
+  const std::string sMissing = outside.Root() + "/late/espelho.txt";
+  MakeFolders(outside.Root() + "/late");
+  CPlantAfterWalkEnv plant(env, sMissing, kOthers);
+  {
+    CScopedEnv planted(&plant);
+    EXPECT_EQ(app.iDisplayAntiga3(sMissing.c_str()), 1);
+  }
+  EXPECT_EQ(plant.iPlanted(), 1);
+  EXPECT_EQ(ReadFileBytes(sMissing), kOthers);
+  SetAppInstance(nullptr);
 }
 
 }  // namespace

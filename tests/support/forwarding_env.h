@@ -50,6 +50,10 @@ class CForwardingEnv : public CEnv {
   std::unique_ptr<CRawFile> OpenNoFollow(const std::string& sPath, stNameInfo& info) override {
     return m_inner.OpenNoFollow(sPath, info);
   }
+  std::unique_ptr<CRawFile> OpenCallerName(const std::string& sHostPath, int iFlags, eCallerFileFault& eFault,
+                                           std::unique_ptr<CCallerFolder>* ppFolder = nullptr) override {
+    return m_inner.OpenCallerName(sHostPath, iFlags, eFault, ppFolder);
+  }
   std::unique_ptr<CFileLock> TryLockFile(const std::string& sPath) override { return m_inner.TryLockFile(sPath); }
   std::unique_ptr<CFileLock> TryLockFolder(const std::string& sPath) override { return m_inner.TryLockFolder(sPath); }
   bool RemoveUnheld(const std::string& sPath, bool bFolder, OwnFileNames pfnOwnNames = nullptr,
