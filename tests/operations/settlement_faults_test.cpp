@@ -859,6 +859,23 @@ const stDocumentCommandRow kDocumentCommands[] = {
      false, true},
     {"KORVA_RelatorioFiscal_Abrir_Jornada", eStage::kDayClosed, 0x0805,
      [] { return KORVA_RelatorioFiscal_Abrir_Jornada(); }},
+
+    // What the printer refuses whatever it shows after: a close of nothing, an opening over an
+    // open document, a withdrawal or change float over the caller's own open document (which
+    // stays the caller's: no cancel goes out, now or at the next call).
+    {"KORVA_NaoFiscal_Fechar_Comprovante", eStage::kDay, 0x0E06,
+     [] { return KORVA_NaoFiscal_Fechar_Comprovante(1); }},
+    {"KORVA_NaoFiscal_Fechar_Relatorio_Gerencial", eStage::kDay, 0x0E06,
+     [] { return KORVA_NaoFiscal_Fechar_Relatorio_Gerencial(1); }},
+    {"KORVA_NaoFiscal_Fechar_CCD", eStage::kDay, 0x0E06, [] { return KORVA_NaoFiscal_Fechar_CCD(1); }},
+    {"KORVA_Fiscal_Abrir_Cupom", eStage::kTicket, 0x0A01,
+     [] { return KORVA_Fiscal_Abrir_Cupom("", "", "", "", 1); }},
+    {"KORVA_NaoFiscal_Abrir_Comprovante", eStage::kVoucher, 0x0E01,
+     [] { return KORVA_NaoFiscal_Abrir_Comprovante("", "", "", "", 1); }},
+    {"KORVA_NaoFiscal_Sangria", eStage::kVoucher, 0x0E01, [] { return KORVA_NaoFiscal_Sangria("2000", 2); }},
+    {"KORVA_NaoFiscal_Sangria", eStage::kReport, 0x0E01, [] { return KORVA_NaoFiscal_Sangria("2000", 2); }},
+    {"KORVA_NaoFiscal_Fundo_Troco", eStage::kCreditVoucher, 0x0E01,
+     [] { return KORVA_NaoFiscal_Fundo_Troco("5000", 2); }},
 };
 
 // The families of those sections that need no row, and why.
@@ -1024,20 +1041,20 @@ TEST_P(DocumentCommandFaultTest, TheDayIsWhatThePrinterDidOrToldWithItsCause) {
   Next(row.wCommand, kAnyExtension, {eFailure});
   const int iResult = row.call();
   const int32_t iCallError = ParamError();
-  const std::vector<std::string> sent = Requests();
   Calm();
   if (eFailure == eNext::kRefused) {
     EXPECT_NE(iResult, 0) << "a refusal is no success";
   }
+  // The next call of the day: a withdrawal's or change float's recovery runs there.
+  char szStatus[32] = "";
+  EXPECT_EQ(KORVA_Obter_Estado_Impressora(szStatus), 0);
+  const std::vector<std::string> sent = Requests();
   if (!row.bCancelsByName && !row.bOwnVoucher) {
     for (const char* szCancel : {"0A18/0008", "0E18/0008", "0E30/0001", "0E30/0011"}) {
       EXPECT_EQ(std::count(sent.begin(), sent.end(), szCancel), 0)
           << szCancel << " sent by a call that names no cancel: " << ::testing::PrintToString(sent);
     }
   }
-  // The next call of the day: a withdrawal's or change float's recovery runs there.
-  char szStatus[32] = "";
-  EXPECT_EQ(KORVA_Obter_Estado_Impressora(szStatus), 0);
   if (!row.bReduction || ReductionsMade() == nReductionsBefore) FinishOpenDocument();
   // A day opening that failed is asked again, as a point of sale would; the printer refuses it
   // when it did open the day.
@@ -1080,6 +1097,7 @@ TEST_P(DocumentCommandFaultTest, TheDayIsWhatThePrinterDidOrToldWithItsCause) {
                                               [&](const std::string& s) { return s.rfind(szName, 0) == 0; }));
   };
   EXPECT_EQ(Named("RG "), Delta(eSimCounter::kGrg)) << ::testing::PrintToString(totalisers);
+  EXPECT_LE(Named("CN "), Delta(eSimCounter::kNfc)) << ::testing::PrintToString(totalisers);
   // Every other non-fiscal document is a credit or debit voucher's: opened, cancelled, printed
   // again or an instalment.
   EXPECT_EQ(Named("CC ") + Delta(eSimCounter::kNfc) + Delta(eSimCounter::kGrg),
@@ -1101,8 +1119,8 @@ INSTANTIATE_TEST_SUITE_P(
       const stDocumentCommandRow& row = kDocumentCommands[std::get<0>(info.param)];
       char szCommand[8];
       std::snprintf(szCommand, sizeof szCommand, "%04X", row.wCommand);
-      return std::string(row.szExport + 6) + "_" + szCommand + "_" +
-             kFailureNames[std::get<1>(info.param)];
+      return std::string(row.szExport + 6) + "_" + szCommand + "_At" +
+             std::to_string(static_cast<int>(row.eAt)) + "_" + kFailureNames[std::get<1>(info.param)];
     });
 
 }  // namespace NORVANE_UNITY_ID
