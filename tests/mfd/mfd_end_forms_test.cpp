@@ -546,7 +546,9 @@ Bytes FillerTables4Day(const Bytes& sEnd, uint16_t usFirstKey = 0) {
   CMfd4DumpBuilder b;
   b.Header('3').EcfIdentification({kFirstDay, 100}).UserIdentification({kFirstDay, 110}).ConfigurationEvent();
   b.SetMovementDay(kFirstDay);
-  b.DayOpening({kFirstDay, 28800}).Item(Mfd4Item("1001", "PAO", 2000, 250)).Payment(1, 500);
+  stMfd4Item item = Mfd4Item("1001", "PAO", 2000, 250);
+  item.iKey = 7;
+  b.DayOpening({kFirstDay, 28800}).Item(item).Payment(1, 500);
   b.EndCupom({kFirstDay, 28810});
   std::vector<stMfd4TextEntry> texts = b.ItemTexts();
   texts.front().bFiller = true;
