@@ -288,9 +288,9 @@ bool CMfdParser4::bDataEndsAt(int64_t llWord) {
   // A word behind where the parts begin was read past a record that took their bytes.
   if (llWord > llRecordBound()) return false;
   if (!m_bLastEndSound) return false;
-  // The erased word the stream ends on may be the long table's own FF FF, unless a filler makes
-  // the table's start uncertain: the entry it would begin with ("KO" and a filler of the table's
-  // own FF FF and first key) may as well be an erased word put in front of the end marker.
+  // The erased word the stream ends on may be the long table's own FF FF, unless the table's
+  // start is uncertain: a first entry "KO" with a filler (the table's own FF FF and first key)
+  // may as well be an erased word put in front of the end marker.
   if (m_bTextTables && bTablesLeadAt(file, llWord)) return true;
   std::vector<int64_t> parts = PartsAt();
   // Erased words put in front of the "KO", however many, make the marker the table's first key.

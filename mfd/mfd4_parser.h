@@ -400,7 +400,8 @@ class CMfdParser4 : public CCodePage {
   // True when the blocking notice's end, at llAt, is followed only by fill up to the dump's end or
   // up to a part the dump carries.
   bool bNoticeEndsAt(int64_t llAt);
-  // True when the long table's FF FF stands at llWord and its start is certain (one start only).
+  // True when the long table's FF FF stands at llWord and its start is certain: one start only,
+  // or a first entry with a filler under any key but "KO".
   bool bTablesLeadAt(CRawFile& file, int64_t llWord);
   // True when the stream ended on erased memory at llWord and the long table's first entry is
   // "KO" with a filler: the marker, which nothing writes behind erased memory, read as a key.

@@ -278,7 +278,13 @@ bool CMfdParser4::bTablesLeadAt(CRawFile& file, int64_t llWord) {
   const int64_t llEnd = llTextTablesEnd(file, &bInfoBlock);
   if (bInfoBlock && !bInfoBlockWhole(file, llEnd)) return false;
   const stTablesAt at = LocateTextTables(file, llEnd);
-  return at.bWhole() && at.longTable.iCount > 0 && at.longTable.llStart - 2 == llWord && at.longTable.nStarts == 1;
+  if (!at.bWhole() || at.longTable.iCount <= 0 || at.longTable.llStart - 2 != llWord) return false;
+  if (at.longTable.nStarts == 1) return true;
+  // A filler in the first entry gives a second start. Keyed "KO", that entry is byte for byte
+  // an erased word put in front of the end marker (the table's FF FF and first key read as the
+  // filler): only the marker's key is left uncertain.
+  uint8_t abKey[2];
+  return bReadExactly(file, at.longTable.llStart, abKey, sizeof abKey) && std::memcmp(abKey, "KO", sizeof abKey) != 0;
 }
 
 bool CMfdParser4::bMarkerOpensTables(CRawFile& file, int64_t llWord) {

@@ -155,7 +155,19 @@ bool bMfdTableStartsOnFill(CRawFile& file, int64_t llWord, int64_t llStart) {
   if ((llStart - llWord) % kWord != 0) return true;
   CPieceReader bytes(file);
   const int b0 = bytes.iAt(llStart, false), b1 = bytes.iAt(llStart + 1, false);
-  return b0 == b1 && (b0 == 0 || b0 == kErased);
+  if (b0 == kErased && b1 == kErased) return true;  // FFFF is no entry's key
+  if (b0 != 0 || b1 != 0) return false;
+  // Key 0 is a key like any other, and its entry carries a text. A start on a zero word of the
+  // fill reads as its text the true first key's bytes (a control byte, or none at all), so an
+  // empty text, or one with a byte below a blank, puts the start on the fill.
+  constexpr int64_t kTextMax = 254;
+  constexpr int kBlank = 0x20;
+  for (int64_t ll = llStart + kWord; ll <= llStart + kWord + kTextMax; ++ll) {
+    const int b = bytes.iAt(ll, false);
+    if (b == 0) return ll == llStart + kWord;
+    if (b < kBlank) return true;
+  }
+  return true;
 }
 
 bool bMfdFillTo(CRawFile& file, int64_t llAt, int64_t llTo) {

@@ -53,7 +53,8 @@ bool bMfdTailFormAt(CRawFile& file, int64_t llAt, int64_t llTo, const stMfdTailF
 
 // True when a text table whose first entry begins at llStart, read back from its length field,
 // starts on the fill of the tail form that begins at the end word at llWord: half a word behind
-// it (an odd count of bytes), or a first key that is itself a fill word (zeros, erased memory).
+// it (an odd count of bytes), or a first key that is itself a fill word (erased memory, or zeros
+// whose text is empty or holds a control byte: a true first key 0 carries a text).
 // A table lies behind the whole fill of its form; a count that puts its start on that fill was
 // raised, or the table lost bytes.
 bool bMfdTableStartsOnFill(CRawFile& file, int64_t llWord, int64_t llStart);

@@ -491,6 +491,93 @@ std::vector<stEndCase> TableCases4() {
   return cases;
 }
 
+// A generation 3 dump of type '3' whose two coupons sell an item each by the long keys given,
+// the table holding their entries in that order behind the end form sEnd. Key 0 is a key like
+// any other (only FFFF is reserved, and keys need not be unique): a table that begins with it
+// reads whole behind every end form, as the same entries in the other order do, while a table
+// that lost a text's bytes behind the zero word still puts its counted start on the fill.
+Bytes KeyOrderDay3(uint16_t usFirst, uint16_t usSecond, const Bytes& sEnd) {
+  const int d = kFirstDay;
+  CMfdDumpBuilder b(eMfdGeneration::Gen3);
+  b.Gen3Header('3').EcfIdentification({d, 100}).UserIdentification({d, 110});
+  std::vector<stTextEntry> texts;
+  int iSecond = 30000;
+  for (uint16_t usKey : {usFirst, usSecond}) {
+    stMfdItem item = Product(100);
+    item.iKey = usKey;
+    item.sDescription = "PRODUTO " + std::to_string(usKey);
+    texts.push_back({usKey, item.sDescription});
+    b.BeginCupom({d, iSecond}).Item(item).Payment(1, 100).EndCupom({d, iSecond + 50});
+    iSecond += 100;
+  }
+  b.ReducaoZ({d, 70000}, {d, 70001});
+  b.Raw(sEnd).TextTables(texts, {}, true);
+  return b.Data();
+}
+
+std::vector<stEndCase> KeyZeroCases3() {
+  std::vector<stEndCase> cases;
+  const Bytes kEnds[] = {Bytes("KO"), Bytes("\xFF\xFF"), Bytes("KO") + Bytes(2, '\0'), Bytes("KO\xFF\xFF")};
+  for (const Bytes& sEnd : kEnds) {
+    const std::string sForm = "behind " + std::to_string(sEnd.size()) + " bytes of end form (" +
+                              (sEnd[0] == 'K' ? "KO" : "erased") + (sEnd.size() > 2 ? (sEnd[2] == 0 ? ", zeros" : ", erased") : "") + "): ";
+    cases.push_back({sForm + "keys 5, 0", KeyOrderDay3(5, 0, sEnd), true});
+    const Bytes dump = KeyOrderDay3(0, 5, sEnd);
+    cases.push_back({sForm + "keys 0, 5", dump, true});
+    const size_t nText = dump.find("PRODUTO 5", dump.size() - 40);
+    for (size_t nLost : {1, 2}) {
+      Bytes lost = dump;
+      lost.erase(nText + 3, nLost);
+      cases.push_back({sForm + "keys 0, 5, " + std::to_string(nLost) + " bytes of a text lost", lost, false});
+    }
+  }
+  // The zero word's own start: a table whose first key is 1 that lost two bytes of a text reads
+  // key 0 with the key's byte as its text, and is refused.
+  const Bytes one = KeyOrderDay3(1, 5, Bytes("KO") + Bytes(2, '\0'));
+  Bytes lost = one;
+  lost.erase(one.find("PRODUTO 5", one.size() - 40) + 3, 2);
+  cases.push_back({"behind KO and zeros: keys 1, 5, two bytes of a text lost", lost, false});
+  return cases;
+}
+
+// A generation 4 dump of type '3' like Tables4Day's whose first long entry carries the 4-byte
+// filler, its stream ended by sEnd (nothing: the data end on the long table's own FF FF).
+Bytes FillerTables4Day(const Bytes& sEnd, uint16_t usFirstKey = 0) {
+  CMfd4DumpBuilder b;
+  b.Header('3').EcfIdentification({kFirstDay, 100}).UserIdentification({kFirstDay, 110}).ConfigurationEvent();
+  b.SetMovementDay(kFirstDay);
+  stMfd4Item item = Mfd4Item("1001", "PAO", 2000, 250);
+  item.iKey = 7;
+  b.DayOpening({kFirstDay, 28800}).Item(item).Payment(1, 500);
+  b.EndCupom({kFirstDay, 28810});
+  std::vector<stMfd4TextEntry> texts = b.ItemTexts();
+  texts.front().bFiller = true;
+  if (usFirstKey != 0) texts.insert(texts.begin(), {usFirstKey, "OUTRO", true});
+  b.Raw(sEnd).TextTables(texts, {{1, "CURTO"}});
+  return b.Data();
+}
+
+// A first long entry with its filler is a layout the tables allow: the data that end on the
+// table's own FF FF, on "KO" or on erased memory read whole. An entry keyed "KO" with a filler
+// right behind the data's end is byte for byte an erased word put in front of the marker of a
+// table without one (the marker read as the key, the table's FF FF and first key as the filler),
+// and stays refused; so do erased words put in front of "KO" of a table with a filler.
+std::vector<stEndCase> FillerCases4() {
+  std::vector<stEndCase> cases;
+  cases.push_back({"the data end on the long table's FF FF, a filler in its first entry", FillerTables4Day(Bytes()),
+                   true});
+  cases.push_back({"KO, a filler in the long table's first entry", FillerTables4Day(Bytes("KO")), true});
+  cases.push_back({"erased memory, a filler in the long table's first entry", FillerTables4Day(Bytes("\xFF\xFF")),
+                   true});
+  for (size_t nWords = 1; nWords <= 2; ++nWords) {
+    cases.push_back({std::to_string(nWords) + " erased words put in front of KO, a filler in the first entry",
+                     FillerTables4Day(Bytes(2 * nWords, '\xFF') + Bytes("KO")), false});
+  }
+  cases.push_back({"the data end on the long table's FF FF, its first entry keyed KO with a filler",
+                   FillerTables4Day(Bytes(), 0x4F4B), false});
+  return cases;
+}
+
 TEST_F(MfdEndFormsTest, DefaultGenerationEnds) {
   std::vector<stEndCase> cases = RangeCases(2);
   for (stEndCase& c : ListedPlainCases(2)) cases.push_back(std::move(c));
@@ -501,6 +588,7 @@ TEST_F(MfdEndFormsTest, DefaultGenerationEnds) {
 TEST_F(MfdEndFormsTest, Generation3Ends) {
   std::vector<stEndCase> cases = RangeCases(3);
   for (stEndCase& c : TableCases3()) cases.push_back(std::move(c));
+  for (stEndCase& c : KeyZeroCases3()) cases.push_back(std::move(c));
   for (stEndCase& c : ListedPlainCases(3)) cases.push_back(std::move(c));
   ExpectCases(3, cases);
 }
@@ -508,6 +596,7 @@ TEST_F(MfdEndFormsTest, Generation3Ends) {
 TEST_F(MfdEndFormsTest, Generation4Ends) {
   std::vector<stEndCase> cases = RangeCases(4);
   for (stEndCase& c : TableCases4()) cases.push_back(std::move(c));
+  for (stEndCase& c : FillerCases4()) cases.push_back(std::move(c));
   for (stEndCase& c : OpenCouponCases4()) cases.push_back(std::move(c));
   for (stEndCase& c : ListedPlainCases(4)) cases.push_back(std::move(c));
   ExpectCases(4, cases);
