@@ -68,6 +68,8 @@ constexpr const char* kDefaultReport = "Configura\xE7\xE3o";
 
 }  // namespace
 
+std::span<const stMfd4DispatchRow> Mfd4DispatchRows() { return kRows; }
+
 const stMfd4DispatchRow* Mfd4FindRow(int iTemplate) {
   for (const stMfd4DispatchRow& row : kRows) {
     if (row.iTemplate == iTemplate) return &row;
@@ -212,7 +214,13 @@ void CMfdParser4::ParseStream(CMfdCursor& cursor) {
           } else {
             m_bLastEndSound = true;  // a record that is no document closes at no moment
             const int iHandled = (this->*pRow->handler)(cursor, iTemplate);
-            if (pRow->bKeepResult) iResult = iHandled;
+            if (pRow->bKeepResult) {
+              iResult = iHandled;
+            } else if (iHandled != 0) {
+              // The loop reads past a record that failed, but such a record lost bytes: the data
+              // cannot end behind it.
+              m_bLastEndSound = false;
+            }
             if (iResult == 0 && iTemplate == kTemplateGerencial) {
               m_bAfterIntervention = false;
             } else if (iResult == 0 && iTemplate == kTemplateExitReport) {
@@ -247,11 +255,12 @@ void CMfdParser4::ParseStream(CMfdCursor& cursor) {
           }
           break;
         case A::kEvent:
+          m_bLastEndSound = true;
           ParseEvent(iTemplate, cursor, 0);  // between documents: a bit no output selects
           break;
         case A::kConfigEvent:
           m_bInConfigEvent = true;
-          ParseConfigurationEvent(cursor, iTemplate);
+          m_bLastEndSound = ParseConfigurationEvent(cursor, iTemplate) == 0;
           m_bInConfigEvent = false;
           LoadTextTables();
           break;

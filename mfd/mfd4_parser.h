@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "frame/code_page.h"
 #include "mfd/mfd4_coupon.h"
@@ -55,6 +56,9 @@ struct stMfd4DispatchRow {
   Mfd4Handler handler;  // kRecord only
   bool bKeepResult;     // false: a failure of the handler is ignored and the loop reads on
 };
+
+// The templates the reader takes between documents.
+std::span<const stMfd4DispatchRow> Mfd4DispatchRows();
 
 // The row of a template, or null for an unknown template.
 const stMfd4DispatchRow* Mfd4FindRow(int iTemplate);

@@ -373,7 +373,13 @@ void CMfdParserCore::ParseStream() {
             // again) is no closing a printer writes either.
             if (m_bEndTimeOver) m_bLastEndSound = false;
             m_bEndTimeOver = false;
-            if (pRow->bKeepResult) iResult = iHandled;
+            if (pRow->bKeepResult) {
+              iResult = iHandled;
+            } else if (iHandled != 0) {
+              // The loop reads past a record that failed, but such a record lost bytes: the data
+              // cannot end behind it.
+              m_bLastEndSound = false;
+            }
             // A configuration event may have changed the texts its documents refer to.
             if (pRow->eAction == eMfdAction::kConfigEvent) LoadTextTables();
           }
