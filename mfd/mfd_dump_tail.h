@@ -69,7 +69,7 @@ bool bMfdFillTo(CRawFile& file, int64_t llAt, int64_t llTo);
 // on takes its missing bytes from the parts: it was cut.
 int64_t llMfdRecordBound(CRawFile& file, const std::vector<int64_t>& partsAt);
 
-// True when a document's end stamp is one a printer writes: a time of day and, with bOrdered, not
+// True when a document's stamps are ones a printer writes: times of day and, with bOrdered, the end not
 // before its start. A Z reduction may set the printer's clock (a new time, daylight saving left)
 // and is not held to its start.
 bool bMfdEndStampSound(int32_t iStartDay, int32_t iStartSeconds, int32_t iEndDay, int32_t iEndSeconds,

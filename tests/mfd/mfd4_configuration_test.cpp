@@ -266,17 +266,25 @@ TEST_F(Mfd4ConfigurationTest, TheRecordBetweenDocumentsEndsAt1924WithOneC400AndS
 }
 
 TEST_F(Mfd4ConfigurationTest, AnUnknownSubTemplateFailsTheBlockWithoutC400AndEachCallerDecides) {
-  // Between documents the failure is not reported: the loop reads on behind the sub-template.
-  stMfdRunStatus status = Run(Header() + Le16(1923) + Le16(1901) + "\x03" + Le16(1999) + "KO");
+  // Between documents the failure is not reported: the loop reads on behind the sub-template,
+  // here to a whole record.
+  const Bytes kWholeRecord = Le16(1923) + Le16(1924);
+  stMfdRunStatus status = Run(Header() + Le16(1923) + Le16(1901) + "\x03" + Le16(1999) + kWholeRecord + "KO");
   EXPECT_EQ(status.eResult, eMfdRunResult::kCompleted);
-  EXPECT_TRUE(CallsOf("SpedC400").empty());
+  EXPECT_EQ(CallsOf("SpedC400").size(), 1u);  // the whole record's alone
   EXPECT_EQ(m_pParser->iHeaderOption(), 3);
   EXPECT_EQ(Report(), "");
+  // The data cannot end behind the failed record: it lost its end.
+  status = Run(Header() + Le16(1923) + Le16(1901) + "\x03" + Le16(1999) + "KO");
+  EXPECT_EQ(status.eResult, eMfdRunResult::kUnreadableTemplate);
+  EXPECT_EQ(status.wTemplate, 0x4F4B);
 
-  // An entry report goes on from the cursor too: here the loop then meets "KO".
-  status = Run(Header() + Le16(10) + Bytes(7, '\0') + Le16(1999) + "KO");
+  // An entry report goes on from the cursor too: here the loop then meets the whole record.
+  status = Run(Header() + Le16(10) + Bytes(7, '\0') + Le16(1999) + kWholeRecord + "KO");
   EXPECT_EQ(status.eResult, eMfdRunResult::kCompleted);
   EXPECT_TRUE(CallsOf("MirrorDocHeader").empty());
+  status = Run(Header() + Le16(10) + Bytes(7, '\0') + Le16(1999) + "KO");
+  EXPECT_EQ(status.eResult, eMfdRunResult::kUnreadableTemplate);
 
   // An exit report's failure ends the loop with a report naming the sub-template.
   status = Run(Header() + Le16(11) + Bytes(7, '\0') + Le16(1999) + "KO");

@@ -445,6 +445,12 @@ bool bInText(const Bytes& record, size_t nAt) {
   return false;
 }
 
+// An empty separated text (template 1951 and its terminator alone) that took bytes in front of its
+// terminator: generation 4 readings and reports carry one.
+bool bInEmptyText(const Bytes& record, size_t nAt) {
+  return nAt >= 2 && nAt < record.size() && record[nAt] == '\0' && record.compare(nAt - 2, 2, "\x9F\x07") == 0;
+}
+
 size_t ClosingBytes(const Bytes& record) {
   for (size_t i = record.size() - 1; i-- > 2;) {
     const int iWord = static_cast<uint8_t>(record[i]) | static_cast<uint8_t>(record[i + 1]) << 8;
@@ -458,9 +464,10 @@ const char* MfdEndMutationTest::ListedForm(const stCase& c) {
   const Bytes record = built.data.substr(built.nLast);
   const size_t nAt = record.size() - c.nFromEnd;
   if (bInText(record, nAt)) return kListedText;
+  if (c.iGeneration == 4 && bInEmptyText(record, nAt)) return kListedText;
   if (c.nFromEnd <= ClosingBytes(record)) return kListedClosing;
   if (c.last == eLast::kGerencial) return kListedGerencialBody;
-  if (c.iGeneration == 4 && c.last == eLast::kCancellation &&
+  if (c.iGeneration == 4 && (c.last == eLast::kCancellation || c.last == eLast::kVoucherCancellation) &&
       (c.damage == eDamage::kPutErased || c.damage == eDamage::kPutZeros)) {
     return kListedCancellationBlock;
   }
@@ -547,6 +554,95 @@ TEST(MfdEndMutationCoverageTest, EveryTemplateTheReadersTakeEndsADumpOfTheTable)
     EXPECT_EQ(built, taken) << "generation " << iGeneration;
   }
 }
+
+// A dump of type '3' (its item texts in tables behind the data) whose places of the tables'
+// heads are damaged: the end form in front of the long table, each table's marker, first key
+// (and filler) and the first bytes of its text, and each length field.
+struct stTablesDump {
+  std::string sName;
+  int iGeneration;
+  Bytes dump;
+  std::vector<size_t> places;  // the first byte of each place damaged
+};
+
+std::vector<size_t> Span(size_t nFrom, size_t nCount) {
+  std::vector<size_t> v;
+  for (size_t i = 0; i < nCount; ++i) v.push_back(nFrom + i);
+  return v;
+}
+
+std::vector<stTablesDump> TablesDumps() {
+  const int d = kDay;
+  std::vector<stTablesDump> dumps;
+  for (const Bytes& sEnd : {Bytes("KO"), Bytes("\xFF\xFF"), Bytes("KO") + Bytes(2, '\0'), Bytes("KO\xFF\xFF")}) {
+    CMfdDumpBuilder b(eMfdGeneration::Gen3);
+    b.Gen3Header('3').EcfIdentification({d, 100}).UserIdentification({d, 110});
+    std::vector<stTextEntry> texts;
+    int iSecond = 30000;
+    for (uint16_t usKey : {5, 9}) {
+      stMfdItem item = Product(100);
+      item.iKey = usKey;
+      item.sDescription = "PRODUTO " + std::to_string(usKey);
+      texts.push_back({usKey, item.sDescription});
+      b.BeginCupom({d, iSecond}).Item(item).Payment(1, 100).EndCupom({d, iSecond + 50});
+      iSecond += 100;
+    }
+    b.ReducaoZ({d, 70000}, {d, 70001});
+    const size_t nEnd = b.Size();
+    b.Raw(sEnd).TextTables(texts, {}, true);
+    stTablesDump t{"generation 3, end form " + std::to_string(sEnd.size()) + " bytes", 3, b.Data(), {}};
+    // The end form, the first key and text bytes, and the length field (the last four bytes).
+    t.places = Span(nEnd, sEnd.size() + 2 + 3);
+    for (size_t n : Span(t.dump.size() - 4, 4)) t.places.push_back(n);
+    dumps.push_back(std::move(t));
+  }
+  for (const Bytes& sEnd : {Bytes("KO"), Bytes("\xFF\xFF")}) {
+    for (bool bFiller : {false, true}) {
+      CMfd4DumpBuilder b;
+      b.Header('3').EcfIdentification({d, 100}).UserIdentification({d, 110}).ConfigurationEvent();
+      b.SetMovementDay(d);
+      stMfd4Item item = Mfd4Item("1001", "PAO", 2000, 250);
+      item.iKey = 7;
+      b.BeginCupom({d, 30000}).Item(item).Payment(1, 500).EndCupom({d, 30050});
+      std::vector<stMfd4TextEntry> texts = b.ItemTexts();
+      texts.front().bFiller = bFiller;
+      const size_t nEnd = b.Size();
+      b.Raw(sEnd).TextTables(texts, {{1, "CURTO"}});
+      const stMfd4TablesLedger& l = *b.Ledger().tables;
+      stTablesDump t{"generation 4, end form " + std::string(sEnd[0] == 'K' ? "KO" : "erased") +
+                         (bFiller ? ", a filler in the first entry" : ""),
+                     4, b.Data(), {}};
+      t.places = Span(nEnd, l.llLongStart - nEnd + 2 + (bFiller ? 4 : 0) + 3);
+      for (size_t n : Span(l.llLongLengthAt, 4 + 2 + 2 + 3)) t.places.push_back(n);  // length, separator, key, text
+      for (size_t n : Span(l.llShortLengthAt, 4)) t.places.push_back(n);
+      dumps.push_back(std::move(t));
+    }
+  }
+  return dumps;
+}
+
+class MfdTablesHeadMutationTest : public MfdEndMutationTest, public ::testing::WithParamInterface<int> {};
+
+// Each damage of a table's head is refused or reads the whole dump's records: the entries a table
+// counts to its length field are what its dump holds, or the table is not taken.
+TEST_P(MfdTablesHeadMutationTest, EveryDamageOfATablesHeadIsRefusedOrReadsTheSame) {
+  for (const stTablesDump& t : TablesDumps()) {
+    if (t.iGeneration != GetParam()) continue;
+    const stRun whole = Run(t.iGeneration, t.dump);
+    EXPECT_TRUE(whole.bWhole) << t.sName;
+    if (!whole.bWhole) continue;
+    for (size_t nAt : t.places) {
+      for (eDamage e : kDamages) {
+        const stRun r = Run(t.iGeneration, Damaged(t.dump, nAt, e));
+        if (r.bWhole && r.calls != whole.calls) {
+          ADD_FAILURE() << t.sName << ": " << DamageName(e) << " at " << nAt << " reads whole with other records";
+        }
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Generations, MfdTablesHeadMutationTest, ::testing::Values(3, 4));
 
 // One case of each listed form, which still reads whole with other records and which the table
 // gives that form: a form whose case no longer reads so is a stale entry of the list.

@@ -228,10 +228,13 @@ TEST_F(MfdZeroWordEndTest, ZeroWordBehindAFailedConfigurationRecordStopsTheRun) 
     EXPECT_EQ(status.eResult, eMfdRunResult::kUnreadableTemplate);
     EXPECT_EQ(status.llOffset, static_cast<int64_t>(nZero));
     EXPECT_EQ(status.wTemplate, 0);
-    // With nothing behind the zero word but the stream's end the record's failure is passed
-    // over, as before (generation 4, which has no zero end word, with its end in its place).
+    // With nothing behind the zero word but the stream's end the data end behind a record that
+    // lost its end, and the run stops there too (generation 4, which has no zero end word, with
+    // its end in its place).
     const Bytes end = iGeneration == 4 ? "KO" + kZeros : Bytes(kZeroWord, 2) + kZeros + "KO";
-    EXPECT_EQ(Run(iGeneration, dump.substr(0, nZero) + end).eResult, eMfdRunResult::kCompleted);
+    const stMfdRunStatus atEnd = Run(iGeneration, dump.substr(0, nZero) + end);
+    EXPECT_EQ(atEnd.eResult, eMfdRunResult::kUnreadableTemplate);
+    EXPECT_EQ(atEnd.llOffset, static_cast<int64_t>(nZero));
   }
 }
 
