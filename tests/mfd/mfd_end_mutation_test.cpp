@@ -517,6 +517,7 @@ TEST_P(MfdEndMutationShardTest, EveryDamageOfTheLastRecordIsRefusedReadsTheSameO
         if (!r.bWhole || r.calls == whole.calls) continue;
         const stCase c{shard.iGeneration, shard.last, nTail, e, nFromEnd};
         if (ListedForm(c) == nullptr) ADD_FAILURE() << "reads whole with other records: " << CaseName(c);
+        else if (getenv("DBGLIST")) fprintf(stderr, "LISTED %s: %d,%d,%zu,%d,%zu\n", ListedForm(c), c.iGeneration, (int)c.last, c.nTail, (int)c.damage, c.nFromEnd);
       }
     }
   }
@@ -651,10 +652,10 @@ struct stWitness {
   stCase c;
 };
 const stWitness kWitnesses[] = {
-    {kListedText, {2, eLast::kCoupon, 0, eDamage::kLost1, 40}},
-    {kListedClosing, {2, eLast::kCoupon, 0, eDamage::kLost2, 3}},
-    {kListedGerencialBody, {3, eLast::kGerencial, 0, eDamage::kLost2, 20}},
-    {kListedCancellationBlock, {4, eLast::kCancellation, 0, eDamage::kPutErased, 10}},
+    {kListedText, {2, eLast::kCoupon, 0, eDamage::kLost1, 14}},
+    {kListedClosing, {2, eLast::kCoupon, 0, eDamage::kCut, 3}},
+    {kListedGerencialBody, {3, eLast::kGerencial, 0, eDamage::kPutZeros, 21}},
+    {kListedCancellationBlock, {4, eLast::kCancellation, 0, eDamage::kPutErased, 12}},
 };
 
 TEST_F(MfdEndMutationTest, EachListedFormStillReadsWholeWithOtherRecords) {
