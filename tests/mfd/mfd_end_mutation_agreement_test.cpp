@@ -1,0 +1,86 @@
+// The end mutation table's rows side by side: tools/mfd_files and the export read each whole dump
+// of the table whole into the same files, and for every generation, last record and damage the
+// first row within the record's last bytes that the run refuses and the first it reads whole as a
+// listed form (behind the marker; a Z also behind the range download's end) they refuse or read
+// alike.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "mfd/mfd_end_mutation_table.h"
+#include "mfd/mfd_tool_agreement_fixture.h"
+
+namespace norvane::test {
+namespace NORVANE_UNITY_ID {
+
+using namespace tool_agreement;  // NOLINT
+using namespace end_mutation;    // NOLINT
+
+constexpr size_t kTypeDigitAt = 107;  // of a printer header
+// The rows scanned for a first refused and a first listed one: the last record's closing and the
+// sub-templates in front of it.
+constexpr size_t kScanned = 32;
+
+class MfdEndMutationAgreementTest : public MfdToolHereTest, public ::testing::WithParamInterface<int> {
+ protected:
+  // The tool and the export read the dump alike: both whole into the same files, or both refuse
+  // it. The export downloads a whole dump (type '4') of generation 3 or 4 again from the printer
+  // in place of the caller's file: the tool alone reads such a dump.
+  void ExpectAlike(int iGeneration, const Bytes& dump, bool bWhole) {
+    const bool bToolOnly = iGeneration != 2 && dump[kTypeDigitAt] == '4';
+    if (bToolOnly && bWhole) {
+      ExpectToolReadsWhole(iGeneration, dump, "whole");
+    } else if (bToolOnly) {
+      WriteFile("\\out\\refused.bin", dump);
+      std::string sOut;
+      EXPECT_EQ(ToolHere(iGeneration, "\\out\\refused.bin", "\\tool\\refused", sOut), 1) << sOut;
+    } else if (bWhole) {
+      ExpectSameFiles(iGeneration, dump, "whole");
+    } else {
+      ExpectBothRefuseHere(iGeneration, dump);
+    }
+  }
+};
+
+TEST_P(MfdEndMutationAgreementTest, TheToolAndTheExportReadTheTablesRowsAlike) {
+  const int iGeneration = GetParam();
+  m_sFirst = m_sLast = "01012024";  // the table's day
+  Serve(kPrinters[iGeneration - 2].days());
+  const std::vector<stTail> tails = Tails(iGeneration);
+  for (eLast last : LastKinds(iGeneration)) {
+    // Behind the marker, and behind the range download's end for the record that closes a day.
+    std::vector<size_t> tailsRun = {0};
+    if (last == eLast::kZ) tailsRun.push_back(tails.size() - 1);
+    for (size_t nTail : tailsRun) {
+      const stTail& tail = tails[nTail];
+      const stBuilt built = Build(iGeneration, last, tail.bRange);
+      const Bytes whole = built.data + tail.bytes;
+      SCOPED_TRACE(std::string(LastName(last)) + ", " + tail.szName);
+      const stRecords wholeRecords = Records(iGeneration, whole);
+      ASSERT_EQ(wholeRecords.status.eResult, eMfdRunResult::kCompleted);
+      ExpectAlike(iGeneration, whole, true);
+      const size_t nRecord = built.data.size() - built.nLast;
+      for (eDamage e : kDamages) {
+        bool bRefusedSeen = false, bListedSeen = false;
+        for (size_t nFromEnd = 1; nFromEnd + 2 <= nRecord && nFromEnd <= kScanned && !(bRefusedSeen && bListedSeen);
+             ++nFromEnd) {
+          const stCase c{iGeneration, last, nTail, e, nFromEnd};
+          const Bytes dump = CaseDump(c);
+          const stRecords r = Records(iGeneration, dump);
+          const bool bWhole = r.status.eResult == eMfdRunResult::kCompleted;
+          const bool bListed = bWhole && r.calls != wholeRecords.calls;
+          if ((bWhole && !bListed) || (bWhole ? bListedSeen : bRefusedSeen)) continue;
+          (bWhole ? bListedSeen : bRefusedSeen) = true;
+          SCOPED_TRACE(CaseName(c));
+          ExpectAlike(iGeneration, dump, bWhole);
+        }
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Generations, MfdEndMutationAgreementTest, ::testing::Values(2, 3, 4));
+
+}  // namespace NORVANE_UNITY_ID
+}  // namespace norvane::test
