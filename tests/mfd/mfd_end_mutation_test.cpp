@@ -104,9 +104,14 @@ TEST_P(MfdEndMutationShardTest, EveryDamageOfTheLastRecordIsRefusedReadsTheSameO
     const stRun whole = Run(shard.iGeneration, built.data + tail.bytes);
     EXPECT_TRUE(whole.bWhole) << LastName(shard.last) << ", " << tail.szName;
     if (!whole.bWhole) continue;
+    // A damage inside a run of equal bytes makes the dump one at the run's other places makes:
+    // each dump is read once, its reading explained by the first case that made it.
+    std::set<Bytes> read;
     for (eDamage e : kDamages) {
       for (size_t nFromEnd = 1; nFromEnd + 2 <= nRecord; ++nFromEnd) {
-        const stRun r = Run(shard.iGeneration, Damaged(built.data, built.data.size() - nFromEnd, e) + tail.bytes);
+        const Bytes dump = Damaged(built.data, built.data.size() - nFromEnd, e) + tail.bytes;
+        if (!read.insert(dump).second) continue;
+        const stRun r = Run(shard.iGeneration, dump);
         if (!r.bWhole || r.calls == whole.calls) continue;
         const stCase c{shard.iGeneration, shard.last, nTail, e, nFromEnd};
         if (ListedForm(c) == nullptr) ADD_FAILURE() << "reads whole with other records: " << CaseName(c);
