@@ -115,7 +115,6 @@ TEST_P(MfdEndMutationShardTest, EveryDamageOfTheLastRecordIsRefusedReadsTheSameO
         if (!r.bWhole || r.calls == whole.calls) continue;
         const stCase c{shard.iGeneration, shard.last, nTail, e, nFromEnd};
         if (ListedForm(c) == nullptr) ADD_FAILURE() << "reads whole with other records: " << CaseName(c);
-        else if (getenv("DBGLIST")) fprintf(stderr, "LISTED %s: %d,%d,%zu,%d,%zu\n", ListedForm(c), c.iGeneration, (int)c.last, c.nTail, (int)c.damage, c.nFromEnd);
       }
     }
   }
@@ -309,27 +308,6 @@ TEST_F(MfdEndMutationTest, ADayOpeningsCouponCutWithErasedMemoryBehindIsRefused)
     }
     ASSERT_NE(nOpening, 0u);
     EXPECT_FALSE(Run(4, dump.substr(0, nCut) + Bytes(64, '\xFF')).bWhole);
-  }
-}
-
-TEST_F(MfdEndMutationTest, DbgCase) {
-  const char* p = getenv("DBG");
-  if (!p) GTEST_SKIP();
-  int g, last, tail, dmg, from;
-  sscanf(p, "%d,%d,%d,%d,%d", &g, &last, &tail, &dmg, &from);
-  const stCase c{g, static_cast<eLast>(last), static_cast<size_t>(tail), static_cast<eDamage>(dmg), static_cast<size_t>(from)};
-  const stTail t = Tails(g)[c.nTail];
-  const stBuilt built = Build(g, c.last, t.bRange);
-  const Bytes rec = built.data.substr(built.nLast);
-  fprintf(stderr, "%s\nrecord %zu bytes, damage at %zu\n", CaseName(c).c_str(), rec.size(), rec.size() - from);
-  for (size_t i = 0; i < rec.size(); ++i) fprintf(stderr, "%s%02X%s", i == rec.size() - from ? "[" : "", (uint8_t)rec[i], (i % 32 == 31) ? "\n" : " ");
-  fprintf(stderr, "\n");
-  const stRun whole = Run(g, built.data + t.bytes);
-  const stRun r = Run(g, CaseDump(c));
-  fprintf(stderr, "whole %d\n", r.bWhole);
-  for (size_t i = 0; i < std::max(whole.calls.size(), r.calls.size()); ++i) {
-    const std::string a = i < whole.calls.size() ? whole.calls[i] : "", b = i < r.calls.size() ? r.calls[i] : "";
-    if (a != b) fprintf(stderr, "- %s\n+ %s\n", a.c_str(), b.c_str());
   }
 }
 
