@@ -196,18 +196,11 @@ bool bRecordPayment(CNorvaneApp& app, const stOwedPayment& payment) {
 // against the payments journaled tells it: the same, not made; more by its amount, made.
 // False while the printer does not tell.
 bool bSettlePaymentMade(CNorvaneApp& app, const stOwedPayment& payment, bool& bMade) {
-  constexpr size_t kPaidAt = 21;
-  constexpr size_t kPaidWidth = 13;
   int64_t llJournaled = 0;
   if (app.pJournal->iReadPaymentsTotal(&llJournaled) != 0) return false;
-  char szState[kDocumentStateSize] = "";
-  if (!bAnswered([&] { return app.iObterEstadoCupom(szState); }) ||
-      std::strncmp(szState, "01", 2) != 0 || std::strlen(szState) < kPaidAt + kPaidWidth ||
-      iNumberOf(std::string_view(szState).substr(2, 6)) == 0) {
-    // A ticket's figures refused read as zeros: only a reply that names the ticket's COO tells.
-    return false;
-  }
-  const int64_t llPaid = llNumberOf(std::string_view(szState).substr(kPaidAt, kPaidWidth));
+  int64_t llSubtotal = 0;
+  int64_t llPaid = 0;
+  if (!bOpenDocumentFigures(app, "01", llSubtotal, llPaid)) return false;
   int64_t llWith = 0;
   if (llPaid == llJournaled) {
     bMade = false;

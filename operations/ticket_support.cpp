@@ -56,6 +56,22 @@ int iDocumentStateNow(CNorvaneApp& app) {
   return iDocumentState(reply);
 }
 
+bool bOpenDocumentFigures(CNorvaneApp& app, const char* szKind, int64_t& llSubtotal, int64_t& llPaid) {
+  constexpr size_t kSubtotalAt = 8;
+  constexpr size_t kPaidAt = 21;
+  constexpr size_t kWidth = 13;
+  char szState[kDocumentStateSize] = "";
+  if (!bAnswered([&] { return app.iObterEstadoCupom(szState); }) || std::strncmp(szState, szKind, 2) != 0 ||
+      std::strlen(szState) < kPaidAt + kWidth || iNumberOf(std::string_view(szState).substr(2, 6)) == 0) {
+    // Figures refused read as zeros: only a reply that names the document's COO tells.
+    return false;
+  }
+  const std::string_view state(szState);
+  llSubtotal = llNumberOf(state.substr(kSubtotalAt, kWidth));
+  llPaid = llNumberOf(state.substr(kPaidAt, kWidth));
+  return true;
+}
+
 int iReadTicketCounters(CNorvaneApp& app, stTicketCounters& counters) {
   counters = {};
   char szCounters[kCountersSize] = "";

@@ -42,6 +42,11 @@ bool bAnswered(Query query) {
   return false;
 }
 
+// The open ticket ("01") or voucher ("05") as the printer shows it (its state, asked once more
+// when it fails): its subtotal and what was paid of it. False when no such document is open or
+// the printer does not answer.
+bool bOpenDocumentFigures(CNorvaneApp& app, const char* szKind, int64_t& llSubtotal, int64_t& llPaid);
+
 // The counters the journal needs: the COO (first), the non-fiscal number (fourth), the fifth
 // and seventh (credit or debit vouchers, managerial reports) and the CCF (eighth).
 struct stTicketCounters {

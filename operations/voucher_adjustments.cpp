@@ -77,25 +77,6 @@ int iRecordEndedVoucher(CNorvaneApp& app) {
   return 0;
 }
 
-// The open voucher as the printer shows it (its state, asked once more when it fails): its
-// subtotal and what was paid of it. False when no voucher is open or the printer does not answer.
-bool bOpenVoucherFigures(CNorvaneApp& app, int64_t& llSubtotal, int64_t& llPaid) {
-  constexpr size_t kSubtotalAt = 8;
-  constexpr size_t kPaidAt = 21;
-  constexpr size_t kWidth = 13;
-  char szState[kDocumentStateSize] = "";
-  if (!bAnswered([&] { return app.iObterEstadoCupom(szState); }) ||
-      std::strncmp(szState, "05", 2) != 0 || std::strlen(szState) < kPaidAt + kWidth ||
-      iNumberOf(std::string_view(szState).substr(2, 6)) == 0) {
-    // Figures refused read as zeros: only a reply that names the voucher's COO tells.
-    return false;
-  }
-  const std::string_view state(szState);
-  llSubtotal = llNumberOf(state.substr(kSubtotalAt, kWidth));
-  llPaid = llNumberOf(state.substr(kPaidAt, kWidth));
-  return true;
-}
-
 // What a voucher's step does to what the printer shows: moves its subtotal down (-1) or up
 // (+1), or (0) adds llPaid to what was paid of it.
 struct stVoucherStep {
@@ -110,7 +91,7 @@ struct stVoucherStep {
 bool bVoucherStepTold(CNorvaneApp& app, const stVoucherStep& step, bool& bMade) {
   int64_t llSubtotal = 0;
   int64_t llPaid = 0;
-  if (!bOpenVoucherFigures(app, llSubtotal, llPaid)) return false;
+  if (!bOpenDocumentFigures(app, "05", llSubtotal, llPaid)) return false;
   if (step.iMoves == 0) {
     int64_t llJournaled = 0;
     int64_t llWith = 0;
