@@ -27,14 +27,16 @@ build: deps $(BUILD)/CMakeCache.txt
 	$(CMAKE_BUILD) $(BUILD) -j $(JOBS)
 
 # Every test: the whole suite under the sanitizers (asan-test), then what only the release build
-# shows (release-test), which builds only what those checks need.
+# shows or runs (release-test), which builds only what those checks need.
 test: asan-test release-test
 
 # The release library as it is shipped: its exported names, programs loading it, the installed
-# library and the packages; and the digests, whose half-gigabyte case runs only optimised.
+# library and the packages; the digests, whose half-gigabyte case runs only optimised; and the
+# detail-tape end mutation table, whose few hundred thousand parses run optimised too.
 release-test: deps $(BUILD)/CMakeCache.txt
-	$(CMAKE_BUILD) $(BUILD) -j $(JOBS) --target test_exports test_crypto demo_programs norvane_installed
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L '^(exports|packaging|crypto)$$'
+	$(CMAKE_BUILD) $(BUILD) -j $(JOBS) --target test_exports test_crypto test_mfd_mutation demo_programs \
+	  norvane_installed
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L '^(exports|packaging|crypto|mfd_mutation)$$'
 
 $(ASAN_BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DNORVANE_SANITIZE=ON $(CMAKE_FLAGS)
@@ -44,7 +46,7 @@ asan: deps $(ASAN_BUILD)/CMakeCache.txt
 
 asan-test: asan
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS) -LE '^mfd_mutation$$'
 
 # Only what the demo runs is built: the library, the printer simulator, the examples and tools.
 demo: deps $(BUILD)/CMakeCache.txt
