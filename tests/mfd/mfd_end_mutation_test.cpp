@@ -379,6 +379,7 @@ constexpr const char* kListedText = "a text that ends at its zero byte";
 constexpr const char* kListedClosing = "the closing fields, fill behind";
 constexpr const char* kListedGerencialBody = "a report body that looks ahead for its end";
 constexpr const char* kListedCancellationBlock = "a generation 4 cancellation's 1955 block";
+constexpr const char* kListedEventFields = "a device event's fields";
 
 stRun RunDump(int iGeneration, int fd, const Bytes& dump) {
   // One file rewritten in place: each case is a parse, not a file made anew.
@@ -425,8 +426,8 @@ class MfdEndMutationTest : public ::testing::Test {
 
 // Where a damage falls in the last record, from the record's own bytes: in a text that ends at
 // its zero byte (the byte in front of it and the terminator included), or in the closing fields
-// (from the end template, 1149 to 1157, on), or in a Relatório Gerencial's body, which looks up
-// to 14 bytes on for its end.
+// (from the end template of documents 1 to 11, 1149 to 1159, on), or in a Relatório Gerencial's
+// body, which looks up to 14 bytes on for its end.
 bool bInText(const Bytes& record, size_t nAt) {
   size_t nRun = 0;
   int iLetters = 0;
@@ -448,7 +449,7 @@ bool bInText(const Bytes& record, size_t nAt) {
 size_t ClosingBytes(const Bytes& record) {
   for (size_t i = record.size() - 1; i-- > 2;) {
     const int iWord = static_cast<uint8_t>(record[i]) | static_cast<uint8_t>(record[i + 1]) << 8;
-    if (iWord >= 1149 && iWord <= 1157) return record.size() - i;
+    if (iWord >= 1149 && iWord <= 1159) return record.size() - i;
   }
   return 0;
 }
@@ -457,6 +458,11 @@ const char* MfdEndMutationTest::ListedForm(const stCase& c) {
   const stBuilt built = Build(c.iGeneration, c.last, Tails(c.iGeneration)[c.nTail].bRange);
   const Bytes record = built.data.substr(built.nLast);
   const size_t nAt = record.size() - c.nFromEnd;
+  // An event is fixed fields only, its text among them: no zero byte ends it.
+  if (c.last == eLast::kPowerFailure || c.last == eLast::kHardwareBlock || c.last == eLast::kRecovery ||
+      c.last == eLast::kBlocking) {
+    return kListedEventFields;
+  }
   if (bInText(record, nAt)) return kListedText;
   if (c.nFromEnd <= ClosingBytes(record)) return kListedClosing;
   if (c.last == eLast::kGerencial) return kListedGerencialBody;
@@ -559,6 +565,9 @@ const stWitness kWitnesses[] = {
     {kListedClosing, {2, eLast::kCoupon, 0, eDamage::kLost2, 3}},
     {kListedGerencialBody, {3, eLast::kGerencial, 0, eDamage::kLost2, 20}},
     {kListedCancellationBlock, {4, eLast::kCancellation, 0, eDamage::kPutErased, 10}},
+    {kListedEventFields, {3, eLast::kHardwareBlock, 2, eDamage::kLost1, 13}},
+    // A reading-type closing: the intervention entry's end flags from the marker, dated two days on.
+    {kListedClosing, {2, eLast::kInterventionEntry, 0, eDamage::kCut, 15}},
 };
 
 TEST_F(MfdEndMutationTest, EachListedFormStillReadsWholeWithOtherRecords) {
