@@ -18,6 +18,7 @@ constexpr int kEventPowerFail = 1902;
 constexpr int kEventHardwareBlock = 1903;
 constexpr int kEventRecovery = 1904;
 constexpr int32_t kReadingBit = 8;
+constexpr int32_t kDaySeconds = 86400;
 constexpr const char* kTitleEntry = "ENTRADA DE INTERVEN\xC7\xC3O";
 constexpr const char* kTitleExit = "SA\xCD""DA DE INTERVEN\xC7\xC3O";
 
@@ -29,8 +30,9 @@ int32_t iReadSeconds(CMfdCursor& cursor) {
 
 }  // namespace
 
-void CMfdParser4::ParseEvent(int iTemplate, CMfdCursor& cursor, int32_t iBit) {
+int CMfdParser4::ParseEvent(int iTemplate, CMfdCursor& cursor, int32_t iBit) {
   const int32_t iNumber = iRangeNumber();
+  int iResult = 0;
   switch (iTemplate) {
     case kEventPowerFail: {
       // The event's template may be written again in front of its body, alone or behind a 1.
@@ -46,6 +48,8 @@ void CMfdParser4::ParseEvent(int iTemplate, CMfdCursor& cursor, int32_t iBit) {
       const int32_t iDay = static_cast<int32_t>(cursor.dwReadLe(2));
       const int32_t iSeconds = iReadSeconds(cursor);
       cursor.Skip(1);
+      // A time of day: anything past its last second was read from bytes that are not its own.
+      if (iSeconds >= kDaySeconds) iResult = 1;
       m_pFanOut->MirrorPowerFail(m_iMovementDate, iNumber, iBit, iDay, iSeconds);
       m_pFanOut->XmlPowerFail(m_iMovementDate, iNumber, iBit, iDay, iSeconds);
       break;
@@ -71,6 +75,7 @@ void CMfdParser4::ParseEvent(int iTemplate, CMfdCursor& cursor, int32_t iBit) {
     default:
       break;
   }
+  return iResult;
 }
 
 void CMfdParser4::ParseBlockingNotice(CMfdCursor& cursor) {

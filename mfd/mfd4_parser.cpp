@@ -255,8 +255,9 @@ void CMfdParser4::ParseStream(CMfdCursor& cursor) {
           }
           break;
         case A::kEvent:
-          m_bLastEndSound = true;
-          ParseEvent(iTemplate, cursor, 0);  // between documents: a bit no output selects
+          // Between documents: a bit no output selects. The data cannot end behind an event that
+          // holds what no printer writes.
+          m_bLastEndSound = ParseEvent(iTemplate, cursor, 0) == 0;
           break;
         case A::kConfigEvent:
           m_bInConfigEvent = true;

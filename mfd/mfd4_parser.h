@@ -169,8 +169,9 @@ class CMfdParser4 : public CCodePage {
 
   // ---- Events and intervention reports (mfd4_events.cpp) ----
   // Sub-templates 1902 to 1904 with the selection bit of the document they stand in (0 between
-  // documents); another value reads and sends nothing.
-  void ParseEvent(int iTemplate, CMfdCursor& cursor, int32_t iBit);
+  // documents); another value reads and sends nothing. 1 when a field holds what no printer
+  // writes (a power failure's time past the day's last second), the records sent all the same.
+  int ParseEvent(int iTemplate, CMfdCursor& cursor, int32_t iBit);
   // Template 1952: the code byte at the cursor (which does not move).
   void ParseBlockingNotice(CMfdCursor& cursor);
   // Templates 10 and 11: 0, or 1 when their configuration block failed.

@@ -15,6 +15,7 @@ namespace {
 
 constexpr int32_t kReadingBit = 8;
 constexpr uint32_t kOperatingSecondsMax = 359999;  // 99:59:59
+constexpr int32_t kDaySeconds = 86400;
 constexpr uint8_t kAllSectionsBit = 0x40;
 constexpr uint8_t kNoCodedTotalBit = 0x40;  // of a fiscal-memory reading's start flags
 constexpr int kMemoryReadingEnd = 1152;
@@ -142,7 +143,9 @@ int CMfdParser4::iParseLeituraMemoriaFiscal(CMfdCursor& cursor, int /*iTemplate*
   EmitDocumentTrailer(kMfd4KindMemoryReading, iStartDay, iStartSeconds, iEndDay, iEndSeconds, false, bEndFlags,
                       (bFlags & kNoCodedTotalBit) != 0);
   EmitOtherDocument(m_counters.ai[kTotalsCrzBC], "MF", 0, 0, 0, 0, iEndDay, iEndSeconds);
-  return 0;
+  // Its opening is a time of day; past the day's last second it was read from bytes not its own.
+  // The loop reads past the reading, but the data cannot end behind it.
+  return iStartSeconds >= kDaySeconds ? 1 : 0;
 }
 
 bool CMfdParser4::bPastData(const CMfdCursor& cursor) const {

@@ -116,10 +116,9 @@ int CMfdParserCore::iFinishReadingDocument(CMfdCursor& cursor, int iDocument, in
                                            int32_t iStartSeconds, const char* szTitle) {
   const bool bGen3 = m_generation.data.bGeneration3;
   const int iEnd = static_cast<int>(cursor.dwReadLe(2));
-  // The day opening ends by its own end template; a word cut into its place is no closing.
-  if (iDocument == kDocDayOpening && iEnd != kEndWithDate + iDocument && iEnd != kEndWithoutDate + iDocument) {
-    return 1;
-  }
+  // Each ends by its own end template; a word cut into its place is no closing. The loop reads
+  // past an intervention entry that fails, but the data cannot end behind it.
+  if (iEnd != kEndWithDate + iDocument && iEnd != kEndWithoutDate + iDocument) return 1;
   uint8_t bFlags = cursor.bReadByte();
   int32_t iEndDay;
   int32_t iEndSeconds = 0;
@@ -128,7 +127,7 @@ int CMfdParserCore::iFinishReadingDocument(CMfdCursor& cursor, int iDocument, in
     iEndSeconds = static_cast<int32_t>(cursor.dwReadLe(4));
   } else {
     NormalizeEndFlags(bFlags);
-    // Any other end template is taken as the form without a date.
+    // 1148 + N: the end date is the movement date and the day offset of the end flags.
     iEndDay = iEnd == kEndWithDate + iDocument ? static_cast<int32_t>(cursor.dwReadLe(2))
                                                 : m_iMovementDate + iDayOffset(bFlags);
   }

@@ -11,12 +11,14 @@ constexpr int kPowerFail = 1902;
 constexpr int kHardwareBlock = 1903;
 constexpr int kRecovery = 1904;
 constexpr int kHardwareTextBytes = 4;
+constexpr uint32_t kDaySeconds = 86400;
 
 }  // namespace
 
-void CMfdParserCore::ParseEvent(int iTemplate, CMfdCursor& cursor, int32_t iBit) {
+int CMfdParserCore::ParseEvent(int iTemplate, CMfdCursor& cursor, int32_t iBit) {
   const bool bGeneration3 = m_generation.data.bGeneration3;
   const int32_t iNumber = m_bCarriesCoo ? iCounter(eMfdCounter::kCoo) : iCounter(eMfdCounter::kCrz);
+  int iResult = 0;
   switch (iTemplate) {
     case kPowerFail: {
       // The lead-in: the template again, or a 1 (default generation: 0 or 1) and the template.
@@ -30,8 +32,11 @@ void CMfdParserCore::ParseEvent(int iTemplate, CMfdCursor& cursor, int32_t iBit)
         if (dwAfter == kPowerFail) cursor.Skip(4);
       }
       const auto iDay = static_cast<int32_t>(cursor.dwReadLe(2));
-      const auto iSeconds = static_cast<int32_t>(cursor.dwReadLe(4));
+      const uint32_t dwSeconds = cursor.dwReadLe(4);
       cursor.Skip(1);  // not used
+      // A time of day: anything past its last second was read from bytes that are not its own.
+      if (dwSeconds >= kDaySeconds) iResult = 1;
+      const auto iSeconds = static_cast<int32_t>(dwSeconds);
       m_pFanOut->MirrorPowerFail(m_iMovementDate, iNumber, iBit, iDay, iSeconds);
       m_pFanOut->XmlPowerFail(m_iMovementDate, iNumber, iBit, iDay, iSeconds);
       break;
@@ -60,11 +65,11 @@ void CMfdParserCore::ParseEvent(int iTemplate, CMfdCursor& cursor, int32_t iBit)
     default:
       break;  // not an event: nothing read, nothing sent
   }
+  return iResult;
 }
 
 int CMfdParserCore::iParseEventBetweenDocuments(CMfdCursor& cursor, int iTemplate) {
-  ParseEvent(iTemplate, cursor, 0);
-  return 0;
+  return ParseEvent(iTemplate, cursor, 0);
 }
 
 }  // namespace norvane

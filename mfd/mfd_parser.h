@@ -264,9 +264,11 @@ class CMfdParserCore : public CCodePage {
   // ---- Device events (mfd_events.cpp) ----
   // Reads the event of iTemplate (1902 to 1904) at the cursor and sends its mirror and XML
   // records with the selection bit of the document it occurred in; another template reads and
-  // sends nothing.
-  void ParseEvent(int iTemplate, CMfdCursor& cursor, int32_t iBit);
-  // An event between documents (generation 3): selection bit 0. Always 0.
+  // sends nothing. 1 when a field holds what no printer writes (a power failure's time past the
+  // day's last second), the records sent all the same; else 0.
+  int ParseEvent(int iTemplate, CMfdCursor& cursor, int32_t iBit);
+  // An event between documents (generation 3): selection bit 0. ParseEvent's answer, which the
+  // loop reads past: the data cannot end behind such an event.
   int iParseEventBetweenDocuments(CMfdCursor& cursor, int iTemplate);
 
   // ---- Identification and configuration ----
@@ -446,7 +448,8 @@ class CMfdParserCore : public CCodePage {
 
  private:
   friend class CMfdConfigurationReader;
-  // The reading-type documents (day opening, interventions): their end and their records.
+  // The reading-type documents (day opening, interventions): their end and their records. 1, with
+  // nothing sent, when the word at the end's place is not the document's own end template.
   int iFinishReadingDocument(CMfdCursor& cursor, int iDocument, int32_t iStartDay, int32_t iStartSeconds,
                              const char* szTitle);
   // The check of a day file's trailer at file offset llAt: where the loop of an "SF" file stopped,

@@ -29,6 +29,7 @@ constexpr int kMemoryField = 1900;
 constexpr uint8_t kMemoryNearFull = 0x02;
 constexpr uint8_t kAfternoonBit = 0x80;
 constexpr int32_t kHalfDay = 43200;
+constexpr int32_t kDaySeconds = 86400;
 constexpr uint32_t kOperatingMax = 359999;  // 99:59:59
 constexpr int32_t kReadingBit = 8;
 constexpr int32_t kReductionBit = 2;
@@ -239,11 +240,14 @@ int CMfdReadingReader::iLeituraMemoriaFiscal() {
   ReadHead();
   ReadOptionalFields(false);
   ReadEndStamp(kDocFiscalMemory, true);
+  // The loop reads past a reading that fails, but the data cannot end behind it.
+  if (m_bEndUnknown) return 1;
   m_p.EmitDocumentHeader(kFiscalMemoryKind, m_start.iDay, m_start.iSeconds, "",
                          m_bGen3 ? m_p.m_setup.iConfigured : 0);
   m_p.EmitDocumentTrailer(kFiscalMemoryKind, m_start.iDay, m_start.iSeconds, m_end.iDay, m_end.iSeconds, 0);
   SendOtherDocument("MF");
-  return 0;
+  // Its opening is a time of day; past the day's last second it was read from bytes not its own.
+  return m_start.iSeconds >= kDaySeconds ? 1 : 0;
 }
 
 // ---- Redução Z ----

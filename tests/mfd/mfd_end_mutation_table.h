@@ -364,6 +364,7 @@ inline constexpr const char* kListedText = "a text that ends at its zero byte";
 inline constexpr const char* kListedClosing = "the closing fields, fill behind";
 inline constexpr const char* kListedGerencialBody = "a report body that looks ahead for its end";
 inline constexpr const char* kListedCancellationBlock = "a generation 4 cancellation's 1955 block";
+inline constexpr const char* kListedEventFields = "a device event's fields";
 
 inline Bytes CaseDump(const stCase& c) {
   const stTail tail = Tails(c.iGeneration)[c.nTail];
@@ -373,8 +374,8 @@ inline Bytes CaseDump(const stCase& c) {
 
 // Where a damage falls in the last record, from the record's own bytes: in a text that ends at
 // its zero byte (the byte in front of it and the terminator included), or in the closing fields
-// (from the end template, 1149 to 1157, on), or in a Relatório Gerencial's body, which looks up
-// to 14 bytes on for its end.
+// (from the end template of documents 1 to 11, 1149 to 1159, on), or in a Relatório Gerencial's
+// body, which looks up to 14 bytes on for its end.
 inline bool bInText(const Bytes& record, size_t nAt) {
   size_t nRun = 0;
   int iLetters = 0;
@@ -402,7 +403,7 @@ inline bool bInEmptyText(const Bytes& record, size_t nAt) {
 inline size_t ClosingBytes(const Bytes& record) {
   for (size_t i = record.size() - 1; i-- > 2;) {
     const int iWord = static_cast<uint8_t>(record[i]) | static_cast<uint8_t>(record[i + 1]) << 8;
-    if (iWord >= 1149 && iWord <= 1157) return record.size() - i;
+    if (iWord >= 1149 && iWord <= 1159) return record.size() - i;
   }
   return 0;
 }
@@ -411,6 +412,11 @@ inline const char* ListedForm(const stCase& c) {
   const stBuilt built = Build(c.iGeneration, c.last, Tails(c.iGeneration)[c.nTail].bRange);
   const Bytes record = built.data.substr(built.nLast);
   const size_t nAt = record.size() - c.nFromEnd;
+  // An event is fixed fields only, its text among them: no zero byte ends it.
+  if (c.last == eLast::kPowerFailure || c.last == eLast::kHardwareBlock || c.last == eLast::kRecovery ||
+      c.last == eLast::kBlocking) {
+    return kListedEventFields;
+  }
   if (bInText(record, nAt)) return kListedText;
   if (c.iGeneration == 4 && bInEmptyText(record, nAt)) return kListedText;
   if (c.nFromEnd <= ClosingBytes(record)) return kListedClosing;

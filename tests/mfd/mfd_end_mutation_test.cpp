@@ -253,6 +253,9 @@ const stWitness kWitnesses[] = {
     {kListedClosing, {2, eLast::kCoupon, 0, eDamage::kCut, 3}},
     {kListedGerencialBody, {3, eLast::kGerencial, 0, eDamage::kPutZeros, 21}},
     {kListedCancellationBlock, {4, eLast::kCancellation, 0, eDamage::kPutErased, 12}},
+    {kListedEventFields, {3, eLast::kHardwareBlock, 2, eDamage::kLost1, 13}},
+    // A reading-type closing: the intervention entry's end flags from the marker, dated two days on.
+    {kListedClosing, {2, eLast::kInterventionEntry, 0, eDamage::kCut, 15}},
 };
 
 TEST_F(MfdEndMutationTest, EachListedFormStillReadsWholeWithOtherRecords) {
