@@ -211,7 +211,7 @@ bool bMfdDataEndsAt(CRawFile& file, int64_t llWord, const std::vector<int64_t>& 
 bool bMfdEndStampSound(int32_t iStartDay, int32_t iStartSeconds, int32_t iEndDay, int32_t iEndSeconds,
                        bool bOrdered) {
   constexpr int32_t kDay = 86400;
-  if (iEndSeconds < 0 || iEndSeconds >= kDay) return false;
+  if (iEndSeconds < 0 || iEndSeconds >= kDay || iStartSeconds < 0 || iStartSeconds >= kDay) return false;
   return !bOrdered || iEndDay > iStartDay || (iEndDay == iStartDay && iEndSeconds >= iStartSeconds);
 }
 

@@ -69,11 +69,16 @@ bool bMfdFillTo(CRawFile& file, int64_t llAt, int64_t llTo);
 // on takes its missing bytes from the parts: it was cut.
 int64_t llMfdRecordBound(CRawFile& file, const std::vector<int64_t>& partsAt);
 
-// True when a document's end stamp is one a printer writes: a time of day and, with bOrdered, not
-// before its start. A Z reduction may set the printer's clock (a new time, daylight saving left)
+// True when a document's stamps are ones a printer writes: times of day and, with bOrdered, the end
+// not before the start. A Z reduction may set the printer's clock (a new time, daylight saving left)
 // and is not held to its start.
 bool bMfdEndStampSound(int32_t iStartDay, int32_t iStartSeconds, int32_t iEndDay, int32_t iEndSeconds,
                        bool bOrdered);
+
+// True when a word's high byte is one of fill or of the end marker (00, FF, "K", "O"): no
+// configuration sub-template's is, so a block that failed on such a word read into the dump's
+// end.
+inline bool bMfdFillHighByte(uint8_t b) { return b == 0x00 || b == 0xFF || b == 'K' || b == 'O'; }
 
 // True when the 10 bytes at llAt are the end pattern without its first word: generation 4's one
 // end that begins with zeros.
