@@ -253,10 +253,7 @@ void CMfdParser4::ParseStream(CMfdCursor& cursor) {
           m_bInConfigEvent = true;
           // The loop reads on behind a failed record; one whose block ran into the dump's end was
           // cut before its end template.
-          if (ParseConfigurationEvent(cursor, iTemplate) != 0 && cursor.Cursor() >= 2 &&
-              bMfdFillHighByte(cursor.bByteAt(cursor.Cursor() - 1))) {
-            m_bLastEndSound = false;
-          }
+          if (ParseConfigurationEvent(cursor, iTemplate) != 0 && bMfdPassedFillWord(cursor)) m_bLastEndSound = false;
           m_bInConfigEvent = false;
           LoadTextTables();
           break;

@@ -34,13 +34,6 @@ constexpr const char* kTitleExit = "SA\xCD" "DA DE INTERVEN\xC7\xC3O";
 
 int32_t iDayOffset(uint8_t bFlags) { return (bFlags >> 5) & 3; }
 
-// True when the high byte of the word the cursor just passed is fill or the end marker's (00,
-// FF, "K", "O"), which no sub-template's is: a block that failed on it ran into the dump's end
-// before its end template, and was cut.
-bool bFailedOnFill(CMfdCursor& cursor) {
-  return cursor.Cursor() >= 2 && bMfdFillHighByte(cursor.bByteAt(cursor.Cursor() - 1));
-}
-
 }  // namespace
 
 int CMfdParserCore::iParseAberturaDia(CMfdCursor& cursor, int /*iTemplate*/) {
@@ -74,7 +67,7 @@ int CMfdParserCore::iParseEntradaIntervencao(CMfdCursor& cursor, int iTemplate) 
     iStartSeconds = static_cast<int32_t>(cursor.dwReadLe(4));
     if (iParseConfiguration(cursor) != 0) {
       // The loop reads on behind a failed entry; one whose block ran into the dump's end was cut.
-      if (bFailedOnFill(cursor)) m_bLastEndSound = false;
+      if (bMfdPassedFillWord(cursor)) m_bLastEndSound = false;
       return 1;
     }
     return iFinishReadingDocument(cursor, kDocEntry, iStartDay, iStartSeconds, kTitleEntry);
@@ -117,7 +110,7 @@ int CMfdParserCore::iParseSaidaIntervencao(CMfdCursor& cursor, int /*iTemplate*/
 int CMfdParserCore::ParseConfigurationEvent(CMfdCursor& cursor, int /*iTemplate*/) {
   if (iParseConfiguration(cursor) != 0) {
     // The loop reads on behind a failed event; one whose block ran into the dump's end was cut.
-    if (bFailedOnFill(cursor)) m_bLastEndSound = false;
+    if (bMfdPassedFillWord(cursor)) m_bLastEndSound = false;
     return 1;
   }
   int32_t iCoo = iCounter(eMfdCounter::kCoo);

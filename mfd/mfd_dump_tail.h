@@ -14,6 +14,7 @@
 
 namespace norvane {
 
+class CMfdCursor;
 class CRawFile;
 
 // The trailer the segmented cache closes a day file with: "GT" and 18 digits, "COUNTERS" and 84
@@ -75,10 +76,10 @@ int64_t llMfdRecordBound(CRawFile& file, const std::vector<int64_t>& partsAt);
 bool bMfdEndStampSound(int32_t iStartDay, int32_t iStartSeconds, int32_t iEndDay, int32_t iEndSeconds,
                        bool bOrdered);
 
-// True when a word's high byte is one of fill or of the end marker (00, FF, "K", "O"): no
-// configuration sub-template's is, so a block that failed on such a word read into the dump's
-// end.
-inline bool bMfdFillHighByte(uint8_t b) { return b == 0x00 || b == 0xFF || b == 'K' || b == 'O'; }
+// True when the high byte of the word the cursor just passed is fill or the end marker's (00, FF,
+// "K", "O"), which no configuration sub-template's is: a block that failed on that word read
+// into the dump's end before its end template, and was cut.
+bool bMfdPassedFillWord(CMfdCursor& cursor);
 
 // True when the 10 bytes at llAt are the end pattern without its first word: generation 4's one
 // end that begins with zeros.
