@@ -412,42 +412,76 @@ std::vector<stEndCase> VoucherCopyCases() {
   return cases;
 }
 
-// A default-generation coupon or voucher of 5,00 that lost its whole payment record (5 bytes) in
-// front of its end, behind each fill. Its layout does not tie its end to its payments (a coupon
-// closed with no payment read sends no Sum and no Change, a voucher that saw none its Total), so
-// it reads whole without its E21 (listed). The vouchers book a withdrawal (totalizer 1), whose
-// layout carries no payment, and a receipt (totalizer 3).
-std::vector<stEndCase> LostPaymentCases() {
+// A coupon or voucher of 5,00 that lost its whole payment record in front of its end, behind
+// each fill of its generation (5 bytes in the default generation: the payment's template, means
+// and amount). Its layout does not tie its end to its payments (a coupon closed with no payment
+// read sends no Sum and no Change, a voucher that saw none its Total), so it reads whole without
+// its E21 (listed). The vouchers book a withdrawal (totalizer 1), whose layout carries no
+// payment, and a receipt (totalizer 3).
+std::vector<stEndCase> LostPaymentCases(int iGeneration) {
   const int d = kFirstDay;
-  const Bytes kTails[] = {Bytes("KO") + Bytes(64, '\0'), Bytes(64, '\xFF'), Bytes(64, '\0')};
-  const char* const kTailNames[] = {"KO and zeros", "erased memory", "zeros"};
+  const bool b4 = iGeneration == 4;
+  // Generation 4 has no zero end word.
+  const Bytes kTails[] = {Bytes("KO") + Bytes(64, b4 ? '\xFF' : '\0'), Bytes(64, '\xFF')};
+  const char* const kTailNames[] = {b4 ? "KO and erased memory" : "KO and zeros", "erased memory"};
   std::vector<stEndCase> cases;
   for (const int iDocument : {0, 1, 3}) {  // 0: a coupon; else a voucher's totalizer
-    CMfdDumpBuilder b(eMfdGeneration::Default);
-    b.FileHeader('M', 2, 'D', 4032024, 4032024);
-    b.EcfIdentification({d, 100}).UserIdentification({d, 110});
     size_t nPayment = 0, nEnd = 0;
-    if (iDocument == 0) {
-      b.BeginCupom({d, 30000}).Item(Product(500));
-      nPayment = b.Size();
-      b.Payment(1, 500);
-      nEnd = b.Size();
-      b.EndCupom({d, 30050});
+    Bytes lost;
+    if (b4) {
+      CMfd4DumpBuilder b;
+      b.Header('4').EcfIdentification({d, 100}).UserIdentification({d, 110});
+      b.SetMovementDay(d);
+      b.ConfigurationEvent();
+      if (iDocument == 0) {
+        b.BeginCupom({d, 30000}).Item(Mfd4Sold("1001", 1000, 500, 'a'));
+        nPayment = b.Size();
+        b.Payment(1, 500);
+        nEnd = b.Size();
+        b.EndCupom({d, 30050});
+      } else {
+        b.BeginVoucher({d, 30000}).VoucherItem(iDocument, 500);
+        nPayment = b.Size();
+        b.VoucherPayment(1, 500);
+        nEnd = b.Size();
+        b.EndVoucher({d, 30050});
+      }
+      lost = b.Data();
     } else {
-      b.BeginNaoFiscal({d, 30000}).NfItem(iDocument, 500);
-      nPayment = b.Size();
-      b.Payment(1, 500);
-      nEnd = b.Size();
-      b.EndNaoFiscal({d, 30050});
+      CMfdDumpBuilder b(iGeneration == 3 ? eMfdGeneration::Gen3 : eMfdGeneration::Default);
+      if (iGeneration == 3) {
+        b.Gen3Header('4');
+      } else {
+        b.FileHeader('M', 2, 'D', 4032024, 4032024);
+      }
+      b.EcfIdentification({d, 100}).UserIdentification({d, 110});
+      if (iDocument == 0) {
+        b.BeginCupom({d, 30000}).Item(Product(500));
+        nPayment = b.Size();
+        b.Payment(1, 500);
+        nEnd = b.Size();
+        b.EndCupom({d, 30050});
+      } else {
+        b.BeginNaoFiscal({d, 30000}).NfItem(iDocument, 500);
+        nPayment = b.Size();
+        b.Payment(1, 500);
+        nEnd = b.Size();
+        b.EndNaoFiscal({d, 30050});
+      }
+      lost = b.Data();
     }
-    EXPECT_EQ(nEnd - nPayment, 5u);
-    Bytes lost = b.Data();
+    if (iGeneration == 2) {
+      EXPECT_EQ(nEnd - nPayment, 5u);  // template, means and a two-byte amount
+    }
     lost.erase(nPayment, nEnd - nPayment);
     const std::string sName =
         iDocument == 0 ? "the last coupon" : "the last voucher on totalizer " + std::to_string(iDocument);
     for (size_t t = 0; t < std::size(kTails); ++t) {
       cases.push_back({sName + " of 5,00 without its payment, " + kTailNames[t] + " behind (listed)", lost + kTails[t],
                        true});
+    }
+    if (!b4) {
+      cases.push_back({sName + " of 5,00 without its payment, zeros behind (listed)", lost + Bytes(64, '\0'), true});
     }
   }
   return cases;
@@ -801,7 +835,7 @@ TEST_F(MfdEndFormsTest, DefaultGenerationEnds) {
   std::vector<stEndCase> cases = RangeCases(2);
   for (stEndCase& c : ListedPlainCases(2)) cases.push_back(std::move(c));
   for (stEndCase& c : VoucherCopyCases()) cases.push_back(std::move(c));
-  for (stEndCase& c : LostPaymentCases()) cases.push_back(std::move(c));
+  for (stEndCase& c : LostPaymentCases(2)) cases.push_back(std::move(c));
   for (stEndCase& c : KoClosingZCases()) cases.push_back(std::move(c));
   for (stEndCase& c : ZHeadCases()) cases.push_back(std::move(c));
   ExpectCases(2, cases);
@@ -813,6 +847,7 @@ TEST_F(MfdEndFormsTest, Generation3Ends) {
   for (stEndCase& c : KeyZeroCases3()) cases.push_back(std::move(c));
   for (stEndCase& c : ListedPlainCases(3)) cases.push_back(std::move(c));
   for (stEndCase& c : CutBlockCases(3)) cases.push_back(std::move(c));
+  for (stEndCase& c : LostPaymentCases(3)) cases.push_back(std::move(c));
   ExpectCases(3, cases);
 }
 
@@ -824,6 +859,7 @@ TEST_F(MfdEndFormsTest, Generation4Ends) {
   for (stEndCase& c : ListedPlainCases(4)) cases.push_back(std::move(c));
   for (stEndCase& c : CutBlockCases(4)) cases.push_back(std::move(c));
   for (stEndCase& c : CancellationBlockCases4()) cases.push_back(std::move(c));
+  for (stEndCase& c : LostPaymentCases(4)) cases.push_back(std::move(c));
   ExpectCases(4, cases);
 }
 }  // namespace NORVANE_UNITY_ID
