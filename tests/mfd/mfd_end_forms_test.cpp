@@ -619,8 +619,9 @@ std::vector<stEndCase> CutBlockCases(int iGeneration) {
 // day, which no printer writes, and are refused. Put into the block (28 bytes: the CCF and COO of
 // the document cancelled, its total, its discount sum, an amount not used, the reprint count, a
 // value not used), they push its last two bytes out, which the cancellation passes over as a
-// template it does not know, as it passes over every such template: the block's fields read
-// other values, none bounded by the layout (listed).
+// template it does not know, as it passes over every such template. FF FF behind a counter's
+// first byte makes it pass six digits, which no counter does, and is refused; elsewhere the
+// block's fields read other values the layout does not bound (listed).
 std::vector<stEndCase> CancellationBlockCases4() {
   const int d = kFirstDay;
   CMfd4DumpBuilder b;
@@ -637,25 +638,28 @@ std::vector<stEndCase> CancellationBlockCases4() {
   struct stAt {
     const char* szWhere;
     size_t nAt;
-    bool bListed;
+    bool bErasedListed, bZerosListed;  // whole with other values, else refused
   };
-  const stAt kAt[] = {{"its flags", nCancel + 2, false},
-                      {"its day", nCancel + 3, false},
-                      {"its time", nCancel + 5, false},
-                      {"its block's CCF", nBlock + 2, true},
-                      {"its block's COO", nBlock + 5, true},
-                      {"its block's total", nBlock + 8, true},
-                      {"its block's discount sum", nBlock + 14, true},
-                      {"its block's reprint count", nBlock + 26, true}};
+  const stAt kAt[] = {{"in front of its flags", nCancel + 2, false, false},
+                      {"in front of its day", nCancel + 3, false, false},
+                      {"in front of its time", nCancel + 5, false, false},
+                      {"in front of its block's CCF", nBlock + 2, true, true},
+                      {"behind its block's CCF's first byte", nBlock + 3, false, true},
+                      {"in front of its block's COO", nBlock + 5, true, true},
+                      {"behind its block's COO's first byte", nBlock + 6, false, true},
+                      {"in front of its block's total", nBlock + 8, true, true},
+                      {"in front of its block's discount sum", nBlock + 14, true, true},
+                      {"in front of its block's reprint count", nBlock + 26, true, true}};
   std::vector<stEndCase> cases;
   cases.push_back({"the last cancellation, whole", dump + kTail, true});
   for (const stAt& a : kAt) {
-    for (const Bytes& sPut : {Bytes("\xFF\xFF"), Bytes(2, '\0')}) {
+    for (const bool bZeros : {false, true}) {
       Bytes put = dump;
-      put.insert(a.nAt, sPut);
-      cases.push_back({std::string("the last cancellation, ") + (sPut[0] == 0 ? "two zeros" : "FF FF") + " put into " +
-                           a.szWhere + (a.bListed ? " (listed)" : ""),
-                       put + kTail, a.bListed});
+      put.insert(a.nAt, bZeros ? Bytes(2, '\0') : Bytes("\xFF\xFF"));
+      const bool bListed = bZeros ? a.bZerosListed : a.bErasedListed;
+      cases.push_back({std::string("the last cancellation, ") + (bZeros ? "two zeros" : "FF FF") + " put " + a.szWhere +
+                           (bListed ? " (listed)" : ""),
+                       put + kTail, bListed});
     }
   }
   return cases;
