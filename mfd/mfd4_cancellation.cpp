@@ -50,15 +50,17 @@ int64_t llAmount(uint64_t qw) { return qw > INT64_MAX ? INT64_MAX : static_cast<
 
 }  // namespace
 
-void CMfdParser4::ReadCancellationBlock(CMfdCursor& cursor, bool bVoucher) {
+bool CMfdParser4::bReadCancellationBlock(CMfdCursor& cursor, bool bVoucher) {
   stMfd4CouponPayments& p = m_coupon.payments;
-  (bVoucher ? p.iGnf : p.iCcf) = static_cast<int32_t>(cursor.dwReadLe(3));
+  int32_t& iNumber = bVoucher ? p.iGnf : p.iCcf;
+  iNumber = static_cast<int32_t>(cursor.dwReadLe(3));
   p.iCoo = static_cast<int32_t>(cursor.dwReadLe(3));
   p.llCouponTotal = llAmount(cursor.qwReadLe64(6));
   p.llDocDiscount = llAmount(cursor.qwReadLe64(6));
   cursor.Skip(6);
   m_credit.iReprintCount = static_cast<int32_t>(cursor.dwReadLe(2));
   cursor.Skip(2);
+  return iNumber <= kCounterLimit && p.iCoo <= kCounterLimit;
 }
 
 void CMfdParser4::MovePayments(int iFrom, int iTo, int64_t llMoved, bool bWhole) {
@@ -246,6 +248,7 @@ int CMfdParser4::iParseCancelamento(CMfdCursor& cursor, int /*iTemplate*/) {
   const int32_t iStartSeconds = iSeconds(cursor.dwReadLe(4));
   const uint8_t bType = bFlags & kTypeBits;
   const bool bVoucher = bType == kVoucherType;
+  bool bBlockSound = true;  // its counters are ones a printer keeps
   char szText[kRawText];
   switch (cursor.iNextTemplate()) {
     case kOperatorTemplate:
@@ -254,7 +257,7 @@ int CMfdParser4::iParseCancelamento(CMfdCursor& cursor, int /*iTemplate*/) {
       SetSlot(m_owner.szOperator, SlotText(szText));
       break;
     case kDataTemplate:
-      ReadCancellationBlock(cursor, bVoucher);
+      bBlockSound = bReadCancellationBlock(cursor, bVoucher) && bBlockSound;
       break;
     case kDocumentValueTemplate:
       iStoreBase64Value(cursor);
@@ -291,7 +294,7 @@ int CMfdParser4::iParseCancelamento(CMfdCursor& cursor, int /*iTemplate*/) {
       cursor.Skip(kHexBytes + (iTemplate == kHexTemplate2 ? kHexTrailingBytes : 0));
       iStoreHexValue(abValue);
     } else if (iTemplate == kDataTemplate) {
-      ReadCancellationBlock(cursor, bVoucher);
+      bBlockSound = bReadCancellationBlock(cursor, bVoucher) && bBlockSound;
     } else if (iTemplate == kDocumentValueTemplate) {
       iStoreBase64Value(cursor);
       cursor.Skip(kDocumentValueBytes);
@@ -341,6 +344,7 @@ int CMfdParser4::iParseCancelamento(CMfdCursor& cursor, int /*iTemplate*/) {
   const int32_t iEndSeconds = iSeconds(cursor.dwReadLe(4));
   EmitSeparatedText(m_iMovementDate, iRangeNumber(), kCancellationBit, m_owner.szSeparatedText);
   EmitDocumentTrailer(iKind, iStartDay, iStartSeconds, iEndDay, iEndSeconds, m_iCustomerFlag == 0, bEndFlags, false);
+  if (!bBlockSound) m_bLastEndSound = false;
   m_iCustomerFlag = 1;
 
   if (bType == kVoucherType || bType == kReversalType) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "mfd/mfd4_parser.h"
+#include "mfd/mfd_dump_tail.h"
 #include "mfd/mfd_formats.h"
 #include "writers/regulatory_records.h"
 
@@ -100,7 +101,11 @@ int CMfdParser4::iParseIntervention(CMfdCursor& cursor, int iTemplate) {
   const uint8_t bFlags = cursor.bReadByte();
   const int32_t iStartDay = static_cast<int32_t>(cursor.dwReadLe(2));
   const int32_t iStartSeconds = iReadSeconds(cursor);
-  if (iParseConfiguration(cursor) == 1) return 1;
+  if (iParseConfiguration(cursor) == 1) {
+    // The loop reads on behind a failed entry; one whose block ran into the dump's end was cut.
+    if (bMfdPassedFillWord(cursor)) m_bLastEndSound = false;
+    return 1;
+  }
   cursor.iNextTemplate();  // the end template the block stopped at
   stClosingFields f;
   ReadClosingFields(cursor, f);

@@ -436,7 +436,8 @@ class CMfdParser4 : public CCodePage {
   int iReadCreditBody(CMfdCursor& cursor);
   void SendCreditCopy(const stMfd4CreditCall& call, bool bKind4, uint8_t bHeaderFlags);
   // The cancellation's pieces.
-  void ReadCancellationBlock(CMfdCursor& cursor, bool bVoucher);
+  // The data block; false when its CCF or GNF or its COO passes the six digits of a counter.
+  bool bReadCancellationBlock(CMfdCursor& cursor, bool bVoucher);
   void ReversePayment(CMfdCursor& cursor);
   void MovePayments(int iFrom, int iTo, int64_t llAmount, bool bWhole);
   void MoveLinkedPayments(int iFrom, int iTo, int64_t llAmount, bool bWhole);

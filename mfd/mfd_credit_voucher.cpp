@@ -29,6 +29,10 @@ constexpr int32_t kReversedSlot = -1;
 
 int32_t iDayOffset(uint8_t bFlags) { return (bFlags >> 5) & 3; }
 
+bool bBefore(const stMfdStamp& a, const stMfdStamp& b) {
+  return a.iDay < b.iDay || (a.iDay == b.iDay && a.iSeconds < b.iSeconds);
+}
+
 }  // namespace
 
 class CMfdCreditVoucherReader : public CMfdDocumentReader {
@@ -246,6 +250,7 @@ int CMfdCreditVoucherReader::iReadDefault() {
     SendOtherDocument(end);
   }
   if (bTake(kOperatorTemplate)) ReadOperator();
+  const stMfdStamp voucherHead = head;
   while (bTake(kCopyTemplate)) {
     uint8_t bFlags = m_c.bReadByte();
     NormalizeEndFlags(bFlags);
@@ -260,6 +265,9 @@ int CMfdCreditVoucherReader::iReadDefault() {
       end.iSeconds = m_p.iEndShortTime(m_c, bFlags);
       end.iDay = m_p.iMovementDate() + ((bFlags >> 2) & 1);
     }
+    // A copy is printed after its voucher and ends after it starts; one that reads otherwise,
+    // printed again or not, is no copy a printer writes.
+    const bool bCopySound = !bBefore(head, voucherHead) && !bBefore(end, head);
     bEmit = bEmissionTest(head, iCopyKind);
     if (bEmit) {
       if (iCopyKind != kCopyKeepsCounters) TakeBackCounters();
@@ -279,6 +287,7 @@ int CMfdCreditVoucherReader::iReadDefault() {
       m_p.EmitDocumentTrailer(kVoucherKind, head.iDay, head.iSeconds, end.iDay, end.iSeconds, 0);
       if (iCopyMark == 2) SendOtherDocument(end);
     }
+    if (!bCopySound) MarkEndUnsound();
     if (bTake(kOperatorTemplate)) ReadOperator();
   }
   return 0;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "mfd/mfd_dump_tail.h"
 #include "mfd/mfd_formats.h"
 #include "mfd/mfd_parser.h"
 #include "writers/regulatory_records.h"
@@ -64,7 +65,11 @@ int CMfdParserCore::iParseEntradaIntervencao(CMfdCursor& cursor, int iTemplate) 
   if (m_generation.data.bGeneration3) {
     iStartDay = static_cast<int32_t>(cursor.dwReadLe(2));
     iStartSeconds = static_cast<int32_t>(cursor.dwReadLe(4));
-    if (iParseConfiguration(cursor) != 0) return 1;
+    if (iParseConfiguration(cursor) != 0) {
+      // The loop reads on behind a failed entry; one whose block ran into the dump's end was cut.
+      if (bMfdPassedFillWord(cursor)) m_bLastEndSound = false;
+      return 1;
+    }
     return iFinishReadingDocument(cursor, kDocEntry, iStartDay, iStartSeconds, kTitleEntry);
   }
   iStartDay = iTemplate == kDocEntryWithDate ? static_cast<int32_t>(cursor.dwReadLe(2))
@@ -103,7 +108,11 @@ int CMfdParserCore::iParseSaidaIntervencao(CMfdCursor& cursor, int /*iTemplate*/
 }
 
 int CMfdParserCore::ParseConfigurationEvent(CMfdCursor& cursor, int /*iTemplate*/) {
-  if (iParseConfiguration(cursor) != 0) return 1;
+  if (iParseConfiguration(cursor) != 0) {
+    // The loop reads on behind a failed event; one whose block ran into the dump's end was cut.
+    if (bMfdPassedFillWord(cursor)) m_bLastEndSound = false;
+    return 1;
+  }
   int32_t iCoo = iCounter(eMfdCounter::kCoo);
   StepCounter(iCoo, kCooLimit);
   SetCounter(eMfdCounter::kCoo, iCoo);

@@ -57,6 +57,8 @@ class CMfdDocumentReader {
     m_p.m_pReport->WriteDumpReport(m_c, llAt, static_cast<uint16_t>(iTemplate));
   }
   stMfdCoupon& Coupon() { return m_p.m_coupon; }
+  // The record read is none a printer closes so: where it stands last, the data were cut.
+  void MarkEndUnsound() { m_p.m_bLastEndSound = false; }
   // Saturating additions to an amount and to a day total (one the generation keeps).
   void AddTo(int64_t& llTo, __int128 llValue) { m_p.Add(llTo, llValue); }
   void AddDay(eMfdDayTotal eTotal, __int128 llValue) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "crypto/ead_signature.h"
+#include "mfd/mfd_cursor.h"
 #include "platform/env.h"
 
 namespace norvane {
@@ -183,6 +184,12 @@ int64_t llMfdRecordBound(CRawFile& file, const std::vector<int64_t>& partsAt) {
     if (llPart >= 0 && llPart < llDumpEnd) llBound = std::min(llBound, llPart);
   }
   return llBound;
+}
+
+bool bMfdPassedFillWord(CMfdCursor& cursor) {
+  if (cursor.Cursor() < kWord) return false;
+  const uint8_t b = cursor.bByteAt(cursor.Cursor() - 1);
+  return b == 0x00 || b == kErased || b == 'K' || b == 'O';
 }
 
 bool bMfdPatternTailAt(CRawFile& file, int64_t llAt) {

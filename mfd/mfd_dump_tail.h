@@ -14,6 +14,7 @@
 
 namespace norvane {
 
+class CMfdCursor;
 class CRawFile;
 
 // The trailer the segmented cache closes a day file with: "GT" and 18 digits, "COUNTERS" and 84
@@ -69,11 +70,16 @@ bool bMfdFillTo(CRawFile& file, int64_t llAt, int64_t llTo);
 // on takes its missing bytes from the parts: it was cut.
 int64_t llMfdRecordBound(CRawFile& file, const std::vector<int64_t>& partsAt);
 
-// True when a document's stamps are ones a printer writes: times of day and, with bOrdered, the end not
-// before its start. A Z reduction may set the printer's clock (a new time, daylight saving left)
+// True when a document's stamps are ones a printer writes: times of day and, with bOrdered, the end
+// not before the start. A Z reduction may set the printer's clock (a new time, daylight saving left)
 // and is not held to its start.
 bool bMfdEndStampSound(int32_t iStartDay, int32_t iStartSeconds, int32_t iEndDay, int32_t iEndSeconds,
                        bool bOrdered);
+
+// True when the high byte of the word the cursor just passed is fill or the end marker's (00, FF,
+// "K", "O"), which no configuration sub-template's is: a block that failed on that word read
+// into the dump's end before its end template, and was cut.
+bool bMfdPassedFillWord(CMfdCursor& cursor);
 
 // True when the 10 bytes at llAt are the end pattern without its first word: generation 4's one
 // end that begins with zeros.

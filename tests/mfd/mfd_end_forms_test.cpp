@@ -363,10 +363,12 @@ std::vector<stEndCase> OpenCouponCases4() {
 
 // A default-generation day whose last credit voucher carries one further printed copy (1160:
 // flags, then two short times, or four unread bytes for a reprint at the voucher's own time) right
-// before the Z, ended by erased memory. Cut inside the copy, erased memory behind: a copy that
-// reads its times takes FF FF as a time past the half day, which no printer writes, and is
-// refused, also when it is not printed again (its time before the voucher's); a reprint's four
-// bytes are never read, so a cut among them leaves the bytes of a whole dump (listed).
+// before the Z, ended by erased memory or zeros. Cut inside the copy, erased memory behind: a copy
+// that reads its times takes FF FF as a time past the half day, which no printer writes, and is
+// refused, also when it is not printed again (its time before its voucher's). Zeros behind: the
+// copy reads a time before its voucher's, or an end before its start (a copy is printed after its
+// voucher and ends after it starts), and is refused. A reprint's four bytes are never read, so a
+// cut among them leaves the bytes of a whole dump behind either fill (listed).
 std::vector<stEndCase> VoucherCopyCases() {
   struct stCopy {
     const char* szName;
@@ -380,7 +382,7 @@ std::vector<stEndCase> VoucherCopyCases() {
       {"a copy not printed again (before its voucher)", 1, 0x00, 200, 205},
       {"a reprint", 0, 0x01, 0, 0},
   };
-  const Bytes kErased(64, '\xFF');
+  const Bytes kErased(64, '\xFF'), kZeros(64, '\0');
   const int d = kFirstDay;
   std::vector<stEndCase> cases;
   for (const stCopy& c : kCopies) {
@@ -397,12 +399,267 @@ std::vector<stEndCase> VoucherCopyCases() {
     if (c.bFlags != 1) dump.replace(nCopy + 2, 5, MfdLe(c.bFlags, 1) + MfdLe(c.iHead, 2) + MfdLe(c.iEnd, 2));
     const std::string sCopy = std::string("the voucher's last record ") + c.szName;
     cases.push_back({sCopy + ", the Z and erased memory", dump + kErased, true});
-    for (size_t nKept = 1; nKept < 7; ++nKept) {
-      // A reprint cut behind its flags (the third byte) loses only bytes nothing reads.
-      const bool bListed = c.bFlags == 1 && nKept >= 3;
-      cases.push_back({sCopy + " cut after " + std::to_string(nKept) + " of its 7 bytes, erased memory behind" +
+    for (const Bytes* pFill : {&kErased, &kZeros}) {
+      for (size_t nKept = 1; nKept < 7; ++nKept) {
+        // A reprint cut behind its flags (the third byte) loses only bytes nothing reads.
+        const bool bListed = c.bFlags == 1 && nKept >= 3;
+        cases.push_back({sCopy + " cut after " + std::to_string(nKept) + " of its 7 bytes, " +
+                             (pFill == &kErased ? "erased memory" : "zeros") + " behind" + (bListed ? " (listed)" : ""),
+                         dump.substr(0, nCopy + nKept) + *pFill, bListed});
+      }
+    }
+  }
+  return cases;
+}
+
+// A coupon or voucher of 5,00 that lost its whole payment record in front of its end, behind
+// each fill of its generation (5 bytes in the default generation: the payment's template, means
+// and amount). Its layout does not tie its end to its payments (a coupon closed with no payment
+// read sends no Sum and no Change, a voucher that saw none its Total), so it reads whole without
+// its E21 (listed). The vouchers book a withdrawal (totalizer 1), whose layout carries no
+// payment, and a receipt (totalizer 3).
+std::vector<stEndCase> LostPaymentCases(int iGeneration) {
+  const int d = kFirstDay;
+  const bool b4 = iGeneration == 4;
+  // Generation 4 has no zero end word.
+  const Bytes kTails[] = {Bytes("KO") + Bytes(64, b4 ? '\xFF' : '\0'), Bytes(64, '\xFF')};
+  const char* const kTailNames[] = {b4 ? "KO and erased memory" : "KO and zeros", "erased memory"};
+  std::vector<stEndCase> cases;
+  for (const int iDocument : {0, 1, 3}) {  // 0: a coupon; else a voucher's totalizer
+    size_t nPayment = 0, nEnd = 0;
+    Bytes lost;
+    if (b4) {
+      CMfd4DumpBuilder b;
+      b.Header('4').EcfIdentification({d, 100}).UserIdentification({d, 110});
+      b.SetMovementDay(d);
+      b.ConfigurationEvent();
+      if (iDocument == 0) {
+        b.BeginCupom({d, 30000}).Item(Mfd4Sold("1001", 1000, 500, 'a'));
+        nPayment = b.Size();
+        b.Payment(1, 500);
+        nEnd = b.Size();
+        b.EndCupom({d, 30050});
+      } else {
+        b.BeginVoucher({d, 30000}).VoucherItem(iDocument, 500);
+        nPayment = b.Size();
+        b.VoucherPayment(1, 500);
+        nEnd = b.Size();
+        b.EndVoucher({d, 30050});
+      }
+      lost = b.Data();
+    } else {
+      CMfdDumpBuilder b(iGeneration == 3 ? eMfdGeneration::Gen3 : eMfdGeneration::Default);
+      if (iGeneration == 3) {
+        b.Gen3Header('4');
+      } else {
+        b.FileHeader('M', 2, 'D', 4032024, 4032024);
+      }
+      b.EcfIdentification({d, 100}).UserIdentification({d, 110});
+      if (iDocument == 0) {
+        b.BeginCupom({d, 30000}).Item(Product(500));
+        nPayment = b.Size();
+        b.Payment(1, 500);
+        nEnd = b.Size();
+        b.EndCupom({d, 30050});
+      } else {
+        b.BeginNaoFiscal({d, 30000}).NfItem(iDocument, 500);
+        nPayment = b.Size();
+        b.Payment(1, 500);
+        nEnd = b.Size();
+        b.EndNaoFiscal({d, 30050});
+      }
+      lost = b.Data();
+    }
+    if (iGeneration == 2) {
+      EXPECT_EQ(nEnd - nPayment, 5u);  // template, means and a two-byte amount
+    }
+    lost.erase(nPayment, nEnd - nPayment);
+    const std::string sName =
+        iDocument == 0 ? "the last coupon" : "the last voucher on totalizer " + std::to_string(iDocument);
+    for (size_t t = 0; t < std::size(kTails); ++t) {
+      cases.push_back({sName + " of 5,00 without its payment, " + kTailNames[t] + " behind (listed)", lost + kTails[t],
+                       true});
+    }
+    if (!b4) {
+      cases.push_back({sName + " of 5,00 without its payment, zeros behind (listed)", lost + Bytes(64, '\0'), true});
+    }
+  }
+  return cases;
+}
+
+// A default-generation range download whose last Z closes at 05:38:19, its short time the bytes
+// "KO", the end pattern behind. FF FF put into its closing (its flags, its values, its time's
+// first byte) pushes the "KO" out, where it reads as the marker, which a range download's tail may
+// carry in front of the pattern; the Z reads its flags (day bits, the afternoon) or its values
+// from the FF FF and its time from its reductions left, none of which a rule bounds, and its
+// closing is not held to its opening: it reads whole with its E16 "RZ" at another time (listed).
+// FF FF put in front of its end template or at its time's second byte leaves bytes of the record
+// in front of the marker, and is refused.
+std::vector<stEndCase> KoClosingZCases() {
+  stRangeDay r = RangeDay(2, 498);
+  constexpr size_t kClosing = 15;  // flags, values and the short time
+  const size_t nFlags = r.data.size() - kClosing;
+  r.data[nFlags] = static_cast<char>(static_cast<uint8_t>(r.data[nFlags]) & 0x7F);  // the morning
+  r.data.replace(r.data.size() - 2, 2, "KO");
+  std::vector<stEndCase> cases;
+  cases.push_back({"the Z closed at 05:38:19 (its time KO), the pattern behind", r.data + kRangeEnd, true});
+  for (const size_t nFromEnd : {size_t{17}, size_t{16}, size_t{15}, size_t{14}, size_t{8}, size_t{3}, size_t{1}}) {
+    Bytes put = r.data;
+    put.insert(put.size() - nFromEnd, Bytes("\xFF\xFF"));
+    const bool bListed = nFromEnd >= 3 && nFromEnd <= kClosing;
+    cases.push_back({"the Z closed at 05:38:19, FF FF put " + std::to_string(nFromEnd) +
+                         " bytes from its end, the pattern behind" + (bListed ? " (listed)" : ""),
+                     put + kRangeEnd, bListed});
+  }
+  return cases;
+}
+
+// A default-generation Z that lost bytes of its head (its flags, its time) or of its end template,
+// zeros or "KO" and zeros behind: its end template is not where its layout puts it, and the run
+// stops; bytes lost from its closing fields are listed (ListedPlainCases).
+std::vector<stEndCase> ZHeadCases() {
+  const int d = kFirstDay;
+  CMfdDumpBuilder b(eMfdGeneration::Default);
+  b.FileHeader('M', 2, 'D', 4032024, 4032024);
+  b.EcfIdentification({d, 100}).UserIdentification({d, 110});
+  b.BeginCupom({d, 30000}).Item(Product(500)).Payment(1, 500).EndCupom({d, 30050});
+  const size_t nZ = b.Size();
+  b.ReducaoZ({d, 70000}, {d, 70001});
+  const Bytes dump = b.Data();
+  const size_t nEnd = dump.size() - 17;  // 1151, then the 15 bytes of its closing
+  EXPECT_EQ(dump.substr(nEnd, 2), MfdLe(1151, 2));
+  struct stLost {
+    const char* szWhat;
+    size_t nAt, nBytes;
+  };
+  const stLost kLost[] = {{"its flags", nZ + 2, 1},      {"its flags and time", nZ + 2, 2},
+                          {"its time", nZ + 3, 2},       {"its end template", nEnd, 2},
+                          {"a byte of its end template", nEnd + 1, 1}};
+  std::vector<stEndCase> cases;
+  for (const stLost& l : kLost) {
+    Bytes lost = dump;
+    lost.erase(l.nAt, l.nBytes);
+    for (const Bytes& sTail : {Bytes(64, '\0'), Bytes("KO") + Bytes(64, '\0')}) {
+      cases.push_back({std::string("the last Z without ") + l.szWhat + (sTail[0] == 0 ? ", zeros" : ", KO and zeros") +
+                           " behind",
+                       lost + sTail, false});
+    }
+  }
+  return cases;
+}
+
+// A configuration record between documents (1923) or an intervention entry (10) of generation 3
+// or 4 standing last, cut inside its block's fixed fields or inside a sub-template's own word,
+// with fill behind: the block reads its fields from the fill and fails on a fill word before its
+// end template. The loop passes over such a failure between documents; as the last record it was
+// cut, and the run stops. Whole, each reads whole.
+std::vector<stEndCase> CutBlockCases(int iGeneration) {
+  const int d = kFirstDay;
+  const bool b4 = iGeneration == 4;
+  // Generation 4 has no zero end word.
+  const Bytes kFills[] = {Bytes(64, '\xFF'), b4 ? Bytes("KO") + Bytes(64, '\xFF') : Bytes(64, '\0'),
+                          b4 ? Bytes("KO") : Bytes("KO") + Bytes(64, '\0')};
+  const char* const kFillNames[] = {"erased memory", b4 ? "KO and erased memory" : "zeros", b4 ? "KO" : "KO and zeros"};
+  std::vector<stEndCase> cases;
+  for (const bool bEntry : {false, true}) {
+    Bytes dump;
+    size_t nRecord = 0;
+    if (b4) {
+      CMfd4DumpBuilder b;
+      b.Header('4').EcfIdentification({d, 100}).UserIdentification({d, 110});
+      b.SetMovementDay(d);
+      b.BeginCupom({d, 30000}).Item(Mfd4Sold("1001", 1000, 1000, 'a')).Payment(1, 1000).EndCupom({d, 30050});
+      nRecord = b.Size();
+      if (bEntry) {
+        b.InterventionEntry({d, 31000}, {d, 31010});
+      } else {
+        b.ConfigurationEvent();
+      }
+      dump = b.Data();
+    } else {
+      CMfdDumpBuilder b(eMfdGeneration::Gen3);
+      b.Gen3Header('4').EcfIdentification({d, 100}).UserIdentification({d, 110});
+      b.BeginCupom({d, 30000}).Item(Product(500)).Payment(1, 500).EndCupom({d, 30050});
+      nRecord = b.Size();
+      if (bEntry) {
+        b.InterventionEntry({d, 31000}, {d, 31010});
+      } else {
+        b.ConfigurationEvent();
+      }
+      dump = b.Data();
+    }
+    const std::string sRecord = bEntry ? "the last intervention entry" : "the last configuration record";
+    cases.push_back({sRecord + ", whole, " + kFillNames[1] + " behind", dump + kFills[1], true});
+    // The software version (1877): inside its installation date, and inside its word; the grand
+    // total (1861): inside its low part.
+    const size_t nVersion = dump.find(MfdLe(1877, 2), nRecord);
+    const size_t nTotal = dump.find(MfdLe(1861, 2), nRecord);
+    if (nVersion == Bytes::npos || nTotal == Bytes::npos) {
+      ADD_FAILURE() << sRecord << " carries no version or grand total";
+      continue;
+    }
+    const struct {
+      const char* szWhere;
+      size_t nCut;
+    } kCuts[] = {{"inside its version's installation date", nVersion + 2 + 3 + 1},
+                 {"inside its grand total", nTotal + 2 + 2 + 3},
+                 {"inside its version's word", nVersion + 1}};
+    for (const auto& c : kCuts) {
+      for (size_t f = 0; f < std::size(kFills); ++f) {
+        cases.push_back({sRecord + " cut " + c.szWhere + ", " + kFillNames[f] + " behind",
+                         dump.substr(0, c.nCut) + kFills[f], false});
+      }
+    }
+  }
+  return cases;
+}
+
+// A generation 4 cancellation of the last coupon, its data block 1955 right behind its head, the
+// marker and erased memory behind. FF FF or two zeros put into its head make a start time past the
+// day, which no printer writes, and are refused. Put into the block (28 bytes: the CCF and COO of
+// the document cancelled, its total, its discount sum, an amount not used, the reprint count, a
+// value not used), they push its last two bytes out, which the cancellation passes over as a
+// template it does not know, as it passes over every such template. FF FF behind a counter's
+// first byte makes it pass six digits, which no counter does, and is refused; elsewhere the
+// block's fields read other values the layout does not bound (listed).
+std::vector<stEndCase> CancellationBlockCases4() {
+  const int d = kFirstDay;
+  CMfd4DumpBuilder b;
+  b.Header('4').EcfIdentification({d, 100}).UserIdentification({d, 110});
+  b.SetMovementDay(d);
+  b.ConfigurationEvent();
+  b.BeginCupom({d, 30000}).Item(Mfd4Sold("1001", 1000, 1000, 'a')).Payment(2, 1000).EndCupom({d, 30050});
+  const size_t nCancel = b.Size();
+  b.CancelLastCoupon({d, 31000}, {d, 31050});
+  const Bytes dump = b.Data();
+  const size_t nBlock = nCancel + 9;  // behind the template, the flags, the day and the time
+  EXPECT_EQ(dump.substr(nBlock, 2), MfdLe(1955, 2));
+  const Bytes kTail = Bytes("KO") + Bytes(64, '\xFF');
+  struct stAt {
+    const char* szWhere;
+    size_t nAt;
+    bool bErasedListed, bZerosListed;  // whole with other values, else refused
+  };
+  const stAt kAt[] = {{"in front of its flags", nCancel + 2, false, false},
+                      {"in front of its day", nCancel + 3, false, false},
+                      {"in front of its time", nCancel + 5, false, false},
+                      {"in front of its block's CCF", nBlock + 2, true, true},
+                      {"behind its block's CCF's first byte", nBlock + 3, false, true},
+                      {"in front of its block's COO", nBlock + 5, true, true},
+                      {"behind its block's COO's first byte", nBlock + 6, false, true},
+                      {"in front of its block's total", nBlock + 8, true, true},
+                      {"in front of its block's discount sum", nBlock + 14, true, true},
+                      {"in front of its block's reprint count", nBlock + 26, true, true}};
+  std::vector<stEndCase> cases;
+  cases.push_back({"the last cancellation, whole", dump + kTail, true});
+  for (const stAt& a : kAt) {
+    for (const bool bZeros : {false, true}) {
+      Bytes put = dump;
+      put.insert(a.nAt, bZeros ? Bytes(2, '\0') : Bytes("\xFF\xFF"));
+      const bool bListed = bZeros ? a.bZerosListed : a.bErasedListed;
+      cases.push_back({std::string("the last cancellation, ") + (bZeros ? "two zeros" : "FF FF") + " put " + a.szWhere +
                            (bListed ? " (listed)" : ""),
-                       dump.substr(0, nCopy + nKept) + kErased, bListed});
+                       put + kTail, bListed});
     }
   }
   return cases;
@@ -582,6 +839,9 @@ TEST_F(MfdEndFormsTest, DefaultGenerationEnds) {
   std::vector<stEndCase> cases = RangeCases(2);
   for (stEndCase& c : ListedPlainCases(2)) cases.push_back(std::move(c));
   for (stEndCase& c : VoucherCopyCases()) cases.push_back(std::move(c));
+  for (stEndCase& c : LostPaymentCases(2)) cases.push_back(std::move(c));
+  for (stEndCase& c : KoClosingZCases()) cases.push_back(std::move(c));
+  for (stEndCase& c : ZHeadCases()) cases.push_back(std::move(c));
   ExpectCases(2, cases);
 }
 
@@ -590,6 +850,8 @@ TEST_F(MfdEndFormsTest, Generation3Ends) {
   for (stEndCase& c : TableCases3()) cases.push_back(std::move(c));
   for (stEndCase& c : KeyZeroCases3()) cases.push_back(std::move(c));
   for (stEndCase& c : ListedPlainCases(3)) cases.push_back(std::move(c));
+  for (stEndCase& c : CutBlockCases(3)) cases.push_back(std::move(c));
+  for (stEndCase& c : LostPaymentCases(3)) cases.push_back(std::move(c));
   ExpectCases(3, cases);
 }
 
@@ -599,6 +861,9 @@ TEST_F(MfdEndFormsTest, Generation4Ends) {
   for (stEndCase& c : FillerCases4()) cases.push_back(std::move(c));
   for (stEndCase& c : OpenCouponCases4()) cases.push_back(std::move(c));
   for (stEndCase& c : ListedPlainCases(4)) cases.push_back(std::move(c));
+  for (stEndCase& c : CutBlockCases(4)) cases.push_back(std::move(c));
+  for (stEndCase& c : CancellationBlockCases4()) cases.push_back(std::move(c));
+  for (stEndCase& c : LostPaymentCases(4)) cases.push_back(std::move(c));
   ExpectCases(4, cases);
 }
 }  // namespace NORVANE_UNITY_ID
