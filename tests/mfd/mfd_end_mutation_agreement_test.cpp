@@ -1,8 +1,7 @@
 // The end mutation table's rows side by side: tools/mfd_files and the export read each whole dump
-// of the table whole into the same files, and for every generation, last record and damage the
-// first row within the record's last bytes that the run refuses and the first it reads whole as a
-// listed form (behind the marker; a Z also behind the range download's end) they refuse or read
-// alike.
+// of the table whole into the same files; every row the run reads whole with other records (a
+// listed form) they read whole into the same files; and of the rows the run refuses, the first
+// of each damage in each dump, they both refuse.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,9 +17,6 @@ using namespace tool_agreement;  // NOLINT
 using namespace end_mutation;    // NOLINT
 
 constexpr size_t kTypeDigitAt = 107;  // of a printer header
-// The rows scanned for a first refused and a first listed one: the last record's closing and the
-// sub-templates in front of it.
-constexpr size_t kScanned = 32;
 
 class MfdEndMutationAgreementTest : public MfdToolHereTest, public ::testing::WithParamInterface<int> {
  protected:
@@ -49,10 +45,7 @@ TEST_P(MfdEndMutationAgreementTest, TheToolAndTheExportReadTheTablesRowsAlike) {
   Serve(kPrinters[iGeneration - 2].days());
   const std::vector<stTail> tails = Tails(iGeneration);
   for (eLast last : LastKinds(iGeneration)) {
-    // Behind the marker, and behind the range download's end for the record that closes a day.
-    std::vector<size_t> tailsRun = {0};
-    if (last == eLast::kZ) tailsRun.push_back(tails.size() - 1);
-    for (size_t nTail : tailsRun) {
+    for (size_t nTail = 0; nTail < tails.size(); ++nTail) {
       const stTail& tail = tails[nTail];
       const stBuilt built = Build(iGeneration, last, tail.bRange);
       const Bytes whole = built.data + tail.bytes;
@@ -62,16 +55,14 @@ TEST_P(MfdEndMutationAgreementTest, TheToolAndTheExportReadTheTablesRowsAlike) {
       ExpectAlike(iGeneration, whole, true);
       const size_t nRecord = built.data.size() - built.nLast;
       for (eDamage e : kDamages) {
-        bool bRefusedSeen = false, bListedSeen = false;
-        for (size_t nFromEnd = 1; nFromEnd + 2 <= nRecord && nFromEnd <= kScanned && !(bRefusedSeen && bListedSeen);
-             ++nFromEnd) {
+        bool bRefusedSeen = false;
+        for (size_t nFromEnd = 1; nFromEnd + 2 <= nRecord; ++nFromEnd) {
           const stCase c{iGeneration, last, nTail, e, nFromEnd};
           const Bytes dump = CaseDump(c);
           const stRecords r = Records(iGeneration, dump);
           const bool bWhole = r.status.eResult == eMfdRunResult::kCompleted;
-          const bool bListed = bWhole && r.calls != wholeRecords.calls;
-          if ((bWhole && !bListed) || (bWhole ? bListedSeen : bRefusedSeen)) continue;
-          (bWhole ? bListedSeen : bRefusedSeen) = true;
+          if (bWhole ? r.calls == wholeRecords.calls : bRefusedSeen) continue;
+          bRefusedSeen = bRefusedSeen || !bWhole;
           SCOPED_TRACE(CaseName(c));
           ExpectAlike(iGeneration, dump, bWhole);
         }
