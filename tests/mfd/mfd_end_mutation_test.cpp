@@ -379,6 +379,7 @@ constexpr const char* kListedText = "a text that ends at its zero byte";
 constexpr const char* kListedClosing = "the closing fields, fill behind";
 constexpr const char* kListedGerencialBody = "a report body that looks ahead for its end";
 constexpr const char* kListedCancellationBlock = "a generation 4 cancellation's 1955 block";
+constexpr const char* kListedGen3IdentificationCut = "a generation 3 identification cut short, fill behind";
 
 stRun RunDump(int iGeneration, int fd, const Bytes& dump) {
   // One file rewritten in place: each case is a parse, not a file made anew.
@@ -463,6 +464,11 @@ const char* MfdEndMutationTest::ListedForm(const stCase& c) {
   if (c.iGeneration == 4 && c.last == eLast::kCancellation &&
       (c.damage == eDamage::kPutErased || c.damage == eDamage::kPutZeros)) {
     return kListedCancellationBlock;
+  }
+  // Neither identification of generation 3 ends on a template: the fill completes its fields.
+  if (c.iGeneration == 3 && (c.last == eLast::kEcfIdentification || c.last == eLast::kUserIdentification) &&
+      (c.damage == eDamage::kCut || c.damage == eDamage::kLost1 || c.damage == eDamage::kLost2)) {
+    return kListedGen3IdentificationCut;
   }
   return nullptr;
 }
@@ -559,6 +565,8 @@ const stWitness kWitnesses[] = {
     {kListedClosing, {2, eLast::kCoupon, 0, eDamage::kLost2, 3}},
     {kListedGerencialBody, {3, eLast::kGerencial, 0, eDamage::kLost2, 20}},
     {kListedCancellationBlock, {4, eLast::kCancellation, 0, eDamage::kPutErased, 10}},
+    {kListedGen3IdentificationCut, {3, eLast::kEcfIdentification, 0, eDamage::kCut, 72}},
+    {kListedGen3IdentificationCut, {3, eLast::kUserIdentification, 1, eDamage::kCut, 1}},
 };
 
 TEST_F(MfdEndMutationTest, EachListedFormStillReadsWholeWithOtherRecords) {
