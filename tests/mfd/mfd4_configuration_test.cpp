@@ -266,17 +266,26 @@ TEST_F(Mfd4ConfigurationTest, TheRecordBetweenDocumentsEndsAt1924WithOneC400AndS
 }
 
 TEST_F(Mfd4ConfigurationTest, AnUnknownSubTemplateFailsTheBlockWithoutC400AndEachCallerDecides) {
-  // Between documents the failure is not reported: the loop reads on behind the sub-template.
-  stMfdRunStatus status = Run(Header() + Le16(1923) + Le16(1901) + "\x03" + Le16(1999) + "KO");
+  // Between documents the failure is not reported: the loop reads on behind the sub-template,
+  // here to a user identification.
+  const Bytes kUser = UserIdentification(9001, 7200, "99", "IE 2", "IM 2", "ZYXWVUTSRQ");
+  stMfdRunStatus status = Run(Header() + Le16(1923) + Le16(1901) + "\x03" + Le16(1999) + kUser + "KO");
   EXPECT_EQ(status.eResult, eMfdRunResult::kCompleted);
   EXPECT_TRUE(CallsOf("SpedC400").empty());
   EXPECT_EQ(m_pParser->iHeaderOption(), 3);
+  EXPECT_STREQ(m_pParser->User().szUserCnpj, "99");
   EXPECT_EQ(Report(), "");
+  // The record lost bytes: the data cannot end right behind it.
+  EXPECT_EQ(Run(Header() + Le16(1923) + Le16(1901) + "\x03" + Le16(1999) + "KO").eResult,
+            eMfdRunResult::kUnreadableTemplate);
 
-  // An entry report goes on from the cursor too: here the loop then meets "KO".
-  status = Run(Header() + Le16(10) + Bytes(7, '\0') + Le16(1999) + "KO");
+  // An entry report goes on from the cursor too, to the user identification; it cannot end the
+  // data either.
+  status = Run(Header() + Le16(10) + Bytes(7, '\0') + Le16(1999) + kUser + "KO");
   EXPECT_EQ(status.eResult, eMfdRunResult::kCompleted);
   EXPECT_TRUE(CallsOf("MirrorDocHeader").empty());
+  EXPECT_STREQ(m_pParser->User().szUserCnpj, "99");
+  EXPECT_EQ(Run(Header() + Le16(10) + Bytes(7, '\0') + Le16(1999) + "KO").eResult, eMfdRunResult::kUnreadableTemplate);
 
   // An exit report's failure ends the loop with a report naming the sub-template.
   status = Run(Header() + Le16(11) + Bytes(7, '\0') + Le16(1999) + "KO");

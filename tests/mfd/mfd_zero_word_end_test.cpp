@@ -228,10 +228,11 @@ TEST_F(MfdZeroWordEndTest, ZeroWordBehindAFailedConfigurationRecordStopsTheRun) 
     EXPECT_EQ(status.eResult, eMfdRunResult::kUnreadableTemplate);
     EXPECT_EQ(status.llOffset, static_cast<int64_t>(nZero));
     EXPECT_EQ(status.wTemplate, 0);
-    // With nothing behind the zero word but the stream's end the record's failure is passed
-    // over, as before (generation 4, which has no zero end word, with its end in its place).
+    // With nothing behind the zero word but the stream's end the run is refused all the same
+    // (generation 4, which has no zero end word, with its end in its place): the failed record
+    // lost bytes, and the data cannot end behind it.
     const Bytes end = iGeneration == 4 ? "KO" + kZeros : Bytes(kZeroWord, 2) + kZeros + "KO";
-    EXPECT_EQ(Run(iGeneration, dump.substr(0, nZero) + end).eResult, eMfdRunResult::kCompleted);
+    EXPECT_NE(Run(iGeneration, dump.substr(0, nZero) + end).eResult, eMfdRunResult::kCompleted);
   }
 }
 
