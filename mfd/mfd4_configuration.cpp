@@ -186,11 +186,14 @@ int CMfdParser4::iParseConfiguration(CMfdCursor& cursor) {
         for (int i = 0; i < kMfd4ProgrammableRates; ++i) acc.aTax[i].iRate = static_cast<int32_t>(cursor.dwReadLe(2));
         break;
       }
-      case 1877:
+      case 1877: {
         for (uint8_t& bPart : m_ident.abVersion) bPart = cursor.bReadByte();
         m_ident.iSwInstallDay = static_cast<int32_t>(cursor.dwReadLe(2));
-        m_ident.iSwInstallSeconds = static_cast<int32_t>(cursor.dwReadLe(4));
+        const uint32_t dwSeconds = cursor.dwReadLe(4);
+        m_ident.iSwInstallSeconds = static_cast<int32_t>(dwSeconds);
+        if (!bTimeOfDay(dwSeconds)) m_bConfigFlawed = true;
         break;
+      }
       case 1878: {
         char acField[kDocOptionField];
         cursor.CopyOut(cursor.Cursor(), acField, sizeof acField);
@@ -214,7 +217,7 @@ int CMfdParser4::iParseConfiguration(CMfdCursor& cursor) {
           for (int i = 0; i < kMfd4Options; ++i) {
             const uint8_t bOption = cursor.bReadByte();
             // A flag: the same options travel as single bits elsewhere.
-            if (bOption > 1) m_bConfigEventFlawed = true;
+            if (bOption > 1) m_bConfigFlawed = true;
             m_owner.abOptions[i] = bOption == 1;
             acc.abDayOptions[i] = m_owner.abOptions[i];
           }
@@ -274,7 +277,7 @@ int CMfdParser4::iParseConfiguration(CMfdCursor& cursor) {
         break;
       case 1949:
         m_iMovementDate = static_cast<int32_t>(cursor.dwReadLe(2));
-        cursor.Skip(4);
+        if (!bTimeOfDay(cursor.dwReadLe(4))) m_bConfigFlawed = true;  // the seconds, not kept
         break;
       case 1951:
         text(m_owner.szSeparatedText, sizeof m_owner.szSeparatedText);
@@ -313,14 +316,14 @@ int CMfdParser4::iParseConfiguration(CMfdCursor& cursor) {
 }
 
 int CMfdParser4::ParseConfigurationEvent(CMfdCursor& cursor, int /*iTemplate*/) {
-  m_bConfigEventFlawed = false;
+  m_bConfigFlawed = false;
   if (iParseConfiguration(cursor) == 1) return 1;
   // No wrap here: the next document's step wraps it.
   int32_t& iCoo = m_counters.ai[kTotalsCooBC];
   if (iCoo < INT32_MAX) ++iCoo;
   cursor.iNextTemplate();         // the end template
   // Read whole all the same: only the data's end is refused behind it.
-  return m_bConfigEventFlawed ? 1 : 0;
+  return m_bConfigFlawed ? 1 : 0;
 }
 
 }  // namespace norvane

@@ -165,8 +165,8 @@ class CMfdParser4 : public CCodePage {
   // past the data), with the cursor behind it and nothing sent.
   int iParseConfiguration(CMfdCursor& cursor);
   // Template 1923: the block, then the COO steps and the end template is read. 1 when the block
-  // failed, or when it read whole but held a value no printer writes (an option byte of its
-  // company sub-template neither 0 nor 1).
+  // failed, or when it read whole but held a value no printer writes (a time past the day's last
+  // second, an option byte of its company sub-template neither 0 nor 1).
   int ParseConfigurationEvent(CMfdCursor& cursor, int iTemplate);
 
   // ---- Events and intervention reports (mfd4_events.cpp) ----
@@ -506,7 +506,9 @@ class CMfdParser4 : public CCodePage {
   bool m_bAfterUserIdent = false;
   bool m_bAfterIntervention = false;
   bool m_bInConfigEvent = false;
-  bool m_bConfigEventFlawed = false;  // the configuration record read held a value no printer writes
+  // The configuration block read last held a value no printer writes (a time past the day's last
+  // second, an option byte neither 0 nor 1); the record between documents answers 1 for it.
+  bool m_bConfigFlawed = false;
   bool m_bDocFlag = false;
   bool m_bCooCounted = false;
   bool m_bMfdNearFull = false;

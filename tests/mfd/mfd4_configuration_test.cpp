@@ -318,11 +318,15 @@ TEST_F(Mfd4ConfigurationTest, ARecordHoldingAValueNoPrinterWritesIsReadPastButNe
     Bytes record = UserIdentification(9000, iSeconds, "11.222.333/0001-81", "IE", "IM", sWord);
     return record.replace(record.find("T4"), 2, sText4);
   };
-  const auto event = [](uint8_t bOption) {
+  const auto event = [](uint8_t bOption, const Bytes& more = Bytes()) {
     Bytes options(12, '\0');
     options[11] = static_cast<char>(bOption);
-    return Le16(1923) + Counters({.iCoo = 41}) + Owner("DONO", "001", "0001", true, options) + Le16(1924);
+    return Le16(1923) + Counters({.iCoo = 41}) + Owner("DONO", "001", "0001", true, options) + more + Le16(1924);
   };
+  const auto installedAt = [](uint32_t dwSeconds) {
+    return Le16(1877) + Bytes("\x01\x00\x01", 3) + Le16(9000) + Le(dwSeconds, 4);
+  };
+  const auto movementAt = [](uint32_t dwSeconds) { return Le16(1949) + Le16(9000) + Le(dwSeconds, 4); };
   struct stCase {
     const char* szName;
     Bytes record;
@@ -346,6 +350,10 @@ TEST_F(Mfd4ConfigurationTest, ARecordHoldingAValueNoPrinterWritesIsReadPastButNe
       {"configuration: option bytes 0 and 1", event(1), true},
       {"configuration: an option byte of 2", event(2), false},
       {"configuration: an option byte of the ECF number's first digit", event('0'), false},
+      {"configuration: installation time at the day's last second", event(0, installedAt(86399)), true},
+      {"configuration: installation time past it", event(0, installedAt(86400)), false},
+      {"configuration: movement time at the day's last second", event(0, movementAt(86399)), true},
+      {"configuration: movement time past it", event(0, movementAt(86400)), false},
   };
   const Bytes kNext = UserIdentification(9001, 7200, "99", "IE 2", "IM 2", "ZYXWVUTSRQ");
   for (const stCase& c : kCases) {
