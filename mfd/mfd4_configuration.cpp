@@ -1,6 +1,8 @@
 // The generation 4 identification records (templates 12 and 13), the configuration block the
 // printer writes into readings, reductions, interventions and cancellations, and its own record
-// between documents (1923). Every text is translated from code page 850 where it is read.
+// between documents (1923). Every text is translated from code page 850 where it is read. A
+// record holding a value no printer writes is read whole and answers 1: the loop reads past it,
+// but the data cannot end behind it.
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -24,6 +26,15 @@ constexpr int kCooModulusLess = 1;
 constexpr uint8_t kNearFullBit = 0x02;
 constexpr int kDocOptionField = 4;
 constexpr int kDocumentValueBytes = 32;
+constexpr uint32_t kDaySeconds = 86400;
+// The longest texts the identification records hold.
+constexpr size_t kVersionTextMax = 30;
+constexpr size_t kIdentTextMax = 31;
+constexpr size_t kUserShortTextMax = 2;
+constexpr size_t kGtWordMax = 15;
+
+// A time stored as seconds since midnight.
+bool bTimeOfDay(uint32_t dwSeconds) { return dwSeconds < kDaySeconds; }
 
 bool bIsEndTemplate(int iTemplate) {
   return (iTemplate >= kEndFirst && iTemplate <= kEndLast) || iTemplate == kEndConfigEvent;
@@ -35,9 +46,10 @@ int64_t llReadAmount(CMfdCursor& cursor) { return static_cast<int64_t>(cursor.qw
 }  // namespace
 
 int CMfdParser4::iParseEcfIdentification(CMfdCursor& cursor, int /*iTemplate*/) {
-  cursor.Skip(2 + 4);  // the record's own day and time
-  char szVersion[31];
-  cursor.nReadText(szVersion, sizeof szVersion);
+  cursor.Skip(2);  // the record's own day
+  bool bSound = bTimeOfDay(cursor.dwReadLe(4));
+  char szVersion[kVersionTextMax + 1];
+  bSound = cursor.nReadText(szVersion, sizeof szVersion) <= kVersionTextMax && bSound;
   // The character after the version text is the byte after its terminator.
   const char cAfter = static_cast<char>(cursor.bReadByte());
   const size_t nVersion = std::strlen(szVersion);
@@ -46,33 +58,36 @@ int CMfdParser4::iParseEcfIdentification(CMfdCursor& cursor, int /*iTemplate*/) 
   m_ident.szSoftwareVersion[nVersion + 1] = '\0';
   iConvert(m_ident.szSoftwareVersion);
   for (char* szSlot : {m_ident.szEcfSerial, m_ident.szModel, m_ident.szBrand, m_ident.szEcfType}) {
-    cursor.nReadText(szSlot, sizeof m_ident.szEcfSerial);
+    bSound = cursor.nReadText(szSlot, sizeof m_ident.szEcfSerial) <= kIdentTextMax && bSound;
     iConvert(szSlot);
   }
   for (uint8_t& bPart : m_ident.abVersion) bPart = cursor.bReadByte();
   m_ident.iSwInstallDay = static_cast<int32_t>(cursor.dwReadLe(2));
-  m_ident.iSwInstallSeconds = static_cast<int32_t>(cursor.dwReadLe(4));
-  return 0;
+  const uint32_t dwInstall = cursor.dwReadLe(4);
+  m_ident.iSwInstallSeconds = static_cast<int32_t>(dwInstall);
+  return bSound && bTimeOfDay(dwInstall) ? 0 : 1;
 }
 
 int CMfdParser4::iParseUserIdentification(CMfdCursor& cursor, int /*iTemplate*/) {
   m_user.iUserRegDay = static_cast<int32_t>(cursor.dwReadLe(2));
   m_iMovementDate = m_user.iUserRegDay;
-  m_user.iUserRegSeconds = static_cast<int32_t>(cursor.dwReadLe(4));
+  const uint32_t dwSeconds = cursor.dwReadLe(4);
+  m_user.iUserRegSeconds = static_cast<int32_t>(dwSeconds);
+  bool bSound = bTimeOfDay(dwSeconds);
   for (auto* pSlot : {&m_user.szUserCnpj, &m_user.szUserIe, &m_user.szUserIm}) {
-    cursor.nReadText(*pSlot, sizeof *pSlot);
+    bSound = cursor.nReadText(*pSlot, sizeof *pSlot) <= kIdentTextMax && bSound;
     iConvert(*pSlot);
   }
   for (auto* pSlot : {&m_user.szUserText4, &m_user.szUserText5}) {
-    cursor.nReadText(*pSlot, sizeof *pSlot);
+    bSound = cursor.nReadText(*pSlot, sizeof *pSlot) <= kUserShortTextMax && bSound;
     iConvert(*pSlot);
   }
-  cursor.nReadText(m_user.szGtCodingWord, sizeof m_user.szGtCodingWord);
+  bSound = cursor.nReadText(m_user.szGtCodingWord, sizeof m_user.szGtCodingWord) <= kGtWordMax && bSound;
   iConvert(m_user.szGtCodingWord);
   m_user.iPriceDecimals = cursor.bReadByte();
   m_user.iQtyDecimals = cursor.bReadByte();
   m_user.iUserNumber = static_cast<int32_t>(cursor.dwReadLe(2));
-  return 0;
+  return bSound ? 0 : 1;
 }
 
 void CMfdParser4::ReadCounters(CMfdCursor& cursor) {
@@ -171,11 +186,14 @@ int CMfdParser4::iParseConfiguration(CMfdCursor& cursor) {
         for (int i = 0; i < kMfd4ProgrammableRates; ++i) acc.aTax[i].iRate = static_cast<int32_t>(cursor.dwReadLe(2));
         break;
       }
-      case 1877:
+      case 1877: {
         for (uint8_t& bPart : m_ident.abVersion) bPart = cursor.bReadByte();
         m_ident.iSwInstallDay = static_cast<int32_t>(cursor.dwReadLe(2));
-        m_ident.iSwInstallSeconds = static_cast<int32_t>(cursor.dwReadLe(4));
+        const uint32_t dwSeconds = cursor.dwReadLe(4);
+        m_ident.iSwInstallSeconds = static_cast<int32_t>(dwSeconds);
+        if (!bTimeOfDay(dwSeconds)) m_bConfigFlawed = true;
         break;
+      }
       case 1878: {
         char acField[kDocOptionField];
         cursor.CopyOut(cursor.Cursor(), acField, sizeof acField);
@@ -197,7 +215,10 @@ int CMfdParser4::iParseConfiguration(CMfdCursor& cursor) {
         if (m_bInConfigEvent) {
           cursor.Skip(1);
           for (int i = 0; i < kMfd4Options; ++i) {
-            m_owner.abOptions[i] = cursor.bReadByte() == 1;
+            const uint8_t bOption = cursor.bReadByte();
+            // A flag: the same options travel as single bits elsewhere.
+            if (bOption > 1) m_bConfigFlawed = true;
+            m_owner.abOptions[i] = bOption == 1;
             acc.abDayOptions[i] = m_owner.abOptions[i];
           }
         }
@@ -256,7 +277,7 @@ int CMfdParser4::iParseConfiguration(CMfdCursor& cursor) {
         break;
       case 1949:
         m_iMovementDate = static_cast<int32_t>(cursor.dwReadLe(2));
-        cursor.Skip(4);
+        if (!bTimeOfDay(cursor.dwReadLe(4))) m_bConfigFlawed = true;  // the seconds, not kept
         break;
       case 1951:
         text(m_owner.szSeparatedText, sizeof m_owner.szSeparatedText);
@@ -295,12 +316,14 @@ int CMfdParser4::iParseConfiguration(CMfdCursor& cursor) {
 }
 
 int CMfdParser4::ParseConfigurationEvent(CMfdCursor& cursor, int /*iTemplate*/) {
+  m_bConfigFlawed = false;
   if (iParseConfiguration(cursor) == 1) return 1;
   // No wrap here: the next document's step wraps it.
   int32_t& iCoo = m_counters.ai[kTotalsCooBC];
   if (iCoo < INT32_MAX) ++iCoo;
   cursor.iNextTemplate();         // the end template
-  return 0;
+  // Read whole all the same: only the data's end is refused behind it.
+  return m_bConfigFlawed ? 1 : 0;
 }
 
 }  // namespace norvane

@@ -156,7 +156,8 @@ class CMfdParser4 : public CCodePage {
   int32_t iRangeNumber(bool bReductionFrame = false) const;
 
   // ---- Identification and configuration records (mfd4_configuration.cpp) ----
-  // Template 12 and template 13; both return 0.
+  // Template 12 and template 13; both read every field, and return 1 when one holds a value no
+  // printer writes (a time past the day's last second, a text longer than its field), else 0.
   int iParseEcfIdentification(CMfdCursor& cursor, int iTemplate);
   int iParseUserIdentification(CMfdCursor& cursor, int iTemplate);
   // The configuration block up to its end template (1149 to 1162, or 1924): 0 with the cursor on
@@ -164,7 +165,8 @@ class CMfdParser4 : public CCodePage {
   // past the data), with the cursor behind it and nothing sent.
   int iParseConfiguration(CMfdCursor& cursor);
   // Template 1923: the block, then the COO steps and the end template is read. 1 when the block
-  // failed.
+  // failed, or when it read whole but held a value no printer writes (a time past the day's last
+  // second, an option byte of its company sub-template neither 0 nor 1).
   int ParseConfigurationEvent(CMfdCursor& cursor, int iTemplate);
 
   // ---- Events and intervention reports (mfd4_events.cpp) ----
@@ -506,6 +508,9 @@ class CMfdParser4 : public CCodePage {
   bool m_bAfterUserIdent = false;
   bool m_bAfterIntervention = false;
   bool m_bInConfigEvent = false;
+  // The configuration block read last held a value no printer writes (a time past the day's last
+  // second, an option byte neither 0 nor 1); the record between documents answers 1 for it.
+  bool m_bConfigFlawed = false;
   bool m_bDocFlag = false;
   bool m_bCooCounted = false;
   bool m_bMfdNearFull = false;

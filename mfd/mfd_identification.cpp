@@ -1,6 +1,8 @@
 // The ECF identification (template 12) and the user identification (template 13) of both
-// generations: who the printer and its owner are, as every later record carries it. Neither can
-// fail; a malformed one leaves the cursor where its fields end.
+// generations: who the printer and its owner are, as every later record carries it. A malformed
+// one leaves the cursor where its fields end; one holding a value no printer writes (a time past
+// the day's last second, a stamp that is no end template) answers 1, which the loop reads past but
+// never takes as the data's last record.
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -24,15 +26,27 @@ constexpr int kUserNumberFromVersion = 170;  // versions above it (or 0) carry t
 constexpr int kResyncPositions = 10;
 constexpr int kFirstDocument = 1;
 constexpr int kLastDocument = 30;
+constexpr uint32_t kDaySeconds = 86400;
+// End templates, 1148 + N and 1168 + N: the stamps of an ECF identification are among them.
+constexpr uint32_t kStampFirst = 1149;
+constexpr uint32_t kStampLast = 1181;
+constexpr uint32_t kUserEndShort = 1148 + 13;
+constexpr uint32_t kUserEndLong = 1168 + 13;
+
+// A long-form time, seconds since midnight.
+bool bTimeOfDay(uint32_t dwSeconds) { return dwSeconds < kDaySeconds; }
 
 // A word the template loop may end on: zeros, "KO" or erased memory.
 bool bEndWord(uint32_t dwWord) { return dwWord == 0 || dwWord == kMfdTemplateKO || dwWord == kMfdTemplateErased; }
 
-// A stamp template of the default generation and the bytes its form carries.
-void SkipStamp(CMfdCursor& cursor) {
+// A stamp template of the default generation and the bytes its form carries; answers the template.
+uint32_t dwSkipStamp(CMfdCursor& cursor) {
   const uint32_t dwStamp = cursor.dwReadLe(2);
   cursor.Skip(dwStamp >= kLongStampFrom ? kLongStampBytes : kShortStampBytes);
+  return dwStamp;
 }
+
+bool bStampTemplate(uint32_t dwStamp) { return dwStamp >= kStampFirst && dwStamp <= kStampLast; }
 
 // The MFD serial text and its letter, as one text.
 void ReadMfdSerial(CMfdCursor& cursor, stMfdIdentification& ident) {
@@ -51,10 +65,13 @@ void ReadModelTexts(CMfdCursor& cursor, stMfdIdentification& ident) {
   cursor.nReadText(ident.szEcfType, sizeof ident.szEcfType);
 }
 
-void ReadVersion(CMfdCursor& cursor, stMfdIdentification& ident) {
+// False when the installation time is no time of day.
+bool bReadVersion(CMfdCursor& cursor, stMfdIdentification& ident) {
   for (uint8_t& bDigit : ident.abVersion) bDigit = cursor.bReadByte();
   ident.iInstallDay = static_cast<int32_t>(cursor.dwReadLe(2));
-  ident.iInstallSeconds = static_cast<int32_t>(cursor.dwReadLe(4));
+  const uint32_t dwSeconds = cursor.dwReadLe(4);
+  ident.iInstallSeconds = static_cast<int32_t>(dwSeconds);
+  return bTimeOfDay(dwSeconds);
 }
 
 // A serial number of two other characters followed by the first 18 of the fiscal memory's is
@@ -75,31 +92,35 @@ int CMfdParserCore::iParseEcfIdentification(CMfdCursor& cursor, int /*iTemplate*
   stMfdIdentification& ident = m_ident;
   if (m_generation.data.bGeneration3) {
     ident.iIdentDay = static_cast<int32_t>(cursor.dwReadLe(2));
-    ident.iIdentSeconds = static_cast<int32_t>(cursor.dwReadLe(4));
+    const uint32_t dwSeconds = cursor.dwReadLe(4);
+    ident.iIdentSeconds = static_cast<int32_t>(dwSeconds);
     ReadMfdSerial(cursor, ident);
     cursor.nReadText(ident.szSerial, sizeof ident.szSerial);
     ReadModelTexts(cursor, ident);
-    ReadVersion(cursor, ident);
-    return 0;
+    const bool bInstallSound = bReadVersion(cursor, ident);
+    return bTimeOfDay(dwSeconds) && bInstallSound ? 0 : 1;
   }
   ReadMfdSerial(cursor, ident);
-  SkipStamp(cursor);
+  bool bSound = bStampTemplate(dwSkipStamp(cursor));
   ident.iIdentDay = static_cast<int32_t>(cursor.dwReadLe(2));
-  ident.iIdentSeconds = static_cast<int32_t>(cursor.dwReadLe(4));
+  const uint32_t dwSeconds = cursor.dwReadLe(4);
+  ident.iIdentSeconds = static_cast<int32_t>(dwSeconds);
+  bSound = bTimeOfDay(dwSeconds) && bSound;
   m_iMovementDate = ident.iIdentDay;
   cursor.nReadText(ident.szSerial, sizeof ident.szSerial);
   ReplaceSerial(ident.szSerial, m_pFanOut->MfSerialNumber());
   ReadModelTexts(cursor, ident);
-  ReadVersion(cursor, ident);
-  SkipStamp(cursor);
-  SkipStamp(cursor);
-  return 0;
+  bSound = bReadVersion(cursor, ident) && bSound;
+  bSound = bStampTemplate(dwSkipStamp(cursor)) && bSound;
+  bSound = bStampTemplate(dwSkipStamp(cursor)) && bSound;
+  return bSound ? 0 : 1;
 }
 
 int CMfdParserCore::iParseUserIdentification(CMfdCursor& cursor, int /*iTemplate*/) {
   stMfdIdentification& ident = m_ident;
   ident.iUserDay = static_cast<int32_t>(cursor.dwReadLe(2));
-  ident.iUserSeconds = static_cast<int32_t>(cursor.dwReadLe(4));
+  const uint32_t dwSeconds = cursor.dwReadLe(4);
+  ident.iUserSeconds = static_cast<int32_t>(dwSeconds);
   m_iMovementDate = ident.iUserDay;
   cursor.nReadText(ident.szCnpj, sizeof ident.szCnpj);
   cursor.nReadText(ident.szIe, sizeof ident.szIe);
@@ -110,7 +131,7 @@ int CMfdParserCore::iParseUserIdentification(CMfdCursor& cursor, int /*iTemplate
   m_accounts.llPriceScale = llPowerOfTen(ident.iPriceDecimals);
   if (m_generation.data.bGeneration3) {
     ident.iUserNumber = static_cast<int32_t>(cursor.dwReadLe(2));
-    return 0;
+    return bTimeOfDay(dwSeconds) ? 0 : 1;
   }
   const int iVersion = 100 * ident.abVersion[0] + 10 * ident.abVersion[1] + ident.abVersion[2];
   if (iVersion > kUserNumberFromVersion || iVersion == 0) {
@@ -118,7 +139,9 @@ int CMfdParserCore::iParseUserIdentification(CMfdCursor& cursor, int /*iTemplate
   } else {
     ident.szUserNumber[0] = 0;
   }
-  SkipStamp(cursor);
+  // The record's own end template, in either of its forms.
+  const uint32_t dwEnd = dwSkipStamp(cursor);
+  const int iAnswer = bTimeOfDay(dwSeconds) && (dwEnd == kUserEndShort || dwEnd == kUserEndLong) ? 0 : 1;
   // Some firmwares leave bytes before the next document: look for one a few bytes on.
   const int64_t llFrom = cursor.Cursor();
   bool bGap = false;
@@ -129,18 +152,18 @@ int CMfdParserCore::iParseUserIdentification(CMfdCursor& cursor, int /*iTemplate
     const uint32_t dwTemplate = abWord[0] | static_cast<uint32_t>(abWord[1]) << 8;
     if (dwTemplate >= kFirstDocument && dwTemplate <= kLastDocument) {
       cursor.SetCursor(llFrom + i);
-      return 0;
+      return iAnswer;
     }
     // The look stops at the end of the data too, or the jump below would step over it; only
     // behind zeros, though: other bytes there are the tail's own that a cut record took.
     if (!bGap && bEndWord(dwTemplate) && bDataEndsAt(cursor.FileOffset(llFrom + i))) {
       cursor.SetCursor(llFrom + i);
-      return 0;
+      return iAnswer;
     }
     bGap = bGap || abWord[0] != 0;
   }
   cursor.SetCursor(llFrom + kResyncPositions - 1);
-  return 0;
+  return iAnswer;
 }
 
 }  // namespace norvane

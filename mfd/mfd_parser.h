@@ -272,7 +272,9 @@ class CMfdParserCore : public CCodePage {
   int iParseEventBetweenDocuments(CMfdCursor& cursor, int iTemplate);
 
   // ---- Identification and configuration ----
-  // Templates 12 and 13: never fail, and read only within the data.
+  // Templates 12 and 13: read every field, only within the data; 1 when one holds a value no
+  // printer writes (a time past the day's last second; in the default generation a stamp that is
+  // no end template, or a user identification's end template not its own), else 0.
   int iParseEcfIdentification(CMfdCursor& cursor, int iTemplate);
   int iParseUserIdentification(CMfdCursor& cursor, int iTemplate);
   // The configuration block up to its end template, which is left unread: 0, or 1 at the first

@@ -273,6 +273,7 @@ TEST_F(Mfd4ConfigurationTest, AnUnknownSubTemplateFailsTheBlockWithoutC400AndEac
   EXPECT_EQ(status.eResult, eMfdRunResult::kCompleted);
   EXPECT_EQ(CallsOf("SpedC400").size(), 1u);  // the whole record's alone
   EXPECT_EQ(m_pParser->iHeaderOption(), 3);
+  EXPECT_STREQ(m_pParser->User().szUserCnpj, "99");
   EXPECT_EQ(Report(), "");
   // The data cannot end behind the failed record: it lost its end.
   status = Run(Header() + Le16(1923) + Le16(1901) + "\x03" + Le16(1999) + "KO");
@@ -298,6 +299,75 @@ TEST_F(Mfd4ConfigurationTest, AnUnknownSubTemplateFailsTheBlockWithoutC400AndEac
   EXPECT_EQ(status.eResult, eMfdRunResult::kUnreadableTemplate);
   EXPECT_EQ(status.llOffset, 108);
   EXPECT_EQ(status.wTemplate, 11);
+}
+
+
+// A value no printer writes fails the record, which is still read whole: in the middle of a dump
+// the loop reads past it, but the data cannot end behind it. Each field's last value a printer
+// writes ends the data as before.
+TEST_F(Mfd4ConfigurationTest, ARecordHoldingAValueNoPrinterWritesIsReadPastButNeverEndsTheData) {
+  const auto ecf = [](const std::string& sVersion, const std::string& sSerial, int iInstallSeconds) {
+    return EcfIdentification(sVersion, 'X', sSerial, "MODELO", "MARCA", "ECF-IF", 1, 0, 1, 9000, iInstallSeconds);
+  };
+  // The record's own time, which the reader skips, stands 4 bytes after the template.
+  const auto ecfAt = [&ecf](uint32_t dwOwnSeconds) {
+    Bytes record = ecf("01.00.01", "SERIE", 3600);
+    return record.replace(4, 4, Le(dwOwnSeconds, 4));
+  };
+  const auto user = [](int iSeconds, const std::string& sText4, const std::string& sWord) {
+    Bytes record = UserIdentification(9000, iSeconds, "11.222.333/0001-81", "IE", "IM", sWord);
+    return record.replace(record.find("T4"), 2, sText4);
+  };
+  const auto event = [](uint8_t bOption, const Bytes& more = Bytes()) {
+    Bytes options(12, '\0');
+    options[11] = static_cast<char>(bOption);
+    return Le16(1923) + Counters({.iCoo = 41}) + Owner("DONO", "001", "0001", true, options) + more + Le16(1924);
+  };
+  const auto installedAt = [](uint32_t dwSeconds) {
+    return Le16(1877) + Bytes("\x01\x00\x01", 3) + Le16(9000) + Le(dwSeconds, 4);
+  };
+  const auto movementAt = [](uint32_t dwSeconds) { return Le16(1949) + Le16(9000) + Le(dwSeconds, 4); };
+  struct stCase {
+    const char* szName;
+    Bytes record;
+    bool bEndsTheData;
+  };
+  const stCase kCases[] = {
+      {"identification: own time at the day's last second", ecfAt(86399), true},
+      {"identification: own time past it", ecfAt(86400), false},
+      {"identification: installation time at the day's last second", ecf("01.00.01", "SERIE", 86399), true},
+      {"identification: installation time past it", ecf("01.00.01", "SERIE", 86400), false},
+      {"identification: installation time of erased memory", ecf("01.00.01", "SERIE", -1), false},
+      {"identification: a version text of 30 characters", ecf(std::string(30, 'V'), "SERIE", 3600), true},
+      {"identification: one of 31", ecf(std::string(31, 'V'), "SERIE", 3600), false},
+      {"identification: a serial of 31 characters", ecf("01.00.01", std::string(31, 'S'), 3600), true},
+      {"identification: one of 32", ecf("01.00.01", std::string(32, 'S'), 3600), false},
+      {"user: time at the day's last second", user(86399, "T4", "ABCDEFGHIJ"), true},
+      {"user: time past it", user(86400, "T4", "ABCDEFGHIJ"), false},
+      {"user: a fourth text of 3 characters", user(3600, "T44", "ABCDEFGHIJ"), false},
+      {"user: a coding word of 15 letters", user(3600, "T4", "ABCDEFGHIJKLMNO"), true},
+      {"user: one of 16", user(3600, "T4", "ABCDEFGHIJKLMNOP"), false},
+      {"configuration: option bytes 0 and 1", event(1), true},
+      {"configuration: an option byte of 2", event(2), false},
+      {"configuration: an option byte of the ECF number's first digit", event('0'), false},
+      {"configuration: installation time at the day's last second", event(0, installedAt(86399)), true},
+      {"configuration: installation time past it", event(0, installedAt(86400)), false},
+      {"configuration: movement time at the day's last second", event(0, movementAt(86399)), true},
+      {"configuration: movement time past it", event(0, movementAt(86400)), false},
+  };
+  const Bytes kNext = UserIdentification(9001, 7200, "99", "IE 2", "IM 2", "ZYXWVUTSRQ");
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(c.szName);
+    EXPECT_EQ(Run(Header() + c.record + "KO").eResult == eMfdRunResult::kCompleted, c.bEndsTheData) << Report();
+    // In the middle of the dump the record is read, and the loop reads on behind it.
+    EXPECT_EQ(Run(Header() + c.record + kNext + "KO").eResult, eMfdRunResult::kCompleted) << Report();
+    EXPECT_STREQ(m_pParser->User().szUserCnpj, "99");
+  }
+  // The record read whole, options and all, though it does not end the data.
+  Run(Header() + event(2) + "KO");
+  EXPECT_EQ(m_pParser->Counters().ai[kTotalsCooBC], 41);
+  EXPECT_EQ(m_pParser->Owner().abOptions[11], 0);
+  EXPECT_EQ(CallsOf("SpedC400").size(), 1u);
 }
 
 }  // namespace

@@ -365,6 +365,7 @@ inline constexpr const char* kListedClosing = "the closing fields, fill behind";
 inline constexpr const char* kListedGerencialBody = "a report body that looks ahead for its end";
 inline constexpr const char* kListedCancellationBlock = "a generation 4 cancellation's 1955 block";
 inline constexpr const char* kListedEventFields = "a device event's fields";
+inline constexpr const char* kListedGen3IdentificationCut = "a generation 3 identification cut short, fill behind";
 
 inline Bytes CaseDump(const stCase& c) {
   const stTail tail = Tails(c.iGeneration)[c.nTail];
@@ -424,6 +425,11 @@ inline const char* ListedForm(const stCase& c) {
   if (c.iGeneration == 4 && (c.last == eLast::kCancellation || c.last == eLast::kVoucherCancellation) &&
       (c.damage == eDamage::kPutErased || c.damage == eDamage::kPutZeros)) {
     return kListedCancellationBlock;
+  }
+  // Neither identification of generation 3 ends on a template: the fill completes its fields.
+  if (c.iGeneration == 3 && (c.last == eLast::kEcfIdentification || c.last == eLast::kUserIdentification) &&
+      (c.damage == eDamage::kCut || c.damage == eDamage::kLost1 || c.damage == eDamage::kLost2)) {
+    return kListedGen3IdentificationCut;
   }
   return nullptr;
 }

@@ -256,6 +256,8 @@ const stWitness kWitnesses[] = {
     {kListedEventFields, {3, eLast::kHardwareBlock, 2, eDamage::kLost1, 13}},
     // A reading-type closing: the intervention entry's end flags from the marker, dated two days on.
     {kListedClosing, {2, eLast::kInterventionEntry, 0, eDamage::kCut, 15}},
+    {kListedGen3IdentificationCut, {3, eLast::kEcfIdentification, 0, eDamage::kCut, 72}},
+    {kListedGen3IdentificationCut, {3, eLast::kUserIdentification, 1, eDamage::kCut, 1}},
 };
 
 TEST_F(MfdEndMutationTest, EachListedFormStillReadsWholeWithOtherRecords) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -176,6 +177,101 @@ TEST_F(MfdIdentificationTest, UserNumberByVersionAndTheSearchForTheNextDocument)
   Run<CMfdParser>(b.Data(), &status);
   EXPECT_EQ(status.eResult, eMfdRunResult::kUnreadableTemplate);
   EXPECT_EQ(status.llOffset, static_cast<int64_t>(qwStray + 9));
+}
+
+// A value no printer writes fails the record, which is still read whole: in the middle of a dump
+// the loop reads past it, but the data cannot end behind it. Each field's last value a printer
+// writes ends the data as before.
+TEST_F(MfdIdentificationTest, ARecordHoldingAValueNoPrinterWritesIsReadPastButNeverEndsTheData) {
+  using Edit = std::function<void(Bytes&)>;
+  // A little-endian field of the record, from its start or (negative) from its end.
+  const auto put = [](std::ptrdiff_t nAt, int iBytes, uint32_t dwValue) -> Edit {
+    return [=](Bytes& record) {
+      const size_t n = nAt < 0 ? record.size() - static_cast<size_t>(-nAt) : static_cast<size_t>(nAt);
+      for (int i = 0; i < iBytes; ++i) record[n + i] = static_cast<char>(dwValue >> (8 * i));
+    };
+  };
+  // A stamp's long form carries two bytes more than the short one.
+  const auto longStamp = [](std::ptrdiff_t nFromEnd, uint16_t usStamp) -> Edit {
+    return [=](Bytes& record) {
+      const size_t n = record.size() - static_cast<size_t>(nFromEnd);
+      record[n] = static_cast<char>(usStamp & 0xFF);
+      record[n + 1] = static_cast<char>(usStamp >> 8);
+      record.insert(n + 2, Bytes(2, '\0'));
+    };
+  };
+  const stMfdConfig kConfig;
+  // The default generation's ECF identification: the MFD serial and its letter, then a stamp,
+  // the day and the time; it ends with the installation day and time and two stamps.
+  const std::ptrdiff_t nFirstStamp = static_cast<std::ptrdiff_t>(2 + kConfig.sMfdSerial.size() + 2);
+  const std::ptrdiff_t nEcfTime = nFirstStamp + 7;
+  struct stCase {
+    const char* szName;
+    bool bGen3;
+    bool bUser;  // the user identification, else the ECF identification
+    Edit edit;
+    bool bEndsTheData;
+  };
+  const stCase kCases[] = {
+      {"default ECF: time at the day's last second", false, false, put(nEcfTime, 4, 86399), true},
+      {"default ECF: time past it", false, false, put(nEcfTime, 4, 86400), false},
+      {"default ECF: installation time past it", false, false, put(-14, 4, 86400), false},
+      {"default ECF: first stamp 1149", false, false, put(nFirstStamp, 2, 1149), true},
+      {"default ECF: first stamp 1148", false, false, put(nFirstStamp, 2, 1148), false},
+      {"default ECF: second stamp 1168", false, false, put(-10, 2, 1168), true},
+      {"default ECF: last stamp 1181, long form", false, false, longStamp(5, 1181), true},
+      {"default ECF: last stamp 1182, long form", false, false, longStamp(5, 1182), false},
+      {"default ECF: last stamp of zeros", false, false, put(-5, 2, 0), false},
+      {"default user: time at the day's last second", false, true, put(4, 4, 86399), true},
+      {"default user: time past it", false, true, put(4, 4, 86400), false},
+      {"default user: its end template's long form 1181", false, true, longStamp(5, 1181), true},
+      {"default user: the ECF identification's end template 1160", false, true, put(-5, 2, 1160), false},
+      {"default user: the long form of the next, 1182", false, true, longStamp(5, 1182), false},
+      {"generation 3 ECF: time at the day's last second", true, false, put(4, 4, 86399), true},
+      {"generation 3 ECF: time past it", true, false, put(4, 4, 86400), false},
+      {"generation 3 ECF: installation time at the day's last second", true, false, put(-4, 4, 86399), true},
+      {"generation 3 ECF: installation time of erased memory", true, false, put(-4, 4, 0xFFFFFFFF), false},
+      {"generation 3 user: time at the day's last second", true, true, put(4, 4, 86399), true},
+      {"generation 3 user: time past it", true, true, put(4, 4, 86400), false},
+  };
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(c.szName);
+    for (const bool bNext : {false, true}) {
+      CMfdDumpBuilder b(c.bGen3 ? eMfdGeneration::Gen3 : eMfdGeneration::Default);
+      if (c.bGen3) {
+        b.Gen3Header('4');
+      } else {
+        b.FileHeader('M', 2, 'D');
+      }
+      if (c.bUser) b.EcfIdentification({4000, 100});
+      const size_t nStart = b.Size();
+      if (c.bUser) {
+        b.UserIdentification({4000, 200});
+      } else {
+        b.EcfIdentification({4000, 100});
+      }
+      const size_t nEnd = b.Size();
+      if (bNext) b.UserIdentification({4001, 40000});
+      b.EndKO();
+      Bytes record = b.Data().substr(nStart, nEnd - nStart);
+      c.edit(record);
+      const Bytes dump = b.Data().substr(0, nStart) + record + b.Data().substr(nEnd);
+      stMfdRunStatus status;
+      std::unique_ptr<CMfdParserCore> pParser;
+      if (c.bGen3) {
+        pParser = Run<CMfdParser3>(dump, &status);
+      } else {
+        pParser = Run<CMfdParser>(dump, &status);
+      }
+      if (bNext) {
+        // In the middle of the dump the loop reads on behind the record, to the next one.
+        EXPECT_EQ(status.eResult, eMfdRunResult::kCompleted);
+        EXPECT_EQ(pParser->Identification().iUserSeconds, 40000);
+      } else {
+        EXPECT_EQ(status.eResult == eMfdRunResult::kCompleted, c.bEndsTheData);
+      }
+    }
+  }
 }
 
 // ---- The configuration block ----
