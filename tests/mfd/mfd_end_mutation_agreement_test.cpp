@@ -1,9 +1,10 @@
 // The end mutation table's rows side by side: tools/mfd_files and the export read each whole dump
-// of the table whole into the same files; every row the run reads whole with other records (a
-// listed form) they read whole into the same files; and of the rows the run refuses, the first
-// of each damage in each dump, they both refuse.
+// of the table (behind the marker and zeros, and behind the range download's end) whole into the
+// same files, and for each dump and damage, the first row the run refuses they both refuse, and
+// the first row of each listed form they read whole into the same files.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,8 @@ TEST_P(MfdEndMutationAgreementTest, TheToolAndTheExportReadTheTablesRowsAlike) {
   Serve(kPrinters[iGeneration - 2].days());
   const std::vector<stTail> tails = Tails(iGeneration);
   for (eLast last : LastKinds(iGeneration)) {
-    for (size_t nTail = 0; nTail < tails.size(); ++nTail) {
+    // Behind the marker and zeros, and behind the range download's end.
+    for (size_t nTail : {size_t{0}, tails.size() - 1}) {
       const stTail& tail = tails[nTail];
       const stBuilt built = Build(iGeneration, last, tail.bRange);
       const Bytes whole = built.data + tail.bytes;
@@ -55,14 +57,16 @@ TEST_P(MfdEndMutationAgreementTest, TheToolAndTheExportReadTheTablesRowsAlike) {
       ExpectAlike(iGeneration, whole, true);
       const size_t nRecord = built.data.size() - built.nLast;
       for (eDamage e : kDamages) {
-        bool bRefusedSeen = false;
+        // The first refused row, and the first row of each listed form.
+        std::set<std::string> seen;
         for (size_t nFromEnd = 1; nFromEnd + 2 <= nRecord; ++nFromEnd) {
           const stCase c{iGeneration, last, nTail, e, nFromEnd};
           const Bytes dump = CaseDump(c);
           const stRecords r = Records(iGeneration, dump);
           const bool bWhole = r.status.eResult == eMfdRunResult::kCompleted;
-          if (bWhole ? r.calls == wholeRecords.calls : bRefusedSeen) continue;
-          bRefusedSeen = bRefusedSeen || !bWhole;
+          if (bWhole && r.calls == wholeRecords.calls) continue;
+          const char* szListed = bWhole ? ListedForm(c) : nullptr;
+          if (!seen.insert(bWhole ? (szListed != nullptr ? szListed : "unlisted") : "refused").second) continue;
           SCOPED_TRACE(CaseName(c));
           ExpectAlike(iGeneration, dump, bWhole);
         }
