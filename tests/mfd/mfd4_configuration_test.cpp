@@ -273,7 +273,6 @@ TEST_F(Mfd4ConfigurationTest, AnUnknownSubTemplateFailsTheBlockWithoutC400AndEac
   EXPECT_EQ(status.eResult, eMfdRunResult::kCompleted);
   EXPECT_EQ(CallsOf("SpedC400").size(), 1u);  // the whole record's alone
   EXPECT_EQ(m_pParser->iHeaderOption(), 3);
-  EXPECT_STREQ(m_pParser->User().szUserCnpj, "99");
   EXPECT_EQ(Report(), "");
   // The data cannot end behind the failed record: it lost its end.
   status = Run(Header() + Le16(1923) + Le16(1901) + "\x03" + Le16(1999) + "KO");

@@ -3,10 +3,8 @@
 // is cut, or takes FF FF or two zeros at every byte of its last record. Each result is refused,
 // or reads whole with the whole dump's records call for call, or is a form the design notes list
 // as one that cannot be told from a printer's own bytes; the list and the table are checked
-// against each other so neither can go stale. Each case is one in-memory run.
-#include <fcntl.h>
+// against each other so neither can go stale. Each case is one run over a file rewritten in place.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <fstream>
@@ -17,54 +15,24 @@
 #include <vector>
 
 #include "mfd/mfd4_parser.h"
+#include "mfd/mfd_dump_file_fixture.h"
+#include "mfd/mfd_end_mutation_table.h"
 #include "mfd/mfd_parser.h"
-#include "platform/env.h"
 #include "support/build_paths.h"
-#include "support/fake_env.h"
 #include "support/mfd4_dump_builder.h"
 #include "support/mfd_dump_builder.h"
-#include "support/recording_mfd_fan_out.h"
-#include "mfd/mfd_end_mutation_table.h"
 
 namespace norvane::test {
 namespace NORVANE_UNITY_ID {
 
-
 using namespace end_mutation;  // NOLINT
 
-stRun RunDump(int iGeneration, int fd, const Bytes& dump) {
-  // One file rewritten in place: each case is a parse, not a file made anew.
-  EXPECT_EQ(::ftruncate(fd, 0), 0);
-  EXPECT_EQ(::pwrite(fd, dump.data(), dump.size(), 0), static_cast<ssize_t>(dump.size()));
-  CRecordingMfdFanOut fanOut(CRecordingMfdFanOut::kRecord,
-                             (iGeneration == 2 ? MfdDefaultGeneration() : MfdGeneration3()).data.iItemTable);
-  stMfdRunStatus status;
-  if (iGeneration == 2) {
-    CMfdReader::iRun(&fanOut, "\\dumps\\mfd.bin", 1, &status);
-  } else if (iGeneration == 3) {
-    CMfdReader3::iRun(&fanOut, "\\dumps\\mfd.bin", 1, &status);
-  } else {
-    CMfdReader4::iRun(&fanOut, "\\dumps\\mfd.bin", 1, &status);
-  }
-  return {status.eResult == eMfdRunResult::kCompleted, fanOut.Calls()};
-}
-
-class MfdEndMutationTest : public ::testing::Test {
+class MfdEndMutationTest : public MfdDumpFileTest {
  protected:
-  stRun Run(int iGeneration, const Bytes& dump) { return RunDump(iGeneration, m_fd, dump); }
-
-  void SetUp() override {
-    MakeFolders(m_env.Host("\\dumps"));
-    m_fd = ::open(m_env.Host("\\dumps\\mfd.bin").c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
-    ASSERT_GE(m_fd, 0);
+  stRun Run(int iGeneration, const Bytes& dump) {
+    const stFileRun run = RunFile(iGeneration, dump);
+    return {run.bWhole(), run.calls};
   }
-  void TearDown() override {
-    if (m_fd >= 0) ::close(m_fd);
-  }
-
-  CFakeEnv m_env;
-  CScopedEnv m_scope{&m_env};
-  int m_fd = -1;
 };
 
 // One generation and one last record: every tail, damage and place.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "mfd/mfd4_parser.h"
+#include "mfd/mfd_dump_file_fixture.h"
 #include "mfd/mfd_parser.h"
 #include "platform/env.h"
 #include "support/fake_env.h"
@@ -24,11 +25,7 @@ namespace NORVANE_UNITY_ID {
 constexpr int kDay = 8766;  // 2024-01-01
 constexpr int kLastSecond = 86399;
 
-struct stRun {
-  stMfdRunStatus status;
-  std::vector<std::string> calls;
-  bool bWhole() const { return status.eResult == eMfdRunResult::kCompleted; }
-};
+using stRun = stFileRun;
 
 // How often a record the reader sent begins with szName.
 int iCount(const std::vector<std::string>& calls, const std::string& sName) {
@@ -88,37 +85,9 @@ void PutWord(Bytes& data, size_t nAt, uint16_t w) {
   data[nAt + 1] = static_cast<char>(w >> 8);
 }
 
-class MfdEventEndTest : public ::testing::Test {
+class MfdEventEndTest : public MfdDumpFileTest {
  protected:
-  void SetUp() override {
-    MakeFolders(m_env.Host("\\dumps"));
-    m_fd = ::open(m_env.Host("\\dumps\\mfd.bin").c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
-    ASSERT_GE(m_fd, 0);
-  }
-  void TearDown() override {
-    if (m_fd >= 0) ::close(m_fd);
-  }
-
-  stRun Run(int iGeneration, const Bytes& dump) {
-    EXPECT_EQ(::ftruncate(m_fd, 0), 0);
-    EXPECT_EQ(::pwrite(m_fd, dump.data(), dump.size(), 0), static_cast<ssize_t>(dump.size()));
-    CRecordingMfdFanOut fanOut(CRecordingMfdFanOut::kRecord,
-                               (iGeneration == 2 ? MfdDefaultGeneration() : MfdGeneration3()).data.iItemTable);
-    stRun run;
-    if (iGeneration == 2) {
-      CMfdReader::iRun(&fanOut, "\\dumps\\mfd.bin", 1, &run.status);
-    } else if (iGeneration == 3) {
-      CMfdReader3::iRun(&fanOut, "\\dumps\\mfd.bin", 1, &run.status);
-    } else {
-      CMfdReader4::iRun(&fanOut, "\\dumps\\mfd.bin", 1, &run.status);
-    }
-    run.calls = fanOut.Calls();
-    return run;
-  }
-
-  CFakeEnv m_env;
-  CScopedEnv m_scope{&m_env};
-  int m_fd = -1;
+  stRun Run(int iGeneration, const Bytes& dump) { return RunFile(iGeneration, dump); }
 };
 
 // A power failure between documents (generations 3 and 4) ends the data when its time is one of
