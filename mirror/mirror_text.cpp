@@ -93,7 +93,7 @@ std::string MirrorCounterText(int64_t llValue, int iDigits, int64_t llModulus) {
     for (int i = 0; i < iDigits; ++i) llModulus *= 10;
   }
   if (llValue < 0 || llValue >= llModulus) {
-    LibraryLogf("Espelho: contador %" PRId64 " reduzido aos \xFAltimos d\xEDgitos", llValue);
+    LibraryLogOddity("Espelho: contador %" PRId64 " reduzido aos \xFAltimos d\xEDgitos", llValue);
   }
   uint64_t qwKept = Magnitude(llValue % llModulus);
   char szCounter[32];

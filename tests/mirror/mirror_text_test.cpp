@@ -6,7 +6,10 @@
 #include <cstring>
 #include <string>
 
+#include "frame/library_log.h"
+#include "frame/log_file.h"
 #include "mirror/mirror_writer.h"
+#include "support/fake_env.h"
 
 namespace norvane {
 namespace NORVANE_UNITY_ID {
@@ -204,6 +207,31 @@ TEST(MirrorNumberTexts, CountersKeepTheirWidth) {
   for (const stCase& c : cases) {
     EXPECT_EQ(MirrorCounterText(c.llValue, c.iDigits, c.llModulus), c.szExpected) << c.llValue;
   }
+}
+
+// A run's counters past their digits (a long dump's CRO past 9999, say) are logged once a run,
+// with their count, never a line a document.
+TEST(MirrorNumberTexts, CountersCutToTheirDigitsLogOneLineARun) {
+  using test::MakeFolders;
+  using test::ReadFileBytes;
+  test::CFakeEnv env;
+  test::CScopedEnv scope(&env);
+  MakeFolders(env.Host("\\log\\"));
+  CLogFile log;
+  ASSERT_TRUE(log.bOpen("\\log\\"));
+  const uint8_t bMode = 1;
+  SetLibraryLog(&log, &bMode);
+  constexpr int kCounters = 300;
+  {
+    CLogOddityTally tally;
+    for (int i = 0; i < kCounters; ++i) EXPECT_EQ(MirrorCounterText(10000 + i, 4, 0).size(), 4u);
+  }
+  SetLibraryLog(nullptr, nullptr);
+  const std::string sLog = ReadFileBytes(env.Host(log.DayFilePath()));
+  const std::string kWhat = "reduzido aos \xFAltimos d\xEDgitos (300 vezes nesta execu\xE7\xE3o";
+  const size_t nAt = sLog.find(kWhat);
+  EXPECT_NE(nAt, std::string::npos) << sLog;
+  EXPECT_EQ(sLog.find("reduzido aos", nAt + 1), std::string::npos) << sLog;
 }
 
 TEST(MirrorNumberTexts, AmountsPercentagesAndMasks) {
