@@ -52,6 +52,14 @@ stMfdItem Product(int64_t llPrice) {
   return item;
 }
 
+// A generation 4 printer dump (type '4') opened on day d: the printer's and the user's
+// identification and a configuration record, the movement on that day.
+void OpenDay4(CMfd4DumpBuilder& b, int d) {
+  b.Header('4').EcfIdentification({d, 100}).UserIdentification({d, 110});
+  b.SetMovementDay(d);
+  b.ConfigurationEvent();
+}
+
 stRangeDay RangeDay(int iGeneration, int iBefore, eRangeLast last = eRangeLast::kZ) {
   const int d = kFirstDay;
   stRangeDay r;
@@ -203,9 +211,7 @@ Bytes PlainDump(int iGeneration, const stPlainLast& l = {}) {
   const stMfdStamp start{d, l.iOpened}, end{d + l.iDaysLater, l.iClosed};
   if (iGeneration == 4) {
     CMfd4DumpBuilder b;
-    b.Header('4').EcfIdentification({d, 100}).UserIdentification({d, 110});
-    b.SetMovementDay(d);
-    b.ConfigurationEvent();
+    OpenDay4(b, d);
     stMfd4ReadingValues v;
     if (l.bZeroValues) v = {0, 0, 0, 0, 0};
     if (l.kind == ePlainKind::kX) {
@@ -344,9 +350,7 @@ std::vector<stEndCase> ListedPlainCases(int iGeneration) {
 std::vector<stEndCase> OpenCouponCases4() {
   const int d = kFirstDay;
   CMfd4DumpBuilder b;
-  b.Header('4').EcfIdentification({d, 100}).UserIdentification({d, 110});
-  b.SetMovementDay(d);
-  b.ConfigurationEvent();
+  OpenDay4(b, d);
   b.BeginCupom({d, 30000}).Item(Mfd4Sold("1001", 1000, 23188, 'a'));
   const size_t nItem = b.Size();
   b.Payment(1, 50334);
@@ -430,9 +434,7 @@ std::vector<stEndCase> LostPaymentCases(int iGeneration) {
     Bytes lost;
     if (b4) {
       CMfd4DumpBuilder b;
-      b.Header('4').EcfIdentification({d, 100}).UserIdentification({d, 110});
-      b.SetMovementDay(d);
-      b.ConfigurationEvent();
+      OpenDay4(b, d);
       if (iDocument == 0) {
         b.BeginCupom({d, 30000}).Item(Mfd4Sold("1001", 1000, 500, 'a'));
         nPayment = b.Size();
@@ -625,9 +627,7 @@ std::vector<stEndCase> CutBlockCases(int iGeneration) {
 std::vector<stEndCase> CancellationBlockCases4() {
   const int d = kFirstDay;
   CMfd4DumpBuilder b;
-  b.Header('4').EcfIdentification({d, 100}).UserIdentification({d, 110});
-  b.SetMovementDay(d);
-  b.ConfigurationEvent();
+  OpenDay4(b, d);
   b.BeginCupom({d, 30000}).Item(Mfd4Sold("1001", 1000, 1000, 'a')).Payment(2, 1000).EndCupom({d, 30050});
   const size_t nCancel = b.Size();
   b.CancelLastCoupon({d, 31000}, {d, 31050});
