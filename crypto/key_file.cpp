@@ -204,11 +204,13 @@ eKeyFileStatus eReadKeyFileInto(const char* szKeyPath, stRsaPrivateKey& key) {
   if (szKeyPath == nullptr || szKeyPath[0] == '\0') return eKeyFileStatus::kNoPath;
   CEnv* pEnv = Env();
   std::string sHost = HostPath(szKeyPath);
-  unsigned uMode = 0;
-  if (!pEnv->GetPermissions(sHost, uMode)) return eKeyFileStatus::kMissing;
-  if (uMode & kGroupAndOthers) return eKeyFileStatus::kPermissions;
-  auto pFile = pEnv->OpenFile(sHost, kOpenRead);
+  // Opened once, its way walked and no link followed at its name; the owner and the mode are
+  // judged on the very file the key is read from, so nothing put at the name meanwhile is read.
+  stNameInfo info;
+  auto pFile = pEnv->OpenNoFollow(sHost, info);
   if (!pFile) return eKeyFileStatus::kMissing;
+  if (!info.bOwn && info.dwOwner != 0) return eKeyFileStatus::kOtherOwner;
+  if ((info.uMode & kGroupAndOthers) != 0) return eKeyFileStatus::kPermissions;
   // One byte more than allowed shows a file that is too large.
   CWipedBuffer text(kMaxKeyFileSize + 1);
   int64_t llRead = pFile->ReadAt(text.Data(), text.Size(), 0);
@@ -243,6 +245,7 @@ const char* KeyFileStatusText(eKeyFileStatus eStatus) {
     case eKeyFileStatus::kNoPath: return "nenhum arquivo de chave configurado";
     case eKeyFileStatus::kMissing: return "arquivo de chave ausente ou ileg\xEDvel";
     case eKeyFileStatus::kPermissions: return "arquivo de chave acess\xEDvel a outros usu\xE1rios";
+    case eKeyFileStatus::kOtherOwner: return "arquivo de chave de outro usu\xE1rio";
     case eKeyFileStatus::kTooLarge: return "arquivo de chave grande demais";
     case eKeyFileStatus::kNotPem: return "arquivo de chave sem chave privada PEM";
     case eKeyFileStatus::kEncrypted: return "chave protegida por senha";

@@ -12,6 +12,7 @@ enum class eKeyFileStatus {
   kNoPath,        // no key file named
   kMissing,       // cannot be found or opened
   kPermissions,   // group or others have some access
+  kOtherOwner,    // neither this user's nor root's
   kTooLarge,
   kNotPem,        // no private-key block, or text that is not base64
   kEncrypted,     // protected by a password

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "frame/log_file.h"
+#include "platform/caller_file.h"
+#include "platform/caller_way.h"
 #include "platform/env.h"
 #include "platform/paths.h"
 #include "platform/run_folder.h"
@@ -137,6 +139,18 @@ void LogRefusedRoot(const std::string& sFolder, eRootFault eFault) {
   bReporting = false;
 }
 
+// A caller's name refused on its way because of another user's name there.
+void LogRefusedWay(const std::string& sHostPath, eCallerFileFault eFault) {
+  thread_local bool bReporting = false;
+  if (bReporting) return;
+  bReporting = true;
+  char szLine[5012];
+  std::snprintf(szLine, sizeof szLine, "Caminho %s recusado: %s; nada lido, gravado ou assinado por ele",
+                sHostPath.c_str(), CallerFileFaultText(eFault));
+  LibraryLogLine(szLine);
+  bReporting = false;
+}
+
 }  // namespace
 
 std::string ControlBytesShown(const std::string& sText) {
@@ -162,6 +176,7 @@ void SetLibraryLog(CLogFile* pLog, const uint8_t* pbMode) {
   SetLeftoverReporter(pLog != nullptr ? &LogKeptLeftover : nullptr);
   SetRunFolderKeptReporter(pLog != nullptr ? &LogKeptOfRunFolder : nullptr);
   SetRootRefusalReporter(pLog != nullptr ? &LogRefusedRoot : nullptr);
+  SetWayRefusalReporter(pLog != nullptr ? &LogRefusedWay : nullptr);
 }
 
 void ForgetRootNotice() { g_bRootNoticeWritten = false; }

@@ -289,7 +289,14 @@ extern "C" {
  * ${XDG_DATA_HOME:-$HOME/.local/share}/norvane. Paths keep the printer's own form in arguments,
  * settings and logs: a leading \\ is the root, X:\\ is \<root\>/X/, every \\ is a folder separator,
  * and a name with no leading \\, no drive and no leading / is relative to the root. A path that
- * begins with / is a host path used as it is; nothing else leaves the root.
+ * begins with / is a host path used as it is; nothing else leaves the root. Every such name a
+ * caller gave (an argument, a setting such as EadKeyFile, the cheque folder, an output prefix, and
+ * what a call makes beside a file it was given), to read or to write, is walked once from /, one
+ * name at a time: where users other than a folder's owner and root may write it, each name found in
+ * it must be the user's or root's, a link on the way is followed only when it is the user's or
+ * root's, ".." reaches the folder the walk came through or one judged as a name of its parent, and
+ * a link at a file's own name is never followed; the call then reaches the file only through what
+ * the walk found (the folder held for the rest of the call), never through the name again.
  *
  * The root must be an absolute path, and it and every folder on the way to a file under it the
  * user's (above the root: the user's or root's) with no other user allowed to write: a group write

@@ -1,5 +1,8 @@
 #include "platform/caller_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace norvane {
 
 std::unique_ptr<CRawFile> OpenCallerFile(const std::string& sHostPath, int iFlags, eCallerFileFault& eFault,
@@ -21,7 +24,53 @@ eCallerFileFault eCheckCallerFile(const std::string& sHostPath) {
 
 CCallerFileHold::CCallerFileHold() : m_pOuter(t_pHold) { t_pHold = this; }
 
-CCallerFileHold::~CCallerFileHold() { t_pHold = m_pOuter; }
+CCallerFileHold::~CCallerFileHold() {
+  t_pHold = m_pOuter;
+  for (const auto& [sFolder, fd] : m_folders) ::close(fd);
+}
+
+namespace {
+// True when sPath is sFolder or a name below it.
+bool bAtOrBelow(const std::string& sPath, const std::string& sFolder) {
+  if (!sPath.starts_with(sFolder)) return false;
+  return sPath.size() == sFolder.size() || sPath[sFolder.size()] == '/' || sFolder.ends_with('/');
+}
+}  // namespace
+
+int CCallerFileHold::HeldFolder(const std::string& sHostFolder, std::string& sHeld) {
+  int fdBest = -1;
+  sHeld.clear();
+  for (CCallerFileHold* p = t_pHold; p != nullptr; p = p->m_pOuter) {
+    for (const auto& [sFolder, fd] : p->m_folders) {
+      if (bAtOrBelow(sHostFolder, sFolder) && (fdBest < 0 || sFolder.size() > sHeld.size())) {
+        fdBest = fd;
+        sHeld = sFolder;
+      }
+    }
+  }
+  return fdBest;
+}
+
+void CCallerFileHold::KeepFolder(const std::string& sHostFolder, int fdFolder) {
+  if (t_pHold == nullptr || fdFolder < 0 || sHostFolder.empty()) return;
+  const int fd = ::fcntl(fdFolder, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) return;
+  auto [it, bNew] = t_pHold->m_folders.try_emplace(sHostFolder, fd);
+  if (!bNew) ::close(fd);
+}
+
+void CCallerFileHold::ForgetFolders(const std::string& sHostPath) {
+  for (CCallerFileHold* p = t_pHold; p != nullptr; p = p->m_pOuter) {
+    for (auto it = p->m_folders.begin(); it != p->m_folders.end();) {
+      if (bAtOrBelow(it->first, sHostPath)) {
+        ::close(it->second);
+        it = p->m_folders.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+}
 
 void CCallerFileHold::Keep(const std::string& sHostPath, std::unique_ptr<CRawFile> pFile) {
   m_files[sHostPath] = std::move(pFile);

@@ -29,8 +29,9 @@ eCallerFileFault eCheckCallerFile(const std::string& sHostPath);
 
 // For as long as it lives, on its thread: the caller's files eCheckCallerFile takes are held, and
 // an open of one of those names to read (spelled as HostPath spells it) reaches the file the walk
-// found through its descriptor, never what stands at the name or on the way to it since. Scopes
-// nest.
+// found through its descriptor, never what stands at the name or on the way to it since; and
+// every folder a walk found is held, so each later use of a name in it goes through the folder
+// found then. Every exported call runs inside one. Scopes nest.
 class CCallerFileHold {
  public:
   CCallerFileHold();
@@ -44,9 +45,19 @@ class CCallerFileHold {
   // null where none is, or where it cannot be opened again (the name is then not read at all).
   static std::unique_ptr<CRawFile> ReopenHeld(const std::string& sHostPath, bool& bHeld);
 
+  // Folders a walk found (OpenWayFolder), held for the scope by their host path: the descriptor
+  // held at sHostFolder or at the nearest folder above it (sHeld gets that folder's path), -1
+  // where none is. The descriptor stays the scope's.
+  static int HeldFolder(const std::string& sHostFolder, std::string& sHeld);
+  // Holds a duplicate of fdFolder at sHostFolder in the innermost scope; nothing outside one.
+  static void KeepFolder(const std::string& sHostFolder, int fdFolder);
+  // Lets go every folder held at sHostPath or below it (the library removed or renamed it).
+  static void ForgetFolders(const std::string& sHostPath);
+
  private:
   CCallerFileHold* m_pOuter;
   std::map<std::string, std::unique_ptr<CRawFile>> m_files;
+  std::map<std::string, int> m_folders;
 };
 
 // Why, in the log's words.

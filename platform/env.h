@@ -36,6 +36,7 @@ struct stNameInfo {
   bool bRegular = false;
   bool bFolder = false;   // neither: a link, a device, a FIFO, a socket
   bool bOwn = false;      // this process's effective user owns it
+  uint32_t dwOwner = 0;   // the owning user
   unsigned uMode = 0;     // permission bits
   uint32_t dwGroup = 0;   // the owning group
   uint64_t qwLinks = 0;   // names of the file

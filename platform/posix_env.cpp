@@ -20,6 +20,7 @@
 
 #include "frame/day_numbers.h"
 #include "platform/caller_file.h"
+#include "platform/caller_way.h"
 #include "platform/env.h"
 #include "platform/fork_safety.h"
 #include "platform/paths.h"
@@ -126,6 +127,11 @@ bool bOnlyOwnFilesInside(int fd, const std::vector<std::string>& names, OwnFileN
   return true;
 }
 
+// What the file layer's own files and locks need of a path: the lock opened at it, and whether
+// it still names a descriptor, both through the folder the caller rule walked (CAt).
+int OpenHeldAtPath(const std::string& sPath, int iFlags);
+bool bNamesDescriptorAtPath(const std::string& sPath, int fd);
+
 class CPosixFile : public CRawFile {
  public:
   explicit CPosixFile(int fd) : m_fd(fd) {}
@@ -202,17 +208,17 @@ class CPosixFile : public CRawFile {
   }
   bool TryLock(const std::string& sPath) override {
     if (m_fd < 0) return false;
-    if (m_fdLock >= 0) return bNamesDescriptor(sPath, m_fdLock);
+    if (m_fdLock >= 0) return bNamesDescriptorAtPath(sPath, m_fdLock);
     // The lock is taken on a description of its own, opened and registered as one step: m_fd
     // was opened unregistered, and a child forked since shares its description.
     const int iFlags = ::fcntl(m_fd, F_GETFL);
     if (iFlags < 0) return false;
-    const int fd = OpenHeld(AT_FDCWD, sPath.c_str(), (iFlags & O_ACCMODE) | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK);
+    const int fd = OpenHeldAtPath(sPath, (iFlags & O_ACCMODE) | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) return false;
     struct stat stOwn, stLock;
     // Checked under the lock: a file a sweeper removed (and another made in its place) fails.
     if (::fstat(m_fd, &stOwn) != 0 || ::fstat(fd, &stLock) != 0 || !bSameObject(stOwn, stLock) ||
-        !bHoldForRun(fd) || !bNamesDescriptor(sPath, fd)) {
+        !bHoldForRun(fd) || !bNamesDescriptorAtPath(sPath, fd)) {
       CloseHeld(fd);
       return false;
     }
@@ -416,6 +422,85 @@ std::vector<std::string> NamesOf(std::string_view sPath) {
 std::string JoinName(const std::string& sFolder, const std::string& sName) {
   return (sFolder == "/" ? "" : sFolder) + "/" + sName;
 }
+
+// True when a ".." stands among the names of sPath.
+bool bClimbs(const std::string& sPath) {
+  for (const std::string& sName : NamesOf(sPath)) {
+    if (sName == "..") return true;
+  }
+  return false;
+}
+
+// Where a path operation acts. A host path outside the library's own folders (the root, a
+// private data folder) came from a caller: its folder is walked by the caller rule
+// (OpenWayFolder) and the operation acts on its last name inside the folder found, never through
+// the folder's name again. Any other path is used as it is. bFolderItself: the path is a folder
+// the operation opens itself (to list or sync it), walked whole.
+class CAt {
+ public:
+  CAt(const std::string& sPath, const std::string& sRoot, bool bFolderItself = false) {
+    // Under the root (or a private data folder) the root's own rule holds, but not for a path
+    // whose ".." may climb out of it.
+    if (sPath.empty() || sPath[0] != '/' || (bInPrivateFolder(sPath, sRoot) && !bClimbs(sPath))) {
+      m_sName = sPath;
+      return;
+    }
+    m_bWalked = true;
+    std::string s = sPath;
+    const bool bTrailing = s.size() > 1 && s.back() == '/';
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    const size_t n = s.rfind('/');
+    std::string sLast = s.substr(n + 1);
+    eCallerFileFault eFault = eCallerFileFault::kNone;
+    // "." and ".." are no names in a folder: the folder they reach is walked as any other.
+    if (bFolderItself || sLast.empty() || sLast == "." || sLast == "..") {
+      m_dir.Reset(OpenWayFolder(s, eFault));
+      m_sName = ".";
+    } else {
+      m_dir.Reset(OpenWayFolder(n == 0 ? "/" : s.substr(0, n), eFault));
+      // A trailing separator keeps its meaning: the name must be a folder.
+      m_sName = bTrailing ? sLast + "/" : sLast;
+    }
+    m_bOk = m_dir.Get() >= 0;
+  }
+  // False when the way was refused (errno says why).
+  bool bOk() const { return m_bOk; }
+  int Dir() const { return m_bWalked ? m_dir.Get() : AT_FDCWD; }
+  const char* Name() const { return m_sName.c_str(); }
+  bool bWalked() const { return m_bWalked; }
+
+ private:
+  CDescriptor m_dir;
+  std::string m_sName;
+  bool m_bWalked = false;
+  bool m_bOk = true;
+};
+
+// fstatat of at's name; a link at it is followed only when it is this user's or root's (a link of
+// another user's is looked at itself).
+bool bStatAt(const CAt& at, struct stat& st) {
+  if (!at.bOk()) return false;
+  if (!at.bWalked()) return ::fstatat(at.Dir(), at.Name(), &st, 0) == 0;
+  if (::fstatat(at.Dir(), at.Name(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  if (!S_ISLNK(st.st_mode) || !bUserOrRoot(st.st_uid)) return true;
+  return ::fstatat(at.Dir(), at.Name(), &st, 0) == 0;
+}
+
+// True when at's name, not followed through a link, names what is open at fd.
+bool bNamesDescriptorAt(const CAt& at, int fd) {
+  std::string sName = at.Name();
+  while (sName.size() > 1 && sName.back() == '/') sName.pop_back();
+  struct stat stName, stOpen;
+  return at.bOk() && ::fstatat(at.Dir(), sName.c_str(), &stName, AT_SYMLINK_NOFOLLOW) == 0 &&
+         ::fstat(fd, &stOpen) == 0 && bSameObject(stName, stOpen);
+}
+
+int OpenHeldAtPath(const std::string& sPath, int iFlags) {
+  const CAt at(sPath, Env()->Root());
+  return at.bOk() ? OpenHeld(at.Dir(), at.Name(), iFlags) : -1;
+}
+
+bool bNamesDescriptorAtPath(const std::string& sPath, int fd) { return bNamesDescriptorAt(CAt(sPath, Env()->Root()), fd); }
 
 // One folder on the way: above the root it may be root's and, with the sticky bit, shared;
 // from the root down it is this user's alone.
@@ -690,13 +775,23 @@ std::unique_ptr<CRawFile> CPosixEnv::OpenFile(const std::string& sPath, int iFla
   iOpen |= O_NONBLOCK | O_NOCTTY;
   // What is not this user's file is never emptied: it is truncated once it passed the checks.
   if (bOwnOnly) iOpen = (iOpen | O_NOFOLLOW) & ~O_TRUNC;
-  int fd = ::open(sPath.c_str(), iOpen, static_cast<mode_t>(uMode));
+  const CAt at(sPath, m_sRoot);
+  if (!at.bOk()) return nullptr;
+  // A caller's name is never followed through a link at its last name either.
+  if (at.bWalked()) iOpen |= O_NOFOLLOW;
+  int fd = ::openat(at.Dir(), at.Name(), iOpen, static_cast<mode_t>(uMode));
   if (fd < 0) return nullptr;
   struct stat st {};
   // Refused after the open, errno untouched: the caller tells "not a regular file" from an open
   // that failed.
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
+    return nullptr;
+  }
+  // Where others may write the folder, another user's file at a caller's name is not the user's.
+  if (at.bWalked() && !bUserOrRoot(st.st_uid) && bOthersMayWriteFolder(at.Dir())) {
+    ::close(fd);
+    RefuseWay(sPath, eCallerFileFault::kOthersFileInShared);
     return nullptr;
   }
   if ((bOwnOnly && (st.st_uid != ::geteuid() ||
@@ -714,29 +809,38 @@ std::unique_ptr<CRawFile> CPosixEnv::OpenFile(const std::string& sPath, int iFla
 
 bool CPosixEnv::Exists(const std::string& sPath) {
   struct stat st;
-  return ::stat(sPath.c_str(), &st) == 0;
+  return bStatAt(CAt(sPath, m_sRoot), st);
 }
 
 bool CPosixEnv::IsFolder(const std::string& sPath) {
   struct stat st;
-  return ::stat(sPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return bStatAt(CAt(sPath, m_sRoot), st) && S_ISDIR(st.st_mode);
 }
 
-bool CPosixEnv::DeleteFile(const std::string& sPath) { return ::unlink(sPath.c_str()) == 0; }
+bool CPosixEnv::DeleteFile(const std::string& sPath) {
+  const CAt at(sPath, m_sRoot);
+  return at.bOk() && ::unlinkat(at.Dir(), at.Name(), 0) == 0;
+}
 
 bool CPosixEnv::RenameFile(const std::string& sFrom, const std::string& sTo) {
-  return ::rename(sFrom.c_str(), sTo.c_str()) == 0;
+  const CAt from(sFrom, m_sRoot), to(sTo, m_sRoot);
+  if (!from.bOk() || !to.bOk() || ::renameat(from.Dir(), from.Name(), to.Dir(), to.Name()) != 0) return false;
+  CCallerFileHold::ForgetFolders(sFrom);
+  return true;
 }
 
 bool CPosixEnv::RenameFileNoReplace(const std::string& sFrom, const std::string& sTo) {
-  if (::renameat2(AT_FDCWD, sFrom.c_str(), AT_FDCWD, sTo.c_str(), RENAME_NOREPLACE) == 0) {
+  const CAt from(sFrom, m_sRoot), to(sTo, m_sRoot);
+  if (!from.bOk() || !to.bOk()) return false;
+  if (::renameat2(from.Dir(), from.Name(), to.Dir(), to.Name(), RENAME_NOREPLACE) == 0) {
+    CCallerFileHold::ForgetFolders(sFrom);
     return true;
   }
   if (errno != EINVAL && errno != ENOSYS) return false;
   // A file system without the flag: a new link fails on an existing name just the same.
-  if (::link(sFrom.c_str(), sTo.c_str()) != 0) return false;
-  if (::unlink(sFrom.c_str()) == 0) return true;
-  ::unlink(sTo.c_str());
+  if (::linkat(from.Dir(), from.Name(), to.Dir(), to.Name(), 0) != 0) return false;
+  if (::unlinkat(from.Dir(), from.Name(), 0) == 0) return true;
+  ::unlinkat(to.Dir(), to.Name(), 0);
   return false;
 }
 
@@ -747,7 +851,9 @@ eCreateFolder CPosixEnv::CreateFolder(const std::string& sPath, unsigned uMode) 
   const std::string sData = RootFolderOf(PrivateDataFolder());
   const bool bInData = !bInRoot && bUnderRoot(s, sData);
   if (bInRoot || bInData) uMode &= kRootFolderMode;
-  if (::mkdir(s.c_str(), static_cast<mode_t>(uMode)) == 0) return eCreateFolder::kCreated;
+  const CAt at(s, m_sRoot);
+  if (!at.bOk()) return eCreateFolder::kFailed;
+  if (::mkdirat(at.Dir(), at.Name(), static_cast<mode_t>(uMode)) == 0) return eCreateFolder::kCreated;
   if (errno != EEXIST || !IsFolder(s)) return eCreateFolder::kFailed;
   // One someone else made there meanwhile is not taken for the library's.
   std::string sRefused;
@@ -756,12 +862,24 @@ eCreateFolder CPosixEnv::CreateFolder(const std::string& sPath, unsigned uMode) 
   return eCreateFolder::kExists;
 }
 
-bool CPosixEnv::DeleteFolder(const std::string& sPath) { return ::rmdir(sPath.c_str()) == 0; }
+bool CPosixEnv::DeleteFolder(const std::string& sPath) {
+  const CAt at(sPath, m_sRoot);
+  if (!at.bOk() || ::unlinkat(at.Dir(), at.Name(), AT_REMOVEDIR) != 0) return false;
+  CCallerFileHold::ForgetFolders(sPath);
+  return true;
+}
 
 bool CPosixEnv::ListFolder(const std::string& sPath, std::vector<stFolderEntry>& entries) {
   entries.clear();
-  DIR* pDir = ::opendir(sPath.c_str());
-  if (pDir == nullptr) return false;
+  const CAt at(sPath, m_sRoot, true);
+  if (!at.bOk()) return false;
+  const int fdList = ::openat(at.Dir(), at.Name(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fdList < 0) return false;
+  DIR* pDir = ::fdopendir(fdList);
+  if (pDir == nullptr) {
+    ::close(fdList);
+    return false;
+  }
   while (dirent* pEntry = ::readdir(pDir)) {
     std::string sName = pEntry->d_name;
     if (sName == "." || sName == "..") continue;
@@ -770,7 +888,7 @@ bool CPosixEnv::ListFolder(const std::string& sPath, std::vector<stFolderEntry>&
     // A symbolic link to a folder is not a folder of this one: whoever walks the list never
     // descends through it.
     struct stat st;
-    entry.bIsFolder = ::lstat((sPath + "/" + sName).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    entry.bIsFolder = ::fstatat(::dirfd(pDir), sName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
     entries.push_back(std::move(entry));
   }
   ::closedir(pDir);
@@ -778,7 +896,9 @@ bool CPosixEnv::ListFolder(const std::string& sPath, std::vector<stFolderEntry>&
 }
 
 bool CPosixEnv::SyncFolder(const std::string& sPath) {
-  int fd = ::open(sPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const CAt at(sPath, m_sRoot, true);
+  if (!at.bOk()) return false;
+  int fd = ::openat(at.Dir(), at.Name(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
   bool bOk = ::fsync(fd) == 0;
   ::close(fd);
@@ -787,7 +907,7 @@ bool CPosixEnv::SyncFolder(const std::string& sPath) {
 
 bool CPosixEnv::GetIdentity(const std::string& sPath, stFileIdentity& identity) {
   struct stat st;
-  if (::stat(sPath.c_str(), &st) != 0) return false;
+  if (!bStatAt(CAt(sPath, m_sRoot), st)) return false;
   identity.llModifiedNs = TimespecNs(st.st_mtim);
   identity.llChangedNs = TimespecNs(st.st_ctim);
   identity.qwSize = static_cast<uint64_t>(st.st_size);
@@ -798,7 +918,8 @@ bool CPosixEnv::GetIdentity(const std::string& sPath, stFileIdentity& identity) 
 
 bool CPosixEnv::IsOwnPlainFile(const std::string& sPath) {
   struct stat st;
-  if (::lstat(sPath.c_str(), &st) != 0) return false;
+  const CAt at(sPath, m_sRoot);
+  if (!at.bOk() || ::fstatat(at.Dir(), at.Name(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
   return S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
 }
 
@@ -869,6 +990,7 @@ void FillNameInfo(const struct stat& st, stNameInfo& info) {
   info.bRegular = S_ISREG(st.st_mode);
   info.bFolder = S_ISDIR(st.st_mode);
   info.bOwn = st.st_uid == ::geteuid();
+  info.dwOwner = static_cast<uint32_t>(st.st_uid);
   info.uMode = st.st_mode & 07777;
   info.dwGroup = static_cast<uint32_t>(st.st_gid);
   info.qwLinks = static_cast<uint64_t>(st.st_nlink);
@@ -898,14 +1020,17 @@ bool CPosixFile::Describe(stNameInfo& info) {
 bool CPosixEnv::LookAtName(const std::string& sPath, stNameInfo& info) {
   info = {};
   struct stat st;
-  if (::lstat(sPath.c_str(), &st) != 0) return false;
+  const CAt at(sPath, m_sRoot);
+  if (!at.bOk() || ::fstatat(at.Dir(), at.Name(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
   FillNameInfo(st, info);
   return true;
 }
 
 std::unique_ptr<CRawFile> CPosixEnv::OpenNoFollow(const std::string& sPath, stNameInfo& info) {
   info = {};
-  const int fd = ::open(sPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const CAt at(sPath, m_sRoot);
+  if (!at.bOk()) return nullptr;
+  const int fd = ::openat(at.Dir(), at.Name(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     LookAtName(sPath, info);
     return nullptr;
@@ -926,18 +1051,20 @@ std::unique_ptr<CRawFile> CPosixEnv::OpenNoFollow(const std::string& sPath, stNa
 
 bool CPosixEnv::GetPermissions(const std::string& sPath, unsigned& uMode) {
   struct stat st;
-  if (::stat(sPath.c_str(), &st) != 0) return false;
+  if (!bStatAt(CAt(sPath, m_sRoot), st)) return false;
   uMode = st.st_mode & 07777;
   return true;
 }
 
 bool CPosixEnv::SetPermissions(const std::string& sPath, unsigned uMode) {
   // A symbolic link at the name fails rather than passing the mode on to its target.
-  return ::fchmodat(AT_FDCWD, sPath.c_str(), static_cast<mode_t>(uMode), AT_SYMLINK_NOFOLLOW) == 0;
+  const CAt at(sPath, m_sRoot);
+  return at.bOk() && ::fchmodat(at.Dir(), at.Name(), static_cast<mode_t>(uMode), AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 std::unique_ptr<CFileLock> CPosixEnv::TryLockFile(const std::string& sPath) {
-  const int fd = OpenHeld(AT_FDCWD, sPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
+  const CAt at(sPath, m_sRoot);
+  const int fd = at.bOk() ? OpenHeld(at.Dir(), at.Name(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600) : -1;
   if (fd < 0) return nullptr;
   // A lock file is this user's regular file: nothing planted at its name is locked or kept open.
   struct stat st;
@@ -949,7 +1076,8 @@ std::unique_ptr<CFileLock> CPosixEnv::TryLockFile(const std::string& sPath) {
 }
 
 std::unique_ptr<CFileLock> CPosixEnv::TryLockFolder(const std::string& sPath) {
-  const int fd = OpenHeld(AT_FDCWD, sPath.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+  const CAt at(sPath, m_sRoot);
+  const int fd = at.bOk() ? OpenHeld(at.Dir(), at.Name(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW) : -1;
   if (fd < 0) return nullptr;
   // A run's working folder is the user's alone: one another user put at the name between its
   // making and this open (or one group or others may enter) is never adopted. The setgid bit a
@@ -960,7 +1088,7 @@ std::unique_ptr<CFileLock> CPosixEnv::TryLockFolder(const std::string& sPath) {
     return nullptr;
   }
   // Checked under the lock: a folder a sweeper removed (and another made in its place) fails.
-  if (!bHoldForRun(fd) || !bNamesDescriptor(sPath, fd)) {
+  if (!bHoldForRun(fd) || !bNamesDescriptorAt(at, fd)) {
     CloseHeld(fd);
     return nullptr;
   }
@@ -1060,7 +1188,8 @@ bool CPosixEnv::RemoveUnheld(const std::string& sPath, bool bFolder, OwnFileName
   std::string sRule;
   const bool bRemoved = [&] {
     struct stat st;
-    if (::lstat(sPath.c_str(), &st) != 0) return false;
+    const CAt at(sPath, m_sRoot);
+    if (!at.bOk() || ::fstatat(at.Dir(), at.Name(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
     if (bFolder ? !S_ISDIR(st.st_mode) : !S_ISREG(st.st_mode)) {
       sRule = bFolder ? "n\xE3o \xE9 pasta" : "n\xE3o \xE9 arquivo comum";
       return false;
@@ -1083,8 +1212,7 @@ bool CPosixEnv::RemoveUnheld(const std::string& sPath, bool bFolder, OwnFileName
       sRule = szRule;
       return false;
     }
-    const int fd = OpenHeld(AT_FDCWD, sPath.c_str(),
-                            O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | (bFolder ? O_DIRECTORY : 0));
+    const int fd = OpenHeld(at.Dir(), at.Name(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | (bFolder ? O_DIRECTORY : 0));
     if (fd < 0) return false;
     struct stat stOpen;
     bool bOk = ::fstat(fd, &stOpen) == 0 && bSameObject(st, stOpen) && bLockNow(fd);
@@ -1096,7 +1224,8 @@ bool CPosixEnv::RemoveUnheld(const std::string& sPath, bool bFolder, OwnFileName
     }
     // The name is checked again under the lock: what goes is what was locked.
     if (bOk) {
-      bOk = bNamesDescriptor(sPath, fd) && (bFolder ? ::rmdir(sPath.c_str()) : ::unlink(sPath.c_str())) == 0;
+      bOk = bNamesDescriptorAt(at, fd) && ::unlinkat(at.Dir(), at.Name(), bFolder ? AT_REMOVEDIR : 0) == 0;
+      if (bOk && bFolder) CCallerFileHold::ForgetFolders(sPath);
     }
     CloseHeld(fd);
     return bOk;
@@ -1128,14 +1257,16 @@ bool CPosixEnv::RemoveHeldFolder(CFileLock& lock, const std::string& sPath, OwnF
   }
   if (!bOk) return false;
   // Its name may lead elsewhere by now (the folder renamed away, another put in its place).
-  if (!bNamesDescriptor(sPath, fd)) {
+  const CAt at(sPath, m_sRoot);
+  if (!bNamesDescriptorAt(at, fd)) {
     kept.emplace_back(sPath, "o nome j\xE1 n\xE3o leva \xE0 pasta da execu\xE7\xE3o, que ficou vazia onde foi posta");
     return false;
   }
-  if (::rmdir(sPath.c_str()) != 0) {
+  if (::unlinkat(at.Dir(), at.Name(), AT_REMOVEDIR) != 0) {
     kept.emplace_back(sPath, std::strerror(errno));
     return false;
   }
+  CCallerFileHold::ForgetFolders(sPath);
   return true;
 }
 

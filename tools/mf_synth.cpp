@@ -9,10 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "frame/version.h"
+#include "platform/env.h"
 #include "support/mf_dump_builder.h"
 
 using namespace norvane::test;
@@ -55,11 +57,13 @@ int s_iWriteFailures = 0;
 
 // The first failure is told with its reason; the seed runs count the others.
 bool WriteFile(const std::string& sPath, const Bytes& data) {
-  std::FILE* f = std::fopen(sPath.c_str(), "wb");
-  bool bOk = f != nullptr;
+  errno = 0;
+  std::unique_ptr<norvane::CRawFile> pFile = norvane::Env()->OpenFile(
+      sPath, norvane::kOpenWrite | norvane::kOpenCreate | norvane::kOpenTruncate, 0644);
+  bool bOk = pFile != nullptr;
   if (bOk) {
-    bOk = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-    bOk = std::fclose(f) == 0 && bOk;
+    bOk = pFile->Write(data.data(), data.size()) == static_cast<int64_t>(data.size());
+    bOk = pFile->Close() && bOk;
   }
   if (!bOk && s_iWriteFailures++ == 0) {
     std::fprintf(stderr, "mf_synth: cannot write %s: %s\n", sPath.c_str(), std::strerror(errno));
@@ -86,7 +90,7 @@ const char* GenTag(eMfGeneration eGen) {
 // past the file, escaped data ending in a lone FE, every flag set, an entry cut by the end.
 int WriteImageSeeds(const std::string& sDir, int& iWritten) {
   const std::string sTarget = sDir + "/mf_image_split";
-  ::mkdir(sTarget.c_str(), 0755);
+  norvane::Env()->CreateFolder(sTarget, 0755);
   int iFailed = 0;
   auto save = [&](eMfGeneration eGen, const std::string& sName, const Bytes& image) {
     const Bytes seed = Bytes(1, static_cast<char>(eGen)) + image;
@@ -137,8 +141,8 @@ int WriteSeeds(const std::string& sDir) {
   int iWritten = 0, iFailed = 0;
   for (const char* szTarget : {"mf_split", "mf_count_blocks"}) {
     const std::string sTarget = sDir + "/" + szTarget;
-    ::mkdir(sDir.c_str(), 0755);
-    ::mkdir(sTarget.c_str(), 0755);
+    norvane::Env()->CreateFolder(sDir, 0755);
+    norvane::Env()->CreateFolder(sTarget, 0755);
     auto save = [&](eMfGeneration eGen, const std::string& sName, const Bytes& dump) {
       const Bytes seed = Bytes(1, static_cast<char>(eGen)) + dump;
       if (WriteFile(sTarget + "/" + GenTag(eGen) + "_" + sName, seed)) {

@@ -409,7 +409,6 @@ int iMfdFilesMain(int argc, char** argv) {
   o.sDump = FromWorkingFolder(o.sDump);
   o.sPrefix = FromWorkingFolder(o.sPrefix);
   // Nothing is made from a dump that cannot be read.
-  std::error_code ec;
   char acHead[3] = {};
   size_t nHead = 0;
   // Judged in the library's own spelling, the one its reads use ("//" collapsed, "\" a
@@ -448,7 +447,7 @@ int iMfdFilesMain(int argc, char** argv) {
     return 1;
   }
   const std::string sFolder = FolderOf(o.sPrefix);
-  if (!std::filesystem::is_directory(sFolder, ec)) {
+  if (!norvane::Env()->IsFolder(sFolder)) {
     std::fprintf(stderr, "mfd_files: the folder of the prefix %s does not exist\n", o.sPrefix.c_str());
     return 1;
   }

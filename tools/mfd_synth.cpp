@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "frame/version.h"
+#include "platform/env.h"
 #include "support/mfd4_dump_builder.h"
 #include "support/mfd_dump_builder.h"
 
@@ -205,11 +206,13 @@ int s_iWriteFailures = 0;
 
 // The first failure is told with its reason; the seed run counts the others.
 bool WriteFile(const std::string& sPath, const Bytes& data) {
-  std::FILE* f = std::fopen(sPath.c_str(), "wb");
-  bool bOk = f != nullptr;
+  errno = 0;
+  std::unique_ptr<norvane::CRawFile> pFile = norvane::Env()->OpenFile(
+      sPath, norvane::kOpenWrite | norvane::kOpenCreate | norvane::kOpenTruncate, 0644);
+  bool bOk = pFile != nullptr;
   if (bOk) {
-    bOk = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-    bOk = std::fclose(f) == 0 && bOk;
+    bOk = pFile->Write(data.data(), data.size()) == static_cast<int64_t>(data.size());
+    bOk = pFile->Close() && bOk;
   }
   if (!bOk && s_iWriteFailures++ == 0) {
     std::fprintf(stderr, "mfd_synth: cannot write %s: %s\n", sPath.c_str(), std::strerror(errno));
@@ -424,7 +427,7 @@ void WriteSeeds4(const std::function<void(const std::string&, const Bytes&)>& sa
 }
 
 int WriteSeeds(const std::string& sDir) {
-  ::mkdir(sDir.c_str(), 0755);
+  norvane::Env()->CreateFolder(sDir, 0755);
   struct stSeed { const char* szName; std::function<void(CMfdDumpBuilder&)> body; };
   const stSeed docs[] = {{"cupom_items", CupomItems}, {"cupom_adjustments", CupomAdjustments},
                          {"cupom_cancellations", CupomCancellations}, {"cupom_payments", CupomPayments},

@@ -11,6 +11,7 @@
 #include "frame/return_messages.h"
 #include "operations/data_stores.h"
 #include "operations/library_utilities.h"
+#include "platform/caller_file.h"
 #include "writers/cotepe_splitter_seam.h"
 // Last: it defines short macro names (T, F) for the table's log lines.
 #include "frame/exports/export_macros.h"
@@ -38,6 +39,7 @@ using namespace norvane;
 #define NV_WRAPPER(wrapper, names, logged, frame, params, arguments, result, emptied, operation) \
   extern "C" int wrapper params {                                                                \
     std::lock_guard<std::recursive_mutex> callLock(ExportCallMutex());                           \
+    CCallerFileHold callerWay;                                                                   \
     CNorvaneApp& app = App();                                                                    \
     char* const apszEmptied[] = {NV_UNPACK_ emptied nullptr};                                          \
     auto logArguments = [&]() { arguments };                                                     \

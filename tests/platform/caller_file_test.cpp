@@ -9,10 +9,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/caller_file.h"
+#include "platform/caller_way.h"
+#include "platform/file_stream.h"
 #include "support/fake_env.h"
 #include "support/caller_ways.h"
 #include "support/other_user.h"
@@ -211,7 +216,9 @@ TEST_F(CallerFileTest, ANameIsGivenOnlyToTheFileTheWalkFound) {
 
 // A run reads its caller's file by name after judging it: inside a hold, that read reaches the
 // file judged, though a member of a group folder put a file of another user at the name since;
-// a write, a name not judged and a read after the hold reach what stands at the name.
+// a write and a read after the hold reach what stands at the name, and take it only when it is
+// the user's (another user's file in a folder others may write is refused); a name not judged is
+// read as it stands.
 TEST_F(CallerFileTest, AHeldFileIsWhatTheRunReadsByItsName) {
   const std::string sFile = FileIn("group", 0770, false);
   const std::string sFolder = sFile.substr(0, sFile.rfind('/'));
@@ -233,16 +240,126 @@ TEST_F(CallerFileTest, AHeldFileIsWhatTheRunReadsByItsName) {
     ASSERT_EQ(std::rename((sFolder + "/forged.bin").c_str(), sFile.c_str()), 0);
     EXPECT_EQ(read(sFile, kOpenRead), "the dump");
     EXPECT_EQ(read(sFile, kOpenRead), "the dump") << "each read starts at the file's start";
-    EXPECT_EQ(read(sFile, kOpenRead | kOpenWrite), "a forged dump");
+    const std::string sForged = test::bOtherUserPlayable() ? "(not opened)" : "a forged dump";
+    EXPECT_EQ(read(sFile, kOpenRead | kOpenWrite), sForged);
     WriteFileBytes(sFolder + "/other.bin", "not judged");
     EXPECT_EQ(read(sFolder + "/other.bin", kOpenRead), "not judged");
   }
-  EXPECT_EQ(read(sFile, kOpenRead), "a forged dump");
+  EXPECT_EQ(read(sFile, kOpenRead), test::bOtherUserPlayable() ? "(not opened)" : "a forged dump");
   // Judged outside a hold, nothing is held.
   EXPECT_EQ(eCheckCallerFile(sFolder + "/other.bin"), eCallerFileFault::kNone);
   WriteFileBytes(sFolder + "/new.bin", "replaced");
   ASSERT_EQ(std::rename((sFolder + "/new.bin").c_str(), (sFolder + "/other.bin").c_str()), 0);
   EXPECT_EQ(read(sFolder + "/other.bin", kOpenRead), "replaced");
+}
+
+}  // namespace NORVANE_UNITY_ID
+}  // namespace norvane
+
+namespace norvane {
+namespace NORVANE_UNITY_ID {
+
+// Every primitive of the file layer that takes a caller's name walks it: another user's folder
+// in place of the user's subfolder refuses each (errno EACCES, the refusal reported with its
+// cause and path), and nothing is made or changed in that folder.
+TEST(CallerWayPrimitives, EachPrimitiveRefusesAnotherUsersFolderOnTheWay) {
+  if (!test::bOtherUserPlayable()) GTEST_SKIP() << "the folder must be another user's";
+  test::CFakeEnv env;
+  test::CScopedEnv scope(&env);
+  test::CFakeEnv outside;
+  const std::string sShared = MakeSharedFolder(outside.Root(), "group", 0770);
+  const std::string sSub = sShared + "/sub";
+  ASSERT_EQ(::mkdir(sSub.c_str(), 0777), 0);
+  ::chmod(sSub.c_str(), 0777);
+  WriteFileBytes(sSub + "/file.bin", "the other user's");
+  ASSERT_EQ(::chown((sSub + "/file.bin").c_str(), test::kOtherUser, test::kOtherGroup), 0);
+  ASSERT_EQ(::chown(sSub.c_str(), test::kOtherUser, test::kOtherGroup), 0);
+  static std::vector<std::pair<std::string, eCallerFileFault>> reported;
+  reported.clear();
+  SetWayRefusalReporter([](const std::string& sPath, eCallerFileFault eFault) { reported.emplace_back(sPath, eFault); });
+  CEnv& e = *Env();
+  const std::string sFile = sSub + "/file.bin", sNew = sSub + "/new.bin";
+  stNameInfo info;
+  stFileIdentity identity;
+  unsigned uMode = 0;
+  std::vector<stFolderEntry> entries;
+  const struct {
+    const char* szPrimitive;
+    std::function<bool()> use;  // true when it acted
+  } primitives[] = {
+      {"OpenFile to read", [&] { return e.OpenFile(sFile, kOpenRead) != nullptr; }},
+      {"OpenFile to make", [&] { return e.OpenFile(sNew, kOpenWrite | kOpenCreate, 0600) != nullptr; }},
+      {"OpenNoFollow", [&] { return e.OpenNoFollow(sFile, info) != nullptr; }},
+      {"Exists", [&] { return e.Exists(sFile); }},
+      {"IsFolder", [&] { return e.IsFolder(sSub + "/."); }},
+      {"LookAtName", [&] { return e.LookAtName(sFile, info); }},
+      {"GetIdentity", [&] { return e.GetIdentity(sFile, identity); }},
+      {"GetPermissions", [&] { return e.GetPermissions(sFile, uMode); }},
+      {"SetPermissions", [&] { return e.SetPermissions(sFile, 0666); }},
+      {"DeleteFile", [&] { return e.DeleteFile(sFile); }},
+      {"RenameFile", [&] { return e.RenameFile(sFile, sNew); }},
+      {"RenameFileNoReplace", [&] { return e.RenameFileNoReplace(sFile, sNew); }},
+      {"CreateFolder", [&] { return e.CreateFolder(sSub + "/made", 0700) != eCreateFolder::kFailed; }},
+      {"DeleteFolder", [&] { return e.DeleteFolder(sSub + "/made"); }},
+      {"ListFolder", [&] { return e.ListFolder(sSub, entries); }},
+      {"SyncFolder", [&] { return e.SyncFolder(sSub); }},
+      {"IsOwnPlainFile", [&] { return e.IsOwnPlainFile(sFile); }},
+      {"TryLockFile", [&] { return e.TryLockFile(sSub + "/lock") != nullptr; }},
+      {"TryLockFolder", [&] { return e.TryLockFolder(sSub + "/.") != nullptr; }},
+      {"RemoveUnheld", [&] { return e.RemoveUnheld(sFile, false); }},
+  };
+  for (const auto& primitive : primitives) {
+    SCOPED_TRACE(primitive.szPrimitive);
+    reported.clear();
+    errno = 0;
+    EXPECT_FALSE(primitive.use());
+    EXPECT_EQ(errno, EACCES);
+    ASSERT_FALSE(reported.empty());
+    EXPECT_TRUE(reported.front().first.starts_with(sSub)) << reported.front().first;
+    EXPECT_EQ(reported.front().second, eCallerFileFault::kOthersFolderOnWay);
+  }
+  SetWayRefusalReporter(nullptr);
+  EXPECT_EQ(ReadFileBytes(sFile), "the other user's");
+  EXPECT_FALSE(std::filesystem::exists(sNew));
+  EXPECT_FALSE(std::filesystem::exists(sSub + "/made"));
+}
+
+// ".." reaches either the folder the walk came through or a folder judged as a name of its own
+// parent: the user's way through ".." is taken, and so is one after a folder of the user's that
+// nobody moved; a folder moved into another user's folder while the walk stands in it is not.
+TEST(CallerWayPrimitives, DotDotIsJudgedAsTheFolderItReaches) {
+  if (!test::bOtherUserPlayable()) GTEST_SKIP() << "the folder must be another user's";
+  test::CFakeEnv env;
+  test::CScopedEnv scope(&env);
+  test::CFakeEnv outside;
+  const std::string sShared = MakeSharedFolder(outside.Root(), "group", 0770);
+  WriteFileBytes(sShared + "/dump.bin", "the user's dump");
+  MakeSharedFolder(sShared, "w", 0770);
+  auto read = [](const std::string& sPath) {
+    std::string s;
+    std::unique_ptr<CRawFile> pFile = Env()->OpenFile(sPath, kOpenRead);
+    return pFile && ReadWholeFile(*pFile, s) ? s : std::string("(not opened)");
+  };
+  EXPECT_EQ(read(sShared + "/w/../dump.bin"), "the user's dump");
+  eCallerFileFault eFault = eCallerFileFault::kNotOpened;
+  EXPECT_NE(OpenCallerFile(sShared + "/w/../dump.bin", kOpenRead, eFault), nullptr);
+  // The other user moves w into a folder of theirs, with a dump of theirs beside it.
+  ASSERT_EQ(::mkdir((sShared + "/theirs").c_str(), 0777), 0);
+  WriteFileBytes(sShared + "/theirs/dump.bin", "the other user's dump");
+  ASSERT_EQ(::chown((sShared + "/theirs/dump.bin").c_str(), test::kOtherUser, test::kOtherGroup), 0);
+  ASSERT_EQ(::chown((sShared + "/theirs").c_str(), test::kOtherUser, test::kOtherGroup), 0);
+  static std::string s_sShared;
+  s_sShared = sShared;
+  SetWayStepHook([](const std::string& sName) {
+    if (sName == "w") ::rename((s_sShared + "/w").c_str(), (s_sShared + "/theirs/w").c_str());
+  });
+  EXPECT_EQ(OpenCallerFile(sShared + "/w/../dump.bin", kOpenRead, eFault), nullptr);
+  EXPECT_EQ(eFault, eCallerFileFault::kOthersFolderOnWay);
+  SetWayStepHook(nullptr);
+  EXPECT_EQ(read(sShared + "/theirs/dump.bin"), "(not opened)");
+  // Named through the other user's folder, it is refused there.
+  EXPECT_EQ(OpenCallerFile(sShared + "/theirs/w/../dump.bin", kOpenRead, eFault), nullptr);
+  EXPECT_EQ(eFault, eCallerFileFault::kOthersFolderOnWay);
 }
 
 }  // namespace NORVANE_UNITY_ID

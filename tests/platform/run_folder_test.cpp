@@ -313,13 +313,12 @@ TEST_F(RunFolderTest, WritingOpensNeverFollowALinkAndModesAreNotPassedThroughOne
   }
   CFileStream in;
   EXPECT_FALSE(in.OpenHost(sLink, "rb")) << "under the root";
+  // A caller's name is never followed through a link at its last name either, the user's own
+  // included: one answer for a name, whichever call is given it.
   test::CFakeEnv callers;  // a folder of the caller's, outside the root
   const std::string sCallersLink = callers.Root() + "/dump.bin";
   ASSERT_EQ(::symlink(Victim().c_str(), sCallersLink.c_str()), 0);
-  ASSERT_TRUE(in.OpenHost(sCallersLink, "rb"));
-  std::string sLine;
-  EXPECT_TRUE(in.GetLine(sLine));
-  EXPECT_EQ(sLine, "victim's own bytes");
+  EXPECT_FALSE(in.OpenHost(sCallersLink, "rb"));
 
   EXPECT_FALSE(Env()->SetPermissions(sLink, 0600));
   EXPECT_EQ(ModeOf(Victim()), 0640);

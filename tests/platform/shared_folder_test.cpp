@@ -56,12 +56,13 @@ TEST_F(SharedFolderTest, AFifoOrADeviceAtAnyNameIsRefusedAtOnce) {
     CFileStream stream;
     EXPECT_FALSE(stream.OpenHost(szDevice, "rb"));
   }
-  // A caller's regular file is read as before, through a link too.
+  // A caller's regular file is read as before; a link at its name is not followed.
   WriteFileBytes(sShared + "/real.bin", "bytes");
   ASSERT_EQ(::symlink((sShared + "/real.bin").c_str(), (sShared + "/link.bin").c_str()), 0);
   std::string sRead;
-  EXPECT_TRUE(ReadWholeFile(sShared + "/link.bin", sRead));
+  EXPECT_TRUE(ReadWholeFile(sShared + "/real.bin", sRead));
   EXPECT_EQ(sRead, "bytes");
+  EXPECT_FALSE(ReadWholeFile(sShared + "/link.bin", sRead));
 }
 
 // A writer's working file beside an output (Sintegra's 60I_temp, SPED's pending and held
