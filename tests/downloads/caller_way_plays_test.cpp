@@ -205,6 +205,20 @@ class CallerWayPlaysTest : public GenerationRunTest, public ::testing::WithParam
   }
 };
 
+// A text mirror of coupon 001234 whose fiscal-memory reading's title the merge replaces, and the
+// saved reading it takes, in the printer's folder.
+constexpr char kPrinterFolder[] = "\\CF\\Korva\\Norvane\\DataFiles\\KV01000001\\";
+std::string Col56(const std::string& s) { return s + std::string(56 - s.size(), ' '); }
+std::string MirrorOf(const std::string& sWhose) {
+  const std::string sTitle = "                 LEITURA MEM\xE0RIA FISCAL                 ";
+  return Col56(std::string(46, ' ') + "COO:001234") + "\r\n" + sTitle + "\r\n" + Col56(sWhose) + "\r\n";
+}
+std::string SavedReading() {
+  const std::string sSeparator(56, '-');
+  return sSeparator + "\r\n                 LEITURA MEM\xD3RIA FISCAL                 \r\nLINHA A\r\n" + sSeparator +
+         "\r\n" + sSeparator + "\r\n";
+}
+
 std::string SplitInput() {
   using namespace split_lines;
   return Join({E01("TDM", 1), E02(), E12(5, 40, "20240302")});
@@ -243,6 +257,21 @@ const stRow kRows[] = {
        return iResult;
      },
      [](CallerWayPlaysTest&, const std::string& sFolder) { return fs::exists(sFolder + "/in_CTP._0005.txt"); }},
+    {"KORVA_Display_Antiga3: the mirror merged where it stands",
+     [](CallerWayPlaysTest&, const std::string& sFolder, bool bOthers) {
+       WriteFileBytes(sFolder + "/espelho.txt", MirrorOf(bOthers ? "DO OUTRO" : "DO USUARIO"));
+     },
+     [](CallerWayPlaysTest& t, const std::string& sName) {
+       std::snprintf(t.TheApp().szPrinterFolder, sizeof t.TheApp().szPrinterFolder, "%s", kPrinterFolder);
+       const std::string sLmf = t.HostOf((std::string(kPrinterFolder) + "LMF").c_str());
+       MakeFolders(sLmf);
+       WriteFileBytes(sLmf + "/001234.txt", SavedReading());
+       return KORVA_Display_Antiga3((sName + "/espelho.txt").c_str());
+     },
+     [](CallerWayPlaysTest&, const std::string& sFolder) {
+       const std::string s = ReadFileBytes(sFolder + "/espelho.txt");
+       return s.find("LINHA A") != std::string::npos && s.find("DO USUARIO") != std::string::npos;
+     }},
     {"KORVA_Config_Renomeia_Ato_Cotepe: the file renamed in its folder",
      [](CallerWayPlaysTest&, const std::string& sFolder, bool bOthers) {
        WriteFileBytes(sFolder + "/in_CTP.txt", bOthers ? std::string("O's text\r\n") : SplitInput());
@@ -434,7 +463,6 @@ TEST(CallerWayPlaysRows, EveryFamilyThatTakesANameHasItsRow) {
       {"KORVA_Obter_AtoCOTEPE_SeparadoEX", "KORVA_Separar_AtoCOTEPE"},
       {"KORVA_Cheque_Set_Path", "KORVA_Cheque_ImprimirEX"},
       {"KORVA_Display_Antiga", "the signed report: the walk's own table of ways (AppSignatures)"},
-      {"KORVA_Display_Antiga3", "the merge: the walk's own table of ways (ReadingMergeWays), outputs as the split"},
       {"KORVA_QRT_ECF_Obter_Binario_SB", "KORVA_Salvar_Binario_MF"},
       {"KORVA_QRT_ECF_Obter_Binario_MF", "KORVA_Salvar_Binario_MF"},
       {"KORVA_QRT_ECF_Obter_Binario_MFD", "KORVA_Salvar_Binario_MF"},
