@@ -117,6 +117,23 @@ int ErrnoOf(eCallerFileFault eFault) {
 
 bool bSame(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
+// What stands at sName in the folder open at fdFolder, opened to be looked at, never read (a FIFO
+// or a device is not touched), with st what it is; -1, eFault saying why, when nothing can be.
+int LookAt(int fdFolder, const std::string& sName, struct stat& st, eCallerFileFault& eFault) {
+  const int fd = ::openat(fdFolder, sName.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    eFault = errno == ENOENT ? eCallerFileFault::kMissing
+             : errno == ENOTDIR ? eCallerFileFault::kNotAFolderOnWay
+                                : eCallerFileFault::kNotOpened;
+    return -1;
+  }
+  if (::fstat(fd, &st) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 // One walk: the folder it stands in, held and judged, and the folders it entered to get there,
 // so that ".." is known to lead back to one of them or is judged as a folder of its own parent.
 class CWalk {
@@ -149,16 +166,9 @@ class CWalk {
         continue;
       }
       if (bSpelled) sPrefix += (sPrefix.empty() || sPrefix.back() != '/' ? "/" : "") + sName;
-      // What is opened here is looked at, never read: a FIFO or a device is not touched.
-      CDescriptor next(::openat(m_folder.Get(), sName.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
       struct stat st;
-      if (next.Get() < 0) {
-        eFault = errno == ENOENT ? eCallerFileFault::kMissing
-                 : errno == ENOTDIR ? eCallerFileFault::kNotAFolderOnWay
-                                    : eCallerFileFault::kNotOpened;
-        return false;
-      }
-      if (::fstat(next.Get(), &st) != 0) return false;
+      CDescriptor next(LookAt(m_folder.Get(), sName, st, eFault));
+      if (next.Get() < 0) return false;
       if (sName == "..") {
         if (!bClimb(next, st, eFault)) return false;
         if (bSpelled) CCallerFileHold::KeepFolder(sPrefix, m_folder.Get());
@@ -321,15 +331,9 @@ std::unique_ptr<CRawFile> CPosixEnv::OpenCallerName(const std::string& sHostPath
   }
   const int fdFolder = walk.Folder();
   const struct stat& stFolder = walk.FolderStat();
-  CDescriptor next(::openat(fdFolder, sName.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
   struct stat st;
-  if (next.Get() < 0) {
-    eFault = errno == ENOENT ? eCallerFileFault::kMissing
-             : errno == ENOTDIR ? eCallerFileFault::kNotAFolderOnWay
-                                : eCallerFileFault::kNotOpened;
-    return nullptr;
-  }
-  if (::fstat(next.Get(), &st) != 0) return nullptr;
+  CDescriptor next(LookAt(fdFolder, sName, st, eFault));
+  if (next.Get() < 0) return nullptr;
   if (S_ISLNK(st.st_mode)) {
     eFault = eCallerFileFault::kLinkAtName;
     return nullptr;

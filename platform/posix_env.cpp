@@ -825,7 +825,9 @@ bool CPosixEnv::DeleteFile(const std::string& sPath) {
 bool CPosixEnv::RenameFile(const std::string& sFrom, const std::string& sTo) {
   const CAt from(sFrom, m_sRoot), to(sTo, m_sRoot);
   if (!from.bOk() || !to.bOk() || ::renameat(from.Dir(), from.Name(), to.Dir(), to.Name()) != 0) return false;
+  // A folder renamed by the library is no longer where it was held, nor is what it replaced.
   CCallerFileHold::ForgetFolders(sFrom);
+  CCallerFileHold::ForgetFolders(sTo);
   return true;
 }
 
@@ -834,6 +836,7 @@ bool CPosixEnv::RenameFileNoReplace(const std::string& sFrom, const std::string&
   if (!from.bOk() || !to.bOk()) return false;
   if (::renameat2(from.Dir(), from.Name(), to.Dir(), to.Name(), RENAME_NOREPLACE) == 0) {
     CCallerFileHold::ForgetFolders(sFrom);
+    CCallerFileHold::ForgetFolders(sTo);
     return true;
   }
   if (errno != EINVAL && errno != ENOSYS) return false;
