@@ -18,6 +18,7 @@
 #include "platform/caller_file.h"
 #include "platform/caller_way.h"
 #include "platform/file_stream.h"
+#include "platform/paths.h"
 #include "support/fake_env.h"
 #include "support/caller_ways.h"
 #include "support/other_user.h"
@@ -360,6 +361,22 @@ TEST(CallerWayPrimitives, DotDotIsJudgedAsTheFolderItReaches) {
   // Named through the other user's folder, it is refused there.
   EXPECT_EQ(OpenCallerFile(sShared + "/theirs/w/../dump.bin", kOpenRead, eFault), nullptr);
   EXPECT_EQ(eFault, eCallerFileFault::kOthersFolderOnWay);
+}
+
+// A name ending in a separator names a folder, as the kernel reads it: the walk refuses it as a
+// file, in the host spelling and in the library's own, never reading the file before it.
+TEST(CallerWayPrimitives, ANameEndingInASeparatorIsNoFile) {
+  test::CFakeEnv env;
+  test::CScopedEnv scope(&env);
+  test::CFakeEnv outside;
+  WriteFileBytes(outside.Root() + "/dump.bin", "the user's dump");
+  for (const std::string& sName : {outside.Root() + "/dump.bin/", outside.Root() + "/dump.bin//"}) {
+    SCOPED_TRACE(sName);
+    EXPECT_EQ(eCheckCallerFile(sName), eCallerFileFault::kNotRegular);
+    EXPECT_EQ(Env()->OpenFile(sName, kOpenRead), nullptr);
+  }
+  EXPECT_EQ(eCheckCallerFile(HostPath(outside.Root() + "\\dump.bin\\")), eCallerFileFault::kNotRegular);
+  EXPECT_EQ(eCheckCallerFile(outside.Root() + "/dump.bin"), eCallerFileFault::kNone);
 }
 
 }  // namespace NORVANE_UNITY_ID
