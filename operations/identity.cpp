@@ -148,6 +148,7 @@ int CNorvaneApp::iObterNumeroECFLoja(char* szOut) {
 }
 
 int CNorvaneApp::iObterDadosImpressora(char* szOut) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteObterDadosImpressora(*this, szOut);
   CArgumentCheck check(*this);
   if (!check.bPresent(1, szOut)) return 1;
   stPrinterDataReply reply{};
