@@ -94,7 +94,6 @@ constexpr int32_t kCashForm = 1;
 constexpr int kMaxLines = 15;
 constexpr int kDayDataTexts = 4, kDayDataNumbers = 6, kDayDataFlags = 3;
 constexpr int kClicheLines = 3;
-constexpr int kClicheWidth = 40;
 constexpr int kItemCodeWidth = 14;
 constexpr size_t kRzDataSize = 1168;
 constexpr int kDayTotalAmounts = 18;
@@ -641,7 +640,7 @@ int iRouteObterDadosUsuario(CNorvaneApp& app, char* szOut) {
   return 0;
 }
 
-int iRouteObterClicheUsuario(CNorvaneApp& app, char* szOut) {
+int iRouteObterClicheUsuario(CNorvaneApp& app, char* szOut, int iWidth) {
   CArgumentCheck check(app);
   if (!check.bPresent(1, szOut)) return 1;
   const char* const aszIndex[kClicheLines] = {"15", "16", "17"};
@@ -649,10 +648,10 @@ int iRouteObterClicheUsuario(CNorvaneApp& app, char* szOut) {
   for (int i = 0; i < kClicheLines; ++i) {
     std::vector<std::string> pieces;
     if (int iResult = iAskPieces(app, 15, aszIndex[i], pieces)) return iResult;
-    asLine[i] = Piece(PieceAt(pieces, 0), 0, kClicheWidth);
+    asLine[i] = Piece(PieceAt(pieces, 0), 0, static_cast<size_t>(iWidth));
   }
   COutputText out(szOut, kClicheSize);
-  for (const std::string& sLine : asLine) out.Left(sLine, kClicheWidth);
+  for (const std::string& sLine : asLine) out.Left(sLine, iWidth);
   return 0;
 }
 

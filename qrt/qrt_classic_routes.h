@@ -95,7 +95,8 @@ int iRouteObterGT(CNorvaneApp& app, char* szOut);
 int iRouteObterTotalBruto(CNorvaneApp& app, char* szOut);
 int iRouteObterTotalTroco(CNorvaneApp& app, char* szOut);
 int iRouteObterDadosUsuario(CNorvaneApp& app, char* szOut);
-int iRouteObterClicheUsuario(CNorvaneApp& app, char* szOut);
+// The three lines in iWidth characters each.
+int iRouteObterClicheUsuario(CNorvaneApp& app, char* szOut, int iWidth);
 int iRouteObterSimboloMoeda(CNorvaneApp& app, char* szOut);
 int iRouteObterCasasDecimais(CNorvaneApp& app, char* szOut);
 int iRouteObterEstadoCupom(CNorvaneApp& app, char* szOut);
@@ -121,6 +122,8 @@ int iRouteObterVendaBrutaNova(CNorvaneApp& app, char* szFirst, char* szSecond,
 // The last reduction's gross sale: the second figure of "13".
 int iRouteObterVendaBrutaMemoria(CNorvaneApp& app, char* szOut);
 int iRouteObterLogComandos(CNorvaneApp& app, char* szLog, char* szSize);  // "14"
+int iRouteObterNumeroECFLoja(CNorvaneApp& app, char* szOut);              // "15"
+int iRouteObterNumeroUsuario(CNorvaneApp& app, char* szOut);              // "15"
 int iRouteObterDescontoIss(CNorvaneApp& app, char* szOut);                // "16"
 int iRouteObterOperador(CNorvaneApp& app, char* szOut);                   // "17"
 int iRouteObterCodigoGT(CNorvaneApp& app, char* szOut);                   // "18"

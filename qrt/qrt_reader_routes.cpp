@@ -41,6 +41,12 @@ constexpr size_t kGrossSalePieces = 3;
 constexpr size_t kStatisticsPieces = 18;
 constexpr size_t kStatisticsSwitchPiece = 16;
 constexpr size_t kStatisticsBuildPiece = 17;
+// Fields 10 to 21 of the user data: five header lines, the taxpayer's three numbers, the ECF
+// and store numbers, one more, the user number.
+constexpr size_t kUserDataPieces = 12;
+constexpr size_t kEcfNumberPiece = 8;
+constexpr size_t kStoreNumberPiece = 9;
+constexpr size_t kUserNumberPiece = 11;
 constexpr uint16_t kInvalidForDocument = 0x0102;
 constexpr int32_t kLastTicketKind = 1;
 
@@ -148,6 +154,20 @@ int iRouteObterLogComandos(CNorvaneApp& app, char* szLog, char* szSize) {
     log.Cut(PieceAt(pieces, 0), kCommandLogWidth);
     COutputText(szSize, kCommandLogLengthSize)
         .Number(static_cast<int64_t>(log.Length()), kThreeDigits);
+  });
+}
+
+int iRouteObterNumeroECFLoja(CNorvaneApp& app, char* szOut) {
+  return iQuery(app, szOut, 99, "15", kUserDataPieces, [&](const Pieces_t& pieces) {
+    COutputText(szOut, kEcfStoreNumberSize)
+        .Right(pieces[kEcfNumberPiece], kThreeDigits)
+        .Add("%4.43s", pieces[kStoreNumberPiece].c_str());
+  });
+}
+
+int iRouteObterNumeroUsuario(CNorvaneApp& app, char* szOut) {
+  return iQuery(app, szOut, 99, "15", kUserDataPieces, [&](const Pieces_t& pieces) {
+    COutputText(szOut, kUserNumberSize).Right(pieces[kUserNumberPiece], 1);
   });
 }
 

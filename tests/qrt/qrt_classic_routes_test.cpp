@@ -57,6 +57,10 @@ std::string Right(const std::string& sText, size_t nWidth) {
 constexpr char kCounters[] = "000124|000046|000003|4|5|6|7|8|9|10|11|12|13|14";
 constexpr char kStatistics[] = "1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16|N|300";
 
+// The user data (99/"15"): five header lines, the taxpayer's numbers, the ECF and store
+// numbers, one more, the user number.
+constexpr char kUserData[] = "L1|L2|L3|L4|L5|12.345.678/0001-90|IE1|IM1|7|0012|X|3";
+
 // The last document (99/"09"): a fiscal ticket, a non-fiscal voucher.
 constexpr char kLastTicket[] = "1|17122026|093015|1250";
 constexpr char kLastVoucher[] = "24|17122026|093015|500";
@@ -482,6 +486,29 @@ std::vector<stRoute> Routes(CNorvaneApp& app) {
          return iResult;
        },
        {}, Queries_t{{"99", "14"}}, 0, "0A010A02/008", 0x0230},
+      // The classic path keeps the user data a while: asked afresh.
+      {"KORVA_Obter_Numero_ECF_Loja", "iObterNumeroECFLoja", {{"99/15", kUserData}},
+       [&app](char* szOut) {
+         app.command.ClearCachedReplies();
+         return KORVA_Obter_Numero_ECF_Loja(szOut);
+       },
+       {}, Queries_t{{"99", "15"}}, 0, "  70012", 0x0507},
+      {"KORVA_Obter_Numero_Usuario", "iObterNumeroUsuario", {{"99/15", kUserData}},
+       [&app](char* szOut) {
+         app.command.ClearCachedReplies();
+         return KORVA_Obter_Numero_Usuario(szOut);
+       },
+       {}, Queries_t{{"99", "15"}}, 0, "3", 0x0507},
+      {"KORVA_Obter_Cliche_UsuarioEX", "iObterClicheUsuarioEX",
+       {{"15/15", "LOJA"}, {"15/16", "RUA"}, {"15/17", "CIDADE"}},
+       [&app](char* szOut) {
+         app.command.ClearCachedReplies();
+         return KORVA_Obter_Cliche_UsuarioEX(szOut);
+       },
+       {}, Queries_t{{"15", "15"}, {"15", "16"}, {"15", "17"}}, 0,
+       "LOJA" + std::string(52, ' ') + "RUA" + std::string(53, ' ') + "CIDADE" +
+           std::string(50, ' '),
+       0x0507},
       {"KORVA_Obter_Desconto_Iss", "iObterDescontoIss", {{"99/16", "S"}},
        [](char* szOut) { return KORVA_Obter_Desconto_Iss(szOut); }, {}, Queries_t{{"99", "16"}},
        0, "S", 0x0513},
@@ -734,6 +761,7 @@ const stInformationItem kTypeNinetyNine[] = {
     // last reduction's figure here.
     {"13", 0x090C, {"iObterVendaBrutaNova", "iObterVendaBrutaMemoria"}},
     {"14", 0x0230, {"iObterLogComandos"}},
+    {"15", 0x0507, {"iObterNumeroECFLoja", "iObterNumeroUsuario"}},
     {"16", 0x0513, {"iObterDescontoIss"}},
     {"17", 0x0551, {"iObterOperador"}},
     {"18", 0x0561, {"iObterCodigoGT"}},
@@ -786,6 +814,8 @@ TEST_F(QrtClassicRoutesTest, AShortAnswerIsRefusedNotWrittenAsZeros) {
       {"99/12", "1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16|N",
        [](char* sz) { return KORVA_Obter_Estado_MFD(sz); }},
       {"99/13", "123456|654321", [&app](char* sz) { return app.iObterVendaBrutaNova(sz, sz + 32, sz + 64); }},
+      {"99/15", "L1|L2|L3|L4|L5|CNPJ|IE|IM|7|0012|X",
+       [](char* sz) { return KORVA_Obter_Numero_Usuario(sz); }},
       {"99/16", "", [](char* sz) { return KORVA_Obter_Desconto_Iss(sz); }},
       {"99/20", "", [](char* sz) {
          int iState = 0;
