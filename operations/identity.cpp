@@ -187,6 +187,7 @@ int CNorvaneApp::iGetPrinterFamily(int32_t* piFamily) {
 }
 
 int CNorvaneApp::iGetFirmwareBuild(char* szBuild, int* piDsKeySupport) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteGetFirmwareBuild(*this, szBuild, piDsKeySupport);
   CArgumentCheck check(*this);
   if (!check.bPresent(1, szBuild) || !check.bPresent(2, piDsKeySupport)) return 1;
   if (!szFirmwareBuild.bRead()) {

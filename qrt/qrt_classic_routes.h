@@ -117,6 +117,9 @@ int iRouteObterDataHoraUltimoDocumento(CNorvaneApp& app, char* szDate, char* szT
 // "12" into the classic statistics record, which every printed-line and memory-state query
 // lays out.
 int iRouteLerEstatisticas(CNorvaneApp& app, stStatisticsReply& reply);
+// The firmware build: the first three characters of the last piece of "12", kept as the
+// classic one is; the classic new-dump capability reads 0.
+int iRouteGetFirmwareBuild(CNorvaneApp& app, char* szBuild, int* piDsKeySupport);
 int iRouteObterVendaBrutaNova(CNorvaneApp& app, char* szFirst, char* szSecond,
                               char* szThird);                             // "13"
 // The last reduction's gross sale: the second figure of "13".

@@ -2,8 +2,7 @@
 // over the QRT/ECF set: each asks its information item (99/"nn") and writes the classic output
 // in the classic layout. An answer short of the pieces a layout takes is refused, never written
 // as blanks or zeros.
-#include <cstdio>
-#include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +40,7 @@ constexpr size_t kGrossSalePieces = 3;
 constexpr size_t kStatisticsPieces = 18;
 constexpr size_t kStatisticsSwitchPiece = 16;
 constexpr size_t kStatisticsBuildPiece = 17;
+constexpr int kBuildWidth = 3;
 // Fields 10 to 21 of the user data: five header lines, the taxpayer's three numbers, the ECF
 // and store numbers, one more, the user number.
 constexpr size_t kUserDataPieces = 12;
@@ -50,6 +50,7 @@ constexpr size_t kUserNumberPiece = 11;
 constexpr uint16_t kInvalidForDocument = 0x0102;
 constexpr int32_t kLastTicketKind = 1;
 
+// A piece into a slot of the classic record, cut to it.
 template <size_t N>
 void SetSlot(char (&acSlot)[N], std::string_view text) {
   COutputText(acSlot, N).Cut(text, static_cast<int>(N - 1));
@@ -120,7 +121,9 @@ int iRouteLerEstatisticas(CNorvaneApp& app, stStatisticsReply& reply) {
   Pieces_t pieces;
   if (int iResult = iAskLayout(app, 99, "12", kStatisticsPieces, pieces)) return iResult;
   // Data 1 to 15 are pieces 0 to 14, whatever the place the classic record keeps 9 in.
-  for (size_t i = 0; i < std::size(reply.aszData1to8); ++i) SetSlot(reply.aszData1to8[i], pieces[i]);
+  for (size_t i = 0; i < std::size(reply.aszData1to8); ++i) {
+    SetSlot(reply.aszData1to8[i], pieces[i]);
+  }
   SetSlot(reply.szData9, pieces[8]);
   for (size_t i = 0; i < std::size(reply.aszData10to15); ++i) {
     SetSlot(reply.aszData10to15[i], pieces[9 + i]);
@@ -128,6 +131,26 @@ int iRouteLerEstatisticas(CNorvaneApp& app, stStatisticsReply& reply) {
   const std::string& sSwitch = pieces[kStatisticsSwitchPiece];
   reply.cData17 = sSwitch.empty() ? '\0' : sSwitch[0];
   SetSlot(reply.szData18, pieces[kStatisticsBuildPiece]);
+  return 0;
+}
+
+int iRouteGetFirmwareBuild(CNorvaneApp& app, char* szBuild, int* piDsKeySupport) {
+  CArgumentCheck check(app);
+  if (!check.bPresent(1, szBuild) || !check.bPresent(2, piDsKeySupport)) return 1;
+  if (!app.szFirmwareBuild.bRead()) {
+    Pieces_t pieces;
+    if (int iResult = iAskLayout(app, 99, "12", kStatisticsPieces, pieces)) {
+      app.szFirmwareBuild.MarkUnread();
+      return iResult;
+    }
+    char szRead[kFirmwareBuildSize];
+    COutputText(szRead, sizeof szRead).Cut(pieces[kStatisticsBuildPiece], kBuildWidth);
+    app.szFirmwareBuild.Store(szRead);
+    // The newer set's downloads are its own: the classic new dump is not asked for.
+    app.bDSKeySupport = 0;
+  }
+  COutputText(szBuild, kFirmwareBuildSize).Cut(app.szFirmwareBuild.Text(), kBuildWidth);
+  *piDsKeySupport = app.bDSKeySupport;
   return 0;
 }
 

@@ -534,6 +534,17 @@ std::vector<stRoute> Routes(CNorvaneApp& app) {
        {{"99/22", "0"}, {"16/05", "0"}, {"99/09", kLastTicket}},
        [](char* szOut) { return KORVA_Fiscal_Obter_SubTotal(szOut); }, {},
        Queries_t{{"99", "22"}, {"16", "05"}, {"99", "09"}}, 0, "0", 0x090C},
+      // The build is the statistics' last figure; it is kept until the port closes, so it is
+      // asked afresh.
+      {"KORVA_Get_Firmware_Build", "iGetFirmwareBuild", {{"99/12", kStatistics}},
+       [&app](char* szOut) {
+         app.szFirmwareBuild.MarkUnread();
+         int iSupport = 7;
+         const int iResult = KORVA_Get_Firmware_Build(szOut, &iSupport);
+         std::snprintf(szOut + std::strlen(szOut), 8, "/%d", iSupport);
+         return iResult;
+       },
+       {}, Queries_t{{"99", "12"}}, 0, "300/0", 0x090B},
       // The printed lines and memory states: one answer, each query its own figures.
       {"KORVA_Obter_Linhas_Impressas", "iObterLinhasImpressas", {{"99/12", kStatistics}},
        [](char* szOut) { return KORVA_Obter_Linhas_Impressas(szOut); }, {}, Queries_t{{"99", "12"}}, 0, "000000001", 0x090B},
@@ -753,7 +764,7 @@ const stInformationItem kTypeNinetyNine[] = {
     {"08", 0x0907, {"iObterContadores"}},
     {"09", 0x0908, {"iObterInformacaoUltimoDocumento", "iObterDataHoraUltimoDocumento"}},
     {"12", 0x090B,
-     {"iObterLinhasImpressas", "iObterLinhasImpressasVendas", "iObterLinhasImpressasRG",
+     {"iGetFirmwareBuild", "iObterLinhasImpressas", "iObterLinhasImpressasVendas", "iObterLinhasImpressasRG",
       "iObterLinhasImpressasCCD", "iObterLinhasImpressasPagamentos", "iObterTotalItensVendidos",
       "iObterTotalLeiturasXImpressas", "iObterEstadoMemoriaFiscal", "iObterEstadoMFD",
       "iObterEstadoMicrochaves"}},
