@@ -3,9 +3,9 @@
 #include "qrt/qrt_classic_routes.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -138,6 +138,9 @@ std::string Address(const char* szAddress1, const char* szAddress2) {
 // non-fiscal document, and the kinds of the last document (those of the last-document query)
 // it cancels when none is open; an EX form whose last document is a credit voucher's
 // cancellation runs the plain cancel. Anything else is refused with the classic code.
+constexpr int32_t kLastTicket = 1;
+constexpr int32_t kLastVoucher = 24;
+constexpr int32_t kLastCreditVoucher = 27;
 constexpr int32_t kLastCreditVoucherCancelled = 28;
 constexpr uint16_t kNoLastTicket = 0x0A13;
 constexpr uint16_t kNoLastVoucher = 0x0E0A;
@@ -153,10 +156,13 @@ struct stCancelRule {
 };
 
 constexpr stCancelRule kCancelRules[] = {
-    {eQrtCancel::kCupom, true, kNoLastTicket, {1, kNoKind}, false, kNoLastTicket},
-    {eQrtCancel::kCupomEX, true, kNoLastTicket, {1, 27}, true, kLastTicketNotCancelled},
-    {eQrtCancel::kComprovante, false, kNoLastVoucher, {24, kNoKind}, false, kNoLastVoucher},
-    {eQrtCancel::kComprovanteEX, false, kNoLastVoucher, {24, 27}, true, kLastTicketNotCancelled},
+    {eQrtCancel::kCupom, true, kNoLastTicket, {kLastTicket, kNoKind}, false, kNoLastTicket},
+    {eQrtCancel::kCupomEX, true, kNoLastTicket, {kLastTicket, kLastCreditVoucher}, true,
+     kLastTicketNotCancelled},
+    {eQrtCancel::kComprovante, false, kNoLastVoucher, {kLastVoucher, kNoKind}, false,
+     kNoLastVoucher},
+    {eQrtCancel::kComprovanteEX, false, kNoLastVoucher, {kLastVoucher, kLastCreditVoucher}, true,
+     kLastTicketNotCancelled},
 };
 
 const stCancelRule& CancelRule(eQrtCancel eCancel) {
