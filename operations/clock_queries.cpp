@@ -67,6 +67,7 @@ int CNorvaneApp::iObterCasasDecimais(char* szOut) {
 }
 
 int CNorvaneApp::iObterDescontoIss(char* szOut) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteObterDescontoIss(*this, szOut);
   stTextReply reply{};
   if (int iResult = iQuery(*this, szOut, 36, reply)) return iResult;
   COutputText(szOut, kIssDiscountSize).Right(SlotText(reply.szText), 1);

@@ -106,6 +106,7 @@ int CNorvaneApp::iObterCasasDecimaisVenda(char* szOut) {
 }
 
 int CNorvaneApp::iObterContadores(char* szOut) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteObterContadores(*this, szOut);
   CArgumentCheck check(*this);
   if (!check.bPresent(1, szOut)) return 1;
   stCountersReply reply{};

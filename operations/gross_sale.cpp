@@ -13,6 +13,7 @@
 #include "operations/operation_support.h"
 #include "operations/output_sizes.h"
 #include "operations/ticket_sizes.h"
+#include "qrt/qrt_classic_routes.h"
 
 namespace norvane {
 
@@ -40,6 +41,7 @@ std::string_view ReductionLine(std::string_view reading, std::string_view number
 }  // namespace
 
 int CNorvaneApp::iObterVendaBrutaMemoria(char* szOut) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteObterVendaBrutaMemoria(*this, szOut);
   CArgumentCheck check(*this);
   if (!check.bPresent(1, szOut)) return 1;
   if (int iResult = iKnowFirmwareBuild(*this)) return iResult;

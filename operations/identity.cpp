@@ -116,6 +116,7 @@ int CNorvaneApp::iObterDadosUsuario(char* szOut) {
 }
 
 int CNorvaneApp::iObterNumeroUsuario(char* szOut) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteObterNumeroUsuario(*this, szOut);
   CArgumentCheck check(*this);
   if (!check.bPresent(1, szOut)) return 1;
   stUserDataReply reply{};
@@ -126,15 +127,17 @@ int CNorvaneApp::iObterNumeroUsuario(char* szOut) {
 }
 
 int CNorvaneApp::iObterClicheUsuario(char* szOut) {
-  if (iIsQrtProtocol() != 0) return qrt::iRouteObterClicheUsuario(*this, szOut);
+  if (iIsQrtProtocol() != 0) return qrt::iRouteObterClicheUsuario(*this, szOut, kClicheWidth);
   return iWriteCliche(*this, szOut, kClicheWidth);
 }
 
 int CNorvaneApp::iObterClicheUsuarioEX(char* szOut) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteObterClicheUsuario(*this, szOut, kClicheWidthEX);
   return iWriteCliche(*this, szOut, kClicheWidthEX);
 }
 
 int CNorvaneApp::iObterNumeroECFLoja(char* szOut) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteObterNumeroECFLoja(*this, szOut);
   CArgumentCheck check(*this);
   if (!check.bPresent(1, szOut)) return 1;
   stUserDataReply reply{};
@@ -148,6 +151,7 @@ int CNorvaneApp::iObterNumeroECFLoja(char* szOut) {
 }
 
 int CNorvaneApp::iObterDadosImpressora(char* szOut) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteObterDadosImpressora(*this, szOut);
   CArgumentCheck check(*this);
   if (!check.bPresent(1, szOut)) return 1;
   stPrinterDataReply reply{};
@@ -183,6 +187,7 @@ int CNorvaneApp::iGetPrinterFamily(int32_t* piFamily) {
 }
 
 int CNorvaneApp::iGetFirmwareBuild(char* szBuild, int* piDsKeySupport) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteGetFirmwareBuild(*this, szBuild, piDsKeySupport);
   CArgumentCheck check(*this);
   if (!check.bPresent(1, szBuild) || !check.bPresent(2, piDsKeySupport)) return 1;
   if (!szFirmwareBuild.bRead()) {

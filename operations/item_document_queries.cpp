@@ -30,6 +30,7 @@ bool bTakesItemQueries(std::string_view state) {
 }  // namespace
 
 int CNorvaneApp::iObterNumeroUltimoItem(char* szOut) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteObterNumeroUltimoItem(*this, szOut);
   CArgumentCheck check(*this);
   if (!check.bPresent(1, szOut)) return 1;
   stTextReply reply{};
@@ -71,6 +72,9 @@ int CNorvaneApp::iObterInformacaoItem(const char* szItem, char* szOut) {
 }
 
 int CNorvaneApp::iObterDataHoraUltimoDocumento(char* szDate, char* szTime) {
+  if (iIsQrtProtocol() != 0) {
+    return qrt::iRouteObterDataHoraUltimoDocumento(*this, szDate, szTime);
+  }
   CArgumentCheck check(*this);
   if (!check.bPresent(1, szDate) || !check.bPresent(2, szTime)) return 1;
   stLastDocumentReply reply{};
@@ -92,6 +96,7 @@ int CNorvaneApp::iObterDataHoraUltimoDocumento(char* szDate, char* szTime) {
 }
 
 int CNorvaneApp::iObterVendaBruta(char* szOut) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteObterVendaBruta(*this, szOut);
   CArgumentCheck check(*this);
   if (!check.bPresent(1, szOut)) return 1;
   stTotalsReply totals{};

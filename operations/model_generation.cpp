@@ -8,6 +8,7 @@
 #include "frame/text_routines.h"
 #include "operations/operation_support.h"
 #include "operations/output_sizes.h"
+#include "qrt/qrt_classic_routes.h"
 
 namespace norvane {
 
@@ -134,6 +135,7 @@ int CNorvaneApp::iObterTemposOperacionais(char* szOut) {
 }
 
 int CNorvaneApp::iObterCodigoGT(char* szOut) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteObterCodigoGT(*this, szOut);
   CArgumentCheck check(*this);
   if (!check.bPresent(1, szOut)) return 1;
   stTextReply reply{};

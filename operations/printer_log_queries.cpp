@@ -44,6 +44,7 @@ int CNorvaneApp::iObterDadosJornada(char* szOut) {
 }
 
 int CNorvaneApp::iObterCaracteresLinha(char* szOut) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteObterCaracteresLinha(*this, szOut);
   CArgumentCheck check(*this);
   if (!check.bPresent(1, szOut)) return 1;
   stTextReply reply{};
@@ -55,6 +56,7 @@ int CNorvaneApp::iObterCaracteresLinha(char* szOut) {
 }
 
 int CNorvaneApp::iObterOperador(char* szOut) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteObterOperador(*this, szOut);
   CArgumentCheck check(*this);
   if (!check.bPresent(1, szOut)) return 1;
   stTextReply reply{};
@@ -69,6 +71,7 @@ int CNorvaneApp::iObterOperador(char* szOut) {
 }
 
 int CNorvaneApp::iObterLogComandos(char* szLog, char* szSize) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteObterLogComandos(*this, szLog, szSize);
   CArgumentCheck check(*this);
   if (!check.bPresent(1, szLog)) return 1;
   stCommandLogReply reply{};

@@ -20,6 +20,7 @@ int iReadSettingFlag(CNorvaneApp& app, int32_t iCase, int* piState) {
 }  // namespace
 
 int CNorvaneApp::iObterEstadoCortePapel(int* piState) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteObterEstadoCortePapel(*this, piState);
   return iReadSettingFlag(*this, 27, piState);
 }
 

@@ -4,6 +4,7 @@
 #include "link/link_api.h"
 #include "operations/operation_support.h"
 #include "operations/ticket_sizes.h"
+#include "qrt/qrt_classic_routes.h"
 
 namespace norvane {
 
@@ -15,6 +16,7 @@ constexpr size_t kFlagSize = 2;
 }  // namespace
 
 int CNorvaneApp::iObterInformacaoUltimoDocumento(char* szOut) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteObterInformacaoUltimoDocumento(*this, szOut);
   CArgumentCheck check(*this);
   if (!check.bPresent(1, szOut)) return 1;
   stLastDocumentReply reply{};
@@ -29,6 +31,9 @@ int CNorvaneApp::iObterInformacaoUltimoDocumento(char* szOut) {
 }
 
 int CNorvaneApp::iObterVendaBrutaNova(char* szFirst, char* szSecond, char* szThird) {
+  if (iIsQrtProtocol() != 0) {
+    return qrt::iRouteObterVendaBrutaNova(*this, szFirst, szSecond, szThird);
+  }
   CArgumentCheck check(*this);
   if (!check.bPresent(1, szFirst)) return 1;
   stGrossSaleReply reply{};

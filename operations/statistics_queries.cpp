@@ -6,6 +6,7 @@
 
 #include "operations/operation_support.h"
 #include "operations/output_sizes.h"
+#include "qrt/qrt_classic_routes.h"
 
 namespace norvane {
 
@@ -25,6 +26,7 @@ std::string_view StatisticsField(const stStatisticsReply& reply, int iDataField)
 int iReadStatistics(CNorvaneApp& app, const char* szOut, stStatisticsReply& reply) {
   CArgumentCheck check(app);
   if (!check.bPresent(1, szOut)) return 1;
+  if (iIsQrtProtocol() != 0) return qrt::iRouteLerEstatisticas(app, reply);
   return iRunJudged(app, 6, 24, Selector(0), reply, eResultPolicy::kFailureIsOne);
 }
 

@@ -291,7 +291,9 @@ int CNorvaneApp::iCancelarItemParcial(const char* szItem, const char* szQuantity
 }
 
 int CNorvaneApp::iCancelarCupom() {
-  if (iIsQrtProtocol() != 0) return qrt::iRouteCancelarDocumento(*this);
+  if (iIsQrtProtocol() != 0) {
+    return qrt::iRouteCancelarDocumento(*this, qrt::eQrtCancel::kCupom);
+  }
   SettleTicketJournal(*this, eSettleAt::kInTicket);
   stOwedCancel values;
   if (bJournalOn(*this)) ReadCancelValues(*this, values, true);
@@ -307,7 +309,9 @@ int CNorvaneApp::iCancelarCupom() {
 }
 
 int CNorvaneApp::iCancelarCupomEX() {
-  if (iIsQrtProtocol() != 0) return qrt::iRouteCancelarDocumento(*this);
+  if (iIsQrtProtocol() != 0) {
+    return qrt::iRouteCancelarDocumento(*this, qrt::eQrtCancel::kCupomEX);
+  }
   stTicketCounters counters;
   if (int iResult = iReadTicketCounters(*this, counters)) return iResult == kLinkBusy ? kLinkBusy : 1;
   char szState[kDocumentStateSize] = "";

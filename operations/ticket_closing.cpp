@@ -132,6 +132,7 @@ int CNorvaneApp::iTotalizarCupom(char* szOut) {
 }
 
 int CNorvaneApp::iObterSubTotal(char* szOut) {
+  if (iIsQrtProtocol() != 0) return qrt::iRouteObterSubTotal(*this, szOut);
   char szFirst[kGrossSaleSize] = "";
   char szSecond[kGrossSaleSize] = "";
   char szSubtotal[kSubtotalSize] = "";

@@ -171,7 +171,9 @@ int CNorvaneApp::iFecharComprovante(int bFlag) {
 }
 
 int CNorvaneApp::iCancelarComprovante() {
-  if (iIsQrtProtocol() != 0) return qrt::iRouteCancelarDocumento(*this);
+  if (iIsQrtProtocol() != 0) {
+    return qrt::iRouteCancelarDocumento(*this, qrt::eQrtCancel::kComprovante);
+  }
   if (int iResult = iKnowFirmwareBuild(*this)) return iResult;
   int64_t llSubtotal = 0;
   const bool bSubtotalRead = bJournalOn(*this) && iReadVoucherSubtotal(llSubtotal) == 0;
@@ -205,7 +207,9 @@ int CNorvaneApp::iCancelarComprovante() {
 }
 
 int CNorvaneApp::iCancelarComprovanteEX() {
-  if (iIsQrtProtocol() != 0) return qrt::iRouteCancelarDocumento(*this);
+  if (iIsQrtProtocol() != 0) {
+    return qrt::iRouteCancelarDocumento(*this, qrt::eQrtCancel::kComprovanteEX);
+  }
   const auto iOneOrBusy = [](int iResult) { return iResult == kLinkBusy ? kLinkBusy : 1; };
   stTicketCounters counters;
   if (int iResult = iReadTicketCounters(*this, counters)) return iOneOrBusy(iResult);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@
 #include "operations/ticket_support.h"
 #include "qrt/qrt_classic_branches.h"
 #include "qrt/qrt_classic_records.h"
+#include "qrt/qrt_route_support.h"
 #include "writers/writer_output.h"
 
 namespace norvane::qrt {
@@ -25,22 +27,11 @@ namespace norvane::qrt {
 namespace {
 
 constexpr size_t kAnswerRoom = 4096;
-constexpr size_t kConsumerAddressWidth = 79;
-constexpr size_t kAppMessageLineWidth = 42;
-constexpr int32_t kCashForm = 1;
-constexpr int kMaxLines = 15;
-constexpr int kDayDataTexts = 4, kDayDataNumbers = 6, kDayDataFlags = 3;
-constexpr int kClicheLines = 3;
-constexpr int kClicheWidth = 40;
-constexpr int kItemCodeWidth = 14;
-constexpr size_t kRzDataSize = 1168;
-constexpr int kDayTotalAmounts = 18;
-constexpr size_t kDayTotalPairs = 18;  // the room the classic output keeps for them
-constexpr size_t kDaylightClockChars = 15;
-constexpr int kDaylightSettingItem = 2;
-constexpr int32_t kFileClass = 8;
 
-// The answer of one information query (type and index) as text; 0 or the query's result.
+}  // namespace
+
+namespace route {
+
 int iAsk(CNorvaneApp& app, int32_t iType, const char* szIndex, std::string& sAnswer) {
   std::vector<char> buffer(kAnswerRoom + 1, '\0');
   if (int iResult = app.iQrtObterDados(iType, szIndex, buffer.data(), buffer.size())) {
@@ -50,8 +41,6 @@ int iAsk(CNorvaneApp& app, int32_t iType, const char* szIndex, std::string& sAns
   return 0;
 }
 
-// The answer split at its bars, empty pieces kept: these answers are read by position, where
-// an empty field still holds its place.
 std::vector<std::string> Pieces(std::string_view answer) {
   std::vector<std::string> pieces;
   if (answer.empty()) return pieces;
@@ -76,6 +65,42 @@ int iAskPieces(CNorvaneApp& app, int32_t iType, const char* szIndex,
 std::string_view PieceAt(const std::vector<std::string>& pieces, size_t nIndex) {
   return nIndex < pieces.size() ? std::string_view(pieces[nIndex]) : std::string_view();
 }
+
+int iAskLayout(CNorvaneApp& app, int32_t iType, const char* szIndex, size_t nNeeded,
+               std::vector<std::string>& pieces) {
+  if (int iResult = iAskPieces(app, iType, szIndex, pieces)) return iResult;
+  if (pieces.size() >= nNeeded) return 0;
+  // Blanks or zeros in place of what the printer did not give would read as its figures.
+  LibraryLogf("Resposta %d/%s com %zu campos, %zu esperados: n\xE3o lida", iType, szIndex,
+              pieces.size(), nNeeded);
+  app.SetCommandStatus(kLinkOverflow, {});
+  return 1;
+}
+
+}  // namespace route
+
+using route::iAsk;
+using route::iAskLayout;
+using route::iAskPieces;
+using route::iQuery;
+using route::PieceAt;
+using route::Pieces;
+
+namespace {
+
+constexpr size_t kConsumerAddressWidth = 79;
+constexpr size_t kAppMessageLineWidth = 42;
+constexpr int32_t kCashForm = 1;
+constexpr int kMaxLines = 15;
+constexpr int kDayDataTexts = 4, kDayDataNumbers = 6, kDayDataFlags = 3;
+constexpr int kClicheLines = 3;
+constexpr int kItemCodeWidth = 14;
+constexpr size_t kRzDataSize = 1168;
+constexpr int kDayTotalAmounts = 18;
+constexpr size_t kDayTotalPairs = 18;  // the room the classic output keeps for them
+constexpr size_t kDaylightClockChars = 15;
+constexpr int kDaylightSettingItem = 2;
+constexpr int32_t kFileClass = 8;
 
 // A number argument (item, totaliser, report): digits alone, else argument iArg refused.
 bool bNumberArgument(CNorvaneApp& app, int iArg, const char* szText, size_t nWidth,
@@ -109,6 +134,44 @@ std::string Address(const char* szAddress1, const char* szAddress2) {
   return sAddress;
 }
 
+// What each cancel takes, as its classic operation does: an open fiscal ticket or an open
+// non-fiscal document, and the kinds of the last document (those of the last-document query)
+// it cancels when none is open; an EX form whose last document is a credit voucher's
+// cancellation runs the plain cancel. Anything else is refused with the classic code.
+constexpr int32_t kLastTicket = 1;
+constexpr int32_t kLastVoucher = 24;
+constexpr int32_t kLastCreditVoucher = 27;
+constexpr int32_t kLastCreditVoucherCancelled = 28;
+constexpr uint16_t kNoLastTicket = 0x0A13;
+constexpr uint16_t kNoLastVoucher = 0x0E0A;
+constexpr int32_t kNoKind = -1;
+
+struct stCancelRule {
+  eQrtCancel eCancel;
+  bool bTicket;
+  uint16_t wOpenRefused;
+  int32_t aiLastKinds[2];  // kNoKind: none
+  bool bPlainForCancelled;
+  uint16_t wLastRefused;
+};
+
+constexpr stCancelRule kCancelRules[] = {
+    {eQrtCancel::kCupom, true, kNoLastTicket, {kLastTicket, kNoKind}, false, kNoLastTicket},
+    {eQrtCancel::kCupomEX, true, kNoLastTicket, {kLastTicket, kLastCreditVoucher}, true,
+     kLastTicketNotCancelled},
+    {eQrtCancel::kComprovante, false, kNoLastVoucher, {kLastVoucher, kNoKind}, false,
+     kNoLastVoucher},
+    {eQrtCancel::kComprovanteEX, false, kNoLastVoucher, {kLastVoucher, kLastCreditVoucher}, true,
+     kLastTicketNotCancelled},
+};
+
+const stCancelRule& CancelRule(eQrtCancel eCancel) {
+  for (const stCancelRule& rule : kCancelRules) {
+    if (rule.eCancel == eCancel) return rule;
+  }
+  return kCancelRules[0];
+}
+
 // The COO of the last document: the first of the counters (99/"08").
 int iLastCoo(CNorvaneApp& app, uint32_t& uCoo) {
   std::vector<std::string> pieces;
@@ -131,17 +194,6 @@ int iLastReductionCounter(CNorvaneApp& app, std::string& sCounter) {
   if (int iResult = iAsk(app, 1, "04", sAnswer)) return iResult;
   if (!sAnswer.empty() && sAnswer.back() == '|') sAnswer.pop_back();
   sCounter = std::string(Piece(sAnswer, 2, sAnswer.size()));
-  return 0;
-}
-
-// The output of one query: the classic argument check, the answer, and the text written.
-template <typename Write>
-int iQuery(CNorvaneApp& app, char* szOut, int32_t iType, const char* szIndex, Write write) {
-  CArgumentCheck check(app);
-  if (!check.bPresent(1, szOut)) return 1;
-  std::vector<std::string> pieces;
-  if (int iResult = iAskPieces(app, iType, szIndex, pieces)) return iResult;
-  write(pieces);
   return 0;
 }
 
@@ -191,10 +243,29 @@ int iRouteFecharCupomEX(CNorvaneApp& app, char* szTotalPaid) {
   return iRouteFecharCupom(app, 1, 0);
 }
 
-int iRouteCancelarDocumento(CNorvaneApp& app) {
+int iRouteCancelarDocumento(CNorvaneApp& app, eQrtCancel eCancel) {
+  const stCancelRule& rule = CancelRule(eCancel);
   const int32_t iState = iQrtDocumentState(app);
   if (iState < 0) return 1;
-  if (iState != kQrtNoDocument) return app.iQrtCancelaCupomFiscalNaoFiscal();
+  if (iState != kQrtNoDocument) {
+    if ((iState == kQrtFiscalTicket) != rule.bTicket) {
+      app.SetReturnCode(rule.wOpenRefused);
+      return 1;
+    }
+    return app.iQrtCancelaCupomFiscalNaoFiscal();
+  }
+  std::vector<std::string> last;
+  if (iAskLayout(app, 99, "09", 1, last) != 0) return 1;
+  const int32_t iLastKind = iNumberOf(PieceAt(last, 0));
+  if (rule.bPlainForCancelled && iLastKind == kLastCreditVoucherCancelled) {
+    return iRouteCancelarDocumento(app, rule.bTicket ? eQrtCancel::kCupom
+                                                     : eQrtCancel::kComprovante);
+  }
+  if (std::find(std::begin(rule.aiLastKinds), std::end(rule.aiLastKinds), iLastKind) ==
+      std::end(rule.aiLastKinds)) {
+    app.SetReturnCode(rule.wLastRefused);
+    return 1;
+  }
   uint32_t uCoo = 0;
   if (iLastCoo(app, uCoo) != 0) return 1;
   return app.iQrtCancelarCupom(uCoo);
@@ -499,7 +570,7 @@ int iRouteAvancarPapel(CNorvaneApp& app, int iLines) {
 // ---- Queries in the classic layouts ----
 
 int iRouteObterHoraRelogio(CNorvaneApp& app, char* szOut) {
-  return iQuery(app, szOut, 9, "0", [&](const std::vector<std::string>& pieces) {
+  return iQuery(app, szOut, 9, "0", 0, [&](const std::vector<std::string>& pieces) {
     const std::string_view clock = PieceAt(pieces, 0);
     COutputText(szOut, kDateTimeSize).Right(Piece(clock, 0, 8), 8).Right(Piece(clock, 8, 6), 6);
   });
@@ -520,7 +591,7 @@ int iRouteObterDataHoraJornada(CNorvaneApp& app, char* szOut) {
 }
 
 int iRouteObterDadosJornada(CNorvaneApp& app, char* szOut) {
-  return iQuery(app, szOut, 99, "21", [&](const std::vector<std::string>& pieces) {
+  return iQuery(app, szOut, 99, "21", 0, [&](const std::vector<std::string>& pieces) {
     COutputText out(szOut, kDayDataSize);
     const int aiWidth[kDayDataTexts] = {8, 6, 8, 6};
     for (int i = 0; i < kDayDataTexts; ++i) out.Right(PieceAt(pieces, i), aiWidth[i]);
@@ -535,7 +606,7 @@ int iRouteObterDadosJornada(CNorvaneApp& app, char* szOut) {
 }
 
 int iRouteObterGT(CNorvaneApp& app, char* szOut) {
-  return iQuery(app, szOut, 4, "01", [&](const std::vector<std::string>& pieces) {
+  return iQuery(app, szOut, 4, "01", 0, [&](const std::vector<std::string>& pieces) {
     COutputText(szOut, kGrandTotalSize).Number(llNumberOf(PieceAt(pieces, 0)), 18);
   });
 }
@@ -575,7 +646,7 @@ int iRouteObterDadosUsuario(CNorvaneApp& app, char* szOut) {
   return 0;
 }
 
-int iRouteObterClicheUsuario(CNorvaneApp& app, char* szOut) {
+int iRouteObterClicheUsuario(CNorvaneApp& app, char* szOut, int iWidth) {
   CArgumentCheck check(app);
   if (!check.bPresent(1, szOut)) return 1;
   const char* const aszIndex[kClicheLines] = {"15", "16", "17"};
@@ -583,15 +654,15 @@ int iRouteObterClicheUsuario(CNorvaneApp& app, char* szOut) {
   for (int i = 0; i < kClicheLines; ++i) {
     std::vector<std::string> pieces;
     if (int iResult = iAskPieces(app, 15, aszIndex[i], pieces)) return iResult;
-    asLine[i] = Piece(PieceAt(pieces, 0), 0, kClicheWidth);
+    asLine[i] = Piece(PieceAt(pieces, 0), 0, static_cast<size_t>(iWidth));
   }
   COutputText out(szOut, kClicheSize);
-  for (const std::string& sLine : asLine) out.Left(sLine, kClicheWidth);
+  for (const std::string& sLine : asLine) out.Left(sLine, iWidth);
   return 0;
 }
 
 int iRouteObterSimboloMoeda(CNorvaneApp& app, char* szOut) {
-  return iQuery(app, szOut, 15, "11", [&](const std::vector<std::string>& pieces) {
+  return iQuery(app, szOut, 15, "11", 0, [&](const std::vector<std::string>& pieces) {
     COutputText(szOut, kCurrencySymbolSize).Right(PieceAt(pieces, 0), 4);
   });
 }

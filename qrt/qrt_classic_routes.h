@@ -9,6 +9,10 @@
 
 #include "frame/norvane_app.h"
 
+namespace norvane {
+struct stStatisticsReply;
+}
+
 namespace norvane::qrt {
 
 // ---- Fiscal ticket ----
@@ -19,8 +23,12 @@ int iRouteAbrirCupom(CNorvaneApp& app, const char* szConsumerId, const char* szN
 int iRouteFecharCupom(CNorvaneApp& app, int bFirst, int bSecond);
 // The subtotal (99/"22") paid in form 1, then closed as iFecharCupom(1, 0).
 int iRouteFecharCupomEX(CNorvaneApp& app, char* szTotalPaid);
-// A document open (16/"05") is cancelled with 1F; none open, the last one by its COO.
-int iRouteCancelarDocumento(CNorvaneApp& app);
+// The four cancels of a whole document, each taking what its classic operation takes.
+enum class eQrtCancel { kCupom, kCupomEX, kComprovante, kComprovanteEX };
+// A document open (16/"05") of the cancel's own kind is cancelled with 1F; none open, the last
+// document (99/"09") of one of its own kinds by its COO with 07. Any other is refused with the
+// classic operation's code and nothing is cancelled.
+int iRouteCancelarDocumento(CNorvaneApp& app, eQrtCancel eCancel);
 int iRouteCancelarItem(CNorvaneApp& app, const char* szItem);
 int iRouteCancelarItemParcial(CNorvaneApp& app, const char* szItem, const char* szQuantity,
                               int iQuantityDecimals);
@@ -87,7 +95,8 @@ int iRouteObterGT(CNorvaneApp& app, char* szOut);
 int iRouteObterTotalBruto(CNorvaneApp& app, char* szOut);
 int iRouteObterTotalTroco(CNorvaneApp& app, char* szOut);
 int iRouteObterDadosUsuario(CNorvaneApp& app, char* szOut);
-int iRouteObterClicheUsuario(CNorvaneApp& app, char* szOut);
+// The three lines in iWidth characters each.
+int iRouteObterClicheUsuario(CNorvaneApp& app, char* szOut, int iWidth);
 int iRouteObterSimboloMoeda(CNorvaneApp& app, char* szOut);
 int iRouteObterCasasDecimais(CNorvaneApp& app, char* szOut);
 int iRouteObterEstadoCupom(CNorvaneApp& app, char* szOut);
@@ -96,9 +105,42 @@ int iRouteObterInformacaoItem(CNorvaneApp& app, const char* szItem, char* szOut)
 int iRouteObterTotalJornada(CNorvaneApp& app, const char* szReduction, char* szOut);
 int iRouteObterDadosUltimaRZ(CNorvaneApp& app, char* szOut);
 
+// ---- The counters, totals, line counts, cutter, operator and last document: each asks its
+// item of type 99 (the gross sale of the day 4/"02") and writes the classic layout; an answer
+// short of what the layout takes is refused (1, link result 9, logged) (qrt_reader_routes.cpp).
+int iRouteObterDadosImpressora(CNorvaneApp& app, char* szOut);            // "01"
+int iRouteObterNumeroUltimoItem(CNorvaneApp& app, char* szOut);           // "03"
+int iRouteObterCaracteresLinha(CNorvaneApp& app, char* szOut);            // "05"
+int iRouteObterContadores(CNorvaneApp& app, char* szOut);                 // "08"
+int iRouteObterInformacaoUltimoDocumento(CNorvaneApp& app, char* szOut);  // "09"
+int iRouteObterDataHoraUltimoDocumento(CNorvaneApp& app, char* szDate, char* szTime);  // "09"
+// "12" into the classic statistics record, which every printed-line and memory-state query
+// lays out.
+int iRouteLerEstatisticas(CNorvaneApp& app, stStatisticsReply& reply);
+// The firmware build: the first three characters of the last piece of "12", kept as the
+// classic one is; the classic new-dump capability reads 0.
+int iRouteGetFirmwareBuild(CNorvaneApp& app, char* szBuild, int* piDsKeySupport);
+int iRouteObterVendaBrutaNova(CNorvaneApp& app, char* szFirst, char* szSecond,
+                              char* szThird);                             // "13"
+// The last reduction's gross sale: the second figure of "13".
+int iRouteObterVendaBrutaMemoria(CNorvaneApp& app, char* szOut);
+int iRouteObterLogComandos(CNorvaneApp& app, char* szLog, char* szSize);  // "14"
+int iRouteObterNumeroECFLoja(CNorvaneApp& app, char* szOut);              // "15"
+int iRouteObterNumeroUsuario(CNorvaneApp& app, char* szOut);              // "15"
+int iRouteObterDescontoIss(CNorvaneApp& app, char* szOut);                // "16"
+int iRouteObterOperador(CNorvaneApp& app, char* szOut);                   // "17"
+int iRouteObterCodigoGT(CNorvaneApp& app, char* szOut);                   // "18"
+int iRouteObterEstadoCortePapel(CNorvaneApp& app, int* piState);          // "20"
+// "22"; a subtotal of 0 with neither a ticket open nor a ticket last is refused (0x0102), as
+// the classic query refuses it.
+int iRouteObterSubTotal(CNorvaneApp& app, char* szOut);
+int iRouteObterVendaBruta(CNorvaneApp& app, char* szOut);
+
 // The document the printer shows open (16/"05"), as the routes read it: -1 when it does not
 // answer.
+// Any other number is another non-fiscal document (a credit or debit voucher, a report).
 inline constexpr int32_t kQrtNoDocument = 0;
+inline constexpr int32_t kQrtFiscalTicket = 1;
 inline constexpr int32_t kQrtNonFiscalVoucher = 2;
 int32_t iQrtDocumentState(CNorvaneApp& app);
 

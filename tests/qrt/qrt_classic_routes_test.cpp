@@ -4,6 +4,8 @@
 // same call still sends the classic command.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -44,6 +46,24 @@ struct stRoute {
   std::optional<std::string> out;
   uint16_t wClassic;
 };
+
+// A text right-aligned in a field of iWidth.
+std::string Right(const std::string& sText, size_t nWidth) {
+  return std::string(nWidth > sText.size() ? nWidth - sText.size() : 0, ' ') + sText;
+}
+
+// The fourteen counters (99/"08") and the statistics (99/"12": data 1 to 16, the
+// microswitches' character, the firmware build).
+constexpr char kCounters[] = "000124|000046|000003|4|5|6|7|8|9|10|11|12|13|14";
+constexpr char kStatistics[] = "1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16|N|300";
+
+// The user data (99/"15"): five header lines, the taxpayer's numbers, the ECF and store
+// numbers, one more, the user number.
+constexpr char kUserData[] = "L1|L2|L3|L4|L5|12.345.678/0001-90|IE1|IM1|7|0012|X|3";
+
+// The last document (99/"09"): a fiscal ticket, a non-fiscal voucher.
+constexpr char kLastTicket[] = "1|17122026|093015|1250";
+constexpr char kLastVoucher[] = "24|17122026|093015|500";
 
 // The printer's rates with their totals (type 5).
 constexpr char kRates[] = "01|T|18.00|0|02|S|05.00|0";
@@ -88,21 +108,44 @@ std::vector<stRoute> Routes(CNorvaneApp& app) {
       {"KORVA_Fiscal_Fechar_CupomEX", "iFecharCupomEX", {{"99/22", "1050"}},
        [](char* szOut) { return KORVA_Fiscal_Fechar_CupomEX(szOut); },
        // Classic, its payment goes first; with no ticket open the printer refuses it there.
-       {{0x04, {"1", "1050", "1", "", "1"}}, {0x05, {"1", "0", ""}}}, std::nullopt, 0,
-       "1050", 0x0A05},
-      // A document open is cancelled with 1F; none open, the last one by its COO.
+       // The payment asks the payment table's file around it (the printer data, the form).
+       {{0x04, {"1", "1050", "1", "", "1"}}, {0x05, {"1", "0", ""}}},
+       Queries_t{{"99", "22"}, {"99", "01"}, {"14", "1"}, {"99", "01"}}, 0, "1050", 0x0A05},
+      // A document of the cancel's own kind open is cancelled with 1F; none open, the last
+      // one of its own kinds (99/"09") by its COO (the first counter of 99/"08").
       {"KORVA_Fiscal_Cancelar_Cupom", "iCancelarCupom", {{"16/05", "1"}},
        [](char*) { return KORVA_Fiscal_Cancelar_Cupom(); }, {{0x1F, {}}},
        Queries_t{{"16", "05"}}, 0, std::nullopt, 0x0A18},
-      {"KORVA_Fiscal_Cancelar_CupomEX", "iCancelarCupomEX", {{"16/05", "0"}},
+      {"KORVA_Fiscal_Cancelar_Cupom", "iCancelarCupom", {{"16/05", "0"}, {"99/09", kLastTicket}},
+       [](char*) { return KORVA_Fiscal_Cancelar_Cupom(); }, {{0x07, {"123"}}},
+       Queries_t{{"16", "05"}, {"99", "09"}, {"99", "08"}}, 0, std::nullopt, 0x0A18},
+      {"KORVA_Fiscal_Cancelar_CupomEX", "iCancelarCupomEX", {{"16/05", "1"}},
+       [](char*) { return KORVA_Fiscal_Cancelar_CupomEX(); }, {{0x1F, {}}},
+       Queries_t{{"16", "05"}}, 0, std::nullopt, 0x0A18},
+      {"KORVA_Fiscal_Cancelar_CupomEX", "iCancelarCupomEX",
+       {{"16/05", "0"}, {"99/09", kLastTicket}},
        [](char*) { return KORVA_Fiscal_Cancelar_CupomEX(); }, {{0x07, {"123"}}},
-       Queries_t{{"16", "05"}, {"99", "08"}}, 0, std::nullopt, 0x0A18},
+       Queries_t{{"16", "05"}, {"99", "09"}, {"99", "08"}}, 0, std::nullopt, 0x0A18},
+      // The EX form also takes a credit voucher last.
+      {"KORVA_Fiscal_Cancelar_CupomEX", "iCancelarCupomEX",
+       {{"16/05", "0"}, {"99/09", "27|17122026|093015|1250"}},
+       [](char*) { return KORVA_Fiscal_Cancelar_CupomEX(); }, {{0x07, {"123"}}},
+       Queries_t{{"16", "05"}, {"99", "09"}, {"99", "08"}}, 0, std::nullopt, 0x0A18},
+      // A non-fiscal voucher, a credit voucher or a report open.
       {"KORVA_NaoFiscal_Cancelar_Comprovante", "iCancelarComprovante", {{"16/05", "2"}},
        [](char*) { return KORVA_NaoFiscal_Cancelar_Comprovante(); }, {{0x1F, {}}},
        Queries_t{{"16", "05"}}, 0, std::nullopt, 0x0E18},
-      {"KORVA_NaoFiscal_Cancelar_ComprovanteEX", "iCancelarComprovanteEX", {{"16/05", "0"}},
+      {"KORVA_NaoFiscal_Cancelar_Comprovante", "iCancelarComprovante",
+       {{"16/05", "0"}, {"99/09", kLastVoucher}},
+       [](char*) { return KORVA_NaoFiscal_Cancelar_Comprovante(); }, {{0x07, {"123"}}},
+       Queries_t{{"16", "05"}, {"99", "09"}, {"99", "08"}}, 0, std::nullopt, 0x0E18},
+      {"KORVA_NaoFiscal_Cancelar_ComprovanteEX", "iCancelarComprovanteEX", {{"16/05", "3"}},
+       [](char*) { return KORVA_NaoFiscal_Cancelar_ComprovanteEX(); }, {{0x1F, {}}},
+       Queries_t{{"16", "05"}}, 0, std::nullopt, 0x0908},
+      {"KORVA_NaoFiscal_Cancelar_ComprovanteEX", "iCancelarComprovanteEX",
+       {{"16/05", "0"}, {"99/09", kLastVoucher}},
        [](char*) { return KORVA_NaoFiscal_Cancelar_ComprovanteEX(); }, {{0x07, {"123"}}},
-       Queries_t{{"16", "05"}, {"99", "08"}}, 0, std::nullopt, 0x0908},
+       Queries_t{{"16", "05"}, {"99", "09"}, {"99", "08"}}, 0, std::nullopt, 0x0908},
       {"KORVA_Fiscal_Cancelar_Item", "iCancelarItem",
        {}, [](char*) { return KORVA_Fiscal_Cancelar_Item("005"); },
        {{0x03, {"5"}}}, std::nullopt, 0, std::nullopt, 0x0A18},
@@ -382,6 +425,169 @@ std::vector<stRoute> Routes(CNorvaneApp& app) {
        {{"99/30&41", kRzAnswer}, {"17/41", "41|01122026|17122026230000"}},
        [](char* szOut) { return KORVA_Obter_Total_Jornada('T', "41", szOut); }, {},
        Queries_t{{"99", "30&41"}, {"17", "41"}}, 0, DayTotals(), 0x090D},
+
+      // ---- The counters, totals, line counts, cutter, operator and last document: the
+      // information item alone, written in the classic layout ----
+      {"KORVA_Obter_Dados_Impressora", "iObterDadosImpressora",
+       {{"99/01", "AB123|KORVA|QRT-1|X|Y|01.02.03|a|b|c"}},
+       [&app](char* szOut) {
+         // The classic path keeps its answer a while: asked afresh.
+         app.command.ClearCachedReplies();
+         return KORVA_Obter_Dados_Impressora(szOut);
+       },
+       {}, Queries_t{{"99", "01"}}, 0,
+       Right("AB123", 20) + Right("KORVA", 20) + Right("QRT-1", 20) + Right("X", 20) +
+           Right("Y", 20) + "01.02.03",
+       0x0402},
+      {"KORVA_Obter_Numero_Ultimo_Item", "iObterNumeroUltimoItem", {{"99/03", "7"}},
+       [](char* szOut) { return KORVA_Obter_Numero_Ultimo_Item(szOut); }, {},
+       Queries_t{{"99", "03"}}, 0, "007", 0x0903},
+      {"KORVA_Obter_Caracteres_Linha", "iObterCaracteresLinha", {{"99/05", "48"}},
+       [](char* szOut) { return KORVA_Obter_Caracteres_Linha(szOut); }, {},
+       Queries_t{{"99", "05"}}, 0, "048", 0x0905},
+      {"KORVA_Obter_Contadores", "iObterContadores", {{"99/08", kCounters}},
+       [](char* szOut) { return KORVA_Obter_Contadores(szOut); }, {}, Queries_t{{"99", "08"}}, 0,
+       "000124000046000003000004000005000006000007000008000009000010000011000012000013000014",
+       0x0907},
+      {"KORVA_Obter_Informacao_Ultimo_Documento", "iObterInformacaoUltimoDocumento",
+       {{"99/09", "24|17122026|93015|1250"}},
+       [](char* szOut) { return KORVA_Obter_Informacao_Ultimo_Documento(szOut); }, {},
+       Queries_t{{"99", "09"}}, 0, "24" "17122026" "093015" "00000000001250", 0x0908},
+      // DDMMYYYY as YYYYMMDD, the time with its leading zero.
+      {"iObterDataHoraUltimoDocumento", "iObterDataHoraUltimoDocumento",
+       {{"99/09", "1|17122026|93015|0"}},
+       [&app](char* szOut) {
+         char szDate[9] = "", szTime[7] = "";
+         const int iResult = app.iObterDataHoraUltimoDocumento(szDate, szTime);
+         std::snprintf(szOut, 32, "%s %s", szDate, szTime);
+         return iResult;
+       },
+       {}, Queries_t{{"99", "09"}}, 0, "20261217 093015", 0x0908},
+      // Build 244 and on: both figures of the gross sale.
+      {"KORVA_Obter_Venda_Bruta", "iObterVendaBrutaNova", {{"99/13", "123456|654321|1050"}},
+       [](char* szOut) {
+         char szDay[24] = "", szLast[24] = "";
+         const int iResult = KORVA_Obter_Venda_Bruta(szDay, szLast);
+         std::snprintf(szOut, 64, "%s/%s", szDay, szLast);
+         return iResult;
+       },
+       {}, Queries_t{{"99", "13"}}, 0, "123456/654321", 0x090C},
+      {"iObterVendaBrutaMemoria", "iObterVendaBrutaMemoria", {{"99/13", "1|2345|3"}},
+       [&app](char* szOut) { return app.iObterVendaBrutaMemoria(szOut); }, {},
+       Queries_t{{"99", "13"}}, 0, "2345", 0x090C},
+      // Below build 244 the export reads the day's gross sale: the gross total's figure.
+      {"iObterVendaBruta", "iObterVendaBruta", {{"4/02", "98765"}},
+       [&app](char* szOut) { return app.iObterVendaBruta(szOut); }, {}, Queries_t{{"4", "02"}},
+       0, "98765", 0x0906},
+      {"KORVA_Obter_Log_Comandos", "iObterLogComandos", {{"99/14", "0A010A02"}},
+       [](char* szOut) {
+         char szLog[271] = "", szSize[4] = "";
+         const int iResult = KORVA_Obter_Log_Comandos(szLog, szSize);
+         std::snprintf(szOut, 300, "%s/%s", szLog, szSize);
+         return iResult;
+       },
+       {}, Queries_t{{"99", "14"}}, 0, "0A010A02/008", 0x0230},
+      // The classic path keeps the user data a while: asked afresh.
+      {"KORVA_Obter_Numero_ECF_Loja", "iObterNumeroECFLoja", {{"99/15", kUserData}},
+       [&app](char* szOut) {
+         app.command.ClearCachedReplies();
+         return KORVA_Obter_Numero_ECF_Loja(szOut);
+       },
+       {}, Queries_t{{"99", "15"}}, 0, "  70012", 0x0507},
+      {"KORVA_Obter_Numero_Usuario", "iObterNumeroUsuario", {{"99/15", kUserData}},
+       [&app](char* szOut) {
+         app.command.ClearCachedReplies();
+         return KORVA_Obter_Numero_Usuario(szOut);
+       },
+       {}, Queries_t{{"99", "15"}}, 0, "3", 0x0507},
+      {"KORVA_Obter_Cliche_UsuarioEX", "iObterClicheUsuarioEX",
+       {{"15/15", "LOJA"}, {"15/16", "RUA"}, {"15/17", "CIDADE"}},
+       [&app](char* szOut) {
+         app.command.ClearCachedReplies();
+         return KORVA_Obter_Cliche_UsuarioEX(szOut);
+       },
+       {}, Queries_t{{"15", "15"}, {"15", "16"}, {"15", "17"}}, 0,
+       "LOJA" + std::string(52, ' ') + "RUA" + std::string(53, ' ') + "CIDADE" +
+           std::string(50, ' '),
+       0x0507},
+      {"KORVA_Obter_Desconto_Iss", "iObterDescontoIss", {{"99/16", "S"}},
+       [](char* szOut) { return KORVA_Obter_Desconto_Iss(szOut); }, {}, Queries_t{{"99", "16"}},
+       0, "S", 0x0513},
+      {"KORVA_Obter_Operador", "iObterOperador", {{"99/17", "MARIA"}},
+       [](char* szOut) { return KORVA_Obter_Operador(szOut); }, {}, Queries_t{{"99", "17"}}, 0,
+       "MARIA", 0x0551},
+      {"KORVA_Obter_Codigo_GT", "iObterCodigoGT", {{"99/18", "ABC123"}},
+       [](char* szOut) { return KORVA_Obter_Codigo_GT(szOut); }, {}, Queries_t{{"99", "18"}}, 0,
+       "ABC123", 0x0561},
+      {"KORVA_Obter_Estado_Corte_Papel", "iObterEstadoCortePapel", {{"99/20", "S"}},
+       [](char* szOut) {
+         int iState = 7;
+         const int iResult = KORVA_Obter_Estado_Corte_Papel(&iState);
+         std::snprintf(szOut, 8, "%d", iState);
+         return iResult;
+       },
+       {}, Queries_t{{"99", "20"}}, 0, "1", 0x0755},
+      {"KORVA_Fiscal_Obter_SubTotal", "iObterSubTotal", {{"99/22", "1050"}},
+       [](char* szOut) { return KORVA_Fiscal_Obter_SubTotal(szOut); }, {},
+       Queries_t{{"99", "22"}}, 0, "1050", 0x090C},
+      // A subtotal of 0 stands with a ticket open, or with a ticket last and nothing open.
+      {"KORVA_Fiscal_Obter_SubTotal", "iObterSubTotal",
+       {{"99/22", "0"}, {"16/05", "0"}, {"99/09", kLastTicket}},
+       [](char* szOut) { return KORVA_Fiscal_Obter_SubTotal(szOut); }, {},
+       Queries_t{{"99", "22"}, {"16", "05"}, {"99", "09"}}, 0, "0", 0x090C},
+      // The build is the statistics' last figure; it is kept until the port closes, so it is
+      // asked afresh.
+      {"KORVA_Get_Firmware_Build", "iGetFirmwareBuild", {{"99/12", kStatistics}},
+       [&app](char* szOut) {
+         app.szFirmwareBuild.MarkUnread();
+         int iSupport = 7;
+         const int iResult = KORVA_Get_Firmware_Build(szOut, &iSupport);
+         std::snprintf(szOut + std::strlen(szOut), 8, "/%d", iSupport);
+         return iResult;
+       },
+       {}, Queries_t{{"99", "12"}}, 0, "300/0", 0x090B},
+      // The printed lines and memory states: one answer, each query its own figures.
+      {"KORVA_Obter_Linhas_Impressas", "iObterLinhasImpressas",
+       {{"99/12", kStatistics}},
+       [](char* szOut) { return KORVA_Obter_Linhas_Impressas(szOut); }, {},
+       Queries_t{{"99", "12"}}, 0, "000000001", 0x090B},
+      {"KORVA_Obter_Linhas_Impressas_Vendas", "iObterLinhasImpressasVendas",
+       {{"99/12", kStatistics}},
+       [](char* szOut) { return KORVA_Obter_Linhas_Impressas_Vendas(szOut); }, {},
+       Queries_t{{"99", "12"}}, 0, "000000002", 0x090B},
+      {"KORVA_Obter_Linhas_Impressas_RG", "iObterLinhasImpressasRG",
+       {{"99/12", kStatistics}},
+       [](char* szOut) { return KORVA_Obter_Linhas_Impressas_RG(szOut); }, {},
+       Queries_t{{"99", "12"}}, 0, "000000003", 0x090B},
+      {"KORVA_Obter_Linhas_Impressas_CCD", "iObterLinhasImpressasCCD",
+       {{"99/12", kStatistics}},
+       [](char* szOut) { return KORVA_Obter_Linhas_Impressas_CCD(szOut); }, {},
+       Queries_t{{"99", "12"}}, 0, "000000004", 0x090B},
+      {"KORVA_Obter_Linhas_Impressas_Pagamentos", "iObterLinhasImpressasPagamentos",
+       {{"99/12", kStatistics}},
+       [](char* szOut) { return KORVA_Obter_Linhas_Impressas_Pagamentos(szOut); }, {},
+       Queries_t{{"99", "12"}}, 0, "000000005", 0x090B},
+      {"KORVA_Obter_Total_Itens_Vendidos", "iObterTotalItensVendidos",
+       {{"99/12", kStatistics}},
+       [](char* szOut) { return KORVA_Obter_Total_Itens_Vendidos(szOut); }, {},
+       Queries_t{{"99", "12"}}, 0, "000000008", 0x090B},
+      {"KORVA_Obter_Total_Leituras_X_Impressas", "iObterTotalLeiturasXImpressas",
+       {{"99/12", kStatistics}},
+       [](char* szOut) { return KORVA_Obter_Total_Leituras_X_Impressas(szOut); }, {},
+       Queries_t{{"99", "12"}}, 0, "000000009", 0x090B},
+      {"KORVA_Obter_Estado_Memoria_Fiscal", "iObterEstadoMemoriaFiscal",
+       {{"99/12", kStatistics}},
+       [](char* szOut) { return KORVA_Obter_Estado_Memoria_Fiscal(szOut); }, {},
+       Queries_t{{"99", "12"}}, 0, "000000011000000012", 0x090B},
+      {"KORVA_Obter_Estado_MFD", "iObterEstadoMFD",
+       {{"99/12", kStatistics}},
+       [](char* szOut) { return KORVA_Obter_Estado_MFD(szOut); }, {},
+       Queries_t{{"99", "12"}}, 0, "000000014000000015", 0x090B},
+      {"KORVA_Obter_Estado_Microchaves", "iObterEstadoMicrochaves",
+       {{"99/12", kStatistics}},
+       [](char* szOut) { return KORVA_Obter_Estado_Microchaves(szOut); }, {},
+       Queries_t{{"99", "12"}}, 0, "N", 0x090B},
+
       // Reached by no export on its own: the export's own form above runs it after its checks.
       {"iAbrirRelatorioGerencial", "iAbrirRelatorioGerencial", {},
        [&app](char*) { return app.iAbrirRelatorioGerencial("05"); }, {{0x0C, {"5"}}},
@@ -547,10 +753,127 @@ TEST_F(QrtClassicRoutesTest, TheTableDrivesEveryBranchedOperation) {
   const std::set<std::string> branched = BranchedOperations();
   EXPECT_GT(branched.size(), 80u);
   for (const std::string& sName : branched) EXPECT_TRUE(driven.count(sName)) << sName;
+  // Reached through a helper of their own file whose first step is the branch.
+  const std::set<std::string> kThroughHelper = {
+      "iVenderItem", "iObterLinhasImpressas", "iObterLinhasImpressasVendas",
+      "iObterLinhasImpressasRG", "iObterLinhasImpressasCCD", "iObterLinhasImpressasPagamentos",
+      "iObterTotalItensVendidos", "iObterTotalLeiturasXImpressas", "iObterEstadoMemoriaFiscal",
+      "iObterEstadoMFD", "iObterEstadoMicrochaves"};
   for (const std::string& sName : driven) {
-    // Reached through a helper of its own file whose first step is the branch.
-    if (sName == "iVenderItem") continue;
+    if (kThroughHelper.count(sName)) continue;
     EXPECT_TRUE(branched.count(sName)) << sName;
+  }
+}
+
+// The information items of type 99 the library reads, with the classic command each stands
+// for and that command's classic readers (plus the gross total's reader of the day's gross
+// sale, and the figures the newer set keeps elsewhere). Every reader named has its row in the
+// table above, and that row asks the item.
+struct stInformationItem {
+  const char* szIndex;
+  uint16_t wClassic;  // 0: no classic command stands for it
+  std::vector<std::string> readers;
+};
+
+const stInformationItem kTypeNinetyNine[] = {
+    {"01", 0x0402, {"iObterDadosImpressora"}},
+    {"03", 0x0903, {"iObterNumeroUltimoItem"}},
+    {"05", 0x0905, {"iObterCaracteresLinha"}},
+    // No classic command stands for these, and no classic reader asks them.
+    {"07&0", 0, {}},
+    {"07&1", 0, {}},
+    {"08", 0x0907, {"iObterContadores"}},
+    {"09", 0x0908, {"iObterInformacaoUltimoDocumento", "iObterDataHoraUltimoDocumento"}},
+    {"12", 0x090B,
+     {"iGetFirmwareBuild", "iObterLinhasImpressas", "iObterLinhasImpressasVendas",
+      "iObterLinhasImpressasRG",
+      "iObterLinhasImpressasCCD", "iObterLinhasImpressasPagamentos", "iObterTotalItensVendidos",
+      "iObterTotalLeiturasXImpressas", "iObterEstadoMemoriaFiscal", "iObterEstadoMFD",
+      "iObterEstadoMicrochaves"}},
+    // The older builds' gross sale read the counters and a reading; the newer set gives the
+    // last reduction's figure here.
+    {"13", 0x090C, {"iObterVendaBrutaNova", "iObterVendaBrutaMemoria"}},
+    {"14", 0x0230, {"iObterLogComandos"}},
+    {"15", 0x0507, {"iObterNumeroECFLoja", "iObterNumeroUsuario"}},
+    {"16", 0x0513, {"iObterDescontoIss"}},
+    {"17", 0x0551, {"iObterOperador"}},
+    {"18", 0x0561, {"iObterCodigoGT"}},
+    {"20", 0x0755, {"iObterEstadoCortePapel"}},
+    {"21", 0x080A, {"iObterDadosJornada"}},
+    {"22", 0, {"iObterSubTotal", "iFecharCupomEX"}},
+    {"23", 0, {}},
+    {"24", 0, {}},
+};
+
+TEST_F(QrtClassicRoutesTest, EveryReaderOfAnInformationItemHasItsRoute) {
+  const std::vector<stRoute> routes = Routes(App());
+  for (const stInformationItem& item : kTypeNinetyNine) {
+    for (const std::string& sReader : item.readers) {
+      SCOPED_TRACE(sReader);
+      bool bRouted = false;
+      for (const stRoute& route : routes) {
+        if (route.szOperation != sReader || !route.queries) continue;
+        bRouted = true;
+        EXPECT_NE(std::find(route.queries->begin(), route.queries->end(),
+                            std::vector<std::string>{"99", item.szIndex}),
+                  route.queries->end())
+            << item.szIndex;
+        if (item.wClassic != 0) {
+          EXPECT_EQ(route.wClassic, item.wClassic);
+        }
+      }
+      EXPECT_TRUE(bRouted) << "no route asks " << item.szIndex;
+    }
+  }
+}
+
+// An answer short of the pieces the classic layout takes is refused (1, a reply the library
+// cannot read), never written as blanks or zeros; nothing but the query goes out.
+TEST_F(QrtClassicRoutesTest, AShortAnswerIsRefusedNotWrittenAsZeros) {
+  struct stCase {
+    const char* szQuery;
+    const char* szShort;
+    std::function<int(char*)> call;
+  };
+  CNorvaneApp& app = App();
+  const stCase kCases[] = {
+      {"99/01", "AB123|KORVA|QRT-1|X|Y", [](char* sz) { return KORVA_Obter_Dados_Impressora(sz); }},
+      {"99/03", "", [](char* sz) { return KORVA_Obter_Numero_Ultimo_Item(sz); }},
+      {"99/05", "", [](char* sz) { return KORVA_Obter_Caracteres_Linha(sz); }},
+      {"99/08", "000124|000046|000003", [](char* sz) { return KORVA_Obter_Contadores(sz); }},
+      {"99/09", "24|17122026|93015",
+       [](char* sz) { return KORVA_Obter_Informacao_Ultimo_Documento(sz); }},
+      {"99/09", "1|17122026",
+       [&app](char* sz) { return app.iObterDataHoraUltimoDocumento(sz, sz + 16); }},
+      {"99/12", "1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16|N",
+       [](char* sz) { return KORVA_Obter_Estado_MFD(sz); }},
+      {"99/13", "123456|654321",
+       [&app](char* sz) { return app.iObterVendaBrutaNova(sz, sz + 32, sz + 64); }},
+      {"99/15", "L1|L2|L3|L4|L5|CNPJ|IE|IM|7|0012|X",
+       [](char* sz) { return KORVA_Obter_Numero_Usuario(sz); }},
+      {"99/16", "", [](char* sz) { return KORVA_Obter_Desconto_Iss(sz); }},
+      {"99/20", "", [](char* sz) {
+         int iState = 0;
+         const int iResult = KORVA_Obter_Estado_Corte_Papel(&iState);
+         std::snprintf(sz, 8, "%d", iState);
+         return iResult;
+       }},
+      {"99/22", "", [](char* sz) { return KORVA_Fiscal_Obter_SubTotal(sz); }},
+      {"4/02", "", [&app](char* sz) { return app.iObterVendaBruta(sz); }},
+  };
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(c.szQuery);
+    Script({{c.szQuery, c.szShort}});
+    m_sim.ClearTrace();
+    std::vector<char> out(4096, '\0');
+    EXPECT_EQ(c.call(out.data()), 1);
+    EXPECT_EQ(App().LastStatus().iLinkResult, 9);
+    Commands_t commands;
+    Queries_t queries;
+    Split(commands, queries);
+    EXPECT_TRUE(commands.empty());
+    EXPECT_EQ(queries.size(), 1u);
+    EXPECT_EQ(std::string(out.data()).find_first_not_of("0 "), std::string::npos) << out.data();
   }
 }
 
