@@ -142,6 +142,9 @@ class CAtWayStep {
 };
 
 class CallerWayPlaysTest;
+struct stRow;
+// A row shows as its call in the test's name and messages.
+void PrintTo(const stRow& row, std::ostream* pOut);
 
 // One call: what it takes from the folder it is given, how it is called with that folder's name
 // (spelled as the play gives it), and what V gets from it there.
@@ -153,6 +156,8 @@ struct stRow {
   // True when what the call gives V stands in (or was read from) sFolder.
   std::function<bool(CallerWayPlaysTest&, const std::string& sFolder)> made;
 };
+
+void PrintTo(const stRow& row, std::ostream* pOut) { *pOut << row.szCall; }
 
 class CallerWayPlaysTest : public GenerationRunTest, public ::testing::WithParamInterface<stRow> {
  protected:

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cctype>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -24,13 +25,43 @@ const char* const kLibraryFolders[] = {"frame", "link",   "crypto", "operations"
                                        "mf",    "mfd",    "downloads", "qrt",     "platform", "tools",  "include"};
 
 // The C library's calls that open, make, rename, remove, link or look at a path.
-const std::regex kPathCall(
-    R"((^|[^A-Za-z0-9_.>:])(std::|::)?(open|openat|openat2|creat|fopen|freopen|opendir|stat|lstat|fstatat|statx|access|)"
-    R"(faccessat|rename|renameat|renameat2|unlink|unlinkat|remove|mkdir|mkdirat|rmdir|chmod|fchmodat|chown|lchown|)"
-    R"(fchownat|link|linkat|symlink|symlinkat|readlink|readlinkat|truncate|realpath|mkstemp|mkdtemp|mkfifo|mknod|)"
-    R"(utimensat)\s*\(([^,;)]*))");
+const std::set<std::string> kPathCalls = {
+    "open",     "openat",  "openat2",   "creat",    "fopen",    "freopen",   "opendir",    "stat",
+    "lstat",    "fstatat", "statx",     "access",   "faccessat", "rename",   "renameat",   "renameat2",
+    "unlink",   "unlinkat", "remove",   "mkdir",    "mkdirat",  "rmdir",     "chmod",      "fchmodat",
+    "chown",    "lchown",  "fchownat",  "link",     "linkat",   "symlink",   "symlinkat",  "readlink",
+    "readlinkat", "truncate", "realpath", "mkstemp", "mkdtemp", "mkfifo",    "mknod",      "utimensat"};
 // What reaches the file system without the C library's names.
-const std::regex kOtherWays(R"(std::filesystem::\w+\(|std::[io]?fstream|\bifstream\b|\bofstream\b)");
+const char* const kOtherWays[] = {"std::filesystem::", "fstream", "ifstream", "ofstream"};
+
+bool bIdentifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+
+// The calls of sCode, each as its name, what stands right before it ("::", "std::" or nothing)
+// and its first argument; a member call (".open(", "->open(") or one of another namespace is
+// none of the C library's.
+struct stCall {
+  std::string sName, sFirst;
+};
+std::vector<stCall> PathCallsOf(const std::string& sCode) {
+  std::vector<stCall> calls;
+  for (size_t nParen = sCode.find('('); nParen != std::string::npos; nParen = sCode.find('(', nParen + 1)) {
+    size_t nName = nParen;
+    while (nName > 0 && sCode[nName - 1] == ' ') --nName;
+    const size_t nEnd = nName;
+    while (nName > 0 && bIdentifierChar(sCode[nName - 1])) --nName;
+    const std::string sName = sCode.substr(nName, nEnd - nName);
+    if (kPathCalls.count(sName) == 0) continue;
+    std::string sBefore = sCode.substr(0, nName);
+    if (sBefore.ends_with("std::")) sBefore.resize(sBefore.size() - 5);
+    else if (sBefore.ends_with("::")) sBefore.resize(sBefore.size() - 2);
+    else if (!sBefore.empty() && (sBefore.back() == '.' || sBefore.back() == '>' || sBefore.back() == ':')) continue;
+    if (!sBefore.empty() && (bIdentifierChar(sBefore.back()) || sBefore.back() == ':')) continue;
+    const size_t nFirstEnd = sCode.find_first_of(",;)", nParen + 1);
+    calls.push_back({sName, sCode.substr(nParen + 1, nFirstEnd == std::string::npos ? std::string::npos
+                                                                                 : nFirstEnd - nParen - 1)});
+  }
+  return calls;
+}
 
 // The direct calls allowed: a file and a piece of the line, and why no caller's name reaches it.
 struct stAllowed {
@@ -97,13 +128,17 @@ std::vector<stSite> DirectPathCalls() {
         // A block comment's lines (the reference's text) hold no calls.
         const std::string sTrimmed = Trimmed(sCode);
         if (sTrimmed.starts_with("*") || sTrimmed.starts_with("/*")) continue;
-        for (std::sregex_iterator it(sCode.begin(), sCode.end(), kPathCall), end; it != end; ++it) {
-          if (bThroughDescriptor((*it)[3].str(), (*it)[4].str())) continue;
+        for (const stCall& call : PathCallsOf(sCode)) {
+          if (bThroughDescriptor(call.sName, call.sFirst)) continue;
           // The algorithm, not the file call.
-          if ((*it)[3].str() == "remove" && (*it)[4].str().find("begin") != std::string::npos) continue;
+          if (call.sName == "remove" && call.sFirst.find("begin") != std::string::npos) continue;
           sites.push_back({sRelative, iLine, Trimmed(sLine)});
         }
-        if (std::regex_search(sCode, kOtherWays)) sites.push_back({sRelative, iLine, Trimmed(sLine)});
+        for (const char* szWay : kOtherWays) {
+          if (sCode.find(szWay) == std::string::npos) continue;
+          sites.push_back({sRelative, iLine, Trimmed(sLine)});
+          break;
+        }
       }
     }
   }
