@@ -551,10 +551,9 @@ void SettleTicketJournalAtReduction(CNorvaneApp& app) {
   bool bInTicket = false;
   app.iUnreported([&] {
     ReadKeptOwed(app);
-    // The printer still holds the ticket open: its subtotal and item number still tell.
-    stOpenCoupon coupon;
-    bInTicket = app.ticketOwed.bAny() && app.pJournal->bOpenCoupon(coupon) &&
-                eOpenDocumentNow(app) == eOpenDocument::kTicket;
+    // The printer still holds the ticket open: its subtotal, counters and item number still
+    // tell (every ticket's opening settles the last one's first, so what is owed is its).
+    bInTicket = app.ticketOwed.bAny() && eOpenDocumentNow(app) == eOpenDocument::kTicket;
     return 0;
   });
   if (bInTicket) SettleTicketJournal(app, eSettleAt::kInTicket);
