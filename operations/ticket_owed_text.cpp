@@ -11,6 +11,8 @@ namespace norvane {
 namespace {
 
 constexpr std::string_view kVersion = "devido 1";
+// The last field: a text cut anywhere is no text of ours.
+constexpr std::string_view kEnd = "fim";
 // A field longer than this is no field of ours.
 constexpr size_t kFieldLimit = 4096;
 
@@ -193,6 +195,7 @@ std::string OwedText(const stTicketOwed& owed) {
     f.Put(static_cast<int64_t>(c.iCooBefore));
     f.Put(std::string_view(c.szLastKind));
   }
+  f.Put(kEnd);
   return f.Text();
 }
 
@@ -201,9 +204,13 @@ bool bReadOwedText(std::string_view text, stTicketOwed& owed) {
   std::string sVersion;
   if (!r.bText(sVersion) || sVersion != kVersion) return false;
   stTicketOwed read;
-  while (!r.bEnd()) {
+  for (;;) {
     std::string sKind;
     if (!r.bText(sKind)) return false;
+    if (sKind == kEnd) {
+      if (!r.bEnd()) return false;
+      break;
+    }
     bool bOk = true;
     if (sKind == "abertura") {
       int iOpen = 0;

@@ -1,6 +1,6 @@
 // What the journal owes a ticket (ticket_settlement.h) as the text the journal keeps of it
 // (journal_seam.h, iWriteOwed): a list of fields, each its length in digits, a colon and its
-// bytes, so that any byte of a description or code travels as it was.
+// bytes, so that any byte of a description or code travels as it was, closed by an end field.
 #pragma once
 
 #include <string>
