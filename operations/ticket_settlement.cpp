@@ -409,9 +409,12 @@ void ReadCancelValues(CNorvaneApp& app, stOwedCancel& values, bool bReadCounters
   values.bTicketOpen = iState == 1;
   if (!values.bStateRead) return;
   if (!values.bTicketOpen) {
-    // The last ticket's cancel: what its settlement needs, read before it.
+    // The last ticket's cancel: what its settlement needs, read before it (the counters the
+    // caller read, when it did).
     stTicketCounters counters;
-    if (bAnswered([&] { return iReadTicketCounters(app, counters); })) {
+    if (!bReadCounters) {
+      values.iCooBefore = values.iCoo;
+    } else if (bAnswered([&] { return iReadTicketCounters(app, counters); })) {
       values.iCooBefore = counters.iCoo;
     }
     char szInfo[kLastDocumentSize] = "";

@@ -162,7 +162,8 @@ void OweStep(CNorvaneApp& app, const char* szWhat, int iMoves, bool bBeforeRead,
 void RecordStep(CNorvaneApp& app, const stStepRecord& step, int64_t llBefore);
 // What a ticket cancellation's record needs, read before it: the state and, for an open
 // ticket, its subtotal (each asked once more when it fails) and, when bReadCounters, the
-// counters.
+// counters; for the last ticket, closed, the COO (values.iCoo as the caller read it, unless
+// bReadCounters) and the last document's kind.
 void ReadCancelValues(CNorvaneApp& app, stOwedCancel& values, bool bReadCounters);
 void OweSale(CNorvaneApp& app, stOwedItem item);
 void OwePayment(CNorvaneApp& app, stOwedPayment payment);

@@ -63,6 +63,15 @@ class SettlementFaultsTest : public COperationsTest {
   // Whether the day is opened before the test.
   virtual bool bOpensTheDay() const { return true; }
 
+  // Faults off and the link's time-outs back, for what follows the call.
+  void Calm() {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_next.clear();
+    }
+    m_sim.SetLateFrameGapMs(0);
+    EXPECT_EQ(KORVA_Serial_Configura_Comm_Timeout(0, 0, 0, 0, 0), 0);
+  }
   // The application's run ends (its process gone, with whatever it held in memory) and the
   // next one starts over the same root and printer, as a point of sale started again.
   void EndTheRun() {
@@ -140,12 +149,7 @@ class SettlementFaultsTest : public COperationsTest {
 
   // The Z: the Ato COTEPE file it made ("" when none), its status record in m_zStatus.
   std::string ReduceTheDay() {
-    {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      m_next.clear();
-    }
-    m_sim.SetLateFrameGapMs(0);
-    EXPECT_EQ(KORVA_Serial_Configura_Comm_Timeout(0, 0, 0, 0, 0), 0);
+    Calm();
     NewLogLines();
     char szReduction[5] = "";
     EXPECT_EQ(KORVA_RelatorioFiscal_ReducaoZ("", "", 'x', szReduction), 0);
@@ -721,11 +725,7 @@ TEST_P(OwedSaleTest, IsSettledByTheNextRunFromThePrinter) {
   Next(0x0903, 0x0000, {eNext::kRefused, eNext::kRefused});
   EXPECT_NE(KORVA_Fiscal_Vender_Item("1002", "GRAO", "1", 3, "KG", "99", 2, "TA", 1), 0);
   EXPECT_TRUE(bLogged("resultado da venda do item \"GRAO\" n\xE3o obtido(a) da impressora"));
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_next.clear();
-  }
-  m_sim.SetLateFrameGapMs(0);
+  Calm();
   EndTheRun();
   if (c.bClosedInNextRun) {
     ASSERT_EQ(Pay("1299"), 0);
@@ -816,11 +816,7 @@ TEST_P(ClosedTicketCancelTest, IsSettledFromTheCooAndTheLastDocument) {
   EXPECT_EQ(ParamError(), 0);
   EXPECT_FALSE(bLogged("n\xE3o se sabe se foi feito"));
   if (c.bEndsRun) {
-    {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      m_next.clear();
-    }
-    m_sim.SetLateFrameGapMs(0);
+    Calm();
     EndTheRun();
   }
   const std::string sFile = ReduceTheDay();
@@ -1148,15 +1144,6 @@ class DocumentCommandFaultTest
       default:
         break;
     }
-  }
-  // Faults off and the link's time-outs back, for what follows the call.
-  void Calm() {
-    {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      m_next.clear();
-    }
-    m_sim.SetLateFrameGapMs(0);
-    EXPECT_EQ(KORVA_Serial_Configura_Comm_Timeout(0, 0, 0, 0, 0), 0);
   }
   // What a point of sale does next with a document the printer holds open: a ticket or a
   // voucher is cancelled, a report or a credit voucher closed.
