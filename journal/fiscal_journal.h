@@ -38,6 +38,8 @@ constexpr char kBadJournalName[] = "temp_ctp.ERR";
 constexpr char kGenerationLogName[] = "temp_ctp.log";
 constexpr char kRollbackFileName[] = "temp_ctp.rbk";
 constexpr char kLockFileName[] = "temp_ctp.lck";
+// What the journal still owes the printer's open ticket (journal_owed.cpp).
+constexpr char kOwedFileName[] = "temp_ctp.dev";
 // How long a transaction waits for another process's lock, on the platform clock. Anything
 // at the lock's name but this user's regular file is refused at once: no wait frees it.
 constexpr int64_t kJournalLockWaitMs = 5000;
@@ -175,6 +177,10 @@ class CFiscalJournal : public IFiscalJournal {
                       const char* szHHMMSS) override;
   void UpsertNonFiscalTotal(int32_t iCrz, const char* szName, int64_t llValue) override;
   void UpsertPaymentTotal(int32_t iCrz, const char* szName, int64_t llValue) override;
+  int iWriteOwed(const std::string& sOwed) override;
+  bool bReadOwed(std::string& sOwed) override;
+  // True while the working journal's owed file stands (something is still owed).
+  bool bOwedLeft();
 
   // ---- Readers ----
   // The record area in file order: each call fills the image of its record and returns the
@@ -410,6 +416,8 @@ class CFiscalJournal : public IFiscalJournal {
   // asked; 1.
   int iGenerationFailed();
 
+  // The owed file leaves with the day it was of: logged, then removed.
+  void DropOwedWithDay();
   // Days. RotateUnder: false when the journal stays where it is.
   bool RotateUnder(const stJournalHeader& header);
   // Under the lock: moves the working journal to its day file; true when no working journal

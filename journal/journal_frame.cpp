@@ -230,7 +230,8 @@ void CFiscalJournal::RemoveLeftovers() {
     if (entry.bIsFolder) continue;
     if (name == kNewJournalTemp || name == kTagTemp ||
         bIsUniqueSiblingName(name, kJournalFileName, kTempSuffix) ||
-        bIsUniqueSiblingName(name, kTagFileName, kTempSuffix)) {
+        bIsUniqueSiblingName(name, kTagFileName, kTempSuffix) ||
+        bIsUniqueSiblingName(name, kOwedFileName, kTempSuffix)) {
       pEnv->DeleteFile(HostInJournalFolder(entry.sName.c_str()));
     }
   }

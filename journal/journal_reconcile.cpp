@@ -414,6 +414,11 @@ std::string CFiscalJournal::HoldDayAgainst(const stPrinterDayFigures& printer) {
   if (stHeader.iInconsistent != kMarkNone) {
     sWhy = std::string("Jornada marcada como inconsistente durante o dia: ") +
            JournalMarkCause(stHeader.iInconsistent);
+  } else if (bOwedLeft()) {
+    // A record still owed is one the printer never told, as an untold reply: no file.
+    iMark = kMarkOwedAtReduction;
+    sWhy = std::string("Jornada marcada como inconsistente na Redu\xE7\xE3o Z: ") +
+           JournalMarkCause(kMarkOwedAtReduction);
   } else if (sWhy = HoldDayTogether(); !sWhy.empty()) {
     sWhy = "Jornada n\xE3o se sustenta: " + sWhy;
     iMark = kMarkDayItself;

@@ -87,6 +87,7 @@ const char* JournalMarkCause(int32_t iMark) {
       "data ou contadores da Leitura X n\xE3o lidos da impressora",
       "data ou contadores da abertura de comprovante n\xE3o fiscal n\xE3o lidos da impressora",
       "documento sem resposta que a impressora n\xE3o diz se fez",
+      "registro devido \xE0 jornada deixado sem acerto na Redu\xE7\xE3o Z",
   };
   if (iMark < 0 || static_cast<size_t>(iMark) >= std::size(kCauses)) return kCauses[kMarkRecordLost];
   return kCauses[iMark];

@@ -169,6 +169,7 @@ bool CFiscalJournal::RotateUnder(const stJournalHeader& header) {
                 sTarget.c_str());
     return false;
   }
+  DropOwedWithDay();
   pEnv->SyncFolder(FolderOf(sTarget));
   pEnv->SyncFolder(HostJournalFolder());
   return true;

@@ -38,9 +38,10 @@ enum eJournalMark : int32_t {
   kMarkReadingX = 20,         // the date or counters of an X reading (its "LX" record)
   kMarkVoucherOpening = 21,   // the date or counters of a non-fiscal voucher's opening
   kMarkDocumentUntold = 22,   // whether the printer made a document whose reply failed
+  kMarkOwedAtReduction = 23,  // a record still owed to the journal when the Z held the day
 };
 // The last cause there is.
-constexpr int32_t kMarkLast = kMarkDocumentUntold;
+constexpr int32_t kMarkLast = kMarkOwedAtReduction;
 
 // iCheckReductionCounter set the day aside for a reduction it never recorded.
 constexpr int kDaySetAsideUnreduced = 2;
@@ -172,6 +173,18 @@ class IFiscalJournal {
   virtual int iIntegrityResult() const { return 0; }
   virtual const char* szFinalCotepeFile() const { return ""; }
   virtual const char* szFinalPafFile() const { return ""; }
+
+  // What the journal still owes the printer's open ticket (the operations' own text, empty for
+  // nothing), kept beside the journal so that it outlives the process: written and synced
+  // before the call that leaves it owed returns, read by the next run. A write that fails
+  // counts as a failed journal write (1; 0 once written). The day leaves without it when it is
+  // set aside.
+  virtual int iWriteOwed(const std::string& /*sOwed*/) { return 0; }
+  // False, nothing read, while no working journal is there to read it from.
+  virtual bool bReadOwed(std::string& sOwed) {
+    sOwed.clear();
+    return true;
+  }
 
   // Documents, items and payments.
   virtual int iOpenDocument(int32_t /*iCoo*/, int32_t /*iCcf*/, int32_t /*iNonFiscal*/,

@@ -9,6 +9,7 @@
 #include "frame/norvane_app.h"
 #include "operations/operation_support.h"
 #include "operations/reduction_data.h"
+#include "operations/ticket_settlement.h"
 
 namespace norvane {
 
@@ -76,6 +77,8 @@ void RecordQueryAfterAct(CNorvaneApp& app, const stLastStatus& act, const char* 
 
 void RecordJournalFailures(CNorvaneApp& app) {
   if (app.pJournal == nullptr) return;
+  // What the call leaves owed is in the journal before it returns.
+  KeepOwedInJournal(app);
   if (std::exchange(app.bUnreducedDaySetAside, false)) {
     const stLastStatus status = app.LastStatus();
     app.SetStatusAll({.iParamError = kDayFilesNotMade, .iLinkResult = status.iLinkResult,

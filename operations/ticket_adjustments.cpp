@@ -3,7 +3,6 @@
 // 6, 21, 7 to 10, 14 and 17), each mirrored in the journal while an automatic-file setting
 // is on.
 #include <cstring>
-#include <functional>
 #include <string>
 
 #include "frame/library_log.h"
@@ -50,13 +49,12 @@ void RecordSubtotalAdjustment(CNorvaneApp& app, int64_t llAmount, char cKind, bo
 // it, llBefore) or left untold (busy past the limit, or its reply lost: owed until the
 // subtotal tells).
 void JournalStep(CNorvaneApp& app, bool bUntold, const char* szWhat, int iMoves, bool bBeforeRead,
-                 int64_t llBefore, const std::function<void(CNorvaneApp&, int64_t)>& record,
-                 int32_t iItem = 0) {
+                 int64_t llBefore, const stStepRecord& record) {
   if (!bJournalOn(app)) return;
   if (bUntold) {
-    OweStep(app, szWhat, iMoves, bBeforeRead, llBefore, record, iItem);
+    OweStep(app, szWhat, iMoves, bBeforeRead, llBefore, record);
   } else {
-    record(app, llBefore);
+    RecordStep(app, record, llBefore);
   }
 }
 
@@ -90,6 +88,25 @@ bool bAmount(CNorvaneApp& app, const char* szAmount, int iDecimals, int iArg, st
 
 }  // namespace
 
+void RecordStep(CNorvaneApp& app, const stStepRecord& step, int64_t llBefore) {
+  switch (step.eWhat) {
+    case eStepRecord::kItemAdjustment:
+      RecordItemAdjustment(app, step.iItem, step.llAmount, step.cKind, step.bDiscount);
+      return;
+    case eStepRecord::kSubtotalAdjustment:
+      app.ticketOwed.bSubtotalAdjusted = true;
+      if (step.bSetSubtotal) app.pJournal->iSetDocSubtotal(llBefore);
+      RecordSubtotalAdjustment(app, step.llAmount, step.cKind, step.bDiscount);
+      return;
+    case eStepRecord::kCancelItem:
+      if (app.iBuildPrinterPath() == 0) app.pJournal->iCancelItem(step.iItem, 0, 0);
+      return;
+    case eStepRecord::kCancelItemPart:
+      app.pJournal->iCancelItem(step.iItem, step.iQuantity, step.iDecimals);
+      return;
+  }
+}
+
 int CNorvaneApp::iDescontoAcrescimoItem(const char* szAmount, int iDecimals, int bDiscount,
                                         int bPercent) {
   if (iIsQrtProtocol() != 0) {
@@ -108,9 +125,8 @@ int CNorvaneApp::iDescontoAcrescimoItem(const char* szAmount, int iDecimals, int
   const bool bUntold = bOutcomeUntold(*this, iResult);
   if (iResult != 0 && !bUntold) return iResult;
   const int64_t llAmount = llNumberOf(sAmount);
-  const auto record = [=](CNorvaneApp& app, int64_t) {
-    RecordItemAdjustment(app, 0, llAmount, bPercent ? '%' : '$', bDiscount);
-  };
+  const stStepRecord record{.eWhat = eStepRecord::kItemAdjustment, .llAmount = llAmount,
+                            .cKind = bPercent ? '%' : '$', .bDiscount = bDiscount != 0};
   JournalStep(*this, bUntold, bDiscount ? "desconto no item" : "acr\xE9scimo no item",
               bDiscount ? kLowers : kRaises, false, 0, record);
   if (iResult != 0) return iResult;
@@ -140,9 +156,9 @@ int CNorvaneApp::iDescontoAcrescimoItemEX(const char* szItem, const char* szAmou
   if (iResult != 0 && !bUntold) return iResult;
   const int32_t iItem = iNumberOf(szItem);
   const int64_t llAmount = llNumberOf(sAmount);
-  const auto record = [=](CNorvaneApp& app, int64_t) {
-    RecordItemAdjustment(app, iItem, llAmount, bPercent ? '%' : '$', bDiscount);
-  };
+  const stStepRecord record{.eWhat = eStepRecord::kItemAdjustment, .iItem = iItem,
+                            .llAmount = llAmount, .cKind = bPercent ? '%' : '$',
+                            .bDiscount = bDiscount != 0};
   JournalStep(*this, bUntold, bDiscount ? "desconto no item" : "acr\xE9scimo no item",
               bDiscount ? kLowers : kRaises, false, 0, record);
   if (iResult != 0) return iResult;
@@ -179,11 +195,9 @@ int CNorvaneApp::iDescontoAcrescimoSubtotal(const char* szAmount, int iDecimals,
   const char cKind = bPercent ? 'P' : 'V';
   // The subtotal before it: as read, else (a 28) the one the journal held, which the printer's
   // subtotal then confirms.
-  const auto record = [=](CNorvaneApp& app, int64_t llBefore) {
-    app.ticketOwed.bSubtotalAdjusted = true;
-    if (bSubtotal || bUntold) app.pJournal->iSetDocSubtotal(llBefore);
-    RecordSubtotalAdjustment(app, llAmount, cKind, bDiscount);
-  };
+  const stStepRecord record{.eWhat = eStepRecord::kSubtotalAdjustment, .llAmount = llAmount,
+                            .cKind = cKind, .bDiscount = bDiscount != 0,
+                            .bSetSubtotal = bSubtotal || bUntold};
   JournalStep(*this, bUntold, bDiscount ? "desconto no subtotal" : "acr\xE9scimo no subtotal",
               bDiscount ? kLowers : kRaises, bSubtotal, llSubtotal, record);
   // Made, and not read before it: the subtotal is asked now, less what this adjustment moved.
@@ -208,9 +222,8 @@ int CNorvaneApp::iCancelarDescontoAcrescimoItemEX(const char* szItem, int bDisco
   const bool bUntold = bOutcomeUntold(*this, iResult);
   if (iResult != 0 && !bUntold) return iResult;
   const int32_t iItem = iNumberOf(szItem);
-  const auto record = [=](CNorvaneApp& app, int64_t) {
-    RecordItemAdjustment(app, iItem, -1, 'x', bDiscount);
-  };
+  const stStepRecord record{.eWhat = eStepRecord::kItemAdjustment, .iItem = iItem,
+                            .llAmount = -1, .cKind = 'x', .bDiscount = bDiscount != 0};
   JournalStep(*this, bUntold,
               bDiscount ? "cancelamento de desconto no item"
                         : "cancelamento de acr\xE9scimo no item",
@@ -234,9 +247,8 @@ int CNorvaneApp::iCancelarAcrescimoDescontoSubtotal(int bDiscount) {
                                  eResultPolicy::kBusyPassedOn);
   const bool bUntold = bOutcomeUntold(*this, iResult);
   if (iResult != 0 && !bUntold) return iResult;
-  const auto record = [=](CNorvaneApp& app, int64_t) {
-    RecordSubtotalAdjustment(app, -1, 'x', bDiscount);
-  };
+  const stStepRecord record{.eWhat = eStepRecord::kSubtotalAdjustment, .llAmount = -1,
+                            .cKind = 'x', .bDiscount = bDiscount != 0};
   JournalStep(*this, bUntold,
               bDiscount ? "cancelamento de desconto no subtotal"
                         : "cancelamento de acr\xE9scimo no subtotal",
@@ -255,10 +267,8 @@ int CNorvaneApp::iCancelarItem(const char* szItem) {
   const bool bUntold = bOutcomeUntold(*this, iResult);
   if (iResult != 0 && !bUntold) return iResult;
   const int32_t iItem = iNumberOf(szItem);
-  const auto record = [=](CNorvaneApp& app, int64_t) {
-    if (app.iBuildPrinterPath() == 0) app.pJournal->iCancelItem(iItem, 0, 0);
-  };
-  JournalStep(*this, bUntold, "cancelamento de item", kLowers, false, 0, record, iItem);
+  const stStepRecord record{.eWhat = eStepRecord::kCancelItem, .iItem = iItem};
+  JournalStep(*this, bUntold, "cancelamento de item", kLowers, false, 0, record);
   if (iResult != 0) return iResult;
   StatusFixupCounters(*this);
   return 0;
@@ -283,10 +293,9 @@ int CNorvaneApp::iCancelarItemParcial(const char* szItem, const char* szQuantity
   if (iResult != 0 && !bUntold) return iResult;
   const int32_t iItem = iNumberOf(szItem);
   const int32_t iQuantity = iNumberOf(szQuantity);
-  const auto record = [=](CNorvaneApp& app, int64_t) {
-    app.pJournal->iCancelItem(iItem, iQuantity, iQuantityDecimals);
-  };
-  JournalStep(*this, bUntold, "cancelamento parcial de item", kLowers, false, 0, record, iItem);
+  const stStepRecord record{.eWhat = eStepRecord::kCancelItemPart, .iItem = iItem,
+                            .iQuantity = iQuantity, .iDecimals = iQuantityDecimals};
+  JournalStep(*this, bUntold, "cancelamento parcial de item", kLowers, false, 0, record);
   return iResult;
 }
 
@@ -350,6 +359,12 @@ int CNorvaneApp::iCancelarCupomEX() {
     const int iClosed = iFecharComprovante(1);
     --iCoo;
     if (iClosed != 0) return iClosed;
+    // The credit voucher's cancel took COOs: the last ticket's cancel is judged from here.
+    if (bJournalOn(*this) && values.bStateRead && !values.bTicketOpen) {
+      stTicketCounters now;
+      values.iCooBefore = iReadTicketCounters(*this, now) == 0 ? now.iCoo : 0;
+      values.szLastKind[0] = '\0';
+    }
   }
   values.iCoo = iCoo;
   if (int iResult = iJudge(eResultPolicy::kBusyPassedOn, iLink, reply.words)) {

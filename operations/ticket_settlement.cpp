@@ -17,6 +17,7 @@
 #include "operations/output_sizes.h"
 #include "operations/reduction_data.h"
 #include "operations/ticket_sizes.h"
+#include "operations/ticket_owed_text.h"
 #include "operations/ticket_support.h"
 #include "platform/env.h"
 
@@ -25,9 +26,12 @@ namespace norvane {
 namespace {
 
 constexpr size_t kLastKindWidth = 2;
+// The last document's kind of a fiscal ticket, and of a ticket's cancellation.
+constexpr char kLastTicketKind[] = "01";
 // A date asked after the opening is the opening's only when the printer's clock is past
 // midnight by more than the time since the opening, with this much to spare.
 constexpr uint64_t kClockMarginMs = 60 * 1000;
+constexpr int64_t kDayMs = 24 * 3600 * 1000;
 
 void LogOwed(const char* szWhat) {
   LibraryLogf("Jornada: %s n\xE3o obtido(a) da impressora; perguntado(a) de novo adiante", szWhat);
@@ -107,8 +111,8 @@ bool bSettleStep(CNorvaneApp& app, const stOwedStep& step, eSettleAt eAt) {
   const int64_t llNow = llAmountOf(szSubtotal);
   if (llNow == step.llBefore) {
     int64_t llItemNet = 0;
-    if (step.iItem != 0 &&
-        (app.pJournal->iReadItemNet(step.iItem, &llItemNet) != 0 || llItemNet == 0)) {
+    const int32_t iItem = step.iCancelledItem();
+    if (iItem != 0 && (app.pJournal->iReadItemNet(iItem, &llItemNet) != 0 || llItemNet == 0)) {
       return false;  // an item of total 0: the printer does not tell
     }
     LibraryLogf("Jornada: %s n\xE3o feito pela impressora (subtotal sem ele); nada registrado",
@@ -116,7 +120,7 @@ bool bSettleStep(CNorvaneApp& app, const stOwedStep& step, eSettleAt eAt) {
     return true;
   }
   if ((llNow < step.llBefore ? -1 : 1) != step.iMoves) return false;
-  step.record(app, step.llBefore);
+  RecordStep(app, step.record, step.llBefore);
   LogSettled(step.sWhat.c_str());
   return true;
 }
@@ -268,13 +272,32 @@ bool bSettleClose(CNorvaneApp& app) {
   return true;
 }
 
-// The cancellation that gave 28: a ticket that was open is cancelled once no ticket is open. A
-// cancellation of the last ticket, already closed, leaves nothing the state could tell.
+// The cancellation whose reply failed: a ticket that was open is cancelled once no ticket is
+// open. The last ticket, closed, is cancelled by a document of its own: a new COO whose last
+// document is a ticket's; the printer refuses it when the last document before it was no
+// ticket.
 bool bSettleCancel(CNorvaneApp& app, const stOwedCancel& cancel) {
-  if (!cancel.bStateRead || !cancel.bTicketOpen) return false;
+  if (!cancel.bStateRead) return false;
   stPrinterShows shows;
-  const stDocumentCommand command{"cancelamento do cupom", eOpenDocument::kNone};
-  const eSettled eOutcome = eSettleDocumentCommand(app, command, shows);
+  eSettled eOutcome = eSettled::kUntold;
+  if (cancel.bTicketOpen) {
+    const stDocumentCommand command{"cancelamento do cupom", eOpenDocument::kNone};
+    eOutcome = eSettleDocumentCommand(app, command, shows);
+  } else if (cancel.szLastKind[0] != '\0' &&
+             std::strncmp(cancel.szLastKind, kLastTicketKind, kLastKindWidth) != 0) {
+    LibraryLogLine("Jornada: cancelamento do \xFAltimo cupom sem resposta; o \xFAltimo documento "
+                   "n\xE3o era cupom, n\xE3o feito pela impressora");
+    eOutcome = eSettled::kNotMade;
+  } else {
+    const stDocumentCommand command{"cancelamento do \xFAltimo cupom", eOpenDocument::kUnread,
+                                    cancel.iCooBefore, eOpenDocument::kNone};
+    eOutcome = eSettleDocumentCommand(app, command, shows);
+    // A COO taken by anything but the ticket's cancellation is no answer to it.
+    if (eOutcome == eSettled::kMade &&
+        (!shows.bLast || std::strncmp(shows.szKind, kLastTicketKind, kLastKindWidth) != 0)) {
+      eOutcome = eSettled::kUntold;
+    }
+  }
   if (eOutcome == eSettled::kUntold) return false;
   if (eOutcome == eSettled::kMade) {
     RecordTicketCancelled(app, cancel);
@@ -299,6 +322,34 @@ bool bSettleOpening(CNorvaneApp& app) {
 }
 
 bool bOn(const CNorvaneApp& app) { return bJournalOn(app) && app.pJournal != nullptr; }
+
+// What an earlier run left owed in the journal, read once a run and added to what this run owes.
+void ReadKeptOwed(CNorvaneApp& app) {
+  stTicketOwed& owed = app.ticketOwed;
+  if (owed.bKeptRead) return;
+  std::string sKept;
+  if (!app.pJournal->bReadOwed(sKept)) return;  // no journal to read yet: read when there is
+  owed.bKeptRead = true;
+  owed.sKept = std::move(sKept);
+  if (owed.sKept.empty()) return;
+  if (!bReadOwedText(owed.sKept, owed)) {
+    // Written again (as nothing, or as this run owes) at the next keep.
+    owed.sKept = "?";
+    Lost(app, kMarkRecordLost,
+         "temp_ctp.dev n\xE3o \xE9 de registros devidos \xE0 impressora; o que devia est\xE1 perdido");
+    return;
+  }
+  LibraryLogLine("Jornada: registros devidos \xE0 impressora deixados por uma execu\xE7\xE3o anterior; "
+                 "perguntados de novo");
+  if (owed.bDate) {
+    // The time since the opening on this run's tick; none that makes sense leaves the date
+    // untold.
+    const int64_t llNow = Env()->WallClockMs();
+    const int64_t llSince = llNow - owed.llOpenedWallMs;
+    const bool bSane = owed.llOpenedWallMs > 0 && llSince >= 0 && llSince < kDayMs;
+    owed.dwOpenedTick = Env()->TickCount() - static_cast<uint32_t>(bSane ? llSince : kDayMs);
+  }
+}
 
 }  // namespace
 
@@ -356,7 +407,23 @@ void ReadCancelValues(CNorvaneApp& app, stOwedCancel& values, bool bReadCounters
   int iState = -1;
   values.bStateRead = bAnswered([&] { return (iState = iDocumentStateNow(app)) < 0 ? 1 : 0; });
   values.bTicketOpen = iState == 1;
-  if (!values.bTicketOpen) return;
+  if (!values.bStateRead) return;
+  if (!values.bTicketOpen) {
+    // The last ticket's cancel: what its settlement needs, read before it (the counters the
+    // caller read, when it did).
+    stTicketCounters counters;
+    if (!bReadCounters) {
+      values.iCooBefore = values.iCoo;
+    } else if (bAnswered([&] { return iReadTicketCounters(app, counters); })) {
+      values.iCooBefore = counters.iCoo;
+    }
+    char szInfo[kLastDocumentSize] = "";
+    if (bAnswered([&] { return app.iObterInformacaoUltimoDocumento(szInfo); })) {
+      std::memcpy(values.szLastKind, szInfo, kLastKindWidth);
+      values.szLastKind[kLastKindWidth] = '\0';
+    }
+    return;
+  }
   char szSubtotal[kSubtotalSize] = "";
   values.bSubtotalRead = bAnswered([&] { return app.iObterSubTotal(szSubtotal); });
   if (!values.bSubtotalRead) return;
@@ -380,6 +447,7 @@ void RecordTicketOpened(CNorvaneApp& app) {
     szDate[0] = '\0';
     owed.bDate = true;
     owed.dwOpenedTick = dwOpened;
+    owed.llOpenedWallMs = Env()->WallClockMs();
     LogOwed("data do cupom aberto");
   }
   char szCounters[kCountersSize] = "";
@@ -389,10 +457,19 @@ void RecordTicketOpened(CNorvaneApp& app) {
   }
   app.pJournal->iOpenDocument(iNumberOf(CounterText(szCounters, eCounter::kCOO)),
                               iNumberOf(CounterText(szCounters, eCounter::kCCF)), 0, szDate);
+  KeepOwedInJournal(app);
 }
 
 void SettleTicketJournal(CNorvaneApp& app, eSettleAt eAt) {
-  if (!bOn(app) || !app.ticketOwed.bAny()) return;
+  if (!bOn(app)) return;
+  app.iUnreported([&] {
+    ReadKeptOwed(app);
+    return 0;
+  });
+  if (!app.ticketOwed.bAny()) {
+    KeepOwedInJournal(app);
+    return;
+  }
   app.iUnreported([&] {
     stTicketOwed& owed = app.ticketOwed;
     // What a step here owes anew waits for the next call, as it would at its own.
@@ -469,6 +546,35 @@ void SettleTicketJournal(CNorvaneApp& app, eSettleAt eAt) {
     }
     return 0;
   });
+  KeepOwedInJournal(app);
+}
+
+void SettleTicketJournalAtReduction(CNorvaneApp& app) {
+  if (!bOn(app)) return;
+  bool bInTicket = false;
+  app.iUnreported([&] {
+    ReadKeptOwed(app);
+    // The printer still holds the ticket open: its subtotal, counters and item number still
+    // tell (every ticket's opening settles the last one's first, so what is owed is its).
+    bInTicket = app.ticketOwed.bAny() && eOpenDocumentNow(app) == eOpenDocument::kTicket;
+    return 0;
+  });
+  if (bInTicket) SettleTicketJournal(app, eSettleAt::kInTicket);
+  SettleTicketJournal(app, eSettleAt::kTicketOver);
+}
+
+void KeepOwedInJournal(CNorvaneApp& app) {
+  if (!bOn(app)) return;
+  stTicketOwed& owed = app.ticketOwed;
+  app.iUnreported([&] {
+    ReadKeptOwed(app);
+    return 0;
+  });
+  // Nothing is written over what an earlier run left before it is read.
+  if (!owed.bKeptRead) return;
+  std::string sText = OwedText(owed);
+  if (sText == owed.sKept) return;
+  if (app.pJournal->iWriteOwed(sText) == 0) owed.sKept = std::move(sText);
 }
 
 void OweTicketOpening(CNorvaneApp& app, const stDocumentBefore& before) {
@@ -477,12 +583,14 @@ void OweTicketOpening(CNorvaneApp& app, const stDocumentBefore& before) {
   app.ticketOwed.openingBefore = before;
   LogOwed("resultado da abertura do cupom");
   app.iUnreported([&] { return bSettleOpening(app) ? 0 : 1; });
+  KeepOwedInJournal(app);
 }
 
 void OweSubtotal(CNorvaneApp& app) {
   if (!bOn(app)) return;
   app.ticketOwed.bSubtotal = true;
   LogOwed("subtotal do cupom");
+  KeepOwedInJournal(app);
 }
 
 void OweSale(CNorvaneApp& app, stOwedItem item) {
@@ -494,6 +602,7 @@ void OweSale(CNorvaneApp& app, stOwedItem item) {
     app.ticketOwed.items.push_back(std::move(item));
     return 1;
   });
+  KeepOwedInJournal(app);
 }
 
 void OweSubtotalBeforeAdjustment(CNorvaneApp& app, bool bByValue, int64_t llShift) {
@@ -517,13 +626,13 @@ void OweSubtotalBeforeAdjustment(CNorvaneApp& app, bool bByValue, int64_t llShif
     owed.llSubtotalShift = 0;
     return 0;
   });
+  KeepOwedInJournal(app);
 }
 
 void OweStep(CNorvaneApp& app, const char* szWhat, int iMoves, bool bBeforeRead, int64_t llBefore,
-             std::function<void(CNorvaneApp&, int64_t)> record, int32_t iItem) {
+             const stStepRecord& record) {
   if (!bOn(app)) return;
-  stOwedStep step{.sWhat = szWhat, .llBefore = llBefore, .iMoves = iMoves, .iItem = iItem,
-                  .record = std::move(record)};
+  stOwedStep step{.sWhat = szWhat, .llBefore = llBefore, .iMoves = iMoves, .record = record};
   LogOwed(("resultado do " + step.sWhat).c_str());
   app.iUnreported([&] {
     if (!bBeforeRead && !bJournalSubtotal(app, step.llBefore)) {
@@ -535,6 +644,7 @@ void OweStep(CNorvaneApp& app, const char* szWhat, int iMoves, bool bBeforeRead,
     app.ticketOwed.steps.push_back(std::move(step));
     return 1;
   });
+  KeepOwedInJournal(app);
 }
 
 void OwePayment(CNorvaneApp& app, stOwedPayment payment) {
@@ -546,6 +656,7 @@ void OwePayment(CNorvaneApp& app, stOwedPayment payment) {
     app.ticketOwed.payments.push_back(std::move(payment));
     return 1;
   });
+  KeepOwedInJournal(app);
 }
 
 void OweClose(CNorvaneApp& app) {
@@ -556,6 +667,7 @@ void OweClose(CNorvaneApp& app) {
     app.ticketOwed.bClose = true;
     return 1;
   });
+  KeepOwedInJournal(app);
 }
 
 void OweCancel(CNorvaneApp& app, const stOwedCancel& cancel) {
@@ -567,12 +679,14 @@ void OweCancel(CNorvaneApp& app, const stOwedCancel& cancel) {
     app.ticketOwed.cancel.bOwed = true;
     return 1;
   });
+  KeepOwedInJournal(app);
 }
 
 void RecordSoldItem(CNorvaneApp& app, const stOwedItem& item) {
   if (item.cRounding == 0) {
     LogOwed(("arredondamento do " + ItemName(item)).c_str());
     app.ticketOwed.items.push_back(item);
+    KeepOwedInJournal(app);
     return;
   }
   RecordItem(app, item);
@@ -585,6 +699,7 @@ void RecordPaymentMade(CNorvaneApp& app, const stOwedPayment& payment) {
   stOwedPayment owed = payment;
   owed.bPaymentUnknown = false;
   app.ticketOwed.payments.push_back(owed);
+  KeepOwedInJournal(app);
 }
 
 void SettleAfterClose(CNorvaneApp& app, bool bNet, int64_t llNetTotal, bool bCounters,

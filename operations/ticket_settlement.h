@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,7 +41,8 @@ struct stOwedPayment {
 // What was read for a ticket cancellation's record before it (and, while bOwed, a
 // cancellation that gave 28). The state tells whether the open ticket or the last one is
 // cancelled; an open ticket's subtotal is its total, which the printer no longer answers once
-// it is cancelled.
+// it is cancelled. The last ticket, closed, is cancelled by a document of its own: the COO
+// and the last document read before it tell a cancellation made from one refused.
 struct stOwedCancel {
   bool bOwed = false;
   bool bStateRead = false;
@@ -52,6 +52,27 @@ struct stOwedCancel {
   int64_t llSubtotal = 0;
   int32_t iCoo = 0;
   int32_t iCcf = 0;
+  int32_t iCooBefore = 0;  // the COO before a closed ticket's cancel; 0 when not read
+  char szLastKind[3] = "";  // the last document's kind before it; "" when not read
+};
+
+// The journal record of a discount, surcharge or cancellation inside the ticket, as data, so
+// that what a step owes outlives the process.
+enum class eStepRecord : uint8_t {
+  kItemAdjustment,      // a discount or surcharge on an item (or its cancel: -1, 'x')
+  kSubtotalAdjustment,  // the same on the subtotal
+  kCancelItem,
+  kCancelItemPart,
+};
+struct stStepRecord {
+  eStepRecord eWhat = eStepRecord::kItemAdjustment;
+  int32_t iItem = 0;  // 0: the last item
+  int64_t llAmount = 0;
+  char cKind = 0;
+  bool bDiscount = false;
+  bool bSetSubtotal = false;  // a subtotal adjustment records the subtotal before it
+  int32_t iQuantity = 0;
+  int32_t iDecimals = 0;
 };
 
 // A discount, surcharge or cancellation inside the ticket that gave 28. Nothing else moves the
@@ -61,11 +82,14 @@ struct stOwedStep {
   std::string sWhat;    // for the log
   int64_t llBefore = 0;  // the printer's subtotal before it
   int iMoves = 0;
+  stStepRecord record;  // its journal record once known made, given the subtotal before it
   // The item a cancellation takes, 0 for any other step: an item of total 0 leaves the
   // subtotal where it was whether cancelled or not, so the subtotal cannot tell.
-  int32_t iItem = 0;
-  // Its journal record once known made, given the subtotal before it.
-  std::function<void(CNorvaneApp&, int64_t)> record;
+  int32_t iCancelledItem() const {
+    return record.eWhat == eStepRecord::kCancelItem || record.eWhat == eStepRecord::kCancelItemPart
+               ? record.iItem
+               : 0;
+  }
 };
 
 struct stTicketOwed {
@@ -73,6 +97,7 @@ struct stTicketOwed {
   stDocumentBefore openingBefore;  // what stood before that opening
   bool bDate = false;         // the opening's date
   uint32_t dwOpenedTick = 0;  // when the ticket was opened, for the date asked later
+  int64_t llOpenedWallMs = 0;  // the same on the wall clock, for a later run
   bool bNumbers = false;      // the opening's COO and CCF
   bool bSubtotal = false;     // the subtotal before the first payment or subtotal adjustment
   // What the subtotal then asked is off by: an adjustment by value made since moved it.
@@ -85,6 +110,10 @@ struct stTicketOwed {
   std::vector<stOwedStep> steps;
   std::vector<stOwedPayment> payments;
   stOwedCancel cancel;
+  // What the journal holds of it (journal_seam.h, iWriteOwed): the text last written, and
+  // whether this run has read what an earlier one left.
+  bool bKeptRead = false;
+  std::string sKept;
 
   bool bAny() const {
     return bOpening || bDate || bNumbers || bSubtotal || bClose || cancel.bOwed || !items.empty() ||
@@ -96,10 +125,18 @@ struct stTicketOwed {
 // document or the Z (the ticket is over), or right after the printer closed the ticket.
 enum class eSettleAt { kInTicket, kTicketOver };
 
-// Asks the printer again for everything owed and journals what it answers; what it cannot
-// answer here is recorded as lost. The status record stays the call's. Nothing when nothing is
-// owed or no automatic file is on.
+// Asks the printer again for everything owed, this run's and what an earlier run left in the
+// journal, and journals what it answers; what it cannot answer here is recorded as lost. The
+// status record stays the call's. Nothing when nothing is owed or no automatic file is on.
 void SettleTicketJournal(CNorvaneApp& app, eSettleAt eAt);
+// At the Z: what is owed is settled within the ticket when the printer still holds it open
+// (the reduction cancels it after), then as over.
+void SettleTicketJournalAtReduction(CNorvaneApp& app);
+
+// What is owed now, written to the journal (synced) when it differs from what it holds, so
+// that it outlives the process; what an earlier run left is read first. Every call that may
+// leave something owed ends with it.
+void KeepOwedInJournal(CNorvaneApp& app);
 
 // The journal's steps after the printer opened a ticket: its date and counters, each owed when
 // its query fails.
@@ -120,10 +157,13 @@ void OweSubtotalBeforeAdjustment(CNorvaneApp& app, bool bByValue, int64_t llShif
 // the subtotal is asked at once and, while it does not tell, at the ticket's next call.
 // llBefore is the subtotal before it, as read, or (bBeforeRead false) as the journal holds it.
 void OweStep(CNorvaneApp& app, const char* szWhat, int iMoves, bool bBeforeRead, int64_t llBefore,
-             std::function<void(CNorvaneApp&, int64_t)> record, int32_t iItem = 0);
+             const stStepRecord& record);
+// The journal's record of a step the printer made, given the subtotal before it.
+void RecordStep(CNorvaneApp& app, const stStepRecord& step, int64_t llBefore);
 // What a ticket cancellation's record needs, read before it: the state and, for an open
 // ticket, its subtotal (each asked once more when it fails) and, when bReadCounters, the
-// counters.
+// counters; for the last ticket, closed, the COO (values.iCoo as the caller read it, unless
+// bReadCounters) and the last document's kind.
 void ReadCancelValues(CNorvaneApp& app, stOwedCancel& values, bool bReadCounters);
 void OweSale(CNorvaneApp& app, stOwedItem item);
 void OwePayment(CNorvaneApp& app, stOwedPayment payment);

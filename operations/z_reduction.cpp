@@ -254,7 +254,7 @@ int CNorvaneApp::iReducaoZ(const char* szDate, const char* szTime, char cDayligh
     return 1;
   }
   // What the day's last ticket still owes the journal is settled, or marked, before the day is.
-  SettleTicketJournal(*this, eSettleAt::kTicketOver);
+  SettleTicketJournalAtReduction(*this);
   char szWorkDate[9];
   char szWorkTime[7];
   CopyAtMost(szWorkDate, szDate);

@@ -1,11 +1,13 @@
 // The simulator's documents as a printer keeps them: what it refuses with the return code a
 // printer gives (a payment or close with nothing of the kind open or nothing in it, the cancel of
-// what was never given or is gone), a credit voucher's new instalment printed whole, a subtotal
+// what was never given or is gone, a value, line, reading or adjustment out of its place), the
+// last item number of the open document, a credit voucher's new instalment printed whole, a subtotal
 // adjustment that keeps the value it was given when another is cancelled, and a voucher cancelled
 // open whose adjusted net goes to the cancellations as a ticket's does.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,6 +99,23 @@ TEST(SimDocumentRules, WhatAPrinterRefusesIsRefusedWithItsCodeAndMovesNothing) {
       {"a voucher's cancel of a value in a ticket", {kOpenTicket, kSale}, {0x0E18, 0x0004, {"1"}},
        0x0E1A},
       {"an instalment over an open credit voucher", {kOpenCreditVoucher}, kInstalment, 0x0101},
+      {"a non-fiscal value with nothing open", {}, kVoucherValue, 0x0101},
+      {"a non-fiscal value inside a ticket", {kOpenTicket, kSale}, kVoucherValue, 0x0E1A},
+      {"a non-fiscal value inside a report", {kOpenReport}, kVoucherValue, 0x0102},
+      {"a report line with nothing open", {}, {0x0E02, 0x0000, {"LINHA"}}, 0x0101},
+      {"a report line inside a voucher", {kOpenVoucher, kVoucherValue}, {0x0E02, 0x0000, {"LINHA"}},
+       0x0102},
+      {"an X reading with a ticket open", {kOpenTicket, kSale}, {0x0802, 0x0000, {}}, 0x0101},
+      {"an X reading in blocks with a ticket open", {kOpenTicket}, {0x0802, 0x0001, {}}, 0x0101},
+      {"a subtotal discount with no ticket open", {}, kDiscount5, 0x0101},
+      {"a subtotal surcharge in a voucher", {kOpenVoucher, kVoucherValue}, kSurcharge10, 0x0102},
+      {"a voucher's subtotal discount with nothing open", {}, {0x0E16, 0x0006, {"200"}}, 0x0101},
+      {"an item discount after a payment", {kOpenTicket, kSale, kPayTicket},
+       {0x0A04, 0x0004, {"100"}}, 0x0A02},
+      {"a numbered item's surcharge after a payment", {kOpenTicket, kSale, kPayTicket},
+       {0x0A07, 0x0011, {"1", "100"}}, 0x0A02},
+      {"a voucher item's discount after a payment", {kOpenVoucher, kVoucherValue, kPayVoucher},
+       {0x0E17, 0x0010, {"1", "100"}}, 0x0A02},
   };
   for (const stCase& c : kCases) {
     SCOPED_TRACE(c.szName);
@@ -110,6 +129,26 @@ TEST(SimDocumentRules, WhatAPrinterRefusesIsRefusedWithItsCodeAndMovesNothing) {
     EXPECT_EQ(day.Subtotal(), llSubtotal);
     EXPECT_EQ(day.bTicketOpen(), bTicket);
   }
+}
+
+// The last item number (0903) is the open document's, as the sales numbered it; 0 with none open.
+TEST(SimDocumentRules, TheLastItemNumberIsTheOpenDocuments) {
+  CSimFiscalDay day;
+  auto LastItem = [&] {
+    stSimRequest request;
+    request.wCommand = 0x0903;
+    request.fields = {"\x09\x03", std::string("\0\0", 2)};
+    const std::optional<stSimReply> reply = day.Step(request, false);
+    EXPECT_TRUE(reply.has_value());
+    return reply && !reply->data.empty() ? reply->data[0] : std::string("none");
+  };
+  EXPECT_EQ(LastItem(), "0");
+  CarryOutAll(day, {kOpenTicket, kSale, kSale, {0x0A18, 0x0004, {"2"}}});
+  EXPECT_EQ(LastItem(), "2") << "a cancelled item keeps its number";
+  CarryOutAll(day, {kSale});
+  EXPECT_EQ(LastItem(), "3");
+  CarryOutAll(day, {{0x0A05, 0x0000, {"01", "2744", "", ""}}, kCloseTicket});
+  EXPECT_EQ(LastItem(), "0");
 }
 
 // What a printer still takes beside those refusals: a voucher with a value paid and closed, a

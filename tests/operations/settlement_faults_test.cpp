@@ -63,6 +63,30 @@ class SettlementFaultsTest : public COperationsTest {
   // Whether the day is opened before the test.
   virtual bool bOpensTheDay() const { return true; }
 
+  // Faults off and the link's time-outs back, for what follows the call.
+  void Calm() {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_next.clear();
+    }
+    m_sim.SetLateFrameGapMs(0);
+    EXPECT_EQ(KORVA_Serial_Configura_Comm_Timeout(0, 0, 0, 0, 0), 0);
+  }
+  // The application's run ends (its process gone, with whatever it held in memory) and the
+  // next one starts over the same root and printer, as a point of sale started again.
+  void EndTheRun() {
+    App().iClosePort();
+    m_pApp.reset();
+    m_pApp = std::make_unique<CNorvaneApp>();
+    SetAppInstance(m_pApp.get());
+    m_pApp->pSpreadCache = &m_spreadCache;
+    ASSERT_EQ(KORVA_Serial_Abrir_Porta(9600, kSimPort), 0);
+    ASSERT_EQ(KORVA_Config_Habilita_CAT52_Auto(1), 0);
+    ASSERT_EQ(App().iGetPaths(&m_paths), 0);
+    LogOn();
+    NewLogLines();
+  }
+
   // The next requests of a command and extension (kAnyExtension: whichever) meet these, in
   // order.
   static constexpr uint32_t kAnyExtension = 0x10000;
@@ -125,12 +149,7 @@ class SettlementFaultsTest : public COperationsTest {
 
   // The Z: the Ato COTEPE file it made ("" when none), its status record in m_zStatus.
   std::string ReduceTheDay() {
-    {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      m_next.clear();
-    }
-    m_sim.SetLateFrameGapMs(0);
-    EXPECT_EQ(KORVA_Serial_Configura_Comm_Timeout(0, 0, 0, 0, 0), 0);
+    Calm();
     NewLogLines();
     char szReduction[5] = "";
     EXPECT_EQ(KORVA_RelatorioFiscal_ReducaoZ("", "", 'x', szReduction), 0);
@@ -676,6 +695,143 @@ TEST_F(CreditVoucherSettlementTest, ItsLastDocumentRefusedTwiceMarksTheDay) {
       "fechamento de comprovante n\xE3o fiscal sem resposta ou sem dados lidos da impressora");
 }
 
+// ---- What a run owes the journal when it ends ----
+
+// A ticket of 12,99 and an item of 0,00 (0,001 kg at 0,99) whose sale's reply failed and whose
+// last item number could not be read then: owed when the run ends with the ticket open. The
+// next run settles it from the printer, at its Z or at the ticket's next call, and the file
+// holds both items, as the fault-free day's does.
+struct stOwedSale {
+  const char* szName;
+  eNext eFailure;
+  bool bClosedInNextRun;  // the next run pays and closes the ticket before its Z
+  const char* szDocument;
+};
+const stOwedSale kOwedSales[] = {
+    {"LostAtTheZ", eNext::kLost, false, "E14 124 1299 0 0 1299 S | 1:1299N 2:0N |"},
+    {"BusyAtTheZ", eNext::kBusy, false, "E14 124 1299 0 0 1299 S | 1:1299N 2:0N |"},
+    {"LostThenClosed", eNext::kLost, true, "E14 124 1299 0 0 1299 N | 1:1299N 2:0N | 1299"},
+    {"BusyThenClosed", eNext::kBusy, true, "E14 124 1299 0 0 1299 N | 1:1299N 2:0N | 1299"},
+};
+
+class OwedSaleTest : public SettlementFaultsTest,
+                     public ::testing::WithParamInterface<stOwedSale> {};
+
+TEST_P(OwedSaleTest, IsSettledByTheNextRunFromThePrinter) {
+  const stOwedSale& c = GetParam();
+  ASSERT_EQ(KORVA_Fiscal_Abrir_Cupom("", "", "", "", 1), 0);
+  ASSERT_EQ(Sell("ARROZ", "1299"), 0);
+  Next(0x0A02, kAnyExtension, {c.eFailure});
+  Next(0x0903, 0x0000, {eNext::kRefused, eNext::kRefused});
+  EXPECT_NE(KORVA_Fiscal_Vender_Item("1002", "GRAO", "1", 3, "KG", "99", 2, "TA", 1), 0);
+  EXPECT_TRUE(bLogged("resultado da venda do item \"GRAO\" n\xE3o obtido(a) da impressora"));
+  Calm();
+  EndTheRun();
+  if (c.bClosedInNextRun) {
+    ASSERT_EQ(Pay("1299"), 0);
+    EXPECT_EQ(ParamError(), 0);
+    ASSERT_EQ(Close(), 0);
+  }
+  const std::string sFile = ReduceTheDay();
+  ASSERT_FALSE(sFile.empty()) << GenerationLog();
+  EXPECT_EQ(m_zStatus.iParamError, 0) << GenerationLog();
+  EXPECT_EQ(Documents(sFile), std::vector<std::string>{c.szDocument});
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, OwedSaleTest, ::testing::ValuesIn(kOwedSales),
+                         [](const ::testing::TestParamInfo<stOwedSale>& info) {
+                           return std::string(info.param.szName);
+                         });
+
+// A query after a step the printer made refused once, the ticket left open when the run ends:
+// what it owes (an item's rounding, the opening's COO and CCF) is asked by the next run's Z
+// while the printer still holds the ticket, and the cancelled coupon is the fault-free day's.
+TEST_F(SettlementFaultsTest, AnItemsRoundingOwedWhenTheRunEndsIsSettledAtTheNextRunsZ) {
+  ASSERT_EQ(KORVA_Fiscal_Abrir_Cupom("", "", "", "", 1), 0);
+  Next(0x0586, 0x0000, {eNext::kRefused});
+  ASSERT_EQ(KORVA_Fiscal_Vender_Item("1002", "GRAO", "1", 3, "KG", "99", 2, "TA", 1), 0);
+  EXPECT_TRUE(bLogged("arredondamento do item \"GRAO\" n\xE3o obtido(a) da impressora"));
+  EndTheRun();
+  const std::string sFile = ReduceTheDay();
+  ASSERT_FALSE(sFile.empty()) << GenerationLog();
+  EXPECT_EQ(m_zStatus.iParamError, 0) << GenerationLog();
+  EXPECT_EQ(Documents(sFile), std::vector<std::string>{"E14 124 0 0 0 0 S | 1:0N |"});
+}
+
+TEST_F(SettlementFaultsTest, AnOpeningsCountersOwedWhenTheRunEndsAreSettledAtTheNextRunsZ) {
+  // The opening reads the counters twice before it and once after it.
+  Next(0x0907, 0x0000, {eNext::kAnswered, eNext::kAnswered, eNext::kRefused});
+  ASSERT_EQ(KORVA_Fiscal_Abrir_Cupom("", "", "", "", 1), 0);
+  EXPECT_TRUE(bLogged("COO e CCF do cupom aberto n\xE3o obtido(a) da impressora"));
+  EndTheRun();
+  const std::string sFile = ReduceTheDay();
+  ASSERT_FALSE(sFile.empty()) << GenerationLog();
+  EXPECT_EQ(m_zStatus.iParamError, 0) << GenerationLog();
+  EXPECT_EQ(Documents(sFile), std::vector<std::string>{"E14 124 0 0 0 0 S | |"});
+}
+
+// What the next run cannot settle is given up with its cause, and its Z makes no file.
+TEST_F(SettlementFaultsTest, AnOwedSaleTheNextRunCannotTellMarksTheDay) {
+  ASSERT_EQ(KORVA_Fiscal_Abrir_Cupom("", "", "", "", 1), 0);
+  ASSERT_EQ(Sell("ARROZ", "1299"), 0);
+  Next(0x0A02, kAnyExtension, {eNext::kLost});
+  Next(0x0903, 0x0000, {eNext::kRefused, eNext::kRefused});
+  EXPECT_NE(KORVA_Fiscal_Vender_Item("1002", "GRAO", "1", 3, "KG", "99", 2, "TA", 1), 0);
+  EndTheRun();
+  Next(0x0903, 0x0000, {eNext::kRefused, eNext::kRefused});
+  EXPECT_EQ(Pay("1299"), 0);
+  EXPECT_EQ(ParamError(), 0x0800);
+  EXPECT_TRUE(bLogged("venda do item \"GRAO\" sem resposta da impressora; n\xE3o se sabe se foi "
+                      "registrada"));
+  ASSERT_EQ(Close(), 0);
+  ExpectTheDayMarked("venda de item sem resposta da impressora");
+}
+
+// The cancel of the last ticket, closed, whose reply failed: the COO it took and the last
+// document tell it made (the file the answered cancel's), in this run or the next; a cancel
+// the printer did not make leaves the coupon as it was.
+struct stClosedCancel {
+  const char* szName;
+  eNext eFailure;
+  bool bEndsRun;
+  const char* szCancelled;  // the coupon's cancel indicator in the file
+};
+const stClosedCancel kClosedCancels[] = {
+    {"Answered", eNext::kAnswered, false, "S"},  {"Lost", eNext::kLost, false, "S"},
+    {"Busy", eNext::kBusy, false, "S"},          {"LostUndone", eNext::kLostUndone, false, "N"},
+    {"LostRunEnds", eNext::kLost, true, "S"},    {"BusyRunEnds", eNext::kBusy, true, "S"},
+    {"LostUndoneRunEnds", eNext::kLostUndone, true, "N"},
+};
+
+class ClosedTicketCancelTest : public SettlementFaultsTest,
+                               public ::testing::WithParamInterface<stClosedCancel> {};
+
+TEST_P(ClosedTicketCancelTest, IsSettledFromTheCooAndTheLastDocument) {
+  const stClosedCancel& c = GetParam();
+  OpenTheTicket();
+  ASSERT_EQ(Pay("2902"), 0);
+  ASSERT_EQ(Close(), 0);
+  Next(0x0A18, 0x0008, {c.eFailure});
+  EXPECT_EQ(KORVA_Fiscal_Cancelar_Cupom() == 0, c.eFailure == eNext::kAnswered);
+  EXPECT_EQ(ParamError(), 0);
+  EXPECT_FALSE(bLogged("n\xE3o se sabe se foi feito"));
+  if (c.bEndsRun) {
+    Calm();
+    EndTheRun();
+  }
+  const std::string sFile = ReduceTheDay();
+  ASSERT_FALSE(sFile.empty()) << GenerationLog();
+  EXPECT_EQ(m_zStatus.iParamError, 0) << GenerationLog();
+  // As the answered cancel's day: the coupon marked, its items as sold.
+  EXPECT_EQ(Documents(sFile), std::vector<std::string>{std::string("E14 124 2902 0 0 2902 ") +
+                                                       c.szCancelled + " | 1:1299N 2:1603N | 2902"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, ClosedTicketCancelTest, ::testing::ValuesIn(kClosedCancels),
+                         [](const ::testing::TestParamInfo<stClosedCancel>& info) {
+                           return std::string(info.param.szName);
+                         });
+
 // ---- Every document command, under every way its reply fails ----
 
 // The export table's families, each with the section it is listed under.
@@ -920,9 +1076,11 @@ TEST(DocumentCommandTableTest, NamesEveryFamilyOfTheDocumentSectionsOnce) {
 const eNext kFailures[] = {eNext::kRefused, eNext::kBusy, eNext::kLost, eNext::kLostUndone};
 const char* const kFailureNames[] = {"Refused", "Busy", "LostDone", "LostUndone"};
 
+// Each row under each failure, the next call in the same run or (the run ends after the
+// failure) in the next one.
 class DocumentCommandFaultTest
     : public SettlementFaultsTest,
-      public ::testing::WithParamInterface<std::tuple<size_t, size_t>> {
+      public ::testing::WithParamInterface<std::tuple<size_t, size_t, bool>> {
  protected:
   bool bOpensTheDay() const override { return false; }
 
@@ -987,15 +1145,6 @@ class DocumentCommandFaultTest
         break;
     }
   }
-  // Faults off and the link's time-outs back, for what follows the call.
-  void Calm() {
-    {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      m_next.clear();
-    }
-    m_sim.SetLateFrameGapMs(0);
-    EXPECT_EQ(KORVA_Serial_Configura_Comm_Timeout(0, 0, 0, 0, 0), 0);
-  }
   // What a point of sale does next with a document the printer holds open: a ticket or a
   // voucher is cancelled, a report or a credit voucher closed.
   void FinishOpenDocument() {
@@ -1032,6 +1181,7 @@ class DocumentCommandFaultTest
 TEST_P(DocumentCommandFaultTest, TheDayIsWhatThePrinterDidOrToldWithItsCause) {
   const stDocumentCommandRow& row = kDocumentCommands[std::get<0>(GetParam())];
   const eNext eFailure = kFailures[std::get<1>(GetParam())];
+  const bool bEndsRun = std::get<2>(GetParam());
   int64_t aBefore[kSimCounters];
   for (int i = 0; i < kSimCounters; ++i) aBefore[i] = Counter(static_cast<eSimCounter>(i));
   Stage(row.eAt);
@@ -1042,6 +1192,9 @@ TEST_P(DocumentCommandFaultTest, TheDayIsWhatThePrinterDidOrToldWithItsCause) {
   const int iResult = row.call();
   const int32_t iCallError = ParamError();
   Calm();
+  // What the run still owed lives on in the journal alone.
+  if (bEndsRun) EndTheRun();
+  if (HasFatalFailure()) return;
   if (eFailure == eNext::kRefused) {
     EXPECT_NE(iResult, 0) << "a refusal is no success";
   }
@@ -1105,22 +1258,25 @@ TEST_P(DocumentCommandFaultTest, TheDayIsWhatThePrinterDidOrToldWithItsCause) {
       << ::testing::PrintToString(totalisers);
 }
 
-std::vector<std::tuple<size_t, size_t>> DocumentCommandCases() {
-  std::vector<std::tuple<size_t, size_t>> cases;
+std::vector<std::tuple<size_t, size_t, bool>> DocumentCommandCases() {
+  std::vector<std::tuple<size_t, size_t, bool>> cases;
   for (size_t i = 0; i < std::size(kDocumentCommands); ++i) {
-    for (size_t k = 0; k < std::size(kFailures); ++k) cases.emplace_back(i, k);
+    for (size_t k = 0; k < std::size(kFailures); ++k) {
+      for (const bool bEndsRun : {false, true}) cases.emplace_back(i, k, bEndsRun);
+    }
   }
   return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Exports, DocumentCommandFaultTest, ::testing::ValuesIn(DocumentCommandCases()),
-    [](const ::testing::TestParamInfo<std::tuple<size_t, size_t>>& info) {
+    [](const ::testing::TestParamInfo<std::tuple<size_t, size_t, bool>>& info) {
       const stDocumentCommandRow& row = kDocumentCommands[std::get<0>(info.param)];
       char szCommand[8];
       std::snprintf(szCommand, sizeof szCommand, "%04X", row.wCommand);
       return std::string(row.szExport + 6) + "_" + szCommand + "_At" +
-             std::to_string(static_cast<int>(row.eAt)) + "_" + kFailureNames[std::get<1>(info.param)];
+             std::to_string(static_cast<int>(row.eAt)) + "_" + kFailureNames[std::get<1>(info.param)] +
+             (std::get<2>(info.param) ? "_RunEnds" : "");
     });
 
 }  // namespace NORVANE_UNITY_ID

@@ -50,6 +50,7 @@ class TicketAdjustmentsTest : public CTicketTest {
 
 TEST_F(TicketAdjustmentsTest, DiscountsAndSurchargesChooseTheirExtensionWordAndJournalKind) {
   App().stSettings_.bCAT52 = 1;
+  TicketOpenOnThePrinter();
   m_sim.SetReply(0x090C, 0x0000, Reply({"0", "0", "1500"}));
   struct stCase {
     int bDiscount;
@@ -86,6 +87,7 @@ TEST_F(TicketAdjustmentsTest, DiscountsAndSurchargesChooseTheirExtensionWordAndJ
 }
 
 TEST_F(TicketAdjustmentsTest, AmountsAreRescaledToTwoDecimalsButAPercentageIsTakenAsItComes) {
+  TicketOpenOnThePrinter();
   EXPECT_EQ(App().iDescontoAcrescimoItem("1234", 3, 1, 0), 0);
   EXPECT_EQ(LastParams(0x0A04), std::vector<std::string>{"123"});
   EXPECT_EQ(App().iDescontoAcrescimoItemEX("1", "1000", 3, 1, 1), 0);

@@ -29,6 +29,7 @@ class VoucherAdjustmentsTest : public VoucherTest {
 };
 
 TEST_F(VoucherAdjustmentsTest, DiscountsAndSurchargesChooseTheirWordAndJournalKind) {
+  CarryOutOnThePrinter({{0x0E01, 0x0000, {"02"}}, {0x0E15, 0x0000, {"02", "1250"}}});
   m_sim.SetReply(0x0E16, 0x0002, Reply({"1150"}));
   struct stCase {
     int bDiscount;
@@ -68,7 +69,9 @@ TEST_F(VoucherAdjustmentsTest, DiscountsAndSurchargesChooseTheirWordAndJournalKi
               (std::vector<std::string>{c.szItemCall, c.szItemExCall, "SetDocSubtotal(1250)",
                                         c.szSubtotalCall}));
   }
-  EXPECT_EQ(App().iNonFiscalSubtotal, 0) << "the last reply carried no subtotal";
+  int64_t llSubtotal = 0;
+  m_sim.WithDay([&](CSimFiscalDay& day) { llSubtotal = day.Subtotal(); });
+  EXPECT_EQ(App().iNonFiscalSubtotal, llSubtotal) << "the subtotal the last reply carried";
 }
 
 TEST_F(VoucherAdjustmentsTest, ASubtotalAdjustmentLeavesThePrintersSubtotalForTheSumBelowBuild244) {

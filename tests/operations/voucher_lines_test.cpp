@@ -20,6 +20,8 @@ class VoucherLinesTest : public VoucherTest {
   void SetUp() override {
     VoucherTest::SetUp();
     App().stSettings_.bCAT52 = 0;
+    // The printer prints lines inside a managerial report (or a credit voucher) alone.
+    ReportOpenOnThePrinter();
   }
   // The parameters of every request with this command code, in order.
   std::vector<std::vector<std::string>> AllParams(uint16_t wCommand) {

@@ -45,6 +45,7 @@ TEST_F(VoucherTest, OpeningRefusals) {
 }
 
 TEST_F(VoucherTest, AValueIsSentWithoutLeadingZerosInTwoDecimalsAndRecordedUnderItsName) {
+  CarryOutOnThePrinter({{0x0E01, 0x0000, {"02"}}});  // the printer takes a value in a voucher alone
   struct stCase {
     const char* szTotaliser;
     const char* szValue;

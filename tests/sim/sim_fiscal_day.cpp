@@ -18,7 +18,8 @@ constexpr uint16_t kNoSuchEntry = 0x0908;
 constexpr uint16_t kInvalidForState = 0x0101;
 // A sale in a non-fiscal document.
 constexpr uint16_t kInvalidForDocument = 0x0102;
-// A sale once the subtotal is adjusted, or once a payment is made.
+// A sale once the subtotal is adjusted; a sale or an item's discount or surcharge once a
+// payment is made.
 constexpr uint16_t kAfterAdjustment = 0x0A01;
 constexpr uint16_t kAfterPayment = 0x0A02;
 // A document closed before its payments cover its total.
@@ -553,6 +554,28 @@ uint16_t CSimFiscalDay::wRefusal(const stSimRequest& request) const {
       if (bNone || bTicket) return kInvalidForState;
       if (bVoucher && !bLiveItem) return kBeforeItems;
       return bVoucher && m_doc.bPaid && m_doc.llPaid < DocTotal(m_doc) ? kPaymentIncomplete : 0;
+    case 0x0A04:  // a discount or surcharge on the last item or the subtotal of the ticket
+    case 0x0A07:  // on an item of the ticket
+      if (bNone) return kInvalidForState;
+      if (!bTicket) return kInvalidForDocument;
+      return bItemAdjustment(request) && m_doc.bPaid ? kAfterPayment : 0;
+    case 0x0E16:  // the same in a voucher
+    case 0x0E17:
+      if (bNone) return kInvalidForState;
+      if (bTicket) return kNonFiscalOnly;
+      if (!bVoucher) return kInvalidForDocument;
+      return bItemAdjustment(request) && m_doc.bPaid ? kAfterPayment : 0;
+    case 0x0E15:  // a non-fiscal value: inside a voucher alone
+      if (bNone) return kInvalidForState;
+      if (bTicket) return kNonFiscalOnly;
+      return bVoucher ? 0 : kInvalidForDocument;
+    case 0x0E02:  // a printed line: inside a managerial report or a credit or debit voucher
+      if (bNone) return kInvalidForState;
+      return m_doc.eKind == eDocKind::kReport || m_doc.eKind == eDocKind::kCreditVoucher
+                 ? 0
+                 : kInvalidForDocument;
+    case 0x0802:  // an X reading, printed or in blocks: no ticket open
+      return bTicket ? kInvalidForState : 0;
     case 0x0A18:  // the ticket's cancel takes the open ticket or the last one, nothing else
       if (!bCancelsDocument) return bExtension ? wInDocumentCancelRefusal(request) : 0;
       if (bTicket) return 0;
@@ -568,6 +591,12 @@ uint16_t CSimFiscalDay::wRefusal(const stSimRequest& request) const {
     default:
       return 0;
   }
+}
+
+bool CSimFiscalDay::bItemAdjustment(const stSimRequest& request) {
+  const bool bExtension = request.fields.size() > 1 && request.fields[1].size() == 2;
+  if (request.wCommand == 0x0A07 || request.wCommand == 0x0E17) return true;
+  return !bExtension || (request.wExtension & kAdjustSubtotal) == 0;
 }
 
 int CSimFiscalDay::iCancelTarget(const std::vector<std::string>& params) const {
@@ -881,6 +910,8 @@ std::optional<stSimReply> CSimFiscalDay::Query(const stSimRequest& request) cons
       return Reply({std::to_string(m_doc.iCoo), Amount(Subtotal()), Amount(m_doc.llPaid),
                     std::to_string(m_doc.items.size()), "0", "0", "0", "0", "0"});
     }
+    case 0x0903:  // the open document's last item number; 0 with none open
+      return Reply({std::to_string(m_doc.eKind == eDocKind::kNone ? 0 : m_doc.items.size())});
     case 0x0908:  // the last document: kind, date, time and its COO (every document steps it)
       return Reply({m_sLastKind, m_sLastDate, m_sLastTime,
                     std::to_string(m_day.aCounters[static_cast<int>(eSimCounter::kCoo)])});

@@ -2,7 +2,8 @@
 // GNF, ...) and the day's totals (gross sales, cancellations, discounts, surcharges, the tax
 // totalisers, payments by form, the grand total) move with every document the printer carries
 // out, and its queries answer from them. The ticket, voucher, report and reading commands move
-// it; the counters, totals, tables, subtotal, clock, last-document and day-data queries read it.
+// it; the counters, totals, tables, subtotal, clock, last-item, last-document and day-data
+// queries read it.
 //
 // Its arithmetic is the journal's: an item's value rounded by ABNT NBR 5891 (more than half up,
 // exactly half to the even cent) when the printer rounds, else truncated; a percentage's
@@ -17,7 +18,9 @@
 // whose payments, once begun, fall short of it; a non-fiscal close with no non-fiscal document
 // open; the cancel of an item, or of a discount or surcharge (of an item or of the subtotal),
 // that is not there to cancel; a ticket cancel with no ticket open or last, and a voucher cancel
-// with no non-fiscal document open and no voucher last. A credit voucher's new instalment is
+// with no non-fiscal document open and no voucher last; a discount or surcharge with no document
+// of its kind open, or on an item once a payment is made; a non-fiscal value outside a voucher;
+// a printed line outside a managerial report or credit voucher; an X reading with a ticket open. A credit voucher's new instalment is
 // printed whole (nothing is left open after it). A subtotal adjustment keeps the value it was
 // given when another is cancelled, and is spread over the document's values, a voucher's as a
 // ticket's, so that a cancelled document takes back its adjusted net. A Z with a ticket or
@@ -199,6 +202,8 @@ class CSimFiscalDay {
   void CancelTicket();
   // The return code of a document command the printer refuses in its state, 0 when it takes it.
   uint16_t wRefusal(const stSimRequest& request) const;
+  // A discount or surcharge request on an item (not on the subtotal).
+  static bool bItemAdjustment(const stSimRequest& request);
   // The refusal of a cancel inside the open document (an item, a discount or surcharge of an
   // item or of the subtotal) that finds nothing to cancel.
   uint16_t wInDocumentCancelRefusal(const stSimRequest& request) const;
