@@ -165,13 +165,6 @@ bool bDecodeMfd4ItemText(const uint8_t* p, size_t nSize, stMfd4ItemText& text, s
   return e == eTextFault::kNone;
 }
 
-bool CMfdParser4::bTaxTableKnown() const {
-  for (int i = 0; i < kMfd4ProgrammableRates; ++i) {
-    if (m_accounts.aTax[i].szSymbol[0] != '\0') return true;
-  }
-  return false;
-}
-
 stMfdItemTax CMfdParser4::TaxOfSymbol(std::string_view sSymbol) const {
   if (sSymbol.empty() || (sSymbol[0] != 'T' && sSymbol[0] != 'S')) return MfdFixedTax(sSymbol);
   // A rate letter names a tax only through a programmed entry that carries it; before any
@@ -283,11 +276,6 @@ int CMfdParser4::iReadItem(CMfdCursor& cursor, int iTemplate, stMfd4ItemCall& ca
   stMfdItemTax tax;
   call.szMirrorTax[0] = '\0';
   if (text.iTaxLength != 0) ItemTax(text, szSymbol, tax, call.szMirrorTax);
-  // A rate letter names an entry of the dump's tax table once the dump gave one.
-  if (!bMfdTaxKnown(tax) && bTaxTableKnown()) {
-    LibraryLogf("MFD: COO %06d item com al\xEDquota %s fora da tabela do dump", iCoo(), szSymbol);
-    return 1;
-  }
   MfdLegendTaxText(tax, call.szXmlTax);
   MfdCotepeTaxText(tax, call.szCotepeCode);
   call.iLineForm = text.iLineForm;

@@ -55,8 +55,6 @@ class CMfdCupomReader {
   int iRepeatItem();
   // The item's records (q: the quantity as read, in units of the decimals in force).
   stMfdItemTax ItemTax(const char* szTaxCode) const;
-  // The dump gave a tax table: one of its first 20 entries carries a code.
-  bool bTaxTableKnown() const;
   void SendItem(int n, int64_t q);
   void BookItemSale(int n, int64_t p, int64_t q);
   void AddDay(eMfdDayTotal eTotal, __int128 llValue);

@@ -14,10 +14,10 @@ enum class eMfdField : uint8_t {
   kTimeOfDay,         // a long-form time, seconds since midnight
   kHalfDayTime,       // the default generation's short time, seconds within the half day
   kLayoutDigit,       // 1862's first byte in the default generation: one ASCII digit
-  kItemFlags,         // an item's flags (default generation and 3): bits 6, 5 and 2 unused
+  kItemFlags,         // an item's flags (default generation and 3); the unused bits are written
   kItemFixedTax,      // the code byte of such an item whose flags' bits 1-0 are 1
   kItemRateLetter,    // the rate letter of such an item, the generation's letters
-  kItemFlags4,        // a generation 4 item's flags: tax part 1 to 7 bytes, bits 5 and 6 unused
+  kItemFlags4,        // a generation 4 item's flags: a tax part of 1 to 7 bytes
   kItemFixedTax4,     // a generation 4 item's fixed tax byte: F, I or N, S, the number 1 to 3
   kItemRateLetter4,   // a generation 4 item's rate letter: A-Z, a-z and { | } ~
   kPackedNibble,      // a packed code digit's nibble: 15 minus a digit 0-9

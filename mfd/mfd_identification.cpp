@@ -147,8 +147,6 @@ int CMfdParserCore::iParseUserIdentification(CMfdCursor& cursor, int /*iTemplate
   bSound = bMfdTextFits(cursor.nReadText(ident.szGtWord, sizeof ident.szGtWord), sizeof ident.szGtWord - 1) && bSound;
   const uint8_t bQuantityDecimals = cursor.bReadByte();
   const uint8_t bPriceDecimals = cursor.bReadByte();
-  bSound = bMfdFieldIn(eMfdField::kDecimals, bQuantityDecimals) && bMfdFieldIn(eMfdField::kDecimals, bPriceDecimals) &&
-           bSound;
   ident.iQuantityDecimals = bQuantityDecimals;
   ident.iPriceDecimals = bPriceDecimals;
   if (m_generation.data.bGeneration3) {

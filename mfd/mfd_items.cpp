@@ -315,12 +315,7 @@ int CMfdCupomReader::iSellItem(int iTemplate) {
   const int n = m_iNextItem;
   if (n > kLastSaleNumber) return 1;
 
-  // A rate letter names an entry of the dump's tax table once the dump gave one.
   const stMfdItemTax tax = ItemTax(texts.szTaxCode);
-  if (texts.szTaxCode[0] != 0 && !bMfdTaxKnown(tax) && bTaxTableKnown()) {
-    LibraryLogf("MFD: COO %06d item com al\xEDquota %s fora da tabela do dump", iCoo(), texts.szTaxCode);
-    return 1;
-  }
   stMfdCouponItem& item = m_coupon.items[static_cast<size_t>(n)];
   item = stMfdCouponItem{};
   std::memcpy(item.szDescription, texts.szDescription, sizeof item.szDescription);
@@ -386,14 +381,6 @@ int CMfdCupomReader::iRepeatItem() {
   m_coupon.iItems = n;
   m_coupon.ItemWritten(n);
   return 0;
-}
-
-bool CMfdCupomReader::bTaxTableKnown() const {
-  const stMfdAccounts& acc = m_p.m_accounts;
-  for (int i = 0; i < kProgrammedRates; ++i) {
-    if (acc.aTax[i].szCode[0] != 0) return true;
-  }
-  return false;
 }
 
 stMfdItemTax CMfdCupomReader::ItemTax(const char* szTaxCode) const {
