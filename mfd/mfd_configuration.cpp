@@ -188,6 +188,10 @@ void CMfdConfigurationReader::Reports(CMfdParserCore& p, CMfdCursor& c) {
 void CMfdConfigurationReader::Counters(CMfdParserCore& p, CMfdCursor& c) {
   int32_t iLayout = 1;
   if (p.m_iHeaderVersion >= kLayoutDigitFromVersion) iLayout = static_cast<int32_t>(c.bReadByte()) - '0';
+  if (p.m_iHeaderVersion >= kLayoutDigitFromVersion &&
+      !bMfdFieldIn(eMfdField::kLayoutDigit, static_cast<uint32_t>(iLayout + '0'))) {
+    p.m_bOutOfDomain = true;
+  }
   p.SetCounter(eMfdCounter::kLayoutDigit, iLayout);
   int32_t iCoo;
   if (iLayout == 0) {
@@ -199,7 +203,10 @@ void CMfdConfigurationReader::Counters(CMfdParserCore& p, CMfdCursor& c) {
     iCoo = iWidthCounter(c);
   }
   // Every counter has six digits.
-  auto counter = [](int32_t iValue) { return iValue; };
+  auto counter = [&p](int32_t iValue) {
+    if (!bMfdFieldIn(eMfdField::kCounter, static_cast<uint32_t>(iValue))) p.m_bOutOfDomain = true;
+    return iValue;
+  };
   // The block carries the COO of the document that holds it, and the reductions made so far.
   p.SetCounter(eMfdCounter::kCoo, counter(iCoo) % kCooModulus - 1);
   p.SetCounter(eMfdCounter::kCrz, counter(iWidthCounter(c)) + 1);
@@ -215,7 +222,11 @@ void CMfdConfigurationReader::Counters3(CMfdParserCore& p, CMfdCursor& c) {
   const int32_t iFirstCoo = p.iCounter(eMfdCounter::kFirstCoo);
   std::fill_n(p.m_counters.ai, layout.iSlots, 0);
   p.SetCounter(eMfdCounter::kFirstCoo, iFirstCoo);
-  for (size_t i = 0; i < std::size(kWidths); ++i) p.m_counters.ai[i] = static_cast<int32_t>(c.dwReadLe(kWidths[i]));
+  for (size_t i = 0; i < std::size(kWidths); ++i) {
+    const uint32_t dwValue = c.dwReadLe(kWidths[i]);
+    if (!bMfdFieldIn(eMfdField::kCounter, dwValue)) p.m_bOutOfDomain = true;  // six digits
+    p.m_counters.ai[i] = static_cast<int32_t>(dwValue);
+  }
   int32_t iCoo = p.iCounter(eMfdCounter::kCoo);
   CMfdParserCore::ReduceCounter(iCoo);
   p.SetCounter(eMfdCounter::kCoo, iCoo);
