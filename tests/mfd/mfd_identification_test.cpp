@@ -451,8 +451,8 @@ TEST_F(MfdIdentificationTest, DefaultCountersTakeTheirWidthFromTheirFirstByte) {
   const stCase kCases[] = {
       // 0x83 0x01 is a two-byte 769; 0x40 a one-byte 0; top bits 00 a one-byte counter.
       {"version 1", 1, Bytes("\x83\x01\x40\x05\xC1\x00\x02\x41\x42\x43", 10), 1, 768, 1, 5, 65538, 1, 2, 3},
-      {"layout digit 0: a fixed three-byte COO", 2, Bytes("0\x0F\x42\x41\x41\x41\x41\x41\x41\x41", 10), 0, 0, 2,
-       1, 1, 1, 1, 1},
+      {"layout digit 0: a fixed three-byte COO", 2, Bytes("0\x0F\x42\x3F\x41\x41\x41\x41\x41\x41", 10), 0, 999998,
+       2, 1, 1, 1, 1, 1},
       {"layout digit 2", 2, Bytes("2\xC0\x00\x07\x40\x40\x40\x40\x40\x40", 10), 2, 6, 1, 0, 0, 0, 0, 0},
   };
   for (const stCase& c : kCases) {
@@ -473,6 +473,23 @@ TEST_F(MfdIdentificationTest, DefaultCountersTakeTheirWidthFromTheirFirstByte) {
     EXPECT_EQ(parser.iCounter(eMfdCounter::kGrg), c.iGrg);
     EXPECT_EQ(parser.iCounter(eMfdCounter::kCfd), c.iCfd);
   }
+  // A counter past six digits or a layout byte that is no digit is none a printer writes (FF FF
+  // put behind the template read the COO as 4,194,240): the block fails and gives nothing.
+  const std::pair<int, Bytes> kOutside[] = {
+      {2, Bytes("\xFF\xFF\x00\x40\x40\x40\x40\x40\x40\x40", 10)},  // layout byte FF
+      {1, Bytes("\xFF\xFF\xC0\x40\x40\x40\x40\x40\x40", 9)},        // a COO of 4,194,240
+      {2, Bytes("0\x0F\x42\x40\x40\x40\x40\x40\x40\x40", 10)},     // a fixed COO of 1,000,000
+      {1, Bytes("\x41\xCF\x42\x40\x40\x40\x40\x40\x40", 9)},       // a CRZ of 1,000,000
+  };
+  for (const auto& [iVersion, counters] : kOutside) {
+    CParserUnderTest parser(&m_fanOut, false);
+    parser.m_iHeaderVersion = iVersion;
+    parser.SetCounter(eMfdCounter::kCoo, 41);
+    CMfdDumpBuilder b(eMfdGeneration::Default);
+    b.Template(1862).Raw(counters).Template(1156);
+    EXPECT_EQ(ReadBlock(parser, b.Data()), 1) << counters.size();
+    EXPECT_EQ(parser.iCounter(eMfdCounter::kCoo), 41);
+  }
 }
 
 TEST_F(MfdIdentificationTest, Gen3CountersHaveFixedWidthsAndKeepTheDaysFirstDocument) {
@@ -481,10 +498,10 @@ TEST_F(MfdIdentificationTest, Gen3CountersHaveFixedWidthsAndKeepTheDaysFirstDocu
   parser.SetCounter(eMfdCounter::kLastDocumentCoo, 88);
   parser.SetCounter(eMfdCounter::kCurrentCer, 99);
   CMfdDumpBuilder b(eMfdGeneration::Gen3);
-  b.Template(1862).Le(1000005, 3).Le(7, 3).Le(3, 2).Le(11, 3).Le(12, 3).Le(13, 3).Le(14, 3).Le(15, 2).Le(16, 2)
+  b.Template(1862).Le(999999, 3).Le(7, 3).Le(3, 2).Le(11, 3).Le(12, 3).Le(13, 3).Le(14, 3).Le(15, 2).Le(16, 2)
       .Le(17, 2).Template(1924);
   ASSERT_EQ(ReadBlock(parser, b.Data()), 0);
-  EXPECT_EQ(parser.iCounter(eMfdCounter::kCoo), 5);
+  EXPECT_EQ(parser.iCounter(eMfdCounter::kCoo), 999999);
   EXPECT_EQ(parser.iCounter(eMfdCounter::kCrz), 8);
   EXPECT_EQ(parser.iCounter(eMfdCounter::kCro), 3);
   EXPECT_EQ(parser.iCounter(eMfdCounter::kGnf), 11);
@@ -497,6 +514,14 @@ TEST_F(MfdIdentificationTest, Gen3CountersHaveFixedWidthsAndKeepTheDaysFirstDocu
   EXPECT_EQ(parser.iCounter(eMfdCounter::kFirstCoo), 77);
   EXPECT_EQ(parser.iCounter(eMfdCounter::kLastDocumentCoo), 0);
   EXPECT_EQ(parser.iCounter(eMfdCounter::kCurrentCer), 0);
+  // A counter past six digits fails the block, which gives nothing.
+  CParserUnderTest damaged(&m_fanOut, true);
+  damaged.SetCounter(eMfdCounter::kCoo, 41);
+  CMfdDumpBuilder d(eMfdGeneration::Gen3);
+  d.Template(1862).Le(1000005, 3).Le(7, 3).Le(3, 2).Le(11, 3).Le(12, 3).Le(13, 3).Le(14, 3).Le(15, 2).Le(16, 2)
+      .Le(17, 2).Template(1924);
+  EXPECT_EQ(ReadBlock(damaged, d.Data()), 1);
+  EXPECT_EQ(damaged.iCounter(eMfdCounter::kCoo), 41);
 }
 
 TEST_F(MfdIdentificationTest, EndTemplatesOfEachGeneration) {
