@@ -229,6 +229,14 @@ int64_t llRoundedValue(int64_t p, int64_t q, int iQuantityDecimals, int iPriceDe
 
 }  // namespace
 
+bool bMfdItemBlockReads(const uint8_t* p, size_t nSize) {
+  if (p == nullptr) return false;
+  CItemBytes in(p, nSize);
+  stItemTexts texts;
+  // The description ends at the text's own end, where the block does.
+  return bItemTexts(in, texts) && in.nParsed() == nSize + 1;
+}
+
 bool CMfdCupomReader::bIssqn(const char* szTaxCode) const {
   return szTaxCode[0] != 'T' && !(szTaxCode[1] >= '0' && szTaxCode[1] <= '9');
 }
