@@ -249,6 +249,7 @@ int CMfdParser4::iParseCancelamento(CMfdCursor& cursor, int /*iTemplate*/) {
   const uint8_t bType = bFlags & kTypeBits;
   const bool bVoucher = bType == kVoucherType;
   bool bBlockSound = true;  // its counters are ones a printer keeps
+  bool bBlockRead = false;  // the data block of the document cancelled was met
   char szText[kRawText];
   switch (cursor.iNextTemplate()) {
     case kOperatorTemplate:
@@ -258,6 +259,7 @@ int CMfdParser4::iParseCancelamento(CMfdCursor& cursor, int /*iTemplate*/) {
       break;
     case kDataTemplate:
       bBlockSound = bReadCancellationBlock(cursor, bVoucher) && bBlockSound;
+      bBlockRead = true;
       break;
     case kDocumentValueTemplate:
       iStoreBase64Value(cursor);
@@ -295,6 +297,7 @@ int CMfdParser4::iParseCancelamento(CMfdCursor& cursor, int /*iTemplate*/) {
       iStoreHexValue(abValue);
     } else if (iTemplate == kDataTemplate) {
       bBlockSound = bReadCancellationBlock(cursor, bVoucher) && bBlockSound;
+      bBlockRead = true;
     } else if (iTemplate == kDocumentValueTemplate) {
       iStoreBase64Value(cursor);
       cursor.Skip(kDocumentValueBytes);
@@ -304,6 +307,12 @@ int CMfdParser4::iParseCancelamento(CMfdCursor& cursor, int /*iTemplate*/) {
       return 1;  // the data stops before the end template
     }
     // Any other template is passed over.
+  }
+  // The printer names the document it cancels in the data block: a cancellation without it lost
+  // the block's template, its 28 bytes passed over as unknown templates.
+  if ((bType == kCouponType || bType == kVoucherType) && !bBlockRead) {
+    LibraryLogf("MFD: cancelamento sem o bloco de dados do documento cancelado");
+    return 1;
   }
 
   const stMfd4CouponPayments& p = m_coupon.payments;

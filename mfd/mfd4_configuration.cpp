@@ -5,9 +5,12 @@
 // but the data cannot end behind it.
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
+#include "frame/library_log.h"
 #include "frame/text_routines.h"
+#include "mfd/mfd_field_domains.h"
 #include "mfd/mfd4_parser.h"
 #include "mfd/mfd_formats.h"
 #include "writers/regulatory_records.h"
@@ -26,7 +29,6 @@ constexpr int kCooModulusLess = 1;
 constexpr uint8_t kNearFullBit = 0x02;
 constexpr int kDocOptionField = 4;
 constexpr int kDocumentValueBytes = 32;
-constexpr uint32_t kDaySeconds = 86400;
 // The longest texts the identification records hold.
 constexpr size_t kVersionTextMax = 30;
 constexpr size_t kIdentTextMax = 31;
@@ -34,7 +36,7 @@ constexpr size_t kUserShortTextMax = 2;
 constexpr size_t kGtWordMax = 15;
 
 // A time stored as seconds since midnight.
-bool bTimeOfDay(uint32_t dwSeconds) { return dwSeconds < kDaySeconds; }
+bool bTimeOfDay(uint32_t dwSeconds) { return bMfdFieldIn(eMfdField::kTimeOfDay, dwSeconds); }
 
 bool bIsEndTemplate(int iTemplate) {
   return (iTemplate >= kEndFirst && iTemplate <= kEndLast) || iTemplate == kEndConfigEvent;
@@ -46,56 +48,86 @@ int64_t llReadAmount(CMfdCursor& cursor) { return static_cast<int64_t>(cursor.qw
 }  // namespace
 
 int CMfdParser4::iParseEcfIdentification(CMfdCursor& cursor, int /*iTemplate*/) {
+  // Read into a copy: the record's values are taken only when it is whole.
+  stMfd4Ident ident = m_ident;
   cursor.Skip(2);  // the record's own day
-  bool bSound = bTimeOfDay(cursor.dwReadLe(4));
+  bool bSound = bMfdFieldIn(eMfdField::kTimeOfDay, cursor.dwReadLe(4));
   char szVersion[kVersionTextMax + 1];
-  bSound = cursor.nReadText(szVersion, sizeof szVersion) <= kVersionTextMax && bSound;
+  bSound = bMfdTextFits(cursor.nReadText(szVersion, sizeof szVersion), kVersionTextMax) && bSound;
   // The character after the version text is the byte after its terminator.
   const char cAfter = static_cast<char>(cursor.bReadByte());
   const size_t nVersion = std::strlen(szVersion);
-  std::memcpy(m_ident.szSoftwareVersion, szVersion, nVersion);
-  m_ident.szSoftwareVersion[nVersion] = cAfter;
-  m_ident.szSoftwareVersion[nVersion + 1] = '\0';
-  iConvert(m_ident.szSoftwareVersion);
-  for (char* szSlot : {m_ident.szEcfSerial, m_ident.szModel, m_ident.szBrand, m_ident.szEcfType}) {
-    bSound = cursor.nReadText(szSlot, sizeof m_ident.szEcfSerial) <= kIdentTextMax && bSound;
+  std::memcpy(ident.szSoftwareVersion, szVersion, nVersion);
+  ident.szSoftwareVersion[nVersion] = cAfter;
+  ident.szSoftwareVersion[nVersion + 1] = '\0';
+  iConvert(ident.szSoftwareVersion);
+  for (char* szSlot : {ident.szEcfSerial, ident.szModel, ident.szBrand, ident.szEcfType}) {
+    bSound = bMfdTextFits(cursor.nReadText(szSlot, sizeof ident.szEcfSerial), kIdentTextMax) && bSound;
     iConvert(szSlot);
   }
-  for (uint8_t& bPart : m_ident.abVersion) bPart = cursor.bReadByte();
-  m_ident.iSwInstallDay = static_cast<int32_t>(cursor.dwReadLe(2));
+  for (uint8_t& bPart : ident.abVersion) bPart = cursor.bReadByte();
+  ident.iSwInstallDay = static_cast<int32_t>(cursor.dwReadLe(2));
   const uint32_t dwInstall = cursor.dwReadLe(4);
-  m_ident.iSwInstallSeconds = static_cast<int32_t>(dwInstall);
-  return bSound && bTimeOfDay(dwInstall) ? 0 : 1;
+  ident.iSwInstallSeconds = static_cast<int32_t>(dwInstall);
+  bSound = bSound && bMfdFieldIn(eMfdField::kTimeOfDay, dwInstall);
+  if (!bTakeRecord(bSound, m_bEcfIdentTaken, "identifica\xE7\xE3o do ECF")) return 1;
+  m_ident = ident;
+  return 0;
 }
 
 int CMfdParser4::iParseUserIdentification(CMfdCursor& cursor, int /*iTemplate*/) {
-  m_user.iUserRegDay = static_cast<int32_t>(cursor.dwReadLe(2));
-  m_iMovementDate = m_user.iUserRegDay;
+  stMfd4User user = m_user;
+  user.iUserRegDay = static_cast<int32_t>(cursor.dwReadLe(2));
   const uint32_t dwSeconds = cursor.dwReadLe(4);
-  m_user.iUserRegSeconds = static_cast<int32_t>(dwSeconds);
-  bool bSound = bTimeOfDay(dwSeconds);
-  for (auto* pSlot : {&m_user.szUserCnpj, &m_user.szUserIe, &m_user.szUserIm}) {
-    bSound = cursor.nReadText(*pSlot, sizeof *pSlot) <= kIdentTextMax && bSound;
+  user.iUserRegSeconds = static_cast<int32_t>(dwSeconds);
+  bool bSound = bMfdFieldIn(eMfdField::kTimeOfDay, dwSeconds);
+  for (auto* pSlot : {&user.szUserCnpj, &user.szUserIe, &user.szUserIm}) {
+    bSound = bMfdTextFits(cursor.nReadText(*pSlot, sizeof *pSlot), kIdentTextMax) && bSound;
     iConvert(*pSlot);
   }
-  for (auto* pSlot : {&m_user.szUserText4, &m_user.szUserText5}) {
-    bSound = cursor.nReadText(*pSlot, sizeof *pSlot) <= kUserShortTextMax && bSound;
+  for (auto* pSlot : {&user.szUserText4, &user.szUserText5}) {
+    bSound = bMfdTextFits(cursor.nReadText(*pSlot, sizeof *pSlot), kUserShortTextMax) && bSound;
     iConvert(*pSlot);
   }
-  bSound = cursor.nReadText(m_user.szGtCodingWord, sizeof m_user.szGtCodingWord) <= kGtWordMax && bSound;
-  iConvert(m_user.szGtCodingWord);
-  m_user.iPriceDecimals = cursor.bReadByte();
-  m_user.iQtyDecimals = cursor.bReadByte();
-  m_user.iUserNumber = static_cast<int32_t>(cursor.dwReadLe(2));
-  return bSound ? 0 : 1;
+  bSound = bMfdTextFits(cursor.nReadText(user.szGtCodingWord, sizeof user.szGtCodingWord), kGtWordMax) && bSound;
+  iConvert(user.szGtCodingWord);
+  const uint8_t bPriceDecimals = cursor.bReadByte();
+  const uint8_t bQuantityDecimals = cursor.bReadByte();
+  bSound = bMfdFieldIn(eMfdField::kDecimals, bPriceDecimals) && bMfdFieldIn(eMfdField::kDecimals, bQuantityDecimals) &&
+           bSound;
+  user.iPriceDecimals = bPriceDecimals;
+  user.iQtyDecimals = bQuantityDecimals;
+  user.iUserNumber = static_cast<int32_t>(cursor.dwReadLe(2));
+  if (!bTakeRecord(bSound, m_bUserIdentTaken, "identifica\xE7\xE3o do usu\xE1rio")) return 1;
+  m_user = user;
+  m_iMovementDate = m_user.iUserRegDay;
+  return 0;
 }
 
-void CMfdParser4::ReadCounters(CMfdCursor& cursor) {
+bool CMfdParser4::bTakeRecord(bool bSound, bool& bTaken, const char* szRecord) {
+  if (bSound) {
+    bTaken = true;
+    return true;
+  }
+  // Its fields shifted or hold what no printer writes: nothing of it is taken.
+  LibraryLogf("MFD: %s com campo fora do que a impressora grava; %s", szRecord,
+              bTaken ? "valem os dados da anterior" : "sem uma anterior inteira");
+  m_bNoFallBack = !bTaken;
+  return false;
+}
+
+bool CMfdParser4::bReadCounters(CMfdCursor& cursor) {
   int32_t* ai = m_counters.ai;
   const int32_t iFirstCooOfDay = ai[kTotalsNextCooBC];
   m_counters = stMfd4Counters{};
   ai[kTotalsNextCooBC] = iFirstCooOfDay;
-  auto read = [&cursor](int iBytes) { return static_cast<int32_t>(cursor.dwReadLe(iBytes)); };
+  bool bSound = true;
+  // Every counter has six digits.
+  auto read = [&cursor, &bSound](int iBytes) {
+    const uint32_t dwValue = cursor.dwReadLe(iBytes);
+    bSound = bMfdFieldIn(eMfdField::kCounter, dwValue) && bSound;
+    return static_cast<int32_t>(dwValue);
+  };
   ai[kTotalsCooBC] = read(3);
   // Stored less one, so that the next document steps it to the printer's own value.
   if (!m_bCooCounted) ai[kTotalsCooBC] -= kCooModulusLess;
@@ -111,6 +143,7 @@ void CMfdParser4::ReadCounters(CMfdCursor& cursor) {
   ai[kTotalsNfcBC] = read(2);
   ai[kTotalsCfcBC] = read(2);
   ai[kTotalsSbAttemptsC] = read(2);
+  return bSound;
 }
 
 void CMfdParser4::ClearOwnerBlock() {
@@ -122,6 +155,56 @@ void CMfdParser4::ClearOwnerBlock() {
 }
 
 int CMfdParser4::iParseConfiguration(CMfdCursor& cursor) {
+  // What the block may change, kept to be put back: a block that fails gives nothing.
+  struct stKept {
+    stMfd4Accounts accounts;
+    stMfd4Counters counters;
+    stMfd4Ident ident;
+    stMfd4Owner owner;
+    stMfd4User user;
+    int32_t iMovementDate, iHeaderOption;
+    bool bDocFlag, bMfdNearFull;
+    char szDocOption[sizeof m_szDocOption];
+    char szValueHex[sizeof m_szValueHex];
+  };
+  auto pKept = std::make_unique<stKept>();
+  pKept->accounts = m_accounts;
+  pKept->counters = m_counters;
+  pKept->ident = m_ident;
+  pKept->owner = m_owner;
+  pKept->user = m_user;
+  pKept->iMovementDate = m_iMovementDate;
+  pKept->iHeaderOption = m_iHeaderOption;
+  pKept->bDocFlag = m_bDocFlag;
+  pKept->bMfdNearFull = m_bMfdNearFull;
+  std::memcpy(pKept->szDocOption, m_szDocOption, sizeof m_szDocOption);
+  std::memcpy(pKept->szValueHex, m_szValueHex, sizeof m_szValueHex);
+  m_bConfigFlawed = false;
+  const int iAnswer = iReadConfigurationBlock(cursor);
+  m_bConfigEndReached = iAnswer == 0;
+  if (iAnswer == 0 && !m_bConfigFlawed) {
+    m_pFanOut->SpedC400(m_iMovementDate, m_counters.ai[kTotalsCrzBC], m_ident.szModel, m_ident.szEcfSerial,
+                        iLeadingNumber(m_owner.szStoreNumber));
+    m_bConfigTaken = true;
+    return 0;
+  }
+  if (m_bConfigFlawed) LibraryLogf("MFD: configura\xE7\xE3o com campo fora do que a impressora grava");
+  m_accounts = pKept->accounts;
+  m_counters = pKept->counters;
+  m_ident = pKept->ident;
+  m_owner = pKept->owner;
+  m_user = pKept->user;
+  m_iMovementDate = pKept->iMovementDate;
+  m_iHeaderOption = pKept->iHeaderOption;
+  m_bDocFlag = pKept->bDocFlag;
+  m_bMfdNearFull = pKept->bMfdNearFull;
+  std::memcpy(m_szDocOption, pKept->szDocOption, sizeof m_szDocOption);
+  std::memcpy(m_szValueHex, pKept->szValueHex, sizeof m_szValueHex);
+  m_bNoFallBack = !m_bConfigTaken;
+  return 1;
+}
+
+int CMfdParser4::iReadConfigurationBlock(CMfdCursor& cursor) {
   const bool bTotals = !m_bTextTables;  // dumps with text tables carry no accumulated totals
   stMfd4Accounts& acc = m_accounts;
   auto text = [this, &cursor](char* szSlot, size_t nSize) {
@@ -132,8 +215,6 @@ int CMfdParser4::iParseConfiguration(CMfdCursor& cursor) {
     const int iTemplate = cursor.iNextTemplate();
     if (bIsEndTemplate(iTemplate)) {
       cursor.Skip(-2);  // the caller reads its end template
-      m_pFanOut->SpedC400(m_iMovementDate, m_counters.ai[kTotalsCrzBC], m_ident.szModel, m_ident.szEcfSerial,
-                          iLeadingNumber(m_owner.szStoreNumber));
       return 0;
     }
     switch (iTemplate) {
@@ -172,7 +253,7 @@ int CMfdParser4::iParseConfiguration(CMfdCursor& cursor) {
         break;
       }
       case 1862:
-        ReadCounters(cursor);
+        if (!bReadCounters(cursor)) m_bConfigFlawed = true;
         break;
       case 1863: {
         uint8_t abSymbols[kMfd4ProgrammableRates];
@@ -217,7 +298,7 @@ int CMfdParser4::iParseConfiguration(CMfdCursor& cursor) {
           for (int i = 0; i < kMfd4Options; ++i) {
             const uint8_t bOption = cursor.bReadByte();
             // A flag: the same options travel as single bits elsewhere.
-            if (bOption > 1) m_bConfigFlawed = true;
+            if (!bMfdFieldIn(eMfdField::kOptionByte, bOption)) m_bConfigFlawed = true;
             m_owner.abOptions[i] = bOption == 1;
             acc.abDayOptions[i] = m_owner.abOptions[i];
           }
@@ -316,14 +397,16 @@ int CMfdParser4::iParseConfiguration(CMfdCursor& cursor) {
 }
 
 int CMfdParser4::ParseConfigurationEvent(CMfdCursor& cursor, int /*iTemplate*/) {
-  m_bConfigFlawed = false;
-  if (iParseConfiguration(cursor) == 1) return 1;
+  if (iParseConfiguration(cursor) == 1) {
+    // A block read to its end that held a value no printer writes: the loop reads on behind it.
+    if (m_bConfigEndReached) cursor.iNextTemplate();
+    return 1;
+  }
   // No wrap here: the next document's step wraps it.
   int32_t& iCoo = m_counters.ai[kTotalsCooBC];
   if (iCoo < INT32_MAX) ++iCoo;
   cursor.iNextTemplate();         // the end template
-  // Read whole all the same: only the data's end is refused behind it.
-  return m_bConfigFlawed ? 1 : 0;
+  return 0;
 }
 
 }  // namespace norvane

@@ -184,9 +184,11 @@ constexpr int kMfd4TemplateSeparatedText = 1951;
 constexpr int kMfd4TemplateDocumentValue = 1956;
 
 // Decodes the item text in the nSize bytes at p; *pnUsed gets the bytes it took, up to the
-// description's terminator. False when the text is unreadable: a tax length of 0, or a field
-// that runs past the bytes.
-bool bDecodeMfd4ItemText(const uint8_t* p, size_t nSize, stMfd4ItemText& text, size_t* pnUsed);
+// description's terminator. False when the text is unreadable: a tax length of 0 or a field that
+// runs past the bytes (*pbCut then true), or a field outside its domain (a flags byte, tax byte,
+// unit, code character or packed digit no printer writes, a code longer than its 14 characters).
+bool bDecodeMfd4ItemText(const uint8_t* p, size_t nSize, stMfd4ItemText& text, size_t* pnUsed,
+                         bool* pbCut = nullptr);
 // The fixed totaliser of a tax byte: "F", "I" or "N" by its top three bits (none otherwise),
 // "S" by bit 0, then '2' by bit 1, '3' by bit 2, else '1'.
 void FixedTaxSymbol(uint8_t bTaxByte, char (&szSymbol)[16]);

@@ -10,6 +10,7 @@
 #include "frame/text_routines.h"
 #include "mfd/mfd4_conversions.h"
 #include "mfd/mfd4_parser.h"
+#include "mfd/mfd_field_domains.h"
 #include "mfd/mfd_formats.h"
 #include "mirror/mirror_items.h"
 #include "writers/regulatory_records.h"
@@ -36,25 +37,106 @@ struct stReader {
   uint8_t bNext() { return p[nAt++]; }
 };
 
-void Append(char (&szCode)[16], size_t& nLength, char c) {
-  if (nLength < kCodeChars) szCode[nLength++] = c;
+// A code character; false past the code's field.
+bool bAppend(char (&szCode)[16], size_t& nLength, char c) {
+  if (!bMfdTextFits(nLength + 1, kMfdItemCodeMaxChars)) return false;
+  szCode[nLength++] = c;
+  return true;
 }
 
-// Packed digits up to kPackedBytes bytes or the code's end (not taken). False when the bytes end.
-bool bReadPacked(stReader& in, char (&szCode)[16], size_t& nLength, bool bOneDigitForm) {
-  for (int i = 0; i < kPackedBytes; ++i) {
-    if (!in.bHas()) return false;
-    if (in.bPeek() == kCodeEnd) return true;
+// Why an item text does not read.
+enum class eTextFault { kNone, kCut, kDomain };
+
+// A packed digit from its nibble, which a digit 0-9 leaves at 6 or more.
+eTextFault eAppendDigit(char (&szCode)[16], size_t& nLength, uint8_t bNibble) {
+  if (!bMfdFieldIn(eMfdField::kPackedNibble, bNibble)) return eTextFault::kDomain;
+  return bAppend(szCode, nLength, Digit(bNibble)) ? eTextFault::kNone : eTextFault::kDomain;
+}
+
+// Packed digits up to kPackedBytes bytes or the code's end (not taken).
+eTextFault eReadPacked(stReader& in, char (&szCode)[16], size_t& nLength, bool bOneDigitForm) {
+  for (int i = 0;; ++i) {
+    if (!in.bHas()) return eTextFault::kCut;
+    if (in.bPeek() == kCodeEnd) return eTextFault::kNone;
+    if (i >= kPackedBytes) return eTextFault::kDomain;  // no end where the field ends
     const uint8_t b = in.bNext();
+    eTextFault e;
     if (bOneDigitForm && b == kOneDigit) {
-      if (!in.bHas()) return false;
-      Append(szCode, nLength, Digit(in.bNext() & 0x0F));
-      continue;
+      if (!in.bHas()) return eTextFault::kCut;
+      e = eAppendDigit(szCode, nLength, in.bNext() & 0x0F);
+    } else {
+      e = eAppendDigit(szCode, nLength, b >> 4);
+      if (e == eTextFault::kNone) e = eAppendDigit(szCode, nLength, b & 0x0F);
     }
-    Append(szCode, nLength, Digit(b >> 4));
-    Append(szCode, nLength, Digit(b & 0x0F));
+    if (e != eTextFault::kNone) return e;
   }
-  return true;
+}
+
+eTextFault eDecode(const uint8_t* p, size_t nSize, stMfd4ItemText& text, size_t* pnUsed) {
+  text = stMfd4ItemText{};
+  stReader in{p, p == nullptr ? 0 : nSize};
+  if (!in.bHas(2)) return eTextFault::kCut;
+  const uint8_t bFlags = in.bNext();
+  text.iTaxLength = bFlags & 0x07;
+  if (text.iTaxLength == 0) return eTextFault::kCut;
+  if (!bMfdFieldIn(eMfdField::kItemFlags4, bFlags)) return eTextFault::kDomain;
+  text.bTaxByte = in.bNext();
+  if (!bMfdFieldIn(text.iTaxLength == 1 ? eMfdField::kItemFixedTax4 : eMfdField::kItemRateLetter4, text.bTaxByte)) {
+    return eTextFault::kDomain;
+  }
+  if (text.iTaxLength != 1) {
+    // A number that follows the rate's letter and is not used.
+    if (!in.bHas(static_cast<size_t>(text.iTaxLength - 1))) return eTextFault::kCut;
+    in.nAt += static_cast<size_t>(text.iTaxLength - 1);
+  }
+  if (bFlags & 0x80) {
+    if (!in.bHas(kUnitBytes)) return eTextFault::kCut;
+    char acUnit[kUnitBytes + 1] = {};
+    for (size_t i = 0; i < kUnitBytes; ++i) acUnit[i] = static_cast<char>(in.bNext());
+    const size_t nLength = strnlen(acUnit, kUnitBytes);
+    for (size_t i = 0; i < kUnitBytes; ++i) {
+      // Printable up to the zero that ends it, zeros behind.
+      const uint8_t b = static_cast<uint8_t>(acUnit[i]);
+      if (!bMfdFieldIn(eMfdField::kUnitByte, b) || (i > nLength && b != 0)) return eTextFault::kDomain;
+    }
+    size_t nFirst = 0;
+    while (nFirst < nLength && acUnit[nFirst] == ' ') ++nFirst;
+    std::memcpy(text.szUnit, acUnit + nFirst, nLength - nFirst);
+  }
+  size_t nCode = 0;
+  if (bFlags & 0x10) {
+    // A text to its end byte, within its field.
+    while (true) {
+      if (!in.bHas()) return eTextFault::kCut;
+      if (in.bPeek() == kCodeEnd) break;
+      const uint8_t b = in.bNext();
+      if (!bMfdFieldIn(eMfdField::kCodeTextByte, b)) return eTextFault::kDomain;
+      if (!bAppend(text.szCode, nCode, static_cast<char>(b))) return eTextFault::kDomain;
+    }
+  } else if (bFlags & 0x08) {
+    const eTextFault e = eReadPacked(in, text.szCode, nCode, true);
+    if (e != eTextFault::kNone) return e;
+  } else {
+    for (char c : {'7', '8', '9'}) bAppend(text.szCode, nCode, c);
+    const eTextFault e = eReadPacked(in, text.szCode, nCode, false);
+    if (e != eTextFault::kNone) return e;
+    if (!in.bHas()) return eTextFault::kCut;
+    in.bNext();  // the byte after the digits
+  }
+  if (in.bHas() && in.bPeek() == kCodeEnd) in.bNext();
+  // The description, to its terminator inside the bytes, cut to its room.
+  const size_t nLeft = in.nSize - in.nAt;
+  const uint8_t* pText = in.p + in.nAt;
+  const size_t nLength = strnlen(reinterpret_cast<const char*>(pText), nLeft);
+  if (nLength == nLeft) return eTextFault::kCut;
+  const size_t nKept = nLength < sizeof text.szDescription ? nLength : sizeof text.szDescription - 1;
+  std::memcpy(text.szDescription, pText, nKept);
+  text.szDescription[nKept] = '\0';
+  text.iLineForm = (static_cast<uint8_t>(text.szDescription[0]) & 0x80) ? 1 : 2;
+  text.szDescription[0] = static_cast<char>(static_cast<uint8_t>(text.szDescription[0]) & 0x7F);
+  in.nAt += nLength + 1;
+  if (pnUsed != nullptr) *pnUsed = in.nAt;
+  return eTextFault::kNone;
 }
 
 }  // namespace
@@ -76,58 +158,11 @@ void FixedTaxSymbol(uint8_t bTaxByte, char (&szSymbol)[16]) {
   szSymbol[n] = '\0';
 }
 
-bool bDecodeMfd4ItemText(const uint8_t* p, size_t nSize, stMfd4ItemText& text, size_t* pnUsed) {
-  text = stMfd4ItemText{};
-  stReader in{p, p == nullptr ? 0 : nSize};
-  if (!in.bHas(2)) return false;
-  const uint8_t bFlags = in.bNext();
-  text.iTaxLength = bFlags & 0x07;
-  if (text.iTaxLength == 0) return false;
-  text.bTaxByte = in.bNext();
-  if (text.iTaxLength != 1) {
-    // A number that follows the rate's letter and is not used.
-    if (!in.bHas(static_cast<size_t>(text.iTaxLength - 1))) return false;
-    in.nAt += static_cast<size_t>(text.iTaxLength - 1);
-  }
-  if (bFlags & 0x80) {
-    if (!in.bHas(kUnitBytes)) return false;
-    char acUnit[kUnitBytes + 1] = {};
-    for (size_t i = 0; i < kUnitBytes; ++i) acUnit[i] = static_cast<char>(in.bNext());
-    const size_t nLength = strnlen(acUnit, kUnitBytes);
-    size_t nFirst = 0;
-    while (nFirst < nLength && acUnit[nFirst] == ' ') ++nFirst;
-    std::memcpy(text.szUnit, acUnit + nFirst, nLength - nFirst);
-  }
-  size_t nCode = 0;
-  if (bFlags & 0x10) {
-    // A text to its end byte, cut to its room.
-    while (true) {
-      if (!in.bHas()) return false;
-      if (in.bPeek() == kCodeEnd) break;
-      Append(text.szCode, nCode, static_cast<char>(in.bNext()));
-    }
-  } else if (bFlags & 0x08) {
-    if (!bReadPacked(in, text.szCode, nCode, true)) return false;
-  } else {
-    for (char c : {'7', '8', '9'}) Append(text.szCode, nCode, c);
-    if (!bReadPacked(in, text.szCode, nCode, false)) return false;
-    if (!in.bHas()) return false;
-    in.bNext();  // the byte after the digits
-  }
-  if (in.bHas() && in.bPeek() == kCodeEnd) in.bNext();
-  // The description, to its terminator inside the bytes, cut to its room.
-  const size_t nLeft = in.nSize - in.nAt;
-  const uint8_t* pText = in.p + in.nAt;
-  const size_t nLength = strnlen(reinterpret_cast<const char*>(pText), nLeft);
-  if (nLength == nLeft) return false;
-  const size_t nKept = nLength < sizeof text.szDescription ? nLength : sizeof text.szDescription - 1;
-  std::memcpy(text.szDescription, pText, nKept);
-  text.szDescription[nKept] = '\0';
-  text.iLineForm = (static_cast<uint8_t>(text.szDescription[0]) & 0x80) ? 1 : 2;
-  text.szDescription[0] = static_cast<char>(static_cast<uint8_t>(text.szDescription[0]) & 0x7F);
-  in.nAt += nLength + 1;
-  if (pnUsed != nullptr) *pnUsed = in.nAt;
-  return true;
+bool bDecodeMfd4ItemText(const uint8_t* p, size_t nSize, stMfd4ItemText& text, size_t* pnUsed, bool* pbCut) {
+  const eTextFault e = eDecode(p, nSize, text, pnUsed);
+  if (pbCut != nullptr) *pbCut = e == eTextFault::kCut;
+  if (e == eTextFault::kDomain) LibraryLogf("MFD: texto de item com um campo fora do que a impressora grava");
+  return e == eTextFault::kNone;
 }
 
 stMfdItemTax CMfdParser4::TaxOfSymbol(std::string_view sSymbol) const {
@@ -200,8 +235,9 @@ int CMfdParser4::iReadItem(CMfdCursor& cursor, int iTemplate, stMfd4ItemCall& ca
     uint8_t abText[kInlineBytes];
     cursor.CopyAheadInData(cursor.Cursor(), abText, sizeof abText);
     size_t nUsed = 0;
-    if (!bDecodeMfd4ItemText(abText, sizeof abText, text, &nUsed)) {
-      cursor.NoteUsed(cursor.Cursor(), 1);  // its flags byte: past the end of the data, a cut record
+    bool bCut = false;
+    if (!bDecodeMfd4ItemText(abText, sizeof abText, text, &nUsed, &bCut)) {
+      if (bCut) cursor.NoteUsed(cursor.Cursor(), 1);  // its flags byte: past the end of the data, a cut record
       cursor.Skip(-2);  // reported at the item's template
       return 1;
     }

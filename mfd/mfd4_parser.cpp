@@ -119,6 +119,7 @@ stMfdRunStatus CMfdParser4::ParseFile(const char* szPath, int iFlag) {
 }
 
 void CMfdParser4::SetLoopDefaults() {
+  m_bEcfIdentTaken = m_bUserIdentTaken = m_bConfigTaken = false;
   ClearDayAccumulators();
   std::memset(m_accounts.allPendingDiscount, 0, sizeof m_accounts.allPendingDiscount);
   std::memset(m_accounts.allPendingSurcharge, 0, sizeof m_accounts.allPendingSurcharge);
@@ -196,6 +197,7 @@ void CMfdParser4::ParseStream(CMfdCursor& cursor) {
     cursor.ClearReadPastDataEnd();
     cursor.SetDataEnd(llRecordBound());
     m_bTextsLost = false;
+    m_bNoFallBack = false;
     const stMfd4DispatchRow* pRow = Mfd4FindRow(iTemplate);
     int iResult = 0;
     if (pRow == nullptr) {
@@ -218,8 +220,10 @@ void CMfdParser4::ParseStream(CMfdCursor& cursor) {
               iResult = iHandled;
             } else if (iHandled != 0) {
               // The loop reads past a record that failed, but such a record lost bytes: the data
-              // cannot end behind it.
+              // cannot end behind it; and where no earlier whole record stands in its place, the
+              // run stops at it.
               m_bLastEndSound = false;
+              if (m_bNoFallBack) iResult = 1;
             }
             if (iResult == 0 && iTemplate == kTemplateGerencial) {
               m_bAfterIntervention = false;
@@ -263,6 +267,7 @@ void CMfdParser4::ParseStream(CMfdCursor& cursor) {
           m_bInConfigEvent = true;
           m_bLastEndSound = ParseConfigurationEvent(cursor, iTemplate) == 0;
           m_bInConfigEvent = false;
+          if (m_bNoFallBack) iResult = 1;
           LoadTextTables();
           break;
         case A::kBlocking:

@@ -451,7 +451,14 @@ class CMfdParser4 : public CCodePage {
   // True when the template just read (0) lies behind the end of the dump, where a loop that passes
   // over what it does not know must stop.
   bool bPastData(const CMfdCursor& cursor) const;
-  void ReadCounters(CMfdCursor& cursor);
+  // The counter block (1862); false when a counter passes six digits.
+  bool bReadCounters(CMfdCursor& cursor);
+  // The configuration block's sub-templates up to its end template: 0, or 1 at one it does not
+  // know (iParseConfiguration takes the block or puts everything back).
+  int iReadConfigurationBlock(CMfdCursor& cursor);
+  // A record read whole (bSound) is taken; one that is not leaves the last whole one of its kind
+  // standing, or stops the run where there is none.
+  bool bTakeRecord(bool bSound, bool& bTaken, const char* szRecord);
   void ClearOwnerBlock();
   void ClearDayAccumulators();
   void ClearCustomer();
@@ -490,6 +497,13 @@ class CMfdParser4 : public CCodePage {
   bool m_bTablesRead = false;   // the tables of m_pFile were read this run
   int m_iLongTextsInDump = -1;  // what bLongTextsInDump found in m_pFile: -1 not looked yet
   bool m_bTextsLost = false;    // the record being read named a text of tables the dump lacks
+  // A record the loop reads past failed with no earlier whole record of its kind to keep: the
+  // run stops there.
+  bool m_bNoFallBack = false;
+  // A whole record of each kind was taken this run: its values stand where a later one fails.
+  bool m_bEcfIdentTaken = false;
+  bool m_bUserIdentTaken = false;
+  bool m_bConfigTaken = false;
   stMfdHeaderRange m_range;  // the COOs a range dump's printer header names
   std::unique_ptr<CMfdDumpReport> m_pReport;
   stMfdRunStatus m_status;
@@ -508,9 +522,10 @@ class CMfdParser4 : public CCodePage {
   bool m_bAfterUserIdent = false;
   bool m_bAfterIntervention = false;
   bool m_bInConfigEvent = false;
-  // The configuration block read last held a value no printer writes (a time past the day's last
-  // second, an option byte neither 0 nor 1); the record between documents answers 1 for it.
+  // The configuration block being read holds a value outside its field's domain (a time past the
+  // day's last second, an option byte neither 0 nor 1, a counter past six digits): it fails.
   bool m_bConfigFlawed = false;
+  bool m_bConfigEndReached = false;  // the block read last reached its end template
   bool m_bDocFlag = false;
   bool m_bCooCounted = false;
   bool m_bMfdNearFull = false;

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "frame/library_log.h"
+#include "mfd/mfd_field_domains.h"
 #include "mfd/mfd_formats.h"
 #include "mfd/mfd_parser.h"
 #include "writers/regulatory_records.h"
@@ -62,6 +64,18 @@ void SkipText(CMfdCursor& cursor) {
 
 }  // namespace
 
+// What a configuration block may change.
+struct stMfdSnapshot {
+  int32_t iMovementDate;
+  stMfdCounters counters;
+  stMfdCompanyTexts company;
+  stMfdNameTables names;
+  stMfdIdentification ident;
+  stMfdDocumentState document;
+  stMfdAccounts accounts;
+  stMfdSetup setup;
+};
+
 // The sub-template readers, with the parser's own access.
 class CMfdConfigurationReader {
  public:
@@ -75,6 +89,9 @@ class CMfdConfigurationReader {
   };
 
   static int iRead(CMfdParserCore& p, CMfdCursor& c);
+  // The sub-templates up to the end template: 0, or 1 at one it does not know or whose field lies
+  // outside its domain.
+  static int iReadBlock(CMfdParserCore& p, CMfdCursor& c);
 
  private:
   static bool bGen3(const CMfdParserCore& p) { return p.m_generation.data.bGeneration3; }
@@ -171,6 +188,10 @@ void CMfdConfigurationReader::Reports(CMfdParserCore& p, CMfdCursor& c) {
 void CMfdConfigurationReader::Counters(CMfdParserCore& p, CMfdCursor& c) {
   int32_t iLayout = 1;
   if (p.m_iHeaderVersion >= kLayoutDigitFromVersion) iLayout = static_cast<int32_t>(c.bReadByte()) - '0';
+  if (p.m_iHeaderVersion >= kLayoutDigitFromVersion &&
+      !bMfdFieldIn(eMfdField::kLayoutDigit, static_cast<uint32_t>(iLayout + '0'))) {
+    p.m_bOutOfDomain = true;
+  }
   p.SetCounter(eMfdCounter::kLayoutDigit, iLayout);
   int32_t iCoo;
   if (iLayout == 0) {
@@ -181,12 +202,17 @@ void CMfdConfigurationReader::Counters(CMfdParserCore& p, CMfdCursor& c) {
   } else {
     iCoo = iWidthCounter(c);
   }
+  // Every counter has six digits.
+  auto counter = [&p](int32_t iValue) {
+    if (!bMfdFieldIn(eMfdField::kCounter, static_cast<uint32_t>(iValue))) p.m_bOutOfDomain = true;
+    return iValue;
+  };
   // The block carries the COO of the document that holds it, and the reductions made so far.
-  p.SetCounter(eMfdCounter::kCoo, iCoo % kCooModulus - 1);
-  p.SetCounter(eMfdCounter::kCrz, iWidthCounter(c) + 1);
+  p.SetCounter(eMfdCounter::kCoo, counter(iCoo) % kCooModulus - 1);
+  p.SetCounter(eMfdCounter::kCrz, counter(iWidthCounter(c)) + 1);
   for (eMfdCounter e : {eMfdCounter::kCro, eMfdCounter::kGnf, eMfdCounter::kCcf, eMfdCounter::kGrg,
                         eMfdCounter::kCfd}) {
-    p.SetCounter(e, iWidthCounter(c));
+    p.SetCounter(e, counter(iWidthCounter(c)));
   }
 }
 
@@ -196,7 +222,11 @@ void CMfdConfigurationReader::Counters3(CMfdParserCore& p, CMfdCursor& c) {
   const int32_t iFirstCoo = p.iCounter(eMfdCounter::kFirstCoo);
   std::fill_n(p.m_counters.ai, layout.iSlots, 0);
   p.SetCounter(eMfdCounter::kFirstCoo, iFirstCoo);
-  for (size_t i = 0; i < std::size(kWidths); ++i) p.m_counters.ai[i] = static_cast<int32_t>(c.dwReadLe(kWidths[i]));
+  for (size_t i = 0; i < std::size(kWidths); ++i) {
+    const uint32_t dwValue = c.dwReadLe(kWidths[i]);
+    if (!bMfdFieldIn(eMfdField::kCounter, dwValue)) p.m_bOutOfDomain = true;  // six digits
+    p.m_counters.ai[i] = static_cast<int32_t>(dwValue);
+  }
   int32_t iCoo = p.iCounter(eMfdCounter::kCoo);
   CMfdParserCore::ReduceCounter(iCoo);
   p.SetCounter(eMfdCounter::kCoo, iCoo);
@@ -356,19 +386,45 @@ const CMfdConfigurationReader::stRow* CMfdConfigurationReader::FindRow(int iTemp
 }
 
 int CMfdConfigurationReader::iRead(CMfdParserCore& p, CMfdCursor& c) {
+  // What the block may change, kept to be put back: a block that fails gives nothing.
+  const stMfdSnapshot kept{p.m_iMovementDate, p.m_counters, p.m_company, p.m_names,
+                           p.m_ident,         p.m_document, p.m_accounts, p.m_setup};
+  const int iAnswer = iReadBlock(p, c);
+  if (iAnswer == 0) {
+    Finish(p);
+    p.m_bConfigTaken = true;
+    return 0;
+  }
+  p.m_iMovementDate = kept.iMovementDate;
+  p.m_counters = kept.counters;
+  p.m_company = kept.company;
+  p.m_names = kept.names;
+  p.m_ident = kept.ident;
+  p.m_document = kept.document;
+  p.m_accounts = kept.accounts;
+  p.m_setup = kept.setup;
+  return iAnswer;
+}
+
+int CMfdConfigurationReader::iReadBlock(CMfdParserCore& p, CMfdCursor& c) {
   const bool bGeneration3 = bGen3(p);
+  p.m_bOutOfDomain = false;
   for (;;) {
     const int iTemplate = c.iNextTemplate();
     const bool bEnd = iTemplate >= kEndFirst && (bGeneration3 ? iTemplate <= kEndLastGen3 : iTemplate <= kEndLastDefault);
     if (bEnd || (bGeneration3 && iTemplate == kEndGen3Event)) {
       c.Skip(-2);  // the document reads its own end
-      Finish(p);
       return 0;
     }
     const stRow* pRow = FindRow(iTemplate);
     if (pRow == nullptr || (pRow->fGenerations & (bGeneration3 ? kGen3 : kDefault)) == 0) return 1;
     const Reader pRead = bGeneration3 && pRow->pGen3 != nullptr ? pRow->pGen3 : pRow->pRead;
     pRead(p, c);
+    if (p.m_bOutOfDomain) {
+      LibraryLogf("MFD: configura\xE7\xE3o com campo fora do que a impressora grava (modelo %d)", iTemplate);
+      p.m_bOutOfDomain = false;
+      return 1;
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -116,5 +117,9 @@ struct stMfdCoupon {
   // Item n was written.
   void ItemWritten(int n) { iItemsUsed = n > iItemsUsed ? n : iItemsUsed; }
 };
+
+// The nSize bytes at p read whole as an item's block (default generation and generation 3: flags,
+// tax code, unit, code up to its 0x1B, description), every field in its domain.
+bool bMfdItemBlockReads(const uint8_t* p, size_t nSize);
 
 }  // namespace norvane

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "crypto/ead_signature.h"
+#include "mfd/mfd_coupon.h"
 #include "mfd/mfd_cursor.h"
 #include "platform/env.h"
 
@@ -158,15 +159,25 @@ bool bMfdTableStartsOnFill(CRawFile& file, int64_t llWord, int64_t llStart) {
   const int b0 = bytes.iAt(llStart, false), b1 = bytes.iAt(llStart + 1, false);
   if (b0 == kErased && b1 == kErased) return true;  // FFFF is no entry's key
   if (b0 != 0 || b1 != 0) return false;
-  // Key 0 is a key like any other, and its entry carries a text. A start on a zero word of the
-  // fill reads as its text the true first key's bytes (a control byte, or none at all), so an
-  // empty text, or one with a byte below a blank, puts the start on the fill.
+  // Key 0 is a key like any other, and its entry carries a text: an item's block, whose flags,
+  // tax code and code end (0x1B) hold bytes below a blank. A start on a zero word of the fill
+  // reads as its text the true first key's bytes (a control byte, or none at all): a text that
+  // reads whole as an item's block is the entry; otherwise an empty text, or one with a byte
+  // below a blank, puts the start on the fill.
   constexpr int64_t kTextMax = 254;
   constexpr int kBlank = 0x20;
+  uint8_t abText[kTextMax + 1];
+  size_t nText = 0;
+  bool bControl = false;
   for (int64_t ll = llStart + kWord; ll <= llStart + kWord + kTextMax; ++ll) {
     const int b = bytes.iAt(ll, false);
-    if (b == 0) return ll == llStart + kWord;
-    if (b < kBlank) return true;
+    if (b < 0) return true;  // past the file: no text ends here
+    if (b == 0) {
+      if (nText == 0) return true;
+      return bControl && !bMfdItemBlockReads(abText, nText);
+    }
+    abText[nText++] = static_cast<uint8_t>(b);
+    bControl = bControl || b < kBlank;
   }
   return true;
 }

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "frame/library_log.h"
+#include "mfd/mfd_field_domains.h"
 #include "mfd/mfd_formats.h"
 #include "mfd/mfd_parser.h"
 #include "writers/regulatory_records.h"
@@ -26,15 +28,12 @@ constexpr int kUserNumberFromVersion = 170;  // versions above it (or 0) carry t
 constexpr int kResyncPositions = 10;
 constexpr int kFirstDocument = 1;
 constexpr int kLastDocument = 30;
-constexpr uint32_t kDaySeconds = 86400;
 // End templates, 1148 + N and 1168 + N: the stamps of an ECF identification are among them.
 constexpr uint32_t kStampFirst = 1149;
 constexpr uint32_t kStampLast = 1181;
 constexpr uint32_t kUserEndShort = 1148 + 13;
 constexpr uint32_t kUserEndLong = 1168 + 13;
-
-// A long-form time, seconds since midnight.
-bool bTimeOfDay(uint32_t dwSeconds) { return dwSeconds < kDaySeconds; }
+constexpr const char* kUserRecord = "identifica\xE7\xE3o do usu\xE1rio";
 
 // A word the template loop may end on: zeros, "KO" or erased memory.
 bool bEndWord(uint32_t dwWord) { return dwWord == 0 || dwWord == kMfdTemplateKO || dwWord == kMfdTemplateErased; }
@@ -59,10 +58,13 @@ void ReadMfdSerial(CMfdCursor& cursor, stMfdIdentification& ident) {
   static_assert(kMfdSerialTextMax + 2 <= kMfdMfdSerialSlot);
 }
 
-void ReadModelTexts(CMfdCursor& cursor, stMfdIdentification& ident) {
-  cursor.nReadText(ident.szModel, sizeof ident.szModel);
-  cursor.nReadText(ident.szBrand, sizeof ident.szBrand);
-  cursor.nReadText(ident.szEcfType, sizeof ident.szEcfType);
+// The serial number, model, brand and ECF type; false when one is longer than its field.
+bool bReadTexts(CMfdCursor& cursor, stMfdIdentification& ident) {
+  bool bFit = true;
+  for (auto* pSlot : {&ident.szSerial, &ident.szModel, &ident.szBrand, &ident.szEcfType}) {
+    bFit = bMfdTextFits(cursor.nReadText(*pSlot, sizeof *pSlot), sizeof *pSlot - 1) && bFit;
+  }
+  return bFit;
 }
 
 // False when the installation time is no time of day.
@@ -71,7 +73,7 @@ bool bReadVersion(CMfdCursor& cursor, stMfdIdentification& ident) {
   ident.iInstallDay = static_cast<int32_t>(cursor.dwReadLe(2));
   const uint32_t dwSeconds = cursor.dwReadLe(4);
   ident.iInstallSeconds = static_cast<int32_t>(dwSeconds);
-  return bTimeOfDay(dwSeconds);
+  return bMfdFieldIn(eMfdField::kTimeOfDay, dwSeconds);
 }
 
 // A serial number of two other characters followed by the first 18 of the fiscal memory's is
@@ -88,50 +90,70 @@ void ReplaceSerial(char (&szSerial)[kMfdIdentSlot], const char* szMfSerial) {
 
 }  // namespace
 
+int CMfdParserCore::iTakeIdentification(bool bSound, bool& bTaken, const stMfdIdentification& ident,
+                                         int32_t iMovementDate, const char* szRecord) {
+  if (!bSound) {
+    // Its fields shifted or hold what no printer writes: nothing of it is taken.
+    LibraryLogf("MFD: %s com campo fora do que a impressora grava; %s", szRecord,
+                bTaken ? "valem os dados da anterior" : "sem uma anterior inteira");
+    m_bNoFallBack = !bTaken;
+    return 1;
+  }
+  m_ident = ident;
+  m_iMovementDate = iMovementDate;
+  bTaken = true;
+  return 0;
+}
+
 int CMfdParserCore::iParseEcfIdentification(CMfdCursor& cursor, int /*iTemplate*/) {
-  stMfdIdentification& ident = m_ident;
+  // Read into a copy: the record's values are taken only when it is whole.
+  stMfdIdentification ident = m_ident;
+  int32_t iMovementDate = m_iMovementDate;
+  bool bSound;
   if (m_generation.data.bGeneration3) {
     ident.iIdentDay = static_cast<int32_t>(cursor.dwReadLe(2));
     const uint32_t dwSeconds = cursor.dwReadLe(4);
     ident.iIdentSeconds = static_cast<int32_t>(dwSeconds);
     ReadMfdSerial(cursor, ident);
-    cursor.nReadText(ident.szSerial, sizeof ident.szSerial);
-    ReadModelTexts(cursor, ident);
+    bSound = bReadTexts(cursor, ident);
     const bool bInstallSound = bReadVersion(cursor, ident);
-    return bTimeOfDay(dwSeconds) && bInstallSound ? 0 : 1;
+    bSound = bSound && bMfdFieldIn(eMfdField::kTimeOfDay, dwSeconds) && bInstallSound;
+  } else {
+    ReadMfdSerial(cursor, ident);
+    bSound = bStampTemplate(dwSkipStamp(cursor));
+    ident.iIdentDay = static_cast<int32_t>(cursor.dwReadLe(2));
+    const uint32_t dwSeconds = cursor.dwReadLe(4);
+    ident.iIdentSeconds = static_cast<int32_t>(dwSeconds);
+    bSound = bMfdFieldIn(eMfdField::kTimeOfDay, dwSeconds) && bSound;
+    iMovementDate = ident.iIdentDay;
+    bSound = bReadTexts(cursor, ident) && bSound;
+    ReplaceSerial(ident.szSerial, m_pFanOut->MfSerialNumber());
+    bSound = bReadVersion(cursor, ident) && bSound;
+    bSound = bStampTemplate(dwSkipStamp(cursor)) && bSound;
+    bSound = bStampTemplate(dwSkipStamp(cursor)) && bSound;
   }
-  ReadMfdSerial(cursor, ident);
-  bool bSound = bStampTemplate(dwSkipStamp(cursor));
-  ident.iIdentDay = static_cast<int32_t>(cursor.dwReadLe(2));
-  const uint32_t dwSeconds = cursor.dwReadLe(4);
-  ident.iIdentSeconds = static_cast<int32_t>(dwSeconds);
-  bSound = bTimeOfDay(dwSeconds) && bSound;
-  m_iMovementDate = ident.iIdentDay;
-  cursor.nReadText(ident.szSerial, sizeof ident.szSerial);
-  ReplaceSerial(ident.szSerial, m_pFanOut->MfSerialNumber());
-  ReadModelTexts(cursor, ident);
-  bSound = bReadVersion(cursor, ident) && bSound;
-  bSound = bStampTemplate(dwSkipStamp(cursor)) && bSound;
-  bSound = bStampTemplate(dwSkipStamp(cursor)) && bSound;
-  return bSound ? 0 : 1;
+  return iTakeIdentification(bSound, m_bEcfIdentTaken, ident, iMovementDate, "identifica\xE7\xE3o do ECF");
 }
 
 int CMfdParserCore::iParseUserIdentification(CMfdCursor& cursor, int /*iTemplate*/) {
-  stMfdIdentification& ident = m_ident;
+  stMfdIdentification ident = m_ident;
   ident.iUserDay = static_cast<int32_t>(cursor.dwReadLe(2));
   const uint32_t dwSeconds = cursor.dwReadLe(4);
   ident.iUserSeconds = static_cast<int32_t>(dwSeconds);
-  m_iMovementDate = ident.iUserDay;
-  cursor.nReadText(ident.szCnpj, sizeof ident.szCnpj);
-  cursor.nReadText(ident.szIe, sizeof ident.szIe);
-  cursor.nReadText(ident.szIm, sizeof ident.szIm);
-  cursor.nReadText(ident.szGtWord, sizeof ident.szGtWord);
-  ident.iQuantityDecimals = cursor.bReadByte();
-  ident.iPriceDecimals = cursor.bReadByte();
-  m_accounts.llPriceScale = llPowerOfTen(ident.iPriceDecimals);
+  bool bSound = bMfdFieldIn(eMfdField::kTimeOfDay, dwSeconds);
+  for (auto* pSlot : {&ident.szCnpj, &ident.szIe, &ident.szIm}) {
+    bSound = bMfdTextFits(cursor.nReadText(*pSlot, sizeof *pSlot), sizeof *pSlot - 1) && bSound;
+  }
+  bSound = bMfdTextFits(cursor.nReadText(ident.szGtWord, sizeof ident.szGtWord), sizeof ident.szGtWord - 1) && bSound;
+  const uint8_t bQuantityDecimals = cursor.bReadByte();
+  const uint8_t bPriceDecimals = cursor.bReadByte();
+  ident.iQuantityDecimals = bQuantityDecimals;
+  ident.iPriceDecimals = bPriceDecimals;
   if (m_generation.data.bGeneration3) {
     ident.iUserNumber = static_cast<int32_t>(cursor.dwReadLe(2));
-    return bTimeOfDay(dwSeconds) ? 0 : 1;
+    const int iAnswer = iTakeIdentification(bSound, m_bUserIdentTaken, ident, ident.iUserDay, kUserRecord);
+    if (iAnswer == 0) m_accounts.llPriceScale = llPowerOfTen(m_ident.iPriceDecimals);
+    return iAnswer;
   }
   const int iVersion = 100 * ident.abVersion[0] + 10 * ident.abVersion[1] + ident.abVersion[2];
   if (iVersion > kUserNumberFromVersion || iVersion == 0) {
@@ -141,7 +163,9 @@ int CMfdParserCore::iParseUserIdentification(CMfdCursor& cursor, int /*iTemplate
   }
   // The record's own end template, in either of its forms.
   const uint32_t dwEnd = dwSkipStamp(cursor);
-  const int iAnswer = bTimeOfDay(dwSeconds) && (dwEnd == kUserEndShort || dwEnd == kUserEndLong) ? 0 : 1;
+  bSound = bSound && (dwEnd == kUserEndShort || dwEnd == kUserEndLong);
+  const int iAnswer = iTakeIdentification(bSound, m_bUserIdentTaken, ident, ident.iUserDay, kUserRecord);
+  if (iAnswer == 0) m_accounts.llPriceScale = llPowerOfTen(m_ident.iPriceDecimals);
   // Some firmwares leave bytes before the next document: look for one a few bytes on.
   const int64_t llFrom = cursor.Cursor();
   bool bGap = false;

@@ -10,6 +10,8 @@
 #include "frame/number_routines.h"
 #include "frame/text_routines.h"
 #include "mfd/mfd_cupom_reader.h"
+#include "mfd/mfd_dump_tail.h"
+#include "mfd/mfd_field_domains.h"
 #include "mfd/mfd_formats.h"
 #include "mirror/mirror_items.h"
 #include "writers/regulatory_records.h"
@@ -24,7 +26,6 @@ constexpr size_t kBlockMax = 255;
 constexpr size_t kLongTextMax = 512;
 constexpr int kCodeEnd = 0x1B;
 constexpr int kSingleDigit = 0x1C;
-constexpr int kCodeChars = kMfdItemCodeSlot - 2;  // 14
 constexpr int kTemplateDecimals = 1947;
 constexpr int kRepeatFirst = 1943, kRepeatLast = 1946;
 constexpr int kEventFirst = 1902, kEventLast = 1904;
@@ -97,10 +98,13 @@ struct stItemTexts {
   int iLayoutMark;
 };
 
-void TaxCode(CItemBytes& in, uint8_t bFlags, char (&szTax)[4]) {
+// The tax code; false when its byte lies outside its field's domain.
+bool bTaxCode(CItemBytes& in, uint8_t bFlags, char (&szTax)[4]) {
   if ((bFlags & 3) == 1) {
+    const uint8_t bCode = in.bNext();
+    if (!bMfdFieldIn(eMfdField::kItemFixedTax, bCode)) return false;
     const char* szFixed = "";
-    switch (in.bNext()) {
+    switch (bCode) {
       case 0x21: szFixed = "F1"; break;
       case 0x23: szFixed = "N1"; break;
       case 0x24: szFixed = "FS1"; break;
@@ -110,9 +114,10 @@ void TaxCode(CItemBytes& in, uint8_t bFlags, char (&szTax)[4]) {
       default: break;
     }
     SetSlot(szTax, std::string_view(szFixed));
-    return;
+    return true;
   }
   const uint8_t bLetter = in.bNext();
+  if (!bMfdFieldIn(eMfdField::kItemRateLetter, bLetter)) return false;
   if (bLetter >= 'a' && bLetter <= 'z') {
     szTax[0] = 'T';
     szTax[1] = static_cast<char>(bLetter);
@@ -123,61 +128,88 @@ void TaxCode(CItemBytes& in, uint8_t bFlags, char (&szTax)[4]) {
   szTax[2] = szTax[3] = 0;
   // A number that is not used; with bits 1-0 at 0 this steps back over the letter.
   in.Skip(static_cast<int64_t>(bFlags & 3) - 1);
+  return true;
 }
 
-// Packed digits: two a byte, each 15 minus its nibble.
-void AddDigit(char (&szCode)[kMfdItemCodeSlot], int& n, int iNibble) {
-  if (n < kCodeChars) szCode[n++] = static_cast<char>('0' + (15 - iNibble));
+// Packed digits: two a byte, each 15 minus its nibble, which a digit 0-9 leaves at 6 or more.
+bool bAddDigit(char (&szCode)[kMfdItemCodeSlot], int& n, int iNibble) {
+  if (!bMfdFieldIn(eMfdField::kPackedNibble, static_cast<uint32_t>(iNibble))) return false;
+  if (!bMfdTextFits(static_cast<size_t>(n) + 1, kMfdItemCodeMaxChars)) return false;
+  szCode[n++] = static_cast<char>('0' + (15 - iNibble));
+  return true;
 }
 
-void ProductCode(CItemBytes& in, uint8_t bFlags, char (&szCode)[kMfdItemCodeSlot]) {
+// The code, up to its 0x1B within its field's bytes; false when a byte lies outside its domain
+// or no 0x1B ends it there.
+bool bProductCode(CItemBytes& in, uint8_t bFlags, char (&szCode)[kMfdItemCodeSlot]) {
   std::memset(szCode, 0, sizeof szCode);
   int n = 0;
-  // A code is read to its 0x1B and cut; the block bound keeps a code without one finite.
   if (bFlags & 0x10) {
-    for (size_t i = 0; i < kBlockMax && in.bPeek() != kCodeEnd; ++i) {
+    for (size_t i = 0;; ++i) {
+      if (in.bPeek() == kCodeEnd) break;
+      if (!bMfdTextFits(i + 1, kMfdItemCodeMaxChars)) return false;
       const uint8_t b = in.bNext();
-      if (n < kCodeChars) szCode[n++] = static_cast<char>(b);
+      if (!bMfdFieldIn(eMfdField::kCodeTextByte, b)) return false;
+      szCode[n++] = static_cast<char>(b);
     }
   } else if (bFlags & 0x08) {
-    for (size_t i = 0; i < kBlockMax && in.bPeek() != kCodeEnd; ++i) {
+    for (size_t i = 0;; ++i) {
+      if (in.bPeek() == kCodeEnd) break;
+      if (i >= kMfdItemPackedMaxBytes) return false;
       const uint8_t b = in.bNext();
       if (b == kSingleDigit) {
-        AddDigit(szCode, n, in.bNext() & 0x0F);
-      } else {
-        AddDigit(szCode, n, b >> 4);
-        AddDigit(szCode, n, b & 0x0F);
+        if (!bAddDigit(szCode, n, in.bNext() & 0x0F)) return false;
+      } else if (!bAddDigit(szCode, n, b >> 4) || !bAddDigit(szCode, n, b & 0x0F)) {
+        return false;
       }
     }
   } else {
     std::memcpy(szCode, "789", 3);
     n = 3;
-    for (size_t i = 0; i < kBlockMax && in.bPeek() != kCodeEnd; ++i) {
+    for (size_t i = 0;; ++i) {
+      if (in.bPeek() == kCodeEnd) break;
+      if (i >= kMfdItemPackedMaxBytes) return false;
       const uint8_t b = in.bNext();
-      AddDigit(szCode, n, b >> 4);
-      AddDigit(szCode, n, b & 0x0F);
+      if (!bAddDigit(szCode, n, b >> 4) || !bAddDigit(szCode, n, b & 0x0F)) return false;
     }
     in.Skip(1);  // the byte after the digits
   }
   if (in.bPeek() == kCodeEnd) in.Skip(1);
+  return true;
 }
 
-void ItemTexts(CItemBytes& in, stItemTexts& t) {
+// The item's head and texts; false, the field named in the log, when one lies outside its domain.
+bool bItemTexts(CItemBytes& in, stItemTexts& t) {
   std::memset(&t, 0, sizeof t);
   const uint8_t bFlags = in.bNext();
-  TaxCode(in, bFlags, t.szTaxCode);
-  if (bFlags & 0x80) {
+  const char* szField = nullptr;
+  if (!bMfdFieldIn(eMfdField::kItemFlags, bFlags)) {
+    szField = "indicadores";
+  } else if (!bTaxCode(in, bFlags, t.szTaxCode)) {
+    szField = "al\xEDquota";
+  }
+  if (szField == nullptr && (bFlags & 0x80)) {
     char acUnit[3];
     for (char& c : acUnit) c = static_cast<char>(in.bNext());
     const size_t nLength = strnlen(acUnit, sizeof acUnit);
+    for (size_t i = 0; i < sizeof acUnit; ++i) {
+      // Printable up to the zero that ends it, zeros behind.
+      const uint8_t b = static_cast<uint8_t>(acUnit[i]);
+      if (!bMfdFieldIn(eMfdField::kUnitByte, b) || (i > nLength && b != 0)) szField = "unidade";
+    }
     size_t nFirst = 0;
     while (nFirst < nLength && acUnit[nFirst] == ' ') ++nFirst;
     SetSlot(t.szUnit, std::string_view(acUnit + nFirst, nLength - nFirst));
   }
-  ProductCode(in, bFlags, t.szCode);
+  if (szField == nullptr && !bProductCode(in, bFlags, t.szCode)) szField = "c\xF3" "digo";
+  if (szField != nullptr) {
+    LibraryLogf("MFD: item com %s fora do que a impressora grava (indicadores 0x%02X)", szField, bFlags);
+    return false;
+  }
   in.Text(t.szDescription, sizeof t.szDescription);
   t.iLayoutMark = (static_cast<uint8_t>(t.szDescription[0]) & 0x80) ? 1 : 2;
   t.szDescription[0] = static_cast<char>(static_cast<uint8_t>(t.szDescription[0]) & 0x7F);
+  return true;
 }
 
 int64_t llSaturate(__int128 v) {
@@ -196,6 +228,14 @@ int64_t llRoundedValue(int64_t p, int64_t q, int iQuantityDecimals, int iPriceDe
 }
 
 }  // namespace
+
+bool bMfdItemBlockReads(const uint8_t* p, size_t nSize) {
+  if (p == nullptr) return false;
+  CItemBytes in(p, nSize);
+  stItemTexts texts;
+  // The description ends at the text's own end, where the block does.
+  return bItemTexts(in, texts) && in.nParsed() == nSize + 1;
+}
 
 bool CMfdCupomReader::bIssqn(const char* szTaxCode) const {
   return szTaxCode[0] != 'T' && !(szTaxCode[1] >= '0' && szTaxCode[1] <= '9');
@@ -235,23 +275,35 @@ int CMfdCupomReader::iSellItem(int iTemplate) {
   if (m_bGen3) TakeDecimals3();
   stItemTexts texts;
   if (!m_bGen3) {
+    const int64_t llHead = m_cursor.Cursor();
     CItemBytes in(m_cursor);
-    ItemTexts(in, texts);
+    if (!bItemTexts(in, texts)) {
+      // A head with nothing but fill behind its first byte was cut by the end of the data: its
+      // fields read the end word, not damage.
+      CRawFile* pFile = m_p.m_pFile;
+      if (pFile != nullptr) {
+        const int64_t llEnd = llMfdDumpEnd(*pFile);
+        const int64_t llAt = m_cursor.FileOffset(llHead) + 1;
+        if (bMfdFillTo(*pFile, llAt, llEnd)) m_cursor.NoteUsed(llHead + (llEnd - llAt) + 1, 1);
+      }
+      return 1;
+    }
   } else {
     const int iKey = static_cast<int>(m_cursor.dwReadLe(2));
     if (iKey == kInlineKey) {
       uint8_t abBlock[kBlockMax];
       m_cursor.CopyAhead(m_cursor.Cursor(), abBlock, sizeof abBlock);
       CItemBytes in(abBlock, sizeof abBlock);
-      ItemTexts(in, texts);
+      const bool bWhole = bItemTexts(in, texts);
       const size_t nUsed = std::min(in.nParsed(), sizeof abBlock);
       m_cursor.NoteUsed(m_cursor.Cursor(), nUsed);
       m_cursor.Skip(static_cast<int64_t>(nUsed));
+      if (!bWhole) return 1;
     } else {
       char acBlock[kLongTextMax] = {};
       if (m_p.m_texts.bFindLong(iKey, acBlock, sizeof acBlock)) {
         CItemBytes in(reinterpret_cast<const uint8_t*>(acBlock), strnlen(acBlock, sizeof acBlock));
-        ItemTexts(in, texts);
+        if (!bItemTexts(in, texts)) return 1;
       } else if (!m_p.bLongTextsInDump() || m_p.bTableLayout()) {
         // The dump lost its tables, or a type '3' dump the entry the key names (a table whose
         // head lost bytes counts its other entries under other keys), and the item's code,
@@ -283,13 +335,14 @@ int CMfdCupomReader::iSellItem(int iTemplate) {
   const int n = m_iNextItem;
   if (n > kLastSaleNumber) return 1;
 
+  const stMfdItemTax tax = ItemTax(texts.szTaxCode);
   stMfdCouponItem& item = m_coupon.items[static_cast<size_t>(n)];
   item = stMfdCouponItem{};
   std::memcpy(item.szDescription, texts.szDescription, sizeof item.szDescription);
   std::memcpy(item.szCode, texts.szCode, sizeof item.szCode);
   std::memcpy(item.szUnit, texts.szUnit, sizeof item.szUnit);
   std::memcpy(item.szTaxCode, texts.szTaxCode, sizeof item.szTaxCode);
-  item.tax = ItemTax(item.szTaxCode);
+  item.tax = tax;
   item.llUnitPrice = p;  // kept whole: a partial cancellation prices from it
   item.iQuantityDecimals = m_iQuantityDecimals;
   item.iPriceDecimals = m_iPriceDecimals;

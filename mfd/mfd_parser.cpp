@@ -258,6 +258,7 @@ void CMfdParserCore::SetCounter(eMfdCounter eCounter, int32_t iValue) {
 
 void CMfdParserCore::SetLoopDefaults() {
   const stMfdGenerationData& data = m_generation.data;
+  m_bEcfIdentTaken = m_bUserIdentTaken = m_bConfigTaken = false;
   m_company = stMfdCompanyTexts{};
   SetSlot(m_company.aszLine[0], kDefaultCompanyLine1);
   for (int i = 1; i < kMfdCompanyLines; ++i) SetSlot(m_company.aszLine[i], kDefaultCompanyLine);
@@ -350,6 +351,7 @@ void CMfdParserCore::ParseStream() {
     cursor.ClearReadPastDataEnd();
     cursor.SetDataEnd(llRecordBound());
     m_bTextsLost = false;
+    m_bNoFallBack = false;
     const stMfdDispatchRow* pRow = iTemplate == 0 ? nullptr : MfdFindRow(m_generation, iTemplate);
     if (iTemplate != 0 && pRow == nullptr) {
       if (bEndsUnmarked(iTemplate, llWord) && bDataEndsAt(llWord)) {
@@ -377,8 +379,10 @@ void CMfdParserCore::ParseStream() {
               iResult = iHandled;
             } else if (iHandled != 0) {
               // The loop reads past a record that failed, but such a record lost bytes: the data
-              // cannot end behind it.
+              // cannot end behind it; and where no earlier whole record stands in its place, the
+              // run stops at it.
               m_bLastEndSound = false;
+              if (m_bNoFallBack) iResult = 1;
             }
             // A configuration event may have changed the texts its documents refer to.
             if (pRow->eAction == eMfdAction::kConfigEvent) LoadTextTables();

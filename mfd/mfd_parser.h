@@ -277,6 +277,10 @@ class CMfdParserCore : public CCodePage {
   // no end template, or a user identification's end template not its own), else 0.
   int iParseEcfIdentification(CMfdCursor& cursor, int iTemplate);
   int iParseUserIdentification(CMfdCursor& cursor, int iTemplate);
+  // An identification read whole (bSound) becomes the run's, with its movement date; one that
+  // is not leaves the last whole one standing, or stops the run where there is none. 0 or 1.
+  int iTakeIdentification(bool bSound, bool& bTaken, const stMfdIdentification& ident, int32_t iMovementDate,
+                          const char* szRecord);
   // The configuration block up to its end template, which is left unread: 0, or 1 at the first
   // sub-template the generation does not know (the cursor then stands just after it).
   int iParseConfiguration(CMfdCursor& cursor);
@@ -420,6 +424,15 @@ class CMfdParserCore : public CCodePage {
   int64_t m_llLongTextsFileSize = -1;
   bool m_bLongTextsInDump = false;
   bool m_bTextsLost = false;  // the record being read named a text of tables the dump lacks
+  // A field of the record being read lies outside its domain (mfd_field_domains.h).
+  bool m_bOutOfDomain = false;
+  // A record the loop reads past failed with no earlier whole record of its kind to keep: the
+  // files would carry nothing sound in its place, so the run stops there.
+  bool m_bNoFallBack = false;
+  // A whole record of each kind was taken this run: its values stand where a later one fails.
+  bool m_bEcfIdentTaken = false;
+  bool m_bUserIdentTaken = false;
+  bool m_bConfigTaken = false;
   stMfdHeaderRange m_range;  // the COOs a range dump's printer header names
   stMfdTailForms m_tailForms;  // the tail forms the dump's header allows
   uint32_t m_dwTablesClears = 0;

@@ -388,6 +388,20 @@ bool bDayFileRefused(std::string_view head, int iGeneration) {
   return bDayFile(head) && (iGeneration != 2 || !head.starts_with("SFD"));
 }
 
+// The export reads a default-generation range download's serial number before its run and
+// refuses (0x0B08) a dump whose serial cannot name the ECF's folder: unreadable, empty (a range
+// with no document), past 20 characters, or holding a character other than a letter, a digit or
+// a blank. The tool refuses the same dumps.
+bool bSerialNamesFolder(const char* szDump, std::string& sSerial) {
+  char szSerial[64] = {};
+  if (norvane::CMfdReader::iReadSerial(szDump, szSerial, sizeof szSerial) != 0) return false;
+  sSerial = szSerial;
+  if (sSerial.empty() || sSerial.size() > 20) return false;
+  return std::all_of(sSerial.begin(), sSerial.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == ' ';
+  });
+}
+
 bool bRunWhole(const norvane::stMfdRunStatus& status) {
   return status.eResult == norvane::eMfdRunResult::kCompleted && !status.bReadFailed;
 }
@@ -445,6 +459,16 @@ int iMfdFilesMain(int argc, char** argv) {
                  "made\n",
                  o.sDump.c_str());
     return 1;
+  }
+  if (o.iGeneration == 2 && std::string_view(acHead, nHead) == "MFD") {
+    std::string sSerial;
+    if (!bSerialNamesFolder(o.sDump.c_str(), sSerial)) {
+      std::fprintf(stderr,
+                   "mfd_files: the dump %s gives no serial number that names a folder (%zu characters), "
+                   "as the library refuses it; nothing made\n",
+                   o.sDump.c_str(), sSerial.size());
+      return 1;
+    }
   }
   const std::string sFolder = FolderOf(o.sPrefix);
   if (!norvane::Env()->IsFolder(sFolder)) {

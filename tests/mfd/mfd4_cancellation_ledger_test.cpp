@@ -161,7 +161,6 @@ TEST_F(Mfd4CancellationLedgerTest, EveryFormOfACouponCancellationBooksAsTheLedge
   };
   const stCase cases[] = {
       {"data block in the lead", [](stMfd4CancellationForm&) {}},
-      {"no data block", [](stMfd4CancellationForm& f) { f.bDataBlock = false; }},
       {"operator in the lead, data in the body",
        [](stMfd4CancellationForm& f) {
          f.usLead = 1883;
@@ -212,6 +211,17 @@ TEST_F(Mfd4CancellationLedgerTest, EveryFormOfACouponCancellationBooksAsTheLedge
     EXPECT_EQ(CallsOf("CtpMarkCouponCancelled").size(), k.bSnapshot ? 0u : 1u);
     EXPECT_EQ(k.bBooked, !k.bSnapshot);
   }
+  // Without its data block (its template lost, the 28 bytes passed over as unknown templates) the
+  // cancellation names no document: it fails where it stands, and nothing of it is sent.
+  CMfd4DumpBuilder b;
+  OpenDay(b);
+  MixedCoupon(b);
+  stMfd4CancellationForm form;
+  form.bDataBlock = false;
+  b.CancelLastCoupon(At(400), At(410), form);
+  b.EndKO();
+  EXPECT_EQ(Run(b.Data()).eResult, eMfdRunResult::kUnreadableTemplate);
+  EXPECT_TRUE(CallsOf("MirrorCouponCancellation").empty());
 }
 
 // The reversal in each form: an amount between two means that have payments, to a means without

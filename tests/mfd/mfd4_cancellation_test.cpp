@@ -43,7 +43,7 @@ TEST_F(Mfd4CancellationTest, CancellingTheLastCouponTakesItBackOutOfTheDay) {
   ASSERT_EQ(Run(Header() + ShopSetup() + DiscountedCoupon() + "KO").eResult, eMfdRunResult::kCompleted);
   const stMfd4Accounts before = m_pParser->Accounts();
   const stMfd4Counters countersBefore = m_pParser->Counters();
-  ASSERT_EQ(Run(Header() + ShopSetup() + DiscountedCoupon() + Cancellation(kCancelCoupon, "") + "KO").eResult,
+  ASSERT_EQ(Run(Header() + ShopSetup() + DiscountedCoupon() + Cancellation(kCancelCoupon, Data1955(1, 2, 900, 100, 0)) + "KO").eResult,
             eMfdRunResult::kCompleted);
   const stMfd4Accounts& after = m_pParser->Accounts();
   EXPECT_EQ(after.aTax[0].llDayTotal - before.aTax[0].llDayTotal, -900);
@@ -80,7 +80,8 @@ TEST_F(Mfd4CancellationTest, ASnapshotInsideLeavesTheDayAlone) {
   stCounters counters;
   counters.iCoo = 3;
   counters.iCrz = 1;
-  ASSERT_EQ(Run(Header() + ShopSetup() + DiscountedCoupon() + Cancellation(kCancelCoupon, Counters(counters)) + "KO")
+  ASSERT_EQ(Run(Header() + ShopSetup() + DiscountedCoupon() + Cancellation(kCancelCoupon, Data1955(1, 2, 900, 100, 0) + Counters(counters)) +
+                    "KO")
                 .eResult,
             eMfdRunResult::kCompleted);
   EXPECT_EQ(CallsOf("CtpAddRemoteDoc"), Calls{"CtpAddRemoteDoc(2)"});
@@ -215,7 +216,7 @@ TEST_F(Mfd4CancellationTest, CancellingTheLastVoucherTakesItBackOutOfTheDay) {
   ASSERT_EQ(Run(Header() + VoucherSetup() + DiscountedVoucher() + "KO").eResult, eMfdRunResult::kCompleted);
   const stMfd4Accounts sold = m_pParser->Accounts();
   ASSERT_NE(sold.aNonFiscal[1].llAmount, none.aNonFiscal[1].llAmount);
-  ASSERT_EQ(Run(Header() + VoucherSetup() + DiscountedVoucher() + Cancellation(kCancelVoucher, "") + "KO").eResult,
+  ASSERT_EQ(Run(Header() + VoucherSetup() + DiscountedVoucher() + Cancellation(kCancelVoucher, Data1955(1, 2, 1350, 150, 0)) + "KO").eResult,
             eMfdRunResult::kCompleted);
   const stMfd4Accounts& after = m_pParser->Accounts();
   for (int t = 0; t < 3; ++t) EXPECT_EQ(after.aNonFiscal[t].llAmount, none.aNonFiscal[t].llAmount) << t;
@@ -238,6 +239,22 @@ TEST_F(Mfd4CancellationTest, CancellingTheLastVoucherTakesItBackOutOfTheDay) {
                 .eResult,
             eMfdRunResult::kCompleted);
   EXPECT_EQ(CallsOf("MirrorVoucherCancellation"), Calls{"MirrorVoucherCancellation(8000, 3, 128, 9, 4, 500, 0, 1)"});
+}
+
+// A coupon's or voucher's cancellation without its data block lost the block's template: it fails
+// where it stands and sends nothing (the mirror read the payment block's CCF instead).
+TEST_F(Mfd4CancellationTest, ACancellationWithoutItsDataBlockFails) {
+  const Bytes kLostTemplate = Data1955(1, 2, 900, 100, 0).substr(2);
+  for (const Bytes& body : {Bytes(), kLostTemplate}) {
+    SCOPED_TRACE(body.size());
+    EXPECT_EQ(Run(Header() + ShopSetup() + DiscountedCoupon() + Cancellation(kCancelCoupon, body) + "KO").eResult,
+              eMfdRunResult::kUnreadableTemplate);
+    EXPECT_TRUE(CallsOf("MirrorCouponCancellation").empty());
+    EXPECT_TRUE(CallsOf("CtpMarkCouponCancelled").empty());
+    EXPECT_EQ(Run(Header() + VoucherSetup() + DiscountedVoucher() + Cancellation(kCancelVoucher, body) + "KO").eResult,
+              eMfdRunResult::kUnreadableTemplate);
+    EXPECT_TRUE(CallsOf("MirrorVoucherCancellation").empty());
+  }
 }
 
 }  // namespace

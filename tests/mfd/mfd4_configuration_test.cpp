@@ -249,14 +249,14 @@ TEST_F(Mfd4ConfigurationTest, IdentificationRecordsReachTheClosingRecords) {
 }
 
 TEST_F(Mfd4ConfigurationTest, TheRecordBetweenDocumentsEndsAt1924WithOneC400AndStepsTheCoo) {
-  const Bytes options("\x01\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00\x02", 12);
+  const Bytes options("\x01\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00", 12);
   EXPECT_EQ(Run(Header() + Le16(1923) + Counters({.iCoo = 41, .iCrz = 2}) + Owner("DONO", "002", " 17", true, options) +
                 Le16(1924) + Le16(1923) + Le16(1924) + "KO")
                 .eResult,
             eMfdRunResult::kCompleted);
   // The first: COO 41 stored as 40, then one more; the second record steps it again.
   EXPECT_EQ(m_pParser->Counters().ai[kTotalsCooBC], 42);
-  // Inside a record between documents the owner carries the options (only a byte of 1 sets one).
+  // Inside a record between documents the owner carries the options (a byte of 1 sets one).
   EXPECT_EQ(m_pParser->Owner().abOptions[0], 1);
   EXPECT_EQ(m_pParser->Owner().abOptions[2], 1);
   EXPECT_EQ(m_pParser->Owner().abOptions[11], 0);
@@ -266,21 +266,29 @@ TEST_F(Mfd4ConfigurationTest, TheRecordBetweenDocumentsEndsAt1924WithOneC400AndS
 }
 
 TEST_F(Mfd4ConfigurationTest, AnUnknownSubTemplateFailsTheBlockWithoutC400AndEachCallerDecides) {
-  // Between documents the failure is not reported: the loop reads on behind the sub-template,
-  // here to a whole record.
+  // Between documents the failure is not reported behind a whole record: the loop reads on behind
+  // the sub-template, here to a whole record, and the failed block gives nothing (its 1901).
   const Bytes kWholeRecord = Le16(1923) + Le16(1924);
-  stMfdRunStatus status = Run(Header() + Le16(1923) + Le16(1901) + "\x03" + Le16(1999) + kWholeRecord + "KO");
+  stMfdRunStatus status =
+      Run(Header() + kWholeRecord + Le16(1923) + Le16(1901) + "\x03" + Le16(1999) + kWholeRecord + "KO");
   EXPECT_EQ(status.eResult, eMfdRunResult::kCompleted);
-  EXPECT_EQ(CallsOf("SpedC400").size(), 1u);  // the whole record's alone
-  EXPECT_EQ(m_pParser->iHeaderOption(), 3);
+  EXPECT_EQ(CallsOf("SpedC400").size(), 2u);  // the whole records' alone
+  EXPECT_EQ(m_pParser->iHeaderOption(), 0);
   EXPECT_EQ(Report(), "");
-  // The data cannot end behind the failed record: it lost its end.
-  status = Run(Header() + Le16(1923) + Le16(1901) + "\x03" + Le16(1999) + "KO");
+  // With no whole configuration before it, nothing sound stands in its place: the run stops.
+  status = Run(Header() + Le16(1923) + Le16(1901) + "\x03" + Le16(1999) + kWholeRecord + "KO");
+  EXPECT_EQ(status.eResult, eMfdRunResult::kUnreadableTemplate);
+  // The data cannot end behind the failed record: it lost its end. Behind a whole one the run
+  // stops at the end word; as the dump's first, at the sub-template it does not know.
+  status = Run(Header() + kWholeRecord + Le16(1923) + Le16(1901) + "\x03" + Le16(1999) + "KO");
   EXPECT_EQ(status.eResult, eMfdRunResult::kUnreadableTemplate);
   EXPECT_EQ(status.wTemplate, 0x4F4B);
+  status = Run(Header() + Le16(1923) + Le16(1901) + "\x03" + Le16(1999) + "KO");
+  EXPECT_EQ(status.eResult, eMfdRunResult::kUnreadableTemplate);
+  EXPECT_EQ(status.wTemplate, 1999);
 
   // An entry report goes on from the cursor too: here the loop then meets the whole record.
-  status = Run(Header() + Le16(10) + Bytes(7, '\0') + Le16(1999) + kWholeRecord + "KO");
+  status = Run(Header() + kWholeRecord + Le16(10) + Bytes(7, '\0') + Le16(1999) + kWholeRecord + "KO");
   EXPECT_EQ(status.eResult, eMfdRunResult::kCompleted);
   EXPECT_TRUE(CallsOf("MirrorDocHeader").empty());
   status = Run(Header() + Le16(10) + Bytes(7, '\0') + Le16(1999) + "KO");
@@ -304,6 +312,8 @@ TEST_F(Mfd4ConfigurationTest, AnUnknownSubTemplateFailsTheBlockWithoutC400AndEac
 // A value no printer writes fails the record, which is still read whole: in the middle of a dump
 // the loop reads past it, but the data cannot end behind it. Each field's last value a printer
 // writes ends the data as before.
+// A record holding a value no printer writes fails and gives nothing: the loop reads past it
+// behind a whole record of its kind, whose values stand, and stops at it where there is none.
 TEST_F(Mfd4ConfigurationTest, ARecordHoldingAValueNoPrinterWritesIsReadPastButNeverEndsTheData) {
   const auto ecf = [](const std::string& sVersion, const std::string& sSerial, int iInstallSeconds) {
     return EcfIdentification(sVersion, 'X', sSerial, "MODELO", "MARCA", "ECF-IF", 1, 0, 1, 9000, iInstallSeconds);
@@ -317,10 +327,10 @@ TEST_F(Mfd4ConfigurationTest, ARecordHoldingAValueNoPrinterWritesIsReadPastButNe
     Bytes record = UserIdentification(9000, iSeconds, "11.222.333/0001-81", "IE", "IM", sWord);
     return record.replace(record.find("T4"), 2, sText4);
   };
-  const auto event = [](uint8_t bOption, const Bytes& more = Bytes()) {
+  const auto event = [](uint8_t bOption, const Bytes& more = Bytes(), int iCoo = 41) {
     Bytes options(12, '\0');
     options[11] = static_cast<char>(bOption);
-    return Le16(1923) + Counters({.iCoo = 41}) + Owner("DONO", "001", "0001", true, options) + more + Le16(1924);
+    return Le16(1923) + Counters({.iCoo = iCoo}) + Owner("DONO", "001", "0001", true, options) + more + Le16(1924);
   };
   const auto installedAt = [](uint32_t dwSeconds) {
     return Le16(1877) + Bytes("\x01\x00\x01", 3) + Le16(9000) + Le(dwSeconds, 4);
@@ -357,16 +367,30 @@ TEST_F(Mfd4ConfigurationTest, ARecordHoldingAValueNoPrinterWritesIsReadPastButNe
   const Bytes kNext = UserIdentification(9001, 7200, "99", "IE 2", "IM 2", "ZYXWVUTSRQ");
   for (const stCase& c : kCases) {
     SCOPED_TRACE(c.szName);
+    const std::string sName = c.szName;
+    const Bytes whole = sName.rfind("identification", 0) == 0 ? ecf("01.00.01", "SERIE", 3600)
+                        : sName.rfind("user", 0) == 0         ? user(3600, "T4", "ABCDEFGHIJ")
+                                                              : event(0);
     EXPECT_EQ(Run(Header() + c.record + "KO").eResult == eMfdRunResult::kCompleted, c.bEndsTheData) << Report();
-    // In the middle of the dump the record is read, and the loop reads on behind it.
-    EXPECT_EQ(Run(Header() + c.record + kNext + "KO").eResult, eMfdRunResult::kCompleted) << Report();
+    // In the middle of the dump with no whole record of its kind before it, a failed record stops
+    // the run: nothing sound stands in its place.
+    EXPECT_EQ(Run(Header() + c.record + kNext + "KO").eResult == eMfdRunResult::kCompleted, c.bEndsTheData);
+    // Behind a whole one the loop reads past it, and on to the next record.
+    EXPECT_EQ(Run(Header() + whole + c.record + kNext + "KO").eResult, eMfdRunResult::kCompleted) << Report();
     EXPECT_STREQ(m_pParser->User().szUserCnpj, "99");
   }
-  // The record read whole, options and all, though it does not end the data.
-  Run(Header() + event(2) + "KO");
-  EXPECT_EQ(m_pParser->Counters().ai[kTotalsCooBC], 41);
-  EXPECT_EQ(m_pParser->Owner().abOptions[11], 0);
+  // A failed record gives nothing: neither its counters, its options nor its C400.
+  EXPECT_EQ(Run(Header() + event(1) + event(2, Bytes(), 77) + kNext + "KO").eResult, eMfdRunResult::kCompleted);
+  EXPECT_EQ(m_pParser->Counters().ai[kTotalsCooBC], 41);  // the whole record's, not 77
+  EXPECT_EQ(m_pParser->Owner().abOptions[11], 1);
   EXPECT_EQ(CallsOf("SpedC400").size(), 1u);
+  // Nor does a failed identification: a byte lost from the ECF identification's time shifts the
+  // serial, which the files would carry as "ERIE".
+  Bytes shifted = ecf("01.00.01", "SERIE2", 3600);
+  shifted.erase(4, 1);
+  EXPECT_EQ(Run(Header() + ecf("01.00.01", "SERIE", 3600) + shifted + kNext + "KO").eResult,
+            eMfdRunResult::kCompleted);
+  EXPECT_STREQ(m_pParser->Ident().szEcfSerial, "SERIE");
 }
 
 }  // namespace

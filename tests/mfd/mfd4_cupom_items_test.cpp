@@ -57,10 +57,10 @@ TEST(Mfd4ItemTextTest, CodeFormsUnitsAndLineForms) {
       {"packed with a one-digit byte", Bytes("\x09\xA0\xED\x1C\xFA\x1B") + "\xC4" "ESC" + '\0', "125", "", "DESC", 1},
       {"789 and packed digits", Bytes("\x01\xA0\xED\xCB\xA9\x87\x6F\x1B") + "X" + '\0', "7891234567890", "", "X", 2},
       {"text with a unit", Bytes("\x91\xA0 KGABC\x1B") + "D" + '\0', "ABC", "KG", "D", 2},
-      {"text cut to its room", Bytes("\x11\xA0" "ABCDEFGHIJKLMNOPQR\x1B") + "D" + '\0', "ABCDEFGHIJKLMN", "", "D", 2},
+      {"text filling its room", Bytes("\x11\xA0" "ABCDEFGHIJKLMN\x1B") + "D" + '\0', "ABCDEFGHIJKLMN", "", "D", 2},
       // A rate letter with a two-byte tax part: the number after it is not used.
       {"rate letter and its number", Bytes("\x13" "a\x05\x06" "C\x1B") + "D" + '\0', "C", "", "D", 2},
-      {"packed digits cut to 14", Bytes("\x09\xA0") + Bytes(13, '\x66') + "D" + '\0', "99999999999999", "", "D", 2},
+      {"packed digits filling 14", Bytes("\x09\xA0") + Bytes(7, '\x66') + "\x1B" + "D" + '\0', "99999999999999", "", "D", 2},
   };
   for (const stCase& c : cases) {
     SCOPED_TRACE(c.szName);
@@ -93,6 +93,25 @@ TEST(Mfd4ItemTextTest, UnreadableTextsEndInsideTheirBytes) {
   }
   stMfd4ItemText text;
   EXPECT_FALSE(bDecodeMfd4ItemText(nullptr, 10, text, nullptr));
+  // Fields outside their domains: the bytes are there, but no printer writes them.
+  const Bytes kOutside[] = {
+      Bytes("\x01\x80" "C\x1B" "D") + '\0',                        // a fixed byte without its letter
+      Bytes("\x01\xA6" "C\x1B" "D") + '\0',                        // numbers 2 and 3 at once
+      Bytes("\x01\xA8" "C\x1B" "D") + '\0',                        // an unused bit of a fixed byte
+      Bytes("\x12\x00\x01" "C\x1B" "D") + '\0',                   // a rate letter 0x00
+      Bytes("\x12\xFF\x01" "C\x1B" "D") + '\0',                   // FF as a rate letter
+      Bytes("\x91\xA0U\x01N" "C\x1B" "D") + '\0',                 // a unit byte below a blank
+      Bytes("\x09\xA0\x5F\x1B" "D") + '\0',                      // a packed digit above 9
+      Bytes("\x01\xA0\xE5\x1B\x1B" "D") + '\0',                 // the same after "789"
+      Bytes("\x11\xA0" "ABCDEFGHIJKLMNO\x1B" "D") + '\0',          // a text code of 15
+      Bytes("\x09\xA0") + Bytes(13, '\x66') + "\x1B" + "D" + '\0',  // packed digits past 14
+  };
+  for (const Bytes& bytes : kOutside) {
+    bool bCut = true;
+    EXPECT_FALSE(bDecodeMfd4ItemText(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), text, nullptr, &bCut))
+        << bytes.size();
+    EXPECT_FALSE(bCut);
+  }
   // A description longer than its room is cut with its terminator; the bytes are all used.
   const Bytes longText = Bytes("\x11\xA0" "C\x1B") + Bytes(300, 'Z') + '\0';
   size_t nUsed = 0;
@@ -505,8 +524,8 @@ TEST(Mfd4ItemHandOffTest, AnItemWithoutATaxSymbolHasNoRate) {
   SetLibraryLog(&log, &bMode);
   CMfd4DumpBuilder b;
   b.Header('4').EcfIdentification({8767, 100}).UserIdentification({8767, 110});
-  stMfd4Item item = Mfd4Sold("4242", 1000, 250);
-  item.iFixedByte = 0x80;
+  // A rate letter no entry of the table carries (a fixed byte without its letter is refused).
+  stMfd4Item item = Mfd4Sold("4242", 1000, 250, 'z');
   b.BeginCupom({8767, 30000}).Item(item).Payment(1, 250).EndCupom({8767, 30100});
   b.BeginCupom({8767, 30200}).Item(Mfd4Sold("1", 1000, 100)).Payment(1, 100).EndCupom({8767, 30300}).EndKO();
   WriteFileBytes(env.Host("\\dumps\\mfd.bin"), b.Data());

@@ -270,7 +270,7 @@ TEST(Mfd4DumpBuilderTest, InterventionReportsAndConfigurationRecordsByteForByte)
 
 TEST(Mfd4DumpBuilderTest, TheCountersABlockCarriesLeadTheReaderToTheDocumentsOwn) {
   // A block carries the COO of the document that carries it and the reductions made; the
-  // document then steps its own. At the top of the COO the document wraps to 1 and a
+  // document then steps its own. At the top of the COO the block carries 1 (six digits), and a
   // configuration record goes on from the reduced value.
   struct stCase {
     int iCoo;
@@ -278,8 +278,8 @@ TEST(Mfd4DumpBuilderTest, TheCountersABlockCarriesLeadTheReaderToTheDocumentsOwn
     int iBlockCoo;
     int iRecordCoo;
   };
-  for (stCase t : {stCase{0, false, 1, 1}, stCase{999, false, 1000, 1000}, stCase{999999, false, 1000000, 1},
-                   stCase{999, true, 1000, 1000}, stCase{999999, true, 1000000, 1000000}}) {
+  for (stCase t : {stCase{0, false, 1, 1}, stCase{999, false, 1000, 1000}, stCase{999999, false, 1, 1},
+                   stCase{999, true, 1000, 1000}, stCase{999999, true, 1, 1000000}}) {
     SCOPED_TRACE(t.iCoo);
     stMfd4Config c;
     c.subTemplates = {1862};

@@ -195,13 +195,18 @@ TEST_F(Mfd4EventsTest, AReportsHeaderWrapsTheCooItsCountersLoaded) {
     int iStored;
     int32_t iCarried;
   };
-  for (stCase c : {stCase{0, 1}, stCase{1, 1}, stCase{999999, 999999}, stCase{1000001, 1}}) {
+  for (stCase c : {stCase{0, 1}, stCase{1, 1}, stCase{999999, 999999}}) {
     SCOPED_TRACE(c.iStored);
     Run(Header() + Identification() + Intervention(10, Counters({.iCoo = c.iStored, .iCrz = 5})) + "KO");
     const std::string sHeader = CallsOf("MirrorDocHeader").at(0);
     EXPECT_EQ(Arg(sHeader, 1), std::to_string(c.iCarried));
     EXPECT_EQ(m_fanOut->Block<stMirrorCountersBC>(BlockAt(sHeader, 2)).iCoo, c.iCarried);
   }
+  // A counter past six digits is none a printer keeps: the block fails and gives nothing.
+  const stMfdRunStatus status =
+      Run(Header() + Identification() + Intervention(10, Counters({.iCoo = 1000001, .iCrz = 5})) + "KO");
+  EXPECT_NE(status.eResult, eMfdRunResult::kCompleted);
+  EXPECT_TRUE(CallsOf("MirrorDocHeader").empty());
 }
 
 TEST_F(Mfd4EventsTest, ADocumentsValueAsHexadecimalText) {

@@ -114,6 +114,7 @@ TEST_F(MfdClosingRunTest, CachedDayFileCheckedAgainstItsTrailer) {
       if (eGen == eMfdGeneration::Default) b.FileHeader('S', 2, 'D'); else b.Gen3CacheHeader('4');
       stLedgerCounters counters;
       counters.iCoo = 121;
+      counters.iCrz = 1;  // the reduction open: none made yet
       b.SetCounters(counters);
       b.EcfIdentification({100, 100}).UserIdentification({100, 200}).DayOpening({101, 28800}, {101, 28860});
       ASSERT_EQ(b.Counters().iCoo, 122);
@@ -157,6 +158,7 @@ TEST_F(MfdClosingRunTest, LaterFormDayFileCheckedAgainstItsTrailer) {
     b.Gen3Header('2');
     stLedgerCounters counters;
     counters.iCoo = 121;
+    counters.iCrz = 1;  // the reduction open: none made yet
     b.SetCounters(counters);
     b.EcfIdentification({100, 100}).UserIdentification({100, 200}).DayOpening({101, 28800}, {101, 28860});
     ASSERT_EQ(b.Counters().iCoo, 122);

@@ -374,10 +374,9 @@ TEST_F(MfdCupomTest, CodesAndTaxLettersDecode) {
       // Prefixed packed digits: the byte after them is skipped, and one more 0x1B.
       {Bytes("\x02\x61\x01\xEF\xCD\xAB\x89\x67\x1B\x1B", 10), "7891032547698", "Ta", "01T1800"},
       {Bytes("\x0A\x42\x01\xED\x1C\x0B\x1B", 7), "124", "Sb", "22S0300"},
-      // A packed code of 13 bytes is read to its end and cut to 14 digits.
-      {Bytes("\x09\x21") + Bytes(13, '\xED') + "\x1B", "12121212121212", "F1", "F1"},
-      // A plain code longer than 14 characters is cut.
-      {Bytes("\x11\x40") + "ABCDEFGHIJKLMNOPQRS\x1B", "ABCDEFGHIJKLMN", "I1", "I1"},
+      // A packed code of seven bytes fills the code's 14 digits; a plain code its 14 characters.
+      {Bytes("\x09\x21") + Bytes(7, '\xED') + "\x1B", "12121212121212", "F1", "F1"},
+      {Bytes("\x11\x40") + "ABCDEFGHIJKLMN\x1B", "ABCDEFGHIJKLMN", "I1", "I1"},
   };
   for (const stCase& c : kCases) {
     SCOPED_TRACE(c.szCode);
@@ -389,6 +388,42 @@ TEST_F(MfdCupomTest, CodesAndTaxLettersDecode) {
     EXPECT_EQ(m_fanOut->mirror[0].sTax, c.szTax);
     EXPECT_EQ(m_fanOut->mirror[0].sDescription, "X");
     EXPECT_EQ(std::string(m_fanOut->ctp[0].szTaxCode), c.szTaxText);
+  }
+}
+
+// An item's head whose field holds what no printer writes fails the coupon where it stands, in
+// the default generation and generation 3's inline block alike: the bytes a loss or an insertion
+// shifts into the tax, unit and code would otherwise read whole with other figures.
+TEST_F(MfdCupomTest, AnItemHeadOutsideItsDomainsFailsTheCoupon) {
+  struct stCase {
+    const char* szName;
+    Bytes block;  // flags, tax, [unit], code
+  };
+  const stCase kCases[] = {
+      {"a tax letter 0x00", Bytes("\x02\x00\x01\xED\x1B\x1B", 6)},
+      {"FF as the tax letter", Bytes("\x02\xFF\x01\xED\x1B\x1B", 6)},
+      {"a fixed code no table names", Bytes("\x09\x22\xED\x1B", 4)},
+      {"a packed digit above 9", Bytes("\x09\x21\xE5\x1B", 4)},
+      {"a prefixed packed digit above 9", Bytes("\x02\x61\x01\xEF\x5D\x1B\x1B", 7)},
+      {"a unit byte below a blank", Bytes("\x89\x21U\x01N\xED\x1B", 7)},
+      {"a unit's byte behind its zero", Bytes("\x89\x21U\0N\xED\x1B", 7)},
+      {"a plain code of 15 characters", Bytes("\x11\x40") + "ABCDEFGHIJKLMNO\x1B"},
+      {"a packed code of 15 digits", Bytes("\x09\x21") + Bytes(7, '\xED') + "\x1C\x0E\x1B"},
+      {"a plain code with no end", Bytes("\x11\x40") + "ABC"},
+  };
+  for (eMfdGeneration eGen : {eMfdGeneration::Default, eMfdGeneration::Gen3}) {
+    for (const stCase& c : kCases) {
+      SCOPED_TRACE(c.szName);
+      CMfdDumpBuilder b(eGen);
+      b.BeginCupom({kDay, 30000});
+      if (eGen == eMfdGeneration::Gen3) {
+        b.Template(575).Le(0xFFFF, 2).Raw(c.block).Text("X").Le(100, 1).EndCupom({kDay, 30100});
+      } else {
+        b.Template(575).Raw(c.block).Text("X").Le(100, 1).EndCupom({kDay, 30100});
+      }
+      EXPECT_EQ(Run(eGen, b.Data()).eResult, eMfdRunResult::kUnreadableTemplate);
+      EXPECT_TRUE(m_fanOut->mirror.empty());
+    }
   }
 }
 
@@ -579,11 +614,10 @@ TEST_F(MfdCupomTest, AnItemWithoutAKnownTaxCodeMatchesNoRate) {
     const char* szName;
     eMfdGeneration eGen;
     bool bKeyMissing;
-    const char* szTax = "F1";  // "F1": its byte made one no fixed symbol has
+    const char* szTax = "F1";
   };
-  for (stCase c : {stCase{"default generation, fixed symbol 0x22", eMfdGeneration::Default, false},
-                   stCase{"generation 3, fixed symbol 0x22", eMfdGeneration::Gen3, false},
-                   stCase{"generation 3, item text missing from the tables", eMfdGeneration::Gen3, true},
+  // A fixed code byte no symbol has is refused with the item's head (above).
+  for (stCase c : {stCase{"generation 3, item text missing from the tables", eMfdGeneration::Gen3, true},
                    stCase{"default generation, a rate code no entry carries", eMfdGeneration::Default, false, "Td"},
                    stCase{"generation 3, a rate code no entry carries", eMfdGeneration::Gen3, false, "Td"}}) {
     SCOPED_TRACE(c.szName);
@@ -609,11 +643,6 @@ TEST_F(MfdCupomTest, AnItemWithoutAKnownTaxCodeMatchesNoRate) {
     // The dump's tables hold texts, not the item's.
     m_bEndWord = !c.bKeyMissing;
     if (c.bKeyMissing) dump += "KO" + TablesWithoutTheItemsText();
-    if (!c.bKeyMissing && std::string(c.szTax) == "F1") {
-      const size_t nAt = dump.find(Bytes("\x11\x21" "4242"));
-      ASSERT_NE(nAt, Bytes::npos);
-      dump[nAt + 1] = '\x22';  // no fixed symbol
-    }
     const stMfdRunStatus status = Run(c.eGen, dump);
     SetLibraryLog(nullptr, nullptr);
     ASSERT_EQ(status.eResult, eMfdRunResult::kCompleted);

@@ -749,26 +749,25 @@ std::vector<stEndCase> TableCases4() {
 }
 
 // A generation 3 dump of type '3' whose two coupons sell an item each by the long keys given,
-// the table holding their entries in that order behind the end form sEnd. Key 0 is a key like
-// any other (only FFFF is reserved, and keys need not be unique): a table that begins with it
-// reads whole behind every end form, as the same entries in the other order do, while a table
-// that lost a text's bytes behind the zero word still puts its counted start on the fill.
+// the table holding their item blocks (a product code ending at 0x1B: bytes below a blank) in
+// that order behind the end form sEnd. Key 0 is a key like any other (only FFFF is reserved, and
+// keys need not be unique): a table that begins with it reads whole behind every end form, its
+// first text read as the item block it is, as the same entries in the other order do, while a
+// table that lost a text's bytes behind the zero word still puts its counted start on the fill.
 Bytes KeyOrderDay3(uint16_t usFirst, uint16_t usSecond, const Bytes& sEnd) {
   const int d = kFirstDay;
   CMfdDumpBuilder b(eMfdGeneration::Gen3);
   b.Gen3Header('3').EcfIdentification({d, 100}).UserIdentification({d, 110});
-  std::vector<stTextEntry> texts;
   int iSecond = 30000;
   for (uint16_t usKey : {usFirst, usSecond}) {
     stMfdItem item = Product(100);
     item.iKey = usKey;
     item.sDescription = "PRODUTO " + std::to_string(usKey);
-    texts.push_back({usKey, item.sDescription});
     b.BeginCupom({d, iSecond}).Item(item).Payment(1, 100).EndCupom({d, iSecond + 50});
     iSecond += 100;
   }
   b.ReducaoZ({d, 70000}, {d, 70001});
-  b.Raw(sEnd).TextTables(texts, {}, true);
+  b.Raw(sEnd).TextTables(b.KeyedLongTexts(), {}, true);
   return b.Data();
 }
 

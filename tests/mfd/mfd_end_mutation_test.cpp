@@ -143,19 +143,18 @@ std::vector<stTablesDump> TablesDumps() {
   for (const Bytes& sEnd : {Bytes("KO"), Bytes("\xFF\xFF"), Bytes("KO") + Bytes(2, '\0'), Bytes("KO\xFF\xFF")}) {
     CMfdDumpBuilder b(eMfdGeneration::Gen3);
     b.Gen3Header('3').EcfIdentification({d, 100}).UserIdentification({d, 110});
-    std::vector<stTextEntry> texts;
     int iSecond = 30000;
     for (uint16_t usKey : {5, 9}) {
       stMfdItem item = Product(100);
       item.iKey = usKey;
       item.sDescription = "PRODUTO " + std::to_string(usKey);
-      texts.push_back({usKey, item.sDescription});
       b.BeginCupom({d, iSecond}).Item(item).Payment(1, 100).EndCupom({d, iSecond + 50});
       iSecond += 100;
     }
     b.ReducaoZ({d, 70000}, {d, 70001});
     const size_t nEnd = b.Size();
-    b.Raw(sEnd).TextTables(texts, {}, true);
+    // The long table holds the items' blocks, as a printer's does.
+    b.Raw(sEnd).TextTables(b.KeyedLongTexts(), {}, true);
     stTablesDump t{"generation 3, end form " + std::to_string(sEnd.size()) + " bytes", 3, b.Data(), {}};
     // The end form, the first key and text bytes, and the length field (the last four bytes).
     t.places = Span(nEnd, sEnd.size() + 2 + 3);

@@ -234,9 +234,14 @@ TEST_F(MfdIdentificationTest, ARecordHoldingAValueNoPrinterWritesIsReadPastButNe
       {"generation 3 user: time at the day's last second", true, true, put(4, 4, 86399), true},
       {"generation 3 user: time past it", true, true, put(4, 4, 86400), false},
   };
+  // The record alone at the end of the data; in the middle of the dump with no whole record of
+  // its kind before it; and behind such a record.
+  enum eForm { kAlone, kFirstOfItsKind, kBehindAWholeOne };
   for (const stCase& c : kCases) {
     SCOPED_TRACE(c.szName);
-    for (const bool bNext : {false, true}) {
+    for (const eForm eAt : {kAlone, kFirstOfItsKind, kBehindAWholeOne}) {
+      SCOPED_TRACE(static_cast<int>(eAt));
+      const bool bNext = eAt != kAlone;
       CMfdDumpBuilder b(c.bGen3 ? eMfdGeneration::Gen3 : eMfdGeneration::Default);
       if (c.bGen3) {
         b.Gen3Header('4');
@@ -244,6 +249,13 @@ TEST_F(MfdIdentificationTest, ARecordHoldingAValueNoPrinterWritesIsReadPastButNe
         b.FileHeader('M', 2, 'D');
       }
       if (c.bUser) b.EcfIdentification({4000, 100});
+      if (eAt == kBehindAWholeOne) {
+        if (c.bUser) {
+          b.UserIdentification({3999, 60});
+        } else {
+          b.EcfIdentification({3999, 50});
+        }
+      }
       const size_t nStart = b.Size();
       if (c.bUser) {
         b.UserIdentification({4000, 200});
@@ -263,13 +275,72 @@ TEST_F(MfdIdentificationTest, ARecordHoldingAValueNoPrinterWritesIsReadPastButNe
       } else {
         pParser = Run<CMfdParser>(dump, &status);
       }
-      if (bNext) {
-        // In the middle of the dump the loop reads on behind the record, to the next one.
-        EXPECT_EQ(status.eResult, eMfdRunResult::kCompleted);
-        EXPECT_EQ(pParser->Identification().iUserSeconds, 40000);
-      } else {
+      const stMfdIdentification& id = pParser->Identification();
+      if (eAt == kAlone) {
         EXPECT_EQ(status.eResult == eMfdRunResult::kCompleted, c.bEndsTheData);
+      } else if (c.bEndsTheData || eAt == kBehindAWholeOne) {
+        // In the middle of the dump the loop reads on behind the record, to the next one; a
+        // failed record gives nothing, the whole one before it stands.
+        EXPECT_EQ(status.eResult, eMfdRunResult::kCompleted);
+        EXPECT_EQ(id.iUserSeconds, 40000);
+        if (!c.bUser && !c.bEndsTheData) {
+          EXPECT_EQ(id.iIdentSeconds, 50);
+        }
+      } else {
+        // Nothing sound stands in its place: the run stops at it.
+        EXPECT_EQ(status.eResult, eMfdRunResult::kUnreadableTemplate);
       }
+    }
+  }
+}
+
+// One byte lost from an identification's day or time shifts the texts behind it (the serial
+// "KO000..." read as "O000...", the CNPJ without its first digit): the record fails and gives
+// nothing, the files keep the last whole record's values.
+TEST_F(MfdIdentificationTest, AnIdentificationThatLostAByteGivesNothing) {
+  for (const bool bGen3 : {false, true}) {
+    for (const bool bUser : {false, true}) {
+      SCOPED_TRACE(std::string(bGen3 ? "gen3 " : "default ") + (bUser ? "user" : "ECF"));
+      CMfdDumpBuilder b(bGen3 ? eMfdGeneration::Gen3 : eMfdGeneration::Default);
+      if (bGen3) {
+        b.Gen3Header('4');
+      } else {
+        b.FileHeader('M', 2, 'D');
+      }
+      b.EcfIdentification({4000, 100}).UserIdentification({4000, 200});
+      const size_t nStart = b.Size();
+      if (bUser) {
+        b.UserIdentification({4001, 300});
+      } else {
+        b.EcfIdentification({4001, 300});
+      }
+      const size_t nEnd = b.Size();
+      // Behind it a record of the other kind, which leaves this one's fields alone.
+      if (bUser) {
+        b.EcfIdentification({4002, 500});
+      } else {
+        b.UserIdentification({4002, 40000});
+      }
+      b.EndKO();
+      const Bytes whole = b.Data();
+      auto pWhole = bGen3 ? std::unique_ptr<CMfdParserCore>(Run<CMfdParser3>(whole, nullptr))
+                          : std::unique_ptr<CMfdParserCore>(Run<CMfdParser>(whole, nullptr));
+      // The time's low byte: two bytes behind the template for the user identification and for
+      // generation 3's ECF identification, behind the MFD serial and the stamp in the default one.
+      const stMfdConfig kConfig;
+      const size_t nTime = bUser || bGen3 ? nStart + 4 : nStart + 2 + kConfig.sMfdSerial.size() + 2 + 5 + 2;
+      ASSERT_LT(nTime, nEnd);
+      const Bytes dump = whole.substr(0, nTime) + whole.substr(nTime + 1);
+      stMfdRunStatus status;
+      auto pParser = bGen3 ? std::unique_ptr<CMfdParserCore>(Run<CMfdParser3>(dump, &status))
+                           : std::unique_ptr<CMfdParserCore>(Run<CMfdParser>(dump, &status));
+      ASSERT_EQ(status.eResult, eMfdRunResult::kCompleted);
+      const stMfdIdentification& id = pParser->Identification();
+      EXPECT_STREQ(id.szSerial, pWhole->Identification().szSerial);
+      EXPECT_STREQ(id.szCnpj, pWhole->Identification().szCnpj);
+      EXPECT_STREQ(id.szModel, pWhole->Identification().szModel);
+      // The earlier whole record's stamp, not the damaged one's.
+      EXPECT_EQ(bUser ? id.iUserSeconds : id.iIdentSeconds, bUser ? 200 : 100);
     }
   }
 }
@@ -380,8 +451,8 @@ TEST_F(MfdIdentificationTest, DefaultCountersTakeTheirWidthFromTheirFirstByte) {
   const stCase kCases[] = {
       // 0x83 0x01 is a two-byte 769; 0x40 a one-byte 0; top bits 00 a one-byte counter.
       {"version 1", 1, Bytes("\x83\x01\x40\x05\xC1\x00\x02\x41\x42\x43", 10), 1, 768, 1, 5, 65538, 1, 2, 3},
-      {"layout digit 0: a fixed three-byte COO", 2, Bytes("0\x0F\x42\x41\x41\x41\x41\x41\x41\x41", 10), 0, 0, 2,
-       1, 1, 1, 1, 1},
+      {"layout digit 0: a fixed three-byte COO", 2, Bytes("0\x0F\x42\x3F\x41\x41\x41\x41\x41\x41", 10), 0, 999998,
+       2, 1, 1, 1, 1, 1},
       {"layout digit 2", 2, Bytes("2\xC0\x00\x07\x40\x40\x40\x40\x40\x40", 10), 2, 6, 1, 0, 0, 0, 0, 0},
   };
   for (const stCase& c : kCases) {
@@ -402,6 +473,23 @@ TEST_F(MfdIdentificationTest, DefaultCountersTakeTheirWidthFromTheirFirstByte) {
     EXPECT_EQ(parser.iCounter(eMfdCounter::kGrg), c.iGrg);
     EXPECT_EQ(parser.iCounter(eMfdCounter::kCfd), c.iCfd);
   }
+  // A counter past six digits or a layout byte that is no digit is none a printer writes (FF FF
+  // put behind the template read the COO as 4,194,240): the block fails and gives nothing.
+  const std::pair<int, Bytes> kOutside[] = {
+      {2, Bytes("\xFF\xFF\x00\x40\x40\x40\x40\x40\x40\x40", 10)},  // layout byte FF
+      {1, Bytes("\xFF\xFF\xC0\x40\x40\x40\x40\x40\x40", 9)},        // a COO of 4,194,240
+      {2, Bytes("0\x0F\x42\x40\x40\x40\x40\x40\x40\x40", 10)},     // a fixed COO of 1,000,000
+      {1, Bytes("\x41\xCF\x42\x40\x40\x40\x40\x40\x40", 9)},       // a CRZ of 1,000,000
+  };
+  for (const auto& [iVersion, counters] : kOutside) {
+    CParserUnderTest parser(&m_fanOut, false);
+    parser.m_iHeaderVersion = iVersion;
+    parser.SetCounter(eMfdCounter::kCoo, 41);
+    CMfdDumpBuilder b(eMfdGeneration::Default);
+    b.Template(1862).Raw(counters).Template(1156);
+    EXPECT_EQ(ReadBlock(parser, b.Data()), 1) << counters.size();
+    EXPECT_EQ(parser.iCounter(eMfdCounter::kCoo), 41);
+  }
 }
 
 TEST_F(MfdIdentificationTest, Gen3CountersHaveFixedWidthsAndKeepTheDaysFirstDocument) {
@@ -410,10 +498,10 @@ TEST_F(MfdIdentificationTest, Gen3CountersHaveFixedWidthsAndKeepTheDaysFirstDocu
   parser.SetCounter(eMfdCounter::kLastDocumentCoo, 88);
   parser.SetCounter(eMfdCounter::kCurrentCer, 99);
   CMfdDumpBuilder b(eMfdGeneration::Gen3);
-  b.Template(1862).Le(1000005, 3).Le(7, 3).Le(3, 2).Le(11, 3).Le(12, 3).Le(13, 3).Le(14, 3).Le(15, 2).Le(16, 2)
+  b.Template(1862).Le(999999, 3).Le(7, 3).Le(3, 2).Le(11, 3).Le(12, 3).Le(13, 3).Le(14, 3).Le(15, 2).Le(16, 2)
       .Le(17, 2).Template(1924);
   ASSERT_EQ(ReadBlock(parser, b.Data()), 0);
-  EXPECT_EQ(parser.iCounter(eMfdCounter::kCoo), 5);
+  EXPECT_EQ(parser.iCounter(eMfdCounter::kCoo), 999999);
   EXPECT_EQ(parser.iCounter(eMfdCounter::kCrz), 8);
   EXPECT_EQ(parser.iCounter(eMfdCounter::kCro), 3);
   EXPECT_EQ(parser.iCounter(eMfdCounter::kGnf), 11);
@@ -426,6 +514,14 @@ TEST_F(MfdIdentificationTest, Gen3CountersHaveFixedWidthsAndKeepTheDaysFirstDocu
   EXPECT_EQ(parser.iCounter(eMfdCounter::kFirstCoo), 77);
   EXPECT_EQ(parser.iCounter(eMfdCounter::kLastDocumentCoo), 0);
   EXPECT_EQ(parser.iCounter(eMfdCounter::kCurrentCer), 0);
+  // A counter past six digits fails the block, which gives nothing.
+  CParserUnderTest damaged(&m_fanOut, true);
+  damaged.SetCounter(eMfdCounter::kCoo, 41);
+  CMfdDumpBuilder d(eMfdGeneration::Gen3);
+  d.Template(1862).Le(1000005, 3).Le(7, 3).Le(3, 2).Le(11, 3).Le(12, 3).Le(13, 3).Le(14, 3).Le(15, 2).Le(16, 2)
+      .Le(17, 2).Template(1924);
+  EXPECT_EQ(ReadBlock(damaged, d.Data()), 1);
+  EXPECT_EQ(damaged.iCounter(eMfdCounter::kCoo), 41);
 }
 
 TEST_F(MfdIdentificationTest, EndTemplatesOfEachGeneration) {
@@ -467,11 +563,12 @@ TEST_F(MfdIdentificationTest, TaxRateSymbolsAndTheirBounds) {
   EXPECT_STREQ(accounts.aTax[20].szCode, "F1");
   EXPECT_EQ(parser.DocumentState().bDaylight, 1);
 
-  // A list without its zero byte ends at the end of the data, and so does the block.
+  // A list without its zero byte ends at the end of the data, and so does the block, which then
+  // gives nothing: the table stays as it was.
   CParserUnderTest cut(&m_fanOut, false);
   EXPECT_EQ(ReadBlock(cut, Bytes("\x47\x07" "a\x08\x07", 5)), 1);
-  EXPECT_STREQ(cut.Accounts().aTax[0].szCode, "Ta");
-  EXPECT_EQ(cut.Accounts().aTax[0].iRate, 0x0708);
+  EXPECT_STREQ(cut.Accounts().aTax[0].szCode, "");
+  EXPECT_EQ(cut.Accounts().aTax[0].iRate, 0);
 
   // Generation 3: 18 letters, amounts kept only with the table layout clear, F1 to NS1 from 1919.
   for (bool bLayout : {false, true}) {
@@ -603,6 +700,8 @@ TEST_F(MfdIdentificationTest, GrandTotalIsFormedPastSixtyFourBits) {
 namespace norvane::test {
 namespace NORVANE_UNITY_ID {
 
+// The configuration's texts are cut to their members; an identification's text longer than its
+// field fails the record, which gives nothing (the builder's own identification stands).
 TEST_F(MfdIdentificationTest, FiveThousandByteTextsAreCutToTheirMembers) {
   const std::string sLong(5000, 'X');
   for (eMfdGeneration eGen : {eMfdGeneration::Default, eMfdGeneration::Gen3}) {
@@ -610,8 +709,7 @@ TEST_F(MfdIdentificationTest, FiveThousandByteTextsAreCutToTheirMembers) {
     SCOPED_TRACE(bGen3 ? "gen3" : "default");
     m_fanOut = CRecordingMfdFanOut(CRecordingMfdFanOut::kCheck);
     stMfdConfig config;
-    config.sModel = config.sBrand = config.sType = config.sMfdSerial = sLong;
-    config.sCnpj = config.sIe = config.sIm = config.sGtWord = sLong;
+    config.sMfdSerial = sLong;
     config.means = {sLong, sLong};
     config.totalizers = {sLong};
     config.reports = {sLong};
@@ -635,15 +733,9 @@ TEST_F(MfdIdentificationTest, FiveThousandByteTextsAreCutToTheirMembers) {
                          : std::unique_ptr<CMfdParserCore>(Run<CMfdParser>(b.Data(), &status));
     EXPECT_EQ(status.eResult, eMfdRunResult::kCompleted);
     const stMfdIdentification& id = pParser->Identification();
-    if (!bGen3) {
-      EXPECT_EQ(std::string(id.szSerial), std::string(31, 'X'));
-    }
-    EXPECT_EQ(std::string(id.szModel), std::string(31, 'X'));
-    EXPECT_EQ(std::string(id.szEcfType), std::string(31, 'X'));
+    EXPECT_EQ(std::string(id.szSerial), stMfdConfig{}.sSerial);
+    EXPECT_EQ(std::string(id.szModel), stMfdConfig{}.sModel);
     EXPECT_EQ(std::string(id.szMfdSerial), std::string(40, 'X'));  // 1880 replaces text and letter
-    EXPECT_EQ(std::string(id.szCnpj), std::string(31, 'X'));
-    EXPECT_EQ(std::string(id.szIm), std::string(31, 'X'));
-    EXPECT_EQ(std::string(id.szGtWord), std::string(15, 'X'));
     EXPECT_EQ(std::string(pParser->Names().aPayment[1].szName), std::string(31, 'X'));
     EXPECT_EQ(std::string(pParser->Names().aReport[0].szName), std::string(31, 'X'));
     const stMfdCompanyTexts& company = pParser->Company();

@@ -763,3 +763,51 @@ TEST_F(MfdToolHereTest, TheDumpIsJudgedInTheSpellingItIsReadBy) {
 
 }  // namespace NORVANE_UNITY_ID
 }  // namespace norvane::test
+
+namespace norvane::test {
+namespace NORVANE_UNITY_ID {
+
+// The export names the ECF's folder by a default-generation range download's serial number and
+// refuses (0x0B08) a dump whose serial cannot (FF FF put into it); a range cut right behind its
+// header, which names no document and no serial, it refuses as a cut dump (0x0B09). The tool
+// refuses both before its run (exit status 1, no file); a whole range is read by both alike.
+TEST_F(MfdToolAgreementTest, BothRefuseARangeWhoseSerialNamesNoFolder) {
+  auto range = [](const std::string& sSerial, bool bDocuments) {
+    stMfdConfig config;
+    config.sSerial = sSerial;
+    CMfdDumpBuilder b(eMfdGeneration::Default, config);
+    b.FileHeader('M', 2, 'D');
+    if (!bDocuments) return b.Data();
+    b.EcfIdentification({kFirstDay, 100}).UserIdentification({kFirstDay, 110});
+    b.DayOpening({kFirstDay, 28800}, {kFirstDay, 28860});
+    b.BeginCupom({kFirstDay, 30000}).Item({}).Payment(1, 100).EndCupom({kFirstDay, 30100});
+    b.ReducaoZ({kFirstDay, 33000}, {kFirstDay, 33010});
+    return b.EndKO().Data();
+  };
+  WriteFile("\\out\\sound.bin", range("KO000000000000000077", true));
+  ExpectAgreement(2, "\\out\\sound.bin", "sound");
+  struct stCase {
+    const char* szName;
+    Bytes dump;
+    int iCode;
+  };
+  const stCase kCases[] = {
+      {"FF FF in the serial", range(std::string("KO0000000000000\xFF\xFF" "077", 20), true), 0x0B08},
+      {"a range cut behind its header", range("KO000000000000000077", false), 0x0B09},
+  };
+  for (const stCase& c : kCases) {
+    SCOPED_TRACE(c.szName);
+    WriteFile("\\out\\refused.bin", c.dump);
+    const std::string sBefore = FileBytes("\\out\\sound_CTP.txt");
+    EXPECT_EQ(Export(m_env.Host("\\out\\refused.bin"), "\\out\\sound"), 1);
+    EXPECT_EQ(App().LastStatus().iParamError, c.iCode);
+    EXPECT_EQ(FileBytes("\\out\\sound_CTP.txt"), sBefore);
+    std::string sOut;
+    EXPECT_EQ(Tool(2, "\\out\\refused.bin", "\\tool\\refused", sOut), 1) << sOut;
+    EXPECT_NE(sOut.find("no serial number that names a folder"), std::string::npos) << sOut;
+    EXPECT_FALSE(Exists("\\tool\\refused_CTP.txt"));
+  }
+}
+
+}  // namespace
+}  // namespace norvane::test

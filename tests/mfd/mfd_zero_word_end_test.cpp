@@ -202,7 +202,8 @@ TEST_F(MfdZeroWordEndTest, Generation4EndsOnZerosOnlyWhereNoDataFollows) {
 }
 
 // A configuration record between documents whose sub-template is unknown ends where that
-// sub-template stands; a zero word there with documents behind it stops the run.
+// sub-template stands; a zero word there with documents behind it stops the run. (A whole record
+// stands before it: the loop reads past a failed one only then.)
 TEST_F(MfdZeroWordEndTest, ZeroWordBehindAFailedConfigurationRecordStopsTheRun) {
   for (int iGeneration : {3, 4}) {
     SCOPED_TRACE(iGeneration);
@@ -211,14 +212,14 @@ TEST_F(MfdZeroWordEndTest, ZeroWordBehindAFailedConfigurationRecordStopsTheRun) 
     if (iGeneration == 3) {
       CMfdDumpBuilder b(eMfdGeneration::Gen3);
       b.Gen3Header('4').EcfIdentification({kDay, 100}).UserIdentification({kDay, 110});
-      b.Template(1923).Template(0x1234);
+      b.Template(1923).Template(1924).Template(1923).Template(0x1234);
       nZero = b.Size();
       b.EndZeros().BeginCupom({kDay, 30000}).Item({}).EndCupom({kDay, 30100});
       dump = b.Data();
     } else {
       CMfd4DumpBuilder b;
       b.Header('4').EcfIdentification({kDay, 100}).UserIdentification({kDay, 110});
-      b.Template(1923).Template(0x1234);
+      b.Template(1923).Template(1924).Template(1923).Template(0x1234);
       nZero = b.Size();
       b.EndZeros();
       Mfd4RandomCoupon(b, 1, {kDay, 30000});

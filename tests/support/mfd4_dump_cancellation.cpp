@@ -319,7 +319,10 @@ stMfd4Stamp Mfd4RandomCancellation(CMfd4DumpBuilder& b, uint64_t llSeed, stMfd4S
     static const uint16_t kLeads[] = {0, 1883, 1955, 1956};
     form.usLead = kLeads[random() % 4];
     form.sOperator = "OPERADOR " + std::to_string(random() % 10);
-    form.bDataBlock = random() % 4 != 0;
+    // A printer names the document it cancels in the data block; the draw keeps each seed's later
+    // draws.
+    static_cast<void>(random());
+    form.bDataBlock = true;
     form.iReprints = static_cast<int>(random() % 3);
     if (form.usLead == 1956 || random() % 4 == 0) form.sValue1956 = Bytes(32, static_cast<char>(random()));
     if (random() % 4 == 0) {

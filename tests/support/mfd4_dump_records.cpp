@@ -101,9 +101,11 @@ CMfd4DumpBuilder& CMfd4DumpBuilder::SubTemplate(uint16_t usSub, bool bBetweenDoc
     }
     case kMfd4SubReports: texts(c.reports, kMfd4Reports); break;
     case kMfd4SubCounters: {
-      // The COO of the document that carries the block, and the reductions made.
+      // The COO of the document that carries the block (six digits: 999999 is followed by 1), and
+      // the reductions made.
       const stMfd4LedgerCounters& k = m_counters;
-      const std::pair<int, int> fields[] = {{k.iCoo + 1, 3}, {k.iCrz - 1, 3}, {k.iCro, 2},
+      const int iCoo = k.iCoo >= 999999 ? 1 : k.iCoo + 1;
+      const std::pair<int, int> fields[] = {{iCoo, 3},       {k.iCrz - 1, 3}, {k.iCro, 2},
                                             {k.iGnf, 3},     {k.iCcf, 3},     {k.iGrg, 3},
                                             {k.iCfCancellations, 2}, {k.iCfd, 3}, {k.iCdc, 2},
                                             {k.iNcn, 2},     {k.iCfc, 2},     {k.iFailedSwaps, 2}};

@@ -278,6 +278,8 @@ class CMfdDumpBuilder {
   CMfdDumpBuilder& Gen3Trailer(bool bLongOnly);
   // The tables of the keyed item blocks written so far (and any short texts added).
   CMfdDumpBuilder& KeyedTextTables(bool bLongOnly);
+  // The keyed item blocks written so far, as the long table holds them.
+  const std::vector<stTextEntry>& KeyedLongTexts() const { return m_longTexts; }
   void AddShortText(uint16_t usKey, std::string sText) { m_shortTexts.push_back({usKey, sText}); }
 
   // --- Identification and configuration ---
