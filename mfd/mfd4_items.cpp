@@ -21,7 +21,6 @@ namespace {
 
 constexpr uint8_t kCodeEnd = 0x1B;
 constexpr uint8_t kOneDigit = 0x1C;
-constexpr size_t kCodeChars = 14;
 constexpr int kPackedBytes = 13;
 constexpr size_t kUnitBytes = 3;
 
