@@ -167,10 +167,8 @@ class CallerWayPlaysTest : public GenerationRunTest, public ::testing::WithParam
     FiscalMemory(PairFiscalMemory(eMfGeneration::Default, *m_pTape, "RQ-P59 KX"));
     InstallThrowawayEadKey(m_env);
     LogOn();
-    m_sV = FileBytes(kMfDumpPath);
   }
   int m_iTag = 0;
-  std::string m_sV;
 
  public:
   int m_iLastResult = -1;  // the last call's result
@@ -196,7 +194,12 @@ class CallerWayPlaysTest : public GenerationRunTest, public ::testing::WithParam
   std::string DumpOf(bool bMf) { return FileBytes(bMf ? kMfDumpPath : kMfdDumpPath); }
   std::string HostOf(const char* sz) { return m_env.Host(sz); }
   CNorvaneApp& TheApp() { return App(); }
-  std::string DebugLog() { std::string s; for (auto& l : NewLogLines()) s += l + "\n"; return s + std::to_string(App().LastStatus().iParamError); }
+  // The day log's new lines and the parameter error, to show why a call failed.
+  std::string WhyFailed() {
+    std::string s;
+    for (const std::string& sLine : NewLogLines()) s += sLine + "\n";
+    return s + "parameter error " + std::to_string(App().LastStatus().iParamError);
+  }
   int Call(const stRow& row, const std::string& sName) { return m_iLastResult = row.call(*this, sName); }
   CPrinterSimulator& Sim() { return m_sim; }
   // A printer with a slip station.
@@ -406,7 +409,7 @@ TEST_P(CallerWayPlaysTest, EachPlayIsRefusedOrMadeInTheUsersFolder) {
       iResult = Call(row, sSub);
     }
     ASSERT_EQ(swap.iPlays(), 1) << "the call never used its folder";
-    EXPECT_EQ(iResult, 0) << DebugLog();
+    EXPECT_EQ(iResult, 0) << WhyFailed();
     EXPECT_TRUE(row.made(*this, sF + "/moved")) << "not made in V's folder";
     EXPECT_EQ(Snapshot(sSub), others) << "O's folder changed";
   }
