@@ -134,6 +134,12 @@ class CBenchDay {
           [&] { m_journal.iWriteTotaliser(aiNumbers, "LX", "20240315", "120000"); });
   }
 
+  // What a ticket owes the printer after a failed reply, kept beside the journal, then settled.
+  void KeepAndSettleOwed(bool bTimed, const std::string& sOwed) {
+    Timed(bTimed, "iWriteOwed kept", [&] { m_journal.iWriteOwed(sOwed); });
+    Timed(bTimed, "iWriteOwed settled", [&] { m_journal.iWriteOwed(""); });
+  }
+
   // While on, every operation notes where it changed the journal (read whole before and after
   // it, which the timed runs never do).
   void TraceChanges(bool bOn) { m_bTraceChanges = bOn; }
@@ -260,6 +266,18 @@ BENCHMARK(BM_CouponAsTheJournalGrows)
     ->Arg(2000)
     ->Iterations(kCouponsPerStep)
     ->Unit(benchmark::kMillisecond);
+
+// The owed file written after a failed reply and removed once the printer settled it, at 2000
+// coupons: rare (only a failed reply owes), each a synced replace or removal beside the journal.
+void BM_OwedRecordsKeptAndSettled(benchmark::State& state) {
+  CBenchDay& day = Day();
+  day.FillTo(2000);
+  // An item and a payment owed, the size the operations' text has for them.
+  const std::string sOwed(220, '7');
+  for (auto _ : state) day.KeepAndSettleOwed(true, sOwed);
+  day.ReportTo(state);
+}
+BENCHMARK(BM_OwedRecordsKeptAndSettled)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // `openssl speed sha1` of this machine in bytes per second, 0 when it cannot be run.
 double OpensslSha1BytesPerSecond() {
