@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "mfd/mfd4_parser.h"
+#include "mfd/mfd_field_domains.h"
 
 namespace norvane {
 
@@ -57,6 +58,10 @@ eMfd4Sub CMfdParser4::CouponAdjustment(CMfdCursor& cursor, int& iTemplate, stMfd
   const stMfd4CouponItem& item = m_pItems[static_cast<size_t>(iItem)];
   const int64_t llAmount =
       bPercent ? llSaturated(static_cast<__int128>(item.llTotal) * llValue / kPercentScale) : llValue;
+  if (!bSurcharge && !bMfdItemNetHolds(item.llTotal, llAmount)) {
+    cursor.Skip(-llBack);
+    return eMfd4Sub::kUnreadable;
+  }
   AdjustItem(iItem, bSurcharge, bPercent ? llValue : 0, llAmount);
   return eMfd4Sub::kTaken;
 }

@@ -473,6 +473,9 @@ class CMfdParser4 : public CCodePage {
   void AdjustSubtotal(bool bSurcharge, bool bPercent, int64_t llValue, stMfd4CouponCall& call);
   void CancelItemDiscount(int iItem);
   void CancelItemSurcharge(int iItem);
+  // The item's net holds the surcharge it gives back: a discount taken after the surcharge may
+  // have left it less.
+  bool bSurchargeGivesBack(int iItem) const;
   void CancelSubtotalDiscount(stMfd4CouponCall& call);
   void CancelSubtotalSurcharge(stMfd4CouponCall& call);
   void CancelWholeItem(int iItem);

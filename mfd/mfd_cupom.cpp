@@ -294,7 +294,7 @@ int CMfdCupomReader::iReadCoupon() {
         if ((m_bGen3 ? iPartialCancel3(iTemplate) : iPartialCancel(iTemplate)) != 0) return 1;
         break;
       case eBody::kAdjustmentCancel3:
-        AdjustmentCancel3(iTemplate);
+        if (iAdjustmentCancel3(iTemplate) != 0) return 1;
         break;
       case eBody::kTextLine:
         ReadTextLine(iTemplate);

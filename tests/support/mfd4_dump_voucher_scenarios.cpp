@@ -128,7 +128,9 @@ stMfd4Stamp Mfd4RandomVoucher(CMfd4DumpBuilder& b, uint64_t llSeed, stMfd4Stamp 
   return {start.iDay, iSeconds};
 }
 
-stMfd4Stamp Mfd4RandomCredit(CMfd4DumpBuilder& b, uint64_t llSeed, stMfd4Stamp start) {
+stMfd4Stamp Mfd4RandomCredit(CMfd4DumpBuilder& b, uint64_t llSeed, stMfd4Stamp start, int iLastVoucherCoo) {
+  const size_t nLinked = b.LinkedPayments().size();
+  if (nLinked == 0) return start;
   std::mt19937_64 random(llSeed);
   int iSeconds = start.iSeconds;
   auto next = [&]() {
@@ -136,10 +138,13 @@ stMfd4Stamp Mfd4RandomCredit(CMfd4DumpBuilder& b, uint64_t llSeed, stMfd4Stamp s
     return stMfd4Stamp{start.iDay, iSeconds};
   };
   stMfd4Credit c;
+  // A reprint or a further voucher follows the first one of the payment.
   c.ucKind = static_cast<uint8_t>(random() % 3);
-  c.usLinked = static_cast<uint16_t>(random() % 3);
+  if (iLastVoucherCoo == 0) c.ucKind = 0;
+  c.usLinked = static_cast<uint16_t>(1 + random() % nLinked);
   c.ucInstalments = static_cast<uint8_t>(1 + random() % 6);
   c.uValue = static_cast<uint32_t>(random() % 1000);
+  if (c.ucKind == 1) c.uValue = static_cast<uint32_t>(iLastVoucherCoo);
   c.ucFlags = static_cast<uint8_t>(random() % 2);
   if (random() % 4 == 0) c.sOperator = "OPERADOR " + std::to_string(random() % 10);
   const int iLines = static_cast<int>(random() % 5);
