@@ -724,9 +724,8 @@ stMfd4Stamp Mfd4RandomCancellation(CMfd4DumpBuilder& builder, uint64_t llSeed, s
 void Mfd4VoucherForms(CMfd4DumpBuilder& builder, int iDay);
 stMfd4Stamp Mfd4RandomVoucher(CMfd4DumpBuilder& builder, uint64_t llSeed, stMfd4Stamp start, bool bDayOpening = false);
 // A credit voucher names one of the last document's linked payments (none: nothing is written);
-// iLastVoucherCoo is the COO of the voucher printed for them already (0: none yet), the one a
-// reprint names and without which only a first voucher is printed.
-stMfd4Stamp Mfd4RandomCredit(CMfd4DumpBuilder& builder, uint64_t llSeed, stMfd4Stamp start, int iLastVoucherCoo);
+// a reprint or a further voucher comes behind the first voucher of the payment.
+stMfd4Stamp Mfd4RandomCredit(CMfd4DumpBuilder& builder, uint64_t llSeed, stMfd4Stamp start);
 // A whole dump of iDays days: header (type '4', or '3' with text tables), identification, days,
 // end marker, and the tables of a type '3' dump.
 void Mfd4RandomDump(CMfd4DumpBuilder& builder, uint64_t llSeed, int iDays, char cTypeDigit = '4',

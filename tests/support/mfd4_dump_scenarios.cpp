@@ -49,9 +49,8 @@ void Mfd4RandomDay(CMfd4DumpBuilder& b, uint64_t llSeed, int iDay, bool bCoupons
     return stMfd4Stamp{iDay, iSeconds};
   };
   // A credit voucher is printed for the last coupon or voucher while no other record came behind
-  // it and it was not cancelled; iVoucherCoo is that of the last one printed for it.
+  // it and it was not cancelled.
   bool bCreditable = false;
-  int iVoucherCoo = 0;
   if (bCoupons) {
     iSeconds = Mfd4RandomCoupon(b, random(), next(), true).iSeconds;
     bCreditable = !b.Coupon().bCancelled;
@@ -69,13 +68,8 @@ void Mfd4RandomDay(CMfd4DumpBuilder& b, uint64_t llSeed, int iDay, bool bCoupons
       if (vouchers() % 4 == 0) {
         const uint64_t llCreditSeed = vouchers();
         const stMfd4Stamp start = next();
-        if (bCreditable) {
-          const stMfd4Stamp end = Mfd4RandomCredit(b, llCreditSeed, start, iVoucherCoo);
-          if (end.iSeconds != start.iSeconds) iVoucherCoo = b.Counters().iCoo;
-          iSeconds = end.iSeconds;
-        }
+        if (bCreditable) iSeconds = Mfd4RandomCredit(b, llCreditSeed, start).iSeconds;
       }
-      iVoucherCoo = 0;
       if (vouchers() % 3 == 0) {
         iSeconds = Mfd4RandomVoucher(b, vouchers(), next()).iSeconds;
         bCreditable = !b.Voucher().bCancelled;

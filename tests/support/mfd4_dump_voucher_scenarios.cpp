@@ -128,7 +128,7 @@ stMfd4Stamp Mfd4RandomVoucher(CMfd4DumpBuilder& b, uint64_t llSeed, stMfd4Stamp 
   return {start.iDay, iSeconds};
 }
 
-stMfd4Stamp Mfd4RandomCredit(CMfd4DumpBuilder& b, uint64_t llSeed, stMfd4Stamp start, int iLastVoucherCoo) {
+stMfd4Stamp Mfd4RandomCredit(CMfd4DumpBuilder& b, uint64_t llSeed, stMfd4Stamp start) {
   const size_t nLinked = b.LinkedPayments().size();
   if (nLinked == 0) return start;
   std::mt19937_64 random(llSeed);
@@ -138,13 +138,10 @@ stMfd4Stamp Mfd4RandomCredit(CMfd4DumpBuilder& b, uint64_t llSeed, stMfd4Stamp s
     return stMfd4Stamp{start.iDay, iSeconds};
   };
   stMfd4Credit c;
-  // A reprint or a further voucher follows the first one of the payment.
   c.ucKind = static_cast<uint8_t>(random() % 3);
-  if (iLastVoucherCoo == 0) c.ucKind = 0;
   c.usLinked = static_cast<uint16_t>(1 + random() % nLinked);
   c.ucInstalments = static_cast<uint8_t>(1 + random() % 6);
   c.uValue = static_cast<uint32_t>(random() % 1000);
-  if (c.ucKind == 1) c.uValue = static_cast<uint32_t>(iLastVoucherCoo);
   c.ucFlags = static_cast<uint8_t>(random() % 2);
   if (random() % 4 == 0) c.sOperator = "OPERADOR " + std::to_string(random() % 10);
   const int iLines = static_cast<int>(random() % 5);
@@ -152,13 +149,24 @@ stMfd4Stamp Mfd4RandomCredit(CMfd4DumpBuilder& b, uint64_t llSeed, stMfd4Stamp s
     c.lines.push_back({static_cast<uint16_t>(1993 + random() % 153), static_cast<uint8_t>(1 + random() % 3),
                        "LINHA " + std::to_string(i)});
   }
+  stMfd4Stamp at = start;
+  if (c.ucKind != 0) {
+    // A reprint or a further voucher follows the first voucher of the payment; a reprint names it.
+    stMfd4Credit first;
+    first.usLinked = c.usLinked;
+    first.ucInstalments = c.ucInstalments;
+    b.CreditVoucher(start, {start.iDay, start.iSeconds + 1}, first);
+    if (c.ucKind == 1) c.uValue = static_cast<uint32_t>(b.Counters().iCoo);
+    iSeconds = start.iSeconds + 2;
+    at = {start.iDay, iSeconds};
+  }
   const stMfd4Stamp end = next();
   const int iCopies = static_cast<int>(random() % 3);
   for (int i = 0; i < iCopies; ++i) {
     const stMfd4Stamp first = next();
     c.copies.push_back({static_cast<uint8_t>(random() % 2), first, next(), static_cast<uint8_t>(3 + random() % 2)});
   }
-  b.CreditVoucher(start, end, c);
+  b.CreditVoucher(at, end, c);
   return {start.iDay, iSeconds};
 }
 
