@@ -37,7 +37,7 @@ class CMfdCupomReader {
   void ExtraCoupon(int32_t iEndDay, int32_t iEndSeconds);
   void StageCoupon();
   // ---- Subtotal adjustments and payments (mfd_payments.cpp) ----
-  void AdjustSubtotal(int iTemplate);
+  int iAdjustSubtotal(int iTemplate);
   void CancelSubtotalDiscount();
   void CancelSubtotalSurcharge();
   void Payment(int iTemplate);

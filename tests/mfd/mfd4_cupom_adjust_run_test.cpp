@@ -234,8 +234,9 @@ TEST_F(Mfd4CupomAdjustRunTest, AnEmptySlotActedOnIsEmptyAgainInTheNextCoupon) {
 
 // No printer takes more from an item than it holds: a discount above its total, a part of its
 // quantity worth more than is left of it, a surcharge given back after a discount took its total
-// below it. Each would leave the item's net below zero, which E15 cannot carry (written as zeros),
-// so the coupon fails where the record stands and nothing of it is applied.
+// below it, a subtotal discount above the subtotal. Each would leave an item's net or the coupon's
+// below zero, which E14 and E15 cannot carry (written as zeros), so the coupon fails where the
+// record stands and nothing of it is applied.
 TEST_F(Mfd4CupomAdjustRunTest, ARecordThatWouldTakeAnItemBelowZeroFailsTheCoupon) {
   struct stCase {
     const char* szName;
@@ -250,6 +251,8 @@ TEST_F(Mfd4CupomAdjustRunTest, ARecordThatWouldTakeAnItemBelowZeroFailsTheCoupon
       {"a surcharge given back below zero", [](CMfd4DumpBuilder& b) {
          b.ItemAdjustment(true, false, 500).ItemAdjustment(false, false, 1400).CancelItemAdjustment(true, 1);
        }},
+      {"a subtotal discount above the subtotal", [](CMfd4DumpBuilder& b) { b.SubtotalAdjustment(false, false, 1001); }},
+      {"a subtotal discount of more than 100 %", [](CMfd4DumpBuilder& b) { b.SubtotalAdjustment(false, true, 10100); }},
   };
   for (const stCase& c : cases) {
     SCOPED_TRACE(c.szName);

@@ -430,8 +430,9 @@ TEST_F(MfdCupomTest, AnItemHeadOutsideItsDomainsFailsTheCoupon) {
 
 // No printer takes more from an item than it holds: a discount above its net, a part of its
 // quantity worth more than is left of it, a surcharge given back after a discount took its net
-// below it. Each would leave the item's net below zero, which no file can carry (a field without
-// a sign holds zeros), so the coupon fails where the record stands.
+// below it, a subtotal discount above what it falls on. Each would leave an item's net or the
+// coupon's below zero, which no file can carry (a field without a sign holds zeros), so the coupon
+// fails where the record stands.
 TEST_F(MfdCupomTest, ARecordThatWouldTakeAnItemBelowZeroFailsTheCoupon) {
   struct stCase {
     const char* szName;
@@ -446,6 +447,10 @@ TEST_F(MfdCupomTest, ARecordThatWouldTakeAnItemBelowZeroFailsTheCoupon) {
       {"a surcharge given back below zero", [](CMfdDumpBuilder& b) {
          b.ItemAdjustment(true, false, 500).ItemAdjustment(false, false, 1400).CancelItemAdjustment(true, 1);
        }, false},
+      {"a subtotal discount above the subtotal", [](CMfdDumpBuilder& b) { b.SubtotalAdjustment(false, false, 1001); },
+       false},
+      {"a subtotal discount of more than 100 %", [](CMfdDumpBuilder& b) { b.SubtotalAdjustment(false, true, 10100); },
+       false},
   };
   for (eMfdGeneration eGen : {eMfdGeneration::Default, eMfdGeneration::Gen3}) {
     for (const stCase& c : kCases) {
@@ -467,6 +472,20 @@ TEST_F(MfdCupomTest, ARecordThatWouldTakeAnItemBelowZeroFailsTheCoupon) {
     b.BeginCupom({kDay, 30000}).Item(item).ItemAdjustment(false, false, 400).CancelItemPart(1, 600);
     b.Payment(1, 1000).EndCupom({kDay, 30100});
     EXPECT_EQ(Run(eGen, b.Data()).eResult, eMfdRunResult::kCompleted);
+  }
+  // Without discounts on ISSQN, the default generation spreads a subtotal discount over the ICMS
+  // items alone: one above them would take them below zero.
+  for (const int64_t llDiscount : {int64_t{1000}, int64_t{1001}}) {
+    SCOPED_TRACE(llDiscount);
+    stMfdItem icms, iss;
+    icms.llUnitPrice = 1000;
+    iss.sTax = "Sc";
+    iss.llUnitPrice = 5000;
+    CMfdDumpBuilder b(eMfdGeneration::Default);
+    b.BeginCupom({kDay, 30000}).Item(icms).Item(iss).SubtotalAdjustment(false, false, llDiscount);
+    b.Payment(1, 6000).EndCupom({kDay, 30100});
+    EXPECT_EQ(Run(eMfdGeneration::Default, b.Data()).eResult,
+              llDiscount > 1000 ? eMfdRunResult::kUnreadableTemplate : eMfdRunResult::kCompleted);
   }
 }
 
