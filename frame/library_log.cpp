@@ -201,6 +201,15 @@ void EndLogOddityTally() {
 
 void NoteLogOddityPlace(int64_t llOffset) { t_tally.llPlace = llOffset; }
 
+int64_t llLogOdditiesTallied(std::vector<std::string>* pLines) {
+  int64_t llCount = 0;
+  for (const stOddityKind& kind : t_tally.kinds) {
+    llCount += kind.llCount;
+    if (pLines != nullptr) pLines->push_back(kind.sFirst);
+  }
+  return llCount;
+}
+
 void LibraryLogOddity(const char* szFormat, ...) {
   if (!bLogOn()) return;
   if (t_tally.iDepth > 0) {

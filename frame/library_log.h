@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace norvane {
 
@@ -23,6 +24,9 @@ void BeginLogOddityTally();
 void EndLogOddityTally();
 // The dump offset of the record a run is reading, named as the first place of an oddity.
 void NoteLogOddityPlace(int64_t llOffset);
+// How many oddities the open tally on this thread has met so far (0 with none open), and the
+// first line of each kind in pLines when given.
+int64_t llLogOdditiesTallied(std::vector<std::string>* pLines = nullptr);
 
 class CLogOddityTally {
  public:

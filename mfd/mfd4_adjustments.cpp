@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "mfd/mfd4_parser.h"
+#include "mfd/mfd_field_domains.h"
 
 namespace norvane {
 
@@ -32,7 +33,10 @@ eMfd4Sub CMfdParser4::CouponAdjustment(CMfdCursor& cursor, int& iTemplate, stMfd
   const bool bSurcharge = (bFlags & kSurcharge) != 0;
   const bool bPercent = (bFlags & kPercentage) != 0;
   if (bFlags & kOnSubtotal) {
-    AdjustSubtotal(bSurcharge, bPercent, llValue, call);
+    if (!bAdjustSubtotal(bSurcharge, bPercent, llValue, call)) {
+      cursor.Skip(-(1 + (iTemplate - kMfd4TemplateAdjustFirst + 1)));  // behind the template word
+      return eMfd4Sub::kUnreadable;
+    }
     return eMfd4Sub::kTaken;
   }
   int64_t llItem = call.item.iNextItem - 1;
@@ -57,6 +61,10 @@ eMfd4Sub CMfdParser4::CouponAdjustment(CMfdCursor& cursor, int& iTemplate, stMfd
   const stMfd4CouponItem& item = m_pItems[static_cast<size_t>(iItem)];
   const int64_t llAmount =
       bPercent ? llSaturated(static_cast<__int128>(item.llTotal) * llValue / kPercentScale) : llValue;
+  if (!bSurcharge && !bMfdItemNetHolds(item.llTotal, llAmount)) {
+    cursor.Skip(-llBack);
+    return eMfd4Sub::kUnreadable;
+  }
   AdjustItem(iItem, bSurcharge, bPercent ? llValue : 0, llAmount);
   return eMfd4Sub::kTaken;
 }
@@ -102,7 +110,7 @@ void CMfdParser4::AdjustItem(int iItem, bool bSurcharge, int64_t llPercent, int6
   ApplyApportionedAmounts();
 }
 
-void CMfdParser4::AdjustSubtotal(bool bSurcharge, bool bPercent, int64_t llValue, stMfd4CouponCall& call) {
+bool CMfdParser4::bAdjustSubtotal(bool bSurcharge, bool bPercent, int64_t llValue, stMfd4CouponCall& call) {
   const int32_t iNumber = iRangeNumber();
   const int32_t iBit = iDocumentBit(kCouponKind);
   const int32_t iDocCoo = iCoo();
@@ -126,6 +134,9 @@ void CMfdParser4::AdjustSubtotal(bool bSurcharge, bool bPercent, int64_t llValue
       llBase = llSaturated(llIcms);
     }
     const int64_t llAmount = bPercent ? llSaturated(static_cast<__int128>(llBase) * llValue / kPercentScale) : llValue;
+    // A printer takes no more than the discount falls on; more leaves the coupon or its items
+    // below zero.
+    if (!bMfdItemNetHolds(llBase, llAmount)) return false;
     const int32_t iIcms = m_owner.bIssDiscountAllowed == 0 ? 1 : 0;
     m_pFanOut->MirrorSubtotalDiscount(m_iMovementDate, iNumber, iBit, kFiscal, iIcms, iPercent, llAmount);
     m_pFanOut->XmlSubtotalDiscount(iDocCoo, m_iMovementDate, iNumber, iBit, kFiscal, iIcms, iPercent, llAmount);
@@ -135,7 +146,7 @@ void CMfdParser4::AdjustSubtotal(bool bSurcharge, bool bPercent, int64_t llValue
     AddSaturated(llSubtotal, -static_cast<__int128>(llAmount));
     call.cDiscountForm = bPercent ? 'P' : 'V';
     if (bPercent) call.llDiscountPercent = llValue;
-    return;
+    return true;
   }
   const int64_t llAmount =
       bPercent ? llSaturated(static_cast<__int128>(llSubtotal) * llValue / kPercentScale) : llValue;
@@ -149,6 +160,7 @@ void CMfdParser4::AdjustSubtotal(bool bSurcharge, bool bPercent, int64_t llValue
   AddSaturated(llSubtotal, llAmount);
   call.cSurchargeForm = bPercent ? 'P' : 'V';
   if (bPercent) call.llSurchargePercent = llValue;
+  return true;
 }
 
 }  // namespace norvane

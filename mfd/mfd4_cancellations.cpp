@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "mfd/mfd4_parser.h"
+#include "mfd/mfd_field_domains.h"
 #include "mfd/mfd_formats.h"
 #include "mirror/mirror_items.h"
 
@@ -71,6 +72,7 @@ eMfd4Sub CMfdParser4::CouponCancellation(CMfdCursor& cursor, int& iTemplate, stM
       break;
   }
   const int r = call.iReferencedItem;
+  if (bKind == kCancelItemSurcharge && !bSurchargeGivesBack(r)) return eMfd4Sub::kUnreadable;
   switch (bKind) {
     case kCancelItemDiscount:
       CancelItemDiscount(r);
@@ -128,6 +130,8 @@ eMfd4Sub CMfdParser4::AdjustmentCancellation(CMfdCursor& cursor, int& iTemplate,
   }
   if (bKind == kAdjustDiscount) {
     CancelItemDiscount(call.iReferencedItem);
+  } else if (!bSurchargeGivesBack(call.iReferencedItem)) {
+    return eMfd4Sub::kUnreadable;
   } else {
     CancelItemSurcharge(call.iReferencedItem);
   }
@@ -172,6 +176,12 @@ eMfd4Sub CMfdParser4::PartialItemCancellation(CMfdCursor& cursor, int& iTemplate
   // The amount the printer priced, and the same quantity at the item's own price.
   const int64_t a = llSaturated(ItemTotalTruncated(u, q, llPriceScale, llQuantityScale));
   const int64_t a2 = llSaturated(ItemTotalTruncated(item.llUnitPrice, q, llPriceScale, llQuantityScale));
+  if (!bMfdItemNetHolds(item.llTotal, std::max(a, a2))) {
+    // Behind the template word, which the report shows.
+    cursor.Skip(-(2 + (iTemplate - kMfd4TemplatePartialFirst + 1) + 2 + kPartialPriceSkipped +
+                  (iPriceTemplate - kPartialPriceFirst + 1)));
+    return eMfd4Sub::kUnreadable;
+  }
 
   const bool bPlain = iItem == call.item.iNextItem - 1 && !call.bItemCancelled && !call.bCancellationRead;
   stMirrorItemCancel cancel{};
@@ -229,6 +239,11 @@ void CMfdParser4::CancelItemDiscount(int iItem) {
   AddSaturated(m_coupon.llCouponSubtotal, d);
   AddSaturated(item.llTotal, d);
   item.llDiscount = 0;
+}
+
+bool CMfdParser4::bSurchargeGivesBack(int iItem) const {
+  const stMfd4CouponItem& item = m_pItems[static_cast<size_t>(iItem)];
+  return bMfdItemNetHolds(item.llTotal, item.llSurcharge);
 }
 
 void CMfdParser4::CancelItemSurcharge(int iItem) {

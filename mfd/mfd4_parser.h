@@ -470,9 +470,13 @@ class CMfdParser4 : public CCodePage {
   // The Cupom Fiscal's adjustments and cancellations.
   void AddDay(int iAccumulator, __int128 llValue) { AddSaturated(m_accounts.allDay[iAccumulator], llValue); }
   void AdjustItem(int iItem, bool bSurcharge, int64_t llPercent, int64_t llAmount);
-  void AdjustSubtotal(bool bSurcharge, bool bPercent, int64_t llValue, stMfd4CouponCall& call);
+  // False for a discount above what it falls on.
+  bool bAdjustSubtotal(bool bSurcharge, bool bPercent, int64_t llValue, stMfd4CouponCall& call);
   void CancelItemDiscount(int iItem);
   void CancelItemSurcharge(int iItem);
+  // The item's net holds the surcharge it gives back: a discount taken after the surcharge may
+  // have left it less.
+  bool bSurchargeGivesBack(int iItem) const;
   void CancelSubtotalDiscount(stMfd4CouponCall& call);
   void CancelSubtotalSurcharge(stMfd4CouponCall& call);
   void CancelWholeItem(int iItem);

@@ -281,7 +281,7 @@ int CMfdCupomReader::iReadCoupon() {
       case eBody::kAdjustment: {
         // Bit 7 of the flags byte: on the subtotal.
         if (m_cursor.bByteAt(m_cursor.Cursor()) & 0x80) {
-          AdjustSubtotal(iTemplate);
+          if (iAdjustSubtotal(iTemplate) != 0) return 1;
         } else if (iAdjustItem(iTemplate) != 0) {
           return 1;
         }
@@ -294,7 +294,7 @@ int CMfdCupomReader::iReadCoupon() {
         if ((m_bGen3 ? iPartialCancel3(iTemplate) : iPartialCancel(iTemplate)) != 0) return 1;
         break;
       case eBody::kAdjustmentCancel3:
-        AdjustmentCancel3(iTemplate);
+        if (iAdjustmentCancel3(iTemplate) != 0) return 1;
         break;
       case eBody::kTextLine:
         ReadTextLine(iTemplate);

@@ -37,7 +37,7 @@ class CMfdCupomReader {
   void ExtraCoupon(int32_t iEndDay, int32_t iEndSeconds);
   void StageCoupon();
   // ---- Subtotal adjustments and payments (mfd_payments.cpp) ----
-  void AdjustSubtotal(int iTemplate);
+  int iAdjustSubtotal(int iTemplate);
   void CancelSubtotalDiscount();
   void CancelSubtotalSurcharge();
   void Payment(int iTemplate);
@@ -71,7 +71,10 @@ class CMfdCupomReader {
   int iPartialCancel3(int iTemplate);
   // What both partial forms book: a on the day and the rates, llRecorded on the item.
   void CancelPart(int n, int64_t q, int64_t a, int64_t llRecorded, int iQuantityDecimals);
-  void AdjustmentCancel3(int iTemplate);
+  int iAdjustmentCancel3(int iTemplate);
+  // The item's net holds the surcharge it gives back: a discount taken after the surcharge may
+  // have left it less.
+  bool bSurchargeGivesBack(int n) const;
   // An item number from the stream names an item of this coupon.
   bool bSoldItem(int n) const { return n >= 1 && n < m_iNextItem && n <= m_coupon.iItems; }
   bool bIssqn(const char* szTaxCode) const;

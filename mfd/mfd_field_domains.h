@@ -52,4 +52,9 @@ constexpr bool bMfdTextFits(size_t nLength, size_t nMaxChars) { return nLength <
 constexpr size_t kMfdItemCodeMaxChars = 14;
 constexpr size_t kMfdItemPackedMaxBytes = 13;
 
+// An item's net and what a record takes from it (a discount, a part of its quantity, a
+// surcharge given back): a printer takes no more than the item holds, so a record that would
+// leave it below zero lies outside what a printer writes.
+constexpr bool bMfdItemNetHolds(int64_t llNet, int64_t llTaken) { return llTaken <= llNet; }
+
 }  // namespace norvane

@@ -532,6 +532,7 @@ int CMfdCupomReader::iAdjustItem(int iTemplate) {
   const bool bSurcharge = (bFlags & 0x40) != 0;
   const bool bPercent = (bFlags & 0x20) != 0;
   const int64_t a = bPercent ? llSaturate(static_cast<__int128>(item.llNet) * v / kPercentScale) : v;
+  if (!bSurcharge && !bMfdItemNetHolds(item.llNet, a)) return 1;
   const int32_t iPercent = bPercent ? static_cast<int32_t>(v) : 0;
   const bool bIss = bIssqn(item.szTaxCode);
   using D = eMfdDayTotal;
@@ -651,18 +652,27 @@ int CMfdCupomReader::iItemSubCode(int iSubCode) {
   }
   if (iSubCode == 0) {
     CancelItemDiscount(n);
+  } else if (!bSurchargeGivesBack(n)) {
+    return 1;
   } else {
     CancelItemSurcharge(n);
   }
   return 0;
 }
 
-void CMfdCupomReader::AdjustmentCancel3(int iTemplate) {
+int CMfdCupomReader::iAdjustmentCancel3(int iTemplate) {
   const uint8_t k = m_cursor.bReadByte();
   m_cursor.Skip(1 + (iTemplate - kAdjustCancelFirst) + 1);
-  if (m_bAdjustmentCancelDone || !bSoldItem(m_iIdentifiedItem)) return;
+  if (m_bAdjustmentCancelDone || !bSoldItem(m_iIdentifiedItem)) return 0;
   if (k == 1) CancelItemDiscount(m_iIdentifiedItem);
+  if (k == 2 && !bSurchargeGivesBack(m_iIdentifiedItem)) return 1;
   if (k == 2) CancelItemSurcharge(m_iIdentifiedItem);
+  return 0;
+}
+
+bool CMfdCupomReader::bSurchargeGivesBack(int n) const {
+  const stMfdCouponItem& item = m_coupon.items[static_cast<size_t>(n)];
+  return bMfdItemNetHolds(item.llNet, item.llSurcharge);
 }
 
 void CMfdCupomReader::CancelWholeItem(int n, bool bByNumber) {
@@ -759,6 +769,8 @@ int CMfdCupomReader::iPartialCancel(int iTemplate) {
   const int64_t q = static_cast<int64_t>(m_cursor.qwReadLe64(iWidth));
   if (!bSoldItem(n)) return 1;
   const stMfdCouponItem& item = m_coupon.items[static_cast<size_t>(n)];
+  // Its quantity carries no decimals of its own: a day file read without the user identification
+  // prices it at the run's defaults, so its amount bounds nothing here (generation 3's does).
   const int64_t a = llNetValue(item.llUnitPrice, q, m_coupon.llPriceScale, m_coupon.llQuantityScale);
   const bool bPlain = n == m_iNextItem - 1 && !m_bCancelledByNumber;
   stMirrorItemCancel cancel{};
@@ -799,6 +811,7 @@ int CMfdCupomReader::iPartialCancel3(int iTemplate) {
   const int64_t llPriceScale = llPowerOfTen(iPriceDecimals), llQuantityScale = llPowerOfTen(iQuantityDecimals);
   const int64_t aGiven = llNetValue(pGiven, q, llPriceScale, llQuantityScale);
   const int64_t a = llNetValue(item.llUnitPrice, q, llPriceScale, llQuantityScale);
+  if (!bMfdItemNetHolds(item.llNet, std::max(a, aGiven))) return 1;
   const bool bPlain = n == m_iNextItem - 1 && !m_bCancelledByNumber && !m_bSubCodeSinceSale;
   stMirrorItemCancel cancel{};
   cancel.iItem = n;

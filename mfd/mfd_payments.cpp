@@ -7,6 +7,7 @@
 
 #include "frame/library_log.h"
 #include "mfd/mfd_cupom_reader.h"
+#include "mfd/mfd_field_domains.h"
 #include "mfd/mfd_formats.h"
 #include "writers/regulatory_records.h"
 
@@ -34,7 +35,7 @@ int32_t CMfdCupomReader::iPercentField(int64_t llPercent) {
   return static_cast<int32_t>(llPercent > 0 ? llMax : -llMax);
 }
 
-void CMfdCupomReader::AdjustSubtotal(int iTemplate) {
+int CMfdCupomReader::iAdjustSubtotal(int iTemplate) {
   const uint8_t bFlags = m_cursor.bReadByte();
   int iBytes = 1;
   iIndexFrom1730(iTemplate, iBytes);
@@ -51,17 +52,22 @@ void CMfdCupomReader::AdjustSubtotal(int iTemplate) {
   const bool bPercent = (bFlags & kPercentBit) != 0;
   const int32_t iIcmsOnly = m_p.m_accounts.bIssqnDiscountAllowed == 0 ? 1 : 0;
   if ((bFlags & kSurchargeBit) == 0) {
-    int64_t llBase = c.llSubtotal;
-    if (bPercent && iIcmsOnly) {
+    int64_t llBase = c.llSubtotal, llIcms = c.llSubtotal;
+    if (iIcmsOnly) {
       // Without discounts on ISSQN, a percentage is taken of the live ICMS items alone.
-      __int128 llIcms = 0;
+      __int128 llSum = 0;
       for (int n = 1; n <= c.iItems; ++n) {
         const stMfdCouponItem& item = c.items[static_cast<size_t>(n)];
-        if (item.bCancelled == 0 && !bIssqn(item.szTaxCode)) llIcms += item.llNet;
+        if (item.bCancelled == 0 && !bIssqn(item.szTaxCode)) llSum += item.llNet;
       }
-      llBase = m_p.llSaturated(llIcms);
+      llIcms = m_p.llSaturated(llSum);
+      if (bPercent) llBase = llIcms;
     }
     const int64_t d = bPercent ? m_p.llSaturated(static_cast<__int128>(llBase) * v / kPercentScale) : v;
+    // A printer takes no more than the discount falls on: the subtotal, and in the default
+    // generation without discounts on ISSQN the ICMS items it is spread over (generation 3 spreads
+    // it only when they are the whole subtotal). More leaves the coupon or its items below zero.
+    if (!bMfdItemNetHolds(c.llSubtotal, d) || (!m_bGen3 && !bMfdItemNetHolds(llIcms, d))) return 1;
     const int32_t iPercent = bPercent ? iPercentField(v) : 0;
     if (!bPercent) {
       fan.MirrorSubtotalDiscount(iDay, iNumber(), kCouponBit, kFiscal, iIcmsOnly, 0, d);
@@ -79,7 +85,7 @@ void CMfdCupomReader::AdjustSubtotal(int iTemplate) {
     m_p.Add(c.llSubtotal, -static_cast<__int128>(d));
     m_cDiscountMark = bPercent ? 'P' : 'V';
     if (bPercent) m_llDiscountPercent = v;
-    return;
+    return 0;
   }
   const int64_t s = bPercent ? m_p.llSaturated(static_cast<__int128>(c.llSubtotal) * v / kPercentScale) : v;
   const int32_t iPercent = bPercent ? iPercentField(v) : 0;
@@ -93,6 +99,7 @@ void CMfdCupomReader::AdjustSubtotal(int iTemplate) {
   m_p.Add(c.llSubtotal, s);
   m_cSurchargeMark = bPercent ? 'P' : 'V';
   if (bPercent) m_llSurchargePercent = v;
+  return 0;
 }
 
 void CMfdCupomReader::CancelSubtotalDiscount() {

@@ -232,6 +232,49 @@ TEST_F(Mfd4CupomAdjustRunTest, AnEmptySlotActedOnIsEmptyAgainInTheNextCoupon) {
   ExpectDayOfTheLedger(b);
 }
 
+// No printer takes more from an item than it holds: a discount above its total, a part of its
+// quantity worth more than is left of it, a surcharge given back after a discount took its total
+// below it, a subtotal discount above the subtotal. Each would leave an item's net or the coupon's
+// below zero, which E14 and E15 cannot carry (written as zeros), so the coupon fails where the
+// record stands and nothing of it is applied.
+TEST_F(Mfd4CupomAdjustRunTest, ARecordThatWouldTakeAnItemBelowZeroFailsTheCoupon) {
+  struct stCase {
+    const char* szName;
+    std::function<void(CMfd4DumpBuilder&)> write;  // behind an item of 10,00 (one unit)
+  };
+  const stCase cases[] = {
+      {"a discount above the item's total", [](CMfd4DumpBuilder& b) { b.ItemAdjustment(false, false, 1001); }},
+      {"a discount by reference above it", [](CMfd4DumpBuilder& b) { b.ItemAdjustment(false, false, 1001, 1, true); }},
+      {"a discount of more than 100 %", [](CMfd4DumpBuilder& b) { b.ItemAdjustment(false, true, 10100); }},
+      {"a part worth more than the discount left",
+       [](CMfd4DumpBuilder& b) { b.ItemAdjustment(false, false, 900).CancelItemPart(1, 500); }},
+      {"a surcharge given back below zero", [](CMfd4DumpBuilder& b) {
+         b.ItemAdjustment(true, false, 500).ItemAdjustment(false, false, 1400).CancelItemAdjustment(true, 1);
+       }},
+      {"a subtotal discount above the subtotal", [](CMfd4DumpBuilder& b) { b.SubtotalAdjustment(false, false, 1001); }},
+      {"a subtotal discount of more than 100 %", [](CMfd4DumpBuilder& b) { b.SubtotalAdjustment(false, true, 10100); }},
+  };
+  for (const stCase& c : cases) {
+    SCOPED_TRACE(c.szName);
+    CMfd4DumpBuilder b;
+    Start(b);
+    b.BeginCupom(At(10)).Item(Sold("1", 1000));
+    c.write(b);
+    b.Payment(1, 1000).EndCupom(At(20));
+    b.EndKO();
+    EXPECT_EQ(Run(b.Data()).eResult, eMfdRunResult::kUnreadableTemplate);
+    EXPECT_GE(m_pParser->ItemTable()[1].llTotal, 0);
+    EXPECT_TRUE(CallsOf("MirrorDocFooter").empty());
+  }
+  // What the item holds, taken whole, reads.
+  CMfd4DumpBuilder b;
+  Start(b);
+  b.BeginCupom(At(10)).Item(Sold("1", 1000)).ItemAdjustment(false, false, 400).CancelItemPart(1, 600);
+  b.Payment(1, 1000).EndCupom(At(20)).EndKO();
+  ASSERT_EQ(Run(b.Data()).eResult, eMfdRunResult::kCompleted);
+  EXPECT_EQ(m_pParser->ItemTable()[1].llTotal, 0);
+}
+
 TEST_F(Mfd4CupomAdjustRunTest, ItemNumbersThatNameNoSlotAreReportedAtTheirTemplate) {
   struct stCase {
     const char* szName;

@@ -153,13 +153,18 @@ TEST_F(Mfd4CupomAdjustTest, ItemNumbersThatNameNoSlotMakeTheAdjustmentUnreadable
     EXPECT_TRUE(AllCalls().empty());
     EXPECT_EQ(Coupon().llCouponSubtotal, c.bSold ? 1000 : 0);
   }
-  // Slot 1,000 holds no item: the adjustment acts on its empty record.
+  // Slot 1,000 holds no item: a surcharge acts on its empty record; a discount would take it
+  // below zero.
   Restart();
   Sell("Ta", 1000);
-  ASSERT_EQ(Run(Adjust(0x00, 5) + ItemReference(1000, true)), 0);
-  EXPECT_EQ(AllCalls()[0], "MirrorItemDiscount(0, 5, 1, 1000, 0, 5)");
-  EXPECT_EQ(Item(1000).llTotal, -5);
-  EXPECT_EQ(Coupon().llCouponSubtotal, 995);
+  ASSERT_EQ(Run(Adjust(0x40, 5) + ItemReference(1000, true)), 0);
+  EXPECT_EQ(AllCalls()[0], "MirrorItemSurcharge(0, 5, 1, 1000, 0, 5)");
+  EXPECT_EQ(Item(1000).llTotal, 5);
+  EXPECT_EQ(Coupon().llCouponSubtotal, 1005);
+  Restart();
+  Sell("Ta", 1000);
+  EXPECT_EQ(Run(Adjust(0x00, 5) + ItemReference(1000, true)), 1);
+  EXPECT_EQ(Item(1000).llTotal, 0);
 }
 
 TEST_F(Mfd4CupomAdjustTest, ProductsPastSixtyFourBitsAreHeldAtTheLimitWithOneLogLine) {

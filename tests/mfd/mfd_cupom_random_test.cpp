@@ -68,8 +68,15 @@ class CScenario {
       item.sDescription = "ITEM " + std::to_string(n);
       item.llUnitPrice = Pick(1, 200000);
       item.llQuantity = Chance(60) ? 1000 * Pick(1, 3) : Pick(1, 5000);
+      const int64_t llBefore = m_b.Subtotal();
       m_b.Item(item);
-      if (Chance(20)) m_b.ItemAdjustment(Chance(50), Chance(50), Chance(50) ? Pick(1, 2000) : Pick(1, 50));
+      if (Chance(20)) {
+        // Drawn in the order the call that wrote it drew them.
+        const int64_t v = Chance(50) ? Pick(1, 2000) : Pick(1, 50);
+        const bool bPercent = Chance(50), bSurcharge = Chance(50);
+        // A printer takes no discount above the item's value.
+        if (bSurcharge || bPercent || v <= m_b.Subtotal() - llBefore) m_b.ItemAdjustment(bSurcharge, bPercent, v);
+      }
     }
     for (int n = 1; n <= nItems; ++n) {
       if (Chance(12)) m_b.CancelItem(n, 1);
@@ -81,7 +88,10 @@ class CScenario {
     for (int i = 0; i < iAdjustments; ++i) {
       const bool bSurcharge = (i == 0) == bSurchargeFirst;
       const bool bPercent = Chance(50);
-      const int64_t v = bPercent ? Pick(1, 3000) : Pick(1, std::max<int64_t>(1, m_b.Subtotal() / 3));
+      const int64_t llFallsOn = bSurcharge ? m_b.Subtotal() : m_b.DiscountBase();
+      const int64_t v = bPercent ? Pick(1, 3000) : Pick(1, std::max<int64_t>(1, llFallsOn / 3));
+      // A printer takes no discount above what it falls on.
+      if (!bSurcharge && !bPercent && v > llFallsOn) continue;
       const int64_t llBefore = m_b.Subtotal();
       m_b.SubtotalAdjustment(bSurcharge, bPercent, v);
       (bSurcharge ? llSurcharge : llDiscount) = m_b.Subtotal() - llBefore;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -424,6 +425,67 @@ TEST_F(MfdCupomTest, AnItemHeadOutsideItsDomainsFailsTheCoupon) {
       EXPECT_EQ(Run(eGen, b.Data()).eResult, eMfdRunResult::kUnreadableTemplate);
       EXPECT_TRUE(m_fanOut->mirror.empty());
     }
+  }
+}
+
+// No printer takes more from an item than it holds: a discount above its net, a part of its
+// quantity worth more than is left of it, a surcharge given back after a discount took its net
+// below it, a subtotal discount above what it falls on. Each would leave an item's net or the
+// coupon's below zero, which no file can carry (a field without a sign holds zeros), so the coupon
+// fails where the record stands.
+TEST_F(MfdCupomTest, ARecordThatWouldTakeAnItemBelowZeroFailsTheCoupon) {
+  struct stCase {
+    const char* szName;
+    std::function<void(CMfdDumpBuilder&)> write;  // behind an item of 10,00 (one unit)
+    bool bGen3Only;  // the default generation's partial cancellation carries no decimals to price it by
+  };
+  const stCase kCases[] = {
+      {"a discount above the item's net", [](CMfdDumpBuilder& b) { b.ItemAdjustment(false, false, 1001); }, false},
+      {"a discount of more than 100 %", [](CMfdDumpBuilder& b) { b.ItemAdjustment(false, true, 10100); }, false},
+      {"a part worth more than the discount left",
+       [](CMfdDumpBuilder& b) { b.ItemAdjustment(false, false, 900).CancelItemPart(1, 500); }, true},
+      {"a surcharge given back below zero", [](CMfdDumpBuilder& b) {
+         b.ItemAdjustment(true, false, 500).ItemAdjustment(false, false, 1400).CancelItemAdjustment(true, 1);
+       }, false},
+      {"a subtotal discount above the subtotal", [](CMfdDumpBuilder& b) { b.SubtotalAdjustment(false, false, 1001); },
+       false},
+      {"a subtotal discount of more than 100 %", [](CMfdDumpBuilder& b) { b.SubtotalAdjustment(false, true, 10100); },
+       false},
+  };
+  for (eMfdGeneration eGen : {eMfdGeneration::Default, eMfdGeneration::Gen3}) {
+    for (const stCase& c : kCases) {
+      if (c.bGen3Only && eGen != eMfdGeneration::Gen3) continue;
+      SCOPED_TRACE(std::string(c.szName) + (eGen == eMfdGeneration::Gen3 ? ", generation 3" : ""));
+      stMfdItem item;
+      item.llUnitPrice = 1000;
+      CMfdDumpBuilder b(eGen);
+      b.BeginCupom({kDay, 30000}).Item(item);
+      c.write(b);
+      b.Payment(1, 1000).EndCupom({kDay, 30100});
+      EXPECT_EQ(Run(eGen, b.Data()).eResult, eMfdRunResult::kUnreadableTemplate);
+      EXPECT_TRUE(Only({"MirrorDocFooter"}).empty());
+    }
+    // What the item holds, taken whole, reads.
+    stMfdItem item;
+    item.llUnitPrice = 1000;
+    CMfdDumpBuilder b(eGen);
+    b.BeginCupom({kDay, 30000}).Item(item).ItemAdjustment(false, false, 400).CancelItemPart(1, 600);
+    b.Payment(1, 1000).EndCupom({kDay, 30100});
+    EXPECT_EQ(Run(eGen, b.Data()).eResult, eMfdRunResult::kCompleted);
+  }
+  // Without discounts on ISSQN, the default generation spreads a subtotal discount over the ICMS
+  // items alone: one above them would take them below zero.
+  for (const int64_t llDiscount : {int64_t{1000}, int64_t{1001}}) {
+    SCOPED_TRACE(llDiscount);
+    stMfdItem icms, iss;
+    icms.llUnitPrice = 1000;
+    iss.sTax = "Sc";
+    iss.llUnitPrice = 5000;
+    CMfdDumpBuilder b(eMfdGeneration::Default);
+    b.BeginCupom({kDay, 30000}).Item(icms).Item(iss).SubtotalAdjustment(false, false, llDiscount);
+    b.Payment(1, 6000).EndCupom({kDay, 30100});
+    EXPECT_EQ(Run(eMfdGeneration::Default, b.Data()).eResult,
+              llDiscount > 1000 ? eMfdRunResult::kUnreadableTemplate : eMfdRunResult::kCompleted);
   }
 }
 

@@ -270,7 +270,7 @@ TEST_F(MfdEndMutationTest, ADayOpeningsCouponCutWithErasedMemoryBehindIsRefused)
   CMfd4DumpBuilder b;
   Mfd4RandomDump(b, 1, 2);
   const Bytes dump = b.Data();
-  for (const size_t nCut : {size_t{8118}, size_t{1932}}) {
+  for (const size_t nCut : {size_t{8016}, size_t{1932}}) {
     SCOPED_TRACE(nCut);
     ASSERT_LT(nCut, dump.size());
     // The cut lies in a day opening (template 8) that holds a coupon.

@@ -352,17 +352,22 @@ TEST_F(MfdPaymentsTest, HugePercentagesAndAmountsAreHeldAtTheirLimitsWithALogLin
   SetLibraryLog(&log, &bMode);
   for (eMfdGeneration eGen : kBoth) {
     SCOPED_TRACE(Name(eGen));
+    stMfdItem big = ItemOf("Ta", 1000000000000);  // 10^12 cents
+    // A 6-byte percentage: as a discount it takes more than the subtotal, which no printer does.
+    CMfdDumpBuilder d(eGen);
+    Open(d);
+    d.BeginCupom({kDay, 30000}).Item(big).Template(1735).Le(0xA0, 1).Le(0xFFFFFFFFFFFF, 6);
+    d.Template(1741).Le(1, 1).Le(1000000000000, 6).EndCupom({kDay, 30100}).EndKO();
+    EXPECT_EQ(Run(d).eResult, eMfdRunResult::kUnreadableTemplate);
+    // As a surcharge, with a 6-byte payment.
     CMfdDumpBuilder b(eGen);
     Open(b);
-    stMfdItem big = ItemOf("Ta", 1000000000000);  // 10^12 cents
-    b.BeginCupom({kDay, 30000}).Item(big).Template(1735).Le(0xA0, 1).Le(0xFFFFFFFFFFFF, 6);  // a 6-byte percentage
-    b.Template(1741).Le(1, 1).Le(0xFFFFFFFFFFFF, 6).EndCupom({kDay, 30100}).EndKO();            // a 6-byte payment
+    b.BeginCupom({kDay, 30000}).Item(big).Template(1735).Le(0xE0, 1).Le(0xFFFFFFFFFFFF, 6);
+    b.Template(1741).Le(1, 1).Le(0xFFFFFFFFFFFF, 6).EndCupom({kDay, 30100}).EndKO();
     ASSERT_EQ(Run(b).eResult, eMfdRunResult::kCompleted);
-    const Calls discount = Tails({"MirrorSubtotalDiscount"});
-    EXPECT_EQ(discount, Calls{"MirrorSubtotalDiscount(1, 1, 2147483647, " + std::to_string(kMax) + ")"});
-    EXPECT_EQ(Day(eMfdDayTotal::kIcmsDiscount), kMax);
-    // The change (the payment less a subtotal near the lowest amount) passes 64 bits.
-    EXPECT_EQ(Tails({"MirrorChange"}), Calls{"MirrorChange(1, " + std::to_string(kMax) + ")"});
+    const Calls surcharge = Tails({"MirrorSubtotalSurcharge"});
+    EXPECT_EQ(surcharge, Calls{"MirrorSubtotalSurcharge(1, 2147483647, " + std::to_string(kMax) + ")"});
+    EXPECT_EQ(Day(eMfdDayTotal::kGrossSales), kMax);
     EXPECT_EQ(Means(0), 0xFFFFFFFFFFFF);
   }
   SetLibraryLog(nullptr, nullptr);

@@ -111,7 +111,7 @@ TEST_F(MfdReadingsDaysTest, DaysWithPaymentsAndVouchersReportTheLedgersAccounts)
       }
       // E17 per named totaliser and E18 per means, then "TROCO", under the reduction's CRZ.
       const std::string sHead = std::to_string(reading.iMovementDay) + ", " + std::to_string(reading.iReduction) +
-                                ", \"KO000000000000000001\", 32, \"RQ-P59 KX\", \"" +
+                                ", \"KO000000000000000001\", 0, \"RQ-P59 KX\", \"" +
                                 std::string(6 - std::to_string(reading.iReduction).size(), '0') +
                                 std::to_string(reading.iReduction) + "\", \"";
       for (size_t i = 0; i < config.totalizers.size(); ++i) {

@@ -186,14 +186,14 @@ TEST_F(MfdReadingsTest, ReductionCarriesItsOwnNumberAndSendsTheLastCouponOnce) {
         EXPECT_EQ(args[5], "\"000005\"") << sLine;
       }
     }
-    EXPECT_EQ(Lines("CtpE18")[3], "CtpE18(101, 5, \"KO000000000000000001\", 32, \"RQ-P59 KX\", \"000005\", \"TROCO\", "
+    EXPECT_EQ(Lines("CtpE18")[3], "CtpE18(101, 5, \"KO000000000000000001\", 0, \"RQ-P59 KX\", \"000005\", \"TROCO\", "
                                   "\"0000000000000\")");
     const std::string sCoo = std::to_string(z.counters.iCoo);
     EXPECT_EQ(Lines("CtpOtherDocument")[1],
-              "CtpOtherDocument(101, 5, {\"KO000000000000000001\", 32, \"RQ-P59 KX\", " + sCoo +
+              "CtpOtherDocument(101, 5, {\"KO000000000000000001\", 0, \"RQ-P59 KX\", " + sCoo +
                   ", 0, 0, 0, 5, \"RZ\", \"" + Compact(101) + "\", \"110710\"})");
     EXPECT_EQ(Lines("PafOtherDocument")[1],
-              "PafOtherDocument(101, 5, {\"KO000000000000000001\", 32, \"RQ-P59 KX\", " + sCoo +
+              "PafOtherDocument(101, 5, {\"KO000000000000000001\", 0, \"RQ-P59 KX\", " + sCoo +
                   ", 0, 0, 0, 0, \"RZ\", \"" + Compact(101) + "\", \"110710\"})");
     EXPECT_EQ(Lines("CtpStoreEmptyReduction")[0], "CtpStoreEmptyReduction(101, 5, \"000005\", \"" + Compact(101) + "\")");
     EXPECT_EQ(Lines("PafStoreEmptyReduction")[0], "PafStoreEmptyReduction(101, 5, \"000005\", \"" + Compact(101) + "\")");
@@ -361,7 +361,7 @@ TEST_F(MfdReadingsTest, Generation3TableLayoutReductionStepsTheCountersAndSendsO
   const stLedgerDocument& opening = Doc(b, kDocAbertura);
   const std::vector<std::string> e16 = Lines("CtpOtherDocument");
   ASSERT_EQ(e16.size(), 3u);
-  EXPECT_EQ(e16[1], "CtpOtherDocument(101, 1, {\"KO000000000000000001\", 32, \"RQ-P59 KX\", " +
+  EXPECT_EQ(e16[1], "CtpOtherDocument(101, 1, {\"KO000000000000000001\", 0, \"RQ-P59 KX\", " +
                         std::to_string(opening.counters.iCoo + 1) + ", 0, 0, 0, 1, \"RZ\", \"        \", \"      \"})");
   EXPECT_TRUE(Lines("MirrorReduction").empty());
   EXPECT_TRUE(Lines("CtpE17").empty());
@@ -395,7 +395,7 @@ TEST_F(MfdReadingsTest, FiscalMemoryReadingRecordsOnlyThatItWasPrinted) {
     const std::string sFooter = Lines("MirrorDocFooter")[1];
     EXPECT_NE(sFooter.find(", " + std::to_string(iDay) + ", 50100, 0, \"LEITOR MF\", "), std::string::npos) << sFooter;
     EXPECT_EQ(Lines("CtpOtherDocument")[1],
-              "CtpOtherDocument(101, 1, {\"KO000000000000000001\", 32, \"RQ-P59 KX\", " +
+              "CtpOtherDocument(101, 1, {\"KO000000000000000001\", 0, \"RQ-P59 KX\", " +
                   std::to_string(mf.counters.iCoo) + ", 0, 0, 0, 0, \"MF\", \"" + Compact(iDay) + "\", \"135500\"})");
     EXPECT_EQ(Lines("PafOtherDocument").size(), 2u);
   }

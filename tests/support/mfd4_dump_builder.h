@@ -562,6 +562,8 @@ class CMfd4DumpBuilder {
   // Comprovante de Crédito ou Débito (template 6) for a linked payment of the last coupon or
   // voucher, its text lines, end 1154 and its further copies (1160).
   CMfd4DumpBuilder& CreditVoucher(stMfd4Stamp start, stMfd4Stamp end, const stMfd4Credit& voucher);
+  // The linked payments a credit voucher may name now (means from 0, amount), in order.
+  std::vector<std::pair<int, int64_t>> LinkedPayments() const;
   // The voucher being written, its share table and the credit vouchers' state (mfd4_dump_voucher_internal.h).
   struct stVoucherWork;
 
@@ -721,6 +723,8 @@ stMfd4Stamp Mfd4RandomCancellation(CMfd4DumpBuilder& builder, uint64_t llSeed, s
 // time it ended.
 void Mfd4VoucherForms(CMfd4DumpBuilder& builder, int iDay);
 stMfd4Stamp Mfd4RandomVoucher(CMfd4DumpBuilder& builder, uint64_t llSeed, stMfd4Stamp start, bool bDayOpening = false);
+// A credit voucher names one of the last document's linked payments (none: nothing is written);
+// a reprint or a further voucher comes behind the first voucher of the payment.
 stMfd4Stamp Mfd4RandomCredit(CMfd4DumpBuilder& builder, uint64_t llSeed, stMfd4Stamp start);
 // A whole dump of iDays days: header (type '4', or '3' with text tables), identification, days,
 // end marker, and the tables of a type '3' dump.

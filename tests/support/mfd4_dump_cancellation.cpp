@@ -342,13 +342,24 @@ stMfd4Stamp Mfd4RandomCancellation(CMfd4DumpBuilder& b, uint64_t llSeed, stMfd4S
       const size_t i = static_cast<size_t>(iMeans - 1);
       return iMeans >= 1 && i < b.Config().meansLinked.size() && b.Config().meansLinked[i];
     };
-    int iFrom = c.payments.empty() ? 1 : c.payments[random() % c.payments.size()].iMeans;
+    const int iFrom = c.payments.empty() ? 1 : c.payments[random() % c.payments.size()].iMeans;
     const int iMeans = std::max<int>(1, static_cast<int>(b.Config().means.size()));
-    int iTo = 1 + static_cast<int>(random() % static_cast<uint64_t>(iMeans));
-    if (random() % 10 == 0) (random() % 2 ? iFrom : iTo) = random() % 2 ? 0 : 21;
-    if (linked(iFrom) || linked(iTo)) return after;
+    const int iTo = 1 + static_cast<int>(random() % static_cast<uint64_t>(iMeans));
+    // Draws that once named no means, kept for the seed's later draws: the printer moves an
+    // amount between two of its means.
+    if (random() % 10 == 0) {
+      static_cast<void>(random());
+      static_cast<void>(random());
+    }
+    if (linked(iFrom) || linked(iTo) || iFrom == iTo) return after;
+    // An amount the means was paid, from a cent up to all of it.
+    int64_t llPaid = 0;
+    for (const stMfd4LedgerPayment& pay : c.payments) {
+      if (pay.iMeans == iFrom && pay.bRecorded) llPaid += pay.llAmount;
+    }
+    if (llPaid <= 0) return after;
     std::optional<int64_t> amount;
-    if (random() % 3 != 0) amount = static_cast<int64_t>(random() % 5000);
+    if (random() % 3 != 0) amount = 1 + static_cast<int64_t>(random() % 5000) % llPaid;
     drawForm();
     const stMfd4Stamp start = next();
     b.ReversePayment(start, next(), iFrom, iTo, amount, form);

@@ -141,7 +141,11 @@ stMfd4Stamp Mfd4RandomCoupon(CMfd4DumpBuilder& b, uint64_t llSeed, stMfd4Stamp s
     case 0: b.CancelItem(1 + static_cast<int>(random() % static_cast<uint64_t>(iSold)), random() % 2 ? 0 : 1858); break;
     case 1: {
       const stMfd4LedgerItem& it = b.Coupon().items[static_cast<size_t>(iSold - 1)];
-      if (it.llQuantity > 1 && !it.bCancelled) b.CancelItemPart(iSold, 1 + static_cast<int64_t>(random() % static_cast<uint64_t>(it.llQuantity - 1)));
+      if (it.llQuantity > 1 && !it.bCancelled) {
+        const int64_t llPart = 1 + static_cast<int64_t>(random() % static_cast<uint64_t>(it.llQuantity - 1));
+        // The printer takes no part of an item's quantity that would leave less than its discount.
+        if (it.llDiscount == 0) b.CancelItemPart(iSold, llPart);
+      }
       break;
     }
     default: break;

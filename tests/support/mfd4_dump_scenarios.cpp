@@ -48,7 +48,13 @@ void Mfd4RandomDay(CMfd4DumpBuilder& b, uint64_t llSeed, int iDay, bool bCoupons
     iSeconds += 1 + static_cast<int>(random() % 600);
     return stMfd4Stamp{iDay, iSeconds};
   };
-  if (bCoupons) iSeconds = Mfd4RandomCoupon(b, random(), next(), true).iSeconds;
+  // A credit voucher is printed for the last coupon or voucher while no other record came behind
+  // it and it was not cancelled.
+  bool bCreditable = false;
+  if (bCoupons) {
+    iSeconds = Mfd4RandomCoupon(b, random(), next(), true).iSeconds;
+    bCreditable = !b.Coupon().bCancelled;
+  }
   // Vouchers, credit vouchers and cancellations among the coupons, each from a generator of its
   // own, so that the other records of a seed keep their bytes.
   std::mt19937_64 cancellations(llSeed * 32452843 + static_cast<uint64_t>(iDay));
@@ -57,18 +63,27 @@ void Mfd4RandomDay(CMfd4DumpBuilder& b, uint64_t llSeed, int iDay, bool bCoupons
   for (int i = 0; i < iRecords; ++i) {
     if (bCoupons && random() % 2 == 0) {
       const uint64_t llCouponSeed = random();
-      // A credit voucher for the last coupon or voucher, right before the next document (what
-      // follows its copies is read as the next record only when it is a document).
-      if (vouchers() % 4 == 0) iSeconds = Mfd4RandomCredit(b, vouchers(), next()).iSeconds;
+      // A credit voucher right before the next document (what follows its copies is read as the
+      // next record only when it is a document).
+      if (vouchers() % 4 == 0) {
+        const uint64_t llCreditSeed = vouchers();
+        const stMfd4Stamp start = next();
+        if (bCreditable) iSeconds = Mfd4RandomCredit(b, llCreditSeed, start).iSeconds;
+      }
       if (vouchers() % 3 == 0) {
         iSeconds = Mfd4RandomVoucher(b, vouchers(), next()).iSeconds;
+        bCreditable = !b.Voucher().bCancelled;
       } else {
         iSeconds = Mfd4RandomCoupon(b, llCouponSeed, next()).iSeconds;
+        bCreditable = !b.Coupon().bCancelled;
         // Only behind a coupon: it cancels the last coupon or reverses its payments.
+        const int iEnded = iSeconds;
         iSeconds = Mfd4RandomCancellation(b, cancellations(), {iDay, iSeconds}).iSeconds;
+        if (iSeconds != iEnded) bCreditable = false;
       }
       continue;
     }
+    bCreditable = false;
     switch (random() % 7) {
       case 0: b.ConfigurationEvent(); break;
       case 1: b.PowerFailure(next(), static_cast<int>(random() % 3), static_cast<uint8_t>(random())); break;
@@ -124,10 +139,26 @@ void Mfd4RandomReports(CMfd4DumpBuilder& b, uint64_t llSeed, int iDay, int iSeco
     report.ucFlags = static_cast<uint8_t>(random() & 1);
     auto byte = [&](int n) { return static_cast<uint8_t>(random() % static_cast<uint64_t>(n)); };
     switch (random() % 5) {
-      case 0:
-        report.programming.push_back({1723, byte(2), byte(22), "MEIO " + std::to_string(random() % 100), 0});
+      case 0: {
+        stMfd4Programming line{1723, byte(2), byte(22), "MEIO " + std::to_string(random() % 100), 0};
+        // The first means is never linked to a credit voucher.
+        if (line.ucNumber == 1) line.ucByte = 0;
+        report.programming.push_back(line);
         break;
-      case 1: report.programming.push_back({1724, byte(2), 0, "", static_cast<uint16_t>(random() % 3000)}); break;
+      }
+      case 1: {
+        // The printer programs a rate only while its kind has a letter left (ICMS a to ~, ISSQN
+        // A to Z).
+        const uint8_t ucKind = byte(2);
+        const uint16_t usRate = static_cast<uint16_t>(random() % 3000);
+        int iOfKind = 0;
+        for (const stMfd4Rate& rate : b.Config().rates) {
+          const uint8_t uc = static_cast<uint8_t>(rate.cSymbol);
+          if (uc != 0 && (uc >= 97 && uc <= 126) == (ucKind == 1)) ++iOfKind;
+        }
+        if (iOfKind < (ucKind == 1 ? 30 : 26)) report.programming.push_back({1724, ucKind, 0, "", usRate});
+        break;
+      }
       case 2: report.programming.push_back({1727, byte(4), byte(32), "TOTALIZADOR", 0}); break;
       case 3: report.programming.push_back({1883, 0, 0, "OPERADOR " + std::to_string(random() % 1000), 0}); break;
       default: report.programming.push_back({1964, 0, 0, "", static_cast<uint16_t>(random() & 0x3F3F)}); break;
@@ -139,6 +170,9 @@ void Mfd4RandomReports(CMfd4DumpBuilder& b, uint64_t llSeed, int iDay, int iSeco
     }
     const stMfd4Stamp start = next();
     b.Gerencial(start, next(), report);
+    // A rate programmed goes into the printer's table record: the report names an ISSQN rate by
+    // a letter no item carries.
+    if (!report.programming.empty() && report.programming.front().usTemplate == 1724) b.ConfigurationEvent();
   }
   if (random() % 3 == 0) {
     const stMfd4Stamp start = next();
@@ -176,6 +210,8 @@ void Mfd4RandomDumpOfSize(CMfd4DumpBuilder& b, uint64_t llSeed, uint64_t llTarge
   b.KeepLedger(false);
   b.Header('4');
   b.EcfIdentification({kFirstDay, 100}).UserIdentification({kFirstDay, 110});
+  // The printer's tables before its first coupon, as in a dump of days.
+  b.ConfigurationEvent();
   for (int iDay = kFirstDay; b.Size() < llTargetBytes; ++iDay) Mfd4RandomDay(b, llSeed, iDay);
   b.EndKO();
 }

@@ -17,6 +17,18 @@ void Step(int& iCounter, int iLimit) { iCounter = iCounter >= iLimit ? 1 : iCoun
 
 }  // namespace
 
+std::vector<std::pair<int, int64_t>> CMfd4DumpBuilder::LinkedPayments() const {
+  // The payment block of the document started last: a voucher's or the last coupon's linked
+  // payments (the first fifty recorded on a means linked when it was paid).
+  const bool bVoucher = m_pVoucher && m_pVoucher->llBlock != 0 && m_pVoucher->llBlock == m_llPaymentBlocks;
+  if (bVoucher) return m_pVoucher->v.linked;
+  std::vector<std::pair<int, int64_t>> linked;
+  for (const stMfd4LedgerPayment& pay : Coupon().payments) {
+    if (pay.bLinked) linked.emplace_back(pay.iMeans - 1, pay.llAmount);
+  }
+  return linked;
+}
+
 CMfd4DumpBuilder& CMfd4DumpBuilder::CreditVoucher(stMfd4Stamp start, stMfd4Stamp end, const stMfd4Credit& in) {
   stVoucherWork& w = VoucherWork();
   stMfd4Credit c = in;
@@ -29,22 +41,10 @@ CMfd4DumpBuilder& CMfd4DumpBuilder::CreditVoucher(stMfd4Stamp start, stMfd4Stamp
     m_config.sOperator = in.sOperator;
   }
 
-  // The payment block of the document started last: a voucher's or the last coupon's linked
-  // payments (the first fifty recorded on a means linked when it was paid).
-  std::vector<std::pair<int, int64_t>> linked;
+  const std::vector<std::pair<int, int64_t>> linked = LinkedPayments();
   const bool bVoucher = w.llBlock != 0 && w.llBlock == m_llPaymentBlocks;
-  if (bVoucher) {
-    linked = w.v.linked;
-    c.iCouponCoo = w.iVoucherCoo;
-    c.llCouponTotal = w.v.llTotal;
-  } else {
-    const stMfd4Coupon& coupon = Coupon();
-    for (const stMfd4LedgerPayment& pay : coupon.payments) {
-      if (pay.bLinked) linked.emplace_back(pay.iMeans - 1, pay.llAmount);
-    }
-    c.iCouponCoo = coupon.iCoo;
-    c.llCouponTotal = coupon.llTotal;
-  }
+  c.iCouponCoo = bVoucher ? w.iVoucherCoo : Coupon().iCoo;
+  c.llCouponTotal = bVoucher ? w.v.llTotal : Coupon().llTotal;
   // A linked payment that names none of them: no means, an amount of 0, nothing booked.
   if (in.usLinked >= 1 && in.usLinked <= linked.size()) {
     c.iMeans = linked[in.usLinked - 1u].first;

@@ -129,6 +129,8 @@ stMfd4Stamp Mfd4RandomVoucher(CMfd4DumpBuilder& b, uint64_t llSeed, stMfd4Stamp 
 }
 
 stMfd4Stamp Mfd4RandomCredit(CMfd4DumpBuilder& b, uint64_t llSeed, stMfd4Stamp start) {
+  const size_t nLinked = b.LinkedPayments().size();
+  if (nLinked == 0) return start;
   std::mt19937_64 random(llSeed);
   int iSeconds = start.iSeconds;
   auto next = [&]() {
@@ -137,7 +139,7 @@ stMfd4Stamp Mfd4RandomCredit(CMfd4DumpBuilder& b, uint64_t llSeed, stMfd4Stamp s
   };
   stMfd4Credit c;
   c.ucKind = static_cast<uint8_t>(random() % 3);
-  c.usLinked = static_cast<uint16_t>(random() % 3);
+  c.usLinked = static_cast<uint16_t>(1 + random() % nLinked);
   c.ucInstalments = static_cast<uint8_t>(1 + random() % 6);
   c.uValue = static_cast<uint32_t>(random() % 1000);
   c.ucFlags = static_cast<uint8_t>(random() % 2);
@@ -147,13 +149,24 @@ stMfd4Stamp Mfd4RandomCredit(CMfd4DumpBuilder& b, uint64_t llSeed, stMfd4Stamp s
     c.lines.push_back({static_cast<uint16_t>(1993 + random() % 153), static_cast<uint8_t>(1 + random() % 3),
                        "LINHA " + std::to_string(i)});
   }
+  stMfd4Stamp at = start;
+  if (c.ucKind != 0) {
+    // A reprint or a further voucher follows the first voucher of the payment; a reprint names it.
+    stMfd4Credit first;
+    first.usLinked = c.usLinked;
+    first.ucInstalments = c.ucInstalments;
+    b.CreditVoucher(start, {start.iDay, start.iSeconds + 1}, first);
+    if (c.ucKind == 1) c.uValue = static_cast<uint32_t>(b.Counters().iCoo);
+    iSeconds = start.iSeconds + 2;
+    at = {start.iDay, iSeconds};
+  }
   const stMfd4Stamp end = next();
   const int iCopies = static_cast<int>(random() % 3);
   for (int i = 0; i < iCopies; ++i) {
     const stMfd4Stamp first = next();
     c.copies.push_back({static_cast<uint8_t>(random() % 2), first, next(), static_cast<uint8_t>(3 + random() % 2)});
   }
-  b.CreditVoucher(start, end, c);
+  b.CreditVoucher(at, end, c);
   return {start.iDay, iSeconds};
 }
 

@@ -104,7 +104,7 @@ struct stMfdConfig {
   std::array<int, 3> version = {1, 7, 1};
   std::string sCnpj = "11222333000181", sIe = "123456789", sIm = "", sGtWord = "ABCDEFGHIJ";
   uint16_t usUserNumber = 1;
-  char cAdditionalMf = ' ';
+  char cAdditionalMf = 0;  // the additional fiscal memory's number: 0 none, 1 the letter A, ...
 };
 
 // --- Ledger ---
@@ -238,9 +238,13 @@ class CMfdDumpBuilder {
   const stMfdConfig& Config() const { return m_config; }
   // The running total of the coupon or voucher being written.
   int64_t Subtotal() const { return m_llSubtotal; }
+  // What a coupon's subtotal discount falls on: the running total, or the live ICMS items when
+  // the configuration allows no discount on ISSQN.
+  int64_t DiscountBase() const;
   // The linked payments of the last coupon or voucher (what its credit vouchers refer to), as
   // payment reversals leave them (means 0: an entry a reversal took out of the linked means).
   const std::vector<stLedgerPayment>& LastLinkedPayments() const { return m_lastLinkedList; }
+  const std::vector<stLedgerPayment>& LastPayments() const { return m_lastPayList; }
   const stLedgerCounters& Counters() const { return m_counters; }
   // Starts from a printer's counters (CRZ is the reduction the day will close); the next
   // configuration block carries them.

@@ -339,6 +339,13 @@ CMfdDumpBuilder& CMfdDumpBuilder::SubtotalAdjustment(bool bSurcharge, bool bPerc
   return *this;
 }
 
+int64_t CMfdDumpBuilder::DiscountBase() const {
+  if (m_config.bIssDiscount) return m_llSubtotal;
+  int64_t llBase = 0;
+  for (const auto& it : m_doc.items) if (!it.bCancelled && !IsIss(it.sTax)) llBase += it.llNet;
+  return llBase;
+}
+
 CMfdDumpBuilder& CMfdDumpBuilder::CancelSubtotalAdjustment(bool bSurcharge) {
   CouponHeaderIfDue();
   Template(kCancelCode).Le(bSurcharge ? 3 : 2, 1);

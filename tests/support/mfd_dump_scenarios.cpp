@@ -89,16 +89,20 @@ bool RandomCupom(CMfdDumpBuilder& b, CSeededRandom& rnd, int iDay, int& t, const
       b.RepeatItem();
       ++i;
     }
-    bool bAdjusted = false;
+    bool bAdjusted = false, bDiscounted = false;
     if (rnd.Chance(10)) {
       const int64_t llValue = rnd.Chance(50) ? rnd.In(100, 1000) : rnd.In(1, 50);
       const bool bPercent = rnd.Chance(50);
       const bool bSurcharge = rnd.Chance(30);
       // The printer refuses a discount that takes the whole item's value.
-      if (bSurcharge || bPercent || llValue < llItemValue) b.ItemAdjustment(bSurcharge, bPercent, llValue);
+      if (bSurcharge || bPercent || llValue < llItemValue) {
+        b.ItemAdjustment(bSurcharge, bPercent, llValue);
+        bDiscounted = !bSurcharge;
+      }
       bAdjusted = true;
     }
-    if (rnd.Chance(3)) b.CancelItemAdjustment(false);
+    // The printer cancels only a discount it gave.
+    if (rnd.Chance(3) && bDiscounted) b.CancelItemAdjustment(false);
     // Adjusted items are not cut: a partial cancellation takes an ISSQN item's whole surcharge
     // out of AS (a cancellation of the coupon takes it again), and one past a discount leaves a
     // negative item; the day's totals would fall below zero, which the printer never reports and
@@ -117,9 +121,19 @@ bool RandomCupom(CMfdDumpBuilder& b, CSeededRandom& rnd, int iDay, int& t, const
       cancelled[static_cast<size_t>(iCancelled)] = true;
     }
   }
-  if (rnd.Chance(15)) b.SubtotalAdjustment(false, rnd.Chance(50), rnd.Chance(50) ? rnd.In(100, 1000) : rnd.In(1, 100));
+  bool bSubtotalDiscounted = false;
+  if (rnd.Chance(15)) {
+    // Drawn in the order the call that wrote it drew them.
+    const int64_t llValue = rnd.Chance(50) ? rnd.In(100, 1000) : rnd.In(1, 100);
+    const bool bPercent = rnd.Chance(50);
+    // The printer refuses a discount that takes the whole of what it falls on.
+    if (bPercent || llValue < b.DiscountBase()) {
+      b.SubtotalAdjustment(false, bPercent, llValue);
+      bSubtotalDiscounted = true;
+    }
+  }
   if (rnd.Chance(8)) b.SubtotalAdjustment(true, rnd.Chance(50), rnd.Chance(50) ? rnd.In(100, 500) : rnd.In(1, 100));
-  if (rnd.Chance(3)) b.CancelSubtotalAdjustment(false);
+  if (rnd.Chance(3) && bSubtotalDiscounted) b.CancelSubtotalAdjustment(false);
   if (rnd.Chance(5)) b.Operator("OPERADOR " + std::to_string(rnd.In(1, 9)));
   if (rnd.Chance(2)) b.PowerFailure(iDay, t, static_cast<int>(rnd.In(0, 2)));
   const bool bCancel = rnd.Chance(3);
@@ -190,8 +204,10 @@ void MfdRandomDay(CMfdDumpBuilder& b, uint64_t llSeed, int iDay, stMfdDayOptions
         const stSpan cancel = Span(iDay, t, rnd, 3);
         b.CancelLastNaoFiscal(cancel.start, cancel.end);
       } else if (rnd.Chance(10)) {
+        // The means the voucher was paid on goes over to the other one.
+        const int iPaid = b.LastPayments().empty() ? 1 : b.LastPayments().front().iMeans;
         const stSpan reversal = Span(iDay, t, rnd, 3);
-        b.PaymentReversal(reversal.start, reversal.end, 1, 2, -1);
+        b.PaymentReversal(reversal.start, reversal.end, iPaid, iPaid == 1 ? 2 : 1, -1);
       }
     } else if (iPick <= 90) {
       const stSpan report = Span(iDay, t, rnd, 5);
