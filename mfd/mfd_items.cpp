@@ -769,9 +769,10 @@ int CMfdCupomReader::iPartialCancel(int iTemplate) {
   const int64_t q = static_cast<int64_t>(m_cursor.qwReadLe64(iWidth));
   if (!bSoldItem(n)) return 1;
   const stMfdCouponItem& item = m_coupon.items[static_cast<size_t>(n)];
-  // Its quantity carries no decimals of its own: a day file read without the user identification
-  // prices it at the run's defaults, so its amount bounds nothing here (generation 3's does).
+  // Its quantity carries no decimals of its own: priced at the user identification's, it stays
+  // within what is left of the item. A day file read without one has no decimals to price it at.
   const int64_t a = llNetValue(item.llUnitPrice, q, m_coupon.llPriceScale, m_coupon.llQuantityScale);
+  if (m_p.m_bUserIdentTaken && !bMfdItemNetHolds(item.llNet, a)) return 1;
   const bool bPlain = n == m_iNextItem - 1 && !m_bCancelledByNumber;
   stMirrorItemCancel cancel{};
   cancel.iItem = n;

@@ -437,29 +437,26 @@ TEST_F(MfdCupomTest, ARecordThatWouldTakeAnItemBelowZeroFailsTheCoupon) {
   struct stCase {
     const char* szName;
     std::function<void(CMfdDumpBuilder&)> write;  // behind an item of 10,00 (one unit)
-    bool bGen3Only;  // the default generation's partial cancellation carries no decimals to price it by
   };
   const stCase kCases[] = {
-      {"a discount above the item's net", [](CMfdDumpBuilder& b) { b.ItemAdjustment(false, false, 1001); }, false},
-      {"a discount of more than 100 %", [](CMfdDumpBuilder& b) { b.ItemAdjustment(false, true, 10100); }, false},
+      {"a discount above the item's net", [](CMfdDumpBuilder& b) { b.ItemAdjustment(false, false, 1001); }},
+      {"a discount of more than 100 %", [](CMfdDumpBuilder& b) { b.ItemAdjustment(false, true, 10100); }},
       {"a part worth more than the discount left",
-       [](CMfdDumpBuilder& b) { b.ItemAdjustment(false, false, 900).CancelItemPart(1, 500); }, true},
+       [](CMfdDumpBuilder& b) { b.ItemAdjustment(false, false, 900).CancelItemPart(1, 500); }},
       {"a surcharge given back below zero", [](CMfdDumpBuilder& b) {
          b.ItemAdjustment(true, false, 500).ItemAdjustment(false, false, 1400).CancelItemAdjustment(true, 1);
-       }, false},
-      {"a subtotal discount above the subtotal", [](CMfdDumpBuilder& b) { b.SubtotalAdjustment(false, false, 1001); },
-       false},
-      {"a subtotal discount of more than 100 %", [](CMfdDumpBuilder& b) { b.SubtotalAdjustment(false, true, 10100); },
-       false},
+       }},
+      {"a subtotal discount above the subtotal", [](CMfdDumpBuilder& b) { b.SubtotalAdjustment(false, false, 1001); }},
+      {"a subtotal discount of more than 100 %", [](CMfdDumpBuilder& b) { b.SubtotalAdjustment(false, true, 10100); }},
   };
   for (eMfdGeneration eGen : {eMfdGeneration::Default, eMfdGeneration::Gen3}) {
     for (const stCase& c : kCases) {
-      if (c.bGen3Only && eGen != eMfdGeneration::Gen3) continue;
       SCOPED_TRACE(std::string(c.szName) + (eGen == eMfdGeneration::Gen3 ? ", generation 3" : ""));
       stMfdItem item;
       item.llUnitPrice = 1000;
       CMfdDumpBuilder b(eGen);
-      b.BeginCupom({kDay, 30000}).Item(item);
+      // The user identification gives the decimals a partial cancellation is priced at.
+      b.UserIdentification({kDay, 110}).BeginCupom({kDay, 30000}).Item(item);
       c.write(b);
       b.Payment(1, 1000).EndCupom({kDay, 30100});
       EXPECT_EQ(Run(eGen, b.Data()).eResult, eMfdRunResult::kUnreadableTemplate);
@@ -469,7 +466,8 @@ TEST_F(MfdCupomTest, ARecordThatWouldTakeAnItemBelowZeroFailsTheCoupon) {
     stMfdItem item;
     item.llUnitPrice = 1000;
     CMfdDumpBuilder b(eGen);
-    b.BeginCupom({kDay, 30000}).Item(item).ItemAdjustment(false, false, 400).CancelItemPart(1, 600);
+    b.UserIdentification({kDay, 110}).BeginCupom({kDay, 30000}).Item(item).ItemAdjustment(false, false, 400);
+    b.CancelItemPart(1, 600);
     b.Payment(1, 1000).EndCupom({kDay, 30100});
     EXPECT_EQ(Run(eGen, b.Data()).eResult, eMfdRunResult::kCompleted);
   }
