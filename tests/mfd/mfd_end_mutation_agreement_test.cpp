@@ -84,6 +84,7 @@ TEST_P(MfdEndMutationAgreementTest, TheToolAndTheExportReadTheFieldTablesRowsAli
   const Bytes tail = Tails(iGeneration)[0].bytes;
   for (const stFieldShard& shard : FieldShards()) {
     if (shard.iGeneration != iGeneration) continue;
+    std::set<Bytes> read;  // each dump once, as the field table reads them
     for (bool bFollowed : FieldPositions(shard)) {
       const stBuilt built = FieldShardDump(shard, bFollowed);
       SCOPED_TRACE(std::string(shard.bItemForms ? "item forms" : LastName(shard.last)) +
@@ -105,6 +106,7 @@ TEST_P(MfdEndMutationAgreementTest, TheToolAndTheExportReadTheFieldTablesRowsAli
         for (size_t nAt = span.llOffset; nAt < span.llOffset + span.llLength; ++nAt) {
           for (eDamage e : kDamages) {
             const Bytes dump = Damaged(built.data, nAt, e) + tail;
+            if (!read.insert(dump).second) continue;
             const stRecords r = Records(iGeneration, dump);
             const bool bWhole = r.status.eResult == eMfdRunResult::kCompleted;
             const std::string sOutcome = FieldOutcome(shard, built, bFollowed, nAt, e, bWhole, r.calls, readings);
