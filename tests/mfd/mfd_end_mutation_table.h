@@ -381,6 +381,7 @@ inline constexpr const char* kListedGerencialBody = "a report body that looks ah
 inline constexpr const char* kListedCancellationBlock = "a generation 4 cancellation's 1955 block";
 inline constexpr const char* kListedEventFields = "a device event's fields";
 inline constexpr const char* kListedGen3IdentificationCut = "a generation 3 identification cut short, fill behind";
+inline constexpr const char* kListedItemUnitAndCode = "an item's unit and code behind its tax code";
 
 inline Bytes CaseDump(const stCase& c) {
   const stTail tail = Tails(c.iGeneration)[c.nTail];
@@ -424,17 +425,35 @@ inline size_t ClosingBytes(const Bytes& record) {
   return 0;
 }
 
+// Where byte nAt of the record lies in an item's head (flags, tax code, unit, code), from the
+// builder's ledger: -1 outside one, else the byte's place in it. A head is no text, though its
+// bytes run on into the description's without a zero.
+inline int ItemHeadPlace(const stBuilt& built, size_t nRecord, size_t nAt) {
+  for (const stMfdSpan& span : built.spans) {
+    if (span.eKind == eMfdSpan::kItemHead && nRecord + nAt >= span.llOffset &&
+        nRecord + nAt < span.llOffset + span.llLength) {
+      return static_cast<int>(nRecord + nAt - span.llOffset);
+    }
+  }
+  return -1;
+}
+
 // The listed form of a damage at byte nAt of a record of the kind last (its bytes from its
-// template word to its end), or nullptr; bLast: the record ends the data, fill behind it.
-inline const char* ListedFormAt(int iGeneration, eLast last, const Bytes& record, size_t nAt, eDamage damage,
-                                bool bLast = true) {
+// template word to its end, from nRecord in the built dump), or nullptr; bLast: the record ends
+// the data, fill behind it.
+inline const char* ListedFormAt(int iGeneration, eLast last, const stBuilt& built, size_t nRecord, const Bytes& record,
+                                size_t nAt, eDamage damage, bool bLast = true) {
   const bool bFillBehind = bLast || damage == eDamage::kCut;
   // An event is fixed fields only, its text among them: no zero byte ends it.
   if (last == eLast::kPowerFailure || last == eLast::kHardwareBlock || last == eLast::kRecovery ||
       last == eLast::kBlocking) {
     return kListedEventFields;
   }
-  if (bInText(record, nAt)) return kListedText;
+  const int iHeadPlace = ItemHeadPlace(built, nRecord, nAt);
+  // Behind the flags and the tax code's first byte: bytes lost, or erased words put among packed
+  // digits, shift the unit and the code, which nothing bounds but their domains.
+  if (iHeadPlace >= 2 && damage != eDamage::kCut && damage != eDamage::kPutZeros) return kListedItemUnitAndCode;
+  if (bInText(record, nAt) && iHeadPlace < 0) return kListedText;
   if (iGeneration == 4 && bInEmptyText(record, nAt)) return kListedText;
   if (bFillBehind && record.size() - nAt <= ClosingBytes(record)) return kListedClosing;
   if (last == eLast::kGerencial) return kListedGerencialBody;
@@ -453,7 +472,7 @@ inline const char* ListedFormAt(int iGeneration, eLast last, const Bytes& record
 inline const char* ListedForm(const stCase& c) {
   const stBuilt built = Build(c.iGeneration, c.last, Tails(c.iGeneration)[c.nTail].bRange);
   const Bytes record = built.data.substr(built.nLast);
-  return ListedFormAt(c.iGeneration, c.last, record, record.size() - c.nFromEnd, c.damage);
+  return ListedFormAt(c.iGeneration, c.last, built, built.nLast, record, record.size() - c.nFromEnd, c.damage);
 }
 
 

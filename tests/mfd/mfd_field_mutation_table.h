@@ -185,7 +185,8 @@ inline std::string FieldOutcome(const stFieldShard& shard, const stBuilt& built,
     return "read past";
   }
   const Bytes record = built.data.substr(built.nLast, built.nEnd - built.nLast);
-  const char* szListed = ListedFormAt(shard.iGeneration, shard.last, record, nAt - built.nLast, damage, !bFollowed);
+  const char* szListed =
+      ListedFormAt(shard.iGeneration, shard.last, built, built.nLast, record, nAt - built.nLast, damage, !bFollowed);
   return szListed != nullptr ? szListed : "unlisted";
 }
 

@@ -30,13 +30,35 @@ std::string FieldShardName(const ::testing::TestParamInfo<stFieldShard>& info) {
 
 class MfdFieldMutationTest : public MfdDumpFileTest, public ::testing::WithParamInterface<stFieldShard> {};
 
-// The ranges the table walks are where the builders write them: each shard's record holds one.
+int WordAt(const Bytes& data, size_t nAt) {
+  return static_cast<uint8_t>(data[nAt]) | static_cast<uint8_t>(data[nAt + 1]) << 8;
+}
+
+// The ranges the table walks are where the builders write them: each kind in some shard's record,
+// each where its record's template or its own puts it, an item's head ending with its code's end.
 TEST(MfdFieldMutationCoverageTest, EachGenerationsTableWalksEveryKindOfRange) {
   for (int iGeneration : {2, 3, 4}) {
     std::set<eMfdSpan> walked;
     for (const stFieldShard& s : FieldShards()) {
       if (s.iGeneration != iGeneration) continue;
-      for (const stMfdSpan& span : SpansOfRecord(FieldShardDump(s, false))) walked.insert(span.eKind);
+      const stBuilt built = FieldShardDump(s, FieldPositions(s).front());
+      for (const stMfdSpan& span : SpansOfRecord(built)) {
+        walked.insert(span.eKind);
+        SCOPED_TRACE(std::string(SpanName(span.eKind)) + " at " + std::to_string(span.llOffset));
+        ASSERT_GE(span.llLength, 1u);
+        ASSERT_LE(span.llOffset + span.llLength, built.data.size());
+        switch (span.eKind) {
+          case eMfdSpan::kEcfIdentification: EXPECT_EQ(WordAt(built.data, span.llOffset - 2), 12); break;
+          case eMfdSpan::kUserIdentification: EXPECT_EQ(WordAt(built.data, span.llOffset - 2), 13); break;
+          case eMfdSpan::kConfigurationRecord: EXPECT_EQ(WordAt(built.data, span.llOffset - 2), 1923); break;
+          case eMfdSpan::kCounters: EXPECT_EQ(WordAt(built.data, span.llOffset), 1862); break;
+          case eMfdSpan::kCancellationBlock:
+            EXPECT_EQ(WordAt(built.data, span.llOffset), 1955);
+            EXPECT_EQ(span.llLength, 30u);
+            break;
+          case eMfdSpan::kItemHead: EXPECT_EQ(built.data[span.llOffset + span.llLength - 1], '\x1B'); break;
+        }
+      }
     }
     std::set<eMfdSpan> expected = {eMfdSpan::kEcfIdentification, eMfdSpan::kUserIdentification,
                                    eMfdSpan::kCounters, eMfdSpan::kItemHead};
