@@ -132,6 +132,24 @@ inline stMfdItem Product(int64_t llPrice) {
 inline constexpr size_t kPrinterFirstCooAt = 69, kPrinterLastCooAt = 76;
 inline constexpr size_t kTextFirstCooAt = 9, kTextLastCooAt = 15;
 
+// The start of every dump of the tables: a whole dump's header (a range download's with bRange),
+// the identifications and, in generation 4, a configuration record on the table's day.
+inline void StartDump(CMfd4DumpBuilder& b, bool bRange = false) {
+  b.Header(bRange ? '2' : '4').EcfIdentification({kDay, 100}).UserIdentification({kDay, 110});
+  b.SetMovementDay(kDay);
+  b.ConfigurationEvent();
+}
+inline void StartDump(CMfdDumpBuilder& b, bool bRange = false) {
+  if (b.Generation() == eMfdGeneration::Gen3) {
+    b.Gen3Header(bRange ? '2' : '4');
+  } else if (bRange) {
+    b.FileHeader('M', 0, 'C');
+  } else {
+    b.FileHeader('M', 2, 'D', 4032024, 4032024);
+  }
+  b.EcfIdentification({kDay, 100}).UserIdentification({kDay, 110});
+}
+
 // The whole dump ending in last; bRange: its header names the COOs it holds, as a range download's;
 // bFollowed: a coupon follows it, so that it stands in the middle of the dump.
 inline stBuilt Build(int iGeneration, eLast last, bool bRange = false, bool bFollowed = false) {
@@ -140,9 +158,7 @@ inline stBuilt Build(int iGeneration, eLast last, bool bRange = false, bool bFol
   std::vector<int> coos;
   if (iGeneration == 4) {
     CMfd4DumpBuilder b;
-    b.Header(bRange ? '2' : '4').EcfIdentification({d, 100}).UserIdentification({d, 110});
-    b.SetMovementDay(d);
-    b.ConfigurationEvent();
+    StartDump(b, bRange);
     const size_t nDocuments = b.Size();
     // Paid on a linked means, which the credit voucher names.
     b.BeginCupom({d, 30000}).Item(Mfd4Sold("1001", 1000, 1000, 'a')).Payment(2, 1000).EndCupom({d, 30050});
@@ -218,14 +234,7 @@ inline stBuilt Build(int iGeneration, eLast last, bool bRange = false, bool bFol
     out.spans = b.Ledger().spans;
   } else {
     CMfdDumpBuilder b(iGeneration == 3 ? eMfdGeneration::Gen3 : eMfdGeneration::Default);
-    if (iGeneration == 3) {
-      b.Gen3Header(bRange ? '2' : '4');
-    } else if (bRange) {
-      b.FileHeader('M', 0, 'C');
-    } else {
-      b.FileHeader('M', 2, 'D', 4032024, 4032024);
-    }
-    b.EcfIdentification({d, 100}).UserIdentification({d, 110});
+    StartDump(b, bRange);
     const size_t nDocuments = b.Ledger().documents.size();
     b.BeginCupom({d, 30000}).Item(Product(1000)).Payment(3, 1000).EndCupom({d, 30050});
     if (last == eLast::kDayOpening) b.ReducaoZ({d, 70000}, {d, 70001});

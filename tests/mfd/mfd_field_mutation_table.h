@@ -33,9 +33,7 @@ inline stBuilt ItemFormsDump(int iGeneration, bool bFollowed) {
   stBuilt out;
   if (iGeneration == 4) {
     CMfd4DumpBuilder b;
-    b.Header('4').EcfIdentification({d, 100}).UserIdentification({d, 110});
-    b.SetMovementDay(d);
-    b.ConfigurationEvent();
+    StartDump(b);
     out.nLast = b.Size();
     stMfd4Item text = Mfd4Item("111", "PRODUTO A", 1000, 500);
     text.sUnit = "UN";
@@ -52,12 +50,7 @@ inline stBuilt ItemFormsDump(int iGeneration, bool bFollowed) {
     return out;
   }
   CMfdDumpBuilder b(iGeneration == 3 ? eMfdGeneration::Gen3 : eMfdGeneration::Default);
-  if (iGeneration == 3) {
-    b.Gen3Header('4');
-  } else {
-    b.FileHeader('M', 2, 'D', 4032024, 4032024);
-  }
-  b.EcfIdentification({d, 100}).UserIdentification({d, 110});
+  StartDump(b);
   out.nLast = b.Size();
   stMfdItem text = Product(500);
   text.sCode = "111";
