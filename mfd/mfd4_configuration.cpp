@@ -221,6 +221,8 @@ int CMfdParser4::iReadConfigurationBlock(CMfdCursor& cursor) {
       case 1722: {
         uint8_t abFlags[3];
         for (uint8_t& b : abFlags) b = cursor.bReadByte();
+        // Entries 1 to 19 have a bit: a byte lost there took a name's first letter as flags.
+        if (!bMfdFieldIn(eMfdField::kLinkedMeansLast, abFlags[2])) m_bConfigFlawed = true;
         for (stMfd4PaymentMeans& means : acc.aPayment) means = stMfd4PaymentMeans{};
         for (int i = 1; i < kMfd4PaymentMeans; ++i) {
           const int iBit = i - 1;

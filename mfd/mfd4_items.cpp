@@ -63,6 +63,9 @@ eTextFault eReadPacked(stReader& in, char (&szCode)[16], size_t& nLength, bool b
     if (bOneDigitForm && b == kOneDigit) {
       if (!in.bHas()) return eTextFault::kCut;
       e = eAppendDigit(szCode, nLength, in.bNext() & 0x0F);
+      // The single digit of an odd count is the code's last.
+      if (e == eTextFault::kNone && !in.bHas()) return eTextFault::kCut;
+      if (e == eTextFault::kNone && in.bPeek() != kCodeEnd) return eTextFault::kDomain;
     } else {
       e = eAppendDigit(szCode, nLength, b >> 4);
       if (e == eTextFault::kNone) e = eAppendDigit(szCode, nLength, b & 0x0F);
@@ -100,6 +103,7 @@ eTextFault eDecode(const uint8_t* p, size_t nSize, stMfd4ItemText& text, size_t*
     }
     size_t nFirst = 0;
     while (nFirst < nLength && acUnit[nFirst] == ' ') ++nFirst;
+    if (nFirst == nLength) return eTextFault::kDomain;  // the unit's flag names a unit: a character at least
     std::memcpy(text.szUnit, acUnit + nFirst, nLength - nFirst);
   }
   size_t nCode = 0;

@@ -138,6 +138,7 @@ void CMfdConfigurationReader::PaymentMeans(CMfdParserCore& p, CMfdCursor& c) {
   }
   uint8_t abFlags[3];
   for (uint8_t& b : abFlags) b = c.bReadByte();
+  if (!bMfdFieldIn(eMfdField::kLinkedMeansLast, abFlags[2])) p.m_bOutOfDomain = true;
   // Entry 1 is never linked; entries 2 on take the bits from bit 7 of the first byte.
   for (int i = 1; i < kTableEntries; ++i) {
     const int iBit = i - 1;

@@ -32,6 +32,7 @@ constexpr stMfdFieldDomain kDomains[] = {
     {eMfdField::kCodeTextByte, "c\xF3" "digo do item", 0x20, 0xFF, 0, nullptr, 0},
     {eMfdField::kOptionByte, "op\xE7\xE3o", 0, 1, 0, nullptr, 0},
     {eMfdField::kDecimals, "casas decimais", 2, 3, 0, nullptr, 0},
+    {eMfdField::kLinkedMeansLast, "meios vinculados", 0, 0xE0, 0x1F, nullptr, 0},
 };
 
 }  // namespace

@@ -25,6 +25,7 @@ enum class eMfdField : uint8_t {
   kCodeTextByte,      // an item's code written as text: a printable character
   kOptionByte,        // an option byte: 0 or 1
   kDecimals,          // a decimals byte of a user identification: 2 or 3
+  kLinkedMeansLast,   // the last of three linked-means flag bytes: entries 17 to 19 in its top bits
 };
 
 struct stMfdFieldDomain {

@@ -149,6 +149,8 @@ int CMfdParserCore::iParseUserIdentification(CMfdCursor& cursor, int /*iTemplate
   const uint8_t bPriceDecimals = cursor.bReadByte();
   ident.iQuantityDecimals = bQuantityDecimals;
   ident.iPriceDecimals = bPriceDecimals;
+  bSound = bSound && bMfdFieldIn(eMfdField::kDecimals, bQuantityDecimals) &&
+           bMfdFieldIn(eMfdField::kDecimals, bPriceDecimals);
   if (m_generation.data.bGeneration3) {
     ident.iUserNumber = static_cast<int32_t>(cursor.dwReadLe(2));
     const int iAnswer = iTakeIdentification(bSound, m_bUserIdentTaken, ident, ident.iUserDay, kUserRecord);

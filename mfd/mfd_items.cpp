@@ -158,7 +158,8 @@ bool bProductCode(CItemBytes& in, uint8_t bFlags, char (&szCode)[kMfdItemCodeSlo
       if (i >= kMfdItemPackedMaxBytes) return false;
       const uint8_t b = in.bNext();
       if (b == kSingleDigit) {
-        if (!bAddDigit(szCode, n, in.bNext() & 0x0F)) return false;
+        // The single digit of an odd count is the code's last.
+        if (!bAddDigit(szCode, n, in.bNext() & 0x0F) || in.bPeek() != kCodeEnd) return false;
       } else if (!bAddDigit(szCode, n, b >> 4) || !bAddDigit(szCode, n, b & 0x0F)) {
         return false;
       }
@@ -199,6 +200,7 @@ bool bItemTexts(CItemBytes& in, stItemTexts& t) {
     }
     size_t nFirst = 0;
     while (nFirst < nLength && acUnit[nFirst] == ' ') ++nFirst;
+    if (nFirst == nLength) szField = "unidade";  // the unit's flag names a unit: a character at least
     SetSlot(t.szUnit, std::string_view(acUnit + nFirst, nLength - nFirst));
   }
   if (szField == nullptr && !bProductCode(in, bFlags, t.szCode)) szField = "c\xF3" "digo";

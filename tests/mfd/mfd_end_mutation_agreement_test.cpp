@@ -1,7 +1,8 @@
 // The end mutation table's rows side by side: tools/mfd_files and the export read each whole dump
 // of the table (behind the marker and zeros, and behind the range download's end) whole into the
 // same files, and for each dump and damage, the first row the run refuses they both refuse, and
-// the first row of each listed form they read whole into the same files.
+// the first row of each listed form they read whole into the same files; and alike for the field
+// table's rows: for each record, last and in the middle, the first row of each reading.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "mfd/mfd_end_mutation_table.h"
+#include "mfd/mfd_field_mutation_table.h"
 #include "mfd/mfd_tool_agreement_fixture.h"
 
 namespace norvane::test {
@@ -69,6 +71,50 @@ TEST_P(MfdEndMutationAgreementTest, TheToolAndTheExportReadTheTablesRowsAlike) {
           if (!seen.insert(bWhole ? (szListed != nullptr ? szListed : "unlisted") : "refused").second) continue;
           SCOPED_TRACE(CaseName(c));
           ExpectAlike(iGeneration, dump, bWhole);
+        }
+      }
+    }
+  }
+}
+
+TEST_P(MfdEndMutationAgreementTest, TheToolAndTheExportReadTheFieldTablesRowsAlike) {
+  const int iGeneration = GetParam();
+  m_sFirst = m_sLast = "01012024";  // the table's day
+  Serve(kPrinters[iGeneration - 2].days());
+  const Bytes tail = Tails(iGeneration)[0].bytes;
+  for (const stFieldShard& shard : FieldShards()) {
+    if (shard.iGeneration != iGeneration) continue;
+    std::set<Bytes> read;  // each dump once, as the field table reads them
+    for (bool bFollowed : FieldPositions(shard)) {
+      const stBuilt built = FieldShardDump(shard, bFollowed);
+      SCOPED_TRACE(std::string(shard.bItemForms ? "item forms" : LastName(shard.last)) +
+                   (shard.bLeading ? " leading" : bFollowed ? " in the middle" : " last"));
+      stFieldReadings readings;
+      const stRecords whole = Records(iGeneration, built.data + tail);
+      ASSERT_EQ(whole.status.eResult, eMfdRunResult::kCompleted);
+      readings.whole = whole.calls;
+      const stRecords upTo = Records(iGeneration, UpToRecord(built) + tail);
+      readings.bUpToRecord = upTo.status.eResult == eMfdRunResult::kCompleted;
+      readings.upToRecord = upTo.calls;
+      if (bFollowed && bReadPastWhenFailed(shard.last)) {
+        const stRecords without = Records(iGeneration, WithoutRecord(built) + tail);
+        readings.bWithout = without.status.eResult == eMfdRunResult::kCompleted;
+        readings.without = without.calls;
+      }
+      std::set<std::string> seen;
+      for (const stMfdSpan& span : SpansOfRecord(built)) {
+        for (size_t nAt = span.llOffset; nAt < span.llOffset + span.llLength; ++nAt) {
+          for (eDamage e : kDamages) {
+            const Bytes dump = Damaged(built.data, nAt, e) + tail;
+            if (!read.insert(dump).second) continue;
+            const stRecords r = Records(iGeneration, dump);
+            const bool bWhole = r.status.eResult == eMfdRunResult::kCompleted;
+            const std::string sOutcome = FieldOutcome(shard, built, bFollowed, nAt, e, bWhole, r.calls, readings);
+            if (sOutcome == "same" || !seen.insert(sOutcome).second) continue;
+            SCOPED_TRACE(std::string(SpanName(span.eKind)) + ", " + DamageName(e) + " at file offset " +
+                         std::to_string(nAt) + ": " + sOutcome);
+            ExpectAlike(iGeneration, dump, bWhole);
+          }
         }
       }
     }

@@ -113,9 +113,11 @@ inline std::vector<eLast> LastKinds(int iGeneration) {
 }
 
 struct stBuilt {
-  Bytes data;        // up to the last record's end
+  Bytes data;        // up to the last record's end (and the coupon behind it, when followed)
   size_t nLast = 0;  // where the last record begins
+  size_t nEnd = 0;   // where it ends
   int iFirstCoo = 0, iLastCoo = 0;  // the documents the dump holds, for a header naming its range
+  std::vector<stMfdSpan> spans;     // the builder's ledger of field ranges
 };
 
 inline stMfdItem Product(int64_t llPrice) {
@@ -130,16 +132,33 @@ inline stMfdItem Product(int64_t llPrice) {
 inline constexpr size_t kPrinterFirstCooAt = 69, kPrinterLastCooAt = 76;
 inline constexpr size_t kTextFirstCooAt = 9, kTextLastCooAt = 15;
 
-// The whole dump ending in last; bRange: its header names the COOs it holds, as a range download's.
-inline stBuilt Build(int iGeneration, eLast last, bool bRange = false) {
+// The start of every dump of the tables: a whole dump's header (a range download's with bRange),
+// the identifications and, in generation 4, a configuration record on the table's day.
+inline void StartDump(CMfd4DumpBuilder& b, bool bRange = false) {
+  b.Header(bRange ? '2' : '4').EcfIdentification({kDay, 100}).UserIdentification({kDay, 110});
+  b.SetMovementDay(kDay);
+  b.ConfigurationEvent();
+}
+inline void StartDump(CMfdDumpBuilder& b, bool bRange = false) {
+  if (b.Generation() == eMfdGeneration::Gen3) {
+    b.Gen3Header(bRange ? '2' : '4');
+  } else if (bRange) {
+    b.FileHeader('M', 0, 'C');
+  } else {
+    b.FileHeader('M', 2, 'D', 4032024, 4032024);
+  }
+  b.EcfIdentification({kDay, 100}).UserIdentification({kDay, 110});
+}
+
+// The whole dump ending in last; bRange: its header names the COOs it holds, as a range download's;
+// bFollowed: a coupon follows it, so that it stands in the middle of the dump.
+inline stBuilt Build(int iGeneration, eLast last, bool bRange = false, bool bFollowed = false) {
   const int d = kDay;
   stBuilt out;
   std::vector<int> coos;
   if (iGeneration == 4) {
     CMfd4DumpBuilder b;
-    b.Header(bRange ? '2' : '4').EcfIdentification({d, 100}).UserIdentification({d, 110});
-    b.SetMovementDay(d);
-    b.ConfigurationEvent();
+    StartDump(b, bRange);
     const size_t nDocuments = b.Size();
     // Paid on a linked means, which the credit voucher names.
     b.BeginCupom({d, 30000}).Item(Mfd4Sold("1001", 1000, 1000, 'a')).Payment(2, 1000).EndCupom({d, 30050});
@@ -201,22 +220,21 @@ inline stBuilt Build(int iGeneration, eLast last, bool bRange = false) {
       case eLast::kBlocking: b.BlockingNotice(1); break;
       default: break;
     }
+    out.nEnd = b.Size();
+    if (bFollowed) {
+      const int iDay = b.MovementDay();
+      b.BeginCupom({iDay, 80000}).Item(Mfd4Sold("1003", 1000, 300, 'a')).Payment(1, 300).EndCupom({iDay, 80050});
+    }
     for (const stMfd4LedgerRecord& rec : b.Ledger().records) {
       if (rec.llOffset >= nDocuments && rec.iTemplate >= 1 && rec.iTemplate <= 13) {
         coos.push_back(rec.iCoo);
       }
     }
     out.data = b.Data();
+    out.spans = b.Ledger().spans;
   } else {
     CMfdDumpBuilder b(iGeneration == 3 ? eMfdGeneration::Gen3 : eMfdGeneration::Default);
-    if (iGeneration == 3) {
-      b.Gen3Header(bRange ? '2' : '4');
-    } else if (bRange) {
-      b.FileHeader('M', 0, 'C');
-    } else {
-      b.FileHeader('M', 2, 'D', 4032024, 4032024);
-    }
-    b.EcfIdentification({d, 100}).UserIdentification({d, 110});
+    StartDump(b, bRange);
     const size_t nDocuments = b.Ledger().documents.size();
     b.BeginCupom({d, 30000}).Item(Product(1000)).Payment(3, 1000).EndCupom({d, 30050});
     if (last == eLast::kDayOpening) b.ReducaoZ({d, 70000}, {d, 70001});
@@ -275,8 +293,14 @@ inline stBuilt Build(int iGeneration, eLast last, bool bRange = false) {
       case eLast::kConfigurationEvent: b.ConfigurationEvent(); break;
       default: break;
     }
+    out.nEnd = b.Size();
+    if (bFollowed) {
+      const int iDay = b.MovementDay();
+      b.BeginCupom({iDay, 80000}).Item(Product(300)).Payment(1, 300).EndCupom({iDay, 80050});
+    }
     for (size_t i = nDocuments; i < b.Ledger().documents.size(); ++i) coos.push_back(b.Ledger().documents[i].counters.iCoo);
     out.data = b.Data();
+    out.spans = b.Ledger().spans;
   }
   if (bRange && !coos.empty()) {
     out.iFirstCoo = coos.front();
@@ -366,6 +390,7 @@ inline constexpr const char* kListedGerencialBody = "a report body that looks ah
 inline constexpr const char* kListedCancellationBlock = "a generation 4 cancellation's 1955 block";
 inline constexpr const char* kListedEventFields = "a device event's fields";
 inline constexpr const char* kListedGen3IdentificationCut = "a generation 3 identification cut short, fill behind";
+inline constexpr const char* kListedItemUnitAndCode = "an item's unit and code behind its tax code";
 
 inline Bytes CaseDump(const stCase& c) {
   const stTail tail = Tails(c.iGeneration)[c.nTail];
@@ -409,29 +434,54 @@ inline size_t ClosingBytes(const Bytes& record) {
   return 0;
 }
 
-inline const char* ListedForm(const stCase& c) {
-  const stBuilt built = Build(c.iGeneration, c.last, Tails(c.iGeneration)[c.nTail].bRange);
-  const Bytes record = built.data.substr(built.nLast);
-  const size_t nAt = record.size() - c.nFromEnd;
+// Where byte nAt of the record lies in an item's head (flags, tax code, unit, code), from the
+// builder's ledger: -1 outside one, else the byte's place in it. A head is no text, though its
+// bytes run on into the description's without a zero.
+inline int ItemHeadPlace(const stBuilt& built, size_t nRecord, size_t nAt) {
+  for (const stMfdSpan& span : built.spans) {
+    if (span.eKind == eMfdSpan::kItemHead && nRecord + nAt >= span.llOffset &&
+        nRecord + nAt < span.llOffset + span.llLength) {
+      return static_cast<int>(nRecord + nAt - span.llOffset);
+    }
+  }
+  return -1;
+}
+
+// The listed form of a damage at byte nAt of a record of the kind last (its bytes from its
+// template word to its end, from nRecord in the built dump), or nullptr; bLast: the record ends
+// the data, fill behind it.
+inline const char* ListedFormAt(int iGeneration, eLast last, const stBuilt& built, size_t nRecord, const Bytes& record,
+                                size_t nAt, eDamage damage, bool bLast = true) {
+  const bool bFillBehind = bLast || damage == eDamage::kCut;
   // An event is fixed fields only, its text among them: no zero byte ends it.
-  if (c.last == eLast::kPowerFailure || c.last == eLast::kHardwareBlock || c.last == eLast::kRecovery ||
-      c.last == eLast::kBlocking) {
+  if (last == eLast::kPowerFailure || last == eLast::kHardwareBlock || last == eLast::kRecovery ||
+      last == eLast::kBlocking) {
     return kListedEventFields;
   }
-  if (bInText(record, nAt)) return kListedText;
-  if (c.iGeneration == 4 && bInEmptyText(record, nAt)) return kListedText;
-  if (c.nFromEnd <= ClosingBytes(record)) return kListedClosing;
-  if (c.last == eLast::kGerencial) return kListedGerencialBody;
-  if (c.iGeneration == 4 && (c.last == eLast::kCancellation || c.last == eLast::kVoucherCancellation) &&
-      (c.damage == eDamage::kPutErased || c.damage == eDamage::kPutZeros)) {
+  const int iHeadPlace = ItemHeadPlace(built, nRecord, nAt);
+  // Behind the flags and the tax code's first byte: bytes lost, or erased words put among packed
+  // digits, shift the unit and the code, which nothing bounds but their domains.
+  if (iHeadPlace >= 2 && damage != eDamage::kCut && damage != eDamage::kPutZeros) return kListedItemUnitAndCode;
+  if (bInText(record, nAt) && iHeadPlace < 0) return kListedText;
+  if (iGeneration == 4 && bInEmptyText(record, nAt)) return kListedText;
+  if (bFillBehind && record.size() - nAt <= ClosingBytes(record)) return kListedClosing;
+  if (last == eLast::kGerencial) return kListedGerencialBody;
+  if (iGeneration == 4 && (last == eLast::kCancellation || last == eLast::kVoucherCancellation) &&
+      (damage == eDamage::kPutErased || damage == eDamage::kPutZeros)) {
     return kListedCancellationBlock;
   }
   // Neither identification of generation 3 ends on a template: the fill completes its fields.
-  if (c.iGeneration == 3 && (c.last == eLast::kEcfIdentification || c.last == eLast::kUserIdentification) &&
-      (c.damage == eDamage::kCut || c.damage == eDamage::kLost1 || c.damage == eDamage::kLost2)) {
+  if (bFillBehind && iGeneration == 3 && (last == eLast::kEcfIdentification || last == eLast::kUserIdentification) &&
+      (damage == eDamage::kCut || damage == eDamage::kLost1 || damage == eDamage::kLost2)) {
     return kListedGen3IdentificationCut;
   }
   return nullptr;
+}
+
+inline const char* ListedForm(const stCase& c) {
+  const stBuilt built = Build(c.iGeneration, c.last, Tails(c.iGeneration)[c.nTail].bRange);
+  const Bytes record = built.data.substr(built.nLast);
+  return ListedFormAt(c.iGeneration, c.last, built, built.nLast, record, record.size() - c.nFromEnd, c.damage);
 }
 
 

@@ -215,6 +215,17 @@ struct stWitness {
   const char* szForm;
   stCase c;
 };
+// The end table's coupon losing the byte behind its item's tax letter, found from the ledger.
+stCase ItemHeadWitness() {
+  const stBuilt built = Build(2, eLast::kCoupon);
+  for (const stMfdSpan& span : built.spans) {
+    if (span.eKind == eMfdSpan::kItemHead && span.llOffset >= built.nLast) {
+      return {2, eLast::kCoupon, 0, eDamage::kLost1, built.data.size() - (span.llOffset + 2)};
+    }
+  }
+  return {2, eLast::kCoupon, 0, eDamage::kLost1, 0};
+}
+
 const stWitness kWitnesses[] = {
     {kListedText, {2, eLast::kCoupon, 0, eDamage::kLost1, 14}},
     {kListedClosing, {2, eLast::kCoupon, 0, eDamage::kCut, 3}},
@@ -225,6 +236,7 @@ const stWitness kWitnesses[] = {
     {kListedClosing, {2, eLast::kInterventionEntry, 0, eDamage::kCut, 15}},
     {kListedGen3IdentificationCut, {3, eLast::kEcfIdentification, 0, eDamage::kCut, 72}},
     {kListedGen3IdentificationCut, {3, eLast::kUserIdentification, 1, eDamage::kCut, 1}},
+    {kListedItemUnitAndCode, ItemHeadWitness()},
 };
 
 TEST_F(MfdEndMutationTest, EachListedFormStillReadsWholeWithOtherRecords) {

@@ -251,7 +251,7 @@ class MfdToolHereTest : public MfdToolAgreementTest {
   }
 
   // tools/mfd_files run in this process over the dump with the export's outputs and range: its
-  // exit status, its output.
+  // exit status, its output (what it printed, then its messages).
   int ToolHere(int iGeneration, const std::string& sDump, const std::string& sPrefix, std::string& sOut) {
     std::vector<std::string> args = {"mfd_files", "--gen", iGeneration == 2 ? std::string("default") : std::to_string(iGeneration),
                                      "--dump", m_env.Host(sDump), "--prefix", m_env.Host(sPrefix),
@@ -260,9 +260,12 @@ class MfdToolHereTest : public MfdToolAgreementTest {
     std::vector<char*> argv;
     for (std::string& sArg : args) argv.push_back(sArg.data());
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     const int iExit = iMfdFilesMain(static_cast<int>(argv.size()), argv.data());
     std::fflush(stdout);
+    std::fflush(stderr);
     sOut = testing::internal::GetCapturedStdout();
+    sOut += testing::internal::GetCapturedStderr();
     return iExit;
   }
   // The tool reads the dump whole and makes its files (the Ato COTEPE file never empty).
@@ -286,7 +289,8 @@ class MfdToolHereTest : public MfdToolAgreementTest {
       EXPECT_EQ(WithoutIssueTime(FileBytes(sTool + szSuffix)), WithoutIssueTime(FileBytes(sLibrary + szSuffix)));
     }
   }
-  // The export and the tool refuse the dump, making no file: the export answers 1 with 0x0B09.
+  // The export and the tool refuse the dump, making no file: the export answers 1 with 0x0B09; the
+  // tool refuses the run, or a default-generation dump cut before its serial number ahead of it.
   void ExpectBothRefuseHere(int iGeneration, const Bytes& dump) {
     WriteFile("\\out\\refused.bin", dump);
     EXPECT_EQ(Export(m_env.Host("\\out\\refused.bin"), "\\out\\refused"), 1);
@@ -294,7 +298,9 @@ class MfdToolHereTest : public MfdToolAgreementTest {
     for (const char* szSuffix : kSuffixes) EXPECT_FALSE(Exists(std::string("\\out\\refused") + szSuffix)) << szSuffix;
     std::string sOut;
     EXPECT_EQ(ToolHere(iGeneration, "\\out\\refused.bin", "\\tool\\refused", sOut), 1) << sOut;
-    EXPECT_NE(sOut.find("files: none made"), std::string::npos) << sOut;
+    EXPECT_TRUE(sOut.find("files: none made") != std::string::npos ||
+                (iGeneration == 2 && sOut.find("gives no serial number that names a folder") != std::string::npos))
+        << sOut;
     EXPECT_FALSE(Exists("\\tool\\refused_CTP.txt"));
   }
 

@@ -384,6 +384,7 @@ struct stMfd4TablesLedger {
 struct stMfd4Ledger {
   std::vector<stMfd4LedgerRecord> records;
   std::optional<stMfd4TablesLedger> tables;
+  std::vector<stMfdSpan> spans;  // the field ranges the damage tests walk
 };
 
 // A text-table entry: key and text as stored (code page 850); bFiller puts the 4-byte filler
@@ -639,6 +640,8 @@ class CMfd4DumpBuilder {
 
  private:
   void Put(std::string_view bytes);
+  // The bytes from llFrom up to llTo (0: all written since), as a span of the ledger.
+  void AddSpan(eMfdSpan eKind, uint64_t llFrom, uint64_t llTo = 0);
   CMfd4DumpBuilder& InterventionReport(int iTemplate, stMfd4Stamp start, stMfd4Stamp end,
                                        const stMfd4ReadingValues& v, uint8_t ucFlags, uint8_t ucEndFlags,
                                        uint16_t usEnd);

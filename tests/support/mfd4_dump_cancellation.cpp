@@ -96,9 +96,11 @@ void CMfd4DumpBuilder::Cancellation(uint8_t ucType, stMfd4Stamp start, stMfd4Sta
   const bool bVoucher = ucType == kTypeVoucher;
   auto dataBlock = [&]() {
     cancel.iReprints = form.iReprints;
+    const uint64_t llBlock = Size();
     Template(kData).Le(static_cast<uint32_t>(bVoucher ? cancel.iGnf : cancel.iCcf), 3);
     Le(static_cast<uint32_t>(cancel.iCoo), 3).Le(static_cast<uint64_t>(cancel.llTotal), 6);
     Le(static_cast<uint64_t>(cancel.llDiscount), 6).Le(0, 6).Le(static_cast<uint16_t>(form.iReprints), 2).Le(0, 2);
+    AddSpan(eMfdSpan::kCancellationBlock, llBlock);
   };
   auto value1956 = [&]() {
     const Bytes v = Sized(form.sValue1956, kValueBytes);

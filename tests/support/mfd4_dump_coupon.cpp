@@ -191,7 +191,12 @@ CMfd4DumpBuilder& CMfd4DumpBuilder::Item(const stMfd4Item& item) {
   // The text a key stores is the first one written under it: later items by that key take it.
   stMfd4Item textItem = item;
   if (item.iKey < 0) {
-    Le(kKeyInline, 2).Raw(ItemText(item));
+    Le(kKeyInline, 2);
+    // The head: the text but its description.
+    const uint64_t llHead = Size();
+    const Bytes text = ItemText(item);
+    Raw(text);
+    AddSpan(eMfdSpan::kItemHead, llHead, llHead + text.size() - MfdText(item.sDescription).size());
   } else {
     Le(static_cast<uint16_t>(item.iKey), 2);
     auto known = std::find_if(w.keyedItems.begin(), w.keyedItems.end(),

@@ -43,6 +43,10 @@ void CMfd4DumpBuilder::OpenRecord(int iTemplate, int iKind, stMfd4Stamp start) {
   m_bRecordOpen = true;
 }
 
+void CMfd4DumpBuilder::AddSpan(eMfdSpan eKind, uint64_t llFrom, uint64_t llTo) {
+  if (m_bKeepLedger) m_ledger.spans.push_back({eKind, llFrom, (llTo != 0 ? llTo : Size()) - llFrom});
+}
+
 void CMfd4DumpBuilder::CloseRecord(stMfd4Stamp end) {
   if (!m_bRecordOpen) return;
   m_bRecordOpen = false;

@@ -36,11 +36,14 @@ std::string At(const std::vector<std::string>& v, size_t i) { return i < v.size(
 CMfd4DumpBuilder& CMfd4DumpBuilder::EcfIdentification(stMfd4Stamp stamp) {
   const stMfd4Config& c = m_config;
   OpenRecord(12, kKind4None, stamp);
-  Template(12).Le(static_cast<uint16_t>(stamp.iDay), 2).Le(static_cast<uint32_t>(stamp.iSeconds), 4);
+  Template(12);
+  const uint64_t llBody = Size();
+  Le(static_cast<uint16_t>(stamp.iDay), 2).Le(static_cast<uint32_t>(stamp.iSeconds), 4);
   Text(c.sVersionText).Raw(Bytes(1, c.cVersionChar));
   Text(c.sSerial).Text(c.sModel).Text(c.sBrand).Text(c.sType);
   for (int v : c.version) Le(static_cast<uint8_t>(v), 1);
   Le(static_cast<uint16_t>(c.install.iDay), 2).Le(static_cast<uint32_t>(c.install.iSeconds), 4);
+  AddSpan(eMfdSpan::kEcfIdentification, llBody);
   CloseRecord(stamp);
   return *this;
 }
@@ -49,10 +52,13 @@ CMfd4DumpBuilder& CMfd4DumpBuilder::UserIdentification(stMfd4Stamp stamp) {
   const stMfd4Config& c = m_config;
   m_iMovementDay = stamp.iDay;
   OpenRecord(13, kKind4None, stamp);
-  Template(13).Le(static_cast<uint16_t>(stamp.iDay), 2).Le(static_cast<uint32_t>(stamp.iSeconds), 4);
+  Template(13);
+  const uint64_t llBody = Size();
+  Le(static_cast<uint16_t>(stamp.iDay), 2).Le(static_cast<uint32_t>(stamp.iSeconds), 4);
   Text(c.sCnpj).Text(c.sIe).Text(c.sIm).Text(c.sText4).Text(c.sText5).Text(c.sGtWord);
   Le(static_cast<uint8_t>(c.iPriceDecimals), 1).Le(static_cast<uint8_t>(c.iQuantityDecimals), 1);
   Le(c.usUserNumber, 2);
+  AddSpan(eMfdSpan::kUserIdentification, llBody);
   CloseRecord(stamp);
   m_bAfterUserIdent = true;
   return *this;
@@ -77,6 +83,7 @@ CMfd4DumpBuilder& CMfd4DumpBuilder::SubTemplate(uint16_t usSub, bool bBetweenDoc
   if (usSub == kMfd4SubGt) {
     return GrandTotalParts(static_cast<uint16_t>(t.llGt / kGtSplit), static_cast<uint64_t>(t.llGt % kGtSplit));
   }
+  const uint64_t llSub = Size();
   Template(usSub);
   switch (usSub) {
     case kMfd4SubMeans: {
@@ -113,6 +120,7 @@ CMfd4DumpBuilder& CMfd4DumpBuilder::SubTemplate(uint16_t usSub, bool bBetweenDoc
       // What the reader keeps of them: the last fiscal COO and the report count start again.
       m_counters.iLastFiscalCoo = 0;
       m_counters.iCer = 0;
+      AddSpan(eMfdSpan::kCounters, llSub);
       break;
     }
     case kMfd4SubRates: {
@@ -202,7 +210,9 @@ CMfd4DumpBuilder& CMfd4DumpBuilder::ConfigurationEvent(uint16_t usEnd) {
   const stMfd4Stamp day{m_iMovementDay, 0};
   OpenRecord(kMfd4ConfigEvent, kKind4None, day);
   Template(kMfd4ConfigEvent);
+  const uint64_t llBlock = Size();
   ConfigurationBlock(true);
+  AddSpan(eMfdSpan::kConfigurationRecord, llBlock);
   Template(usEnd);
   // The record takes the COO after the one its counters carry, without a wrap; counters that
   // were read take it from their value as the reader reduces it.

@@ -202,6 +202,10 @@ bool CMfdDumpBuilder::Finish() { return m_sink.Finish(); }
 
 void CMfdDumpBuilder::Put(std::string_view bytes) { m_sink.Put(bytes); }
 
+void CMfdDumpBuilder::AddSpan(eMfdSpan eKind, uint64_t llFrom, uint64_t llTo) {
+  if (m_bKeepLedger) m_ledger.spans.push_back({eKind, llFrom, (llTo != 0 ? llTo : Size()) - llFrom});
+}
+
 CMfdDumpBuilder& CMfdDumpBuilder::Raw(std::string_view bytes) { Put(bytes); return *this; }
 CMfdDumpBuilder& CMfdDumpBuilder::Template(uint16_t usTemplate) { Put(MfdLe(usTemplate, 2)); return *this; }
 CMfdDumpBuilder& CMfdDumpBuilder::Le(uint64_t llValue, int iBytes) { Put(MfdLe(llValue, iBytes)); return *this; }
@@ -317,6 +321,7 @@ CMfdDumpBuilder& CMfdDumpBuilder::Gen3Trailer(bool bLongOnly) {
 CMfdDumpBuilder& CMfdDumpBuilder::EcfIdentification(stMfdStamp stamp) {
   const stMfdConfig& c = m_config;
   Template(kDocEcfId);
+  const uint64_t llBody = Size();
   if (!Gen3()) {
     Put(MfdText(c.sMfdSerial));
     Put(Bytes(1, c.cMfdLetter));
@@ -339,6 +344,7 @@ CMfdDumpBuilder& CMfdDumpBuilder::EcfIdentification(stMfdStamp stamp) {
     for (int v : c.version) Le(static_cast<uint8_t>(v), 1);
     Le(static_cast<uint16_t>(stamp.iDay), 2).Le(static_cast<uint32_t>(stamp.iSeconds), 4);
   }
+  AddSpan(eMfdSpan::kEcfIdentification, llBody);
   if (m_bKeepLedger) {
     stLedgerDocument d;
     d.iKind = kDocEcfId;
@@ -353,6 +359,7 @@ CMfdDumpBuilder& CMfdDumpBuilder::EcfIdentification(stMfdStamp stamp) {
 CMfdDumpBuilder& CMfdDumpBuilder::UserIdentification(stMfdStamp stamp) {
   const stMfdConfig& c = m_config;
   Template(kDocUserId);
+  const uint64_t llBody = Size();
   Le(static_cast<uint16_t>(stamp.iDay), 2).Le(static_cast<uint32_t>(stamp.iSeconds), 4);
   Put(MfdText(c.sCnpj) + MfdText(c.sIe) + MfdText(c.sIm) + MfdText(c.sGtWord));
   Le(static_cast<uint8_t>(c.iQuantityDecimals), 1).Le(static_cast<uint8_t>(c.iPriceDecimals), 1);
@@ -364,6 +371,7 @@ CMfdDumpBuilder& CMfdDumpBuilder::UserIdentification(stMfdStamp stamp) {
   } else {
     Le(c.usUserNumber, 2);
   }
+  AddSpan(eMfdSpan::kUserIdentification, llBody);
   m_iMovementDay = stamp.iDay;
   if (m_bKeepLedger) {
     stLedgerDocument d;
@@ -391,6 +399,7 @@ CMfdDumpBuilder& CMfdDumpBuilder::ConfigurationBlock(bool bForReduction) {
       .Le(static_cast<uint64_t>(m_totals.llGt % kGtSplit), 8);
 
   // Counters in the generation's own convention.
+  const uint64_t llCounters = Size();
   Template(kCfgCounters);
   const stLedgerCounters& k = m_counters;
   const int iMade = k.iCrz - 1;
@@ -420,6 +429,7 @@ CMfdDumpBuilder& CMfdDumpBuilder::ConfigurationBlock(bool bForReduction) {
     m_counters.iCer = 0;
     m_counters.iLastDocCoo = 0;
   }
+  AddSpan(eMfdSpan::kCounters, llCounters);
 
   // Tax rates.
   Template(kCfgRates);

@@ -183,9 +183,23 @@ struct stLedgerReading {
   stLedgerTotals totals;
 };
 
+// A range of fields the builder wrote, for the tests that damage each of its bytes: an
+// identification record's body (behind its template), a counter block (1862, its template
+// included), an item's head (flags, tax code, unit and code, up to its description), generation
+// 4's cancellation data block (1955, its template included) and a configuration record between
+// documents (1923, behind its template, up to its end template).
+enum class eMfdSpan { kEcfIdentification, kUserIdentification, kCounters, kItemHead, kCancellationBlock,
+                      kConfigurationRecord };
+struct stMfdSpan {
+  eMfdSpan eKind;
+  uint64_t llOffset = 0;  // file offset of its first byte
+  uint64_t llLength = 0;
+};
+
 struct stMfdLedger {
   std::vector<stLedgerDocument> documents;
   std::vector<stLedgerReading> readings;
+  std::vector<stMfdSpan> spans;
 };
 
 // A document's date and time. A default-generation stamp carries its date explicitly when
@@ -384,6 +398,8 @@ class CMfdDumpBuilder {
 
   bool Gen3() const { return m_eGen == eMfdGeneration::Gen3; }
   void Put(std::string_view bytes);
+  // The bytes from llFrom up to llTo (0: all written since), as a span of the ledger.
+  void AddSpan(eMfdSpan eKind, uint64_t llFrom, uint64_t llTo = 0);
   void EndStamp(int iDocTemplate, const stMfdStamp& stamp, uint8_t ucExtraFlags = 0);
   void ReadingEnd(int iDocTemplate, const stMfdStamp& end, const stReadingValues& v);
   void StepHeader(int iKind);

@@ -84,6 +84,9 @@ CMfdDumpBuilder& CMfdDumpBuilder::Item(const stMfdItem& item) {
   }
   Template(usTemplate);
   const Bytes block = ItemBlock(item);
+  // The head: the block but its description.
+  const uint64_t llHead = Size() + (Gen3() ? 2 : 0);
+  const size_t nHead = block.size() - MfdText(item.sDescription).size();
   if (!Gen3()) {
     Raw(block);
   } else if (item.iKey < 0) {
@@ -95,6 +98,7 @@ CMfdDumpBuilder& CMfdDumpBuilder::Item(const stMfdItem& item) {
     for (const auto& e : m_longTexts) bKnown = bKnown || e.usKey == item.iKey;
     if (!bKnown) m_longTexts.push_back({static_cast<uint16_t>(item.iKey), text});
   }
+  if (!Gen3() || item.iKey < 0) AddSpan(eMfdSpan::kItemHead, llHead, llHead + nHead);
   Le(p, wp);
   if (!bImplied) Le(q, wq);
 
